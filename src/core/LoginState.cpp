@@ -1,0 +1,274 @@
+#include "LoginState.h"
+
+#include "AppEnv.h"
+#include "Connection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+void closeAtExit();
+
+// Never destroyed with the other statics: the connections are closed while
+// the application (and the SQL drivers) still exist.
+LoginState& instance()
+{
+    static LoginState* s = [] {
+        qAddPostRoutine(closeAtExit);
+        return new LoginState;
+    }();
+    return *s;
+}
+
+void closeAtExit() { instance() = LoginState(); }
+
+void ensureConnections(LoginState& s)
+{
+    if (!s.CnMain)
+        s.CnMain = std::make_shared<Connection>();
+    if (!s.CnYear)
+        s.CnYear = std::make_shared<Connection>();
+    if (!s.CnLocal)
+        s.CnLocal = std::make_shared<Connection>();
+}
+
+QString text(const QSqlQuery& q, const char* col)
+{
+    const QVariant v = q.value(QLatin1String(col));
+    return v.isNull() ? QString() : v.toString();
+}
+
+bool flag(const QSqlQuery& q, const char* col)
+{
+    const QVariant v = q.value(QLatin1String(col));
+    if (v.isNull())
+        return false;
+    const QString s = v.toString().trimmed().toLower();
+    return s == QLatin1String("true") || s.toInt() != 0;
+}
+
+QDate date(const QSqlQuery& q, const char* col)
+{
+    const QVariant v = q.value(QLatin1String(col));
+    if (v.isNull())
+        return {};
+    if (v.canConvert<QDate>() && v.toDate().isValid())
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+} // namespace
+
+LoginState& ls()
+{
+    LoginState& s = instance();
+    ensureConnections(s);
+    return s;
+}
+
+void resetLoginState()
+{
+    instance() = LoginState();
+    ensureConnections(instance());
+}
+
+void SetPrinterStrings()
+{
+    LoginState& s = ls();
+    const QChar esc(27);
+    s.PrnCondensedOn = QString(QChar(15));
+    s.PrnCondensedOff = QString(QChar(18));
+    s.PrnBoldOn = QString(esc) + QLatin1Char('E');
+    s.PrnBoldOff = QString(esc) + QLatin1Char('F');
+    s.PrnUnderlineOn = QString(esc) + QLatin1Char('-') + QChar(49);
+    s.PrnUnderlineOff = QString(esc) + QLatin1Char('-') + QChar(48);
+    s.PrnDoubleWidthOn = QString(esc) + QLatin1Char('W') + QChar(49);
+    s.PrnDoubleWidthOff = QString(esc) + QLatin1Char('W') + QChar(48);
+}
+
+void SetServerValues(const QString& mainDbName)
+{
+    LoginState& s = ls();
+    const AppEnv::ServerSettings v = AppEnv::serverSettings();
+    s.MainDbName = mainDbName;
+    s.DbDriver = v.driver;
+    s.DbPort = v.port;
+    s.ServerName = v.host + QLatin1Char(',') + QString::number(v.port);
+    s.DbLogin = v.login;
+    s.DbPassword = v.password;
+}
+
+ConnectionParams GetConnectionParams(const QString& dbName)
+{
+    const LoginState& s = ls();
+    ConnectionParams p;
+    p.driver = s.DbDriver.isEmpty() ? QStringLiteral("QSQLITE") : s.DbDriver;
+    if (p.driver == QLatin1String("QPSQL")) {
+        p.database = dbName;
+        p.host = s.ServerName.section(QLatin1Char(','), 0, 0);
+        p.port = s.DbPort;
+        p.login = s.DbLogin;
+        p.password = s.DbPassword;
+    } else {
+        p.database = AppEnv::path(dbName + QStringLiteral(".db"));
+    }
+    return p;
+}
+
+QString GetConnectionString()
+{
+    const LoginState& s = ls();
+    const ConnectionParams p = GetConnectionParams(s.MainDbName);
+    if (p.driver == QLatin1String("QPSQL"))
+        return QStringLiteral("Driver=%1;User ID=%2;Initial Catalog=%3;Data Source=%4")
+            .arg(p.driver, s.DbLogin, s.MainDbName, s.ServerName);
+    return QStringLiteral("Driver=%1;Data Source=%2").arg(p.driver, p.database);
+}
+
+static bool mainFileMissing(const ConnectionParams& p)
+{
+    return p.driver == QLatin1String("QSQLITE") && !QFileInfo::exists(p.database);
+}
+
+bool OpenMain()
+{
+    LoginState& s = ls();
+    if (s.MainDbName.trimmed().isEmpty())
+        return false;
+    const ConnectionParams p = GetConnectionParams(s.MainDbName);
+    // An SQLite "server" that is not there is unreachable, not a new empty database.
+    if (mainFileMissing(p))
+        return false;
+    return s.CnMain->open(p);
+}
+
+bool OpenYear()
+{
+    LoginState& s = ls();
+    const bool same = s.YearDbName.isEmpty()
+        || s.YearDbName.compare(s.MainDbName, Qt::CaseInsensitive) == 0;
+    if (same) {
+        s.CnYear = s.CnMain;
+        return s.CnMain->ensureOpen();
+    }
+    if (s.CnYear == s.CnMain)
+        s.CnYear = std::make_shared<Connection>();
+    const ConnectionParams p = GetConnectionParams(s.YearDbName);
+    if (mainFileMissing(p))
+        return false;
+    return s.CnYear->open(p);
+}
+
+bool OpenLocal()
+{
+    ConnectionParams p;
+    p.driver = QStringLiteral("QSQLITE");
+    p.database = AppEnv::path(QStringLiteral("Master.db"));
+    return ls().CnLocal->open(p);
+}
+
+Connection& CnMain() { return *ls().CnMain; }
+Connection& CnYear() { return *ls().CnYear; }
+Connection& CnLocal() { return *ls().CnLocal; }
+
+QString YearCodeOf(const QString& finYear)
+{
+    const QString t = finYear.trimmed();
+    return finYear.mid(2, 2) + t.right(2);
+}
+
+QString YearLabelOf(const QString& finYear)
+{
+    const QString t = finYear.trimmed();
+    return finYear.mid(2, 2) + QLatin1Char('-') + t.right(2);
+}
+
+QString PhoneLineOf(const QString& phone)
+{
+    const QString p = phone.trimmed();
+    return p.isEmpty() ? QString() : QStringLiteral("Phone No.: ") + p;
+}
+
+bool LoadYearValues(int yearId)
+{
+    LoginState& s = ls();
+    if (!s.CnMain->ensureOpen())
+        return false;
+    QSqlQuery q = s.CnMain->query(QStringLiteral("SELECT * FROM tbYear WHERE YearId = ?"), {yearId});
+    if (!q.next())
+        return false;
+    s.CurrentYearId = q.value(QStringLiteral("YearId")).toInt();
+    s.CurrentFinYear = text(q, "FinYear");
+    s.YearCode = YearCodeOf(s.CurrentFinYear);
+    s.YearLabel = YearLabelOf(s.CurrentFinYear);
+    s.YearDbName = text(q, "DataBaseName");
+    s.FinYearFrom = s.FinYearFrom2 = date(q, "FromDate");
+    s.FinYearTo = s.FinYearTo2 = date(q, "ToDate");
+    s.EndYrP = flag(q, "EndYrP");
+    s.CloseYrP = flag(q, "CloseYrP");
+    s.EndYrC = flag(q, "EndYrC");
+    s.CloseYrC = flag(q, "CloseYrC");
+    return true;
+}
+
+bool LoadCompanyValues(int companyCode, const QString& listedName)
+{
+    LoginState& s = ls();
+    s.CompanyCode = companyCode;
+    if (!s.CnMain->ensureOpen())
+        return false;
+    QSqlQuery q = s.CnMain->query(QStringLiteral("SELECT * FROM CompanyMast WHERE ccode = ?"), {companyCode});
+    if (!q.next())
+        return false;
+    s.CompanyAdd1 = text(q, "Add1");
+    s.CompanyAdd2 = text(q, "Add2");
+    s.CompanyAdd3 = text(q, "Add3");
+    s.CompanyGstNo = text(q, "GSTNo").trimmed();
+    s.CompanyPanNo = text(q, "PanNo");
+    s.CompanyPhoneLine = PhoneLineOf(text(q, "Phone"));
+    s.CompanyPrefix = text(q, "Prefix");
+    s.CompanyUperT = text(q, "UperT").trimmed().toDouble();
+    s.CompanyPlace = text(q, "Place");
+    s.CompanyWebLink = text(q, "WebLink");
+    s.CompanyWebLogin = text(q, "WebLogin");
+    s.CompanyWebPw = text(q, "WebPw");
+    s.CompanyBusinessType = text(q, "BusinessType");
+    s.CompanyBusinessDtl = text(q, "BusinessDtl");
+    s.CompanyState = text(q, "State");
+    s.CompanyLoc = text(q, "Loc");
+    s.CompanyPin = text(q, "Pin");
+    s.BillRemark1 = text(q, "BRmk1");
+    s.BillRemark2 = text(q, "BRmk2");
+    s.BillRemark3.clear();
+    s.CompanyRmk = text(q, "Rmk");
+    s.CompanyDataPath = text(q, "DataPath");
+    s.CompanyDataPrefix = text(q, "DataPrefix");
+    s.CompanyFirmType = text(q, "FirmType");
+    s.CompanyStockValidation = flag(q, "StockValidation");
+    s.CompanyChlWiseProd = flag(q, "ChlWiseProd");
+    s.CompanyRateWithTax = flag(q, "RateWithTax");
+    s.CompanyTinNo.clear();
+    s.CompanyName = listedName;
+    return true;
+}
+
+bool LoadUserValues(const QString& userName)
+{
+    LoginState& s = ls();
+    if (!s.CnMain->ensureOpen())
+        return false;
+    QSqlQuery q = s.CnMain->query(
+        QStringLiteral("SELECT * FROM tbUserAccount WHERE ") + s.CnMain->dialect().ciEquals(QStringLiteral("UserName")),
+        {userName});
+    if (!q.next())
+        return false;
+    s.UserBalDisp = flag(q, "BalDisp");
+    s.UserShowOpBal = flag(q, "ShowOpBal");
+    s.UserChlnEdit = flag(q, "ChlnEdit");
+    s.CanChangeRate = flag(q, "ChangeRate");
+    s.CanChangeWeight = flag(q, "ChangeWeight");
+    s.UserDeletePw = text(q, "UserDelPW");
+    return true;
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The process-wide login state: connections, server values, the chosen
+// company and financial year, the user, the mode flags, the slip headings and
+// the hand-back values of lookups, record lists and master windows.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class Connection;
+struct ConnectionParams;
+
+struct LoginState {
+    // Server values
+    QString ServerName;
+    QString DbLogin;
+    QString DbPassword;
+    QString MainDbName;
+    QString DbDriver; // QSQLITE or QPSQL
+    int DbPort = 0;
+
+    // Company values
+    int CompanyCode = 0;
+    QString CompanyName;
+    QString CompanyAdd1, CompanyAdd2, CompanyAdd3;
+    QString CompanyGstNo, CompanyPanNo, CompanyPhoneLine, CompanyPrefix;
+    double CompanyUperT = 0;
+    QString CompanyPlace;
+    QString CompanyWebLink, CompanyWebLogin, CompanyWebPw;
+    QString CompanyBusinessType, CompanyBusinessDtl;
+    QString CompanyState, CompanyLoc, CompanyPin;
+    QString BillRemark1, BillRemark2, BillRemark3;
+    QString CompanyRmk, CompanyDataPath, CompanyDataPrefix, CompanyFirmType;
+    bool CompanyStockValidation = false, CompanyChlWiseProd = false, CompanyRateWithTax = false;
+    QString CompanyTinNo;
+
+    // Year values
+    int CurrentYearId = 0;
+    QString CurrentFinYear;
+    QString YearCode;
+    QString YearLabel;
+    QString YearDbName;
+    QDate FinYearFrom, FinYearTo, FinYearFrom2, FinYearTo2;
+    bool EndYrP = false, CloseYrP = false, EndYrC = false, CloseYrC = false;
+
+    // User values
+    int LoginUserId = 0;
+    QString LoginUserName;
+    bool CanChangeRate = false, CanChangeWeight = false, UserChlnEdit = false;
+    bool UserShowOpBal = false, UserBalDisp = false;
+    QString UserDeletePw;
+
+    // Mode flags
+    bool SuperSupervisorMode = false;
+    bool IsOnline = false;
+
+    // Hand-back values
+    QString ViewSelectedId;
+    QString HelpSelectedValue;
+    QString HelpSelectedValue2;
+    QStringList HelpSelectedRow;
+    QString OnLineAddName;
+    int OnLineAddId = 0;
+    float DrillDownRow = 0;
+
+    // Weight-slip headings
+    QString SlipCompanyName, SlipAdd1, SlipAdd2, SlipAdd3;
+
+    // Print colour (0: none)
+    quint32 PrintForeColor = 0;
+
+    // Printer control strings (ESC/P)
+    QString PrnCondensedOn, PrnCondensedOff, PrnBoldOn, PrnBoldOff;
+    QString PrnUnderlineOn, PrnUnderlineOff, PrnDoubleWidthOn, PrnDoubleWidthOff;
+
+    // Connections. CnYear is the same object as CnMain while tbYear names the
+    // main database (two handles on one file would lock each other).
+    std::shared_ptr<Connection> CnMain;
+    std::shared_ptr<Connection> CnYear;
+    std::shared_ptr<Connection> CnLocal;
+};
+
+// The one login state of the program.
+LoginState& ls();
+// Back to the initial values (texts empty, numbers 0, flags false, connections
+// created but not open).
+void resetLoginState();
+
+// Main(): the printer control strings.
+void SetPrinterStrings();
+
+// Server values from the settings and Data.Ini's name.
+void SetServerValues(const QString& mainDbName);
+
+// Connection parameters of a database on the configured server: a file
+// <name>.db in the data folder for SQLite, the database <name> on PostgreSQL.
+ConnectionParams GetConnectionParams(const QString& dbName);
+// The connection description of the main database (the password never shows).
+QString GetConnectionString();
+
+bool OpenMain();          // opens CnMain on MainDbName
+bool OpenYear();          // opens CnYear on YearDbName (shares CnMain when they name one database)
+bool OpenLocal();         // opens CnLocal on Master.db of the data folder
+Connection& CnMain();
+Connection& CnYear();
+Connection& CnLocal();
+
+// The value loaders of the login: return false when the row is missing.
+bool LoadYearValues(int yearId);
+bool LoadCompanyValues(int companyCode, const QString& listedName);
+bool LoadUserValues(const QString& userName); // flags of the TBuserACCOUNT row
+
+// "2024-2025" -> "2425" and "24-25".
+QString YearCodeOf(const QString& finYear);
+QString YearLabelOf(const QString& finYear);
+// "Phone No.: " + trimmed phone, or "".
+QString PhoneLineOf(const QString& phone);

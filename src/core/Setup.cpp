@@ -1,0 +1,217 @@
+#include "Setup.h"
+
+#include "AppEnv.h"
+#include "Connection.h"
+#include "DataIni.h"
+#include "LoginState.h"
+#include "ModuleList.h"
+#include "Secrets.h"
+#include "schema/Schema.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+QString CurrentFinancialYear(const QDate& day)
+{
+    const int first = day.month() >= 4 ? day.year() : day.year() - 1;
+    return QStringLiteral("%1-%2").arg(first).arg(first + 1);
+}
+
+bool ParseFinancialYear(const QString& finYear, QDate* from, QDate* to)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{4})$"));
+    const auto m = re.match(finYear.trimmed());
+    if (!m.hasMatch())
+        return false;
+    const int a = m.captured(1).toInt();
+    const int b = m.captured(2).toInt();
+    if (b != a + 1 || a < 1900)
+        return false;
+    if (from)
+        *from = QDate(a, 4, 1);
+    if (to)
+        *to = QDate(b, 3, 31);
+    return true;
+}
+
+bool IsSetUp()
+{
+    const QString name = PeekDataIni();
+    if (name.isEmpty())
+        return false;
+    SetServerValues(name);
+    const ConnectionParams p = GetConnectionParams(name);
+    if (p.driver == QLatin1String("QSQLITE"))
+        return QFile::exists(p.database);
+    Connection c;
+    return c.open(p) && c.tableExists(QStringLiteral("CompanyMast"));
+}
+
+QString ValidateSetup(const SetupValues& v)
+{
+    if (v.company.trimmed().isEmpty())
+        return QStringLiteral("The company name is missing.");
+    if (v.company.trimmed().size() > 100)
+        return QStringLiteral("The company name is longer than 100 characters.");
+    if (!ParseFinancialYear(v.finYear, nullptr, nullptr))
+        return QStringLiteral("The financial year must be written as 2026-2027 (the second year one after the first).");
+    if (v.sitePassword.isEmpty())
+        return QStringLiteral("The site password is missing.");
+    if (v.sitePassword.size() > 10)
+        return QStringLiteral("The site password may have at most 10 characters.");
+    if (v.user.trimmed().isEmpty())
+        return QStringLiteral("The user name is missing.");
+    if (v.user.trimmed().size() > 30)
+        return QStringLiteral("The user name may have at most 30 characters.");
+    if (v.password.isEmpty())
+        return QStringLiteral("The user's password is missing.");
+    if (v.password.size() > 30)
+        return QStringLiteral("The user's password may have at most 30 characters.");
+    static const QRegularExpression dbName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,62}$"));
+    if (!dbName.match(v.database).hasMatch())
+        return QStringLiteral("The database name may hold only letters, digits and _, beginning with a letter.");
+    return {};
+}
+
+bool CreateMainSchema(Connection& c, QString* error)
+{
+    return schema::create(c, schema::Db::Main, error) && schema::create(c, schema::Db::Year, error);
+}
+
+bool CreateLocalSchema(Connection& c, QString* error) { return schema::create(c, schema::Db::Local, error); }
+
+static bool fail(QString* error, const QString& msg)
+{
+    if (error)
+        *error = msg;
+    return false;
+}
+
+static bool insertRows(Connection& c, const SetupValues& v, QString* error)
+{
+    QDate from, to;
+    ParseFinancialYear(v.finYear, &from, &to);
+    TransactionGuard tr(c);
+    const Dialect& d = c.dialect();
+    auto run = [&](const QString& sql, const QVariantList& vals) {
+        if (!c.exec(sql, vals)) {
+            if (error)
+                *error = c.errorText();
+            return false;
+        }
+        return true;
+    };
+    if (!run(QStringLiteral("INSERT INTO CompanyMast (ccode, cname, Prefix, UperT) VALUES (?, ?, ?, ?)"),
+             {1, v.company.trimmed(), QString(), 0}))
+        return false;
+    if (!run(QStringLiteral("INSERT INTO tbYear (YearId, cocode, finyear, FromDate, ToDate, DataBaseName, "
+                            "EndYrC, CloseYrC, EndYrP, CloseYrP) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0)"),
+             {1, 1, v.finYear.trimmed(), from, to, v.database}))
+        return false;
+    if (!run(QStringLiteral("INSERT INTO SoftwarePassward (Passward, NormalPw, SupervisorPw, sSupervisorPw, ChangPw) "
+                            "VALUES (?, 1, 0, 0, 0)"),
+             {Secrets::hashPassword(v.sitePassword)}))
+        return false;
+    if (!run(QStringLiteral("INSERT INTO tbUserAccount (UserId, UserName, FullName, Designation, Password, BalDisp, "
+                            "ShowOpBal, ChlnEdit, ChangeRate, ChangeWeight, UserDelPW, ExpBill) "
+                            "VALUES (?, ?, ?, ?, ?, 0, 0, 0, 1, 1, ?, 0)"),
+             {1, v.user.trimmed(), v.user.trimmed(), QStringLiteral("Administrator"),
+              Secrets::hashPassword(v.password), QString()}))
+        return false;
+    const QString modSql = QStringLiteral("INSERT INTO tbModule (ModuleId, ParentId, ModuleName, Menu_Name, %1, AED, PE) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?)")
+                               .arg(d.ident(QStringLiteral("Index")));
+    for (const ModuleRow& m : defaultModules()) {
+        if (!run(modSql, {m.moduleId, m.parentId, QString::fromUtf8(m.name), QString::fromUtf8(m.menu), m.index,
+                          m.aed ? 1 : 0, m.pe ? 1 : 0}))
+            return false;
+    }
+    if (schema::find(schema::Db::Main, QStringLiteral("MsCommSeting"))) {
+        if (!run(QStringLiteral("INSERT INTO MsCommSeting (CommPortNo, setting, InBufferSize, OutBufferSize, RThreshold, "
+                                "InputLen, ParityReplace, InterValTime, ResultLen, LblMidStart, pCOPY) "
+                                "VALUES (1, '2400,N,8,1', 1024, 100, 6, 10, '?', 10, 5, 2, 2)"),
+                 {}))
+            return false;
+    }
+    if (!tr.commit())
+        return fail(error, c.errorText());
+    return true;
+}
+
+// PostgreSQL: the database is made on the server when it is not there yet.
+static bool ensurePgDatabase(const QString& name, QString* error)
+{
+    ConnectionParams admin = GetConnectionParams(QStringLiteral("postgres"));
+    Connection c;
+    if (!c.open(admin))
+        return fail(error, QStringLiteral("The database server cannot be reached: ") + c.errorText());
+    const QVariant have = c.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name.toLower()});
+    if (have.isValid())
+        return true;
+    // The name was checked to hold only letters, digits and _.
+    if (!c.exec(QStringLiteral("CREATE DATABASE ") + name.toLower()))
+        return fail(error, c.errorText());
+    return true;
+}
+
+bool RunSetup(const SetupValues& v, QString* error)
+{
+    const QString problem = ValidateSetup(v);
+    if (!problem.isEmpty())
+        return fail(error, problem);
+    if (!PeekDataIni().isEmpty() || IsSetUp())
+        return fail(error, QStringLiteral("This data folder is already set up (%1).").arg(AppEnv::home()));
+
+    if (!QFile::exists(AppEnv::path(QStringLiteral("Server.ini"))))
+        AppEnv::writeServerSettings(AppEnv::serverSettings());
+    SetServerValues(v.database);
+    const ConnectionParams p = GetConnectionParams(v.database);
+    const bool sqlite = p.driver == QLatin1String("QSQLITE");
+    const QString localFile = AppEnv::path(QStringLiteral("Master.db"));
+    if (sqlite && QFile::exists(p.database))
+        return fail(error, QStringLiteral("%1 already exists.").arg(p.database));
+
+    auto cleanup = [&] {
+        if (sqlite) {
+            QFile::remove(p.database);
+            QFile::remove(p.database + QStringLiteral("-wal"));
+            QFile::remove(p.database + QStringLiteral("-shm"));
+        }
+        QFile::remove(localFile);
+    };
+
+    if (!sqlite && !ensurePgDatabase(v.database, error))
+        return false;
+    {
+        Connection c;
+        if (!c.open(p)) {
+            cleanup();
+            return fail(error, QStringLiteral("The main database cannot be opened: ") + c.errorText());
+        }
+        if (!sqlite && c.tableExists(QStringLiteral("CompanyMast"))
+            && c.scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyMast")).toInt() > 0)
+            return fail(error, QStringLiteral("The database %1 already holds a company.").arg(v.database));
+        if (!CreateMainSchema(c, error) || !insertRows(c, v, error)) {
+            c.close();
+            cleanup();
+            return false;
+        }
+    }
+    {
+        Connection local;
+        ConnectionParams lp;
+        lp.database = localFile;
+        if (!local.open(lp) || !CreateLocalSchema(local, error)) {
+            if (error && error->isEmpty())
+                *error = local.errorText();
+            local.close();
+            cleanup();
+            return false;
+        }
+    }
+    if (!WriteDataIni(v.database)) {
+        cleanup();
+        return fail(error, QStringLiteral("Data.Ini cannot be written in %1.").arg(AppEnv::home()));
+    }
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// First-run setup: a new data folder gets its Data.Ini, the main (= year) and
+// local databases, the company, its first financial year, a site password,
+// the first user, the rights modules and the default serial settings row.
+#include <QDate>
+#include <QString>
+
+struct SetupValues {
+    QString company;
+    QString finYear;      // "2026-2027"
+    QString sitePassword;
+    QString user;
+    QString password;
+    QString database = QStringLiteral("QuarryOffice"); // main database name
+};
+
+// The financial year that contains `day` ("2026-2027" for 13-12-2026).
+QString CurrentFinancialYear(const QDate& day);
+// Bounds of "yyyy-yyyy": 1 April to 31 March; false when malformed.
+bool ParseFinancialYear(const QString& finYear, QDate* from, QDate* to);
+
+// True when Data.Ini names a main database that can be opened.
+bool IsSetUp();
+
+// Checks the values; "" when they are fine, else the message to show.
+QString ValidateSetup(const SetupValues& v);
+
+// Creates everything; false with a message when anything fails (nothing is
+// left half made: a failed setup removes what it created).
+bool RunSetup(const SetupValues& v, QString* error);
+
+// Creates the schemas of an open main (= year) database and of Master.db.
+bool CreateMainSchema(class Connection& c, QString* error);
+bool CreateLocalSchema(class Connection& c, QString* error);

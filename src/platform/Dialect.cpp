@@ -1,0 +1,80 @@
+#include "Dialect.h"
+
+#include <QSet>
+
+QString Dialect::limit(int n) const { return QStringLiteral(" LIMIT %1").arg(n); }
+
+QString Dialect::ciEquals(const QString& expr, const QString& ph) const
+{
+    return QStringLiteral("UPPER(%1) = UPPER(%2)").arg(expr, ph);
+}
+
+QString Dialect::ciLike(const QString& expr, const QString& ph) const
+{
+    return QStringLiteral("UPPER(%1) LIKE UPPER(%2)").arg(expr, ph);
+}
+
+QString Dialect::numCast(const QString& expr) const
+{
+    if (isPg())
+        return QStringLiteral("(CASE WHEN CAST(%1 AS TEXT) ~ '^\\s*[-+]?[0-9]+' THEN "
+                              "CAST(substring(CAST(%1 AS TEXT) from '^\\s*([-+]?[0-9]{1,18})') AS BIGINT) "
+                              "ELSE 0 END)")
+            .arg(expr);
+    return QStringLiteral("CAST(%1 AS INTEGER)").arg(expr);
+}
+
+QString Dialect::typeName(ColType t, int len) const
+{
+    switch (t) {
+    case ColType::Int: return QStringLiteral("INTEGER");
+    case ColType::BigInt: return QStringLiteral("BIGINT");
+    case ColType::Text: return QStringLiteral("VARCHAR(%1)").arg(len > 0 ? len : 255);
+    case ColType::Memo: return QStringLiteral("TEXT");
+    case ColType::Double: return QStringLiteral("DOUBLE PRECISION");
+    case ColType::Money: return QStringLiteral("NUMERIC(18,2)");
+    case ColType::Qty: return QStringLiteral("NUMERIC(18,3)");
+    case ColType::Rate: return QStringLiteral("NUMERIC(18,4)");
+    case ColType::Date: return QStringLiteral("DATE");
+    case ColType::DateTime: return isPg() ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATETIME");
+    case ColType::Flag: return QStringLiteral("SMALLINT");
+    case ColType::Blob: return isPg() ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+    }
+    return QStringLiteral("TEXT");
+}
+
+bool Dialect::isReserved(const QString& name)
+{
+    // Words that one of the two engines refuses as a bare column or table name.
+    static const QSet<QString> words = {
+        QStringLiteral("ADD"),    QStringLiteral("ALL"),     QStringLiteral("AND"),
+        QStringLiteral("AS"),     QStringLiteral("CHECK"),   QStringLiteral("COLUMN"),
+        QStringLiteral("CONSTRAINT"), QStringLiteral("CREATE"), QStringLiteral("DEFAULT"),
+        QStringLiteral("DELETE"), QStringLiteral("DESC"),    QStringLiteral("DISTINCT"),
+        QStringLiteral("DROP"),   QStringLiteral("EDIT"),    QStringLiteral("ELSE"),
+        QStringLiteral("END"),    QStringLiteral("FROM"),    QStringLiteral("GROUP"),
+        QStringLiteral("INDEX"),  QStringLiteral("IN"),      QStringLiteral("INSERT"),
+        QStringLiteral("IS"),     QStringLiteral("KEY"),     QStringLiteral("LIMIT"),
+        QStringLiteral("NOT"),    QStringLiteral("NULL"),    QStringLiteral("OFFSET"),
+        QStringLiteral("ON"),     QStringLiteral("OR"),      QStringLiteral("ORDER"),
+        QStringLiteral("PRIMARY"), QStringLiteral("REFERENCES"), QStringLiteral("SELECT"),
+        QStringLiteral("TABLE"),  QStringLiteral("THEN"),    QStringLiteral("TO"),
+        QStringLiteral("UNIQUE"), QStringLiteral("UPDATE"),  QStringLiteral("USER"),
+        QStringLiteral("USING"),  QStringLiteral("VALUES"),  QStringLiteral("WHEN"),
+        QStringLiteral("WHERE"),  QStringLiteral("CASE"),    QStringLiteral("CAST"),
+        QStringLiteral("FOR"),    QStringLiteral("SOME"),    QStringLiteral("ANY"),
+        QStringLiteral("ONLY"),   QStringLiteral("BOTH"),    QStringLiteral("TRAILING"),
+        QStringLiteral("LEADING"), QStringLiteral("WINDOW"), QStringLiteral("WITH"),
+    };
+    return words.contains(name.toUpper());
+}
+
+QString Dialect::ident(const QString& name) const
+{
+    if (!isReserved(name))
+        return name;
+    // PostgreSQL folds bare names to lower case; a quoted name must match that.
+    return QLatin1Char('"') + (isPg() ? name.toLower() : name) + QLatin1Char('"');
+}
+
+QString Dialect::today() const { return QStringLiteral("CURRENT_DATE"); }

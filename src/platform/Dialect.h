@@ -1,0 +1,31 @@
+#pragma once
+// Where SQLite and PostgreSQL differ, this decides.
+#include <QString>
+
+enum class ColType { Int, BigInt, Text, Memo, Double, Money, Qty, Rate, Date, DateTime, Flag, Blob };
+
+class Dialect {
+public:
+    enum class Engine { SQLite, PostgreSQL };
+    explicit Dialect(Engine e = Engine::SQLite) : m_engine(e) {}
+    Engine engine() const { return m_engine; }
+    bool isPg() const { return m_engine == Engine::PostgreSQL; }
+
+    // " LIMIT n" to append to a SELECT.
+    QString limit(int n) const;
+    // expr compared with a bound value regardless of case: "UPPER(expr) = UPPER(?)".
+    QString ciEquals(const QString& expr, const QString& placeholder = QStringLiteral("?")) const;
+    QString ciLike(const QString& expr, const QString& placeholder = QStringLiteral("?")) const;
+    // Numeric value of a text column: its leading whole number, 0 otherwise.
+    QString numCast(const QString& expr) const;
+    // Type name for CREATE TABLE / ALTER TABLE.
+    QString typeName(ColType t, int len = 0) const;
+    // A column or table name, quoted when it is a reserved word.
+    QString ident(const QString& name) const;
+    static bool isReserved(const QString& name);
+    // The current date as an SQL expression.
+    QString today() const;
+
+private:
+    Engine m_engine;
+};

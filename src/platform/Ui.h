@@ -1,0 +1,90 @@
+#pragma once
+// Message boxes, input boxes, modal windows and file dialogs go through here,
+// so a test can answer them without blocking and see what was shown.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace Ui {
+
+enum class Icon { None, Critical, Question, Exclamation, Information };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+// The program's title, borne by a message box that names no title of its own.
+QString programTitle();
+
+Answer MsgBox(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
+              const QString& title = QString());
+
+struct InputResult {
+    QString text;
+    bool accepted = false;
+};
+// Cancel gives an empty text, as the original input box did.
+InputResult InputBox(const QString& prompt, const QString& title = QString(),
+                     const QString& defaultText = QString());
+
+// Shows a window modally and returns its result (QDialog::Accepted/Rejected,
+// or 0 for a plain widget once it closes).
+int showModal(QWidget* w);
+
+QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir = QString(),
+                        const QString& filter = QString());
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir = QString(),
+                        const QString& filter = QString());
+QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir = QString());
+
+// What a message box showed.
+struct Shown {
+    enum Kind { Message, Input, Modal, FileOpen, FileSave, Directory } kind = Message;
+    QString text;  // message text, input prompt, window objectName or dialog caption
+    QString title;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+};
+
+// Installed by tests: answers every dialog in turn and records what was shown.
+// A message with no queued answer gets its first button (Ok or Yes); an input
+// with none is cancelled; a modal window with no handler is rejected; a file
+// dialog with none is cancelled.
+class ScriptedUi {
+public:
+    ScriptedUi();
+    ~ScriptedUi();
+    ScriptedUi(const ScriptedUi&) = delete;
+    ScriptedUi& operator=(const ScriptedUi&) = delete;
+
+    void answer(Answer a) { m_answers.push_back(a); }
+    void input(const QString& text, bool accepted = true) { m_inputs.push_back({text, accepted}); }
+    void file(const QString& path) { m_files.push_back(path); }
+    // Called with the window instead of running it modally; returns its result.
+    void onModal(std::function<int(QWidget*)> handler) { m_modals.push_back(std::move(handler)); }
+
+    const std::vector<Shown>& shown() const { return m_shown; }
+    QStringList messages() const; // texts of message boxes, in order
+    const Shown* last() const { return m_shown.empty() ? nullptr : &m_shown.back(); }
+    void clear() { m_shown.clear(); }
+
+    // internal: used by the service
+    Answer takeAnswer(const Shown& s);
+    InputResult takeInput(const Shown& s);
+    int takeModal(QWidget* w);
+    QString takeFile(const Shown& s);
+
+private:
+    std::deque<Answer> m_answers;
+    std::deque<InputResult> m_inputs;
+    std::deque<QString> m_files;
+    std::deque<std::function<int(QWidget*)>> m_modals;
+    std::vector<Shown> m_shown;
+    ScriptedUi* m_previous = nullptr;
+    int m_unanswered = 0;
+};
+
+} // namespace Ui

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts a throwaway PostgreSQL cluster and
+# runs every test through CTest. A red test fails the script.
+source "$(dirname "$0")/scripts_common.sh"
+qo_install "${QO_PACKAGES[@]}" "${QO_TEST_PACKAGES[@]}"
+qo_build
+
+PG_BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)"
+PG_DIR="$(mktemp -d /tmp/qo-pg.XXXXXX)"
+PG_PORT="${QO_PG_PORT:-55432}"
+while (exec 3<>/dev/tcp/127.0.0.1/$PG_PORT) 2>/dev/null; do PG_PORT=$((PG_PORT+1)); done
+
+# PostgreSQL refuses to run as root: run the cluster as the postgres user then.
+as_pg() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+if [ "$(id -u)" -eq 0 ]; then chown postgres "$PG_DIR"; fi
+
+stop_pg() {
+  as_pg "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -m immediate stop >/dev/null 2>&1 || true
+  rm -rf "$PG_DIR"
+}
+trap stop_pg EXIT
+
+as_pg "$PG_BIN/initdb" -D "$PG_DIR/data" -U qotest --auth=trust -E UTF8 >/dev/null
+as_pg "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/log" -w \
+  -o "-p $PG_PORT -k $PG_DIR -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null
+
+export QO_PG_HOST=127.0.0.1 QO_PG_PORT=$PG_PORT QO_PG_USER=qotest
+export QT_QPA_PLATFORM=offscreen
+cd "$QO_BUILD"
+ctest --output-on-failure -j"$(nproc)" "$@"

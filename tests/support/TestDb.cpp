@@ -1,0 +1,104 @@
+#include "TestDb.h"
+
+#include "AppEnv.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "Setup.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+
+namespace qotest {
+namespace {
+QAtomicInt g_seq;
+
+ConnectionParams pgParams(const QString& db)
+{
+    ConnectionParams p;
+    p.driver = QStringLiteral("QPSQL");
+    p.database = db;
+    p.host = qEnvironmentVariable("QO_PG_HOST");
+    p.port = qEnvironmentVariableIntValue("QO_PG_PORT");
+    p.login = qEnvironmentVariable("QO_PG_USER");
+    return p;
+}
+} // namespace
+
+bool pgAvailable() { return !qEnvironmentVariable("QO_PG_HOST").isEmpty(); }
+
+QString engineName(Engine e) { return e == Engine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql"); }
+
+TestHome::TestHome()
+{
+    resetLoginState();
+    AppEnv::setHome(m_dir.path());
+    AppEnv::forceInternet(true);
+}
+
+TestHome::~TestHome()
+{
+    resetLoginState();
+    AppEnv::forceInternet(std::nullopt);
+}
+
+QString TestHome::file(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+
+TestDb::TestDb(Engine e, const SeedValues& seed) : m_engine(e), m_home(std::make_unique<TestHome>())
+{
+    m_dbName = QStringLiteral("qo_t%1_%2").arg(QCoreApplication::applicationPid()).arg(g_seq.fetchAndAddRelaxed(1));
+    if (e == Engine::PostgreSQL) {
+        if (!pgAvailable()) {
+            m_error = QStringLiteral("PostgreSQL is not available (QO_PG_HOST unset)");
+            return;
+        }
+        const ConnectionParams p = pgParams(m_dbName);
+        AppEnv::writeServerSettings({p.driver, p.host, p.port, p.login, QString()});
+    } else {
+        AppEnv::writeServerSettings({QStringLiteral("QSQLITE"), QStringLiteral("127.0.0.1"), 1433, QString(), QString()});
+    }
+    SetupValues v;
+    v.company = seed.company;
+    v.finYear = seed.finYear;
+    v.sitePassword = seed.sitePassword;
+    v.user = seed.user;
+    v.password = seed.password;
+    v.database = m_dbName;
+    if (!RunSetup(v, &m_error))
+        return;
+    SetServerValues(m_dbName);
+    if (!OpenMain()) {
+        m_error = QStringLiteral("cannot open the main database: ") + CnMain().errorText();
+        return;
+    }
+    if (!LoadYearValues(1) || !LoadCompanyValues(1, seed.company) || !OpenYear() || !OpenLocal()) {
+        m_error = QStringLiteral("cannot load the login values");
+        return;
+    }
+    ls().LoginUserId = 1;
+    ls().LoginUserName = seed.user;
+    m_ok = true;
+}
+
+TestDb::~TestDb()
+{
+    resetLoginState(); // closes every connection
+    if (m_engine == Engine::PostgreSQL && pgAvailable()) {
+        Connection admin;
+        if (admin.open(pgParams(QStringLiteral("postgres"))))
+            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_dbName));
+    }
+}
+
+Connection& TestDb::main() { return CnMain(); }
+Connection& TestDb::local() { return CnLocal(); }
+
+std::unique_ptr<Connection> TestDb::openSecond()
+{
+    auto c = std::make_unique<Connection>();
+    c->open(GetConnectionParams(m_dbName));
+    return c;
+}
+
+} // namespace qotest

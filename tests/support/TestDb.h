@@ -1,0 +1,81 @@
+#pragma once
+// Test fixtures: a temporary data folder, a fresh database on SQLite or on the
+// throwaway PostgreSQL cluster that ./test.sh starts, set up as a new
+// installation would be (company 1, year 1 "2024-2025", user 1, site password),
+// and opened in the login state as CnMain = CnYear, with Master.db as CnLocal.
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class Connection;
+
+namespace qotest {
+
+enum class Engine { SQLite, PostgreSQL };
+
+// True when ./test.sh's cluster is there (QO_PG_HOST is set).
+bool pgAvailable();
+QString engineName(Engine e);
+
+// A temporary data folder: AppEnv's home, the login state reset.
+class TestHome {
+public:
+    TestHome();
+    ~TestHome();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+struct SeedValues {
+    QString company = QStringLiteral("Test Stone Crusher");
+    QString finYear = QStringLiteral("2024-2025");
+    QString sitePassword = QStringLiteral("site1");
+    QString user = QStringLiteral("admin");
+    QString password = QStringLiteral("secret");
+};
+
+class TestDb {
+public:
+    // Builds the databases through the first-run setup and opens them in the
+    // login state (year values loaded). ok() tells whether it worked.
+    explicit TestDb(Engine e = Engine::SQLite, const SeedValues& seed = SeedValues());
+    ~TestDb();
+    bool ok() const { return m_ok; }
+    QString error() const { return m_error; }
+    Engine engine() const { return m_engine; }
+    QString dbName() const { return m_dbName; }
+    const TestHome& home() const { return *m_home; }
+
+    Connection& main();  // CnMain of the login state
+    Connection& local(); // CnLocal
+    // A second, independent connection to the same database (another station).
+    std::unique_ptr<Connection> openSecond();
+
+private:
+    Engine m_engine;
+    std::unique_ptr<TestHome> m_home;
+    QString m_dbName;
+    bool m_ok = false;
+    QString m_error;
+};
+
+} // namespace qotest
+
+// In a data function: adds the column "engine" and one row per engine
+// ("sqlite", and "postgresql" when the cluster is there).
+#define QO_ENGINE_DATA()                                                              \
+    do {                                                                              \
+        QTest::addColumn<int>("engine");                                              \
+        QTest::newRow("sqlite") << int(qotest::Engine::SQLite);                       \
+        if (qotest::pgAvailable())                                                    \
+            QTest::newRow("postgresql") << int(qotest::Engine::PostgreSQL);           \
+    } while (0)
+
+// In the test function: a TestDb named `db` on the row's engine.
+#define QO_ENGINE_DB(db)                                                              \
+    QFETCH(int, engine);                                                              \
+    qotest::TestDb db(static_cast<qotest::Engine>(engine));                           \
+    QVERIFY2(db.ok(), qPrintable(db.error()))
