@@ -65,6 +65,7 @@ bool Dialect::isReserved(const QString& name)
         QStringLiteral("FOR"),    QStringLiteral("SOME"),    QStringLiteral("ANY"),
         QStringLiteral("ONLY"),   QStringLiteral("BOTH"),    QStringLiteral("TRAILING"),
         QStringLiteral("LEADING"), QStringLiteral("WINDOW"), QStringLiteral("WITH"),
+        QStringLiteral("LEFT"),   QStringLiteral("RIGHT"),
     };
     return words.contains(name.toUpper());
 }

@@ -18,6 +18,9 @@ struct Col {
     int len = 0;              // VARCHAR length for Text
     const char* def = nullptr; // SQL default expression, e.g. "0" or "'-'"
     bool notNull = false;
+    // The database numbers new rows (the single Int primary key of its table):
+    // an identity column on PostgreSQL, the row id on SQLite.
+    bool autoNumber = false;
 };
 
 struct Index {
