@@ -1,4 +1,7 @@
 #include "AppEnv.h"
+#include "Registration.h"
+#include "login/frmLogin.h"
+#include "mainwindow/frmMain.h"
 #include "DataIni.h"
 #include "LoginState.h"
 #include "Setup.h"
@@ -67,6 +70,14 @@ int main(int argc, char** argv)
         if (Ui::showModal(&setup) != QDialog::Accepted)
             return 0;
     }
-    Ui::MsgBox(QStringLiteral("Quarry Office is ready in %1.").arg(AppEnv::home()), Ui::Icon::Information);
-    return 0;
+    RegisterAllWindows();
+
+    // The main window is loaded hidden; the login shows it.
+    frmMain mainWindow;
+    frmLogin login(&mainWindow);
+    if (!login.Load() || login.programEnded())
+        return 0;
+    if (!login.loginCompleted())
+        login.show();
+    return app.exec();
 }

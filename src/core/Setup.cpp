@@ -6,6 +6,7 @@
 #include "LoginState.h"
 #include "ModuleList.h"
 #include "Secrets.h"
+#include "login/SitePassword.h"
 #include "schema/Schema.h"
 
 #include <QFile>
@@ -110,7 +111,7 @@ static bool insertRows(Connection& c, const SetupValues& v, QString* error)
         return false;
     if (!run(QStringLiteral("INSERT INTO SoftwarePassward (Passward, NormalPw, SupervisorPw, sSupervisorPw, ChangPw) "
                             "VALUES (?, 1, 0, 0, 0)"),
-             {Secrets::hashPassword(v.sitePassword)}))
+             {SitePasswordHash(v.sitePassword)}))
         return false;
     if (!run(QStringLiteral("INSERT INTO tbUserAccount (UserId, UserName, FullName, Designation, Password, BalDisp, "
                             "ShowOpBal, ChlnEdit, ChangeRate, ChangeWeight, UserDelPW, ExpBill) "

@@ -143,6 +143,33 @@ QSqlQuery Connection::query(const QString& sql, const QVariantList& values, bool
     return q;
 }
 
+QSqlQuery Connection::prepare(const QString& sql, bool* okOut)
+{
+    clearError();
+    QSqlQuery q(db());
+    bool ok = false;
+    if (!isOpen()) {
+        m_errorCode = QStringLiteral("closed");
+        m_errorText = QStringLiteral("The connection is not open");
+    } else if (!(ok = q.prepare(sql))) {
+        fail(q.lastError());
+    }
+    if (okOut)
+        *okOut = ok;
+    return q;
+}
+
+bool Connection::run(QSqlQuery& q, const QVariantList& values)
+{
+    clearError();
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    if (!q.exec())
+        return fail(q.lastError());
+    m_rowsAffected = q.numRowsAffected();
+    return true;
+}
+
 QVariant Connection::scalar(const QString& sql, const QVariantList& values, bool* okOut)
 {
     bool ok = false;
@@ -164,8 +191,15 @@ bool Connection::BeginTrans()
     QSqlDatabase d = db();
     if (!d.isOpen())
         return fail(QSqlError(QStringLiteral("The connection is not open"), {}, QSqlError::ConnectionError, QStringLiteral("closed")));
-    if (!d.transaction())
+    if (m_dialect.engine() == Dialect::Engine::SQLite) {
+        // Take the write lock at once: a save reads "highest plus one" and then
+        // writes, and another station must not slip in between.
+        QSqlQuery q(d);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return fail(q.lastError());
+    } else if (!d.transaction()) {
         return fail(d.lastError());
+    }
     m_transDepth = 1;
     return true;
 }

@@ -43,6 +43,10 @@ public:
     QSqlQuery query(const QString& sql, const QVariantList& values = {}, bool* ok = nullptr);
     // First column of the first row; invalid QVariant when no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {}, bool* ok = nullptr);
+    // A statement prepared once and run many times with bound values (bulk
+    // writes inside one transaction).
+    QSqlQuery prepare(const QString& sql, bool* ok = nullptr);
+    bool run(QSqlQuery& prepared, const QVariantList& values);
     // Rows affected by the last exec.
     int rowsAffected() const { return m_rowsAffected; }
 

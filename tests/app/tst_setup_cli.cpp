@@ -5,6 +5,7 @@
 #include "DataIni.h"
 #include "Secrets.h"
 #include "TestDb.h"
+#include "login/SitePassword.h"
 
 #include <QDir>
 #include <QProcess>
@@ -62,8 +63,8 @@ private slots:
         QVERIFY(!stored.contains(QStringLiteral("pw one")));
         QVERIFY(Secrets::verifyPassword(stored, QStringLiteral("pw one")));
         QVERIFY(!Secrets::verifyPassword(stored, QStringLiteral("pw one ")));
-        QVERIFY(Secrets::verifyPassword(c.scalar(QStringLiteral("SELECT Passward FROM SoftwarePassward")).toString(),
-                                        QStringLiteral("site1")));
+        QVERIFY(SitePasswordMatches(c.scalar(QStringLiteral("SELECT Passward FROM SoftwarePassward")).toString(),
+                                    QStringLiteral("SITE1")));
         QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbModule WHERE AED = 1")).toInt() > 10);
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM MsCommSeting")).toInt(), 1);
 

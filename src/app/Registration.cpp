@@ -1,0 +1,17 @@
+#include "Registration.h"
+
+#include "WindowRegistry.h"
+#include "settings/frmMsCommPW.h"
+
+namespace {
+template <class W> void add(const char* name)
+{
+    WindowRegistry::registerWindow(QLatin1String(name), [](QWidget* parent) -> QWidget* { return new W(parent); });
+}
+} // namespace
+
+void RegisterAllWindows()
+{
+    // Weighbridge
+    add<frmMsCommPW>("frmMsCommPW");
+}

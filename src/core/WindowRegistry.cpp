@@ -1,0 +1,51 @@
+#include "WindowRegistry.h"
+
+#include "Ui.h"
+
+#include <QHash>
+
+namespace WindowRegistry {
+namespace {
+QHash<QString, Factory>& factories()
+{
+    static QHash<QString, Factory> f;
+    return f;
+}
+QHash<QString, QString>& documents()
+{
+    static QHash<QString, QString> d;
+    return d;
+}
+// Window names and document codes are matched without regard to case.
+QString key(const QString& s) { return s.trimmed().toUpper(); }
+} // namespace
+
+void registerWindow(const QString& name, Factory factory) { factories().insert(key(name), std::move(factory)); }
+
+void registerDocument(const QString& dbc, const QString& windowName) { documents().insert(key(dbc), windowName); }
+
+bool isRegistered(const QString& name) { return factories().contains(key(name)); }
+
+QString windowForDocument(const QString& dbc) { return documents().value(key(dbc)); }
+
+QString notAvailableText(const QString& name)
+{
+    return QStringLiteral("This window is not available yet. (%1)").arg(name);
+}
+
+QWidget* create(const QString& name, QWidget* parent)
+{
+    const auto it = factories().constFind(key(name));
+    QWidget* w = it == factories().constEnd() ? nullptr : (*it)(parent);
+    if (!w)
+        Ui::MsgBox(notAvailableText(name), Ui::Icon::Information);
+    return w;
+}
+
+void clear()
+{
+    factories().clear();
+    documents().clear();
+}
+
+} // namespace WindowRegistry

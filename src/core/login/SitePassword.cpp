@@ -1,0 +1,38 @@
+#include "SitePassword.h"
+
+#include "Connection.h"
+#include "Secrets.h"
+
+#include <QSqlQuery>
+
+QString SitePasswordHash(const QString& plain) { return Secrets::hashPassword(plain.toUpper()); }
+
+bool SitePasswordMatches(const QString& stored, const QString& typed)
+{
+    return Secrets::verifyPassword(stored, typed.toUpper());
+}
+
+std::vector<SitePasswordRow> ReadSitePasswords(Connection& c, bool* ok)
+{
+    std::vector<SitePasswordRow> rows;
+    bool good = false;
+    QSqlQuery q = c.query(QStringLiteral("SELECT Passward, NormalPw, SupervisorPw, sSupervisorPw, ChangPw "
+                                         "FROM SoftwarePassward"),
+                          {}, &good);
+    while (good && q.next())
+        rows.push_back({q.value(0).toString(), q.value(1).toInt() != 0, q.value(2).toInt() != 0,
+                        q.value(3).toInt() != 0, q.value(4).toInt() != 0});
+    if (ok)
+        *ok = good;
+    return rows;
+}
+
+std::optional<SitePasswordRow> FindSitePassword(Connection& c, const QString& typed)
+{
+    if (typed.isEmpty())
+        return std::nullopt;
+    for (const SitePasswordRow& r : ReadSitePasswords(c))
+        if (SitePasswordMatches(r.stored, typed))
+            return r;
+    return std::nullopt;
+}

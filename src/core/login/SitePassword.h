@@ -1,0 +1,24 @@
+#pragma once
+// Site passwords (SoftwarePassward): kept as hashes of the upper-cased text,
+// so that a typed password is found without regard to case, as the server's
+// comparison did.
+#include <QString>
+#include <optional>
+#include <vector>
+
+class Connection;
+
+struct SitePasswordRow {
+    QString stored; // the hash as stored
+    bool NormalPw = false;
+    bool SupervisorPw = false;
+    bool sSupervisorPw = false;
+    bool ChangPw = false;
+};
+
+QString SitePasswordHash(const QString& plain);
+bool SitePasswordMatches(const QString& stored, const QString& typed);
+
+std::vector<SitePasswordRow> ReadSitePasswords(Connection& c, bool* ok = nullptr);
+// The row whose password is the typed text; none for an empty text.
+std::optional<SitePasswordRow> FindSitePassword(Connection& c, const QString& typed);

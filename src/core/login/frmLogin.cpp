@@ -1,0 +1,376 @@
+#include "frmLogin.h"
+
+#include "AppEnv.h"
+#include "Connection.h"
+#include "DataIni.h"
+#include "LoginState.h"
+#include "SitePassword.h"
+#include "Secrets.h"
+#include "Ui.h"
+#include "Upgrades.h"
+#include "WindowRegistry.h"
+#include "mainwindow/frmMain.h"
+#include "routines/ComboAutoComplete.h"
+#include "routines/Validation.h"
+#include "xpbutton/XPButton.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+frmLogin::SyncFn& syncFn()
+{
+    static frmLogin::SyncFn f;
+    return f;
+}
+
+const QString kNoInternet = QStringLiteral("Your Internet Connection Not Abaliable ...\r\nPlease Check Your Internet Connection..");
+const QString kNoServer = QStringLiteral("Server Not Abaliable Please Contact Server Provider...");
+} // namespace
+
+void frmLogin::setSyncLocalMasters(SyncFn fn) { syncFn() = std::move(fn); }
+
+frmLogin::frmLogin(frmMain* mainWindow, QWidget* parent) : QWidget(parent), m_main(mainWindow)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("Login Here"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto* lay = new QVBoxLayout(this);
+    auto* product = new QLabel(QStringLiteral("Quarry Office"), this);
+    product->setObjectName(QStringLiteral("lblProduct"));
+    QFont pf = product->font();
+    pf.setPointSize(16);
+    pf.setBold(true);
+    product->setFont(pf);
+    lay->addWidget(product);
+    auto* version = new QLabel(QStringLiteral("Version 3.0"), this);
+    version->setObjectName(QStringLiteral("lblVersion"));
+    lay->addWidget(version);
+    auto* forWin = new QLabel(QStringLiteral("(For Windows 9x,XP,2000)"), this);
+    forWin->setObjectName(QStringLiteral("lblFor"));
+    lay->addWidget(forWin);
+
+    auto* form = new QFormLayout;
+    cmbCompany = new QComboBox(this);
+    cmbCompany->setObjectName(QStringLiteral("cmbCompany"));
+    cmbCompany->setEditable(true);
+    cmbCompany->setInsertPolicy(QComboBox::NoInsert);
+    cmbYear = new QComboBox(this);
+    cmbYear->setObjectName(QStringLiteral("cmbYear"));
+    cmbYear->setEditable(true);
+    cmbYear->setInsertPolicy(QComboBox::NoInsert);
+    txtSoftPw = new QLineEdit(this);
+    txtSoftPw->setObjectName(QStringLiteral("txtSoftPw"));
+    txtSoftPw->setMaxLength(10);
+    txtSoftPw->setEchoMode(QLineEdit::Password);
+    txtUser = new QLineEdit(this);
+    txtUser->setObjectName(QStringLiteral("txtUser"));
+    txtUser->setMaxLength(30);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setMaxLength(30);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("Company :"), cmbCompany);
+    form->addRow(QStringLiteral("A/c Year :"), cmbYear);
+    form->addRow(QStringLiteral("Software Passward :"), txtSoftPw);
+    form->addRow(QStringLiteral("Login :"), txtUser);
+    form->addRow(QStringLiteral("Password :"), txtPassword);
+    lay->addLayout(form);
+
+    auto* buttons = new QHBoxLayout;
+    cmdLogin = new XPButton(QStringLiteral("cmdLogin"), this);
+    cmdLogin->setCaption(QStringLiteral("&Login"));
+    cmdLogin->setMinimumSize(75, 23);
+    cmdExit = new XPButton(QStringLiteral("cmdExit"), this);
+    cmdExit->setCaption(QStringLiteral("E&xit"));
+    cmdExit->setMinimumSize(75, 23);
+    buttons->addStretch();
+    buttons->addWidget(cmdLogin);
+    buttons->addWidget(cmdExit);
+    lay->addLayout(buttons);
+
+    lblProcess = new QLabel(QStringLiteral("Please Wait Connecting to Server....."), this);
+    lblProcess->setObjectName(QStringLiteral("lblProcess"));
+    lblProcess->setVisible(false);
+    lay->addWidget(lblProcess);
+    lblUpdate = new QLabel(this);
+    lblUpdate->setObjectName(QStringLiteral("lblUpdate"));
+    lay->addWidget(lblUpdate);
+    pb = new QProgressBar(this);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->setVisible(false);
+    lay->addWidget(pb);
+    stbMain = new QStatusBar(this);
+    stbMain->setObjectName(QStringLiteral("stbMain"));
+    stbMain->setSizeGripEnabled(false);
+    auto* date = new QLabel(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")), stbMain);
+    date->setObjectName(QStringLiteral("stbDate"));
+    stbMain->addPermanentWidget(date);
+    lay->addWidget(stbMain);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(300);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (m_blinking)
+            lblProcess->setVisible(!lblProcess->isVisible());
+    });
+    Timer1->start();
+
+    installComboAutoComplete(cmbCompany);
+    installComboAutoComplete(cmbYear);
+    connect(cmbCompany, &QComboBox::activated, this, [this] { cmbCompany_Click(); });
+    connect(cmdLogin, &XPButton::Click, this, &frmLogin::cmdLogin_Click);
+    connect(cmdExit, &XPButton::Click, this, [this] { close(); });
+    connect(txtSoftPw, &QLineEdit::editingFinished, this, &frmLogin::txtSoftPw_LostFocus);
+}
+
+frmLogin::~frmLogin() = default;
+
+void frmLogin::endProgram()
+{
+    m_ended = true;
+    stopBlinking();
+    if (quitOnEnd)
+        QApplication::exit(0);
+}
+
+void frmLogin::stopBlinking()
+{
+    m_blinking = false;
+    lblProcess->setVisible(false);
+    QApplication::restoreOverrideCursor();
+}
+
+bool frmLogin::Load()
+{
+    if (!AppEnv::internetConnected()) {
+        Ui::MsgBox(kNoInternet, Ui::Icon::Information);
+        endProgram();
+        return false;
+    }
+    SetServerValues(ReadDataIni());
+    if (!OpenMain()) {
+        // offline fallback
+        Ui::MsgBox(kNoServer, Ui::Icon::Information);
+        if (Ui::MsgBox(QStringLiteral("Are You Want to Countinue Offline WeightBridge System ?"), Ui::Icon::Question,
+                       Ui::Buttons::YesNo, QStringLiteral("Local Invoice"))
+            != Ui::Answer::Yes) {
+            endProgram();
+            return false;
+        }
+        m_offline = true;
+        CnLocal().close();
+        OpenLocal();
+        if (m_main)
+            m_main->setEnabled(false);
+        if (QWidget* w = WindowRegistry::create(QStringLiteral("frmChallanEntryTerminalLocal"), this)) {
+            w->setProperty("CanAdd", true);
+            w->setProperty("CanEdit", true);
+            w->setProperty("CanDelete", true);
+            Ui::showModal(w);
+            delete w;
+        }
+        return true;
+    }
+    UpgradeCompanyMast(CnMain());
+    fillCompanies();
+    return true;
+}
+
+void frmLogin::fillCompanies()
+{
+    cmbCompany->clear();
+    QSqlQuery q = CnMain().query(QStringLiteral("SELECT cname, ccode FROM CompanyMast ORDER BY ccode"));
+    while (q.next())
+        cmbCompany->addItem(q.value(0).toString(), q.value(1).toInt());
+    if (cmbCompany->count() > 0) {
+        cmbCompany->setCurrentIndex(0);
+        cmbCompany_Click();
+    }
+}
+
+void frmLogin::cmbCompany_Click()
+{
+    cmbYear->clear();
+    if (cmbCompany->currentIndex() < 0)
+        return;
+    QSqlQuery q = CnMain().query(QStringLiteral("SELECT finyear, YearId FROM tbYear WHERE cocode = ?"),
+                                 {cmbCompany->currentData().toInt()});
+    while (q.next())
+        cmbYear->addItem(q.value(0).toString(), q.value(1).toInt());
+    if (cmbYear->count() > 0)
+        cmbYear->setCurrentIndex(cmbYear->count() - 1);
+}
+
+void frmLogin::showSitePasswordWindow(bool wait)
+{
+    QWidget* w = WindowRegistry::create(QStringLiteral("frmSoftwarePassWardChange"), wait ? this : nullptr);
+    if (!w)
+        return;
+    if (wait) {
+        Ui::showModal(w);
+        delete w;
+    } else {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    }
+}
+
+void frmLogin::txtSoftPw_LostFocus()
+{
+    ls().SuperSupervisorMode = false;
+    if (!CnMain().isOpen() || txtSoftPw->text().isEmpty())
+        return;
+    const auto row = FindSitePassword(CnMain(), txtSoftPw->text());
+    if (row && row->ChangPw)
+        showSitePasswordWindow(true);
+}
+
+bool frmLogin::failStep(const QString& message)
+{
+    stopBlinking();
+    Ui::MsgBox(message, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Orvex"));
+    cmbYear->setFocus();
+    return false;
+}
+
+void frmLogin::cmdLogin_Click()
+{
+    LoginState& s = ls();
+    if (!CnMain().ensureOpen()) {
+        Ui::MsgBox(kNoServer, Ui::Icon::Information);
+        return;
+    }
+    s.SuperSupervisorMode = false;
+
+    // site password
+    const auto site = FindSitePassword(CnMain(), txtSoftPw->text());
+    if (!site) {
+        Ui::MsgBox(QStringLiteral("Invalid Software Passward !!!"), Ui::Icon::Exclamation, Ui::Buttons::Ok,
+                   QStringLiteral("Invalid Passward"));
+        txtSoftPw->setFocus();
+        return;
+    }
+    if (site->SupervisorPw) {
+    } else if (site->sSupervisorPw) {
+        s.SuperSupervisorMode = true;
+    } else if (site->NormalPw) {
+    } else if (site->ChangPw) {
+        showSitePasswordWindow(false);
+    }
+
+    if (IsBlankField(cmbCompany, QStringLiteral("Company Name")))
+        return;
+    if (IsBlankField(cmbYear, QStringLiteral("Year")))
+        return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    lblProcess->setVisible(true);
+    m_blinking = true;
+    WaitMs(1000);
+
+    s.UserChlnEdit = false;
+    s.CanChangeRate = false;
+    s.CanChangeWeight = false;
+    s.UserDeletePw.clear();
+
+    // user and password: the name in any case, the password exactly
+    QSqlQuery q = CnMain().query(QStringLiteral("SELECT UserId, UserName, Password FROM tbUserAccount WHERE ")
+                                     + CnMain().dialect().ciEquals(QStringLiteral("UserName")),
+                                 {txtUser->text()});
+    if (!q.next()) {
+        stopBlinking();
+        Ui::MsgBox(QStringLiteral("Invalid user name"), Ui::Icon::Exclamation, Ui::Buttons::Ok,
+                   QStringLiteral("Invalid user"));
+        txtUser->setFocus();
+        return;
+    }
+    const int userId = q.value(0).toInt();
+    const QString userName = q.value(1).toString();
+    const QString stored = q.value(2).toString();
+    LoadUserValues(userName);
+    if (!Secrets::verifyPassword(stored, txtPassword->text())) {
+        stopBlinking();
+        Ui::MsgBox(QStringLiteral("Invalid password"), Ui::Icon::Exclamation, Ui::Buttons::Ok,
+                   QStringLiteral("Invalid password"));
+        txtPassword->setFocus();
+        return;
+    }
+    s.LoginUserId = userId;
+    s.LoginUserName = userName;
+    afterPasswordAccepted();
+}
+
+bool frmLogin::afterPasswordAccepted()
+{
+    LoginState& s = ls();
+    if (!LoadYearValues(cmbYear->currentData().toInt()))
+        return failStep(QStringLiteral("The financial year cannot be read: ") + CnMain().errorText());
+    LoadCompanyValues(cmbCompany->currentData().toInt(), cmbCompany->currentText());
+    if (m_main)
+        m_main->ShowLoginValues();
+
+    if (!CnMain().ensureOpen() || !OpenYear()) {
+        if (!AppEnv::internetConnected()) {
+            stopBlinking();
+            Ui::MsgBox(kNoInternet, Ui::Icon::Information);
+            endProgram();
+            return false;
+        }
+        const QString err = CnYear().errorText();
+        return failStep(err.isEmpty() ? kNoServer : err);
+    }
+    if (!UpgradeBillAndPartyTables(CnYear(), CnMain()))
+        return failStep(CnMain().errorText().isEmpty() ? CnYear().errorText() : CnMain().errorText());
+
+    if (syncFn()) {
+        QString error;
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        const bool ok = syncFn()(pb, lblUpdate, &error);
+        QApplication::restoreOverrideCursor();
+        if (!ok)
+            Ui::MsgBox(QStringLiteral("The local copy of the masters could not be refreshed: ") + error,
+                       Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Orvex"));
+    }
+
+    stopBlinking();
+    s.IsOnline = true;
+    if (m_main) {
+        m_main->setEnabled(true);
+        m_main->showMaximized();
+    }
+    m_completed = true;
+    openImportWhenNeeded();
+    close();
+    return true;
+}
+
+void frmLogin::openImportWhenNeeded()
+{
+    CnLocal().close();
+    if (!OpenLocal())
+        return;
+    const int total = CnLocal().scalar(QStringLiteral("SELECT COUNT(*) AS totRec FROM RoyaltyPass")).toInt();
+    if (total > 0 && m_main)
+        m_main->OpenWindow(QStringLiteral("frmImportQuarryDataFromWeight"), false);
+}
+
+void frmLogin::closeEvent(QCloseEvent* e)
+{
+    if (!m_completed)
+        endProgram();
+    e->accept();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The login window: connects to the main database, lets the user choose a
+// company and a financial year, checks the site password and the user's
+// password, fills the login state, opens the year database and shows the
+// main window. Offers the offline weighbridge when the server is unreachable.
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QStatusBar;
+class QTimer;
+class XPButton;
+class frmMain;
+
+class frmLogin : public QWidget {
+    Q_OBJECT
+public:
+    // Copies the masters into the local database (set by the program once
+    // the masters are built); false with a message on failure.
+    using SyncFn = std::function<bool(QProgressBar* pb, QLabel* lblUpdate, QString* error)>;
+    static void setSyncLocalMasters(SyncFn fn);
+
+    explicit frmLogin(frmMain* mainWindow, QWidget* parent = nullptr);
+    ~frmLogin() override;
+
+    // The window load: false when the program is to end.
+    bool Load();
+
+    bool loginCompleted() const { return m_completed; }
+    bool programEnded() const { return m_ended; }
+    // Set false by tests: ending the program then only sets programEnded().
+    bool quitOnEnd = true;
+
+    void cmdLogin_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void fillCompanies();
+    void cmbCompany_Click();
+    void txtSoftPw_LostFocus();
+    void showSitePasswordWindow(bool wait);
+    void endProgram();
+    void stopBlinking();
+    bool failStep(const QString& message); // reports a server failure; stays
+    bool afterPasswordAccepted();
+    void openImportWhenNeeded();
+
+    frmMain* m_main;
+    QComboBox* cmbCompany;
+    QComboBox* cmbYear;
+    QLineEdit* txtSoftPw;
+    QLineEdit* txtUser;
+    QLineEdit* txtPassword;
+    XPButton* cmdLogin;
+    XPButton* cmdExit;
+    QLabel* lblProcess;
+    QLabel* lblUpdate;
+    QProgressBar* pb;
+    QTimer* Timer1;
+    QStatusBar* stbMain;
+    bool m_completed = false;
+    bool m_blinking = false;
+    bool m_ended = false;
+    bool m_offline = false;
+};

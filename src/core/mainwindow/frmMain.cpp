@@ -1,0 +1,368 @@
+#include "frmMain.h"
+
+#include "AppEnv.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "routines/DataChecks.h"
+#include "routines/Rights.h"
+#include "routines/Dates.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+UserRights ApplyUserRights(const QString& menuName, int index)
+{
+    UserRights r;
+    LoginState& s = ls();
+    if (s.LoginUserId == 1)
+        return {true, true, true};
+    Connection& c = CnMain();
+    if (!c.ensureOpen())
+        return r; // the window gets no right it was not given
+    const Dialect& d = c.dialect();
+    QSqlQuery m = c.query(QStringLiteral("SELECT ModuleId, AED FROM tbModule WHERE %1 AND %2 = ? ORDER BY ModuleId")
+                              .arg(d.ciEquals(QStringLiteral("Menu_Name")), d.ident(QStringLiteral("Index"))),
+                          {menuName, index});
+    if (!m.next())
+        return r;
+    const int moduleId = m.value(0).toInt();
+    if (m.value(1).toInt() == 0)
+        return r;
+    QSqlQuery q = c.query(QStringLiteral("SELECT %1, %2, %3 FROM tbUserRights WHERE UserId = ? AND ModuleId = ?")
+                              .arg(d.ident(QStringLiteral("Add")), d.ident(QStringLiteral("Edit")),
+                                   d.ident(QStringLiteral("Delete"))),
+                          {s.LoginUserId, moduleId});
+    if (q.next())
+        r = {q.value(0).toInt() != 0, q.value(1).toInt() != 0, q.value(2).toInt() != 0};
+    return r;
+}
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("DravikOnLine"));
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("MDIForm"));
+    m_mdi->setBackground(Qt::white);
+    setCentralWidget(m_mdi);
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+}
+
+frmMain::~frmMain() = default;
+
+QLabel* frmMain::panel(int n) const
+{
+    return n >= 1 && n <= int(m_panels.size()) ? m_panels.at(n - 1) : nullptr;
+}
+
+void frmMain::buildStatusBar()
+{
+    QStatusBar* sb = statusBar();
+    sb->setObjectName(QStringLiteral("stbMain"));
+    QFont f(QStringLiteral("Trebuchet MS"));
+    sb->setFont(f);
+    const int stretch[7] = {4, 1, 1, 2, 0, 0, 0};
+    for (int i = 0; i < 7; ++i) {
+        auto* l = new QLabel(sb);
+        l->setObjectName(QStringLiteral("stbPanel%1").arg(i + 1));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        if (i >= 4)
+            l->setMinimumWidth(40);
+        sb->addPermanentWidget(l, stretch[i]);
+        m_panels.push_back(l);
+    }
+    auto* clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, &frmMain::updateClock);
+    clock->start(1000);
+    updateClock();
+}
+
+void frmMain::updateClock()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    m_panels[1]->setText(now.date().toString(QStringLiteral("dd-MM-yyyy")));
+    m_panels[2]->setText(now.time().toString(QStringLiteral("hh:mm AP")));
+    // Caps Lock, Num Lock and Insert: Qt cannot read the keyboard's lock
+    // states on every platform; the panels stay empty.
+}
+
+void frmMain::ShowLoginValues()
+{
+    const LoginState& s = ls();
+    setWindowTitle(s.CompanyName + QStringLiteral(" - (") + s.CurrentFinYear + QLatin1Char(')'));
+    m_panels[0]->setText(QString::number(s.CompanyCode) + QStringLiteral(". ") + s.CompanyName + QStringLiteral(" - (")
+                         + s.CurrentFinYear + QLatin1Char(')'));
+    m_panels[3]->setText(QStringLiteral("User : ") + s.LoginUserName);
+}
+
+bool frmMain::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && ls().CompanyCode != 0)
+        setWindowTitle(ls().CompanyName + QStringLiteral(" - (") + ls().CurrentFinYear + QLatin1Char(')'));
+    return QMainWindow::event(e);
+}
+
+void frmMain::fillMenu(QMenu* menu, const std::vector<MenuEntry>& entries)
+{
+    for (const MenuEntry& e : entries) {
+        if (QLatin1String(e.caption) == QLatin1String("-")) {
+            menu->addSeparator()->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(e.array)).arg(e.index));
+            continue;
+        }
+        if (e.action == MenuAction::Submenu) {
+            QMenu* sub = menu->addMenu(QString::fromUtf8(e.caption));
+            sub->setObjectName(QLatin1String(e.target));
+            for (const Submenu& s : subMenus())
+                if (qstrcmp(s.array, e.target) == 0)
+                    fillMenu(sub, s.entries);
+            continue;
+        }
+        QAction* a = menu->addAction(QString::fromUtf8(e.caption));
+        a->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(e.array)).arg(e.index));
+        if (e.checked) {
+            a->setCheckable(true);
+            a->setChecked(true);
+        }
+        if (e.shortcut)
+            a->setShortcut(QKeySequence(QLatin1String(e.shortcut)));
+        const MenuEntry copy = e;
+        connect(a, &QAction::triggered, this, [this, copy] {
+            if (copy.checked) {
+                // the check mark stays as designed
+                if (auto* act = qobject_cast<QAction*>(sender()))
+                    act->setChecked(true);
+            }
+            RunEntry(copy);
+        });
+    }
+}
+
+void frmMain::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    for (const TopMenu& t : mainMenus()) {
+        if (t.action == MenuAction::StartConnection) {
+            QAction* a = bar->addAction(QString::fromUtf8(t.caption));
+            a->setObjectName(QStringLiteral("frmMainMenu_%1").arg(t.index));
+            connect(a, &QAction::triggered, this, &frmMain::StartConnection);
+            continue;
+        }
+        QMenu* m = bar->addMenu(QString::fromUtf8(t.caption));
+        m->setObjectName(QStringLiteral("frmMainMenu_%1").arg(t.index));
+        fillMenu(m, t.entries);
+    }
+}
+
+void frmMain::buildToolbar()
+{
+    m_toolbar = addToolBar(QStringLiteral("Toolbar1"));
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolbar->setMovable(false);
+    int n = 0;
+    for (const ToolButton& b : toolButtons()) {
+        ++n;
+        auto* btn = new QToolButton(m_toolbar);
+        btn->setObjectName(QStringLiteral("Toolbar1_%1").arg(n));
+        btn->setText(QString::fromUtf8(b.caption));
+        btn->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        const MenuEntry click = b.click;
+        connect(btn, &QToolButton::clicked, this, [this, click] { RunEntry(click); });
+        if (!b.menu.empty()) {
+            auto* menu = new QMenu(btn);
+            menu->setObjectName(QStringLiteral("Toolbar1_%1_menu").arg(n));
+            int i = 0;
+            for (const MenuEntry& e : b.menu) {
+                ++i;
+                if (QLatin1String(e.caption) == QLatin1String("-")) {
+                    menu->addSeparator();
+                    continue;
+                }
+                QAction* a = menu->addAction(QString::fromUtf8(e.caption));
+                a->setObjectName(QStringLiteral("Toolbar1_%1_%2").arg(n).arg(i));
+                const MenuEntry copy = e;
+                connect(a, &QAction::triggered, this, [this, copy] { RunEntry(copy); });
+            }
+            btn->setMenu(menu);
+            btn->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        m_toolbar->addWidget(btn);
+    }
+}
+
+QWidget* frmMain::OpenWindow(const QString& name, bool modal, const QString& rightsMenu, int rightsIndex,
+                             const QString& rightsWindow)
+{
+    // A modeless window already open is given its rights again and brought to the front.
+    QPointer<QWidget> existing = m_open.value(name.toUpper());
+    QWidget* w = existing;
+    if (!w) {
+        w = WindowRegistry::create(name, modal ? this : nullptr);
+        if (!w)
+            return nullptr;
+    }
+    if (rightsIndex >= 0) {
+        w->setProperty("CanAdd", true);
+        w->setProperty("CanEdit", true);
+        w->setProperty("CanDelete", true);
+        const QString recorded = rightsWindow.isEmpty() ? name : rightsWindow;
+        w->setProperty("Module_Id", GetModuleId(rightsMenu, rightsIndex, recorded));
+        const UserRights r = ApplyUserRights(rightsMenu, rightsIndex);
+        w->setProperty("CanAdd", r.CanAdd);
+        w->setProperty("CanEdit", r.CanEdit);
+        w->setProperty("CanDelete", r.CanDelete);
+    }
+    if (modal) {
+        Ui::showModal(w);
+        delete w;
+        return nullptr;
+    }
+    if (existing) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            m_mdi->setActiveSubWindow(sub);
+        w->raise();
+        w->activateWindow();
+        return w;
+    }
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    m_open.insert(name.toUpper(), w);
+    if (qobject_cast<QDialog*>(w)) {
+        // a modeless dialog stays a small window of its own above the frame
+        if (!w->parentWidget())
+            w->setParent(this, w->windowFlags() | Qt::Dialog);
+        w->show();
+        return w;
+    }
+    QMdiSubWindow* sub = m_mdi->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    w->show();
+    return w;
+}
+
+QWidget* frmMain::RunEntry(const MenuEntry& e)
+{
+    const QString target = e.target ? QString::fromUtf8(e.target) : QString();
+    switch (e.action) {
+    case MenuAction::OpenRights:
+        return OpenWindow(target, e.modal, QString::fromUtf8(e.array), e.index,
+                          e.rightsWindow ? QString::fromUtf8(e.rightsWindow) : QString());
+    case MenuAction::Open:
+        if (target == QLatin1String("frmNewYear")) {
+            QWidget* w = WindowRegistry::create(target, this);
+            if (w) {
+                w->setProperty("CName", ls().CompanyName);
+                w->setProperty("CCode", ls().CompanyCode);
+                Ui::showModal(w);
+                delete w;
+            }
+            return nullptr;
+        }
+        return OpenWindow(target, e.modal);
+    case MenuAction::InvoicePrint: {
+        CheckInternetConnection();
+        if (!ls().IsOnline)
+            return nullptr;
+        QWidget* w = WindowRegistry::create(target, nullptr);
+        if (!w)
+            return nullptr;
+        w->setProperty("PrintingName", QStringLiteral("SALE"));
+        w->setProperty("FileName", QStringLiteral("SALE"));
+        w->setProperty("BillType", QStringLiteral("SALES"));
+        w->setProperty("xDbc", QStringLiteral("SALE"));
+        w->setProperty("BillDate", FirstDayOfMonth(QDate::currentDate()));
+        Ui::showModal(w);
+        delete w;
+        return nullptr;
+    }
+    case MenuAction::Calculator: startProgram("Calculator"); return nullptr;
+    case MenuAction::TeamViewer: startProgram("TeamViewer"); return nullptr;
+    case MenuAction::DeleteReportDesign: DeleteReportDesign(); return nullptr;
+    case MenuAction::StartConnection: StartConnection(); return nullptr;
+    case MenuAction::Exit: AskExit(); return nullptr;
+    case MenuAction::None:
+    case MenuAction::Submenu: break;
+    }
+    return nullptr;
+}
+
+void frmMain::startProgram(const char* key)
+{
+    // The command comes from the settings; none configured, or one that fails
+    // to start, does nothing.
+    const QString cmd = AppEnv::registry()->value(QStringLiteral("Programs/") + QLatin1String(key)).toString().trimmed();
+    if (cmd.isEmpty())
+        return;
+    QStringList parts = QProcess::splitCommand(cmd);
+    if (parts.isEmpty())
+        return;
+    const QString program = parts.takeFirst();
+    QProcess::startDetached(program, parts, AppEnv::home());
+}
+
+void frmMain::DeleteReportDesign()
+{
+    CnYear().exec(QStringLiteral("DELETE FROM tbReportDesign"));
+    Ui::MsgBox(QStringLiteral("Deleted"));
+}
+
+void frmMain::StartConnection()
+{
+    LoginState& s = ls();
+    if (!AppEnv::internetConnected()) {
+        Ui::MsgBox(QStringLiteral("Your Internet Connection Not Abaliable ...\r\nPlease Check Your Internet Connection.."),
+                   Ui::Icon::Information);
+        s.IsOnline = false;
+        CnYear().close();
+        s.IsOnline = OpenYear();
+        return;
+    }
+    s.IsOnline = false;
+    CnYear().close();
+    if (OpenYear()) {
+        Ui::MsgBox(QStringLiteral("Server Contact"), Ui::Icon::Information);
+        s.IsOnline = true;
+        return;
+    }
+    Ui::MsgBox(QStringLiteral("Server Not Abaliable Please Contact Server Provider..."), Ui::Icon::Information);
+    if (quitOnExit)
+        QApplication::exit(0);
+}
+
+bool frmMain::AskExit()
+{
+    if (Ui::MsgBox(QStringLiteral("Are You Sure You Want to Exit ?"), Ui::Icon::Question, Ui::Buttons::YesNo,
+                   QStringLiteral("Exit From Orvex"))
+        != Ui::Answer::Yes)
+        return false;
+    if (quitOnExit)
+        QApplication::exit(0);
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent* e)
+{
+    if (AskExit())
+        e->accept();
+    else
+        e->ignore();
+}

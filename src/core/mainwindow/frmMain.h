@@ -1,0 +1,63 @@
+#pragma once
+// The main window: a multiple-document frame with the menus, the toolbar and
+// the status bar; it opens every other window with the user's rights.
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include "MenuMap.h"
+#include "routines/Rights.h"
+
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+// The add, edit and delete rights of the logged-in user for a menu entry's
+// module: user 1 has every right; others those of their tbUserRights row when
+// the module has Add, Edit and Delete nodes, else none.
+UserRights ApplyUserRights(const QString& menuName, int index);
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    QMdiArea* mdiArea() const { return m_mdi; }
+    QLabel* panel(int n) const; // status bar panels 1 to 7
+    // Caption and panels 1 and 4 from the login state.
+    void ShowLoginValues();
+
+    // Opens what a menu entry or toolbar button names. Returns the window
+    // opened (modeless ones stay open; modal ones are gone on return).
+    QWidget* RunEntry(const MenuEntry& e);
+    // Shows a window by name the way the menus do, with rights when asked.
+    QWidget* OpenWindow(const QString& name, bool modal, const QString& rightsMenu = QString(), int rightsIndex = -1,
+                        const QString& rightsWindow = QString());
+
+    // The exit question; true when the program is to end.
+    bool AskExit();
+    void StartConnection();
+    void DeleteReportDesign();
+
+    // Set true by tests so that a confirmed exit does not quit the test run.
+    bool quitOnExit = true;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    void fillMenu(QMenu* menu, const std::vector<MenuEntry>& entries);
+    void startProgram(const char* key);
+    void updateClock();
+
+    QMdiArea* m_mdi = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    std::vector<QLabel*> m_panels;
+    QHash<QString, QPointer<QWidget>> m_open; // modeless windows by name
+};

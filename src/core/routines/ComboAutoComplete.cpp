@@ -1,0 +1,87 @@
+#include "ComboAutoComplete.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+void moveToNextControl(QComboBox* combo)
+{
+    // As a Tab pressed in the box: the window moves the focus on.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(combo, &tab);
+}
+
+// Length of the text left of the caret (the start of the selection, when the
+// completed tail is selected).
+int caretPosition(const QLineEdit* e)
+{
+    return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+}
+} // namespace
+
+void ComboAutoComplete(QComboBox* combo, int& key, bool refresh)
+{
+    if (!combo)
+        return;
+    QLineEdit* edit = combo->lineEdit();
+    if (refresh) {
+        if (!edit || edit->text().isEmpty())
+            return;
+        const QString text = edit->text();
+        edit->setCursorPosition(text.size() - 1);
+        int last = text.at(text.size() - 1).unicode();
+        ComboAutoComplete(combo, last, false);
+        return;
+    }
+    if (key == 13) {
+        moveToNextControl(combo);
+        return;
+    }
+    if (!edit || key < 32 || key == 127)
+        return;
+    const QString typed = edit->text().left(caretPosition(edit)) + QChar(char16_t(key));
+    const int i = combo->findText(typed, Qt::MatchStartsWith);
+    if (i < 0)
+        return;
+    const QString entry = combo->itemText(i);
+    combo->setCurrentIndex(i);
+    edit->setText(entry);
+    edit->setSelection(int(typed.size()), int(entry.size() - typed.size()));
+    key = 0;
+}
+
+void installComboAutoComplete(QComboBox* combo)
+{
+    if (!combo || combo->findChild<ComboAutoCompleteFilter*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    if (combo->isEditable()) {
+        combo->setCompleter(nullptr);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+    }
+    combo->installEventFilter(new ComboAutoCompleteFilter(combo));
+}
+
+ComboAutoCompleteFilter::ComboAutoCompleteFilter(QComboBox* combo) : QObject(combo) {}
+
+bool ComboAutoCompleteFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* combo = qobject_cast<QComboBox*>(watched);
+    auto* ke = static_cast<QKeyEvent*>(event);
+    if (!combo || (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+        int key = 13;
+        ComboAutoComplete(combo, key);
+        return true; // an editable box would otherwise act on Enter too
+    }
+    const QString text = ke->text();
+    if (text.size() != 1 || !text.at(0).isPrint())
+        return false;
+    int key = text.at(0).unicode();
+    ComboAutoComplete(combo, key);
+    return key == 0;
+}

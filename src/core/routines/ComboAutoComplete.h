@@ -1,0 +1,30 @@
+#pragma once
+// Completing a combo box as the user types: the typed text so far plus the
+// new character is looked up from the top of the list as a prefix, without
+// regard to case; the first entry found is selected, shown in full with the
+// part not typed selected, and the key is consumed. A character that starts
+// no entry is typed as usual. Enter moves the focus to the next control.
+#include <QObject>
+
+class QComboBox;
+
+// The routine itself. key is the typed character's code (13 for Enter); it
+// is set to 0 when the routine consumed it. With refresh the entry matching
+// the whole text is selected again (after an entry was added, for example),
+// and key is not looked at.
+void ComboAutoComplete(QComboBox* combo, int& key, bool refresh = false);
+
+// Gives the combo box this behaviour for good: one event filter, owned by the
+// combo box. Turns off Qt's own completer and the insertion of typed text on
+// Enter, which would fight with it: install it after setEditable(true).
+// Installing twice does nothing more.
+void installComboAutoComplete(QComboBox* combo);
+
+class ComboAutoCompleteFilter : public QObject {
+    Q_OBJECT
+public:
+    explicit ComboAutoCompleteFilter(QComboBox* combo);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

@@ -1,0 +1,70 @@
+#include "Rights.h"
+
+#include "Connection.h"
+#include "DataAccess.h"
+#include "LoginState.h"
+
+bool LoadUserRights(UserRights& rights, int moduleId)
+{
+    rights = UserRights();
+    Connection& cn = CnMain();
+    if (!cn.ensureOpen())
+        return false;
+    const LoginState& s = ls();
+    if (s.LoginUserId == 1 || s.SuperSupervisorMode) {
+        rights = {true, true, true};
+        return true;
+    }
+    const Dialect& d = cn.dialect();
+    bool ok = false;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT %1, %2, %3 FROM tbUserRights WHERE UserId = ? AND ModuleId = ?%4")
+                               .arg(d.ident(QStringLiteral("Add")), d.ident(QStringLiteral("Edit")),
+                                    d.ident(QStringLiteral("Delete")), d.limit(1)),
+                           {s.LoginUserId, moduleId}, &ok);
+    if (ok && q.next())
+        rights = {FlagValue(q.value(0)), FlagValue(q.value(1)), FlagValue(q.value(2))};
+    return true;
+}
+
+static void recordWindowModule(Connection& cn, const QString& windowName, int moduleId)
+{
+    const QString match = cn.dialect().ciEquals(QStringLiteral("FormName"));
+    bool ok = false;
+    const QVariant found = cn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbModuleFormId WHERE ") + match,
+                                     {windowName}, &ok);
+    if (!ok)
+        return;
+    if (found.toInt() > 0)
+        cn.exec(QStringLiteral("UPDATE tbModuleFormId SET FormName = ?, ModuleId = ? WHERE ") + match,
+                {windowName, moduleId, windowName});
+    else
+        cn.exec(QStringLiteral("INSERT INTO tbModuleFormId (FormName, ModuleId) VALUES (?, ?)"),
+                {windowName, moduleId});
+}
+
+int GetModuleId(const QString& menuName, int menuIndex, const QString& windowName)
+{
+    Connection& cn = CnMain();
+    if (!cn.ensureOpen())
+        return 0;
+    const Dialect& d = cn.dialect();
+    if (!menuName.isEmpty() || menuIndex > 0) {
+        bool ok = false;
+        const QVariant v = cn.scalar(QStringLiteral("SELECT ModuleId FROM tbModule WHERE %1 AND %2 = ?%3")
+                                         .arg(d.ciEquals(QStringLiteral("Menu_Name")), d.ident(QStringLiteral("Index")),
+                                              d.limit(1)),
+                                     {menuName, menuIndex}, &ok);
+        if (!ok || !v.isValid())
+            return 0;
+        const int moduleId = v.toInt();
+        if (!windowName.isEmpty())
+            recordWindowModule(cn, windowName, moduleId);
+        return moduleId;
+    }
+    if (windowName.isEmpty())
+        return 0;
+    const QVariant v = cn.scalar(QStringLiteral("SELECT ModuleId FROM tbModuleFormId WHERE %1%2")
+                                     .arg(d.ciEquals(QStringLiteral("FormName")), d.limit(1)),
+                                 {windowName});
+    return v.isValid() ? v.toInt() : 0;
+}

@@ -1,0 +1,151 @@
+#include "Validation.h"
+
+#include "Dates.h"
+#include "LoginState.h"
+#include "Ui.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+
+QString ControlText(const QWidget* control)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(control))
+        return e->text();
+    if (auto* c = qobject_cast<const QComboBox*>(control))
+        return c->currentText();
+    if (auto* t = qobject_cast<const QTextEdit*>(control))
+        return t->toPlainText();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(control))
+        return p->toPlainText();
+    if (auto* l = qobject_cast<const QLabel*>(control))
+        return l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(control))
+        return b->text();
+    return {};
+}
+
+void ShowErrorMessage(const QString& message)
+{
+    Ui::MsgBox(message, Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Error"));
+}
+
+static bool comboHasNoEntry(const QComboBox* c)
+{
+    const int i = c->currentIndex();
+    if (i < 0)
+        return true;
+    return c->isEditable() && c->currentText() != c->itemText(i);
+}
+
+bool IsBlankField(QWidget* control, const QString& caption)
+{
+    if (!control)
+        return false;
+    const QString kind = control->objectName().left(3).toLower();
+    QString message;
+    if (kind == QLatin1String("txt") && ControlText(control).trimmed().isEmpty())
+        message = caption + QStringLiteral(" can't be blank");
+    else if (kind == QLatin1String("cmb")) {
+        auto* c = qobject_cast<QComboBox*>(control);
+        if (!c || comboHasNoEntry(c))
+            message = QStringLiteral("Select valid ") + caption;
+    }
+    if (message.isEmpty())
+        return false;
+    Ui::MsgBox(message, Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Invalid ") + caption);
+    control->setFocus();
+    return true;
+}
+
+bool IsValidDate(QWidget* control, bool checkYear)
+{
+    if (!control)
+        return false;
+    const QDate d = ParseDate(ControlText(control));
+    if (!d.isValid()) {
+        ShowErrorMessage(QStringLiteral("Enter Valid Date"));
+        control->setFocus();
+        return false;
+    }
+    if (!checkYear)
+        return true;
+    const LoginState& s = ls();
+    if (d >= s.FinYearFrom && d <= s.FinYearTo)
+        return true;
+    Ui::MsgBox(QStringLiteral("Date should between current financial year.\r\ni.e.) date shoule between ")
+                   + FormatDate(s.FinYearFrom) + QStringLiteral(" and ") + FormatDate(s.FinYearTo),
+               Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Invalid Date"));
+    control->setFocus();
+    return false;
+}
+
+QString ReplaceSpecialChars(const QString& text)
+{
+    static const QString special = QStringLiteral("~`!@#$%^&*()_-+=<,>.?/:;'{}[]");
+    QString out = text;
+    for (QChar& c : out)
+        if (special.contains(c))
+            c = QLatin1Char(' ');
+    return out;
+}
+
+QString StripSpaces(const QString& text)
+{
+    QString out = text;
+    out.remove(QLatin1Char(' '));
+    return out;
+}
+
+QString StripSpaces(const QWidget* control) { return StripSpaces(ControlText(control)); }
+
+bool ListViewFind(QAbstractItemView* view, const QString& typed, int column)
+{
+    if (!view || !view->model())
+        return false;
+    const QAbstractItemModel* m = view->model();
+    const int rows = m->rowCount(view->rootIndex());
+    if (typed.isEmpty()) {
+        if (rows > 0) {
+            const QModelIndex first = m->index(0, 0, view->rootIndex());
+            if (view->selectionModel())
+                view->selectionModel()->select(first, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+            view->scrollTo(first);
+        }
+        return false;
+    }
+    if (column < 0 || column >= m->columnCount(view->rootIndex()))
+        return false;
+    const QString wanted = typed.toUpper();
+    for (int r = 0; r < rows; ++r) {
+        const QModelIndex cell = m->index(r, column, view->rootIndex());
+        if (m->data(cell).toString().left(typed.size()).toUpper() != wanted)
+            continue;
+        const QModelIndex item = m->index(r, 0, view->rootIndex());
+        if (view->selectionModel())
+            view->selectionModel()->setCurrentIndex(
+                item, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view->scrollTo(item);
+        return true;
+    }
+    return false;
+}
+
+void WaitMs(double milliseconds)
+{
+    if (milliseconds <= 0) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(int(qMin(milliseconds, 2.0e9)), &loop, &QEventLoop::quit);
+    loop.exec();
+}

@@ -1,0 +1,60 @@
+#include "WeightPoller.h"
+
+#include "LoginState.h"
+#include "MsCommRow.h"
+
+WeightPoller::WeightPoller(QObject* parent) : QObject(parent)
+{
+    m_timer.setInterval(500);
+    connect(&m_timer, &QTimer::timeout, this, &WeightPoller::onTimer);
+}
+
+WeightPoller::~WeightPoller() = default;
+
+void WeightPoller::start(Connection& settingsDb, bool withRemark)
+{
+    const ReaderSettingsRow s = loadReaderSettingsRow(settingsDb);
+    setSlipHeading(ls(), s, withRemark);
+    startWith(ReaderConfig::fromRow(s.row));
+}
+
+void WeightPoller::startWith(const ReaderConfig& config)
+{
+    m_timer.stop();
+    m_reader.setUp(config);
+    // An interval of 0 leaves the timer stopped, as a disabled timer: it
+    // never turns into a busy loop.
+    if (config.interval > 0) {
+        m_timer.setInterval(config.interval);
+        m_timer.start();
+    }
+}
+
+void WeightPoller::stop()
+{
+    m_timer.stop();
+    m_reader.close();
+}
+
+void WeightPoller::tick()
+{
+    const QString raw = m_reader.rawText();
+    const QString weight = m_reader.weightText();
+    m_reader.tick();
+    if (raw != m_reader.rawText() || weight != m_reader.weightText())
+        emit textsChanged(m_reader.rawText(), m_reader.weightText());
+}
+
+void WeightPoller::onTimer()
+{
+    if (m_gate) {
+        const bool open = m_gate();
+        if (int(open) != m_gateState) {
+            m_gateState = int(open);
+            emit gateChanged(open);
+        }
+        if (!open)
+            return;
+    }
+    tick();
+}

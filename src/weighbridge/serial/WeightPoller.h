@@ -1,0 +1,52 @@
+#pragma once
+// What an entry window owns for the indicator: the reader and its timer.
+// start() reads the settings row (storing the default row when missing),
+// sets the slip heading, opens the port and runs the timer at the row's
+// interval; every tick that changes LBL1 or LBL2 emits textsChanged.
+#include "WeightReader.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+class Connection;
+
+class WeightPoller : public QObject {
+    Q_OBJECT
+public:
+    explicit WeightPoller(QObject* parent = nullptr);
+    ~WeightPoller() override;
+
+    // The online windows pass CnMain, the offline window CnLocal. The inward
+    // window passes withRemark false: it leaves SlipAdd3 as it was.
+    void start(Connection& settingsDb, bool withRemark = true);
+    // Starts from a given configuration (no settings row, no slip heading).
+    void startWith(const ReaderConfig& config);
+    void stop();
+
+    // Consulted before each timer tick; false skips the reading (the inward
+    // window reads only while the computer has an internet connection).
+    void setGate(std::function<bool()> gate) { m_gate = std::move(gate); }
+
+    // One reading now (the Add button runs one before add mode).
+    void tick();
+
+    QString rawText() const { return m_reader.rawText(); }
+    QString weightText() const { return m_reader.weightText(); }
+    qint64 capture() const { return m_reader.capture(); }
+    bool isPolling() const { return m_timer.isActive(); }
+    const WeightReader& reader() const { return m_reader; }
+
+signals:
+    void textsChanged(const QString& raw, const QString& weight);
+    // The gate's answer, when it changes.
+    void gateChanged(bool open);
+
+private:
+    void onTimer();
+
+    WeightReader m_reader;
+    QTimer m_timer;
+    std::function<bool()> m_gate;
+    int m_gateState = -1; // unknown
+};

@@ -1,0 +1,108 @@
+#include "WeightReader.h"
+
+#include "AppEnv.h"
+#include "LineSettings.h"
+#include "MsCommRow.h"
+
+#include <QSerialPort>
+#include <QSettings>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+int toInt(qint64 v)
+{
+    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+ReaderConfig ReaderConfig::fromRow(const std::optional<MsCommRow>& row)
+{
+    ReaderConfig c;
+    if (!row)
+        return c;
+    c.commPort = row->CommPortNo.value_or(c.commPort);
+    c.setting = row->setting;
+    c.inBufferSize = row->InBufferSize.value_or(c.inBufferSize);
+    c.outBufferSize = row->OutBufferSize.value_or(c.outBufferSize);
+    c.rThreshold = row->RThreshold.value_or(c.rThreshold);
+    c.inputLen = row->InputLen.value_or(c.inputLen);
+    c.parityReplace = row->ParityReplace;
+    c.cut.resultLen = toInt(row->ResultLen.value_or(0));
+    c.interval = toInt(row->InterValTime.value_or(0));
+    c.cut.start = toInt(row->LblMidStart.value_or(0));
+    c.cut.less = toInt(row->LessVal.value_or(0));
+    c.cut.reverse = row->HypReverce;
+    return c;
+}
+
+QString devicePathForPort(qint64 commPort)
+{
+    const QString configured =
+        AppEnv::registry()->value(QStringLiteral("Serial/CommPort%1").arg(commPort)).toString().trimmed();
+    if (!configured.isEmpty())
+        return configured;
+    return QStringLiteral("/dev/ttyS%1").arg(commPort - 1);
+}
+
+WeightReader::WeightReader() = default;
+WeightReader::~WeightReader() { close(); }
+
+void WeightReader::close()
+{
+    if (m_port && m_port->isOpen())
+        m_port->close();
+    m_port.reset();
+}
+
+bool WeightReader::isOpen() const { return m_port && m_port->isOpen(); }
+
+qint64 WeightReader::bytesWaiting() const { return isOpen() ? m_port->bytesAvailable() : 0; }
+
+void WeightReader::setUp(const ReaderConfig& config)
+{
+    close();
+    m_config = config;
+    m_notes.clear();
+    m_device = devicePathForPort(config.commPort);
+    m_port = std::make_unique<QSerialPort>();
+    m_port->setPortName(m_device);
+    // Opened first: a setting the device refuses then fails on its own
+    // instead of keeping the port shut.
+    if (!m_port->open(QIODevice::ReadOnly)) {
+        m_notes << QStringLiteral("port %1 not opened: %2").arg(m_device, m_port->errorString());
+        return;
+    }
+    if (const std::optional<LineSettings> s = parseLineSettings(config.setting))
+        m_notes << applyLineSettings(*m_port, *s);
+    else
+        m_notes << QStringLiteral("settings \"%1\" not understood").arg(config.setting);
+    // The receive buffer holds at most InBufferSize bytes (0 or less: no limit).
+    m_port->setReadBufferSize(config.inBufferSize > 0 ? config.inBufferSize : 0);
+    // OutBufferSize, RThreshold and ParityReplace have no counterpart here:
+    // nothing is sent, the receive event is not used, and parity errors are
+    // passed on as the driver delivers them.
+    check(m_port->setRequestToSend(true), QStringLiteral("RTS on"));
+    check(m_port->setDataTerminalReady(true), QStringLiteral("DTR on"));
+    check(m_port->setFlowControl(QSerialPort::NoFlowControl), QStringLiteral("no handshaking"));
+}
+
+void WeightReader::check(bool ok, const QString& what)
+{
+    if (!ok)
+        m_notes << QStringLiteral("%1 refused: %2").arg(what, m_port->errorString());
+}
+
+void WeightReader::tick()
+{
+    // A port that is shut, or whose device went away, fails the read: the
+    // texts stay as they were.
+    if (!isOpen() || m_port->error() == QSerialPort::ResourceError)
+        return;
+    const QByteArray got = m_config.inputLen > 0 ? m_port->read(m_config.inputLen) : m_port->readAll();
+    m_raw = QString::fromLatin1(got); // one character per byte, so positions count bytes
+    if (const std::optional<QString> w = cutWeight(m_raw, m_config.cut))
+        m_weight = *w;
+}

@@ -1,0 +1,223 @@
+// The login window against a set-up database: every failure of the login
+// with its message, icon, title and focus; a successful login; the offline
+// fallback when the main database cannot be opened.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "DataIni.h"
+#include "LoginState.h"
+#include "Secrets.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "login/SitePassword.h"
+#include "login/frmLogin.h"
+#include "mainwindow/frmMain.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+struct Fixture {
+    qotest::TestDb db;
+    frmMain main;
+    frmLogin login{&main};
+    std::unique_ptr<Connection> station; // another workstation's connection
+    Fixture(qotest::Engine e = qotest::Engine::SQLite) : db(e)
+    {
+        station = db.openSecond();
+        // start as the program does: nothing in the login state yet
+        resetLoginState();
+        main.quitOnExit = false;
+        login.quitOnEnd = false;
+    }
+    template <class T> T* w(const char* name) { return login.findChild<T*>(QLatin1String(name)); }
+    void type(const QString& site, const QString& user, const QString& pw)
+    {
+        w<QLineEdit>("txtSoftPw")->setText(site);
+        w<QLineEdit>("txtUser")->setText(user);
+        w<QLineEdit>("txtPassword")->setText(pw);
+    }
+};
+} // namespace
+
+class tst_Login : public QObject {
+    Q_OBJECT
+
+private slots:
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("focus");
+        const int ex = int(Ui::Icon::Exclamation);
+        QTest::newRow("wrong site password") << "nope" << "admin" << "secret" << "Invalid Software Passward !!!" << ex
+                                             << "Invalid Passward" << "txtSoftPw";
+        QTest::newRow("site password with apostrophe") << "x' OR '1'='1" << "admin" << "secret"
+                                                       << "Invalid Software Passward !!!" << ex << "Invalid Passward"
+                                                       << "txtSoftPw";
+        QTest::newRow("wrong user") << "site1" << "someone" << "secret" << "Invalid user name" << ex << "Invalid user"
+                                    << "txtUser";
+        QTest::newRow("user with apostrophe") << "site1" << "admin' --" << "secret" << "Invalid user name" << ex
+                                              << "Invalid user" << "txtUser";
+        QTest::newRow("wrong password") << "site1" << "admin" << "Secret" << "Invalid password" << ex
+                                        << "Invalid password" << "txtPassword";
+        QTest::newRow("trailing blank in password") << "site1" << "admin" << "secret " << "Invalid password" << ex
+                                                    << "Invalid password" << "txtPassword";
+    }
+    void refusals()
+    {
+        QFETCH(QString, site);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        QFETCH(QString, title);
+        QFETCH(QString, focus);
+        Fixture f;
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        Ui::ScriptedUi ui;
+        f.login.show();
+        QVERIFY(f.login.Load());
+        f.type(site, user, password);
+        f.login.cmdLogin_Click();
+        QVERIFY(ui.last());
+        QCOMPARE(ui.last()->text, message);
+        QCOMPARE(int(ui.last()->icon), icon);
+        QCOMPARE(ui.last()->title, title);
+        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+        QVERIFY(!f.login.loginCompleted());
+        QVERIFY(!f.main.isVisible());
+    }
+
+    void companyWithoutYears()
+    {
+        Fixture f;
+        QVERIFY(f.db.ok());
+        QVERIFY(f.station->exec(QStringLiteral("INSERT INTO CompanyMast (ccode, cname) VALUES (2, 'Aaa No Years')")));
+        QVERIFY(f.station->exec(QStringLiteral("INSERT INTO tbYear (YearId, cocode, finyear, FromDate, ToDate, DataBaseName) "
+                                                "VALUES (2, 1, '2025-2026', ?, ?, ?)"),
+                                 {QDate(2025, 4, 1), QDate(2026, 3, 31), f.db.dbName()}));
+        Ui::ScriptedUi ui;
+        f.login.show();
+        QVERIFY(f.login.Load());
+        auto* company = f.w<QComboBox>("cmbCompany");
+        auto* year = f.w<QComboBox>("cmbYear");
+        QCOMPARE(company->count(), 2);
+        QCOMPARE(company->currentText(), QStringLiteral("Test Stone Crusher")); // ordered by ccode
+        QCOMPARE(year->count(), 2);
+        QCOMPARE(year->currentText(), QStringLiteral("2025-2026")); // the last is preselected
+        company->setCurrentIndex(1);
+        emit company->activated(1);
+        QCOMPARE(year->count(), 0);
+        f.type(QStringLiteral("site1"), QStringLiteral("admin"), QStringLiteral("secret"));
+        f.login.cmdLogin_Click();
+        QCOMPARE(ui.last()->text, QStringLiteral("Select valid Year"));
+        QCOMPARE(ui.last()->title, QStringLiteral("Invalid Year"));
+        QCOMPARE(int(ui.last()->icon), int(Ui::Icon::Information));
+    }
+
+    void success_data() { QO_ENGINE_DATA(); }
+    void success()
+    {
+        QFETCH(int, engine);
+        Fixture f(static_cast<qotest::Engine>(engine));
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        Ui::ScriptedUi ui;
+        f.login.show();
+        QVERIFY(f.login.Load());
+        // the site password is found in any letter case, the user name too
+        f.type(QStringLiteral("SITE1"), QStringLiteral("Admin"), QStringLiteral("secret"));
+        f.login.cmdLogin_Click();
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join(QLatin1Char('|'))));
+        QVERIFY(f.login.loginCompleted());
+        QVERIFY(!f.login.isVisible());
+        QVERIFY(f.main.isVisible());
+        QCOMPARE(f.main.windowTitle(), QStringLiteral("Test Stone Crusher - (2024-2025)"));
+        QCOMPARE(f.main.panel(1)->text(), QStringLiteral("1. Test Stone Crusher - (2024-2025)"));
+        QCOMPARE(f.main.panel(4)->text(), QStringLiteral("User : admin"));
+        QVERIFY(CnYear().isOpen());
+        QCOMPARE(ls().LoginUserId, 1);
+        QCOMPARE(ls().YearCode, QStringLiteral("2425"));
+        QVERIFY(!ls().SuperSupervisorMode);
+    }
+
+    void supervisorLevels_data()
+    {
+        QTest::addColumn<int>("supervisor");
+        QTest::addColumn<int>("super");
+        QTest::addColumn<bool>("mode");
+        QTest::newRow("top level") << 0 << 1 << true;
+        QTest::newRow("both flags: supervisor wins") << 1 << 1 << false;
+        QTest::newRow("supervisor only") << 1 << 0 << false;
+    }
+    void supervisorLevels()
+    {
+        QFETCH(int, supervisor);
+        QFETCH(int, super);
+        QFETCH(bool, mode);
+        Fixture f;
+        QVERIFY(f.db.ok());
+        QVERIFY(f.station->exec(QStringLiteral("INSERT INTO SoftwarePassward (Passward, NormalPw, SupervisorPw, "
+                                                "sSupervisorPw, ChangPw) VALUES (?, 0, ?, ?, 0)"),
+                                 {SitePasswordHash(QStringLiteral("boss")), supervisor, super}));
+        Ui::ScriptedUi ui;
+        QVERIFY(f.login.Load());
+        f.type(QStringLiteral("boss"), QStringLiteral("admin"), QStringLiteral("secret"));
+        f.login.cmdLogin_Click();
+        QVERIFY(f.login.loginCompleted());
+        QCOMPARE(ls().SuperSupervisorMode, mode);
+    }
+
+    void unreachableServerOffersOffline_data()
+    {
+        QTest::addColumn<bool>("goOffline");
+        QTest::newRow("No ends the program") << false;
+        QTest::newRow("Yes opens the offline window") << true;
+    }
+    void unreachableServerOffersOffline()
+    {
+        QFETCH(bool, goOffline);
+        qotest::TestHome home;
+        QVERIFY(WriteDataIni(QStringLiteral("NotThere"))); // no such database file
+        frmMain main;
+        frmLogin login(&main);
+        login.quitOnEnd = false;
+        Ui::ScriptedUi ui;
+        ui.answer(Ui::Answer::Ok);
+        ui.answer(goOffline ? Ui::Answer::Yes : Ui::Answer::No);
+        const bool loaded = login.Load();
+        QCOMPARE(ui.messages().value(0), QStringLiteral("Server Not Abaliable Please Contact Server Provider..."));
+        QCOMPARE(ui.messages().value(1), QStringLiteral("Are You Want to Countinue Offline WeightBridge System ?"));
+        QCOMPARE(ui.shown().at(1).title, QStringLiteral("Local Invoice"));
+        QCOMPARE(loaded, goOffline);
+        QCOMPARE(login.programEnded(), !goOffline);
+        if (goOffline) {
+            QVERIFY(CnLocal().isOpen());
+            QVERIFY(!main.isEnabled());
+            QCOMPARE(login.findChild<QComboBox*>(QStringLiteral("cmbCompany"))->count(), 0);
+        }
+    }
+
+    void noInternetEndsTheProgram()
+    {
+        qotest::TestHome home;
+        AppEnv::forceInternet(false);
+        frmLogin login(nullptr);
+        login.quitOnEnd = false;
+        Ui::ScriptedUi ui;
+        QVERIFY(!login.Load());
+        QCOMPARE(ui.messages(), QStringList{QStringLiteral("Your Internet Connection Not Abaliable ...\r\n"
+                                                           "Please Check Your Internet Connection..")});
+        QVERIFY(login.programEnded());
+    }
+};
+
+QTEST_MAIN(tst_Login)
+#include "tst_login.moc"

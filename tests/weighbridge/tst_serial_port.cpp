@@ -1,0 +1,421 @@
+// The reader against a pseudo-terminal pair (socat) fed by indicator_sim.
+#include "AppEnv.h"
+#include "TestDb.h"
+#include "serial/MsCommRow.h"
+#include "serial/WeightPoller.h"
+#include "serial/WeightReader.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/prctl.h>
+
+namespace {
+
+// A child process that dies with the test, whatever happens to the test.
+void tieToParent(QProcess& p)
+{
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
+void stopProcess(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(3000);
+    }
+}
+
+// Two linked pseudo-terminals: what is written to a() comes out of b().
+class PtyPair {
+public:
+    PtyPair() { tieToParent(m_socat); }
+    ~PtyPair() { stopProcess(m_socat); }
+
+    bool start()
+    {
+        if (!m_dir.isValid())
+            return false;
+        m_socat.start(QStringLiteral("socat"),
+                      {QStringLiteral("-d"), QStringLiteral("-d"),
+                       QStringLiteral("pty,raw,echo=0,link=%1").arg(a()),
+                       QStringLiteral("pty,raw,echo=0,link=%1").arg(b())});
+        if (!m_socat.waitForStarted(5000))
+            return false;
+        return QTest::qWaitFor([&] { return QFileInfo::exists(a()) && QFileInfo::exists(b()); }, 5000)
+               && m_socat.state() == QProcess::Running;
+    }
+    // Names unique to this pair: the serial port's lock file is named after
+    // the device's file name.
+    QString a() const { return m_dir.filePath(QFileInfo(m_dir.path()).fileName() + QStringLiteral("-a")); }
+    QString b() const { return m_dir.filePath(QFileInfo(m_dir.path()).fileName() + QStringLiteral("-b")); }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_socat;
+};
+
+QString simPath()
+{
+    return qEnvironmentVariable("QO_BINARY_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."))
+           + QStringLiteral("/indicator_sim");
+}
+
+// Runs the simulator to its end; its exit code, or -1 when it did not end.
+int runSim(const QStringList& args, QString* stderrText = nullptr)
+{
+    QProcess sim;
+    tieToParent(sim);
+    sim.start(simPath(), args);
+    const bool ended = sim.waitForFinished(20000);
+    if (stderrText)
+        *stderrText = QString::fromLocal8Bit(sim.readAllStandardError());
+    if (!ended) {
+        stopProcess(sim);
+        return -1;
+    }
+    return sim.exitStatus() == QProcess::NormalExit ? sim.exitCode() : -1;
+}
+
+void setPortDevice(int n, const QString& device)
+{
+    AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort%1").arg(n), device);
+}
+
+// A settings row as the settings window stores it.
+MsCommRow settingsRow(const QString& setting, int inputLen, int resultLen, int start, int less, bool reverse)
+{
+    MsCommRow r = createdRowDefaults();
+    r.setting = setting;
+    r.InputLen = inputLen;
+    r.ResultLen = resultLen;
+    r.LblMidStart = start;
+    r.LessVal = less;
+    r.HypReverce = reverse;
+    return r;
+}
+
+QString latin1(const QByteArray& b) { return QString::fromLatin1(b); }
+
+} // namespace
+
+class TestSerialPort : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void readings_data();
+    void readings();
+    void keepsLastWeightAcrossTicks();
+    void unopenedPort();
+    void devicePath();
+    void pollerTimer();
+    void pollerGate();
+    void simulatorIsBounded();
+};
+
+void TestSerialPort::initTestCase()
+{
+    QVERIFY2(QFileInfo(simPath()).isExecutable(), qPrintable(simPath() + QStringLiteral(" is missing")));
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty(), "socat is not installed");
+}
+
+void TestSerialPort::readings_data()
+{
+    QTest::addColumn<MsCommRow>("row");
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<QByteArray>("sent"); // what the simulator writes in all
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("weight");
+    QTest::addColumn<qint64>("captured");
+    QTest::addColumn<QString>("note"); // part of a set-up note, when a setting is refused
+
+    const QByteArray frame = "\x02+012340\r";
+    QTest::newRow("normal frame")
+        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 7, 3, 1, false)
+        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340")} << frame << 1 << latin1(frame)
+        << QStringLiteral("012340") << qint64(12340) << QString();
+    QTest::newRow("created row: characters 2 to 6")
+        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 5, 2, 0, false)
+        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340"), QStringLiteral("--frame"),
+                       QStringLiteral("=%w")}
+        << QByteArray("=012340") << 1 << QStringLiteral("=012340") << QStringLiteral("01234") << qint64(1234) << QString();
+    QTest::newRow("reversed reading")
+        << settingsRow(QStringLiteral("9600,n,8,1"), 10, 6, 1, 0, true)
+        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340"), QStringLiteral("--frame"),
+                       QStringLiteral("%r=")}
+        << QByteArray("043210=") << 1 << QStringLiteral("043210=") << QStringLiteral("012340") << qint64(12340) << QString();
+    QTest::newRow("text as long as the result length is ignored")
+        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 5, 1, 0, false)
+        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340"), QStringLiteral("--frame"),
+                       QStringLiteral("%w"), QStringLiteral("--digits"), QStringLiteral("5")}
+        << QByteArray("12340") << 1 << QStringLiteral("12340") << WeightReader::initialWeightText() << qint64(0) << QString();
+    QTest::newRow("start 0 keeps the weight")
+        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 5, 0, 0, false)
+        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340")} << frame << 1 << latin1(frame)
+        << WeightReader::initialWeightText() << qint64(0) << QString();
+    QTest::newRow("less above the result length keeps the weight")
+        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 5, 2, 6, false)
+        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340")} << frame << 1 << latin1(frame)
+        << WeightReader::initialWeightText() << qint64(0) << QString();
+    QTest::newRow("InputLen 0 takes the whole buffer")
+        << settingsRow(QStringLiteral("2400,N,8,1"), 0, 7, 3, 1, false)
+        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340"), QStringLiteral("--step"),
+                       QStringLiteral("20"), QStringLiteral("--count"), QStringLiteral("3")}
+        << QByteArray("\x02+012340\r\x02+012360\r\x02+012380\r") << 1
+        << latin1("\x02+012340\r\x02+012360\r\x02+012380\r") << QStringLiteral("012340") << qint64(12340) << QString();
+    QTest::newRow("InputLen 10 takes ten characters per tick")
+        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 7, 3, 1, false)
+        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340"), QStringLiteral("--step"),
+                       QStringLiteral("20"), QStringLiteral("--count"), QStringLiteral("3")}
+        << QByteArray("\x02+012340\r\x02+012360\r\x02+012380\r") << 2 << latin1("+012360\r\x02+")
+        << QStringLiteral("12360\r") << qint64(12360) << QString();
+    QTest::newRow("stepping weight, one frame per tick")
+        << settingsRow(QStringLiteral("2400,N,8,1"), 9, 7, 3, 1, false)
+        << QStringList{QStringLiteral("--weight"), QStringLiteral("9980"), QStringLiteral("--step"),
+                       QStringLiteral("10"), QStringLiteral("--count"), QStringLiteral("3")}
+        << QByteArray("\x02+009980\r\x02+009990\r\x02+010000\r") << 3 << latin1("\x02+010000\r")
+        << QStringLiteral("010000") << qint64(10000) << QString();
+    QTest::newRow("fixed noise shifts the cut")
+        << settingsRow(QStringLiteral("2400,N,8,1"), 11, 7, 3, 1, false)
+        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340"), QStringLiteral("--noise-text"),
+                       QStringLiteral("ZZ")}
+        << QByteArray("ZZ\x02+012340\r") << 1 << latin1("ZZ\x02+012340\r") << latin1("\x02+0123")
+        << qint64(0) << QString();
+    {
+        QByteArray noisy;
+        QRandomGenerator g(7); // the simulator's noise for --seed 7
+        for (int i = 0; i < 4; ++i)
+            noisy += char(g.bounded(256));
+        noisy += frame;
+        QTest::newRow("random noise, whole buffer")
+            << settingsRow(QStringLiteral("2400,N,8,1"), 0, 7, 7, 1, false)
+            << QStringList{QStringLiteral("--weight"), QStringLiteral("12340"), QStringLiteral("--noise"),
+                           QStringLiteral("4"), QStringLiteral("--seed"), QStringLiteral("7")}
+            << noisy << 1 << latin1(noisy) << QStringLiteral("012340") << qint64(12340) << QString();
+    }
+    QTest::newRow("blank sign")
+        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 8, 2, 1, false)
+        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340"), QStringLiteral("--frame"),
+                       QStringLiteral("\\x02%b%w\\r")}
+        << QByteArray("\x02 012340\r") << 1 << latin1("\x02 012340\r") << QStringLiteral(" 012340")
+        << qint64(12340) << QString();
+    QTest::newRow("negative weight")
+        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 7, 1, 0, false)
+        << QStringList{QStringLiteral("--weight"), QStringLiteral("-50"), QStringLiteral("--frame"),
+                       QStringLiteral("%s%w=")}
+        << QByteArray("-000050=") << 1 << QStringLiteral("-000050=") << QStringLiteral("-000050") << qint64(-50) << QString();
+    // Settings the line refuses are skipped; the reading goes on.
+    QTest::newRow("one and a half stop bits")
+        << settingsRow(QStringLiteral("19200,o,8,1.5"), 10, 7, 3, 1, false)
+        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340")} << frame << 1 << latin1(frame)
+        << QStringLiteral("012340") << qint64(12340) << QStringLiteral("1.5 stop bits not supported");
+    QTest::newRow("four data bits")
+        << settingsRow(QStringLiteral("9600,N,4,1"), 10, 7, 3, 1, false)
+        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340")} << frame << 1 << latin1(frame)
+        << QStringLiteral("012340") << qint64(12340) << QStringLiteral("4 data bits not supported");
+    QTest::newRow("junk settings string")
+        << settingsRow(QStringLiteral("fast please"), 10, 7, 3, 1, false)
+        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340")} << frame << 1 << latin1(frame)
+        << QStringLiteral("012340") << qint64(12340) << QStringLiteral("not understood");
+}
+
+void TestSerialPort::readings()
+{
+    QFETCH(MsCommRow, row);
+    QFETCH(QStringList, simArgs);
+    QFETCH(QByteArray, sent);
+    QFETCH(int, ticks);
+    QFETCH(QString, raw);
+    QFETCH(QString, weight);
+    QFETCH(qint64, captured);
+    QFETCH(QString, note);
+
+    qotest::TestHome home;
+    PtyPair pty;
+    QVERIFY(pty.start());
+    setPortDevice(1, pty.b());
+
+    WeightReader reader;
+    reader.setUp(ReaderConfig::fromRow(row));
+    QVERIFY2(reader.isOpen(), qPrintable(reader.setupNotes().join(u'\n')));
+    QCOMPARE(reader.deviceName(), pty.b());
+    if (!note.isEmpty())
+        QVERIFY2(reader.setupNotes().join(u'\n').contains(note), qPrintable(reader.setupNotes().join(u'\n')));
+
+    QString simErr;
+    QCOMPARE(runSim(QStringList{QStringLiteral("--device"), pty.a()} + simArgs, &simErr), 0);
+    QVERIFY2(QTest::qWaitFor([&] { return reader.bytesWaiting() >= sent.size(); }, 5000), qPrintable(simErr));
+    QCOMPARE(reader.bytesWaiting(), qint64(sent.size()));
+
+    for (int i = 0; i < ticks; ++i)
+        reader.tick();
+    QCOMPARE(reader.rawText(), raw);
+    QCOMPARE(reader.weightText(), weight);
+    QCOMPARE(reader.capture(), captured);
+}
+
+void TestSerialPort::keepsLastWeightAcrossTicks()
+{
+    qotest::TestHome home;
+    PtyPair pty;
+    QVERIFY(pty.start());
+    setPortDevice(3, pty.b());
+    MsCommRow row = settingsRow(QStringLiteral("2400,N,8,1"), 9, 7, 3, 1, false);
+    row.CommPortNo = 3;
+    WeightReader reader;
+    reader.setUp(ReaderConfig::fromRow(row));
+    QVERIFY(reader.isOpen());
+
+    // A full frame, then a short one: the short text leaves the weight.
+    QCOMPARE(runSim({QStringLiteral("--device"), pty.a(), QStringLiteral("--weight"), QStringLiteral("5000")}), 0);
+    QVERIFY(QTest::qWaitFor([&] { return reader.bytesWaiting() >= 9; }, 5000));
+    reader.tick();
+    QCOMPARE(reader.weightText(), QStringLiteral("005000"));
+    QCOMPARE(runSim({QStringLiteral("--device"), pty.a(), QStringLiteral("--frame"), QStringLiteral("\\x02+01")}), 0);
+    QVERIFY(QTest::qWaitFor([&] { return reader.bytesWaiting() >= 4; }, 5000));
+    reader.tick();
+    QCOMPARE(reader.rawText(), latin1("\x02+01"));
+    QCOMPARE(reader.weightText(), QStringLiteral("005000"));
+    // Nothing waiting: the raw text empties, the weight stays.
+    reader.tick();
+    QCOMPARE(reader.rawText(), QString());
+    QCOMPARE(reader.weightText(), QStringLiteral("005000"));
+    QCOMPARE(reader.capture(), qint64(5000));
+}
+
+void TestSerialPort::unopenedPort()
+{
+    qotest::TestHome home;
+    QTemporaryDir dir;
+    setPortDevice(2, dir.filePath(QStringLiteral("no-such-port")));
+    MsCommRow row = createdRowDefaults();
+    row.CommPortNo = 2;
+    WeightReader reader;
+    reader.setUp(ReaderConfig::fromRow(row));
+    QVERIFY(!reader.isOpen());
+    QVERIFY(!reader.setupNotes().isEmpty());
+    reader.tick();
+    QCOMPARE(reader.rawText(), QString());
+    QCOMPARE(reader.weightText(), QStringLiteral("000000"));
+    QCOMPARE(reader.capture(), qint64(0));
+    QCOMPARE(reader.bytesWaiting(), qint64(0));
+}
+
+void TestSerialPort::devicePath()
+{
+    qotest::TestHome home;
+    QCOMPARE(devicePathForPort(1), QStringLiteral("/dev/ttyS0"));
+    QCOMPARE(devicePathForPort(4), QStringLiteral("/dev/ttyS3"));
+    setPortDevice(1, QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(devicePathForPort(1), QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(devicePathForPort(2), QStringLiteral("/dev/ttyS1"));
+    // Without a row the port keeps the control's defaults and the timer stays off.
+    const ReaderConfig none = ReaderConfig::fromRow(std::nullopt);
+    QCOMPARE(none.commPort, qint64(1));
+    QCOMPARE(none.setting, QStringLiteral("9600,n,8,1"));
+    QCOMPARE(none.interval, 0);
+    QCOMPARE(none.cut.less, 1);
+    QCOMPARE(none.cut.reverse, false);
+}
+
+void TestSerialPort::pollerTimer()
+{
+    qotest::TestHome home;
+    PtyPair pty;
+    QVERIFY(pty.start());
+    setPortDevice(1, pty.b());
+
+    WeightPoller poller;
+    ReaderConfig stopped = ReaderConfig::fromRow(settingsRow(QStringLiteral("2400,N,8,1"), 10, 7, 3, 1, false));
+    stopped.interval = 0;
+    poller.startWith(stopped);
+    QVERIFY(poller.reader().isOpen());
+    QVERIFY(!poller.isPolling()); // an interval of 0 never reads by itself
+
+    // A tick run by hand still reads.
+    QCOMPARE(runSim({QStringLiteral("--device"), pty.a(), QStringLiteral("--weight"), QStringLiteral("777")}), 0);
+    QVERIFY(QTest::qWaitFor([&] { return poller.reader().bytesWaiting() >= 9; }, 5000));
+    QSignalSpy texts(&poller, &WeightPoller::textsChanged);
+    poller.tick();
+    QCOMPARE(texts.count(), 1);
+    QCOMPARE(texts.at(0).at(1).toString(), QStringLiteral("000777"));
+    QCOMPARE(poller.capture(), qint64(777));
+
+    // With an interval the timer reads what arrives.
+    ReaderConfig running = stopped;
+    running.interval = 10;
+    poller.startWith(running);
+    QVERIFY(poller.isPolling());
+    texts.clear();
+    QCOMPARE(runSim({QStringLiteral("--device"), pty.a(), QStringLiteral("--weight"), QStringLiteral("4560")}), 0);
+    QVERIFY(QTest::qWaitFor([&] { return poller.weightText() == QLatin1String("004560"); }, 5000));
+    QVERIFY(!texts.isEmpty());
+    QCOMPARE(texts.last().at(1).toString(), QStringLiteral("004560"));
+    poller.stop();
+    QVERIFY(!poller.isPolling());
+}
+
+void TestSerialPort::pollerGate()
+{
+    qotest::TestHome home;
+    PtyPair pty;
+    QVERIFY(pty.start());
+    setPortDevice(1, pty.b());
+
+    WeightPoller poller;
+    bool online = false;
+    poller.setGate([&] { return online; });
+    QSignalSpy gate(&poller, &WeightPoller::gateChanged);
+    ReaderConfig c = ReaderConfig::fromRow(settingsRow(QStringLiteral("2400,N,8,1"), 10, 7, 3, 1, false));
+    c.interval = 10;
+    poller.startWith(c);
+    QCOMPARE(runSim({QStringLiteral("--device"), pty.a(), QStringLiteral("--weight"), QStringLiteral("3210")}), 0);
+    QVERIFY(QTest::qWaitFor([&] { return poller.reader().bytesWaiting() >= 9; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return gate.count() >= 1; }, 5000));
+    QCOMPARE(gate.at(0).at(0).toBool(), false);
+    // Closed: the data waits unread.
+    QCOMPARE(poller.reader().bytesWaiting(), qint64(9));
+    QCOMPARE(poller.weightText(), QStringLiteral("000000"));
+
+    online = true;
+    QVERIFY(QTest::qWaitFor([&] { return poller.weightText() == QLatin1String("003210"); }, 5000));
+    QCOMPARE(gate.count(), 2);
+    QCOMPARE(gate.at(1).at(0).toBool(), true);
+}
+
+void TestSerialPort::simulatorIsBounded()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.bin"));
+    // A plain file takes the frames as well: five stepping frames, then the end.
+    QCOMPARE(runSim({QStringLiteral("--device"), file, QStringLiteral("--count"), QStringLiteral("5"),
+                     QStringLiteral("--weight"), QStringLiteral("100"), QStringLiteral("--step"), QStringLiteral("-50"),
+                     QStringLiteral("--frame"), QStringLiteral("%s%w;"), QStringLiteral("--digits"),
+                     QStringLiteral("4")}),
+             0);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("+0100;+0050;+0000;-0050;-0100;"));
+    // A run by time ends by itself.
+    QCOMPARE(runSim({QStringLiteral("--device"), file, QStringLiteral("--count"), QStringLiteral("0"),
+                     QStringLiteral("--duration"), QStringLiteral("100"), QStringLiteral("--pause"),
+                     QStringLiteral("10")}),
+             0);
+    // Without a bound it refuses to start.
+    QCOMPARE(runSim({QStringLiteral("--device"), file, QStringLiteral("--count"), QStringLiteral("0")}), 2);
+    QCOMPARE(runSim({QStringLiteral("--count"), QStringLiteral("1")}), 2);
+    QCOMPARE(runSim({QStringLiteral("--device"), file, QStringLiteral("--frame"), QStringLiteral("\\xZZ")}), 2);
+}
+
+QTEST_GUILESS_MAIN(TestSerialPort)
+#include "tst_serial_port.moc"
