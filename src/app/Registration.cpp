@@ -1,6 +1,7 @@
 #include "Registration.h"
 
 #include "WindowRegistry.h"
+#include "lists/ListWindows.h"
 #include "settings/frmMsCommPW.h"
 
 namespace {
@@ -12,6 +13,9 @@ template <class W> void add(const char* name)
 
 void RegisterAllWindows()
 {
+    // Record lists and lookups
+    registerListWindows();
+
     // Weighbridge
     add<frmMsCommPW>("frmMsCommPW");
 }

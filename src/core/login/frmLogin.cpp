@@ -134,6 +134,7 @@ frmLogin::frmLogin(frmMain* mainWindow, QWidget* parent) : QWidget(parent), m_ma
     connect(cmbCompany, &QComboBox::activated, this, [this] { cmbCompany_Click(); });
     connect(cmdLogin, &XPButton::Click, this, &frmLogin::cmdLogin_Click);
     connect(cmdExit, &XPButton::Click, this, [this] { close(); });
+    cmdLogin->installEventFilter(this);
     connect(txtSoftPw, &QLineEdit::editingFinished, this, &frmLogin::txtSoftPw_LostFocus);
 }
 
@@ -366,6 +367,25 @@ void frmLogin::openImportWhenNeeded()
     const int total = CnLocal().scalar(QStringLiteral("SELECT COUNT(*) AS totRec FROM RoyaltyPass")).toInt();
     if (total > 0 && m_main)
         m_main->OpenWindow(QStringLiteral("frmImportQuarryDataFromWeight"), false);
+}
+
+bool frmLogin::eventFilter(QObject* o, QEvent* e)
+{
+    // the label starts blinking as soon as Login has the focus
+    if (o == cmdLogin && e->type() == QEvent::FocusIn)
+        m_blinking = true;
+    return QWidget::eventFilter(o, e);
+}
+
+void frmLogin::ShowNewYearForCompany()
+{
+    QWidget* w = WindowRegistry::create(QStringLiteral("frmNewYear"), this);
+    if (!w)
+        return;
+    w->setProperty("CName", cmbCompany->currentText());
+    w->setProperty("CCode", cmbCompany->currentData().toInt());
+    Ui::showModal(w);
+    delete w;
 }
 
 void frmLogin::closeEvent(QCloseEvent* e)

@@ -35,9 +35,12 @@ public:
     bool quitOnEnd = true;
 
     void cmdLogin_Click();
+    // Opens the new-year window for the listed company (no control calls it).
+    void ShowNewYearForCompany();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void fillCompanies();

@@ -1,0 +1,30 @@
+#include "EntryKeys.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+
+#include <cmath>
+
+namespace entry {
+
+QVariant keyValue(const QString& text, bool isDate)
+{
+    if (isDate)
+        return DateToDb(ParseDate(text.trimmed()));
+    const double v = Val(text);
+    if (std::trunc(v) == v && std::fabs(v) < 9.0e15)
+        return QVariant(qlonglong(v));
+    return QVariant(v);
+}
+
+Connection& connOrYear(Connection* cn) { return cn ? *cn : CnYear(); }
+
+QString orderTop1(const Connection& cn, const QString& keyField, bool descending)
+{
+    return QStringLiteral(" ORDER BY ") + keyField + (descending ? QStringLiteral(" DESC") : QString()) +
+           cn.dialect().limit(1);
+}
+
+} // namespace entry

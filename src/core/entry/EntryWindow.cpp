@@ -1,0 +1,238 @@
+#include "EntryWindow.h"
+
+#include "Connection.h"
+#include "DbErrors.h"
+#include "EntryKeys.h"
+#include "LoginState.h"
+#include "WaitCursor.h"
+#include "routines/Numbers.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+EntryWindow::EntryWindow(QWidget* parent) : QDialog(parent)
+{
+    auto* outer = new QVBoxLayout(this);
+    m_form = new QWidget(this);
+    m_form->setObjectName(QStringLiteral("form"));
+    outer->addWidget(m_form, 1);
+
+    m_bar = new QWidget(this);
+    m_bar->setObjectName(QStringLiteral("buttonBar"));
+    auto* row = new QHBoxLayout(m_bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    cmdAdd = makeButton("cmdAdd", QStringLiteral("&Add"));
+    cmdEdit = makeButton("cmdEdit", QStringLiteral("&Edit"));
+    cmdSave = makeButton("cmdSave", QStringLiteral("&Save"));
+    cmdCancel = makeButton("cmdCancel", QStringLiteral("&Cancel"));
+    cmdDelete = makeButton("cmdDelete", QStringLiteral("&Delete"));
+    cmdView = makeButton("cmdView", QStringLiteral("&View"));
+    cmdFirst = makeButton("cmdFirst", QStringLiteral("&First"));
+    cmdPrev = makeButton("cmdPrev", QStringLiteral("&Previous"));
+    cmdNext = makeButton("cmdNext", QStringLiteral("&Next"));
+    cmdLast = makeButton("cmdLast", QStringLiteral("&Last"));
+    cmdExit = makeButton("cmdExit", QStringLiteral("E&xit"));
+    for (QPushButton* b : {cmdAdd, cmdEdit, cmdSave, cmdCancel, cmdDelete, cmdView, cmdFirst, cmdPrev, cmdNext,
+                           cmdLast, cmdExit})
+        row->addWidget(b);
+    lblID = new QLabel(m_bar);
+    lblID->setObjectName(QStringLiteral("lblID"));
+    lblID->hide();
+    outer->addWidget(m_bar);
+
+    // Save and Cancel appear only in add and edit mode.
+    cmdSave->hide();
+    cmdCancel->hide();
+
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { onAdd(); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { onEdit(); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { onSave(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { onCancel(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { onDelete(); });
+    connect(cmdView, &QPushButton::clicked, this, [this] { onView(); });
+    connect(cmdFirst, &QPushButton::clicked, this, [this] { onMove(QStringLiteral("F")); });
+    connect(cmdPrev, &QPushButton::clicked, this, [this] { onMove(QStringLiteral("P")); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { onMove(QStringLiteral("N")); });
+    connect(cmdLast, &QPushButton::clicked, this, [this] { onMove(QStringLiteral("L")); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { closeWindow(); });
+}
+
+EntryWindow::~EntryWindow() = default;
+
+QPushButton* EntryWindow::makeButton(const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, m_bar);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+Connection& EntryWindow::connection() const { return entry::connOrYear(Cn); }
+
+void EntryWindow::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    load();
+}
+
+void EntryWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (Mode == Browse && !cmdExit->isHidden() && cmdExit->isEnabled())
+            closeWindow();
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void EntryWindow::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    // The buttons come after the window's own fields in the tab order.
+    QWidget* last = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (!m_bar->isAncestorOf(w) && isAncestorOf(w) && w->focusPolicy() & Qt::TabFocus)
+            last = w;
+    if (last) {
+        for (QPushButton* b : {cmdAdd, cmdEdit, cmdSave, cmdCancel, cmdDelete, cmdView, cmdFirst, cmdPrev, cmdNext,
+                               cmdLast, cmdExit}) {
+            setTabOrder(last, b);
+            last = b;
+        }
+    }
+    if (CentreOnLoad)
+        m_entry.SetCenter(*this);
+    fillCombos();
+    loadRecords();
+    applyRights();
+}
+
+void EntryWindow::loadRecords()
+{
+    switch (CallFrom) {
+    case 1:
+        onAdd();
+        break;
+    case 2: {
+        const SqlCond key(connection().dialect().ident(KeyField) + QStringLiteral(" = ?"),
+                          {entry::keyValue(ls().ViewSelectedId, KeyIsDate)});
+        m_entry.OnLoad(Table, KeyField, Filter && key, *this, Mode, Caption, rs, Cn);
+        break;
+    }
+    default:
+        m_entry.OnLoad(Table, KeyField, Filter, *this, Mode, Caption, rs, Cn);
+        break;
+    }
+}
+
+void EntryWindow::applyRights()
+{
+    cmdAdd->setEnabled(CanAdd);
+    const bool shown = !lblID->text().isEmpty();
+    cmdEdit->setEnabled(shown && CanEdit);
+    cmdDelete->setEnabled(shown && CanDelete);
+}
+
+void EntryWindow::closeWindow()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void EntryWindow::onAdd()
+{
+    lblID->clear();
+    m_entry.AddEditClick(*this, Mode, Adding, firstField(), Caption);
+    afterAdd();
+}
+
+void EntryWindow::onEdit()
+{
+    if (lblID->text().isEmpty())
+        return;
+    m_entry.AddEditClick(*this, Mode, Editing, firstField(), Caption);
+}
+
+void EntryWindow::onSave()
+{
+    if (!Save())
+        return;
+    if (CallFrom == 1) {
+        ls().OnLineAddName = onLineAddName();
+        ls().OnLineAddId = handsBackKey() ? int(ValInt(lblID->text())) : -1;
+        closeWindow();
+        return;
+    }
+    if (CallFrom == 2) {
+        closeWindow();
+        return;
+    }
+    m_entry.AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("save"), Mode, Caption, rs, KeyIsDate, Cn,
+                          Module_Id);
+}
+
+void EntryWindow::onCancel()
+{
+    if (CallFrom == 1 || CallFrom == 2) {
+        if (CallFrom == 1)
+            ls().OnLineAddName.clear();
+        closeWindow();
+        return;
+    }
+    m_entry.AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("cancel"), Mode, Caption, rs, KeyIsDate,
+                          Cn, Module_Id);
+}
+
+void EntryWindow::onDelete()
+{
+    if (lblID->text().isEmpty() || !checkBeforeDelete())
+        return;
+    m_entry.DelRecord(*this, Table, KeyField, Filter, Cn);
+}
+
+void EntryWindow::onView() { m_entry.GetView(*this, KeyField, ViewQuery, Table); }
+
+void EntryWindow::onMove(const QString& moveStr)
+{
+    const bool step = moveStr == QLatin1String("P") || moveStr == QLatin1String("N");
+    Recordset r = UseMoveRecordN
+                      ? m_entry.MoveRecordN(moveStr, Filter, Table, KeyField, *this, KeyIsDate, Cn,
+                                            step ? lblID->text() : QString())
+                      : m_entry.MoveRecord(moveStr, Filter, Table, KeyField, *this, KeyIsDate, Cn);
+    // A step past either end keeps the shown record and its row; an unknown
+    // move returns nothing.
+    if (r.isOpen() && !(step && r.eof()))
+        rs = std::move(r);
+}
+
+bool EntryWindow::saveInTransaction(const std::function<bool(Connection&)>& write)
+{
+    WaitCursor wait;
+    Connection& cn = connection();
+    if (!cn.BeginTrans()) {
+        m_entry.GenerateErr(cn);
+        return false;
+    }
+    if (!write(cn)) {
+        const bool dbError = !cn.errorCode().isEmpty() || !cn.errorText().isEmpty();
+        const entry::ErrNumDesc err = entry::errNumFor(cn);
+        cn.RollbackTrans();
+        if (dbError)
+            m_entry.GenerateErr(err.num, err.desc);
+        return false;
+    }
+    if (!cn.CommitTrans()) {
+        m_entry.GenerateErr(cn);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The base of every entry window: the eleven buttons and the hidden key label
+// by name, the rights and opening members the opener sets, the mode, the
+// shown record, and the standard handlers that drive ClsEntry. A window
+// builds its fields in form(), sets its table description in the
+// constructor, and implements Display and Save; it overrides any handler
+// whose Part says otherwise.
+//
+// The members the opener sets (CanAdd, CanEdit, CanDelete, Module_Id,
+// CallFrom) are also properties of those names, so a window created through
+// the registry can be given them with setProperty.
+#include "ClsEntry.h"
+#include "Recordset.h"
+#include "SqlCond.h"
+
+#include <QDialog>
+#include <functional>
+
+class Connection;
+class QLabel;
+class QPushButton;
+
+class EntryWindow : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(bool CanAdd MEMBER CanAdd)
+    Q_PROPERTY(bool CanEdit MEMBER CanEdit)
+    Q_PROPERTY(bool CanDelete MEMBER CanDelete)
+    Q_PROPERTY(int Module_Id MEMBER Module_Id)
+    Q_PROPERTY(int CallFrom MEMBER CallFrom)
+
+public:
+    enum ModeValue { Browse = 0, Adding = 1, Editing = 2 };
+
+    explicit EntryWindow(QWidget* parent = nullptr);
+    ~EntryWindow() override;
+
+    // Rights for this window, set by the opener before it is shown.
+    bool CanAdd = false;
+    bool CanEdit = false;
+    bool CanDelete = false;
+    int Module_Id = 0; // tbModule.ModuleId; 0: the window has no module row
+    // 0 opened from a menu, 1 add one record for a calling combo box,
+    // 2 show one record for a report drill-down.
+    int CallFrom = 0;
+
+    int Mode = Browse;
+    Recordset rs;       // the shown record
+    bool KeyIsDate = false; // lblID holds a date ("dd-MM-yyyy") instead of a number
+    Connection* Cn = nullptr; // the window's connection; not set: CnYear
+
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdEdit = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdView = nullptr;
+    QPushButton* cmdFirst = nullptr;
+    QPushButton* cmdPrev = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* cmdLast = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QLabel* lblID = nullptr; // hidden; the shown record's key as text, "" when none
+
+    // Shows the current row of rs in the fields and sets lblID to its key.
+    // May replace rs.
+    virtual void Display(Recordset& rs) = 0;
+
+    Connection& connection() const;
+    ClsEntry& entry() { return m_entry; }
+
+    QWidget* form() const { return m_form; }
+    QWidget* buttonBar() const { return m_bar; }
+
+    // The load of the window: runs once, when first shown, or earlier when
+    // called by whoever needs the window loaded.
+    void load();
+    bool isLoaded() const { return m_loaded; }
+
+    // Closes the window (its MDI frame too).
+    void closeWindow();
+
+    // Runs write in one transaction on the window's connection. A write that
+    // fails with a database error is rolled back and reported by GenerateErr;
+    // one that fails without a database error (it showed its own message) is
+    // rolled back silently. True when committed.
+    bool saveInTransaction(const std::function<bool(Connection&)>& write);
+
+protected:
+    // The window's table, set in the constructor.
+    QString Table;        // table shown
+    QString KeyField;     // its key column
+    SqlCond Filter;       // restricts every query; empty: none
+    QString Caption;      // caption; the modes append " - [ Add Mode ]" / " - [ Edit Mode ]"
+    SqlCond ViewQuery;    // the record list of the View button (column 0 the key)
+    bool UseMoveRecordN = false; // navigate with MoveRecordN and lblID
+    bool CentreOnLoad = true;
+
+    // Load step 2: fills the window's combo boxes.
+    virtual void fillCombos() {}
+    // Loads the records by CallFrom (0: OnLoad; 1: Add; 2: the record of
+    // ViewSelectedId).
+    virtual void loadRecords();
+    // The field that takes the focus in add and edit mode.
+    virtual QWidget* firstField() const { return nullptr; }
+    // The window's defaults after Add emptied the fields.
+    virtual void afterAdd() {}
+    // Validates and writes the record; sets lblID to the saved key. False
+    // keeps the window in its mode with the typed values.
+    virtual bool Save() = 0;
+    // The used-checks before a delete; false stops it.
+    virtual bool checkBeforeDelete() { return true; }
+    // What an on-line add hands back: the name typed, and whether the key
+    // goes with it.
+    virtual QString onLineAddName() const { return QString(); }
+    virtual bool handsBackKey() const { return true; }
+
+    // The button handlers.
+    virtual void onAdd();
+    virtual void onEdit();
+    virtual void onSave();
+    virtual void onCancel();
+    virtual void onDelete();
+    virtual void onView();
+    virtual void onMove(const QString& moveStr);
+    // After load: Add by CanAdd; Edit and Delete by their rights when a
+    // record is shown.
+    void applyRights();
+
+    void showEvent(QShowEvent* e) override;
+    // Escape is Exit: it closes the window in browse mode and does nothing
+    // while a record is added or edited.
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QPushButton* makeButton(const char* name, const QString& caption);
+
+    ClsEntry m_entry;
+    QWidget* m_form = nullptr;
+    QWidget* m_bar = nullptr;
+    bool m_loaded = false;
+};

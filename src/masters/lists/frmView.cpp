@@ -1,0 +1,297 @@
+#include "frmView.h"
+
+#include "AppEnv.h"
+#include "Connection.h"
+#include "ListLook.h"
+#include "ListQuery.h"
+#include "ListRules.h"
+#include "LoginState.h"
+#include "RecordListExport.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "entry/WaitCursor.h"
+#include "grid/Grid.h"
+#include "routines/ComboAutoComplete.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmView::frmView(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmView"));
+    setWindowTitle(QStringLiteral("View"));
+    ls().ViewSelectedId.clear();
+
+    lists::setBackground(this, QColor(0xC1, 0xDD, 0xFB));
+    txtSearch = lists::makeSearchBox(this, QStringLiteral("Arial"), 9.75, QColor(0, 0, 0x80));
+    auto* lblSearch = new QLabel(QStringLiteral("&Search :"), this);
+    lblSearch->setBuddy(txtSearch);
+
+    cmbSearchBy = new QComboBox(this);
+    cmbSearchBy->setObjectName(QStringLiteral("cmbSearchBy"));
+    cmbSearchBy->setEditable(true);
+    cmbSearchBy->setMinimumContentsLength(16);
+    installComboAutoComplete(cmbSearchBy);
+    auto* lblBy = new QLabel(QStringLiteral("Index/Search by"), this);
+    lblBy->setBuddy(cmbSearchBy);
+    cmdIndex = lists::makeButton(this, "cmdIndex", QStringLiteral("&Descending"));
+    chkWord = new QCheckBox(QStringLiteral("Search  By Word"), this);
+    chkWord->setObjectName(QStringLiteral("chkWord"));
+    chkWord->hide();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(lblSearch);
+    top->addWidget(txtSearch, 2);
+    top->addSpacing(12);
+    top->addWidget(lblBy);
+    top->addWidget(cmbSearchBy, 1);
+    top->addWidget(cmdIndex);
+    top->addWidget(chkWord);
+
+    m_grid = new Grid(this);
+    m_grid->setObjectName(QStringLiteral("grdView"));
+    m_grid->setAutoSearch(true);
+    m_list = new Grid(this);
+    m_list->setObjectName(QStringLiteral("grdList"));
+    m_list->hide();
+
+    cmdExit = lists::makeButton(this, "cmdExit", QStringLiteral("E&xit"));
+    cmdExit->setToolTip(QStringLiteral("Exit from here (esc)"));
+    lblFl = new QLabel(QStringLiteral("File &Name :"), this);
+    lblFl->setObjectName(QStringLiteral("lblFl"));
+    txtFileName = new QLineEdit(QStringLiteral("Desktop"), this);
+    txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    txtFileName->setReadOnly(true);
+    lblFl->setBuddy(txtFileName);
+    cmdBrowse = lists::makeButton(this, "cmdBrowse", QStringLiteral("..."));
+    cmdExport = lists::makeButton(this, "cmdExport", QStringLiteral("&Export"));
+    cmdPrinit = lists::makeButton(this, "cmdPrinit", QStringLiteral("&Print"));
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(cmdExit);
+    bottom->addStretch(1);
+    bottom->addWidget(lblFl);
+    bottom->addWidget(txtFileName, 2);
+    bottom->addWidget(cmdBrowse);
+    bottom->addWidget(cmdExport);
+    bottom->addWidget(cmdPrinit);
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->addLayout(top);
+    m_layout->addWidget(m_grid, 1);
+    m_layout->addLayout(bottom);
+    setWindowState(Qt::WindowMaximized);
+
+    txtSearch->installEventFilter(this);
+    connect(txtSearch, &QLineEdit::textChanged, this, &frmView::search);
+    connect(cmbSearchBy, &QComboBox::currentIndexChanged, this, &frmView::searchByChosen);
+    connect(cmdIndex, &QPushButton::clicked, this, &frmView::toggleOrder);
+    connect(m_grid, &Grid::returnPressed, this, [this] {
+        if (m_grid->isDataRow(m_grid->row()))
+            chooseCurrent();
+    });
+    connect(m_grid, &Grid::cellDoubleClicked, this, [this](int row, int) {
+        if (m_grid->isDataRow(row))
+            chooseCurrent();
+    });
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdPrinit, &QPushButton::clicked, this, &frmView::print);
+    connect(cmdBrowse, &QPushButton::clicked, this, &frmView::browse);
+    connect(cmdExport, &QPushButton::clicked, this, &frmView::exportList);
+}
+
+frmView::~frmView() = default;
+
+void frmView::setRecordList(const RecordListRequest& request)
+{
+    Qry = request.Qry;
+    Cn = request.Cn;
+    ReturnField = request.ReturnField;
+    ShowReturnField = request.ShowReturnField;
+    IntSortKey = request.IntSortKey;
+    if (!request.Caption.isEmpty())
+        setWindowTitle(request.Caption);
+}
+
+QString frmView::masterTxtPath() { return AppEnv::path(QStringLiteral("Master.txt")); }
+
+void frmView::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_loaded) {
+        m_loaded = true;
+        load();
+    }
+    txtSearch->setFocus();
+}
+
+void frmView::load()
+{
+    ls().ViewSelectedId.clear();
+    if (!Cn)
+        Cn = &CnYear();
+    m_searchCol = 1;
+    BindView(Qry);
+    fillSearchBy();
+}
+
+bool frmView::BindView(const SqlCond& qry)
+{
+    if (!lists::runIntoGrid(*m_grid, *Cn, qry))
+        return false;
+    m_grid->autoSize();
+    m_grid->setColHidden(0, true);
+    if (m_grid->rows() > m_grid->fixedRows())
+        m_grid->setCurrentCell(m_grid->fixedRows(), std::min(m_searchCol, m_grid->cols() - 1));
+    return true;
+}
+
+void frmView::fillSearchBy()
+{
+    m_filling = true;
+    cmbSearchBy->clear();
+    for (int c = 1; c < m_grid->cols(); ++c)
+        cmbSearchBy->addItem(m_grid->textMatrix(0, c), c);
+    if (cmbSearchBy->count() > 0)
+        cmbSearchBy->setCurrentIndex(0);
+    m_filling = false;
+}
+
+void frmView::search(const QString& text)
+{
+    const QString wanted = text.trimmed().toUpper();
+    if (wanted.isEmpty())
+        return;
+    const int r = m_grid->findRow(wanted, m_searchCol);
+    if (r < 0) {
+        lists::showNotFound();
+        return;
+    }
+    m_grid->setTopRow(r);
+    m_grid->setCurrentCell(r, m_searchCol);
+}
+
+void frmView::chooseCurrent()
+{
+    const int r = m_grid->row();
+    ls().ViewSelectedId = m_grid->isDataRow(r) ? m_grid->textMatrix(r, 0) : QString();
+    if (ls().ViewSelectedId.isEmpty())
+        reject();
+    else
+        accept();
+}
+
+bool frmView::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == txtSearch && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            chooseCurrent();
+            return true;
+        }
+        if (key == Qt::Key_Down) {
+            m_grid->setFocus();
+            const int r = m_grid->row();
+            if (m_grid->isDataRow(r))
+                m_grid->setCurrentCell(r, m_searchCol);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void frmView::searchByChosen(int index)
+{
+    if (m_filling || index < 0)
+        return;
+    const int c = cmbSearchBy->itemData(index).toInt();
+    if (c < 1 || c >= m_grid->cols())
+        return;
+    cmdIndex->setText(QStringLiteral("&Descending"));
+    m_searchCol = c;
+    m_grid->sortRows(c, Qt::AscendingOrder);
+}
+
+void frmView::toggleOrder()
+{
+    if (cmdIndex->text().mid(1, 1) == QLatin1String("A")) {
+        cmdIndex->setText(QStringLiteral("&Descending"));
+        m_grid->sortRows(m_searchCol, Qt::AscendingOrder);
+    } else {
+        cmdIndex->setText(QStringLiteral("&Ascending"));
+        m_grid->sortRows(m_searchCol, Qt::DescendingOrder);
+    }
+}
+
+void frmView::print()
+{
+    // The comma-separated copy, password columns left blank.
+    const QSet<int> secret = lists::secretColumns(m_grid->gridModel()->rowTexts(0));
+    QString error;
+    if (!m_grid->saveCsv(masterTxtPath(), &error, secret))
+        Ui::MsgBox(QStringLiteral("Master.txt could not be written.\n") + error, Ui::Icon::Exclamation);
+
+    m_list->copyRowsFrom(*m_grid->gridModel(), secret);
+    for (int c = 0; c < m_list->cols(); ++c) {
+        m_list->setColWidth(c, m_grid->colWidth(c));
+        m_list->setColHidden(c, c == 0 || m_list->textMatrix(0, c).isEmpty());
+    }
+
+    QPointer<QWidget> w = WindowRegistry::create(QStringLiteral("frmPrintOption"), this);
+    if (!w)
+        return;
+    w->setProperty("grd", QVariant::fromValue<QObject*>(m_list));
+    w->setProperty("Report", windowTitle());
+    Ui::showModal(w);
+    delete w.data();
+}
+
+void frmView::browse()
+{
+    const QString proposed = QDir(lists::desktopFolder()).filePath(windowTitle() + QStringLiteral(".xlsx"));
+    QString f = Ui::getSaveFileName(this, QStringLiteral("Save As"), proposed,
+                                    QStringLiteral("Microsoft Excel Format (*.xlsx)"));
+    if (f.isEmpty())
+        return; // cancelled: the file name stays as it was
+    if (f.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        f.chop(5);
+    txtFileName->setText(QDir::toNativeSeparators(f));
+}
+
+void frmView::exportList()
+{
+    if (txtFileName->text() == QLatin1String("Desktop"))
+        txtFileName->setText(QDir::toNativeSeparators(QDir(lists::desktopFolder()).filePath(windowTitle())));
+    const QString path = QDir::fromNativeSeparators(txtFileName->text().trimmed()) + QStringLiteral(".xlsx");
+    if (QFileInfo::exists(path)
+        && Ui::MsgBox(QDir::toNativeSeparators(path) + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                      Ui::Icon::Question, Ui::Buttons::YesNo)
+            != Ui::Answer::Yes)
+        return;
+
+    lists::RecordListExport e = lists::RecordListExport::fromGrid(*m_grid);
+    const LoginState& s = ls();
+    e.company = s.CompanyName;
+    e.address = s.CompanyAdd1 + QLatin1Char(' ') + s.CompanyAdd2 + QLatin1Char(' ') + s.CompanyAdd3;
+    e.caption = windowTitle();
+    QString error;
+    bool ok = false;
+    {
+        WaitCursor wait;
+        ok = e.write(path, &error);
+    }
+    if (!ok) {
+        Ui::MsgBox(QStringLiteral("The list could not be exported.\n") + error, Ui::Icon::Critical);
+        return;
+    }
+    reject();
+}

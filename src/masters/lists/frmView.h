@@ -1,0 +1,81 @@
+#pragma once
+// The record list window: the rows of one query in a grid, a search by the
+// start of a value in a chosen column, sorting, printing through the
+// print-option window and a spreadsheet export. The key of the chosen row
+// (column 0) comes back in ls().ViewSelectedId; empty means nothing chosen.
+#include "entry/RecordList.h"
+#include "entry/SqlCond.h"
+
+#include <QDialog>
+
+class Connection;
+class Grid;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+class frmView : public QDialog, public RecordListWindow {
+    Q_OBJECT
+
+public:
+    explicit frmView(QWidget* parent = nullptr);
+    ~frmView() override;
+
+    // Set by the caller before the window is shown.
+    SqlCond Qry;              // column 0 is the key; the others are shown
+    Connection* Cn = nullptr; // not set: CnYear
+    QString ReturnField;
+    bool ShowReturnField = false;
+    int IntSortKey = 1;
+
+    void setRecordList(const RecordListRequest& request) override;
+
+    // Runs a query into the grid: column 0 hidden, the columns sized. A
+    // failing query shows "Error Running Query" and leaves the grid empty.
+    bool BindView(const SqlCond& qry);
+
+    Grid* grid() const { return m_grid; }
+    Grid* printGrid() const { return m_list; }
+    int searchColumn() const { return m_searchCol; }
+
+    // The data folder's comma-separated copy written on every print.
+    static QString masterTxtPath();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    // The window's load: run once, on the first show.
+    virtual void load();
+    void fillSearchBy();
+    QVBoxLayout* mainLayout() const { return m_layout; }
+
+    int m_searchCol = 1;
+
+private:
+    void search(const QString& text);
+    void chooseCurrent();
+    void searchByChosen(int index);
+    void toggleOrder();
+    void print();
+    void browse();
+    void exportList();
+
+    bool m_loaded = false;
+    bool m_filling = false;
+    QVBoxLayout* m_layout = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    QComboBox* cmbSearchBy = nullptr;
+    QPushButton* cmdIndex = nullptr;
+    Grid* m_grid = nullptr; // grdView
+    Grid* m_list = nullptr; // grdList
+    QLabel* lblFl = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QPushButton* cmdBrowse = nullptr;
+    QPushButton* cmdExport = nullptr;
+    QPushButton* cmdPrinit = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QCheckBox* chkWord = nullptr;
+};

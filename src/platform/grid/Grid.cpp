@@ -1,0 +1,178 @@
+#include "Grid.h"
+
+#include "GridDelegate.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)), m_delegate(new GridDelegate(this))
+{
+    // An edit open on rows about to go is closed before the view lets go of
+    // its editor (these connections run before the view's own).
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) { dropEditTracking(first + fixedRows(), last + fixedRows()); });
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { cancelEditing(); });
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    connect(qApp, &QApplication::focusChanged, this, &Grid::onFocusChanged);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setAlternatingRowColors(false);
+    verticalHeader()->hide();
+    // One fixed height for every row: the view never measures rows one by one.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+}
+
+bool Grid::fill(QSqlQuery& q, QString* error)
+{
+    const bool ok = m_model->fill(q, error);
+    for (int c = 0; c < cols(); ++c)
+        setColumnHidden(c, false);
+    return ok;
+}
+
+int Grid::row() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? m_model->gridRow(i) : -1;
+}
+
+int Grid::col() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : -1;
+}
+
+void Grid::setCurrentCell(int r, int c)
+{
+    const QModelIndex i = m_model->cellIndex(r, c);
+    if (!i.isValid())
+        return;
+    setCurrentIndex(i);
+}
+
+int Grid::topRow() const
+{
+    const int r = rowAt(0);
+    return r < 0 ? -1 : r + fixedRows();
+}
+
+void Grid::setTopRow(int r)
+{
+    int c = std::max(col(), 0);
+    while (c < cols() && isColumnHidden(c))
+        ++c;
+    const QModelIndex i = m_model->cellIndex(r, c < cols() ? c : 0);
+    if (i.isValid())
+        scrollTo(i, QAbstractItemView::PositionAtTop);
+}
+
+double Grid::twipsPerPixel() const
+{
+    const int dpi = logicalDpiX();
+    return dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+
+int Grid::colWidthTwips(int c) const { return int(columnWidth(c) * twipsPerPixel() + 0.5); }
+
+void Grid::setColWidthTwips(int c, int twips) { setColumnWidth(c, int(twips / twipsPerPixel() + 0.5)); }
+
+void Grid::autoSize(int c1, int c2)
+{
+    if (c2 < 0 || c2 >= cols())
+        c2 = cols() - 1;
+    const QFontMetrics cellFm = fontMetrics();
+    QFont boldFont = font();
+    boldFont.setBold(true);
+    const QFontMetrics boldFm(boldFont);
+    const QFontMetrics headFm = horizontalHeader()->fontMetrics();
+    const int pad = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 10;
+    for (int c = std::max(c1, 0); c <= c2; ++c) {
+        int w = 0;
+        for (int r = 0; r < fixedRows(); ++r)
+            w = std::max(w, headFm.horizontalAdvance(textMatrix(r, c)) + 10);
+        // Bold cells are rare; measuring with the bold font keeps them whole.
+        for (const QString& t : m_model->longestTexts(c, 5, true))
+            w = std::max(w, boldFm.horizontalAdvance(t));
+        setColumnWidth(c, std::max(w + pad, cellFm.height()));
+    }
+}
+
+void Grid::sortRows(int c, Qt::SortOrder order, GridModel::SortMode mode)
+{
+    m_model->sortBy(c, order, mode);
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+}
+
+void Grid::keyboardSearch(const QString& search)
+{
+    if (!m_autoSearch || search.isEmpty() || rows() <= fixedRows())
+        return;
+    if (!m_typedTimer.isValid() || m_typedTimer.elapsed() > QApplication::keyboardInputInterval())
+        m_typed.clear();
+    m_typed += search;
+    m_typedTimer.restart();
+    const int c = std::max(col(), 0);
+    const int from = row() < 0 ? fixedRows() : row();
+    const int found = m_model->findRowWrapping(m_typed, c, from);
+    if (found >= 0)
+        setCurrentCell(found, c);
+}
+
+void Grid::keyPressEvent(QKeyEvent* e)
+{
+    if (m_editor) {
+        // a key sent to the grid while its editor is open is the editor's
+        QCoreApplication::sendEvent(m_editor, e);
+        return;
+    }
+    bool handled = false;
+    emit keyDown(e->key(), e->modifiers(), handled);
+    if (handled) {
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        emit returnPressed();
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Down && m_autoAdd && row() >= fixedRows() && row() == rows() - 1
+        && !textMatrix(row(), m_autoAddKeyCol).isEmpty()) {
+        appendEntryRow();
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void Grid::mousePressEvent(QMouseEvent* e)
+{
+    // A click on another cell ends the open edit first; a refused edit keeps
+    // the cursor where it is.
+    if (m_editor && indexAt(e->position().toPoint()) != QModelIndex(m_editIndex) && !commitEdit(true)) {
+        e->accept();
+        return;
+    }
+    QTableView::mousePressEvent(e);
+}
+
+void Grid::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QTableView::mouseDoubleClickEvent(e);
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (i.isValid())
+        emit cellDoubleClicked(m_model->gridRow(i), i.column());
+}

@@ -1,0 +1,129 @@
+// Comma-separated save and load of the grid rows.
+#include "GridModel.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+
+QString GridModel::csvLine(const QStringList& fields)
+{
+    if (fields.size() == 1 && fields.front().isEmpty())
+        return QStringLiteral("\"\""); // one empty field, not an empty line
+    QString line;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += QLatin1Char(',');
+        const QString& f = fields[i];
+        const bool quote = f.contains(QLatin1Char(',')) || f.contains(QLatin1Char('"'))
+            || f.contains(QLatin1Char('\n')) || f.contains(QLatin1Char('\r'));
+        if (!quote) {
+            line += f;
+            continue;
+        }
+        QString q = f;
+        q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        line += QLatin1Char('"') + q + QLatin1Char('"');
+    }
+    return line;
+}
+
+QList<QStringList> GridModel::parseCsv(const QString& text)
+{
+    QList<QStringList> out;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    bool lineHasContent = false;
+    const int n = int(text.size());
+    auto endRow = [&] {
+        row << field;
+        out << row;
+        row.clear();
+        field.clear();
+        lineHasContent = false;
+    };
+    for (int i = 0; i < n; ++i) {
+        const QChar ch = text[i];
+        if (quoted) {
+            if (ch == QLatin1Char('"')) {
+                if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                    field += ch;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += ch;
+            }
+            continue;
+        }
+        if (ch == QLatin1Char('"')) {
+            quoted = true;
+            lineHasContent = true;
+        } else if (ch == QLatin1Char(',')) {
+            row << field;
+            field.clear();
+            lineHasContent = true;
+        } else if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+            if (ch == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            endRow();
+        } else {
+            field += ch;
+            lineHasContent = true;
+        }
+    }
+    if (lineHasContent || !row.isEmpty() || !field.isEmpty())
+        endRow();
+    return out;
+}
+
+bool GridModel::saveCsv(const QString& path, QString* error, const QSet<int>& blankCols) const
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    for (int r = 0; r < rows(); ++r) {
+        QStringList fields = rowTexts(r);
+        if (isDataRow(r))
+            for (int c : blankCols)
+                if (c >= 0 && c < fields.size())
+                    fields[c].clear();
+        f.write(csvLine(fields).toUtf8());
+        f.write("\r\n");
+    }
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool GridModel::loadCsv(const QString& path, QString* error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    const QList<QStringList> lines = parseCsv(QString::fromUtf8(f.readAll()));
+    int cols = 0;
+    for (const QStringList& l : lines)
+        cols = std::max(cols, int(l.size()));
+    beginResetModel();
+    m_cols = cols;
+    m_rows.clear();
+    m_rows.resize(size_t(std::max(int(lines.size()), m_fixedRows)));
+    rowsChangedShape();
+    for (int r = 0; r < lines.size(); ++r)
+        for (int c = 0; c < lines[r].size(); ++c)
+            m_rows[size_t(r)].cells[size_t(c)] = lines[r][c];
+    m_sortedCol = -1;
+    endResetModel();
+    return true;
+}

@@ -1,0 +1,67 @@
+#include "GridDelegate.h"
+
+#include "Grid.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+GridDelegate::GridDelegate(Grid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    return m_grid->createCellEditor(parent, index);
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    m_grid->loadEditor(editor, index);
+}
+
+bool GridDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_grid->editorWidget())
+        return QStyledItemDelegate::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return m_grid->editorKey(static_cast<QKeyEvent*>(event));
+    case QEvent::FocusOut:
+        m_grid->editorFocusLost(static_cast<QFocusEvent*>(event)->reason());
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                               const QModelIndex& index)
+{
+    const Qt::ItemFlags flags = model->flags(index);
+    if (!(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled))
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QWidget* w = option.widget;
+        const QStyle* style = w ? w->style() : QApplication::style();
+        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, w);
+        const auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() != Qt::LeftButton || !box.contains(me->position().toPoint()))
+            return false;
+        // The press and the double-click are taken so that only the release ticks.
+        return event->type() != QEvent::MouseButtonRelease || m_grid->toggleCheck(index);
+    }
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Space && key != Qt::Key_Select)
+            return false;
+        return m_grid->toggleCheck(index);
+    }
+    default:
+        return false;
+    }
+}

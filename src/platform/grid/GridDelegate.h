@@ -1,0 +1,27 @@
+#pragma once
+// The grid's item delegate: hands the opening of editors, the editor's keys
+// and focus, and the ticking of check boxes to the Grid, which runs its
+// editing events around them.
+#include <QStyledItemDelegate>
+
+class Grid;
+
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridDelegate(Grid* grid);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    // The grid stores an edit itself once it is validated.
+    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+private:
+    Grid* m_grid;
+};

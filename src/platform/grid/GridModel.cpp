@@ -1,0 +1,506 @@
+#include "GridModel.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFont>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace {
+// How a value of the database reads in a grid cell.
+QString cellText(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd-MM-yyyy"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"));
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return v.toString();
+    }
+}
+
+bool looksNumeric(const QString& t)
+{
+    if (t.isEmpty())
+        return false;
+    const QChar first = t.front();
+    if (!first.isDigit() && first != QLatin1Char('-') && first != QLatin1Char('.'))
+        return false;
+    bool ok = false;
+    QLocale::c().toDouble(t, &ok);
+    return ok;
+}
+} // namespace
+
+const GridModel::CellExtra* GridModel::RowExtra::cell(int c) const
+{
+    for (const auto& [col, e] : cells)
+        if (col == c)
+            return &e;
+    return nullptr;
+}
+
+GridModel::CellExtra& GridModel::RowExtra::cell(int c)
+{
+    for (auto& [col, e] : cells)
+        if (col == c)
+            return e;
+    cells.emplace_back(c, CellExtra{});
+    return cells.back().second;
+}
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    m_rows.resize(1); // the heading row
+}
+
+GridModel::~GridModel() = default;
+
+void GridModel::rowsChangedShape()
+{
+    for (Row& row : m_rows)
+        row.cells.resize(size_t(m_cols));
+    m_align.resize(size_t(m_cols));
+    m_readOnly.resize(size_t(m_cols));
+}
+
+void GridModel::forgetSort(int column)
+{
+    if (column < 0 || column == m_sortedCol)
+        m_sortedCol = -1;
+}
+
+void GridModel::setRows(int n)
+{
+    n = std::max(n, 0);
+    if (n == rows())
+        return;
+    beginResetModel();
+    m_rows.resize(size_t(n));
+    rowsChangedShape();
+    forgetSort();
+    endResetModel();
+}
+
+void GridModel::setCols(int n)
+{
+    n = std::max(n, 0);
+    if (n == m_cols)
+        return;
+    beginResetModel();
+    m_cols = n;
+    rowsChangedShape();
+    for (Row& row : m_rows)
+        if (row.extra)
+            std::erase_if(row.extra->cells, [n](const auto& p) { return p.first >= n; });
+    if (m_sortedCol >= n)
+        m_sortedCol = -1;
+    endResetModel();
+}
+
+void GridModel::setFixedRows(int n)
+{
+    n = std::max(n, 0);
+    if (n == m_fixedRows)
+        return;
+    beginResetModel();
+    m_fixedRows = n;
+    if (rows() < n) {
+        m_rows.resize(size_t(n));
+        rowsChangedShape();
+    }
+    forgetSort();
+    endResetModel();
+}
+
+void GridModel::clearData()
+{
+    if (rows() == m_fixedRows)
+        return;
+    beginResetModel();
+    m_rows.resize(size_t(m_fixedRows));
+    rowsChangedShape();
+    forgetSort();
+    endResetModel();
+}
+
+QString GridModel::text(int r, int c) const
+{
+    return valid(r, c) ? m_rows[size_t(r)].cells[size_t(c)] : QString();
+}
+
+void GridModel::setText(int r, int c, const QString& t)
+{
+    if (!valid(r, c))
+        return;
+    m_rows[size_t(r)].cells[size_t(c)] = t;
+    if (isDataRow(r))
+        forgetSort(c);
+    cellChanged(r, c, {Qt::DisplayRole, Qt::EditRole});
+}
+
+QStringList GridModel::rowTexts(int r) const
+{
+    if (r < 0 || r >= rows())
+        return {};
+    const auto& cells = m_rows[size_t(r)].cells;
+    return QStringList(cells.begin(), cells.end());
+}
+
+int GridModel::addRow(const QStringList& cells)
+{
+    insertRowAt(rows(), cells);
+    return rows() - 1;
+}
+
+void GridModel::insertRowAt(int r, const QStringList& cells)
+{
+    r = std::clamp(r, 0, rows());
+    Row row;
+    row.cells.resize(size_t(m_cols));
+    for (int c = 0; c < m_cols && c < cells.size(); ++c)
+        row.cells[size_t(c)] = cells[c];
+    const bool data = r >= m_fixedRows;
+    if (data)
+        beginInsertRows({}, r - m_fixedRows, r - m_fixedRows);
+    else
+        beginResetModel(); // the heading rows shift into the data rows
+    m_rows.insert(m_rows.begin() + r, std::move(row));
+    forgetSort();
+    if (data)
+        endInsertRows();
+    else
+        endResetModel();
+}
+
+void GridModel::removeRowAt(int r)
+{
+    if (r < 0 || r >= rows())
+        return;
+    const bool data = r >= m_fixedRows;
+    if (data)
+        beginRemoveRows({}, r - m_fixedRows, r - m_fixedRows);
+    else
+        beginResetModel();
+    m_rows.erase(m_rows.begin() + r);
+    if (data)
+        endRemoveRows();
+    else
+        endResetModel();
+}
+
+bool GridModel::fill(QSqlQuery& q, QString* error)
+{
+    beginResetModel();
+    const QSqlRecord rec = q.record();
+    m_cols = rec.count();
+    m_fixedRows = 1;
+    m_rows.clear();
+    m_align.assign(size_t(m_cols), Qt::Alignment());
+    m_readOnly.assign(size_t(m_cols), 0);
+    m_sortedCol = -1;
+    Row heading;
+    heading.cells.reserve(size_t(m_cols));
+    for (int c = 0; c < m_cols; ++c)
+        heading.cells.push_back(rec.fieldName(c));
+    m_rows.push_back(std::move(heading));
+    while (q.next()) {
+        Row row;
+        row.cells.reserve(size_t(m_cols));
+        for (int c = 0; c < m_cols; ++c)
+            row.cells.push_back(cellText(q.value(c)));
+        m_rows.push_back(std::move(row));
+    }
+    endResetModel();
+    if (q.lastError().isValid()) {
+        if (error)
+            *error = q.lastError().text().trimmed();
+        return false;
+    }
+    return true;
+}
+
+GridModel::CellExtra* GridModel::extraFor(int r, int c, bool create)
+{
+    if (!valid(r, c) && !(c == -1 && r >= 0 && r < rows()))
+        return nullptr;
+    Row& row = m_rows[size_t(r)];
+    if (!row.extra) {
+        if (!create)
+            return nullptr;
+        row.extra = std::make_unique<RowExtra>();
+    }
+    if (c == -1)
+        return &row.extra->row;
+    if (!create) {
+        const RowExtra& e = *row.extra;
+        return const_cast<CellExtra*>(e.cell(c));
+    }
+    return &row.extra->cell(c);
+}
+
+const GridModel::CellExtra* GridModel::extraFor(int r, int c) const
+{
+    return const_cast<GridModel*>(this)->extraFor(r, c, false);
+}
+
+void GridModel::cellChanged(int r, int c, const QList<int>& roles)
+{
+    if (isDataRow(r)) {
+        const QModelIndex a = index(r - m_fixedRows, c < 0 ? 0 : c);
+        const QModelIndex b = index(r - m_fixedRows, c < 0 ? std::max(m_cols - 1, 0) : c);
+        emit dataChanged(a, b, roles);
+    } else if (r >= 0 && r < m_fixedRows) {
+        emit headerDataChanged(Qt::Horizontal, c < 0 ? 0 : c, c < 0 ? std::max(m_cols - 1, 0) : c);
+    }
+}
+
+QVariant GridModel::cellData(int r, int c) const
+{
+    const CellExtra* e = extraFor(r, c);
+    return e ? e->data : QVariant();
+}
+
+void GridModel::setCellData(int r, int c, const QVariant& v)
+{
+    if (CellExtra* e = extraFor(r, c, true))
+        e->data = v;
+}
+
+const GridModel::CellExtra* GridModel::styleOf(int r, int c, bool (*isSet)(const CellExtra&)) const
+{
+    const CellExtra* e = extraFor(r, c);
+    if (e && isSet(*e))
+        return e;
+    return extraFor(r, -1); // the row's setting, if any
+}
+
+QColor GridModel::foreColor(int r, int c) const
+{
+    const CellExtra* e = styleOf(r, c, [](const CellExtra& x) { return x.fore.isValid(); });
+    return e ? e->fore : QColor();
+}
+
+QColor GridModel::backColor(int r, int c) const
+{
+    const CellExtra* e = styleOf(r, c, [](const CellExtra& x) { return x.back.isValid(); });
+    return e ? e->back : QColor();
+}
+
+bool GridModel::bold(int r, int c) const
+{
+    const CellExtra* e = styleOf(r, c, [](const CellExtra& x) { return x.bold >= 0; });
+    return e && e->bold == 1;
+}
+
+void GridModel::setForeColor(int r, int c, const QColor& color)
+{
+    changeExtra(r, c, Qt::ForegroundRole, [&color](CellExtra& e) { e.fore = color; });
+}
+
+void GridModel::setBackColor(int r, int c, const QColor& color)
+{
+    changeExtra(r, c, Qt::BackgroundRole, [&color](CellExtra& e) { e.back = color; });
+}
+
+void GridModel::setBold(int r, int c, bool on)
+{
+    changeExtra(r, c, Qt::FontRole, [on](CellExtra& e) { e.bold = on ? 1 : 0; });
+}
+
+void GridModel::setRowForeColor(int r, const QColor& color) { setForeColor(r, -1, color); }
+void GridModel::setRowBackColor(int r, const QColor& color) { setBackColor(r, -1, color); }
+void GridModel::setRowBold(int r, bool on) { setBold(r, -1, on); }
+
+bool GridModel::hasCheck(int r, int c) const
+{
+    const CellExtra* e = extraFor(r, c);
+    return e && e->check >= 0;
+}
+
+Qt::CheckState GridModel::checkState(int r, int c) const
+{
+    const CellExtra* e = extraFor(r, c);
+    return e && e->check >= 0 ? Qt::CheckState(e->check) : Qt::Unchecked;
+}
+
+void GridModel::setCheckState(int r, int c, Qt::CheckState s)
+{
+    if (c >= 0)
+        changeExtra(r, c, Qt::CheckStateRole, [s](CellExtra& e) { e.check = static_cast<signed char>(s); });
+}
+
+void GridModel::removeCheck(int r, int c)
+{
+    if (CellExtra* e = extraFor(r, c, false)) {
+        e->check = -1;
+        cellChanged(r, c, {Qt::CheckStateRole});
+    }
+}
+
+Qt::Alignment GridModel::alignment(int c) const
+{
+    return c >= 0 && c < m_cols ? m_align[size_t(c)] : Qt::Alignment();
+}
+
+void GridModel::setAlignment(int c, Qt::Alignment a)
+{
+    if (c < 0 || c >= m_cols)
+        return;
+    m_align[size_t(c)] = a;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, c), index(rowCount() - 1, c), {Qt::TextAlignmentRole});
+}
+
+bool GridModel::colEditable(int c) const { return c >= 0 && c < m_cols && !m_readOnly[size_t(c)]; }
+
+void GridModel::setColEditable(int c, bool on)
+{
+    if (c >= 0 && c < m_cols)
+        m_readOnly[size_t(c)] = on ? 0 : 1;
+}
+
+void GridModel::setAlternateBackColor(const QColor& color)
+{
+    m_altBack = color;
+    if (rowCount() > 0 && m_cols > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, m_cols - 1), {Qt::BackgroundRole});
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::max(dataRows(), 0);
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_cols; }
+
+QModelIndex GridModel::cellIndex(int r, int c) const
+{
+    return isDataRow(r) && c >= 0 && c < m_cols ? index(r - m_fixedRows, c) : QModelIndex();
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int r = index.row() + m_fixedRows;
+    const int c = index.column();
+    if (!valid(r, c))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: return m_rows[size_t(r)].cells[size_t(c)];
+    case Qt::TextAlignmentRole: {
+        Qt::Alignment a = m_align[size_t(c)];
+        if (!a && looksNumeric(m_rows[size_t(r)].cells[size_t(c)]))
+            a = Qt::AlignRight | Qt::AlignVCenter; // general alignment: numbers to the right
+        return a ? QVariant(int(a)) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const QColor color = foreColor(r, c);
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
+    case Qt::BackgroundRole: {
+        const QColor color = backColor(r, c);
+        if (color.isValid())
+            return color;
+        if (m_altBack.isValid() && index.row() % 2 == 1)
+            return m_altBack;
+        return {};
+    }
+    case Qt::FontRole: {
+        if (!bold(r, c))
+            return {};
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
+    case Qt::CheckStateRole: return hasCheck(r, c) ? QVariant(int(checkState(r, c))) : QVariant();
+    case Qt::UserRole: return cellData(r, c);
+    default: return {};
+    }
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid())
+        return false;
+    const int r = index.row() + m_fixedRows;
+    const int c = index.column();
+    if (role == Qt::CheckStateRole && hasCheck(r, c)) {
+        setCheckState(r, c, Qt::CheckState(value.toInt()));
+        return true;
+    }
+    if (role == Qt::EditRole) {
+        setText(r, c, value.toString());
+        return true;
+    }
+    return false;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole)
+            return section + m_fixedRows;
+        return {};
+    }
+    if (section < 0 || section >= m_cols)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole: {
+        QStringList lines;
+        for (int r = 0; r < m_fixedRows && r < rows(); ++r)
+            lines << m_rows[size_t(r)].cells[size_t(section)];
+        return lines.join(QLatin1Char('\n'));
+    }
+    case Qt::ForegroundRole: {
+        const QColor color = m_fixedRows > 0 ? foreColor(0, section) : QColor();
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
+    case Qt::TextAlignmentRole: {
+        const Qt::Alignment a = m_align[size_t(section)];
+        return a ? QVariant(int((a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter)) : QVariant();
+    }
+    default: return {};
+    }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!colEditable(index.column()))
+        return f;
+    f |= Qt::ItemIsEditable;
+    if (hasCheck(index.row() + m_fixedRows, index.column()))
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+void GridModel::copyFrom(const GridModel& other, const QSet<int>& blankCols)
+{
+    if (&other == this)
+        return;
+    beginResetModel();
+    m_cols = other.m_cols;
+    m_fixedRows = other.m_fixedRows;
+    m_align = other.m_align;
+    m_readOnly.assign(size_t(m_cols), 0);
+    m_sortedCol = -1;
+    m_rows.clear();
+    m_rows.resize(other.m_rows.size());
+    for (size_t r = 0; r < other.m_rows.size(); ++r) {
+        m_rows[r].cells = other.m_rows[r].cells;
+        if (int(r) >= m_fixedRows)
+            for (int c : blankCols)
+                if (c >= 0 && c < m_cols)
+                    m_rows[r].cells[size_t(c)].clear();
+    }
+    endResetModel();
+}

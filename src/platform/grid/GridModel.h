@@ -1,0 +1,177 @@
+#pragma once
+// The rows of a Grid, held compactly: one vector of texts per row, with the
+// rarely used cell extras (data, colours, bold, check box) kept apart and only
+// for the rows that have them. Rows are numbered as the grid numbers them: the
+// heading rows (fixedRows) first, then the data rows. The Qt model shows the
+// data rows; the heading rows become the column headers.
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum class SortMode {
+        Generic, // numbers by value before texts, texts alphabetically (case ignored)
+        Text,    // every cell as text, case ignored
+        Numeric  // every cell by its number value (0 when it is none)
+    };
+
+    explicit GridModel(QObject* parent = nullptr);
+    ~GridModel() override;
+
+    // Shape. Rows include the heading rows.
+    int rows() const { return int(m_rows.size()); }
+    int cols() const { return m_cols; }
+    int fixedRows() const { return m_fixedRows; }
+    int dataRows() const { return rows() - m_fixedRows; }
+    bool isDataRow(int r) const { return r >= m_fixedRows && r < rows(); }
+    void setRows(int n);
+    void setCols(int n);
+    void setFixedRows(int n);
+    // Cuts the grid back to its heading rows.
+    void clearData();
+
+    // Texts
+    QString text(int r, int c) const;
+    void setText(int r, int c, const QString& t);
+    QStringList rowTexts(int r) const;
+    // Appends a row (missing cells empty, extra cells dropped); its index.
+    int addRow(const QStringList& cells);
+    void insertRowAt(int r, const QStringList& cells);
+    void removeRowAt(int r);
+
+    // Fills the grid in one pass from an executed query: one heading row with
+    // the field names (the grid gets one fixed row), one row per record, a
+    // null value as "". False with the driver's message when stepping fails.
+    bool fill(QSqlQuery& q, QString* error = nullptr);
+
+    // Cell extras. A colour that is not valid means "none".
+    QVariant cellData(int r, int c) const;
+    void setCellData(int r, int c, const QVariant& v);
+    QColor foreColor(int r, int c) const;
+    void setForeColor(int r, int c, const QColor& color);
+    QColor backColor(int r, int c) const;
+    void setBackColor(int r, int c, const QColor& color);
+    bool bold(int r, int c) const;
+    void setBold(int r, int c, bool on);
+    // Row-wide settings; a cell's own setting wins.
+    void setRowForeColor(int r, const QColor& color);
+    void setRowBackColor(int r, const QColor& color);
+    void setRowBold(int r, bool on);
+    // Check-box cells: a cell shows a check box once it has a state.
+    bool hasCheck(int r, int c) const;
+    Qt::CheckState checkState(int r, int c) const;
+    void setCheckState(int r, int c, Qt::CheckState s);
+    void removeCheck(int r, int c);
+
+    // Columns. No alignment set is the general one: numbers right, texts left.
+    Qt::Alignment alignment(int c) const;
+    void setAlignment(int c, Qt::Alignment a);
+    // Columns are editable unless set otherwise; a column that is not keeps
+    // its texts and its check boxes as they are (the grid opens no editor on
+    // it and ignores clicks on its boxes).
+    bool colEditable(int c) const;
+    void setColEditable(int c, bool on);
+
+    // Background of every other data row (none by default).
+    void setAlternateBackColor(const QColor& color);
+    QColor alternateBackColor() const { return m_altBack; }
+
+    // Sorts the data rows by one column. Stable: equal keys keep their order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    void sortBy(int column, Qt::SortOrder order, SortMode mode);
+    // The column the rows are known to be in text order by (case ignored), or
+    // -1; a later change of that column or of the rows forgets it.
+    int textSortedColumn() const { return m_sortedCol; }
+
+    // The first row from `from` (default: the first data row) whose cell in
+    // the column begins with the prefix, case ignored; -1 when none. When the
+    // rows are in text order by that column and the search starts at the top,
+    // this is a binary search; otherwise one pass over the row texts.
+    int findRow(const QString& prefix, int column, int from = -1) const;
+    // The same, going on from the top when nothing is found below `from`.
+    int findRowWrapping(const QString& prefix, int column, int from) const;
+
+    // Comma-separated text of every row (heading rows too), fields quoted when
+    // they hold a comma, a quote or a line break. Cells of the columns in
+    // blankCols are written empty in the data rows.
+    bool saveCsv(const QString& path, QString* error = nullptr, const QSet<int>& blankCols = {}) const;
+    // Replaces the rows by those of a comma-separated file; the fixed rows
+    // setting stays.
+    bool loadCsv(const QString& path, QString* error = nullptr);
+    static QString csvLine(const QStringList& fields);
+
+    // Takes the texts, heading rows and column alignments of another model;
+    // cells of the columns in blankCols are left empty in the data rows.
+    void copyFrom(const GridModel& other, const QSet<int>& blankCols = {});
+
+    // The k longest texts of a column's rows (heading rows too), longest first.
+    QStringList longestTexts(int column, int k, bool dataOnly = false) const;
+    static QList<QStringList> parseCsv(const QString& text);
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Model index of a grid cell (invalid for heading rows) and back.
+    QModelIndex cellIndex(int r, int c) const;
+    int gridRow(const QModelIndex& index) const { return index.isValid() ? index.row() + m_fixedRows : -1; }
+
+private:
+    struct CellExtra {
+        QVariant data;
+        QColor fore, back;
+        signed char bold = -1;  // -1 unset, 0 off, 1 on
+        signed char check = -1; // -1 none, else Qt::CheckState
+    };
+    struct RowExtra {
+        CellExtra row;                           // row-wide settings
+        std::vector<std::pair<int, CellExtra>> cells; // by column, few per row
+        const CellExtra* cell(int c) const;
+        CellExtra& cell(int c);
+    };
+    struct Row {
+        std::vector<QString> cells;
+        std::unique_ptr<RowExtra> extra;
+    };
+
+    bool valid(int r, int c) const { return r >= 0 && r < rows() && c >= 0 && c < m_cols; }
+    CellExtra* extraFor(int r, int c, bool create);
+    const CellExtra* extraFor(int r, int c) const;
+    // The cell's extras when isSet says they hold the setting, else the row's.
+    const CellExtra* styleOf(int r, int c, bool (*isSet)(const CellExtra&)) const;
+    template <class F>
+    void changeExtra(int r, int c, int role, F change)
+    {
+        if (CellExtra* e = extraFor(r, c, true)) {
+            change(*e);
+            cellChanged(r, c, {role});
+        }
+    }
+    void cellChanged(int r, int c, const QList<int>& roles = {});
+    void rowsChangedShape();
+    void forgetSort(int column = -1);
+    int scanRows(const QString& prefix, int column, int from, int to) const;
+
+    std::vector<Row> m_rows;
+    int m_cols = 0;
+    int m_fixedRows = 1;
+    std::vector<Qt::Alignment> m_align;
+    std::vector<unsigned char> m_readOnly; // by column: 1 when not editable
+    QColor m_altBack;
+    int m_sortedCol = -1;
+    Qt::SortOrder m_sortedOrder = Qt::AscendingOrder;
+};

@@ -1,0 +1,139 @@
+// Sorting the rows, finding a row by prefix, and the longest texts of a
+// column.
+#include "GridModel.h"
+
+#include <QLocale>
+#include <algorithm>
+
+void GridModel::sort(int column, Qt::SortOrder order) { sortBy(column, order, SortMode::Generic); }
+
+void GridModel::sortBy(int column, Qt::SortOrder order, SortMode mode)
+{
+    if (column < 0 || column >= m_cols || dataRows() < 1)
+        return;
+    struct Key {
+        bool number;
+        double value;
+        const QString* text;
+    };
+    const int n = dataRows();
+    std::vector<Key> keys(static_cast<size_t>(n));
+    bool anyNumber = false;
+    const QLocale c = QLocale::c();
+    for (int i = 0; i < n; ++i) {
+        const QString& t = m_rows[size_t(i + m_fixedRows)].cells[size_t(column)];
+        Key k{false, 0.0, &t};
+        if (mode != SortMode::Text) {
+            bool ok = false;
+            const double v = c.toDouble(t.trimmed(), &ok);
+            if (ok || mode == SortMode::Numeric) {
+                k.number = true;
+                k.value = ok ? v : 0.0;
+                anyNumber = true;
+            }
+        }
+        keys[size_t(i)] = k;
+    }
+    auto less = [&keys](int a, int b) {
+        const Key& x = keys[size_t(a)];
+        const Key& y = keys[size_t(b)];
+        if (x.number != y.number)
+            return x.number; // numbers before texts
+        if (x.number)
+            return x.value < y.value;
+        return QString::compare(*x.text, *y.text, Qt::CaseInsensitive) < 0;
+    };
+    std::vector<int> perm(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        perm[size_t(i)] = i;
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(perm.begin(), perm.end(), less);
+    else
+        std::stable_sort(perm.begin(), perm.end(), [&less](int a, int b) { return less(b, a); });
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    for (int r = 0; r < m_fixedRows; ++r)
+        sorted.push_back(std::move(m_rows[size_t(r)]));
+    std::vector<int> newPlace(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        newPlace[size_t(perm[size_t(i)])] = i;
+        sorted.push_back(std::move(m_rows[size_t(perm[size_t(i)] + m_fixedRows)]));
+    }
+    m_rows = std::move(sorted);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& i : from)
+        to.append(index(newPlace[size_t(i.row())], i.column()));
+    changePersistentIndexList(from, to);
+    m_sortedCol = anyNumber ? -1 : column;
+    m_sortedOrder = order;
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int GridModel::scanRows(const QString& prefix, int column, int from, int to) const
+{
+    for (int r = from; r < to; ++r)
+        if (m_rows[size_t(r)].cells[size_t(column)].startsWith(prefix, Qt::CaseInsensitive))
+            return r;
+    return -1;
+}
+
+int GridModel::findRow(const QString& prefix, int column, int from) const
+{
+    if (column < 0 || column >= m_cols)
+        return -1;
+    if (from < m_fixedRows)
+        from = m_fixedRows;
+    if (from >= rows())
+        return -1;
+    if (from > m_fixedRows || column != m_sortedCol)
+        return scanRows(prefix, column, from, rows());
+
+    // Rows in text order by this column: the rows that begin with the prefix
+    // stand together, and the first of them is found by halving.
+    const auto first = m_rows.begin() + m_fixedRows;
+    auto cell = [column](const Row& row) -> const QString& { return row.cells[size_t(column)]; };
+    auto it = m_sortedOrder == Qt::AscendingOrder
+        ? std::partition_point(first, m_rows.end(),
+                               [&](const Row& row) {
+                                   return QString::compare(cell(row), prefix, Qt::CaseInsensitive) < 0;
+                               })
+        : std::partition_point(first, m_rows.end(), [&](const Row& row) {
+              return QString::compare(cell(row), prefix, Qt::CaseInsensitive) > 0
+                  && !cell(row).startsWith(prefix, Qt::CaseInsensitive);
+          });
+    if (it != m_rows.end() && cell(*it).startsWith(prefix, Qt::CaseInsensitive))
+        return int(it - m_rows.begin());
+    return -1;
+}
+
+int GridModel::findRowWrapping(const QString& prefix, int column, int from) const
+{
+    const int r = findRow(prefix, column, from);
+    if (r >= 0 || from <= m_fixedRows)
+        return r;
+    return column >= 0 && column < m_cols ? scanRows(prefix, column, m_fixedRows, std::min(from, rows())) : -1;
+}
+
+QStringList GridModel::longestTexts(int column, int k, bool dataOnly) const
+{
+    if (column < 0 || column >= m_cols || k <= 0)
+        return {};
+    std::vector<const QString*> best; // kept longest first
+    for (int r = dataOnly ? m_fixedRows : 0; r < rows(); ++r) {
+        const QString& t = m_rows[size_t(r)].cells[size_t(column)];
+        if (int(best.size()) == k && t.size() <= best.back()->size())
+            continue;
+        auto at = std::find_if(best.begin(), best.end(), [&t](const QString* b) { return t.size() > b->size(); });
+        best.insert(at, &t);
+        if (int(best.size()) > k)
+            best.pop_back();
+    }
+    QStringList out;
+    for (const QString* t : best)
+        out << *t;
+    return out;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// A small writer of .xlsx workbooks over libxlsxwriter: sheets, texts,
+// numbers, dates, column widths and cell formats described as plain values
+// (the writer makes one workbook format per distinct description).
+#include <QColor>
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <vector>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+namespace xlsx {
+
+struct Format {
+    QString fontName;
+    double fontSize = 0; // points; 0: the workbook default
+    bool bold = false;
+    bool underline = false;
+    QColor color;              // text colour; invalid: automatic
+    Qt::Alignment align;       // horizontal: left, centre or right
+    bool borderLeft = false;   // thin lines
+    bool borderRight = false;
+    bool borderTop = false;
+    bool borderBottom = false;
+    QString numFormat;         // e.g. "dd-mmm-yyyy"
+
+    QString key() const;
+};
+
+class Workbook;
+
+// A worksheet of a workbook; rows and columns count from 0.
+class Sheet {
+public:
+    bool valid() const { return m_ws != nullptr; }
+    void text(int row, int col, const QString& t, const Format& f = {});
+    void number(int row, int col, double v, const Format& f = {});
+    void date(int row, int col, const QDate& d, const Format& f);
+    void blank(int row, int col, const Format& f);
+    // Width in the spreadsheet's character units.
+    void columnWidth(int col, double width);
+    void activate();
+
+private:
+    friend class Workbook;
+    Sheet(Workbook* book, lxw_worksheet* ws) : m_book(book), m_ws(ws) {}
+    Workbook* m_book = nullptr;
+    lxw_worksheet* m_ws = nullptr;
+};
+
+class Workbook {
+public:
+    // Nothing is written until close(); an existing file of that name is
+    // then replaced.
+    explicit Workbook(const QString& path);
+    ~Workbook();
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    // A new sheet; an unusable name falls back to the default "SheetN".
+    Sheet addSheet(const QString& name = QString());
+
+    // Writes the file. False with a message when the workbook could not be
+    // made or a cell could not be written.
+    bool close(QString* error = nullptr);
+
+private:
+    friend class Sheet;
+    lxw_format* format(const Format& f);
+    void note(int lxwError);
+
+    QString m_path;
+    lxw_workbook* m_wb = nullptr;
+    QHash<QString, lxw_format*> m_formats;
+    QString m_error;
+};
+
+} // namespace xlsx

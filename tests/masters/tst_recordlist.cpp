@@ -1,0 +1,585 @@
+// The record list window: opening on a query, the search by prefix and its
+// message, the hand-back of column 0, sorting, the printed copy and the
+// spreadsheet export read back from the file.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "grid/Grid.h"
+#include "lists/ListRules.h"
+#include "lists/RecordListExport.h"
+#include "lists/frmView.h"
+#include "lists/ListWindows.h"
+#include "lists/frmGrid.h"
+#include "lists/frmViewRoyal.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <map>
+
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
+
+namespace {
+const char* kList = "SELECT Id, Name, City, Balance, Joined, WebPw FROM tstParty ORDER BY Id";
+
+bool makeParties(Connection& c)
+{
+    if (!c.exec(QStringLiteral("CREATE TABLE tstParty (Id INTEGER, Name VARCHAR(50), City VARCHAR(50), "
+                               "Balance NUMERIC(18,2), Joined VARCHAR(20), WebPw VARCHAR(50))")))
+        return false;
+    const QList<QVariantList> rows = {
+        {1, "Alpha Stone", "Rajkot", 100.5, "01-04-2024", "secret1"},
+        {2, "D'Souza Traders", "Morbi", 20, "15-08-2024", "secret2"},
+        {3, "Beta Metals", "Gondal", 0, "", "secret3"},
+        {4, "alpine works", "Jamnagar", 3000.25, "not a date 2024", ""},
+        {5, "Gamma", "Amreli", -7, "31-03-2025", "secret5"},
+    };
+    for (const QVariantList& r : rows)
+        if (!c.exec(QStringLiteral("INSERT INTO tstParty (Id, Name, City, Balance, Joined, WebPw) VALUES (?,?,?,?,?,?)"),
+                    r))
+            return false;
+    return true;
+}
+
+// The cells of the first sheet of an .xlsx, by reference ("B3"): shared
+// strings resolved, numbers as written.
+std::map<QString, QString> readSheet(const QString& path)
+{
+    std::map<QString, QString> cells;
+    orcus::zip_archive_stream_fd stream(QFile::encodeName(path).constData());
+    orcus::zip_archive zip(&stream);
+    zip.load();
+    std::vector<unsigned char> buf;
+    QStringList shared;
+    if (zip.read_file_entry("xl/sharedStrings.xml", buf)) {
+        QXmlStreamReader x(QByteArray(reinterpret_cast<const char*>(buf.data()), qsizetype(buf.size())));
+        QString current;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == QLatin1String("si"))
+                current.clear();
+            else if (x.isStartElement() && x.name() == QLatin1String("t"))
+                current += x.readElementText();
+            else if (x.isEndElement() && x.name() == QLatin1String("si"))
+                shared << current;
+        }
+    }
+    buf.clear();
+    if (!zip.read_file_entry("xl/worksheets/sheet1.xml", buf))
+        return cells;
+    QXmlStreamReader x(QByteArray(reinterpret_cast<const char*>(buf.data()), qsizetype(buf.size())));
+    QString ref;
+    QString type;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("c")) {
+            ref = x.attributes().value(QLatin1String("r")).toString();
+            type = x.attributes().value(QLatin1String("t")).toString();
+            cells[ref]; // a blank cell with lines is there too
+        } else if (x.isStartElement() && x.name() == QLatin1String("v")) {
+            const QString v = x.readElementText();
+            cells[ref] = type == QLatin1String("s") ? shared.value(v.toInt()) : v;
+        }
+    }
+    return cells;
+}
+
+QString excelSerial(const QDate& d) { return QString::number(QDate(1899, 12, 30).daysTo(d)); }
+
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QLatin1String(name));
+}
+} // namespace
+
+class tst_RecordList : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_userHome;
+
+    // A record list on the fixture, shown.
+    std::unique_ptr<frmView> open(const QString& sql = QString::fromLatin1(kList))
+    {
+        auto w = std::make_unique<frmView>();
+        w->Qry = SqlCond(sql);
+        w->show();
+        return w;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The user's desktop lives in a folder of the test.
+        qputenv("HOME", QFile::encodeName(m_userHome.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_userHome.filePath(QStringLiteral(".config"))));
+    }
+
+    void cleanup() { WindowRegistry::clear(); }
+
+    void opensOnTheQuery_data() { QO_ENGINE_DATA(); }
+    void opensOnTheQuery()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(makeParties(db.main()));
+        ls().ViewSelectedId = QStringLiteral("stale");
+        auto w = open();
+        QCOMPARE(ls().ViewSelectedId, QString());
+        QCOMPARE(w->windowTitle(), QStringLiteral("View"));
+        Grid* g = w->grid();
+        QCOMPARE(g->rows(), 6);
+        QCOMPARE(g->cols(), 6);
+        QVERIFY(g->colHidden(0));
+        QCOMPARE(g->textMatrix(2, 1), QStringLiteral("D'Souza Traders")); // the query's order
+        QCOMPARE(g->row(), 1);
+        QCOMPARE(w->searchColumn(), 1);
+        auto* by = child<QComboBox>(w.get(), "cmbSearchBy");
+        QCOMPARE(by->count(), 5); // every shown column, never the key
+        QCOMPARE(by->itemText(0).toUpper(), QStringLiteral("NAME"));
+        QCOMPARE(by->itemData(4).toInt(), 5);
+        QCOMPARE(by->currentIndex(), 0);
+        QCOMPARE(child<QPushButton>(w.get(), "cmdIndex")->text(), QStringLiteral("&Descending"));
+    }
+
+    void searchAndChoose_data() { QO_ENGINE_DATA(); }
+    void searchAndChoose()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(makeParties(db.main()));
+        Ui::ScriptedUi ui;
+        auto w = open();
+        auto* search = child<QLineEdit>(w.get(), "txtSearch");
+
+        QTest::keyClicks(search, QStringLiteral("be"));
+        QCOMPARE(w->grid()->textMatrix(w->grid()->row(), 1), QStringLiteral("Beta Metals"));
+        QVERIFY(ui.messages().isEmpty());
+
+        // A character no row starts with: the message for that keystroke,
+        // the typed text and the current row stay.
+        QTest::keyClicks(search, QStringLiteral("x"));
+        QCOMPARE(ui.messages(), QStringList({"Search Value Not Found"}));
+        QCOMPARE(ui.last()->title, QStringLiteral("Orvex"));
+        QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
+        QCOMPARE(search->text(), QStringLiteral("bex"));
+        QCOMPARE(w->grid()->textMatrix(w->grid()->row(), 1), QStringLiteral("Beta Metals"));
+
+        // Removing it finds the row again without a message; an empty box
+        // shows none either.
+        QTest::keyClick(search, Qt::Key_Backspace);
+        QCOMPARE(ui.messages().size(), 1);
+        search->clear();
+        QCOMPARE(ui.messages().size(), 1);
+
+        // An apostrophe is a character like any other; case does not count.
+        QTest::keyClicks(search, QStringLiteral("d'S"));
+        QCOMPARE(w->grid()->textMatrix(w->grid()->row(), 0), QStringLiteral("2"));
+        QTest::keyClicks(search, QStringLiteral("q"));
+        QCOMPARE(ui.messages().size(), 2);
+
+        // Enter hands back column 0 of the current row even after a failed
+        // search, and closes.
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(ls().ViewSelectedId, QStringLiteral("2"));
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+    }
+
+    void gridKeysAndClose()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(makeParties(db.main()));
+        {
+            auto w = open();
+            w->grid()->setCurrentCell(4, 2);
+            QTest::keyClick(w->grid(), Qt::Key_Return);
+            QCOMPARE(ls().ViewSelectedId, QStringLiteral("4"));
+            QVERIFY(!w->isVisible());
+        }
+        {
+            // Down arrow: the grid takes the focus on the search column.
+            auto w = open();
+            auto* search = child<QLineEdit>(w.get(), "txtSearch");
+            QTest::keyClicks(search, QStringLiteral("ga"));
+            QTest::keyClick(search, Qt::Key_Down);
+            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->grid()));
+            QCOMPARE(w->grid()->col(), 1);
+            QCOMPARE(w->grid()->row(), 5);
+        }
+        for (const char* how : {"exit", "close"}) {
+            auto w = open();
+            w->grid()->setCurrentCell(3, 1);
+            if (QByteArray(how) == "exit")
+                child<QPushButton>(w.get(), "cmdExit")->click();
+            else
+                w->close();
+            QVERIFY(!w->isVisible());
+            QCOMPARE(ls().ViewSelectedId, QString());
+        }
+    }
+
+    void sorting()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(makeParties(db.main()));
+        auto w = open();
+        auto* index = child<QPushButton>(w.get(), "cmdIndex");
+        auto names = [&w](int col) {
+            QStringList out;
+            for (int r = 1; r < w->grid()->rows(); ++r)
+                out << w->grid()->textMatrix(r, col);
+            return out;
+        };
+        index->click();
+        QCOMPARE(index->text(), QStringLiteral("&Ascending"));
+        QCOMPARE(names(1), QStringList({"Gamma", "D'Souza Traders", "Beta Metals", "alpine works", "Alpha Stone"}));
+        index->click();
+        QCOMPARE(index->text(), QStringLiteral("&Descending"));
+        QCOMPARE(names(1), QStringList({"Alpha Stone", "alpine works", "Beta Metals", "D'Souza Traders", "Gamma"}));
+
+        // Choosing a column sorts it ascending and searches in it; numbers by
+        // value.
+        index->click();
+        auto* by = child<QComboBox>(w.get(), "cmbSearchBy");
+        by->setCurrentIndex(2);
+        QCOMPARE(index->text(), QStringLiteral("&Descending"));
+        QCOMPARE(w->searchColumn(), 3);
+        QCOMPARE(names(3), QStringList({"-7", "0", "20", "100.5", "3000.25"}));
+        by->setCurrentIndex(1);
+        QCOMPARE(names(2), QStringList({"Amreli", "Gondal", "Jamnagar", "Morbi", "Rajkot"}));
+        QTest::keyClicks(child<QLineEdit>(w.get(), "txtSearch"), QStringLiteral("mo"));
+        QCOMPARE(w->grid()->textMatrix(w->grid()->row(), 0), QStringLiteral("2"));
+
+        // Typing in the column box completes to a column and chooses it.
+        by->setFocus();
+        by->lineEdit()->clear();
+        QTest::keyClicks(by, QStringLiteral("bal"));
+        QCOMPARE(by->currentIndex(), 2);
+        QCOMPARE(w->searchColumn(), 3);
+    }
+
+    void keyOnlyAndFailingQuery()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(makeParties(db.main()));
+        {
+            auto w = open(QStringLiteral("SELECT Id FROM tstParty"));
+            QCOMPARE(child<QComboBox>(w.get(), "cmbSearchBy")->count(), 0);
+        }
+        Ui::ScriptedUi ui;
+        auto w = open(QStringLiteral("SELECT Id, Nothing FROM NoSuchTable"));
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY(ui.messages().front().startsWith(QStringLiteral("Error Running Query and Error is ")));
+        QCOMPARE(ui.last()->title, QStringLiteral("Error Running Query"));
+        QCOMPARE(w->grid()->rows(), 1);
+        QVERIFY(w->isVisible());
+        QTest::keyClick(child<QLineEdit>(w.get(), "txtSearch"), Qt::Key_Return);
+        QCOMPARE(ls().ViewSelectedId, QString());
+        QVERIFY(!w->isVisible());
+    }
+
+    void printCopy()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(makeParties(db.main()));
+        Ui::ScriptedUi ui;
+        auto w = open();
+        w->setWindowTitle(QStringLiteral("Party List"));
+        child<QPushButton>(w.get(), "cmdPrinit")->click();
+
+        // No print-option window yet: the registry's message, the list stays.
+        QCOMPARE(ui.messages(), QStringList({WindowRegistry::notAvailableText(QStringLiteral("frmPrintOption"))}));
+        QVERIFY(w->isVisible());
+
+        // Master.txt in the data folder, the password column blank.
+        QFile f(AppEnv::path(QStringLiteral("Master.txt")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QStringList> lines = GridModel::parseCsv(QString::fromUtf8(f.readAll()));
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines[0].value(5).toUpper(), QStringLiteral("WEBPW"));
+        QCOMPARE(lines[2].value(1), QStringLiteral("D'Souza Traders"));
+        for (int r = 1; r < lines.size(); ++r)
+            QCOMPARE(lines[r].value(5), QString());
+
+        // With the window registered it gets the hidden copy and the caption.
+        QObject* handed = nullptr;
+        QString report;
+        WindowRegistry::registerWindow(QStringLiteral("frmPrintOption"), [](QWidget* parent) {
+            auto* d = new QDialog(parent);
+            d->setObjectName(QStringLiteral("frmPrintOption"));
+            return d;
+        });
+        ui.onModal([&](QWidget* win) {
+            handed = win->property("grd").value<QObject*>();
+            report = win->property("Report").toString();
+            return 0;
+        });
+        child<QPushButton>(w.get(), "cmdPrinit")->click();
+        QCOMPARE(handed, static_cast<QObject*>(w->printGrid()));
+        QCOMPARE(report, QStringLiteral("Party List"));
+        Grid* copy = w->printGrid();
+        QCOMPARE(copy->rows(), 6);
+        QVERIFY(copy->colHidden(0));
+        QVERIFY(!copy->colHidden(1));
+        QCOMPARE(copy->textMatrix(1, 5), QString());
+        QCOMPARE(copy->textMatrix(1, 1), QStringLiteral("Alpha Stone"));
+    }
+
+    void secretColumns_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<bool>("secret");
+        QTest::newRow("WebPw") << "WebPw" << true;
+        QTest::newRow("Password") << "Password" << true;
+        QTest::newRow("PASSWARD") << "PASSWARD" << true;
+        QTest::newRow("Name") << "Name" << false;
+        QTest::newRow("Paid") << "Paid" << false;
+    }
+    void secretColumns()
+    {
+        QFETCH(QString, heading);
+        QFETCH(bool, secret);
+        QCOMPARE(lists::isSecretColumn(heading), secret);
+    }
+
+    void exportTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("number");
+        QTest::newRow("dd-MM-yyyy") << "15-08-2024" << QDate(2024, 8, 15) << false;
+        QTest::newRow("d/M/yyyy") << "5/8/2024" << QDate(2024, 8, 5) << false;
+        QTest::newRow("dd-MMM-yyyy") << "05-Aug-2024" << QDate(2024, 8, 5) << false;
+        QTest::newRow("iso: year not last") << "2024-08-15" << QDate() << false;
+        QTest::newRow("year 1900") << "01-01-1900" << QDate() << false;
+        QTest::newRow("text ending in a year") << "not a date 2024" << QDate() << false;
+        QTest::newRow("decimal") << "100.5" << QDate() << true;
+        QTest::newRow("negative") << "-7" << QDate() << true;
+        QTest::newRow("leading zero") << "007" << QDate() << false;
+        QTest::newRow("vehicle") << "GJ1AB1234" << QDate() << false;
+    }
+    void exportTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QFETCH(bool, number);
+        QCOMPARE(lists::exportDate(text).value_or(QDate()), date);
+        QCOMPARE(lists::exportNumber(text).has_value(), number);
+    }
+
+    void exportToSpreadsheet()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(makeParties(db.main()));
+        ls().CompanyAdd1 = QStringLiteral("Near Highway");
+        ls().CompanyAdd2 = QStringLiteral("Village");
+        ls().CompanyAdd3 = QStringLiteral("Rajkot");
+        Ui::ScriptedUi ui;
+
+        // "Desktop" with no desktop folder: the data folder, named by caption.
+        {
+            auto w = open();
+            child<QPushButton>(w.get(), "cmdExport")->click();
+            QVERIFY(!w->isVisible());
+            QCOMPARE(ls().ViewSelectedId, QString());
+        }
+        const QString inHome = AppEnv::path(QStringLiteral("View.xlsx"));
+        QVERIFY(QFileInfo::exists(inHome));
+        const auto cells = readSheet(inHome);
+        // Headings in the column half-way across the six grid columns (C).
+        QCOMPARE(cells.at(QStringLiteral("C1")), ls().CompanyName);
+        QCOMPARE(cells.at(QStringLiteral("C2")), QStringLiteral("Near Highway Village Rajkot"));
+        QCOMPARE(cells.at(QStringLiteral("C3")), QStringLiteral("View"));
+        QVERIFY(!cells.count(QStringLiteral("A4")));
+        // Row 7: the shown columns' headings from column A, the key left out.
+        QCOMPARE(cells.at(QStringLiteral("A7")), QStringLiteral("Name"));
+        QCOMPARE(cells.at(QStringLiteral("E7")), QStringLiteral("WebPw"));
+        QVERIFY(!cells.count(QStringLiteral("F7")));
+        // Rows 8 on: one per grid row, in the grid's order.
+        QCOMPARE(cells.at(QStringLiteral("A8")), QStringLiteral("Alpha Stone"));
+        QCOMPARE(cells.at(QStringLiteral("A9")), QStringLiteral("D'Souza Traders"));
+        QCOMPARE(cells.at(QStringLiteral("A12")), QStringLiteral("Gamma"));
+        QCOMPARE(cells.at(QStringLiteral("C8")).toDouble(), 100.5);
+        QCOMPARE(cells.at(QStringLiteral("D9")), excelSerial(QDate(2024, 8, 15)));
+        QCOMPARE(cells.at(QStringLiteral("D11")), QStringLiteral("not a date 2024"));
+        QCOMPARE(cells.at(QStringLiteral("D10")), QString()); // an empty cell keeps its lines
+        QVERIFY(!cells.count(QStringLiteral("A13")));
+
+        // A desktop folder that exists is used; sorting shows in the export.
+        QVERIFY(QDir(m_userHome.path()).mkpath(QStringLiteral("Desktop")));
+        QCOMPARE(lists::desktopFolder(), m_userHome.filePath(QStringLiteral("Desktop")));
+        {
+            auto w = open();
+            child<QPushButton>(w.get(), "cmdIndex")->click(); // descending
+            child<QPushButton>(w.get(), "cmdExport")->click();
+        }
+        const QString onDesk = m_userHome.filePath(QStringLiteral("Desktop/View.xlsx"));
+        QVERIFY(QFileInfo::exists(onDesk));
+        QCOMPARE(readSheet(onDesk).at(QStringLiteral("A8")), QStringLiteral("Gamma"));
+    }
+
+    void exportAsksBeforeReplacing()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(makeParties(db.main()));
+        Ui::ScriptedUi ui;
+        const QString base = db.home().file(QStringLiteral("parties"));
+        const QString file = base + QStringLiteral(".xlsx");
+
+        // Browse: the chosen path without its extension.
+        auto w = open();
+        ui.file(file);
+        child<QPushButton>(w.get(), "cmdBrowse")->click();
+        auto* name = child<QLineEdit>(w.get(), "txtFileName");
+        QCOMPARE(QDir::fromNativeSeparators(name->text()), base);
+        // Cancelling the dialog keeps it.
+        child<QPushButton>(w.get(), "cmdBrowse")->click();
+        QCOMPARE(QDir::fromNativeSeparators(name->text()), base);
+
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("keep me");
+        old.close();
+
+        // No: nothing written, the window stays open.
+        ui.answer(Ui::Answer::No);
+        child<QPushButton>(w.get(), "cmdExport")->click();
+        QCOMPARE(ui.last()->icon, Ui::Icon::Question);
+        QCOMPARE(ui.last()->buttons, Ui::Buttons::YesNo);
+        QVERIFY(ui.last()->text.contains(QStringLiteral("already exists")));
+        QVERIFY(w->isVisible());
+        QCOMPARE(QFileInfo(file).size(), qint64(7));
+
+        // Yes: replaced and closed.
+        ui.answer(Ui::Answer::Yes);
+        child<QPushButton>(w.get(), "cmdExport")->click();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(readSheet(file).at(QStringLiteral("A8")), QStringLiteral("Alpha Stone"));
+
+        // A file that cannot be written is reported, not passed over.
+        auto w2 = open();
+        ui.file(db.home().file(QStringLiteral("no/such/folder/x.xlsx")));
+        child<QPushButton>(w2.get(), "cmdBrowse")->click();
+        const int before = int(ui.messages().size());
+        child<QPushButton>(w2.get(), "cmdExport")->click();
+        QCOMPARE(int(ui.messages().size()), before + 1);
+        QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
+        QVERIFY(w2->isVisible());
+    }
+
+    void royalRefresh()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Connection& c = db.main();
+        if (!c.tableExists(QStringLiteral("Royal")))
+            QVERIFY(c.exec(QStringLiteral(
+                "CREATE TABLE Royal (id INTEGER, invno VARCHAR(20), date DATE, TrNo VARCHAR(20), RPNO VARCHAR(20), "
+                "SSPNo VARCHAR(20), MCode INTEGER, ICode INTEGER, tqty NUMERIC(18,3), PCode INTEGER, GWt INTEGER, "
+                "TWt INTEGER, NWt INTEGER, Bras NUMERIC(18,3), UserName VARCHAR(50), dbc VARCHAR(10))")));
+        for (const char* t : {"PMast (PCode INTEGER, pname VARCHAR(50))", "IMast (ICode INTEGER, iname VARCHAR(50))",
+                              "MMast (MCode INTEGER, mname VARCHAR(50))"})
+            if (!c.tableExists(QString::fromLatin1(t).section(QLatin1Char(' '), 0, 0)))
+                QVERIFY(c.exec(QStringLiteral("CREATE TABLE ") + QString::fromLatin1(t)));
+        QVERIFY(c.exec(QStringLiteral("INSERT INTO Royal (id, invno, date, TrNo, dbc) VALUES (?,?,?,?,?)"),
+                       {7, "R7", "2024-05-02", "GJ03X", "ROYL"}));
+        QVERIFY(c.exec(QStringLiteral("INSERT INTO Royal (id, invno, date, TrNo, dbc) VALUES (?,?,?,?,?)"),
+                       {8, "R8", "2024-05-03", "GJ04Y", "RCHL"}));
+
+        Ui::ScriptedUi ui;
+        frmViewRoyal w;
+        w.xDbc = QStringLiteral("ROYL");
+        w.Qry = SqlCond(QStringLiteral("SELECT id, invno FROM Royal WHERE 1 = 0"));
+        w.show();
+        QCOMPARE(w.grid()->rows(), 1);
+        auto* from = child<QLineEdit>(&w, "txtFDate");
+        auto* to = child<QLineEdit>(&w, "txtTDate");
+        auto* refresh = child<QPushButton>(&w, "Command1");
+
+        from->setText(QStringLiteral("01-03-2024")); // before the year
+        to->setText(QStringLiteral("31-03-2025"));
+        refresh->click();
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(ui.last()->title, QStringLiteral("Invalid Date"));
+        QCOMPARE(w.grid()->rows(), 1);
+
+        from->setText(QStringLiteral("01-04-2024"));
+        refresh->click();
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(w.grid()->rows(), 2);
+        QCOMPARE(w.grid()->textMatrix(1, 0), QStringLiteral("7"));
+        QCOMPARE(w.grid()->textMatrix(1, 3).toUpper(), QStringLiteral("GJ03X"));
+        QCOMPARE(w.ReturnField, QStringLiteral("id"));
+        QCOMPARE(child<QComboBox>(&w, "cmbSearchBy")->itemText(0).toUpper(), QStringLiteral("INVNO"));
+    }
+
+    void openedByName()
+    {
+        // The entry machinery opens the list by name and hands it its request.
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(makeParties(db.main()));
+        registerListWindows();
+        std::unique_ptr<QWidget> win(WindowRegistry::create(recordListWindowName()));
+        auto* list = dynamic_cast<RecordListWindow*>(win.get());
+        QVERIFY(list);
+        RecordListRequest r;
+        r.Qry = SqlCond(QStringLiteral("SELECT Id, Name FROM tstParty WHERE City = ?"), {QStringLiteral("Morbi")});
+        r.Caption = QStringLiteral("Party View");
+        r.ReturnField = QStringLiteral("Id");
+        list->setRecordList(r);
+        auto* view = qobject_cast<frmView*>(win.get());
+        QVERIFY(view);
+        view->show();
+        QCOMPARE(view->windowTitle(), QStringLiteral("Party View"));
+        QCOMPARE(view->grid()->rows(), 2);
+        QTest::keyClick(child<QLineEdit>(view, "txtSearch"), Qt::Key_Return);
+        QCOMPARE(ls().ViewSelectedId, QStringLiteral("2"));
+        for (const char* name : {"frmViewRoyal", "frmGrid", "frmNHelpOffline", "frmNHelp", "frmNHelp2", "frmHelp"})
+            QVERIFY2(WindowRegistry::isRegistered(QLatin1String(name)), name);
+    }
+
+    void alignmentPage()
+    {
+        // A target 2000 x 3000 twips, lines of 200: rows while their top is
+        // within 2450, a ruler row first and again at the 11th row.
+        const auto figs = lists::alignFigures(2000, 3000, 200);
+        std::map<int, QStringList> rows;
+        for (const lists::AlignFigure& f : figs)
+            rows[f.y] << QStringLiteral("%1@%2").arg(f.text).arg(f.x);
+        QCOMPARE(int(rows.size()), 13);
+        QCOMPARE(rows.begin()->first, 0);
+        QCOMPARE(rows.rbegin()->first, 2400);
+        QCOMPARE(rows[0], QStringList({"0@0", "500@500", "1000@1000", "1500@1500", "2000@2000"}));
+        QCOMPARE(rows[200], QStringList({"200@0", "200@2000"}));
+        QCOMPARE(rows[2000], QStringList({"2000@0", "500@500", "1000@1000", "1500@1500", "2000@2000"}));
+
+        // A tall target stops after the row whose bottom passes 20000.
+        const auto tall = lists::alignFigures(1000, 40000, 300);
+        QCOMPARE(tall.back().y, 19800);
+
+        frmGrid w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Grid"));
+        QCOMPARE(w.pageFont().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(w.pageFont().pointSizeF(), 8.0);
+        w.findChild<QPushButton*>(QStringLiteral("cmdPreview"))->click();
+        QVERIFY(w.previewShown());
+    }
+};
+
+QTEST_MAIN(tst_RecordList)
+#include "tst_recordlist.moc"

@@ -1,0 +1,313 @@
+// The grid: filling from a query, finding by prefix with and without the
+// sorted shortcut, sorting, cell extras, heading rows, the comma-separated
+// copy, and the widget's current row, auto search and signals.
+#include "Connection.h"
+#include "grid/Grid.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+// A row generator: 100,000 vehicles in a scrambled order, key = i.
+const char* kManyRows =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+    "SELECT i AS Id, printf('V%06d', (i * 7919) % 100003) AS Name, "
+    "CASE i % 3 WHEN 0 THEN 'Rajkot' WHEN 1 THEN 'rajula' ELSE 'Morbi' END AS City, "
+    "(i * 37) % 1000 AS Qty FROM n";
+
+// The first data row whose cell begins with the prefix, found the slow way.
+int bruteFind(const GridModel& m, const QString& prefix, int col)
+{
+    for (int r = m.fixedRows(); r < m.rows(); ++r)
+        if (m.text(r, col).startsWith(prefix, Qt::CaseInsensitive))
+            return r;
+    return -1;
+}
+} // namespace
+
+class tst_Grid : public QObject {
+    Q_OBJECT
+
+    Connection m_db;
+
+    bool fill(GridModel& m, int rows)
+    {
+        bool ok = false;
+        QSqlQuery q = m_db.query(QString::fromLatin1(kManyRows).arg(rows), {}, &ok);
+        return ok && m.fill(q);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ConnectionParams p;
+        p.database = QStringLiteral(":memory:");
+        QVERIFY(m_db.open(p));
+    }
+
+    void fillAndFindManyRows()
+    {
+        GridModel m;
+        QVERIFY(fill(m, 100000));
+        QCOMPARE(m.rows(), 100001);
+        QCOMPARE(m.cols(), 4);
+        QCOMPARE(m.rowTexts(0), QStringList({"Id", "Name", "City", "Qty"}));
+        QCOMPARE(m.text(1, 0), QStringLiteral("1"));
+        QCOMPARE(m.text(1, 1), QStringLiteral("V007919"));
+        QCOMPARE(m.rowCount(), 100000);
+
+        const QStringList prefixes = {"V0", "v00791", "V099999", "V1", "V100002", "V10000", "", "X", "V05", "v04999"};
+        for (const QString& p : prefixes)
+            QCOMPARE(m.findRow(p, 1), bruteFind(m, p, 1));
+
+        // In text order the search halves; the answers stay those of a scan.
+        m.sortBy(1, Qt::AscendingOrder, GridModel::SortMode::Text);
+        QCOMPARE(m.textSortedColumn(), 1);
+        QCOMPARE(m.text(1, 1), QStringLiteral("V000001"));
+        for (const QString& p : prefixes)
+            QCOMPARE(m.findRow(p, 1), bruteFind(m, p, 1));
+        m.sortBy(1, Qt::DescendingOrder, GridModel::SortMode::Text);
+        for (const QString& p : prefixes)
+            QCOMPARE(m.findRow(p, 1), bruteFind(m, p, 1));
+
+        // Ties: the first row of a block of equal-looking cities, either case.
+        m.sortBy(2, Qt::AscendingOrder, GridModel::SortMode::Text);
+        for (const QString& p : {QStringLiteral("raj"), QStringLiteral("RAJU"), QStringLiteral("m"), QStringLiteral("Rajkot"),
+                                 QStringLiteral("z")})
+            QCOMPARE(m.findRow(p, 2), bruteFind(m, p, 2));
+
+        // A change in the sorted column makes the order unknown again.
+        m.sortBy(1, Qt::AscendingOrder, GridModel::SortMode::Text);
+        m.setText(5, 1, QStringLiteral("ZZZ"));
+        QCOMPARE(m.textSortedColumn(), -1);
+        QCOMPARE(m.findRow(QStringLiteral("zz"), 1), 5);
+    }
+
+    void findFrom()
+    {
+        GridModel m;
+        QVERIFY(fill(m, 30));
+        const int first = m.findRow(QStringLiteral("raj"), 2);
+        QCOMPARE(first, 1);
+        QCOMPARE(m.findRow(QStringLiteral("raj"), 2, 2), 3);
+        QCOMPARE(m.findRowWrapping(QStringLiteral("rajula"), 2, 28), 28);
+        QCOMPARE(m.findRowWrapping(QStringLiteral("rajula"), 2, 29), 1); // wraps to the top
+        QCOMPARE(m.findRowWrapping(QStringLiteral("morbi"), 2, 30), 2);
+        QCOMPARE(m.findRow(QStringLiteral("raj"), 9), -1);              // no such column
+    }
+
+    void genericSort()
+    {
+        GridModel m;
+        m.setCols(2);
+        for (const char* t : {"10", "b", "9", "A", "-1.5", "", "a"})
+            m.addRow({QString::fromLatin1(t), QString::number(m.rows())});
+        m.sortBy(0, Qt::AscendingOrder, GridModel::SortMode::Generic);
+        QStringList got;
+        for (int r = 1; r < m.rows(); ++r)
+            got << m.text(r, 0);
+        // Numbers by value first, then texts with case ignored; equal texts
+        // keep their order.
+        QCOMPARE(got, QStringList({"-1.5", "9", "10", "", "A", "a", "b"}));
+        QCOMPARE(m.text(5, 1), QStringLiteral("4")); // "A" was added before "a"
+        QCOMPARE(m.textSortedColumn(), -1);          // numbers: no halving
+        m.sortBy(0, Qt::DescendingOrder, GridModel::SortMode::Generic);
+        QCOMPARE(m.text(1, 0), QStringLiteral("b"));
+        QCOMPARE(m.text(m.rows() - 1, 0), QStringLiteral("-1.5"));
+    }
+
+    void extrasFollowTheirRow()
+    {
+        GridModel m;
+        m.setCols(3);
+        m.addRow({"b", "1", ""});
+        m.addRow({"a", "2", ""});
+        m.setBold(1, 1, true);
+        m.setForeColor(1, 0, Qt::red);
+        m.setRowBackColor(1, Qt::yellow);
+        m.setCheckState(1, 2, Qt::Checked);
+        m.setCellData(1, 0, QStringLiteral("Line"));
+        m.sort(0, Qt::AscendingOrder);
+        QCOMPARE(m.text(2, 0), QStringLiteral("b"));
+        QVERIFY(m.bold(2, 1));
+        QVERIFY(!m.bold(1, 1));
+        QCOMPARE(m.foreColor(2, 0), QColor(Qt::red));
+        QCOMPARE(m.backColor(2, 1), QColor(Qt::yellow)); // from the row
+        QVERIFY(!m.backColor(1, 1).isValid());
+        QCOMPARE(m.checkState(2, 2), Qt::Checked);
+        QVERIFY(!m.hasCheck(1, 2));
+        QCOMPARE(m.cellData(2, 0).toString(), QStringLiteral("Line"));
+
+        // The view's roles, and a click on the check box through setData.
+        const QModelIndex box = m.cellIndex(2, 2);
+        QCOMPARE(m.data(box, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QVERIFY(m.flags(box) & Qt::ItemIsUserCheckable);
+        QVERIFY(!(m.flags(m.cellIndex(1, 2)) & Qt::ItemIsUserCheckable));
+        QVERIFY(m.setData(box, int(Qt::Unchecked), Qt::CheckStateRole));
+        QCOMPARE(m.checkState(2, 2), Qt::Unchecked);
+        QVERIFY(m.data(m.cellIndex(2, 1), Qt::FontRole).value<QFont>().bold());
+        QVERIFY(!m.data(m.cellIndex(1, 1), Qt::FontRole).isValid());
+
+        // General alignment: numbers to the right; a column's own wins.
+        QCOMPARE(m.data(m.cellIndex(1, 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+        QVERIFY(!m.data(m.cellIndex(1, 0), Qt::TextAlignmentRole).isValid());
+        m.setAlignment(1, Qt::AlignCenter);
+        QCOMPARE(m.data(m.cellIndex(1, 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    }
+
+    void headingRows()
+    {
+        GridModel m;
+        m.setCols(2);
+        m.setFixedRows(2);
+        m.setText(0, 0, QStringLiteral("Weight"));
+        m.setText(1, 0, QStringLiteral("(Kg)"));
+        m.addRow({"100", "x"});
+        QCOMPARE(m.rowCount(), 1);
+        QCOMPARE(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Weight\n(Kg)"));
+        QVERIFY(!m.isDataRow(1));
+        QVERIFY(m.isDataRow(2));
+        QCOMPARE(m.findRow(QStringLiteral("("), 0), -1); // headings are not searched
+        QCOMPARE(m.findRow(QStringLiteral("1"), 0), 2);
+        m.clearData();
+        QCOMPARE(m.rows(), 2);
+        QCOMPARE(m.text(0, 0), QStringLiteral("Weight"));
+    }
+
+    void csvRoundTrip()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("grid.txt"));
+        GridModel m;
+        m.setCols(4);
+        m.setText(0, 0, QStringLiteral("Name"));
+        m.setText(0, 3, QStringLiteral("Pass"));
+        m.addRow({"Plain", "a,b", "say \"hi\"", "pw1"});
+        m.addRow({"two\nlines", "", "\u0A97\u0AC1\u0A9C", "pw2"});
+        m.addRow({"", "", "", ""});
+        m.addRow({" spaced ", "x\r\ny", "\"", "pw3"});
+        QVERIFY(m.saveCsv(path));
+
+        GridModel back;
+        QVERIFY(back.loadCsv(path));
+        QCOMPARE(back.rows(), m.rows());
+        QCOMPARE(back.cols(), m.cols());
+        for (int r = 0; r < m.rows(); ++r)
+            QCOMPARE(back.rowTexts(r), m.rowTexts(r));
+
+        // Blanked columns: empty in the data rows, the heading kept.
+        QVERIFY(m.saveCsv(path, nullptr, {3}));
+        QVERIFY(back.loadCsv(path));
+        QCOMPARE(back.text(0, 3), QStringLiteral("Pass"));
+        for (int r = 1; r < back.rows(); ++r)
+            QCOMPARE(back.text(r, 3), QString());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains("pw1"));
+
+        // One column holding an empty cell stays a row.
+        GridModel one;
+        one.setCols(1);
+        one.addRow({""});
+        one.addRow({"z"});
+        QVERIFY(one.saveCsv(path));
+        QVERIFY(back.loadCsv(path));
+        QCOMPARE(back.rows(), 3);
+        QCOMPARE(back.text(2, 0), QStringLiteral("z"));
+
+        QString error;
+        QVERIFY(!back.loadCsv(dir.filePath(QStringLiteral("missing.txt")), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void parseCsvLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("last");
+        QTest::newRow("crlf") << "a,b\r\nc,d\r\n" << 2 << QStringList({"c", "d"});
+        QTest::newRow("lf, no final break") << "a,b\nc,d" << 2 << QStringList({"c", "d"});
+        QTest::newRow("trailing comma") << "a,\n" << 1 << QStringList({"a", ""});
+        QTest::newRow("quoted comma") << "\"x,y\",z\n" << 1 << QStringList({"x,y", "z"});
+        QTest::newRow("empty line kept") << "a\n\nb\n" << 3 << QStringList({"b"});
+    }
+    void parseCsvLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, rows);
+        QFETCH(QStringList, last);
+        const QList<QStringList> got = GridModel::parseCsv(text);
+        QCOMPARE(got.size(), rows);
+        QCOMPARE(got.back(), last);
+    }
+
+    void widget()
+    {
+        Grid g;
+        g.resize(400, 300);
+        QVERIFY(fill(*g.gridModel(), 200));
+        QCOMPARE(g.rows(), 201);
+        QCOMPARE(g.row(), -1);
+        g.setCurrentCell(5, 1);
+        QCOMPARE(g.row(), 5);
+        QCOMPARE(g.col(), 1);
+        g.setCurrentCell(0, 1); // a heading row cannot be current
+        QCOMPARE(g.row(), 5);
+
+        // Sorting keeps the current record current.
+        const QString id = g.textMatrix(5, 0);
+        g.sortRows(1, Qt::DescendingOrder);
+        QCOMPARE(g.textMatrix(g.row(), 0), id);
+
+        // Columns: hide, widths in twips, sizing to the longest text.
+        g.setColHidden(0, true);
+        QVERIFY(g.colHidden(0));
+        g.setColWidthTwips(2, 1500);
+        QVERIFY(qAbs(g.colWidthTwips(2) - 1500) <= int(g.twipsPerPixel()) + 1);
+        g.setTextMatrix(7, 2, QStringLiteral("A much longer city name than the others"));
+        g.setColWidth(2, 10);
+        g.autoSize(2, 2);
+        QVERIFY(g.colWidth(2) >= g.fontMetrics().horizontalAdvance(g.textMatrix(7, 2)));
+
+        // Auto search: characters typed together, from the current row on.
+        g.setAutoSearch(true);
+        g.sortRows(0, Qt::AscendingOrder, GridModel::SortMode::Numeric);
+        g.setCurrentCell(1, 2);
+        QTest::keyClicks(&g, QStringLiteral("mor"));
+        QCOMPARE(g.textMatrix(g.row(), 2).left(3).toUpper(), QStringLiteral("MOR"));
+        const int morbi = g.row();
+        QVERIFY(morbi > 1);
+
+        // Enter and double-click come out as signals.
+        QSignalSpy enter(&g, &Grid::returnPressed);
+        QTest::keyClick(&g, Qt::Key_Return);
+        QCOMPARE(enter.count(), 1);
+        QSignalSpy dbl(&g, &Grid::cellDoubleClicked);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setTopRow(3);
+        const QRect cell = g.visualRect(g.gridModel()->cellIndex(g.topRow(), 1));
+        QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(dbl.count(), 1);
+        QCOMPARE(dbl.front().at(0).toInt(), g.topRow());
+        QCOMPARE(dbl.front().at(1).toInt(), 1);
+    }
+
+    void copyFrom()
+    {
+        GridModel a;
+        QVERIFY(fill(a, 10));
+        GridModel b;
+        b.copyFrom(a, {3});
+        QCOMPARE(b.rows(), a.rows());
+        QCOMPARE(b.text(0, 3), QStringLiteral("Qty"));
+        QCOMPARE(b.text(4, 1), a.text(4, 1));
+        QCOMPARE(b.text(4, 3), QString());
+    }
+};
+
+QTEST_MAIN(tst_Grid)
+#include "tst_grid.moc"
