@@ -1,6 +1,12 @@
 #include "Registration.h"
 
+#include "MasterWindows.h"
+#include "OtherMasterWindows.h"
 #include "WindowRegistry.h"
+#include "admin/AdminWindows.h"
+#include "backup/BackupWindows.h"
+#include "listmasters/ListMasterWindows.h"
+#include "login/CoreWindows.h"
 #include "lists/ListWindows.h"
 #include "settings/frmMsCommPW.h"
 
@@ -13,8 +19,22 @@ template <class W> void add(const char* name)
 
 void RegisterAllWindows()
 {
+    // Core windows opened by name
+    registerCoreWindows();
+    registerAdminWindows();
+    registerBackupWindows();
+
     // Record lists and lookups
     registerListWindows();
+
+    // List masters, bill terms and group code help
+    registerListMasterWindows();
+
+    // Party, material, state and tax masters; the login's local copy
+    registerMasterWindows();
+
+    // Company, quarry, vehicle, place and plant opening stock masters
+    registerOtherMasterWindows();
 
     // Weighbridge
     add<frmMsCommPW>("frmMsCommPW");

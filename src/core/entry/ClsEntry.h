@@ -133,7 +133,7 @@ public:
     // the value through the master window on Yes.
     void CallMaster(QComboBox* Cmb, const QString& frmMaster, const QString& Msg) const;
     // The record list of StrQry on the window's connection; the chosen key's
-    // row of tblNm is shown.
+    // row of tblNm is shown. Caption: the list window's title (empty: its own).
     void GetView(EntryWindow& frm, const QString& IdFld, const SqlCond& StrQry, const QString& tblNm,
-                 int SortKey = 1, bool ShowReturnFld = false) const;
+                 int SortKey = 1, bool ShowReturnFld = false, const QString& Caption = QString()) const;
 };

@@ -169,7 +169,7 @@ void ClsEntry::CallMaster(QComboBox* Cmb, const QString& frmMaster, const QStrin
 }
 
 void ClsEntry::GetView(EntryWindow& frm, const QString& IdFld, const SqlCond& StrQry, const QString& tblNm,
-                       int SortKey, bool ShowReturnFld) const
+                       int SortKey, bool ShowReturnFld, const QString& Caption) const
 {
     if (!frm.cmdView->isEnabled())
         return;
@@ -190,6 +190,7 @@ void ClsEntry::GetView(EntryWindow& frm, const QString& IdFld, const SqlCond& St
     req.ReturnField = IdFld;
     req.ShowReturnField = ShowReturnFld;
     req.IntSortKey = SortKey;
+    req.Caption = Caption;
     ls().ViewSelectedId.clear();
     list->setRecordList(req);
     Ui::showModal(w);

@@ -199,7 +199,7 @@ void EntryWindow::onDelete()
     m_entry.DelRecord(*this, Table, KeyField, Filter, Cn);
 }
 
-void EntryWindow::onView() { m_entry.GetView(*this, KeyField, ViewQuery, Table); }
+void EntryWindow::onView() { m_entry.GetView(*this, KeyField, ViewQuery, Table, 1, false, ViewCaption); }
 
 void EntryWindow::onMove(const QString& moveStr)
 {

@@ -92,6 +92,7 @@ protected:
     SqlCond Filter;       // restricts every query; empty: none
     QString Caption;      // caption; the modes append " - [ Add Mode ]" / " - [ Edit Mode ]"
     SqlCond ViewQuery;    // the record list of the View button (column 0 the key)
+    QString ViewCaption;  // the record list's title; empty: its own
     bool UseMoveRecordN = false; // navigate with MoveRecordN and lblID
     bool CentreOnLoad = true;
 

@@ -85,7 +85,7 @@ bool Grid::editCell(int r, int c)
     if (!editable() || !i.isValid())
         return false;
     setCurrentIndex(i);
-    QAbstractItemView::edit(i);
+    QTableView::edit(i, QAbstractItemView::AllEditTriggers, nullptr);
     return isEditing();
 }
 

@@ -1,0 +1,218 @@
+#include "BackupRun.h"
+
+#include "BackupRules.h"
+#include "BackupSettings.h"
+#include "Connection.h"
+#include "DatabaseCopy.h"
+#include "LoginState.h"
+#include "Ui.h"
+#include "archive/ZipArchive.h"
+#include "entry/ClsEntry.h"
+#include "entry/WaitCursor.h"
+#include "routines/Dates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
+
+namespace backup {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+void stop(const QString& text) { ClsEntry().GenerateErr(0, text); }
+void stop(const Connection& c) { ClsEntry().GenerateErr(c); }
+
+// The temporary name a copy is written under, hidden in the same folder.
+QString partName(const QString& finalPath)
+{
+    const QFileInfo fi(finalPath);
+    return fi.dir().filePath(QLatin1Char('.') + fi.fileName() + QStringLiteral(".part"));
+}
+
+bool moveInto(const QString& from, const QString& to, QString* error)
+{
+    std::error_code ec;
+    // replaces a file of that name in one step
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
+                            std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
+    if (ec)
+        *error = to + QStringLiteral(": ") + QString::fromLocal8Bit(ec.message());
+    return !ec;
+}
+
+} // namespace
+
+bool LastMailedBackup(Connection& main, QDate* date)
+{
+    bool ok = false;
+    QSqlQuery q = main.query(QStringLiteral("SELECT BackupDate FROM tbYear WHERE cocode = ? AND YearId = ?")
+                                 + main.dialect().limit(1),
+                             {ls().CompanyCode, ls().CurrentYearId}, &ok);
+    if (!ok || !q.next())
+        return false;
+    *date = DateFromDb(q.value(0));
+    return true;
+}
+
+void BackupRun::report(int value, int maximum, const QString& what)
+{
+    if (progress)
+        progress(value, maximum, what);
+}
+
+RunOutcome BackupRun::run(bool& loggedOn, bool forced)
+{
+    m_copies.clear();
+    m_written.clear();
+    m_dataFileName.clear();
+    Connection& main = CnMain();
+    if (!main.ensureOpen() || !UpgradeBackupColumns(main)) {
+        stop(main);
+        return RunOutcome::Failed;
+    }
+    BackupSettings s;
+    bool found = false;
+    if (!LoadSettings(main, &s, &found)) {
+        stop(main);
+        return RunOutcome::Failed;
+    }
+    if (!found)
+        return RunOutcome::NoSettings;
+    if (!forced)
+        remind(main, s);
+
+    if (!TimeQualifies(s, loggedOn, forced))
+        return RunOutcome::NotScheduled;
+    loggedOn = true;
+    if (!QFileInfo(s.Path).isDir()) {
+        Ui::MsgBox(QStringLiteral("Destination Path Not Found, Redefine Scheduler"), Ui::Icon::Critical, Ui::Buttons::Ok,
+                   QStringLiteral("Invalid Destination"));
+        return RunOutcome::FolderMissing;
+    }
+    if (AlreadyRunToday(s, today))
+        return RunOutcome::DoneToday;
+    if (!DayQualifies(s, today, forced))
+        return RunOutcome::NotToday;
+
+    if (!copyAll(s.Path, main))
+        return RunOutcome::Failed;
+    // Only a run whose copies were made counts as today's run.
+    if (s.firstTimeOnly() && !SetLastRunDate(main, today)) {
+        stop(main);
+        return RunOutcome::Failed;
+    }
+    Ui::MsgBox(QStringLiteral("Backup Completed Successfully On HardDrive."), Ui::Icon::Information, Ui::Buttons::Ok,
+               QStringLiteral("Backup Completed"));
+    mailStep(main, forced);
+    return RunOutcome::Copied;
+}
+
+void BackupRun::remind(Connection& main, const BackupSettings& s)
+{
+    QDate last;
+    if (!s.mailing() || !LastMailedBackup(main, &last) || !MailDue(s, last, today))
+        return;
+    Ui::MsgBox(QStringLiteral("Your Are Taken Backup Before ") + QString::number(last.daysTo(today))
+               + QStringLiteral(" Days on Your Emailid : ") + s.EmailId.trimmed() + kCrLf
+               + QStringLiteral("Please Take Backup By Manually Select From Utility-[Data Backup] Click On [Email Data] "
+                                "Button Option"));
+}
+
+bool BackupRun::copyAll(const QString& folder, Connection& main)
+{
+    WaitCursor wait;
+    const std::vector<BackupSource> sources = BackupSources(main);
+    if (sources.empty()) {
+        stop(QStringLiteral("No database was found to back up."));
+        return false;
+    }
+    {
+        QTemporaryFile probe(FolderWithSeparator(folder) + QStringLiteral(".qo-backup-XXXXXX"));
+        if (!probe.open()) {
+            stop(QStringLiteral("Cannot write to the backup folder ") + folder.trimmed() + kCrLf + probe.errorString());
+            return false;
+        }
+    }
+    m_dataFileName = sources.front().fileName;
+    QStringList finals, parts;
+    QString error;
+    const int n = int(sources.size());
+    bool ok = true;
+    for (int i = 0; ok && i < n; ++i) {
+        const BackupSource& src = sources[size_t(i)];
+        finals << CopyPath(folder, today, src.fileName);
+        parts << partName(finals.last());
+        QFile::remove(parts.last()); // a leftover of an interrupted run
+        report(i * 1000, n * 1000, src.fileName);
+        ok = CopySource(src, parts.last(), [&](int permille) { report(i * 1000 + permille, n * 1000, src.fileName); },
+                        &error);
+    }
+    for (int i = 0; ok && i < n; ++i)
+        ok = moveInto(parts[i], finals[i], &error);
+    if (!ok) {
+        for (const QString& p : parts)
+            QFile::remove(p);
+        stop(error);
+        return false;
+    }
+    m_copies = finals;
+    m_written = finals;
+    return true;
+}
+
+void BackupRun::mailStep(Connection& main, bool forced)
+{
+    BackupSettings s;
+    bool found = false;
+    if (!LoadSettings(main, &s, &found)) {
+        stop(main);
+        return;
+    }
+    QDate last;
+    if (!found || !s.mailing() || !LastMailedBackup(main, &last) || !(forced || MailDue(s, last, today)))
+        return;
+    Ui::MsgBox(QStringLiteral("Email Data To Email Id : ") + s.EmailId.trimmed() + kCrLf
+                   + QStringLiteral("Please Check Your Internet Connection"),
+               Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Email Date"));
+    if (!writeArchive(ArchivePath(s.Path, s.MobileNo, today, m_dataFileName)))
+        return;
+    // There is no mail here: the archive stays in the backup folder.
+    Ui::MsgBox(QStringLiteral(" Not send"));
+}
+
+bool BackupRun::writeArchive(const QString& path)
+{
+    WaitCursor wait;
+    qint64 total = 0;
+    for (const QString& c : m_copies)
+        total += QFileInfo(c).size();
+    const auto scaled = [total](qint64 bytes) { return total > 0 ? int(1000 * bytes / total) : 1000; };
+    zip::ZipWriter z(path);
+    bool ok = z.open();
+    qint64 before = 0;
+    const QString what = QFileInfo(path).fileName();
+    for (const QString& c : m_copies) {
+        if (!ok)
+            break;
+        ok = z.addFile(QFileInfo(c).fileName(), c, [&](qint64 done) { report(scaled(before + done), 1000, what); });
+        before += QFileInfo(c).size();
+    }
+    if (!ok || !z.commit()) {
+        stop(path + QStringLiteral(": ") + z.errorString());
+        return false;
+    }
+    m_written << path;
+    return true;
+}
+
+void RunBackup(bool& loggedOn, bool forced)
+{
+    BackupRun run;
+    run.run(loggedOn, forced);
+}
+
+} // namespace backup

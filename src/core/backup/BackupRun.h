@@ -1,0 +1,64 @@
+#pragma once
+// The backup run: reads the settings row, applies the schedule, writes a
+// dated copy of every database of the program into the backup folder and,
+// when mailing is asked for, packs the copies into a zip archive there.
+// Mailing itself is not done: the run ends its mail step with " Not send".
+//
+// The copies are written under temporary names and given their own names
+// only once every one of them is complete, so a failed run leaves no half
+// copy behind. The program's connections stay open throughout.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Connection;
+
+namespace backup {
+
+struct BackupSettings;
+
+enum class RunOutcome {
+    Failed,        // a database statement or a file failed (reported)
+    NoSettings,    // no settings row: nothing to do
+    NotScheduled,  // the log-on/log-off setting does not call for this run
+    FolderMissing, // the backup folder does not exist (reported)
+    DoneToday,     // "first time of a day" and already run today
+    NotToday,      // a weekly backup and today is not ticked
+    Copied,        // the copies (and the archive, when asked for) were written
+};
+
+class BackupRun {
+public:
+    // The day the run takes as today.
+    QDate today = QDate::currentDate();
+    // Long work: value of maximum, and what is being done.
+    std::function<void(int value, int maximum, const QString& what)> progress;
+
+    // loggedOn: whether the user is logged on; set true when the run goes on
+    // past the schedule gate. forced: a run asked for now ("&Email Data").
+    RunOutcome run(bool& loggedOn, bool forced);
+
+    // The files the last run wrote: the copies, then the archive.
+    const QStringList& written() const { return m_written; }
+
+private:
+    void remind(Connection& main, const BackupSettings& s);
+    bool copyAll(const QString& folder, Connection& main);
+    void mailStep(Connection& main, bool forced);
+    bool writeArchive(const QString& path);
+    void report(int value, int maximum, const QString& what);
+
+    QStringList m_copies;
+    QString m_dataFileName;
+    QStringList m_written;
+};
+
+// The run as the rest of the program calls it.
+void RunBackup(bool& loggedOn, bool forced);
+
+// The date of the last mailed backup of the logged-in company's current year;
+// false when that year's row is missing or cannot be read.
+bool LastMailedBackup(Connection& main, QDate* date);
+
+} // namespace backup

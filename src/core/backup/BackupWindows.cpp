@@ -1,0 +1,10 @@
+#include "BackupWindows.h"
+
+#include "WindowRegistry.h"
+#include "frmAutoBackup.h"
+
+void registerBackupWindows()
+{
+    WindowRegistry::registerWindow(QStringLiteral("frmAutoBackup"),
+                                   [](QWidget* parent) -> QWidget* { return new frmAutoBackup(parent); });
+}

@@ -1,0 +1,119 @@
+#include "DatabaseCopy.h"
+
+#include "AppEnv.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "ServerDump.h"
+#include "routines/DataAccess.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace backup {
+
+namespace {
+
+// A database name that names a file of the data folder and nothing else.
+bool plainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && !name.startsWith(QLatin1Char('.'));
+}
+
+bool serverHas(Connection& main, const QString& name)
+{
+    return main.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isValid();
+}
+
+class SourceList {
+public:
+    explicit SourceList(std::vector<BackupSource>* out) : m_out(out) {}
+
+    void file(const QString& path)
+    {
+        const QFileInfo fi(path);
+        const QString key = fi.absoluteFilePath();
+        if (m_seen.contains(key) || !fi.isFile() || !IsSqliteFile(path))
+            return;
+        m_seen.insert(key);
+        m_out->push_back({BackupSource::SqliteFile, key, fi.fileName()});
+    }
+
+    void server(const QString& name)
+    {
+        const QString key = QStringLiteral("server:") + name.toLower();
+        if (m_seen.contains(key))
+            return;
+        m_seen.insert(key);
+        m_out->push_back({BackupSource::ServerDatabase, name, name + QStringLiteral(".zip")});
+    }
+
+private:
+    std::vector<BackupSource>* m_out;
+    QSet<QString> m_seen;
+};
+
+} // namespace
+
+bool IsSqliteFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    if (f.size() == 0)
+        return true;
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+std::vector<BackupSource> BackupSources(Connection& main)
+{
+    std::vector<BackupSource> out;
+    SourceList list(&out);
+    const bool server = main.engine() == Dialect::Engine::PostgreSQL;
+    QStringList names{ls().MainDbName.trimmed()};
+    QStringList years;
+    if (ColumnValues(main, QStringLiteral("tbYear"), QStringLiteral("DataBaseName"), QString(), {},
+                     QStringLiteral("ORDER BY YearId"), &years))
+        names += years;
+    for (QString name : names) {
+        name = name.trimmed();
+        if (!plainName(name))
+            continue;
+        if (!server)
+            list.file(GetConnectionParams(name).database);
+        else if (serverHas(main, name))
+            list.server(name);
+    }
+    for (const char* local : {"Master.db", "Royalty.db", "Main.db", "SMS.db", "OrvexConfig.ini"})
+        list.file(AppEnv::path(QLatin1String(local)));
+    return out;
+}
+
+bool CopySqliteDatabase(const QString& source, const QString& target, QString* error)
+{
+    ConnectionParams p;
+    p.driver = QStringLiteral("QSQLITE");
+    p.database = source;
+    Connection c;
+    // SQLite writes the copy from one read transaction, so it is whole and
+    // consistent while other connections go on writing.
+    const bool ok = c.open(p) && c.exec(QStringLiteral("VACUUM INTO ?"), {target});
+    if (!ok) {
+        *error = QFileInfo(source).fileName() + QStringLiteral(": ") + c.errorText();
+        QFile::remove(target);
+    }
+    return ok;
+}
+
+bool CopySource(const BackupSource& s, const QString& target, const StepProgress& progress, QString* error)
+{
+    if (s.kind == BackupSource::ServerDatabase)
+        return DumpServerDatabase(GetConnectionParams(s.source), target, progress, error);
+    const bool ok = CopySqliteDatabase(s.source, target, error);
+    if (ok && progress)
+        progress(1000);
+    return ok;
+}
+
+} // namespace backup

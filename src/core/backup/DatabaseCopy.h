@@ -1,0 +1,40 @@
+#pragma once
+// What a backup copies and how: the program's databases, each copied
+// consistently while the program keeps them open. An SQLite file is copied by
+// SQLite's own online copy (VACUUM INTO); a database on the server is dumped
+// table by table (ServerDump.h).
+#include <QString>
+#include <functional>
+#include <vector>
+
+class Connection;
+
+namespace backup {
+
+struct BackupSource {
+    enum Kind { SqliteFile, ServerDatabase };
+    Kind kind = SqliteFile;
+    QString source;   // the file's path, or the database's name on the server
+    QString fileName; // the name its copy bears after the date
+};
+
+// The main database first (the data file), then the year databases that
+// tbYear names besides it, then the local files of the data folder (Master.db,
+// Royalty.db, Main.db, SMS.db, OrvexConfig.ini) that are there. Each database
+// once; a year database that no longer exists is left out.
+std::vector<BackupSource> BackupSources(Connection& main);
+
+// The file begins as an SQLite database does (an empty file counts too).
+bool IsSqliteFile(const QString& path);
+
+// Fraction of one source's work done, 0..1000.
+using StepProgress = std::function<void(int permille)>;
+
+// Writes the source's copy to target, which must not exist yet. False with the
+// reason on failure (a partly written target is removed).
+bool CopySource(const BackupSource& s, const QString& target, const StepProgress& progress, QString* error);
+
+// The SQLite file's consistent copy through a connection of its own.
+bool CopySqliteDatabase(const QString& source, const QString& target, QString* error);
+
+} // namespace backup

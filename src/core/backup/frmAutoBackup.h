@@ -1,0 +1,79 @@
+#pragma once
+// The backup settings window: the backup folder, the daily or weekly
+// schedule, the log-on/log-off choice and the mail settings, kept as the one
+// row of Backup; "&Email Data" runs the backup now.
+#include "BackupSettings.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFileSystemModel;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+class QTreeView;
+class XPButton;
+
+class frmAutoBackup : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAutoBackup(QWidget* parent = nullptr);
+
+    // The settings as the controls show them.
+    backup::BackupSettings settings() const;
+    // The files the last "&Email Data" wrote.
+    const QStringList& lastWritten() const { return m_written; }
+
+    void cmdSave_Click();
+    void cmdEmail_Click();
+    void cmdCancel_Click();
+    void cmdTBrowse_Click();
+    // A drive picked: the folder list shows it.
+    void Drive1_Change(const QString& drive);
+    // A folder picked in the folder list.
+    void Dir1_Change(const QString& folder);
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override;
+
+private:
+    void buildControls();
+    QGroupBox* buildDiskFrame();
+    QGroupBox* buildMailFrame();
+    void load();
+    void fill(const backup::BackupSettings& s);
+    void showFolder(const QString& folder);
+    void closeWindow();
+
+    QLineEdit* txtFileName;
+    QComboBox* Drive1;
+    QTreeView* Dir1;
+    QFileSystemModel* m_dirs;
+    XPButton* cmdTBrowse;
+    QRadioButton* optDaily;
+    QRadioButton* optWeekly;
+    QGroupBox* fraWeek;
+    std::array<QCheckBox*, 7> chkDays{}; // chkMon ... chkSun
+    QRadioButton* optETime;
+    QRadioButton* optFirstTime;
+    QGroupBox* fraDaily;
+    QRadioButton* optDaily1;
+    QRadioButton* optDaily2;
+    QLineEdit* txtEmail;
+    QLineEdit* txtPassword;
+    QLineEdit* txtMobileNo;
+    QLineEdit* txtEmailAfterDays;
+    QCheckBox* chkAutoEmail;
+    XPButton* cmdEmail;
+    XPButton* cmdSave;
+    XPButton* cmdCancel;
+    QProgressBar* prgBackup;
+    QLabel* lblProgress;
+    QStringList m_written;
+};

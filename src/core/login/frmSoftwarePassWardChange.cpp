@@ -1,0 +1,199 @@
+#include "frmSoftwarePassWardChange.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "Ui.h"
+#include "entry/ClsEntry.h"
+#include "grid/Grid.h"
+#include "xpbutton/XPButton.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace sitepw {
+
+namespace {
+bool blank(const QString& t) { return t.trimmed().isEmpty(); }
+} // namespace
+
+int duplicateOf(const std::vector<EditRow>& rows, int self, const QString& typed)
+{
+    if (blank(typed))
+        return -1;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (i == self)
+            continue;
+        const EditRow& other = rows[size_t(i)];
+        const bool same = blank(other.typed)
+                              ? !other.row.stored.isEmpty() && SitePasswordMatches(other.row.stored, typed)
+                              : other.typed.compare(typed, Qt::CaseInsensitive) == 0;
+        if (same)
+            return i;
+    }
+    return -1;
+}
+
+bool save(Connection& cn, const std::vector<EditRow>& rows, entry::ErrNumDesc* error)
+{
+    // The hashes are worked out before the transaction: they take a while.
+    QStringList stored;
+    for (const EditRow& r : rows)
+        stored << (blank(r.typed) ? r.row.stored : SitePasswordHash(r.typed));
+    cn.ensureOpen();
+    TransactionGuard tr(cn);
+    bool ok = tr.ok() && cn.exec(QStringLiteral("DELETE FROM SoftwarePassward"));
+    QSqlQuery insert;
+    if (ok)
+        insert = cn.prepare(QStringLiteral("INSERT INTO SoftwarePassward (Passward, NormalPw, SupervisorPw, ChangPw, "
+                                           "sSupervisorPw) VALUES (?,?,?,?,?)"),
+                            &ok);
+    for (size_t i = 0; ok && i < rows.size(); ++i) {
+        const SitePasswordRow& r = rows[i].row;
+        ok = cn.run(insert, {stored[int(i)], int(r.NormalPw), int(r.SupervisorPw), int(r.ChangPw),
+                             int(r.sSupervisorPw)});
+    }
+    if (ok)
+        ok = tr.commit();
+    if (!ok && error)
+        *error = entry::errNumFor(cn); // before the guard rolls back
+    return ok;
+}
+
+} // namespace sitepw
+
+namespace {
+enum Col { ColPassward, ColNormal, ColSupervisor, ColChange, ColSSupervisor, ColCount };
+constexpr int kPasswordLength = 10;
+const QString kReOpen = QStringLiteral("Please Re-Open Software !!");
+const QString kUnloadTitle = QStringLiteral("UNLOAD FORM");
+} // namespace
+
+frmSoftwarePassWardChange::frmSoftwarePassWardChange(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSoftwarePassWardChange"));
+    setWindowTitle(QStringLiteral("Software Passward Change Utility"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    grdTMAST = new Grid(this);
+    grdTMAST->setObjectName(QStringLiteral("grdTMAST"));
+    grdTMAST->setCols(ColCount);
+    grdTMAST->setFixedRows(1);
+    const char* headings[ColCount] = {"Passward", "NormalPw", "SupervisorPw", "ChangPw", "sSupervisorPw"};
+    for (int c = 0; c < ColCount; ++c) {
+        grdTMAST->setTextMatrix(0, c, QLatin1String(headings[c]));
+        grdTMAST->setColWidthTwips(c, c == ColPassward ? 2000 : 1300);
+        grdTMAST->setColEditable(c, c == ColPassward);
+        if (c != ColPassward)
+            grdTMAST->gridModel()->setAlignment(c, Qt::AlignCenter);
+    }
+    grdTMAST->setEditable(true);
+    int width = 2 * grdTMAST->frameWidth() + grdTMAST->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < ColCount; ++c)
+        width += grdTMAST->colWidth(c);
+    grdTMAST->setFixedSize(width, 220);
+
+    cmdSave = new XPButton(QStringLiteral("cmdSave"), this);
+    cmdSave->setCaption(QStringLiteral("&Save"));
+    cmdExit = new XPButton(QStringLiteral("cmdExit"), this);
+    cmdExit->setCaption(QStringLiteral("&Cancel"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grdTMAST);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdSave, &XPButton::Click, this, &frmSoftwarePassWardChange::cmdSave_Click);
+    connect(cmdExit, &XPButton::Click, this, &frmSoftwarePassWardChange::cmdExit_Click);
+    connect(grdTMAST, &Grid::beforeEdit, this, &frmSoftwarePassWardChange::grdTMAST_BeforeEdit);
+    connect(grdTMAST, &Grid::validateEdit, this, &frmSoftwarePassWardChange::grdTMAST_ValidateEdit);
+
+    load();
+}
+
+void frmSoftwarePassWardChange::load()
+{
+    bool ok = CnMain().ensureOpen();
+    if (ok)
+        m_stored = ReadSitePasswords(CnMain(), &ok);
+    if (!ok) {
+        ClsEntry().GenerateErr(CnMain());
+        return;
+    }
+    GridModel* m = grdTMAST->gridModel();
+    for (const SitePasswordRow& s : m_stored) {
+        // A stored password is a hash: its cell stays empty.
+        const int r = m->addRow({});
+        m->setCheckState(r, ColNormal, s.NormalPw ? Qt::Checked : Qt::Unchecked);
+        m->setCheckState(r, ColSupervisor, s.SupervisorPw ? Qt::Checked : Qt::Unchecked);
+        m->setCheckState(r, ColChange, s.ChangPw ? Qt::Checked : Qt::Unchecked);
+        m->setCheckState(r, ColSSupervisor, s.sSupervisorPw ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+std::vector<sitepw::EditRow> frmSoftwarePassWardChange::editRows() const
+{
+    std::vector<sitepw::EditRow> rows;
+    for (size_t i = 0; i < m_stored.size(); ++i)
+        rows.push_back({m_stored[i], grdTMAST->textMatrix(int(i) + grdTMAST->fixedRows(), ColPassward)});
+    return rows;
+}
+
+void frmSoftwarePassWardChange::grdTMAST_BeforeEdit(int, int col, bool& cancel)
+{
+    if (col == ColPassward)
+        grdTMAST->setEditMaxLength(kPasswordLength);
+    else
+        cancel = true; // the levels are not changed here
+}
+
+void frmSoftwarePassWardChange::grdTMAST_ValidateEdit(int row, int col, bool& cancel)
+{
+    if (col != ColPassward)
+        return;
+    if (sitepw::duplicateOf(editRows(), row - grdTMAST->fixedRows(), grdTMAST->editText()) >= 0) {
+        Ui::MsgBox(QStringLiteral("This Passward Already exist"), Ui::Icon::Information);
+        cancel = true;
+    }
+}
+
+void frmSoftwarePassWardChange::cmdSave_Click()
+{
+    if (!grdTMAST->finishEditing())
+        return;
+    entry::ErrNumDesc error;
+    if (!sitepw::save(CnMain(), editRows(), &error)) {
+        ClsEntry().GenerateErr(error.num, error.desc);
+        return;
+    }
+    Ui::MsgBox(QStringLiteral("Saved Successfully"), Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Done"));
+    Ui::MsgBox(kReOpen, Ui::Icon::Information, Ui::Buttons::Ok, kUnloadTitle);
+    endProgram();
+}
+
+void frmSoftwarePassWardChange::cmdExit_Click()
+{
+    Ui::MsgBox(kReOpen, Ui::Icon::Information, Ui::Buttons::Ok, kUnloadTitle);
+    endProgram();
+}
+
+void frmSoftwarePassWardChange::reject()
+{
+    if (m_ended)
+        QDialog::reject();
+    else
+        cmdExit_Click();
+}
+
+void frmSoftwarePassWardChange::endProgram()
+{
+    m_ended = true;
+    if (quitOnEnd)
+        QApplication::exit(0);
+    QDialog::reject();
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The site-password window: the passwords of SoftwarePassward in a grid with
+// their four level flags, which cannot be changed here. Passwords are kept as
+// hashes, so a stored password shows as an empty cell; a text typed into it
+// becomes the new password, an empty cell keeps the old one. Saving or
+// cancelling ends the program, which must then be started again.
+#include "SitePassword.h"
+#include "entry/DbErrors.h"
+
+#include <QDialog>
+#include <vector>
+
+class Connection;
+class Grid;
+class XPButton;
+
+namespace sitepw {
+
+// A row of the window: the stored row and the text typed for it ("" when
+// none).
+struct EditRow {
+    SitePasswordRow row;
+    QString typed;
+};
+
+// The other row (not self) whose password the typed text already is: its
+// typed text (case ignored), or its stored hash when nothing was typed for
+// it; -1 when none. A blank text is no password and matches nothing.
+int duplicateOf(const std::vector<EditRow>& rows, int self, const QString& typed);
+
+// Rewrites SoftwarePassward from the rows, in order, in one transaction: a
+// typed text is stored as the hash of its upper-cased text, a blank one
+// keeps the stored hash. False with the error (table unchanged) on failure.
+bool save(Connection& cn, const std::vector<EditRow>& rows, entry::ErrNumDesc* error);
+
+} // namespace sitepw
+
+class frmSoftwarePassWardChange : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSoftwarePassWardChange(QWidget* parent = nullptr);
+
+    Grid* grid() const { return grdTMAST; }
+    // The rows with the texts typed so far.
+    std::vector<sitepw::EditRow> editRows() const;
+
+    // Set false by tests: ending the program then only sets programEnded().
+    bool quitOnEnd = true;
+    bool programEnded() const { return m_ended; }
+
+    void cmdSave_Click();
+    void cmdExit_Click();
+
+public slots:
+    // Escape and the window's close button cancel, as cmdExit does.
+    void reject() override;
+
+private:
+    void load();
+    void grdTMAST_BeforeEdit(int row, int col, bool& cancel);
+    void grdTMAST_ValidateEdit(int row, int col, bool& cancel);
+    void endProgram();
+
+    Grid* grdTMAST;
+    XPButton* cmdSave;
+    XPButton* cmdExit;
+    std::vector<SitePasswordRow> m_stored; // by data row
+    bool m_ended = false;
+};

@@ -1,0 +1,177 @@
+#include "MasterWindow.h"
+
+#include "MasterRights.h"
+#include "local/LocalMasters.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "Ui.h"
+#include "entry/EntryKeys.h"
+#include "routines/DataChecks.h"
+#include "routines/NextNumber.h"
+#include "routines/Numbers.h"
+#include "routines/Validation.h"
+
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QString kVanished =
+    QStringLiteral("Some one has Delete this Record or this Record is in Use or may be Some Problem");
+} // namespace
+
+MasterWindow::MasterWindow(QWidget* parent) : EntryWindow(parent) {}
+
+QFormLayout* MasterWindow::formLayout()
+{
+    if (!m_layout)
+        m_layout = new QFormLayout(form());
+    return m_layout;
+}
+
+void MasterWindow::addRow(const QString& label, QWidget* field)
+{
+    auto* l = new QLabel(label, form());
+    l->setBuddy(field);
+    formLayout()->addRow(l, field);
+}
+
+bool MasterWindow::blank(QWidget* field, const QString& caption) { return IsBlankField(field, caption); }
+
+bool MasterWindow::duplicate(QLineEdit* field, const QString& column, const QString& caption)
+{
+    const Dialect& d = connection().dialect();
+    const SqlCond others(d.ciEquals(d.ident(column)) + QStringLiteral(" AND ") + d.ident(KeyField) +
+                             QStringLiteral(" <> ?"),
+                         {field->text().trimmed(), entry::keyValue(lblID->text(), false)});
+    return entry().CheckDuplicate(Table, others, caption, field, Cn);
+}
+
+QVariant MasterWindow::number(const QLineEdit* box) { return ValDec(box->text()).toVariant(); }
+
+QString MasterWindow::trimmed(const QLineEdit* box) { return box->text().trimmed(); }
+
+QVariant MasterWindow::usedValue() const { return entry::keyValue(lblID->text(), false); }
+
+QString MasterWindow::onLineAddName() const { return NameField ? NameField->text() : QString(); }
+
+void MasterWindow::loadRecords()
+{
+    if (CallFrom == 1) {
+        // Opened by another window for one new record: the rights are this
+        // window's own, not the opener's.
+        const WindowRights r = RightsOfWindow(objectName());
+        Module_Id = r.moduleId;
+        CanAdd = r.rights.CanAdd;
+        CanEdit = r.rights.CanEdit;
+        CanDelete = r.rights.CanDelete;
+        if (!CanAdd) {
+            Ui::MsgBox(QStringLiteral("You are not allowed to add a record in the ") + Caption + QLatin1Char('.'),
+                       Ui::Icon::Exclamation, Ui::Buttons::Ok, Caption);
+            ls().OnLineAddName.clear();
+            QMetaObject::invokeMethod(this, [this] { closeWindow(); }, Qt::QueuedConnection);
+            return;
+        }
+    }
+    EntryWindow::loadRecords();
+}
+
+bool MasterWindow::Save()
+{
+    if (CallFrom == 1 && !CanAdd)
+        return false; // told at the opening; the window is closing
+    if (!validate())
+        return false;
+
+    const Dialect& d = connection().dialect();
+    QStringList names;
+    QVariantList values;
+    for (const auto& [column, value] : columnValues()) {
+        names << d.ident(column);
+        values << value;
+    }
+    const QString table = d.ident(Table);
+    const QString keyCol = d.ident(KeyField);
+    const bool adding = Mode == Adding;
+    int key = int(ValInt(lblID->text()));
+    bool vanished = false;
+
+    const bool saved = saveInTransaction([&](Connection& cn) {
+        if (adding) {
+            QStringList marks;
+            for (int i = 0; i <= names.size(); ++i)
+                marks << QStringLiteral("?");
+            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(table, (QStringList{keyCol} + names).join(QStringLiteral(", ")),
+                                         marks.join(QStringLiteral(", ")));
+            const NextNumberInsert r = InsertWithNextNumber(cn, table, keyCol, [&](int k) {
+                return cn.exec(sql, QVariantList{k} + values);
+            });
+            key = r.key;
+            return r.ok;
+        }
+        QStringList sets;
+        for (const QString& n : names)
+            sets << n + QStringLiteral(" = ?");
+        if (!cn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), keyCol),
+                     values + QVariantList{key}))
+            return false;
+        // Another station deleted the record meanwhile: nothing is written.
+        vanished = cn.rowsAffected() == 0;
+        return !vanished;
+    });
+    if (vanished)
+        Ui::MsgBox(kVanished, Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Error"));
+    if (!saved)
+        return false;
+
+    // Committed: from here on the record is saved whatever follows.
+    lblID->setText(QString::number(key));
+    writeLocalCopy(key);
+    afterCommit(key);
+    if (CallFrom == 2 && HandBackOnDrillDown) {
+        ls().OnLineAddName = onLineAddName();
+        ls().OnLineAddId = key;
+    }
+    return true;
+}
+
+void MasterWindow::writeLocalCopy(int key)
+{
+    const std::optional<LocalRow> row = localRow(key);
+    if (!row)
+        return;
+    QString why;
+    if (!localcopy::WriteLocalRow(row->table, row->keyColumn, key, row->values, &why))
+        Ui::MsgBox(localcopy::LocalRowFailedText(why), Ui::Icon::Exclamation, Ui::Buttons::Ok,
+                   QStringLiteral("Local Copy"));
+}
+
+bool MasterWindow::checkBeforeDelete()
+{
+    const Dialect& d = connection().dialect();
+    for (const UsedCheck& u : UsedChecks)
+        if (IsUsedInTable(u.table, d.ident(u.column) + QStringLiteral(" = ?"), {usedValue()}, &connection()))
+            return false;
+    return true;
+}
+
+void MasterWindow::onCancel()
+{
+    if (CallFrom == 2 && HandBackOnDrillDown)
+        ls().OnLineAddName.clear();
+    EntryWindow::onCancel();
+}
+
+void MasterWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && EscapeCancels && !cmdCancel->isHidden()) {
+        e->accept();
+        onCancel();
+        return;
+    }
+    EntryWindow::keyPressEvent(e);
+}

@@ -1,0 +1,57 @@
+#include "ListMasterRules.h"
+
+#include "Connection.h"
+#include "ListSpec.h"
+#include "routines/DataAccess.h"
+
+namespace listmaster {
+
+bool loadList(Connection& cn, const ListSpec& spec, QStringList* out)
+{
+    const QString column = QString::fromLatin1(spec.column);
+    const QString tail =
+        spec.ordered ? QString() : QStringLiteral("ORDER BY UPPER(%1), %1").arg(column);
+    return ColumnValues(cn, QString::fromLatin1(spec.table), column, {}, {}, tail, out);
+}
+
+int findDuplicate(const QStringList& entries, const QString& text, int self)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return -1;
+    for (int i = 0; i < entries.size(); ++i)
+        if (i != self && entries[i].trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QStringList entriesToStore(const QStringList& entries)
+{
+    QStringList out;
+    for (const QString& e : entries)
+        if (!e.trimmed().isEmpty())
+            out << e;
+    return out;
+}
+
+bool saveList(Connection& cn, const ListSpec& spec, const QStringList& entries, entry::ErrNumDesc* error)
+{
+    const QString table = QString::fromLatin1(spec.table);
+    TransactionGuard tr(cn);
+    bool ok = tr.ok() && cn.exec(QStringLiteral("DELETE FROM ") + table);
+    QSqlQuery insert;
+    if (ok)
+        insert = cn.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, QLatin1String(spec.column)), &ok);
+    for (const QString& e : entriesToStore(entries)) {
+        if (!ok)
+            break;
+        ok = cn.run(insert, {e});
+    }
+    if (ok)
+        ok = tr.commit();
+    if (!ok && error)
+        *error = entry::errNumFor(cn); // before the guard rolls back
+    return ok;
+}
+
+} // namespace listmaster

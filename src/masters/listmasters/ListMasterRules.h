@@ -1,0 +1,29 @@
+#pragma once
+// The rules of the list masters, without windows: reading a list, the
+// duplicate test of an entry, and the save that replaces the table's rows.
+#include "entry/DbErrors.h"
+
+#include <QStringList>
+
+class Connection;
+struct ListSpec;
+
+namespace listmaster {
+
+// The entries of the list: a list by name (case ignored), the terms in the
+// table's own order. A Null value is "". False when the query fails.
+bool loadList(Connection& cn, const ListSpec& spec, QStringList* out);
+
+// The index of another entry (not `self`) that is the same as the text,
+// case and surrounding blanks ignored; -1 when none. A blank text matches
+// nothing.
+int findDuplicate(const QStringList& entries, const QString& text, int self);
+
+// The entries to store: the non-blank ones, as typed, in order.
+QStringList entriesToStore(const QStringList& entries);
+
+// Replaces the table's rows by the non-blank entries in one transaction.
+// False with the error (the table keeps its old rows) when a step fails.
+bool saveList(Connection& cn, const ListSpec& spec, const QStringList& entries, entry::ErrNumDesc* error);
+
+} // namespace listmaster

@@ -1,0 +1,121 @@
+#include "ListMasterWindow.h"
+
+#include "Connection.h"
+#include "ListMasterRules.h"
+#include "ListSpec.h"
+#include "LoginState.h"
+#include "Ui.h"
+#include "entry/ClsEntry.h"
+#include "grid/Grid.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+ListMasterWindow::ListMasterWindow(const ListSpec& spec, QWidget* parent) : QDialog(parent), m_spec(spec)
+{
+    setObjectName(QLatin1String(spec.window));
+    setWindowTitle(QLatin1String(spec.caption));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    grdList = new Grid(this);
+    grdList->setObjectName(QLatin1String(spec.gridName));
+    grdList->setCols(1);
+    grdList->setFixedRows(1);
+    grdList->setTextMatrix(0, 0, QLatin1String(spec.heading));
+    grdList->setColWidthTwips(0, spec.widthTwips);
+    grdList->setEditable(true);
+    grdList->setAutoAddRow(true, 0);
+    grdList->setFixedSize(grdList->colWidth(0) + 2 * grdList->frameWidth()
+                              + grdList->verticalScrollBar()->sizeHint().width(),
+                          320);
+
+    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    for (QPushButton* b : {cmdSave, cmdExit})
+        b->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grdList);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdSave, &QPushButton::clicked, this, &ListMasterWindow::cmdSave_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(grdList, &Grid::keyDown, this,
+            [this](int key, Qt::KeyboardModifiers, bool& handled) { grid_KeyDown(key, handled); });
+    connect(grdList, &Grid::beforeEdit, this, &ListMasterWindow::grid_BeforeEdit);
+    connect(grdList, &Grid::validateEdit, this, &ListMasterWindow::grid_ValidateEdit);
+
+    load();
+}
+
+void ListMasterWindow::load()
+{
+    grdList->setEditMaxLength(m_spec.maxLength);
+    QStringList list;
+    if (!listmaster::loadList(CnYear(), m_spec, &list)) {
+        ClsEntry().GenerateErr(CnYear());
+        return;
+    }
+    for (const QString& e : list)
+        grdList->addRow({e});
+}
+
+QStringList ListMasterWindow::entries() const
+{
+    QStringList out;
+    for (int r = grdList->fixedRows(); r < grdList->rows(); ++r)
+        out << grdList->textMatrix(r, 0);
+    return out;
+}
+
+void ListMasterWindow::grid_KeyDown(int key, bool& handled)
+{
+    if (key != Qt::Key_Delete)
+        return;
+    handled = true;
+    const int r = grdList->row();
+    if (!grdList->isDataRow(r))
+        return;
+    if (Ui::MsgBox(QStringLiteral("Are you sure you want to delete this item?"), Ui::Icon::Question,
+                   Ui::Buttons::YesNo, QStringLiteral("Carefull"))
+        == Ui::Answer::Yes)
+        grdList->removeRow(r);
+}
+
+void ListMasterWindow::grid_BeforeEdit(int, int col, bool&)
+{
+    if (!m_spec.ordered && col == 0)
+        grdList->setEditMaxLength(m_spec.maxLength);
+}
+
+void ListMasterWindow::grid_ValidateEdit(int row, int col, bool& cancel)
+{
+    if (m_spec.ordered || col != 0)
+        return;
+    if (listmaster::findDuplicate(entries(), grdList->editText(), row - grdList->fixedRows()) >= 0) {
+        Ui::MsgBox(QStringLiteral("Already exist"), Ui::Icon::Information);
+        cancel = true;
+    }
+}
+
+void ListMasterWindow::cmdSave_Click()
+{
+    if (!grdList->finishEditing())
+        return;
+    entry::ErrNumDesc error;
+    if (!listmaster::saveList(CnYear(), m_spec, entries(), &error)) {
+        ClsEntry().GenerateErr(error.num, error.desc);
+        return;
+    }
+    Ui::MsgBox(QLatin1String(m_spec.savedText), Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Done"));
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Refills the local copies of the masters in Master.db from the server at
+// every online login, so that the offline weighbridge knows today's parties,
+// materials, vehicles, mines, places, companies and serial settings.
+//
+// The whole refill is one transaction on the local file: a copy that fails
+// half-way is rolled back and the copy of the previous login stays, never
+// emptied tables.
+#include <QString>
+#include <functional>
+
+class Connection;
+class QLabel;
+class QProgressBar;
+
+namespace localcopy {
+
+// Progress of the copy: a table begins (its caption and row count, at
+// least 1), a row is written.
+struct SyncProgress {
+    std::function<void(const QString& caption, int rows)> table;
+    std::function<void()> row;
+    std::function<void()> done;
+};
+
+// The refill itself, on the given connections. False with the reason; the
+// local tables are then as they were before.
+bool CopyMasters(Connection& year, Connection& main, Connection& local, const SyncProgress& progress,
+                 QString* error);
+
+} // namespace localcopy
+
+// The login's step: CnYear must be open (otherwise the user is told, and
+// nothing is copied); CnLocal is opened afresh on Master.db; the progress
+// shows on the login window's bar and label. False with the reason.
+bool SyncLocalMasters(QProgressBar* pb, QLabel* lblUpdate, QString* error);

@@ -1,0 +1,144 @@
+#include "frmPMast.h"
+
+#include "base/MasterFields.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "routines/DataAccess.h"
+#include "routines/Numbers.h"
+#include "routines/Rights.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace masters;
+
+frmPMast::frmPMast(QWidget* parent) : MasterWindow(parent)
+{
+    setObjectName(QStringLiteral("frmPMast"));
+    setWindowTitle(QStringLiteral("Account Master"));
+    Table = QStringLiteral("PartyMaster");
+    KeyField = QStringLiteral("Id");
+    Caption = QStringLiteral("Party Master");
+    ViewQuery = SqlCond(QStringLiteral("SELECT Id, Name, Add1, Add2, Add3, PhoneNo, Gsttinno FROM PartyMaster "
+                                       "ORDER BY Name"));
+    UsedChecks = {{QStringLiteral("RoyaltyPass"), QStringLiteral("PartyMId")},
+                  {QStringLiteral("Sale"), QStringLiteral("PmId")}};
+    HandBackOnDrillDown = true;
+
+    QWidget* f = form();
+    txtName = textBox(f, "txtName", 40, true);
+    txtAdd1 = textBox(f, "txtAdd1", 60);
+    txtAdd2 = textBox(f, "txtAdd2", 60);
+    txtAdd3 = textBox(f, "txtAdd3", 60);
+    cmbCity = comboBox(f, "cmbCity");
+    cmbState = comboBox(f, "cmbState");
+    onLineAddKey(cmbState, QStringLiteral("frmStateMast"));
+    txtPhone = textBox(f, "txtPhone", 100);
+    txtPinCode = textBox(f, "txtPinCode", 6);
+    txtMobile = textBox(f, "txtMobile", 100);
+    txtEmail = textBox(f, "txtEmail");
+    txtGSTNo = textBox(f, "txtGSTNo", 30);
+    txtPanNo = textBox(f, "txtPanNo", 30);
+    chkPlant = checkBox(f, "chkPlant", QStringLiteral("Plant "));
+    txtOpStk = numberBox(f, "txtOpStk", 0, Entry::Decimal);
+    NameField = txtName;
+
+    addRow(QStringLiteral("Party Name :"), txtName);
+    addRow(QStringLiteral("Address :"), txtAdd1);
+    addRow(QString(), txtAdd2);
+    addRow(QString(), txtAdd3);
+    addRow(QStringLiteral("City :"), cmbCity);
+    addRow(QStringLiteral("State :"), cmbState);
+    addRow(QStringLiteral("Phone No :"), txtPhone);
+    addRow(QStringLiteral("Pin Code"), txtPinCode);
+    addRow(QStringLiteral("Mobile No :"), txtMobile);
+    addRow(QStringLiteral("Email :"), txtEmail);
+    addRow(QStringLiteral("GST No :"), txtGSTNo);
+    addRow(QStringLiteral("PAN No :"), txtPanNo);
+    addRow(QString(), chkPlant);
+    addRow(QStringLiteral("Plant Op. Stock :"), txtOpStk);
+}
+
+QWidget* frmPMast::firstField() const { return txtName; }
+
+void frmPMast::fillCombos()
+{
+    entry().FillCombo(cmbCity, SqlCond(QStringLiteral("SELECT DISTINCT City FROM PartyMaster ORDER BY City")), false,
+                      QString(), nullptr, Cn);
+    entry().FillCombo(cmbState, SqlCond(QStringLiteral("SELECT Name, Id FROM StateMast ORDER BY Name")), true,
+                      QStringLiteral("Id"), nullptr, Cn);
+}
+
+void frmPMast::loadRecords()
+{
+    // A report row's party is shown with the rights of this window's module.
+    if (CallFrom == 2) {
+        Module_Id = GetModuleId(QString(), 0, QStringLiteral("frmPMast"));
+        LoadUserRights(*this, Module_Id);
+    }
+    MasterWindow::loadRecords();
+}
+
+void frmPMast::Display(Recordset& r)
+{
+    lblID->setText(r.text(QStringLiteral("Id")));
+    txtName->setText(r.text(QStringLiteral("Name")));
+    txtAdd1->setText(r.text(QStringLiteral("Add1")));
+    txtAdd2->setText(r.text(QStringLiteral("Add2")));
+    txtAdd3->setText(r.text(QStringLiteral("Add3")));
+    showInCombo(cmbCity, r.text(QStringLiteral("City")));
+    showInCombo(cmbState, r.text(QStringLiteral("StateName")));
+    txtPhone->setText(r.text(QStringLiteral("PhoneNo")));
+    txtPinCode->setText(r.text(QStringLiteral("PinCode")));
+    txtMobile->setText(r.text(QStringLiteral("MobileNo")));
+    txtEmail->setText(r.text(QStringLiteral("Email")));
+    txtGSTNo->setText(r.text(QStringLiteral("Gsttinno")));
+    txtPanNo->setText(r.text(QStringLiteral("PanNo")));
+    txtOpStk->setText(FormatQty(Decimal::fromVariant(r.value(QStringLiteral("OpeningStock")))));
+    chkPlant->setChecked(FlagValue(r.value(QStringLiteral("isPlant"))));
+}
+
+bool frmPMast::validate()
+{
+    return !blank(txtName, QStringLiteral("Party Name")) &&
+           !duplicate(txtName, QStringLiteral("Name"), QStringLiteral("Party Name"));
+}
+
+MasterWindow::ColumnValues frmPMast::columnValues() const
+{
+    const QString state = cmbState->currentText().trimmed();
+    Connection& cn = connection();
+    const QString stateNo = LookupValue(cn, QStringLiteral("StateMast"), QStringLiteral("StateNo"),
+                                        cn.dialect().ciEquals(QStringLiteral("Name")), {cmbState->currentText()});
+    // An empty PAN box stores "."; a PAN of blanks only stores "".
+    const QString pan = txtPanNo->text().isEmpty() ? QStringLiteral(".") : trimmed(txtPanNo);
+    return {
+        {QStringLiteral("AcType"), 1},
+        {QStringLiteral("Name"), trimmed(txtName)},
+        {QStringLiteral("Add1"), trimmed(txtAdd1)},
+        {QStringLiteral("Add2"), trimmed(txtAdd2)},
+        {QStringLiteral("Add3"), trimmed(txtAdd3)},
+        {QStringLiteral("City"), cmbCity->currentText().toUpper()},
+        {QStringLiteral("StateName"), state},
+        {QStringLiteral("StateNo"), stateNo},
+        {QStringLiteral("PhoneNo"), trimmed(txtPhone)},
+        {QStringLiteral("PinCode"), trimmed(txtPinCode)},
+        {QStringLiteral("MobileNo"), trimmed(txtMobile)},
+        {QStringLiteral("Email"), trimmed(txtEmail)},
+        {QStringLiteral("Gsttinno"), trimmed(txtGSTNo)},
+        {QStringLiteral("PanNo"), pan},
+        {QStringLiteral("isPlant"), chkPlant->isChecked() ? 1 : 0},
+        {QStringLiteral("OpeningStock"), number(txtOpStk)},
+        {QStringLiteral("invtype"), QStringLiteral("TX")},
+    };
+}
+
+std::optional<MasterWindow::LocalRow> frmPMast::localRow(int key) const
+{
+    // The texts as typed.
+    return LocalRow{QStringLiteral("PartyMaster"), QStringLiteral("Pcode"),
+                    {txtName->text(), key, 1, txtMobile->text(), txtGSTNo->text()}};
+}

@@ -1,0 +1,66 @@
+#include "GstRates.h"
+
+#include "base/MasterFields.h"
+
+#include "Connection.h"
+#include "entry/EntryControls.h"
+#include "entry/EntryKeys.h"
+#include "routines/Numbers.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+namespace gst {
+
+bool FillGstList(QComboBox* combo, Connection& cn)
+{
+    combo->clear();
+    bool ok = false;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT GST_P FROM GstTax ORDER BY SrNo"), {}, &ok);
+    while (ok && q.next())
+        combo->addItem(FormatAmount(Decimal::fromVariant(q.value(0))));
+    combo->setCurrentIndex(-1);
+    return ok;
+}
+
+bool GstSplit(Connection& cn, const QString& total, Decimal* sgst, Decimal* cgst)
+{
+    bool ok = false;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT Tax_P, Tax_P1 FROM GstTax WHERE GST_P = ?"),
+                           {ValDec(total).toVariant()}, &ok);
+    if (!ok || !q.next())
+        return false;
+    *sgst = Decimal::fromVariant(q.value(0));
+    *cgst = Decimal::fromVariant(q.value(1));
+    return true;
+}
+
+void FillSplit(QComboBox* combo, QLineEdit* sgst, QLineEdit* cgst, Connection* cn)
+{
+    Decimal s, c;
+    if (!GstSplit(entry::connOrYear(cn), combo->currentText(), &s, &c))
+        return;
+    sgst->setText(FormatAmount(s));
+    cgst->setText(FormatAmount(c));
+}
+
+void LinkGstChoice(QComboBox* combo, QLineEdit* sgst, QLineEdit* cgst, Connection* cn)
+{
+    QObject::connect(combo, &QComboBox::activated, combo, [=] { FillSplit(combo, sgst, cgst, cn); });
+    // Leaving a box that could not be changed leaves the shown percents.
+    masters::onLeave(combo, [=] {
+        if (!entry::isLocked(combo))
+            FillSplit(combo, sgst, cgst, cn);
+    });
+}
+
+void ChooseFirstRate(QComboBox* combo, QLineEdit* sgst, QLineEdit* cgst, Connection* cn)
+{
+    if (combo->count() == 0)
+        return;
+    combo->setCurrentIndex(0);
+    FillSplit(combo, sgst, cgst, cn);
+}
+
+} // namespace gst

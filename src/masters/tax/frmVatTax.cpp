@@ -1,0 +1,148 @@
+#include "frmVatTax.h"
+
+#include "GstRateRules.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "Ui.h"
+#include "entry/ClsEntry.h"
+#include "grid/Grid.h"
+#include "routines/DataChecks.h"
+#include "routines/Numbers.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace gstmaster;
+
+namespace {
+QList<Row> gridRows(const Grid& g)
+{
+    QList<Row> rows;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        rows << g.gridModel()->rowTexts(r);
+    return rows;
+}
+} // namespace
+
+frmVatTax::frmVatTax(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmVatTax"));
+    setWindowTitle(QStringLiteral("GST Master"));
+
+    grdTax = new Grid(this);
+    grdTax->setObjectName(QStringLiteral("grdTax"));
+    grdTax->setCols(ColumnCount);
+    grdTax->setFixedRows(1);
+    grdTax->setRows(1);
+    const char* heads[ColumnCount] = {"Sr.\nNo.", "Tax\nName", "SGST\n%", "CGST\n%", "IGST\n%"};
+    const int widths[ColumnCount] = {480, 1995, 900, 900, 900};
+    for (int c = 0; c < ColumnCount; ++c) {
+        grdTax->setTextMatrix(0, c, QString::fromUtf8(heads[c]));
+        grdTax->setColWidthTwips(c, widths[c]);
+    }
+    grdTax->setEditable(true);
+    grdTax->setEditMaxLength(12);
+    grdTax->setAutoAddRow(true, SrNo);
+    connect(grdTax, &Grid::validateEdit, this, &frmVatTax::validateEdit);
+    connect(grdTax, &Grid::afterEdit, this, &frmVatTax::afterEdit);
+    connect(grdTax, &Grid::keyDown, this,
+            [this](int key, Qt::KeyboardModifiers, bool& handled) { keyDown(key, handled); });
+
+    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdSave->setAutoDefault(false);
+    cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    cmdExit->setAutoDefault(false);
+    connect(cmdSave, &QPushButton::clicked, this, [this] { save(); });
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::close);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(grdTax, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdExit);
+    lay->addLayout(buttons);
+    resize(420, 320);
+}
+
+void frmVatTax::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_loaded)
+        load();
+}
+
+void frmVatTax::load()
+{
+    m_loaded = true;
+    grdTax->setRows(grdTax->fixedRows());
+    QList<Row> rows;
+    if (!LoadRates(CnYear(), &rows))
+        ClsEntry().GenerateErr(CnYear());
+    for (const Row& r : rows)
+        grdTax->addRow(r);
+}
+
+void frmVatTax::validateEdit(int row, int col, bool& cancel)
+{
+    if (col != SrNo)
+        return;
+    if (SerialTaken(gridRows(*grdTax), row - grdTax->fixedRows(), grdTax->editText())) {
+        Ui::MsgBox(QStringLiteral("Already exist"), Ui::Icon::Information);
+        cancel = true;
+    }
+}
+
+void frmVatTax::afterEdit(int row, int col)
+{
+    if (col != Sgst && col != Cgst)
+        return;
+    Row r = grdTax->gridModel()->rowTexts(row);
+    AfterRateEdit(r, col);
+    grdTax->setTextMatrix(row, TaxName, r.value(TaxName));
+    grdTax->setTextMatrix(row, Igst, r.value(Igst));
+}
+
+void frmVatTax::keyDown(int key, bool& handled)
+{
+    if (key != Qt::Key_Delete)
+        return;
+    const int row = grdTax->row();
+    if (!grdTax->isDataRow(row))
+        return;
+    handled = true;
+    deleteRow(row);
+}
+
+void frmVatTax::deleteRow(int row)
+{
+    // A rate whose state percent an item ledger line uses stays.
+    const QVariantList sgst{ValDec(grdTax->textMatrix(row, Sgst)).toVariant()};
+    if (IsUsedInDocument(QStringLiteral("Iled"), QStringLiteral("Tax_P = ?"), sgst, QStringLiteral("Item Ledger")) ||
+        IsUsedInDocument(QStringLiteral("CIled"), QStringLiteral("Tax_P = ?"), sgst,
+                         QStringLiteral("Carting Item Ledger")))
+        return;
+    if (Ui::MsgBox(QStringLiteral("Are you sure you want to delete this item?"), Ui::Icon::Question,
+                   Ui::Buttons::YesNo, QStringLiteral("Carefull")) != Ui::Answer::Yes)
+        return;
+    grdTax->removeRow(row);
+}
+
+bool frmVatTax::save()
+{
+    if (!grdTax->finishEditing())
+        return false;
+    Connection& cn = CnYear();
+    if (!SaveRates(cn, gridRows(*grdTax))) {
+        ClsEntry().GenerateErr(cn);
+        return false;
+    }
+    // Told only once the rates are committed.
+    Ui::MsgBox(QStringLiteral("Tax saved successfully"), Ui::Icon::Information, Ui::Buttons::Ok,
+               QStringLiteral("Done"));
+    return true;
+}

@@ -1,0 +1,789 @@
+// The backup settings window and the backup run: the settings row saved and
+// read back, the refusals, the schedule's decisions, the copies and the
+// archive (their databases open and hold the rows), the missing or
+// unwritable folder, the all-or-nothing copy, the column upgrades of older
+// databases; and the zip writer and reader underneath.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "Secrets.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "archive/ZipArchive.h"
+#include "backup/BackupRules.h"
+#include "backup/BackupRun.h"
+#include "backup/BackupSettings.h"
+#include "backup/BackupWindows.h"
+#include "backup/DatabaseCopy.h"
+#include "backup/ServerDump.h"
+#include "backup/frmAutoBackup.h"
+#include "routines/Dates.h"
+#include "xpbutton/XPButton.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeView>
+#include <QtTest>
+#include <unistd.h>
+
+using backup::BackupSettings;
+using backup::RunOutcome;
+
+namespace {
+
+const QString kMail = QStringLiteral("office@example.com");
+
+BackupSettings settingsFor(const QString& folder)
+{
+    BackupSettings s;
+    s.Path = folder;
+    s.BackupType = QStringLiteral("D");
+    s.EFTime = QStringLiteral("E");
+    s.BackupTime = QStringLiteral("ON");
+    return s;
+}
+
+BackupSettings mailingFor(const QString& folder)
+{
+    BackupSettings s = settingsFor(folder);
+    s.EmailId = kMail;
+    s.EmailPassword = QStringLiteral("mail-secret");
+    s.MobileNo = QStringLiteral("9876543210");
+    s.AutoEmail = true;
+    return s;
+}
+
+void store(const BackupSettings& s)
+{
+    entry::ErrNumDesc error;
+    QVERIFY2(backup::SaveSettings(CnMain(), s, &error), qPrintable(error.desc));
+}
+
+QStringList filesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A table of awkward texts, for the copies to carry.
+void addProbeRows(Connection& c)
+{
+    QVERIFY(c.exec(QStringLiteral("CREATE TABLE BackupProbe (Id INTEGER, Name VARCHAR(60))")));
+    const QVariantList names{QStringLiteral("plain"), QStringLiteral("comma, and \"quote\""),
+                             QStringLiteral("two\r\nlines"), QString(""), QVariant()};
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY(c.exec(QStringLiteral("INSERT INTO BackupProbe (Id, Name) VALUES (?, ?)"), {i + 1, names[i]}));
+}
+
+QStringList probeNames(Connection& c)
+{
+    QStringList out;
+    QSqlQuery q = c.query(QStringLiteral("SELECT Name FROM BackupProbe ORDER BY Id"));
+    while (q.next())
+        out << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
+    return out;
+}
+
+const QStringList kProbeNames{QStringLiteral("plain"), QStringLiteral("comma, and \"quote\""),
+                              QStringLiteral("two\r\nlines"), QString(), QStringLiteral("<null>")};
+
+// The copy of an SQLite database, opened on its own.
+QStringList probeNamesIn(const QString& file)
+{
+    ConnectionParams p;
+    p.database = file;
+    Connection c;
+    if (!c.open(p))
+        return {QStringLiteral("cannot open ") + file};
+    return probeNames(c);
+}
+
+QString programmeTitle() { return Ui::programTitle(); }
+
+void setYearBackupDate(const QDate& d)
+{
+    QVERIFY(CnMain().exec(QStringLiteral("UPDATE tbYear SET BackupDate = ? WHERE YearId = ?"),
+                          {DateToDb(d), ls().CurrentYearId}));
+}
+
+// A folder the run cannot write into, also for root.
+QString makeUnwritable(QTemporaryDir& tmp)
+{
+    if (geteuid() == 0)
+        return QStringLiteral("/proc/");
+    QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    return tmp.path() + QLatin1Char('/');
+}
+
+} // namespace
+
+class tst_Backup : public QObject {
+    Q_OBJECT
+
+private slots:
+    // ---- the zip writer and reader -------------------------------------
+    void zipRoundTrip()
+    {
+        QTemporaryDir dir;
+        const QString src = dir.filePath(QStringLiteral("src.bin"));
+        QByteArray big(300000, Qt::Uninitialized);
+        for (int i = 0; i < big.size(); ++i)
+            big[i] = char(i * 7 % 251);
+        {
+            QFile f(src);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(big);
+        }
+        const QString path = dir.filePath(QStringLiteral("out.zip"));
+        zip::ZipWriter w(path);
+        QVERIFY(w.open());
+        QVERIFY(w.addData(QStringLiteral("a.txt"), "hello"));
+        QVERIFY(w.beginEntry(QStringLiteral("sub/stream.csv")));
+        for (int i = 0; i < 1000; ++i)
+            QVERIFY(w.write(QByteArray::number(i) + ",x\r\n"));
+        QVERIFY(w.endEntry());
+        qint64 seen = 0;
+        QVERIFY(w.addFile(QStringLiteral("big.bin"), src, [&](qint64 done) { seen = done; }));
+        QCOMPARE(seen, qint64(big.size()));
+        QVERIFY(!QFile::exists(path)); // nothing at the name before the commit
+        QVERIFY(w.commit());
+
+        zip::ZipReader r(path);
+        std::vector<zip::ZipEntry> entries;
+        QVERIFY(r.entries(&entries));
+        QStringList names;
+        for (const auto& e : entries)
+            names << e.name;
+        QCOMPARE(names, (QStringList{"a.txt", "sub/stream.csv", "big.bin"}));
+        QByteArray data;
+        QVERIFY(r.read(QStringLiteral("big.bin"), &data));
+        QCOMPARE(data, big);
+        QByteArray stream;
+        QVERIFY(r.read(QStringLiteral("sub/stream.csv"), &stream));
+        QVERIFY(stream.startsWith("0,x\r\n1,x\r\n") && stream.endsWith("999,x\r\n"));
+        QVERIFY(!r.read(QStringLiteral("missing"), &data));
+
+        const QString out = dir.filePath(QStringLiteral("x"));
+        QVERIFY(r.extractAll(out));
+        QFile f(out + QStringLiteral("/sub/stream.csv"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), stream);
+    }
+
+    void zipFailuresLeaveNothing()
+    {
+        QTemporaryDir dir;
+        // abandoned: the file that was there stays as it was
+        const QString path = dir.filePath(QStringLiteral("keep.zip"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        {
+            zip::ZipWriter w(path);
+            QVERIFY(w.open());
+            QVERIFY(w.addData(QStringLiteral("a"), "new"));
+        } // destroyed without a commit
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old"));
+        QCOMPARE(filesIn(dir.path()), QStringList{"keep.zip"});
+
+        // a folder that is not there
+        zip::ZipWriter nowhere(dir.filePath(QStringLiteral("no/such/folder/a.zip")));
+        QVERIFY(!nowhere.open());
+        QVERIFY(!nowhere.errorString().isEmpty());
+
+        // a file that is no zip
+        zip::ZipReader bad(path);
+        std::vector<zip::ZipEntry> entries;
+        QVERIFY(!bad.entries(&entries));
+        QVERIFY(!bad.errorString().isEmpty());
+
+        // an entry whose name climbs out of the folder is not extracted
+        const QString evil = dir.filePath(QStringLiteral("evil.zip"));
+        zip::ZipWriter w(evil);
+        QVERIFY(w.open() && w.addData(QStringLiteral("../escaped.txt"), "x") && w.commit());
+        const QString out = dir.filePath(QStringLiteral("inner/out"));
+        QVERIFY(QDir().mkpath(out));
+        QVERIFY(!zip::ZipReader(evil).extractAll(out));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("inner/escaped.txt"))));
+    }
+
+    // ---- names and schedule ---------------------------------------------
+    void names_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QString>("archive");
+        QTest::newRow("trailing separator") << "/b/Backup/" << "/b/Backup/11-Dec-26_Main.db"
+                                            << "/b/Backup/9876_11-Dec-26_Main.d.zip";
+        // a folder typed without its separator still receives the copy
+        QTest::newRow("no trailing separator") << " /b/Backup " << "/b/Backup/11-Dec-26_Main.db"
+                                               << "/b/Backup/9876_11-Dec-26_Main.d.zip";
+    }
+    void names()
+    {
+        QFETCH(QString, folder);
+        const QDate day(2026, 12, 11);
+        QCOMPARE(backup::DateTag(day), QStringLiteral("11-Dec-26"));
+        QTEST(backup::CopyPath(folder, day, QStringLiteral("Main.db")), "copy");
+        QTEST(backup::ArchivePath(folder, QStringLiteral("9876"), day, QStringLiteral("Main.db")), "archive");
+    }
+
+    void namePartsAreFileNames()
+    {
+        // a mobile box holding the company's phone line, or separators
+        QCOMPARE(backup::ArchivePath(QStringLiteral("/b/"), QStringLiteral("Phone No.: 98/76"), QDate(2026, 1, 5),
+                                     QStringLiteral("qo_main.db")),
+                 QStringLiteral("/b/Phone No. 9876_05-Jan-26_qo_mai.zip"));
+    }
+
+    void schedule_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("backupTime");
+        QTest::addColumn<bool>("loggedOn");
+        QTest::addColumn<bool>("forced");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<bool>("timeOk");
+        QTest::addColumn<bool>("dayOk");
+        const QDate thu(2026, 12, 10), wed(2026, 12, 9);
+        QTest::newRow("weekly, Thursday") << "W" << "ON" << true << false << thu << true << true;
+        QTest::newRow("weekly, Wednesday") << "W" << "ON" << true << false << wed << true << false;
+        QTest::newRow("weekly, forced") << "W" << "OF" << true << true << wed << true << true;
+        QTest::newRow("daily") << "D" << "ON" << true << false << wed << true << true;
+        QTest::newRow("logged off, OF") << "D" << "OF" << false << false << wed << true << true;
+        QTest::newRow("logged on, OF") << "D" << "OF" << true << false << wed << false << true;
+        QTest::newRow("logged off, ON") << "D" << "ON" << false << false << wed << false << true;
+    }
+    void schedule()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, backupTime);
+        QFETCH(bool, loggedOn);
+        QFETCH(bool, forced);
+        QFETCH(QDate, day);
+        BackupSettings s;
+        s.BackupType = type;
+        s.BackupTime = backupTime;
+        s.days[3] = true; // Thursday only
+        QTEST(backup::TimeQualifies(s, loggedOn, forced), "timeOk");
+        QTEST(backup::DayQualifies(s, day, forced), "dayOk");
+    }
+
+    void csvField_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("null") << QString() << "";
+        QTest::newRow("empty") << QString("") << "\"\"";
+        QTest::newRow("plain") << "Stone 20mm" << "Stone 20mm";
+        QTest::newRow("comma") << "a,b" << "\"a,b\"";
+        QTest::newRow("quote") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
+        QTest::newRow("line break") << "a\r\nb" << "\"a\r\nb\"";
+    }
+    void csvField()
+    {
+        QFETCH(QString, value);
+        QTEST(backup::CsvField(value), "field");
+    }
+
+    // ---- the window --------------------------------------------------------
+    void windowIsRegistered()
+    {
+        WindowRegistry::clear();
+        registerBackupWindows();
+        QVERIFY(WindowRegistry::isRegistered(QStringLiteral("frmAutoBackup")));
+        WindowRegistry::clear();
+    }
+
+    void saveAndReload_data() { QO_ENGINE_DATA(); }
+    void saveAndReload()
+    {
+        QO_ENGINE_DB(db);
+        Ui::ScriptedUi ui;
+        QTemporaryDir out;
+        {
+            frmAutoBackup w;
+            w.findChild<QLineEdit*>("txtFileName")->setText(out.path() + QStringLiteral("/ "));
+            w.findChild<QRadioButton*>("optWeekly")->setChecked(true);
+            w.findChild<QCheckBox*>("chkThr")->setChecked(true);
+            w.findChild<QCheckBox*>("chkSun")->setChecked(true);
+            w.findChild<QRadioButton*>("optFirstTime")->setChecked(true);
+            w.findChild<QRadioButton*>("optDaily2")->setChecked(true);
+            w.findChild<QLineEdit*>("txtEmail")->setText(QStringLiteral(" ") + kMail);
+            w.findChild<QLineEdit*>("txtPassword")->setText(QStringLiteral("mail-secret"));
+            w.findChild<QLineEdit*>("txtMobileNo")->setText(QStringLiteral("9876543210"));
+            w.findChild<QLineEdit*>("txtEmailAfterDays")->setText(QStringLiteral("7"));
+            w.findChild<QCheckBox*>("chkAutoEmail")->setChecked(true);
+            w.show();
+            emit w.findChild<XPButton*>("cmdSave")->Click();
+            QCOMPARE(ui.messages(), QStringList{"Scheduler Save"});
+            QCOMPARE(ui.last()->title, programmeTitle());
+            QVERIFY(!w.isVisible()); // closed after the save
+        }
+        // the run's date is emptied by a save: save again over a dated row
+        QVERIFY(backup::SetLastRunDate(db.main(), QDate(2026, 1, 1)));
+        {
+            frmAutoBackup w;
+            const BackupSettings s = w.settings();
+            QCOMPARE(s.Path, out.path() + QLatin1Char('/'));
+            QVERIFY(s.weekly() && s.firstTimeOnly());
+            QCOMPARE(s.BackupTime, QStringLiteral("OF"));
+            QCOMPARE(std::vector<bool>(s.days.begin(), s.days.end()),
+                     (std::vector<bool>{false, false, false, true, false, false, true}));
+            QCOMPARE(s.EmailId, kMail);
+            QCOMPARE(s.EmailPassword, QStringLiteral("mail-secret"));
+            QCOMPARE(s.MobileNo, QStringLiteral("9876543210"));
+            QVERIFY(s.AutoEmail);
+            QCOMPARE(s.EmailAfterDays, 7);
+            QVERIFY(w.findChild<QGroupBox*>("fraWeek")->isEnabled());
+            QCOMPARE(w.findChild<QLineEdit*>("txtPassword")->echoMode(), QLineEdit::Password);
+            emit w.findChild<XPButton*>("cmdSave")->Click();
+        }
+        QCOMPARE(db.main().scalar(QStringLiteral("SELECT COUNT(*) FROM Backup")).toInt(), 1);
+        QVERIFY(db.main().scalar(QStringLiteral("SELECT \"Date\" FROM Backup")).isNull());
+        // the password is not kept as typed
+        const QString stored = db.main().scalar(QStringLiteral("SELECT EmailPassword FROM Backup")).toString();
+        QVERIFY(stored.startsWith(QLatin1String("enc:")));
+        QCOMPARE(Secrets::decrypt(stored), QStringLiteral("mail-secret"));
+    }
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("mail without mobile") << kMail << "  " << "/tmp/" << "Please Enter Mobile No" << ""
+                                             << "txtMobileNo";
+        QTest::newRow("no folder") << "" << "" << " " << "Empty Backup Location" << "Select Valid Destination"
+                                   << "Dir1";
+        QTest::newRow("mobile without mail") << "" << "98765" << "/tmp/" << "Scheduler Save" << "" << "";
+        QTest::newRow("mail and mobile") << kMail << "98765" << "/tmp/" << "Scheduler Save" << "" << "";
+    }
+    void saveRefusals()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, mobile);
+        QFETCH(QString, folder);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(QString, focus);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Ui::ScriptedUi ui;
+        frmAutoBackup w;
+        w.findChild<QLineEdit*>("txtFileName")->setText(folder);
+        w.findChild<QLineEdit*>("txtEmail")->setText(email);
+        w.findChild<QLineEdit*>("txtMobileNo")->setText(mobile);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        emit w.findChild<XPButton*>("cmdSave")->Click();
+        QCOMPARE(ui.messages(), QStringList{message});
+        const bool refused = !focus.isEmpty();
+        QCOMPARE(ui.last()->title, title.isEmpty() ? programmeTitle() : title);
+        QCOMPARE(ui.last()->icon, refused ? Ui::Icon::Critical : Ui::Icon::None);
+        QCOMPARE(db.main().scalar(QStringLiteral("SELECT COUNT(*) FROM Backup")).toInt(), refused ? 0 : 1);
+        QCOMPARE(w.isVisible(), refused);
+        if (refused)
+            QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    }
+
+    void saveRefusedByDatabase()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Ui::ScriptedUi ui;
+        frmAutoBackup w;
+        w.show();
+        w.findChild<QLineEdit*>("txtFileName")->setText(QStringLiteral("/tmp/"));
+        QVERIFY(db.main().exec(QStringLiteral("DROP TABLE Backup")));
+        emit w.findChild<XPButton*>("cmdSave")->Click();
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
+        QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
+        QVERIFY(w.isVisible()); // the window stays for another try
+    }
+
+    void loadWithoutRowAndOlderRow()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        {
+            frmAutoBackup w;
+            QVERIFY(w.findChild<QRadioButton*>("optDaily")->isChecked());
+            QVERIFY(w.findChild<QRadioButton*>("optETime")->isChecked());
+            QVERIFY(w.findChild<QRadioButton*>("optDaily1")->isChecked());
+            QVERIFY(!w.findChild<QGroupBox*>("fraWeek")->isEnabled());
+            QVERIFY(w.findChild<QLineEdit*>("txtFileName")->text().isEmpty());
+        }
+        // a row of an older version: password as typed, no mobile number
+        ls().CompanyPhoneLine = QStringLiteral("Phone No.: 0265 123456");
+        QVERIFY(db.main().exec(QStringLiteral("INSERT INTO Backup (Path, BackupType, EFTime, BackupTime, EmailId, "
+                                              "EmailPassword, MobileNo, AutoEmail, EmailAfterDays) "
+                                              "VALUES (?, 'W', 'F', 'OF', ?, ?, '', 1, 12)"),
+                               {QStringLiteral("/srv/backup/"), kMail, QStringLiteral("plainpw  ")}));
+        frmAutoBackup w;
+        QCOMPARE(w.findChild<QLineEdit*>("txtPassword")->text(), QStringLiteral("plainpw"));
+        QCOMPARE(w.findChild<QLineEdit*>("txtMobileNo")->text(), ls().CompanyPhoneLine);
+        QCOMPARE(w.findChild<QLineEdit*>("txtEmailAfterDays")->text(), QStringLiteral("12"));
+        QVERIFY(w.findChild<QRadioButton*>("optDaily2")->isChecked());
+        QVERIFY(w.findChild<QCheckBox*>("chkAutoEmail")->isChecked());
+    }
+
+    void folderPicking()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Ui::ScriptedUi ui;
+        QTemporaryDir tmp;
+        frmAutoBackup w;
+        auto* path = w.findChild<QLineEdit*>("txtFileName");
+        w.Dir1_Change(tmp.path());
+        QCOMPARE(path->text(), tmp.path() + QLatin1Char('/'));
+        w.Dir1_Change(tmp.path() + QLatin1Char('/'));
+        QCOMPARE(path->text(), tmp.path() + QLatin1Char('/'));
+
+        ui.file(QStringLiteral("/srv/elsewhere"));
+        emit w.findChild<XPButton*>("cmdTBrowse")->Click();
+        QCOMPARE(path->text(), QStringLiteral("/srv/elsewhere/"));
+        QCOMPARE(ui.last()->kind, Ui::Shown::Directory);
+        emit w.findChild<XPButton*>("cmdTBrowse")->Click(); // cancelled
+        QCOMPARE(path->text(), QStringLiteral("/srv/elsewhere/"));
+    }
+
+    void enterMovesOnAndWeekFrame()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        frmAutoBackup w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* weekly = w.findChild<QRadioButton*>("optWeekly");
+        weekly->setChecked(true);
+        QVERIFY(w.findChild<QGroupBox*>("fraWeek")->isEnabled());
+        auto* mon = w.findChild<QCheckBox*>("chkMon");
+        mon->setFocus();
+        QVERIFY(mon->hasFocus());
+        QTest::keyClick(mon, Qt::Key_Return);
+        QVERIFY(!mon->hasFocus());
+        QVERIFY(!mon->isChecked()); // Enter moves on, it does not tick
+        w.findChild<QRadioButton*>("optDaily")->setChecked(true);
+        QVERIFY(!w.findChild<QGroupBox*>("fraWeek")->isEnabled());
+    }
+
+    // ---- the run -------------------------------------------------------------
+    void emailDataWritesCopiesAndArchive_data() { QO_ENGINE_DATA(); }
+    void emailDataWritesCopiesAndArchive()
+    {
+        QO_ENGINE_DB(db);
+        addProbeRows(db.main());
+        QTemporaryDir out;
+        store(mailingFor(out.path()));
+        const QString yearMailDate = QStringLiteral("SELECT BackupDate FROM tbYear WHERE YearId = ?");
+        const QVariant mailedBefore = db.main().scalar(yearMailDate, {ls().CurrentYearId});
+        Ui::ScriptedUi ui;
+        frmAutoBackup w;
+        emit w.findChild<XPButton*>("cmdEmail")->Click();
+
+        QCOMPARE(ui.messages(), (QStringList{"Backup Completed Successfully On HardDrive.",
+                                             "Email Data To Email Id : " + kMail +
+                                                 "\r\nPlease Check Your Internet Connection",
+                                             " Not send"}));
+        QCOMPARE(ui.shown()[0].title, QStringLiteral("Backup Completed"));
+        QCOMPARE(ui.shown()[1].title, QStringLiteral("Email Date"));
+        QCOMPARE(ui.shown()[2].title, programmeTitle());
+
+        const QString tag = backup::DateTag(QDate::currentDate());
+        const bool pg = db.engine() == qotest::Engine::PostgreSQL;
+        const QString mainCopy = tag + "_" + db.dbName() + (pg ? ".zip" : ".db");
+        const QString archive = "9876543210_" + tag + "_" + db.dbName().left(6) + ".zip";
+        QStringList expected{mainCopy, tag + "_Master.db", archive};
+        std::sort(expected.begin(), expected.end());
+        // the copies and the archive, and nothing else (no temporary left)
+        QCOMPARE(filesIn(out.path()), expected);
+        QCOMPARE(w.lastWritten().size(), 3);
+        QCOMPARE(w.lastWritten().last(), out.filePath(archive));
+
+        // the archive holds the copies; the main copy holds the rows
+        QTemporaryDir unpacked;
+        QVERIFY(zip::ZipReader(out.filePath(archive)).extractAll(unpacked.path()));
+        QStringList copies{mainCopy, tag + "_Master.db"};
+        std::sort(copies.begin(), copies.end());
+        QCOMPARE(filesIn(unpacked.path()), copies);
+        if (!pg) {
+            QCOMPARE(probeNamesIn(unpacked.filePath(mainCopy)), kProbeNames);
+            QCOMPARE(probeNamesIn(out.filePath(mainCopy)), kProbeNames);
+        } else {
+            zip::ZipReader dump(unpacked.filePath(mainCopy));
+            QByteArray csv, schemaSql;
+            QVERIFY2(dump.read(QStringLiteral("backupprobe.csv"), &csv), qPrintable(dump.errorString()));
+            QCOMPARE(csv, QByteArray("id,name\r\n1,plain\r\n2,\"comma, and \"\"quote\"\"\"\r\n"
+                                     "3,\"two\r\nlines\"\r\n4,\"\"\r\n5,\r\n"));
+            QVERIFY(dump.read(QStringLiteral("schema.sql"), &schemaSql));
+            QVERIFY(schemaSql.contains("CREATE TABLE \"backupprobe\" (\"id\" integer, \"name\" character varying(60));"));
+            QVERIFY(schemaSql.contains("CREATE TABLE \"tbyear\""));
+            QVERIFY(dump.read(QStringLiteral("companymast.csv"), &csv));
+            QVERIFY(csv.contains("Test Stone Crusher"));
+        }
+        // the connections are open as before, the year's mail date unchanged
+        QVERIFY(CnYear().isOpen() && CnMain().isOpen());
+        QCOMPARE(db.main().scalar(yearMailDate, {ls().CurrentYearId}), mailedBefore);
+    }
+
+    void copyWithoutMailingAndRepeat()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        addProbeRows(db.main());
+        QTemporaryDir out;
+        store(settingsFor(out.path()));
+        Ui::ScriptedUi ui;
+        backup::BackupRun run;
+        run.today = QDate(2026, 12, 11);
+        // the long work reports its progress, up to its end
+        std::vector<std::pair<int, int>> steps;
+        run.progress = [&](int value, int maximum, const QString&) { steps.emplace_back(value, maximum); };
+        bool loggedOn = false;
+        QCOMPARE(run.run(loggedOn, true), RunOutcome::Copied);
+        QVERIFY(loggedOn);
+        QCOMPARE(ui.messages(), QStringList{"Backup Completed Successfully On HardDrive."});
+        QVERIFY(steps.size() >= 2);
+        QVERIFY(std::is_sorted(steps.begin(), steps.end()));
+        QCOMPARE(steps.back().first, steps.back().second);
+        const QString copy = out.filePath("11-Dec-26_" + db.dbName() + ".db");
+        QCOMPARE(run.written().first(), copy);
+        // an existing copy of the same name is replaced
+        QVERIFY(db.main().exec(QStringLiteral("DELETE FROM BackupProbe WHERE Id > 1")));
+        QCOMPARE(run.run(loggedOn, true), RunOutcome::Copied);
+        QCOMPARE(probeNamesIn(copy), QStringList{"plain"});
+        QCOMPARE(filesIn(out.path()).size(), 2);
+    }
+
+    void firstTimeOfDaySecondRunIsSilent()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QTemporaryDir out;
+        BackupSettings s = settingsFor(out.path());
+        s.EFTime = QStringLiteral("F");
+        store(s);
+        Ui::ScriptedUi ui;
+        backup::BackupRun run;
+        bool loggedOn = false;
+        QCOMPARE(run.run(loggedOn, true), RunOutcome::Copied);
+        QCOMPARE(DateFromDb(db.main().scalar(QStringLiteral("SELECT \"Date\" FROM Backup"))), run.today);
+        for (const QString& f : run.written())
+            QVERIFY(QFile::remove(f));
+        ui.clear();
+        QCOMPARE(run.run(loggedOn, true), RunOutcome::DoneToday);
+        QVERIFY(ui.shown().empty());
+        QVERIFY(filesIn(out.path()).isEmpty());
+        // the next day runs again
+        run.today = run.today.addDays(1);
+        QCOMPARE(run.run(loggedOn, true), RunOutcome::Copied);
+    }
+
+    void weeklyOnThursday_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<bool>("forced");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("Thursday") << QDate(2026, 12, 10) << false << int(RunOutcome::Copied);
+        QTest::newRow("Wednesday") << QDate(2026, 12, 9) << false << int(RunOutcome::NotToday);
+        QTest::newRow("Wednesday, forced") << QDate(2026, 12, 9) << true << int(RunOutcome::Copied);
+    }
+    void weeklyOnThursday()
+    {
+        QFETCH(QDate, day);
+        QFETCH(bool, forced);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QTemporaryDir out;
+        BackupSettings s = settingsFor(out.path());
+        s.BackupType = QStringLiteral("W");
+        s.BackupTime = QStringLiteral("OF");
+        s.days[3] = true;
+        store(s);
+        Ui::ScriptedUi ui;
+        backup::BackupRun run;
+        run.today = day;
+        bool loggedOn = false;
+        QTEST(int(run.run(loggedOn, forced)), "outcome");
+        QVERIFY(loggedOn); // past the gate: logged off with "OF"
+        QCOMPARE(filesIn(out.path()).isEmpty(), run.written().isEmpty());
+    }
+
+    void scheduleGateAndReminder()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QTemporaryDir out;
+        BackupSettings s = mailingFor(out.path());
+        s.EmailAfterDays = 10;
+        store(s);
+        Ui::ScriptedUi ui;
+        backup::BackupRun run;
+        run.today = QDate(2026, 12, 11);
+        // mail date 12 days back: the reminder, then the gate ends a logged-off run under "ON"
+        setYearBackupDate(run.today.addDays(-12));
+        bool loggedOn = false;
+        QCOMPARE(run.run(loggedOn, false), RunOutcome::NotScheduled);
+        QVERIFY(!loggedOn);
+        QCOMPARE(ui.messages(), QStringList{"Your Are Taken Backup Before 12 Days on Your Emailid : " + kMail +
+                                            "\r\nPlease Take Backup By Manually Select From Utility-[Data Backup] "
+                                            "Click On [Email Data] Button Option"});
+        QCOMPARE(ui.last()->title, programmeTitle());
+        // 3 days back: no reminder; logged on under "ON" copies, and the mail is not due
+        ui.clear();
+        setYearBackupDate(run.today.addDays(-3));
+        loggedOn = true;
+        QCOMPARE(run.run(loggedOn, false), RunOutcome::Copied);
+        QCOMPARE(ui.messages(), QStringList{"Backup Completed Successfully On HardDrive."});
+        QCOMPARE(run.written().size(), 2); // the copies, no archive
+        // no settings row: nothing at all
+        ui.clear();
+        QVERIFY(db.main().exec(QStringLiteral("DELETE FROM Backup")));
+        QCOMPARE(run.run(loggedOn, true), RunOutcome::NoSettings);
+        QVERIFY(ui.shown().empty());
+    }
+
+    void missingFolder()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QTemporaryDir out;
+        store(mailingFor(out.filePath(QStringLiteral("gone/"))));
+        Ui::ScriptedUi ui;
+        backup::BackupRun run;
+        bool loggedOn = false;
+        QCOMPARE(run.run(loggedOn, true), RunOutcome::FolderMissing);
+        QCOMPARE(ui.messages(), QStringList{"Destination Path Not Found, Redefine Scheduler"});
+        QCOMPARE(ui.last()->title, QStringLiteral("Invalid Destination"));
+        QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
+        QVERIFY(filesIn(out.path()).isEmpty());
+        QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("gone"))));
+    }
+
+    void unwritableFolder()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QTemporaryDir out;
+        const QString folder = makeUnwritable(out);
+        BackupSettings s = mailingFor(folder);
+        s.EFTime = QStringLiteral("F");
+        store(s);
+        Ui::ScriptedUi ui;
+        backup::BackupRun run;
+        bool loggedOn = false;
+        QCOMPARE(run.run(loggedOn, true), RunOutcome::Failed);
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY2(ui.last()->text.startsWith("Cannot write to the backup folder " + folder.trimmed()),
+                 qPrintable(ui.last()->text));
+        QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
+        QVERIFY(run.written().isEmpty());
+        QFile::setPermissions(out.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(filesIn(out.path()).isEmpty());
+        // a failed run is not today's run: the next one tries again
+        QVERIFY(db.main().scalar(QStringLiteral("SELECT \"Date\" FROM Backup")).isNull());
+    }
+
+    void failedCopyLeavesNoHalf()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        // a local file that looks like a database but is damaged: its copy fails
+        // after the main database's copy was written
+        {
+            QFile f(AppEnv::path(QStringLiteral("SMS.db")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(200, '\x7f'));
+        }
+        QTemporaryDir out;
+        store(settingsFor(out.path()));
+        const QString old = out.filePath("11-Dec-26_" + db.dbName() + ".db");
+        {
+            QFile f(old);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("yesterday's copy");
+        }
+        Ui::ScriptedUi ui;
+        backup::BackupRun run;
+        run.today = QDate(2026, 12, 11);
+        bool loggedOn = false;
+        QCOMPARE(run.run(loggedOn, true), RunOutcome::Failed);
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY2(ui.last()->text.startsWith(QLatin1String("SMS.db: ")), qPrintable(ui.last()->text));
+        QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
+        // nothing new in the folder, the earlier file untouched
+        QCOMPARE(filesIn(out.path()), QStringList{QFileInfo(old).fileName()});
+        QFile f(old);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("yesterday's copy"));
+    }
+
+    void olderDatabaseColumns_data() { QO_ENGINE_DATA(); }
+    void olderDatabaseColumns()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        const QString date = c.dialect().ident(QStringLiteral("Date"));
+        QVERIFY(c.exec(QStringLiteral("ALTER TABLE tbYear DROP COLUMN BackupDate")));
+        QVERIFY(c.exec(QStringLiteral("DROP TABLE Backup")));
+        QVERIFY(c.exec(QStringLiteral("CREATE TABLE Backup (Path VARCHAR(250), BackupType VARCHAR(5), "
+                                      "Dmon INTEGER, Dtue INTEGER, DWed INTEGER, DThu INTEGER, DFri INTEGER, "
+                                      "Dsat INTEGER, DSun INTEGER, EFTime VARCHAR(5), BackupTime VARCHAR(5), %1 DATE)")
+                           .arg(date)));
+        QTemporaryDir out;
+        QVERIFY(c.exec(QStringLiteral("INSERT INTO Backup (Path, BackupType, EFTime, BackupTime) VALUES (?, 'D', 'E', "
+                                      "'ON')"),
+                       {out.path()}));
+        Ui::ScriptedUi ui;
+        backup::BackupRun run;
+        bool loggedOn = false;
+        QCOMPARE(run.run(loggedOn, true), RunOutcome::Copied);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT EmailAfterDays FROM Backup")).toInt(), 10);
+        QVERIFY(c.columns(QStringLiteral("Backup")).contains(QStringLiteral("MobileNo"), Qt::CaseInsensitive));
+        QCOMPARE(DateFromDb(c.scalar(QStringLiteral("SELECT BackupDate FROM tbYear"))), QDate::currentDate());
+        // and the window reads and saves the upgraded row
+        frmAutoBackup w;
+        QCOMPARE(w.findChild<QLineEdit*>("txtEmailAfterDays")->text(), QStringLiteral("10"));
+    }
+
+    void sourcesOfTheDataFolder()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        // a year naming a database that is not there, and a name that would
+        // leave the data folder, are left out
+        QVERIFY(db.main().exec(QStringLiteral("UPDATE tbYear SET DataBaseName = ?"), {QStringLiteral("../etc/x")}));
+        QVERIFY(db.main().exec(QStringLiteral("INSERT INTO tbYear (YearId, cocode, finyear, DataBaseName) "
+                                              "VALUES (2, 1, '2025-2026', 'qo_missing')")));
+        {
+            QFile f(AppEnv::path(QStringLiteral("Royalty.db")));
+            QVERIFY(f.open(QIODevice::WriteOnly)); // not a database: left out
+            f.write("plain text");
+        }
+        QStringList names;
+        for (const backup::BackupSource& s : backup::BackupSources(db.main())) {
+            QCOMPARE(s.kind, backup::BackupSource::SqliteFile);
+            names << s.fileName;
+        }
+        QCOMPARE(names, (QStringList{db.dbName() + ".db", "Master.db"}));
+    }
+};
+
+QTEST_MAIN(tst_Backup)
+#include "tst_backup.moc"

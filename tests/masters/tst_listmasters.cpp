@@ -1,0 +1,316 @@
+// The list masters and the bill terms: each window's table, heading, limits
+// and message; the save that replaces the table with the grid's non-blank
+// lines; the duplicate refused while editing; a failing save that keeps the
+// old rows; the terms kept in grid order; adding and deleting lines.
+#include "Connection.h"
+#include "LoginState.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "grid/Grid.h"
+#include "listmasters/ListMasterRules.h"
+#include "listmasters/ListMasterWindows.h"
+#include "listmasters/ListMasters.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+QStringList tableRows(Connection& cn, const char* table, const char* column)
+{
+    QStringList out;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(column), QLatin1String(table)));
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+bool insertRows(Connection& cn, const ListSpec& spec, const QStringList& rows)
+{
+    for (const QString& r : rows)
+        if (!cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(QLatin1String(spec.table), QLatin1String(spec.column)),
+                     {r}))
+            return false;
+    return true;
+}
+
+// Every insert into the table fails from now on.
+bool refuseInserts(Connection& cn, const QString& table)
+{
+    if (cn.dialect().isPg())
+        return cn.exec(QStringLiteral("CREATE OR REPLACE FUNCTION qo_refuse() RETURNS trigger AS "
+                                      "$$ BEGIN RAISE EXCEPTION 'refused by the test'; END $$ LANGUAGE plpgsql"))
+               && cn.exec(QStringLiteral("CREATE TRIGGER qo_refuse BEFORE INSERT ON %1 FOR EACH ROW "
+                                         "EXECUTE FUNCTION qo_refuse()").arg(table));
+    return cn.exec(QStringLiteral("CREATE TRIGGER qo_refuse BEFORE INSERT ON %1 "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END").arg(table));
+}
+
+QStringList gridEntries(const Grid* g)
+{
+    QStringList out;
+    for (int r = g->fixedRows(); r < g->rows(); ++r)
+        out << g->textMatrix(r, 0);
+    return out;
+}
+
+void setGridEntries(Grid* g, const QStringList& entries)
+{
+    g->gridModel()->clearData();
+    for (const QString& e : entries)
+        g->addRow({e});
+}
+
+std::unique_ptr<ListMasterWindow> openWindow(const QString& name)
+{
+    QWidget* w = WindowRegistry::create(name);
+    auto* list = qobject_cast<ListMasterWindow*>(w);
+    if (!list)
+        delete w;
+    return std::unique_ptr<ListMasterWindow>(list);
+}
+
+const ListSpec* specOf(const QString& window)
+{
+    for (const ListSpec* s : {&listspecs::district(), &listspecs::taluka(), &listspecs::dcSspRange(),
+                              &listspecs::minesSspRange(), &listspecs::terms()})
+        if (window == QLatin1String(s->window))
+            return s;
+    return nullptr;
+}
+
+void addEngineRows(const QStringList& windows)
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("window");
+    QList<qotest::Engine> engines = {qotest::Engine::SQLite};
+    if (qotest::pgAvailable())
+        engines << qotest::Engine::PostgreSQL;
+    for (qotest::Engine e : engines)
+        for (const QString& w : windows)
+            QTest::newRow(qPrintable(qotest::engineName(e) + QLatin1Char('/') + w)) << int(e) << w;
+}
+} // namespace
+
+class tst_ListMasters : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        WindowRegistry::clear();
+        registerListMasterWindows();
+    }
+
+    void registered()
+    {
+        for (const char* name : {"frmDistMast", "frmTalukaMast", "frmDcAppMast", "frmSSPMast", "frmTerms", "frmGrhelp"})
+            QVERIFY2(WindowRegistry::isRegistered(QLatin1String(name)), name);
+    }
+
+    void rules()
+    {
+        const QStringList entries = {"Rajkot", " Morbi ", "", "   ", "O'Neil"};
+        QCOMPARE(listmaster::findDuplicate(entries, QStringLiteral("RAJKOT"), -1), 0);
+        QCOMPARE(listmaster::findDuplicate(entries, QStringLiteral("morbi"), 0), 1);
+        QCOMPARE(listmaster::findDuplicate(entries, QStringLiteral("Rajkot"), 0), -1); // its own row
+        QCOMPARE(listmaster::findDuplicate(entries, QStringLiteral("  "), -1), -1);    // blank matches nothing
+        QCOMPARE(listmaster::entriesToStore(entries), QStringList({"Rajkot", " Morbi ", "O'Neil"}));
+    }
+
+    // Each window: its caption, grid, heading, limit and table, the list read
+    // in order, and a save that writes the non-blank lines as typed.
+    void eachWindowSaves_data()
+    {
+        addEngineRows({"frmDistMast", "frmTalukaMast", "frmDcAppMast", "frmSSPMast", "frmTerms"});
+    }
+    void eachWindowSaves()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(QString, window);
+        const ListSpec* spec = specOf(window);
+        QVERIFY(spec);
+        QVERIFY(insertRows(db.main(), *spec, {"beta", "Alpha", "gamma"}));
+        Ui::ScriptedUi ui;
+
+        auto w = openWindow(window);
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), window);
+        QCOMPARE(w->windowTitle(), QLatin1String(spec->caption));
+        Grid* g = w->findChild<Grid*>(QLatin1String(spec->gridName));
+        QVERIFY(g);
+        QCOMPARE(g->textMatrix(0, 0), QLatin1String(spec->heading));
+        QCOMPARE(g->editMaxLength(), spec->maxLength);
+        QVERIFY(std::abs(g->colWidthTwips(0) - spec->widthTwips) <= 20);
+        QVERIFY(w->findChild<QPushButton*>(QStringLiteral("cmdSave")));
+        QVERIFY(w->findChild<QPushButton*>(QStringLiteral("cmdExit")));
+        // The lists by name with case ignored; the terms as the table has them.
+        QCOMPARE(gridEntries(g), spec->ordered ? QStringList({"beta", "Alpha", "gamma"})
+                                               : QStringList({"Alpha", "beta", "gamma"}));
+
+        setGridEntries(g, {"Alpha", "", "  ", " Padded Entry ", "O'Neil & Sons", "gamma"});
+        w->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+        QStringList stored = tableRows(db.main(), spec->table, spec->column);
+        if (!spec->ordered)
+            stored.sort();
+        QStringList expected = {"Alpha", " Padded Entry ", "O'Neil & Sons", "gamma"};
+        if (!spec->ordered)
+            expected.sort();
+        QCOMPARE(stored, expected);
+        QCOMPARE(ui.messages(), QStringList({QLatin1String(spec->savedText)}));
+        QCOMPARE(ui.last()->title, QStringLiteral("Done"));
+        QCOMPARE(ui.last()->icon, Ui::Icon::Information);
+        // The grid stays as it was, blank lines too.
+        QCOMPARE(g->rows(), 7);
+
+        // Every line blank: the table is emptied.
+        setGridEntries(g, {"", " "});
+        w->cmdSave_Click();
+        QVERIFY(tableRows(db.main(), spec->table, spec->column).isEmpty());
+    }
+
+    void duplicateRefused_data() { QO_ENGINE_DATA(); }
+    void duplicateRefused()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(insertRows(db.main(), listspecs::district(), {"Rajkot", "Amreli"}));
+        QVERIFY(insertRows(db.main(), listspecs::terms(), {"Goods once sold"}));
+        Ui::ScriptedUi ui;
+        frmDistMast w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Grid* g = w.grid();
+
+        const int r = g->appendEntryRow();
+        QVERIFY(g->editCell(r, 0));
+        QTest::keyClicks(g->editorWidget(), QStringLiteral(" rAJKOT "));
+        QTest::keyClick(g->editorWidget(), Qt::Key_Return);
+        QCOMPARE(ui.messages(), QStringList({"Already exist"}));
+        QCOMPARE(ui.last()->icon, Ui::Icon::Information);
+        QCOMPARE(ui.last()->title, Ui::programTitle());
+        QVERIFY(g->isEditing()); // the cell stays in editing
+        QCOMPARE(g->textMatrix(r, 0), QString());
+        g->setEditText(QStringLiteral("Morbi"));
+        QVERIFY(g->finishEditing());
+        QCOMPARE(g->textMatrix(r, 0), QStringLiteral("Morbi"));
+
+        // A row may be edited to its own text in another case.
+        ui.clear();
+        QVERIFY(g->editCell(2, 0)); // "Rajkot"
+        g->setEditText(QStringLiteral("RAJKOT"));
+        QVERIFY(g->finishEditing());
+        QVERIFY(ui.messages().isEmpty());
+
+        // The save writes the grid as it stands.
+        w.cmdSave_Click();
+        QStringList stored = tableRows(db.main(), "DistMast", "Name");
+        stored.sort();
+        QCOMPARE(stored, QStringList({"Amreli", "Morbi", "RAJKOT"}));
+
+        // The terms take any line, repeated or not.
+        ui.clear();
+        frmTerms t;
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        const int tr = t.grid()->appendEntryRow();
+        QVERIFY(t.grid()->editCell(tr, 0));
+        t.grid()->setEditText(QStringLiteral("goods once sold"));
+        QVERIFY(t.grid()->finishEditing());
+        QVERIFY(ui.messages().isEmpty());
+    }
+
+    void failingSaveKeepsOldRows_data() { addEngineRows({"frmTalukaMast", "frmTerms"}); }
+    void failingSaveKeepsOldRows()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(QString, window);
+        const ListSpec* spec = specOf(window);
+        QVERIFY(insertRows(db.main(), *spec, {"Old one", "Old two"}));
+        QVERIFY(refuseInserts(db.main(), QLatin1String(spec->table)));
+        Ui::ScriptedUi ui;
+        auto w = openWindow(window);
+        QVERIFY(w);
+        setGridEntries(w->grid(), {"New one"});
+        w->cmdSave_Click();
+        // The database's message through GenerateErr, no confirmation, and
+        // the old rows in place.
+        QCOMPARE(ui.shown().size(), size_t(1));
+        QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
+        QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
+        QVERIFY2(ui.last()->text.contains(QLatin1String("refused by the test")), qPrintable(ui.last()->text));
+        QStringList stored = tableRows(db.main(), spec->table, spec->column);
+        stored.sort();
+        QCOMPARE(stored, QStringList({"Old one", "Old two"}));
+        QVERIFY(!db.main().inTransaction());
+        QCOMPARE(gridEntries(w->grid()), QStringList({"New one"}));
+    }
+
+    void termsKeepGridOrder_data() { QO_ENGINE_DATA(); }
+    void termsKeepGridOrder()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(insertRows(db.main(), listspecs::terms(), {"Old A", "Old B"}));
+        Ui::ScriptedUi ui;
+        const QStringList lines = {"Zeta: goods once sold are not taken back", "alpha: interest at 18%", "",
+                                   "Mid: subject to Rajkot jurisdiction", "Beta"};
+        {
+            frmTerms w;
+            setGridEntries(w.grid(), lines);
+            w.cmdSave_Click();
+        }
+        const QStringList expected = {lines[0], lines[1], lines[3], lines[4]};
+        QCOMPARE(tableRows(db.main(), "termss", "Term"), expected);
+        frmTerms again;
+        QCOMPARE(gridEntries(again.grid()), expected);
+        QCOMPARE(ui.messages(), QStringList({"Terms saved successfully"}));
+    }
+
+    void linesAddedAndDeleted()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Ui::ScriptedUi ui;
+        frmSSPMast w;
+        Grid* g = w.grid();
+        QCOMPARE(g->rows(), 1); // an empty table: the heading alone
+        w.findChild<QPushButton*>(QStringLiteral("cmdSave"))->setFocus();
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        // Into the grid: the first line; typed lines go on with Down.
+        g->setFocus();
+        QCOMPARE(g->rows(), 2);
+        QTest::keyClicks(g, QStringLiteral("SSP-100"));
+        QTest::keyClick(g, Qt::Key_Down);
+        QTest::keyClicks(g, QStringLiteral("SSP-200"));
+        QTest::keyClick(g, Qt::Key_Return);
+        QCOMPARE(gridEntries(g), QStringList({"SSP-100", "SSP-200"}));
+
+        // Delete asks; No keeps the line, Yes removes it; nothing is written.
+        g->setCurrentCell(1, 0);
+        ui.answer(Ui::Answer::No);
+        QTest::keyClick(g, Qt::Key_Delete);
+        QCOMPARE(g->rows(), 3);
+        QCOMPARE(ui.last()->text, QStringLiteral("Are you sure you want to delete this item?"));
+        QCOMPARE(ui.last()->title, QStringLiteral("Carefull"));
+        QCOMPARE(ui.last()->icon, Ui::Icon::Question);
+        QCOMPARE(ui.last()->buttons, Ui::Buttons::YesNo);
+        ui.answer(Ui::Answer::Yes);
+        QTest::keyClick(g, Qt::Key_Delete);
+        QCOMPARE(gridEntries(g), QStringList({"SSP-200"}));
+        QVERIFY(tableRows(db.main(), "SSPRange", "Name").isEmpty());
+
+        // Exit asks nothing and writes nothing.
+        ui.clear();
+        w.findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
+        QVERIFY(!w.isVisible());
+        QVERIFY(ui.messages().isEmpty());
+        QVERIFY(tableRows(db.main(), "SSPRange", "Name").isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_ListMasters)
+#include "tst_listmasters.moc"
