@@ -10,13 +10,6 @@
 #include "lists/ListWindows.h"
 #include "settings/frmMsCommPW.h"
 
-namespace {
-template <class W> void add(const char* name)
-{
-    WindowRegistry::registerWindow(QLatin1String(name), [](QWidget* parent) -> QWidget* { return new W(parent); });
-}
-} // namespace
-
 void RegisterAllWindows()
 {
     // Core windows opened by name
@@ -37,5 +30,5 @@ void RegisterAllWindows()
     registerOtherMasterWindows();
 
     // Weighbridge
-    add<frmMsCommPW>("frmMsCommPW");
+    WindowRegistry::add<frmMsCommPW>("frmMsCommPW");
 }

@@ -12,6 +12,11 @@ namespace WindowRegistry {
 using Factory = std::function<QWidget*(QWidget* parent)>;
 
 void registerWindow(const QString& name, Factory factory);
+// Registers a window class whose constructor takes the parent widget.
+template <class W> void add(const char* name)
+{
+    registerWindow(QLatin1String(name), [](QWidget* parent) -> QWidget* { return new W(parent); });
+}
 // The entry window that opens a record of a document code (drill-down).
 void registerDocument(const QString& dbc, const QString& windowName);
 

@@ -9,21 +9,13 @@
 #include "tax/TaxTypeWindow.h"
 #include "tax/frmVatTax.h"
 
-namespace {
-template <class W>
-void add(const char* name)
-{
-    WindowRegistry::registerWindow(QLatin1String(name), [](QWidget* parent) -> QWidget* { return new W(parent); });
-}
-} // namespace
-
 void registerMasterWindows()
 {
-    add<frmPMast>("frmPMast");
-    add<frmIMast>("frmIMast");
-    add<frmStateMast>("frmStateMast");
-    add<frmTax>("frmTax");
-    add<frmTaxC>("frmTaxC");
-    add<frmVatTax>("frmVatTax");
+    WindowRegistry::add<frmPMast>("frmPMast");
+    WindowRegistry::add<frmIMast>("frmIMast");
+    WindowRegistry::add<frmStateMast>("frmStateMast");
+    WindowRegistry::add<frmTax>("frmTax");
+    WindowRegistry::add<frmTaxC>("frmTaxC");
+    WindowRegistry::add<frmVatTax>("frmVatTax");
     frmLogin::setSyncLocalMasters(&SyncLocalMasters);
 }

@@ -7,20 +7,12 @@
 #include "quarry/frmQMast.h"
 #include "vehicle/VehicleMasters.h"
 
-namespace {
-template <class W>
-void add(const char* name)
-{
-    WindowRegistry::registerWindow(QLatin1String(name), [](QWidget* parent) -> QWidget* { return new W(parent); });
-}
-} // namespace
-
 void registerOtherMasterWindows()
 {
-    add<frmCMast>("frmCMast");
-    add<frmQMast>("frmQMast");
-    add<frmVehicleMast>("frmVehicleMast");
-    add<frmVehicleMastIn>("frmVehicleMastIn");
-    add<frmPlaceMaster>("frmPlaceMaster");
-    add<frmPlanOpStk>("frmPlanOpStk");
+    WindowRegistry::add<frmCMast>("frmCMast");
+    WindowRegistry::add<frmQMast>("frmQMast");
+    WindowRegistry::add<frmVehicleMast>("frmVehicleMast");
+    WindowRegistry::add<frmVehicleMastIn>("frmVehicleMastIn");
+    WindowRegistry::add<frmPlaceMaster>("frmPlaceMaster");
+    WindowRegistry::add<frmPlanOpStk>("frmPlanOpStk");
 }

@@ -9,21 +9,13 @@
 #include "frmView.h"
 #include "frmViewRoyal.h"
 
-namespace {
-template <class W>
-void add(const char* name)
-{
-    WindowRegistry::registerWindow(QLatin1String(name), [](QWidget* parent) -> QWidget* { return new W(parent); });
-}
-} // namespace
-
 void registerListWindows()
 {
-    add<frmView>("frmView");
-    add<frmViewRoyal>("frmViewRoyal");
-    add<frmGrid>("frmGrid");
-    add<frmNHelpOffline>("frmNHelpOffline");
-    add<frmNHelp>("frmNHelp");
-    add<frmNHelp2>("frmNHelp2");
-    add<frmHelp>("frmHelp");
+    WindowRegistry::add<frmView>("frmView");
+    WindowRegistry::add<frmViewRoyal>("frmViewRoyal");
+    WindowRegistry::add<frmGrid>("frmGrid");
+    WindowRegistry::add<frmNHelpOffline>("frmNHelpOffline");
+    WindowRegistry::add<frmNHelp>("frmNHelp");
+    WindowRegistry::add<frmNHelp2>("frmNHelp2");
+    WindowRegistry::add<frmHelp>("frmHelp");
 }
