@@ -259,6 +259,18 @@ QWidget* frmMain::OpenWindow(const QString& name, bool modal, const QString& rig
     return w;
 }
 
+void frmMain::closeAllChildren(QWidget* keep)
+{
+    const QList<QMdiSubWindow*> subs = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = subs.crbegin(); it != subs.crend(); ++it)
+        if (*it && !(keep && (*it)->isAncestorOf(keep)))
+            (*it)->close();
+    const QList<QPointer<QWidget>> open = m_open.values();
+    for (const QPointer<QWidget>& w : open)
+        if (w && w != keep && w->isWindow() && !(keep && w->isAncestorOf(keep)))
+            w->close();
+}
+
 QWidget* frmMain::RunEntry(const MenuEntry& e)
 {
     const QString target = e.target ? QString::fromUtf8(e.target) : QString();

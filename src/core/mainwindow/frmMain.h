@@ -36,6 +36,10 @@ public:
     QWidget* OpenWindow(const QString& name, bool modal, const QString& rightsMenu = QString(), int rightsIndex = -1,
                         const QString& rightsWindow = QString());
 
+    // Closes every open window but the main window and `keep`, the last
+    // opened first (the change of company or year).
+    void closeAllChildren(QWidget* keep = nullptr);
+
     // The exit question; true when the program is to end.
     bool AskExit();
     void StartConnection();

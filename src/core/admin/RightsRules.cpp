@@ -1,0 +1,226 @@
+#include "RightsRules.h"
+
+#include "Connection.h"
+#include "routines/DataAccess.h"
+#include "routines/Numbers.h"
+
+#include <QMap>
+#include <QSqlQuery>
+
+namespace useradmin {
+
+namespace {
+constexpr RightCol kAllCols[] = {RightCol::Run,   RightCol::Add,   RightCol::Edit,
+                                 RightCol::Delete, RightCol::Print, RightCol::Export};
+
+// The rights columns in the order the queries below list them.
+QString rightsColumns(const Dialect& d)
+{
+    QStringList cols;
+    for (RightCol c : kAllCols)
+        cols << d.ident(columnName(c));
+    cols << d.ident(QStringLiteral("View"));
+    return cols.join(QStringLiteral(", "));
+}
+
+RightsRow readRow(const QSqlQuery& q, int first)
+{
+    RightsRow r;
+    int i = first;
+    for (RightCol c : kAllCols)
+        r.set(c, FlagValue(q.value(i++)));
+    r.view = FlagValue(q.value(i));
+    return r;
+}
+} // namespace
+
+QString columnName(RightCol col)
+{
+    switch (col) {
+    case RightCol::Run: return QStringLiteral("Run");
+    case RightCol::Add: return QStringLiteral("Add");
+    case RightCol::Edit: return QStringLiteral("Edit");
+    case RightCol::Delete: return QStringLiteral("Delete");
+    case RightCol::Print: return QStringLiteral("Print");
+    case RightCol::Export: return QStringLiteral("Export");
+    }
+    return QStringLiteral("Run");
+}
+
+QString rightCaption(RightCol col) { return col == RightCol::Run ? QString() : columnName(col); }
+
+QString nodeKey(int moduleId, RightCol col)
+{
+    static const char* const suffix[] = {"K", "AddK", "EditK", "DelK", "PrintK", "ExportK"};
+    return QString::number(moduleId) + QLatin1String(suffix[int(col)]);
+}
+
+NodeKey parseNodeKey(const QString& key)
+{
+    NodeKey k;
+    const int k1 = key.indexOf(QLatin1Char('K'));
+    k.moduleId = int(ValInt(k1 < 0 ? key : key.left(k1)));
+    if (key.contains(QLatin1String("AddK")))
+        k.col = RightCol::Add;
+    else if (key.contains(QLatin1String("EditK")))
+        k.col = RightCol::Edit;
+    else if (key.contains(QLatin1String("DelK")))
+        k.col = RightCol::Delete;
+    else if (key.contains(QLatin1String("PrintK")))
+        k.col = RightCol::Print;
+    else if (key.contains(QLatin1String("ExportK")))
+        k.col = RightCol::Export;
+    return k;
+}
+
+bool RightsRow::get(RightCol col) const
+{
+    switch (col) {
+    case RightCol::Run: return run;
+    case RightCol::Add: return add;
+    case RightCol::Edit: return edit;
+    case RightCol::Delete: return del;
+    case RightCol::Print: return print;
+    case RightCol::Export: return exp;
+    }
+    return false;
+}
+
+void RightsRow::set(RightCol col, bool on)
+{
+    switch (col) {
+    case RightCol::Run: run = on; break;
+    case RightCol::Add: add = on; break;
+    case RightCol::Edit: edit = on; break;
+    case RightCol::Delete: del = on; break;
+    case RightCol::Print: print = on; break;
+    case RightCol::Export: exp = on; break;
+    }
+}
+
+bool loadModules(Connection& cn, QList<ModuleDef>* out)
+{
+    out->clear();
+    if (!cn.ensureOpen())
+        return false;
+    const Dialect& d = cn.dialect();
+    bool ok = false;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT ModuleId, ParentId, ModuleName, Menu_Name, %1, AED, PE FROM tbModule "
+                                          "WHERE ParentId <> 0 ORDER BY ModuleId, ParentId")
+                               .arg(d.ident(QStringLiteral("Index"))),
+                           {}, &ok);
+    while (ok && q.next()) {
+        ModuleDef m;
+        m.moduleId = q.value(0).toInt();
+        m.parentId = q.value(1).toInt();
+        m.name = ValueText(q.value(2));
+        m.menuName = ValueText(q.value(3));
+        m.index = q.value(4).toInt();
+        m.aed = FlagValue(q.value(5));
+        m.pe = FlagValue(q.value(6));
+        out->append(m);
+    }
+    return ok;
+}
+
+bool loadRights(Connection& cn, int userId, int coCode, QList<RightsRow>* out)
+{
+    out->clear();
+    if (!cn.ensureOpen())
+        return false;
+    QString sql = QStringLiteral("SELECT ModuleId, CoCode, %1 FROM tbUserRights WHERE UserId = ?")
+                      .arg(rightsColumns(cn.dialect()));
+    QVariantList values{userId};
+    if (coCode != kAnyCompany) {
+        sql += QStringLiteral(" AND CoCode = ?");
+        values << coCode;
+    }
+    sql += QStringLiteral(" ORDER BY ModuleId, CoCode");
+    bool ok = false;
+    QSqlQuery q = cn.query(sql, values, &ok);
+    while (ok && q.next()) {
+        RightsRow r = readRow(q, 2);
+        r.moduleId = q.value(0).toInt();
+        r.coCode = q.value(1).toInt();
+        out->append(r);
+    }
+    return ok;
+}
+
+bool clearScratch(Connection& cn)
+{
+    return cn.ensureOpen() && cn.exec(QStringLiteral("DELETE FROM tbUserRights WHERE UserId = ?"), {kScratchUser});
+}
+
+bool prepareScratch(Connection& cn, const QList<ModuleDef>& modules, int userId, const QList<int>& companies)
+{
+    if (!cn.ensureOpen())
+        return false;
+    QList<RightsRow> own;
+    if (!loadRights(cn, userId, kAnyCompany, &own))
+        return false;
+    // The user's row of a module and company; without companies his first row
+    // of the module.
+    auto find = [&](int moduleId, int coCode) -> const RightsRow* {
+        for (const RightsRow& r : own)
+            if (r.moduleId == moduleId && (coCode == kAnyCompany || r.coCode == coCode))
+                return &r;
+        return nullptr;
+    };
+    const Dialect& d = cn.dialect();
+    TransactionGuard tr(cn);
+    if (!tr.ok() || !clearScratch(cn))
+        return false;
+    bool ok = false;
+    QSqlQuery ins = cn.prepare(QStringLiteral("INSERT INTO tbUserRights (UserId, ModuleId, menu_Name, %1, ModuleName, "
+                                              "CoCode, %2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                   .arg(d.ident(QStringLiteral("Index")), rightsColumns(d)),
+                               &ok);
+    const QList<int> codes = companies.isEmpty() ? QList<int>{kAnyCompany} : companies;
+    for (int code : codes) {
+        for (const ModuleDef& m : modules) {
+            if (!ok)
+                return false;
+            const RightsRow* r = find(m.moduleId, code);
+            const RightsRow none;
+            const RightsRow& v = r ? *r : none;
+            ok = cn.run(ins, {kScratchUser, m.moduleId, m.menuName, m.index, m.name, code == kAnyCompany ? 0 : code,
+                              int(v.run), int(v.add), int(v.edit), int(v.del), int(v.print), int(v.exp), int(v.view)});
+        }
+    }
+    return ok && tr.commit();
+}
+
+bool storeInScratch(Connection& cn, const QList<NodeState>& states, int coCode)
+{
+    if (!cn.ensureOpen())
+        return false;
+    // One statement per module, setting the columns of its nodes.
+    QMap<int, QList<NodeState>> byModule;
+    for (const NodeState& s : states)
+        byModule[s.moduleId].append(s);
+    const Dialect& d = cn.dialect();
+    TransactionGuard tr(cn);
+    if (!tr.ok())
+        return false;
+    for (auto it = byModule.cbegin(); it != byModule.cend(); ++it) {
+        QStringList sets;
+        QVariantList values;
+        for (const NodeState& s : it.value()) {
+            sets << d.ident(columnName(s.col)) + QStringLiteral(" = ?");
+            values << int(s.checked);
+        }
+        QString sql = QStringLiteral("UPDATE tbUserRights SET ") + sets.join(QStringLiteral(", "))
+                      + QStringLiteral(" WHERE UserId = ? AND ModuleId = ?");
+        values << kScratchUser << it.key();
+        if (coCode != kAnyCompany) {
+            sql += QStringLiteral(" AND CoCode = ?");
+            values << coCode;
+        }
+        if (!cn.exec(sql, values))
+            return false;
+    }
+    return tr.commit();
+}
+
+} // namespace useradmin

@@ -1,0 +1,251 @@
+#include "YearRules.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "entry/DbErrors.h"
+#include "routines/DataAccess.h"
+#include "routines/Dates.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace years {
+
+bool loadCompanies(Connection& cn, QList<CompanyItem>* out)
+{
+    out->clear();
+    bool ok = cn.ensureOpen();
+    QSqlQuery q;
+    if (ok)
+        q = cn.query(QStringLiteral("SELECT ccode, cname FROM CompanyMast"), {}, &ok);
+    while (ok && q.next())
+        out->append({q.value(0).toInt(), ValueText(q.value(1))});
+    return ok;
+}
+
+bool loadYears(Connection& cn, int coCode, QList<YearItem>* out)
+{
+    out->clear();
+    bool ok = cn.ensureOpen();
+    QSqlQuery q;
+    if (ok)
+        q = cn.query(QStringLiteral("SELECT YearId, finyear FROM tbYear WHERE cocode = ? ORDER BY finyear DESC"),
+                     {coCode}, &ok);
+    while (ok && q.next())
+        out->append({q.value(0).toInt(), ValueText(q.value(1))});
+    return ok;
+}
+
+// ---- new year ------------------------------------------------------------------
+
+namespace {
+QDate withYear(const QDate& d, int year)
+{
+    const QDate first(year, d.month(), 1);
+    return first.isValid() ? QDate(year, d.month(), qMin(d.day(), first.daysInMonth())) : QDate();
+}
+} // namespace
+
+Proposal proposeNextYear(const QString& oldFinYear, const QDate& shownFrom, const QDate& shownTo)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{4})$"));
+    Proposal p;
+    const QRegularExpressionMatch m = form.match(oldFinYear.trimmed());
+    if (!m.hasMatch() || !shownFrom.isValid() || !shownTo.isValid())
+        return p;
+    p.from = withYear(shownFrom, m.captured(1).toInt() + 1);
+    p.to = withYear(shownTo, m.captured(2).toInt() + 1);
+    p.ok = p.from.isValid() && p.to.isValid();
+    return p;
+}
+
+QDate yearEndFrom(const QDate& start) { return start.isValid() ? start.addYears(1).addDays(-1) : QDate(); }
+
+QString finYearOf(const QDate& from, const QDate& to)
+{
+    return QString::number(from.year()) + QLatin1Char('-') + QString::number(to.year());
+}
+
+bool yearExists(Connection& cn, int coCode, const QDate& from, bool* failed)
+{
+    bool ok = cn.ensureOpen();
+    QVariant v;
+    if (ok)
+        v = cn.scalar(QStringLiteral("SELECT YearId FROM tbYear WHERE cocode = ? AND FromDate = ?") + cn.dialect().limit(1),
+                      {coCode, DateToDb(from)}, &ok);
+    if (failed)
+        *failed = !ok;
+    return ok && v.isValid();
+}
+
+NewYearOutcome createYear(Connection& cn, int coCode, const QDate& from, const QDate& to, const QString& dbName)
+{
+    NewYearOutcome out;
+    auto fail = [&] {
+        const entry::ErrNumDesc e = entry::errNumFor(cn);
+        out.errorText = e.desc;
+        out.errorNumber = QString::number(qint64(e.num));
+        return out;
+    };
+    if (!cn.ensureOpen())
+        return fail();
+    TransactionGuard tr(cn);
+    if (!tr.ok())
+        return fail();
+    bool failed = false;
+    if (yearExists(cn, coCode, from, &failed)) {
+        out.ok = out.existed = true;
+        return out;
+    }
+    if (failed)
+        return fail();
+    bool overflow = false;
+    const NextNumberInsert r = InsertWithNextNumber(cn, QStringLiteral("tbYear"), QStringLiteral("YearId"), [&](int id) {
+        if (id > kMaxYearId) {
+            overflow = true;
+            return false;
+        }
+        return cn.exec(QStringLiteral("INSERT INTO tbYear (YearId, cocode, FromDate, ToDate, finyear, DataBaseName, "
+                                      "EndYrP, CloseYrP, EndYrC, CloseYrC) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0)"),
+                       {id, coCode, DateToDb(from), DateToDb(to), finYearOf(from, to), dbName});
+    });
+    if (overflow) {
+        out.errorText = QStringLiteral("Overflow");
+        out.errorNumber = QStringLiteral("6");
+        return out;
+    }
+    if (!r.ok || !tr.commit())
+        return fail();
+    out.ok = true;
+    out.yearId = r.key;
+    return out;
+}
+
+// ---- change of company or year ----------------------------------------------
+
+bool ChangeCompanyYear(int coCode, const QString& companyName, int yearId, QString* error)
+{
+    LoginState& s = ls();
+    const LoginState before = s;
+    LoadYearValues(yearId);
+    // The year connection is opened afresh on the year's database; while it
+    // is the main database it is the main connection itself, which stays open.
+    if (s.CnYear && s.CnYear != s.CnMain)
+        s.CnYear->close();
+    if (!OpenYear()) {
+        if (error)
+            *error = CnYear().errorText();
+        ls() = before;
+        OpenYear();
+        return false;
+    }
+    if (LoadCompanyValues(coCode, companyName))
+        s.BillRemark3 = LookupValue(CnMain(), QStringLiteral("CompanyMast"), QStringLiteral("BRmk3"),
+                                    QStringLiteral("ccode = ?"), {coCode});
+    s.CompanyCode = coCode;
+    s.CompanyName = companyName;
+    return true;
+}
+
+// ---- removal ---------------------------------------------------------------------
+
+bool isWorkingYear(int coCode, const QString& finYear)
+{
+    return finYear == ls().CurrentFinYear && coCode == ls().CompanyCode;
+}
+
+namespace {
+bool sameName(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
+bool isPg() { return GetConnectionParams(QString()).driver == QLatin1String("QPSQL"); }
+
+// A database name fit to be written into a statement.
+bool plainName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+// The data file (SQLite) or the database on the server: is it there?
+bool databaseThere(const QString& name, QString* where)
+{
+    if (!isPg()) {
+        *where = GetConnectionParams(name).database;
+        return QFileInfo::exists(*where);
+    }
+    *where = name;
+    if (!plainName(name))
+        return false;
+    Connection admin;
+    if (!admin.open(GetConnectionParams(QStringLiteral("postgres"))))
+        return false;
+    return admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name.toLower()}).isValid();
+}
+
+bool dropDatabase(const QString& name, QString* error)
+{
+    if (!isPg()) {
+        QFile f(GetConnectionParams(name).database);
+        if (f.remove())
+            return true;
+        *error = f.errorString();
+        return false;
+    }
+    Connection admin;
+    // The name was checked to hold only letters, digits and _.
+    if (plainName(name) && admin.open(GetConnectionParams(QStringLiteral("postgres")))
+        && admin.exec(QStringLiteral("DROP DATABASE ") + name.toLower()))
+        return true;
+    *error = admin.errorText();
+    return false;
+}
+} // namespace
+
+RemoveOutcome removeYear(Connection& cn, int yearId)
+{
+    RemoveOutcome out;
+    auto fail = [&] {
+        out.result = RemoveResult::Failed;
+        out.errorText = cn.errorText();
+        return out;
+    };
+    if (!cn.ensureOpen())
+        return fail();
+    bool ok = false;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT DataBaseName FROM tbYear WHERE YearId = ?"), {yearId}, &ok);
+    if (!ok)
+        return fail();
+    if (!q.next()) {
+        out.result = RemoveResult::NoRow;
+        return out;
+    }
+    const QString db = ValueText(q.value(0)).trimmed();
+    out.database = db;
+    bool shared = db.isEmpty() || sameName(db, ls().MainDbName) || sameName(db, ls().YearDbName);
+    if (!shared) {
+        const QVariant other = cn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbYear WHERE YearId <> ? AND ")
+                                             + cn.dialect().ciEquals(QStringLiteral("TRIM(DataBaseName)"),
+                                                                     QStringLiteral("TRIM(?)")),
+                                         {yearId, db}, &ok);
+        if (!ok)
+            return fail();
+        shared = other.toInt() > 0;
+    }
+    if (!shared && !databaseThere(db, &out.database)) {
+        out.result = RemoveResult::DataMissing;
+        return out;
+    }
+    {
+        TransactionGuard tr(cn);
+        if (!tr.ok() || !cn.exec(QStringLiteral("DELETE FROM tbYear WHERE YearId = ?"), {yearId}) || !tr.commit())
+            return fail();
+    }
+    out.result = RemoveResult::Deleted;
+    if (!shared && !dropDatabase(db, &out.errorText))
+        out.result = RemoveResult::DatabaseKept;
+    return out;
+}
+
+} // namespace years

@@ -1,0 +1,44 @@
+#pragma once
+// "New Year Process": adds the year that follows the current one for the
+// logged-in company, on the database of the year before. The company and
+// year in use stay as they are.
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmNewYear : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString CName MEMBER CName)
+    Q_PROPERTY(int CCode MEMBER CCode)
+public:
+    explicit frmNewYear(QWidget* parent = nullptr);
+
+    // Set by the main window before the show: the company of the heading.
+    QString CName;
+    int CCode = 0;
+
+    // Runs once, at the first show (or earlier when called).
+    void load();
+    // The dates of the year that follows the year in cmbYear.
+    void proposeYear();
+    void cmdStart_Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void fromDateLeft();
+
+    QLabel* lblCompany;
+    QComboBox* cmbYear;
+    QLineEdit* txtFromDate;
+    QLineEdit* txtToDate;
+    QPushButton* cmdStart;
+    QPushButton* cmdExit;
+    bool m_loaded = false;
+    bool m_fromEdited = false;
+    bool m_proposing = false; // its message box must not propose again
+};

@@ -1,0 +1,423 @@
+// The financial-year windows: the proposal and creation of the following
+// year, the change of company or year of the running program, and the
+// removal of a year.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "admin/AdminWindows.h"
+#include "admin/YearRules.h"
+#include "admin/frmChangeYear.h"
+#include "admin/frmNewYear.h"
+#include "admin/frmRemoveYear.h"
+#include "mainwindow/frmMain.h"
+#include "routines/Dates.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+bool addYear(Connection& c, int id, int co, const QString& finYear, const QString& db = QString())
+{
+    QDate from, to;
+    const int y = finYear.left(4).toInt();
+    from = QDate(y, 4, 1);
+    to = QDate(y + 1, 3, 31);
+    return c.exec(QStringLiteral("INSERT INTO tbYear (YearId, cocode, finyear, FromDate, ToDate, DataBaseName) "
+                                 "VALUES (?, ?, ?, ?, ?, ?)"),
+                  {id, co, finYear, from, to, db.isEmpty() ? ls().MainDbName : db});
+}
+
+int yearCount(Connection& c) { return c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbYear")).toInt(); }
+
+QStringList texts(const QListWidget* l)
+{
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i)
+        out << l->item(i)->text();
+    return out;
+}
+
+void choose(QListWidget* l, const QString& text)
+{
+    const QList<QListWidgetItem*> found = l->findItems(text, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    l->setCurrentItem(found.first());
+}
+
+// A window that the change of year must close.
+class Child : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+} // namespace
+
+class tst_Years : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { WindowRegistry::clear(); }
+
+    void proposal_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("newFrom");
+        QTest::addColumn<QString>("newTo");
+        QTest::newRow("April to March") << "2024-2025" << "01-04-2024" << "31-03-2025" << "01-04-2025" << "31-03-2026";
+        QTest::newRow("calendar year") << "2024-2024" << "01-01-2024" << "31-12-2024" << "01-01-2025" << "31-12-2025";
+        QTest::newRow("leap day") << "2023-2024" << "01-03-2023" << "29-02-2024" << "01-03-2024" << "28-02-2025";
+        QTest::newRow("not a label") << "2024" << "01-04-2024" << "31-03-2025" << "" << "";
+        QTest::newRow("no dates") << "2024-2025" << "" << "" << "" << "";
+    }
+    void proposal()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, newFrom);
+        QFETCH(QString, newTo);
+        const years::Proposal p = years::proposeNextYear(label, ParseDate(from), ParseDate(to));
+        QCOMPARE(p.ok, !newFrom.isEmpty());
+        if (p.ok) {
+            QCOMPARE(FormatDate(p.from), newFrom);
+            QCOMPARE(FormatDate(p.to), newTo);
+            QCOMPARE(years::yearEndFrom(p.from), p.to);
+        }
+    }
+
+    // Old year 2024-2025 gives 01-04-2025 to 31-03-2026, written as one row
+    // on the database of the year before.
+    void newYear_data() { QO_ENGINE_DATA(); }
+    void newYear()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        frmNewYear w;
+        w.setProperty("CName", ls().CompanyName);
+        w.setProperty("CCode", ls().CompanyCode);
+        Ui::ScriptedUi ui;
+        w.load();
+        QCOMPARE(ui.messages(), QStringList());
+        QCOMPARE(w.windowTitle(), QStringLiteral("New Year Process"));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblCompany"))->text(),
+                 QStringLiteral("New Year process for \nTest Stone Crusher"));
+        auto* cmb = w.findChild<QComboBox*>(QStringLiteral("cmbYear"));
+        QCOMPARE(cmb->count(), 1);
+        QCOMPARE(cmb->currentText(), QStringLiteral("2024-2025"));
+        auto* from = w.findChild<QLineEdit*>(QStringLiteral("txtFromDate"));
+        auto* to = w.findChild<QLineEdit*>(QStringLiteral("txtToDate"));
+        QCOMPARE(from->text(), QStringLiteral("01-04-2025"));
+        QCOMPARE(to->text(), QStringLiteral("31-03-2026"));
+        QVERIFY(from->isReadOnly() && to->isReadOnly());
+
+        w.findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
+        QCOMPARE(ui.messages(), QStringList{"New year process completed successfully"});
+        QCOMPARE(ui.last()->title, QStringLiteral("Done"));
+        QCOMPARE(ui.last()->icon, Ui::Icon::Information);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QSqlQuery q = c.query(QStringLiteral("SELECT YearId, cocode, FromDate, ToDate, finyear, DataBaseName, EndYrP, "
+                                             "CloseYrP, EndYrC, CloseYrC FROM tbYear WHERE YearId = 2"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(1).toInt(), 1);
+        QCOMPARE(DateFromDb(q.value(2)), QDate(2025, 4, 1));
+        QCOMPARE(DateFromDb(q.value(3)), QDate(2026, 3, 31));
+        QCOMPARE(q.value(4).toString(), QStringLiteral("2025-2026"));
+        QCOMPARE(q.value(5).toString(), ls().YearDbName);
+        for (int i = 6; i <= 9; ++i)
+            QCOMPARE(q.value(i).toInt(), 0);
+        QCOMPARE(yearCount(c), 2);
+        // the company and year in use stay
+        QCOMPARE(ls().CurrentYearId, 1);
+        QCOMPARE(ls().CurrentFinYear, QStringLiteral("2024-2025"));
+    }
+
+    // A year already there: the message on choosing it; Start writes nothing
+    // and still reports completion.
+    void newYearAlreadyThere()
+    {
+        qotest::TestDb db;
+        QVERIFY(db.ok());
+        QVERIFY(addYear(db.main(), 2, 1, QStringLiteral("2025-2026")));
+        frmNewYear w;
+        Ui::ScriptedUi ui;
+        w.load();
+        QCOMPARE(ui.messages(), QStringList{"New Year Alredy Created.."});
+        QCOMPARE(ui.last()->title, Ui::programTitle());
+        QCOMPARE(ui.last()->buttons, Ui::Buttons::Ok);
+        ui.clear();
+        w.cmdStart_Click();
+        QCOMPARE(ui.messages(), QStringList{"New year process completed successfully"});
+        QCOMPARE(yearCount(db.main()), 2);
+    }
+
+    // The company menu's "New Year Process" gives the window the company.
+    void newYearFromMenu()
+    {
+        qotest::TestDb db;
+        QVERIFY(db.ok());
+        registerAdminWindows();
+        frmMain m;
+        m.quitOnExit = false;
+        Ui::ScriptedUi ui;
+        QString heading;
+        ui.onModal([&](QWidget* w) {
+            auto* ny = qobject_cast<frmNewYear*>(w);
+            if (!ny)
+                return 0;
+            ny->load();
+            heading = ny->findChild<QLabel*>(QStringLiteral("lblCompany"))->text();
+            return 0;
+        });
+        m.findChild<QAction*>(QStringLiteral("mnuComp_5"))->trigger();
+        QCOMPARE(heading, QStringLiteral("New Year process for \nTest Stone Crusher"));
+    }
+
+    // Ids are counted over all companies; an empty table starts at 1; an id
+    // above 32767 cannot be formed.
+    void newYearIds_data() { QO_ENGINE_DATA(); }
+    void newYearIds()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        QVERIFY(c.exec(QStringLiteral("INSERT INTO CompanyMast (ccode, cname) VALUES (2, 'Other')")));
+        QVERIFY(addYear(c, 5, 2, QStringLiteral("2024-2025")));
+        years::NewYearOutcome r = years::createYear(c, 1, QDate(2025, 4, 1), QDate(2026, 3, 31), ls().MainDbName);
+        QVERIFY(r.ok && !r.existed);
+        QCOMPARE(r.yearId, 6);
+        r = years::createYear(c, 1, QDate(2025, 4, 1), QDate(2026, 3, 31), ls().MainDbName);
+        QVERIFY(r.ok && r.existed);
+        QCOMPARE(yearCount(c), 3);
+
+        QVERIFY(c.exec(QStringLiteral("DELETE FROM tbYear")));
+        r = years::createYear(c, 1, QDate(2030, 4, 1), QDate(2031, 3, 31), ls().MainDbName);
+        QCOMPARE(r.yearId, 1);
+
+        QVERIFY(addYear(c, years::kMaxYearId, 2, QStringLiteral("2020-2021")));
+        frmNewYear w;
+        Ui::ScriptedUi ui;
+        w.load();
+        w.cmdStart_Click();
+        QCOMPARE(ui.messages(), QStringList{"Overflow\n6"});
+        QCOMPARE(ui.last()->title, Ui::programTitle());
+        QCOMPARE(w.result(), 0); // the window stays
+        QCOMPARE(yearCount(c), 2);
+    }
+
+    // The change of year refills the login state, reopens the year
+    // connection, sets the caption and closes every other window.
+    void changeYear_data() { QO_ENGINE_DATA(); }
+    void changeYear()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        QVERIFY(c.exec(QStringLiteral("INSERT INTO CompanyMast (ccode, cname, BRmk3, Phone, UperT) "
+                                      "VALUES (2, 'Alpha Metals', 'Subject to jurisdiction', '98 765', 12.5)")));
+        QVERIFY(addYear(c, 2, 1, QStringLiteral("2023-2024")));
+        QVERIFY(addYear(c, 3, 2, QStringLiteral("2022-2023")));
+        QVERIFY(addYear(c, 4, 2, QStringLiteral("2023-2024")));
+
+        frmMain m;
+        m.quitOnExit = false;
+        WindowRegistry::registerWindow(QStringLiteral("frmChild"), [](QWidget* p) { return new Child(p); });
+        WindowRegistry::registerWindow(QStringLiteral("frmChildDialog"), [](QWidget* p) { return new QDialog(p); });
+        QPointer<QWidget> child = m.OpenWindow(QStringLiteral("frmChild"), false);
+        QPointer<QWidget> dialog = m.OpenWindow(QStringLiteral("frmChildDialog"), false);
+        QVERIFY(child && dialog);
+        QCOMPARE(m.mdiArea()->subWindowList().size(), 1);
+
+        frmChangeYear w(&m);
+        auto* companies = w.findChild<QListWidget*>(QStringLiteral("lstCompany"));
+        auto* yearsList = w.findChild<QListWidget*>(QStringLiteral("lstYear"));
+        QCOMPARE(texts(companies), (QStringList{"Alpha Metals", "Test Stone Crusher"}));
+        QCOMPARE(texts(yearsList), (QStringList{"2023-2024", "2022-2023"}));
+        QCOMPARE(yearsList->currentItem()->text(), QStringLiteral("2023-2024"));
+        choose(companies, QStringLiteral("Test Stone Crusher"));
+        QCOMPARE(texts(yearsList), (QStringList{"2024-2025", "2023-2024"}));
+        QCOMPARE(yearsList->currentRow(), 0);
+        choose(yearsList, QStringLiteral("2023-2024"));
+        Ui::ScriptedUi ui;
+        w.findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+        QCOMPARE(ui.messages(), QStringList());
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        const LoginState& s = ls();
+        QCOMPARE(s.CurrentYearId, 2);
+        QCOMPARE(s.CurrentFinYear, QStringLiteral("2023-2024"));
+        QCOMPARE(s.YearCode, QStringLiteral("2324"));
+        QCOMPARE(s.YearLabel, QStringLiteral("23-24"));
+        QCOMPARE(s.FinYearFrom, QDate(2023, 4, 1));
+        QCOMPARE(s.FinYearTo2, QDate(2024, 3, 31));
+        QVERIFY(CnYear().isOpen());
+        QCOMPARE(&CnYear(), &CnMain()); // one database: one connection
+        QCOMPARE(m.windowTitle(), QStringLiteral("Test Stone Crusher - (2023-2024)"));
+        QCOMPARE(m.panel(1)->text(), QStringLiteral("1. Test Stone Crusher - (2023-2024)"));
+        QTRY_VERIFY(child.isNull() || !child->isVisible());
+        QTRY_VERIFY(dialog.isNull() || !dialog->isVisible());
+        QVERIFY(m.mdiArea()->subWindowList().isEmpty() || !m.mdiArea()->subWindowList().first()->isVisible());
+
+        // another company: its values, the listed name, the user left alone
+        ls().LoginUserName = QStringLiteral("admin");
+        frmChangeYear w2(&m);
+        choose(w2.findChild<QListWidget*>(QStringLiteral("lstCompany")), QStringLiteral("Alpha Metals"));
+        w2.cmdOk_Click();
+        QCOMPARE(s.CompanyCode, 2);
+        QCOMPARE(s.CompanyName, QStringLiteral("Alpha Metals"));
+        QCOMPARE(s.CurrentYearId, 4);
+        QCOMPARE(s.BillRemark3, QStringLiteral("Subject to jurisdiction"));
+        QCOMPARE(s.CompanyPhoneLine, QStringLiteral("Phone No.: 98 765"));
+        QCOMPARE(s.CompanyUperT, 12.5);
+        QCOMPARE(s.LoginUserName, QStringLiteral("admin"));
+        QCOMPARE(CnYear().scalar(QStringLiteral("SELECT COUNT(*) FROM tbYear")).toInt(), 4);
+    }
+
+    // A company without years: OK does nothing.
+    void changeYearWithoutYears()
+    {
+        qotest::TestDb db;
+        QVERIFY(db.ok());
+        QVERIFY(db.main().exec(QStringLiteral("INSERT INTO CompanyMast (ccode, cname) VALUES (2, 'Empty Co')")));
+        frmChangeYear w;
+        choose(w.findChild<QListWidget*>(QStringLiteral("lstCompany")), QStringLiteral("Empty Co"));
+        QCOMPARE(w.findChild<QListWidget*>(QStringLiteral("lstYear"))->count(), 0);
+        Ui::ScriptedUi ui;
+        w.cmdOk_Click();
+        QCOMPARE(ui.messages(), QStringList());
+        QCOMPARE(ls().CompanyCode, 1);
+        QCOMPARE(ls().CurrentYearId, 1);
+        QCOMPARE(w.result(), 0);
+    }
+
+    // The year in use is refused; any other year, of another company with the
+    // same label too, is deleted after the question.
+    void removeYear_data() { QO_ENGINE_DATA(); }
+    void removeYear()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        QVERIFY(c.exec(QStringLiteral("INSERT INTO CompanyMast (ccode, cname) VALUES (2, 'Other')")));
+        QVERIFY(addYear(c, 2, 1, QStringLiteral("2023-2024")));
+        QVERIFY(addYear(c, 3, 2, QStringLiteral("2024-2025")));
+        frmRemoveYear w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Remove Year"));
+        auto* companies = w.findChild<QListWidget*>(QStringLiteral("lstCompany"));
+        auto* yearsList = w.findChild<QListWidget*>(QStringLiteral("lstYear"));
+        choose(companies, QStringLiteral("Test Stone Crusher"));
+        QCOMPARE(yearsList->currentItem()->text(), QStringLiteral("2024-2025"));
+        Ui::ScriptedUi ui;
+        w.cmdDelete_Click();
+        QCOMPARE(ui.messages(), QStringList{"You can't delete you working data !!!"});
+        QCOMPARE(ui.last()->title, QStringLiteral("Existing Data"));
+        QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
+        QCOMPARE(yearCount(c), 3);
+
+        ui.clear();
+        choose(yearsList, QStringLiteral("2023-2024"));
+        ui.answer(Ui::Answer::No);
+        w.cmdDelete_Click();
+        QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this record?"});
+        QCOMPARE(ui.last()->title, QStringLiteral("Carefull!!"));
+        QCOMPARE(yearCount(c), 3);
+        ui.clear();
+        w.cmdDelete_Click();
+        QCOMPARE(ui.messages(), (QStringList{"Are you sure you want to delete this record?", "Deleted Successfully"}));
+        QCOMPARE(ui.last()->title, QStringLiteral("Done"));
+        QCOMPARE(texts(yearsList), QStringList{"2024-2025"});
+        QCOMPARE(yearCount(c), 2);
+
+        // the same label in another company is not the year in use
+        ui.clear();
+        choose(companies, QStringLiteral("Other"));
+        QCOMPARE(yearsList->currentItem()->text(), QStringLiteral("2024-2025"));
+        w.cmdDelete_Click();
+        QCOMPARE(ui.messages().last(), QStringLiteral("Deleted Successfully"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbYear WHERE cocode = 2")).toInt(), 0);
+        QVERIFY(CnMain().isOpen());
+
+        // a company without years: Delete does nothing
+        ui.clear();
+        w.cmdDelete_Click();
+        QCOMPARE(ui.messages(), QStringList());
+    }
+
+    // A year's own database is dropped with it; one that another year still
+    // names, or the one in use, stays; a missing one stops the removal.
+    void removeYearDatabase_data() { QO_ENGINE_DATA(); }
+    void removeYearDatabase()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        const QString own = db.dbName() + QStringLiteral("_y2022");
+        const QString shared = db.dbName() + QStringLiteral("_y2021");
+        for (const QString& name : {own, shared})
+            QVERIFY(makeDatabase(name));
+        QVERIFY(addYear(c, 2, 1, QStringLiteral("2022-2023"), own));
+        QVERIFY(addYear(c, 3, 1, QStringLiteral("2021-2022"), shared));
+        QVERIFY(addYear(c, 4, 1, QStringLiteral("2020-2021"), shared));
+        QVERIFY(addYear(c, 5, 1, QStringLiteral("2019-2020"), db.dbName() + QStringLiteral("_gone")));
+        QVERIFY(addYear(c, 6, 1, QStringLiteral("2018-2019")));
+
+        years::RemoveOutcome r = years::removeYear(c, 2);
+        QCOMPARE(int(r.result), int(years::RemoveResult::Deleted));
+        QVERIFY(!databaseThere(own));
+        r = years::removeYear(c, 3);
+        QCOMPARE(int(r.result), int(years::RemoveResult::Deleted));
+        QVERIFY(databaseThere(shared)); // year 4 still names it
+        r = years::removeYear(c, 6);
+        QCOMPARE(int(r.result), int(years::RemoveResult::Deleted));
+        QVERIFY(databaseThere(db.dbName()));
+        QVERIFY(CnMain().isOpen());
+
+        frmRemoveYear w;
+        auto* yearsList = w.findChild<QListWidget*>(QStringLiteral("lstYear"));
+        choose(yearsList, QStringLiteral("2019-2020"));
+        Ui::ScriptedUi ui;
+        w.cmdDelete_Click();
+        QCOMPARE(ui.messages().size(), 2);
+        QVERIFY(ui.messages().last().startsWith(QStringLiteral("Data file not found : ")));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbYear WHERE YearId = 5")).toInt(), 1);
+        QCOMPARE(yearsList->count(), 3);
+        dropDatabase(shared);
+    }
+
+private:
+    static bool isPg() { return ls().DbDriver == QLatin1String("QPSQL"); }
+    // A year database of its own: a data file, or a database on the server.
+    static bool makeDatabase(const QString& name)
+    {
+        if (!isPg()) {
+            QFile file(GetConnectionParams(name).database);
+            return file.open(QIODevice::WriteOnly);
+        }
+        Connection admin;
+        return admin.open(GetConnectionParams(QStringLiteral("postgres")))
+               && admin.exec(QStringLiteral("CREATE DATABASE ") + name.toLower());
+    }
+    static bool databaseThere(const QString& name)
+    {
+        if (!isPg())
+            return QFile::exists(GetConnectionParams(name).database);
+        Connection admin;
+        return admin.open(GetConnectionParams(QStringLiteral("postgres")))
+               && admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name.toLower()}).isValid();
+    }
+    static void dropDatabase(const QString& name)
+    {
+        Connection admin;
+        if (isPg() && admin.open(GetConnectionParams(QStringLiteral("postgres"))))
+            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name.toLower());
+    }
+};
+
+QTEST_MAIN(tst_Years)
+#include "tst_years.moc"
