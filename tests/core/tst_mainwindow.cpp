@@ -154,6 +154,15 @@ private slots:
         QCOMPARE(first, second);
         QCOMPARE(m.mdiArea()->subWindowList().size(), 1);
         QCOMPARE(first->property("CanAdd").toBool(), true);
+        // the window's own Exit leaves no empty frame behind
+        first->close();
+        QTRY_COMPARE(m.mdiArea()->subWindowList().size(), 0);
+        // and the frame's close box takes the window with it
+        QVERIFY(m.OpenWindow(QStringLiteral("frmChallanEntryTerminal"), false));
+        QCOMPARE(made, 2);
+        m.mdiArea()->subWindowList().first()->close();
+        QTRY_COMPARE(m.mdiArea()->subWindowList().size(), 0);
+        QCoreApplication::processEvents();
     }
 
     void windowNotBuiltYet()

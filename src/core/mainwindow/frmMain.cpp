@@ -253,6 +253,8 @@ QWidget* frmMain::OpenWindow(const QString& name, bool modal, const QString& rig
         return w;
     }
     QMdiSubWindow* sub = m_mdi->addSubWindow(w);
+    // A window that closes itself (its own Exit) takes its frame with it.
+    connect(w, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
     w->show();
