@@ -8,6 +8,7 @@
 #include "listmasters/ListMasterWindows.h"
 #include "login/CoreWindows.h"
 #include "lists/ListWindows.h"
+#include "misc/MiscWindows.h"
 #include "settings/frmMsCommPW.h"
 
 void RegisterAllWindows()
@@ -16,6 +17,7 @@ void RegisterAllWindows()
     registerCoreWindows();
     registerAdminWindows();
     registerBackupWindows();
+    registerMiscCoreWindows();
 
     // Record lists and lookups
     registerListWindows();

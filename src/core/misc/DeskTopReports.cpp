@@ -1,0 +1,308 @@
+#include "DeskTopReports.h"
+
+#include "Colors.h"
+#include "Connection.h"
+#include "grid/GridModel.h"
+#include "routines/DataAccess.h"
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace desktop {
+
+const unsigned kRed = 255;
+
+namespace {
+const QString kDbc = QStringLiteral("ROYL");
+constexpr int kMaterialWidth = 650;
+constexpr int kTotalWidth = 700;
+constexpr int kPartyWidth = 2475;
+
+// The period condition on a table alias: its document code and its date.
+QString periodWhere(const Dialect& d, const QString& alias)
+{
+    return d.ciEquals(alias + QStringLiteral(".dbc")) + QStringLiteral(" AND ") + alias + QLatin1Char('.')
+        + d.ident(QStringLiteral("Date")) + QStringLiteral(" BETWEEN ? AND ?");
+}
+
+// Every row of an executed query. Read whole before further queries run on
+// the connection: a server connection keeps only one open result.
+std::vector<QVariantList> allRows(QSqlQuery& q)
+{
+    std::vector<QVariantList> rows;
+    const int n = q.record().count();
+    while (q.next()) {
+        QVariantList r;
+        r.reserve(n);
+        for (int i = 0; i < n; ++i)
+            r << q.value(i);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+QVariantList periodValues(const QDate& from, const QDate& to) { return {kDbc, DateToDb(from), DateToDb(to)}; }
+
+SummaryResult failed(Connection& cn)
+{
+    SummaryResult r;
+    r.error = cn.errorText();
+    return r;
+}
+
+void setHeadings(GridModel& m, const QStringList& headings)
+{
+    m.clearData();
+    m.setCols(int(headings.size()));
+    for (int c = 0; c < headings.size(); ++c)
+        m.setText(0, c, headings[c]);
+}
+
+// The short names of materials, looked up once each.
+class ShortNames {
+public:
+    explicit ShortNames(Connection& cn) : m_cn(cn) {}
+    QString byCode(const QString& code)
+    {
+        return lookup(m_byCode, code, QStringLiteral("icode = ?"), code.toLongLong());
+    }
+    QString byName(const QString& name)
+    {
+        return lookup(m_byName, name, m_cn.dialect().ciEquals(QStringLiteral("iname")), name);
+    }
+
+private:
+    QString lookup(QHash<QString, QString>& cache, const QString& key, const QString& cond, const QVariant& v)
+    {
+        auto it = cache.constFind(key);
+        if (it != cache.constEnd())
+            return *it;
+        const QString s = LookupValue(m_cn, QStringLiteral("imast"), QStringLiteral("SIname"), cond, {v});
+        cache.insert(key, s);
+        return s;
+    }
+    Connection& m_cn;
+    QHash<QString, QString> m_byCode, m_byName;
+};
+
+// The trips of a party: its passes whose number holds no "/".
+bool countTrips(Connection& cn, const QVariant& partyCode, const QDate& from, const QDate& to, qint64* trips)
+{
+    const Dialect& d = cn.dialect();
+    bool ok = false;
+    QVariantList values{partyCode};
+    values += periodValues(from, to);
+    QSqlQuery q = cn.query(QStringLiteral("SELECT rpno FROM royal r WHERE r.Pcode = ? AND ") + periodWhere(d, QStringLiteral("r")),
+                           values, &ok);
+    if (!ok)
+        return false;
+    *trips = 0;
+    while (q.next())
+        if (!q.value(0).toString().contains(QLatin1Char('/')))
+            ++*trips;
+    return true;
+}
+} // namespace
+
+SummaryResult FillPartyMaterial(Connection& cn, const QDate& from, const QDate& to, GridModel& m)
+{
+    const Dialect& d = cn.dialect();
+    setHeadings(m, {QStringLiteral("Party Name")});
+    SummaryResult r;
+    r.widthsTwips = {kPartyWidth};
+    ShortNames shortNames(cn);
+
+    // Columns: the materials sold in the period, in display order.
+    bool ok = false;
+    QSqlQuery mats = cn.query(QStringLiteral("SELECT DISTINCT i.icode, i.OrderNo FROM royal r, imast i WHERE ")
+                                  + periodWhere(d, QStringLiteral("r"))
+                                  + QStringLiteral(" AND r.Icode = i.icode ORDER BY i.OrderNo, i.icode"),
+                              periodValues(from, to), &ok);
+    if (!ok)
+        return failed(cn);
+    QStringList headings{QStringLiteral("Party Name")};
+    for (const QVariantList& mat : allRows(mats)) {
+        headings << shortNames.byCode(ValueText(mat.value(0)));
+        r.widthsTwips.push_back(kMaterialWidth);
+    }
+    headings << QStringLiteral("Total ") << QStringLiteral("Trips");
+    r.widthsTwips.push_back(kTotalWidth);
+    r.widthsTwips.push_back(kTotalWidth);
+    setHeadings(m, headings);
+    const int totalCol = int(headings.size()) - 2;
+    const int tripsCol = totalCol + 1;
+    for (int c = 1; c < headings.size(); ++c)
+        m.setAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+
+    QSqlQuery q = cn.query(QStringLiteral("SELECT SUM(c.Qty) AS totQty, c.Pcode, p.pname, i.iname "
+                                          "FROM royal c, pmast p, imast i WHERE ")
+                               + periodWhere(d, QStringLiteral("c"))
+                               + QStringLiteral(" AND c.Pcode = p.pcode AND c.Icode = i.icode "
+                                                "GROUP BY c.Pcode, p.pname, i.iname ORDER BY p.pname, i.iname"),
+                           periodValues(from, to), &ok);
+    if (!ok)
+        return failed(cn);
+
+    std::vector<Decimal> colTotals(headings.size());
+    Decimal grandTotal;
+    qint64 totalTrips = 0;
+    const QColor red = Colors::fromOleColor(kRed);
+
+    const std::vector<QVariantList> rows = allRows(q);
+    for (size_t i = 0; i < rows.size();) {
+        const QString party = rows[i].value(2).toString();
+        const QVariant partyCode = rows[i].value(1);
+        int row = -1;
+        Decimal partyTotal;
+        for (; i < rows.size() && rows[i].value(2).toString() == party; ++i) {
+            const Decimal qty = Decimal::fromVariant(rows[i].value(0));
+            if (qty.isZero())
+                continue;
+            if (row < 0)
+                row = m.addRow({party});
+            const QString name = shortNames.byName(rows[i].value(3).toString());
+            for (int c = 1; c < totalCol; ++c) {
+                if (m.text(0, c) != name)
+                    continue;
+                m.setText(row, c, FormatQty(qty));
+                colTotals[c] += qty;
+            }
+            partyTotal += qty;
+            grandTotal += qty;
+        }
+        if (row < 0 || partyTotal.isZero())
+            continue;
+        m.setText(row, totalCol, FormatQty(partyTotal));
+        m.setForeColor(row, tripsCol, red);
+        qint64 trips = 0;
+        if (!countTrips(cn, partyCode, from, to, &trips))
+            return failed(cn);
+        if (trips > 0) {
+            m.setText(row, tripsCol, Format(trips, u"#####"));
+            totalTrips += trips;
+        }
+    }
+
+    const int total = m.addRow({QStringLiteral("Total ")});
+    for (int c = 1; c < int(headings.size()); ++c)
+        m.setText(total, c, FormatQty(colTotals[c]));
+    if (!grandTotal.isZero())
+        m.setText(total, totalCol, FormatQty(grandTotal));
+    if (totalTrips != 0)
+        m.setText(total, tripsCol, Format(totalTrips, u"######"));
+    m.setCellData(total, 0, QStringLiteral("Line"));
+    m.setRowForeColor(total, red);
+    r.rules.push_back({total, 0, tripsCol, true, true});
+    m.addRow({});
+    r.ok = true;
+    return r;
+}
+
+Decimal RateOf(Connection& cn, int partyCode, int materialCode, const QString& ratePer, const QDate& month)
+{
+    const Dialect& d = cn.dialect();
+    const QString base = QStringLiteral("SELECT Rate FROM RATEMAST WHERE PCODE = ? AND icode = ? AND ")
+        + d.ciEquals(QStringLiteral("RatePer"));
+    const QString newest = QStringLiteral(" ORDER BY ") + d.ident(QStringLiteral("date")) + QStringLiteral(" DESC")
+        + d.limit(1);
+    bool ok = false;
+    QSqlQuery q = cn.query(base + QStringLiteral(" AND ") + d.ident(QStringLiteral("date"))
+                               + QStringLiteral(" BETWEEN ? AND ?") + newest,
+                           {partyCode, materialCode, ratePer, DateToDb(FirstDayOfMonth(month)),
+                            DateToDb(LastDayOfMonth(month))},
+                           &ok);
+    if (ok && q.next())
+        return Decimal::fromVariant(q.value(0));
+    q = cn.query(base + newest, {partyCode, materialCode, ratePer}, &ok);
+    if (ok && q.next())
+        return Decimal::fromVariant(q.value(0));
+    return {};
+}
+
+SummaryResult FillPartyRates(Connection& cn, const QDate& from, const QDate& to, GridModel& m)
+{
+    const Dialect& d = cn.dialect();
+    setHeadings(m, {QStringLiteral("Party Name"), QStringLiteral("Material"), QStringLiteral("Qty(Ton)"),
+                    QStringLiteral("Rate"), QStringLiteral("Amount")});
+    SummaryResult r;
+    bool ok = false;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT SUM(c.Qty) AS grtqty, c.Pcode, a.pname, c.Icode, b.iname, c.rateper "
+                                          "FROM royal c, pmast a, imast b WHERE ")
+                               + periodWhere(d, QStringLiteral("c"))
+                               + QStringLiteral(" AND a.pcode = c.Pcode AND b.icode = c.Icode "
+                                                "GROUP BY c.Pcode, a.pname, c.Icode, b.iname, c.rateper "
+                                                "ORDER BY a.pname, b.iname, c.rateper"),
+                           periodValues(from, to), &ok);
+    if (!ok)
+        return failed(cn);
+
+    Decimal totalQty, totalAmount;
+    const std::vector<QVariantList> rows = allRows(q);
+    for (size_t i = 0; i < rows.size();) {
+        const QString party = rows[i].value(2).toString();
+        Decimal partyQty;
+        int lastRow = -1;
+        for (; i < rows.size() && rows[i].value(2).toString() == party; ++i) {
+            const QVariantList& v = rows[i];
+            const Decimal qty = Decimal::fromVariant(v.value(0));
+            if (qty <= Decimal())
+                continue;
+            const Decimal rate = RateOf(cn, v.value(1).toInt(), v.value(3).toInt(), ValueText(v.value(5)), from);
+            const Decimal amount = rate * qty;
+            lastRow = m.addRow({lastRow < 0 ? party : QString(), v.value(4).toString(), FormatQty(qty),
+                                FormatAmount(rate), FormatAmount(amount)});
+            partyQty += qty;
+            totalQty += qty;
+            totalAmount += amount;
+        }
+        if (lastRow >= 0 && !partyQty.isZero())
+            r.rules.push_back({lastRow, 0, 4, false, true});
+    }
+
+    if (!totalQty.isZero()) {
+        const int row = m.addRow({QStringLiteral("Grand Total"), QString(), FormatQty(totalQty), QString(),
+                                  FormatAmount(totalAmount)});
+        m.setCellData(row, 0, QStringLiteral("Line"));
+        m.setRowBold(row, true);
+        r.rules.push_back({row, 0, 4, true, true});
+    }
+    r.ok = true;
+    return r;
+}
+
+SummaryResult FillPasses(Connection& cn, const QDate& from, const QDate& to, GridModel& m)
+{
+    const Dialect& d = cn.dialect();
+    setHeadings(m, {QStringLiteral("Chl.No"), QStringLiteral("Date"), QStringLiteral("Party"), QStringLiteral("Site"),
+                    QStringLiteral("Material"), QStringLiteral("Qty"), QStringLiteral("V.No")});
+    SummaryResult r;
+    bool ok = false;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT d.rpno, d.invno, d.") + d.ident(QStringLiteral("Date"))
+                               + QStringLiteral(", d.Qty, p.pname, b.iname, d.Place, d.TrNo "
+                                                "FROM royal d LEFT JOIN imast b ON b.icode = d.Icode "
+                                                "LEFT JOIN pmast p ON p.pcode = d.Pcode WHERE ")
+                               + periodWhere(d, QStringLiteral("d")) + QStringLiteral(" ORDER BY d.invno, d.Id"),
+                           periodValues(from, to), &ok);
+    if (!ok)
+        return failed(cn);
+    Decimal total;
+    while (q.next()) {
+        const Decimal qty = Decimal::fromVariant(q.value(3));
+        m.addRow({q.value(0).toString(), DateFromDb(q.value(2)).toString(QStringLiteral("dd-MM-yy")),
+                  q.value(4).toString(), q.value(6).toString(), q.value(5).toString(), FormatAmount(qty),
+                  q.value(7).toString()});
+        total += qty;
+    }
+    if (!total.isZero()) {
+        const int row = m.addRow({QStringLiteral("Total Sales"), QString(), QString(), QString(), QString(),
+                                  FormatAmount(total)});
+        r.rules.push_back({row, 0, 5, true, true});
+    }
+    r.ok = true;
+    return r;
+}
+
+} // namespace desktop

@@ -1,0 +1,130 @@
+// The desktop service of the message sending on this platform. Opening an
+// address, the cursor, the clipboard and the waits are the toolkit's own;
+// synthetic keys go to a configurable program (setting Programs/SendKeys,
+// run with "keydown"/"keyup" and the key name, or "type" and a text); window
+// search by title, synthetic mouse buttons and the shell's drag-and-drop of
+// files into another program are not available here.
+#include "AppEnv.h"
+#include "WhatsAppMsg.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+namespace mWhatsAppMsg {
+
+namespace {
+constexpr int kKeyProgramMs = 2000;
+
+// Runs the key program with the arguments; false when none is configured or
+// it does not start.
+bool runKeyProgram(const QStringList& args, bool wait)
+{
+    const QString cmd = AppEnv::registry()->value(QStringLiteral("Programs/SendKeys")).toString().trimmed();
+    QStringList parts = QProcess::splitCommand(cmd);
+    if (parts.isEmpty())
+        return false;
+    const QString program = parts.takeFirst();
+    if (!wait)
+        return QProcess::startDetached(program, parts + args);
+    QProcess p;
+    p.start(program, parts + args);
+    if (!p.waitForStarted(kKeyProgramMs))
+        return false;
+    p.waitForFinished(kKeyProgramMs);
+    return true;
+}
+} // namespace
+
+bool WhatsAppDesktop::openAddress(const QString& address)
+{
+    return QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+}
+
+bool WhatsAppDesktop::windowExists(const QString& title)
+{
+    // Only this program's own windows can be searched here.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget* w : windows)
+        if (w->isVisible() && w->windowTitle() == title)
+            return true;
+    return false;
+}
+
+void WhatsAppDesktop::sendKeys(const QList<KeyEvent>& events)
+{
+    for (const KeyEvent& e : events)
+        if (!runKeyProgram({e.down ? QStringLiteral("keydown") : QStringLiteral("keyup"), e.key}, true))
+            return;
+}
+
+void WhatsAppDesktop::shellSendKeys(const QString& keys, bool wait)
+{
+    runKeyProgram({QStringLiteral("type"), keys}, wait);
+}
+
+void WhatsAppDesktop::leftButton(bool) {}
+
+void WhatsAppDesktop::setCursorPos(const QPoint& p) { QCursor::setPos(p); }
+
+void WhatsAppDesktop::hideCursor(bool hidden)
+{
+    if (hidden)
+        QApplication::setOverrideCursor(Qt::BlankCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+QRect WhatsAppDesktop::foregroundWindowRect()
+{
+    if (const QWidget* w = QApplication::activeWindow())
+        return w->frameGeometry();
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        return s->geometry();
+    return {};
+}
+
+QPointer<QWidget> WhatsAppDesktop::activeWindow() { return QApplication::activeWindow(); }
+
+void WhatsAppDesktop::activate(QWidget* w)
+{
+    if (!w)
+        return;
+    w->raise();
+    w->activateWindow();
+}
+
+void WhatsAppDesktop::putImageOnClipboard(const QImage& image)
+{
+    QClipboard* c = QGuiApplication::clipboard();
+    c->clear();
+    c->setImage(image);
+}
+
+bool WhatsAppDesktop::dragDropFiles(const QStringList&) { return false; }
+
+void WhatsAppDesktop::wait(int milliseconds)
+{
+    // A monotonic clock: the wait ends on time also across midnight.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < milliseconds) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+}
+
+void WhatsAppDesktop::startDropTimer(int milliseconds)
+{
+    QTimer::singleShot(milliseconds, qApp, [] { DropTimerProc(); });
+}
+
+} // namespace mWhatsAppMsg

@@ -1,0 +1,335 @@
+// The dashboard: its three summaries of the ROYL sales of a period, the date
+// checks, the activation, the print buttons and the per-company rights.
+#include "Connection.h"
+#include "LoginState.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "grid/GridModel.h"
+#include "misc/CompanyRights.h"
+#include "misc/DeskTopReports.h"
+#include "misc/RuledGrid.h"
+#include "misc/frmDeskTop.h"
+#include "routines/Dates.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+#include <QtTest>
+
+using desktop::GridRule;
+
+namespace {
+const QDate kFrom(2024, 5, 1);
+const QDate kTo(2024, 5, 31);
+
+bool addParty(Connection& c, int code, const QString& name)
+{
+    return c.exec(QStringLiteral("INSERT INTO pmast (pcode, pname) VALUES (?, ?)"), {code, name});
+}
+bool addMaterial(Connection& c, int code, const QString& name, const QString& shortName, int order)
+{
+    return c.exec(QStringLiteral("INSERT INTO imast (icode, iname, SIname, OrderNo) VALUES (?, ?, ?, ?)"),
+                  {code, name, shortName, order});
+}
+bool addPass(Connection& c, int id, const QString& dbc, const QDate& d, const QString& invno, const QString& rpno,
+             int party, int material, const QString& qty, const QString& place = QString(),
+             const QString& truck = QString())
+{
+    return c.exec(QStringLiteral("INSERT INTO royal (Id, dbc, Date, invno, rpno, Pcode, Icode, Qty, rateper, Place, "
+                                 "TrNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'T', ?, ?)"),
+                  {id, dbc, DateToDb(d), invno, rpno, party, material, qty, place, truck});
+}
+bool addRate(Connection& c, int party, int material, const QDate& d, const QString& rate)
+{
+    return c.exec(QStringLiteral("INSERT INTO RATEMAST (PCODE, icode, RatePer, date, Rate) VALUES (?, ?, 'T', ?, ?)"),
+                  {party, material, DateToDb(d), rate});
+}
+
+// Alpha buys 20mm (twice, one pass numbered with "/") and 40mm; Beta buys
+// dust, whose short name is that of 20mm; Gamma's only pass weighs nothing.
+bool seed(Connection& c)
+{
+    const QDate d(2024, 5, 10);
+    return addParty(c, 1, QStringLiteral("Alpha")) && addParty(c, 2, QStringLiteral("Beta"))
+        && addParty(c, 3, QStringLiteral("Gamma")) && addMaterial(c, 10, QStringLiteral("Metal 20mm"), "20MM", 2)
+        && addMaterial(c, 11, QStringLiteral("Metal 40mm"), "40MM", 1)
+        && addMaterial(c, 12, QStringLiteral("Dust"), "20MM", 3)
+        && addPass(c, 1, "ROYL", d, "0001", "101", 1, 10, "5.5", "Site A", "GJ01")
+        && addPass(c, 2, "ROYL", d.addDays(1), "0002", "102/A", 1, 10, "4.5")
+        && addPass(c, 3, "ROYL", d.addDays(2), "0003", "103", 1, 11, "3")
+        && addPass(c, 4, "ROYL", d.addDays(3), "0004", "104", 2, 12, "2")
+        && addPass(c, 5, "ROYL", d.addDays(4), "0005", "105", 3, 11, "0")
+        // another document code and another month stay out
+        && addPass(c, 6, "SALE", d, "0006", "106", 1, 10, "50")
+        && addPass(c, 7, "ROYL", QDate(2024, 6, 2), "0007", "107", 1, 10, "70")
+        && addRate(c, 1, 10, QDate(2024, 5, 10), "100") && addRate(c, 1, 10, QDate(2024, 6, 1), "120")
+        && addRate(c, 1, 11, QDate(2023, 1, 1), "50") && addRate(c, 1, 11, QDate(2024, 1, 1), "60");
+}
+
+QStringList row(const GridModel& m, int r)
+{
+    QStringList out;
+    for (int c = 0; c < m.cols(); ++c)
+        out << m.text(r, c);
+    return out;
+}
+
+// Stands in for the grid printing window.
+class PrintStandIn : public QDialog {
+public:
+    explicit PrintStandIn(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("frmPrintOption")); }
+};
+} // namespace
+
+class tst_DeskTopWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { WindowRegistry::clear(); }
+
+    void emptyPeriod_data() { QO_ENGINE_DATA(); }
+    void emptyPeriod()
+    {
+        QO_ENGINE_DB(db);
+        GridModel m1, m2, m3;
+        const auto r1 = desktop::FillPartyMaterial(db.main(), kFrom, kTo, m1);
+        QVERIFY2(r1.ok, qPrintable(r1.error));
+        QCOMPARE(row(m1, 0), (QStringList{"Party Name", "Total ", "Trips"}));
+        QCOMPARE(m1.rows(), 3);
+        QCOMPARE(row(m1, 1), (QStringList{"Total ", "0.000", "0.000"}));
+        QCOMPARE(row(m1, 2), (QStringList{"", "", ""}));
+        QVERIFY(desktop::FillPartyRates(db.main(), kFrom, kTo, m2).ok);
+        QCOMPARE(m2.rows(), 1);
+        QVERIFY(desktop::FillPasses(db.main(), kFrom, kTo, m3).ok);
+        QCOMPARE(m3.rows(), 1);
+    }
+
+    void partyMaterialSummary_data() { QO_ENGINE_DATA(); }
+    void partyMaterialSummary()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(seed(db.main()));
+        GridModel m;
+        const auto r = desktop::FillPartyMaterial(db.main(), kFrom, kTo, m);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(row(m, 0), (QStringList{"Party Name", "40MM", "20MM", "20MM", "Total ", "Trips"}));
+        QCOMPARE(r.widthsTwips, (std::vector<int>{2475, 650, 650, 650, 700, 700}));
+        // the pass "102/A" is summed but is no trip; Gamma weighs nothing: no row
+        QCOMPARE(row(m, 1), (QStringList{"Alpha", "3.000", "10.000", "10.000", "13.000", "2"}));
+        QCOMPARE(row(m, 2), (QStringList{"Beta", "", "2.000", "2.000", "2.000", "1"}));
+        QCOMPARE(row(m, 3), (QStringList{"Total ", "3.000", "12.000", "12.000", "15.000", "3"}));
+        QCOMPARE(m.rows(), 5);
+        QCOMPARE(m.foreColor(1, 5), QColor(Qt::red));
+        QCOMPARE(m.foreColor(3, 2), QColor(Qt::red));
+        QCOMPARE(m.cellData(3, 0).toString(), QStringLiteral("Line"));
+        QCOMPARE(r.rules, (std::vector<GridRule>{{3, 0, 5, true, true}}));
+        QCOMPARE(m.alignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    }
+
+    void partyRatesSummary_data() { QO_ENGINE_DATA(); }
+    void partyRatesSummary()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(seed(db.main()));
+        GridModel m;
+        const auto r = desktop::FillPartyRates(db.main(), kFrom, kTo, m);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(row(m, 0), (QStringList{"Party Name", "Material", "Qty(Ton)", "Rate", "Amount"}));
+        // the rate of the from date's month; else the newest; else none
+        QCOMPARE(row(m, 1), (QStringList{"Alpha", "Metal 20mm", "10.000", "100.00", "1000.00"}));
+        QCOMPARE(row(m, 2), (QStringList{"", "Metal 40mm", "3.000", "60.00", "180.00"}));
+        QCOMPARE(row(m, 3), (QStringList{"Beta", "Dust", "2.000", "0.00", "0.00"}));
+        QCOMPARE(row(m, 4), (QStringList{"Grand Total", "", "15.000", "", "1180.00"}));
+        QCOMPARE(m.rows(), 5);
+        QVERIFY(m.bold(4, 0));
+        QCOMPARE(m.cellData(4, 0).toString(), QStringLiteral("Line"));
+        QCOMPARE(r.rules, (std::vector<GridRule>{{2, 0, 4, false, true}, {3, 0, 4, false, true}, {4, 0, 4, true, true}}));
+    }
+
+    void passList_data() { QO_ENGINE_DATA(); }
+    void passList()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(seed(db.main()));
+        GridModel m;
+        const auto r = desktop::FillPasses(db.main(), kFrom, kTo, m);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(m.rows(), 7);
+        QCOMPARE(row(m, 1), (QStringList{"101", "10-05-24", "Alpha", "Site A", "Metal 20mm", "5.50", "GJ01"}));
+        QCOMPARE(row(m, 5), (QStringList{"105", "14-05-24", "Gamma", "", "Metal 40mm", "0.00", ""}));
+        QCOMPARE(row(m, 6), (QStringList{"Total Sales", "", "", "", "", "15.00", ""}));
+        QCOMPARE(r.rules, (std::vector<GridRule>{{6, 0, 5, true, true}}));
+    }
+
+    void windowRefreshAndDateChecks()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(seed(db.main()));
+        Ui::ScriptedUi ui;
+        frmDeskTop w;
+        auto* from = w.findChild<QLineEdit*>(QStringLiteral("txtFDate"));
+        auto* to = w.findChild<QLineEdit*>(QStringLiteral("txtTDate"));
+        auto* g1 = w.findChild<RuledGrid*>(QStringLiteral("grdReport1"));
+        auto* g2 = w.findChild<RuledGrid*>(QStringLiteral("grdReport2"));
+        auto* g3 = w.findChild<RuledGrid*>(QStringLiteral("grdReport"));
+        QVERIFY(from && to && g1 && g2 && g3);
+        QCOMPARE(g1->textMatrix(0, 0), QStringLiteral("Party Name"));
+        QCOMPARE(g2->colWidthTwips(0), 3405);
+
+        from->setText(QStringLiteral("01-05-2024"));
+        to->setText(QStringLiteral("31-05-2024"));
+        w.findChild<QToolButton*>(QStringLiteral("cmdDetails"))->click();
+        QVERIFY(ui.messages().isEmpty());
+        QCOMPARE(g1->rows(), 5);
+        QCOMPARE(g2->rows(), 5);
+        QCOMPARE(g3->rows(), 7);
+        QCOMPARE(g1->rules().size(), size_t(1));
+
+        // a from date outside the year: its message, the grids as they were
+        from->setText(QStringLiteral("01-05-2023"));
+        QVERIFY(!w.FillDeskTopReports());
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(ui.last()->title, QStringLiteral("Invalid Date"));
+        QCOMPARE(g1->rows(), 5);
+        QCOMPARE(g3->rows(), 7);
+        // the from date is checked first
+        to->setText(QStringLiteral("31-13-2024"));
+        ui.clear();
+        QVERIFY(!w.FillDeskTopReports());
+        QCOMPARE(ui.last()->title, QStringLiteral("Invalid Date"));
+        from->setText(QStringLiteral("01-05-2024"));
+        ui.clear();
+        QVERIFY(!w.FillDeskTopReports());
+        QCOMPARE(ui.messages(), QStringList{QStringLiteral("Enter Valid Date")});
+    }
+
+    void activationSetsTodayAndRefreshes()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const QDate today = QDate::currentDate();
+        ls().FinYearFrom = today.addMonths(-1);
+        ls().FinYearTo = today.addMonths(1);
+        QVERIFY(addParty(db.main(), 1, QStringLiteral("Alpha")) && addMaterial(db.main(), 10, "Metal", "M", 1)
+                && addPass(db.main(), 1, "ROYL", today, "1", "1", 1, 10, "7"));
+        Ui::ScriptedUi ui;
+        QMainWindow main;
+        auto* mdi = new QMdiArea(&main);
+        main.setCentralWidget(mdi);
+        main.resize(1200, 800);
+        main.show();
+        auto* w = new frmDeskTop;
+        QMdiSubWindow* sub = mdi->addSubWindow(w);
+        sub->show();
+        mdi->setActiveSubWindow(nullptr);
+        mdi->setActiveSubWindow(sub);
+        auto* from = w->findChild<QLineEdit*>(QStringLiteral("txtFDate"));
+        auto* g1 = w->findChild<RuledGrid*>(QStringLiteral("grdReport1"));
+        QCOMPARE(from->text(), FormatDate(today));
+        QCOMPARE(g1->textMatrix(1, 0), QStringLiteral("Alpha"));
+        QVERIFY(sub->windowFlags().testFlag(Qt::FramelessWindowHint));
+        // along the right-hand side of the main window
+        QVERIFY(sub->geometry().right() < mdi->viewport()->width());
+        QVERIFY(sub->geometry().left() > mdi->viewport()->width() / 3);
+
+        // a chosen period lasts until the window is left
+        from->setText(QStringLiteral("01-01-2000"));
+        w->Form_Activate();
+        QCOMPARE(from->text(), FormatDate(today));
+        QVERIFY(ui.messages().isEmpty());
+
+        QPointer<QMdiSubWindow> guard(sub);
+        w->findChild<QToolButton*>(QStringLiteral("cmdClose"))->click();
+        QVERIFY(!w->isVisible());
+        QVERIFY(!guard || !guard->isVisible());
+    }
+
+    void printButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("grid");
+        QTest::newRow("1") << "cmdPrint1" << "grdReport1";
+        QTest::newRow("2") << "cmdPrint2" << "grdReport2";
+        QTest::newRow("3") << "cmdPrint3" << "grdReport";
+    }
+    void printButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, grid);
+        WindowRegistry::add<PrintStandIn>("frmPrintOption");
+        Ui::ScriptedUi ui;
+        frmDeskTop w;
+        w.findChild<QLineEdit*>(QStringLiteral("txtFDate"))->setText(QStringLiteral("01-05-2024"));
+        w.findChild<QLineEdit*>(QStringLiteral("txtTDate"))->setText(QStringLiteral("31-05-2024"));
+        QObject* handed = nullptr;
+        QString report, title;
+        ui.onModal([&](QWidget* p) {
+            handed = p->property("grd").value<QObject*>();
+            report = p->property("Report").toString();
+            title = p->property("ReportTitle").toString();
+            return int(QDialog::Accepted);
+        });
+        w.findChild<QToolButton*>(button)->click();
+        QVERIFY(handed);
+        QCOMPARE(handed->objectName(), grid);
+        QCOMPARE(report, QStringLiteral("frmDeskTop"));
+        QCOMPARE(title, QStringLiteral("From : 01-05-2024 To : 31-05-2024"));
+    }
+
+    void companyRights_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<int>("company");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("del");
+        QTest::newRow("user 1") << 1 << 1 << "mnuNone" << true << true << true;
+        QTest::newRow("own company") << 2 << 1 << "mnuTest" << true << false << true;
+        QTest::newRow("other company") << 2 << 2 << "mnuTest" << false << false << false;
+        QTest::newRow("module without AED") << 2 << 1 << "mnuPlain" << false << false << false;
+        QTest::newRow("no module") << 2 << 1 << "mnuNone" << false << false << false;
+    }
+    void companyRights()
+    {
+        QFETCH(int, user);
+        QFETCH(int, company);
+        QFETCH(QString, menu);
+        QFETCH(bool, add);
+        QFETCH(bool, edit);
+        QFETCH(bool, del);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Connection& c = db.main();
+        const Dialect& d = c.dialect();
+        const QString module = QStringLiteral("INSERT INTO tbModule (ModuleId, ModuleName, Menu_Name, %1, AED) "
+                                              "VALUES (?, ?, ?, ?, ?)")
+                                   .arg(d.ident(QStringLiteral("Index")));
+        QVERIFY(c.exec(module, {9001, "Test", "mnuTest", 3, 1}));
+        QVERIFY(c.exec(module, {9002, "Plain", "mnuPlain", 3, 0}));
+        const QString rights = QStringLiteral("INSERT INTO tbUserRights (UserId, ModuleId, CoCode, %1, %2, %3) "
+                                              "VALUES (?, ?, ?, ?, ?, ?)")
+                                   .arg(d.ident(QStringLiteral("Add")), d.ident(QStringLiteral("Edit")),
+                                        d.ident(QStringLiteral("Delete")));
+        QVERIFY(c.exec(rights, {2, 9001, 1, 1, 0, 1}));
+        QVERIFY(c.exec(rights, {2, 9002, 1, 1, 1, 1}));
+        ls().LoginUserId = user;
+        ls().CompanyCode = company;
+        frmDeskTop w;
+        w.setProperty("CanEdit", true);
+        ApplyCompanyUserRights(menu, 3, &w);
+        QCOMPARE(w.property("CanAdd").toBool(), add);
+        QCOMPARE(w.property("CanEdit").toBool(), edit);
+        QCOMPARE(w.property("CanDelete").toBool(), del);
+        QCOMPARE(w.CanAdd, add);
+        QCOMPARE(w.CanDelete, del);
+    }
+};
+
+QTEST_MAIN(tst_DeskTopWindow)
+#include "tst_desktop_window.moc"
