@@ -10,6 +10,8 @@
 #include "lists/ListWindows.h"
 #include "misc/MiscWindows.h"
 #include "settings/frmMsCommPW.h"
+#include "challan/ChallanWindows.h"
+#include "inward/InwardWindows.h"
 
 void RegisterAllWindows()
 {
@@ -33,4 +35,6 @@ void RegisterAllWindows()
 
     // Weighbridge
     WindowRegistry::add<frmMsCommPW>("frmMsCommPW");
+    registerChallanWindows();
+    registerInwardWindows();
 }

@@ -1,0 +1,51 @@
+#pragma once
+// What the challan window brings back from earlier weighings: the truck's
+// newest challan (party, material, driver, tare...), the party's newest
+// challan (place and delivery address), and the rates of a party and
+// material. No widgets.
+#include "routines/Decimal.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class Connection;
+
+namespace challan {
+
+// Where the names of the party and material keys of a challan are found:
+// the server masters online, the local copies offline.
+struct MasterJoin {
+    QString partyTable, partyKey, partyName;
+    QString itemTable, itemKey, itemName;
+
+    static MasterJoin server(); // PartyMaster/ItemMaster by Id, Name
+    static MasterJoin local();  // PartyMaster by Pcode, Pname; ItemMaster by Icode, Iname
+};
+
+struct TruckHistory {
+    QString vhlType, driver, licNo, transName, party, material, place;
+    Decimal tare;
+};
+// The truck's newest challan of any year (by date, then key); the party and
+// material names are empty when their master rows are gone.
+std::optional<TruckHistory> lastChallanOfTruck(Connection& cn, const MasterJoin& join, const QString& truck);
+
+struct PartyHistory {
+    QString place, delAddress, village, district, taluka;
+};
+// The party's newest challan of any year.
+std::optional<PartyHistory> lastChallanOfParty(Connection& cn, int partyKey);
+
+struct Rates {
+    Decimal rate, diffRate;
+};
+// The newest weighing of any document code and year of the party and
+// material with a rate above 0.
+std::optional<Rates> ratesFromWeighings(Connection& cn, int partyKey, int itemKey);
+// The newest RateMaster row of the party and material in the challan date's
+// month (any year), else the newest of any date: rate with tax as the rate,
+// rate without tax as the difference rate.
+std::optional<Rates> ratesFromRateMaster(Connection& cn, int partyKey, int itemKey, const QDate& challanDate);
+
+} // namespace challan

@@ -1,0 +1,60 @@
+#pragma once
+// The arithmetic of a delivery challan: net weight and tons from the two
+// weights, the amounts from the rates, the tons beyond the pass, the place as
+// it is stored, and the texts of the checks that go with them. No widgets.
+#include "routines/Decimal.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace challan {
+
+// Net weight and tons from the gross and tare boxes (their numeric values).
+// A net of 0 leaves the tons as they were (tons is nullopt then); a tare
+// taken before the gross gives a negative net and negative tons.
+struct WeightFigures {
+    Decimal net;
+    std::optional<Decimal> tons; // net / 1000 to three decimals
+};
+WeightFigures weightFigures(const QString& gross, const QString& tare);
+
+// Net kilograms as metric tons, three decimals.
+Decimal tonsOf(const Decimal& netKg);
+
+// Amount = rate x pass tons; difference amount = difference rate x (net
+// tons - pass tons).
+struct Amounts {
+    Decimal amount;
+    Decimal diffAmount;
+};
+Amounts amountsOf(const Decimal& rate, const Decimal& diffRate, const Decimal& passTons, const Decimal& netTons);
+
+// The tons beyond the pass, written at the save.
+inline Decimal differenceTons(const Decimal& netTons, const Decimal& passTons) { return netTons - passTons; }
+
+// The site or place as stored: upper case, its first 15 characters.
+QString placeToStore(const QString& typed);
+constexpr int PlaceLength = 15;
+
+// Net tons above 50 are questioned (the save goes on).
+bool tonsNeedCheck(const Decimal& netTons);
+QString tonsCheckMessage(const Decimal& netTons);
+
+// A challan taken into a bill: its bill number is neither "-" nor empty.
+bool isBilled(const QString& invoiceNo);
+QString billedEditMessage();
+QString billedDeleteMessage(const QString& invoiceNo);
+
+// The condition handed to a slip dialog: the year's challans from three days
+// before the challan date to that date. The year code and dates come from
+// the login state and a valid date, never from typed text.
+QString printFilter(const QString& yearCode, const QDate& challanDate, bool lowerYearColumn);
+
+// The design lists of the window.
+const QStringList& vehicleTypes();  // 51 entries, portal code after the dash
+const QStringList& challanTypes();  // "Manual", "Online"
+const QStringList& districtNames(); // the 34 names the offline window keeps
+
+} // namespace challan

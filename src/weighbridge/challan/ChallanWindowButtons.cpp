@@ -1,0 +1,189 @@
+// The challan window's print, report, inward and online pass buttons.
+#include "frmChallanEntryTerminal.h"
+
+#include "ChallanNumbering.h"
+#include "ChallanRules.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "entry/WaitCursor.h"
+#include "mainwindow/frmMain.h"
+#include "routines/DataAccess.h"
+#include "routines/DataChecks.h"
+#include "routines/Dates.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace {
+
+frmMain* mainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<frmMain*>(w))
+            return m;
+    return nullptr;
+}
+
+// Opens a window modeless inside the main window after setting its members.
+void openModeless(const QString& name, const QVariantMap& members)
+{
+    frmMain* main = mainWindow();
+    QWidget* w = WindowRegistry::create(name, main);
+    if (!w)
+        return;
+    for (auto it = members.cbegin(); it != members.cend(); ++it)
+        w->setProperty(it.key().toUtf8().constData(), it.value());
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (main && !qobject_cast<QDialog*>(w)) {
+        QMdiSubWindow* sub = main->mdiArea()->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+    }
+    w->show();
+}
+
+struct PrintMembers {
+    const char* printingName;
+    const char* billType;
+};
+
+PrintMembers printMembers(int button)
+{
+    switch (button) {
+    case 6: return {"Royal5", "Royal5"};
+    case 7: return {"Royal7", "Royal5"};
+    default: return {"Royal", "Royal"};
+    }
+}
+
+} // namespace
+
+bool frmChallanEntryTerminal::printNeedsInternet(int) const { return true; }
+
+QString frmChallanEntryTerminal::printDialog(int button) const
+{
+    switch (button) {
+    case 6: return QStringLiteral("frmWtPrintFormat2");
+    case 7: return QStringLiteral("frmWtPrintFormat3");
+    default: return QStringLiteral("frmWtPrint");
+    }
+}
+
+QString frmChallanEntryTerminal::printFilterText(int button, const QDate& challanDate) const
+{
+    return challan::printFilter(ls().YearCode, challanDate, button != 2);
+}
+
+void frmChallanEntryTerminal::printSlip(int button)
+{
+    if (printNeedsInternet(button) && !CheckInternetConnection())
+        return;
+    QDate date = ParseDate(txtDate->text());
+    if (!date.isValid())
+        date = QDate::currentDate();
+    QWidget* dlg = WindowRegistry::create(printDialog(button), this);
+    if (!dlg)
+        return;
+    const PrintMembers m = printMembers(button);
+    dlg->setProperty("PrintingName", QLatin1String(m.printingName));
+    dlg->setProperty("FileName", QStringLiteral("RoyaltyPass"));
+    dlg->setProperty("BillType", QLatin1String(m.billType));
+    dlg->setProperty("xDbc", QLatin1String(challan::Dbc));
+    dlg->setProperty("strFltr", printFilterText(button, date));
+    dlg->setProperty("InvString", txtInvNo->text());
+    Ui::showModal(dlg);
+    delete dlg;
+    entry().AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("cancel"), Mode, Caption, rs, KeyIsDate, Cn,
+                          button == 7 ? 0 : Module_Id);
+    cmdDelete->setEnabled(ls().SuperSupervisorMode);
+}
+
+void frmChallanEntryTerminal::openReport()
+{
+    closeWindow();
+    openModeless(QStringLiteral("rptWeightBridgeStatementLocal"), {{QStringLiteral("PRBook"), QStringLiteral("RCHL")}});
+}
+
+void frmChallanEntryTerminal::openInward()
+{
+    closeWindow();
+    openModeless(QStringLiteral("frmNewProduction"),
+                 {{QStringLiteral("CanAdd"), true}, {QStringLiteral("CanEdit"), true}, {QStringLiteral("CanDelete"), true}});
+}
+
+handover::PortalLogin frmChallanEntryTerminal::portalLogin() const
+{
+    const LoginState& s = ls();
+    return {s.CompanyWebLink, s.CompanyWebLogin, s.CompanyWebPw, s.CompanyPlace};
+}
+
+QString frmChallanEntryTerminal::partyMobile(const QString& party) const
+{
+    Connection& year = CnYear();
+    return LookupValue(year, QStringLiteral("PartyMaster"), QStringLiteral("MobileNo"),
+                       year.dialect().ciEquals(QStringLiteral("Name")), {party});
+}
+
+void frmChallanEntryTerminal::handOver()
+{
+    if (Mode != Browse)
+        return;
+    if (!handover::royaltyDbExists()) {
+        Ui::MsgBox(handover::royaltyDbMissingMessage());
+        return;
+    }
+    if (!cmbChlnType->currentText().startsWith(QLatin1Char('O'))) {
+        Ui::MsgBox(QStringLiteral("This is Manual Pass Entry"), Ui::Icon::Information, Ui::Buttons::Ok,
+                   QStringLiteral("Manual Pass"));
+        return;
+    }
+    if (txtPassNo->text().trimmed().isEmpty()) {
+        Ui::MsgBox(QStringLiteral("Enter Valid Pass No"), Ui::Icon::Information, Ui::Buttons::Ok,
+                   QStringLiteral("Empty Pass No"));
+        return;
+    }
+    const handover::PortalLogin login = portalLogin();
+    handover::PassData p;
+    p.partyMobile = partyMobile(cmbPcode->currentText());
+    const QString missing = handover::portalCheck(login);
+    if (!missing.isEmpty()) {
+        Ui::MsgBox(missing);
+        return;
+    }
+    p.passTons = txtBTqty->text();
+    p.truck = cmbTruckNo->currentText();
+    p.vhlType = cmbVhlType->currentText();
+    p.km = txtTotalKM->text();
+    p.driver = cmbDriverName->currentText();
+    p.licNo = txtLicNo->text();
+    p.transporter = cmbTransName->currentText();
+    p.sspRange = cmbSSPRange->currentText();
+    p.sspNo = txtSSPNo->text();
+    p.district = cmbDelDist->currentText();
+    p.taluka = cmbTaluka->currentText();
+    p.village = cmbDelVillage->currentText();
+    p.cashParty = cmbCashParty->currentText();
+    p.party = cmbPcode->currentText();
+    p.material = cmbIcode->currentText();
+
+    QString error;
+    bool written = false;
+    {
+        WaitCursor wait;
+        written = handover::writeWeightEntry(handover::rowValues(login, p, QStringLiteral("D")), &error);
+    }
+    if (!written) {
+        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
+        return;
+    }
+    if (!handover::startPassProgram(&error))
+        Ui::MsgBox(error, Ui::Icon::Information);
+}

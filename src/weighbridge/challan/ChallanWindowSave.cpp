@@ -1,0 +1,262 @@
+// The challan window's Add, Edit, Save, Cancel and Delete.
+#include "frmChallanEntryTerminal.h"
+
+#include "ChallanNumbering.h"
+#include "ChallanRules.h"
+#include "ChallanSave.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "Ui.h"
+#include "base/MasterFields.h"
+#include "entry/SqlCond.h"
+#include "routines/DataAccess.h"
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+#include "routines/Validation.h"
+#include "serial/WeightPoller.h"
+#include "xpbutton/XPButton.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTime>
+
+namespace {
+QString nowHHmm() { return QTime::currentTime().toString(QStringLiteral("HH:mm")); }
+
+void stop(const QString& text, const QString& title, QWidget* focus = nullptr)
+{
+    Ui::MsgBox(text, Ui::Icon::Critical, Ui::Buttons::Ok, title);
+    if (focus)
+        focus->setFocus();
+}
+} // namespace
+
+void frmChallanEntryTerminal::showSideButtons()
+{
+    // The mode switch hides every button but Save and Cancel; these stay.
+    for (QWidget* b : {static_cast<QWidget*>(cmdGwt), static_cast<QWidget*>(cmdTWt),
+                       static_cast<QWidget*>(XPButton2), static_cast<QWidget*>(XPButton5),
+                       static_cast<QWidget*>(XPButton6), static_cast<QWidget*>(XPButton7),
+                       static_cast<QWidget*>(cmdInward), static_cast<QWidget*>(cmdRoyalti)})
+        b->show();
+}
+
+void frmChallanEntryTerminal::onAdd()
+{
+    m_poller->tick();
+    m_keptSspRange = cmbSSPRange->currentText();
+    m_keptPlant = cmbPlant->currentText();
+    cmbDelAddress->clear();
+    EntryWindow::onAdd();
+}
+
+void frmChallanEntryTerminal::afterAdd()
+{
+    masters::showInCombo(cmbSSPRange, m_keptSspRange);
+    masters::showInCombo(cmbPlant, m_keptPlant);
+    masters::showInCombo(cmbChlnType, QStringLiteral("Online"));
+    const QString today = FormatDate(QDate::currentDate());
+    txtDate->setText(today);
+    txtGDate->setText(today);
+    txtTDate->setText(today);
+    txtGTime->setText(nowHHmm());
+    txtTTime->setText(nowHHmm());
+    showSideButtons();
+    txtPassNo->clear();
+    cmbTruckNo->setEditText(QString());
+    lblInvoiceNo->setText(QStringLiteral("-"));
+}
+
+void frmChallanEntryTerminal::onEdit()
+{
+    if (lblID->text().isEmpty())
+        return;
+    if (refusesBilled() && challan::isBilled(lblInvoiceNo->text())) {
+        Ui::MsgBox(challan::billedEditMessage());
+        return;
+    }
+    entry().AddEditClick(*this, Mode, Editing, txtGWT, Caption);
+    showSideButtons();
+    txtGDate->setText(FormatDate(QDate::currentDate()));
+    txtGTime->setText(nowHHmm());
+}
+
+void frmChallanEntryTerminal::captureGross()
+{
+    if (Mode == Browse)
+        return;
+    txtGWT->setText(Format(m_poller->capture(), u"######0"));
+}
+
+void frmChallanEntryTerminal::captureTare()
+{
+    if (Mode == Browse)
+        return;
+    txtTWT->setText(Format(m_poller->capture(), u"######0"));
+    onSave();
+}
+
+bool frmChallanEntryTerminal::Save()
+{
+    const Decimal netTons = ValDec(txtPassTon->text());
+    if (challan::tonsNeedCheck(netTons))
+        Ui::MsgBox(challan::tonsCheckMessage(netTons));
+    if (ValDec(txtTWT->text()) <= Decimal(0)) {
+        Ui::MsgBox(QStringLiteral("Enter Tare Weight"), Ui::Icon::Critical);
+        cmdTWt->setFocus();
+        return false;
+    }
+    if (cmbTruckNo->currentText().trimmed().isEmpty()) {
+        stop(QStringLiteral("Select Valid Truck No"), QStringLiteral("Truck No"), cmbTruckNo);
+        return false;
+    }
+    if (cmbIcode->currentText().isEmpty()) {
+        stop(QStringLiteral("Select Valid Item"), QStringLiteral("Item Name"), cmbIcode);
+        return false;
+    }
+    if (cmbPcode->currentText().isEmpty()) {
+        stop(QStringLiteral("Select Valid Party"), QStringLiteral("Party Name"), cmbPcode);
+        return false;
+    }
+    if (!inList(cmbPlant)) {
+        stop(QStringLiteral("Select Valid Plant"), QStringLiteral("Plant Name"), cmbPlant);
+        return false;
+    }
+    if (!inList(cmbPcode)) {
+        stop(QStringLiteral("Select Valid Party"), QStringLiteral("Party Name"), cmbPcode);
+        return false;
+    }
+    if (!inList(cmbIcode)) {
+        stop(QStringLiteral("Select Valid Item"), QStringLiteral("Item Name"), cmbIcode);
+        return false;
+    }
+    if (Mode == Adding)
+        txtInvNo->setText(challan::ChallanNumbering(data()).nextSerial(ls().YearCode));
+    if (IsBlankField(txtInvNo, QStringLiteral("Serial No.")))
+        return false;
+    if (!IsValidDate(txtDate, checksFinancialYear()))
+        return false;
+    const Dialect& d = data().dialect();
+    const SqlCond others(QStringLiteral("Id <> ? AND ") + d.numCast(QStringLiteral("srno")) + QStringLiteral(" = ?"),
+                         {ValInt(lblID->text()), ValInt(txtInvNo->text())});
+    if (entry().CheckDuplicate(Table, Filter && others, QStringLiteral("No."), txtInvNo, Cn))
+        return false;
+
+    challan::ChallanRow row;
+    row.srno = txtInvNo->text();
+    row.date = ParseDate(txtDate->text());
+    row.vehicalNo = cmbTruckNo->currentText();
+    Connection& local = CnLocal();
+    row.vmCid = int(ValInt(LookupValue(local, QStringLiteral("VehicalMasterC"), QStringLiteral("Id"),
+                                       local.dialect().ciEquals(QStringLiteral("Name")), {row.vehicalNo.trimmed()})));
+    row.placeMid = int(ValInt(LookupValue(local, QStringLiteral("PlaceMaster"), QStringLiteral("Id"),
+                                          local.dialect().ciEquals(QStringLiteral("Name")), {cmbPlace->currentText()})));
+    row.partyMid = partyKeyOf(cmbPcode);
+    row.partyName = cmbPcode->currentText();
+    row.plantMid = partyKeyOf(cmbPlant);
+    row.imid = itemKeyOf(cmbIcode);
+    row.itemName = cmbIcode->currentText();
+    row.passNo = txtPassNo->text();
+    row.challanType = cmbChlnType->currentText();
+    row.gross = ValDec(txtGWT->text());
+    row.tare = ValDec(txtTWT->text());
+    row.net = ValDec(txtNWT->text());
+    row.netTon = ValDec(txtPassTon->text());
+    row.passTon = ValDec(txtBTqty->text());
+    row.gwDate = ParseDate(txtGDate->text());
+    row.gwTime = txtGTime->text();
+    row.twDate = ParseDate(txtTDate->text());
+    row.twTime = txtTTime->text();
+    row.invoiceNo = Mode == Adding ? QStringLiteral("-") : lblInvoiceNo->text();
+    row.rate = ValDec(txtRate->text());
+    row.amount = ValDec(txtAmount->text());
+    row.diffRate = ValDec(txtWRate->text());
+    row.diffAmount = ValDec(txtWAmount->text());
+    row.driver = cmbDriverName->currentText();
+    row.licNo = txtLicNo->text();
+    row.transName = cmbTransName->currentText();
+    row.vhlType = cmbVhlType->currentText();
+    row.delAddress = cmbDelAddress->currentText();
+    row.delDist = cmbDelDist->currentText();
+    row.delVillage = cmbDelVillage->currentText();
+    row.delTaluka = cmbTaluka->currentText();
+    row.sspRange = cmbSSPRange->currentText();
+    row.sspNo = txtSSPNo->text();
+    row.place = cmbPlace->currentText();
+    row.totalKm = ValDec(txtTotalKM->text());
+    row.yearId = ls().YearCode;
+
+    const bool adding = Mode == Adding;
+    const int shownId = int(ValInt(lblID->text()));
+    challan::SaveOutcome out;
+    rs.close();
+    const bool saved = saveInTransaction([&](Connection& cn) {
+        out = adding ? challan::insertChallan(cn, row) : challan::updateChallan(cn, shownId, row);
+        if (out.missing) {
+            Ui::MsgBox(QStringLiteral("Some one has Delete this Record or this Record is in Use or may be Some Problem"),
+                       Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Error"));
+            cn.clearError();
+        }
+        return out.ok;
+    });
+    if (!saved)
+        return false;
+    lblID->setText(QString::number(out.id));
+    txtInvNo->setText(out.srno);
+    return true;
+}
+
+void frmChallanEntryTerminal::onSave()
+{
+    if (!Save())
+        return;
+    if (CallFrom == 2) {
+        CallFrom = 0;
+        ls().ViewSelectedId.clear();
+        closeWindow();
+        return;
+    }
+    entry().AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("save"), Mode, Caption, rs, KeyIsDate, Cn,
+                          Module_Id);
+    if (cmdAdd->isVisible() && cmdAdd->isEnabled())
+        cmdAdd->setFocus();
+}
+
+void frmChallanEntryTerminal::onCancel()
+{
+    if (CallFrom == 2) {
+        CallFrom = 0;
+        ls().ViewSelectedId.clear();
+        closeWindow();
+        return;
+    }
+    EntryWindow::onCancel();
+}
+
+void frmChallanEntryTerminal::onDelete()
+{
+    if (lblID->text().isEmpty())
+        return;
+    if (refusesBilled() && challan::isBilled(lblInvoiceNo->text())) {
+        Ui::MsgBox(challan::billedDeleteMessage(lblInvoiceNo->text()), Ui::Icon::Critical, Ui::Buttons::Ok,
+                   QStringLiteral("Challan Delete"));
+        return;
+    }
+    if (entry().DelRecord(*this, Table, KeyField, Filter, Cn))
+        onMove(QStringLiteral("L"));
+}
+
+void frmChallanEntryTerminal::onView()
+{
+    const challan::MasterJoin j = masterJoin();
+    ViewQuery = SqlCond(QStringLiteral("SELECT r.Id, r.srno AS SerialNo, r.PassNo AS ChallanNo, r.SSPNo, "
+                                       "r.Date AS EntryDate, r.VehicalNo, p.%1 AS Party_Name, i.%2 AS Item_Name, "
+                                       "r.NetWeightTon FROM RoyaltyPass r LEFT JOIN %3 p ON p.%4 = r.PartyMid "
+                                       "LEFT JOIN %5 i ON i.%6 = r.Imid WHERE r.dbc = ? AND r.YearId = ? "
+                                       "ORDER BY r.srno DESC")
+                            .arg(j.partyName, j.itemName, j.partyTable, j.partyKey, j.itemTable, j.itemKey),
+                        {QLatin1String(challan::Dbc), ls().YearCode});
+    EntryWindow::onView();
+}

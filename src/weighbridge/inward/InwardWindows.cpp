@@ -1,0 +1,10 @@
+#include "InwardWindows.h"
+
+#include "WindowRegistry.h"
+#include "frmNewProduction.h"
+
+void registerInwardWindows()
+{
+    WindowRegistry::add<frmNewProduction>("frmNewProduction");
+    WindowRegistry::registerDocument(QStringLiteral("ROYL"), QStringLiteral("frmNewProduction"));
+}

@@ -1,0 +1,323 @@
+// The inward window's entry work: Add, Edit, the checks and the save, Cancel
+// and Delete, the weights, and the look-ups when a box is left.
+#include "frmNewProduction.h"
+
+#include "Connection.h"
+#include "InwardRules.h"
+#include "InwardSave.h"
+#include "LoginState.h"
+#include "Ui.h"
+#include "base/MasterFields.h"
+#include "challan/ChallanRules.h"
+#include "lists/frmNHelpOffline.h"
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+#include "routines/Validation.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTime>
+
+namespace {
+
+QString nowTime() { return QTime::currentTime().toString(QStringLiteral("HH:mm")); }
+QString today() { return FormatDate(QDate::currentDate()); }
+
+} // namespace
+
+void frmNewProduction::showWeightButtons()
+{
+    cmdGwt->show();
+    cmdTWt->show();
+}
+
+void frmNewProduction::onAdd()
+{
+    readerTick();
+    const QString mine = cmbMcode->currentText();
+    const QString sspRange = cmbSSPRange->currentText();
+    const QString party = cmbPcode->currentText();
+    const QString material = cmbIcode->currentText();
+
+    EntryWindow::onAdd();
+
+    txtDate->setText(today());
+    masters::showInCombo(cmbSSPRange, sspRange);
+    masters::showInCombo(cmbPcode, party);
+    masters::showInCombo(cmbIcode, material);
+    masters::showInCombo(cmbMcode, mine);
+    cmbTruckNo->setCurrentIndex(-1);
+    cmbTruckNo->clearEditText();
+    txtTTime->setText(nowTime());
+    txtGTime->setText(nowTime());
+    txtTDate->setText(today());
+    txtGDate->setText(today());
+    showWeightButtons();
+    txtPassNo->clear();
+    txtInvNo->setEnabled(false);
+    txtDate->setEnabled(true);
+}
+
+void frmNewProduction::onEdit()
+{
+    if (lblID->text().isEmpty())
+        return;
+    entry().AddEditClick(*this, Mode, Editing, txtGWT, Caption);
+    showWeightButtons();
+    // Editing a pass re-dates its gross weighing.
+    txtGDate->setText(today());
+    txtGTime->setText(nowTime());
+    txtInvNo->setEnabled(ls().SuperSupervisorMode);
+    txtDate->setEnabled(true);
+}
+
+bool frmNewProduction::mineChosen() const
+{
+    const int i = cmbMcode->currentIndex();
+    return i >= 0 && cmbMcode->itemText(i) == cmbMcode->currentText();
+}
+
+int frmNewProduction::listKey(const QComboBox* box, const QString& table, const QString& nameCol,
+                              const QString& keyCol) const
+{
+    const int i = box->currentIndex();
+    const int key = i >= 0 && box->itemText(i) == box->currentText() ? box->itemData(i).toInt() : 0;
+    return inward::keyOrLocal(key, CnLocal(), table, nameCol, keyCol, box->currentText());
+}
+
+bool frmNewProduction::checkBeforeSave()
+{
+    if (IsBlankField(cmbIcode, QStringLiteral("Material Name")))
+        return false;
+    if (IsBlankField(cmbPcode, QStringLiteral("Party Name")))
+        return false;
+    if (!IsValidDate(txtDate, true))
+        return false;
+    if (!mineChosen()) {
+        Ui::MsgBox(QStringLiteral("Select Valid Mines"), Ui::Icon::Critical, Ui::Buttons::Ok,
+                   QStringLiteral("Mines Name"));
+        cmbMcode->setFocus();
+        return false;
+    }
+    if (Val(txtGWT->text()) <= 0) {
+        Ui::MsgBox(QStringLiteral("Gross Weight is Zero"), Ui::Icon::Critical);
+        return false;
+    }
+    if (Mode == Adding) {
+        bool ok = false;
+        const QString serial = inward::InwardNumbering(connection()).nextSerial(ls().YearCode, &ok);
+        if (!ok) {
+            entry().GenerateErr(connection());
+            return false;
+        }
+        txtInvNo->setText(serial);
+    }
+    if (IsBlankField(txtInvNo, QStringLiteral("Serial No.")) || !IsValidDate(txtDate, true))
+        return false;
+    // Serials are compared as numbers: 5 and 000005 are one serial.
+    const Dialect& d = connection().dialect();
+    const SqlCond other(QStringLiteral("Id <> ? AND ") + d.numCast(QStringLiteral("srno")) + QStringLiteral(" = ?"),
+                        {int(ValInt(lblID->text())), ValInt(txtInvNo->text())});
+    if (entry().CheckDuplicate(Table, Filter && other, QStringLiteral("No."), txtInvNo, Cn))
+        return false;
+    return !IsBlankField(txtInvNo, QStringLiteral("Serial No."));
+}
+
+bool frmNewProduction::Save()
+{
+    if (!checkBeforeSave())
+        return false;
+
+    Connection& local = CnLocal();
+    inward::InwardRow row;
+    row.srno = txtInvNo->text().trimmed();
+    row.date = ParseDate(txtDate->text());
+    row.vehicalNo = cmbTruckNo->currentText();
+    row.vmCid = inward::keyOrLocal(0, local, QStringLiteral("VehicalMasterI"), QStringLiteral("Name"),
+                                   QStringLiteral("Id"), row.vehicalNo);
+    row.place = cmbPlace->currentText();
+    row.placeMid = inward::keyOrLocal(0, local, QStringLiteral("PlaceMaster"), QStringLiteral("Name"),
+                                      QStringLiteral("Id"), row.place);
+    row.vhlType = cmbVhlType->currentText();
+    row.partyMid = listKey(cmbPcode, QStringLiteral("PartyMaster"), QStringLiteral("Pname"), QStringLiteral("Pcode"));
+    row.partyName = cmbPcode->currentText();
+    row.imid = listKey(cmbIcode, QStringLiteral("ItemMaster"), QStringLiteral("Iname"), QStringLiteral("Icode"));
+    row.itemName = cmbIcode->currentText();
+    row.mmid = listKey(cmbMcode, QStringLiteral("MinesMaster"), QStringLiteral("Name"), QStringLiteral("Id"));
+    row.passNo = txtPassNo->text();
+    row.gross = ValDec(txtGWT->text());
+    row.tare = ValDec(txtTWT->text());
+    row.net = ValDec(txtNWT->text());
+    row.netTon = ValDec(txtPassTon->text());
+    row.passTon = ValDec(txtBTqty->text());
+    row.gwDate = ParseDate(txtGDate->text());
+    row.gwTime = txtGTime->text();
+    row.twDate = ParseDate(txtTDate->text());
+    row.twTime = txtTTime->text();
+    row.totalKm = ValDec(txtTotalKM->text());
+    row.driver = cmbDriverName->currentText();
+    row.licNo = txtLicNo->text();
+    row.transName = txtTransName->text();
+    row.delDist = cmbDelDist->currentText();
+    row.delVillage = cmbDelVillage->currentText();
+    row.delTaluka = cmbTaluka->currentText();
+    row.sspRange = cmbSSPRange->currentText();
+    row.sspNo = txtSSPNo->text();
+    row.yearId = ls().YearCode;
+
+    const bool adding = Mode == Adding;
+    const int shownId = int(ValInt(lblID->text()));
+    bool missing = false;
+    inward::InwardSaveOutcome out;
+    const bool saved = saveInTransaction([&](Connection& cn) {
+        out = adding ? inward::insertInward(cn, row) : inward::updateInward(cn, shownId, row);
+        missing = out.missing;
+        return out.ok;
+    });
+    if (missing) {
+        Ui::MsgBox(QStringLiteral("Some one has Delete this Record or this Record is in Use or may be Some Problem"),
+                   Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Error"));
+        return false;
+    }
+    if (!saved)
+        return false;
+    lblID->setText(QString::number(out.id));
+    txtInvNo->setText(out.srno);
+    return true;
+}
+
+void frmNewProduction::onSave()
+{
+    if (!Save())
+        return;
+    if (CallFrom == 2) {
+        CallFrom = 0;
+        ls().ViewSelectedId.clear();
+        closeWindow();
+        return;
+    }
+    entry().AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("save"), Mode, Caption, rs, false, Cn,
+                          Module_Id);
+}
+
+void frmNewProduction::onCancel()
+{
+    if (CallFrom == 2) {
+        CallFrom = 0;
+        ls().ViewSelectedId.clear();
+        closeWindow();
+        return;
+    }
+    entry().AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("cancel"), Mode, Caption, rs, false, Cn,
+                          Module_Id);
+}
+
+void frmNewProduction::onDelete()
+{
+    // Nothing is checked beyond the Delete right: an inward pass is never billed.
+    if (lblID->text().isEmpty())
+        return;
+    if (entry().DelRecord(*this, Table, KeyField, Filter, Cn))
+        onMove(QStringLiteral("L"));
+}
+
+void frmNewProduction::recomputeWeights()
+{
+    if (Mode == Browse)
+        return;
+    const challan::WeightFigures f = challan::weightFigures(txtGWT->text(), txtTWT->text());
+    txtNWT->setText(FormatWhole(f.net));
+    if (f.tons) {
+        txtPassTon->setText(FormatQty(*f.tons));
+        txtBTqty->setText(FormatQty(*f.tons));
+    }
+}
+
+void frmNewProduction::truckLeft()
+{
+    if (Mode != Adding || cmbTruckNo->currentText().trimmed().isEmpty())
+        return;
+    const std::optional<inward::TruckHistory> h = inward::lastPassOfTruck(connection(), cmbTruckNo->currentText());
+    if (!h)
+        return;
+    masters::showInCombo(cmbPcode, h->party);
+    masters::showInCombo(cmbIcode, h->material);
+    masters::showInCombo(cmbDriverName, h->driver);
+    txtLicNo->setText(h->licNo);
+    txtTransName->setText(h->transName);
+    cmbPlace->setEditText(h->place);
+    txtTWT->setText(Format(h->tare, u"#####0"));
+    masters::showInCombo(cmbVhlType, h->vhlType);
+}
+
+void frmNewProduction::partyLeft()
+{
+    if (Mode != Adding || cmbPcode->currentIndex() < 0)
+        return;
+    const int key = listKey(cmbPcode, QStringLiteral("PartyMaster"), QStringLiteral("Pname"), QStringLiteral("Pcode"));
+    if (const std::optional<Decimal> km = inward::lastKmOfParty(connection(), key))
+        txtTotalKM->setText(km->toString());
+}
+
+void frmNewProduction::mineLeft()
+{
+    if (Mode != Adding || cmbMcode->currentIndex() < 0)
+        return;
+    txtPassNo->clear();
+    const int key = listKey(cmbMcode, QStringLiteral("MinesMaster"), QStringLiteral("Name"), QStringLiteral("Id"));
+    txtPassNo->setText(inward::InwardNumbering(connection()).nextPassNo(key));
+}
+
+void frmNewProduction::sspRangeLeft()
+{
+    if (Mode != Adding)
+        return;
+    txtSSPNo->clear();
+    txtSSPNo->setText(inward::InwardNumbering(connection()).nextSspNo(cmbSSPRange->currentText()));
+}
+
+void frmNewProduction::dateLeft()
+{
+    if (Mode == Browse)
+        return;
+    IsValidDate(txtDate, true); // a refused date keeps the focus
+}
+
+void frmNewProduction::openTruckLookup()
+{
+    if (m_lookupOpen)
+        return;
+    m_lookupOpen = true;
+    const QString before = cmbTruckNo->currentText();
+    QPointer<frmNHelpOffline> w = new frmNHelpOffline(this);
+    w->frmhead = QStringLiteral("Vehicle No Help");
+    w->Qry = SqlCond(QStringLiteral("Select Name,TareWeight From VehicalMasterI"));
+    w->Cn = &CnLocal();
+    w->FilterHelp = SqlCond();
+    w->KeyString = before;
+    w->MidSearch = true;
+    ls().HelpSelectedValue.clear();
+    Ui::showModal(w);
+    if (w) {
+        w->MidSearch = false;
+        w->FilterHelp = SqlCond();
+        delete w.data();
+    }
+    m_lookupOpen = false;
+
+    const QString chosen = ls().HelpSelectedValue;
+    if (chosen.isEmpty()) {
+        cmbTruckNo->setEditText(before);
+        return;
+    }
+    masters::showInCombo(cmbTruckNo, chosen);
+    // Moving on runs the truck's look-up; without the focus (the window is
+    // not active) it is run here.
+    const bool hadFocus = cmbTruckNo->hasFocus();
+    focusNextChild();
+    if (!hadFocus)
+        truckLeft();
+}

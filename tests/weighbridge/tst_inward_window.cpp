@@ -1,0 +1,720 @@
+// The inward royalty-pass window driven as the operator drives it: load,
+// Add with the proposals, the weights, the save and its checks (on both
+// engines), Edit, Delete and the rights, the drill-down, the truck keys, the
+// reader that reads only while online, and the buttons that leave the entry
+// work.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "Secrets.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "inward/frmNewProduction.h"
+#include "schema/Schema.h"
+#include "serial/WeightPoller.h"
+#include "tst_inward_fixture.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qotest;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Royalty Pass (Inward Entry)");
+
+template <class T = QWidget> T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QLatin1String(name));
+    if (!c)
+        qWarning("no control %s", name);
+    return c;
+}
+
+QLineEdit* box(QWidget* w, const char* name) { return child<QLineEdit>(w, name); }
+QComboBox* combo(QWidget* w, const char* name) { return child<QComboBox>(w, name); }
+
+// Clicks a button the user can reach: not hidden and enabled.
+bool press(QWidget* w, const char* name)
+{
+    auto* b = child<QAbstractButton>(w, name);
+    if (!b || b->isHidden() || !b->isEnabled())
+        return false;
+    b->click();
+    return true;
+}
+
+void choose(QComboBox* c, const QString& text) { c->setCurrentIndex(c->findText(text)); }
+
+std::unique_ptr<frmNewProduction> openInward(int callFrom = 0, bool rights = true)
+{
+    auto w = std::make_unique<frmNewProduction>();
+    w->CanAdd = w->CanEdit = w->CanDelete = rights;
+    w->CallFrom = callFrom;
+    w->load();
+    return w;
+}
+
+// Add, then the values of a complete pass dated within the year.
+void fillNewPass(frmNewProduction* w)
+{
+    QVERIFY(press(w, "cmdAdd"));
+    box(w, "txtDate")->setText(QStringLiteral("15-06-2024"));
+    choose(combo(w, "cmbMcode"), QStringLiteral("KHAN QUARRY"));
+    w->mineLeft();
+    choose(combo(w, "cmbIcode"), QStringLiteral("20 MM"));
+    choose(combo(w, "cmbPcode"), QStringLiteral("SHREE BUILDERS"));
+    w->partyLeft();
+    choose(combo(w, "cmbSSPRange"), QStringLiteral("SSP-A"));
+    w->sspRangeLeft();
+    combo(w, "cmbTruckNo")->setEditText(QStringLiteral("GJ05XY7777"));
+    box(w, "txtGWT")->setText(QStringLiteral("35250"));
+    box(w, "txtTWT")->setText(QStringLiteral("10120"));
+}
+
+QVariant yearValue(const QString& sql, const QVariantList& v = {}) { return CnYear().scalar(sql, v); }
+
+// A window of the registry that records what it was given.
+class Recorder : public QDialog {
+public:
+    explicit Recorder(QWidget* parent) : QDialog(parent) {}
+    static inline QVariantMap given;
+    static inline int shown = 0;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        ++shown;
+        for (const QByteArray& n : dynamicPropertyNames())
+            given.insert(QString::fromLatin1(n), property(n));
+        QDialog::showEvent(e);
+    }
+};
+
+void registerRecorder(const QString& name)
+{
+    WindowRegistry::registerWindow(name, [name](QWidget* p) -> QWidget* {
+        auto* r = new Recorder(p);
+        r->setObjectName(name);
+        return r;
+    });
+}
+
+} // namespace
+
+class TestInwardWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void loadShowsNewestPassOfTheYear();
+    void addProposesAndSaves_data() { QO_ENGINE_DATA(); }
+    void addProposesAndSaves();
+    void saveChecks_data();
+    void saveChecks();
+    void weights_data();
+    void weights();
+    void editRedatesAndGuardsSerial();
+    void editOfAPassDeletedMeanwhile_data() { QO_ENGINE_DATA(); }
+    void editOfAPassDeletedMeanwhile();
+    void rightsAndDelete();
+    void drillDownOpensInEditMode();
+    void truckKeysOpenTheLookup_data();
+    void truckKeysOpenTheLookup();
+    void chosenTruckBringsItsLastPass();
+    void readerReadsOnlyWhileOnline();
+    void switchToChallanWindow();
+    void minesReportAndSlipDialog();
+    void handOverToOnlinePassProgram();
+
+private:
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<Ui::ScriptedUi> m_ui;
+};
+
+void TestInwardWindow::init()
+{
+    m_db = std::make_unique<TestDb>();
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    QVERIFY(seedInwardMasters());
+    // No indicator at the port, and a known answer to the internet test.
+    AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort1"), QStringLiteral("/nonexistent/qo-tty"));
+    AppEnv::forceInternet(true);
+    ls().LoginUserId = 1;
+    m_ui = std::make_unique<Ui::ScriptedUi>();
+    WindowRegistry::clear();
+}
+
+void TestInwardWindow::cleanup()
+{
+    WindowRegistry::clear();
+    AppEnv::forceInternet(std::nullopt);
+    m_ui.reset();
+    m_db.reset();
+}
+
+void TestInwardWindow::loadShowsNewestPassOfTheYear()
+{
+    PastPass a{1, "000001", QDate(2024, 6, 1)};
+    PastPass b{2, "000002", QDate(2024, 6, 2)};
+    b.party = 12;
+    b.item = 22;
+    b.passNo = QStringLiteral("0045");
+    PastPass earlierYear{8, "000009", QDate(2023, 6, 2)};
+    earlierYear.yearId = QStringLiteral("2324");
+    PastPass challan{9, "000001", QDate(2024, 6, 3)};
+    challan.dbc = QStringLiteral("RCHL");
+    QVERIFY(insertPass(a) && insertPass(b) && insertPass(earlierYear) && insertPass(challan));
+    ls().IsOnline = false;
+
+    auto w = openInward();
+    QCOMPARE(w->windowTitle(), kCaption);
+    QCOMPARE(w->Mode, int(EntryWindow::Browse));
+    QCOMPARE(w->lblID->text(), QStringLiteral("2"));
+    QCOMPARE(box(w.get(), "txtInvNo")->text(), QStringLiteral("000002"));
+    QCOMPARE(box(w.get(), "txtDate")->text(), QStringLiteral("02-06-2024"));
+    QCOMPARE(combo(w.get(), "cmbPcode")->currentText(), QStringLiteral("RAM TRADERS"));
+    QCOMPARE(combo(w.get(), "cmbIcode")->currentText(), QStringLiteral("DUST"));
+    QCOMPARE(combo(w.get(), "cmbMcode")->currentText(), QStringLiteral("KHAN QUARRY"));
+    QCOMPARE(box(w.get(), "txtPassNo")->text(), QStringLiteral("0045"));
+    QCOMPARE(box(w.get(), "txtGWT")->text(), QStringLiteral("30000"));
+    QCOMPARE(box(w.get(), "txtNWT")->text(), QStringLiteral("22000"));
+    QCOMPARE(box(w.get(), "txtPassTon")->text(), QStringLiteral("22.000"));
+    QCOMPARE(box(w.get(), "txtTotalKM")->text(), QStringLiteral("12"));
+    // The lists: quarries and SSP ranges of their own tables, 59 vehicle types.
+    QCOMPARE(combo(w.get(), "cmbMcode")->count(), 2);
+    QCOMPARE(combo(w.get(), "cmbSSPRange")->count(), 2);
+    QCOMPARE(combo(w.get(), "cmbVhlType")->count(), 59);
+    QCOMPARE(combo(w.get(), "cmbTruckNo")->count(), 1);
+    QVERIFY(w->cmdEdit->isEnabled() && w->cmdDelete->isEnabled());
+    QVERIFY(!child<QPushButton>(w.get(), "cmdGwt")->isHidden());
+    QCOMPARE(child<QPushButton>(w.get(), "cmdTWt")->text(), QStringLiteral("&Get Terminal Gross Weight"));
+    QVERIFY(ls().IsOnline);
+    QVERIFY(m_ui->shown().empty());
+}
+
+void TestInwardWindow::addProposesAndSaves()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(seedInwardMasters());
+    PastPass last{4, "000004", QDate(2024, 6, 10)};
+    last.passNo = QStringLiteral("0045");
+    last.sspRange = QStringLiteral("SSP-A");
+    last.sspNo = QStringLiteral("00099");
+    last.km = 27;
+    QVERIFY(insertPass(last));
+    ls().LoginUserId = 1;
+
+    auto w = openInward();
+    QVERIFY(press(w.get(), "cmdAdd"));
+    QCOMPARE(w->windowTitle(), kCaption + QStringLiteral(" - [ Add Mode ]"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+    QCOMPARE(box(w.get(), "txtDate")->text(), today);
+    QCOMPARE(box(w.get(), "txtGDate")->text(), today);
+    QCOMPARE(box(w.get(), "txtTDate")->text(), today);
+    QVERIFY(!box(w.get(), "txtInvNo")->isEnabled());
+    QVERIFY(!child<QPushButton>(w.get(), "cmdGwt")->isHidden());
+    // The quarry, party and material of the shown pass are kept; the pass
+    // number is not proposed until the quarry box is left.
+    QCOMPARE(combo(w.get(), "cmbMcode")->currentText(), QStringLiteral("KHAN QUARRY"));
+    QCOMPARE(combo(w.get(), "cmbPcode")->currentText(), QStringLiteral("SHREE BUILDERS"));
+    QCOMPARE(box(w.get(), "txtPassNo")->text(), QString());
+    QCOMPARE(combo(w.get(), "cmbTruckNo")->currentText(), QString());
+    QVERIFY(press(w.get(), "cmdCancel"));
+
+    fillNewPass(w.get());
+    QCOMPARE(box(w.get(), "txtPassNo")->text(), QStringLiteral("46"));
+    QCOMPARE(box(w.get(), "txtSSPNo")->text(), QStringLiteral("00100"));
+    QCOMPARE(box(w.get(), "txtTotalKM")->text(), QStringLiteral("27"));
+    QCOMPARE(box(w.get(), "txtNWT")->text(), QStringLiteral("25130"));
+    QCOMPARE(box(w.get(), "txtPassTon")->text(), QStringLiteral("25.130"));
+    box(w.get(), "txtBTqty")->setText(QStringLiteral("25.000"));
+    combo(w.get(), "cmbPlace")->setEditText(QStringLiteral("site one"));
+    QVERIFY(press(w.get(), "cmdSave"));
+    QVERIFY2(m_ui->shown().empty(), m_ui->shown().empty() ? "" : qPrintable(m_ui->shown().front().text));
+
+    QCOMPARE(w->Mode, int(EntryWindow::Browse));
+    QCOMPARE(w->windowTitle(), kCaption);
+    QCOMPARE(w->lblID->text(), QStringLiteral("5"));
+    QCOMPARE(box(w.get(), "txtInvNo")->text(), QStringLiteral("000005"));
+    QSqlQuery q = CnYear().query(
+        "SELECT srno, WeightID, dbc, IO, YearId, MMid, PartyMid, PlantMid, Imid, PassNo, SSPNo, NetWeight, "
+        "DifferenceTon, Place, Placemid, VmCid, challantype, InvoiceNo, PrintStatus FROM RoyaltyPass WHERE Id = 5");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("000005"));
+    QCOMPARE(q.value(1).toString(), QStringLiteral("000005"));
+    QCOMPARE(q.value(2).toString(), QStringLiteral("ROYL"));
+    QCOMPARE(q.value(3).toString(), QStringLiteral("I"));
+    QCOMPARE(q.value(4).toString(), QStringLiteral("2425"));
+    QCOMPARE(q.value(5).toInt(), 51);
+    QCOMPARE(q.value(6).toInt(), 11);
+    QCOMPARE(q.value(7).toInt(), 11);
+    QCOMPARE(q.value(8).toInt(), 21);
+    QCOMPARE(q.value(9).toString(), QStringLiteral("46"));
+    QCOMPARE(q.value(10).toString(), QStringLiteral("00100"));
+    QCOMPARE(q.value(11).toDouble(), 25130.0);
+    QCOMPARE(Decimal::fromVariant(q.value(12)), Decimal::fromText(QStringLiteral("0.13")));
+    QCOMPARE(q.value(13).toString(), QStringLiteral("SITE ONE"));
+    QCOMPARE(q.value(14).toInt(), 41);
+    QCOMPARE(q.value(15).toInt(), 61);
+    QCOMPARE(q.value(16).toString(), QStringLiteral("Online"));
+    QVERIFY(q.value(17).isNull());
+    QCOMPARE(q.value(18).toInt(), 0);
+}
+
+void TestInwardWindow::saveChecks_data()
+{
+    QTest::addColumn<QString>("breaks");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("material") << "cmbIcode" << "Select valid Material Name" << "Invalid Material Name"
+                              << int(Ui::Icon::Information);
+    QTest::newRow("party") << "cmbPcode" << "Select valid Party Name" << "Invalid Party Name"
+                           << int(Ui::Icon::Information);
+    QTest::newRow("no date") << "txtDate" << "Enter Valid Date" << "Error" << int(Ui::Icon::Exclamation);
+    QTest::newRow("date outside the year")
+        << "txtDate=01-04-2025"
+        << "Date should between current financial year.\r\ni.e.) date shoule between 01-04-2024 and 31-03-2025"
+        << "Invalid Date" << int(Ui::Icon::Exclamation);
+    QTest::newRow("quarry") << "cmbMcode" << "Select Valid Mines" << "Mines Name" << int(Ui::Icon::Critical);
+    QTest::newRow("typed quarry not in the list")
+        << "cmbMcode=NEW QUARRY" << "Select Valid Mines" << "Mines Name" << int(Ui::Icon::Critical);
+    QTest::newRow("gross weight") << "txtGWT" << "Gross Weight is Zero" << Ui::programTitle()
+                                  << int(Ui::Icon::Critical);
+}
+
+void TestInwardWindow::saveChecks()
+{
+    QFETCH(QString, breaks);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    QFETCH(int, icon);
+    auto w = openInward();
+    fillNewPass(w.get());
+    const QStringList p = breaks.split(QLatin1Char('='));
+    QWidget* target = child(w.get(), p[0].toLatin1().constData());
+    if (auto* c = qobject_cast<QComboBox*>(target)) {
+        c->setCurrentIndex(-1);
+        c->setEditText(p.value(1));
+    } else {
+        static_cast<QLineEdit*>(target)->setText(p.value(1));
+    }
+    QVERIFY(!press(w.get(), "cmdAdd")); // hidden in add mode
+    QVERIFY(press(w.get(), "cmdSave"));
+    QCOMPARE(m_ui->messages(), QStringList{message});
+    QCOMPARE(m_ui->last()->title, title);
+    QCOMPARE(int(m_ui->last()->icon), icon);
+    QCOMPARE(w->Mode, int(EntryWindow::Adding));
+    QCOMPARE(yearValue("SELECT COUNT(*) FROM RoyaltyPass").toInt(), 0);
+}
+
+void TestInwardWindow::weights_data()
+{
+    QTest::addColumn<QString>("gross");
+    QTest::addColumn<QString>("tare");
+    QTest::addColumn<QString>("net");
+    QTest::addColumn<QString>("tons");
+    QTest::newRow("loaded truck") << "35250" << "10120" << "25130" << "25.130";
+    QTest::newRow("tare before gross") << "" << "9000" << "-9000" << "-9.000";
+    // Equal weights leave the tons of the gross weight alone (not 0).
+    QTest::newRow("equal weights") << "9000" << "9000" << "0" << "9.000";
+}
+
+void TestInwardWindow::weights()
+{
+    QFETCH(QString, gross);
+    QFETCH(QString, tare);
+    QFETCH(QString, net);
+    QFETCH(QString, tons);
+    auto w = openInward();
+    QVERIFY(press(w.get(), "cmdAdd"));
+    box(w.get(), "txtPassTon")->setText(QStringLiteral("7.500"));
+    box(w.get(), "txtBTqty")->setText(QStringLiteral("7.500"));
+    box(w.get(), "txtGWT")->setText(gross);
+    box(w.get(), "txtTWT")->setText(tare);
+    QCOMPARE(box(w.get(), "txtNWT")->text(), net);
+    QCOMPARE(box(w.get(), "txtPassTon")->text(), tons);
+    QCOMPARE(box(w.get(), "txtBTqty")->text(), tons);
+}
+
+void TestInwardWindow::editRedatesAndGuardsSerial()
+{
+    QVERIFY(insertPass({1, "000001", QDate(2024, 6, 1)}) && insertPass({2, "000002", QDate(2024, 6, 2)}));
+    auto w = openInward();
+    // Browse mode: a changed weight is not worked out.
+    box(w.get(), "txtTWT")->setText(QStringLiteral("1000"));
+    QCOMPARE(box(w.get(), "txtNWT")->text(), QStringLiteral("22000"));
+
+    QVERIFY(press(w.get(), "cmdEdit"));
+    QCOMPARE(w->windowTitle(), kCaption + QStringLiteral(" - [ Edit Mode ]"));
+    QCOMPARE(box(w.get(), "txtGDate")->text(), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+    QVERIFY(QTime::fromString(box(w.get(), "txtGTime")->text(), QStringLiteral("HH:mm")).isValid());
+    QVERIFY(!box(w.get(), "txtInvNo")->isEnabled());
+    QVERIFY(press(w.get(), "cmdCancel"));
+
+    // The supervisor may change the serial, but not to one the year has:
+    // 2 and 000001 are compared as numbers.
+    ls().SuperSupervisorMode = true;
+    QVERIFY(press(w.get(), "cmdEdit"));
+    QVERIFY(box(w.get(), "txtInvNo")->isEnabled());
+    box(w.get(), "txtInvNo")->setText(QStringLiteral("1"));
+    QVERIFY(press(w.get(), "cmdSave"));
+    QCOMPARE(m_ui->messages(), QStringList{"This No. Already Exists. Enter Some Other value for No."});
+    QCOMPARE(m_ui->last()->title, QStringLiteral("Stop !!!"));
+    QCOMPARE(w->Mode, int(EntryWindow::Editing));
+    box(w.get(), "txtInvNo")->setText(QStringLiteral("000007"));
+    QVERIFY(press(w.get(), "cmdSave"));
+    QCOMPARE(yearValue("SELECT srno FROM RoyaltyPass WHERE Id = 2").toString(), QStringLiteral("000007"));
+    QCOMPARE(yearValue("SELECT gwdate FROM RoyaltyPass WHERE Id = 2").toDate(), QDate::currentDate());
+    ls().SuperSupervisorMode = false;
+}
+
+void TestInwardWindow::editOfAPassDeletedMeanwhile()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(seedInwardMasters());
+    QVERIFY(insertPass({1, "000001", QDate(2024, 6, 1)}));
+    auto w = openInward();
+    QVERIFY(press(w.get(), "cmdEdit"));
+    // Another station deletes the pass.
+    std::unique_ptr<Connection> other = db.openSecond();
+    QVERIFY(other->exec("DELETE FROM RoyaltyPass WHERE Id = 1"));
+    QVERIFY(press(w.get(), "cmdSave"));
+    QCOMPARE(m_ui->messages(),
+             QStringList{"Some one has Delete this Record or this Record is in Use or may be Some Problem"});
+    QCOMPARE(m_ui->last()->title, QStringLiteral("Error"));
+    QCOMPARE(int(m_ui->last()->icon), int(Ui::Icon::Information));
+    QCOMPARE(w->Mode, int(EntryWindow::Editing));
+    QCOMPARE(yearValue("SELECT COUNT(*) FROM RoyaltyPass").toInt(), 0);
+}
+
+void TestInwardWindow::rightsAndDelete()
+{
+    QVERIFY(insertPass({1, "000001", QDate(2024, 6, 1)}) && insertPass({2, "000002", QDate(2024, 6, 2)}) &&
+            insertPass({3, "000003", QDate(2024, 6, 3)}));
+    {
+        auto w = openInward(0, false);
+        QVERIFY(!w->cmdAdd->isEnabled() && !w->cmdEdit->isEnabled() && !w->cmdDelete->isEnabled());
+    }
+    auto w = openInward();
+    QVERIFY(press(w.get(), "cmdFirst"));
+    QCOMPARE(w->lblID->text(), QStringLiteral("1"));
+    m_ui->answer(Ui::Answer::No);
+    QVERIFY(press(w.get(), "cmdDelete"));
+    QCOMPARE(m_ui->messages(), QStringList{"Are you sure you want to delete this record?"});
+    QCOMPARE(m_ui->last()->title, QStringLiteral("Carefull!!"));
+    QCOMPARE(yearValue("SELECT COUNT(*) FROM RoyaltyPass").toInt(), 3);
+
+    // Any pass may go; the window then shows the newest of the year.
+    QVERIFY(CnYear().exec("UPDATE RoyaltyPass SET PrintStatus = 1, InvoiceNo = 'B-1' WHERE Id = 1"));
+    m_ui->answer(Ui::Answer::Yes);
+    QVERIFY(press(w.get(), "cmdDelete"));
+    QCOMPARE(yearValue("SELECT COUNT(*) FROM RoyaltyPass WHERE Id = 1").toInt(), 0);
+    QCOMPARE(w->lblID->text(), QStringLiteral("3"));
+}
+
+void TestInwardWindow::drillDownOpensInEditMode()
+{
+    QVERIFY(insertPass({1, "000001", QDate(2024, 6, 1)}) && insertPass({2, "000002", QDate(2024, 6, 2)}));
+    for (const char* button : {"cmdCancel", "cmdSave"}) {
+        ls().ViewSelectedId = QStringLiteral("1");
+        auto w = std::make_unique<frmNewProduction>();
+        w->CallFrom = 2;
+        w->show();
+        QVERIFY(w->isLoaded());
+        QCOMPARE(w->Mode, int(EntryWindow::Editing));
+        QCOMPARE(w->lblID->text(), QStringLiteral("1"));
+        QCOMPARE(box(w.get(), "txtInvNo")->text(), QStringLiteral("000001"));
+        QVERIFY(press(w.get(), button));
+        QVERIFY(m_ui->shown().empty());
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->CallFrom, 0);
+        QVERIFY(ls().ViewSelectedId.isEmpty());
+    }
+}
+
+void TestInwardWindow::truckKeysOpenTheLookup_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("letter") << int(Qt::Key_G) << true;
+    QTest::newRow("digit") << int(Qt::Key_5) << true;
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << true;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+    QTest::newRow("letter E") << int(Qt::Key_E) << false;
+    QTest::newRow("arrow") << int(Qt::Key_Down) << false;
+    QTest::newRow("Home") << int(Qt::Key_Home) << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+}
+
+void TestInwardWindow::truckKeysOpenTheLookup()
+{
+    QFETCH(int, key);
+    QFETCH(bool, opens);
+    auto w = openInward();
+    QComboBox* truck = combo(w.get(), "cmbTruckNo");
+    // Browse mode: no lookup.
+    QTest::keyClick(truck, Qt::Key_G);
+    QVERIFY(m_ui->shown().empty());
+
+    QVERIFY(press(w.get(), "cmdAdd"));
+    truck->setEditText(QStringLiteral("GJ"));
+    QTest::keyClick(truck, Qt::Key(key));
+    const bool opened = !m_ui->shown().empty() && m_ui->last()->kind == Ui::Shown::Modal &&
+                        m_ui->last()->text == QLatin1String("frmNHelpOffline");
+    QCOMPARE(opened, opens);
+    QCOMPARE(w->Mode, int(EntryWindow::Adding));
+    if (opens) // nothing chosen: the box gets back its text
+        QCOMPARE(truck->currentText(), truck->lineEdit()->text());
+}
+
+void TestInwardWindow::chosenTruckBringsItsLastPass()
+{
+    PastPass last{1, "000001", QDate(2023, 6, 1)};
+    last.yearId = QStringLiteral("2324");
+    last.party = 12;
+    last.item = 22;
+    last.tare = 7350;
+    last.mine = 52;
+    QVERIFY(insertPass(last));
+    auto w = openInward();
+    QVERIFY(press(w.get(), "cmdAdd"));
+    choose(combo(w.get(), "cmbMcode"), QStringLiteral("KHAN QUARRY"));
+    QString heading;
+    m_ui->onModal([&](QWidget* lookup) {
+        heading = lookup->property("frmhead").toString();
+        ls().HelpSelectedValue = QStringLiteral("GJ05XY7777");
+        return int(QDialog::Accepted);
+    });
+    QTest::keyClick(combo(w.get(), "cmbTruckNo"), Qt::Key_G);
+    QCOMPARE(combo(w.get(), "cmbTruckNo")->currentText(), QStringLiteral("GJ05XY7777"));
+    QCOMPARE(combo(w.get(), "cmbPcode")->currentText(), QStringLiteral("RAM TRADERS"));
+    QCOMPARE(combo(w.get(), "cmbIcode")->currentText(), QStringLiteral("DUST"));
+    QCOMPARE(combo(w.get(), "cmbDriverName")->currentText(), QStringLiteral("RAMESH"));
+    QCOMPARE(combo(w.get(), "cmbVhlType")->currentText(), QStringLiteral("Dumper (HGV) - 38"));
+    QCOMPARE(box(w.get(), "txtLicNo")->text(), QStringLiteral("LIC-77"));
+    QCOMPARE(box(w.get(), "txtTWT")->text(), QStringLiteral("7350"));
+    QCOMPARE(box(w.get(), "txtNWT")->text(), QStringLiteral("-7350"));
+    // The quarry is not taken over.
+    QCOMPARE(combo(w.get(), "cmbMcode")->currentText(), QStringLiteral("KHAN QUARRY"));
+}
+
+void TestInwardWindow::readerReadsOnlyWhileOnline()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
+        QSKIP("socat is not installed");
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("inward-a")), b = dir.filePath(QStringLiteral("inward-b"));
+    QProcess socat;
+    socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=%1").arg(a),
+                                          QStringLiteral("pty,raw,echo=0,link=%1").arg(b)});
+    QVERIFY(socat.waitForStarted(5000));
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(a) && QFileInfo::exists(b); }, 5000));
+    AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort1"), b);
+
+    AppEnv::forceInternet(false);
+    auto w = openInward();
+    // The window stored the default settings row and opened the port.
+    QVERIFY(w->poller()->reader().isOpen());
+    auto* up = child<QLabel>(w.get(), "ImgThumUp");
+    auto* down = child<QLabel>(w.get(), "ImgThumDwn");
+    auto* lbl2 = child<QLabel>(w.get(), "LBL2");
+    QVERIFY(up->isHidden() && !down->isHidden());
+
+    QFile indicator(a);
+    QVERIFY(indicator.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    QVERIFY(indicator.write("A12345\r\n") == 8);
+    QVERIFY(QTest::qWaitFor([&] { return w->poller()->reader().bytesWaiting() > 0; }, 5000));
+    // Offline: the timer and a tick leave the port unread.
+    QTest::qWait(50);
+    QVERIFY(!w->readerTick());
+    QCOMPARE(lbl2->text(), QStringLiteral("000000"));
+    QVERIFY(w->poller()->reader().bytesWaiting() > 0);
+
+    // Online: the thumbs-up picture and the weight.
+    AppEnv::forceInternet(true);
+    QVERIFY(w->readerTick());
+    QVERIFY(!up->isHidden() && down->isHidden());
+    QCOMPARE(lbl2->text(), QStringLiteral("12345"));
+    // The capture buttons do nothing: the weights are typed.
+    QVERIFY(press(w.get(), "cmdAdd"));
+    QVERIFY(press(w.get(), "cmdGwt"));
+    QCOMPARE(box(w.get(), "txtGWT")->text(), QString());
+
+    w.reset();
+    socat.terminate();
+    socat.waitForFinished(3000);
+}
+
+void TestInwardWindow::switchToChallanWindow()
+{
+    registerRecorder(QStringLiteral("frmChallanEntryTerminal"));
+    Recorder::given.clear();
+    Recorder::shown = 0;
+    auto w = std::make_unique<frmNewProduction>();
+    w->CanAdd = true;
+    w->show();
+    QVERIFY(press(w.get(), "cmdAdd"));
+    // The switch is out of reach while a pass is entered; from browse mode
+    // it closes the window and opens the challan window with every right.
+    QVERIFY(!press(w.get(), "cmdInward"));
+    QVERIFY(press(w.get(), "cmdCancel"));
+    QVERIFY(press(w.get(), "cmdInward"));
+    QVERIFY(!w->isVisible());
+    QCOMPARE(Recorder::shown, 1);
+    QCOMPARE(Recorder::given.value("CanAdd").toBool(), true);
+    QCOMPARE(Recorder::given.value("CanEdit").toBool(), true);
+    QCOMPARE(Recorder::given.value("CanDelete").toBool(), true);
+    QVERIFY(!Recorder::given.contains("Module_Id"));
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmChallanEntryTerminal"))
+            top->close();
+}
+
+void TestInwardWindow::minesReportAndSlipDialog()
+{
+    registerRecorder(QStringLiteral("rptWeightBridgeStatement"));
+    registerRecorder(QStringLiteral("frmWtPrint"));
+    QVERIFY(insertPass({1, "000007", QDate(2024, 7, 2)}));
+    auto w = openInward();
+
+    ls().LoginUserId = 2;
+    Recorder::given.clear();
+    QVERIFY(press(w.get(), "XPButton5"));
+    QCOMPARE(m_ui->messages(), QStringList{"This Option Not Allowed"});
+    QCOMPARE(int(m_ui->last()->icon), int(Ui::Icon::Critical));
+    QVERIFY(Recorder::given.isEmpty());
+
+    ls().LoginUserId = 1;
+    QVERIFY(press(w.get(), "XPButton5"));
+    QCOMPARE(Recorder::given.value("PRBook").toString(), QStringLiteral("ROYL"));
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("rptWeightBridgeStatement"))
+            top->close();
+
+    QVariantMap dialog;
+    m_ui->onModal([&](QWidget* d) {
+        for (const QByteArray& n : d->dynamicPropertyNames())
+            dialog.insert(QString::fromLatin1(n), d->property(n));
+        return 1;
+    });
+    QVERIFY(press(w.get(), "XPButton3"));
+    QCOMPARE(dialog.value("PrintingName").toString(), QStringLiteral("Royal2"));
+    QCOMPARE(dialog.value("FileName").toString(), QStringLiteral("RoyaltyPass"));
+    QCOMPARE(dialog.value("BillType").toString(), QStringLiteral("Royal2"));
+    QCOMPARE(dialog.value("xDbc").toString(), QStringLiteral("ROYL"));
+    QCOMPARE(dialog.value("InvString").toString(), QStringLiteral("000007"));
+    QCOMPARE(dialog.value("strFltr").toString(),
+             QStringLiteral("Yearid='2425' And dbc='ROYL' And date between ('2024-06-29') and ('2024-07-02') "
+                            "And COALESCE(PrintStatus, 0) = 0"));
+    QCOMPARE(w->Mode, int(EntryWindow::Browse));
+}
+
+void TestInwardWindow::handOverToOnlinePassProgram()
+{
+    PastPass p{1, "000001", QDate(2024, 6, 1)};
+    p.passNo = QStringLiteral("4521");
+    p.sspRange = QStringLiteral("SSP-A");
+    p.sspNo = QStringLiteral("0099");
+    QVERIFY(insertPass(p));
+    QVERIFY(CnYear().exec("UPDATE RoyaltyPass SET DelVillage = 'KHARADI', DelDist = 'SURAT' WHERE Id = 1"));
+    auto w = openInward();
+
+    // Add or edit mode: nothing at all.
+    QVERIFY(press(w.get(), "cmdAdd"));
+    w->handOver();
+    QVERIFY(m_ui->shown().empty());
+    QVERIFY(press(w.get(), "cmdCancel"));
+
+    auto pressRoyalti = [&] {
+        m_ui->clear();
+        QVERIFY(press(w.get(), "cmdRoyalti"));
+    };
+    box(w.get(), "txtPassNo")->setText(QString());
+    pressRoyalti();
+    QCOMPARE(m_ui->messages(), QStringList{"Enter Valid Pass No"});
+    QCOMPARE(m_ui->last()->title, QStringLiteral("Empty Pass No"));
+    box(w.get(), "txtPassNo")->setText(QStringLiteral("4521"));
+
+    pressRoyalti();
+    QCOMPARE(m_ui->messages(), QStringList{"Royalty.db Not Found..."});
+
+    // The hand-over file, with a row of an earlier press.
+    {
+        Connection r;
+        ConnectionParams cp;
+        cp.database = AppEnv::path(QStringLiteral("Royalty.db"));
+        QVERIFY(r.open(cp));
+        QVERIFY(schema::create(r, schema::Db::Royalty));
+        QStringList marks(22, QStringLiteral("'x'"));
+        QVERIFY(r.exec(QStringLiteral("INSERT INTO WeightEntry VALUES (") + marks.join(',') + ")"));
+    }
+    auto entryRows = [] {
+        Connection r;
+        ConnectionParams cp;
+        cp.database = AppEnv::path(QStringLiteral("Royalty.db"));
+        r.open(cp);
+        QList<QStringList> rows;
+        QSqlQuery q = r.query(QStringLiteral("SELECT * FROM WeightEntry"));
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < q.record().count(); ++i)
+                v << q.value(i).toString();
+            rows << v;
+        }
+        return rows;
+    };
+
+    // A quarry without a portal login, then one without its mobile number.
+    choose(combo(w.get(), "cmbMcode"), QStringLiteral("HILL MINE"));
+    pressRoyalti();
+    QCOMPARE(m_ui->messages(), QStringList{"Invalid Link address"});
+    QVERIFY(CnYear().exec("UPDATE MinesMaster SET WebLink = 'l', WebLogin = 'u', WebPw = ? WHERE Id = 52",
+                          {Secrets::encrypt(QStringLiteral("p"))}));
+    pressRoyalti();
+    QCOMPARE(m_ui->messages(), QStringList{"Invalid Link MobileNo"});
+    QCOMPARE(entryRows().size(), 1);
+    QCOMPARE(entryRows().first().first(), QStringLiteral("x"));
+
+    // The quarry's own login; no program set up to start.
+    choose(combo(w.get(), "cmbMcode"), QStringLiteral("KHAN QUARRY"));
+    pressRoyalti();
+    QCOMPARE(m_ui->messages(), QStringList{"Online Pass Program Not Found..."});
+    const QList<QStringList> rows = entryRows();
+    QCOMPARE(rows.size(), 1);
+    const QStringList v = rows.first();
+    QCOMPARE(v.size(), 22);
+    QCOMPARE(v[0], QStringLiteral("https://portal.example/login"));
+    QCOMPARE(v[1], QStringLiteral("khan"));
+    QCOMPARE(Secrets::decrypt(v[2]), QStringLiteral("pw'1"));
+    QCOMPARE(v[3], QStringLiteral("9811111111"));
+    QCOMPARE(v[4], QStringLiteral("NORMAL"));
+    QCOMPARE(v[5], QStringLiteral("22.000"));
+    QCOMPARE(v[6], QStringLiteral("GJ05XY7777"));
+    QCOMPARE(v[12], QStringLiteral("SSP-A"));
+    QCOMPARE(v[13], QStringLiteral("0099"));
+    QCOMPARE(v[14], QStringLiteral("SURAT"));
+    QCOMPARE(v[16], QStringLiteral("KHARADI"));
+    QCOMPARE(v[17], QStringLiteral("SHREE BUILDERS-KHARADI-20 MM"));
+    QCOMPARE(v[18], QStringLiteral("9800000001"));
+    QCOMPARE(v[19], QString());
+    QCOMPARE(v[20], QStringLiteral("1"));
+    QCOMPARE(v[21], QStringLiteral("R"));
+}
+
+QTEST_MAIN(TestInwardWindow)
+#include "tst_inward_window.moc"
