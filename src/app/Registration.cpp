@@ -12,6 +12,7 @@
 #include "settings/frmMsCommPW.h"
 #include "challan/ChallanWindows.h"
 #include "inward/InwardWindows.h"
+#include "import/frmImportQuarryDataFromWeight.h"
 
 void RegisterAllWindows()
 {
@@ -37,4 +38,5 @@ void RegisterAllWindows()
     WindowRegistry::add<frmMsCommPW>("frmMsCommPW");
     registerChallanWindows();
     registerInwardWindows();
+    registerImportWindows();
 }

@@ -63,6 +63,7 @@ const std::vector<Col>& royaltyPassColumns()
         {"Place", T::Text, 100}, {"totalkm", T::Double}, {"VmIid", T::Int}, {"AvakFromStock", T::Flag},
         {"WeightID", T::Text, 10}, {"YearId", T::Text, 10}, {"dbc", T::Text, 10}, {"IO", T::Text, 5},
         {"PrintStatus", T::Flag, 0, "0"},
+        {"ImportKey", T::Text, 40}, // an offline weighing's own key: copied to the server at most once
     };
     return c;
 }
@@ -166,7 +167,8 @@ const std::vector<Table>& yearTables()
           {{"PlantMid"}},
           {{"MMid"}},
           {{"VehicalNo"}},
-          {{"InvoiceNo"}}}},
+          {{"InvoiceNo"}},
+          {{"ImportKey"}, true}}},
 
         // --- sales bills: the current column set, then the older one ---
         {"Sale",

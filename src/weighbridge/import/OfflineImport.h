@@ -1,0 +1,75 @@
+#pragma once
+// The offline weighings of Master.db and their copy to the server.
+//
+// The offline challan window writes its weighings into the local RoyaltyPass
+// with an empty YearId and local Id and srno numbers. The import copies every
+// one of them into the server's RoyaltyPass as an outward challan of the login
+// year, with a new Id and a new srno, in one transaction, and then deletes the
+// copied rows from the local table.
+//
+// Two databases take part, so a crash (or a failing local clean-up) between
+// the server's commit and the local delete must not make the next import copy
+// the same weighings again. Each local row is therefore given a key of its own
+// (ImportKey, a UUID) in Master.db before the server transaction begins; the
+// key travels with the row to the server, where it is unique. A row whose key
+// was given by an earlier attempt is looked up on the server first and, when
+// it arrived there, only deleted locally. The local delete removes exactly the
+// rows whose keys were copied (or found), nothing written meanwhile.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "entry/DbErrors.h"
+
+class Connection;
+
+namespace offlineimport {
+
+// One line of the window's list: the local row's Id and the 14 cells.
+struct ListedWeighing {
+    int id = 0;
+    QStringList cells;
+};
+
+// The headings of the 14 columns, in order.
+QStringList listHeadings();
+
+// The local weighings in the order they are copied: by date, then by pass
+// number (compared as a number), then by local Id. Names of the plant, party
+// and material come from the local master copies (empty when a key has no
+// row there). False with the reason when the query fails.
+bool listLocalWeighings(Connection& local, std::vector<ListedWeighing>* out, QString* error);
+
+// The serial that follows a stored one: its number plus one, zero-padded to
+// the stored width, wider only when the number has outgrown it.
+QString nextSerial(const QString& serial);
+
+struct ImportProgress {
+    std::function<void(int total)> begin; // the server rows about to be written
+    std::function<void(int done)> step;   // after each row
+};
+
+struct ImportResult {
+    bool ok = false;      // the server holds every local weighing
+    int copied = 0;       // rows written to the server by this import
+    int alreadyThere = 0; // rows an earlier, interrupted import had copied
+    // Set when ok is false: the failing database's error, for GenerateErr.
+    entry::ErrNumDesc error;
+    // Set when the server holds the rows but the local clean-up failed: the
+    // rows stay in Master.db with their keys and the next import only deletes
+    // them.
+    bool localCleanupFailed = false;
+    entry::ErrNumDesc cleanupError;
+};
+
+// Copies every local weighing to the server as an RCHL/"O" row of yearCode.
+// Each row's Id continues the server's highest Id and its srno the highest
+// serial of RCHL and yearCode, both read inside the transaction, after the
+// other stations' numbering is queued (InsertWithNextNumber); every value is
+// bound to one statement prepared once. Any failure before the commit rolls
+// the whole copy back and leaves the local rows as they were.
+ImportResult importOfflineWeighings(Connection& server, Connection& local, const QString& yearCode,
+                                    const ImportProgress& progress = {});
+
+} // namespace offlineimport

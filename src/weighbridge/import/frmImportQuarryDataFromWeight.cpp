@@ -1,0 +1,212 @@
+#include "frmImportQuarryDataFromWeight.h"
+
+#include "Colors.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "OfflineImport.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "entry/ClsEntry.h"
+#include "entry/WaitCursor.h"
+#include "grid/Grid.h"
+#include "xpbutton/XPButton.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace {
+XPButton* makeButton(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* b = new XPButton(QLatin1String(name), parent);
+    b->setCaption(caption);
+    b->setMinimumSize(110, 30);
+    return b;
+}
+} // namespace
+
+frmImportQuarryDataFromWeight::frmImportQuarryDataFromWeight(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(windowName());
+    setWindowTitle(QStringLiteral("Data Import From OffLine Entry"));
+    setAutoFillBackground(true);
+
+    lblHeading = new QLabel(QStringLiteral("OffLine Weight Bridge Entry Save To Server"), this);
+    lblHeading->setObjectName(QStringLiteral("lblHeading"));
+    QFont headingFont(QStringLiteral("Calibri"), 18, QFont::Bold, true);
+    lblHeading->setFont(headingFont);
+    QPalette pal = lblHeading->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    lblHeading->setPalette(pal);
+
+    grdReport = new Grid(this);
+    grdReport->setObjectName(QStringLiteral("grdReport"));
+    grdReport->setEditable(false);
+
+    fraControls = new QFrame(this);
+    fraControls->setObjectName(QStringLiteral("fraControls"));
+    fraControls->setFrameShape(QFrame::StyledPanel);
+    cmdPrint = makeButton("cmdPrint", QStringLiteral("&Print"), fraControls);
+    cmdExport = makeButton("cmdExport", QStringLiteral("&Export"), fraControls);
+    cmdGrdFormat = makeButton("cmdGrdFormat", QStringLiteral("Grid Format"), fraControls);
+    cmdExit = makeButton("cmdExit", QStringLiteral("E&xit"), fraControls);
+    cmdDetail = makeButton("cmdDetail", QStringLiteral("&Save To Online Server"), fraControls);
+    cmdDetail->setMinimumWidth(180);
+    cmdDetail->setBackColor(Colors::rgbToOle(128, 255, 128)); // light green
+    pbImport = new QProgressBar(fraControls);
+    pbImport->setObjectName(QStringLiteral("pbImport"));
+    pbImport->setFixedWidth(213);
+    pbImport->hide();
+
+    auto* buttons = new QHBoxLayout(fraControls);
+    for (QWidget* w : {static_cast<QWidget*>(cmdPrint), static_cast<QWidget*>(cmdExport),
+                       static_cast<QWidget*>(cmdGrdFormat), static_cast<QWidget*>(cmdExit),
+                       static_cast<QWidget*>(cmdDetail), static_cast<QWidget*>(pbImport)})
+        buttons->addWidget(w);
+    buttons->addStretch(1);
+
+    // The grid fills the window above the frame; the frame sits at the bottom.
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblHeading);
+    layout->addWidget(grdReport, 1);
+    layout->addWidget(fraControls);
+
+    // The list is read-only: every attempt to edit a cell is cancelled.
+    connect(grdReport, &Grid::beforeEdit, this, [](int, int, bool& cancel) { cancel = true; });
+    connect(grdReport, &Grid::validateEdit, this, [](int, int, bool& cancel) { cancel = true; });
+    connect(cmdDetail, &QAbstractButton::clicked, this, &frmImportQuarryDataFromWeight::cmdDetailClick);
+    connect(cmdPrint, &QAbstractButton::clicked, this, &frmImportQuarryDataFromWeight::cmdPrintClick);
+    connect(cmdExport, &QAbstractButton::clicked, this, &frmImportQuarryDataFromWeight::cmdExportClick);
+    connect(cmdGrdFormat, &QAbstractButton::clicked, this, &frmImportQuarryDataFromWeight::cmdGrdFormatClick);
+    connect(cmdExit, &QAbstractButton::clicked, this, [this] {
+        // a child of the main window closes with its frame
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+
+    // Load: Master.db opened afresh, its weighings listed.
+    CnLocal().close();
+    OpenLocal();
+    LoadLocalData();
+}
+
+void frmImportQuarryDataFromWeight::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->showMaximized();
+    else if (isWindow())
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmImportQuarryDataFromWeight::LoadLocalData()
+{
+    const QStringList headings = offlineimport::listHeadings();
+    GridModel* m = grdReport->gridModel();
+    m->setFixedRows(1);
+    m->setCols(int(headings.size()));
+    m->setRows(1);
+    for (int c = 0; c < headings.size(); ++c)
+        m->setText(0, c, headings.at(c));
+
+    std::vector<offlineimport::ListedWeighing> rows;
+    if (!offlineimport::listLocalWeighings(CnLocal(), &rows, nullptr))
+        ClsEntry().GenerateErr(CnLocal());
+    for (const offlineimport::ListedWeighing& w : rows) {
+        const int r = m->addRow(w.cells);
+        m->setCellData(r, 0, w.id); // the row's data: the local Id
+    }
+    grdReport->autoSize();
+}
+
+void frmImportQuarryDataFromWeight::cmdDetailClick()
+{
+    if (!CnYear().ensureOpen() || !CnLocal().ensureOpen()) {
+        ClsEntry().GenerateErr(CnYear().isOpen() ? CnLocal() : CnYear());
+        return;
+    }
+    cmdDetail->setEnabled(false);
+    offlineimport::ImportResult result;
+    {
+        WaitCursor wait;
+        QElapsedTimer painted;
+        offlineimport::ImportProgress progress;
+        progress.begin = [&](int total) {
+            pbImport->setRange(0, total);
+            pbImport->setValue(0);
+            pbImport->show();
+            painted.start();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+        progress.step = [&](int done) {
+            pbImport->setValue(done);
+            if (painted.elapsed() > 100) {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                painted.restart();
+            }
+        };
+        result = offlineimport::importOfflineWeighings(CnYear(), CnLocal(), ls().YearCode, progress);
+        pbImport->hide();
+    }
+    cmdDetail->setEnabled(true);
+    if (!result.ok) {
+        ClsEntry().GenerateErr(result.error.num, result.error.desc);
+        return;
+    }
+    Ui::MsgBox(QStringLiteral("Royalti Pass Data Save To server"), Ui::Icon::None, Ui::Buttons::Ok,
+               QStringLiteral("Orvex"));
+    // The server holds the rows; those left in Master.db are only deleted by
+    // the next import, never copied again.
+    if (result.localCleanupFailed)
+        ClsEntry().GenerateErr(result.cleanupError.num, result.cleanupError.desc);
+}
+
+bool frmImportQuarryDataFromWeight::openReportWindow(const QString& name,
+                                                     const QList<std::pair<const char*, QString>>& texts)
+{
+    QPointer<QWidget> w = WindowRegistry::create(name, this);
+    if (!w)
+        return false;
+    w->setProperty("grd", QVariant::fromValue<QObject*>(grdReport));
+    for (const auto& [member, text] : texts)
+        w->setProperty(member, text);
+    Ui::showModal(w);
+    delete w.data();
+    return true;
+}
+
+void frmImportQuarryDataFromWeight::cmdPrintClick()
+{
+    openReportWindow(QStringLiteral("frmPrintOption"),
+                     {{"Report", windowName()}, {"ReportTitle", lblHeading->text()}});
+}
+
+void frmImportQuarryDataFromWeight::cmdExportClick()
+{
+    openReportWindow(QStringLiteral("frmExport"),
+                     {{"ReportName", windowName()}, {"ReportTitle", QStringLiteral("Royalti Pass")}});
+}
+
+void frmImportQuarryDataFromWeight::cmdGrdFormatClick()
+{
+    // Applying the saved design afterwards (ApplyGridLayout) is the report
+    // output library's, which comes after this one: the grid-format window
+    // applies it to the grid it was given when it closes.
+    openReportWindow(QStringLiteral("frmGridFormat"), {{"Report", windowName()}});
+}
+
+void registerImportWindows()
+{
+    WindowRegistry::add<frmImportQuarryDataFromWeight>("frmImportQuarryDataFromWeight");
+}

@@ -1,0 +1,430 @@
+// The import of offline weighings: the list of Master.db's weighings, their
+// copy to the server as challans of the login year with new Ids and serials,
+// a failure half-way that leaves both databases as they were, and no double
+// copy after a crash between the server's commit and the local delete.
+#include "Connection.h"
+#include "LoginState.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "grid/Grid.h"
+#include "import/OfflineImport.h"
+#include "import/frmImportQuarryDataFromWeight.h"
+#include "mainwindow/frmMain.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace qotest;
+
+namespace {
+
+const QString kDone = QStringLiteral("Royalti Pass Data Save To server");
+
+QStringList rowsOf(Connection& c, const QString& sql)
+{
+    QStringList out;
+    QSqlQuery q = c.query(sql);
+    while (q.next()) {
+        QStringList f;
+        for (int i = 0; i < q.record().count(); ++i)
+            f << q.value(i).toString();
+        out << f.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+int countOf(Connection& c, const QString& sql) { return c.scalar(sql).toInt(); }
+
+// Challans already on the server: four of the login year, a higher serial of
+// an earlier year and an inward pass of the login year, the highest Id 41.
+bool seedServer(const QString& year)
+{
+    Connection& c = CnYear();
+    for (int i = 1; i <= 4; ++i)
+        if (!c.exec("INSERT INTO RoyaltyPass (Id, srno, Date, dbc, YearId, IO, InvoiceNo, WeightID) "
+                    "VALUES (?, ?, ?, 'RCHL', ?, 'O', '-', ?)",
+                    {9 + i, QStringLiteral("00000%1").arg(i), QDate(2024, 6, i), year, QStringLiteral("00000%1").arg(i)}))
+            return false;
+    return c.exec("INSERT INTO RoyaltyPass (Id, srno, Date, dbc, YearId, IO) VALUES (40, '000050', ?, 'RCHL', '2324', 'O')",
+                  {QDate(2023, 6, 1)}) &&
+           c.exec("INSERT INTO RoyaltyPass (Id, srno, Date, dbc, YearId, IO) VALUES (41, '000099', ?, 'ROYL', ?, 'I')",
+                  {QDate(2024, 6, 1), year});
+}
+
+struct Weighing {
+    int id;
+    QString srno;
+    QDate date;
+    QString passNo;
+    QString vehicle;
+    int party = 7;
+    int plant = 8;
+    int item = 3;
+};
+
+bool addLocal(const Weighing& w)
+{
+    return CnLocal().exec(
+        "INSERT INTO RoyaltyPass (Id, srno, Date, VehicalNo, VmCid, Placemid, MMid, PartyMid, PartyName, PlantMid, "
+        "Imid, ItemName, PassNo, challantype, GrossWeight, TareWeight, NetWeight, NetWeightTon, PassTon, "
+        "DifferenceTon, CashPmid, gwdate, Gwtime, twDate, twtime, InvoiceNo, RatePerTon, Amount, WRatePerTon, "
+        "WAmount, DriverName, licNo, transname, VhlType, DelAddress, DelDist, DelVillage, DelTaluka, SSPRANGE, "
+        "SSPNo, Place, totalkm, VmIid, AvakFromStock, WeightID, YearId, dbc, IO) "
+        "VALUES (?, ?, ?, ?, 5, 2, 0, ?, 'D''SOUZA', ?, ?, '10MM', ?, 'Online', 35250, 10120, 25130, 25.13, "
+        "25.125, 0.005, 0, ?, '10:05', ?, '09:40', '-', 49.2, 1236.15, 10.5, 0.05, 'RAMESH', 'LIC1', 'TRANS', "
+        "'Goods Carrier(HGV) - 35', 'ADDR', 'RAJKOT', 'VILLAGE', 'GONDAL', 'RANGE1', '0045', 'MORBI', 12.5, "
+        "0, 0, ?, '', 'RCHL', 'O')",
+        {w.id, w.srno, w.date, w.vehicle, w.party, w.plant, w.item, w.passNo, w.date, w.date, w.srno});
+}
+
+// Three offline weighings; in import order (date, then pass number as a
+// number): local Id 2, 3, 1.
+bool seedLocal(const QString& secondVehicle = QStringLiteral("GJ03 B 2"))
+{
+    return CnLocal().exec("INSERT INTO PartyMaster (Pname, Pcode) VALUES ('D''SOUZA', 7), ('OWN PLANT', 8)") &&
+           CnLocal().exec("INSERT INTO ItemMaster (Iname, Icode) VALUES ('10MM', 3)") &&
+           addLocal({1, "000001", QDate(2025, 1, 2), "10", "GJ03 C 3"}) &&
+           addLocal({2, "000002", QDate(2025, 1, 1), "9", "GJ03 A 1"}) &&
+           addLocal({3, "000003", QDate(2025, 1, 2), "9", secondVehicle, 99, 8, 77});
+}
+
+// The rows the import wrote, by Id.
+QStringList imported()
+{
+    return rowsOf(CnYear(), "SELECT Id, srno, YearId, InvoiceNo, dbc, IO, VehicalNo, WeightID FROM RoyaltyPass "
+                            "WHERE ImportKey IS NOT NULL ORDER BY Id");
+}
+
+QStringList localIds() { return rowsOf(CnLocal(), "SELECT Id FROM RoyaltyPass ORDER BY Id"); }
+
+// A trigger on the server refusing the weighing of one truck.
+bool refuseOnServer(Engine e, const QString& vehicle)
+{
+    Connection& c = CnYear();
+    if (e == Engine::SQLite)
+        return c.exec(QStringLiteral("CREATE TRIGGER trRefuse BEFORE INSERT ON RoyaltyPass WHEN NEW.VehicalNo = '%1' "
+                                     "BEGIN SELECT RAISE(ABORT, 'refused by the server'); END")
+                          .arg(vehicle));
+    return c.exec(QStringLiteral("CREATE FUNCTION qo_refuse() RETURNS trigger AS $$ BEGIN IF NEW.VehicalNo = '%1' THEN "
+                                 "RAISE EXCEPTION 'refused by the server'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+                      .arg(vehicle)) &&
+           c.exec("CREATE TRIGGER trRefuse BEFORE INSERT ON RoyaltyPass FOR EACH ROW EXECUTE FUNCTION qo_refuse()");
+}
+
+bool allowOnServer(Engine e)
+{
+    return e == Engine::SQLite ? CnYear().exec("DROP TRIGGER trRefuse")
+                               : CnYear().exec("DROP TRIGGER trRefuse ON RoyaltyPass");
+}
+
+void pressSave(frmImportQuarryDataFromWeight& w)
+{
+    auto* b = w.findChild<QAbstractButton*>(QStringLiteral("cmdDetail"));
+    QVERIFY(b);
+    b->click();
+}
+
+// A report window that only keeps what it was given.
+class FakeReport : public QDialog {
+public:
+    using QDialog::QDialog;
+};
+
+} // namespace
+
+class TestImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerImportWindows(); }
+
+    // The list: 14 columns, one line per weighing in import order, the local
+    // Id as each line's data, names from the local copies (empty without a
+    // row), read-only.
+    void listsLocalWeighings()
+    {
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(seedLocal());
+        frmImportQuarryDataFromWeight w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Data Import From OffLine Entry"));
+        Grid* g = w.findChild<Grid*>(QStringLiteral("grdReport"));
+        QVERIFY(g);
+        QCOMPARE(g->rows(), 4);
+        QCOMPARE(g->gridModel()->rowTexts(0), offlineimport::listHeadings());
+        QCOMPARE(g->textMatrix(0, 1), QStringLiteral("Serial\nNo"));
+        QCOMPARE(g->gridModel()->rowTexts(1),
+                 QStringList({"01-01-2025", "-", "GJ03 A 1", "35250", "10120", "25130", "25.125", "OWN PLANT", "9",
+                              "D'SOUZA", "10MM", "7", "3", "8"}));
+        QCOMPARE(g->gridModel()->rowTexts(2),
+                 QStringList({"02-01-2025", "-", "GJ03 B 2", "35250", "10120", "25130", "25.125", "OWN PLANT", "9", "",
+                              "", "99", "77", "8"}));
+        QCOMPARE(g->textMatrix(3, 8), QStringLiteral("10"));
+        QCOMPARE(g->gridModel()->cellData(1, 0).toInt(), 2);
+        QCOMPARE(g->gridModel()->cellData(2, 0).toInt(), 3);
+        QCOMPARE(g->gridModel()->cellData(3, 0).toInt(), 1);
+
+        w.show();
+        g->setCurrentCell(1, 2);
+        QVERIFY(!g->editCell(1, 2));
+        QCOMPARE(g->textMatrix(1, 2), QStringLiteral("GJ03 A 1"));
+        for (const char* name : {"cmdPrint", "cmdExport", "cmdGrdFormat", "cmdExit", "cmdDetail"})
+            QVERIFY2(w.findChild<QAbstractButton*>(QLatin1String(name)), name);
+    }
+
+    // Every weighing arrives as a challan of the login year with "-" for its
+    // bill, the next serials after the year's and new Ids; the local table is
+    // empty afterwards and a second press copies nothing.
+    void copiesEveryWeighing_data() { QO_ENGINE_DATA(); }
+    void copiesEveryWeighing()
+    {
+        QO_ENGINE_DB(db);
+        Ui::ScriptedUi ui;
+        const QString year = ls().YearCode;
+        QCOMPARE(year, QStringLiteral("2425"));
+        QVERIFY(seedServer(year));
+        QVERIFY(seedLocal());
+        frmImportQuarryDataFromWeight w;
+        pressSave(w);
+        QCOMPARE(ui.messages(), QStringList{kDone});
+        QCOMPARE(ui.last()->title, QStringLiteral("Orvex"));
+        QVERIFY(w.findChild<QProgressBar*>(QStringLiteral("pbImport"))->isHidden());
+
+        QCOMPARE(imported(), QStringList({"42|000005|2425|-|RCHL|O|GJ03 A 1|000002",
+                                          "43|000006|2425|-|RCHL|O|GJ03 B 2|000003",
+                                          "44|000007|2425|-|RCHL|O|GJ03 C 3|000001"}));
+        QVERIFY(localIds().isEmpty());
+
+        // The copied values are those of the local row.
+        Connection& c = CnYear();
+        QSqlQuery q = c.query("SELECT Date, PassTon, Amount, RatePerTon, NetWeightTon, DifferenceTon, GrossWeight, "
+                              "totalkm, PartyMid, PlantMid, Imid, VmCid, Placemid, gwdate, Gwtime, SSPNo, Place, "
+                              "VhlType, PrintStatus FROM RoyaltyPass WHERE Id = 43");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toDate(), QDate(2025, 1, 2));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("25.125"));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("1236.15"));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("49.2"));
+        QCOMPARE(q.value(4).toString(), QStringLiteral("25.13"));
+        QCOMPARE(q.value(5).toString(), QStringLiteral("0.005"));
+        QCOMPARE(q.value(6).toDouble(), 35250.0);
+        QCOMPARE(q.value(7).toDouble(), 12.5);
+        QCOMPARE(q.value(8).toInt(), 99);
+        QCOMPARE(q.value(9).toInt(), 8);
+        QCOMPARE(q.value(10).toInt(), 77);
+        QCOMPARE(q.value(11).toInt(), 5);
+        QCOMPARE(q.value(12).toInt(), 2);
+        QCOMPARE(q.value(13).toDate(), QDate(2025, 1, 2));
+        QCOMPARE(q.value(14).toString(), QStringLiteral("10:05"));
+        QCOMPARE(q.value(15).toString(), QStringLiteral("0045"));
+        QCOMPARE(q.value(16).toString(), QStringLiteral("MORBI"));
+        QCOMPARE(q.value(17).toString(), QStringLiteral("Goods Carrier(HGV) - 35"));
+        QCOMPARE(q.value(18).toInt(), 0);
+
+        // A second press finds nothing: the message again, nothing written.
+        pressSave(w);
+        QCOMPARE(ui.messages(), QStringList({kDone, kDone}));
+        QCOMPARE(countOf(c, "SELECT COUNT(*) FROM RoyaltyPass"), 9);
+    }
+
+    // The first challans of a year begin at 000001 whatever other years and
+    // documents hold; the progress counts every row.
+    void firstOfYearAndProgress_data() { QO_ENGINE_DATA(); }
+    void firstOfYearAndProgress()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(seedServer(QStringLiteral("2324")));
+        QVERIFY(seedLocal());
+        QList<int> steps;
+        int total = 0;
+        offlineimport::ImportProgress p;
+        p.begin = [&](int n) { total = n; };
+        p.step = [&](int done) { steps << done; };
+        const auto r = offlineimport::importOfflineWeighings(CnYear(), CnLocal(), QStringLiteral("2425"), p);
+        QVERIFY(r.ok);
+        QCOMPARE(r.copied, 3);
+        QCOMPARE(total, 3);
+        QCOMPARE(steps, QList<int>({1, 2, 3}));
+        QCOMPARE(rowsOf(CnYear(), "SELECT srno FROM RoyaltyPass WHERE YearId = '2425' AND dbc = 'RCHL' ORDER BY Id"),
+                 QStringList({"000001", "000002", "000003"}));
+    }
+
+    // A row refused by the server half-way: no weighing reaches the server,
+    // the local rows stay as they were, and a later import copies each once.
+    void failureHalfWay_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("refused");
+        QList<Engine> engines{Engine::SQLite};
+        if (pgAvailable())
+            engines << Engine::PostgreSQL;
+        for (Engine e : engines)
+            for (const char* v : {"GJ03 A 1", "GJ03 B 2", "GJ03 C 3"})
+                QTest::addRow("%s %s", qPrintable(engineName(e)), v) << int(e) << QString::fromLatin1(v);
+    }
+    void failureHalfWay()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(QString, refused);
+        Ui::ScriptedUi ui;
+        const QString year = ls().YearCode;
+        QVERIFY(seedServer(year));
+        QVERIFY(seedLocal());
+        const QStringList before = rowsOf(CnLocal(), "SELECT Id, srno, YearId, InvoiceNo, VehicalNo FROM RoyaltyPass ORDER BY Id");
+        QVERIFY(refuseOnServer(Engine(engine), refused));
+
+        frmImportQuarryDataFromWeight w;
+        pressSave(w);
+        QCOMPARE(ui.shown().size(), size_t(1));
+        QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
+        QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
+        QVERIFY2(ui.last()->text.contains(QLatin1String("refused by the server")), qPrintable(ui.last()->text));
+        QCOMPARE(countOf(CnYear(), "SELECT COUNT(*) FROM RoyaltyPass"), 6);
+        QVERIFY(imported().isEmpty());
+        QCOMPARE(rowsOf(CnLocal(), "SELECT Id, srno, YearId, InvoiceNo, VehicalNo FROM RoyaltyPass ORDER BY Id"), before);
+
+        QVERIFY(allowOnServer(Engine(engine)));
+        pressSave(w);
+        QCOMPARE(ui.messages().last(), kDone);
+        QCOMPARE(imported(), QStringList({"42|000005|2425|-|RCHL|O|GJ03 A 1|000002",
+                                          "43|000006|2425|-|RCHL|O|GJ03 B 2|000003",
+                                          "44|000007|2425|-|RCHL|O|GJ03 C 3|000001"}));
+        QVERIFY(localIds().isEmpty());
+    }
+
+    // The server committed but the local delete did not happen (a crash, a
+    // locked file): the rows stay in Master.db, and the next import deletes
+    // them without copying them again; a weighing written meanwhile is copied.
+    void noDoubleCopyAfterCrash_data() { QO_ENGINE_DATA(); }
+    void noDoubleCopyAfterCrash()
+    {
+        QO_ENGINE_DB(db);
+        Ui::ScriptedUi ui;
+        const QString year = ls().YearCode;
+        QVERIFY(seedServer(year));
+        QVERIFY(seedLocal());
+        QVERIFY(CnLocal().exec("CREATE TRIGGER trKeep BEFORE DELETE ON RoyaltyPass "
+                               "BEGIN SELECT RAISE(ABORT, 'Master.db is locked'); END"));
+        frmImportQuarryDataFromWeight w;
+        pressSave(w);
+        QCOMPARE(ui.shown().size(), size_t(2));
+        QCOMPARE(ui.shown().at(0).text, kDone);
+        QCOMPARE(ui.shown().at(1).title, QStringLiteral("Stop !!!"));
+        QCOMPARE(imported().size(), 3);
+        QCOMPARE(localIds(), QStringList({"1", "2", "3"}));
+
+        // The next offline session adds a weighing; the next import runs.
+        QVERIFY(CnLocal().exec("DROP TRIGGER trKeep"));
+        QVERIFY(addLocal({4, "000004", QDate(2025, 1, 3), "11", "GJ03 D 4"}));
+        const auto r = offlineimport::importOfflineWeighings(CnYear(), CnLocal(), year);
+        QVERIFY(r.ok);
+        QCOMPARE(r.copied, 1);
+        QCOMPARE(r.alreadyThere, 3);
+        QVERIFY(!r.localCleanupFailed);
+        QCOMPARE(imported(), QStringList({"42|000005|2425|-|RCHL|O|GJ03 A 1|000002",
+                                          "43|000006|2425|-|RCHL|O|GJ03 B 2|000003",
+                                          "44|000007|2425|-|RCHL|O|GJ03 C 3|000001",
+                                          "45|000008|2425|-|RCHL|O|GJ03 D 4|000004"}));
+        QVERIFY(localIds().isEmpty());
+    }
+
+    // A copy refused at its last row keeps the keys it gave the local rows;
+    // the next import looks them up, finds none on the server and copies
+    // each row once.
+    void keysSurviveFailedCommit_data() { QO_ENGINE_DATA(); }
+    void keysSurviveFailedCommit()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(seedLocal());
+        QVERIFY(refuseOnServer(Engine(engine), QStringLiteral("GJ03 C 3")));
+        auto r = offlineimport::importOfflineWeighings(CnYear(), CnLocal(), ls().YearCode);
+        QVERIFY(!r.ok);
+        QCOMPARE(countOf(CnLocal(), "SELECT COUNT(*) FROM RoyaltyPass WHERE ImportKey IS NOT NULL"), 3);
+        QVERIFY(allowOnServer(Engine(engine)));
+        r = offlineimport::importOfflineWeighings(CnYear(), CnLocal(), ls().YearCode);
+        QVERIFY(r.ok);
+        QCOMPARE(r.copied, 3);
+        QCOMPARE(r.alreadyThere, 0);
+        QCOMPARE(rowsOf(CnYear(), "SELECT Id, srno FROM RoyaltyPass ORDER BY Id"),
+                 QStringList({"1|000001", "2|000002", "3|000003"}));
+    }
+
+    void nextSerial_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("padded") << "000001" << "000002";
+        QTest::newRow("grows into the width") << "000999" << "001000";
+        QTest::newRow("outgrows the width") << "999999" << "1000000";
+        QTest::newRow("unpadded") << "9" << "10";
+    }
+    void nextSerial()
+    {
+        QFETCH(QString, serial);
+        QFETCH(QString, next);
+        QCOMPARE(offlineimport::nextSerial(serial), next);
+    }
+
+    // Print, export and grid format hand over the grid and the window's name;
+    // a report window not built yet answers with the registry's message.
+    void reportButtons()
+    {
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(seedLocal());
+        Ui::ScriptedUi ui;
+        frmImportQuarryDataFromWeight w;
+        w.findChild<QAbstractButton*>(QStringLiteral("cmdPrint"))->click();
+        QCOMPARE(ui.messages(), QStringList{WindowRegistry::notAvailableText(QStringLiteral("frmPrintOption"))});
+
+        WindowRegistry::registerWindow(QStringLiteral("frmExport"), [](QWidget* p) { return new FakeReport(p); });
+        WindowRegistry::registerWindow(QStringLiteral("frmGridFormat"), [](QWidget* p) { return new FakeReport(p); });
+        QVariantMap given;
+        auto keep = [&](QWidget* d) {
+            for (const char* k : {"grd", "Report", "ReportName", "ReportTitle"})
+                if (d->property(k).isValid())
+                    given.insert(QLatin1String(k), d->property(k));
+            return int(QDialog::Rejected);
+        };
+        ui.onModal(keep);
+        w.findChild<QAbstractButton*>(QStringLiteral("cmdExport"))->click();
+        QCOMPARE(given.value("ReportName").toString(), QStringLiteral("frmImportQuarryDataFromWeight"));
+        QCOMPARE(given.value("ReportTitle").toString(), QStringLiteral("Royalti Pass"));
+        QCOMPARE(given.value("grd").value<QObject*>(), static_cast<QObject*>(w.grid()));
+        given.clear();
+        ui.onModal(keep);
+        w.findChild<QAbstractButton*>(QStringLiteral("cmdGrdFormat"))->click();
+        QCOMPARE(given.value("Report").toString(), QStringLiteral("frmImportQuarryDataFromWeight"));
+        QCOMPARE(given.value("grd").value<QObject*>(), static_cast<QObject*>(w.grid()));
+        WindowRegistry::clear();
+        registerImportWindows();
+    }
+
+    // Opened by name as a maximized child of the main window.
+    void opensAsMaximizedChild()
+    {
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Ui::ScriptedUi ui;
+        frmMain m;
+        m.quitOnExit = false;
+        m.show();
+        QWidget* w = m.OpenWindow(QStringLiteral("frmImportQuarryDataFromWeight"), false);
+        QVERIFY(qobject_cast<frmImportQuarryDataFromWeight*>(w));
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(sub);
+        QVERIFY(sub->isMaximized());
+        w->findChild<QAbstractButton*>(QStringLiteral("cmdExit"))->click();
+        QTRY_VERIFY(m.mdiArea()->subWindowList().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestImport)
+#include "tst_import.moc"

@@ -1,0 +1,236 @@
+// Measures the import of offline weighings against the bare SQL of the same
+// work: N weighings in a temporary Master.db copied into a server database
+// that already holds E challans of the year, then deleted locally. The bare
+// run reads the local rows, inserts them with ready-made Ids and serials
+// through one prepared statement in one transaction and deletes them by Id;
+// the import does the same with its numbering, keys and checks. Best of
+// three runs each, printed side by side as a ratio.
+//
+//   bench_import [N] [E]     (default 10000 weighings, 100000 existing rows)
+//
+// SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
+// name a server, as ./test.sh sets them.
+#include "Connection.h"
+#include "entry/ClsEntry.h"
+#include "import/OfflineImport.h"
+#include "schema/Schema.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QString kYear = QStringLiteral("2425");
+
+const char* kLocalInsert =
+    "INSERT INTO RoyaltyPass (Id, srno, Date, VehicalNo, VmCid, Placemid, MMid, PartyMid, PartyName, PlantMid, Imid, "
+    "ItemName, PassNo, challantype, GrossWeight, TareWeight, NetWeight, NetWeightTon, PassTon, DifferenceTon, "
+    "CashPmid, gwdate, Gwtime, twDate, twtime, InvoiceNo, RatePerTon, Amount, WRatePerTon, WAmount, DriverName, "
+    "licNo, transname, VhlType, DelAddress, DelDist, DelVillage, DelTaluka, SSPRANGE, SSPNo, Place, totalkm, VmIid, "
+    "AvakFromStock, WeightID, YearId, dbc, IO) VALUES (?, ?, ?, ?, 5, 2, 0, ?, 'PARTY', 8, 3, '10MM', ?, 'Online', "
+    "35250, 10120, 25130, 25.13, 25.125, 0.005, 0, ?, '10:05', ?, '09:40', '-', 49.2, 1236.15, 10.5, 0.05, "
+    "'DRIVER', 'LIC', 'TRANS', 'Goods Carrier(HGV) - 35', 'ADDRESS', 'RAJKOT', 'VILLAGE', 'GONDAL', 'RANGE', "
+    "'0045', 'MORBI', 12.5, 0, 0, ?, '', 'RCHL', 'O')";
+
+// The columns the bare run copies: every column of the local row but Id and
+// srno, which it numbers itself.
+const char* kCopied =
+    "Date, VehicalNo, VmCid, Placemid, MMid, PartyMid, PartyName, PlantMid, Imid, ItemName, PassNo, challantype, "
+    "GrossWeight, TareWeight, NetWeight, NetWeightTon, PassTon, DifferenceTon, CashPmid, gwdate, Gwtime, twDate, "
+    "twtime, InvoiceNo, RatePerTon, Amount, WRatePerTon, WAmount, DriverName, licNo, transname, VhlType, DelAddress, "
+    "DelDist, DelVillage, DelTaluka, SSPRANGE, SSPNo, Place, totalkm, VmIid, AvakFromStock, WeightID";
+
+bool fillLocal(Connection& local, int n)
+{
+    TransactionGuard tr(local);
+    bool ok = tr.ok();
+    QSqlQuery q = local.prepare(QString::fromLatin1(kLocalInsert), &ok);
+    const QDate first(2025, 1, 1);
+    for (int i = 1; ok && i <= n; ++i) {
+        const QString srno = QString::number(i).rightJustified(6, QLatin1Char('0'));
+        const QDate d = first.addDays(i % 20);
+        ok = local.run(q, {i, srno, d, QStringLiteral("GJ03 X %1").arg(i % 500), 7 + i % 40,
+                           QString::number(1000 + i), d, d, srno});
+    }
+    return ok && tr.commit();
+}
+
+// Challans already on the server: Ids 1..e, serials of the year 1..e.
+bool fillServer(Connection& server, int e)
+{
+    TransactionGuard tr(server);
+    bool ok = tr.ok();
+    QSqlQuery q = server.prepare(QStringLiteral("INSERT INTO RoyaltyPass (Id, srno, Date, dbc, YearId, IO, InvoiceNo, "
+                                                "VehicalNo, PartyMid) VALUES (?, ?, ?, 'RCHL', ?, 'O', '-', ?, ?)"),
+                                 &ok);
+    const QDate first(2024, 4, 1);
+    for (int i = 1; ok && i <= e; ++i)
+        ok = server.run(q, {i, QString::number(i).rightJustified(6, QLatin1Char('0')), first.addDays(i % 360), kYear,
+                            QStringLiteral("GJ03 Y %1").arg(i % 700), 7 + i % 40});
+    return ok && tr.commit();
+}
+
+// The same inserts and deletes without the import's machinery.
+bool bareCopy(Connection& server, Connection& local, int firstId)
+{
+    std::vector<QVariantList> rows;
+    std::vector<int> ids;
+    {
+        QSqlQuery q = local.query(QStringLiteral("SELECT Id, %1 FROM RoyaltyPass ORDER BY Date, PassNo").arg(QLatin1String(kCopied)));
+        const int cols = q.record().count();
+        while (q.next()) {
+            ids.push_back(q.value(0).toInt());
+            QVariantList v;
+            for (int c = 1; c < cols; ++c)
+                v << q.value(c);
+            rows.push_back(std::move(v));
+        }
+    }
+    {
+        TransactionGuard tr(server);
+        bool ok = tr.ok();
+        QStringList marks;
+        for (int i = 0; i < 43 + 5; ++i)
+            marks << QStringLiteral("?");
+        QSqlQuery ins = server.prepare(QStringLiteral("INSERT INTO RoyaltyPass (Id, srno, %1, YearId, dbc, IO) VALUES (%2)")
+                                           .arg(QLatin1String(kCopied), marks.join(u',')),
+                                       &ok);
+        int id = firstId;
+        for (const QVariantList& r : rows) {
+            if (!ok)
+                break;
+            QVariantList v{id, QString::number(id).rightJustified(6, QLatin1Char('0'))};
+            v += r;
+            v << kYear << QStringLiteral("RCHL") << QStringLiteral("O");
+            ok = server.run(ins, v);
+            ++id;
+        }
+        ins.finish();
+        if (!ok || !tr.commit())
+            return false;
+    }
+    TransactionGuard tr(local);
+    bool ok = tr.ok();
+    QSqlQuery del = local.prepare(QStringLiteral("DELETE FROM RoyaltyPass WHERE Id = ?"), &ok);
+    for (int id : ids) {
+        if (!ok)
+            break;
+        ok = local.run(del, {id});
+    }
+    return ok && tr.commit();
+}
+
+double timed(const std::function<bool()>& work, bool* ok)
+{
+    QElapsedTimer t;
+    t.start();
+    *ok = work() && *ok;
+    return t.nsecsElapsed() / 1e6;
+}
+
+bool runEngine(const QString& label, Connection& server, Connection& local, int n, int existing)
+{
+    QString error;
+    if (!schema::create(server, schema::Db::Year, &error) || !schema::create(local, schema::Db::Local, &error)) {
+        std::fprintf(stderr, "%s: cannot create the tables: %s\n", qPrintable(label), qPrintable(error));
+        return false;
+    }
+    if (!fillServer(server, existing)) {
+        std::fprintf(stderr, "%s: cannot fill the server: %s\n", qPrintable(label), qPrintable(server.errorText()));
+        return false;
+    }
+    bool ok = true;
+    double bare = 1e300, import = 1e300;
+    for (int run = 0; run < 3 && ok; ++run) {
+        ok = fillLocal(local, n);
+        bare = std::min(bare, timed([&] { return bareCopy(server, local, existing + 1); }, &ok));
+        ok = ok && server.exec(QStringLiteral("DELETE FROM RoyaltyPass WHERE Id > ?"), {existing});
+
+        ok = ok && fillLocal(local, n);
+        import = std::min(import, timed([&] {
+            const auto r = offlineimport::importOfflineWeighings(server, local, kYear);
+            if (!r.ok)
+                std::fprintf(stderr, "import failed: %s\n", qPrintable(r.error.desc));
+            return r.ok && !r.localCleanupFailed && r.copied == n;
+        }, &ok));
+        ok = ok && server.exec(QStringLiteral("DELETE FROM RoyaltyPass WHERE Id > ?"), {existing});
+    }
+    if (!ok) {
+        std::fprintf(stderr, "%s: the run failed: %s %s\n", qPrintable(label), qPrintable(server.errorText()),
+                     qPrintable(local.errorText()));
+        return false;
+    }
+    // The import reads the year's highest serial once; on a large year that
+    // one read is most of its time.
+    const double serial = timed([&] {
+        bool good = false;
+        ClsEntry().GetNextCode(QStringLiteral("RoyaltyPass"), QStringLiteral("SrNo"),
+                               SqlCond(QStringLiteral("dbc = ? AND YearId = ?"), {QStringLiteral("RCHL"), kYear}),
+                               QString(), 6, QString(), &server, &good);
+        return good;
+    }, &ok);
+    std::printf("%-10s weighings %d, existing challans %d\n", qPrintable(label), n, existing);
+    std::printf("  bare SQL (read, insert, delete) %10.1f ms\n", bare);
+    std::printf("  import                          %10.1f ms   ratio %.2f\n", import, import / bare);
+    std::printf("  of which the first serial       %10.1f ms\n", serial);
+    return true;
+}
+
+ConnectionParams pgParams(const QString& db)
+{
+    ConnectionParams p;
+    p.driver = QStringLiteral("QPSQL");
+    p.database = db;
+    p.host = qEnvironmentVariable("QO_PG_HOST");
+    p.port = qEnvironmentVariableIntValue("QO_PG_PORT");
+    p.login = qEnvironmentVariable("QO_PG_USER");
+    return p;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    const int existing = argc > 2 ? std::max(0, atoi(argv[2])) : 100000;
+    QTemporaryDir dir;
+    int failures = 0;
+
+    {
+        Connection server, local;
+        ConnectionParams sp, lp;
+        sp.database = dir.filePath(QStringLiteral("server.db"));
+        lp.database = dir.filePath(QStringLiteral("Master.db"));
+        if (!server.open(sp) || !local.open(lp) || !runEngine(QStringLiteral("sqlite"), server, local, n, existing))
+            ++failures;
+    }
+
+    if (!qEnvironmentVariableIsEmpty("QO_PG_HOST")) {
+        const QString name = QStringLiteral("qo_bench_import_%1").arg(QCoreApplication::applicationPid());
+        Connection admin;
+        if (!admin.open(pgParams(QStringLiteral("postgres"))) ||
+            !admin.exec(QStringLiteral("CREATE DATABASE %1").arg(name))) {
+            std::fprintf(stderr, "postgresql: cannot create the database: %s\n", qPrintable(admin.errorText()));
+            ++failures;
+        } else {
+            {
+                Connection server, local;
+                ConnectionParams lp;
+                lp.database = dir.filePath(QStringLiteral("Master-pg.db"));
+                if (!server.open(pgParams(name)) || !local.open(lp) ||
+                    !runEngine(QStringLiteral("postgresql"), server, local, n, existing))
+                    ++failures;
+            }
+            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
