@@ -11,6 +11,7 @@
 #include "misc/MiscWindows.h"
 #include "settings/frmMsCommPW.h"
 #include "challan/ChallanWindows.h"
+#include "offline/OfflineWindows.h"
 #include "inward/InwardWindows.h"
 #include "import/frmImportQuarryDataFromWeight.h"
 
@@ -37,6 +38,7 @@ void RegisterAllWindows()
     // Weighbridge
     WindowRegistry::add<frmMsCommPW>("frmMsCommPW");
     registerChallanWindows();
+    registerOfflineWindows();
     registerInwardWindows();
     registerImportWindows();
 }

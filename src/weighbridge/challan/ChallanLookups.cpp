@@ -6,48 +6,9 @@
 
 namespace challan {
 
-namespace {
-// Newest first; a row without a date last on both engines.
-const char* const NewestFirst = " ORDER BY CASE WHEN Date IS NULL THEN 1 ELSE 0 END, Date DESC, Id DESC";
-} // namespace
-
-MasterJoin MasterJoin::server()
+std::optional<TruckHistory> lastChallanOfTruck(Connection& cn, const MasterJoin& join, const QString& truck)
 {
-    return {QStringLiteral("PartyMaster"), QStringLiteral("Id"), QStringLiteral("Name"),
-            QStringLiteral("ItemMaster"), QStringLiteral("Id"), QStringLiteral("Name")};
-}
-
-MasterJoin MasterJoin::local()
-{
-    return {QStringLiteral("PartyMaster"), QStringLiteral("Pcode"), QStringLiteral("Pname"),
-            QStringLiteral("ItemMaster"), QStringLiteral("Icode"), QStringLiteral("Iname")};
-}
-
-std::optional<TruckHistory> lastChallanOfTruck(Connection& cn, const MasterJoin& j, const QString& truck)
-{
-    const Dialect& d = cn.dialect();
-    const QString sql =
-        QStringLiteral("SELECT r.VhlType, r.TareWeight, r.DriverName, r.licNo, r.transname, p.%1 AS PartyNm, "
-                       "i.%2 AS ItemNm, r.Place FROM RoyaltyPass r LEFT JOIN %3 p ON p.%4 = r.PartyMid "
-                       "LEFT JOIN %5 i ON i.%6 = r.Imid WHERE ")
-            .arg(j.partyName, j.itemName, j.partyTable, j.partyKey, j.itemTable, j.itemKey) +
-        d.ciEquals(QStringLiteral("r.VehicalNo")) +
-        QStringLiteral(" AND r.dbc = ? ORDER BY CASE WHEN r.Date IS NULL THEN 1 ELSE 0 END, r.Date DESC, r.Id DESC") +
-        d.limit(1);
-    bool ok = false;
-    QSqlQuery q = cn.query(sql, {truck.trimmed(), QStringLiteral("RCHL")}, &ok);
-    if (!ok || !q.next())
-        return std::nullopt;
-    TruckHistory h;
-    h.vhlType = ValueText(q.value(0));
-    h.tare = Decimal::fromVariant(q.value(1));
-    h.driver = ValueText(q.value(2));
-    h.licNo = ValueText(q.value(3));
-    h.transName = ValueText(q.value(4));
-    h.party = ValueText(q.value(5));
-    h.material = ValueText(q.value(6));
-    h.place = ValueText(q.value(7));
-    return h;
+    return passes::lastPassOfTruck(cn, QLatin1String("RCHL"), join, truck);
 }
 
 std::optional<PartyHistory> lastChallanOfParty(Connection& cn, int partyKey)
@@ -55,7 +16,7 @@ std::optional<PartyHistory> lastChallanOfParty(Connection& cn, int partyKey)
     bool ok = false;
     QSqlQuery q = cn.query(QStringLiteral("SELECT Place, DelAddress, DelVillage, DelDist, DelTaluka FROM RoyaltyPass "
                                           "WHERE PartyMid = ? AND dbc = ?") +
-                               QLatin1String(NewestFirst) + cn.dialect().limit(1),
+                               passes::newestFirst() + cn.dialect().limit(1),
                            {partyKey, QStringLiteral("RCHL")}, &ok);
     if (!ok || !q.next())
         return std::nullopt;
@@ -68,7 +29,7 @@ std::optional<Rates> ratesFromWeighings(Connection& cn, int partyKey, int itemKe
     bool ok = false;
     QSqlQuery q = cn.query(QStringLiteral("SELECT RatePerTon, WRatePerTon FROM RoyaltyPass "
                                           "WHERE PartyMid = ? AND Imid = ? AND RatePerTon > 0") +
-                               QLatin1String(NewestFirst) + cn.dialect().limit(1),
+                               passes::newestFirst() + cn.dialect().limit(1),
                            {partyKey, itemKey}, &ok);
     if (!ok || !q.next())
         return std::nullopt;

@@ -3,6 +3,7 @@
 // newest challan (party, material, driver, tare...), the party's newest
 // challan (place and delivery address), and the rates of a party and
 // material. No widgets.
+#include "common/PassHistory.h"
 #include "routines/Decimal.h"
 
 #include <QDate>
@@ -13,20 +14,9 @@ class Connection;
 
 namespace challan {
 
-// Where the names of the party and material keys of a challan are found:
-// the server masters online, the local copies offline.
-struct MasterJoin {
-    QString partyTable, partyKey, partyName;
-    QString itemTable, itemKey, itemName;
+using MasterJoin = passes::MasterJoin;
+using TruckHistory = passes::TruckHistory;
 
-    static MasterJoin server(); // PartyMaster/ItemMaster by Id, Name
-    static MasterJoin local();  // PartyMaster by Pcode, Pname; ItemMaster by Icode, Iname
-};
-
-struct TruckHistory {
-    QString vhlType, driver, licNo, transName, party, material, place;
-    Decimal tare;
-};
 // The truck's newest challan of any year (by date, then key); the party and
 // material names are empty when their master rows are gone.
 std::optional<TruckHistory> lastChallanOfTruck(Connection& cn, const MasterJoin& join, const QString& truck);

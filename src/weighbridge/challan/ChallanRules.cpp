@@ -1,19 +1,9 @@
 #include "ChallanRules.h"
 
+#include "common/PassFilters.h"
 #include "routines/Numbers.h"
 
 namespace challan {
-
-Decimal tonsOf(const Decimal& netKg) { return (netKg / Decimal(1000)).round(3); }
-
-WeightFigures weightFigures(const QString& gross, const QString& tare)
-{
-    WeightFigures f;
-    f.net = ValDec(gross) - ValDec(tare);
-    if (!f.net.isZero())
-        f.tons = tonsOf(f.net);
-    return f;
-}
 
 Amounts amountsOf(const Decimal& rate, const Decimal& diffRate, const Decimal& passTons, const Decimal& netTons)
 {
@@ -44,16 +34,7 @@ QString billedDeleteMessage(const QString& invoiceNo)
 
 QString printFilter(const QString& yearCode, const QDate& challanDate, bool lowerYearColumn)
 {
-    // Only digits reach the text: the year code is the login state's.
-    QString year;
-    for (QChar c : yearCode)
-        if (c.isDigit())
-            year += c;
-    const QString from = challanDate.addDays(-3).toString(QStringLiteral("yyyy-MM-dd"));
-    const QString to = challanDate.toString(QStringLiteral("yyyy-MM-dd"));
-    return (lowerYearColumn ? QStringLiteral("yearid='") : QStringLiteral("Yearid='")) + year +
-           QStringLiteral("' And dbc='RCHL' And date between ('") + from + QStringLiteral("') and ('") + to +
-           QStringLiteral("')");
+    return passes::slipDateFilter(yearCode, QStringLiteral("RCHL"), challanDate, lowerYearColumn);
 }
 
 const QStringList& vehicleTypes()

@@ -2,6 +2,7 @@
 // The arithmetic of a delivery challan: net weight and tons from the two
 // weights, the amounts from the rates, the tons beyond the pass, the place as
 // it is stored, and the texts of the checks that go with them. No widgets.
+#include "common/PassFigures.h"
 #include "routines/Decimal.h"
 
 #include <QDate>
@@ -11,17 +12,9 @@
 
 namespace challan {
 
-// Net weight and tons from the gross and tare boxes (their numeric values).
-// A net of 0 leaves the tons as they were (tons is nullopt then); a tare
-// taken before the gross gives a negative net and negative tons.
-struct WeightFigures {
-    Decimal net;
-    std::optional<Decimal> tons; // net / 1000 to three decimals
-};
-WeightFigures weightFigures(const QString& gross, const QString& tare);
-
-// Net kilograms as metric tons, three decimals.
-Decimal tonsOf(const Decimal& netKg);
+using passes::tonsOf;
+using passes::WeightFigures;
+using passes::weightFigures;
 
 // Amount = rate x pass tons; difference amount = difference rate x (net
 // tons - pass tons).

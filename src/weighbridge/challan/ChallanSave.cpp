@@ -4,7 +4,6 @@
 #include "ChallanRules.h"
 #include "Connection.h"
 #include "routines/Dates.h"
-#include "routines/NextNumber.h"
 
 namespace challan {
 
@@ -87,54 +86,16 @@ QVariantList challanValues(int id, const ChallanRow& r)
 
 SaveOutcome insertChallan(Connection& cn, ChallanRow row)
 {
-    SaveOutcome out;
-    const QStringList& cols = challanColumns();
-    QStringList marks;
-    for (int i = 0; i < cols.size(); ++i)
-        marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO RoyaltyPass (%1) VALUES (%2)")
-                            .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    const ChallanNumbering numbers(cn);
-    const NextNumberInsert r = InsertWithNextNumber(cn, QLatin1String(Table), QStringLiteral("Id"), [&](int id) {
-        bool ok = false;
-        const QString serial = numbers.nextSerial(row.yearId, &ok);
-        if (!ok)
-            return false;
-        row.srno = serial;
-        return cn.exec(sql, challanValues(id, row));
-    });
-    out.ok = r.ok;
-    if (r.ok) {
-        out.id = r.key;
-        out.srno = row.srno;
-    }
-    return out;
+    return passes::PassRowWriter(cn, QLatin1String(Dbc), challanColumns())
+        .insert(row.yearId, [&](int id, const QString& srno) {
+            row.srno = srno;
+            return challanValues(id, row);
+        });
 }
 
 SaveOutcome updateChallan(Connection& cn, int id, const ChallanRow& row)
 {
-    SaveOutcome out;
-    bool ok = false;
-    const QVariant there = cn.scalar(QStringLiteral("SELECT Id FROM RoyaltyPass WHERE dbc = ? AND Id = ?"),
-                                     {QLatin1String(Dbc), id}, &ok);
-    if (!ok)
-        return out;
-    if (!there.isValid()) {
-        out.missing = true;
-        return out;
-    }
-    const QStringList& cols = challanColumns();
-    QStringList sets;
-    for (int i = 1; i < cols.size(); ++i)
-        sets << cols.at(i) + QStringLiteral(" = ?");
-    QVariantList values = challanValues(id, row).mid(1);
-    values << QLatin1String(Dbc) << id;
-    out.ok = cn.exec(QStringLiteral("UPDATE RoyaltyPass SET ") + sets.join(QStringLiteral(", ")) +
-                         QStringLiteral(" WHERE dbc = ? AND Id = ?"),
-                     values);
-    out.id = id;
-    out.srno = row.srno;
-    return out;
+    return passes::PassRowWriter(cn, QLatin1String(Dbc), challanColumns()).update(id, challanValues(id, row), row.srno);
 }
 
 } // namespace challan

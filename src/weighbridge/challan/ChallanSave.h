@@ -2,6 +2,8 @@
 // The row a challan save writes into RoyaltyPass: every column in its order,
 // the keys of a new row read inside the caller's transaction, and the edit of
 // a shown row. No widgets; the window gathers the values.
+#include "common/PassFigures.h"
+#include "common/PassRowWriter.h"
 #include "routines/Decimal.h"
 
 #include <QDate>
@@ -14,7 +16,7 @@ class Connection;
 namespace challan {
 
 // The values of one challan as the window shows them.
-struct ChallanRow {
+struct ChallanRow : passes::PassWeights {
     QString srno; // the serial box; a new row takes the next serial of the year
     QDate date;
     QString vehicalNo;
@@ -25,11 +27,6 @@ struct ChallanRow {
     int imid = 0;
     QString itemName;
     QString passNo, challanType;
-    Decimal gross, tare, net, netTon, passTon;
-    QDate gwDate;
-    QString gwTime;
-    QDate twDate;
-    QString twTime;
     QString invoiceNo = QStringLiteral("-");
     Decimal rate, amount, diffRate, diffAmount;
     QString driver, licNo, transName, vhlType;
@@ -45,12 +42,7 @@ const QStringList& challanColumns();
 // them, the place upper-cased and cut, the difference tons computed.
 QVariantList challanValues(int id, const ChallanRow& row);
 
-struct SaveOutcome {
-    bool ok = false;
-    bool missing = false; // edit: the row is gone
-    int id = 0;
-    QString srno;
-};
+using SaveOutcome = passes::PassSaveOutcome;
 
 // Inside the caller's transaction. A new row takes the greatest Id + 1 and
 // the next serial of the year, both read here again, and is written again

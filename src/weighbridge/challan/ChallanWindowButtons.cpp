@@ -7,48 +7,18 @@
 #include "LoginState.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
+#include "common/PassWindowOpen.h"
 #include "entry/WaitCursor.h"
-#include "mainwindow/frmMain.h"
 #include "routines/DataAccess.h"
 #include "routines/DataChecks.h"
 #include "routines/Dates.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace {
-
-frmMain* mainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<frmMain*>(w))
-            return m;
-    return nullptr;
-}
-
-// Opens a window modeless inside the main window after setting its members.
-void openModeless(const QString& name, const QVariantMap& members)
-{
-    frmMain* main = mainWindow();
-    QWidget* w = WindowRegistry::create(name, main);
-    if (!w)
-        return;
-    for (auto it = members.cbegin(); it != members.cend(); ++it)
-        w->setProperty(it.key().toUtf8().constData(), it.value());
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    if (main && !qobject_cast<QDialog*>(w)) {
-        QMdiSubWindow* sub = main->mdiArea()->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-    }
-    w->show();
-}
 
 struct PrintMembers {
     const char* printingName;
@@ -89,18 +59,11 @@ void frmChallanEntryTerminal::printSlip(int button)
     QDate date = ParseDate(txtDate->text());
     if (!date.isValid())
         date = QDate::currentDate();
-    QWidget* dlg = WindowRegistry::create(printDialog(button), this);
-    if (!dlg)
-        return;
     const PrintMembers m = printMembers(button);
-    dlg->setProperty("PrintingName", QLatin1String(m.printingName));
-    dlg->setProperty("FileName", QStringLiteral("RoyaltyPass"));
-    dlg->setProperty("BillType", QLatin1String(m.billType));
-    dlg->setProperty("xDbc", QLatin1String(challan::Dbc));
-    dlg->setProperty("strFltr", printFilterText(button, date));
-    dlg->setProperty("InvString", txtInvNo->text());
-    Ui::showModal(dlg);
-    delete dlg;
+    if (!passes::showSlipDialog(this, printDialog(button),
+                                {QLatin1String(m.printingName), QLatin1String(m.billType), QLatin1String(challan::Dbc),
+                                 printFilterText(button, date), txtInvNo->text()}))
+        return;
     entry().AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("cancel"), Mode, Caption, rs, KeyIsDate, Cn,
                           button == 7 ? 0 : Module_Id);
     cmdDelete->setEnabled(ls().SuperSupervisorMode);
@@ -109,13 +72,13 @@ void frmChallanEntryTerminal::printSlip(int button)
 void frmChallanEntryTerminal::openReport()
 {
     closeWindow();
-    openModeless(QStringLiteral("rptWeightBridgeStatementLocal"), {{QStringLiteral("PRBook"), QStringLiteral("RCHL")}});
+    passes::openModeless(QStringLiteral("rptWeightBridgeStatementLocal"), {{QStringLiteral("PRBook"), QStringLiteral("RCHL")}});
 }
 
 void frmChallanEntryTerminal::openInward()
 {
     closeWindow();
-    openModeless(QStringLiteral("frmNewProduction"),
+    passes::openModeless(QStringLiteral("frmNewProduction"),
                  {{QStringLiteral("CanAdd"), true}, {QStringLiteral("CanEdit"), true}, {QStringLiteral("CanDelete"), true}});
 }
 

@@ -4,6 +4,7 @@
 #include "ChallanNumbering.h"
 #include "ChallanRules.h"
 #include "ChallanSave.h"
+#include "common/PassWindowParts.h"
 #include "Connection.h"
 #include "LoginState.h"
 #include "Ui.h"
@@ -20,11 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTime>
 
 namespace {
-QString nowHHmm() { return QTime::currentTime().toString(QStringLiteral("HH:mm")); }
-
 void stop(const QString& text, const QString& title, QWidget* focus = nullptr)
 {
     Ui::MsgBox(text, Ui::Icon::Critical, Ui::Buttons::Ok, title);
@@ -57,12 +55,8 @@ void frmChallanEntryTerminal::afterAdd()
     masters::showInCombo(cmbSSPRange, m_keptSspRange);
     masters::showInCombo(cmbPlant, m_keptPlant);
     masters::showInCombo(cmbChlnType, QStringLiteral("Online"));
-    const QString today = FormatDate(QDate::currentDate());
-    txtDate->setText(today);
-    txtGDate->setText(today);
-    txtTDate->setText(today);
-    txtGTime->setText(nowHHmm());
-    txtTTime->setText(nowHHmm());
+    txtDate->setText(FormatDate(QDate::currentDate()));
+    weighings().stamp(true);
     showSideButtons();
     txtPassNo->clear();
     cmbTruckNo->setEditText(QString());
@@ -79,8 +73,7 @@ void frmChallanEntryTerminal::onEdit()
     }
     entry().AddEditClick(*this, Mode, Editing, txtGWT, Caption);
     showSideButtons();
-    txtGDate->setText(FormatDate(QDate::currentDate()));
-    txtGTime->setText(nowHHmm());
+    weighings().stamp(false);
 }
 
 void frmChallanEntryTerminal::captureGross()
@@ -138,9 +131,7 @@ bool frmChallanEntryTerminal::Save()
         return false;
     if (!IsValidDate(txtDate, checksFinancialYear()))
         return false;
-    const Dialect& d = data().dialect();
-    const SqlCond others(QStringLiteral("Id <> ? AND ") + d.numCast(QStringLiteral("srno")) + QStringLiteral(" = ?"),
-                         {ValInt(lblID->text()), ValInt(txtInvNo->text())});
+    const SqlCond others = passes::sameSerialElsewhere(data(), int(ValInt(lblID->text())), txtInvNo->text());
     if (entry().CheckDuplicate(Table, Filter && others, QStringLiteral("No."), txtInvNo, Cn))
         return false;
 
@@ -149,10 +140,10 @@ bool frmChallanEntryTerminal::Save()
     row.date = ParseDate(txtDate->text());
     row.vehicalNo = cmbTruckNo->currentText();
     Connection& local = CnLocal();
-    row.vmCid = int(ValInt(LookupValue(local, QStringLiteral("VehicalMasterC"), QStringLiteral("Id"),
-                                       local.dialect().ciEquals(QStringLiteral("Name")), {row.vehicalNo.trimmed()})));
-    row.placeMid = int(ValInt(LookupValue(local, QStringLiteral("PlaceMaster"), QStringLiteral("Id"),
-                                          local.dialect().ciEquals(QStringLiteral("Name")), {cmbPlace->currentText()})));
+    row.vmCid = passes::localKeyOf(local, QStringLiteral("VehicalMasterC"), QStringLiteral("Name"),
+                                   QStringLiteral("Id"), row.vehicalNo.trimmed());
+    row.placeMid = passes::localKeyOf(local, QStringLiteral("PlaceMaster"), QStringLiteral("Name"), QStringLiteral("Id"),
+                                      cmbPlace->currentText());
     row.partyMid = partyKeyOf(cmbPcode);
     row.partyName = cmbPcode->currentText();
     row.plantMid = partyKeyOf(cmbPlant);
@@ -160,15 +151,7 @@ bool frmChallanEntryTerminal::Save()
     row.itemName = cmbIcode->currentText();
     row.passNo = txtPassNo->text();
     row.challanType = cmbChlnType->currentText();
-    row.gross = ValDec(txtGWT->text());
-    row.tare = ValDec(txtTWT->text());
-    row.net = ValDec(txtNWT->text());
-    row.netTon = ValDec(txtPassTon->text());
-    row.passTon = ValDec(txtBTqty->text());
-    row.gwDate = ParseDate(txtGDate->text());
-    row.gwTime = txtGTime->text();
-    row.twDate = ParseDate(txtTDate->text());
-    row.twTime = txtTTime->text();
+    static_cast<passes::PassWeights&>(row) = weighings().read();
     row.invoiceNo = Mode == Adding ? QStringLiteral("-") : lblInvoiceNo->text();
     row.rate = ValDec(txtRate->text());
     row.amount = ValDec(txtAmount->text());
@@ -188,36 +171,18 @@ bool frmChallanEntryTerminal::Save()
     row.totalKm = ValDec(txtTotalKM->text());
     row.yearId = ls().YearCode;
 
-    const bool adding = Mode == Adding;
-    const int shownId = int(ValInt(lblID->text()));
-    challan::SaveOutcome out;
     rs.close();
-    const bool saved = saveInTransaction([&](Connection& cn) {
-        out = adding ? challan::insertChallan(cn, row) : challan::updateChallan(cn, shownId, row);
-        if (out.missing) {
-            Ui::MsgBox(QStringLiteral("Some one has Delete this Record or this Record is in Use or may be Some Problem"),
-                       Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Error"));
-            cn.clearError();
-        }
-        return out.ok;
-    });
-    if (!saved)
-        return false;
-    lblID->setText(QString::number(out.id));
-    txtInvNo->setText(out.srno);
-    return true;
+    return passes::saveShownRow(
+        *this, txtInvNo, [&](Connection& cn) { return challan::insertChallan(cn, row); },
+        [&](Connection& cn, int id) { return challan::updateChallan(cn, id, row); });
 }
 
 void frmChallanEntryTerminal::onSave()
 {
     if (!Save())
         return;
-    if (CallFrom == 2) {
-        CallFrom = 0;
-        ls().ViewSelectedId.clear();
-        closeWindow();
+    if (passes::closeDrillDown(*this))
         return;
-    }
     entry().AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("save"), Mode, Caption, rs, KeyIsDate, Cn,
                           Module_Id);
     if (cmdAdd->isVisible() && cmdAdd->isEnabled())
@@ -226,12 +191,8 @@ void frmChallanEntryTerminal::onSave()
 
 void frmChallanEntryTerminal::onCancel()
 {
-    if (CallFrom == 2) {
-        CallFrom = 0;
-        ls().ViewSelectedId.clear();
-        closeWindow();
+    if (passes::closeDrillDown(*this))
         return;
-    }
     EntryWindow::onCancel();
 }
 

@@ -4,11 +4,13 @@
 
 #include "ChallanNumbering.h"
 #include "ChallanRules.h"
+#include "common/PassLists.h"
+#include "common/PassWeighings.h"
+#include "common/PassWindowParts.h"
 #include "Connection.h"
 #include "LoginState.h"
 #include "base/MasterFields.h"
 #include "grid/Grid.h"
-#include "lists/frmNHelpOffline.h"
 #include "routines/DataAccess.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
@@ -25,16 +27,9 @@
 #include <QPushButton>
 
 using challan::ChallanNumbering;
+using passes::xpButton;
 
 namespace {
-
-XPButton* xpButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new XPButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setCaption(caption);
-    return b;
-}
 
 QString dateText(const QVariant& v) { return FormatDate(DateFromDb(v)); }
 
@@ -45,15 +40,12 @@ frmChallanEntryTerminal::frmChallanEntryTerminal(QWidget* parent) : EntryWindow(
     setObjectName(QStringLiteral("frmChallanEntryTerminal"));
     Table = QLatin1String(challan::Table);
     KeyField = QStringLiteral("Id");
-    Filter = SqlCond(QStringLiteral("dbc = ? AND YearId = ?"), {QLatin1String(challan::Dbc), ls().YearCode});
+    Filter = passes::yearFilter(QLatin1String(challan::Dbc), ls().YearCode);
     Caption = QStringLiteral("D.C. Pass");
     setWindowTitle(Caption);
     buildForm();
     m_poller = new WeightPoller(this);
-    connect(m_poller, &WeightPoller::textsChanged, this, [this](const QString& raw, const QString& weight) {
-        LBL1->setText(raw);
-        LBL2->setText(weight);
-    });
+    passes::showReadings(m_poller, LBL1, LBL2);
 }
 
 frmChallanEntryTerminal::~frmChallanEntryTerminal() = default;
@@ -61,38 +53,7 @@ frmChallanEntryTerminal::~frmChallanEntryTerminal() = default;
 void frmChallanEntryTerminal::buildForm()
 {
     QWidget* f = form();
-    auto* g = new QGridLayout(f);
-    int row = 0;
-    int col = 0;
-    // Two fields a row: caption, box (and what goes beside it).
-    auto add = [&](const QString& caption, QWidget* w, QWidget* extra = nullptr) {
-        auto* l = new QLabel(caption, f);
-        l->setBuddy(w);
-        g->addWidget(l, row, col * 3);
-        g->addWidget(w, row, col * 3 + 1);
-        if (extra)
-            g->addWidget(extra, row, col * 3 + 2);
-        if (++col == 2) {
-            col = 0;
-            ++row;
-        }
-    };
-    auto newRow = [&] {
-        if (col != 0) {
-            col = 0;
-            ++row;
-        }
-    };
-    // Boxes side by side in one cell.
-    auto side = [&](QWidget* a, QWidget* b, QWidget* c = nullptr) {
-        auto* cell = new QWidget(f);
-        auto* h = new QHBoxLayout(cell);
-        h->setContentsMargins(0, 0, 0, 0);
-        for (QWidget* w : {a, b, c})
-            if (w)
-                h->addWidget(w);
-        return cell;
-    };
+    passes::FormGrid g(f);
     auto combo = [&](const char* name) {
         QComboBox* c = masters::comboBox(f, name);
         c->setToolTip(QStringLiteral("F2 For Help"));
@@ -101,103 +62,76 @@ void frmChallanEntryTerminal::buildForm()
 
     txtDate = masters::textBox(f, "txtDate", 10);
     txtInvNo = masters::textBox(f, "txtInvNo", 10);
-    add(QStringLiteral("Challan Date :"), txtDate);
-    add(QStringLiteral("Slip No. :"), txtInvNo);
+    g.add(QStringLiteral("Challan Date :"), txtDate);
+    g.add(QStringLiteral("Slip No. :"), txtInvNo);
 
-    LBL2 = new QLabel(WeightReader::initialWeightText(), f);
-    LBL2->setObjectName(QStringLiteral("LBL2"));
-    QFont big = LBL2->font();
-    big.setPointSize(big.pointSize() * 2);
-    big.setBold(true);
-    LBL2->setFont(big);
-    LBL1 = new QLabel(f);
-    LBL1->setObjectName(QStringLiteral("LBL1"));
-    auto* kgs = new QLabel(QStringLiteral("Kgs."), f);
-    g->addWidget(LBL2, row, 0, 1, 2, Qt::AlignRight);
-    g->addWidget(kgs, row, 2);
-    g->addWidget(LBL1, row, 3, 1, 2);
-    ++row;
+    const passes::WeightLabels weights = passes::addWeightLabels(g);
+    LBL2 = weights.weight;
+    LBL1 = weights.raw;
 
     // The truck box completes nothing as it is typed: a key opens the
     // vehicle lookup instead.
-    cmbTruckNo = new QComboBox(f);
-    cmbTruckNo->setObjectName(QStringLiteral("cmbTruckNo"));
-    cmbTruckNo->setEditable(true);
-    cmbTruckNo->setCompleter(nullptr);
-    cmbTruckNo->setInsertPolicy(QComboBox::NoInsert);
+    cmbTruckNo = passes::truckBox(f);
     masters::enterMovesOn(cmbTruckNo);
     cmbTruckNo->lineEdit()->installEventFilter(this);
-    add(QStringLiteral("Truck No. :"), cmbTruckNo, new QLabel(QStringLiteral("F3-New"), f));
+    g.add(QStringLiteral("Truck No. :"), cmbTruckNo, new QLabel(QStringLiteral("F3-New"), f));
     cmbVhlType = combo("cmbVhlType");
     cmbVhlType->addItems(challan::vehicleTypes());
-    add(QStringLiteral("Vehicle Type :"), cmbVhlType);
+    g.add(QStringLiteral("Vehicle Type :"), cmbVhlType);
 
     lblInvoiceNo = new QLabel(QStringLiteral("-"), f);
     lblInvoiceNo->setObjectName(QStringLiteral("lblInvoiceNo"));
-    add(QStringLiteral("Bill No :"), lblInvoiceNo);
-    newRow();
+    g.add(QStringLiteral("Bill No :"), lblInvoiceNo);
+    g.newRow();
 
-    // A weighing: its weight with the capture button, then its date and time.
-    auto weighing = [&](const char* weightName, QLineEdit*& weight, const QString& caption, const char* buttonName,
-                        const QString& buttonCaption, QPushButton*& button, const char* dateName, QLineEdit*& date,
-                        const char* timeName, QLineEdit*& time, const QString& whenCaption) {
-        weight = masters::numberBox(f, weightName, 10, masters::Entry::Whole);
-        button = new QPushButton(buttonCaption, f);
-        button->setObjectName(QLatin1String(buttonName));
-        button->setAutoDefault(false);
-        add(caption, weight, button);
-        date = masters::textBox(f, dateName, 10);
-        time = masters::textBox(f, timeName, 5);
-        add(whenCaption, side(date, time));
-    };
-    weighing("txtGWT", txtGWT, QStringLiteral("Gross Weight (Kgs.) :"), "cmdGwt",
-             QStringLiteral("&Get Terminal Gross Weight"), cmdGwt, "txtGDate", txtGDate, "txtGTime", txtGTime,
-             QStringLiteral("G/W Date && Time :"));
-    weighing("txtTWT", txtTWT, QStringLiteral("Tare Weight (Kgs.) :"), "cmdTWt",
-             QStringLiteral("&Get Terminal Tare Weight"), cmdTWt, "txtTDate", txtTDate, "txtTTime", txtTTime,
-             QStringLiteral("T/W Date && Time :"));
+    passes::addWeighing(g, {"txtGWT", "cmdGwt", "txtGDate", "txtGTime"}, {txtGWT, cmdGwt, txtGDate, txtGTime},
+                        QStringLiteral("Gross Weight (Kgs.) :"), QStringLiteral("&Get Terminal Gross Weight"),
+                        QStringLiteral("G/W Date && Time :"));
+    passes::addWeighing(g, {"txtTWT", "cmdTWt", "txtTDate", "txtTTime"}, {txtTWT, cmdTWt, txtTDate, txtTTime},
+                        QStringLiteral("Tare Weight (Kgs.) :"), QStringLiteral("&Get Terminal Tare Weight"),
+                        QStringLiteral("T/W Date && Time :"));
     txtNWT = masters::numberBox(f, "txtNWT", 10, masters::Entry::Any);
     txtPassTon = masters::numberBox(f, "txtPassTon", 12, masters::Entry::Any);
-    add(QStringLiteral("Net Weight (Kgs.) :"), side(txtNWT, txtPassTon, new QLabel(QStringLiteral("Ton"), f)));
+    g.add(QStringLiteral("Net Weight (Kgs.) :"), g.side({txtNWT, txtPassTon, g.label(QStringLiteral("Ton"))}));
     txtBTqty = masters::numberBox(f, "txtBTqty", 12, masters::Entry::Decimal);
-    add(QStringLiteral("Pass Ton :"), txtBTqty);
+    g.add(QStringLiteral("Pass Ton :"), txtBTqty);
 
     cmbChlnType = combo("cmbChlnType");
     cmbChlnType->addItems(challan::challanTypes());
-    add(QStringLiteral("Challan Type :"), cmbChlnType);
+    g.add(QStringLiteral("Challan Type :"), cmbChlnType);
     cmbPlant = combo("cmbPlant");
-    add(QStringLiteral("Plant Name :"), cmbPlant);
+    g.add(QStringLiteral("Plant Name :"), cmbPlant);
     txtPassNo = masters::textBox(f, "txtPassNo", 30);
-    add(QStringLiteral("D.C.No :"), txtPassNo);
+    g.add(QStringLiteral("D.C.No :"), txtPassNo);
     cmbSSPRange = combo("cmbSSPRange");
     cmbSSPRange->addItems(challan::districtNames());
-    add(QStringLiteral("SSP Range :"), cmbSSPRange);
+    g.add(QStringLiteral("SSP Range :"), cmbSSPRange);
     txtSSPNo = masters::textBox(f, "txtSSPNo", 30);
-    add(QStringLiteral("SSP Number :"), txtSSPNo);
+    g.add(QStringLiteral("SSP Number :"), txtSSPNo);
     cmbPcode = combo("cmbPcode");
-    add(QStringLiteral("Party Name :"), cmbPcode, new QLabel(QStringLiteral("F3-New"), f));
+    g.add(QStringLiteral("Party Name :"), cmbPcode, new QLabel(QStringLiteral("F3-New"), f));
     cmbDelDist = combo("cmbDelDist");
-    add(QStringLiteral("Party's District :"), cmbDelDist);
+    g.add(QStringLiteral("Party's District :"), cmbDelDist);
     cmbPlace = combo("cmbPlace");
-    add(QStringLiteral("Site/Place :"), cmbPlace);
+    g.add(QStringLiteral("Site/Place :"), cmbPlace);
     cmbTaluka = combo("cmbTaluka");
     cmbTaluka->addItems(challan::districtNames());
-    add(QStringLiteral("Taluka :"), cmbTaluka);
+    g.add(QStringLiteral("Taluka :"), cmbTaluka);
     cmbIcode = combo("cmbIcode");
-    add(QStringLiteral("Material :"), cmbIcode, new QLabel(QStringLiteral("F3-New"), f));
+    g.add(QStringLiteral("Material :"), cmbIcode, new QLabel(QStringLiteral("F3-New"), f));
     cmbDelVillage = combo("cmbDelVillage");
-    add(QStringLiteral("Village :"), cmbDelVillage);
+    g.add(QStringLiteral("Village :"), cmbDelVillage);
     cmbDriverName = combo("cmbDriverName");
-    add(QStringLiteral("Driver Name :"), cmbDriverName);
+    g.add(QStringLiteral("Driver Name :"), cmbDriverName);
     txtLicNo = masters::textBox(f, "txtLicNo", 50);
-    add(QStringLiteral("Licence. No :"), txtLicNo);
+    g.add(QStringLiteral("Licence. No :"), txtLicNo);
     cmbDelAddress = combo("cmbDelAddress");
-    add(QStringLiteral("Delivery Address :"), cmbDelAddress);
+    g.add(QStringLiteral("Delivery Address :"), cmbDelAddress);
     cmbTransName = combo("cmbTransName");
-    add(QStringLiteral("Transporter Name : "), cmbTransName);
+    g.add(QStringLiteral("Transporter Name : "), cmbTransName);
     txtTotalKM = masters::numberBox(f, "txtTotalKM", 10, masters::Entry::Decimal);
-    add(QStringLiteral("Kilometer :"), txtTotalKM);
-    newRow();
+    g.add(QStringLiteral("Kilometer :"), txtTotalKM);
+    g.newRow();
 
     auto* buttons = new QWidget(f);
     auto* bh = new QHBoxLayout(buttons);
@@ -209,7 +143,7 @@ void frmChallanEntryTerminal::buildForm()
     for (QWidget* b : {static_cast<QWidget*>(XPButton2), static_cast<QWidget*>(XPButton5),
                        static_cast<QWidget*>(cmdInward), static_cast<QWidget*>(cmdRoyalti)})
         bh->addWidget(b);
-    g->addWidget(buttons, row++, 0, 1, 6);
+    g.addWide(buttons);
 
     // Beyond the window's edges in its design: never seen, never clicked.
     outOfSight = new QWidget(f);
@@ -292,10 +226,7 @@ void frmChallanEntryTerminal::fillPlantList()
 void frmChallanEntryTerminal::fillYearLists()
 {
     Connection* year = &CnYear();
-    entry().FillCombo(cmbTaluka, SqlCond(QStringLiteral("SELECT Name FROM TalukaMast ORDER BY Name")), false, {},
-                      nullptr, year);
-    entry().FillCombo(cmbDelDist, SqlCond(QStringLiteral("SELECT Name FROM DistMast ORDER BY Name")), false, {},
-                      nullptr, year);
+    passes::fillTalukaAndDistrict(entry(), cmbTaluka, cmbDelDist, year);
     entry().FillCombo(cmbSSPRange, SqlCond(QStringLiteral("SELECT Name FROM DCAppNo ORDER BY Name")), false, {},
                       nullptr, year);
     entry().FillCombo(cmbDriverName,
@@ -314,12 +245,7 @@ void frmChallanEntryTerminal::fillCombos()
     local->ensureOpen();
     entry().FillCombo(cmbTruckNo, SqlCond(QStringLiteral("SELECT Name FROM VehicalMasterC ORDER BY Name")), false, {},
                       nullptr, local);
-    entry().FillCombo(cmbIcode, SqlCond(QStringLiteral("SELECT Iname, Icode FROM ItemMaster ORDER BY Iname")), true,
-                      QStringLiteral("Icode"), nullptr, local);
-    entry().FillCombo(cmbPcode, SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster ORDER BY Pname")), true,
-                      QStringLiteral("Pcode"), nullptr, local);
-    entry().FillCombo(cmbPlace, SqlCond(QStringLiteral("SELECT Name FROM PlaceMaster ORDER BY Name")), false, {},
-                      nullptr, local);
+    passes::fillLocalMasters(entry(), cmbIcode, cmbPcode, cmbPlace, local);
     if (cmbPlant->count() > 0) {
         cmbPlant->setCurrentIndex(0);
         masters::showInCombo(cmbPlant, cmbPlant->currentText());
@@ -362,19 +288,11 @@ void frmChallanEntryTerminal::Display(Recordset& r)
     masters::showInCombo(cmbPlant, name("PartyMaster", "Pname", "Pcode", "PlantMid"));
     masters::showInCombo(cmbIcode, name("ItemMaster", "Iname", "Icode", "Imid"));
     txtPassNo->setText(r.text(QStringLiteral("PassNo")));
+    weighings().show(r);
     auto number = [&](const char* field, QStringView picture) {
         const QVariant v = r.value(QLatin1String(field));
         return v.isNull() ? QString() : Format(Decimal::fromVariant(v), picture);
     };
-    txtGWT->setText(number("GrossWeight", u"######0"));
-    txtTWT->setText(number("TareWeight", u"######0"));
-    txtNWT->setText(number("NetWeight", u"######0"));
-    txtPassTon->setText(number("NetWeightTon", u"######0.000"));
-    txtBTqty->setText(number("PassTon", u"######0.000"));
-    txtGDate->setText(dateText(r.value(QStringLiteral("gwdate"))));
-    txtGTime->setText(r.text(QStringLiteral("Gwtime")));
-    txtTDate->setText(dateText(r.value(QStringLiteral("twDate"))));
-    txtTTime->setText(r.text(QStringLiteral("twtime")));
     txtRate->setText(number("RatePerTon", u"######0.00"));
     txtAmount->setText(number("Amount", u"######0.00"));
     txtWRate->setText(number("WRatePerTon", u"######0.00"));
@@ -408,10 +326,7 @@ int keyOf(const QComboBox* box, const QString& table, const QString& keyCol, con
     const QString text = box->currentText();
     const int i = box->findText(text, Qt::MatchFixedString);
     const int key = i >= 0 ? box->itemData(i).toInt() : 0;
-    if (key > 0)
-        return key;
-    Connection& local = CnLocal();
-    return int(ValInt(LookupValue(local, table, keyCol, local.dialect().ciEquals(nameCol), {text})));
+    return key > 0 ? key : passes::localKeyOf(CnLocal(), table, nameCol, keyCol, text);
 }
 } // namespace
 
@@ -425,16 +340,16 @@ int frmChallanEntryTerminal::itemKeyOf(const QComboBox* box) const
     return keyOf(box, QStringLiteral("ItemMaster"), QStringLiteral("Icode"), QStringLiteral("Iname"));
 }
 
+passes::WeighingBoxes frmChallanEntryTerminal::weighings() const
+{
+    return {txtGWT, txtTWT, txtNWT, txtPassTon, txtBTqty, txtGDate, txtGTime, txtTDate, txtTTime};
+}
+
 void frmChallanEntryTerminal::recomputeWeights()
 {
     if (Mode == Browse || m_displaying)
         return;
-    const challan::WeightFigures w = challan::weightFigures(txtGWT->text(), txtTWT->text());
-    txtNWT->setText(FormatWhole(w.net));
-    if (!w.tons)
-        return;
-    txtPassTon->setText(FormatQty(*w.tons));
-    txtBTqty->setText(FormatQty(*w.tons));
+    weighings().recompute();
 }
 
 void frmChallanEntryTerminal::truckLeft()
@@ -444,14 +359,9 @@ void frmChallanEntryTerminal::truckLeft()
     const auto h = challan::lastChallanOfTruck(data(), masterJoin(), cmbTruckNo->currentText());
     if (!h)
         return;
-    masters::showInCombo(cmbPcode, h->party);
-    masters::showInCombo(cmbIcode, h->material);
-    masters::showInCombo(cmbDriverName, h->driver);
-    txtLicNo->setText(h->licNo);
+    passes::showTruckHistory(*h, {cmbPcode, cmbIcode, cmbDriverName, txtLicNo, txtTWT, cmbVhlType});
     masters::showInCombo(cmbTransName, h->transName);
     masters::showInCombo(cmbPlace, h->place);
-    txtTWT->setText(Format(h->tare, u"#####0"));
-    masters::showInCombo(cmbVhlType, h->vhlType);
 }
 
 void frmChallanEntryTerminal::partyLeft()
@@ -547,29 +457,12 @@ bool frmChallanEntryTerminal::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyRelease && watched == cmbTruckNo->lineEdit() && Mode != Browse) {
         const auto* k = static_cast<QKeyEvent*>(e);
-        switch (k->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Shift:
-        case Qt::Key_Alt:
-        case Qt::Key_Control:
-        case Qt::Key_End:
-        case Qt::Key_Home:
-        case Qt::Key_E:
-        case Qt::Key_Escape:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_F3:
-            break;
-        default:
-            if (!k->isAutoRepeat())
-                openTruckLookup();
-            break;
-        }
+        // Ctrl, Tab and F3 leave the lookup shut here too.
+        const int key = k->key();
+        const bool shut = passes::keyKeepsTruckLookupShut(key) || key == Qt::Key_Control || key == Qt::Key_Tab ||
+                          key == Qt::Key_Backtab || key == Qt::Key_F3;
+        if (!shut && !k->isAutoRepeat())
+            openTruckLookup();
     }
     return EntryWindow::eventFilter(watched, e);
 }
@@ -577,19 +470,7 @@ bool frmChallanEntryTerminal::eventFilter(QObject* watched, QEvent* e)
 void frmChallanEntryTerminal::openTruckLookup()
 {
     const QString typed = cmbTruckNo->currentText();
-    auto* help = new frmNHelpOffline(this);
-    help->frmhead = QStringLiteral("Vehicle No Help");
-    help->Qry = SqlCond(QStringLiteral("Select Name,TareWeight From VehicalMasterC"));
-    help->Cn = &CnLocal();
-    help->FilterHelp = SqlCond();
-    help->KeyString = typed;
-    help->MidSearch = true;
-    ls().HelpSelectedValue.clear();
-    Ui::showModal(help);
-    help->MidSearch = false;
-    help->FilterHelp = SqlCond();
-    delete help;
-    const QString chosen = ls().HelpSelectedValue;
+    const QString chosen = passes::pickTruck(this, QStringLiteral("VehicalMasterC"), typed);
     if (chosen.isEmpty()) {
         cmbTruckNo->setEditText(typed);
         return;

@@ -8,6 +8,7 @@
 // local master copies for its truck, party, material and place lists. What an
 // offline twin does differently is in the protected virtual functions below.
 #include "ChallanLookups.h"
+#include "common/PassWeighings.h"
 #include "entry/EntryWindow.h"
 #include "handover/PassHandOver.h"
 
@@ -132,6 +133,7 @@ protected:
 
 private:
     void buildForm();
+    passes::WeighingBoxes weighings() const;
     QString m_keptSspRange, m_keptPlant; // carried from one Add to the next
     bool m_displaying = false;
     WeightPoller* m_poller = nullptr;

@@ -1,90 +1,33 @@
 #include "InwardRules.h"
 
 #include "Connection.h"
-#include "challan/ChallanNumbering.h"
-#include "entry/ClsEntry.h"
 
 namespace inward {
 
-namespace {
-
-// Newest first; a row without a date counts as the oldest on both engines.
-QString newestFirst(const QString& dateCol, const QString& keyCol)
-{
-    return QStringLiteral(" ORDER BY CASE WHEN %1 IS NULL THEN 1 ELSE 0 END, %1 DESC, %2 DESC").arg(dateCol, keyCol);
-}
-
-} // namespace
-
-SqlCond yearFilter(const QString& yearCode)
-{
-    return SqlCond(QStringLiteral("dbc = ? AND YearId = ?"), {QLatin1String(Dbc), yearCode});
-}
+SqlCond yearFilter(const QString& yearCode) { return passes::yearFilter(QLatin1String(Dbc), yearCode); }
 
 QString InwardNumbering::nextSerial(const QString& yearCode, bool* ok) const
 {
-    return ClsEntry().GetNextCode(QLatin1String(Table), QStringLiteral("srno"), yearFilter(yearCode), QString(), 6,
-                                  QString(), &m_cn, ok);
+    return m_numbers.nextSerial(yearCode, ok);
 }
 
 QString InwardNumbering::nextPassNo(int mineKey) const
 {
-    const QVariant last = m_cn.scalar(
-        QStringLiteral("SELECT PassNo FROM RoyaltyPass WHERE MMid = ? AND dbc = ? ORDER BY Id DESC") +
-            m_cn.dialect().limit(1),
-        {mineKey, QLatin1String(Dbc)});
-    if (!last.isValid())
-        return {};
-    return challan::ChallanNumbering::passAfter(last.toString());
+    return m_numbers.nextPassNo(SqlCond(QStringLiteral("MMid = ?"), {mineKey}));
 }
 
-QString InwardNumbering::nextSspNo(const QString& sspRange) const
-{
-    const Dialect& d = m_cn.dialect();
-    // Within the newest date the numbers are compared as numbers, the longer
-    // text first among equals, so that 999 and 1000 of one day give 1001.
-    const QVariant last = m_cn.scalar(QStringLiteral("SELECT SSPNo FROM RoyaltyPass WHERE ") +
-                                          d.ciEquals(QStringLiteral("SSPRANGE")) +
-                                          QStringLiteral(" AND dbc = ? AND Date IS NOT NULL ORDER BY Date DESC, ") +
-                                          d.numCast(QStringLiteral("SSPNo")) +
-                                          QStringLiteral(" DESC, LENGTH(SSPNo) DESC") + d.limit(1),
-                                      {sspRange, QLatin1String(Dbc)});
-    if (!last.isValid())
-        return {};
-    return challan::ChallanNumbering::sspAfter(last.toString());
-}
+QString InwardNumbering::nextSspNo(const QString& sspRange) const { return m_numbers.nextSspNo(sspRange); }
 
 std::optional<TruckHistory> lastPassOfTruck(Connection& cn, const QString& truck)
 {
-    const Dialect& d = cn.dialect();
-    bool ok = false;
-    QSqlQuery q = cn.query(
-        QStringLiteral("SELECT r.VhlType, r.TareWeight, r.DriverName, r.licNo, r.transname, p.Name AS Pname, "
-                       "i.Name AS Iname, r.Place FROM RoyaltyPass r "
-                       "LEFT JOIN PartyMaster p ON p.Id = r.PartyMid "
-                       "LEFT JOIN ItemMaster i ON i.Id = r.Imid WHERE ") +
-            d.ciEquals(QStringLiteral("r.VehicalNo")) + QStringLiteral(" AND r.dbc = ?") +
-            newestFirst(QStringLiteral("r.Date"), QStringLiteral("r.Id")) + d.limit(1),
-        {truck.trimmed(), QLatin1String(Dbc)}, &ok);
-    if (!ok || !q.next())
-        return std::nullopt;
-    TruckHistory h;
-    h.vhlType = q.value(0).toString();
-    h.tare = Decimal::fromVariant(q.value(1));
-    h.driver = q.value(2).toString();
-    h.licNo = q.value(3).toString();
-    h.transName = q.value(4).toString();
-    h.party = q.value(5).toString();
-    h.material = q.value(6).toString();
-    h.place = q.value(7).toString();
-    return h;
+    return passes::lastPassOfTruck(cn, QLatin1String(Dbc), passes::MasterJoin::server(), truck);
 }
 
 std::optional<Decimal> lastKmOfParty(Connection& cn, int partyKey)
 {
     bool ok = false;
     QSqlQuery q = cn.query(QStringLiteral("SELECT totalkm FROM RoyaltyPass WHERE PartyMid = ? AND dbc = ?") +
-                               newestFirst(QStringLiteral("Date"), QStringLiteral("Id")) + cn.dialect().limit(1),
+                               passes::newestFirst() + cn.dialect().limit(1),
                            {partyKey, QLatin1String(Dbc)}, &ok);
     if (!ok || !q.next())
         return std::nullopt;
@@ -93,15 +36,7 @@ std::optional<Decimal> lastKmOfParty(Connection& cn, int partyKey)
 
 QString slipFilter(const QString& yearCode, const QDate& passDate, bool supervisor)
 {
-    // Only digits of the year code reach the text.
-    QString year;
-    for (QChar c : yearCode)
-        if (c.isDigit())
-            year += c;
-    const QString from = passDate.addDays(-3).toString(QStringLiteral("yyyy-MM-dd"));
-    const QString to = passDate.toString(QStringLiteral("yyyy-MM-dd"));
-    QString f = QStringLiteral("Yearid='") + year + QStringLiteral("' And dbc='") + QLatin1String(Dbc) +
-                QStringLiteral("' And date between ('") + from + QStringLiteral("') and ('") + to + QStringLiteral("')");
+    QString f = passes::slipDateFilter(yearCode, QLatin1String(Dbc), passDate);
     if (!supervisor)
         f += QStringLiteral(" And COALESCE(PrintStatus, 0) = 0");
     return f;

@@ -3,6 +3,8 @@
 // need no window: the row filter of the year, the serial, royalty pass and
 // SSP numbers, what a truck's and a party's earlier passes bring back, the
 // filter handed to the slip dialog and the design list of vehicle types.
+#include "common/PassHistory.h"
+#include "common/PassNumbering.h"
 #include "entry/SqlCond.h"
 #include "routines/Decimal.h"
 
@@ -25,7 +27,7 @@ SqlCond yearFilter(const QString& yearCode);
 
 class InwardNumbering {
 public:
-    explicit InwardNumbering(Connection& cn) : m_cn(cn) {}
+    explicit InwardNumbering(Connection& cn) : m_numbers(cn, QLatin1String(Dbc)) {}
 
     // The next serial of the year: 000001 for the first pass of the year,
     // then the greatest serial + 1 in the width of that serial. "" with *ok
@@ -41,14 +43,11 @@ public:
     QString nextSspNo(const QString& sspRange) const;
 
 private:
-    Connection& m_cn;
+    passes::PassNumbering m_numbers;
 };
 
 // What the truck's newest inward pass of any year brings to a new pass.
-struct TruckHistory {
-    QString vhlType, driver, licNo, transName, party, material, place;
-    Decimal tare;
-};
+using TruckHistory = passes::TruckHistory;
 // Names of the party and material come from the server masters; empty when
 // their rows are gone.
 std::optional<TruckHistory> lastPassOfTruck(Connection& cn, const QString& truck);

@@ -2,10 +2,8 @@
 
 #include "Connection.h"
 #include "InwardRules.h"
-#include "routines/DataAccess.h"
+#include "common/PassHistory.h"
 #include "routines/Dates.h"
-#include "routines/NextNumber.h"
-#include "routines/Numbers.h"
 
 namespace inward {
 
@@ -82,61 +80,22 @@ QVariantList inwardValues(int id, const InwardRow& r)
 
 InwardSaveOutcome insertInward(Connection& cn, InwardRow row)
 {
-    InwardSaveOutcome out;
-    const QStringList& cols = inwardColumns();
-    const QString sql = QStringLiteral("INSERT INTO RoyaltyPass (%1) VALUES (%2)")
-                            .arg(cols.join(QStringLiteral(", ")),
-                                 QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    const InwardNumbering numbers(cn);
-    const NextNumberInsert r = InsertWithNextNumber(cn, QLatin1String(Table), QLatin1String(Key), [&](int id) {
-        bool ok = false;
-        const QString serial = numbers.nextSerial(row.yearId, &ok);
-        if (!ok)
-            return false;
-        row.srno = serial;
-        return cn.exec(sql, inwardValues(id, row));
-    });
-    out.ok = r.ok;
-    if (r.ok) {
-        out.id = r.key;
-        out.srno = row.srno;
-    }
-    return out;
+    return passes::PassRowWriter(cn, QLatin1String(Dbc), inwardColumns())
+        .insert(row.yearId, [&](int id, const QString& srno) {
+            row.srno = srno;
+            return inwardValues(id, row);
+        });
 }
 
 InwardSaveOutcome updateInward(Connection& cn, int id, const InwardRow& row)
 {
-    InwardSaveOutcome out;
-    bool ok = false;
-    const QVariant there = cn.scalar(QStringLiteral("SELECT Id FROM RoyaltyPass WHERE dbc = ? AND Id = ?"),
-                                     {QLatin1String(Dbc), id}, &ok);
-    if (!ok)
-        return out;
-    if (!there.isValid()) {
-        out.missing = true;
-        return out;
-    }
-    const QStringList& cols = inwardColumns();
-    QStringList sets;
-    for (int i = 1; i < cols.size(); ++i)
-        sets << cols.at(i) + QStringLiteral(" = ?");
-    QVariantList values = inwardValues(id, row).mid(1);
-    values << QLatin1String(Dbc) << id;
-    out.ok = cn.exec(QStringLiteral("UPDATE RoyaltyPass SET ") + sets.join(QStringLiteral(", ")) +
-                         QStringLiteral(" WHERE dbc = ? AND Id = ?"),
-                     values);
-    out.id = id;
-    out.srno = row.srno;
-    return out;
+    return passes::PassRowWriter(cn, QLatin1String(Dbc), inwardColumns()).update(id, inwardValues(id, row), row.srno);
 }
 
 int keyOrLocal(int entryKey, Connection& local, const QString& table, const QString& nameCol, const QString& keyCol,
                const QString& name)
 {
-    if (entryKey > 0)
-        return entryKey;
-    const QString found = LookupValue(local, table, keyCol, local.dialect().ciEquals(nameCol), {name.trimmed()});
-    return int(ValInt(found));
+    return entryKey > 0 ? entryKey : passes::localKeyOf(local, table, nameCol, keyCol, name.trimmed());
 }
 
 } // namespace inward

@@ -3,6 +3,8 @@
 // of an inward pass (no bill number, rates or amounts), the keys of a new row
 // read inside the caller's transaction, and the edit of a shown pass. No
 // widgets; the window gathers the values.
+#include "common/PassFigures.h"
+#include "common/PassRowWriter.h"
 #include "routines/Decimal.h"
 
 #include <QDate>
@@ -15,7 +17,7 @@ class Connection;
 namespace inward {
 
 // The values of one inward pass as the window shows them.
-struct InwardRow {
+struct InwardRow : passes::PassWeights {
     QString srno; // the serial box; a new row takes the next serial of the year
     QDate date;
     QString vehicalNo;
@@ -29,11 +31,6 @@ struct InwardRow {
     QString itemName;
     int mmid = 0;
     QString passNo;
-    Decimal gross, tare, net, netTon, passTon;
-    QDate gwDate;
-    QString gwTime;
-    QDate twDate;
-    QString twTime;
     Decimal totalKm;
     QString driver, licNo, transName;
     QString delDist, delVillage, delTaluka, sspRange, sspNo;
@@ -47,12 +44,7 @@ const QStringList& inwardColumns();
 // challan type "Online", document code ROYL and direction I.
 QVariantList inwardValues(int id, const InwardRow& row);
 
-struct InwardSaveOutcome {
-    bool ok = false;
-    bool missing = false; // edit: the pass is gone
-    int id = 0;
-    QString srno;
-};
+using InwardSaveOutcome = passes::PassSaveOutcome;
 
 // Inside the caller's transaction. A new row takes the greatest Id + 1 and
 // the next serial of the year, both read here, and is written again with

@@ -5,6 +5,9 @@
 #include "AppEnv.h"
 #include "Connection.h"
 #include "InwardRules.h"
+#include "common/PassLists.h"
+#include "common/PassWeighings.h"
+#include "common/PassWindowParts.h"
 #include "LoginState.h"
 #include "base/MasterFields.h"
 #include "entry/WaitCursor.h"
@@ -61,10 +64,7 @@ frmNewProduction::frmNewProduction(QWidget* parent) : EntryWindow(parent)
     buildForm();
     m_poller = new WeightPoller(this);
     m_poller->setGate([this] { return readerGate(); });
-    connect(m_poller, &WeightPoller::textsChanged, this, [this](const QString& raw, const QString& weight) {
-        LBL1->setText(raw);
-        LBL2->setText(weight);
-    });
+    passes::showReadings(m_poller, LBL1, LBL2);
 }
 
 frmNewProduction::~frmNewProduction() = default;
@@ -72,157 +72,83 @@ frmNewProduction::~frmNewProduction() = default;
 void frmNewProduction::buildForm()
 {
     QWidget* f = form();
-    auto* g = new QGridLayout(f);
-    int row = 0;
-    int col = 0;
-    // Two fields a row: caption, box, and what goes beside it.
-    auto add = [&](const QString& caption, QWidget* w, QWidget* extra = nullptr) {
-        auto* l = new QLabel(caption, f);
-        l->setBuddy(w);
-        g->addWidget(l, row, col * 3);
-        g->addWidget(w, row, col * 3 + 1);
-        if (extra)
-            g->addWidget(extra, row, col * 3 + 2);
-        if (++col == 2) {
-            col = 0;
-            ++row;
-        }
-    };
-    auto newRow = [&] {
-        if (col != 0) {
-            col = 0;
-            ++row;
-        }
-    };
-    auto pair = [&](QLineEdit* a, QLineEdit* b) {
-        auto* w = new QWidget(f);
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(a);
-        h->addWidget(b);
-        return w;
-    };
-    auto star = [&] { return new QLabel(QStringLiteral("*"), f); };
+    passes::FormGrid g(f);
+    auto star = [&] { return g.label(QStringLiteral("*")); };
 
     txtInvNo = masters::textBox(f, "txtInvNo", 10);
     txtDate = masters::textBox(f, "txtDate", 10);
-    add(QStringLiteral("Serial No. :"), txtInvNo, star());
-    add(QStringLiteral("Date :"), txtDate);
+    g.add(QStringLiteral("Serial No. :"), txtInvNo, star());
+    g.add(QStringLiteral("Date :"), txtDate);
 
-    LBL2 = new QLabel(WeightReader::initialWeightText(), f);
-    LBL2->setObjectName(QStringLiteral("LBL2"));
-    QFont big = LBL2->font();
-    big.setPointSize(big.pointSize() * 2);
-    big.setBold(true);
-    LBL2->setFont(big);
-    LBL1 = new QLabel(f);
-    LBL1->setObjectName(QStringLiteral("LBL1"));
+    const passes::WeightLabels weights = passes::addWeightLabels(g);
+    LBL2 = weights.weight;
+    LBL1 = weights.raw;
     LBL1->hide();
-    g->addWidget(LBL2, row, 0, 1, 2, Qt::AlignRight);
-    g->addWidget(new QLabel(QStringLiteral("Kgs."), f), row, 2);
-    g->addWidget(LBL1, row, 3, 1, 2);
-    ++row;
 
     // The truck box completes nothing as it is typed and Enter does not
     // move on from it: a key opens the vehicle lookup instead.
-    cmbTruckNo = new QComboBox(f);
-    cmbTruckNo->setObjectName(QStringLiteral("cmbTruckNo"));
-    cmbTruckNo->setEditable(true);
-    cmbTruckNo->setCompleter(nullptr);
-    cmbTruckNo->setInsertPolicy(QComboBox::NoInsert);
+    cmbTruckNo = passes::truckBox(f);
     cmbTruckNo->installEventFilter(this);
-    auto* truckStar = new QWidget(f);
-    {
-        auto* h = new QHBoxLayout(truckStar);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(new QLabel(QStringLiteral("*"), truckStar));
-        h->addWidget(new QLabel(QStringLiteral("F3-New"), truckStar));
-    }
-    add(QStringLiteral("Vehicle No :"), cmbTruckNo, truckStar);
+    auto starNew = [&](const QString& hint) { return g.side({star(), g.label(hint)}); };
+    g.add(QStringLiteral("Vehicle No :"), cmbTruckNo, starNew(QStringLiteral("F3-New")));
     cmbVhlType = masters::comboBox(f, "cmbVhlType");
     cmbVhlType->addItems(inward::vehicleTypes());
     cmbVhlType->setCurrentIndex(-1);
-    add(QStringLiteral("Vehicle Type :"), cmbVhlType);
+    g.add(QStringLiteral("Vehicle Type :"), cmbVhlType);
 
-    auto weightButton = [&](const char* name) {
-        auto* b = new QPushButton(QStringLiteral("&Get Terminal Gross Weight"), f);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    txtGWT = masters::numberBox(f, "txtGWT", 10, masters::Entry::Whole);
-    cmdGwt = weightButton("cmdGwt");
-    add(QStringLiteral("Gross Weight (Kgs.) :"), txtGWT, cmdGwt);
-    txtGDate = masters::textBox(f, "txtGDate", 10);
-    txtGTime = masters::textBox(f, "txtGTime", 5);
-    add(QStringLiteral("G/W Date && Time :"), pair(txtGDate, txtGTime));
-    txtTWT = masters::numberBox(f, "txtTWT", 10, masters::Entry::Whole);
-    cmdTWt = weightButton("cmdTWt");
-    add(QStringLiteral("Tare Weight (Kgs.) :"), txtTWT, cmdTWt);
-    txtTDate = masters::textBox(f, "txtTDate", 10);
-    txtTTime = masters::textBox(f, "txtTTime", 5);
-    add(QStringLiteral("T/W Date && Time :"), pair(txtTDate, txtTTime));
+    // Both capture buttons carry the gross caption in the window's design.
+    const QString capture = QStringLiteral("&Get Terminal Gross Weight");
+    passes::addWeighing(g, {"txtGWT", "cmdGwt", "txtGDate", "txtGTime"}, {txtGWT, cmdGwt, txtGDate, txtGTime},
+                        QStringLiteral("Gross Weight (Kgs.) :"), capture, QStringLiteral("G/W Date && Time :"));
+    passes::addWeighing(g, {"txtTWT", "cmdTWt", "txtTDate", "txtTTime"}, {txtTWT, cmdTWt, txtTDate, txtTTime},
+                        QStringLiteral("Tare Weight (Kgs.) :"), capture, QStringLiteral("T/W Date && Time :"));
     txtNWT = masters::numberBox(f, "txtNWT", 10, masters::Entry::Whole);
-    add(QStringLiteral("Net Weight (Kgs.) :"), txtNWT, star());
+    g.add(QStringLiteral("Net Weight (Kgs.) :"), txtNWT, star());
     txtPassTon = masters::numberBox(f, "txtPassTon", 12, masters::Entry::Decimal);
-    add(QStringLiteral("Ton :"), txtPassTon);
+    g.add(QStringLiteral("Ton :"), txtPassTon);
     txtBTqty = masters::numberBox(f, "txtBTqty", 12, masters::Entry::Decimal);
-    add(QStringLiteral("Pass Ton"), txtBTqty);
-    newRow();
+    g.add(QStringLiteral("Pass Ton"), txtBTqty);
+    g.newRow();
 
-    auto starNew = [&](const QString& hint) {
-        auto* w = new QWidget(f);
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(new QLabel(QStringLiteral("*"), w));
-        h->addWidget(new QLabel(hint, w));
-        return w;
-    };
     cmbMcode = masters::comboBox(f, "cmbMcode");
     masters::onLineAddKey(cmbMcode, QStringLiteral("frmQMast"));
-    add(QStringLiteral("Mines Name :"), cmbMcode, starNew(QStringLiteral("F3 New")));
+    g.add(QStringLiteral("Mines Name :"), cmbMcode, starNew(QStringLiteral("F3 New")));
     txtPassNo = masters::textBox(f, "txtPassNo", 30);
-    add(QStringLiteral("Pass No. :"), txtPassNo);
+    g.add(QStringLiteral("Pass No. :"), txtPassNo);
     cmbSSPRange = masters::comboBox(f, "cmbSSPRange");
-    add(QStringLiteral("SSP Range :"), cmbSSPRange);
+    g.add(QStringLiteral("SSP Range :"), cmbSSPRange);
     txtSSPNo = masters::textBox(f, "txtSSPNo", 30);
-    add(QStringLiteral("SSP Number :"), txtSSPNo);
+    g.add(QStringLiteral("SSP Number :"), txtSSPNo);
     cmbIcode = masters::comboBox(f, "cmbIcode");
     masters::onLineAddKey(cmbIcode, QStringLiteral("frmIMast"));
-    add(QStringLiteral("Material Name :"), cmbIcode, starNew(QStringLiteral("F3 New")));
+    g.add(QStringLiteral("Material Name :"), cmbIcode, starNew(QStringLiteral("F3 New")));
     cmbPcode = masters::comboBox(f, "cmbPcode");
     masters::onLineAddKey(cmbPcode, QStringLiteral("frmPMast"));
-    add(QStringLiteral("Party/Plant Name :"), cmbPcode, starNew(QStringLiteral("F3 New")));
+    g.add(QStringLiteral("Party/Plant Name :"), cmbPcode, starNew(QStringLiteral("F3 New")));
     cmbDelDist = masters::comboBox(f, "cmbDelDist");
-    add(QStringLiteral("Party's District :"), cmbDelDist);
+    g.add(QStringLiteral("Party's District :"), cmbDelDist);
     cmbPlace = masters::comboBox(f, "cmbPlace");
-    add(QStringLiteral("Site/Place :"), cmbPlace);
+    g.add(QStringLiteral("Site/Place :"), cmbPlace);
     cmbTaluka = masters::comboBox(f, "cmbTaluka");
-    add(QStringLiteral("Taluka :"), cmbTaluka);
+    g.add(QStringLiteral("Taluka :"), cmbTaluka);
     cmbDriverName = masters::comboBox(f, "cmbDriverName");
-    add(QStringLiteral("Driver Name :"), cmbDriverName);
+    g.add(QStringLiteral("Driver Name :"), cmbDriverName);
     txtLicNo = masters::textBox(f, "txtLicNo", 50);
-    add(QStringLiteral("Licence. No :"), txtLicNo);
+    g.add(QStringLiteral("Licence. No :"), txtLicNo);
     cmbDelVillage = masters::comboBox(f, "cmbDelVillage");
-    add(QStringLiteral("Village :"), cmbDelVillage);
+    g.add(QStringLiteral("Village :"), cmbDelVillage);
     txtTransName = masters::textBox(f, "txtTransName", 100);
-    add(QStringLiteral("Transporter Name : "), txtTransName);
+    g.add(QStringLiteral("Transporter Name : "), txtTransName);
     txtTotalKM = masters::numberBox(f, "txtTotalKM", 10, masters::Entry::Decimal);
-    add(QStringLiteral("Kilometer :"), txtTotalKM);
-    newRow();
+    g.add(QStringLiteral("Kilometer :"), txtTotalKM);
+    g.newRow();
 
     ImgThumUp = picture(f, "ImgThumUp", QStringLiteral(":/inward/thumbup.xpm"));
     ImgThumDwn = picture(f, "ImgThumDwn", QStringLiteral(":/inward/thumbdown.xpm"));
     {
-        auto* w = new QWidget(f);
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(new QLabel(QStringLiteral("Internet Connected .."), w));
-        h->addWidget(ImgThumUp);
-        h->addWidget(ImgThumDwn);
-        h->addStretch(1);
-        g->addWidget(w, row, 0, 1, 6);
-        ++row;
+        QWidget* w = g.side({g.label(QStringLiteral("Internet Connected ..")), ImgThumUp, ImgThumDwn});
+        static_cast<QHBoxLayout*>(w->layout())->addStretch(1);
+        g.addWide(w);
     }
     ImgThumUp->hide();
     ImgThumDwn->hide();
@@ -244,20 +170,12 @@ void frmNewProduction::fillCombos()
     const ClsEntry& e = entry();
     Connection* year = &CnYear();
     Connection* local = &CnLocal();
-    e.FillCombo(cmbTaluka, SqlCond(QStringLiteral("SELECT Name FROM TalukaMast ORDER BY Name")), false, {}, nullptr,
-                year);
-    e.FillCombo(cmbDelDist, SqlCond(QStringLiteral("SELECT Name FROM DistMast ORDER BY Name")), false, {}, nullptr,
-                year);
+    passes::fillTalukaAndDistrict(e, cmbTaluka, cmbDelDist, year);
     e.FillCombo(cmbSSPRange, SqlCond(QStringLiteral("SELECT Name FROM SSPRange ORDER BY Name")), false, {}, nullptr,
                 year);
     e.FillCombo(cmbTruckNo, SqlCond(QStringLiteral("SELECT Name FROM VehicalMasterI ORDER BY Name")), false, {},
                 nullptr, local);
-    e.FillCombo(cmbIcode, SqlCond(QStringLiteral("SELECT Iname, Icode FROM ItemMaster ORDER BY Iname")), true,
-                QStringLiteral("Icode"), nullptr, local);
-    e.FillCombo(cmbPcode, SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster ORDER BY Pname")), true,
-                QStringLiteral("Pcode"), nullptr, local);
-    e.FillCombo(cmbPlace, SqlCond(QStringLiteral("SELECT Name FROM PlaceMaster ORDER BY Name")), false, {}, nullptr,
-                local);
+    passes::fillLocalMasters(e, cmbIcode, cmbPcode, cmbPlace, local);
     e.FillCombo(cmbDriverName,
                 SqlCond(QStringLiteral("SELECT DISTINCT DriverName FROM RoyaltyPass ORDER BY DriverName")), false,
                 {}, nullptr, year);
@@ -309,23 +227,7 @@ void frmNewProduction::Display(Recordset& r)
     masters::showInCombo(cmbIcode, LookupValue(local, QStringLiteral("ItemMaster"), QStringLiteral("Iname"),
                                                QStringLiteral("Icode = ?"), {r.value(QStringLiteral("Imid"))}));
     txtPassNo->setText(r.text(QStringLiteral("PassNo")));
-    auto whole = [&](const char* col) {
-        const QVariant v = r.value(QLatin1String(col));
-        return v.isNull() ? QString() : FormatWhole(Decimal::fromVariant(v));
-    };
-    auto qty = [&](const char* col) {
-        const QVariant v = r.value(QLatin1String(col));
-        return v.isNull() ? QString() : FormatQty(Decimal::fromVariant(v));
-    };
-    txtGWT->setText(whole("GrossWeight"));
-    txtTWT->setText(whole("TareWeight"));
-    txtNWT->setText(whole("NetWeight"));
-    txtPassTon->setText(qty("NetWeightTon"));
-    txtBTqty->setText(qty("PassTon"));
-    txtGDate->setText(dateText(r.value(QStringLiteral("gwdate"))));
-    txtGTime->setText(r.text(QStringLiteral("Gwtime")));
-    txtTDate->setText(dateText(r.value(QStringLiteral("twDate"))));
-    txtTTime->setText(r.text(QStringLiteral("twtime")));
+    weighings().show(r);
     masters::showInCombo(cmbDriverName, r.text(QStringLiteral("DriverName")));
     txtLicNo->setText(r.text(QStringLiteral("licNo")));
     txtTransName->setText(r.text(QStringLiteral("transname")));
@@ -337,6 +239,11 @@ void frmNewProduction::Display(Recordset& r)
     txtSSPNo->setText(r.text(QStringLiteral("SSPNo")));
     cmbPlace->setEditText(r.text(QStringLiteral("Place")));
     txtTotalKM->setText(Decimal::fromVariant(r.value(QStringLiteral("totalkm"))).toString());
+}
+
+passes::WeighingBoxes frmNewProduction::weighings() const
+{
+    return {txtGWT, txtTWT, txtNWT, txtPassTon, txtBTqty, txtGDate, txtGTime, txtTDate, txtTTime};
 }
 
 bool frmNewProduction::readerGate()
@@ -360,27 +267,6 @@ void frmNewProduction::showOnline(bool online)
     ImgThumDwn->setVisible(!online);
 }
 
-bool frmNewProduction::truckKeyOpensLookup(int key) const
-{
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Shift:
-    case Qt::Key_Alt:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_E:
-    case Qt::Key_Escape:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        return false;
-    default:
-        return true;
-    }
-}
-
 bool frmNewProduction::eventFilter(QObject* watched, QEvent* e)
 {
     const bool truck = watched == cmbTruckNo;
@@ -393,7 +279,7 @@ bool frmNewProduction::eventFilter(QObject* watched, QEvent* e)
     }
     if (truck && e->type() == QEvent::KeyRelease) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (Mode != Browse && !k->isAutoRepeat() && truckKeyOpensLookup(k->key()))
+        if (Mode != Browse && !k->isAutoRepeat() && !passes::keyKeepsTruckLookupShut(k->key()))
             openTruckLookup();
     }
     if (e->type() == QEvent::FocusOut) {

@@ -6,6 +6,7 @@
 // computer has an internet connection. The quarry proposes the next royalty
 // pass number, the SSP range the next SSP number, and the truck brings back
 // its last pass's party, material, driver and tare.
+#include "common/PassWeighings.h"
 #include "entry/EntryWindow.h"
 
 class QComboBox;
@@ -60,12 +61,12 @@ private:
     void buildForm();
     void buildSideButtons(QWidget* f);
     bool checkBeforeSave();
+    passes::WeighingBoxes weighings() const;
     void recomputeWeights();
     void showWeightButtons();
     bool readerGate();
     void showOnline(bool online);
     void openTruckLookup();
-    bool truckKeyOpensLookup(int key) const;
     int listKey(const QComboBox* box, const QString& table, const QString& nameCol, const QString& keyCol) const;
     bool mineChosen() const;
 

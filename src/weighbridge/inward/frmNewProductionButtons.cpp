@@ -8,51 +8,17 @@
 #include "InwardRules.h"
 #include "LoginState.h"
 #include "Ui.h"
-#include "WindowRegistry.h"
+#include "common/PassWindowOpen.h"
+#include "common/PassWindowParts.h"
 #include "routines/Dates.h"
 #include "routines/Validation.h"
 #include "xpbutton/XPButton.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPointer>
 
-namespace {
-
-XPButton* xpButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new XPButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setCaption(caption);
-    return b;
-}
-
-// Shows a window of the registry modeless inside the main window (a dialog
-// as a window of its own above it); it is deleted when closed.
-void showModeless(QWidget* w)
-{
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    QMainWindow* main = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<QMainWindow*>(top); m && !main)
-            main = m;
-    auto* area = main ? qobject_cast<QMdiArea*>(main->centralWidget()) : nullptr;
-    if (main && qobject_cast<QDialog*>(w)) {
-        w->setParent(main, w->windowFlags() | Qt::Dialog);
-    } else if (area) {
-        QMdiSubWindow* sub = area->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-    }
-    w->show();
-}
-
-} // namespace
+using passes::xpButton;
 
 void frmNewProduction::buildSideButtons(QWidget* f)
 {
@@ -80,20 +46,10 @@ void frmNewProduction::printSlip()
     // without a date has no such days.
     if (!IsValidDate(txtDate, false))
         return;
-    const QString name = QStringLiteral("frmWtPrint");
-    QPointer<QWidget> w = WindowRegistry::create(name, this);
-    if (!w)
-        return;
-    w->setProperty("PrintingName", QStringLiteral("Royal2"));
-    w->setProperty("FileName", QStringLiteral("RoyaltyPass"));
-    w->setProperty("BillType", QStringLiteral("Royal2"));
-    w->setProperty("xDbc", QLatin1String(inward::Dbc));
-    w->setProperty("strFltr",
-                   inward::slipFilter(ls().YearCode, ParseDate(txtDate->text()), ls().SuperSupervisorMode));
-    w->setProperty("InvString", txtInvNo->text());
-    Ui::showModal(w);
-    if (w)
-        delete w.data();
+    passes::showSlipDialog(this, QStringLiteral("frmWtPrint"),
+                           {QStringLiteral("Royal2"), QStringLiteral("Royal2"), QLatin1String(inward::Dbc),
+                            inward::slipFilter(ls().YearCode, ParseDate(txtDate->text()), ls().SuperSupervisorMode),
+                            txtInvNo->text()});
 }
 
 void frmNewProduction::minesReport()
@@ -102,11 +58,8 @@ void frmNewProduction::minesReport()
         Ui::MsgBox(QStringLiteral("This Option Not Allowed"), Ui::Icon::Critical);
         return;
     }
-    QWidget* w = WindowRegistry::create(QStringLiteral("rptWeightBridgeStatement"), nullptr);
-    if (!w)
-        return;
-    w->setProperty("PRBook", QLatin1String(inward::Dbc));
-    showModeless(w);
+    passes::openModeless(QStringLiteral("rptWeightBridgeStatement"),
+                         {{QStringLiteral("PRBook"), QLatin1String(inward::Dbc)}});
 }
 
 void frmNewProduction::handOver()
@@ -135,11 +88,7 @@ void frmNewProduction::switchToChallan()
 {
     // A pass being entered is given up.
     closeWindow();
-    QWidget* w = WindowRegistry::create(QStringLiteral("frmChallanEntryTerminal"), nullptr);
-    if (!w)
-        return;
-    w->setProperty("CanAdd", true);
-    w->setProperty("CanEdit", true);
-    w->setProperty("CanDelete", true);
-    showModeless(w);
+    passes::openModeless(QStringLiteral("frmChallanEntryTerminal"),
+                         {{QStringLiteral("CanAdd"), true}, {QStringLiteral("CanEdit"), true},
+                          {QStringLiteral("CanDelete"), true}});
 }

@@ -8,8 +8,8 @@
 #include "LoginState.h"
 #include "Ui.h"
 #include "base/MasterFields.h"
-#include "challan/ChallanRules.h"
-#include "lists/frmNHelpOffline.h"
+#include "common/PassLists.h"
+#include "common/PassWindowParts.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
 #include "routines/Validation.h"
@@ -17,13 +17,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTime>
 
 namespace {
 
-QString nowTime() { return QTime::currentTime().toString(QStringLiteral("HH:mm")); }
 QString today() { return FormatDate(QDate::currentDate()); }
 
 } // namespace
@@ -51,10 +48,7 @@ void frmNewProduction::onAdd()
     masters::showInCombo(cmbMcode, mine);
     cmbTruckNo->setCurrentIndex(-1);
     cmbTruckNo->clearEditText();
-    txtTTime->setText(nowTime());
-    txtGTime->setText(nowTime());
-    txtTDate->setText(today());
-    txtGDate->setText(today());
+    weighings().stamp(true);
     showWeightButtons();
     txtPassNo->clear();
     txtInvNo->setEnabled(false);
@@ -68,8 +62,7 @@ void frmNewProduction::onEdit()
     entry().AddEditClick(*this, Mode, Editing, txtGWT, Caption);
     showWeightButtons();
     // Editing a pass re-dates its gross weighing.
-    txtGDate->setText(today());
-    txtGTime->setText(nowTime());
+    weighings().stamp(false);
     txtInvNo->setEnabled(ls().SuperSupervisorMode);
     txtDate->setEnabled(true);
 }
@@ -117,10 +110,7 @@ bool frmNewProduction::checkBeforeSave()
     }
     if (IsBlankField(txtInvNo, QStringLiteral("Serial No.")) || !IsValidDate(txtDate, true))
         return false;
-    // Serials are compared as numbers: 5 and 000005 are one serial.
-    const Dialect& d = connection().dialect();
-    const SqlCond other(QStringLiteral("Id <> ? AND ") + d.numCast(QStringLiteral("srno")) + QStringLiteral(" = ?"),
-                        {int(ValInt(lblID->text())), ValInt(txtInvNo->text())});
+    const SqlCond other = passes::sameSerialElsewhere(connection(), int(ValInt(lblID->text())), txtInvNo->text());
     if (entry().CheckDuplicate(Table, Filter && other, QStringLiteral("No."), txtInvNo, Cn))
         return false;
     return !IsBlankField(txtInvNo, QStringLiteral("Serial No."));
@@ -148,15 +138,7 @@ bool frmNewProduction::Save()
     row.itemName = cmbIcode->currentText();
     row.mmid = listKey(cmbMcode, QStringLiteral("MinesMaster"), QStringLiteral("Name"), QStringLiteral("Id"));
     row.passNo = txtPassNo->text();
-    row.gross = ValDec(txtGWT->text());
-    row.tare = ValDec(txtTWT->text());
-    row.net = ValDec(txtNWT->text());
-    row.netTon = ValDec(txtPassTon->text());
-    row.passTon = ValDec(txtBTqty->text());
-    row.gwDate = ParseDate(txtGDate->text());
-    row.gwTime = txtGTime->text();
-    row.twDate = ParseDate(txtTDate->text());
-    row.twTime = txtTTime->text();
+    static_cast<passes::PassWeights&>(row) = weighings().read();
     row.totalKm = ValDec(txtTotalKM->text());
     row.driver = cmbDriverName->currentText();
     row.licNo = txtLicNo->text();
@@ -168,49 +150,25 @@ bool frmNewProduction::Save()
     row.sspNo = txtSSPNo->text();
     row.yearId = ls().YearCode;
 
-    const bool adding = Mode == Adding;
-    const int shownId = int(ValInt(lblID->text()));
-    bool missing = false;
-    inward::InwardSaveOutcome out;
-    const bool saved = saveInTransaction([&](Connection& cn) {
-        out = adding ? inward::insertInward(cn, row) : inward::updateInward(cn, shownId, row);
-        missing = out.missing;
-        return out.ok;
-    });
-    if (missing) {
-        Ui::MsgBox(QStringLiteral("Some one has Delete this Record or this Record is in Use or may be Some Problem"),
-                   Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Error"));
-        return false;
-    }
-    if (!saved)
-        return false;
-    lblID->setText(QString::number(out.id));
-    txtInvNo->setText(out.srno);
-    return true;
+    return passes::saveShownRow(
+        *this, txtInvNo, [&](Connection& cn) { return inward::insertInward(cn, row); },
+        [&](Connection& cn, int id) { return inward::updateInward(cn, id, row); });
 }
 
 void frmNewProduction::onSave()
 {
     if (!Save())
         return;
-    if (CallFrom == 2) {
-        CallFrom = 0;
-        ls().ViewSelectedId.clear();
-        closeWindow();
+    if (passes::closeDrillDown(*this))
         return;
-    }
     entry().AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("save"), Mode, Caption, rs, false, Cn,
                           Module_Id);
 }
 
 void frmNewProduction::onCancel()
 {
-    if (CallFrom == 2) {
-        CallFrom = 0;
-        ls().ViewSelectedId.clear();
-        closeWindow();
+    if (passes::closeDrillDown(*this))
         return;
-    }
     entry().AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("cancel"), Mode, Caption, rs, false, Cn,
                           Module_Id);
 }
@@ -228,12 +186,7 @@ void frmNewProduction::recomputeWeights()
 {
     if (Mode == Browse)
         return;
-    const challan::WeightFigures f = challan::weightFigures(txtGWT->text(), txtTWT->text());
-    txtNWT->setText(FormatWhole(f.net));
-    if (f.tons) {
-        txtPassTon->setText(FormatQty(*f.tons));
-        txtBTqty->setText(FormatQty(*f.tons));
-    }
+    weighings().recompute();
 }
 
 void frmNewProduction::truckLeft()
@@ -243,14 +196,9 @@ void frmNewProduction::truckLeft()
     const std::optional<inward::TruckHistory> h = inward::lastPassOfTruck(connection(), cmbTruckNo->currentText());
     if (!h)
         return;
-    masters::showInCombo(cmbPcode, h->party);
-    masters::showInCombo(cmbIcode, h->material);
-    masters::showInCombo(cmbDriverName, h->driver);
-    txtLicNo->setText(h->licNo);
+    passes::showTruckHistory(*h, {cmbPcode, cmbIcode, cmbDriverName, txtLicNo, txtTWT, cmbVhlType});
     txtTransName->setText(h->transName);
     cmbPlace->setEditText(h->place);
-    txtTWT->setText(Format(h->tare, u"#####0"));
-    masters::showInCombo(cmbVhlType, h->vhlType);
 }
 
 void frmNewProduction::partyLeft()
@@ -292,23 +240,9 @@ void frmNewProduction::openTruckLookup()
         return;
     m_lookupOpen = true;
     const QString before = cmbTruckNo->currentText();
-    QPointer<frmNHelpOffline> w = new frmNHelpOffline(this);
-    w->frmhead = QStringLiteral("Vehicle No Help");
-    w->Qry = SqlCond(QStringLiteral("Select Name,TareWeight From VehicalMasterI"));
-    w->Cn = &CnLocal();
-    w->FilterHelp = SqlCond();
-    w->KeyString = before;
-    w->MidSearch = true;
-    ls().HelpSelectedValue.clear();
-    Ui::showModal(w);
-    if (w) {
-        w->MidSearch = false;
-        w->FilterHelp = SqlCond();
-        delete w.data();
-    }
+    const QString chosen = passes::pickTruck(this, QStringLiteral("VehicalMasterI"), before);
     m_lookupOpen = false;
 
-    const QString chosen = ls().HelpSelectedValue;
     if (chosen.isEmpty()) {
         cmbTruckNo->setEditText(before);
         return;

@@ -1,0 +1,42 @@
+#pragma once
+// What a truck's earlier RoyaltyPass rows of one document code bring to a new
+// one: its vehicle type, tare, driver, transporter, party, material and
+// place. No widgets.
+#include "routines/Decimal.h"
+
+#include <QString>
+#include <optional>
+
+class Connection;
+
+namespace passes {
+
+// Where the names of the party and material keys of a row are found: the
+// server masters online, the local copies offline.
+struct MasterJoin {
+    QString partyTable, partyKey, partyName;
+    QString itemTable, itemKey, itemName;
+
+    static MasterJoin server(); // PartyMaster/ItemMaster by Id, Name
+    static MasterJoin local();  // PartyMaster by Pcode, Pname; ItemMaster by Icode, Iname
+};
+
+// Newest first: by the date column, a row without a date last on both
+// engines, then by the key column.
+QString newestFirst(const QString& dateCol = QStringLiteral("Date"), const QString& keyCol = QStringLiteral("Id"));
+
+// The key of a name in a local master copy (names compared without regard
+// to case); 0 when it is not there.
+int localKeyOf(Connection& local, const QString& table, const QString& nameCol, const QString& keyCol,
+               const QString& name);
+
+struct TruckHistory {
+    QString vhlType, driver, licNo, transName, party, material, place;
+    Decimal tare;
+};
+// The truck's newest row of the document code, of any year; the party and
+// material names are empty when their master rows are gone.
+std::optional<TruckHistory> lastPassOfTruck(Connection& cn, const QString& dbc, const MasterJoin& join,
+                                            const QString& truck);
+
+} // namespace passes

@@ -1,0 +1,28 @@
+#pragma once
+// The lists and boxes the pass windows fill alike: the taluka and district
+// names of the year database, the material, party and place names of the
+// local master copies, and what a truck's newest pass brings to a new one.
+class ClsEntry;
+class Connection;
+class QComboBox;
+class QLineEdit;
+
+namespace passes {
+
+// TalukaMast and DistMast names from that connection.
+void fillTalukaAndDistrict(const ClsEntry& e, QComboBox* taluka, QComboBox* district, Connection* year);
+// ItemMaster and PartyMaster names with their local keys, PlaceMaster names;
+// from the local copy.
+void fillLocalMasters(const ClsEntry& e, QComboBox* item, QComboBox* party, QComboBox* place, Connection* local);
+
+struct TruckHistory;
+// The boxes a truck's newest pass fills besides its transporter and place,
+// which the windows keep in boxes of their own kinds.
+struct TruckHistoryBoxes {
+    QComboBox *party, *material, *driver;
+    QLineEdit *licNo, *tare;
+    QComboBox* vhlType;
+};
+void showTruckHistory(const TruckHistory& h, const TruckHistoryBoxes& boxes);
+
+} // namespace passes

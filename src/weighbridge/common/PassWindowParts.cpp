@@ -1,0 +1,198 @@
+#include "PassWindowParts.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "Ui.h"
+#include "entry/EntryWindow.h"
+#include "lists/frmNHelpOffline.h"
+#include "routines/Numbers.h"
+#include "serial/WeightPoller.h"
+#include "serial/WeightReader.h"
+#include "xpbutton/XPButton.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace passes {
+
+FormGrid::FormGrid(QWidget* form) : m_form(form), m_grid(new QGridLayout(form)) {}
+
+void FormGrid::add(const QString& caption, QWidget* box, QWidget* beside)
+{
+    QLabel* l = label(caption);
+    l->setBuddy(box);
+    m_grid->addWidget(l, m_row, m_col * 3);
+    m_grid->addWidget(box, m_row, m_col * 3 + 1);
+    if (beside)
+        m_grid->addWidget(beside, m_row, m_col * 3 + 2);
+    if (++m_col == 2) {
+        m_col = 0;
+        ++m_row;
+    }
+}
+
+void FormGrid::newRow()
+{
+    if (m_col != 0) {
+        m_col = 0;
+        ++m_row;
+    }
+}
+
+void FormGrid::addWide(QWidget* w)
+{
+    newRow();
+    addAt(w, 0, 6);
+    closeRow();
+}
+
+void FormGrid::addAt(QWidget* w, int column, int columnSpan, Qt::Alignment align)
+{
+    m_grid->addWidget(w, m_row, column, 1, columnSpan, align);
+}
+
+void FormGrid::closeRow()
+{
+    m_col = 0;
+    ++m_row;
+}
+
+QWidget* FormGrid::side(std::initializer_list<QWidget*> widgets) const
+{
+    auto* cell = new QWidget(m_form);
+    auto* h = new QHBoxLayout(cell);
+    h->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : widgets)
+        if (w)
+            h->addWidget(w);
+    return cell;
+}
+
+QLabel* FormGrid::label(const QString& text) const { return new QLabel(text, m_form); }
+
+WeightLabels addWeightLabels(FormGrid& g)
+{
+    g.newRow();
+    QWidget* f = g.form();
+    WeightLabels w;
+    w.weight = new QLabel(WeightReader::initialWeightText(), f);
+    w.weight->setObjectName(QStringLiteral("LBL2"));
+    QFont big = w.weight->font();
+    big.setPointSize(big.pointSize() * 2);
+    big.setBold(true);
+    w.weight->setFont(big);
+    w.raw = new QLabel(f);
+    w.raw->setObjectName(QStringLiteral("LBL1"));
+    g.addAt(w.weight, 0, 2, Qt::AlignRight);
+    g.addAt(g.label(QStringLiteral("Kgs.")), 2);
+    g.addAt(w.raw, 3, 2);
+    g.closeRow();
+    return w;
+}
+
+QComboBox* truckBox(QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QStringLiteral("cmbTruckNo"));
+    c->setEditable(true);
+    c->setCompleter(nullptr);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QString pickTruck(QWidget* parent, const QString& vehicleTable, const QString& typed)
+{
+    QPointer<frmNHelpOffline> help = new frmNHelpOffline(parent);
+    help->frmhead = QStringLiteral("Vehicle No Help");
+    // The table name is the caller's constant, never typed text.
+    help->Qry = SqlCond(QStringLiteral("Select Name,TareWeight From ") + vehicleTable);
+    help->Cn = &CnLocal();
+    help->FilterHelp = SqlCond();
+    help->KeyString = typed;
+    help->MidSearch = true;
+    ls().HelpSelectedValue.clear();
+    Ui::showModal(help);
+    if (help) {
+        help->MidSearch = false;
+        help->FilterHelp = SqlCond();
+        delete help.data();
+    }
+    return ls().HelpSelectedValue;
+}
+
+void showReadings(WeightPoller* poller, QLabel* raw, QLabel* weight)
+{
+    QObject::connect(poller, &WeightPoller::textsChanged, weight, [raw, weight](const QString& r, const QString& w) {
+        raw->setText(r);
+        weight->setText(w);
+    });
+}
+
+XPButton* xpButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new XPButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setCaption(caption);
+    return b;
+}
+
+bool saveShownRow(EntryWindow& w, QLineEdit* serialBox, const std::function<PassSaveOutcome(Connection&)>& insert,
+                  const std::function<PassSaveOutcome(Connection&, int id)>& update)
+{
+    const bool adding = w.Mode == EntryWindow::Adding;
+    const int shownId = int(ValInt(w.lblID->text()));
+    PassSaveOutcome out;
+    const bool saved = w.saveInTransaction([&](Connection& cn) {
+        out = adding ? insert(cn) : update(cn, shownId);
+        if (out.missing)
+            cn.clearError(); // no database fault: the message below says it
+        return out.ok;
+    });
+    if (out.missing) {
+        Ui::MsgBox(QStringLiteral("Some one has Delete this Record or this Record is in Use or may be Some Problem"),
+                   Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Error"));
+        return false;
+    }
+    if (!saved)
+        return false;
+    w.lblID->setText(QString::number(out.id));
+    serialBox->setText(out.srno);
+    return true;
+}
+
+bool keyKeepsTruckLookupShut(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_E:
+    case Qt::Key_Escape:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool closeDrillDown(EntryWindow& w)
+{
+    if (w.CallFrom != 2)
+        return false;
+    w.CallFrom = 0;
+    ls().ViewSelectedId.clear();
+    w.closeWindow();
+    return true;
+}
+
+} // namespace passes

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the offline challan window by name.
+void registerOfflineWindows();

@@ -1,0 +1,170 @@
+// The offline challan window: what it does differently from the online one.
+#include "frmChallanEntryTerminalLocal.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "WindowRegistry.h"
+#include "challan/ChallanNumbering.h"
+#include "entry/Recordset.h"
+#include "routines/DataAccess.h"
+#include "serial/WeightPoller.h"
+#include "xpbutton/XPButton.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+
+namespace {
+
+// The portal values of the first company of the local copy.
+struct LocalCompany {
+    bool found = false;
+    QString webLink, webPw, webLogin, place;
+};
+
+LocalCompany readLocalCompany()
+{
+    LocalCompany c;
+    Connection& local = CnLocal();
+    if (!local.ensureOpen())
+        return c;
+    Recordset r;
+    if (!r.open(local, SqlCond(QStringLiteral("SELECT WebLink, WebPw, WebLogin, Place FROM CompanyMast ORDER BY CCode") +
+                               local.dialect().limit(1)))
+        || r.eof())
+        return c;
+    c.found = true;
+    c.webLink = r.text(QStringLiteral("WebLink"));
+    c.webPw = r.text(QStringLiteral("WebPw"));
+    c.webLogin = r.text(QStringLiteral("WebLogin"));
+    c.place = r.text(QStringLiteral("Place"));
+    return c;
+}
+
+} // namespace
+
+frmChallanEntryTerminalLocal::frmChallanEntryTerminalLocal(QWidget* parent) : frmChallanEntryTerminal(parent)
+{
+    setObjectName(QStringLiteral("frmChallanEntryTerminalLocal"));
+    Cn = &CnLocal();
+    // No year is chosen offline: the year code is the empty text, which the
+    // rows store and the filter selects (a null text would be bound as NULL
+    // and select nothing).
+    if (ls().YearCode.isEmpty())
+        ls().YearCode = QString::fromLatin1("", 0);
+    Filter = SqlCond(QStringLiteral("dbc = ? AND YearId = ?"), {QLatin1String(challan::Dbc), ls().YearCode});
+    Caption = QStringLiteral("D.C. Pass OffLine");
+    setWindowTitle(QStringLiteral("D.C. Pass"));
+
+    // Not on this window: the inward button (moved out of sight, where the
+    // mode switches cannot bring it back) and the bill number.
+    cmdInward->setParent(outOfSight);
+    cmdInward->setEnabled(false);
+    lblInvoiceNo->hide();
+    for (QLabel* l : form()->findChildren<QLabel*>())
+        if (l->buddy() == lblInvoiceNo)
+            l->hide();
+
+    // The report button leaves the program running with the statement open.
+    disconnect(XPButton5, nullptr, this, nullptr);
+    connect(XPButton5, &XPButton::clicked, this, [this] { openLocalReport(); });
+}
+
+Connection& frmChallanEntryTerminalLocal::settingsConnection() const { return CnLocal(); }
+
+void frmChallanEntryTerminalLocal::fillCombos()
+{
+    const LocalCompany c = readLocalCompany();
+    if (c.found) {
+        LoginState& s = ls();
+        s.CompanyWebLink = c.webLink;
+        s.CompanyWebPw = c.webPw;
+        s.CompanyWebLogin = c.webLogin;
+        s.CompanyPlace = c.place;
+    }
+    frmChallanEntryTerminal::fillCombos();
+}
+
+void frmChallanEntryTerminalLocal::fillPlantList()
+{
+    // Every party of the local copy may be the plant.
+    Connection* local = &CnLocal();
+    local->ensureOpen();
+    entry().FillCombo(cmbPlant, SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster ORDER BY Pname")), true,
+                      QStringLiteral("Pcode"), nullptr, local);
+}
+
+void frmChallanEntryTerminalLocal::Display(Recordset& r)
+{
+    frmChallanEntryTerminal::Display(r);
+    // Nothing bills a local challan: an edit writes "-" again.
+    lblInvoiceNo->setText(QStringLiteral("-"));
+}
+
+std::optional<challan::Rates> frmChallanEntryTerminalLocal::findRates(int partyKey, int itemKey, const QDate&) const
+{
+    return challan::ratesFromWeighings(data(), partyKey, itemKey);
+}
+
+handover::PortalLogin frmChallanEntryTerminalLocal::portalLogin() const
+{
+    const LocalCompany c = readLocalCompany();
+    return {c.webLink, c.webLogin, c.webPw, c.place};
+}
+
+QString frmChallanEntryTerminalLocal::partyMobile(const QString& party) const
+{
+    Connection& local = CnLocal();
+    return LookupValue(local, QStringLiteral("PartyMaster"), QStringLiteral("MobileNo"),
+                       local.dialect().ciEquals(QStringLiteral("Pname")), {party});
+}
+
+QString frmChallanEntryTerminalLocal::printDialog(int button) const
+{
+    return button == 2 ? QStringLiteral("frmWtPrintLocal") : frmChallanEntryTerminal::printDialog(button);
+}
+
+QString frmChallanEntryTerminalLocal::printFilterText(int button, const QDate& challanDate) const
+{
+    if (button != 2)
+        return frmChallanEntryTerminal::printFilterText(button, challanDate);
+    // Every local challan; the year code is the login's (empty offline).
+    return QStringLiteral("Yearid='") + ls().YearCode + QStringLiteral("' And dbc='") + QLatin1String(challan::Dbc) +
+           QStringLiteral("'");
+}
+
+void frmChallanEntryTerminalLocal::openLocalReport()
+{
+    m_leavingForReport = true;
+    closeWindow();
+    m_leavingForReport = false;
+    // The main window stays disabled offline: the statement stands alone.
+    QWidget* w = WindowRegistry::create(QStringLiteral("rptWeightBridgeStatementLocal"), nullptr);
+    if (!w)
+        return;
+    w->setProperty("PRBook", QLatin1String(challan::Dbc));
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+}
+
+void frmChallanEntryTerminalLocal::closeEvent(QCloseEvent* e)
+{
+    if (!m_leavingForReport)
+        endProgram();
+    frmChallanEntryTerminal::closeEvent(e);
+}
+
+void frmChallanEntryTerminalLocal::endProgram()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    poller()->stop();
+    if (!quitOnEnd)
+        return;
+    // The login that showed this window ends the program when it closes
+    // before a login is completed; a running event loop is told as well.
+    if (QWidget* owner = parentWidget())
+        owner->window()->close();
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// "D.C. Pass OffLine": the challan window of the offline weighbridge, shown
+// by the login when the database server cannot be reached. It records
+// outward challans into RoyaltyPass of Master.db (CnLocal) with an empty
+// YearId and bill number "-"; the next online login copies them to the
+// server. It has no bill number, no inward button and no year lists, proposes
+// no pass or SSP numbers, takes its rates from the local challans only, and
+// accepts any valid date. Exit ends the program.
+#include "challan/frmChallanEntryTerminal.h"
+
+class frmChallanEntryTerminalLocal : public frmChallanEntryTerminal {
+    Q_OBJECT
+
+public:
+    explicit frmChallanEntryTerminalLocal(QWidget* parent = nullptr);
+
+    void Display(Recordset& r) override;
+
+    // Set false by tests: ending the program then only closes the window and
+    // sets programEnded().
+    bool quitOnEnd = true;
+    bool programEnded() const { return m_ended; }
+
+protected:
+    QString moduleWindowName() const override { return QStringLiteral("frmChallanEntryTerminalLocal"); }
+    Connection& settingsConnection() const override;
+    challan::MasterJoin masterJoin() const override { return challan::MasterJoin::local(); }
+    void fillPlantList() override;
+    void fillYearLists() override {} // the design lists stay; the rest take typed text
+    QString proposedPassNo(int, const QString&) const override { return QString(); }
+    QString proposedSspNo(const QString&) const override { return QString(); }
+    std::optional<challan::Rates> findRates(int partyKey, int itemKey, const QDate& date) const override;
+    bool checksFinancialYear() const override { return false; }
+    bool refusesBilled() const override { return false; }
+    handover::PortalLogin portalLogin() const override;
+    QString partyMobile(const QString& party) const override;
+    bool printNeedsInternet(int button) const override { return button != 2; }
+    QString printDialog(int button) const override;
+    QString printFilterText(int button, const QDate& challanDate) const override;
+
+    void fillCombos() override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // The report button: this window closes (the program goes on) and only
+    // the statement of the local weighings stays open.
+    void openLocalReport();
+    void endProgram();
+
+    bool m_ended = false;
+    bool m_leavingForReport = false;
+};
