@@ -12,6 +12,7 @@
 #include "settings/frmMsCommPW.h"
 #include "challan/ChallanWindows.h"
 #include "offline/OfflineWindows.h"
+#include "ReportOutputWindows.h"
 #include "inward/InwardWindows.h"
 #include "import/frmImportQuarryDataFromWeight.h"
 
@@ -41,4 +42,7 @@ void RegisterAllWindows()
     registerOfflineWindows();
     registerInwardWindows();
     registerImportWindows();
+
+    // Report output
+    registerReportOutputWindows();
 }

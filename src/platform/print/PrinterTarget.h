@@ -1,0 +1,37 @@
+#pragma once
+// The current printer as a drawing target. The print job begins with the
+// first drawing and ends with endDoc (or when the target goes away), so each
+// target is one job. On the "PDF" printer the job writes a PDF file.
+#include "DrawTarget.h"
+
+#include <QPainter>
+#include <memory>
+
+class QPrinter;
+
+class PrinterTarget : public PainterTarget {
+public:
+    // The printer defaults to the program's current printer.
+    explicit PrinterTarget(QPrinter* printer = nullptr);
+    ~PrinterTarget() override;
+
+    bool newPage() override;
+    bool endDoc() override;
+
+    // Why the job could not start (empty while it is fine).
+    QString error() const { return m_error; }
+    // The PDF file this job writes (empty on a real printer).
+    QString pdfFile() const { return m_pdfFile; }
+
+protected:
+    QPaintDevice* device() const override;
+    QPainter* painter() override;
+
+private:
+    bool begin();
+    QPrinter* m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    bool m_failed = false;
+    QString m_error;
+    QString m_pdfFile;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// The spreadsheet copy of a report grid. File type "xls" (anything but
+// exactly "csv") gives the full sheet: company, address, title and parameter
+// lines, the column captions in the grid's font, the grid's column widths, a
+// frame, a rule under the captions, rules between the columns and a rule
+// above and below every row marked "Line". File type "csv" gives a plain
+// sheet: one report-kind line, captions and data, no lines. Both write an
+// .xlsx workbook; no comma-separated file is written.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Grid;
+
+namespace report_output {
+
+struct ExportHeading {
+    QString companyName;
+    QString companyAdd1, companyAdd2, companyAdd3;
+    QString reportTitle;
+    QString parameter;   // always written (row 6), empty or not
+    QStringList more;    // Parameter1 ... Parameter5; empty ones are left out
+    QString xDbc;        // "SALE": the plain sheet says "Sales Report"
+};
+
+class GridExport {
+public:
+    QString fileType = QStringLiteral("xls");
+    ExportHeading heading;
+
+    bool plain() const { return fileType == QLatin1String("csv"); }
+
+    // The sheet row (from 1) of the column captions.
+    int captionRow() const;
+
+    // The sheet column (from 1) of the centred heading lines: half the grid's
+    // columns, hidden ones counted, a half rounded to even as the spreadsheet
+    // rounds it; at least column A.
+    static int headingColumn(int gridCols);
+
+    // The letter name of sheet column n (1: "A" ... 52: "AZ"); empty past 52,
+    // where no frame and no lines are drawn.
+    static QString columnLetters(int n);
+
+    // The file written for a file name: the name with spaces trimmed and the
+    // workbook extension added.
+    static QString workbookPath(const QString& fileName);
+
+    // Writes the workbook at path (an existing file is replaced: asking first
+    // is the caller's part). progress is called after each exported column
+    // with the number of columns done. False with the reason when the file
+    // could not be made.
+    bool write(const Grid& grid, const QString& path, const std::function<void(int)>& progress = {},
+               QString* error = nullptr) const;
+};
+
+// The file name box after the save dialog: the chosen name less its last four
+// characters (its extension); a name shorter than that leaves the box as it was.
+QString fileNameFromDialog(const QString& chosen, const QString& current);
+
+} // namespace report_output

@@ -1,0 +1,189 @@
+#include "frmExport.h"
+
+#include "AppEnv.h"
+#include "GridExport.h"
+#include "LoginState.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "entry/WaitCursor.h"
+#include "grid/Grid.h"
+#include "routines/ComboAutoComplete.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+frmExport::frmExport(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmExport"));
+    setWindowTitle(QStringLiteral("Export"));
+
+    cmbFormat = new QComboBox(this);
+    cmbFormat->setObjectName(QStringLiteral("cmbFormat"));
+    cmbFormat->addItems({QStringLiteral("Microsoft Excel Format"), QStringLiteral("Fixed Length Ascii Format")});
+
+    txtFileName = new QLineEdit(this);
+    txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    txtFileName->setReadOnly(true);
+    cmdBrowse = new QPushButton(QStringLiteral("..."), this);
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    cmdBrowse->setAutoDefault(false);
+
+    cmbFileType = new QComboBox(this);
+    cmbFileType->setObjectName(QStringLiteral("cmbFileType"));
+    cmbFileType->setEditable(true);
+    cmbFileType->addItems({QStringLiteral("xls"), QStringLiteral("csv")});
+    installComboAutoComplete(cmbFileType);
+
+    cmdExport = new QPushButton(QStringLiteral("&Export"), this);
+    cmdExport->setObjectName(QStringLiteral("cmdExport"));
+    cmdExport->setAutoDefault(false);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+
+    pb = new QProgressBar(this);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->setTextVisible(false);
+
+    auto* form = new QFormLayout;
+    auto* formatLabel = new QLabel(QStringLiteral("Export &Format :"), this);
+    formatLabel->setBuddy(cmbFormat);
+    form->addRow(formatLabel, cmbFormat);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(txtFileName, 1);
+    nameRow->addWidget(cmdBrowse);
+    auto* nameLabel = new QLabel(QStringLiteral("File &Name"), this);
+    nameLabel->setBuddy(txtFileName);
+    form->addRow(nameLabel, nameRow);
+    form->addRow(new QLabel(QStringLiteral("File Type"), this), cmbFileType);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdExport);
+    buttons->addWidget(cmdCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->addWidget(pb);
+
+    setTabOrder(cmbFormat, txtFileName);
+    setTabOrder(txtFileName, cmdBrowse);
+    setTabOrder(cmdBrowse, cmbFileType);
+    setTabOrder(cmbFileType, cmdExport);
+    setTabOrder(cmdExport, cmdCancel);
+
+    // Esc closes the window as the cancel button does (QDialog's reject).
+    connect(cmdBrowse, &QPushButton::clicked, this, &frmExport::browse);
+    connect(cmdExport, &QPushButton::clicked, this, &frmExport::exportGrid);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+Grid* frmExport::grid() const
+{
+    return qobject_cast<Grid*>(m_grdObject.data());
+}
+
+std::function<void(const QString&)>& frmExport::openWorkbook()
+{
+    static std::function<void(const QString&)> open = [](const QString& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    return open;
+}
+
+void frmExport::showEvent(QShowEvent* e)
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        load();
+    }
+    QDialog::showEvent(e);
+}
+
+void frmExport::load()
+{
+    pb->hide();
+    txtFileName->setText(QDir::toNativeSeparators(AppEnv::home() + QLatin1Char('/') + ReportName));
+    cmbFormat->setCurrentIndex(0);
+    cmbFileType->setCurrentIndex(0);
+}
+
+void frmExport::browse()
+{
+    const QString filter = cmbFormat->currentIndex() == 1 ? QStringLiteral("Fixed Length Ascii (*.asc)")
+                                                          : QStringLiteral("Microsoft Excel Format (*.xls *.xlsx)");
+    const QString chosen = Ui::getSaveFileName(this, QStringLiteral("Export To"), txtFileName->text(), filter);
+    txtFileName->setText(
+        QDir::toNativeSeparators(report_output::fileNameFromDialog(QDir::fromNativeSeparators(chosen),
+                                                                   QDir::fromNativeSeparators(txtFileName->text()))));
+}
+
+void frmExport::exportGrid()
+{
+    if (txtFileName->text().trimmed().isEmpty()) {
+        Ui::MsgBox(QStringLiteral("Enter Valid File Name"), Ui::Icon::Information, Ui::Buttons::Ok,
+                   QStringLiteral("Error"));
+        txtFileName->setFocus();
+        return;
+    }
+    Grid* g = grid();
+    if (!g) {
+        Ui::MsgBox(QStringLiteral("There is no grid to export."), Ui::Icon::Information, Ui::Buttons::Ok,
+                   QStringLiteral("Error"));
+        return;
+    }
+    const QString path =
+        report_output::GridExport::workbookPath(QDir::fromNativeSeparators(txtFileName->text()));
+    if (QFileInfo::exists(path)
+        && Ui::MsgBox(QDir::toNativeSeparators(path) + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                      Ui::Icon::Question, Ui::Buttons::YesNo, QStringLiteral("Export"))
+            != Ui::Answer::Yes)
+        return;
+
+    report_output::GridExport e;
+    e.fileType = cmbFileType->currentText();
+    const LoginState& s = ls();
+    e.heading.companyName = s.CompanyName;
+    e.heading.companyAdd1 = s.CompanyAdd1;
+    e.heading.companyAdd2 = s.CompanyAdd2;
+    e.heading.companyAdd3 = s.CompanyAdd3;
+    e.heading.reportTitle = ReportTitle;
+    e.heading.parameter = Parameter;
+    e.heading.more = {Parameter1, Parameter2, Parameter3, Parameter4, Parameter5};
+    e.heading.xDbc = xDbc;
+
+    pb->setRange(0, std::max(g->cols(), 1));
+    pb->setValue(0);
+    pb->show();
+    QString error;
+    bool ok = false;
+    {
+        WaitCursor wait;
+        ok = e.write(*g, path, [this](int done) { pb->setValue(done); }, &error);
+    }
+    if (!ok) {
+        pb->hide();
+        Ui::MsgBox(QStringLiteral("The grid could not be exported.\n") + error, Ui::Icon::Critical,
+                   Ui::Buttons::Ok, QStringLiteral("Error"));
+        return;
+    }
+    if (openWorkbook())
+        openWorkbook()(path);
+    accept();
+}
+
+void registerExportWindows()
+{
+    WindowRegistry::add<frmExport>("frmExport");
+}

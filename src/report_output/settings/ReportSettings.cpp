@@ -1,0 +1,259 @@
+#include "ReportSettings.h"
+
+#include "Connection.h"
+#include "routines/Dates.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariantList>
+
+namespace report_output {
+
+namespace {
+
+const char* const kPartNames[kHeadingParts] = {"Company", "Address", "Year", "Title", "Parameter"};
+
+QString col(int part, const char* suffix)
+{
+    return QLatin1String(kPartNames[part]) + QLatin1String(suffix);
+}
+
+QVariant nullIfEmpty(const QString& s)
+{
+    return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s);
+}
+
+QVariant nullIfInvalid(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
+}
+
+bool flag(const QVariant& v)
+{
+    return !v.isNull() && v.toInt() != 0;
+}
+
+// The fifteen style flags, each false, with CompanyBold as given.
+void styleFlags(QStringList& cols, QVariantList& vals, bool companyBold)
+{
+    for (int p = 0; p < kHeadingParts; ++p)
+        for (const char* s : {"Bold", "Italic", "Underline"}) {
+            cols << col(p, s);
+            vals << ((p == 0 && qstrcmp(s, "Bold") == 0 && companyBold) ? 1 : 0);
+        }
+}
+
+} // namespace
+
+QString HeadingFont::effectiveFont() const
+{
+    return font.trimmed().isEmpty() ? QStringLiteral("Tahoma") : font;
+}
+
+double HeadingFont::effectiveSize(double dialogSize) const
+{
+    if (size > 0)
+        return size;
+    return dialogSize > 0 ? dialogSize : 8;
+}
+
+bool ReportSettingsStore::fail(const QString& what)
+{
+    m_error = what + QStringLiteral(": ") + m_cn.errorText();
+    return false;
+}
+
+std::optional<ReportSettings> ReportSettingsStore::load(const QString& report)
+{
+    m_error.clear();
+    bool ok = false;
+    QSqlQuery q = m_cn.query(QStringLiteral("SELECT * FROM tbReportDate WHERE ") + m_cn.dialect().ciEquals(QStringLiteral("Report"))
+                                 + QLatin1Char(' ') + m_cn.dialect().limit(1),
+                             {report}, &ok);
+    if (!ok) {
+        fail(QStringLiteral("The report settings could not be read"));
+        return std::nullopt;
+    }
+    if (!q.next())
+        return std::nullopt;
+    const QSqlRecord r = q.record();
+    auto v = [&](const QString& name) { return r.value(name); };
+    ReportSettings s;
+    s.report = v(QStringLiteral("Report")).toString();
+    s.fromDate = DateFromDb(v(QStringLiteral("FromDate")));
+    s.toDate = DateFromDb(v(QStringLiteral("ToDate")));
+    PrintOptions& p = s.print;
+    p.printer = v(QStringLiteral("Printer")).toInt();
+    p.paperSize = v(QStringLiteral("PaperSize")).toInt();
+    p.orien = v(QStringLiteral("orien")).toString();
+    const QVariant fs = v(QStringLiteral("FontSize"));
+    p.fontSize = fs.isNull() ? QString() : QString::number(fs.toDouble());
+    p.draft = flag(v(QStringLiteral("Draft")));
+    p.companyAddress = flag(v(QStringLiteral("companyaddress")));
+    p.coNameSecondPage = flag(v(QStringLiteral("conamesecondpage")));
+    p.printDate = flag(v(QStringLiteral("printdate")));
+    p.pwidth = v(QStringLiteral("pwidth")).toInt();
+    p.rowSaperate = flag(v(QStringLiteral("rowsaperate")));
+    p.colSaperate = flag(v(QStringLiteral("colsaperate")));
+    p.lMargin = v(QStringLiteral("LMargin")).toString();
+    p.fontName = v(QStringLiteral("FontName")).toString();
+    s.reportDate = v(QStringLiteral("reportdate")).toDateTime();
+    s.coCode = v(QStringLiteral("CoCode")).toInt();
+    s.yearId = v(QStringLiteral("YearId")).toInt();
+    for (int i = 0; i < kHeadingParts; ++i) {
+        HeadingFont& f = s.heading[size_t(i)];
+        f.font = v(col(i, "Font")).toString();
+        f.size = v(col(i, "Size")).toDouble();
+        f.bold = flag(v(col(i, "Bold")));
+        f.italic = flag(v(col(i, "Italic")));
+        f.underline = flag(v(col(i, "Underline")));
+    }
+    return s;
+}
+
+bool ReportSettingsStore::exists(const QString& report, bool* ok)
+{
+    const QVariant n = m_cn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbReportDate WHERE ")
+                                       + m_cn.dialect().ciEquals(QStringLiteral("Report")),
+                                   {report}, ok);
+    return n.toInt() > 0;
+}
+
+bool ReportSettingsStore::insertRow(const QString& report, SettingsCreator creator, const CreationValues& v)
+{
+    QStringList cols{QStringLiteral("Report")};
+    QVariantList vals{report};
+    auto add = [&](const char* name, const QVariant& value) {
+        cols << QLatin1String(name);
+        vals << value;
+    };
+    switch (creator) {
+    case SettingsCreator::ReportWindow:
+        add("FromDate", nullIfInvalid(v.fromDate));
+        add("ToDate", nullIfInvalid(v.toDate));
+        for (const char* f : {"Draft", "companyaddress", "conamesecondpage", "printdate", "rowsaperate", "colsaperate"})
+            add(f, 0);
+        add("CompanySize", 0);
+        add("TitleSize", 0);
+        styleFlags(cols, vals, false);
+        break;
+    case SettingsCreator::PrintDialog:
+        add("Printer", 0);
+        add("PaperSize", 0);
+        add("FontSize", 8);
+        add("Draft", 1);
+        add("companyaddress", 1);
+        add("conamesecondpage", 1);
+        add("reportdate", QDateTime::currentDateTime());
+        // The creation moment stands in the flag as "on".
+        add("printdate", 1);
+        add("pwidth", 80);
+        add("rowsaperate", v.print.rowSaperate ? 1 : 0);
+        add("colsaperate", v.print.colSaperate ? 1 : 0);
+        add("LMargin", nullIfEmpty(v.print.lMargin));
+        add("FontName", nullIfEmpty(v.print.fontName));
+        add("CoCode", v.coCode);
+        add("YearId", v.yearId);
+        styleFlags(cols, vals, true);
+        break;
+    case SettingsCreator::HeadingFontWindow:
+        add("CoCode", v.coCode);
+        break;
+    }
+    QStringList marks;
+    for (int i = 0; i < cols.size(); ++i)
+        marks << QStringLiteral("?");
+    return m_cn.exec(QStringLiteral("INSERT INTO tbReportDate (%1) VALUES (%2)")
+                         .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                     vals);
+}
+
+bool ReportSettingsStore::ensure(const QString& report, SettingsCreator creator, const CreationValues& values,
+                                 bool* created)
+{
+    m_error.clear();
+    if (created)
+        *created = false;
+    bool ok = false;
+    if (exists(report, &ok))
+        return true;
+    if (!ok)
+        return fail(QStringLiteral("The report settings could not be read"));
+    if (insertRow(report, creator, values)) {
+        if (created)
+            *created = true;
+        return true;
+    }
+    // Another station may have added the row in the meantime.
+    const QString insertError = m_cn.errorText();
+    if (exists(report, &ok))
+        return true;
+    m_error = QStringLiteral("The report settings could not be saved: ") + insertError;
+    return false;
+}
+
+bool ReportSettingsStore::savePeriod(const QString& report, const QDate& from, const QDate& to)
+{
+    CreationValues v;
+    v.fromDate = from;
+    v.toDate = to;
+    bool created = false;
+    if (!ensure(report, SettingsCreator::ReportWindow, v, &created))
+        return false;
+    if (created)
+        return true;
+    if (!m_cn.exec(QStringLiteral("UPDATE tbReportDate SET FromDate = ?, ToDate = ? WHERE ")
+                       + m_cn.dialect().ciEquals(QStringLiteral("Report")),
+                   {nullIfInvalid(from), nullIfInvalid(to), report}))
+        return fail(QStringLiteral("The report period could not be saved"));
+    return true;
+}
+
+bool ReportSettingsStore::savePrintOptions(const QString& report, const PrintOptions& o)
+{
+    m_error.clear();
+    bool ok = false;
+    const QVariant fontSize = o.fontSize.trimmed().isEmpty() ? QVariant(QMetaType::fromType<double>())
+                                                             : QVariant(o.fontSize.trimmed().toDouble());
+    ok = m_cn.exec(QStringLiteral("UPDATE tbReportDate SET Printer = ?, PaperSize = ?, orien = ?, FontSize = ?, "
+                                  "Draft = ?, companyaddress = ?, conamesecondpage = ?, reportdate = ?, printdate = ?, "
+                                  "pwidth = ?, rowsaperate = ?, colsaperate = ?, LMargin = ?, FontName = ? WHERE ")
+                       + m_cn.dialect().ciEquals(QStringLiteral("Report")),
+                   {o.printer, o.paperSize, nullIfEmpty(o.orien), fontSize, int(o.draft), int(o.companyAddress),
+                    int(o.coNameSecondPage), QDateTime::currentDateTime(), int(o.printDate), o.pwidth,
+                    int(o.rowSaperate), int(o.colSaperate), nullIfEmpty(o.lMargin), nullIfEmpty(o.fontName),
+                    report});
+    if (!ok)
+        return fail(QStringLiteral("The print options could not be saved"));
+    if (m_cn.rowsAffected() == 0) {
+        m_error = QStringLiteral("There is no settings row for the report ") + report + QLatin1Char('.');
+        return false;
+    }
+    return true;
+}
+
+bool ReportSettingsStore::saveHeadingFonts(const QString& report, int coCode,
+                                           const std::array<HeadingFont, kHeadingParts>& fonts)
+{
+    CreationValues v;
+    v.coCode = coCode;
+    if (!ensure(report, SettingsCreator::HeadingFontWindow, v))
+        return false;
+    QStringList sets{QStringLiteral("CoCode = ?")};
+    QVariantList vals{coCode};
+    for (int p = 0; p < kHeadingParts; ++p) {
+        const HeadingFont& f = fonts[size_t(p)];
+        sets << col(p, "Font = ?") << col(p, "Size = ?") << col(p, "Bold = ?") << col(p, "Italic = ?")
+             << col(p, "Underline = ?");
+        vals << nullIfEmpty(f.font) << f.size << int(f.bold) << int(f.italic) << int(f.underline);
+    }
+    vals << report;
+    if (!m_cn.exec(QStringLiteral("UPDATE tbReportDate SET ") + sets.join(QStringLiteral(", "))
+                       + QStringLiteral(" WHERE ") + m_cn.dialect().ciEquals(QStringLiteral("Report")),
+                   vals))
+        return fail(QStringLiteral("The heading fonts could not be saved"));
+    return true;
+}
+
+} // namespace report_output

@@ -1,0 +1,115 @@
+#pragma once
+// The settings row of one report in tbReportDate (year database), found by
+// the report key, the report window's own name: the last period, the print
+// options and the fonts of the five heading lines. The report window, the
+// grid report print dialog and the heading font window each create the row
+// with their own values when it is missing; a row is never deleted here.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <optional>
+
+class Connection;
+
+namespace report_output {
+
+// The five heading lines of a printed report page.
+enum class HeadingPart { Company, Address, Year, Title, Parameter };
+constexpr int kHeadingParts = 5;
+
+struct HeadingFont {
+    QString font;    // empty (Null): "Tahoma"
+    double size = 0; // Null or not above 0: the dialog's size
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+
+    QString effectiveFont() const;
+    // The size to draw with: this size when above 0, else the dialog's size
+    // when above 0, else 8.
+    double effectiveSize(double dialogSize) const;
+};
+
+// What the grid report print dialog keeps on its save.
+struct PrintOptions {
+    int printer = 0;   // position in the printer list
+    int paperSize = 0; // position in the paper list, not the paper code
+    QString orien;     // "L" landscape, "P" portrait
+    QString fontSize = QStringLiteral("8");
+    bool draft = true;
+    bool companyAddress = true;
+    bool coNameSecondPage = true;
+    bool printDate = false;
+    int pwidth = 80;   // draft page width, 80 or 132
+    bool rowSaperate = false;
+    bool colSaperate = false;
+    QString lMargin;   // inches, as typed
+    QString fontName;
+};
+
+struct ReportSettings {
+    QString report;
+    QDate fromDate, toDate; // invalid: Null
+    PrintOptions print;
+    QDateTime reportDate;   // last save of the print options
+    int coCode = 0;
+    int yearId = 0;
+    std::array<HeadingFont, kHeadingParts> heading;
+
+    const HeadingFont& font(HeadingPart p) const { return heading[size_t(p)]; }
+    HeadingFont& font(HeadingPart p) { return heading[size_t(p)]; }
+    // Portrait unless the row says "L".
+    bool landscape() const { return print.orien.compare(QLatin1String("L"), Qt::CaseInsensitive) == 0; }
+};
+
+// Who first creates a missing row, and so with which values.
+enum class SettingsCreator {
+    ReportWindow,      // the report-period routines: the period, every option and style false
+    PrintDialog,       // the print dialog: draft, address and second-page name on, no period
+    HeadingFontWindow, // the heading font window: its fonts, nothing else
+};
+
+// Values a creator puts into a new row.
+struct CreationValues {
+    QDate fromDate, toDate;    // ReportWindow
+    PrintOptions print;        // PrintDialog: the boxes' states (row and column rules, margin, font)
+    int coCode = 0;            // PrintDialog, HeadingFontWindow
+    int yearId = 0;            // PrintDialog
+};
+
+class ReportSettingsStore {
+public:
+    explicit ReportSettingsStore(Connection& cn) : m_cn(cn) {}
+
+    // The first row of the report key; nullopt when there is none or the
+    // read failed (error() tells which: empty when there is no row).
+    std::optional<ReportSettings> load(const QString& report);
+
+    // Adds the row of a report key with the creator's values when it is
+    // missing; created tells whether this call added it. A row that another
+    // station added meanwhile counts as there.
+    bool ensure(const QString& report, SettingsCreator creator, const CreationValues& values,
+                bool* created = nullptr);
+
+    // The report window keeps its period (creating the row when missing).
+    bool savePeriod(const QString& report, const QDate& from, const QDate& to);
+    // The print dialog keeps its options and the moment of the save; the row
+    // must exist (the dialog creates it on opening).
+    bool savePrintOptions(const QString& report, const PrintOptions& options);
+    // The heading font window keeps the five fonts and the company code
+    // (creating the row when missing).
+    bool saveHeadingFonts(const QString& report, int coCode, const std::array<HeadingFont, kHeadingParts>& fonts);
+
+    QString error() const { return m_error; }
+
+private:
+    bool exists(const QString& report, bool* ok);
+    bool insertRow(const QString& report, SettingsCreator creator, const CreationValues& v);
+    bool fail(const QString& what);
+
+    Connection& m_cn;
+    QString m_error;
+};
+
+} // namespace report_output

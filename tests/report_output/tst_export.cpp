@@ -1,0 +1,598 @@
+// The grid export: the full and the plain sheet read back from the workbook
+// (cells, caption fonts, widths and lines), the column letters and heading
+// column, the file name box, the empty-name message and the question before
+// an existing workbook is replaced.
+#include "AppEnv.h"
+#include "LoginState.h"
+#include "ReportOutputWindows.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "export/GridExport.h"
+#include "export/frmExport.h"
+#include "grid/Grid.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <map>
+#include <memory>
+
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
+
+using report_output::GridExport;
+
+namespace {
+
+struct Style {
+    QString font;
+    double size = 0;
+    bool bold = false;
+    bool underline = false;
+    bool left = false, right = false, top = false, bottom = false;
+    QString align;
+};
+
+struct Cell {
+    QString value;
+    Style style;
+};
+
+// The first sheet of a workbook: cells by reference ("B3") with shared
+// strings resolved and their fonts and lines, and the column widths.
+struct SheetXml {
+    std::map<QString, Cell> cells;
+    std::map<int, double> widths; // by column from 1
+    bool ok = false;
+
+    const Cell& at(const QString& ref) const
+    {
+        static const Cell none;
+        auto it = cells.find(ref);
+        return it == cells.end() ? none : it->second;
+    }
+    bool has(const QString& ref) const { return cells.count(ref) > 0; }
+    QString value(const QString& ref) const { return at(ref).value; }
+};
+
+QByteArray entry(orcus::zip_archive& zip, const char* name)
+{
+    std::vector<unsigned char> buf;
+    if (!zip.read_file_entry(name, buf))
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(buf.data()), qsizetype(buf.size()));
+}
+
+SheetXml readSheet(const QString& path)
+{
+    SheetXml s;
+    orcus::zip_archive_stream_fd stream(QFile::encodeName(path).constData());
+    orcus::zip_archive zip(&stream);
+    zip.load();
+
+    QStringList shared;
+    {
+        QXmlStreamReader x(entry(zip, "xl/sharedStrings.xml"));
+        QString current;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == QLatin1String("si"))
+                current.clear();
+            else if (x.isStartElement() && x.name() == QLatin1String("t"))
+                current += x.readElementText();
+            else if (x.isEndElement() && x.name() == QLatin1String("si"))
+                shared << current;
+        }
+    }
+
+    // styles: fonts, borders and the cell formats over them
+    std::vector<Style> fonts, borders, xfs;
+    {
+        QXmlStreamReader x(entry(zip, "xl/styles.xml"));
+        QString section;
+        Style* cur = nullptr;
+        while (!x.atEnd()) {
+            x.readNext();
+            const auto n = x.name();
+            const auto a = x.attributes();
+            if (x.isStartElement()) {
+                if (n == QLatin1String("fonts") || n == QLatin1String("borders") || n == QLatin1String("cellXfs")
+                    || n == QLatin1String("cellStyleXfs"))
+                    section = n.toString();
+                else if (section == QLatin1String("fonts") && n == QLatin1String("font"))
+                    cur = &fonts.emplace_back();
+                else if (section == QLatin1String("borders") && n == QLatin1String("border"))
+                    cur = &borders.emplace_back();
+                else if (section == QLatin1String("cellXfs") && n == QLatin1String("xf")) {
+                    Style st;
+                    const Style& f = fonts.at(a.value(QLatin1String("fontId")).toInt());
+                    const Style& b = borders.at(a.value(QLatin1String("borderId")).toInt());
+                    st = f;
+                    st.left = b.left;
+                    st.right = b.right;
+                    st.top = b.top;
+                    st.bottom = b.bottom;
+                    cur = &xfs.emplace_back(st);
+                } else if (cur && section == QLatin1String("fonts")) {
+                    if (n == QLatin1String("name"))
+                        cur->font = a.value(QLatin1String("val")).toString();
+                    else if (n == QLatin1String("sz"))
+                        cur->size = a.value(QLatin1String("val")).toDouble();
+                    else if (n == QLatin1String("b"))
+                        cur->bold = true;
+                    else if (n == QLatin1String("u"))
+                        cur->underline = true;
+                } else if (cur && section == QLatin1String("borders") && a.hasAttribute(QLatin1String("style"))) {
+                    if (n == QLatin1String("left"))
+                        cur->left = true;
+                    else if (n == QLatin1String("right"))
+                        cur->right = true;
+                    else if (n == QLatin1String("top"))
+                        cur->top = true;
+                    else if (n == QLatin1String("bottom"))
+                        cur->bottom = true;
+                } else if (cur && section == QLatin1String("cellXfs") && n == QLatin1String("alignment")) {
+                    cur->align = a.value(QLatin1String("horizontal")).toString();
+                }
+            } else if (x.isEndElement() && (n == QLatin1String("fonts") || n == QLatin1String("borders")
+                                            || n == QLatin1String("cellXfs") || n == QLatin1String("cellStyleXfs"))) {
+                section.clear();
+                cur = nullptr;
+            }
+        }
+    }
+
+    const QByteArray sheet = entry(zip, "xl/worksheets/sheet1.xml");
+    if (sheet.isEmpty())
+        return s;
+    QXmlStreamReader x(sheet);
+    QString ref, type;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement())
+            continue;
+        const auto a = x.attributes();
+        if (x.name() == QLatin1String("c")) {
+            ref = a.value(QLatin1String("r")).toString();
+            type = a.value(QLatin1String("t")).toString();
+            Cell& c = s.cells[ref];
+            const int xf = a.value(QLatin1String("s")).toInt();
+            if (xf >= 0 && size_t(xf) < xfs.size())
+                c.style = xfs[size_t(xf)];
+        } else if (x.name() == QLatin1String("v")) {
+            const QString v = x.readElementText();
+            s.cells[ref].value = type == QLatin1String("s") ? shared.value(v.toInt()) : v;
+        } else if (x.name() == QLatin1String("col")) {
+            const int from = a.value(QLatin1String("min")).toInt();
+            const int to = a.value(QLatin1String("max")).toInt();
+            for (int i = from; i <= to; ++i)
+                s.widths[i] = a.value(QLatin1String("width")).toDouble();
+        }
+    }
+    s.ok = true;
+    return s;
+}
+
+QString excelSerial(const QDate& d) { return QString::number(QDate(1899, 12, 30).daysTo(d)); }
+
+// Date | Party | Key (hidden) | Amount; two rows, the second a total row
+// marked "Line".
+std::unique_ptr<Grid> fixtureGrid()
+{
+    auto g = std::make_unique<Grid>();
+    g->setCols(4);
+    g->setRows(3);
+    g->setFixedRows(1);
+    const QStringList heads{"Date", "Party", "Key", "Amount"};
+    for (int c = 0; c < 4; ++c)
+        g->setTextMatrix(0, c, heads[c]);
+    const QStringList r1{"05-01-2024", "Alpha Stone", "k1", "100.50"};
+    const QStringList r2{"", "Total 1999", "k2", "1850"};
+    for (int c = 0; c < 4; ++c) {
+        g->setTextMatrix(1, c, r1[c]);
+        g->setTextMatrix(2, c, r2[c]);
+    }
+    g->gridModel()->setCellData(2, 0, QStringLiteral("Line"));
+    g->setColHidden(2, true);
+    g->gridModel()->setAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    g->gridModel()->setAlignment(1, Qt::AlignHCenter | Qt::AlignVCenter);
+    g->gridModel()->setForeColor(0, 1, QColor(Qt::red));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(9);
+    f.setBold(true);
+    g->setFont(f);
+    g->setColWidthTwips(0, 1500);
+    g->setColWidthTwips(1, 3000);
+    g->setColWidthTwips(3, 1200);
+    return g;
+}
+
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QLatin1String(name));
+}
+
+} // namespace
+
+class tst_Export : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<qotest::TestHome> m_home;
+    QStringList m_opened;
+
+    // The export window over a grid, as a report window opens it.
+    std::unique_ptr<QDialog> openWindow(Grid* g, const QList<std::pair<const char*, QString>>& members = {})
+    {
+        registerReportOutputWindows();
+        std::unique_ptr<QDialog> w(qobject_cast<QDialog*>(WindowRegistry::create(QStringLiteral("frmExport"))));
+        if (!w)
+            return w;
+        w->setProperty("grd", QVariant::fromValue<QObject*>(g));
+        w->setProperty("ReportName", QStringLiteral("rptSaleRegister"));
+        w->setProperty("ReportTitle", QStringLiteral("Sale Register"));
+        for (const auto& [name, value] : members)
+            w->setProperty(name, value);
+        w->show();
+        return w;
+    }
+
+    QString defaultPath() const { return m_home->file(QStringLiteral("rptSaleRegister.xlsx")); }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<qotest::TestHome>();
+        ls().CompanyName = QStringLiteral("Test Stone Crusher");
+        ls().CompanyAdd1 = QStringLiteral("Plot 4");
+        ls().CompanyAdd2 = QStringLiteral("GIDC");
+        ls().CompanyAdd3 = QStringLiteral("Rajkot");
+        m_opened.clear();
+        frmExport::openWorkbook() = [this](const QString& p) { m_opened << p; };
+    }
+    void cleanup()
+    {
+        WindowRegistry::clear();
+        m_home.reset();
+    }
+
+    void columnLetters_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("1") << 1 << "A";
+        QTest::newRow("26") << 26 << "Z";
+        QTest::newRow("27") << 27 << "AA";
+        QTest::newRow("30") << 30 << "AD";
+        QTest::newRow("52") << 52 << "AZ";
+        QTest::newRow("53") << 53 << "";
+        QTest::newRow("0") << 0 << "";
+    }
+    void columnLetters()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, letters);
+        QCOMPARE(GridExport::columnLetters(n), letters);
+    }
+
+    void headingColumn_data()
+    {
+        QTest::addColumn<int>("cols");
+        QTest::addColumn<int>("column");
+        QTest::newRow("single column: A, not lost") << 1 << 1;
+        QTest::newRow("2") << 2 << 1;
+        QTest::newRow("4") << 4 << 2;
+        QTest::newRow("5: 2.5 to even") << 5 << 2;
+        QTest::newRow("7: 3.5 to even") << 7 << 4;
+    }
+    void headingColumn()
+    {
+        QFETCH(int, cols);
+        QFETCH(int, column);
+        QCOMPARE(GridExport::headingColumn(cols), column);
+    }
+
+    void fileNameFromDialog_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("report.xls") << "/data/out/report.xls" << "/data/out/report";
+        QTest::newRow("report.xlsx") << "/data/out/report.xlsx" << "/data/out/report";
+        QTest::newRow("cancelled") << "" << "/old/name";
+        QTest::newRow("too short") << "a.b" << "/old/name";
+    }
+    void fileNameFromDialog()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, result);
+        QCOMPARE(report_output::fileNameFromDialog(chosen, QStringLiteral("/old/name")), result);
+    }
+
+    void windowLoads()
+    {
+        auto g = fixtureGrid();
+        auto w = openWindow(g.get());
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Export"));
+        QCOMPARE(child<QLineEdit>(w.get(), "txtFileName")->text(),
+                 QDir::toNativeSeparators(m_home->file(QStringLiteral("rptSaleRegister"))));
+        QVERIFY(child<QLineEdit>(w.get(), "txtFileName")->isReadOnly());
+        QCOMPARE(child<QComboBox>(w.get(), "cmbFormat")->currentText(), QStringLiteral("Microsoft Excel Format"));
+        QCOMPARE(child<QComboBox>(w.get(), "cmbFileType")->currentText(), QStringLiteral("xls"));
+        QVERIFY(!child<QProgressBar>(w.get(), "pb")->isVisible());
+        for (const char* name : {"cmdBrowse", "cmdExport", "cmdCancel"})
+            QVERIFY2(child<QPushButton>(w.get(), name), name);
+    }
+
+    void fileTypeKeysAndEscape()
+    {
+        auto g = fixtureGrid();
+        auto w = openWindow(g.get());
+        QApplication::setActiveWindow(w.get());
+        auto* type = child<QComboBox>(w.get(), "cmbFileType");
+        type->setFocus();
+        type->lineEdit()->clear();
+        QTest::keyClick(type, Qt::Key_C);
+        QCOMPARE(type->currentText(), QStringLiteral("csv"));
+        QTest::keyClick(type, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), child<QPushButton>(w.get(), "cmdExport"));
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->result(), int(QDialog::Rejected));
+        QVERIFY(!QFileInfo::exists(defaultPath()));
+    }
+
+    void fullSheet()
+    {
+        auto g = fixtureGrid();
+        auto w = openWindow(g.get(), {{"Parameter1", QStringLiteral("From 01-04-2024 To 31-03-2025")}});
+        Ui::ScriptedUi ui;
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        QVERIFY(ui.messages().isEmpty());
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(m_opened, QStringList{defaultPath()});
+
+        const SheetXml s = readSheet(defaultPath());
+        QVERIFY(s.ok);
+        // Heading in column B (four grid columns, hidden one counted).
+        QCOMPARE(s.value("B1"), QStringLiteral("Test Stone Crusher"));
+        QCOMPARE(s.at("B1").style.size, 12.0);
+        QVERIFY(s.at("B1").style.underline && s.at("B1").style.bold);
+        QCOMPARE(s.at("B1").style.font, QStringLiteral("Arial"));
+        QCOMPARE(s.at("B1").style.align, QStringLiteral("center"));
+        QCOMPARE(s.value("B2"), QStringLiteral("Plot 4 GIDC Rajkot"));
+        QVERIFY(!s.has("B3") && !s.has("B4"));
+        QCOMPARE(s.value("B5"), QStringLiteral("Sale Register"));
+        // Parameter empty: row 6 stays empty, Parameter1 on row 7.
+        QCOMPARE(s.value("A6"), QString());
+        QCOMPARE(s.value("A7"), QStringLiteral("From 01-04-2024 To 31-03-2025"));
+        QCOMPARE(s.at("A7").style.align, QStringLiteral("left"));
+
+        // Captions on row 8; the hidden column leaves no gap.
+        QCOMPARE(s.value("A8"), QStringLiteral("Date"));
+        QCOMPARE(s.value("B8"), QStringLiteral("Party"));
+        QCOMPARE(s.value("C8"), QStringLiteral("Amount"));
+        QVERIFY(!s.has("D8"));
+        QCOMPARE(s.at("A8").style.font, QStringLiteral("DejaVu Sans"));
+        QCOMPARE(s.at("A8").style.size, 9.0);
+        QVERIFY(s.at("A8").style.bold);
+        QCOMPARE(s.at("A8").style.align, QStringLiteral("left"));
+        QCOMPARE(s.at("B8").style.align, QStringLiteral("center"));
+        QCOMPARE(s.at("C8").style.align, QStringLiteral("right"));
+        // The file stores the width with the spreadsheet's cell padding added.
+        const int gridCols[] = {0, 1, 3};
+        for (int k = 1; k <= 3; ++k) {
+            const double want = g->colWidthTwips(gridCols[k - 1]) / 100.0;
+            QVERIFY2(s.widths.at(k) >= want && s.widths.at(k) < want + 1, qPrintable(QString::number(k)));
+        }
+
+        // Data: a date, a text ending in a year, a number below 1900.
+        QCOMPARE(s.value("A9"), excelSerial(QDate(2024, 1, 5)));
+        QCOMPARE(s.value("B9"), QStringLiteral("Alpha Stone"));
+        QCOMPARE(s.value("C9"), QStringLiteral("100.5"));
+        QCOMPARE(s.value("B10"), QStringLiteral("Total 1999"));
+        QCOMPARE(s.value("C10"), QStringLiteral("1850"));
+        QVERIFY(!s.at("B9").style.bold);
+
+        // Frame, rule under the captions, rules between columns, the total
+        // row ruled above and below.
+        for (const char* ref : {"A8", "B8", "C8"}) {
+            QVERIFY2(s.at(ref).style.top && s.at(ref).style.bottom, ref);
+            QVERIFY2(s.at(ref).style.left && s.at(ref).style.right, ref);
+        }
+        QVERIFY(s.at("B9").style.left && s.at("B9").style.right);
+        QVERIFY(!s.at("B9").style.top);
+        for (const char* ref : {"A10", "B10", "C10"})
+            QVERIFY2(s.at(ref).style.top && s.at(ref).style.bottom, ref);
+        QVERIFY(!s.has("D10"));
+    }
+
+    void fileTypes_data()
+    {
+        QTest::addColumn<QString>("fileType");
+        QTest::addColumn<QString>("xDbc");
+        QTest::addColumn<QString>("a1");
+        QTest::addColumn<int>("captionRow");
+        QTest::addColumn<bool>("lines");
+        QTest::newRow("csv") << "csv" << "" << "Purchase Report" << 2 << false;
+        QTest::newRow("csv SALE") << "csv" << "SALE" << "Sales Report" << 2 << false;
+        QTest::newRow("CSV in capitals: full sheet") << "CSV" << "" << "" << 7 << true;
+        QTest::newRow("xls") << "xls" << "" << "" << 7 << true;
+    }
+    void fileTypes()
+    {
+        QFETCH(QString, fileType);
+        QFETCH(QString, xDbc);
+        QFETCH(QString, a1);
+        QFETCH(int, captionRow);
+        QFETCH(bool, lines);
+        auto g = fixtureGrid();
+        auto w = openWindow(g.get(), {{"xDbc", xDbc}});
+        Ui::ScriptedUi ui;
+        child<QComboBox>(w.get(), "cmbFileType")->setEditText(fileType);
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QVERIFY(!QFileInfo::exists(m_home->file(QStringLiteral("rptSaleRegister.csv"))));
+        const SheetXml s = readSheet(defaultPath());
+        QVERIFY(s.ok);
+        QCOMPARE(s.value("A1"), a1);
+        if (!a1.isEmpty())
+            QCOMPARE(s.at("A1").style.font, QStringLiteral("Arial"));
+        const QString cap = QString::number(captionRow);
+        const QString first = QString::number(captionRow + 1);
+        const QString second = QString::number(captionRow + 2);
+        QCOMPARE(s.value("A" + cap), QStringLiteral("Date"));
+        QCOMPARE(s.value("C" + cap), QStringLiteral("Amount"));
+        QCOMPARE(s.value("B" + first), QStringLiteral("Alpha Stone"));
+        QCOMPARE(s.value("C" + second), QStringLiteral("1850"));
+        QCOMPARE(s.at("B" + first).style.left, lines);
+        QCOMPARE(s.at("A" + cap).style.bottom, lines);
+        QCOMPARE(s.at("B" + second).style.top, lines);
+    }
+
+    void onlyCaptionRowIsFramed()
+    {
+        Grid g;
+        g.setCols(2);
+        g.setRows(1);
+        g.setFixedRows(1);
+        g.setTextMatrix(0, 0, QStringLiteral("Name"));
+        g.setTextMatrix(0, 1, QStringLiteral("Qty"));
+        GridExport e;
+        const QString path = m_home->file(QStringLiteral("one.xlsx"));
+        QString error;
+        QVERIFY2(e.write(g, path, {}, &error), qPrintable(error));
+        const SheetXml s = readSheet(path);
+        QCOMPARE(s.value("A6"), QString());
+        for (const char* ref : {"A7", "B7"}) {
+            const Style& st = s.at(ref).style;
+            QVERIFY2(st.top && st.bottom && st.left && st.right, ref);
+        }
+        QVERIFY(!s.has("A8"));
+    }
+
+    void linesAcrossThirtyColumns()
+    {
+        Grid g;
+        g.setCols(30);
+        g.setRows(3);
+        g.setFixedRows(1);
+        for (int c = 0; c < 30; ++c) {
+            g.setTextMatrix(0, c, QStringLiteral("C%1").arg(c));
+            g.setTextMatrix(1, c, QStringLiteral("x"));
+            g.setTextMatrix(2, c, QStringLiteral("y"));
+        }
+        g.gridModel()->setCellData(2, 0, QStringLiteral("Line"));
+        int progressed = 0;
+        GridExport e;
+        const QString path = m_home->file(QStringLiteral("wide.xlsx"));
+        QVERIFY(e.write(g, path, [&](int n) { progressed = n; }));
+        QCOMPARE(progressed, 30);
+        const SheetXml s = readSheet(path);
+        QVERIFY(s.at("AD9").style.top && s.at("AD9").style.bottom && s.at("AD9").style.right);
+        QVERIFY(s.at("AD8").style.bottom); // above the total row
+        QVERIFY(!s.has("AE7"));
+    }
+
+    void noLinesPastFiftyTwoColumns()
+    {
+        Grid g;
+        g.setCols(53);
+        g.setRows(2);
+        g.setFixedRows(1);
+        for (int c = 0; c < 53; ++c) {
+            g.setTextMatrix(0, c, QStringLiteral("C%1").arg(c));
+            g.setTextMatrix(1, c, QString::number(c));
+        }
+        GridExport e;
+        const QString path = m_home->file(QStringLiteral("wider.xlsx"));
+        QVERIFY(e.write(g, path));
+        const SheetXml s = readSheet(path);
+        QCOMPARE(s.value("BA8"), QStringLiteral("52")); // the data is complete
+        QVERIFY(!s.at("A7").style.top && !s.at("A8").style.left);
+    }
+
+    void emptyFileName()
+    {
+        auto g = fixtureGrid();
+        auto w = openWindow(g.get());
+        Ui::ScriptedUi ui;
+        child<QLineEdit>(w.get(), "txtFileName")->clear();
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        QCOMPARE(ui.messages(), QStringList{"Enter Valid File Name"});
+        QCOMPARE(ui.last()->title, QStringLiteral("Error"));
+        QCOMPARE(ui.last()->icon, Ui::Icon::Information);
+        QVERIFY(w->isVisible());
+        QVERIFY(m_opened.isEmpty());
+    }
+
+    void browseSetsTheFileName()
+    {
+        auto g = fixtureGrid();
+        auto w = openWindow(g.get());
+        Ui::ScriptedUi ui;
+        const QString chosen = m_home->file(QStringLiteral("report.xls"));
+        ui.file(chosen);
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdBrowse"), Qt::LeftButton);
+        QCOMPARE(ui.last()->kind, Ui::Shown::FileSave);
+        QCOMPARE(ui.last()->text, QStringLiteral("Export To"));
+        QCOMPARE(child<QLineEdit>(w.get(), "txtFileName")->text(),
+                 QDir::toNativeSeparators(m_home->file(QStringLiteral("report"))));
+        // Cancelled: the box keeps its name.
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdBrowse"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(w.get(), "txtFileName")->text(),
+                 QDir::toNativeSeparators(m_home->file(QStringLiteral("report"))));
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(m_home->file(QStringLiteral("report.xlsx"))));
+    }
+
+    void replacesOnlyAfterYes()
+    {
+        QFile old(defaultPath());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old workbook");
+        old.close();
+
+        auto g = fixtureGrid();
+        auto w = openWindow(g.get());
+        Ui::ScriptedUi ui;
+        ui.answer(Ui::Answer::No);
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        QCOMPARE(ui.shown().size(), size_t(1));
+        QVERIFY(ui.last()->text.contains(QStringLiteral("already exists")));
+        QCOMPARE(ui.last()->buttons, Ui::Buttons::YesNo);
+        QVERIFY(w->isVisible());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old workbook"));
+        old.close();
+        QVERIFY(m_opened.isEmpty());
+
+        ui.answer(Ui::Answer::Yes);
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(readSheet(defaultPath()).value("A7"), QStringLiteral("Date"));
+    }
+
+    void failedWriteIsReported()
+    {
+        auto g = fixtureGrid();
+        auto w = openWindow(g.get());
+        Ui::ScriptedUi ui;
+        child<QLineEdit>(w.get(), "txtFileName")->setText(m_home->file(QStringLiteral("no/such/folder/x")));
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        QCOMPARE(ui.shown().size(), size_t(1));
+        QVERIFY(ui.last()->text.startsWith(QStringLiteral("The grid could not be exported.")));
+        QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
+        QVERIFY(w->isVisible());
+        QVERIFY(m_opened.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_Export)
+#include "tst_export.moc"
