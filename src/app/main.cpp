@@ -42,6 +42,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QuarryOffice"));
     QApplication::setOrganizationName(QStringLiteral("QuarryOffice"));
+    // Password boxes show each typed character as "X".
+    app.setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 88; }"));
 
     QCommandLineParser p;
     p.addHelpOption();
