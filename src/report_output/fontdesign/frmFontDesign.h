@@ -1,0 +1,68 @@
+#pragma once
+// The heading font window: the five heading lines of a printed report (company
+// name, address, financial year, report title, parameter line) in their
+// current fonts. The user changes a line's font through the font dialog
+// (Ctrl+O or the pop-up menu's "Font") or its bold, italic and underline
+// through the pop-up menu (right mouse button); Ok stores the five fonts in
+// the report's settings row. The preview sets "Report" and "ReportTitle" and
+// shows the window modally; the parameter line comes from the open print
+// dialog.
+#include "settings/ReportSettings.h"
+
+#include <QDialog>
+#include <array>
+
+class QAction;
+class QFontDialog;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+class frmFontDesign : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString Report MEMBER Report)
+    Q_PROPERTY(QString ReportTitle MEMBER ReportTitle)
+
+public:
+    explicit frmFontDesign(QWidget* parent = nullptr);
+
+    QString Report;
+    QString ReportTitle;
+
+    // Reads the report's row and fills the boxes; done by the first show, or
+    // called directly (a window that is not shown).
+    void load();
+    // The box of a heading part.
+    QLineEdit* box(report_output::HeadingPart p) const { return m_boxes[size_t(p)]; }
+    // The box the pop-up menu acts on (the one with the focus).
+    int focusedBox() const { return m_focused; }
+    // Shows the pop-up menu for a box as a right-click on it does.
+    void popupFor(int box, const QPoint& globalPos);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void chooseFont(int box);
+    void setStyle(int which, bool on);
+    void restack();
+    void fitHeight(QLineEdit* box);
+    void okClicked();
+    QString printDialogParameter() const;
+    int indexOf(QObject* o) const;
+    int px(double twips) const;
+
+    bool m_loaded = false;
+    int m_focused = 0;
+    std::array<QLineEdit*, report_output::kHeadingParts> m_boxes{};
+
+    QPushButton* cmdOk;
+    QPushButton* cmdCancel;
+    QFontDialog* Cd;
+    QMenu* mnuFont;
+    QAction* mnuFontName;
+    QAction* mnuBold;
+    QAction* mnuItalic;
+    QAction* mnuUnderline;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// Direct grid printing: prints a grid through its own print method with a
+// document name, an orientation and margins in inches. The caller sets "grd"
+// (the Grid, as a QObject*) and shows the window modally; it stays open after
+// a print, so the same grid can be printed again.
+#include "GridPrint.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class frmFlxGridPrint : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QObject* grd READ grdObject WRITE setGrdObject)
+
+public:
+    explicit frmFlxGridPrint(QWidget* parent = nullptr);
+
+    QObject* grdObject() const { return m_grd; }
+    void setGrdObject(QObject* g) { m_grd = g; }
+
+    // The arguments Ok hands to the print method, from the boxes as they stand.
+    report_output::GridPrintJob job() const;
+
+    // The print method Ok calls (the printer by default; tests record instead).
+    using PrintFn = std::function<bool(const Grid&, const report_output::GridPrintJob&, QString*)>;
+    void setPrintFunction(PrintFn fn) { m_print = std::move(fn); }
+
+private:
+    void okClicked();
+    int px(double twips) const;
+
+    QPointer<QObject> m_grd;
+    PrintFn m_print;
+
+    QLineEdit* txtDocName;
+    QLineEdit* txtLMargin;
+    QLineEdit* txtTMargin;
+    QRadioButton* optPotrait;
+    QRadioButton* optLandscape;
+    QCheckBox* chkShowDilog;
+    QPushButton* cmdOk;
+    QPushButton* cmdCancel;
+};

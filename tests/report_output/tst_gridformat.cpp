@@ -1,0 +1,341 @@
+// The grid format window and the layout it keeps: a report without a saved
+// look opens with the defaults and saves them; a saved look and column design
+// are read back and put on a report grid; Exit writes nothing; the seeding of
+// a new report's design; on each engine.
+#include "Colors.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "grid/Grid.h"
+#include "gridformat/GridFormatStore.h"
+#include "gridformat/GridLayout.h"
+#include "gridformat/frmGridFormat.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace report_output;
+
+namespace {
+
+const QString kReport = QStringLiteral("rptDailySales");
+
+// A report grid: a heading row and two data rows over the given columns.
+void fillReportGrid(Grid& g, const QStringList& headings, const QList<int>& widthsTwips)
+{
+    g.setCols(int(headings.size()));
+    g.setRows(1);
+    g.setFixedRows(1);
+    for (int c = 0; c < headings.size(); ++c) {
+        g.setTextMatrix(0, c, headings[c]);
+        g.setColWidthTwips(c, widthsTwips[c]);
+    }
+    g.addRow({QStringLiteral("1"), QStringLiteral("Aggregate 20mm"), QStringLiteral("12.500")});
+    g.addRow({QStringLiteral("2"), QStringLiteral("Dust"), QStringLiteral("8.000")});
+}
+
+int count(Connection& cn, const QString& table)
+{
+    return cn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+}
+
+template <class T> T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QLatin1String(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+struct Dialogs {
+    Dialogs()
+    {
+        savedFont = frmGridFormat::chooseFont();
+        savedColor = frmGridFormat::chooseColor();
+    }
+    ~Dialogs()
+    {
+        frmGridFormat::chooseFont() = savedFont;
+        frmGridFormat::chooseColor() = savedColor;
+    }
+    frmGridFormat::FontChooser savedFont;
+    frmGridFormat::ColorChooser savedColor;
+};
+
+} // namespace
+
+class tst_GridFormat : public QObject {
+    Q_OBJECT
+
+private slots:
+    void leadingNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::newRow("plain") << "1440" << 1440;
+        QTest::newRow("trailing text") << "120 tw" << 120;
+        QTest::newRow("blanks and sign") << "  -3" << -3;
+        QTest::newRow("decimal") << "12.7" << 12;
+        QTest::newRow("none") << "abc" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("too large") << "99999999999" << 0;
+    }
+    void leadingNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        QCOMPARE(report_output::leadingNumber(text), value);
+    }
+
+    // First showing of a report: one design row per column, the zero-width
+    // column without a Show value and still shown; no look row means style 8
+    // and white alternate rows; a heading row in bold.
+    void firstApplySeedsDesign_data() { QO_ENGINE_DATA(); }
+    void firstApplySeedsDesign()
+    {
+        QO_ENGINE_DB(db);
+        Grid g;
+        fillReportGrid(g, {"No", "Item", "Qty", "Rate", "Amount", "Code"}, {600, 2000, 900, 0, 1200, 750});
+        QString error;
+        QVERIFY2(applyGridLayout(CnYear(), g, kReport, &error), qPrintable(error));
+
+        GridFormatStore store(CnYear());
+        QVector<ColumnDesign> rows;
+        QVERIFY(store.loadDesign(kReport, &rows));
+        QCOMPARE(rows.size(), 6);
+        for (int c = 0; c < 6; ++c) {
+            QCOMPARE(rows[c].srno.toInt(), c);
+            QCOMPARE(rows[c].colno.toInt(), c);
+        }
+        QCOMPARE(rows[1].field, QStringLiteral("Item"));
+        QCOMPARE(rows[1].show.toBool(), true);
+        QVERIFY(rows[3].show.isNull());
+        QVERIFY(!g.colHidden(3));
+        QCOMPARE(gridLineStyle(g), 8);
+        QVERIFY(g.showGrid());
+        QCOMPARE(g.gridModel()->alternateBackColor(), QColor(Qt::white));
+        QVERIFY(g.horizontalHeader()->font().bold());
+        QVERIFY(g.gridModel()->bold(0, 2));
+
+        // A second showing finds the rows and adds none.
+        QVERIFY(applyGridLayout(CnYear(), g, kReport));
+        QCOMPARE(count(CnYear(), QStringLiteral("tbReportDesign")), 6);
+    }
+
+    // The window on a report without a saved look: the defaults, saved at
+    // once; the seeded rows are listed in colno order and an empty Show stays
+    // empty through the save.
+    void defaultsSavedAtOnce_data() { QO_ENGINE_DATA(); }
+    void defaultsSavedAtOnce()
+    {
+        QO_ENGINE_DB(db);
+        Grid g;
+        fillReportGrid(g, {"No", "Item", "Qty"}, {600, 0, 900});
+        QVERIFY(applyGridLayout(CnYear(), g, kReport));
+
+        frmGridFormat w;
+        w.Report = kReport;
+        QVERIFY(w.load());
+        QCOMPARE(child<QComboBox>(&w, "cmbGridLine")->count(), 13);
+        QCOMPARE(child<QComboBox>(&w, "cmbGridLine")->currentText(), QStringLiteral("8 - flexGrirInsetVert"));
+        QCOMPARE(child<QComboBox>(&w, "cmbGridLine")->itemData(12).toInt(), 12);
+        QVERIFY(child<QCheckBox>(&w, "chkGrdLine")->isChecked());
+        QVERIFY(!child<QCheckBox>(&w, "chkAltClr")->isChecked());
+        auto* cols = child<Grid>(&w, "grdColumns");
+        QCOMPARE(cols->rows(), 4);
+        QCOMPARE(cols->textMatrix(0, 1), QStringLiteral("Column"));
+        QCOMPARE(cols->textMatrix(2, 1), QStringLiteral("Item"));
+
+        QVERIFY(w.save());
+        const auto f = GridFormatStore(CnYear()).loadFormat(kReport);
+        QVERIFY(f);
+        QVERIFY(!f->altColour && f->gridLines);
+        QCOMPARE(f->gridLineStyle, 8);
+        QCOMPARE(f->fontName, QStringLiteral("Tahoma"));
+        QCOMPARE(f->fontSize, 8.0);
+        QCOMPARE(f->foreColor, 0u);
+        QCOMPARE(f->backColor, 0u);
+        QVector<ColumnDesign> rows;
+        QVERIFY(GridFormatStore(CnYear()).loadDesign(kReport, &rows));
+        QCOMPARE(rows.size(), 3);
+        QVERIFY(rows[1].show.isNull());
+        QCOMPARE(rows[0].show.toBool(), true);
+
+        // Background 0 is white on the grid.
+        QVERIFY(applyGridLayout(CnYear(), g, kReport));
+        QCOMPARE(g.palette().color(QPalette::Base), QColor(Qt::white));
+        QVERIFY(!g.colHidden(1));
+    }
+
+    // A design and look edited in the window, saved, read back and put on a
+    // fixture grid: caption, moved srno, hidden column, font, colours, no
+    // grid lines whatever the style.
+    void savedLayoutApplied_data() { QO_ENGINE_DATA(); }
+    void savedLayoutApplied()
+    {
+        QO_ENGINE_DB(db);
+        Dialogs dialogs;
+        Grid g;
+        fillReportGrid(g, {"No", "Item", "Qty", "Rate"}, {600, 2000, 900, 900});
+        QVERIFY(applyGridLayout(CnYear(), g, kReport));
+
+        frmGridFormat::chooseFont() = [](QWidget*, const QFont&) {
+            return std::optional<QFont>(QFont(QStringLiteral("Verdana"), 9));
+        };
+        int colourCalls = 0;
+        frmGridFormat::chooseColor() = [&](QWidget*, const QColor&) -> std::optional<QColor> {
+            return ++colourCalls == 1 ? QColor(0, 0, 128) : QColor(255, 255, 204);
+        };
+
+        frmGridFormat w;
+        w.Report = kReport;
+        w.setProperty("grd", QVariant::fromValue<QObject*>(&g));
+        QVERIFY(w.load());
+        auto* cols = child<Grid>(&w, "grdColumns");
+        cols->setTextMatrix(2, 1, QStringLiteral("Item Name"));       // caption of column 1
+        cols->gridModel()->setCheckState(3, 0, Qt::Unchecked);        // hide column 2
+        cols->setTextMatrix(4, 3, QStringLiteral("0"));                // Rate's row now applies to column 0
+        cols->setTextMatrix(1, 3, QString());                          // the No row to no column
+        child<QCheckBox>(&w, "chkAltClr")->setChecked(true);
+        child<QCheckBox>(&w, "chkGrdLine")->setChecked(false);
+        child<QComboBox>(&w, "cmbGridLine")->setCurrentIndex(3);
+        child<QPushButton>(&w, "cmdFont")->click();
+        child<QPushButton>(&w, "cmdForColor")->click();
+        child<QPushButton>(&w, "cmdBackClr")->click();
+        child<QPushButton>(&w, "cmdSave")->click();
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+
+        // Closing applied the layout to the grid it was given.
+        QCOMPARE(g.textMatrix(0, 1), QStringLiteral("Item Name"));
+        QCOMPARE(g.textMatrix(0, 0), QStringLiteral("Rate"));
+        QVERIFY(g.colHidden(2));
+        QVERIFY(!g.colHidden(0) && !g.colHidden(1) && !g.colHidden(3));
+        QCOMPARE(gridLineStyle(g), 0);
+        QVERIFY(!g.showGrid());
+        QCOMPARE(g.gridModel()->alternateBackColor(), Colors::fromOleColor(kAltRowColour));
+        QCOMPARE(g.gridModel()->alternateBackColor(), QColor(231, 233, 228));
+        QCOMPARE(g.font().family(), QStringLiteral("Verdana"));
+        QCOMPARE(g.font().pointSizeF(), 9.0);
+        QCOMPARE(g.horizontalHeader()->font().pointSizeF(), 8.0);
+        QVERIFY(g.horizontalHeader()->font().bold());
+        QCOMPARE(g.palette().color(QPalette::Text), QColor(0, 0, 128));
+        QCOMPARE(g.palette().color(QPalette::Base), QColor(255, 255, 204));
+
+        // Read back by a new window: the same values.
+        frmGridFormat again;
+        again.Report = kReport;
+        QVERIFY(again.load());
+        const GridFormat f = again.format();
+        QVERIFY(f.altColour && !f.gridLines);
+        QCOMPARE(f.gridLineStyle, 3);
+        QCOMPARE(f.fontName, QStringLiteral("Verdana"));
+        QCOMPARE(f.foreColor, Colors::rgbToOle(0, 0, 128));
+        QCOMPARE(child<QComboBox>(&again, "cmbGridLine")->currentText(), QStringLiteral("3 - flexGrirRaised"));
+        const QVector<ColumnDesign> d = again.design();
+        QCOMPARE(d.size(), 4);
+        QVERIFY(d[0].srno.isNull());
+        QCOMPARE(d[3].srno.toInt(), 0);
+        QCOMPARE(d[2].show.toBool(), false);
+
+        // Ticking the grid lines again brings them back in the saved style.
+        child<QCheckBox>(&again, "chkGrdLine")->setChecked(true);
+        QVERIFY(again.save());
+        QVERIFY(applyGridLayout(CnYear(), g, kReport));
+        QCOMPARE(gridLineStyle(g), 3);
+        QVERIFY(g.showGrid());
+    }
+
+    // Exit after changes writes nothing; a cancelled dialog keeps its value.
+    void exitWritesNothing_data() { QO_ENGINE_DATA(); }
+    void exitWritesNothing()
+    {
+        QO_ENGINE_DB(db);
+        Dialogs dialogs;
+        frmGridFormat::chooseFont() = [](QWidget*, const QFont&) { return std::optional<QFont>(); };
+        frmGridFormat w;
+        w.Report = kReport;
+        QVERIFY(w.load());
+        child<QPushButton>(&w, "cmdFont")->click();
+        QCOMPARE(w.format().fontName, QStringLiteral("Tahoma"));
+        child<QCheckBox>(&w, "chkAltClr")->setChecked(true);
+        child<QPushButton>(&w, "cmdExit")->click();
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QCOMPARE(count(CnYear(), QStringLiteral("gridformat")), 0);
+        QCOMPARE(count(CnYear(), QStringLiteral("tbReportDesign")), 0);
+    }
+
+    // A style text that names no entry keeps the entry last chosen; saving
+    // twice leaves one look row; a design row with srno beyond the grid is
+    // passed over; other reports' rows are untouched.
+    void styleTextAndReplace_data() { QO_ENGINE_DATA(); }
+    void styleTextAndReplace()
+    {
+        QO_ENGINE_DB(db);
+        Grid g;
+        fillReportGrid(g, {"No", "Item", "Qty"}, {600, 2000, 900});
+        QVERIFY(applyGridLayout(CnYear(), g, QStringLiteral("rptOther")));
+
+        GridFormatStore store(CnYear());
+        ColumnDesign stray;
+        stray.srno = 9;
+        stray.colno = 9;
+        stray.field = QStringLiteral("Ghost");
+        stray.width = 500;
+        stray.show = false;
+        QVERIFY(store.seedDesign(kReport, {stray}));
+
+        frmGridFormat w;
+        w.Report = kReport;
+        QVERIFY(w.load());
+        auto* combo = child<QComboBox>(&w, "cmbGridLine");
+        combo->setCurrentIndex(5);
+        combo->setEditText(QStringLiteral("no such style"));
+        QCOMPARE(w.format().gridLineStyle, 5);
+        QVERIFY(w.save());
+        QVERIFY(!CnYear().inTransaction());
+        QVERIFY(w.save());
+        QCOMPARE(CnYear().scalar(QStringLiteral("SELECT COUNT(*) FROM gridformat WHERE Report = ?"), {kReport}).toInt(), 1);
+        QCOMPARE(CnYear().scalar(QStringLiteral("SELECT COUNT(*) FROM tbReportDesign WHERE Report = ?"), {kReport}).toInt(), 1);
+        QCOMPARE(CnYear().scalar(QStringLiteral("SELECT COUNT(*) FROM tbReportDesign WHERE Report = ?"),
+                                 {QStringLiteral("rptOther")}).toInt(), 3);
+
+        QVERIFY(applyGridLayout(CnYear(), g, kReport));
+        for (int c = 0; c < 3; ++c)
+            QVERIFY(!g.colHidden(c));
+        QCOMPARE(g.textMatrix(0, 1), QStringLiteral("Item"));
+        QCOMPARE(gridLineStyle(g), 5);
+    }
+
+    // Opened by name as a report window of an earlier library opens it.
+    void openedThroughRegistry_data() { QO_ENGINE_DATA(); }
+    void openedThroughRegistry()
+    {
+        QO_ENGINE_DB(db);
+        registerGridFormatWindows();
+        Grid g;
+        fillReportGrid(g, {"No", "Item", "Qty"}, {600, 2000, 900});
+        Ui::ScriptedUi ui;
+        ui.onModal([](QWidget* w) {
+            child<QPushButton>(w, "cmdSave")->click();
+            return int(static_cast<QDialog*>(w)->result());
+        });
+        std::unique_ptr<QWidget> w(WindowRegistry::create(QStringLiteral("frmGridFormat")));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Grid Format"));
+        w->setProperty("grd", QVariant::fromValue<QObject*>(&g));
+        w->setProperty("Report", kReport);
+        static_cast<frmGridFormat*>(w.get())->load();
+        QCOMPARE(Ui::showModal(w.get()), int(QDialog::Accepted));
+        QCOMPARE(count(CnYear(), QStringLiteral("gridformat")), 1);
+        // The grid got its design seeded when the window closed.
+        QCOMPARE(count(CnYear(), QStringLiteral("tbReportDesign")), 3);
+    }
+};
+
+QTEST_MAIN(tst_GridFormat)
+#include "tst_gridformat.moc"
