@@ -1,0 +1,74 @@
+#include "DraftOutput.h"
+
+#include "AppEnv.h"
+#include "routines/Numbers.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+
+namespace report_output {
+
+DraftPrintCommand DraftPrintCommand::fromSettings()
+{
+    const auto reg = AppEnv::registry();
+    DraftPrintCommand cmd;
+    cmd.program = reg->value(QStringLiteral("DraftPrint/Program"), QStringLiteral("lp")).toString();
+    cmd.arguments = reg->value(QStringLiteral("DraftPrint/Arguments"), QStringList{QStringLiteral("-o"), QStringLiteral("raw")})
+                        .toStringList();
+    cmd.file = reg->value(QStringLiteral("DraftPrint/File"), AppEnv::path(QStringLiteral("Scan.Dat"))).toString();
+    return cmd;
+}
+
+QStringList draftLinesToPrint(const QStringList& lines, const DraftPageRange& range)
+{
+    if (range.allPages)
+        return lines;
+    constexpr int kPageLines = 72;
+    const qint64 first = CInt(1 + (Val(range.fromText) - 1) * kPageLines);
+    const qint64 last = CInt(Val(range.toText) * kPageLines);
+    QStringList out;
+    for (qint64 n = std::max<qint64>(first, 1); n <= last && n <= lines.size(); ++n)
+        out.append(lines.at(n - 1));
+    return out;
+}
+
+bool writeDraftFile(const QString& path, const QStringList& lines, QString* error)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    f.write(bytes);
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool printDraft(const QStringList& lines, const DraftPageRange& range, const QString& copiesText,
+                const DraftPrintCommand& command, QString* error)
+{
+    if (!writeDraftFile(command.file, draftLinesToPrint(lines, range), error))
+        return false;
+    if (command.program.isEmpty())
+        return true;
+    const qint64 copies = CInt(Val(copiesText));
+    for (qint64 i = 0; i < copies; ++i) {
+        if (!QProcess::startDetached(command.program, command.arguments + QStringList{command.file})) {
+            if (error)
+                *error = QStringLiteral("The print command %1 could not be started.").arg(command.program);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace report_output

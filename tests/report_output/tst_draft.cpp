@@ -1,0 +1,318 @@
+#include "draft/DraftOutput.h"
+#include "draft/DraftReport.h"
+#include "grid/Grid.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace report_output;
+
+namespace {
+
+const QString ESC = QString(QChar(27));
+const QString FF = QString(QChar(12));
+
+// Three columns of 1000, 2000 and 1500 twips: 10, 20 and 15 characters.
+DraftSource fixture(int dataRows = 2)
+{
+    DraftSource s;
+    s.columns = {{1000, false, 1}, {2000, false, 1}, {1500, false, 7}};
+    s.rows.append({{QStringLiteral("No"), QStringLiteral("Material"), QStringLiteral("Qty")}, {}, {}, false});
+    for (int i = 1; i <= dataRows; ++i)
+        s.rows.append({{QString::number(i), QStringLiteral("Item %1").arg(i), QString::number(i * 10)}, {}, {}, false});
+    return s;
+}
+
+DraftOptions options()
+{
+    DraftOptions o;
+    o.pitchText = QStringLiteral("15");
+    o.companyName = QStringLiteral("ABC STONE");
+    o.currentFinYear = QStringLiteral("2026-2027");
+    o.reportTitle = QStringLiteral("Sales Register");
+    o.parameter = QStringLiteral("April");
+    return o;
+}
+
+QStringList build(const DraftSource& s, const DraftOptions& o)
+{
+    DraftReport r(s, o);
+    r.BuildDraftText();
+    return r.lines();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A print command that records its arguments and appends the file it is
+// handed to out.txt.
+QString fakeCommand(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("fakeprint.sh"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\n"
+            "for a; do last=\"$a\"; done\n"
+            "cat \"$last\" >> \"$(dirname \"$0\")/out.txt\"\n"
+            "echo \"$*\" >> \"$(dirname \"$0\")/args.txt\"\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+} // namespace
+
+class TestDraft : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pitchLine_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("10") << "10" << ESC + "P";
+        QTest::newRow("12") << "12" << ESC + "M";
+        QTest::newRow("15") << "15" << ESC + "g";
+        QTest::newRow("17") << "17" << QString(QChar(15));
+        QTest::newRow("empty") << "" << QString();
+        QTest::newRow("other") << "11" << QString();
+    }
+    void pitchLine()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, first);
+        DraftOptions o = options();
+        o.pitchText = box;
+        QCOMPARE(build(fixture(), o).first(), first);
+    }
+
+    void fixtureFileAndPrintCommand()
+    {
+        QTemporaryDir dir;
+        DraftSource s = fixture();
+        s.rows[1].bold = {true, true, false}; // bold in column 0 prints plain
+        DraftOptions o = options();
+        o.separateColumns = true;
+        const QStringList lines = build(s, o);
+
+        DraftPrintCommand cmd;
+        cmd.program = fakeCommand(dir);
+        cmd.arguments = {QStringLiteral("-d"), QStringLiteral("dotmatrix")};
+        cmd.file = dir.filePath(QStringLiteral("Scan.Dat"));
+        QString error;
+        QVERIFY2(printDraft(lines, {}, QStringLiteral("1"), cmd, &error), qPrintable(error));
+
+        const QByteArray expected = QByteArray("\x1bg\r\n")
+            + "\r\n"
+            + "                   ABC STONE\r\n"
+            + " Year : 2026-2027         \r\n"
+            + "\x1b" "E Sales Register\x1b" "F\r\n"
+            + "\x1b" "E April\x1b" "F                            Page No 1\r\n"
+            + QByteArray(47, '=') + "\r\n"
+            + "No        |Material            |            Qty\r\n"
+            + QByteArray(47, '-') + "\r\n"
+            + "1         |\x1b" "EItem 1              \x1b" "F|             10\r\n"
+            + "2         |Item 2              |             20\r\n"
+            + QByteArray(47, '-') + "\r\n"
+            + "\x0c\r\n";
+        QCOMPARE(readAll(cmd.file), expected);
+        QTRY_COMPARE(readAll(dir.filePath(QStringLiteral("out.txt"))), expected);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("args.txt"))), ("-d dotmatrix " + cmd.file + "\n").toUtf8());
+    }
+
+    void ruleWidthAndLineRows()
+    {
+        DraftSource s = fixture(3);
+        s.rows[2].data = QStringLiteral("Line");
+        DraftOptions o = options();
+        const QStringList lines = build(s, o);
+        const QString rule(47, QLatin1Char('-'));
+        const int at = int(lines.indexOf(QRegularExpression(QStringLiteral("^2 .*"))));
+        QVERIFY(at > 0);
+        QCOMPARE(lines.at(at - 1), rule);
+        QCOMPARE(lines.at(at + 1), rule);
+        QVERIFY(lines.at(at + 2).startsWith(QLatin1String("3 ")));
+
+        o.separateRows = true;
+        const QStringList sep = build(s, o);
+        const int at2 = int(sep.indexOf(QRegularExpression(QStringLiteral("^2 .*"))));
+        QCOMPARE(sep.at(at2 + 1), rule);
+        QCOMPARE(sep.at(at2 + 2), rule);
+        QVERIFY(sep.at(at2 + 3).startsWith(QLatin1String("3 ")));
+        for (const QString& l : sep)
+            if (l.startsWith(QLatin1Char('=')) || l.startsWith(QLatin1Char('-')))
+                QCOMPARE(l.size(), 47);
+    }
+
+    void pageFullStartsSecondPage_data()
+    {
+        QTest::addColumn<bool>("companyAgain");
+        QTest::newRow("no company on page 2") << false;
+        QTest::newRow("company on page 2") << true;
+    }
+    void pageFullStartsSecondPage()
+    {
+        QFETCH(bool, companyAgain);
+        DraftOptions o = options();
+        o.companyOnSecondPage = companyAgain;
+        const QStringList lines = build(fixture(70), o);
+        // Heading of page 1: empty, company, year, title, parameter, "=", captions, "-": 8 lines.
+        // Rows 1 to 56 bring the count to 64; the form feed follows row 56.
+        const int row56 = int(lines.indexOf(QRegularExpression(QStringLiteral("^56 .*"))));
+        QCOMPARE(lines.at(row56 + 1), FF);
+        QCOMPARE(lines.at(row56 + 2), QString());
+        QCOMPARE(lines.at(row56 + 3).contains(QLatin1String("ABC STONE")), companyAgain);
+        QVERIFY(lines.contains(ESC + "E April" + ESC + "F" + QString(25, QLatin1Char(' ')) + "Page No 2"));
+        QCOMPARE(lines.count(FF), 2);
+        QCOMPARE(lines.last(), FF);
+    }
+
+    void ejectRow()
+    {
+        DraftSource s = fixture(3);
+        s.rows[2].data = QStringLiteral("Eject");
+        const QStringList lines = build(s, options());
+        const int row1 = int(lines.indexOf(QRegularExpression(QStringLiteral("^1 .*"))));
+        QCOMPARE(lines.at(row1 + 1), QString());
+        QCOMPARE(lines.at(row1 + 2), QString(47, QLatin1Char('-')));
+        QCOMPARE(lines.at(row1 + 3), FF);
+        QCOMPARE(lines.at(row1 + 4), QString());
+        QVERIFY(lines.at(row1 + 5).contains(QLatin1String("ABC STONE")));
+        QVERIFY(lines.at(row1 + 8).endsWith(QLatin1String("Page No 2")));
+        QVERIFY(!lines.join(QLatin1Char('\n')).contains(QLatin1String("Item 2")));
+    }
+
+    void twoLineCaption()
+    {
+        DraftSource s = fixture();
+        s.rows[0].cells[1] = QStringLiteral("Gross\r\nWeight");
+        const QStringList lines = build(s, options());
+        const int cap = int(lines.indexOf(QRegularExpression(QStringLiteral("^No .*"))));
+        QCOMPARE(lines.at(cap), QStringLiteral("No         Gross                            Qty"));
+        QCOMPARE(lines.at(cap + 1), QStringLiteral("           Weight                              "));
+        QCOMPARE(lines.at(cap + 2), QString(47, QLatin1Char('-')));
+    }
+
+    void hiddenColumnsAndRows()
+    {
+        DraftSource s = fixture(3);
+        s.columns[1].hidden = true;
+        s.rows[2].hidden = true;
+        DraftOptions o = options();
+        o.separateColumns = true;
+        const QStringList lines = build(s, o);
+        QVERIFY(lines.contains(QStringLiteral("1         |             10")));
+        QVERIFY(!lines.join(QLatin1Char('\n')).contains(QLatin1String("Item")));
+        QVERIFY(lines.contains(QString(27, QLatin1Char('-')))); // 25 characters + 2
+        QVERIFY(!lines.contains(QStringLiteral("2         |             20")));
+    }
+
+    void pageRange_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("count");
+        QTest::newRow("all pages") << true << "" << "" << 1 << 300;
+        QTest::newRow("pages 2 to 3") << false << "2" << "3" << 73 << 144;
+        QTest::newRow("beyond the end") << false << "4" << "9" << 217 << 84;
+        QTest::newRow("from 0") << false << "0" << "1" << 1 << 72;
+        QTest::newRow("no number") << false << "x" << "1" << 1 << 72;
+    }
+    void pageRange()
+    {
+        QFETCH(bool, all);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, first);
+        QFETCH(int, count);
+        QStringList buffer;
+        for (int i = 1; i <= 300; ++i)
+            buffer << QString::number(i);
+        const QStringList out = draftLinesToPrint(buffer, {all, from, to});
+        QCOMPARE(out.size(), count);
+        QCOMPARE(out.first(), QString::number(first));
+    }
+
+    void copiesStartTheCommandEachTime()
+    {
+        QTemporaryDir dir;
+        DraftPrintCommand cmd;
+        cmd.program = fakeCommand(dir);
+        cmd.file = dir.filePath(QStringLiteral("Scan.Dat"));
+        QVERIFY(printDraft({QStringLiteral("A")}, {}, QStringLiteral("2"), cmd));
+        QTRY_COMPARE(readAll(dir.filePath(QStringLiteral("out.txt"))), QByteArray("A\r\nA\r\n"));
+
+        cmd.program = dir.filePath(QStringLiteral("missing-command"));
+        QString error;
+        QVERIFY(!printDraft({QStringLiteral("A")}, {}, QStringLiteral("1"), cmd, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void continuousPrinting_data()
+    {
+        QTest::addColumn<bool>("newPage");
+        QTest::newRow("each party on a new page") << true;
+        QTest::newRow("parties run on") << false;
+    }
+    void continuousPrinting()
+    {
+        QFETCH(bool, newPage);
+        DraftOptions o = options();
+        o.continuous = true;
+        o.eachPartyOnNewPage = newPage;
+        o.reportKey = QStringLiteral("rptLedger");
+        o.reportTitle = QStringLiteral("Ledger");
+        o.entries = {QStringLiteral("Ravi"), QStringLiteral("Mohan")};
+        QList<int> selected;
+        o.selectEntry = [&selected](int i) {
+            selected << i;
+            DraftSource s = fixture(1);
+            s.rows[1].cells[1] = i == 0 ? QStringLiteral("Ravi row") : QStringLiteral("Mohan row");
+            s.rows[1].bold = {false, true, false}; // no bold codes in continuous text
+            return s;
+        };
+        const QStringList lines = build(fixture(), o);
+        QCOMPARE(selected, QList<int>({0, 1}));
+        const QString all = lines.join(QLatin1Char('\n'));
+        QVERIFY(all.contains(QLatin1String("Ledger of RaviLedger")));
+        QVERIFY(all.contains(QLatin1String("Ledger of MohanLedger of RaviLedger")));
+        QVERIFY(lines.contains(QStringLiteral("1          Ravi row                          10")));
+        QVERIFY(lines.contains(QStringLiteral("1          Mohan row                         10")));
+        // The company line heads the first party only, and only when it starts a page.
+        QCOMPARE(lines.count(QStringLiteral("                   ABC STONE")), newPage ? 1 : 0);
+        QCOMPARE(lines.count(FF), newPage ? 2 : 0);
+    }
+
+    void readsTheGrid()
+    {
+        Grid g;
+        g.setCols(3);
+        g.setRows(4);
+        g.setFixedRows(1);
+        g.setTextMatrix(0, 1, QStringLiteral("Material"));
+        g.setTextMatrix(2, 1, QStringLiteral("Sand"));
+        g.gridModel()->setCellData(2, 0, QStringLiteral("Line"));
+        g.gridModel()->setBold(2, 1, true);
+        g.gridModel()->setAlignment(2, Qt::AlignRight);
+        g.setColHidden(0, true);
+        g.setRowHidden(3 - g.fixedRows(), true); // view numbering
+        const DraftSource s = DraftSource::fromGrid(g);
+        QCOMPARE(s.columns.size(), 3);
+        QVERIFY(s.columns.at(0).hidden);
+        QCOMPARE(s.columns.at(2).align, 7);
+        QCOMPARE(s.rows.size(), 4);
+        QCOMPARE(s.rows.at(2).cells.at(1), QStringLiteral("Sand"));
+        QCOMPARE(s.rows.at(2).data.toString(), QStringLiteral("Line"));
+        QVERIFY(s.rows.at(2).bold.at(1));
+        QVERIFY(s.rows.at(3).hidden);
+    }
+};
+
+QTEST_MAIN(TestDraft)
+#include "tst_draft.moc"
