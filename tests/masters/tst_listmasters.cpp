@@ -27,10 +27,10 @@ QStringList tableRows(Connection& cn, const char* table, const char* column)
     return out;
 }
 
-bool insertRows(Connection& cn, const ListSpec& spec, const QStringList& rows)
+bool insertRows(Connection& cn, const ListKind& kind, const QStringList& rows)
 {
     for (const QString& r : rows)
-        if (!cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(QLatin1String(spec.table), QLatin1String(spec.column)),
+        if (!cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(QLatin1String(kind.table), QLatin1String(kind.column)),
                      {r}))
             return false;
     return true;
@@ -72,10 +72,10 @@ std::unique_ptr<ListMasterWindow> openWindow(const QString& name)
     return std::unique_ptr<ListMasterWindow>(list);
 }
 
-const ListSpec* specOf(const QString& window)
+const ListKind* specOf(const QString& window)
 {
-    for (const ListSpec* s : {&listspecs::district(), &listspecs::taluka(), &listspecs::dcSspRange(),
-                              &listspecs::minesSspRange(), &listspecs::terms()})
+    for (const ListKind* s : {&listkinds::district(), &listkinds::taluka(), &listkinds::dcSspRange(),
+                              &listkinds::minesSspRange(), &listkinds::terms()})
         if (window == QLatin1String(s->window))
             return s;
     return nullptr;
@@ -130,36 +130,36 @@ private slots:
     {
         QO_ENGINE_DB(db);
         QFETCH(QString, window);
-        const ListSpec* spec = specOf(window);
-        QVERIFY(spec);
-        QVERIFY(insertRows(db.main(), *spec, {"beta", "Alpha", "gamma"}));
+        const ListKind* kind = specOf(window);
+        QVERIFY(kind);
+        QVERIFY(insertRows(db.main(), *kind, {"beta", "Alpha", "gamma"}));
         Ui::ScriptedUi ui;
 
         auto w = openWindow(window);
         QVERIFY(w);
         QCOMPARE(w->objectName(), window);
-        QCOMPARE(w->windowTitle(), QLatin1String(spec->caption));
-        Grid* g = w->findChild<Grid*>(QLatin1String(spec->gridName));
+        QCOMPARE(w->windowTitle(), QLatin1String(kind->caption));
+        Grid* g = w->findChild<Grid*>(QLatin1String(kind->gridName));
         QVERIFY(g);
-        QCOMPARE(g->textMatrix(0, 0), QLatin1String(spec->heading));
-        QCOMPARE(g->editMaxLength(), spec->maxLength);
-        QVERIFY(std::abs(g->colWidthTwips(0) - spec->widthTwips) <= 20);
+        QCOMPARE(g->textMatrix(0, 0), QLatin1String(kind->heading));
+        QCOMPARE(g->editMaxLength(), kind->maxLength);
+        QVERIFY(std::abs(g->colWidthTwips(0) - kind->widthTwips) <= 20);
         QVERIFY(w->findChild<QPushButton*>(QStringLiteral("cmdSave")));
         QVERIFY(w->findChild<QPushButton*>(QStringLiteral("cmdExit")));
         // The lists by name with case ignored; the terms as the table has them.
-        QCOMPARE(gridEntries(g), spec->ordered ? QStringList({"beta", "Alpha", "gamma"})
+        QCOMPARE(gridEntries(g), kind->ordered ? QStringList({"beta", "Alpha", "gamma"})
                                                : QStringList({"Alpha", "beta", "gamma"}));
 
         setGridEntries(g, {"Alpha", "", "  ", " Padded Entry ", "O'Neil & Sons", "gamma"});
         w->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
-        QStringList stored = tableRows(db.main(), spec->table, spec->column);
-        if (!spec->ordered)
+        QStringList stored = tableRows(db.main(), kind->table, kind->column);
+        if (!kind->ordered)
             stored.sort();
         QStringList expected = {"Alpha", " Padded Entry ", "O'Neil & Sons", "gamma"};
-        if (!spec->ordered)
+        if (!kind->ordered)
             expected.sort();
         QCOMPARE(stored, expected);
-        QCOMPARE(ui.messages(), QStringList({QLatin1String(spec->savedText)}));
+        QCOMPARE(ui.messages(), QStringList({QLatin1String(kind->savedText)}));
         QCOMPARE(ui.last()->title, QStringLiteral("Done"));
         QCOMPARE(ui.last()->icon, Ui::Icon::Information);
         // The grid stays as it was, blank lines too.
@@ -168,15 +168,15 @@ private slots:
         // Every line blank: the table is emptied.
         setGridEntries(g, {"", " "});
         w->cmdSave_Click();
-        QVERIFY(tableRows(db.main(), spec->table, spec->column).isEmpty());
+        QVERIFY(tableRows(db.main(), kind->table, kind->column).isEmpty());
     }
 
     void duplicateRefused_data() { QO_ENGINE_DATA(); }
     void duplicateRefused()
     {
         QO_ENGINE_DB(db);
-        QVERIFY(insertRows(db.main(), listspecs::district(), {"Rajkot", "Amreli"}));
-        QVERIFY(insertRows(db.main(), listspecs::terms(), {"Goods once sold"}));
+        QVERIFY(insertRows(db.main(), listkinds::district(), {"Rajkot", "Amreli"}));
+        QVERIFY(insertRows(db.main(), listkinds::terms(), {"Goods once sold"}));
         Ui::ScriptedUi ui;
         frmDistMast w;
         w.show();
@@ -226,9 +226,9 @@ private slots:
     {
         QO_ENGINE_DB(db);
         QFETCH(QString, window);
-        const ListSpec* spec = specOf(window);
-        QVERIFY(insertRows(db.main(), *spec, {"Old one", "Old two"}));
-        QVERIFY(refuseInserts(db.main(), QLatin1String(spec->table)));
+        const ListKind* kind = specOf(window);
+        QVERIFY(insertRows(db.main(), *kind, {"Old one", "Old two"}));
+        QVERIFY(refuseInserts(db.main(), QLatin1String(kind->table)));
         Ui::ScriptedUi ui;
         auto w = openWindow(window);
         QVERIFY(w);
@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
         QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
         QVERIFY2(ui.last()->text.contains(QLatin1String("refused by the test")), qPrintable(ui.last()->text));
-        QStringList stored = tableRows(db.main(), spec->table, spec->column);
+        QStringList stored = tableRows(db.main(), kind->table, kind->column);
         stored.sort();
         QCOMPARE(stored, QStringList({"Old one", "Old two"}));
         QVERIFY(!db.main().inTransaction());
@@ -251,7 +251,7 @@ private slots:
     void termsKeepGridOrder()
     {
         QO_ENGINE_DB(db);
-        QVERIFY(insertRows(db.main(), listspecs::terms(), {"Old A", "Old B"}));
+        QVERIFY(insertRows(db.main(), listkinds::terms(), {"Old A", "Old B"}));
         Ui::ScriptedUi ui;
         const QStringList lines = {"Zeta: goods once sold are not taken back", "alpha: interest at 18%", "",
                                    "Mid: subject to Rajkot jurisdiction", "Beta"};

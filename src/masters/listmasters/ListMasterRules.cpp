@@ -1,17 +1,17 @@
 #include "ListMasterRules.h"
 
 #include "Connection.h"
-#include "ListSpec.h"
+#include "ListKind.h"
 #include "routines/DataAccess.h"
 
 namespace listmaster {
 
-bool loadList(Connection& cn, const ListSpec& spec, QStringList* out)
+bool loadList(Connection& cn, const ListKind& kind, QStringList* out)
 {
-    const QString column = QString::fromLatin1(spec.column);
+    const QString column = QString::fromLatin1(kind.column);
     const QString tail =
-        spec.ordered ? QString() : QStringLiteral("ORDER BY UPPER(%1), %1").arg(column);
-    return ColumnValues(cn, QString::fromLatin1(spec.table), column, {}, {}, tail, out);
+        kind.ordered ? QString() : QStringLiteral("ORDER BY UPPER(%1), %1").arg(column);
+    return ColumnValues(cn, QString::fromLatin1(kind.table), column, {}, {}, tail, out);
 }
 
 int findDuplicate(const QStringList& entries, const QString& text, int self)
@@ -34,14 +34,14 @@ QStringList entriesToStore(const QStringList& entries)
     return out;
 }
 
-bool saveList(Connection& cn, const ListSpec& spec, const QStringList& entries, entry::ErrNumDesc* error)
+bool saveList(Connection& cn, const ListKind& kind, const QStringList& entries, entry::ErrNumDesc* error)
 {
-    const QString table = QString::fromLatin1(spec.table);
+    const QString table = QString::fromLatin1(kind.table);
     TransactionGuard tr(cn);
     bool ok = tr.ok() && cn.exec(QStringLiteral("DELETE FROM ") + table);
     QSqlQuery insert;
     if (ok)
-        insert = cn.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, QLatin1String(spec.column)), &ok);
+        insert = cn.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, QLatin1String(kind.column)), &ok);
     for (const QString& e : entriesToStore(entries)) {
         if (!ok)
             break;

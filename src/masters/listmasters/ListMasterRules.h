@@ -6,13 +6,13 @@
 #include <QStringList>
 
 class Connection;
-struct ListSpec;
+struct ListKind;
 
 namespace listmaster {
 
 // The entries of the list: a list by name (case ignored), the terms in the
 // table's own order. A Null value is "". False when the query fails.
-bool loadList(Connection& cn, const ListSpec& spec, QStringList* out);
+bool loadList(Connection& cn, const ListKind& kind, QStringList* out);
 
 // The index of another entry (not `self`) that is the same as the text,
 // case and surrounding blanks ignored; -1 when none. A blank text matches
@@ -24,6 +24,6 @@ QStringList entriesToStore(const QStringList& entries);
 
 // Replaces the table's rows by the non-blank entries in one transaction.
 // False with the error (the table keeps its old rows) when a step fails.
-bool saveList(Connection& cn, const ListSpec& spec, const QStringList& entries, entry::ErrNumDesc* error);
+bool saveList(Connection& cn, const ListKind& kind, const QStringList& entries, entry::ErrNumDesc* error);
 
 } // namespace listmaster

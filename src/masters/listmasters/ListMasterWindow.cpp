@@ -2,7 +2,7 @@
 
 #include "Connection.h"
 #include "ListMasterRules.h"
-#include "ListSpec.h"
+#include "ListKind.h"
 #include "LoginState.h"
 #include "Ui.h"
 #include "entry/ClsEntry.h"
@@ -14,18 +14,18 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-ListMasterWindow::ListMasterWindow(const ListSpec& spec, QWidget* parent) : QDialog(parent), m_spec(spec)
+ListMasterWindow::ListMasterWindow(const ListKind& kind, QWidget* parent) : QDialog(parent), m_kind(kind)
 {
-    setObjectName(QLatin1String(spec.window));
-    setWindowTitle(QLatin1String(spec.caption));
+    setObjectName(QLatin1String(kind.window));
+    setWindowTitle(QLatin1String(kind.caption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     grdList = new Grid(this);
-    grdList->setObjectName(QLatin1String(spec.gridName));
+    grdList->setObjectName(QLatin1String(kind.gridName));
     grdList->setCols(1);
     grdList->setFixedRows(1);
-    grdList->setTextMatrix(0, 0, QLatin1String(spec.heading));
-    grdList->setColWidthTwips(0, spec.widthTwips);
+    grdList->setTextMatrix(0, 0, QLatin1String(kind.heading));
+    grdList->setColWidthTwips(0, kind.widthTwips);
     grdList->setEditable(true);
     grdList->setAutoAddRow(true, 0);
     grdList->setFixedSize(grdList->colWidth(0) + 2 * grdList->frameWidth()
@@ -60,9 +60,9 @@ ListMasterWindow::ListMasterWindow(const ListSpec& spec, QWidget* parent) : QDia
 
 void ListMasterWindow::load()
 {
-    grdList->setEditMaxLength(m_spec.maxLength);
+    grdList->setEditMaxLength(m_kind.maxLength);
     QStringList list;
-    if (!listmaster::loadList(CnYear(), m_spec, &list)) {
+    if (!listmaster::loadList(CnYear(), m_kind, &list)) {
         ClsEntry().GenerateErr(CnYear());
         return;
     }
@@ -94,13 +94,13 @@ void ListMasterWindow::grid_KeyDown(int key, bool& handled)
 
 void ListMasterWindow::grid_BeforeEdit(int, int col, bool&)
 {
-    if (!m_spec.ordered && col == 0)
-        grdList->setEditMaxLength(m_spec.maxLength);
+    if (!m_kind.ordered && col == 0)
+        grdList->setEditMaxLength(m_kind.maxLength);
 }
 
 void ListMasterWindow::grid_ValidateEdit(int row, int col, bool& cancel)
 {
-    if (m_spec.ordered || col != 0)
+    if (m_kind.ordered || col != 0)
         return;
     if (listmaster::findDuplicate(entries(), grdList->editText(), row - grdList->fixedRows()) >= 0) {
         Ui::MsgBox(QStringLiteral("Already exist"), Ui::Icon::Information);
@@ -113,9 +113,9 @@ void ListMasterWindow::cmdSave_Click()
     if (!grdList->finishEditing())
         return;
     entry::ErrNumDesc error;
-    if (!listmaster::saveList(CnYear(), m_spec, entries(), &error)) {
+    if (!listmaster::saveList(CnYear(), m_kind, entries(), &error)) {
         ClsEntry().GenerateErr(error.num, error.desc);
         return;
     }
-    Ui::MsgBox(QLatin1String(m_spec.savedText), Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Done"));
+    Ui::MsgBox(QLatin1String(m_kind.savedText), Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Done"));
 }

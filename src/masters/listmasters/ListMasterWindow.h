@@ -7,14 +7,14 @@
 
 class Grid;
 class QPushButton;
-struct ListSpec;
+struct ListKind;
 
 class ListMasterWindow : public QDialog {
     Q_OBJECT
 public:
-    ListMasterWindow(const ListSpec& spec, QWidget* parent = nullptr);
+    ListMasterWindow(const ListKind& kind, QWidget* parent = nullptr);
 
-    const ListSpec& spec() const { return m_spec; }
+    const ListKind& kind() const { return m_kind; }
     Grid* grid() const { return grdList; }
     // The grid's entries, in grid order.
     QStringList entries() const;
@@ -27,7 +27,7 @@ private:
     void grid_BeforeEdit(int row, int col, bool& cancel);
     void grid_ValidateEdit(int row, int col, bool& cancel);
 
-    const ListSpec& m_spec;
+    const ListKind& m_kind;
     Grid* grdList;
     QPushButton* cmdSave;
     QPushButton* cmdExit;

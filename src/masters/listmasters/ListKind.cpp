@@ -1,10 +1,10 @@
-#include "ListSpec.h"
+#include "ListKind.h"
 
-namespace listspecs {
+namespace listkinds {
 
 namespace {
 // window, caption, table, column, grid, heading, width, length, message, ordered
-const ListSpec kSpecs[] = {
+const ListKind kKinds[] = {
     {"frmDistMast", "District Master", "DistMast", "Name", "grdPlace", "Districe Master", 3495, 50,
      "District saved successfully", false},
     {"frmTalukaMast", "Taluka Master", "TalukaMast", "Name", "grdPlace", "Taluka Master", 3495, 50,
@@ -18,10 +18,10 @@ const ListSpec kSpecs[] = {
 };
 } // namespace
 
-const ListSpec& district() { return kSpecs[0]; }
-const ListSpec& taluka() { return kSpecs[1]; }
-const ListSpec& dcSspRange() { return kSpecs[2]; }
-const ListSpec& minesSspRange() { return kSpecs[3]; }
-const ListSpec& terms() { return kSpecs[4]; }
+const ListKind& district() { return kKinds[0]; }
+const ListKind& taluka() { return kKinds[1]; }
+const ListKind& dcSspRange() { return kKinds[2]; }
+const ListKind& minesSspRange() { return kKinds[3]; }
+const ListKind& terms() { return kKinds[4]; }
 
-} // namespace listspecs
+} // namespace listkinds

@@ -4,7 +4,7 @@
 // written once over these descriptions.
 #include <QString>
 
-struct ListSpec {
+struct ListKind {
     const char* window;    // class and object name
     const char* caption;
     const char* table;
@@ -19,10 +19,10 @@ struct ListSpec {
     bool ordered;
 };
 
-namespace listspecs {
-const ListSpec& district();
-const ListSpec& taluka();
-const ListSpec& dcSspRange();
-const ListSpec& minesSspRange();
-const ListSpec& terms();
-} // namespace listspecs
+namespace listkinds {
+const ListKind& district();
+const ListKind& taluka();
+const ListKind& dcSspRange();
+const ListKind& minesSspRange();
+const ListKind& terms();
+} // namespace listkinds
