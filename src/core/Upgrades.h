@@ -1,6 +1,22 @@
 #pragma once
 // Columns that databases made by older versions lack, added when missing.
+#include "Dialect.h"
+
+#include <QVariant>
+
 class Connection;
+
+// A column that older databases lack, and the value its rows start with when it
+// is added (bound; an invalid QVariant leaves them Null).
+struct ColumnUpgrade {
+    const char* table;
+    const char* column;
+    ColType type;
+    int len;
+    QVariant startValue;
+};
+// Adds the column when the table has none of that name (compared without case).
+bool AddColumnIfMissing(Connection& c, const ColumnUpgrade& u);
 
 // Window load, online: State, Loc, Pin of CompanyMast.
 void UpgradeCompanyMast(Connection& main);

@@ -5,6 +5,7 @@
 #include "routines/DataAccess.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
+#include "Upgrades.h"
 #include "schema/Schema.h"
 
 #include <QSqlRecord>
@@ -16,25 +17,6 @@ const std::array<const char*, 7> kDayColumns = {"Dmon", "Dtue", "DWed", "DThu", 
 namespace {
 
 const QString kTable = QStringLiteral("Backup");
-
-struct ColumnUpgrade {
-    const char* table;
-    const char* column;
-    ColType type;
-    int len;
-    QVariant startValue; // bound into an UPDATE of every row when the column is added; invalid: none
-};
-
-bool addMissing(Connection& c, const ColumnUpgrade& u)
-{
-    const QString table = QLatin1String(u.table);
-    const QString column = c.dialect().ident(QLatin1String(u.column));
-    if (c.columns(table).contains(QLatin1String(u.column), Qt::CaseInsensitive))
-        return true;
-    if (!c.exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, c.dialect().typeName(u.type, u.len))))
-        return false;
-    return !u.startValue.isValid() || c.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, column), {u.startValue});
-}
 
 QString text(const QSqlRecord& r, const char* name)
 {
@@ -67,7 +49,7 @@ bool UpgradeBackupColumns(Connection& main)
         {"Backup", "EmailAfterDays", ColType::Int, 0, 10},
     };
     for (const ColumnUpgrade& u : ups)
-        if (!addMissing(main, u))
+        if (!AddColumnIfMissing(main, u))
             return false;
     return true;
 }
