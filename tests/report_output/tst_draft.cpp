@@ -120,8 +120,9 @@ private slots:
             + QByteArray(47, '-') + "\r\n"
             + "\x0c\r\n";
         QCOMPARE(readAll(cmd.file), expected);
+        // The print program writes out.txt first and args.txt after it: wait for both.
         QTRY_COMPARE(readAll(dir.filePath(QStringLiteral("out.txt"))), expected);
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("args.txt"))), ("-d dotmatrix " + cmd.file + "\n").toUtf8());
+        QTRY_COMPARE(readAll(dir.filePath(QStringLiteral("args.txt"))), ("-d dotmatrix " + cmd.file + "\n").toUtf8());
     }
 
     void ruleWidthAndLineRows()
@@ -247,6 +248,8 @@ private slots:
         cmd.file = dir.filePath(QStringLiteral("Scan.Dat"));
         QVERIFY(printDraft({QStringLiteral("A")}, {}, QStringLiteral("2"), cmd));
         QTRY_COMPARE(readAll(dir.filePath(QStringLiteral("out.txt"))), QByteArray("A\r\nA\r\n"));
+        // Both runs have finished once each has recorded its arguments.
+        QTRY_COMPARE(readAll(dir.filePath(QStringLiteral("args.txt"))).count('\n'), qsizetype(2));
 
         cmd.program = dir.filePath(QStringLiteral("missing-command"));
         QString error;
