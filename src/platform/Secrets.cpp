@@ -6,6 +6,12 @@
 #include <QFile>
 #include <sodium.h>
 
+// Test programs link a definition of this hook (tests/support) that lowers the
+// cost, so their fixtures do not spend their time hashing. The program links
+// none: the reference stays null and the interactive cost holds. No setting or
+// option reaches it.
+extern "C" __attribute__((weak)) void qo_test_lower_hash_cost(Secrets::HashCost* cost);
+
 namespace Secrets {
 namespace {
 bool initSodium()
@@ -34,13 +40,22 @@ QByteArray key()
 }
 } // namespace
 
+HashCost hashCost()
+{
+    HashCost cost{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+    if (qo_test_lower_hash_cost)
+        qo_test_lower_hash_cost(&cost);
+    return cost;
+}
+
 QString hashPassword(const QString& plain)
 {
     initSodium();
     const QByteArray p = plain.toUtf8();
+    const HashCost cost = hashCost();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()), cost.opsLimit,
+                          cost.memLimit) != 0)
         return {};
     return QString::fromLatin1(out);
 }

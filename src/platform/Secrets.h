@@ -4,7 +4,17 @@
 // folder that only its owner can read.
 #include <QString>
 
+#include <cstddef>
+
 namespace Secrets {
+// The Argon2id cost (passes, memory in bytes). Every password hash and every
+// key derived from a password takes its cost from hashCost(), nowhere else.
+struct HashCost {
+    unsigned long long opsLimit;
+    std::size_t memLimit;
+};
+HashCost hashCost();
+
 QString hashPassword(const QString& plain);
 bool verifyPassword(const QString& stored, const QString& typed);
 bool looksHashed(const QString& stored);
