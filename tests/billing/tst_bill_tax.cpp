@@ -6,6 +6,7 @@
 #include "TestDb.h"
 #include "routines/Numbers.h"
 #include "tax/Rounding.h"
+#include "tax/SaleBill.h"
 #include "tax/TaxTypeLoader.h"
 
 #include <QtTest>
@@ -49,6 +50,23 @@ SaleTaxType saleType(const QString& name)
     return t;
 }
 
+// "1.000@100;2.400@100" as challans (quantity @ rate with tax).
+std::vector<ChallanRate> challans(const QString& text)
+{
+    std::vector<ChallanRate> out;
+    for (const QString& c : text.split(';', Qt::SkipEmptyParts))
+        out.push_back({dec(c.section('@', 0, 0)), dec(c.section('@', 1, 1))});
+    return out;
+}
+
+QString figures(const SaleTotals& t)
+{
+    return QStringList{t.totalTon.toString(3), paise(t.totalAmt), paise(t.royaltyAmt), paise(t.taxableAmt),
+                       paise(t.sgstAmt),       paise(t.cgstAmt),  paise(t.igstAmt),    paise(t.tcsAmt),
+                       paise(t.roundOff),      paise(t.billAmt)}
+        .join('|');
+}
+
 } // namespace
 
 class TestBillTax : public QObject {
@@ -59,6 +77,10 @@ private slots:
     void roundingSteps();
     void taxPercents_data();
     void taxPercents();
+    void saleTotals_data();
+    void saleTotals();
+    void billOfChallans_data();
+    void billOfChallans();
     void loader_data() { QO_ENGINE_DATA(); }
     void loader();
 };
@@ -153,6 +175,113 @@ void TestBillTax::taxPercents()
                                     QString::number(p.chargesGst), paise(HalfGstPercent(p))}
                             .join('|');
     QCOMPARE(got, expected);
+}
+
+void TestBillTax::saleTotals_data()
+{
+    QTest::addColumn<QString>("lines"); // qty:amount;...
+    QTest::addColumn<QString>("royaltyRate");
+    QTest::addColumn<QString>("percents"); // SGST|CGST|IGST|TCS
+    QTest::addColumn<QString>("expected"); // tons|total|royalty|taxable|SGST|CGST|IGST|TCS|round-off|bill
+    QTest::newRow("worked example gives 340.00")
+        << "1.000:90.24;2.400:216.57" << "5" << "2.5|2.5|0|0"
+        << "3.400|306.81|17.00|323.81|8.10|8.10|0.00|0.00|-0.01|340.00";
+    QTest::newRow("TCS 1 % on the worked example gives 343.00")
+        << "1.000:90.24;2.400:216.57" << "5" << "2.5|2.5|0|1"
+        << "3.400|306.81|17.00|323.81|8.10|8.10|0.00|3.40|-0.41|343.00";
+    QTest::newRow("234.50 rounds down to the even rupee")
+        << "1:234.50" << "0" << "0|0|0|0" << "1.000|234.50|0.00|234.50|0.00|0.00|0.00|0.00|-0.50|234.00";
+    QTest::newRow("235.50 rounds up to the even rupee")
+        << "1:235.50" << "0" << "0|0|0|0" << "1.000|235.50|0.00|235.50|0.00|0.00|0.00|0.00|0.50|236.00";
+    // 101.42 + 2.54 + 2.54 is exactly 106.50, which goes to the even 106.
+    QTest::newRow("101.42 + 2.54 + 2.54 gives 106.00")
+        << "1:101.42" << "0" << "2.5|2.5|0|0" << "1.000|101.42|0.00|101.42|2.54|2.54|0.00|0.00|-0.50|106.00";
+    // 1000.20 x 2.5 / 100 is exactly 25.005: paise round it to 25.01.
+    QTest::newRow("1000.20 at 2.5 % gives 25.01")
+        << "1:1000.20" << "0" << "2.5|2.5|0|0" << "1.000|1000.20|0.00|1000.20|25.01|25.01|0.00|0.00|-0.22|1050.00";
+    QTest::newRow("between states")
+        << "10:9500.00" << "50" << "0|0|18|0" << "10.000|9500.00|500.00|10000.00|0.00|0.00|1800.00|0.00|0.00|11800.00";
+    QTest::newRow("no tax") << "2:200.00;1.5:150.00" << "5" << "0|0|0|0"
+                            << "3.500|350.00|17.50|367.50|0.00|0.00|0.00|0.00|0.50|368.00";
+    QTest::newRow("no lines") << "" << "5" << "2.5|2.5|0|1" << "0.000|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00";
+}
+
+void TestBillTax::saleTotals()
+{
+    QFETCH(QString, lines);
+    QFETCH(QString, royaltyRate);
+    QFETCH(QString, percents);
+    QFETCH(QString, expected);
+    SaleTotalsInput in;
+    for (const QString& l : lines.split(';', Qt::SkipEmptyParts))
+        in.lines.push_back({dec(l.section(':', 0, 0)), dec(l.section(':', 1, 1))});
+    in.royaltyRate = dec(royaltyRate);
+    const QStringList p = percents.split('|');
+    in.sgstP = dec(p[0]);
+    in.cgstP = dec(p[1]);
+    in.igstP = dec(p[2]);
+    in.tcsP = dec(p[3]);
+    const SaleTotals t = SaleTotalsOf(in);
+    QCOMPARE(figures(t), expected);
+    QCOMPARE(t.trips, int(in.lines.size()));
+    QVERIFY(AddsUp(t));
+}
+
+void TestBillTax::billOfChallans_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("challans"); // qty@rate with tax;...
+    QTest::addColumn<QString>("royalty");
+    QTest::addColumn<QString>("lines");    // rate without tax:amount;... or the refusal's start
+    QTest::addColumn<QString>("expected"); // the totals as in saleTotals
+    QTest::addColumn<bool>("rateProblem");
+    QTest::newRow("worked example from its challans")
+        << "GST 5%" << "1.000@100;2.400@100" << "5" << "90.238:90.24;90.238:216.57"
+        << "3.400|306.81|17.00|323.81|8.10|8.10|0.00|0.00|-0.01|340.00" << false;
+    QTest::newRow("between states: the bill is quantity x rate")
+        << "IGST 18%" << "10@1180" << "50" << "950.000:9500.00"
+        << "10.000|9500.00|500.00|10000.00|0.00|0.00|1800.00|0.00|0.00|11800.00" << false;
+    // Royalty is taken out of the rate without GST too, as it is added back
+    // on the bill: 2 t at 105 cost 210, not 220.
+    QTest::newRow("no tax: royalty out of the rate")
+        << "Tax Free" << "2@105" << "5" << "100.000:200.00"
+        << "2.000|200.00|10.00|210.00|0.00|0.00|0.00|0.00|0.00|210.00" << false;
+    // Kept unrounded, the line's 101.505 + 5.03 = 106.535 would take a
+    // round-off of 0.47 to a bill of 107.005, 107.01 in paise.
+    QTest::newRow("parts in paise keep the bill whole")
+        << "Tax Free" << "1.005@106" << "5" << "101.000:101.51"
+        << "1.005|101.51|5.03|106.54|0.00|0.00|0.00|0.00|0.46|107.00" << false;
+    QTest::newRow("a challan without a rate")
+        << "GST 5%" << "2@0;1@105" << "5" << "0.000:0.00;95.000:95.00"
+        << "3.000|95.00|15.00|110.00|2.75|2.75|0.00|0.00|0.50|116.00" << true;
+    QTest::newRow("rate missing from the master refused")
+        << "GST 12%" << "1@100" << "5" << "The GST rate 12.00 % of the tax type" << "" << false;
+    QTest::newRow("unknown type refused") << "Retail" << "1@100" << "5" << "Select valid Tax Type" << "" << false;
+}
+
+void TestBillTax::billOfChallans()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, challans);
+    QFETCH(QString, royalty);
+    QFETCH(QString, lines);
+    QFETCH(QString, expected);
+    QFETCH(bool, rateProblem);
+    const SaleBill b = SaleBillOf(::challans(challans), SaleTaxPercents(saleType(type), masterRates()), dec(royalty));
+    if (expected.isEmpty()) {
+        QVERIFY(!b.ok());
+        QVERIFY2(b.refusal.startsWith(lines), qPrintable(b.refusal));
+        QVERIFY(b.lines.empty());
+        return;
+    }
+    QVERIFY2(b.ok(), qPrintable(b.refusal));
+    QStringList got;
+    for (const MaterialLine& l : b.lines)
+        got << l.rateWithoutTax.toString(3) + ':' + paise(l.amount);
+    QCOMPARE(got.join(';'), lines);
+    QCOMPARE(figures(b.totals), expected);
+    QVERIFY(AddsUp(b.totals));
+    QCOMPARE(b.rateProblem, rateProblem);
 }
 
 void TestBillTax::loader()
