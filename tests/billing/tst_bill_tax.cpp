@@ -7,6 +7,7 @@
 #include "routines/Numbers.h"
 #include "tax/Rounding.h"
 #include "tax/SaleBill.h"
+#include "tax/SummaryBill.h"
 #include "tax/TaxTypeLoader.h"
 
 #include <QtTest>
@@ -81,6 +82,10 @@ private slots:
     void saleTotals();
     void billOfChallans_data();
     void billOfChallans();
+    void summaryTotals_data();
+    void summaryTotals();
+    void summaryLines_data();
+    void summaryLines();
     void loader_data() { QO_ENGINE_DATA(); }
     void loader();
 };
@@ -282,6 +287,110 @@ void TestBillTax::billOfChallans()
     QCOMPARE(figures(b.totals), expected);
     QVERIFY(AddsUp(b.totals));
     QCOMPARE(b.rateProblem, rateProblem);
+}
+
+void TestBillTax::summaryTotals_data()
+{
+    QTest::addColumn<bool>("intraState");
+    QTest::addColumn<QString>("lines"); // qty:amount:percent;... (SGST = CGST = percent / 2, or IGST)
+    QTest::addColumn<QString>("charges"); // discount %|royalty per ton|freight|other
+    QTest::addColumn<QString>("expected"); // total|discount|royalty|taxable|SGST|CGST|IGST|net|round-off|bill, or a refusal
+    // 12.5 t at 600 with 5 % GST and 50 royalty: basic 521.429, amount 6517.86.
+    QTest::newRow("cash bill of a pass")
+        << true << "12.5:6517.86:5" << "0|50|0|0"
+        << "6517.86|0.00|625.00|7142.86|178.57|178.57|0.00|7500.00|0.00|7500.00";
+    QTest::newRow("cash bill with discount and freight")
+        << true << "10:1000.00:5" << "1.5|0|20.004|0"
+        << "1000.00|15.00|0.00|1005.00|25.13|25.13|0.00|1055.26|-0.26|1055.00";
+    QTest::newRow("carting: other charge shared 75 / 25")
+        << true << "3:300.00:18;1:100.00:18" << "0|0|0|100"
+        << "400.00|0.00|0.00|500.00|45.00|45.00|0.00|590.00|0.00|590.00";
+    QTest::newRow("between states") << false << "1:1000.20:5" << "0|0|0|0"
+                                    << "1000.20|0.00|0.00|1000.20|0.00|0.00|50.01|1050.21|-0.21|1050.00";
+    QTest::newRow("1234.50 to the even rupee")
+        << true << "1:1234.50:0" << "0|0|0|0" << "1234.50|0.00|0.00|1234.50|0.00|0.00|0.00|1234.50|-0.50|1234.00";
+    QTest::newRow("1235.50 to the even rupee")
+        << true << "1:1235.50:0" << "0|0|0|0" << "1235.50|0.00|0.00|1235.50|0.00|0.00|0.00|1235.50|0.50|1236.00";
+    QTest::newRow("nothing billed") << true << "" << "0|0|0|100"
+                                    << "0.00|0.00|0.00|100.00|0.00|0.00|0.00|100.00|0.00|100.00";
+    QTest::newRow("a rate the master lacks is refused")
+        << false << "1:100.00:5;2:200.00:7" << "0|0|0|0" << "Line 2: the IGST rate 7.00 % is not in the GST master";
+    QTest::newRow("a rate twice in the master is refused")
+        << true << "1:100.00:36" << "0|0|0|0" << "Line 1: the SGST rate 18.00 % is in the GST master 2 times";
+}
+
+void TestBillTax::summaryTotals()
+{
+    QFETCH(bool, intraState);
+    QFETCH(QString, lines);
+    QFETCH(QString, charges);
+    QFETCH(QString, expected);
+    std::vector<GstRate> rates = masterRates();
+    rates.push_back({dec("18"), dec("18"), dec("36")});
+    rates.push_back({dec("18"), dec("18"), dec("36")});
+    SummaryTotalsInput in;
+    in.intraState = intraState;
+    for (const QString& l : lines.split(';', Qt::SkipEmptyParts)) {
+        const Decimal percent = dec(l.section(':', 2, 2));
+        SummaryLine s{dec(l.section(':', 0, 0)), dec(l.section(':', 1, 1)), {}, {}, {}};
+        if (intraState)
+            s.sgstP = s.cgstP = percent / Decimal(2);
+        else
+            s.igstP = percent;
+        in.lines.push_back(s);
+    }
+    const QStringList c = charges.split('|');
+    in.discountP = dec(c[0]);
+    in.royaltyPerTon = dec(c[1]);
+    in.freight = dec(c[2]);
+    in.other = dec(c[3]);
+    const SummaryTotals t = SummaryTotalsOf(in, rates);
+    if (!expected.contains('|')) {
+        QVERIFY(!t.ok());
+        QVERIFY2(t.refusal.startsWith(expected), qPrintable(t.refusal));
+        return;
+    }
+    QVERIFY2(t.ok(), qPrintable(t.refusal));
+    const QString got = QStringList{paise(t.total),    paise(t.discount), paise(t.royalty),  paise(t.taxable),
+                                    paise(t.gst.sgst), paise(t.gst.cgst), paise(t.gst.igst), paise(t.net),
+                                    paise(t.roundOff), paise(t.billAmt)}
+                            .join('|');
+    QCOMPARE(got, expected);
+    QCOMPARE(t.billAmt, ToWholeRupees(t.billAmt));
+    QCOMPARE(t.net, t.taxable + t.gst.sgst + t.gst.cgst + t.gst.igst);
+}
+
+void TestBillTax::summaryLines_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("in");       // carting: rate|qty or trips|SGST|CGST|IGST; pass: weight|rate or amount
+    QTest::addColumn<QString>("expected"); // carting: rate without GST|amount; pass: the other figure
+    QTest::newRow("carting 3 trips at 118 with 9 + 9 %") << "carting" << "118|3|9|9|0" << "100.00|300.00";
+    QTest::newRow("carting between states") << "carting" << "590|2.5|0|0|18" << "500.00|1250.00";
+    QTest::newRow("carting without GST") << "carting" << "250.555|2|0|0|0" << "250.56|501.12";
+    QTest::newRow("pass amount of weight x rate") << "amount" << "12.5|600" << "7500.00";
+    QTest::newRow("pass rate of amount / weight") << "rate" << "3|100" << "33.33";
+    QTest::newRow("pass rate without weight") << "rate" << "0|100" << "0.00";
+}
+
+void TestBillTax::summaryLines()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, in);
+    QFETCH(QString, expected);
+    const QStringList v = in.split('|');
+    if (kind == "carting") {
+        TaxPercents p;
+        p.sgstP = dec(v[2]);
+        p.cgstP = dec(v[3]);
+        p.igstP = dec(v[4]);
+        const CartingLine l = CartingLineOf(dec(v[0]), dec(v[1]), p);
+        QCOMPARE(paise(l.rateWithoutGst) + '|' + paise(l.amount), expected);
+    } else if (kind == "amount") {
+        QCOMPARE(paise(PassAmount(dec(v[0]), dec(v[1]))), expected);
+    } else {
+        QCOMPARE(paise(PassRate(dec(v[0]), dec(v[1]))), expected);
+    }
 }
 
 void TestBillTax::loader()
