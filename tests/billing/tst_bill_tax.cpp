@@ -5,6 +5,7 @@
 #include "Connection.h"
 #include "TestDb.h"
 #include "routines/Numbers.h"
+#include "tax/EInvoiceFigures.h"
 #include "tax/Rounding.h"
 #include "tax/SaleBill.h"
 #include "tax/SummaryBill.h"
@@ -86,6 +87,8 @@ private slots:
     void summaryTotals();
     void summaryLines_data();
     void summaryLines();
+    void eInvoice_data();
+    void eInvoice();
     void loader_data() { QO_ENGINE_DATA(); }
     void loader();
 };
@@ -391,6 +394,56 @@ void TestBillTax::summaryLines()
     } else {
         QCOMPARE(paise(PassRate(dec(v[0]), dec(v[1]))), expected);
     }
+}
+
+void TestBillTax::eInvoice_data()
+{
+    QTest::addColumn<QString>("bill");     // taxable|total|IGST|TCS|bill amount
+    QTest::addColumn<QString>("groups");   // qty:amount:GST %;...
+    QTest::addColumn<QString>("expected"); // per item qty|unit price|ass amt|rate|IGST|CGST|SGST|item value; then
+                                           // other charges|invoice value; or a refusal
+    // Taxable 10 % above the total: each item carries 1.1 times its amount.
+    QTest::newRow("royalty spread within the state")
+        << "1100.00|1000.00|0|0|1155.00" << "2:600.00:5;3:400.00:5"
+        << "2.000|330.00|660.00|5.00|0.00|16.50|16.50|693.00;3.000|146.67|440.00|5.00|0.00|11.00|11.00|462.00;0|1155";
+    QTest::newRow("between states") << "1000.20|1000.20|50.01|0|1050.00" << "1:1000.20:5"
+                                    << "1.000|1000.20|1000.20|5.00|50.01|0.00|0.00|1050.21;0|1050";
+    QTest::newRow("TCS 12.5 to even whole rupees")
+        << "100.00|100.00|0|12.5|10450" << "1:100.00:0" << "1.000|100.00|100.00|0.00|0.00|0.00|0.00|100.00;12|10450";
+    // The unit price is written in paise first (half away), the amounts to even.
+    QTest::newRow("halves") << "0.125|0.125|0|0|0" << "1:0.125:0"
+                            << "1.000|0.13|0.12|0.00|0.00|0.00|0.00|0.12;0|0";
+    QTest::newRow("no items") << "0|0|0|0|0" << "" << "0|0";
+    QTest::newRow("total 0 refused") << "100.00|0|0|0|100" << "1:0:5" << "The bill's total amount is 0";
+    QTest::newRow("quantity 0 refused") << "100.00|100.00|0|0|105" << "1:50:5;0:50:5"
+                                        << "Item 2 of the bill has quantity 0";
+}
+
+void TestBillTax::eInvoice()
+{
+    QFETCH(QString, bill);
+    QFETCH(QString, groups);
+    QFETCH(QString, expected);
+    const QStringList b = bill.split('|');
+    const EInvoiceBill eb{dec(b[0]), dec(b[1]), dec(b[2]), dec(b[3]), dec(b[4])};
+    std::vector<EInvoiceGroup> gs;
+    for (const QString& g : groups.split(';', Qt::SkipEmptyParts))
+        gs.push_back({dec(g.section(':', 0, 0)), dec(g.section(':', 1, 1)), dec(g.section(':', 2, 2))});
+    const EInvoiceFigures f = EInvoiceFiguresOf(eb, gs);
+    if (!expected.contains('|')) {
+        QVERIFY(!f.ok());
+        QVERIFY2(f.refusal.startsWith(expected), qPrintable(f.refusal));
+        QVERIFY(f.items.empty());
+        return;
+    }
+    QVERIFY2(f.ok(), qPrintable(f.refusal));
+    QStringList got;
+    for (const EInvoiceItem& it : f.items)
+        got << QStringList{it.qty.toString(3), paise(it.unitPrice), paise(it.assAmt), paise(it.gstRt),
+                           paise(it.igstAmt), paise(it.cgstAmt), paise(it.sgstAmt), paise(it.totItemVal)}
+                   .join('|');
+    got << f.othChrg.toString() + '|' + f.totInvVal.toString();
+    QCOMPARE(got.join(';'), expected);
 }
 
 void TestBillTax::loader()
