@@ -317,6 +317,7 @@ private slots:
         // An unused one goes after Yes; the table only at Save.
         ui.clear();
         g->setCurrentCell(1, 0);
+        ui.answer(Ui::Answer::Yes);
         QTest::keyClick(g, Qt::Key_Delete);
         QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this item?"});
         QCOMPARE(g->rows(), 3);

@@ -6,6 +6,7 @@
 #include "Secrets.h"
 #include "Ui.h"
 #include "entry/ClsEntry.h"
+#include "entry/Questions.h"
 #include "entry/WaitCursor.h"
 #include "routines/Numbers.h"
 #include "mainwindow/frmMain.h"
@@ -414,9 +415,7 @@ void UserWindow::cmdDelete_Click()
         uGiveErr(QStringLiteral("You Cannot Delete this User. It is Default User"));
         return;
     }
-    if (Ui::MsgBox(QStringLiteral("Are you Sure you want to Delete this Record"), Ui::Icon::Question,
-                   Ui::Buttons::YesNo, QStringLiteral("Carefull!!"))
-        != Ui::Answer::Yes)
+    if (!questions::confirmed(questions::deleteUser()))
         return;
     WaitCursor wait;
     entry::ErrNumDesc err;

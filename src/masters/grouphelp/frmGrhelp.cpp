@@ -6,6 +6,7 @@
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "entry/ClsEntry.h"
+#include "entry/Questions.h"
 #include "grid/Grid.h"
 #include "routines/Numbers.h"
 
@@ -209,9 +210,7 @@ void frmGrhelp::DeleteRow()
                    QStringLiteral("Validation"));
         return;
     }
-    if (Ui::MsgBox(QStringLiteral("Are you sure you want to delete this item?"), Ui::Icon::Question,
-                   Ui::Buttons::YesNo, QStringLiteral("Carefull"))
-        == Ui::Answer::Yes)
+    if (questions::confirmed(questions::deleteItem()))
         grdGroup->removeRow(r);
 }
 

@@ -6,6 +6,7 @@
 #include "LoginState.h"
 #include "Ui.h"
 #include "entry/ClsEntry.h"
+#include "entry/Questions.h"
 #include "grid/Grid.h"
 
 #include <QHBoxLayout>
@@ -86,9 +87,7 @@ void ListMasterWindow::grid_KeyDown(int key, bool& handled)
     const int r = grdList->row();
     if (!grdList->isDataRow(r))
         return;
-    if (Ui::MsgBox(QStringLiteral("Are you sure you want to delete this item?"), Ui::Icon::Question,
-                   Ui::Buttons::YesNo, QStringLiteral("Carefull"))
-        == Ui::Answer::Yes)
+    if (questions::confirmed(questions::deleteItem()))
         grdList->removeRow(r);
 }
 

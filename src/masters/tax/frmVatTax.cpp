@@ -6,6 +6,7 @@
 #include "LoginState.h"
 #include "Ui.h"
 #include "entry/ClsEntry.h"
+#include "entry/Questions.h"
 #include "grid/Grid.h"
 #include "routines/DataChecks.h"
 #include "routines/Numbers.h"
@@ -126,8 +127,7 @@ void frmVatTax::deleteRow(int row)
         IsUsedInDocument(QStringLiteral("CIled"), QStringLiteral("Tax_P = ?"), sgst,
                          QStringLiteral("Carting Item Ledger")))
         return;
-    if (Ui::MsgBox(QStringLiteral("Are you sure you want to delete this item?"), Ui::Icon::Question,
-                   Ui::Buttons::YesNo, QStringLiteral("Carefull")) != Ui::Answer::Yes)
+    if (!questions::confirmed(questions::deleteItem()))
         return;
     grdTax->removeRow(row);
 }
