@@ -3,6 +3,7 @@
 #include "AdminWindows.h"
 #include "Connection.h"
 #include "LoginState.h"
+#include "PushButton.h"
 #include "Secrets.h"
 #include "Ui.h"
 #include "entry/ClsEntry.h"
@@ -32,7 +33,7 @@ const QString kNoOldName = QStringLiteral("~`~1`");
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new PushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     return b;

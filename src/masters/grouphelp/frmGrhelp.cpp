@@ -3,6 +3,7 @@
 #include "Colors.h"
 #include "Connection.h"
 #include "LoginState.h"
+#include "PushButton.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "entry/ClsEntry.h"
@@ -75,9 +76,9 @@ frmGrhelp::frmGrhelp(QWidget* parent) : QDialog(parent)
 
     const QString yellow =
         QStringLiteral("background-color: %1;").arg(Colors::fromOleColor(kPaleYellow).name());
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave = new PushButton(QStringLiteral("&Save"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose = new PushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     for (QPushButton* b : {cmdSave, cmdClose}) {
         b->setStyleSheet(yellow);

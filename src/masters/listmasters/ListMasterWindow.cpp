@@ -4,6 +4,7 @@
 #include "ListMasterRules.h"
 #include "ListKind.h"
 #include "LoginState.h"
+#include "PushButton.h"
 #include "Ui.h"
 #include "entry/ClsEntry.h"
 #include "entry/Questions.h"
@@ -33,9 +34,9 @@ ListMasterWindow::ListMasterWindow(const ListKind& kind, QWidget* parent) : QDia
                               + grdList->verticalScrollBar()->sizeHint().width(),
                           320);
 
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave = new PushButton(QStringLiteral("&Save"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
+    cmdExit = new PushButton(QStringLiteral("E&xit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     for (QPushButton* b : {cmdSave, cmdExit})
         b->setAutoDefault(false);

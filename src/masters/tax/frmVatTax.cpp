@@ -4,6 +4,7 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "PushButton.h"
 #include "Ui.h"
 #include "entry/ClsEntry.h"
 #include "entry/Questions.h"
@@ -51,10 +52,10 @@ frmVatTax::frmVatTax(QWidget* parent) : QDialog(parent)
     connect(grdTax, &Grid::keyDown, this,
             [this](int key, Qt::KeyboardModifiers, bool& handled) { keyDown(key, handled); });
 
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave = new PushButton(QStringLiteral("&Save"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdSave->setAutoDefault(false);
-    cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
+    cmdExit = new PushButton(QStringLiteral("E&xit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     cmdExit->setAutoDefault(false);
     connect(cmdSave, &QPushButton::clicked, this, [this] { save(); });
