@@ -47,6 +47,7 @@ frmVatTax::frmVatTax(QWidget* parent) : QDialog(parent)
     grdTax->setEditable(true);
     grdTax->setEditMaxLength(12);
     grdTax->setAutoAddRow(true, SrNo);
+    grdTax->setTabMovesCells(true);
     connect(grdTax, &Grid::validateEdit, this, &frmVatTax::validateEdit);
     connect(grdTax, &Grid::afterEdit, this, &frmVatTax::afterEdit);
     connect(grdTax, &Grid::keyDown, this,
@@ -137,8 +138,12 @@ bool frmVatTax::save()
 {
     if (!grdTax->finishEditing())
         return false;
+    // A rate typed without a serial is numbered, not dropped.
+    QList<Row> rows = gridRows(*grdTax);
+    for (int i : NumberUnnumbered(rows))
+        grdTax->setTextMatrix(grdTax->fixedRows() + i, SrNo, rows.at(i).value(SrNo));
     Connection& cn = CnYear();
-    if (!SaveRates(cn, gridRows(*grdTax))) {
+    if (!SaveRates(cn, rows)) {
         ClsEntry().GenerateErr(cn);
         return false;
     }
