@@ -571,6 +571,23 @@ private slots:
         QCOMPARE(filesIn(out.path()).size(), 2);
     }
 
+    // "&Email Data" before any settings are saved says what is missing.
+    void emailDataWithoutSettings()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Ui::ScriptedUi ui;
+        frmAutoBackup w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(w.findChild<XPButton*>("cmdEmail"), Qt::LeftButton);
+        QCOMPARE(ui.messages(), QStringList{"No backup settings are saved yet.\nChoose the backup folder and click "
+                                            "\"Save Scheduler\" first."});
+        QCOMPARE(ui.last()->icon, Ui::Icon::Exclamation);
+        QCOMPARE(ui.last()->title, QStringLiteral("Auto Backup"));
+        QVERIFY(w.isEnabled());
+    }
+
     void firstTimeOfDaySecondRunIsSilent()
     {
         qotest::TestDb db;

@@ -341,11 +341,15 @@ void frmAutoBackup::cmdEmail_Click()
     prgBackup->show();
     lblProgress->show();
     bool loggedOn = false;
-    run.run(loggedOn, true);
+    const backup::RunOutcome outcome = run.run(loggedOn, true);
     m_written = run.written();
     prgBackup->hide();
     lblProgress->hide();
     setEnabled(true);
+    if (outcome == backup::RunOutcome::NoSettings)
+        Ui::MsgBox(QStringLiteral("No backup settings are saved yet.\nChoose the backup folder and click "
+                                  "\"Save Scheduler\" first."),
+                   Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Auto Backup"));
 }
 
 void frmAutoBackup::cmdCancel_Click() { closeWindow(); }

@@ -6,7 +6,7 @@
 #include "DbErrors.h"
 #include "EntryKeys.h"
 #include "EntryWindow.h"
-#include "Ui.h"
+#include "Questions.h"
 #include "WaitCursor.h"
 #include "routines/Numbers.h"
 
@@ -140,8 +140,7 @@ bool ClsEntry::DelRecord(EntryWindow& frm, const QString& tblNm, const QString& 
                          Connection* Cn, const SqlCond& Qry1, const SqlCond& Qry2, bool CommitAfterProc) const
 {
     Connection& cn = entry::connOrYear(Cn);
-    if (Ui::MsgBox(QStringLiteral("Are you sure you want to delete this record?"), Ui::Icon::Question,
-                   Ui::Buttons::YesNo, QStringLiteral("Carefull!!")) != Ui::Answer::Yes)
+    if (!questions::confirmed(questions::deleteRecord()))
         return false;
     WaitCursor wait;
     const QString oldId = frm.lblID->text();

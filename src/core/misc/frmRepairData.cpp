@@ -1,5 +1,6 @@
 #include "frmRepairData.h"
 
+#include "PushButton.h"
 #include "Ui.h"
 
 #include <QDir>
@@ -21,13 +22,13 @@ frmRepairData::frmRepairData(QWidget* parent)
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
     txtFileName->setReadOnly(true);
     lblFileName->setBuddy(txtFileName);
-    cmdBrowse = new QPushButton(QStringLiteral("..."), this);
+    cmdBrowse = new PushButton(QStringLiteral("..."), this);
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
     cmdBrowse->setAutoDefault(false);
-    cmdExport = new QPushButton(QStringLiteral("&Repair"), this);
+    cmdExport = new PushButton(QStringLiteral("&Repair"), this);
     cmdExport->setObjectName(QStringLiteral("cmdExport"));
     cmdExport->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel = new PushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
 

@@ -1,5 +1,6 @@
 #include "frmSplash.h"
 
+#include "PushButton.h"
 #include "SysInfo.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
@@ -69,9 +70,9 @@ frmSplash::frmSplash(QWidget* parent)
                                             "or distribution of it, or of any part of it, may be prosecuted."),
                              this, "lblWarning");
 
-    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo = new PushButton(QStringLiteral("&System Info..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new PushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
     cmdOK->setAutoDefault(true);

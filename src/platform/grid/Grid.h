@@ -102,6 +102,12 @@ public:
     // beforeEdit and afterEdit around the change.
     void setEditable(bool on);
     bool editable() const { return editTriggers() != QAbstractItemView::NoEditTriggers; }
+    // With Tab moving between cells, Tab and Shift+Tab (in the editor: once
+    // the edit has ended) move to the next or previous shown cell, row by row, and
+    // leave the grid for the next or previous control only past its last or
+    // first data cell. Off: Tab leaves the grid at once.
+    void setTabMovesCells(bool on) { m_tabCells = on; }
+    bool tabMovesCells() const { return m_tabCells; }
     // Columns are editable unless set otherwise (see GridModel).
     bool colEditable(int c) const { return m_model->colEditable(c); }
     void setColEditable(int c, bool on) { m_model->setColEditable(c, on); }
@@ -166,6 +172,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class GridDelegate;
@@ -189,6 +196,11 @@ private:
     QString m_typed;
     QElapsedTimer m_typedTimer;
 
+    // Moves the cursor to the next or previous shown data cell; false at the
+    // end of the grid.
+    bool tabToCell(bool forward);
+
+    bool m_tabCells = false;
     bool m_autoAdd = false;
     int m_autoAddKeyCol = 0;
     int m_editMaxLength = 0;

@@ -3,6 +3,7 @@
 #include "AppEnv.h"
 #include "GridExport.h"
 #include "LoginState.h"
+#include "PushButton.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "entry/WaitCursor.h"
@@ -34,7 +35,7 @@ frmExport::frmExport(QWidget* parent) : QDialog(parent)
     txtFileName = new QLineEdit(this);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
     txtFileName->setReadOnly(true);
-    cmdBrowse = new QPushButton(QStringLiteral("..."), this);
+    cmdBrowse = new PushButton(QStringLiteral("..."), this);
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
     cmdBrowse->setAutoDefault(false);
 
@@ -44,10 +45,10 @@ frmExport::frmExport(QWidget* parent) : QDialog(parent)
     cmbFileType->addItems({QStringLiteral("xls"), QStringLiteral("csv")});
     installComboAutoComplete(cmbFileType);
 
-    cmdExport = new QPushButton(QStringLiteral("&Export"), this);
+    cmdExport = new PushButton(QStringLiteral("&Export"), this);
     cmdExport->setObjectName(QStringLiteral("cmdExport"));
     cmdExport->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel = new PushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
 
