@@ -1,5 +1,7 @@
 #include "GridModel.h"
 
+#include "GridAlign.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
@@ -21,18 +23,6 @@ QString cellText(const QVariant& v)
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default: return v.toString();
     }
-}
-
-bool looksNumeric(const QString& t)
-{
-    if (t.isEmpty())
-        return false;
-    const QChar first = t.front();
-    if (!first.isDigit() && first != QLatin1Char('-') && first != QLatin1Char('.'))
-        return false;
-    bool ok = false;
-    QLocale::c().toDouble(t, &ok);
-    return ok;
 }
 } // namespace
 
@@ -429,7 +419,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole: return m_rows[size_t(r)].cells[size_t(c)];
     case Qt::TextAlignmentRole: {
         Qt::Alignment a = m_align[size_t(c)];
-        if (!a && looksNumeric(m_rows[size_t(r)].cells[size_t(c)]))
+        if (!a && GridAlign::looksNumeric(m_rows[size_t(r)].cells[size_t(c)]))
             a = Qt::AlignRight | Qt::AlignVCenter; // general alignment: numbers to the right
         return a ? QVariant(int(a)) : QVariant();
     }
