@@ -2,6 +2,7 @@
 
 #include "grid/Grid.h"
 #include "print/DraftText.h"
+#include "print/PrinterCodes.h"
 #include "routines/Numbers.h"
 #include "routines/Scramble.h"
 
@@ -28,19 +29,6 @@ int alignCode(Qt::Alignment a)
 }
 
 } // namespace
-
-QString draftcode::pitch(const QString& text)
-{
-    if (text == QLatin1String("10"))
-        return kEsc + QLatin1Char('P');
-    if (text == QLatin1String("12"))
-        return kEsc + QLatin1Char('M');
-    if (text == QLatin1String("15"))
-        return kEsc + QLatin1Char('g');
-    if (text == QLatin1String("17"))
-        return QString(QChar(15));
-    return {};
-}
 
 DraftSource DraftSource::fromGrid(const Grid& grid)
 {
@@ -115,7 +103,7 @@ void DraftReport::rule(int extraCount)
     m_lineCount += extraCount;
 }
 
-void DraftReport::AddFormFeed() { append(draftcode::kFormFeed, false); }
+void DraftReport::AddFormFeed() { append(PrinterCodes::formFeed(), false); }
 
 void DraftReport::newPage(int headingMode)
 {
@@ -126,7 +114,6 @@ void DraftReport::newPage(int headingMode)
 
 void DraftReport::DraftPageHeading(int mode)
 {
-    using namespace draftcode;
     const int cols = int(m_src.columns.size());
     const int chars = lineChars();
 
@@ -152,7 +139,7 @@ void DraftReport::DraftPageHeading(int mode)
     append(pad(kLeft, QStringLiteral("Year : ") + m_opt.currentFinYear, 1, 25, {}));
 
     const QString& title = m_opt.reportTitle;
-    QString line = kBoldOn + pad(kLeft, title, 1, int(title.size()), {}) + kBoldOff;
+    QString line = PrinterCodes::boldOn() + pad(kLeft, title, 1, int(title.size()), {}) + PrinterCodes::boldOff();
     if (m_opt.printReportDateTime) {
         const QDateTime now = m_opt.now.isValid() ? m_opt.now : QDateTime::currentDateTime();
         line = TrimSpaces(line);
@@ -162,7 +149,7 @@ void DraftReport::DraftPageHeading(int mode)
     append(line);
 
     const QString& param = m_opt.parameter;
-    line = kBoldOn + pad(kLeft, param, 1, int(param.size()), {}) + kBoldOff;
+    line = PrinterCodes::boldOn() + pad(kLeft, param, 1, int(param.size()), {}) + PrinterCodes::boldOff();
     line += pad(kRight, QStringLiteral("Page No ") + QString::number(m_pageNo), extraColumns(1) + chars - 15, 12, line);
     append(line);
 
@@ -219,7 +206,6 @@ void DraftReport::DraftPageHeading(int mode)
 
 QString DraftReport::normalRow(const DraftSource::Row& row) const
 {
-    using namespace draftcode;
     auto cell = [&row](int c) { return c < row.cells.size() ? row.cells.at(c) : QString(); };
     QString line;
     const int cols = int(m_src.columns.size());
@@ -236,7 +222,7 @@ QString DraftReport::normalRow(const DraftSource::Row& row) const
         const QString before = line;
         QString piece = pad(col.align, cell(i), m_colStart.at(i), m_src.charWidth(i), before);
         if (bold)
-            piece = kBoldOn + piece + kBoldOff;
+            piece = PrinterCodes::boldOn() + piece + PrinterCodes::boldOff();
         if (m_opt.separateColumns)
             line += (m_src.columns.at(i - 1).hidden ? QString() : QStringLiteral("|")) + piece;
         else
@@ -330,7 +316,7 @@ void DraftReport::buildContinuous()
 void DraftReport::BuildDraftText()
 {
     m_lines.clear();
-    m_lines.append(draftcode::pitch(m_opt.pitchText));
+    m_lines.append(PrinterCodes::pitch(m_opt.pitchText));
     m_pageNo = 1;
     m_lineCount = 0;
     if (m_opt.continuous && !m_opt.entries.isEmpty())

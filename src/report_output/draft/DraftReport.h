@@ -14,17 +14,6 @@ class Grid;
 
 namespace report_output {
 
-// Printer control codes.
-namespace draftcode {
-inline const QString kEsc = QString(QChar(27));
-inline const QString kBoldOn = kEsc + QLatin1Char('E');
-inline const QString kBoldOff = kEsc + QLatin1Char('F');
-inline const QString kFormFeed = QString(QChar(12));
-// The code that sets the pitch named by the font size box ("10", "12", "15",
-// "17"); empty for any other text.
-QString pitch(const QString& text);
-} // namespace draftcode
-
 // The grid as the draft print reads it, in grid numbering (row 0 the
 // captions, column 0 the row label column).
 struct DraftSource {
