@@ -68,9 +68,8 @@ private slots:
         QFETCH(double, x);
         RecordingTarget t;
         t.setFixedMetrics(100, 240);
-        TextStyle style{QStringLiteral("Arial"), 12, true};
-        style.align = TextAlign(align);
-        const double next = drawText(t, 500, 1000, QStringLiteral("ABCDEFGH"), style.withColor(0x0000FF), 2000);
+        const TextStyle style{.font = QStringLiteral("Arial"), .size = 12, .bold = true, .color = 0x0000FF};
+        const double next = drawText(t, 500, 1000, QStringLiteral("ABCDEFGH"), style.aligned(TextAlign(align)), 2000);
         QCOMPARE(next, 1240.0);
         const auto* text = t.find(QStringLiteral("ABCDEFGH"));
         QVERIFY(text);
@@ -82,7 +81,7 @@ private slots:
         QCOMPARE(text->color, 0x0000FFu);
         QCOMPARE(t.foreColor(), 0u); // a real colour is put back
         // A style without font or size keeps the page's.
-        drawText(t, 0, 0, QStringLiteral("plain"), TextStyle{}.withSize(0));
+        drawText(t, 0, 0, QStringLiteral("plain"), TextStyle{});
         QCOMPARE(t.find(QStringLiteral("plain"))->fontName, QStringLiteral("Arial"));
         QVERIFY(!t.find(QStringLiteral("plain"))->bold);
     }
@@ -91,7 +90,7 @@ private slots:
     {
         setPrintForeColor(0x80000007);
         RecordingTarget t;
-        drawText(t, 0, 0, QStringLiteral("black"), TextStyle{}.withColor(0x0000FF));
+        drawText(t, 0, 0, QStringLiteral("black"), TextStyle{.color = 0x0000FF});
         QCOMPARE(t.find(QStringLiteral("black"))->color, 0x80000007u);
     }
 

@@ -34,34 +34,6 @@ private:
 
 } // namespace
 
-TextStyle TextStyle::with(TextAlign a) const
-{
-    TextStyle s = *this;
-    s.align = a;
-    return s;
-}
-
-TextStyle TextStyle::withSize(double points) const
-{
-    TextStyle s = *this;
-    s.size = points;
-    return s;
-}
-
-TextStyle TextStyle::withBold(bool on) const
-{
-    TextStyle s = *this;
-    s.bold = on;
-    return s;
-}
-
-TextStyle TextStyle::withColor(quint32 c) const
-{
-    TextStyle s = *this;
-    s.color = c;
-    return s;
-}
-
 double drawText(DrawTarget& page, double x, double y, const QString& text, const TextStyle& style, double width)
 {
     const int code = style.align == TextAlign::Centre ? 2 : style.align == TextAlign::Right ? 1 : 0;

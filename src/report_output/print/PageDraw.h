@@ -5,8 +5,8 @@
 // colours are stored 0x00BBGGRR values (Colors.h), 0 meaning "as the page
 // has it". A layout keeps its styles as values and draws with them:
 //
-//   const TextStyle kTitle{QStringLiteral("Arial"), 14, true};
-//   const TextStyle kLabel{QStringLiteral("Arial"), 9};
+//   const TextStyle kTitle{.font = QStringLiteral("Arial"), .size = 14, .bold = true};
+//   const TextStyle kLabel{.font = QStringLiteral("Arial"), .size = 9};
 //   double y = drawText(page, 0, 720, QStringLiteral("WEIGHT SLIP"), kTitle.centredIn(), 11000);
 //   drawRule(page, 500, y + 60, 11000, y + 60);
 //   drawText(page, 500, y + 120, QStringLiteral("Gross"), kLabel);
@@ -35,14 +35,14 @@ struct TextStyle {
     // the width given with the text.
     TextAlign align = TextAlign::Left;
 
-    TextStyle centredIn() const { return with(TextAlign::Centre); }
-    TextStyle rightIn() const { return with(TextAlign::Right); }
-    TextStyle withSize(double points) const;
-    TextStyle withBold(bool on = true) const;
-    TextStyle withColor(quint32 c) const;
-
-private:
-    TextStyle with(TextAlign a) const;
+    TextStyle centredIn() const { return aligned(TextAlign::Centre); }
+    TextStyle rightIn() const { return aligned(TextAlign::Right); }
+    TextStyle aligned(TextAlign a) const
+    {
+        TextStyle s = *this;
+        s.align = a;
+        return s;
+    }
 };
 
 struct LineStyle {
