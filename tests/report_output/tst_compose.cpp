@@ -1,10 +1,12 @@
 // Report pages of a grid laid out on the recording target (and once on the
 // "PDF" printer): headings, captions, markers, page breaks and page ranges.
 #include "AppEnv.h"
+#include "Ui.h"
 #include "compose/GridCompose.h"
 #include "grid/Grid.h"
 #include "print/PageSink.h"
 #include "print/PrintPrimitives.h"
+#include "print/PrintRun.h"
 #include "print/Printers.h"
 #include "print/RecordingTarget.h"
 
@@ -117,6 +119,7 @@ private slots:
     void continuousEntries();
     void readsTheGrid();
     void printsPdf();
+    void previewsThroughThePrintRun();
 
 private:
     QTemporaryDir m_home;
@@ -419,6 +422,29 @@ void tst_compose::printsPdf()
     QFile f(out);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.read(5) == "%PDF-");
+}
+
+void tst_compose::previewsThroughThePrintRun()
+{
+    Ui::ScriptedUi ui;
+    QString caption;
+    ui.onModal([&](QWidget* w) {
+        caption = w->windowTitle();
+        return 0;
+    });
+    PrintRun run;
+    run.to = PrintRun::To::Preview;
+    run.preview.isReport = true;
+    run.preview.sheet = QSizeF(11906, 16838);
+    int pages = 0;
+    const auto draw = [&](PageSink& sink, QString*) {
+        GridComposer g(fixture(120), request());
+        pages = g.PrintReport(sink);
+        return !g.failed() && sink.pageCount() == pages;
+    };
+    QCOMPARE(runPrint(run, draw), PrintRunResult::Done);
+    QVERIFY(pages >= 2);
+    QCOMPARE(caption, QStringLiteral("Preview (Page %1 Of %1)").arg(pages));
 }
 
 QTEST_MAIN(tst_compose)
