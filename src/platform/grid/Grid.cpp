@@ -42,6 +42,14 @@ bool Grid::fill(QSqlQuery& q, QString* error)
     return ok;
 }
 
+void Grid::setColMerge(int c, bool on)
+{
+    if (on && c >= 0)
+        m_mergeCols.insert(c);
+    else
+        m_mergeCols.remove(c);
+}
+
 int Grid::row() const
 {
     const QModelIndex i = currentIndex();

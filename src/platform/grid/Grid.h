@@ -51,6 +51,10 @@ public:
     void setColWidthTwips(int c, int twips);
     bool colHidden(int c) const { return isColumnHidden(c); }
     void setColHidden(int c, bool hidden) { setColumnHidden(c, hidden); }
+    // A merging column: in printed pages a cell that repeats the text of the
+    // cell on its left is drawn once, over both (the screen shows both).
+    bool colMerge(int c) const { return m_mergeCols.contains(c); }
+    void setColMerge(int c, bool on);
     // Sizes the columns from c1 to c2 (-1: the last) to their contents and
     // headings. Measures the longest texts of each column, not every cell.
     void autoSize(int c1 = 0, int c2 = -1);
@@ -201,6 +205,7 @@ private:
     bool tabToCell(bool forward);
 
     bool m_tabCells = false;
+    QSet<int> m_mergeCols;
     bool m_autoAdd = false;
     int m_autoAddKeyCol = 0;
     int m_editMaxLength = 0;

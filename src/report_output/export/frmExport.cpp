@@ -154,15 +154,10 @@ void frmExport::exportGrid()
 
     report_output::GridExport e;
     e.fileType = cmbFileType->currentText();
-    const LoginState& s = ls();
-    e.heading.companyName = s.CompanyName;
-    e.heading.companyAdd1 = s.CompanyAdd1;
-    e.heading.companyAdd2 = s.CompanyAdd2;
-    e.heading.companyAdd3 = s.CompanyAdd3;
-    e.heading.reportTitle = ReportTitle;
-    e.heading.parameter = Parameter;
-    e.heading.more = {Parameter1, Parameter2, Parameter3, Parameter4, Parameter5};
-    e.heading.xDbc = xDbc;
+    e.heading = report_output::ReportHeading::fromLogin(ReportTitle, Parameter,
+                                                        {Parameter1, Parameter2, Parameter3, Parameter4, Parameter5});
+    e.xDbc = xDbc;
+    const GridSnapshot snapshot = GridSnapshot::of(*g);
 
     pb->setRange(0, std::max(g->cols(), 1));
     pb->setValue(0);
@@ -171,7 +166,7 @@ void frmExport::exportGrid()
     bool ok = false;
     {
         WaitCursor wait;
-        ok = e.write(*g, path, [this](int done) { pb->setValue(done); }, &error);
+        ok = e.write(snapshot, path, [this](int done) { pb->setValue(done); }, &error);
     }
     if (!ok) {
         pb->hide();
