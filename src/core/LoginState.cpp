@@ -2,6 +2,7 @@
 
 #include "AppEnv.h"
 #include "Connection.h"
+#include "Secrets.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,6 +71,7 @@ LoginState& ls()
 
 void resetLoginState()
 {
+    Secrets::clearDataKey();
     instance() = LoginState();
     ensureConnections(instance());
 }
