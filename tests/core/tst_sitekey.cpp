@@ -252,9 +252,10 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         Grid* g = w.grid();
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 0)).center());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->gridModel()->cellIndex(1, 0)).center());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("other"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(g->textMatrix(1, 0), QStringLiteral("other"));
         QTest::mouseClick(w.findChild<QWidget*>(QStringLiteral("cmdSave")), Qt::LeftButton);
         QCOMPARE(ui.messages().size(), 1);
         QVERIFY(ui.messages().first().startsWith(QStringLiteral("The stored passwords cannot be read now")));
