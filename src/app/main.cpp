@@ -7,6 +7,7 @@
 #include "Setup.h"
 #include "SetupWindow.h"
 #include "Ui.h"
+#include "handover/PassHandOver.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -66,6 +67,8 @@ int main(int argc, char** argv)
     if (!single.acquire())
         return 0;
 
+    // A portal password left in the pass hand-over by a copy that did not end.
+    handover::clearHandedPassword();
     SetPrinterStrings();
     if (!IsSetUp()) {
         frmSetup setup;

@@ -2,7 +2,8 @@
 // Test fixtures: a temporary data folder, a fresh database on SQLite or on the
 // throwaway PostgreSQL cluster that ./test.sh starts, set up as a new
 // installation would be (company 1, year 1 "2024-2025", user 1, site password),
-// and opened in the login state as CnMain = CnYear, with Master.db as CnLocal.
+// and opened in the login state as CnMain = CnYear, with Master.db as CnLocal
+// and the stored passwords' key open as after a first login.
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>

@@ -530,7 +530,7 @@ void TestChallanWindow::handOver()
     QCOMPARE(rows.size(), 1);
     const QStringList got = rows.at(0);
     QCOMPARE(got.at(0), QStringLiteral("https://portal/login"));
-    QCOMPARE(PortalPassword(got.at(2)), QStringLiteral("secret"));
+    QCOMPARE(got.at(2), QStringLiteral("secret")); // as the program reads it
     QCOMPARE(got.mid(4, 3), (QStringList{"NORMAL", "21.000", "GJ01AB1234"}));
     QCOMPARE(got.at(17), QStringLiteral("RAM TRADERS-KHARADI-20 MM"));
     QCOMPARE(got.mid(18), (QStringList{"", "", "1", "D"}));

@@ -700,7 +700,7 @@ void TestInwardWindow::handOverToOnlinePassProgram()
     QCOMPARE(v.size(), 22);
     QCOMPARE(v[0], QStringLiteral("https://portal.example/login"));
     QCOMPARE(v[1], QStringLiteral("khan"));
-    QCOMPARE(Secrets::decrypt(v[2]), QStringLiteral("pw'1"));
+    QCOMPARE(v[2], QStringLiteral("pw'1")); // as the program reads it
     QCOMPARE(v[3], QStringLiteral("9811111111"));
     QCOMPARE(v[4], QStringLiteral("NORMAL"));
     QCOMPARE(v[5], QStringLiteral("22.000"));

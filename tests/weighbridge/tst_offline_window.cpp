@@ -491,7 +491,7 @@ void TestOfflineWindow::handOverFromLocalCompany()
     const QList<QStringList> rows = qotest::weightEntryRows();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.at(0).at(0), QStringLiteral("https://portal/local"));
-    QCOMPARE(PortalPassword(rows.at(0).at(2)), QStringLiteral("pw-local"));
+    QCOMPARE(rows.at(0).at(2), QStringLiteral("pw-local")); // as the program reads it
     // The party's mobile number from the local copy.
     QVERIFY(rows.at(0).contains(QStringLiteral("9800000001")));
     QVERIFY(!CnYear().isOpen());

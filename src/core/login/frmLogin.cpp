@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "DataIni.h"
 #include "LoginState.h"
+#include "SiteKeyLogin.h"
 #include "SitePassword.h"
 #include "Secrets.h"
 #include "Ui.h"
@@ -175,6 +176,7 @@ bool frmLogin::Load()
         m_offline = true;
         CnLocal().close();
         OpenLocal();
+        OpenSiteKeyOffline();
         if (m_main)
             m_main->setEnabled(false);
         if (QWidget* w = WindowRegistry::create(QStringLiteral("frmChallanEntryTerminalLocal"), this)) {
@@ -216,8 +218,9 @@ void frmLogin::cmbCompany_Click()
         cmbYear->setCurrentIndex(cmbYear->count() - 1);
 }
 
-void frmLogin::showSitePasswordWindow(bool wait)
+void frmLogin::showSitePasswordWindow(bool wait, const SitePasswordRow& row)
 {
+    OpenSiteKeyForPasswordChange(txtSoftPw->text(), row);
     QWidget* w = WindowRegistry::create(QStringLiteral("frmSoftwarePassWardChange"), wait ? this : nullptr);
     if (!w)
         return;
@@ -237,7 +240,7 @@ void frmLogin::txtSoftPw_LostFocus()
         return;
     const auto row = FindSitePassword(CnMain(), txtSoftPw->text());
     if (row && row->ChangPw)
-        showSitePasswordWindow(true);
+        showSitePasswordWindow(true, *row);
 }
 
 bool frmLogin::failStep(const QString& message)
@@ -270,7 +273,7 @@ void frmLogin::cmdLogin_Click()
         s.SuperSupervisorMode = true;
     } else if (site->NormalPw) {
     } else if (site->ChangPw) {
-        showSitePasswordWindow(false);
+        showSitePasswordWindow(false, *site);
     }
 
     if (IsBlankField(cmbCompany, QStringLiteral("Company Name")))
@@ -308,6 +311,12 @@ void frmLogin::cmdLogin_Click()
         Ui::MsgBox(QStringLiteral("Invalid password"), Ui::Icon::Exclamation, Ui::Buttons::Ok,
                    QStringLiteral("Invalid password"));
         txtPassword->setFocus();
+        return;
+    }
+    // The stored passwords' key, opened with the site password.
+    if (!OpenSiteKeyAtLogin(txtSoftPw->text(), *site)) {
+        stopBlinking();
+        txtSoftPw->setFocus();
         return;
     }
     s.LoginUserId = userId;

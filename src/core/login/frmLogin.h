@@ -14,6 +14,7 @@ class QStatusBar;
 class QTimer;
 class XPButton;
 class frmMain;
+struct SitePasswordRow;
 
 class frmLogin : public QWidget {
     Q_OBJECT
@@ -46,7 +47,7 @@ private:
     void fillCompanies();
     void cmbCompany_Click();
     void txtSoftPw_LostFocus();
-    void showSitePasswordWindow(bool wait);
+    void showSitePasswordWindow(bool wait, const SitePasswordRow& row);
     void endProgram();
     void stopBlinking();
     bool failStep(const QString& message); // reports a server failure; stays

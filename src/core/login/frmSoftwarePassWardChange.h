@@ -2,7 +2,8 @@
 // The site-password window: the passwords of SoftwarePassward in a grid with
 // their four level flags, which cannot be changed here. Passwords are kept as
 // hashes, so a stored password shows as an empty cell; a text typed into it
-// becomes the new password, an empty cell keeps the old one. Saving or
+// becomes the new password (and opens the stored passwords' key from then
+// on), an empty cell keeps the old one. Saving or
 // cancelling ends the program, which must then be started again.
 #include "SitePassword.h"
 #include "entry/DbErrors.h"
@@ -29,9 +30,14 @@ struct EditRow {
 int duplicateOf(const std::vector<EditRow>& rows, int self, const QString& typed);
 
 // Rewrites SoftwarePassward from the rows, in order, in one transaction: a
-// typed text is stored as the hash of its upper-cased text, a blank one
-// keeps the stored hash. False with the error (table unchanged) on failure.
+// typed text is stored as the hash of its upper-cased text with the open data
+// key wrapped by it, a blank one keeps the stored hash and wrapped key. False
+// with the error (table unchanged) on failure.
 bool save(Connection& cn, const std::vector<EditRow>& rows, entry::ErrNumDesc* error);
+
+// True when a changed password would lose the stored passwords' key: no key
+// is open and the row had one.
+bool changesLoseKey(const std::vector<EditRow>& rows);
 
 } // namespace sitepw
 

@@ -1,7 +1,8 @@
 // Tables of the local database Master.db: the offline challans, the local
 // copies of the masters (with their own column names, filled by position at
-// every online login), the company portal values, the serial settings and
-// the offline slip dialog's print settings.
+// every online login), the company portal values, the serial settings, the
+// offline slip dialog's print settings and this station's copy of the site's
+// data key.
 #include "Schema.h"
 
 namespace schema {
@@ -50,6 +51,9 @@ const std::vector<Table>& localTables()
          {{{"CCode"}}}},
         {"MsCommSeting", msCommSetingColumns(), {}, {}},
         {"DefaultSetting", defaultSettingColumns(), {}, {{{"dbc", "Name"}}}},
+        // This station's copy of the site's data key, wrapped with the key
+        // file of the data folder: one row.
+        {"SiteKey", {{"KeyId", T::Text, 20}, {"KeyWrap", T::Text, 300}}, {}, {}},
     };
     return t;
 }

@@ -100,7 +100,9 @@ const std::vector<Table>& mainTables()
         {"SoftwarePassward",
          {{"Passward", T::Text, 200, nullptr, true}, {"NormalPw", T::Flag, 0, "0"},
           {"SupervisorPw", T::Flag, 0, "0"}, {"sSupervisorPw", T::Flag, 0, "0"},
-          {"ChangPw", T::Flag, 0, "0"}},
+          {"ChangPw", T::Flag, 0, "0"},
+          // the site's data key, wrapped with a key derived from this password
+          {"KeyWrap", T::Text, 300}},
          {},
          {}},
         {"MsCommSeting", msCommSetingColumns(), {}, {}},
