@@ -49,6 +49,13 @@ const std::vector<Table>& localTables()
          {},
          {{{"CCode"}}}},
         {"MsCommSeting", msCommSetingColumns(), {}, {}},
+        // The company and financial year of the login that last filled the
+        // master copies: one row, written with them.
+        {"MasterSource",
+         {{"CompanyCode", T::Int}, {"CompanyName", T::Text, 100}, {"YearCode", T::Text, 10},
+          {"FromDate", T::Date}, {"ToDate", T::Date}},
+         {},
+         {}},
         {"DefaultSetting", defaultSettingColumns(), {}, {{{"dbc", "Name"}}}},
     };
     return t;
