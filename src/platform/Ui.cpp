@@ -142,6 +142,8 @@ QStringList ScriptedUi::messages() const
 Answer ScriptedUi::takeAnswer(const Shown& s)
 {
     m_shown.push_back(s);
+    if (m_onMessage)
+        m_onMessage(s);
     if (m_answers.empty())
         return firstButton(s.buttons);
     const Answer a = m_answers.front();
