@@ -6,6 +6,7 @@
 #include "serial/WeightReader.h"
 #include "LoginState.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -443,9 +444,14 @@ void TestSerialPort::gateAskedNowAndThen()
     poller.setGate([&] { ++asked; return true; }, 200);
     ReaderConfig c = ReaderConfig::fromRow(createdRowDefaults());
     c.interval = 10;
+    QElapsedTimer t;
+    t.start();
     poller.startWith(c);
     QTest::qWait(500);
-    QVERIFY2(asked >= 2 && asked <= 4, qPrintable(QString::number(asked)));
+    poller.stop();
+    // Some 50 ticks: the gate was asked once, then once per 200 ms.
+    const qint64 most = t.elapsed() / 200 + 2;
+    QVERIFY2(asked >= 2 && asked <= most, qPrintable(QStringLiteral("%1 of at most %2").arg(asked).arg(most)));
 }
 
 // A new site: the serial settings the first-run setup stores and the
