@@ -14,6 +14,7 @@
 #include "schema/Schema.h"
 #include "serial/WeightPoller.h"
 #include "tst_inward_fixture.h"
+#include "tst_typing.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -139,6 +140,7 @@ private slots:
     void switchToChallanWindow();
     void minesReportAndSlipDialog();
     void handOverToOnlinePassProgram();
+    void showsThePassOwnValues();
 
 private:
     std::unique_ptr<TestDb> m_db;
@@ -537,7 +539,9 @@ void TestInwardWindow::readerReadsOnlyWhileOnline()
 
     QFile indicator(a);
     QVERIFY(indicator.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    QVERIFY(indicator.write("A12345\r\n") == 8);
+    // A stream of frames: the first, whose start the reader cannot know, is
+    // taken for a tail; the next is whole.
+    QVERIFY(indicator.write("A12345\r\nA12345\r\n") == 16);
     QVERIFY(QTest::qWaitFor([&] { return w->poller()->reader().bytesWaiting() > 0; }, 5000));
     // Offline: the timer and a tick leave the port unread.
     QTest::qWait(50);
@@ -714,6 +718,36 @@ void TestInwardWindow::handOverToOnlinePassProgram()
     QCOMPARE(v[19], QString());
     QCOMPARE(v[20], QStringLiteral("1"));
     QCOMPARE(v[21], QStringLiteral("R"));
+}
+
+// A pass of party "Ram" beside "RAM TRADERS", of a truck typed outside the
+// list: shown as it is, and an edit of the weight alone keeps every key and
+// text.
+void TestInwardWindow::showsThePassOwnValues()
+{
+    QVERIFY(CnYear().exec("INSERT INTO PartyMaster (Id, Name) VALUES (13, 'Ram')"));
+    QVERIFY(CnLocal().exec("INSERT INTO PartyMaster (Pname, Pcode, AcType) VALUES ('Ram', 13, 1)"));
+    PastPass p{1, "000001", QDate(2024, 6, 1)};
+    p.party = 13;
+    p.truck = QStringLiteral("GJ05XY"); // the list holds GJ05XY7777
+    QVERIFY(insertPass(p));
+    auto w = openInward();
+    QVERIFY(qotest::activate(w.get()));
+    QCOMPARE(combo(w.get(), "cmbPcode")->currentText(), QStringLiteral("Ram"));
+    QCOMPARE(combo(w.get(), "cmbTruckNo")->currentText(), QStringLiteral("GJ05XY"));
+    QCOMPARE(combo(w.get(), "cmbMcode")->currentText(), QStringLiteral("KHAN QUARRY"));
+    QVERIFY(qotest::click(w->cmdEdit));
+    QCOMPARE(qotest::focused(), box(w.get(), "txtGWT"));
+    qotest::retype("31000");
+    QVERIFY(qotest::click(w->cmdSave));
+    QCOMPARE(m_ui->messages(), QStringList());
+    QSqlQuery q = CnYear().query("SELECT PartyMid, PlantMid, VehicalNo, MMid, GrossWeight FROM RoyaltyPass WHERE Id = 1");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 13);
+    QCOMPARE(q.value(1).toInt(), 13);
+    QCOMPARE(q.value(2).toString(), QStringLiteral("GJ05XY"));
+    QCOMPARE(q.value(3).toInt(), 51);
+    QCOMPARE(Decimal::fromVariant(q.value(4)), Decimal(31000));
 }
 
 QTEST_MAIN(TestInwardWindow)

@@ -14,6 +14,7 @@
 #include "company/PortalLogin.h"
 #include "entry/RecordList.h"
 #include "handover/PassHandOver.h"
+#include "lists/frmNHelpOffline.h"
 #include "login/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "offline/OfflineWindows.h"
@@ -22,6 +23,7 @@
 #include "routines/Numbers.h"
 #include "serial/WeightPoller.h"
 #include "tst_challan_fixture.h"
+#include "tst_typing.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -180,6 +182,7 @@ private slots:
     void exitEndsProgram_data();
     void exitEndsProgram();
     void loginOpensItOffline();
+    void typedTruckAndMasterSource();
 };
 
 void TestOfflineWindow::listsFromLocalCopies()
@@ -458,16 +461,24 @@ void TestOfflineWindow::printAndReportButtons()
     QVERIFY(filter.contains(QStringLiteral("date between")));
     AppEnv::forceInternet(std::nullopt);
 
-    // The report closes the window, leaves the program running, and stands
-    // alone (the main window is disabled offline).
+    // The report shows the statement of the local weighings above the
+    // window (the main window is disabled offline); when it closes, the
+    // operator is back at the entry, a challan being entered included.
     w->show();
+    QVERIFY(w->press("cmdAdd"));
+    w->set("cmbTruckNo", "GJ05ZZ0001");
+    QString book;
+    ui.onModal([&](QWidget* d) {
+        book = d->property("PRBook").toString();
+        return 0;
+    });
     QVERIFY(w->press("XPButton5"));
-    QVERIFY(!w->isVisible());
+    QCOMPARE(book, QStringLiteral("RCHL"));
+    QVERIFY(w->isVisible());
     QVERIFY(!w->programEnded());
-    QVERIFY(report);
-    QCOMPARE(report->property("PRBook").toString(), QStringLiteral("RCHL"));
-    QVERIFY(report->isWindow());
-    delete report;
+    QCOMPARE(w->Mode, int(EntryWindow::Adding));
+    QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("GJ05ZZ0001"));
+    QVERIFY(!report); // deleted once closed
     WindowRegistry::clear();
     QVERIFY(!CnYear().isOpen());
 }
@@ -562,6 +573,45 @@ void TestOfflineWindow::loginOpensItOffline()
     QTimer::singleShot(0, this, [&] { fired = true; });
     QVERIFY(QTest::qWaitFor([&] { return fired; }, 2000));
     WindowRegistry::clear();
+}
+
+// Typing in the truck box opens the vehicle lookup offline too; a saved
+// weighing carries the company and year whose master copies gave its keys.
+void TestOfflineWindow::typedTruckAndMasterSource()
+{
+    OFFLINE_SETUP(s);
+    QVERIFY(CnLocal().exec("INSERT INTO MasterSource (CompanyCode, CompanyName, YearCode, FromDate, ToDate) "
+                           "VALUES (1, 'Test Stone Crusher', '2425', ?, ?)",
+                           {QDate(2024, 4, 1), QDate(2025, 3, 31)}));
+    Ui::ScriptedUi ui;
+    auto w = openWindow();
+    QVERIFY(qotest::activate(w.get()));
+    QVERIFY(qotest::click(w->cmdAdd));
+    QString typed;
+    ui.onModal([&](QWidget* d) {
+        if (auto* help = qobject_cast<frmNHelpOffline*>(d))
+            typed = help->KeyString;
+        ls().HelpSelectedValue = QStringLiteral("GJ05ZZ0001");
+        return int(QDialog::Accepted);
+    });
+    qotest::type("g");
+    QCOMPARE(typed, QStringLiteral("g"));
+    QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("GJ05ZZ0001"));
+    qotest::clickInto(w->findChild<QComboBox*>(QStringLiteral("cmbPlant")));
+    qotest::type("OWN");
+    qotest::clickInto(w->findChild<QLineEdit*>(QStringLiteral("txtDate")));
+    qotest::retype("10-05-2024");
+    qotest::clickInto(w->findChild<QComboBox*>(QStringLiteral("cmbPcode")));
+    qotest::type("SHREE");
+    qotest::clickInto(w->findChild<QComboBox*>(QStringLiteral("cmbIcode")));
+    qotest::type("DUST");
+    qotest::clickInto(w->findChild<QLineEdit*>(QStringLiteral("txtTWT")));
+    qotest::type("9000");
+    QVERIFY(qotest::click(w->cmdSave));
+    QCOMPARE(ui.messages(), QStringList());
+    QCOMPARE(localValue("SELECT VehicalNo FROM RoyaltyPass").toString(), QStringLiteral("GJ05ZZ0001"));
+    QCOMPARE(localValue("SELECT CompanyCode FROM RoyaltyPass").toInt(), 1);
+    QCOMPARE(localValue("SELECT MasterYear FROM RoyaltyPass").toString(), QStringLiteral("2425"));
 }
 
 QTEST_MAIN(TestOfflineWindow)

@@ -50,6 +50,13 @@ const std::vector<Table>& localTables()
          {},
          {{{"CCode"}}}},
         {"MsCommSeting", msCommSetingColumns(), {}, {}},
+        // The company and financial year of the login that last filled the
+        // master copies: one row, written with them.
+        {"MasterSource",
+         {{"CompanyCode", T::Int}, {"CompanyName", T::Text, 100}, {"YearCode", T::Text, 10},
+          {"FromDate", T::Date}, {"ToDate", T::Date}},
+         {},
+         {}},
         {"DefaultSetting", defaultSettingColumns(), {}, {{{"dbc", "Name"}}}},
         // This station's copy of the site's data key, wrapped with the key
         // file of the data folder: one row.

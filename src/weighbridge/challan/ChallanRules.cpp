@@ -12,6 +12,16 @@ Amounts amountsOf(const Decimal& rate, const Decimal& diffRate, const Decimal& p
 
 QString placeToStore(const QString& typed) { return typed.toUpper().left(PlaceLength); }
 
+bool grossBelowTare(const Decimal& gross, const Decimal& tare)
+{
+    return gross > Decimal(0) && tare > Decimal(0) && gross < tare;
+}
+
+QString grossBelowTareMessage()
+{
+    return QStringLiteral("Gross Weight is less than Tare Weight. Take the gross weight of the loaded truck again.");
+}
+
 bool tonsNeedCheck(const Decimal& netTons) { return netTons > Decimal(50); }
 
 QString tonsCheckMessage(const Decimal& netTons)

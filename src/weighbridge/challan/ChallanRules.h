@@ -31,6 +31,11 @@ inline Decimal differenceTons(const Decimal& netTons, const Decimal& passTons) {
 QString placeToStore(const QString& typed);
 constexpr int PlaceLength = 15;
 
+// Both weights present and the gross below the tare: refused at the save.
+// A tare alone (gross 0) is the first weighing of two and passes.
+bool grossBelowTare(const Decimal& gross, const Decimal& tare);
+QString grossBelowTareMessage();
+
 // Net tons above 50 are questioned (the save goes on).
 bool tonsNeedCheck(const Decimal& netTons);
 QString tonsCheckMessage(const Decimal& netTons);
