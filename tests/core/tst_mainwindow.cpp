@@ -206,7 +206,7 @@ private slots:
         // the exit question: No keeps everything, Yes ends
         ui.answer(Ui::Answer::No);
         QVERIFY(!m.AskExit());
-        QCOMPARE(ui.last()->title, QStringLiteral("Exit From Orvex"));
+        QCOMPARE(ui.last()->title, QStringLiteral("Exit From Quarry Office"));
         QCOMPARE(ui.last()->text, QStringLiteral("Are You Sure You Want to Exit ?"));
         ui.answer(Ui::Answer::Yes);
         QVERIFY(m.AskExit());

@@ -3,7 +3,8 @@
 // their four level flags, which cannot be changed here. Passwords are kept as
 // hashes, so a stored password shows as an empty cell; a text typed into it
 // becomes the new password, an empty cell keeps the old one. Saving or
-// cancelling ends the program, which must then be started again.
+// cancelling ends the program, which must then be started again, unless the
+// main window is already in use: then the window only closes.
 #include "SitePassword.h"
 #include "entry/DbErrors.h"
 
@@ -37,6 +38,7 @@ bool save(Connection& cn, const std::vector<EditRow>& rows, entry::ErrNumDesc* e
 
 class frmSoftwarePassWardChange : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(bool EndsProgram MEMBER EndsProgram)
 public:
     explicit frmSoftwarePassWardChange(QWidget* parent = nullptr);
 
@@ -44,6 +46,9 @@ public:
     // The rows with the texts typed so far.
     std::vector<sitepw::EditRow> editRows() const;
 
+    // Set false by the login once the main window is in use: Save and Cancel
+    // then close this window only.
+    bool EndsProgram = true;
     // Set false by tests: ending the program then only sets programEnded().
     bool quitOnEnd = true;
     bool programEnded() const { return m_ended; }
@@ -60,10 +65,12 @@ private:
     void grdTMAST_BeforeEdit(int row, int col, bool& cancel);
     void grdTMAST_ValidateEdit(int row, int col, bool& cancel);
     void endProgram();
+    void closeOnly();
 
     Grid* grdTMAST;
     XPButton* cmdSave;
     XPButton* cmdExit;
     std::vector<SitePasswordRow> m_stored; // by data row
     bool m_ended = false;
+    bool m_closing = false;
 };

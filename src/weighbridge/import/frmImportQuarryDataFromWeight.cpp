@@ -165,7 +165,7 @@ void frmImportQuarryDataFromWeight::cmdDetailClick()
         return;
     }
     Ui::MsgBox(QStringLiteral("Royalti Pass Data Save To server"), Ui::Icon::None, Ui::Buttons::Ok,
-               QStringLiteral("Orvex"));
+               Ui::programTitle());
     // The server holds the rows; those left in Master.db are only deleted by
     // the next import, never copied again.
     if (result.localCleanupFailed)
