@@ -1,5 +1,7 @@
 #include "Registration.h"
 
+#include "PlannedWindows.h"
+
 #include "MasterWindows.h"
 #include "OtherMasterWindows.h"
 #include "WindowRegistry.h"
@@ -45,4 +47,7 @@ void RegisterAllWindows()
 
     // Report output
     registerReportOutputWindows();
+
+    // Windows still to come answer with their names in plain words
+    describePlannedWindows();
 }

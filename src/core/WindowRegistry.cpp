@@ -16,6 +16,11 @@ QHash<QString, QString>& documents()
     static QHash<QString, QString> d;
     return d;
 }
+QHash<QString, QString>& descriptions()
+{
+    static QHash<QString, QString> d;
+    return d;
+}
 // Window names and document codes are matched without regard to case.
 QString key(const QString& s) { return s.trimmed().toUpper(); }
 } // namespace
@@ -28,9 +33,14 @@ bool isRegistered(const QString& name) { return factories().contains(key(name));
 
 QString windowForDocument(const QString& dbc) { return documents().value(key(dbc)); }
 
+void describe(const QString& name, const QString& plainWords) { descriptions().insert(key(name), plainWords); }
+
 QString notAvailableText(const QString& name)
 {
-    return QStringLiteral("This window is not available yet. (%1)").arg(name);
+    const QString words = descriptions().value(key(name));
+    if (words.isEmpty())
+        return QStringLiteral("This window is not available yet.");
+    return QStringLiteral("The window \"%1\" is not available yet.").arg(words);
 }
 
 QWidget* create(const QString& name, QWidget* parent)
@@ -46,6 +56,7 @@ void clear()
 {
     factories().clear();
     documents().clear();
+    descriptions().clear();
 }
 
 } // namespace WindowRegistry

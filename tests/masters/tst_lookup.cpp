@@ -150,7 +150,7 @@ private slots:
 
         QTest::keyClicks(searchBox(&w), QStringLiteral("x"));
         QCOMPARE(ui.messages(), QStringList({"Search Value Not Found"}));
-        QCOMPARE(ui.last()->title, QStringLiteral("Orvex"));
+        QCOMPARE(ui.last()->title, QStringLiteral("Quarry Office"));
         QCOMPARE(w.grid()->textMatrix(w.grid()->row(), 0), QStringLiteral("GJ 1 CD 77"));
 
         // A lone "." is removed at once.

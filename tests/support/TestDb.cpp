@@ -67,6 +67,7 @@ TestDb::TestDb(Engine e, const SeedValues& seed) : m_engine(e), m_home(std::make
     v.user = seed.user;
     v.password = seed.password;
     v.database = m_dbName;
+    v.startingMasters = seed.startingMasters;
     if (!RunSetup(v, &m_error))
         return;
     SetServerValues(m_dbName);

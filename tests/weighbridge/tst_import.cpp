@@ -194,7 +194,7 @@ private slots:
         frmImportQuarryDataFromWeight w;
         pressSave(w);
         QCOMPARE(ui.messages(), QStringList{kDone});
-        QCOMPARE(ui.last()->title, QStringLiteral("Orvex"));
+        QCOMPARE(ui.last()->title, QStringLiteral("Quarry Office"));
         QVERIFY(w.findChild<QProgressBar*>(QStringLiteral("pbImport"))->isHidden());
 
         QCOMPARE(imported(), QStringList({"42|000005|2425|-|RCHL|O|GJ03 A 1|000002",

@@ -34,11 +34,13 @@ std::vector<SitePasswordRow> ReadSitePasswords(Connection& c, bool* ok)
     return rows;
 }
 
-std::optional<SitePasswordRow> FindSitePassword(Connection& c, const QString& typed)
+std::optional<SitePasswordRow> FindSitePassword(Connection& c, const QString& typed, bool* ok)
 {
+    if (ok)
+        *ok = true;
     if (typed.isEmpty())
         return std::nullopt;
-    for (const SitePasswordRow& r : ReadSitePasswords(c))
+    for (const SitePasswordRow& r : ReadSitePasswords(c, ok))
         if (SitePasswordMatches(r.stored, typed))
             return r;
     return std::nullopt;

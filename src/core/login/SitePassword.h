@@ -25,7 +25,8 @@ bool SitePasswordMatches(const QString& stored, const QString& typed);
 QString SitePasswordKeyText(const QString& typed);
 
 std::vector<SitePasswordRow> ReadSitePasswords(Connection& c, bool* ok = nullptr);
-// The row whose password is the typed text; none for an empty text.
-std::optional<SitePasswordRow> FindSitePassword(Connection& c, const QString& typed);
+// The row whose password is the typed text; none for an empty text. ok is
+// false when the table could not be read (the connection holds the error).
+std::optional<SitePasswordRow> FindSitePassword(Connection& c, const QString& typed, bool* ok = nullptr);
 // Adds KeyWrap to a table made by an older version.
 bool AddKeyWrapColumn(Connection& c);

@@ -4,6 +4,7 @@
 // password, fills the login state, opens the year database and shows the
 // main window. Offers the offline weighbridge when the server is unreachable.
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 class QComboBox;
@@ -51,6 +52,7 @@ private:
     void endProgram();
     void stopBlinking();
     bool failStep(const QString& message); // reports a server failure; stays
+    void readFailed(const QString& what, QWidget* focus); // a failing read before the password is accepted
     bool afterPasswordAccepted();
     void openImportWhenNeeded();
 
@@ -71,4 +73,5 @@ private:
     bool m_blinking = false;
     bool m_ended = false;
     bool m_offline = false;
+    QPointer<QWidget> m_sitePasswords; // opened without waiting by a ChangPw password
 };

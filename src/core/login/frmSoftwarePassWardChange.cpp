@@ -197,19 +197,33 @@ void frmSoftwarePassWardChange::cmdSave_Click()
         return;
     }
     Ui::MsgBox(QStringLiteral("Saved Successfully"), Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Done"));
+    if (!EndsProgram) {
+        closeOnly();
+        return;
+    }
     Ui::MsgBox(kReOpen, Ui::Icon::Information, Ui::Buttons::Ok, kUnloadTitle);
     endProgram();
 }
 
 void frmSoftwarePassWardChange::cmdExit_Click()
 {
+    if (!EndsProgram) {
+        closeOnly();
+        return;
+    }
     Ui::MsgBox(kReOpen, Ui::Icon::Information, Ui::Buttons::Ok, kUnloadTitle);
     endProgram();
 }
 
+void frmSoftwarePassWardChange::closeOnly()
+{
+    m_closing = true; // reject() closes without asking again
+    QDialog::reject();
+}
+
 void frmSoftwarePassWardChange::reject()
 {
-    if (m_ended)
+    if (m_ended || m_closing)
         QDialog::reject();
     else
         cmdExit_Click();

@@ -3,8 +3,9 @@
 // their four level flags, which cannot be changed here. Passwords are kept as
 // hashes, so a stored password shows as an empty cell; a text typed into it
 // becomes the new password (and opens the stored passwords' key from then
-// on), an empty cell keeps the old one. Saving or
-// cancelling ends the program, which must then be started again.
+// on), an empty cell keeps the old one. Saving or cancelling ends the program,
+// which must then be started again, unless the main window is already in use:
+// then the window only closes.
 #include "SitePassword.h"
 #include "entry/DbErrors.h"
 
@@ -43,6 +44,7 @@ bool changesLoseKey(const std::vector<EditRow>& rows);
 
 class frmSoftwarePassWardChange : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(bool EndsProgram MEMBER EndsProgram)
 public:
     explicit frmSoftwarePassWardChange(QWidget* parent = nullptr);
 
@@ -50,6 +52,9 @@ public:
     // The rows with the texts typed so far.
     std::vector<sitepw::EditRow> editRows() const;
 
+    // Set false by the login once the main window is in use: Save and Cancel
+    // then close this window only.
+    bool EndsProgram = true;
     // Set false by tests: ending the program then only sets programEnded().
     bool quitOnEnd = true;
     bool programEnded() const { return m_ended; }
@@ -66,10 +71,12 @@ private:
     void grdTMAST_BeforeEdit(int row, int col, bool& cancel);
     void grdTMAST_ValidateEdit(int row, int col, bool& cancel);
     void endProgram();
+    void closeOnly();
 
     Grid* grdTMAST;
     XPButton* cmdSave;
     XPButton* cmdExit;
     std::vector<SitePasswordRow> m_stored; // by data row
     bool m_ended = false;
+    bool m_closing = false;
 };

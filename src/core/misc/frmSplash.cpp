@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSysInfo>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -64,8 +65,8 @@ frmSplash::frmSplash(QWidget* parent)
     auto* lblAddress = label(QStringLiteral("Office software for stone quarries and weighbridges"), this, "lblAddress");
     auto* lblEmail = label(QStringLiteral("support@quarry-office.invalid"), this, "lblEmail");
     auto* lblProductName = label(QStringLiteral("Quarry Office"), this, "lblProductName", 20, true);
-    auto* lblPlatform = label(QStringLiteral("For Windows"), this, "lblPlatform", 0, true);
-    auto* lblVersion = label(QStringLiteral("9x,XP,2000"), this, "lblVersion");
+    auto* lblPlatform = label(QStringLiteral("For Linux"), this, "lblPlatform", 0, true);
+    auto* lblVersion = label(QSysInfo::prettyProductName(), this, "lblVersion");
     auto* lblWarning = label(QStringLiteral("Warning: this program is protected by copyright law. Unauthorized copying "
                                             "or distribution of it, or of any part of it, may be prosecuted."),
                              this, "lblWarning");

@@ -182,7 +182,7 @@ void frmImportQuarryDataFromWeight::cmdDetailClick()
         return;
     }
     Ui::MsgBox(QStringLiteral("Royalti Pass Data Save To server"), Ui::Icon::None, Ui::Buttons::Ok,
-               QStringLiteral("Orvex"));
+               Ui::programTitle());
     // What stayed in Master.db, and why; the list then shows those rows.
     for (const QString& stayed : {offlineimport::otherCompanyMessage(result.otherCompany, target),
                                   offlineimport::otherYearMessage(result.otherYear, target)})
