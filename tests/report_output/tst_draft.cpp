@@ -121,7 +121,8 @@ private slots:
             + "\x0c\r\n";
         QCOMPARE(readAll(cmd.file), expected);
         QTRY_COMPARE(readAll(dir.filePath(QStringLiteral("out.txt"))), expected);
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("args.txt"))), ("-d dotmatrix " + cmd.file + "\n").toUtf8());
+        // The command writes its arguments after the file: wait for them too.
+        QTRY_COMPARE(readAll(dir.filePath(QStringLiteral("args.txt"))), ("-d dotmatrix " + cmd.file + "\n").toUtf8());
     }
 
     void ruleWidthAndLineRows()
