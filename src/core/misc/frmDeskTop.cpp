@@ -147,6 +147,10 @@ void frmDeskTop::showEvent(QShowEvent* e)
     m_sub = sub;
     sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
     connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmDeskTop::Form_Activate);
+    // The work area activates a new child as it adds it, before this: that
+    // first activation refreshes here.
+    if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
+        Form_Activate();
 }
 
 bool frmDeskTop::event(QEvent* e)
