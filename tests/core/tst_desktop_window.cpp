@@ -229,6 +229,39 @@ private slots:
         QCOMPARE(ui.messages(), QStringList{QStringLiteral("Enter Valid Date")});
     }
 
+    // The designed widths hold while the figures fit; a wider figure widens
+    // its column rather than being cut, and the next refresh goes back.
+    void figuresShowWhole()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const QDate today = QDate::currentDate();
+        QVERIFY(seedToday(db.main(), today));
+        QVERIFY(addPass(db.main(), 2, "ROYL", today.addDays(-1), "2", "2", 1, 10, "123456.5"));
+        Ui::ScriptedUi ui;
+        frmDeskTop w;
+        auto* from = w.findChild<QLineEdit*>(QStringLiteral("txtFDate"));
+        auto* to = w.findChild<QLineEdit*>(QStringLiteral("txtTDate"));
+        auto* g1 = w.findChild<RuledGrid*>(QStringLiteral("grdReport1"));
+        auto* g2 = w.findChild<RuledGrid*>(QStringLiteral("grdReport2"));
+        const auto showsWhole = [](RuledGrid* g, int row, int col) {
+            return g->columnWidth(col) > g->fontMetrics().horizontalAdvance(g->textMatrix(row, col));
+        };
+        from->setText(FormatDate(today.addDays(-1)));
+        to->setText(FormatDate(today));
+        QVERIFY(w.FillDeskTopReports());
+        QCOMPARE(g1->textMatrix(1, 1), QStringLiteral("123463.500"));
+        QVERIFY(showsWhole(g1, 1, 1));
+        QVERIFY(showsWhole(g2, 1, 2));
+        QCOMPARE(g2->colWidthTwips(0), 3405);
+
+        from->setText(FormatDate(today));
+        QVERIFY(w.FillDeskTopReports());
+        QCOMPARE(g2->textMatrix(1, 2), QStringLiteral("7.000"));
+        QCOMPARE(g2->colWidthTwips(2), 870);
+        QVERIFY(ui.messages().isEmpty());
+    }
+
     void activationSetsTodayAndRefreshes()
     {
         qotest::TestDb db;
