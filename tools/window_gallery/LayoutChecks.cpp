@@ -2,6 +2,7 @@
 
 #include "xpbutton/XPButton.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCalendarWidget>
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QFocusFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -22,8 +24,10 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace gallery {
 namespace {
@@ -76,6 +80,20 @@ int textWidth(const QWidget* w, const QString& text)
     return width;
 }
 
+// A label draws an "&" before a letter as it stands unless a buddy takes
+// the access key; "&&" shows both then too.
+bool showsAccessKeyMark(const QLabel* l)
+{
+    if (l->buddy() || l->textFormat() == Qt::RichText
+        || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+        return false;
+    const QString t = l->text();
+    for (int i = 0; i + 1 < t.size(); ++i)
+        if (t.at(i) == QLatin1Char('&') && !t.at(i + 1).isSpace())
+            return true;
+    return false;
+}
+
 QString tooNarrow(const QWidget* w, const QString& text, int needs, int has)
 {
     return QStringLiteral("%1: the text %2 needs %3 px but has %4").arg(describe(w), quoted(text)).arg(needs).arg(has);
@@ -87,6 +105,9 @@ QString captionFault(const QWidget* w)
     if (auto* l = qobject_cast<const QLabel*>(w)) {
         if (l->text().trimmed().isEmpty() || !l->pixmap().isNull())
             return {};
+        if (showsAccessKeyMark(l))
+            return QStringLiteral("%1: the text %2 shows its \"&\": the label has no box to take its access key")
+                .arg(describe(w), quoted(l->text()));
         if (l->wordWrap()) {
             const int needs = l->heightForWidth(l->width());
             if (needs > l->height())
@@ -152,6 +173,95 @@ QString captionFault(const QWidget* w)
     const int has = b->style()->subElementRect(contents, &opt, b).width();
     const int needs = textWidth(b, b->text()) + (contents == QStyle::SE_PushButtonContents ? icon : 0);
     return needs > has ? tooNarrow(w, b->text(), needs, has) : QString();
+}
+
+QString columnName(const QAbstractItemModel* m, int c)
+{
+    const QString h = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
+    return h.isEmpty() ? QStringLiteral("column %1").arg(c + 1) : QStringLiteral("column %1").arg(quoted(h));
+}
+
+bool columnHidden(const QAbstractItemView* v, int c)
+{
+    if (auto* t = qobject_cast<const QTableView*>(v))
+        return t->isColumnHidden(c);
+    if (auto* t = qobject_cast<const QTreeView*>(v))
+        return t->isColumnHidden(c);
+    return c > 0; // a list shows its first column only
+}
+
+// Whether the text shows whole in a cell of that rect: on one line, or
+// wrapped within the cell's height where the view wraps.
+bool fitsCell(const QAbstractItemView* v, const QModelIndex& idx, const QRect& cell, QString* why)
+{
+    const QString text = idx.data(Qt::DisplayRole).toString();
+    const QSize hint = v->sizeHintForIndex(idx);
+    if (text.trimmed().isEmpty() || hint.width() <= cell.width())
+        return true;
+    const QVariant fontData = idx.data(Qt::FontRole);
+    const QFontMetrics fm(fontData.isValid() ? fontData.value<QFont>() : v->font());
+    const int room = cell.width() - (hint.width() - fm.horizontalAdvance(text));
+    bool wraps = false;
+    if (auto* t = qobject_cast<const QTableView*>(v))
+        wraps = t->wordWrap();
+    else if (auto* t = qobject_cast<const QTreeView*>(v))
+        wraps = t->wordWrap();
+    if (wraps && room > 0) {
+        const QRect need = fm.boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, text);
+        if (need.width() <= room && need.height() <= cell.height())
+            return true;
+    }
+    *why = QStringLiteral("%1 needs %2 px").arg(quoted(text)).arg(hint.width());
+    return false;
+}
+
+// Columns of a list, table or tree whose heading or shown entries do not fit.
+QStringList cellFaults(const QAbstractItemView* v)
+{
+    QStringList out;
+    const QAbstractItemModel* m = v->model();
+    if (!m)
+        return out;
+    const QModelIndex root = v->rootIndex();
+    const QHeaderView* header = nullptr;
+    if (auto* t = qobject_cast<const QTableView*>(v))
+        header = t->horizontalHeader();
+    else if (auto* t = qobject_cast<const QTreeView*>(v))
+        header = t->header();
+    for (int c = 0; c < m->columnCount(root); ++c) {
+        if (columnHidden(v, c))
+            continue;
+        if (header && header->isVisible() && !header->isSectionHidden(c)) {
+            const QString h = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            int needs = 0;
+            for (const QString& line : h.split(QLatin1Char('\n')))
+                needs = std::max(needs, header->fontMetrics().horizontalAdvance(line));
+            needs += 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            if (!h.trimmed().isEmpty() && needs > header->sectionSize(c) + 1)
+                out << QStringLiteral("%1: the heading of %2 needs %3 px but has %4")
+                           .arg(describe(v), columnName(m, c))
+                           .arg(needs)
+                           .arg(header->sectionSize(c));
+        }
+        // The rows in sight.
+        for (int r = 0; r < m->rowCount(root); ++r) {
+            const QModelIndex idx = m->index(r, c, root);
+            QRect cell = v->visualRect(idx);
+            // A table draws its grid line inside the cell.
+            if (auto* t = qobject_cast<const QTableView*>(v); t && t->showGrid())
+                cell.adjust(0, 0, -1, -1);
+            if (cell.top() >= v->viewport()->height())
+                break;
+            QString why;
+            if (cell.width() > 0 && cell.bottom() >= 0 && !fitsCell(v, idx, cell, &why)) {
+                out << QStringLiteral("%1: the entries of %2 are cut (%3 but the column has %4)")
+                           .arg(describe(v), columnName(m, c), why)
+                           .arg(cell.width());
+                break;
+            }
+        }
+    }
+    return out;
 }
 
 QString groupTitleFault(const QWidget* w)
@@ -244,6 +354,8 @@ void collect(const QWidget* parent, const QWidget* window, QStringList& out)
             for (const QString& f : {squeezedFault(w, false), captionFault(w), groupTitleFault(w)})
                 if (!f.isEmpty())
                     out << f;
+            if (auto* view = qobject_cast<const QAbstractItemView*>(w))
+                out << cellFaults(view);
         }
         if (!isComposite(w))
             collect(w, window, out);

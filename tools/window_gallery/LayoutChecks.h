@@ -3,7 +3,9 @@
 // sentence naming the widget: a widget outside the window or cut by the
 // window's edge or by the box it sits in, a box too small for what its layout
 // holds, a caption (label, button, check box, group box title) whose text
-// does not fit, a window larger than the place it shows in.
+// does not fit or shows the "&" of an access key, a column of a list or
+// table whose heading or entries are cut, a window larger than the place it
+// shows in.
 //
 // The parts of Qt's composite widgets (scroll bars, a combo box's arrow, a
 // table's cells) are theirs to place and are not looked at.

@@ -118,14 +118,17 @@ void giveSampleRequest(QWidget* w)
             p.write(w, v);
     }
 
-    const QString parties = QStringLiteral("SELECT Id, Name, City, MobileNo FROM PartyMaster ORDER BY Name");
-    if (auto* royal = dynamic_cast<frmViewRoyal*>(w))
-        royal->xDbc = QStringLiteral("ROYL");
     if (auto* list = dynamic_cast<RecordListWindow*>(w)) {
         RecordListRequest r;
-        r.Qry = SqlCond(parties);
+        r.Qry = SqlCond(QStringLiteral("SELECT Id, Name, City, MobileNo FROM PartyMaster ORDER BY Name"));
         r.ReturnField = QStringLiteral("Id");
         r.Caption = QStringLiteral("Party List");
+        // The list of the older passes lists those of its document code.
+        if (auto* royal = dynamic_cast<frmViewRoyal*>(w)) {
+            royal->xDbc = QStringLiteral("ROYL");
+            r.Qry = frmViewRoyal::passQuery(ls().FinYearFrom, ls().FinYearTo, royal->xDbc);
+            r.Caption = QString();
+        }
         list->setRecordList(r);
     }
     if (auto* lookup = qobject_cast<LookupWindow*>(w)) {
