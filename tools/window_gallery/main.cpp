@@ -95,6 +95,9 @@ int main(int argc, char** argv)
     if (!QDir().mkpath(out))
         return failed(QStringLiteral("cannot make the folder %1").arg(out));
 
+    // Nothing waits for a person: a message shown outside the windows looked
+    // at (opening the data folder, the main window) is answered and printed.
+    Ui::ScriptedUi responder;
     QString error;
     if (!gallery::prepareDataFolder(home, p.value(QStringLiteral("weighings")).toInt(), &error)
         || !gallery::openAsLogin(&error) || !gallery::addSampleRows(&error))
@@ -127,6 +130,9 @@ int main(int argc, char** argv)
     if (!gallery::writeIndex(out, results, QSize(kScreenWidth, kScreenHeight), &error))
         return failed(QStringLiteral("cannot write the index: ") + error);
 
+    for (const Ui::Shown& shown : responder.shown())
+        std::fprintf(stderr, "window_gallery: shown on the way: %s %s\n", qPrintable(shown.title),
+                     qPrintable(shown.text));
     const QStringList findings = gallery::findingLines(results);
     for (const QString& f : findings)
         std::printf("%s\n", qPrintable(f));
