@@ -296,9 +296,9 @@ private slots:
         QCOMPARE(ls().HelpSelectedValue, QString());
     }
 
-    // A column takes 100 twips a character of its field's size, within 1000
-    // to 3000 twips; where the engine tells no size, the room its entries
-    // take, within the same bounds.
+    // A column takes 100 twips a character of its field's size, or the room
+    // its entries take where that is more (or the engine tells no size),
+    // within 1000 to 3000 twips.
     void listViewColumnWidths_data() { QO_ENGINE_DATA(); }
     void listViewColumnWidths()
     {
@@ -319,7 +319,7 @@ private slots:
         // the name shows whole
         QVERIFY(list->columnWidth(0) > list->fontMetrics().horizontalAdvance(longName.left(25)));
         if (static_cast<qotest::Engine>(engine) == qotest::Engine::PostgreSQL)
-            QVERIFY(qAbs(twips(0) - 2500) <= int(tpp)); // the defined size
+            QVERIFY(twips(0) >= 2500 - int(tpp)); // at least the defined size
     }
 
     void rules_data()
