@@ -11,6 +11,12 @@ QHash<QString, Factory>& factories()
     static QHash<QString, Factory> f;
     return f;
 }
+// The names as registered, by key.
+QHash<QString, QString>& registeredNames()
+{
+    static QHash<QString, QString> n;
+    return n;
+}
 QHash<QString, QString>& documents()
 {
     static QHash<QString, QString> d;
@@ -25,11 +31,22 @@ QHash<QString, QString>& descriptions()
 QString key(const QString& s) { return s.trimmed().toUpper(); }
 } // namespace
 
-void registerWindow(const QString& name, Factory factory) { factories().insert(key(name), std::move(factory)); }
+void registerWindow(const QString& name, Factory factory)
+{
+    factories().insert(key(name), std::move(factory));
+    registeredNames().insert(key(name), name.trimmed());
+}
 
 void registerDocument(const QString& dbc, const QString& windowName) { documents().insert(key(dbc), windowName); }
 
 bool isRegistered(const QString& name) { return factories().contains(key(name)); }
+
+QStringList names()
+{
+    QStringList out = registeredNames().values();
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
 
 QString windowForDocument(const QString& dbc) { return documents().value(key(dbc)); }
 
@@ -55,6 +72,7 @@ QWidget* create(const QString& name, QWidget* parent)
 void clear()
 {
     factories().clear();
+    registeredNames().clear();
     documents().clear();
     descriptions().clear();
 }

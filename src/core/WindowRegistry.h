@@ -3,6 +3,7 @@
 // a later one through here; the program registers every window at start-up.
 // A window that is not registered answers with a clear message, never a crash.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -21,6 +22,8 @@ template <class W> void add(const char* name)
 void registerDocument(const QString& dbc, const QString& windowName);
 
 bool isRegistered(const QString& name);
+// Every registered window's name, as registered, in alphabetical order.
+QStringList names();
 QString windowForDocument(const QString& dbc);
 
 // A new instance of the window, or nullptr after telling the user that the

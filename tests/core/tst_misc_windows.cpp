@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -93,6 +94,8 @@ private slots:
         QVERIFY(ok && ok->isDefault());
         QCOMPARE(ok->text(), QStringLiteral("OK"));
         QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("cmdSysInfo"))->text(), QStringLiteral("&System Info..."));
+        // the platform named is this one
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblPlatform"))->text(), QStringLiteral("For Linux"));
         QTest::keyClick(&w, Qt::Key(key));
         QVERIFY(!w.isVisible());
     }
