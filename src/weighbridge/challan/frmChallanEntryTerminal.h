@@ -8,6 +8,7 @@
 // local master copies for its truck, party, material and place lists. What an
 // offline twin does differently is in the protected virtual functions below.
 #include "ChallanLookups.h"
+#include "contracts/SlipPrintRequest.h"
 #include "common/PassWeighings.h"
 #include "entry/EntryWindow.h"
 #include "handover/PassHandOver.h"
@@ -69,7 +70,7 @@ protected:
     // The print buttons check the internet connection first.
     virtual bool printNeedsInternet(int button) const;
     virtual QString printDialog(int button) const;
-    virtual QString printFilterText(int button, const QDate& challanDate) const;
+    virtual SlipFilter printFilter(int button, const QDate& challanDate) const;
 
     // ---- the entry-window steps -------------------------------------------
     void fillCombos() override;
