@@ -11,7 +11,7 @@ using T = ColType;
 // Shared with the server tables of the same name.
 const std::vector<Col>& royaltyPassColumns();
 const std::vector<Col>& msCommSetingColumns();
-const std::vector<Col>& defaultSettingColumns();
+const Table& defaultSettingTable();
 
 // The master copies carry the server keys but no key constraint: a master
 // deleted on the server stays here until the next login, and its key may be
@@ -49,7 +49,7 @@ const std::vector<Table>& localTables()
          {},
          {{{"CCode"}}}},
         {"MsCommSeting", msCommSetingColumns(), {}, {}},
-        {"DefaultSetting", defaultSettingColumns(), {}, {{{"dbc", "Name"}}}},
+        defaultSettingTable(),
     };
     return t;
 }
