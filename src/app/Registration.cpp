@@ -13,6 +13,7 @@
 #include "challan/ChallanWindows.h"
 #include "offline/OfflineWindows.h"
 #include "ReportOutputWindows.h"
+#include "WeightSlipWindows.h"
 #include "inward/InwardWindows.h"
 #include "import/frmImportQuarryDataFromWeight.h"
 
@@ -45,4 +46,7 @@ void RegisterAllWindows()
 
     // Report output
     registerReportOutputWindows();
+
+    // Weight slips
+    registerWeightSlipWindows();
 }
