@@ -31,8 +31,11 @@ inline bool typeInto(QWidget* window, const char* name, const QString& text)
     QWidget* focus = QApplication::focusWidget();
     if (focus != w && focus != w->parentWidget())
         return false;
-    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(focus, Qt::Key_Delete);
+    // What the box held goes with End and Backspace.
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    QTest::keyClick(focus, Qt::Key_End);
+    for (int n = edit ? int(edit->text().size()) : 0; n > 0; --n)
+        QTest::keyClick(focus, Qt::Key_Backspace);
     QTest::keyClicks(focus, text);
     return true;
 }

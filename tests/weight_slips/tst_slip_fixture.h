@@ -57,9 +57,11 @@ inline bool insertWeighing(Connection& c, const Weighing& w)
 {
     return c.exec("INSERT INTO RoyaltyPass (Id, srno, Date, VehicalNo, PlantMid, MMid, PartyMid, Imid, PassNo, SSPNo, "
                   "Place, DriverName, DelAddress, GrossWeight, TareWeight, NetWeight, NetWeightTon, gwdate, Gwtime, "
-                  "twDate, twtime, YearId, dbc, PrintStatus) VALUES (?, ?, ?, 'GJ05XY4321', 10, 7, ?, 21, '46', "
-                  "'00100', 'SITE ONE', 'RAMESH', 'NEAR BRIDGE', 30120, 9000, 21120, 21.12, ?, '10:05', ?, '9:40', "
-                  "?, ?, ?)",
+                  "twDate, twtime, YearId, dbc, PrintStatus, challantype, PassTon, RatePerTon, WRatePerTon, InvoiceNo, "
+                  "licNo, transname, VhlType, DelVillage, DelDist, DelTaluka, IO) VALUES (?, ?, ?, 'GJ05XY4321', 10, "
+                  "7, ?, 21, '46', '00100', 'SITE ONE', 'RAMESH', 'NEAR BRIDGE', 30120, 9000, 21120, 21.12, ?, "
+                  "'10:05', ?, '9:40', ?, ?, ?, 'Online', 21, 0, 0, '-', 'LIC-77', 'FAST CARRIERS', "
+                  "'Dumper (HGV) - 38', 'KHARADI', 'SURAT', 'CHORASI', 'O')",
                   {w.id, w.srno, w.date, w.party, w.date, w.date, w.yearId, w.dbc, w.printed});
 }
 
