@@ -15,6 +15,7 @@
 #include "challan/ChallanWindows.h"
 #include "offline/OfflineWindows.h"
 #include "ReportOutputWindows.h"
+#include "WeightSlipWindows.h"
 #include "inward/InwardWindows.h"
 #include "import/frmImportQuarryDataFromWeight.h"
 
@@ -47,6 +48,9 @@ void RegisterAllWindows()
 
     // Report output
     registerReportOutputWindows();
+
+    // Weight slips
+    registerWeightSlipWindows();
 
     // Windows still to come answer with their names in plain words
     describePlannedWindows();

@@ -214,11 +214,12 @@ void TestChallanRules::placeAndChecks()
 void TestChallanRules::printFilter()
 {
     // Three days back crosses the month and the year.
-    QCOMPARE(challan::printFilter("2425", QDate(2025, 1, 2), false),
-             QStringLiteral("Yearid='2425' And dbc='RCHL' And date between ('2024-12-30') and ('2025-01-02')"));
-    QCOMPARE(challan::printFilter("2425", QDate(2024, 5, 10), true),
-             QStringLiteral("yearid='2425' And dbc='RCHL' And date between ('2024-05-07') and ('2024-05-10')"));
-    QCOMPARE(challan::printFilter("24'25", QDate(2024, 5, 10), false).left(16), QStringLiteral("Yearid='2425' An"));
+    QCOMPARE(challan::printFilter("2425", QDate(2025, 1, 2)),
+             (SlipFilter{.dbc = "RCHL", .yearId = "2425", .from = QDate(2024, 12, 30), .to = QDate(2025, 1, 2)}));
+    // Every value is bound, whatever it holds.
+    const SqlCond c = challan::printFilter("24'25", QDate(2024, 5, 10)).condition();
+    QVERIFY(!c.sql.contains(QLatin1Char('\'')));
+    QCOMPARE(c.values, (QVariantList{"RCHL", "24'25", QDate(2024, 5, 7), QDate(2024, 5, 10)}));
 }
 
 void TestChallanRules::truckAndPartyHistory()

@@ -4,6 +4,7 @@
 #include "AppEnv.h"
 #include "Connection.h"
 #include "LoginState.h"
+#include "PrintDialogStub.h"
 #include "TestDb.h"
 #include "Ui.h"
 #include "challan/frmChallanEntryTerminal.h"
@@ -657,18 +658,13 @@ void TestChallanWindow::printButtons()
     CHALLAN_SETUP(s);
     QVERIFY(insertYearRows(2));
     for (const char* name : {"frmWtPrint", "frmWtPrintFormat2", "frmWtPrintFormat3"})
-        WindowRegistry::registerWindow(QLatin1String(name), [name](QWidget* parent) -> QWidget* {
-            auto* d = new QDialog(parent);
-            d->setObjectName(QLatin1String(name));
-            return d;
-        });
-    QVariantMap seen;
+        qotest::registerPrintDialogStub(QLatin1String(name));
+    SlipPrintRequest seen;
     QString dialog;
     Ui::ScriptedUi ui;
     auto take = [&](QWidget* d) {
         dialog = d->objectName();
-        for (const char* p : {"PrintingName", "FileName", "BillType", "xDbc", "strFltr", "InvString"})
-            seen[QLatin1String(p)] = d->property(p);
+        seen = *qotest::PrintDialogStub::of(d);
         return int(QDialog::Accepted);
     };
 
@@ -690,12 +686,12 @@ void TestChallanWindow::printButtons()
     ui.onModal(take);
     QVERIFY(w->press("XPButton2"));
     QCOMPARE(dialog, QStringLiteral("frmWtPrint"));
-    QCOMPARE(seen["PrintingName"].toString(), QStringLiteral("Royal"));
-    QCOMPARE(seen["FileName"].toString(), QStringLiteral("RoyaltyPass"));
-    QCOMPARE(seen["BillType"].toString(), QStringLiteral("Royal"));
-    QCOMPARE(seen["xDbc"].toString(), QStringLiteral("RCHL"));
-    QCOMPARE(seen["strFltr"].toString(),
-             QStringLiteral("Yearid='2425' And dbc='RCHL' And date between ('2024-04-29') and ('2024-05-02')"));
+    QCOMPARE(seen.PrintingName, QStringLiteral("Royal"));
+    QCOMPARE(seen.FileName, QStringLiteral("RoyaltyPass"));
+    QCOMPARE(seen.BillType, QStringLiteral("Royal"));
+    QCOMPARE(seen.xDbc, QStringLiteral("RCHL"));
+    QCOMPARE(seen.strFltr, (SlipFilter{.dbc = QStringLiteral("RCHL"), .yearId = QStringLiteral("2425"),
+                                       .from = QDate(2024, 4, 29), .to = QDate(2024, 5, 2)}));
     QCOMPARE(w->Mode, int(EntryWindow::Browse));
     QCOMPARE(w->lblID->text(), QStringLiteral("2"));
     QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("GJ01AB1234"));
@@ -706,16 +702,16 @@ void TestChallanWindow::printButtons()
     ui.onModal(take);
     w->get<XPButton>("XPButton7")->click();
     QCOMPARE(dialog, QStringLiteral("frmWtPrintFormat3"));
-    QCOMPARE(seen["PrintingName"].toString(), QStringLiteral("Royal7"));
-    QCOMPARE(seen["BillType"].toString(), QStringLiteral("Royal5"));
-    QCOMPARE(seen["InvString"].toString(), QStringLiteral("000002"));
-    QVERIFY(seen["strFltr"].toString().startsWith("yearid='2425'"));
+    QCOMPARE(seen.PrintingName, QStringLiteral("Royal7"));
+    QCOMPARE(seen.BillType, QStringLiteral("Royal5"));
+    QCOMPARE(seen.InvString, QStringLiteral("000002"));
+    QCOMPARE(seen.strFltr.yearId, std::optional<QString>(QStringLiteral("2425")));
     QVERIFY(w->cmdDelete->isEnabled());
     ls().SuperSupervisorMode = false;
     ui.onModal(take);
     w->get<XPButton>("XPButton6")->click();
     QCOMPARE(dialog, QStringLiteral("frmWtPrintFormat2"));
-    QCOMPARE(seen["PrintingName"].toString(), QStringLiteral("Royal5"));
+    QCOMPARE(seen.PrintingName, QStringLiteral("Royal5"));
     WindowRegistry::clear();
 }
 

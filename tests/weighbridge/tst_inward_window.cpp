@@ -6,6 +6,7 @@
 #include "AppEnv.h"
 #include "Connection.h"
 #include "LoginState.h"
+#include "PrintDialogStub.h"
 #include "Secrets.h"
 #include "TestDb.h"
 #include "Ui.h"
@@ -592,7 +593,7 @@ void TestInwardWindow::switchToChallanWindow()
 void TestInwardWindow::minesReportAndSlipDialog()
 {
     registerRecorder(QStringLiteral("rptWeightBridgeStatement"));
-    registerRecorder(QStringLiteral("frmWtPrint"));
+    qotest::registerPrintDialogStub(QStringLiteral("frmWtPrint"));
     QVERIFY(insertPass({1, "000007", QDate(2024, 7, 2)}));
     auto w = openInward();
 
@@ -610,21 +611,21 @@ void TestInwardWindow::minesReportAndSlipDialog()
         if (top->objectName() == QLatin1String("rptWeightBridgeStatement"))
             top->close();
 
-    QVariantMap dialog;
+    SlipPrintRequest given;
     m_ui->onModal([&](QWidget* d) {
-        for (const QByteArray& n : d->dynamicPropertyNames())
-            dialog.insert(QString::fromLatin1(n), d->property(n));
+        if (auto* r = qotest::PrintDialogStub::of(d))
+            given = *r;
         return 1;
     });
     QVERIFY(press(w.get(), "XPButton3"));
-    QCOMPARE(dialog.value("PrintingName").toString(), QStringLiteral("Royal2"));
-    QCOMPARE(dialog.value("FileName").toString(), QStringLiteral("RoyaltyPass"));
-    QCOMPARE(dialog.value("BillType").toString(), QStringLiteral("Royal2"));
-    QCOMPARE(dialog.value("xDbc").toString(), QStringLiteral("ROYL"));
-    QCOMPARE(dialog.value("InvString").toString(), QStringLiteral("000007"));
-    QCOMPARE(dialog.value("strFltr").toString(),
-             QStringLiteral("Yearid='2425' And dbc='ROYL' And date between ('2024-06-29') and ('2024-07-02') "
-                            "And COALESCE(PrintStatus, 0) = 0"));
+    SlipPrintRequest expected;
+    expected.PrintingName = expected.BillType = QStringLiteral("Royal2");
+    expected.FileName = QStringLiteral("RoyaltyPass");
+    expected.xDbc = QStringLiteral("ROYL");
+    expected.InvString = QStringLiteral("000007");
+    expected.strFltr = {.dbc = QStringLiteral("ROYL"), .yearId = QStringLiteral("2425"), .from = QDate(2024, 6, 29),
+                        .to = QDate(2024, 7, 2), .unprintedOnly = true};
+    QCOMPARE(given, expected);
     QCOMPARE(w->Mode, int(EntryWindow::Browse));
 }
 

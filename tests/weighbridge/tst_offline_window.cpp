@@ -8,6 +8,7 @@
 #include "Connection.h"
 #include "DataIni.h"
 #include "LoginState.h"
+#include "PrintDialogStub.h"
 #include "TestDb.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
@@ -415,21 +416,18 @@ void TestOfflineWindow::printAndReportButtons()
     OFFLINE_SETUP(s);
     QVERIFY(insertLocal({1, "000001", QDate(2024, 5, 1), QString()}));
     for (const char* name : {"frmWtPrintLocal", "frmWtPrintFormat2", "frmWtPrintFormat3"})
-        WindowRegistry::registerWindow(QLatin1String(name), [name](QWidget* parent) -> QWidget* {
-            auto* d = new QDialog(parent);
-            d->setObjectName(QLatin1String(name));
-            return d;
-        });
+        qotest::registerPrintDialogStub(QLatin1String(name));
     QPointer<QWidget> report;
     WindowRegistry::registerWindow(QStringLiteral("rptWeightBridgeStatementLocal"), [&report](QWidget* parent) {
         auto* r = new QWidget(parent);
         report = r;
         return r;
     });
-    QString dialog, filter;
+    QString dialog;
+    SlipFilter filter;
     auto take = [&](QWidget* d) {
         dialog = d->objectName();
-        filter = d->property("strFltr").toString();
+        filter = qotest::PrintDialogStub::of(d)->strFltr;
         return int(QDialog::Accepted);
     };
     Ui::ScriptedUi ui;
@@ -441,7 +439,7 @@ void TestOfflineWindow::printAndReportButtons()
     QVERIFY(w->press("XPButton2"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(dialog, QStringLiteral("frmWtPrintLocal"));
-    QCOMPARE(filter, QStringLiteral("Yearid='' And dbc='RCHL'"));
+    QCOMPARE(filter, (SlipFilter{.dbc = QStringLiteral("RCHL"), .yearId = QString()}));
     QVERIFY(!w->cmdDelete->isEnabled()); // no supervisor mode offline
     QVERIFY(w->cmdAdd->isEnabled());
     // The two slips behind the window's edge ask for the connection first.
@@ -458,7 +456,7 @@ void TestOfflineWindow::printAndReportButtons()
     ui.onModal(take);
     w->findChild<QAbstractButton*>(QStringLiteral("XPButton6"))->click();
     QCOMPARE(dialog, QStringLiteral("frmWtPrintFormat2"));
-    QVERIFY(filter.contains(QStringLiteral("date between")));
+    QVERIFY(filter.from.isValid() && filter.to == filter.from.addDays(3));
     AppEnv::forceInternet(std::nullopt);
 
     // The report shows the statement of the local weighings above the

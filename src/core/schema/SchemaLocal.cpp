@@ -12,7 +12,7 @@ using T = ColType;
 // Shared with the server tables of the same name.
 const std::vector<Col>& royaltyPassColumns();
 const std::vector<Col>& msCommSetingColumns();
-const std::vector<Col>& defaultSettingColumns();
+const Table& defaultSettingTable();
 
 // The master copies carry the server keys but no key constraint: a master
 // deleted on the server stays here until the next login, and its key may be
@@ -57,7 +57,7 @@ const std::vector<Table>& localTables()
           {"FromDate", T::Date}, {"ToDate", T::Date}},
          {},
          {}},
-        {"DefaultSetting", defaultSettingColumns(), {}, {{{"dbc", "Name"}}}},
+        defaultSettingTable(),
         // This station's copy of the site's data key, wrapped with the key
         // file of the data folder: one row.
         {"SiteKey", {{"KeyId", T::Text, 20}, {"KeyWrap", T::Text, 300}}, {}, {}},

@@ -42,9 +42,9 @@ QString billedDeleteMessage(const QString& invoiceNo)
     return QStringLiteral("You Cant't Delete This Entry Effected In BillNo : ") + invoiceNo.trimmed();
 }
 
-QString printFilter(const QString& yearCode, const QDate& challanDate, bool lowerYearColumn)
+SlipFilter printFilter(const QString& yearCode, const QDate& challanDate)
 {
-    return passes::slipDateFilter(yearCode, QStringLiteral("RCHL"), challanDate, lowerYearColumn);
+    return passes::slipDateFilter(yearCode, QStringLiteral("RCHL"), challanDate);
 }
 
 const QStringList& vehicleTypes()

@@ -9,6 +9,7 @@
 // offline twin does differently is in the protected virtual functions below.
 #include "ChallanLookups.h"
 #include "common/PassDisplay.h"
+#include "contracts/SlipPrintRequest.h"
 #include "common/PassWeighings.h"
 #include "common/PassWindowParts.h"
 #include "entry/EntryWindow.h"
@@ -74,7 +75,7 @@ protected:
     // The print buttons check the internet connection first.
     virtual bool printNeedsInternet(int button) const;
     virtual QString printDialog(int button) const;
-    virtual QString printFilterText(int button, const QDate& challanDate) const;
+    virtual SlipFilter printFilter(int button, const QDate& challanDate) const;
 
     // ---- the entry-window steps -------------------------------------------
     void fillCombos() override;

@@ -136,13 +136,12 @@ QString frmChallanEntryTerminalLocal::printDialog(int button) const
     return button == 2 ? QStringLiteral("frmWtPrintLocal") : frmChallanEntryTerminal::printDialog(button);
 }
 
-QString frmChallanEntryTerminalLocal::printFilterText(int button, const QDate& challanDate) const
+SlipFilter frmChallanEntryTerminalLocal::printFilter(int button, const QDate& challanDate) const
 {
     if (button != 2)
-        return frmChallanEntryTerminal::printFilterText(button, challanDate);
+        return frmChallanEntryTerminal::printFilter(button, challanDate);
     // Every local challan; the year code is the login's (empty offline).
-    return QStringLiteral("Yearid='") + ls().YearCode + QStringLiteral("' And dbc='") + QLatin1String(challan::Dbc) +
-           QStringLiteral("'");
+    return {.dbc = QLatin1String(challan::Dbc), .yearId = ls().YearCode};
 }
 
 void frmChallanEntryTerminalLocal::openLocalReport()

@@ -41,7 +41,7 @@ protected:
     QString partyMobile(const QString& party) const override;
     bool printNeedsInternet(int button) const override { return button != 2; }
     QString printDialog(int button) const override;
-    QString printFilterText(int button, const QDate& challanDate) const override;
+    SlipFilter printFilter(int button, const QDate& challanDate) const override;
 
     void fillCombos() override;
     void closeEvent(QCloseEvent* e) override;
