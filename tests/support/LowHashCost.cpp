@@ -6,8 +6,8 @@
 
 #include <sodium.h>
 
-extern "C" void qo_test_lower_hash_cost(Secrets::HashCost* cost)
+extern "C" void qo_test_lower_hash_cost(Secrets::KdfCost* cost)
 {
-    cost->opsLimit = crypto_pwhash_OPSLIMIT_MIN;
-    cost->memLimit = crypto_pwhash_MEMLIMIT_MIN;
+    cost->ops = crypto_pwhash_OPSLIMIT_MIN;
+    cost->mem = crypto_pwhash_MEMLIMIT_MIN;
 }
