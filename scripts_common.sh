@@ -3,7 +3,7 @@ set -euo pipefail
 QO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 QO_BUILD="${QO_BUILD:-$QO_ROOT/build}"
 
-QO_PACKAGES=(g++ cmake ninja-build pkg-config ccache
+QO_PACKAGES=(g++ cmake ninja-build pkg-config ccache lld
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-serialport-dev
   libxlsxwriter-dev liborcus-dev libqrencode-dev libarchive-dev libsodium-dev
   fonts-liberation2)
@@ -22,14 +22,19 @@ qo_install() {
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 }
 
-# qo_build [target...]: configures once, then builds the targets named (all
-# when none is named).
-qo_build() {
+# qo_configure: configures the build folder once.
+qo_configure() {
   local gen=()
   command -v ninja >/dev/null && gen=(-G Ninja)
   if [ ! -f "$QO_BUILD/CMakeCache.txt" ]; then
     cmake -S "$QO_ROOT" -B "$QO_BUILD" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
+}
+
+# qo_build [target...]: configures once, then builds the targets named (all
+# when none is named).
+qo_build() {
+  qo_configure
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
   cmake --build "$QO_BUILD" -j"$(nproc)" "${targets[@]}"
