@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a throwaway PostgreSQL cluster and
 # runs every test through CTest. A red test fails the script. At the end it
-# prints the wall and CPU time of each phase (install, build, tests).
+# prints the wall and CPU time of each phase (install, configure, build, tests).
 source "$(dirname "$0")/scripts_common.sh"
 trap qo_phase_report EXIT
 qo_phase install
 qo_install "${QO_PACKAGES[@]}" "${QO_TEST_PACKAGES[@]}"
+qo_phase configure
+qo_configure
 qo_phase build
 qo_build
 qo_phase tests
