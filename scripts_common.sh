@@ -57,7 +57,7 @@ qo_phase() {
     local wall used
     wall=$(awk -v a="$QO_PHASE_T0" -v b="$now" 'BEGIN { printf "%.1f", b - a }')
     used=$(awk -v a="$QO_PHASE_C0" -v b="$cpu" 'BEGIN { printf "%.1f", b - a }')
-    QO_PHASE_LINES+=("$(printf '  %-8s %6s wall  %6s CPU (user+sys)' "$QO_PHASE_NAME" "$(qo_clock "$wall")" "$(qo_clock "$used")")")
+    QO_PHASE_LINES+=("$(printf '  %-9s %6s wall  %6s CPU (user+sys)' "$QO_PHASE_NAME" "$(qo_clock "$wall")" "$(qo_clock "$used")")")
   fi
   QO_PHASE_NAME="${1:-}"
   QO_PHASE_T0=$now
