@@ -336,6 +336,7 @@ bool frmLogin::afterPasswordAccepted()
     }
     if (!UpgradeBillAndPartyTables(CnYear(), CnMain()))
         return failStep(CnMain().errorText().isEmpty() ? CnYear().errorText() : CnMain().errorText());
+    UpgradeIndexes(CnYear(), CnMain());
 
     if (syncFn()) {
         QString error;
