@@ -21,6 +21,10 @@ using TruckHistory = passes::TruckHistory;
 // material names are empty when their master rows are gone.
 std::optional<TruckHistory> lastChallanOfTruck(Connection& cn, const MasterJoin& join, const QString& truck);
 
+// The record list of the year's challans, newest serial first (the View
+// button); the serial index gives the order.
+SqlCond challanList(const MasterJoin& join, const QString& yearCode);
+
 struct PartyHistory {
     QString place, delAddress, village, district, taluka;
 };

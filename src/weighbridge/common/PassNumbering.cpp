@@ -25,14 +25,16 @@ QString PassNumbering::nextPassNo(const SqlCond& of) const
 QString PassNumbering::nextSspNo(const QString& sspRange) const
 {
     const Dialect& d = m_cn.dialect();
-    // Within the newest date the numbers are compared as numbers, the longer
-    // text first among equals, so that 999 and 1000 of one day give 1001.
-    const QVariant last = m_cn.scalar(QStringLiteral("SELECT SSPNo FROM RoyaltyPass WHERE ") +
-                                          d.ciEquals(QStringLiteral("SSPRANGE")) +
-                                          QStringLiteral(" AND dbc = ? AND Date IS NOT NULL ORDER BY Date DESC, ") +
-                                          d.numCast(QStringLiteral("SSPNo")) +
-                                          QStringLiteral(" DESC, LENGTH(SSPNo) DESC") + d.limit(1),
-                                      {sspRange, m_dbc});
+    // The newest date of the range, through the index of the upper-cased
+    // range in date order; within that date the numbers are compared as
+    // numbers, the longer text first among equals, so that 999 and 1000 of
+    // one day give 1001.
+    const QString range = d.ciEquals(QStringLiteral("SSPRANGE")) + QStringLiteral(" AND dbc = ?");
+    const QVariant last = m_cn.scalar(
+        QStringLiteral("SELECT SSPNo FROM RoyaltyPass WHERE %1 AND Date = (SELECT Date FROM RoyaltyPass WHERE %1 "
+                       "AND Date IS NOT NULL ORDER BY Date DESC%2) ORDER BY %3 DESC, LENGTH(SSPNo) DESC%2")
+            .arg(range, d.limit(1), d.numCast(QStringLiteral("SSPNo"))),
+        {sspRange, m_dbc, sspRange, m_dbc});
     if (!last.isValid())
         return {};
     return sspAfter(last.toString());

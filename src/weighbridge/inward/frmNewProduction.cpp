@@ -176,9 +176,7 @@ void frmNewProduction::fillCombos()
     e.FillCombo(cmbTruckNo, SqlCond(QStringLiteral("SELECT Name FROM VehicalMasterI ORDER BY Name")), false, {},
                 nullptr, local);
     passes::fillLocalMasters(e, cmbIcode, cmbPcode, cmbPlace, local);
-    e.FillCombo(cmbDriverName,
-                SqlCond(QStringLiteral("SELECT DISTINCT DriverName FROM RoyaltyPass ORDER BY DriverName")), false,
-                {}, nullptr, year);
+    passes::fillNames(e, cmbDriverName, QStringLiteral("DriverName"), year);
     e.FillCombo(cmbMcode, SqlCond(QStringLiteral("SELECT Name, Id FROM MinesMaster ORDER BY Name")), true,
                 QStringLiteral("Id"), nullptr, local);
 }
