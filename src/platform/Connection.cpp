@@ -23,17 +23,19 @@ bool changesSchema(QStringView sql)
     return false;
 }
 
-// Whether a statement is kept prepared. Transaction and savepoint statements
-// and schema changes run once each; a statement without values is kept only
+// Whether a statement is kept prepared: queries and the writes of rows
+// (SELECT, WITH, INSERT, UPDATE, DELETE). Transaction, cursor, session and
+// schema statements run once each. A statement without values is kept only
 // when no quote, place holder or second statement can be in its text.
 bool keepable(QStringView sql, bool hasValues)
 {
     const QStringView t = sql.trimmed();
-    for (const char* w : {"BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE", "CREATE", "ALTER", "DROP", "PRAGMA",
-                          "VACUUM", "ANALYZE", "SET", "LOCK", "TRUNCATE", "REINDEX", "ATTACH", "DETACH", "END", "PREPARE",
-                          "EXECUTE", "DEALLOCATE", "EXPLAIN"})
-        if (t.startsWith(QLatin1String(w), Qt::CaseInsensitive))
-            return false;
+    bool row = false;
+    for (const char* w : {"SELECT", "WITH", "INSERT", "UPDATE", "DELETE"})
+        row = row || (t.startsWith(QLatin1String(w), Qt::CaseInsensitive) && t.size() > qsizetype(qstrlen(w)) &&
+                      !t.at(qsizetype(qstrlen(w))).isLetterOrNumber());
+    if (!row)
+        return false;
     if (hasValues)
         return true;
     return !t.contains(QLatin1Char('\'')) && !t.contains(QLatin1Char('?')) && !t.contains(QLatin1Char(';'));
