@@ -5,6 +5,7 @@
 #include "Connection.h"
 #include "LoginState.h"
 #include "Ui.h"
+#include "schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -70,6 +71,9 @@ bool SyncLocalMasters(QProgressBar* pb, QLabel* lblUpdate, QString* error)
             *error = CnLocal().errorText();
         return false;
     }
+    // A local file of an older version gets the offline weighings' indexes
+    // (a failure only leaves it slower).
+    schema::upgradeIndexes(CnLocal(), schema::Db::Local);
     if (!CnMain().ensureOpen()) {
         if (error)
             *error = CnMain().errorText();
