@@ -11,14 +11,15 @@ std::optional<TruckHistory> lastChallanOfTruck(Connection& cn, const MasterJoin&
     return passes::lastPassOfTruck(cn, QLatin1String("RCHL"), join, truck);
 }
 
-SqlCond challanList(const MasterJoin& j, const QString& yearCode)
+SqlCond challanList(const Dialect& d, const MasterJoin& j, const QString& yearCode)
 {
     return SqlCond(QStringLiteral("SELECT r.Id, r.srno AS SerialNo, r.PassNo AS ChallanNo, r.SSPNo, "
                                   "r.Date AS EntryDate, r.VehicalNo, p.%1 AS Party_Name, i.%2 AS Item_Name, "
                                   "r.NetWeightTon FROM RoyaltyPass r LEFT JOIN %3 p ON p.%4 = r.PartyMid "
                                   "LEFT JOIN %5 i ON i.%6 = r.Imid WHERE r.dbc = ? AND r.YearId = ? "
-                                  "ORDER BY r.srno DESC")
-                       .arg(j.partyName, j.itemName, j.partyTable, j.partyKey, j.itemTable, j.itemKey),
+                                  "ORDER BY %7 DESC")
+                       .arg(j.partyName, j.itemName, j.partyTable, j.partyKey, j.itemTable, j.itemKey,
+                            d.numCast(QStringLiteral("r.srno"))),
                    {QStringLiteral("RCHL"), yearCode});
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 
 class Connection;
+class Dialect;
 
 namespace challan {
 
@@ -22,8 +23,9 @@ using TruckHistory = passes::TruckHistory;
 std::optional<TruckHistory> lastChallanOfTruck(Connection& cn, const MasterJoin& join, const QString& truck);
 
 // The record list of the year's challans, newest serial first (the View
-// button); the serial index gives the order.
-SqlCond challanList(const MasterJoin& join, const QString& yearCode);
+// button): serials in numeric order, so that 1000000 lists above 999999, as
+// the index on the serial's numeric value gives them.
+SqlCond challanList(const Dialect& d, const MasterJoin& join, const QString& yearCode);
 
 struct PartyHistory {
     QString place, delAddress, village, district, taluka;

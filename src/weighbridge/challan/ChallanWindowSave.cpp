@@ -214,6 +214,6 @@ void frmChallanEntryTerminal::onDelete()
 
 void frmChallanEntryTerminal::onView()
 {
-    ViewQuery = challan::challanList(masterJoin(), ls().YearCode);
+    ViewQuery = challan::challanList(data().dialect(), masterJoin(), ls().YearCode);
     EntryWindow::onView();
 }
