@@ -90,7 +90,7 @@ std::vector<Index> royaltyPassIndexes(bool server)
         {{"Imid"}},
         {{"PlantMid", {"challantype", F::Upper}, "dbc", "Id"}},
         {{"MMid", "dbc", "Id"}},
-        {{{"SSPRANGE", F::Upper}, "dbc", "Date"}},
+        {{{"SSPRANGE", F::Upper}, "dbc", "Date", {"SSPNo", F::Number}}},
         {{"DriverName"}},
         {{"transname"}},
     };
