@@ -1,5 +1,7 @@
 #include "Registration.h"
 
+#include "PlannedWindows.h"
+
 #include "MasterWindows.h"
 #include "OtherMasterWindows.h"
 #include "WindowRegistry.h"
@@ -13,6 +15,7 @@
 #include "challan/ChallanWindows.h"
 #include "offline/OfflineWindows.h"
 #include "ReportOutputWindows.h"
+#include "WeightSlipWindows.h"
 #include "inward/InwardWindows.h"
 #include "import/frmImportQuarryDataFromWeight.h"
 
@@ -45,4 +48,10 @@ void RegisterAllWindows()
 
     // Report output
     registerReportOutputWindows();
+
+    // Weight slips
+    registerWeightSlipWindows();
+
+    // Windows still to come answer with their names in plain words
+    describePlannedWindows();
 }

@@ -2,6 +2,8 @@
 
 #include "AppEnv.h"
 #include "Connection.h"
+#include "Secrets.h"
+#include "print/PrinterCodes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,6 +72,7 @@ LoginState& ls()
 
 void resetLoginState()
 {
+    Secrets::clearDataKey();
     instance() = LoginState();
     ensureConnections(instance());
 }
@@ -77,15 +80,14 @@ void resetLoginState()
 void SetPrinterStrings()
 {
     LoginState& s = ls();
-    const QChar esc(27);
-    s.PrnCondensedOn = QString(QChar(15));
-    s.PrnCondensedOff = QString(QChar(18));
-    s.PrnBoldOn = QString(esc) + QLatin1Char('E');
-    s.PrnBoldOff = QString(esc) + QLatin1Char('F');
-    s.PrnUnderlineOn = QString(esc) + QLatin1Char('-') + QChar(49);
-    s.PrnUnderlineOff = QString(esc) + QLatin1Char('-') + QChar(48);
-    s.PrnDoubleWidthOn = QString(esc) + QLatin1Char('W') + QChar(49);
-    s.PrnDoubleWidthOff = QString(esc) + QLatin1Char('W') + QChar(48);
+    s.PrnCondensedOn = PrinterCodes::condensedOn();
+    s.PrnCondensedOff = PrinterCodes::condensedOff();
+    s.PrnBoldOn = PrinterCodes::boldOn();
+    s.PrnBoldOff = PrinterCodes::boldOff();
+    s.PrnUnderlineOn = PrinterCodes::underlineOn();
+    s.PrnUnderlineOff = PrinterCodes::underlineOff();
+    s.PrnDoubleWidthOn = PrinterCodes::doubleWidthOn();
+    s.PrnDoubleWidthOff = PrinterCodes::doubleWidthOff();
 }
 
 void SetServerValues(const QString& mainDbName)

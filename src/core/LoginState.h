@@ -66,10 +66,8 @@ struct LoginState {
     // Weight-slip headings
     QString SlipCompanyName, SlipAdd1, SlipAdd2, SlipAdd3;
 
-    // Print colour (0: none)
-    quint32 PrintForeColor = 0;
-
-    // Printer control strings (ESC/P)
+    // Printer control strings, set at start-up from PrinterCodes. (The print
+    // colour override lives with the printing primitives: PrintForeColor().)
     QString PrnCondensedOn, PrnCondensedOff, PrnBoldOn, PrnBoldOff;
     QString PrnUnderlineOn, PrnUnderlineOff, PrnDoubleWidthOn, PrnDoubleWidthOff;
 

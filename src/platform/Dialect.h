@@ -23,6 +23,9 @@ public:
     // A column or table name, quoted when it is a reserved word.
     QString ident(const QString& name) const;
     static bool isReserved(const QString& name);
+    // " FOR UPDATE" on PostgreSQL (the row read stays locked until the
+    // transaction ends); "" on SQLite, whose write transaction locks already.
+    QString forUpdate() const;
     // The current date as an SQL expression.
     QString today() const;
 

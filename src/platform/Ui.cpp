@@ -24,62 +24,79 @@ QMessageBox::Icon toQt(Icon i)
     return QMessageBox::NoIcon;
 }
 
-Answer firstButton(Buttons b)
+struct ButtonMap {
+    QMessageBox::StandardButton button;
+    Answer answer;
+};
+
+// The buttons of a set, in their order on the box.
+std::vector<ButtonMap> buttonsOf(Buttons b)
 {
     switch (b) {
-    case Buttons::Ok:
-    case Buttons::OkCancel: return Answer::Ok;
-    case Buttons::YesNo:
-    case Buttons::YesNoCancel: return Answer::Yes;
-    case Buttons::RetryCancel: return Answer::Retry;
-    case Buttons::AbortRetryIgnore: return Answer::Abort;
+    case Buttons::Ok: return {{QMessageBox::Ok, Answer::Ok}};
+    case Buttons::OkCancel: return {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
+    case Buttons::YesNo: return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
+    case Buttons::YesNoCancel:
+        return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+    case Buttons::RetryCancel: return {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}};
+    case Buttons::AbortRetryIgnore:
+        return {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry},
+                {QMessageBox::Ignore, Answer::Ignore}};
     }
-    return Answer::Ok;
+    return {{QMessageBox::Ok, Answer::Ok}};
+}
+
+Answer runBox(const Shown& s)
+{
+    QMessageBox box(toQt(s.icon), s.title, s.text, QMessageBox::NoButton, QApplication::activeWindow());
+    const std::vector<ButtonMap> map = buttonsOf(s.buttons);
+    for (const ButtonMap& m : map) {
+        box.addButton(m.button);
+        if (m.answer == s.defaultButton)
+            box.setDefaultButton(m.button);
+    }
+    const int r = box.exec();
+    for (const ButtonMap& m : map)
+        if (r == m.button)
+            return m.answer;
+    // closed with Escape or the close box
+    for (const ButtonMap& m : map)
+        if (m.answer == Answer::Cancel || m.answer == Answer::No)
+            return m.answer;
+    return map.front().answer;
 }
 } // namespace
 
 QString programTitle() { return QStringLiteral("Quarry Office"); }
 
-Answer MsgBox(const QString& text, Icon icon, Buttons buttons, const QString& title)
+Answer defaultAnswer(Buttons buttons, std::optional<Answer> named)
 {
-    Shown s{Shown::Message, text, title.isEmpty() ? programTitle() : title, icon, buttons};
-    if (g_script)
-        return g_script->takeAnswer(s);
-
-    QMessageBox box(toQt(icon), s.title, text, QMessageBox::NoButton, QApplication::activeWindow());
-    struct Map { QMessageBox::StandardButton b; Answer a; };
-    std::vector<Map> map;
-    switch (buttons) {
-    case Buttons::Ok: map = {{QMessageBox::Ok, Answer::Ok}}; break;
-    case Buttons::OkCancel: map = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}}; break;
-    case Buttons::YesNo: map = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}}; break;
-    case Buttons::YesNoCancel:
-        map = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
-        break;
-    case Buttons::RetryCancel: map = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}}; break;
-    case Buttons::AbortRetryIgnore:
-        map = {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry}, {QMessageBox::Ignore, Answer::Ignore}};
-        break;
-    }
-    QMessageBox::StandardButtons all;
-    for (const Map& m : map)
-        all |= m.b;
-    box.setStandardButtons(all);
-    box.setDefaultButton(map.front().b);
-    const int r = box.exec();
-    for (const Map& m : map)
-        if (r == m.b)
-            return m.a;
-    // closed with Escape or the close box
-    for (const Map& m : map)
-        if (m.a == Answer::Cancel || m.a == Answer::No)
-            return m.a;
-    return map.front().a;
+    const std::vector<ButtonMap> map = buttonsOf(buttons);
+    if (named)
+        for (const ButtonMap& m : map)
+            if (m.answer == *named)
+                return *named;
+    Q_ASSERT_X(!named, "Ui::defaultAnswer", "the default button is not on the box");
+    return map.front().answer;
 }
+
+Answer MsgBox(const QString& text, Icon icon, Buttons buttons, const QString& title,
+              std::optional<Answer> defaultButton)
+{
+    const Shown s{Shown::Message, text, title.isEmpty() ? programTitle() : title, icon, buttons,
+                  defaultAnswer(buttons, defaultButton)};
+    if (g_script) {
+        if (const std::optional<Answer> a = g_script->takeAnswer(s))
+            return *a;
+    }
+    return runBox(s);
+}
+
+Answer Ask(const Question& q) { return MsgBox(q.text, q.icon, q.buttons, q.title, q.defaultButton); }
 
 InputResult InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    Shown s{Shown::Input, prompt, title.isEmpty() ? programTitle() : title, Icon::None, Buttons::OkCancel};
+    Shown s{Shown::Input, prompt, title.isEmpty() ? programTitle() : title, Icon::None, Buttons::OkCancel, Answer::Ok};
     if (g_script)
         return g_script->takeInput(s);
     bool ok = false;
@@ -139,12 +156,14 @@ QStringList ScriptedUi::messages() const
     return out;
 }
 
-Answer ScriptedUi::takeAnswer(const Shown& s)
+std::optional<Answer> ScriptedUi::takeAnswer(const Shown& s)
 {
     m_shown.push_back(s);
+    if (m_onMessage)
+        m_onMessage(s);
     if (m_answers.empty())
-        return firstButton(s.buttons);
-    const Answer a = m_answers.front();
+        return s.defaultButton;
+    const std::optional<Answer> a = m_answers.front();
     m_answers.pop_front();
     return a;
 }

@@ -351,7 +351,7 @@ private slots:
         QVERIFY(db.main().scalar(QStringLiteral("SELECT \"Date\" FROM Backup")).isNull());
         // the password is not kept as typed
         const QString stored = db.main().scalar(QStringLiteral("SELECT EmailPassword FROM Backup")).toString();
-        QVERIFY(stored.startsWith(QLatin1String("enc:")));
+        QVERIFY(stored.startsWith(QLatin1String("dk1:")));
         QCOMPARE(Secrets::decrypt(stored), QStringLiteral("mail-secret"));
     }
 
@@ -569,6 +569,23 @@ private slots:
         QCOMPARE(run.run(loggedOn, true), RunOutcome::Copied);
         QCOMPARE(probeNamesIn(copy), QStringList{"plain"});
         QCOMPARE(filesIn(out.path()).size(), 2);
+    }
+
+    // "&Email Data" before any settings are saved says what is missing.
+    void emailDataWithoutSettings()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Ui::ScriptedUi ui;
+        frmAutoBackup w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(w.findChild<XPButton*>("cmdEmail"), Qt::LeftButton);
+        QCOMPARE(ui.messages(), QStringList{"No backup settings are saved yet.\nChoose the backup folder and click "
+                                            "\"Save Scheduler\" first."});
+        QCOMPARE(ui.last()->icon, Ui::Icon::Exclamation);
+        QCOMPARE(ui.last()->title, QStringLiteral("Auto Backup"));
+        QVERIFY(w.isEnabled());
     }
 
     void firstTimeOfDaySecondRunIsSilent()

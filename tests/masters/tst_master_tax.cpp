@@ -317,12 +317,77 @@ private slots:
         // An unused one goes after Yes; the table only at Save.
         ui.clear();
         g->setCurrentCell(1, 0);
+        ui.answer(Ui::Answer::Yes);
         QTest::keyClick(g, Qt::Key_Delete);
         QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this item?"});
         QCOMPARE(g->rows(), 3);
         QCOMPARE(yearCount("GstTax"), 3);
         QVERIFY(w.save());
         QCOMPARE(storedRates(), QStringList({"2|B.GST 5.00%|2.5|2.5|5", "5|B.GST 15.00%|6|9|15"}));
+    }
+
+    // A rate typed without a serial, Tab going from cell to cell: the save
+    // numbers it after the highest serial instead of dropping it.
+    void rateTypedWithoutSerial()
+    {
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Ui::ScriptedUi ui;
+        QVERIFY(seedRates());
+        frmVatTax w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Grid* g = w.grdTax;
+        const auto key = [](int k) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k)); };
+        const auto type = [](const QString& t) { QTest::keyClicks(QApplication::focusWidget(), t); };
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->gridModel()->cellIndex(3, 0)).center());
+        key(Qt::Key_Down); // a new line, its serial left empty
+        QCOMPARE(g->rows(), 5);
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        QCOMPARE(g->col(), 2);
+        type(QStringLiteral("6"));
+        key(Qt::Key_Tab); // ends the edit and moves on to CGST
+        QVERIFY(!g->isEditing());
+        QCOMPARE(g->row(), 4);
+        QCOMPARE(g->col(), 3);
+        type(QStringLiteral("6"));
+        key(Qt::Key_Tab);
+        QCOMPARE(g->col(), 4);
+        QCOMPARE(g->textMatrix(4, 1), QStringLiteral("B.GST 12.00%"));
+        key(Qt::Key_Backtab);
+        QCOMPARE(g->col(), 3);
+        QVERIFY(g->hasFocus());
+
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(ui.messages(), QStringList{"Tax saved successfully"});
+        QCOMPARE(storedRates(), QStringList({"1|Tax Free|0|0|0", "2|B.GST 5.00%|2.5|2.5|5", "3|B.GST 18.00%|9|9|18",
+                                             "4|B.GST 12.00%|6|6|12"}));
+        QCOMPARE(g->textMatrix(4, 0), QStringLiteral("4"));
+    }
+
+    void numbering_data()
+    {
+        QTest::addColumn<QStringList>("serials"); // "" for none; "-" for an empty line
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("after the highest") << QStringList{"3", "", "1"} << QStringList{"3", "4", "1"};
+        QTest::newRow("in line order") << QStringList{"", "2", ""} << QStringList{"3", "2", "4"};
+        QTest::newRow("not a number") << QStringList{"x", "0", "-4"} << QStringList{"1", "2", "3"};
+        QTest::newRow("empty line kept out") << QStringList{"-", "5"} << QStringList{"", "5"};
+    }
+    void numbering()
+    {
+        QFETCH(QStringList, serials);
+        QFETCH(QStringList, expected);
+        QList<gstmaster::Row> rows;
+        for (const QString& s : serials)
+            rows << (s == QLatin1String("-") ? gstmaster::Row{"", "", "", "", ""}
+                                             : gstmaster::Row{s, "B.GST 5.00%", "2.5", "2.5", "5.00"});
+        gstmaster::NumberUnnumbered(rows);
+        QStringList got;
+        for (const gstmaster::Row& r : rows)
+            got << r.value(gstmaster::SrNo);
+        QCOMPARE(got, expected);
     }
 };
 

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <map>
@@ -167,7 +168,7 @@ private slots:
         // the typed text and the current row stay.
         QTest::keyClicks(search, QStringLiteral("x"));
         QCOMPARE(ui.messages(), QStringList({"Search Value Not Found"}));
-        QCOMPARE(ui.last()->title, QStringLiteral("Orvex"));
+        QCOMPARE(ui.last()->title, QStringLiteral("Quarry Office"));
         QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
         QCOMPARE(search->text(), QStringLiteral("bex"));
         QCOMPARE(w->grid()->textMatrix(w->grid()->row(), 1), QStringLiteral("Beta Metals"));
@@ -389,14 +390,19 @@ private slots:
         ls().CompanyAdd3 = QStringLiteral("Rajkot");
         Ui::ScriptedUi ui;
 
-        // "Desktop" with no desktop folder: the data folder, named by caption.
+        // No desktop or documents folder: the home folder, named by caption,
+        // as the box says; a message once the file is written.
         {
             auto w = open();
+            const QString shown = QDir::toNativeSeparators(m_userHome.filePath(QStringLiteral("View")));
+            QCOMPARE(child<QLineEdit>(w.get(), "txtFileName")->text(), shown);
             child<QPushButton>(w.get(), "cmdExport")->click();
             QVERIFY(!w->isVisible());
             QCOMPARE(ls().ViewSelectedId, QString());
+            QCOMPARE(ui.messages(), QStringList{QStringLiteral("The list is exported to ") + shown + ".xlsx"});
+            QCOMPARE(ui.last()->icon, Ui::Icon::Information);
         }
-        const QString inHome = AppEnv::path(QStringLiteral("View.xlsx"));
+        const QString inHome = m_userHome.filePath(QStringLiteral("View.xlsx"));
         QVERIFY(QFileInfo::exists(inHome));
         const auto cells = readSheet(inHome);
         // Headings in the column half-way across the six grid columns (C).
@@ -418,9 +424,12 @@ private slots:
         QCOMPARE(cells.at(QStringLiteral("D10")), QString()); // an empty cell keeps its lines
         QVERIFY(!cells.count(QStringLiteral("A13")));
 
+        // The documents folder, then the desktop folder once they exist.
+        QVERIFY(QDir(m_userHome.path()).mkpath(QStringLiteral("Documents")));
+        QCOMPARE(lists::exportFolder(), m_userHome.filePath(QStringLiteral("Documents")));
         // A desktop folder that exists is used; sorting shows in the export.
         QVERIFY(QDir(m_userHome.path()).mkpath(QStringLiteral("Desktop")));
-        QCOMPARE(lists::desktopFolder(), m_userHome.filePath(QStringLiteral("Desktop")));
+        QCOMPARE(lists::exportFolder(), m_userHome.filePath(QStringLiteral("Desktop")));
         {
             auto w = open();
             child<QPushButton>(w.get(), "cmdIndex")->click(); // descending
@@ -429,6 +438,54 @@ private slots:
         const QString onDesk = m_userHome.filePath(QStringLiteral("Desktop/View.xlsx"));
         QVERIFY(QFileInfo::exists(onDesk));
         QCOMPARE(readSheet(onDesk).at(QStringLiteral("A8")), QStringLiteral("Gamma"));
+    }
+
+    void exportFilePaths_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected"); // F: the folder, H: the home folder
+        QTest::newRow("a name") << "parties" << "F/parties.xlsx";
+        QTest::newRow("with its ending") << "parties.XLSX" << "F/parties.XLSX";
+        QTest::newRow("blanks around") << "  my list  " << "F/my list.xlsx";
+        QTest::newRow("a sub-folder") << "old/parties" << "F/old/parties.xlsx";
+        QTest::newRow("a full path") << "/srv/out/parties" << "/srv/out/parties.xlsx";
+        QTest::newRow("home") << "~/parties" << "H/parties.xlsx";
+        QTest::newRow("nothing") << "   " << "";
+    }
+    void exportFilePaths()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        const QString folder = QStringLiteral("/data/exports");
+        expected.replace(QRegularExpression(QStringLiteral("^F/")), folder + '/');
+        expected.replace(QRegularExpression(QStringLiteral("^H/")), QDir::homePath() + '/');
+        QCOMPARE(lists::exportFilePath(typed, folder), expected);
+    }
+
+    // The file name is typed in the box; an empty box is refused.
+    void exportTypedName()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(makeParties(db.main()));
+        Ui::ScriptedUi ui;
+        auto w = open();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto* box = child<QLineEdit>(w.get(), "txtFileName");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        QCOMPARE(ui.messages(), QStringList{"Enter the name of the file to export to."});
+        QVERIFY(w->isVisible());
+
+        ui.clear();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("party list"));
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        const QString file = QDir(lists::exportFolder()).filePath(QStringLiteral("party list.xlsx"));
+        QCOMPARE(ui.messages(), QStringList{"The list is exported to " + QDir::toNativeSeparators(file)});
+        QCOMPARE(readSheet(file).at(QStringLiteral("A8")), QStringLiteral("Alpha Stone"));
+        QVERIFY(!w->isVisible());
     }
 
     void exportAsksBeforeReplacing()
@@ -460,6 +517,7 @@ private slots:
         child<QPushButton>(w.get(), "cmdExport")->click();
         QCOMPARE(ui.last()->icon, Ui::Icon::Question);
         QCOMPARE(ui.last()->buttons, Ui::Buttons::YesNo);
+        QCOMPARE(ui.last()->defaultButton, Ui::Answer::No); // Enter keeps the file
         QVERIFY(ui.last()->text.contains(QStringLiteral("already exists")));
         QVERIFY(w->isVisible());
         QCOMPARE(QFileInfo(file).size(), qint64(7));

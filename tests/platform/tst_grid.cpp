@@ -222,6 +222,40 @@ private slots:
         QCOMPARE(m.data(m.cellIndex(1, 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
     }
 
+    void fontFlagsAndMerge()
+    {
+        GridModel m;
+        m.setCols(3);
+        m.addRow({"b", "1", ""});
+        m.addRow({"a", "2", ""});
+        m.setItalic(1, 1, true);
+        m.setUnderline(1, -1, true); // the whole row
+        m.setUnderline(1, 2, false); // but this cell
+        m.setFontSize(1, 0, 12);
+        m.sort(0, Qt::AscendingOrder);
+        // The flags went with their row.
+        QVERIFY(m.italic(2, 1));
+        QVERIFY(!m.italic(2, 0));
+        QVERIFY(m.underline(2, 0) && m.underline(2, 1));
+        QVERIFY(!m.underline(2, 2));
+        QCOMPARE(m.fontSize(2, 0), 12.0);
+        QCOMPARE(m.fontSize(2, 1), 0.0);
+        QVERIFY(!m.italic(1, 1) && !m.underline(1, 1) && m.fontSize(1, 0) == 0);
+        const QFont f = m.data(m.cellIndex(2, 0), Qt::FontRole).value<QFont>();
+        QVERIFY(f.underline() && !f.italic() && !f.bold());
+        QCOMPARE(f.pointSizeF(), 12.0);
+        QVERIFY(m.data(m.cellIndex(2, 1), Qt::FontRole).value<QFont>().italic());
+        QVERIFY(!m.data(m.cellIndex(1, 0), Qt::FontRole).isValid());
+
+        Grid g;
+        g.setCols(3);
+        QVERIFY(!g.colMerge(1));
+        g.setColMerge(1, true);
+        QVERIFY(g.colMerge(1) && !g.colMerge(2));
+        g.setColMerge(1, false);
+        QVERIFY(!g.colMerge(1));
+    }
+
     void headingRows()
     {
         GridModel m;

@@ -318,6 +318,52 @@ private slots:
         QVERIFY(h.grid->finishEditing());
         QCOMPARE(h.grid->textMatrix(1, 1), QStringLiteral(" "));
     }
+
+    // Tab with the grid moving between cells: from cell to cell and row to
+    // row past hidden columns, out of the grid only past its last (or, with
+    // Shift+Tab, first) cell; typed text ends its edit first.
+    void tabBetweenCells_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<bool>("backwards");
+        QTest::addColumn<bool>("typing");
+        QTest::addColumn<QString>("expected"); // "r,c" of the cursor, or "left" the grid
+        QTest::newRow("next column") << 1 << 0 << false << false << "1,2";
+        QTest::newRow("next row") << 1 << 2 << false << false << "2,0";
+        QTest::newRow("last cell") << 2 << 2 << false << false << "left";
+        QTest::newRow("previous column") << 2 << 2 << true << false << "2,0";
+        QTest::newRow("previous row") << 2 << 0 << true << false << "1,2";
+        QTest::newRow("first cell") << 1 << 0 << true << false << "left";
+        QTest::newRow("from an edit") << 1 << 2 << false << true << "2,0";
+        QTest::newRow("from an edit, last cell") << 2 << 2 << false << true << "left";
+    }
+    void tabBetweenCells()
+    {
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(bool, backwards);
+        QFETCH(bool, typing);
+        QFETCH(QString, expected);
+        Host h;
+        h.grid->setCols(3);
+        h.grid->setColHidden(1, true);
+        h.grid->setTabMovesCells(true);
+        QVERIFY(h.show());
+        h.grid->setFocus();
+        h.grid->setCurrentCell(row, col);
+        if (typing)
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QCOMPARE(h.grid->isEditing(), typing);
+        QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(!h.grid->isEditing());
+        if (typing)
+            QCOMPARE(h.grid->textMatrix(row, col), QStringLiteral("x"));
+        const bool inGrid = h.grid->hasFocus();
+        QCOMPARE(inGrid ? QStringLiteral("%1,%2").arg(h.grid->row()).arg(h.grid->col()) : QStringLiteral("left"),
+                 expected);
+    }
 };
 
 QTEST_MAIN(tst_GridEdit)

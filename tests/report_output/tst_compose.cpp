@@ -1,10 +1,12 @@
 // Report pages of a grid laid out on the recording target (and once on the
 // "PDF" printer): headings, captions, markers, page breaks and page ranges.
 #include "AppEnv.h"
+#include "Ui.h"
 #include "compose/GridCompose.h"
 #include "grid/Grid.h"
+#include "print/PageSink.h"
 #include "print/PrintPrimitives.h"
-#include "print/PrinterTarget.h"
+#include "print/PrintRun.h"
 #include "print/Printers.h"
 #include "print/RecordingTarget.h"
 
@@ -20,29 +22,54 @@ constexpr double kLine = 200;       // fixed line height of the recording
 constexpr double kPageHeight = 6000; // rows stop at 4560
 
 // Four columns of 1000 twips; n data rows "r1".."rn" in column 1.
-ComposeSource fixture(int n)
+GridSnapshot fixture(int n)
 {
-    ComposeSource s;
+    GridSnapshot s;
     for (int c = 0; c < 4; ++c)
-        s.columns.append({1000, false, c == 3 ? 7 : 1, false});
-    QList<ComposeSource::Cell> caps;
-    for (const char* t : {"No", "Name", "Place", "Qty"})
-        caps.append({QString::fromLatin1(t)});
-    s.rows.append(caps);
-    for (int r = 1; r <= n; ++r) {
-        QList<ComposeSource::Cell> row(4);
-        row[0].text = QString::number(r);
-        row[1].text = QStringLiteral("r%1").arg(r);
-        row[3].text = QStringLiteral("%1.00").arg(r);
-        row[3].align = 7;
-        s.rows.append(row);
-    }
+        s.addColumn(1000, c == 3 ? 7 : 1);
+    s.addRow({QStringLiteral("No"), QStringLiteral("Name"), QStringLiteral("Place"), QStringLiteral("Qty")});
+    for (int r = 1; r <= n; ++r)
+        s.addRow({QString::number(r), QStringLiteral("r%1").arg(r), QString(), QStringLiteral("%1.00").arg(r)});
     s.fontName = QStringLiteral("Tahoma");
     s.fontSize = 8;
     return s;
 }
 
-HeadingLogin login() { return {QStringLiteral("Stone Co"), QStringLiteral("Main Rd"), QStringLiteral("Town"), QStringLiteral("2026-2027")}; }
+// The login's heading: company, address and year.
+GridReportRequest request()
+{
+    GridReportRequest o;
+    o.heading.companyName = QStringLiteral("Stone Co");
+    o.heading.companyAdd1 = QStringLiteral("Main Rd");
+    o.heading.companyAdd2 = QStringLiteral("Town");
+    o.heading.finYear = QStringLiteral("2026-2027");
+    return o;
+}
+
+// Pages as the preview hands them out: a target of its own for every page.
+class PageListSink : public PageSink {
+public:
+    PageListSink(RecordingTarget& first, QList<RecordingTarget*> more) : m_page(&first), m_more(std::move(more)) {}
+    DrawTarget* page() override { return m_page; }
+    QSizeF pageSize() const override { return {12240, 6000}; }
+    bool finish() override { return true; }
+    void abort() override {}
+    int asked = 0;
+
+protected:
+    bool openNextPage() override
+    {
+        RecordingTarget* next = m_more.value(asked++);
+        if (!next)
+            return false;
+        m_page = next;
+        return true;
+    }
+
+private:
+    RecordingTarget* m_page;
+    QList<RecordingTarget*> m_more;
+};
 
 QList<const RecordingTarget::Text*> all(const RecordingTarget& t, const QString& text)
 {
@@ -63,11 +90,12 @@ QStringList pageNumbers(const RecordingTarget& t)
 }
 
 // Lays the report out on a recording with fixed metrics; the number of pages.
-int compose(RecordingTarget& t, const ComposeSource& s, const ComposeOptions& o)
+int compose(RecordingTarget& t, const GridSnapshot& s, const GridReportRequest& o)
 {
     t.setFixedMetrics(100, kLine);
-    GridComposer g(s, o, login());
-    return g.PrintReport(&t, kPageHeight);
+    RecordingSink sink(t, QSizeF(12240, kPageHeight));
+    GridComposer g(s, o);
+    return g.PrintReport(sink);
 }
 
 } // namespace
@@ -80,7 +108,7 @@ private slots:
     void pagesBreakAndRepeatHeadings();
     void rangeOnPrinter();
     void rangeOnPreview();
-    void noContinueNoteOnSalesStatement();
+    void noContinueNoteWhenTheReportTurnsItOff();
     void ejectRowStartsFullHeading();
     void partialLineRule();
     void captionBlockHeight_data();
@@ -91,6 +119,7 @@ private slots:
     void continuousEntries();
     void readsTheGrid();
     void printsPdf();
+    void previewsThroughThePrintRun();
 
 private:
     QTemporaryDir m_home;
@@ -105,9 +134,9 @@ void tst_compose::initTestCase()
 
 void tst_compose::captionRowOnly()
 {
-    const ComposeSource s = fixture(0);
-    ComposeOptions o;
-    o.reportTitle = QStringLiteral("Sales Register");
+    const GridSnapshot s = fixture(0);
+    GridReportRequest o = request();
+    o.heading.title = QStringLiteral("Sales Register");
     RecordingTarget t;
     QCOMPARE(compose(t, s, o), 1);
     QVERIFY(t.find(QStringLiteral("Stone Co")));
@@ -122,8 +151,8 @@ void tst_compose::captionRowOnly()
 
 void tst_compose::pagesBreakAndRepeatHeadings()
 {
-    const ComposeSource s = fixture(40);
-    ComposeOptions o;
+    const GridSnapshot s = fixture(40);
+    GridReportRequest o = request();
     RecordingTarget t;
     const int pages = compose(t, s, o);
     QVERIFY(pages >= 3);
@@ -156,8 +185,8 @@ void tst_compose::pagesBreakAndRepeatHeadings()
 
 void tst_compose::rangeOnPrinter()
 {
-    const ComposeSource s = fixture(100);
-    ComposeOptions o;
+    const GridSnapshot s = fixture(100);
+    GridReportRequest o = request();
     o.allPages = false;
     o.fromPage = 3;
     o.toPage = 4;
@@ -173,30 +202,29 @@ void tst_compose::rangeOnPrinter()
 
 void tst_compose::rangeOnPreview()
 {
-    const ComposeSource s = fixture(100);
-    ComposeOptions o;
+    const GridSnapshot s = fixture(100);
+    GridReportRequest o = request();
     o.allPages = false;
     o.fromPage = 3;
     o.toPage = 4;
     RecordingTarget first, second, third;
     for (RecordingTarget* p : {&first, &second, &third})
         p->setFixedMetrics(100, kLine);
-    QList<RecordingTarget*> pages{&second, &third};
-    int asked = 0;
-    GridComposer g(s, o, login());
-    g.PrintReport(&first, kPageHeight, [&](DrawTarget*) -> DrawTarget* { return pages.value(asked++); });
-    QCOMPARE(asked, 1);
+    PageListSink pages(first, {&second, &third});
+    GridComposer g(s, o);
+    g.PrintReport(pages);
+    QCOMPARE(pages.asked, 1);
     QCOMPARE(pageNumbers(first), QStringList{QStringLiteral("0:3")});
     QCOMPARE(pageNumbers(second), QStringList{QStringLiteral("0:4")});
     QVERIFY(third.texts().isEmpty());
     QCOMPARE(first.page(), 0);
 }
 
-void tst_compose::noContinueNoteOnSalesStatement()
+void tst_compose::noContinueNoteWhenTheReportTurnsItOff()
 {
-    const ComposeSource s = fixture(40);
-    ComposeOptions o;
-    o.report = QStringLiteral("rptSalesStatement");
+    const GridSnapshot s = fixture(40);
+    GridReportRequest o = request();
+    o.flags.continueNote = false;
     RecordingTarget t;
     QVERIFY(compose(t, s, o) > 1);
     for (const auto& x : t.texts())
@@ -205,9 +233,9 @@ void tst_compose::noContinueNoteOnSalesStatement()
 
 void tst_compose::ejectRowStartsFullHeading()
 {
-    ComposeSource s = fixture(5);
-    s.rows[3][0].data = QStringLiteral("Eject");
-    ComposeOptions o;
+    GridSnapshot s = fixture(5);
+    s.styleAt(3, 0).data = QStringLiteral("Eject");
+    GridReportRequest o = request();
     RecordingTarget t;
     QCOMPARE(compose(t, s, o), 2);
     QVERIFY(!t.find(QStringLiteral("r3")));
@@ -221,16 +249,14 @@ void tst_compose::ejectRowStartsFullHeading()
 
 void tst_compose::partialLineRule()
 {
-    ComposeSource s = fixture(3);
+    GridSnapshot s = fixture(3);
     for (int c = 4; c < 12; ++c)
-        s.columns.append({500, false, 1, false});
-    for (auto& row : s.rows)
-        row.resize(12);
-    s.rows[2][0].data = QStringLiteral("Line");
-    s.rows[2][1].data = QStringLiteral("LineFCol");
-    s.rows[2][2].data = QStringLiteral("4");
-    s.rows[2][3].data = QStringLiteral("11");
-    ComposeOptions o;
+        s.addColumn(500, 1);
+    s.styleAt(2, 0).data = QStringLiteral("Line");
+    s.styleAt(2, 1).data = QStringLiteral("LineFCol");
+    s.styleAt(2, 2).data = QStringLiteral("4");
+    s.styleAt(2, 3).data = QStringLiteral("11");
+    GridReportRequest o = request();
     RecordingTarget t;
     compose(t, s, o);
     const double left = 720 + 4000, right = 720 + 4000 + 8 * 500;
@@ -253,9 +279,9 @@ void tst_compose::captionBlockHeight()
 {
     QFETCH(QString, caption);
     QFETCH(double, height);
-    ComposeSource s = fixture(0);
-    s.rows[0][3].text = caption;
-    ComposeOptions o;
+    GridSnapshot s = fixture(0);
+    s.setText(0, 3, caption);
+    GridReportRequest o = request();
     RecordingTarget t;
     compose(t, s, o);
     QVERIFY(t.lines().size() >= 2);
@@ -265,8 +291,8 @@ void tst_compose::captionBlockHeight()
 
 void tst_compose::addressFirstWithoutCompanyName()
 {
-    ComposeOptions o;
-    o.companyHeading = false;
+    GridReportRequest o = request();
+    o.show.companyName = false;
     o.topMargin = 0.5;
     RecordingTarget t;
     compose(t, fixture(1), o);
@@ -278,11 +304,13 @@ void tst_compose::addressFirstWithoutCompanyName()
 
 void tst_compose::blankCellHasNoStyle()
 {
-    ComposeSource s = fixture(1);
-    s.rows[1][2] = {QStringLiteral("  "), {}, 0, 0, true, true, true, 1};
-    s.rows[1][1].bold = true;
-    s.rows[1][1].foreColor = 0x0000FF;
-    ComposeOptions o;
+    GridSnapshot s = fixture(1);
+    s.setText(1, 2, QStringLiteral("  "));
+    auto& blankStyle = s.styleAt(1, 2);
+    blankStyle.bold = blankStyle.italic = blankStyle.underline = true;
+    s.styleAt(1, 1).bold = true;
+    s.styleAt(1, 1).foreColor = 0x0000FF;
+    GridReportRequest o = request();
     RecordingTarget t;
     compose(t, s, o);
     const auto* blank = t.find(QStringLiteral("  "));
@@ -316,23 +344,25 @@ void tst_compose::continuousEntries()
     QFETCH(bool, newPage);
     QFETCH(QList<int>, indexPages);
     QFETCH(QStringList, pageNumbers);
-    ContinuousEntries cmb;
-    cmb.entries = {QStringLiteral("Ravi"), QStringLiteral("Anil"), QStringLiteral("Mohan")};
-    cmb.eachOnNewPage = newPage;
-    cmb.ejectRow = 1200;
+    GridReportRequest o = request();
+    o.continuous = true;
+    o.entries = {QStringLiteral("Ravi"), QStringLiteral("Anil"), QStringLiteral("Mohan")};
+    o.eachEntryOnNewPage = newPage;
+    o.ejectRow = 1200;
     const QList<int> rows{30, 5, 5};
-    cmb.select = [&](int i) { return fixture(rows[i]); };
-    ComposeOptions o;
-    o.report = QStringLiteral("rptLedger");
+    o.selectEntry = [&](int i) { return fixture(rows[i]); };
+    o.flags.ledgerTitles = true; // a party ledger
+    o.flags.boldParameterLines = true;
     RecordingTarget t;
     t.setFixedMetrics(100, kLine);
-    GridComposer g(fixture(0), o, login());
-    QList<LedgerIndexRow> index;
-    g.PrintContinuous(&t, kPageHeight, cmb, &index);
+    RecordingSink sink(t, QSizeF(12240, kPageHeight));
+    GridComposer g(fixture(0), o);
+    g.PrintReport(sink);
+    const QList<LedgerIndexRow>& index = g.ledgerIndex();
     QCOMPARE(index.size(), 3);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(index[i].srNo, i + 1);
-        QCOMPARE(index[i].partyName, cmb.entries[i]);
+        QCOMPARE(index[i].partyName, o.entries[i]);
         QCOMPARE(index[i].pageNo, indexPages[i]);
     }
     QCOMPARE(::pageNumbers(t), pageNumbers);
@@ -360,7 +390,7 @@ void tst_compose::readsTheGrid()
     grid.setColHidden(0, true);
     grid.setColWidthTwips(1, 1500);
     grid.setRowHidden(2 - grid.fixedRows(), true); // the view counts data rows only
-    const ComposeSource s = ComposeSource::fromGrid(grid);
+    const GridSnapshot s = GridSnapshot::of(grid);
     QCOMPARE(s.columns.size(), 3);
     QCOMPARE(s.rows.size(), 3);
     QVERIFY(s.columns[0].hidden);
@@ -380,18 +410,41 @@ void tst_compose::printsPdf()
     const QString out = m_home.filePath(QStringLiteral("compose.pdf"));
     Printers::setPdfOutputFile(out);
     {
-        PrinterTarget printer;
-        ComposeOptions o;
-        o.reportTitle = QStringLiteral("Sales Register");
-        GridComposer g(fixture(120), o, login());
-        QVERIFY(g.PrintReport(&printer, Printers::pageSizeTwips().height()) >= 2);
-        QVERIFY(printer.endDoc());
+        PrinterSink printer;
+        GridReportRequest o = request();
+        o.heading.title = QStringLiteral("Sales Register");
+        GridComposer g(fixture(120), o);
+        QVERIFY(g.PrintReport(printer) >= 2);
+        QVERIFY(printer.finish());
         QVERIFY2(printer.error().isEmpty(), qPrintable(printer.error()));
     }
     Printers::setPdfOutputFile(QString());
     QFile f(out);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.read(5) == "%PDF-");
+}
+
+void tst_compose::previewsThroughThePrintRun()
+{
+    Ui::ScriptedUi ui;
+    QString caption;
+    ui.onModal([&](QWidget* w) {
+        caption = w->windowTitle();
+        return 0;
+    });
+    PrintRun run;
+    run.to = PrintRun::To::Preview;
+    run.preview.isReport = true;
+    run.preview.sheet = QSizeF(11906, 16838);
+    int pages = 0;
+    const auto draw = [&](PageSink& sink, QString*) {
+        GridComposer g(fixture(120), request());
+        pages = g.PrintReport(sink);
+        return !g.failed() && sink.pageCount() == pages;
+    };
+    QCOMPARE(runPrint(run, draw), PrintRunResult::Done);
+    QVERIFY(pages >= 2);
+    QCOMPARE(caption, QStringLiteral("Preview (Page %1 Of %1)").arg(pages));
 }
 
 QTEST_MAIN(tst_compose)

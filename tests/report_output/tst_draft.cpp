@@ -14,28 +14,31 @@ const QString ESC = QString(QChar(27));
 const QString FF = QString(QChar(12));
 
 // Three columns of 1000, 2000 and 1500 twips: 10, 20 and 15 characters.
-DraftSource fixture(int dataRows = 2)
+GridSnapshot fixture(int dataRows = 2)
 {
-    DraftSource s;
-    s.columns = {{1000, false, 1}, {2000, false, 1}, {1500, false, 7}};
-    s.rows.append({{QStringLiteral("No"), QStringLiteral("Material"), QStringLiteral("Qty")}, {}, {}, false});
+    GridSnapshot s;
+    s.addColumn(1000, 1);
+    s.addColumn(2000, 1);
+    s.addColumn(1500, 7);
+    s.addRow({QStringLiteral("No"), QStringLiteral("Material"), QStringLiteral("Qty")});
     for (int i = 1; i <= dataRows; ++i)
-        s.rows.append({{QString::number(i), QStringLiteral("Item %1").arg(i), QString::number(i * 10)}, {}, {}, false});
+        s.addRow({QString::number(i), QStringLiteral("Item %1").arg(i), QString::number(i * 10)});
     return s;
 }
 
-DraftOptions options()
+GridReportRequest options()
 {
-    DraftOptions o;
-    o.pitchText = QStringLiteral("15");
-    o.companyName = QStringLiteral("ABC STONE");
-    o.currentFinYear = QStringLiteral("2026-2027");
-    o.reportTitle = QStringLiteral("Sales Register");
-    o.parameter = QStringLiteral("April");
+    GridReportRequest o;
+    o.sizeText = QStringLiteral("15");
+    o.show.companyAddress = false;
+    o.heading.companyName = QStringLiteral("ABC STONE");
+    o.heading.finYear = QStringLiteral("2026-2027");
+    o.heading.title = QStringLiteral("Sales Register");
+    o.heading.parameter = QStringLiteral("April");
     return o;
 }
 
-QStringList build(const DraftSource& s, const DraftOptions& o)
+QStringList build(const GridSnapshot& s, const GridReportRequest& o)
 {
     DraftReport r(s, o);
     r.BuildDraftText();
@@ -85,17 +88,18 @@ private slots:
     {
         QFETCH(QString, box);
         QFETCH(QString, first);
-        DraftOptions o = options();
-        o.pitchText = box;
+        GridReportRequest o = options();
+        o.sizeText = box;
         QCOMPARE(build(fixture(), o).first(), first);
     }
 
     void fixtureFileAndPrintCommand()
     {
         QTemporaryDir dir;
-        DraftSource s = fixture();
-        s.rows[1].bold = {true, true, false}; // bold in column 0 prints plain
-        DraftOptions o = options();
+        GridSnapshot s = fixture();
+        s.styleAt(1, 0).bold = true; // bold in column 0 prints plain
+        s.styleAt(1, 1).bold = true;
+        GridReportRequest o = options();
         o.separateColumns = true;
         const QStringList lines = build(s, o);
 
@@ -121,14 +125,15 @@ private slots:
             + "\x0c\r\n";
         QCOMPARE(readAll(cmd.file), expected);
         QTRY_COMPARE(readAll(dir.filePath(QStringLiteral("out.txt"))), expected);
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("args.txt"))), ("-d dotmatrix " + cmd.file + "\n").toUtf8());
+        // The command writes its arguments after the file: wait for them too.
+        QTRY_COMPARE(readAll(dir.filePath(QStringLiteral("args.txt"))), ("-d dotmatrix " + cmd.file + "\n").toUtf8());
     }
 
     void ruleWidthAndLineRows()
     {
-        DraftSource s = fixture(3);
-        s.rows[2].data = QStringLiteral("Line");
-        DraftOptions o = options();
+        GridSnapshot s = fixture(3);
+        s.styleAt(2, 0).data = QStringLiteral("Line");
+        GridReportRequest o = options();
         const QStringList lines = build(s, o);
         const QString rule(47, QLatin1Char('-'));
         const int at = int(lines.indexOf(QRegularExpression(QStringLiteral("^2 .*"))));
@@ -157,8 +162,8 @@ private slots:
     void pageFullStartsSecondPage()
     {
         QFETCH(bool, companyAgain);
-        DraftOptions o = options();
-        o.companyOnSecondPage = companyAgain;
+        GridReportRequest o = options();
+        o.show.companyOnFollowingPages = companyAgain;
         const QStringList lines = build(fixture(70), o);
         // Heading of page 1: empty, company, year, title, parameter, "=", captions, "-": 8 lines.
         // Rows 1 to 56 bring the count to 64; the form feed follows row 56.
@@ -173,8 +178,8 @@ private slots:
 
     void ejectRow()
     {
-        DraftSource s = fixture(3);
-        s.rows[2].data = QStringLiteral("Eject");
+        GridSnapshot s = fixture(3);
+        s.styleAt(2, 0).data = QStringLiteral("Eject");
         const QStringList lines = build(s, options());
         const int row1 = int(lines.indexOf(QRegularExpression(QStringLiteral("^1 .*"))));
         QCOMPARE(lines.at(row1 + 1), QString());
@@ -188,8 +193,8 @@ private slots:
 
     void twoLineCaption()
     {
-        DraftSource s = fixture();
-        s.rows[0].cells[1] = QStringLiteral("Gross\r\nWeight");
+        GridSnapshot s = fixture();
+        s.setText(0, 1, QStringLiteral("Gross\r\nWeight"));
         const QStringList lines = build(s, options());
         const int cap = int(lines.indexOf(QRegularExpression(QStringLiteral("^No .*"))));
         QCOMPARE(lines.at(cap), QStringLiteral("No         Gross                            Qty"));
@@ -199,10 +204,10 @@ private slots:
 
     void hiddenColumnsAndRows()
     {
-        DraftSource s = fixture(3);
+        GridSnapshot s = fixture(3);
         s.columns[1].hidden = true;
         s.rows[2].hidden = true;
-        DraftOptions o = options();
+        GridReportRequest o = options();
         o.separateColumns = true;
         const QStringList lines = build(s, o);
         QVERIFY(lines.contains(QStringLiteral("1         |             10")));
@@ -263,18 +268,18 @@ private slots:
     void continuousPrinting()
     {
         QFETCH(bool, newPage);
-        DraftOptions o = options();
+        GridReportRequest o = options();
         o.continuous = true;
-        o.eachPartyOnNewPage = newPage;
-        o.reportKey = QStringLiteral("rptLedger");
-        o.reportTitle = QStringLiteral("Ledger");
+        o.eachEntryOnNewPage = newPage;
+        o.flags.ledgerTitles = true; // a party ledger
+        o.heading.title = QStringLiteral("Ledger");
         o.entries = {QStringLiteral("Ravi"), QStringLiteral("Mohan")};
         QList<int> selected;
         o.selectEntry = [&selected](int i) {
             selected << i;
-            DraftSource s = fixture(1);
-            s.rows[1].cells[1] = i == 0 ? QStringLiteral("Ravi row") : QStringLiteral("Mohan row");
-            s.rows[1].bold = {false, true, false}; // no bold codes in continuous text
+            GridSnapshot s = fixture(1);
+            s.setText(1, 1, i == 0 ? QStringLiteral("Ravi row") : QStringLiteral("Mohan row"));
+            s.styleAt(1, 1).bold = true; // no bold codes in continuous text
             return s;
         };
         const QStringList lines = build(fixture(), o);
@@ -302,14 +307,14 @@ private slots:
         g.gridModel()->setAlignment(2, Qt::AlignRight);
         g.setColHidden(0, true);
         g.setRowHidden(3 - g.fixedRows(), true); // view numbering
-        const DraftSource s = DraftSource::fromGrid(g);
+        const GridSnapshot s = GridSnapshot::of(g);
         QCOMPARE(s.columns.size(), 3);
         QVERIFY(s.columns.at(0).hidden);
         QCOMPARE(s.columns.at(2).align, 7);
         QCOMPARE(s.rows.size(), 4);
-        QCOMPARE(s.rows.at(2).cells.at(1), QStringLiteral("Sand"));
-        QCOMPARE(s.rows.at(2).data.toString(), QStringLiteral("Line"));
-        QVERIFY(s.rows.at(2).bold.at(1));
+        QCOMPARE(s.text(2, 1), QStringLiteral("Sand"));
+        QCOMPARE(s.data(2, 0), QStringLiteral("Line"));
+        QVERIFY(s.style(2, 1).bold);
         QVERIFY(s.rows.at(3).hidden);
     }
 };

@@ -467,7 +467,7 @@ private slots:
         GridExport e;
         const QString path = m_home->file(QStringLiteral("one.xlsx"));
         QString error;
-        QVERIFY2(e.write(g, path, {}, &error), qPrintable(error));
+        QVERIFY2(e.write(GridSnapshot::of(g), path, {}, &error), qPrintable(error));
         const SheetXml s = readSheet(path);
         QCOMPARE(s.value("A6"), QString());
         for (const char* ref : {"A7", "B7"}) {
@@ -492,7 +492,7 @@ private slots:
         int progressed = 0;
         GridExport e;
         const QString path = m_home->file(QStringLiteral("wide.xlsx"));
-        QVERIFY(e.write(g, path, [&](int n) { progressed = n; }));
+        QVERIFY(e.write(GridSnapshot::of(g), path, [&](int n) { progressed = n; }));
         QCOMPARE(progressed, 30);
         const SheetXml s = readSheet(path);
         QVERIFY(s.at("AD9").style.top && s.at("AD9").style.bottom && s.at("AD9").style.right);
@@ -512,7 +512,7 @@ private slots:
         }
         GridExport e;
         const QString path = m_home->file(QStringLiteral("wider.xlsx"));
-        QVERIFY(e.write(g, path));
+        QVERIFY(e.write(GridSnapshot::of(g), path));
         const SheetXml s = readSheet(path);
         QCOMPARE(s.value("BA8"), QStringLiteral("52")); // the data is complete
         QVERIFY(!s.at("A7").style.top && !s.at("A8").style.left);

@@ -6,6 +6,7 @@
 #include "grid/Grid.h"
 #include "gridprint/GridPrint.h"
 #include "gridprint/frmFlxGridPrint.h"
+#include "print/PageSink.h"
 #include "print/Printers.h"
 #include "print/RecordingTarget.h"
 
@@ -27,16 +28,25 @@ using namespace report_output;
 namespace {
 
 // Three columns (text, text, number) under one heading row, `rows` data rows.
-GridPrintSource sample(int rows)
+GridSnapshot sample(int rows)
 {
-    GridPrintSource s;
-    s.columns = {{1000, Qt::AlignLeft, 0}, {2000, Qt::AlignLeft, 1}, {1500, Qt::AlignRight, 2}};
-    s.headings.append({{QStringLiteral("No"), QStringLiteral("Party"), QStringLiteral("Amount")}, {}, false});
+    GridSnapshot s;
+    s.addColumn(1000, GridAlign::LeftCentre);
+    s.addColumn(2000, GridAlign::LeftCentre);
+    s.addColumn(1500, GridAlign::RightCentre);
+    s.addRow({QStringLiteral("No"), QStringLiteral("Party"), QStringLiteral("Amount")});
     for (int i = 1; i <= rows; ++i)
-        s.rows.append({{QString::number(i), QStringLiteral("P%1").arg(i), QStringLiteral("%1.00").arg(i * 10)}, {}, false});
+        s.addRow({QString::number(i), QStringLiteral("P%1").arg(i), QStringLiteral("%1.00").arg(i * 10)});
     s.fontName = QStringLiteral("Arial");
     s.fontSize = 9;
     return s;
+}
+
+// The grid laid out on a recording with pages of the given size.
+GridPrintResult drawGrid(const GridSnapshot& s, RecordingTarget& t, const QSizeF& page, double lr, double tb)
+{
+    RecordingSink sink(t, page);
+    return report_output::drawGrid(s, sink, lr, tb);
 }
 
 // The grid given one heading row with these texts.
@@ -248,7 +258,7 @@ private slots:
     {
         RecordingTarget t;
         t.setFixedMetrics(100, 200);
-        GridPrintSource s = sample(2);
+        GridSnapshot s = sample(2);
         s.columns[1].width = 10000; // 12500 twips against 6000 across
         const GridPrintResult r = drawGrid(s, t, QSizeF(7440, 15840), 720, 1440);
         QCOMPARE(r.scale, 6000.0 / 12500.0);
@@ -263,8 +273,8 @@ private slots:
     {
         RecordingTarget t;
         t.setFixedMetrics(100, 200);
-        GridPrintSource s = sample(1);
-        s.rows[0].cells[0] = QStringLiteral("ABCDEFGHIJKLMNOP"); // column of 1000: 910 for text
+        GridSnapshot s = sample(1);
+        s.setText(1, 0, QStringLiteral("ABCDEFGHIJKLMNOP")); // column of 1000: 910 for text
         drawGrid(s, t, QSizeF(12240, 15840), 720, 1440);
         QVERIFY(t.find(QStringLiteral("ABCDEFGHI")));
         QVERIFY(!t.find(QStringLiteral("ABCDEFGHIJKLMNOP")));
@@ -281,22 +291,37 @@ private slots:
         grid.setColHidden(1, true);
         grid.setColWidthTwips(0, 1500);
 
-        const GridPrintSource s = GridPrintSource::fromGrid(grid);
-        QCOMPARE(s.columns.size(), 3);
-        QCOMPARE(s.columns[0].gridCol, 0);
-        QCOMPARE(s.columns[1].gridCol, 2);
-        QCOMPARE(s.columns[2].gridCol, 3);
+        const GridSnapshot s = GridSnapshot::of(grid);
+        QCOMPARE(s.columns.size(), 4);
+        QVERIFY(s.columns[1].hidden);
         QCOMPARE(s.columns[0].width, double(grid.colWidthTwips(0)));
-        QCOMPARE(s.headings.size(), 1);
-        QCOMPARE(s.headings[0].cells, (QStringList{"Name", "Qty", "Place"}));
-        QCOMPARE(s.rows.size(), 2);
-        QCOMPARE(s.rows[0].cells, (QStringList{"Ravi", "12.5", "Rajkot"}));
-        QCOMPARE(s.rows[0].aligns[0], Qt::Alignment(Qt::AlignLeft));
-        QCOMPARE(s.rows[0].aligns[1], Qt::Alignment(Qt::AlignRight)); // a number, general alignment
-        QCOMPARE(s.rows[0].aligns[2], Qt::Alignment(Qt::AlignRight)); // the column's own
-        QVERIFY(!s.rows[0].bold);
-        QVERIFY(s.rows[1].bold);
+        QCOMPARE(s.fixedRows, 1);
+        QCOMPARE(s.rowCount(), 3);
+        QCOMPARE(s.rows[0].texts, (QStringList{"Name", "Hidden", "Qty", "Place"}));
+        QCOMPARE(s.rows[1].texts, (QStringList{"Ravi", "x", "12.5", "Rajkot"}));
+        QCOMPARE(s.shownAlignment(1, 0), Qt::Alignment(Qt::AlignLeft));
+        QCOMPARE(s.shownAlignment(1, 2), Qt::Alignment(Qt::AlignRight)); // a number, general alignment
+        QCOMPARE(s.shownAlignment(1, 3), Qt::Alignment(Qt::AlignRight)); // the column's own
         QCOMPARE(s.fontName, grid.font().family());
+
+        // Printed: the shown columns in their order, the hidden one left out;
+        // the all-bold total row in bold.
+        RecordingTarget t;
+        t.setFixedMetrics(100, 200);
+        drawGrid(s, t, QSizeF(12240, 15840), 720, 1440);
+        QVERIFY(!t.find(QStringLiteral("Hidden")) && !t.find(QStringLiteral("x")));
+        const auto* name = t.find(QStringLiteral("Name"));
+        const auto* qty = t.find(QStringLiteral("Qty"));
+        const auto* place = t.find(QStringLiteral("Place"));
+        QVERIFY(name && qty && place);
+        QCOMPARE(name->x, 720 + (double(grid.colWidthTwips(0)) - 100 * 4) / 2); // centred in the first column
+        QCOMPARE(qty->x, 720 + double(grid.colWidthTwips(0)) + (double(grid.colWidthTwips(2)) - 300) / 2);
+        QVERIFY(qty->x < place->x);
+        const auto* amount = t.find(QStringLiteral("12.5"));
+        QCOMPARE(amount->x, 720 + double(grid.colWidthTwips(0) + grid.colWidthTwips(2)) - 45 - 400); // right
+        QVERIFY(!t.find(QStringLiteral("Ravi"))->bold);
+        QVERIFY(t.find(QStringLiteral("Total"))->bold);
+        QCOMPARE(t.find(QStringLiteral("Ravi"))->fontName, grid.font().family());
     }
 
     // The window's Ok on the "PDF" printer: one file per press, turned as chosen.

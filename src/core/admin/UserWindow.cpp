@@ -3,9 +3,11 @@
 #include "AdminWindows.h"
 #include "Connection.h"
 #include "LoginState.h"
+#include "PushButton.h"
 #include "Secrets.h"
 #include "Ui.h"
 #include "entry/ClsEntry.h"
+#include "entry/Questions.h"
 #include "entry/WaitCursor.h"
 #include "routines/Numbers.h"
 #include "mainwindow/frmMain.h"
@@ -31,7 +33,7 @@ const QString kNoOldName = QStringLiteral("~`~1`");
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new PushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     return b;
@@ -414,9 +416,7 @@ void UserWindow::cmdDelete_Click()
         uGiveErr(QStringLiteral("You Cannot Delete this User. It is Default User"));
         return;
     }
-    if (Ui::MsgBox(QStringLiteral("Are you Sure you want to Delete this Record"), Ui::Icon::Question,
-                   Ui::Buttons::YesNo, QStringLiteral("Carefull!!"))
-        != Ui::Answer::Yes)
+    if (!questions::confirmed(questions::deleteUser()))
         return;
     WaitCursor wait;
     entry::ErrNumDesc err;

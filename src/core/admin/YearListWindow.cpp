@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "PushButton.h"
 #include "YearRules.h"
 #include "entry/ClsEntry.h"
 
@@ -21,10 +22,10 @@ YearListWindow::YearListWindow(QWidget* parent, const QString& name, const QStri
     lstCompany->setSortingEnabled(true);
     lstYear = new QListWidget(this);
     lstYear->setObjectName(QStringLiteral("lstYear"));
-    m_action = new QPushButton(actionCaption, this);
+    m_action = new PushButton(actionCaption, this);
     m_action->setObjectName(QLatin1String(actionName));
     m_action->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel = new PushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
     connect(lstCompany, &QListWidget::currentRowChanged, this, [this] { fillYears(); });

@@ -4,6 +4,7 @@
 #include "LoginState.h"
 #include "PasswordRules.h"
 #include "entry/ClsEntry.h"
+#include "PushButton.h"
 #include "routines/Validation.h"
 
 #include <QApplication>
@@ -48,10 +49,10 @@ frmChangePassWord::frmChangePassWord(QWidget* parent) : QDialog(parent)
     row(QStringLiteral("Enter New Password :"), txtNewPassword);
     row(QStringLiteral("Confirm Password :"), txtConfirmPassword);
 
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdOk = new PushButton(QStringLiteral("&Ok"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel = new PushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "PushButton.h"
 #include "Ui.h"
 #include "YearRules.h"
 #include "entry/ClsEntry.h"
@@ -43,10 +44,10 @@ frmNewYear::frmNewYear(QWidget* parent) : QDialog(parent)
     };
     txtFromDate = date("txtFromDate");
     txtToDate = date("txtToDate");
-    cmdStart = new QPushButton(QStringLiteral("&Start"), this);
+    cmdStart = new PushButton(QStringLiteral("&Start"), this);
     cmdStart->setObjectName(QStringLiteral("cmdStart"));
     cmdStart->setAutoDefault(false);
-    cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
+    cmdExit = new PushButton(QStringLiteral("E&xit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     cmdExit->setAutoDefault(false);
 

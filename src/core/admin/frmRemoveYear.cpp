@@ -5,6 +5,7 @@
 #include "Ui.h"
 #include "YearRules.h"
 #include "entry/ClsEntry.h"
+#include "entry/Questions.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -40,9 +41,7 @@ void frmRemoveYear::cmdDelete_Click()
                    QStringLiteral("Existing Data"));
         return;
     }
-    if (Ui::MsgBox(QStringLiteral("Are you sure you want to delete this record?"), Ui::Icon::Question,
-                   Ui::Buttons::YesNo, QStringLiteral("Carefull!!"))
-        != Ui::Answer::Yes)
+    if (!questions::confirmed(questions::deleteRecord()))
         return;
     const years::RemoveOutcome r = years::removeYear(CnMain(), yearId);
     switch (r.result) {

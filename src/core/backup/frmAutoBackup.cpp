@@ -7,6 +7,7 @@
 #include "LoginState.h"
 #include "Ui.h"
 #include "entry/ClsEntry.h"
+#include "login/SiteKeyLogin.h"
 #include "routines/Numbers.h"
 #include "xpbutton/XPButton.h"
 
@@ -244,6 +245,7 @@ void frmAutoBackup::fill(const backup::BackupSettings& s)
     txtEmail->setText(s.EmailId);
     txtMobileNo->setText(s.MobileNo);
     txtPassword->setText(s.EmailPassword);
+    m_passwordKept = s.EmailPasswordKept;
     chkAutoEmail->setChecked(s.AutoEmail);
     txtEmailAfterDays->setText(QString::number(s.EmailAfterDays));
     if (QFileInfo(s.Path).isDir())
@@ -261,6 +263,7 @@ backup::BackupSettings frmAutoBackup::settings() const
         s.days[i] = chkDays[i]->isChecked();
     s.EmailId = txtEmail->text().trimmed();
     s.EmailPassword = txtPassword->text().trimmed();
+    s.EmailPasswordKept = m_passwordKept;
     s.MobileNo = txtMobileNo->text().trimmed();
     s.AutoEmail = chkAutoEmail->isChecked();
     s.EmailAfterDays = int(ValInt(txtEmailAfterDays->text()));
@@ -318,6 +321,10 @@ void frmAutoBackup::cmdSave_Click()
         return;
     case backup::SaveRefusal::None: break;
     }
+    if (!s.EmailPassword.isEmpty() && !CanStoreSecret()) {
+        txtPassword->setFocus();
+        return;
+    }
     entry::ErrNumDesc error;
     if (!backup::SaveSettings(CnMain(), s, &error)) {
         ClsEntry().GenerateErr(error.num, error.desc);
@@ -341,11 +348,15 @@ void frmAutoBackup::cmdEmail_Click()
     prgBackup->show();
     lblProgress->show();
     bool loggedOn = false;
-    run.run(loggedOn, true);
+    const backup::RunOutcome outcome = run.run(loggedOn, true);
     m_written = run.written();
     prgBackup->hide();
     lblProgress->hide();
     setEnabled(true);
+    if (outcome == backup::RunOutcome::NoSettings)
+        Ui::MsgBox(QStringLiteral("No backup settings are saved yet.\nChoose the backup folder and click "
+                                  "\"Save Scheduler\" first."),
+                   Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Auto Backup"));
 }
 
 void frmAutoBackup::cmdCancel_Click() { closeWindow(); }

@@ -6,7 +6,7 @@
 #include "DbErrors.h"
 #include "EntryKeys.h"
 #include "EntryWindow.h"
-#include "Ui.h"
+#include "Questions.h"
 #include "WaitCursor.h"
 #include "routines/Numbers.h"
 
@@ -137,11 +137,11 @@ Recordset ClsEntry::MoveRecordN(const QString& MoveStr, const SqlCond& Fltr, con
 }
 
 bool ClsEntry::DelRecord(EntryWindow& frm, const QString& tblNm, const QString& IdFl, const SqlCond& Fltr,
-                         Connection* Cn, const SqlCond& Qry1, const SqlCond& Qry2, bool CommitAfterProc) const
+                         Connection* Cn, const SqlCond& Qry1, const SqlCond& Qry2, bool CommitAfterProc,
+                         const std::function<bool(Connection&)>& Guard) const
 {
     Connection& cn = entry::connOrYear(Cn);
-    if (Ui::MsgBox(QStringLiteral("Are you sure you want to delete this record?"), Ui::Icon::Question,
-                   Ui::Buttons::YesNo, QStringLiteral("Carefull!!")) != Ui::Answer::Yes)
+    if (!questions::confirmed(questions::deleteRecord()))
         return false;
     WaitCursor wait;
     const QString oldId = frm.lblID->text();
@@ -155,6 +155,14 @@ bool ClsEntry::DelRecord(EntryWindow& frm, const QString& tblNm, const QString& 
         GenerateErr(err.num, err.desc);
         return false;
     };
+    if (Guard && !Guard(cn)) {
+        const bool dbError = !cn.errorCode().isEmpty() || !cn.errorText().isEmpty();
+        const entry::ErrNumDesc err = entry::errNumFor(cn);
+        cn.RollbackTrans();
+        if (dbError)
+            GenerateErr(err.num, err.desc);
+        return false;
+    }
     for (const SqlCond* q : {&Qry1, &Qry2})
         if (!q->isEmpty() && !cn.exec(q->sql, q->values))
             return fail();

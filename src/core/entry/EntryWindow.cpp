@@ -4,6 +4,7 @@
 #include "DbErrors.h"
 #include "EntryKeys.h"
 #include "LoginState.h"
+#include "PushButton.h"
 #include "WaitCursor.h"
 #include "routines/Numbers.h"
 
@@ -68,7 +69,7 @@ EntryWindow::~EntryWindow() = default;
 
 QPushButton* EntryWindow::makeButton(const char* name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, m_bar);
+    auto* b = new PushButton(caption, m_bar);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     return b;

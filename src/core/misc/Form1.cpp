@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "Form2.h"
+#include "PushButton.h"
 #include "Ui.h"
 #include "WhatsAppMsg.h"
 
@@ -30,7 +31,7 @@ QLabel* greyNote(const QString& text, QWidget* parent, const char* name)
 
 QPushButton* button(const QString& text, QWidget* parent, const char* name)
 {
-    auto* b = new QPushButton(text, parent);
+    auto* b = new PushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     return b;
 }

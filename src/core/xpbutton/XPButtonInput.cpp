@@ -2,6 +2,8 @@
 // the access key, the default and cancel keys and the default look.
 #include "XPButton.h"
 
+#include "PushButton.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -123,6 +125,12 @@ bool XPButton::isUnderCursor(const QPoint& globalPos) const
 
 bool XPButton::event(QEvent* e)
 {
+    // A focused button is the window's default: Enter is its own, not a
+    // shortcut of another default button.
+    if (e->type() == QEvent::ShortcutOverride && PushButton::isEnterKey(static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+    }
     if (e->type() == QEvent::Shortcut) {
         auto* se = static_cast<QShortcutEvent*>(e);
         const int id = se->shortcutId();
@@ -228,6 +236,16 @@ void XPButton::hoverTick()
 void XPButton::keyPressEvent(QKeyEvent* e)
 {
     const int key = e->key();
+    if (PushButton::isEnterKey(e)) {
+        // Enter on the focused button clicks it, as on the window's default
+        // button; no key event is raised.
+        e->accept();
+        if (!e->isAutoRepeat()) {
+            m_lastButton = LeftButton;
+            raiseClick();
+        }
+        return;
+    }
     if (isArrow(key)) {
         // The window moves the focus; no key event is raised.
         focusNextPrevChild(key == Qt::Key_Right || key == Qt::Key_Down);

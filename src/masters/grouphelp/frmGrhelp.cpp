@@ -3,9 +3,11 @@
 #include "Colors.h"
 #include "Connection.h"
 #include "LoginState.h"
+#include "PushButton.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "entry/ClsEntry.h"
+#include "entry/Questions.h"
 #include "grid/Grid.h"
 #include "routines/Numbers.h"
 
@@ -74,9 +76,9 @@ frmGrhelp::frmGrhelp(QWidget* parent) : QDialog(parent)
 
     const QString yellow =
         QStringLiteral("background-color: %1;").arg(Colors::fromOleColor(kPaleYellow).name());
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave = new PushButton(QStringLiteral("&Save"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose = new PushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     for (QPushButton* b : {cmdSave, cmdClose}) {
         b->setStyleSheet(yellow);
@@ -209,9 +211,7 @@ void frmGrhelp::DeleteRow()
                    QStringLiteral("Validation"));
         return;
     }
-    if (Ui::MsgBox(QStringLiteral("Are you sure you want to delete this item?"), Ui::Icon::Question,
-                   Ui::Buttons::YesNo, QStringLiteral("Carefull"))
-        == Ui::Answer::Yes)
+    if (questions::confirmed(questions::deleteItem()))
         grdGroup->removeRow(r);
 }
 

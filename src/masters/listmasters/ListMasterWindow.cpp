@@ -4,8 +4,10 @@
 #include "ListMasterRules.h"
 #include "ListKind.h"
 #include "LoginState.h"
+#include "PushButton.h"
 #include "Ui.h"
 #include "entry/ClsEntry.h"
+#include "entry/Questions.h"
 #include "grid/Grid.h"
 
 #include <QHBoxLayout>
@@ -32,9 +34,9 @@ ListMasterWindow::ListMasterWindow(const ListKind& kind, QWidget* parent) : QDia
                               + grdList->verticalScrollBar()->sizeHint().width(),
                           320);
 
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave = new PushButton(QStringLiteral("&Save"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
+    cmdExit = new PushButton(QStringLiteral("E&xit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     for (QPushButton* b : {cmdSave, cmdExit})
         b->setAutoDefault(false);
@@ -86,9 +88,7 @@ void ListMasterWindow::grid_KeyDown(int key, bool& handled)
     const int r = grdList->row();
     if (!grdList->isDataRow(r))
         return;
-    if (Ui::MsgBox(QStringLiteral("Are you sure you want to delete this item?"), Ui::Icon::Question,
-                   Ui::Buttons::YesNo, QStringLiteral("Carefull"))
-        == Ui::Answer::Yes)
+    if (questions::confirmed(questions::deleteItem()))
         grdList->removeRow(r);
 }
 

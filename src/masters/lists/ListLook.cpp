@@ -1,5 +1,7 @@
 #include "ListLook.h"
 
+#include "PushButton.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -29,7 +31,7 @@ QLineEdit* makeSearchBox(QWidget* parent, const QString& family, double points, 
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new PushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false); // Enter belongs to the search box and the grid
     return b;

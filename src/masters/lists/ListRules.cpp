@@ -1,6 +1,5 @@
 #include "ListRules.h"
 
-#include "AppEnv.h"
 #include "Dialect.h"
 #include "Ui.h"
 
@@ -79,15 +78,29 @@ void showQueryError(const QString& code, const QString& text)
 
 void showNotFound()
 {
-    Ui::MsgBox(QStringLiteral("Search Value Not Found"), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Orvex"));
+    Ui::MsgBox(QStringLiteral("Search Value Not Found"), Ui::Icon::Critical, Ui::Buttons::Ok, Ui::programTitle());
 }
 
-QString desktopFolder()
+QString exportFolder()
 {
-    const QString desk = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (!desk.isEmpty() && QDir(desk).exists())
-        return desk;
-    return AppEnv::home();
+    for (const auto where : {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation}) {
+        const QString folder = QStandardPaths::writableLocation(where);
+        if (!folder.isEmpty() && QDir(folder).exists())
+            return folder;
+    }
+    return QDir::homePath();
+}
+
+QString exportFilePath(const QString& typed, const QString& folder)
+{
+    QString name = QDir::fromNativeSeparators(typed.trimmed());
+    if (name.isEmpty())
+        return {};
+    if (name.startsWith(QLatin1String("~/")))
+        name = QDir::homePath() + name.mid(1);
+    if (!name.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        name += QLatin1String(".xlsx");
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(name));
 }
 
 } // namespace lists

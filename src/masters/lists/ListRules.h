@@ -40,7 +40,14 @@ void showQueryError(const QString& code, const QString& text);
 // "Search Value Not Found", critical icon, title "Orvex".
 void showNotFound();
 
-// The user's desktop folder when it exists, else the data folder.
-QString desktopFolder();
+// Where an export goes unless the user names a folder: the user's desktop
+// folder when it exists, else the documents folder when it exists, else the
+// home folder.
+QString exportFolder();
+
+// The spreadsheet file of an export named as typed: a name without a folder
+// goes into the folder, "~/" stands for the home folder, and the ".xlsx"
+// ending is added unless typed. Empty when nothing is typed.
+QString exportFilePath(const QString& typed, const QString& folder);
 
 } // namespace lists

@@ -1,11 +1,11 @@
 #include "RecordListExport.h"
 
+#include "Colors.h"
 #include "grid/Grid.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
 #include "xlsx/XlsxWriter.h"
 
-#include <QHeaderView>
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
@@ -35,18 +35,38 @@ std::optional<double> exportNumber(const QString& text)
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
+void writeExportCell(xlsx::Sheet& sheet, int row, int col, const QString& text, xlsx::Format format)
+{
+    if (const auto d = exportDate(text)) {
+        format.numFormat = QStringLiteral("dd-mmm-yyyy");
+        sheet.date(row, col, *d, format);
+    } else if (const auto n = exportNumber(text)) {
+        sheet.number(row, col, *n, format);
+    } else if (text.isEmpty()) {
+        if (format.borderLeft || format.borderRight || format.borderTop || format.borderBottom)
+            sheet.blank(row, col, format);
+    } else {
+        sheet.text(row, col, text, format);
+    }
+}
+
+xlsx::Format exportHeadingFormat(const GridSnapshot& grid, int col, bool bold)
+{
+    xlsx::Format f;
+    f.fontName = grid.fontName;
+    f.fontSize = grid.fontSize;
+    f.bold = bold;
+    if (const quint32 c = grid.style(0, col).foreColor)
+        f.color = Colors::fromOleColor(c);
+    const int code = col < grid.colCount() ? grid.columns[col].align : GridAlign::General;
+    f.align = GridAlign::isCentred(code) ? Qt::AlignHCenter : GridAlign::isRight(code) ? Qt::AlignRight : Qt::AlignLeft;
+    return f;
+}
+
 RecordListExport RecordListExport::fromGrid(const Grid& grid)
 {
     RecordListExport e;
-    e.rows = grid.gridModel();
-    e.gridCols = grid.cols();
-    e.fontName = grid.font().family();
-    e.fontSize = grid.font().pointSizeF();
-    e.headingBold = grid.horizontalHeader()->font().bold();
-    e.headingColor = grid.gridModel()->foreColor(0, 0);
-    for (int c = 1; c < grid.cols(); ++c)
-        if (!grid.colHidden(c))
-            e.columns.push_back({c, grid.colWidthTwips(c), grid.gridModel()->alignment(c)});
+    e.grid = GridSnapshot::of(grid);
     return e;
 }
 
@@ -56,7 +76,7 @@ bool RecordListExport::write(const QString& path, QString* error) const
     xlsx::Sheet sheet = book.addSheet();
 
     // Rows 1 to 3 in the sheet column half-way across the grid's columns.
-    const int headCol = std::max(gridCols / 2, 1) - 1;
+    const int headCol = std::max(grid.colCount() / 2, 1) - 1;
     const QString arial = QStringLiteral("Arial");
     xlsx::Format line;
     line.fontName = arial;
@@ -70,41 +90,28 @@ bool RecordListExport::write(const QString& path, QString* error) const
     sheet.text(1, headCol, address, line);
     sheet.text(2, headCol, caption, line);
 
-    const int dataRows = rows ? rows->rows() - rows->fixedRows() : 0;
+    const int dataRows = std::max(grid.rowCount() - grid.fixedRows, 0);
     const int headRow = 6;
     const int lastRow = headRow + dataRows;
-    for (int i = 0; i < int(columns.size()); ++i) {
-        const ExportColumn& col = columns[size_t(i)];
-        xlsx::Format head;
-        head.fontName = fontName;
-        head.fontSize = fontSize;
-        head.bold = headingBold;
+    // Every heading in the colour of the first one.
+    const QColor headingColor = exportHeadingFormat(grid, 0, false).color;
+    int i = 0;
+    for (int c = 1; c < grid.colCount(); ++c) {
+        if (grid.columns[c].hidden)
+            continue;
+        xlsx::Format head = exportHeadingFormat(grid, c, grid.headingBold);
         head.color = headingColor;
-        head.align = Qt::AlignLeft;
-        if (col.align & Qt::AlignHCenter)
-            head.align = Qt::AlignHCenter;
-        else if (col.align & Qt::AlignRight)
-            head.align = Qt::AlignRight;
         head.borderLeft = head.borderRight = head.borderTop = head.borderBottom = true;
-        sheet.text(headRow, i, rows ? rows->text(0, col.col) : QString(), head);
-        sheet.columnWidth(i, col.widthTwips / 100.0);
+        sheet.text(headRow, i, grid.text(0, c), head);
+        sheet.columnWidth(i, grid.columns[c].width / 100.0);
 
         for (int r = 1; r <= dataRows; ++r) {
             xlsx::Format cell;
             cell.borderLeft = cell.borderRight = true;
             cell.borderBottom = headRow + r == lastRow;
-            const QString t = rows->text(r - 1 + rows->fixedRows(), col.col);
-            if (const auto d = exportDate(t)) {
-                cell.numFormat = QStringLiteral("dd-mmm-yyyy");
-                sheet.date(headRow + r, i, *d, cell);
-            } else if (const auto n = exportNumber(t)) {
-                sheet.number(headRow + r, i, *n, cell);
-            } else if (t.isEmpty()) {
-                sheet.blank(headRow + r, i, cell);
-            } else {
-                sheet.text(headRow + r, i, t, cell);
-            }
+            writeExportCell(sheet, headRow + r, i, grid.text(r - 1 + grid.fixedRows, c), cell);
         }
+        ++i;
     }
     sheet.activate();
     return book.close(error);

@@ -4,37 +4,29 @@
 // lines around and between the columns, and the rows from row 8 on. A cell
 // that reads as a date with a year after 1900 at its end becomes a date
 // "dd-mmm-yyyy"; a plain decimal number becomes a number; any other text
-// stays text.
-#include <QColor>
+// stays text. The grid is read through its snapshot.
+#include "grid/GridSnapshot.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
-#include <vector>
 
-class GridModel;
 class Grid;
 
-namespace lists {
+namespace xlsx {
+struct Format;
+class Sheet;
+} // namespace xlsx
 
-struct ExportColumn {
-    int col = 0;          // grid column
-    int widthTwips = 0;   // the sheet width is this / 100
-    Qt::Alignment align;  // of the heading cell
-};
+namespace lists {
 
 struct RecordListExport {
     QString company;
     QString address;
     QString caption;
-    QString fontName;     // the grid's font, used for the headings of row 7
-    double fontSize = 0;
-    bool headingBold = false;
-    QColor headingColor;
-    int gridCols = 0;     // the grid's column count, the hidden key counted
-    std::vector<ExportColumn> columns;
-    const GridModel* rows = nullptr;
+    GridSnapshot grid;
 
-    // The shown columns of a grid, the key column 0 left out.
+    // The list's grid as it shows now; its key column 0 is left out.
     static RecordListExport fromGrid(const Grid& grid);
 
     // Writes path (an existing file is replaced; asking first is the
@@ -47,5 +39,12 @@ std::optional<QDate> exportDate(const QString& text);
 // The number a cell text stands for in the export, if any: an optional minus,
 // digits without a leading zero (or a single 0), an optional fraction.
 std::optional<double> exportNumber(const QString& text);
+
+// Shared by the grid exports: a data cell written as a date, a number or its
+// text (an empty cell only when its format draws lines), and the format of a
+// column's heading cell: the grid's font, the caption's colour and the
+// column's alignment across.
+void writeExportCell(xlsx::Sheet& sheet, int row, int col, const QString& text, xlsx::Format format);
+xlsx::Format exportHeadingFormat(const GridSnapshot& grid, int col, bool bold);
 
 } // namespace lists

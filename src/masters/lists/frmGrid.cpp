@@ -1,5 +1,7 @@
 #include "frmGrid.h"
 
+#include "PushButton.h"
+
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -42,11 +44,11 @@ frmGrid::frmGrid(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmGrid"));
     setWindowTitle(QStringLiteral("Grid"));
     setAutoFillBackground(true);
-    cmdFont = new QPushButton(QStringLiteral("&Font"), this);
+    cmdFont = new PushButton(QStringLiteral("&Font"), this);
     cmdFont->setObjectName(QStringLiteral("cmdFont"));
-    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
+    cmdPrint = new PushButton(QStringLiteral("&Print"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdPreview = new QPushButton(QStringLiteral("Pre&view"), this);
+    cmdPreview = new PushButton(QStringLiteral("Pre&view"), this);
     cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

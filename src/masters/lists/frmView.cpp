@@ -68,9 +68,10 @@ frmView::frmView(QWidget* parent) : QDialog(parent)
     cmdExit->setToolTip(QStringLiteral("Exit from here (esc)"));
     lblFl = new QLabel(QStringLiteral("File &Name :"), this);
     lblFl->setObjectName(QStringLiteral("lblFl"));
+    // The export file: shown as the full path it will have, and typed over
+    // freely (a name alone goes into the proposed folder).
     txtFileName = new QLineEdit(QStringLiteral("Desktop"), this);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
-    txtFileName->setReadOnly(true);
     lblFl->setBuddy(txtFileName);
     cmdBrowse = lists::makeButton(this, "cmdBrowse", QStringLiteral("..."));
     cmdExport = lists::makeButton(this, "cmdExport", QStringLiteral("&Export"));
@@ -130,6 +131,8 @@ void frmView::showEvent(QShowEvent* e)
     if (!m_loaded) {
         m_loaded = true;
         load();
+        if (txtFileName->text() == QLatin1String("Desktop"))
+            txtFileName->setText(QDir::toNativeSeparators(QDir(lists::exportFolder()).filePath(windowTitle())));
     }
     txtSearch->setFocus();
 }
@@ -257,7 +260,7 @@ void frmView::print()
 
 void frmView::browse()
 {
-    const QString proposed = QDir(lists::desktopFolder()).filePath(windowTitle() + QStringLiteral(".xlsx"));
+    const QString proposed = lists::exportFilePath(txtFileName->text(), lists::exportFolder());
     QString f = Ui::getSaveFileName(this, QStringLiteral("Save As"), proposed,
                                     QStringLiteral("Microsoft Excel Format (*.xlsx)"));
     if (f.isEmpty())
@@ -270,11 +273,17 @@ void frmView::browse()
 void frmView::exportList()
 {
     if (txtFileName->text() == QLatin1String("Desktop"))
-        txtFileName->setText(QDir::toNativeSeparators(QDir(lists::desktopFolder()).filePath(windowTitle())));
-    const QString path = QDir::fromNativeSeparators(txtFileName->text().trimmed()) + QStringLiteral(".xlsx");
+        txtFileName->setText(QDir::toNativeSeparators(QDir(lists::exportFolder()).filePath(windowTitle())));
+    const QString path = lists::exportFilePath(txtFileName->text(), lists::exportFolder());
+    if (path.isEmpty()) {
+        Ui::MsgBox(QStringLiteral("Enter the name of the file to export to."), Ui::Icon::Exclamation,
+                   Ui::Buttons::Ok, QStringLiteral("Export"));
+        txtFileName->setFocus();
+        return;
+    }
     if (QFileInfo::exists(path)
         && Ui::MsgBox(QDir::toNativeSeparators(path) + QStringLiteral(" already exists.\nDo you want to replace it?"),
-                      Ui::Icon::Question, Ui::Buttons::YesNo)
+                      Ui::Icon::Question, Ui::Buttons::YesNo, QString(), Ui::Answer::No)
             != Ui::Answer::Yes)
         return;
 
@@ -293,5 +302,7 @@ void frmView::exportList()
         Ui::MsgBox(QStringLiteral("The list could not be exported.\n") + error, Ui::Icon::Critical);
         return;
     }
+    Ui::MsgBox(QStringLiteral("The list is exported to ") + QDir::toNativeSeparators(path), Ui::Icon::Information,
+               Ui::Buttons::Ok, QStringLiteral("Export"));
     reject();
 }

@@ -4,6 +4,7 @@
 #include "routines/Numbers.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace gstmaster {
 namespace {
@@ -48,6 +49,29 @@ bool SerialTaken(const QList<Row>& rows, int row, const QString& serial)
         if (i != row && ValInt(rows.at(i).value(SrNo)) == n)
             return true;
     return false;
+}
+
+QList<int> NumberUnnumbered(QList<Row>& rows)
+{
+    qint64 highest = 0;
+    for (const Row& r : rows)
+        highest = std::max(highest, ValInt(r.value(SrNo)));
+    QList<int> changed;
+    for (int i = 0; i < rows.size(); ++i) {
+        Row& r = rows[i];
+        if (cell(r, SrNo) > Decimal(0))
+            continue;
+        bool holdsData = false;
+        for (int c = TaxName; c < ColumnCount && !holdsData; ++c)
+            holdsData = !r.value(c).trimmed().isEmpty();
+        if (!holdsData)
+            continue;
+        while (r.size() < ColumnCount)
+            r << QString();
+        r[SrNo] = QString::number(++highest);
+        changed << i;
+    }
+    return changed;
 }
 
 QList<Row> RowsToSave(const QList<Row>& rows)

@@ -29,8 +29,13 @@ void AfterRateEdit(Row& row, int editedColumn);
 // True when a row other than `row` already holds the serial number.
 bool SerialTaken(const QList<Row>& rows, int row, const QString& serial);
 
+// Gives every row that holds a name or a percent but no serial number above
+// 0 the next serial: the highest of the rows plus one, in the rows' order.
+// The rows changed, in their order.
+QList<int> NumberUnnumbered(QList<Row>& rows);
+
 // The rows that are saved: those whose serial cell is a number above 0, in
-// their order.
+// their order (an empty row is dropped).
 QList<Row> RowsToSave(const QList<Row>& rows);
 
 // Replaces every stored rate by the rows (RowsToSave) in one transaction.

@@ -4,8 +4,10 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "PushButton.h"
 #include "Ui.h"
 #include "entry/ClsEntry.h"
+#include "entry/Questions.h"
 #include "grid/Grid.h"
 #include "routines/DataChecks.h"
 #include "routines/Numbers.h"
@@ -45,15 +47,16 @@ frmVatTax::frmVatTax(QWidget* parent) : QDialog(parent)
     grdTax->setEditable(true);
     grdTax->setEditMaxLength(12);
     grdTax->setAutoAddRow(true, SrNo);
+    grdTax->setTabMovesCells(true);
     connect(grdTax, &Grid::validateEdit, this, &frmVatTax::validateEdit);
     connect(grdTax, &Grid::afterEdit, this, &frmVatTax::afterEdit);
     connect(grdTax, &Grid::keyDown, this,
             [this](int key, Qt::KeyboardModifiers, bool& handled) { keyDown(key, handled); });
 
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave = new PushButton(QStringLiteral("&Save"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdSave->setAutoDefault(false);
-    cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
+    cmdExit = new PushButton(QStringLiteral("E&xit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     cmdExit->setAutoDefault(false);
     connect(cmdSave, &QPushButton::clicked, this, [this] { save(); });
@@ -126,8 +129,7 @@ void frmVatTax::deleteRow(int row)
         IsUsedInDocument(QStringLiteral("CIled"), QStringLiteral("Tax_P = ?"), sgst,
                          QStringLiteral("Carting Item Ledger")))
         return;
-    if (Ui::MsgBox(QStringLiteral("Are you sure you want to delete this item?"), Ui::Icon::Question,
-                   Ui::Buttons::YesNo, QStringLiteral("Carefull")) != Ui::Answer::Yes)
+    if (!questions::confirmed(questions::deleteItem()))
         return;
     grdTax->removeRow(row);
 }
@@ -136,8 +138,12 @@ bool frmVatTax::save()
 {
     if (!grdTax->finishEditing())
         return false;
+    // A rate typed without a serial is numbered, not dropped.
+    QList<Row> rows = gridRows(*grdTax);
+    for (int i : NumberUnnumbered(rows))
+        grdTax->setTextMatrix(grdTax->fixedRows() + i, SrNo, rows.at(i).value(SrNo));
     Connection& cn = CnYear();
-    if (!SaveRates(cn, gridRows(*grdTax))) {
+    if (!SaveRates(cn, rows)) {
         ClsEntry().GenerateErr(cn);
         return false;
     }

@@ -51,9 +51,16 @@ public:
     void setColWidthTwips(int c, int twips);
     bool colHidden(int c) const { return isColumnHidden(c); }
     void setColHidden(int c, bool hidden) { setColumnHidden(c, hidden); }
+    // A merging column: in printed pages a cell that repeats the text of the
+    // cell on its left is drawn once, over both (the screen shows both).
+    bool colMerge(int c) const { return m_mergeCols.contains(c); }
+    void setColMerge(int c, bool on);
     // Sizes the columns from c1 to c2 (-1: the last) to their contents and
     // headings. Measures the longest texts of each column, not every cell.
     void autoSize(int c1 = 0, int c2 = -1);
+    // The same, but only a column narrower than its contents changes: it
+    // grows to them; the others keep their widths.
+    void widenToContents(int c1 = 0, int c2 = -1);
     double twipsPerPixel() const;
 
     // Sorts the data rows; the current record stays current.
@@ -102,6 +109,12 @@ public:
     // beforeEdit and afterEdit around the change.
     void setEditable(bool on);
     bool editable() const { return editTriggers() != QAbstractItemView::NoEditTriggers; }
+    // With Tab moving between cells, Tab and Shift+Tab (in the editor: once
+    // the edit has ended) move to the next or previous shown cell, row by row, and
+    // leave the grid for the next or previous control only past its last or
+    // first data cell. Off: Tab leaves the grid at once.
+    void setTabMovesCells(bool on) { m_tabCells = on; }
+    bool tabMovesCells() const { return m_tabCells; }
     // Columns are editable unless set otherwise (see GridModel).
     bool colEditable(int c) const { return m_model->colEditable(c); }
     void setColEditable(int c, bool on) { m_model->setColEditable(c, on); }
@@ -166,8 +179,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The widest of the column's headings (each plus headingExtra) and of
+    // its longest texts.
+    int textsWidth(int c, int headingExtra) const;
     friend class GridDelegate;
     // The delegate's side of editing.
     QWidget* createCellEditor(QWidget* parent, const QModelIndex& index);
@@ -189,6 +206,12 @@ private:
     QString m_typed;
     QElapsedTimer m_typedTimer;
 
+    // Moves the cursor to the next or previous shown data cell; false at the
+    // end of the grid.
+    bool tabToCell(bool forward);
+
+    bool m_tabCells = false;
+    QSet<int> m_mergeCols;
     bool m_autoAdd = false;
     int m_autoAddKeyCol = 0;
     int m_editMaxLength = 0;

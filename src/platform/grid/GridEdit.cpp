@@ -238,6 +238,36 @@ void Grid::editorFocusLost(Qt::FocusReason reason)
         cancelEditing();
 }
 
+bool Grid::focusNextPrevChild(bool next)
+{
+    // Tab on the grid, or in its editor once the edit has ended.
+    if (m_tabCells && !m_editor && tabToCell(next))
+        return true;
+    return QTableView::focusNextPrevChild(next);
+}
+
+bool Grid::tabToCell(bool forward)
+{
+    int r = row();
+    int c = col();
+    if (!isDataRow(r))
+        return false;
+    do {
+        c += forward ? 1 : -1;
+        if (c >= cols()) {
+            c = 0;
+            ++r;
+        } else if (c < 0) {
+            c = cols() - 1;
+            --r;
+        }
+        if (!isDataRow(r))
+            return false;
+    } while (isColumnHidden(c));
+    setCurrentCell(r, c);
+    return true;
+}
+
 bool Grid::toggleCheck(const QModelIndex& index)
 {
     const int r = m_model->gridRow(index);

@@ -1,5 +1,7 @@
 #include "GridModel.h"
 
+#include "GridAlign.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
@@ -21,18 +23,6 @@ QString cellText(const QVariant& v)
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default: return v.toString();
     }
-}
-
-bool looksNumeric(const QString& t)
-{
-    if (t.isEmpty())
-        return false;
-    const QChar first = t.front();
-    if (!first.isDigit() && first != QLatin1Char('-') && first != QLatin1Char('.'))
-        return false;
-    bool ok = false;
-    QLocale::c().toDouble(t, &ok);
-    return ok;
 }
 } // namespace
 
@@ -306,6 +296,24 @@ bool GridModel::bold(int r, int c) const
     return e && e->bold == 1;
 }
 
+bool GridModel::italic(int r, int c) const
+{
+    const CellExtra* e = styleOf(r, c, [](const CellExtra& x) { return x.italic >= 0; });
+    return e && e->italic == 1;
+}
+
+bool GridModel::underline(int r, int c) const
+{
+    const CellExtra* e = styleOf(r, c, [](const CellExtra& x) { return x.underline >= 0; });
+    return e && e->underline == 1;
+}
+
+double GridModel::fontSize(int r, int c) const
+{
+    const CellExtra* e = styleOf(r, c, [](const CellExtra& x) { return x.fontSize > 0; });
+    return e ? e->fontSize : 0;
+}
+
 void GridModel::setForeColor(int r, int c, const QColor& color)
 {
     changeExtra(r, c, Qt::ForegroundRole, [&color](CellExtra& e) { e.fore = color; });
@@ -319,6 +327,21 @@ void GridModel::setBackColor(int r, int c, const QColor& color)
 void GridModel::setBold(int r, int c, bool on)
 {
     changeExtra(r, c, Qt::FontRole, [on](CellExtra& e) { e.bold = on ? 1 : 0; });
+}
+
+void GridModel::setItalic(int r, int c, bool on)
+{
+    changeExtra(r, c, Qt::FontRole, [on](CellExtra& e) { e.italic = on ? 1 : 0; });
+}
+
+void GridModel::setUnderline(int r, int c, bool on)
+{
+    changeExtra(r, c, Qt::FontRole, [on](CellExtra& e) { e.underline = on ? 1 : 0; });
+}
+
+void GridModel::setFontSize(int r, int c, double points)
+{
+    changeExtra(r, c, Qt::FontRole, [points](CellExtra& e) { e.fontSize = points > 0 ? float(points) : 0; });
 }
 
 void GridModel::setRowForeColor(int r, const QColor& color) { setForeColor(r, -1, color); }
@@ -405,7 +428,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole: return m_rows[size_t(r)].text(c);
     case Qt::TextAlignmentRole: {
         Qt::Alignment a = m_align[size_t(c)];
-        if (!a && looksNumeric(m_rows[size_t(r)].text(c)))
+        if (!a && GridAlign::looksNumeric(m_rows[size_t(r)].text(c)))
             a = Qt::AlignRight | Qt::AlignVCenter; // general alignment: numbers to the right
         return a ? QVariant(int(a)) : QVariant();
     }
@@ -422,10 +445,19 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return {};
     }
     case Qt::FontRole: {
-        if (!bold(r, c))
+        const bool b = bold(r, c), i = italic(r, c), u = underline(r, c);
+        const double size = fontSize(r, c);
+        if (!b && !i && !u && size <= 0)
             return {};
         QFont f;
-        f.setBold(true);
+        if (b)
+            f.setBold(true);
+        if (i)
+            f.setItalic(true);
+        if (u)
+            f.setUnderline(true);
+        if (size > 0)
+            f.setPointSizeF(size);
         return f;
     }
     case Qt::CheckStateRole: return hasCheck(r, c) ? QVariant(int(checkState(r, c))) : QVariant();

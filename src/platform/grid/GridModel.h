@@ -67,6 +67,13 @@ public:
     void setBackColor(int r, int c, const QColor& color);
     bool bold(int r, int c) const;
     void setBold(int r, int c, bool on);
+    bool italic(int r, int c) const;
+    void setItalic(int r, int c, bool on);
+    bool underline(int r, int c) const;
+    void setUnderline(int r, int c, bool on);
+    // A cell's own font size in points; 0: the grid's font size.
+    double fontSize(int r, int c) const;
+    void setFontSize(int r, int c, double points);
     // Row-wide settings; a cell's own setting wins.
     void setRowForeColor(int r, const QColor& color);
     void setRowBackColor(int r, const QColor& color);
@@ -142,6 +149,8 @@ private:
         QVariant data;
         QColor fore, back;
         signed char bold = -1;  // -1 unset, 0 off, 1 on
+        signed char italic = -1, underline = -1;
+        float fontSize = 0;     // 0 unset
         signed char check = -1; // -1 none, else Qt::CheckState
     };
     struct RowExtra {

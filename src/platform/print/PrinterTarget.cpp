@@ -71,3 +71,15 @@ bool PrinterTarget::endDoc()
         Printers::setLastPdfFile(m_pdfFile);
     return ok;
 }
+
+void PrinterTarget::abortDoc()
+{
+    if (!m_painter)
+        return;
+    m_printer->abort();
+    m_painter->end();
+    m_painter.reset();
+    m_failed = true; // nothing more is drawn on this job
+    if (!m_pdfFile.isEmpty())
+        QFile::remove(m_pdfFile);
+}

@@ -17,9 +17,13 @@ public:
 
     bool newPage() override;
     bool endDoc() override;
+    // Gives the job up: the printer is asked to drop it, and the PDF file of
+    // the "PDF" printer is removed.
+    void abortDoc();
 
     // Why the job could not start (empty while it is fine).
     QString error() const { return m_error; }
+    QPrinter* printer() const { return m_printer; }
     // The PDF file this job writes (empty on a real printer).
     QString pdfFile() const { return m_pdfFile; }
 

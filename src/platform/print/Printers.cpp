@@ -91,7 +91,12 @@ int paperCode()
 
 QSizeF pageSizeTwips()
 {
-    const QPageLayout layout = current().pageLayout();
+    return pageSizeTwips(current());
+}
+
+QSizeF pageSizeTwips(const QPrinter& printer)
+{
+    const QPageLayout layout = printer.pageLayout();
     // From the size as the paper is defined (inches or millimetres), so that
     // 8 1/2 x 13 in. is exactly 12240 x 18720.
     const QPageSize page = layout.pageSize();

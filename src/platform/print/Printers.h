@@ -35,6 +35,8 @@ QPageSize pageSizeForCode(int code);
 
 // The current printer's sheet in twips, as it is turned (portrait or landscape).
 QSizeF pageSizeTwips();
+// The same for any printer.
+QSizeF pageSizeTwips(const QPrinter& printer);
 
 // Where the "PDF" printer writes. Empty (the default) gives a new file named
 // by the time in the data folder for every print job.

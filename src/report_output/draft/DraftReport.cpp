@@ -1,7 +1,7 @@
 #include "DraftReport.h"
 
-#include "grid/Grid.h"
 #include "print/DraftText.h"
+#include "print/PrinterCodes.h"
 #include "routines/Numbers.h"
 #include "routines/Scramble.h"
 
@@ -9,91 +9,42 @@ namespace report_output {
 
 namespace {
 
-constexpr int kLeft = 1;
-constexpr int kCentre = 4;
-constexpr int kRight = 7;
-
 bool endsInBar(const QString& line) { return TrimSpaces(line).endsWith(QLatin1Char('|')); }
 
-int alignCode(Qt::Alignment a)
+QString pad(int align, QString text, int start, int width, const QString& lineSoFar)
 {
-    const Qt::Alignment h = a & Qt::AlignHorizontal_Mask;
-    if (h & Qt::AlignHCenter)
-        return kCentre;
-    if (h & (Qt::AlignRight | Qt::AlignTrailing))
-        return kRight;
-    if (h & (Qt::AlignLeft | Qt::AlignLeading))
-        return kLeft;
-    return 9;
+    return PadGridText(align, text, start, width, lineSoFar, QString());
 }
 
 } // namespace
 
-QString draftcode::pitch(const QString& text)
+int DraftReport::charWidth(const GridSnapshot::Column& column) { return int(CInt(column.width / 100.0)); }
+
+DraftReport::DraftReport(const GridSnapshot& grid, const GridReportRequest& request)
+    : m_req(request)
 {
-    if (text == QLatin1String("10"))
-        return kEsc + QLatin1Char('P');
-    if (text == QLatin1String("12"))
-        return kEsc + QLatin1Char('M');
-    if (text == QLatin1String("15"))
-        return kEsc + QLatin1Char('g');
-    if (text == QLatin1String("17"))
-        return QString(QChar(15));
-    return {};
+    setSource(grid);
 }
 
-DraftSource DraftSource::fromGrid(const Grid& grid)
+void DraftReport::setSource(const GridSnapshot& grid)
 {
-    DraftSource src;
-    const GridModel* m = grid.gridModel();
-    for (int c = 0; c < grid.cols(); ++c)
-        src.columns.append({grid.colWidthTwips(c), grid.colHidden(c), alignCode(m->alignment(c))});
-    for (int r = 0; r < grid.rows(); ++r) {
-        Row row;
-        for (int c = 0; c < grid.cols(); ++c) {
-            row.cells << grid.textMatrix(r, c);
-            row.bold << m->bold(r, c);
-        }
-        row.data = m->cellData(r, 0);
-        // the view numbers its rows below the heading rows
-        row.hidden = grid.isDataRow(r) && grid.isRowHidden(r - grid.fixedRows());
-        src.rows.append(row);
-    }
-    return src;
-}
-
-int DraftSource::charWidth(int c) const { return int(CInt(columns.at(c).widthTwips / 100.0)); }
-
-DraftReport::DraftReport(const DraftSource& source, const DraftOptions& options)
-    : m_opt(options)
-{
-    setSource(source);
-}
-
-void DraftReport::setSource(const DraftSource& source)
-{
-    m_src = source;
+    m_src = grid;
     m_colStart = QList<int>(m_src.columns.size(), 0);
 }
 
 int DraftReport::lineChars() const
 {
     int n = 0;
-    for (int c = 0; c < m_src.columns.size(); ++c)
+    for (int c = 0; c < m_src.colCount(); ++c)
         if (!m_src.columns.at(c).hidden)
-            n += m_src.charWidth(c);
+            n += charWidth(c);
     return n;
 }
 
 int DraftReport::extraColumns(int offset) const
 {
-    const int cols = int(m_src.columns.size());
-    return m_opt.separateColumns ? 2 * cols - offset : cols - 1;
-}
-
-QString DraftReport::pad(int align, QString text, int start, int width, const QString& lineSoFar) const
-{
-    return PadGridText(align, text, start, width, lineSoFar, QString());
+    const int cols = m_src.colCount();
+    return m_req.separateColumns ? 2 * cols - offset : cols - 1;
 }
 
 void DraftReport::append(const QString& line, bool counted)
@@ -105,7 +56,7 @@ void DraftReport::append(const QString& line, bool counted)
 
 void DraftReport::DraftRule(QChar kind)
 {
-    const int n = lineChars() + int(m_src.columns.size()) - 1;
+    const int n = lineChars() + m_src.colCount() - 1;
     append(QString(std::max(n, 0), kind == QLatin1Char('D') ? QLatin1Char('=') : QLatin1Char('-')));
 }
 
@@ -115,7 +66,7 @@ void DraftReport::rule(int extraCount)
     m_lineCount += extraCount;
 }
 
-void DraftReport::AddFormFeed() { append(draftcode::kFormFeed, false); }
+void DraftReport::AddFormFeed() { append(PrinterCodes::formFeed(), false); }
 
 void DraftReport::newPage(int headingMode)
 {
@@ -126,8 +77,7 @@ void DraftReport::newPage(int headingMode)
 
 void DraftReport::DraftPageHeading(int mode)
 {
-    using namespace draftcode;
-    const int cols = int(m_src.columns.size());
+    const int cols = m_src.colCount();
     const int chars = lineChars();
 
     // Where each column's field starts.
@@ -137,56 +87,34 @@ void DraftReport::DraftPageHeading(int mode)
         else if (m_src.columns.at(i - 1).hidden)
             m_colStart[i] = m_colStart[i - 1] - 1;
         else
-            m_colStart[i] = m_colStart[i - 1] + m_src.charWidth(i - 1) - 1;
+            m_colStart[i] = m_colStart[i - 1] + charWidth(i - 1) - 1;
     }
 
     m_lineCount = 0;
-    append(QString());
-
-    if (mode == 0 || m_opt.companyOnSecondPage) {
-        append(pad(kCentre, m_opt.printCompanyHeading ? m_opt.companyName : QString(), 1, chars, {}));
-        if (m_opt.printCompanyAddress)
-            append(pad(kCentre, m_opt.companyAdd1 + QLatin1Char(' ') + m_opt.companyAdd2, 1, chars, {}));
-    }
-
-    append(pad(kLeft, QStringLiteral("Year : ") + m_opt.currentFinYear, 1, 25, {}));
-
-    const QString& title = m_opt.reportTitle;
-    QString line = kBoldOn + pad(kLeft, title, 1, int(title.size()), {}) + kBoldOff;
-    if (m_opt.printReportDateTime) {
-        const QDateTime now = m_opt.now.isValid() ? m_opt.now : QDateTime::currentDateTime();
-        line = TrimSpaces(line);
-        line += pad(kRight, QStringLiteral("Report Date :") + now.toString(QStringLiteral("dd-MM-yyyy HH:mm")),
-                    extraColumns(2) + chars - 29, 30, line);
-    }
-    append(line);
-
-    const QString& param = m_opt.parameter;
-    line = kBoldOn + pad(kLeft, param, 1, int(param.size()), {}) + kBoldOff;
-    line += pad(kRight, QStringLiteral("Page No ") + QString::number(m_pageNo), extraColumns(1) + chars - 15, 12, line);
-    append(line);
-
-    for (const QString& p : m_opt.parameters.mid(0, 6))
-        if (!p.trimmed().isEmpty())
-            append(pad(kLeft, p, 1, chars, {}));
+    DraftHeadingLayout at;
+    at.lineChars = chars;
+    at.dateColumn = extraColumns(2) + chars - 29;
+    at.pageColumn = extraColumns(1) + chars - 15;
+    at.pageNo = m_pageNo;
+    at.firstPage = mode == 0;
+    for (const QString& line : draftPageHeading(m_req.heading, m_req.show, at))
+        append(line);
 
     DraftRule(QLatin1Char('D'));
 
     // Captions, split over two lines where a caption holds a line break.
     int capRow = 0;
-    if (m_pageNo > 1 && m_opt.secondPageHeadLine > 0)
-        capRow = m_opt.secondPageHeadLine;
-    const QStringList caps = capRow < m_src.rows.size() ? m_src.rows.at(capRow).cells : QStringList();
-    auto caption = [&caps](int c) { return c < caps.size() ? caps.at(c) : QString(); };
-    const QString bar = m_opt.separateColumns ? QStringLiteral("|") : QStringLiteral(" ");
+    if (m_pageNo > 1 && m_req.secondPageHeadLine > 0)
+        capRow = m_req.secondPageHeadLine;
+    const QString bar = m_req.separateColumns ? QStringLiteral("|") : QStringLiteral(" ");
 
     QString first;
     if (cols > 0 && !m_src.columns.at(0).hidden)
-        first = pad(kLeft, caption(0), 0, m_src.charWidth(0), {});
+        first = pad(GridAlign::LeftCentre, m_src.text(capRow, 0), 0, charWidth(0), {});
     QString second(first.size(), QLatin1Char(' '));
     bool twoLines = false;
     for (int i = 1; i < cols; ++i) {
-        const DraftSource::Column& col = m_src.columns.at(i);
+        const GridSnapshot::Column& col = m_src.columns.at(i);
         if (col.hidden) {
             if (!endsInBar(first))
                 first += bar;
@@ -194,9 +122,9 @@ void DraftReport::DraftPageHeading(int mode)
                 second += bar;
             continue;
         }
-        const QString sep = m_opt.separateColumns && !m_src.columns.at(i - 1).hidden ? QStringLiteral("|")
+        const QString sep = m_req.separateColumns && !m_src.columns.at(i - 1).hidden ? QStringLiteral("|")
                                                                                      : QStringLiteral(" ");
-        const QString cap = caption(i);
+        const QString cap = m_src.text(capRow, i);
         QString part1 = cap;
         QString part2(cap.size(), QLatin1Char(' '));
         const qsizetype lf = cap.indexOf(QLatin1Char('\n'));
@@ -205,7 +133,7 @@ void DraftReport::DraftPageHeading(int mode)
             part1 = cap.left(std::max<qsizetype>(lf - 1, 0));
             part2 = cap.mid(lf + 1);
         }
-        const int w = m_src.charWidth(i);
+        const int w = charWidth(i);
         const QString before = first;
         first += sep + pad(col.align, part1, m_colStart.at(i), w, before);
         second += sep + pad(col.align, part2, m_colStart.at(i), w, first);
@@ -217,27 +145,24 @@ void DraftReport::DraftPageHeading(int mode)
     DraftRule(QLatin1Char('S'));
 }
 
-QString DraftReport::normalRow(const DraftSource::Row& row) const
+QString DraftReport::normalRow(int r) const
 {
-    using namespace draftcode;
-    auto cell = [&row](int c) { return c < row.cells.size() ? row.cells.at(c) : QString(); };
     QString line;
-    const int cols = int(m_src.columns.size());
+    const int cols = m_src.colCount();
     if (cols > 0 && !m_src.columns.at(0).hidden)
-        line = pad(kLeft, cell(0), 0, m_src.charWidth(0), {});
+        line = pad(GridAlign::LeftCentre, m_src.text(r, 0), 0, charWidth(0), {});
     for (int i = 1; i < cols; ++i) {
-        const DraftSource::Column& col = m_src.columns.at(i);
-        const bool bold = i < row.bold.size() && row.bold.at(i);
+        const GridSnapshot::Column& col = m_src.columns.at(i);
         if (col.hidden) {
             if (!endsInBar(line))
-                line += m_opt.separateColumns ? QLatin1Char('|') : QLatin1Char(' ');
+                line += m_req.separateColumns ? QLatin1Char('|') : QLatin1Char(' ');
             continue;
         }
         const QString before = line;
-        QString piece = pad(col.align, cell(i), m_colStart.at(i), m_src.charWidth(i), before);
-        if (bold)
-            piece = kBoldOn + piece + kBoldOff;
-        if (m_opt.separateColumns)
+        QString piece = pad(col.align, m_src.text(r, i), m_colStart.at(i), charWidth(i), before);
+        if (m_src.style(r, i).bold)
+            piece = PrinterCodes::boldOn() + piece + PrinterCodes::boldOff();
+        if (m_req.separateColumns)
             line += (m_src.columns.at(i - 1).hidden ? QString() : QStringLiteral("|")) + piece;
         else
             line += QLatin1Char(' ') + piece;
@@ -245,20 +170,19 @@ QString DraftReport::normalRow(const DraftSource::Row& row) const
     return line;
 }
 
-QString DraftReport::continuousRow(const DraftSource::Row& row) const
+QString DraftReport::continuousRow(int r) const
 {
-    auto cell = [&row](int c) { return c < row.cells.size() ? row.cells.at(c) : QString(); };
     QString line;
-    const int cols = int(m_src.columns.size());
+    const int cols = m_src.colCount();
     if (cols > 0 && !m_src.columns.at(0).hidden)
-        line = pad(m_src.columns.at(0).align, cell(0), 0, m_src.charWidth(0), {});
+        line = pad(m_src.columns.at(0).align, m_src.text(r, 0), 0, charWidth(0), {});
     for (int i = 1; i < cols; ++i) {
-        const DraftSource::Column& col = m_src.columns.at(i);
+        const GridSnapshot::Column& col = m_src.columns.at(i);
         if (col.hidden)
             continue;
         const QString before = line;
-        line += (m_opt.separateColumns ? QLatin1Char('|') : QLatin1Char(' '))
-                + pad(col.align, cell(i), m_colStart.at(i), m_src.charWidth(i), before);
+        line += (m_req.separateColumns ? QLatin1Char('|') : QLatin1Char(' '))
+                + pad(col.align, m_src.text(r, i), m_colStart.at(i), charWidth(i), before);
     }
     return line;
 }
@@ -266,11 +190,10 @@ QString DraftReport::continuousRow(const DraftSource::Row& row) const
 void DraftReport::buildNormal()
 {
     DraftPageHeading(0);
-    for (int r = 1; r < m_src.rows.size(); ++r) {
-        const DraftSource::Row& row = m_src.rows.at(r);
-        if (row.hidden)
+    for (int r = 1; r < m_src.rowCount(); ++r) {
+        if (m_src.hiddenRow(r))
             continue;
-        const QString data = row.data.toString();
+        const QString data = m_src.data(r, 0);
         if (data == QLatin1String("Line"))
             rule(1);
         if (data == QLatin1String("Eject")) {
@@ -279,11 +202,11 @@ void DraftReport::buildNormal()
             newPage(0);
             continue;
         }
-        append(normalRow(row), false);
+        append(normalRow(r), false);
         ++m_lineCount;
         if (data == QLatin1String("Line"))
             rule(1);
-        if (m_opt.separateRows)
+        if (m_req.separateRows)
             rule(1);
         if (m_lineCount >= kPageFull)
             newPage(1);
@@ -294,33 +217,32 @@ void DraftReport::buildNormal()
 
 void DraftReport::buildContinuous()
 {
-    for (int e = 0; e < m_opt.entries.size(); ++e) {
-        if (m_opt.selectEntry)
-            setSource(m_opt.selectEntry(e));
-        if (m_opt.reportKey == QLatin1String("rptLedger"))
-            m_opt.reportTitle = QStringLiteral("Ledger of ") + m_opt.entries.at(e) + m_opt.reportTitle.right(30);
-        if (m_opt.eachPartyOnNewPage) {
+    for (int e = 0; e < m_req.entries.size(); ++e) {
+        if (m_req.selectEntry)
+            setSource(m_req.selectEntry(e));
+        if (m_req.flags.ledgerTitles)
+            m_req.heading.title = QStringLiteral("Ledger of ") + m_req.entries.at(e) + m_req.heading.title.right(30);
+        if (m_req.eachEntryOnNewPage) {
             DraftPageHeading(e == 0 ? 0 : 1);
         } else {
             const int before = m_lineCount;
             DraftPageHeading(1);
             m_lineCount = before + 10;
         }
-        for (int r = 1; r < m_src.rows.size(); ++r) {
-            const DraftSource::Row& row = m_src.rows.at(r);
-            if (row.hidden)
+        for (int r = 1; r < m_src.rowCount(); ++r) {
+            if (m_src.hiddenRow(r))
                 continue;
-            const bool isLine = row.data.toString() == QLatin1String("Line");
+            const bool isLine = m_src.data(r, 0) == QLatin1String("Line");
             if (isLine)
                 rule(1);
-            append(continuousRow(row));
-            if (isLine || m_opt.separateRows)
+            append(continuousRow(r));
+            if (isLine || m_req.separateRows)
                 rule(1);
             if (m_lineCount >= kPageFull)
                 newPage(1);
         }
         rule(1);
-        if (m_opt.eachPartyOnNewPage || m_lineCount >= kPageFull) {
+        if (m_req.eachEntryOnNewPage || m_lineCount >= kPageFull) {
             AddFormFeed();
             ++m_pageNo;
         }
@@ -330,10 +252,10 @@ void DraftReport::buildContinuous()
 void DraftReport::BuildDraftText()
 {
     m_lines.clear();
-    m_lines.append(draftcode::pitch(m_opt.pitchText));
+    m_lines.append(PrinterCodes::pitch(m_req.sizeText));
     m_pageNo = 1;
     m_lineCount = 0;
-    if (m_opt.continuous && !m_opt.entries.isEmpty())
+    if (m_req.continuousMode())
         buildContinuous();
     else
         buildNormal();

@@ -2,76 +2,16 @@
 // Draft mode of the grid report print: the report grid as lines of plain
 // text in fixed-width columns for a dot-matrix printer, with the printer's
 // control codes for pitch, bold and underline, "=" and "-" rules, "|" column
-// separators and form feeds between pages.
-#include <QDateTime>
+// separators and form feeds between pages. The size box of the request holds
+// the pitch ("10", "12", "15", "17" characters per inch).
+#include "grid/GridSnapshot.h"
+#include "request/GridReportRequest.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
-#include <functional>
-
-class Grid;
 
 namespace report_output {
-
-// Printer control codes.
-namespace draftcode {
-inline const QString kEsc = QString(QChar(27));
-inline const QString kBoldOn = kEsc + QLatin1Char('E');
-inline const QString kBoldOff = kEsc + QLatin1Char('F');
-inline const QString kFormFeed = QString(QChar(12));
-// The code that sets the pitch named by the font size box ("10", "12", "15",
-// "17"); empty for any other text.
-QString pitch(const QString& text);
-} // namespace draftcode
-
-// The grid as the draft print reads it, in grid numbering (row 0 the
-// captions, column 0 the row label column).
-struct DraftSource {
-    struct Column {
-        int widthTwips = 0;
-        bool hidden = false;
-        int align = 9; // grid alignment code: 0-2 left, 3-5 centre, 6-8 right, 9 general
-    };
-    struct Row {
-        QStringList cells;
-        QList<bool> bold; // one per cell; missing: not bold
-        QVariant data;    // column 0's cell data: "Line", "Eject"
-        bool hidden = false;
-    };
-    QList<Column> columns;
-    QList<Row> rows;
-
-    static DraftSource fromGrid(const Grid& grid);
-    // Characters a column takes: its width in twips / 100, halves to even.
-    int charWidth(int c) const;
-};
-
-// The print dialog's choices and the report's headings.
-struct DraftOptions {
-    QString pitchText;                 // the font size box
-    bool printCompanyHeading = true;   // "Print Company Heading"
-    bool printCompanyAddress = false;  // "Print Company Address"
-    bool companyOnSecondPage = false;  // "Print Company Name on Second Page"
-    bool printReportDateTime = false;  // "Print Report Dt. && Time"
-    bool separateColumns = false;      // "Saperate Columns"
-    bool separateRows = false;         // "Saperate Rows"
-    bool continuous = false;           // "Continious Printing"
-    bool eachPartyOnNewPage = false;   // "Each Party on New Page"
-
-    QString companyName, companyAdd1, companyAdd2, currentFinYear;
-    QString reportKey;                 // the report window's name
-    QString reportTitle;
-    QString parameter;
-    QStringList parameters;            // Parameter1 to Parameter6
-    int secondPageHeadLine = 0;        // caption row of the pages after the first
-    QDateTime now;                     // for the report date; invalid: the clock
-
-    // Continuous printing: the entries of the report's party list, and the
-    // step that selects entry i and gives the grid as it then stands.
-    QStringList entries;
-    std::function<DraftSource(int)> selectEntry;
-};
 
 // Builds the text buffer: one entry per output line, in output order.
 class DraftReport {
@@ -79,15 +19,18 @@ public:
     static constexpr int kLinesPerPage = 72;
     static constexpr int kPageFull = kLinesPerPage - 8;
 
-    DraftReport(const DraftSource& source, const DraftOptions& options);
+    DraftReport(const GridSnapshot& grid, const GridReportRequest& request);
 
-    // Fills the buffer from the grid and the options (emptied first).
+    // Fills the buffer from the grid and the request (emptied first).
     void BuildDraftText();
     const QStringList& lines() const { return m_lines; }
     int pageNo() const { return m_pageNo; }
     int lineCount() const { return m_lineCount; }
     int lineChars() const;
-    QString reportTitle() const { return m_opt.reportTitle; }
+    QString reportTitle() const { return m_req.heading.title; }
+
+    // Characters a column takes: its width in twips / 100, halves to even.
+    static int charWidth(const GridSnapshot::Column& column);
 
     // Pieces of the buffer, as the builder uses them.
     void DraftPageHeading(int mode);
@@ -95,20 +38,20 @@ public:
     void AddFormFeed();
 
 private:
-    void setSource(const DraftSource& source);
+    void setSource(const GridSnapshot& grid);
     void append(const QString& line, bool counted = true);
     void rule(int extraCount);
     void newPage(int headingMode);
-    QString pad(int align, QString text, int start, int width, const QString& lineSoFar) const;
-    QString normalRow(const DraftSource::Row& row) const;
-    QString continuousRow(const DraftSource::Row& row) const;
+    int charWidth(int c) const { return charWidth(m_src.columns.at(c)); }
+    QString normalRow(int r) const;
+    QString continuousRow(int r) const;
     void buildNormal();
     void buildContinuous();
     // Column separators: 2 x columns - offset with separate columns, else columns - 1.
     int extraColumns(int offset) const;
 
-    DraftSource m_src;
-    DraftOptions m_opt;
+    GridSnapshot m_src;
+    GridReportRequest m_req;
     QList<int> m_colStart;
     QStringList m_lines;
     int m_pageNo = 1;

@@ -1,6 +1,5 @@
 #include "GridExport.h"
 
-#include "grid/Grid.h"
 #include "lists/RecordListExport.h"
 #include "xlsx/XlsxWriter.h"
 
@@ -23,15 +22,6 @@ xlsx::Format headingFormat(double size, bool underline, Qt::Alignment align)
     f.underline = underline;
     f.align = align;
     return f;
-}
-
-Qt::Alignment captionAlignment(Qt::Alignment columnAlign)
-{
-    if (columnAlign & Qt::AlignHCenter)
-        return Qt::AlignHCenter;
-    if (columnAlign & Qt::AlignRight)
-        return Qt::AlignRight;
-    return Qt::AlignLeft;
 }
 
 // The rules of one cell of the block (sheet rows from the caption row on,
@@ -79,13 +69,13 @@ int GridExport::captionRow() const
     if (plain())
         return 2;
     int last = 6; // company, address, title on 5, parameter on 6
-    for (const QString& p : heading.more)
+    for (const QString& p : moreLines())
         if (!p.isEmpty())
             ++last;
     return last + 1;
 }
 
-bool GridExport::write(const Grid& grid, const QString& path, const std::function<void(int)>& progress,
+bool GridExport::write(const GridSnapshot& grid, const QString& path, const std::function<void(int)>& progress,
                        QString* error) const
 {
     xlsx::Workbook book(path);
@@ -95,74 +85,55 @@ bool GridExport::write(const Grid& grid, const QString& path, const std::functio
     if (plain()) {
         xlsx::Format f;
         f.fontName = kArial;
-        sheet.text(0, 0, heading.xDbc == QLatin1String("SALE") ? QStringLiteral("Sales Report")
-                                                                : QStringLiteral("Purchase Report"),
+        sheet.text(0, 0, xDbc == QLatin1String("SALE") ? QStringLiteral("Sales Report")
+                                                        : QStringLiteral("Purchase Report"),
                    f);
     } else {
-        const int m = headingColumn(grid.cols()) - 1;
+        const int m = headingColumn(grid.colCount()) - 1;
         sheet.text(0, m, heading.companyName, headingFormat(12, true, Qt::AlignHCenter));
-        const QString address = heading.companyAdd1 + QLatin1Char(' ') + heading.companyAdd2 + QLatin1Char(' ')
-                                + heading.companyAdd3;
+        const QString address = heading.address() + QLatin1Char(' ') + heading.companyAdd3;
         sheet.text(1, m, address, headingFormat(10, false, Qt::AlignHCenter));
-        sheet.text(4, m, heading.reportTitle, headingFormat(10, false, Qt::AlignHCenter));
+        sheet.text(4, m, heading.title, headingFormat(10, false, Qt::AlignHCenter));
         const xlsx::Format left = headingFormat(10, false, Qt::AlignLeft);
         if (heading.parameter.isEmpty())
             sheet.blank(5, 0, left);
         else
             sheet.text(5, 0, heading.parameter, left);
         int row = 6;
-        for (const QString& p : heading.more)
+        for (const QString& p : moreLines())
             if (!p.isEmpty())
                 sheet.text(row++, 0, p, left);
     }
 
     const int c = captionRow() - 1;
-    const GridModel& model = *grid.gridModel();
-    const int lastRow = grid.rows() - 1;
+    const int lastRow = grid.rowCount() - 1;
 
     std::vector<int> columns;
-    for (int col = 0; col < grid.cols(); ++col)
-        if (!grid.colHidden(col))
+    for (int col = 0; col < grid.colCount(); ++col)
+        if (!grid.columns[col].hidden)
             columns.push_back(col);
 
     Rules rules;
     rules.on = !plain() && !columnLetters(int(columns.size())).isEmpty();
     rules.lastRow = std::max(lastRow, 0);
     rules.lineRows.assign(size_t(rules.lastRow) + 2, false);
-    if (rules.on && grid.cols() > 0)
+    if (rules.on && grid.colCount() > 0)
         for (int j = 1; j <= lastRow; ++j)
-            rules.lineRows[size_t(j)] = model.cellData(j, 0).toString() == QLatin1String("Line");
+            rules.lineRows[size_t(j)] = grid.data(j, 0) == QLatin1String("Line");
 
-    const QFont font = grid.font();
     for (int k = 0; k < int(columns.size()); ++k) {
         const int col = columns[size_t(k)];
-        xlsx::Format caption;
-        caption.fontName = font.family();
-        caption.fontSize = font.pointSizeF();
-        caption.bold = font.bold();
-        caption.color = model.foreColor(0, col);
-        caption.align = captionAlignment(model.alignment(col));
+        xlsx::Format caption = lists::exportHeadingFormat(grid, col, grid.fontBold);
         rules.apply(caption, 0);
-        sheet.text(c, k, lastRow >= 0 ? grid.textMatrix(0, col) : QString(), caption);
-        sheet.columnWidth(k, grid.colWidthTwips(col) / 100.0);
+        sheet.text(c, k, grid.text(0, col), caption);
+        sheet.columnWidth(k, grid.columns[col].width / 100.0);
         if (progress)
             progress(k + 1);
 
         for (int j = 1; j <= lastRow; ++j) {
             xlsx::Format cell;
             rules.apply(cell, j);
-            const QString t = grid.textMatrix(j, col);
-            if (const auto d = lists::exportDate(t)) {
-                cell.numFormat = QStringLiteral("dd-mmm-yyyy");
-                sheet.date(c + j, k, *d, cell);
-            } else if (const auto n = lists::exportNumber(t)) {
-                sheet.number(c + j, k, *n, cell);
-            } else if (t.isEmpty()) {
-                if (rules.on)
-                    sheet.blank(c + j, k, cell);
-            } else {
-                sheet.text(c + j, k, t, cell);
-            }
+            lists::writeExportCell(sheet, c + j, k, grid.text(j, col), cell);
         }
     }
     sheet.activate();

@@ -6,29 +6,26 @@
 // above and below every row marked "Line". File type "csv" gives a plain
 // sheet: one report-kind line, captions and data, no lines. Both write an
 // .xlsx workbook; no comma-separated file is written.
-#include <QString>
-#include <QStringList>
-#include <functional>
+#include "grid/GridSnapshot.h"
+#include "heading/ReportHeading.h"
 
-class Grid;
+#include <QString>
+#include <functional>
 
 namespace report_output {
 
-struct ExportHeading {
-    QString companyName;
-    QString companyAdd1, companyAdd2, companyAdd3;
-    QString reportTitle;
-    QString parameter;   // always written (row 6), empty or not
-    QStringList more;    // Parameter1 ... Parameter5; empty ones are left out
-    QString xDbc;        // "SALE": the plain sheet says "Sales Report"
-};
-
+// The full sheet's heading: the company's name and its three address lines,
+// the title, the parameter line (always written, on row 6) and the first five
+// further lines that are not empty, one a row.
 class GridExport {
 public:
     QString fileType = QStringLiteral("xls");
-    ExportHeading heading;
+    ReportHeading heading;
+    QString xDbc; // "SALE": the plain sheet says "Sales Report", anything else "Purchase Report"
 
     bool plain() const { return fileType == QLatin1String("csv"); }
+    // The further heading lines the sheet has room for.
+    QStringList moreLines() const { return heading.parameters.mid(0, 5); }
 
     // The sheet row (from 1) of the column captions.
     int captionRow() const;
@@ -50,7 +47,7 @@ public:
     // is the caller's part). progress is called after each exported column
     // with the number of columns done. False with the reason when the file
     // could not be made.
-    bool write(const Grid& grid, const QString& path, const std::function<void(int)>& progress = {},
+    bool write(const GridSnapshot& grid, const QString& path, const std::function<void(int)>& progress = {},
                QString* error = nullptr) const;
 };
 

@@ -3,6 +3,7 @@
 #include "AppEnv.h"
 #include "GridExport.h"
 #include "LoginState.h"
+#include "PushButton.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "entry/WaitCursor.h"
@@ -34,7 +35,7 @@ frmExport::frmExport(QWidget* parent) : QDialog(parent)
     txtFileName = new QLineEdit(this);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
     txtFileName->setReadOnly(true);
-    cmdBrowse = new QPushButton(QStringLiteral("..."), this);
+    cmdBrowse = new PushButton(QStringLiteral("..."), this);
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
     cmdBrowse->setAutoDefault(false);
 
@@ -44,10 +45,10 @@ frmExport::frmExport(QWidget* parent) : QDialog(parent)
     cmbFileType->addItems({QStringLiteral("xls"), QStringLiteral("csv")});
     installComboAutoComplete(cmbFileType);
 
-    cmdExport = new QPushButton(QStringLiteral("&Export"), this);
+    cmdExport = new PushButton(QStringLiteral("&Export"), this);
     cmdExport->setObjectName(QStringLiteral("cmdExport"));
     cmdExport->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel = new PushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
 
@@ -153,15 +154,10 @@ void frmExport::exportGrid()
 
     report_output::GridExport e;
     e.fileType = cmbFileType->currentText();
-    const LoginState& s = ls();
-    e.heading.companyName = s.CompanyName;
-    e.heading.companyAdd1 = s.CompanyAdd1;
-    e.heading.companyAdd2 = s.CompanyAdd2;
-    e.heading.companyAdd3 = s.CompanyAdd3;
-    e.heading.reportTitle = ReportTitle;
-    e.heading.parameter = Parameter;
-    e.heading.more = {Parameter1, Parameter2, Parameter3, Parameter4, Parameter5};
-    e.heading.xDbc = xDbc;
+    e.heading = report_output::ReportHeading::fromLogin(ReportTitle, Parameter,
+                                                        {Parameter1, Parameter2, Parameter3, Parameter4, Parameter5});
+    e.xDbc = xDbc;
+    const GridSnapshot snapshot = GridSnapshot::of(*g);
 
     pb->setRange(0, std::max(g->cols(), 1));
     pb->setValue(0);
@@ -170,7 +166,7 @@ void frmExport::exportGrid()
     bool ok = false;
     {
         WaitCursor wait;
-        ok = e.write(*g, path, [this](int done) { pb->setValue(done); }, &error);
+        ok = e.write(snapshot, path, [this](int done) { pb->setValue(done); }, &error);
     }
     if (!ok) {
         pb->hide();

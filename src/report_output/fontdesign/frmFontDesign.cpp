@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "HeadingFonts.h"
 #include "LoginState.h"
+#include "PushButton.h"
 #include "Ui.h"
 #include "entry/WaitCursor.h"
 
@@ -54,11 +55,11 @@ frmFontDesign::frmFontDesign(QWidget* parent)
         m_boxes[size_t(p)] = b;
     }
 
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdOk = new PushButton(QStringLiteral("&Ok"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setGeometry(px(6960), px(1920), px(1005), px(400));
     cmdOk->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel = new PushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setGeometry(px(8160), px(1920), px(1005), px(400));
     cmdCancel->setAutoDefault(false);

@@ -3,6 +3,7 @@
 #include "Colors.h"
 #include "GridLayout.h"
 #include "LoginState.h"
+#include "PushButton.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "grid/Grid.h"
@@ -93,7 +94,7 @@ frmGridFormat::frmGridFormat(QWidget* parent)
     chkGrdLine->setChecked(true);
 
     auto button = [&](const char* name, const char* caption, int x, int y, int w) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
+        auto* b = new PushButton(QLatin1String(caption), this);
         b->setObjectName(QLatin1String(name));
         b->setFont(verdana);
         b->setAutoDefault(false);

@@ -1,13 +1,14 @@
 #include "GridPrint.h"
 
-#include "print/Printers.h"
 #include "Ui.h"
 #include "grid/Grid.h"
 #include "print/DrawTarget.h"
-#include "print/PrinterTarget.h"
+#include "print/PageDraw.h"
+#include "print/PageSink.h"
+#include "print/PrintRun.h"
+#include "print/Printers.h"
 
 #include <QDialog>
-#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -18,40 +19,6 @@ double marginTwips(const QString& inches)
     bool ok = false;
     const double v = inches.trimmed().toDouble(&ok);
     return ok ? v * 1440.0 : 0.0;
-}
-
-GridPrintSource GridPrintSource::fromGrid(const Grid& grid)
-{
-    GridPrintSource src;
-    const GridModel* m = grid.gridModel();
-    for (int c = 0; c < grid.cols(); ++c) {
-        if (grid.colHidden(c) || grid.colWidth(c) <= 0)
-            continue;
-        Qt::Alignment a = m->alignment(c) & Qt::AlignHorizontal_Mask;
-        src.columns.append({double(grid.colWidthTwips(c)), a ? a : Qt::AlignLeft, c});
-    }
-    for (int r = 0; r < grid.rows(); ++r) {
-        Row row;
-        bool allBold = true;
-        for (const Column& col : src.columns) {
-            row.cells << grid.textMatrix(r, col.gridCol);
-            allBold = allBold && m->bold(r, col.gridCol);
-            if (grid.isDataRow(r)) {
-                const QVariant a = m->data(m->cellIndex(r, col.gridCol), Qt::TextAlignmentRole);
-                const Qt::Alignment h = Qt::Alignment(a.toInt()) & Qt::AlignHorizontal_Mask;
-                row.aligns << (h ? h : Qt::Alignment(Qt::AlignLeft));
-            }
-        }
-        row.bold = !src.columns.isEmpty() && allBold;
-        if (grid.isDataRow(r))
-            src.rows.append(row);
-        else
-            src.headings.append(row);
-    }
-    const QFont f = grid.font();
-    src.fontName = f.family();
-    src.fontSize = f.pointSizeF() > 0 ? f.pointSizeF() : 8.25;
-    return src;
 }
 
 namespace {
@@ -66,90 +33,103 @@ QString fitted(const DrawTarget& t, QString text, double width)
 
 class PageWriter {
 public:
-    PageWriter(const GridPrintSource& src, DrawTarget& t, double scale, double left)
-        : m_src(src), m_t(t), m_scale(scale), m_left(left)
+    PageWriter(const GridSnapshot& src, const QList<int>& columns, double scale, double left)
+        : m_src(src), m_columns(columns), m_scale(scale), m_left(left), m_pad(kCellPadding * scale)
     {
-        m_t.setFontName(src.fontName);
-        m_t.setFontSize(src.fontSize * scale);
-        m_t.setFontBold(false);
-        m_t.setFontItalic(false);
-        m_t.setFontUnderline(false);
-        m_t.setFillStyle(1);
-        m_pad = kCellPadding * scale;
-        m_rowHeight = m_t.textHeight() + 2 * m_pad;
+    }
+
+    // Sets the page's font for the grid (every new page of the sink).
+    void begin(DrawTarget& t)
+    {
+        t.setFontName(m_src.fontName);
+        t.setFontSize(m_src.fontSize * m_scale);
+        t.setFontBold(false);
+        t.setFontItalic(false);
+        t.setFontUnderline(false);
+        m_rowHeight = t.textHeight() + 2 * m_pad;
     }
 
     double rowHeight() const { return m_rowHeight; }
 
-    void row(const GridPrintSource::Row& row, double y, bool heading)
+    void row(DrawTarget& t, int r, double y)
     {
-        m_t.setFontBold(heading || row.bold);
+        const bool heading = !m_src.isDataRow(r);
+        bool bold = !m_columns.isEmpty();
+        for (int c : m_columns)
+            bold = bold && m_src.style(r, c).bold;
+        t.setFontBold(heading || bold);
         double x = m_left;
-        for (int i = 0; i < m_src.columns.size(); ++i) {
-            const double w = m_src.columns[i].width * m_scale;
-            m_t.line(x, y, x + w, y + m_rowHeight, true);
-            const QString text = fitted(m_t, row.cells.value(i), w - 2 * m_pad);
+        for (int c : m_columns) {
+            const double w = m_src.columns[c].width * m_scale;
+            drawBox(t, QRectF(x, y, w, m_rowHeight));
+            const QString text = fitted(t, m_src.text(r, c), w - 2 * m_pad);
             if (!text.isEmpty()) {
-                const Qt::Alignment a = heading ? Qt::AlignHCenter
-                                                : (i < row.aligns.size() ? row.aligns[i] : m_src.columns[i].align);
-                const double tw = m_t.textWidth(text);
+                const Qt::Alignment a = heading ? Qt::AlignHCenter : m_src.shownAlignment(r, c);
+                const double tw = t.textWidth(text);
                 double tx = x + m_pad;
                 if (a & Qt::AlignRight)
                     tx = x + w - m_pad - tw;
                 else if (a & Qt::AlignHCenter)
                     tx = x + (w - tw) / 2;
-                m_t.setCurrentX(tx);
-                m_t.setCurrentY(y + m_pad);
-                m_t.print(text);
+                t.setCurrentX(tx);
+                t.setCurrentY(y + m_pad);
+                t.print(text);
             }
             x += w;
         }
-        m_t.setFontBold(false);
+        t.setFontBold(false);
     }
 
 private:
-    const GridPrintSource& m_src;
-    DrawTarget& m_t;
+    const GridSnapshot& m_src;
+    const QList<int>& m_columns;
     double m_scale;
     double m_left;
-    double m_pad = 0;
+    double m_pad;
     double m_rowHeight = 0;
 };
 
 } // namespace
 
-GridPrintResult drawGrid(const GridPrintSource& src, DrawTarget& target, const QSizeF& pageTwips,
-                         double lrMargin, double tbMargin)
+GridPrintResult drawGrid(const GridSnapshot& src, PageSink& sink, double lrMargin, double tbMargin)
 {
     GridPrintResult res;
+    QList<int> columns;
     double total = 0;
-    for (const auto& c : src.columns)
-        total += c.width;
+    for (int c = 0; c < src.colCount(); ++c) {
+        if (src.columns[c].hidden || src.columns[c].width <= 0)
+            continue;
+        columns.append(c);
+        total += src.columns[c].width;
+    }
+    const QSizeF pageTwips = sink.pageSize();
     const double across = pageTwips.width() - 2 * lrMargin;
     if (total > across && across > 0)
         res.scale = across / total;
 
-    PageWriter w(src, target, res.scale, lrMargin);
+    PageWriter w(src, columns, res.scale, lrMargin);
+    w.begin(*sink.page());
     const double bottom = pageTwips.height() - tbMargin;
     double y = tbMargin;
     auto headings = [&] {
-        for (const auto& h : src.headings) {
-            w.row(h, y, true);
+        for (int r = 0; r < src.fixedRows && r < src.rowCount(); ++r) {
+            w.row(*sink.page(), r, y);
             y += w.rowHeight();
         }
     };
     res.pages = 1;
     headings();
     int onPage = 0;
-    for (const auto& r : src.rows) {
+    for (int r = src.fixedRows; r < src.rowCount(); ++r) {
         if (onPage > 0 && y + w.rowHeight() > bottom) {
-            target.newPage();
+            sink.newPage();
+            w.begin(*sink.page());
             ++res.pages;
             y = tbMargin;
             onPage = 0;
             headings();
         }
-        w.row(r, y, false);
+        w.row(*sink.page(), r, y);
         y += w.rowHeight();
         ++onPage;
     }
@@ -158,30 +138,23 @@ GridPrintResult drawGrid(const GridPrintSource& src, DrawTarget& target, const Q
 
 bool printGridOnPrinter(const Grid& grid, const GridPrintJob& job, QString* error)
 {
-    QPrinter& printer = Printers::current();
     if (job.showDialog) {
-        QPrintDialog dlg(&printer);
+        QPrintDialog dlg(&Printers::current());
         dlg.setObjectName(QStringLiteral("PrintDialog"));
         if (Ui::showModal(&dlg) != QDialog::Accepted)
             return true;
     }
-    // The job's orientation and name last as long as the job.
-    const QPageLayout::Orientation before = printer.pageLayout().orientation();
-    const QString docNameBefore = printer.docName();
-    printer.setPageOrientation(job.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setDocName(job.docName);
-
-    bool ok = true;
-    {
-        PrinterTarget target(&printer);
-        drawGrid(GridPrintSource::fromGrid(grid), target, Printers::pageSizeTwips(), job.lrMargin, job.tbMargin);
-        ok = target.endDoc() && target.error().isEmpty();
-        if (!ok && error)
-            *error = target.error().isEmpty() ? QStringLiteral("The grid could not be printed.") : target.error();
-    }
-    printer.setPageOrientation(before);
-    printer.setDocName(docNameBefore);
-    return ok;
+    PrintRun run;
+    run.orientation = job.orientation;
+    run.docName = job.docName;
+    run.failureText = QStringLiteral("The grid could not be printed.");
+    run.showMessages = false; // the window says it
+    const GridSnapshot snapshot = GridSnapshot::of(grid);
+    const PrintRunResult done = runPrint(run, [&](PageSink& sink, QString*) {
+        drawGrid(snapshot, sink, job.lrMargin, job.tbMargin);
+        return true;
+    }, error);
+    return done == PrintRunResult::Done;
 }
 
 } // namespace report_output

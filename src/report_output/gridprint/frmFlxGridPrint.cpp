@@ -1,5 +1,6 @@
 #include "frmFlxGridPrint.h"
 
+#include "PushButton.h"
 #include "Ui.h"
 #include "grid/Grid.h"
 
@@ -70,11 +71,11 @@ frmFlxGridPrint::frmFlxGridPrint(QWidget* parent)
     chkShowDilog->setObjectName(QStringLiteral("chkShowDilog"));
     chkShowDilog->setGeometry(px(120), px(2040), px(3000), px(315));
 
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdOk = new PushButton(QStringLiteral("&Ok"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setGeometry(px(2400), px(2580), px(1035), px(435));
     cmdOk->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel = new PushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setGeometry(px(3600), px(2580), px(1035), px(435));
     cmdCancel->setAutoDefault(false);

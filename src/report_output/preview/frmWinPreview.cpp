@@ -2,6 +2,7 @@
 
 #include "PreviewPage.h"
 #include "print/Printers.h"
+#include "PushButton.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "print/PrintPrimitives.h"
@@ -22,7 +23,7 @@ constexpr int kSmallStep = 100;
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const char* background)
 {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new PushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     QFont f(QStringLiteral("Arial"), 9);

@@ -1,6 +1,8 @@
 #include "PrintPrimitives.h"
 
 #include "AppEnv.h"
+#include "Colors.h"
+#include "grid/GridAlign.h"
 #include "print/DrawTarget.h"
 #include "print/Printers.h"
 #include "routines/ComboAutoComplete.h"
@@ -18,11 +20,6 @@
 
 namespace {
 quint32 g_printForeColor = 0;
-
-bool isSystemColour(quint32 c)
-{
-    return (c & 0x80000000u) != 0;
-}
 } // namespace
 
 quint32 PrintForeColor()
@@ -35,33 +32,65 @@ void setPrintForeColor(quint32 color)
     g_printForeColor = color;
 }
 
+quint32 printColour(quint32 requested)
+{
+    return g_printForeColor != 0 ? g_printForeColor : requested;
+}
+
+void placeText(DrawTarget* target, const QString& text, TextAlign align, double width, double x, double y)
+{
+    target->setCurrentY(y);
+    const double w = target->textWidth(text);
+    switch (align) {
+    case TextAlign::Centre: target->setCurrentX(x + (width - w) / 2); break;
+    case TextAlign::Right: target->setCurrentX(x + width - w); break;
+    case TextAlign::Left: target->setCurrentX(x + 100); break;
+    }
+    target->print(text);
+}
+
+namespace {
+// An empty name or a size of 0 keeps the target's; the style is always set.
+void setTextFont(DrawTarget* target, const QString& name, double size, bool bold, bool italic, bool underline)
+{
+    if (!name.isEmpty())
+        target->setFontName(name);
+    if (size != 0)
+        target->setFontSize(size);
+    target->setFontBold(bold);
+    target->setFontItalic(italic);
+    target->setFontUnderline(underline);
+}
+} // namespace
+
 void PrintText(DrawTarget* target, const QString& text, qint32 alignment, float width, float x, float y,
                const QString& fontName, quint8 fontSize, bool bold, bool italic, bool underline, quint32 color)
 {
     if (!target)
         return;
-    if (!fontName.isEmpty())
-        target->setFontName(fontName);
-    if (fontSize != 0)
-        target->setFontSize(fontSize);
-    const quint32 use = g_printForeColor != 0 ? g_printForeColor : color;
+    const quint32 use = printColour(color);
     const quint32 before = target->foreColor();
     if (use != 0)
         target->setForeColor(use);
-    target->setFontBold(bold);
-    target->setFontItalic(italic);
-    target->setFontUnderline(underline);
-    target->setCurrentY(y);
-    const double w = target->textWidth(text);
-    if (alignment == 2)
-        target->setCurrentX(x + (width - w) / 2);
-    else if (alignment == 1)
-        target->setCurrentX(x + width - w);
-    else
-        target->setCurrentX(x + 100);
-    target->print(text);
-    if (use != 0 && !isSystemColour(use))
+    setTextFont(target, fontName, fontSize, bold, italic, underline);
+    const TextAlign a = alignment == 2 ? TextAlign::Centre : alignment == 1 ? TextAlign::Right : TextAlign::Left;
+    placeText(target, text, a, width, x, y);
+    if (use != 0 && !Colors::isSystemColor(use))
         target->setForeColor(before);
+}
+
+void PrintTextAt(DrawTarget* page, const QString& text, int align, double width, double x, double y,
+                 const QString& fontName, double fontSize, bool bold, bool italic, bool underline)
+{
+    if (!page)
+        return;
+    if (const quint32 c = printColour(0))
+        page->setForeColor(c);
+    setTextFont(page, fontName, fontSize != 0 ? qRound(fontSize) : 0, bold, italic, underline);
+    const TextAlign a = GridAlign::isCentred(align) ? TextAlign::Centre
+                        : GridAlign::isRight(align) ? TextAlign::Right
+                                                    : TextAlign::Left;
+    placeText(page, text, a, width, x, y);
 }
 
 void FillPrinterCombo(QComboBox* combo)

@@ -11,9 +11,21 @@ class QComboBox;
 class QListWidget;
 class QTextEdit;
 
-// The colour every text is drawn in when not 0, whatever its caller asks for.
+// The print colour override: when not 0, every text is drawn in it, whatever
+// its caller asks for, and the preview's pages take it as their colour. It
+// lives for the whole run (0 at start-up).
 quint32 PrintForeColor();
 void setPrintForeColor(quint32 color);
+// The colour a text is drawn in: the override when set, else the caller's.
+quint32 printColour(quint32 requested);
+
+// How a text is placed across its box.
+enum class TextAlign { Left, Right, Centre };
+// Places one text with its top at y: centred in the box from x to x + width,
+// right-aligned to x + width, or (Left) starting 100 twips right of x; drawn
+// in the target's font and colour. Afterwards the target is at x 0 on the
+// line below the text.
+void placeText(DrawTarget* target, const QString& text, TextAlign align, double width, double x, double y);
 
 // Draws one text. alignment 2 centres it in the box from x to x + width,
 // 1 right-aligns it there, anything else starts it 100 twips right of x.
@@ -23,6 +35,13 @@ void setPrintForeColor(quint32 color);
 // Afterwards the target is at x 0 on the line below the text.
 void PrintText(DrawTarget* target, const QString& text, qint32 alignment, float width, float x, float y,
                const QString& fontName, quint8 fontSize, bool bold, bool italic, bool underline, quint32 color);
+
+// The report pages' own text: as PrintText, but placed by the grid's
+// alignment codes (3 to 5 centred, 6 to 8 right, others left), the size
+// rounded to whole points, and the colour left as the page has it; the print
+// colour override, when set, becomes the page's colour and stays.
+void PrintTextAt(DrawTarget* page, const QString& text, int align, double width, double x, double y,
+                 const QString& fontName, double fontSize, bool bold, bool italic, bool underline);
 
 // Empties the combo, lists every printer (entry i is printer i) and selects
 // the default one: a combo that accepts typed text takes the first entry

@@ -10,7 +10,12 @@ class Connection;
 class QComboBox;
 class QLineEdit;
 
+
 namespace passes {
+
+// " ORDER BY UPPER(column), column": a list in the order its completion
+// compares, without regard to case ("Ram" before "RAM TRADERS").
+QString caselessOrder(const QString& column);
 
 // TalukaMast and DistMast names from that connection.
 void fillTalukaAndDistrict(const ClsEntry& e, QComboBox* taluka, QComboBox* district, Connection* year);

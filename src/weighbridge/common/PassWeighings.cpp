@@ -4,6 +4,7 @@
 #include "PassWindowParts.h"
 #include "base/MasterFields.h"
 #include "entry/Recordset.h"
+#include "PushButton.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
 
@@ -78,7 +79,7 @@ void addWeighing(FormGrid& g, const WeighingNames& names, const WeighingControls
 {
     QWidget* f = g.form();
     w.weight = masters::numberBox(f, names.weight, 10, masters::Entry::Whole);
-    w.button = new QPushButton(buttonCaption, f);
+    w.button = new PushButton(buttonCaption, f);
     w.button->setObjectName(QLatin1String(names.button));
     w.button->setAutoDefault(false);
     g.add(caption, w.weight, w.button);

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "PushButton.h"
 #include "Ui.h"
 #include "routines/Numbers.h"
 #include "serial/MsCommRow.h"
@@ -54,8 +55,8 @@ frmMSCommSetting::frmMSCommSetting(QWidget* owner) : QDialog(owner)
     grid->addWidget(m_chkReverce, grid->rowCount(), 2);
     m_txtIPAdd = addBox(grid, "txtIPAdd", QStringLiteral("Remark in Slip :"), QString(), 30);
 
-    auto* save = new QPushButton(QStringLiteral("&Save"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* save = new PushButton(QStringLiteral("&Save"), this);
+    auto* cancel = new PushButton(QStringLiteral("Cancel"), this);
     save->setAutoDefault(false);
     cancel->setAutoDefault(false);
     m_cmdSave = save;

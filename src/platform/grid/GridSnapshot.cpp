@@ -1,0 +1,119 @@
+#include "GridSnapshot.h"
+
+#include "Colors.h"
+#include "Grid.h"
+
+#include <QHeaderView>
+
+bool GridSnapshot::CellStyle::isPlain() const
+{
+    return data.isEmpty() && foreColor == 0 && fontSize <= 0 && !bold && !italic && !underline;
+}
+
+GridSnapshot GridSnapshot::of(const Grid& grid)
+{
+    GridSnapshot s;
+    const GridModel* m = grid.gridModel();
+    const int cols = grid.cols();
+    s.fixedRows = grid.fixedRows();
+    s.columns.reserve(cols);
+    for (int c = 0; c < cols; ++c)
+        s.columns.append({double(grid.colWidthTwips(c)), grid.colHidden(c), GridAlign::codeOf(m->alignment(c)),
+                          grid.colMerge(c)});
+    s.rows.reserve(grid.rows());
+    for (int r = 0; r < grid.rows(); ++r) {
+        Row row;
+        row.texts = m->rowTexts(r);
+        for (int c = 0; c < cols; ++c) {
+            CellStyle st;
+            st.data = m->cellData(r, c).toString();
+            const QColor fc = m->foreColor(r, c);
+            st.foreColor = fc.isValid() ? Colors::toOleColor(fc) : 0;
+            st.fontSize = m->fontSize(r, c);
+            st.bold = m->bold(r, c);
+            st.italic = m->italic(r, c);
+            st.underline = m->underline(r, c);
+            if (!st.isPlain())
+                row.styles.emplace_back(c, std::move(st));
+        }
+        // The view numbers its rows from the first data row.
+        row.hidden = grid.isDataRow(r) && grid.isRowHidden(r - s.fixedRows);
+        s.rows.append(std::move(row));
+    }
+    const QFont f = grid.font();
+    s.fontName = f.family();
+    s.fontSize = f.pointSizeF() > 0 ? f.pointSizeF() : 8;
+    s.fontBold = f.bold();
+    s.headingBold = grid.horizontalHeader()->font().bold();
+    return s;
+}
+
+QString GridSnapshot::text(int r, int c) const
+{
+    if (r < 0 || r >= rowCount())
+        return {};
+    return rows[r].texts.value(c);
+}
+
+const GridSnapshot::CellStyle& GridSnapshot::style(int r, int c) const
+{
+    static const CellStyle blank;
+    if (r < 0 || r >= rowCount())
+        return blank;
+    for (const auto& [col, st] : rows[r].styles)
+        if (col == c)
+            return st;
+    return blank;
+}
+
+GridSnapshot::Cell GridSnapshot::cell(int r, int c) const
+{
+    Cell cell;
+    static_cast<CellStyle&>(cell) = style(r, c);
+    cell.text = text(r, c);
+    return cell;
+}
+
+Qt::Alignment GridSnapshot::shownAlignment(int r, int c) const
+{
+    const int code = c >= 0 && c < colCount() ? columns[c].align : GridAlign::General;
+    return GridAlign::horizontal(code, text(r, c));
+}
+
+int GridSnapshot::addColumn(double width, int align)
+{
+    columns.append({width, false, align, false});
+    for (Row& row : rows)
+        row.texts.resize(columns.size());
+    return int(columns.size()) - 1;
+}
+
+int GridSnapshot::addRow(const QStringList& texts)
+{
+    Row row;
+    row.texts = texts;
+    row.texts.resize(std::max(columns.size(), texts.size()));
+    rows.append(std::move(row));
+    return rowCount() - 1;
+}
+
+void GridSnapshot::setText(int r, int c, const QString& text)
+{
+    if (r < 0 || r >= rowCount() || c < 0)
+        return;
+    QStringList& texts = rows[r].texts;
+    if (c >= texts.size())
+        texts.resize(c + 1);
+    texts[c] = text;
+}
+
+GridSnapshot::CellStyle& GridSnapshot::styleAt(int r, int c)
+{
+    Q_ASSERT(r >= 0 && r < rowCount());
+    auto& styles = rows[r].styles;
+    for (auto& [col, st] : styles)
+        if (col == c)
+            return st;
+    styles.emplace_back(c, CellStyle{});
+    return styles.back().second;
+}

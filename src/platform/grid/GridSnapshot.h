@@ -1,0 +1,88 @@
+#pragma once
+// What a grid shows, taken at one moment and kept without the widget: the
+// texts, the heading rows, hidden rows, the columns (width in twips, hidden,
+// alignment code, merging), each cell's data (the row markers), colour and
+// font flags, and the grid's font. Every output of a grid reads it: page
+// composition, draft text, the grid's own print and the spreadsheet exports.
+//
+// Rows and columns are numbered as the grid numbers them: rows 0 to
+// fixedRows - 1 are the heading rows (row 0 the column captions), then the
+// data rows. Texts are shared with the grid, not copied; the cell extras are
+// kept only for the cells that have any, so a snapshot costs little more
+// than the list of its texts.
+//
+// Row markers the report windows put into a cell's data: "Line" in column 0
+// (a total row with rules), "Eject" in column 0 (a page break), "LineFCol" in
+// column 1 (the rules cover the columns from the number in column 2's data
+// to the number in column 3's).
+#include "GridAlign.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <utility>
+#include <vector>
+
+class Grid;
+
+struct GridSnapshot {
+    struct Column {
+        double width = 0; // twips
+        bool hidden = false;
+        int align = GridAlign::General;
+        bool merge = false; // a cell repeating the text on its left is drawn once
+    };
+    // What a cell carries besides its text.
+    struct CellStyle {
+        QString data;          // the cell's data: row markers and their column numbers
+        quint32 foreColor = 0; // stored colour (0x00BBGGRR); 0: the grid's
+        double fontSize = 0;   // points; 0: the grid's
+        bool bold = false, italic = false, underline = false;
+
+        bool isPlain() const;
+    };
+    struct Cell : CellStyle {
+        QString text;
+    };
+    struct Row {
+        QStringList texts;
+        std::vector<std::pair<int, CellStyle>> styles; // by column, only the cells that have one
+        bool hidden = false;
+    };
+
+    QList<Column> columns;
+    QList<Row> rows;
+    int fixedRows = 1;
+    QString fontName = QStringLiteral("Tahoma");
+    double fontSize = 8; // points
+    bool fontBold = false;
+    bool headingBold = false;      // the font of the heading rows as the grid shows them
+    quint32 foreColor = 0;         // text and rules
+    quint32 lineColor = 0x00C0C0C0; // grid lines
+
+    // The grid as it shows now.
+    static GridSnapshot of(const Grid& grid);
+
+    int rowCount() const { return int(rows.size()); }
+    int colCount() const { return int(columns.size()); }
+    bool isDataRow(int r) const { return r >= fixedRows && r < rowCount(); }
+    bool hiddenRow(int r) const { return r >= 0 && r < rowCount() && rows[r].hidden; }
+    // Empty outside the grid.
+    QString text(int r, int c) const;
+    // A blank style for a cell without one or outside the grid.
+    const CellStyle& style(int r, int c) const;
+    QString data(int r, int c) const { return style(r, c).data; }
+    Cell cell(int r, int c) const;
+    // How a cell shows its text across: the column's alignment, the general
+    // one putting numbers to the right (Qt::AlignLeft, AlignHCenter or AlignRight).
+    Qt::Alignment shownAlignment(int r, int c) const;
+
+    // Building one by hand (for outputs of rows that no grid shows).
+    int addColumn(double width, int align = GridAlign::General);
+    // A row with these texts, missing ones empty; its index.
+    int addRow(const QStringList& texts = {});
+    void setText(int r, int c, const QString& text);
+    // The cell's style to change, made when missing.
+    CellStyle& styleAt(int r, int c);
+};

@@ -1,0 +1,68 @@
+#include "PreviewSink.h"
+
+#include "PreviewPage.h"
+#include "Ui.h"
+#include "frmWinPreview.h"
+
+namespace report_output {
+
+PreviewSink::PreviewSink(const PreviewSetup& setup)
+    : m_window(new frmWinPreview(setup.opener))
+{
+    m_window->FormName = setup.opener;
+    m_window->IsLandscape = setup.landscape;
+    m_window->IsReport = setup.isReport;
+    m_window->Report = setup.report;
+    m_window->ReportTitle = setup.reportTitle;
+    if (!setup.sheet.isEmpty())
+        m_window->setSheetSize(setup.sheet);
+    m_page = m_window->PicPreview(0);
+}
+
+PreviewSink::~PreviewSink()
+{
+    abort();
+}
+
+frmWinPreview* PreviewSink::window() const
+{
+    return m_window.data();
+}
+
+DrawTarget* PreviewSink::page()
+{
+    return m_page;
+}
+
+QSizeF PreviewSink::pageSize() const
+{
+    return m_page ? m_page->pageSize() : QSizeF();
+}
+
+bool PreviewSink::openNextPage()
+{
+    if (!m_window || !m_window->LoadNewPage(m_page)) {
+        setError(QStringLiteral("The preview could not add a page."));
+        return false;
+    }
+    return true;
+}
+
+bool PreviewSink::finish()
+{
+    if (!m_window)
+        return false;
+    Ui::showModal(m_window);
+    // Closed, it deletes itself; a window a test left open goes now.
+    delete m_window.data();
+    m_page = nullptr;
+    return true;
+}
+
+void PreviewSink::abort()
+{
+    delete m_window.data();
+    m_page = nullptr;
+}
+
+} // namespace report_output

@@ -1,0 +1,48 @@
+#pragma once
+// The preview window as a page sink: the first page is the window's page 0,
+// every new page is loaded after the last one, and finish() shows the window
+// modally (it opens on the last page) and returns when the operator closes
+// it. The sink makes the window with the opener's members and lets go of it
+// when it is done: shown and closed, or given up unshown.
+#include "print/PageSink.h"
+
+#include <QPointer>
+#include <QSizeF>
+#include <QString>
+
+class frmWinPreview;
+class PreviewPage;
+class QWidget;
+
+namespace report_output {
+
+struct PreviewSetup {
+    QWidget* opener = nullptr; // FormName: a report opener's "PrintFromPreview" is set by Print
+    bool landscape = false;    // IsLandscape
+    bool isReport = false;     // IsReport: shows "Format Font"
+    QString report, reportTitle;
+    QSizeF sheet;              // the sheet in twips; empty: the current printer's
+};
+
+class PreviewSink : public PageSink {
+public:
+    explicit PreviewSink(const PreviewSetup& setup = {});
+    ~PreviewSink() override;
+
+    DrawTarget* page() override;
+    QSizeF pageSize() const override;
+    bool finish() override;
+    void abort() override;
+
+    // The window while the sink holds it (nullptr after finish or abort).
+    frmWinPreview* window() const;
+
+protected:
+    bool openNextPage() override;
+
+private:
+    QPointer<frmWinPreview> m_window;
+    PreviewPage* m_page = nullptr;
+};
+
+} // namespace report_output

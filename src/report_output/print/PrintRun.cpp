@@ -1,0 +1,89 @@
+#include "PrintRun.h"
+
+#include "Ui.h"
+#include "print/PageSink.h"
+#include "print/Printers.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+
+namespace report_output {
+
+namespace {
+
+// The current printer's orientation and document name, put back at the end
+// of the run.
+class PrinterJobSettings {
+public:
+    explicit PrinterJobSettings(const PrintRun& run)
+        : m_printer(Printers::current()), m_orientation(m_printer.pageLayout().orientation()),
+          m_docName(m_printer.docName())
+    {
+        if (run.orientation == 1 || run.orientation == 2)
+            m_printer.setPageOrientation(run.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        m_printer.setDocName(run.docName);
+    }
+    ~PrinterJobSettings()
+    {
+        m_printer.setPageOrientation(m_orientation);
+        m_printer.setDocName(m_docName);
+    }
+
+private:
+    QPrinter& m_printer;
+    QPageLayout::Orientation m_orientation;
+    QString m_docName;
+};
+
+PrintRunResult stop(const PrintRun& run, PrintRunResult result, const QString& text, QString* error)
+{
+    if (error)
+        *error = text;
+    if (run.showMessages)
+        Ui::MsgBox(text, result == PrintRunResult::Stopped ? Ui::Icon::Exclamation : Ui::Icon::Critical,
+                   Ui::Buttons::Ok, run.title);
+    return result;
+}
+
+// Draws one job on the sink and ends it; the failure's text, or empty.
+QString runJob(PageSink& sink, const PrintRun& run, const DrawPages& draw)
+{
+    QString why;
+    if (!draw(sink, &why)) {
+        sink.abort();
+        if (why.isEmpty())
+            why = sink.error();
+        return why.isEmpty() ? run.failureText : run.failureText + QLatin1Char('\n') + why;
+    }
+    if (!sink.finish())
+        return sink.error().isEmpty() ? run.failureText : run.failureText + QLatin1Char('\n') + sink.error();
+    return {};
+}
+
+} // namespace
+
+PrintRunResult runPrint(const PrintRun& run, const DrawPages& draw, QString* error)
+{
+    if (error)
+        error->clear();
+    if (!run.printer.isEmpty() && !Printers::select(run.printer))
+        return stop(run, PrintRunResult::Stopped, run.noPrinterText, error);
+    if (run.paperCode != 0 && !Printers::setPaperCode(run.paperCode))
+        return stop(run, PrintRunResult::Stopped, run.noPaperText, error);
+
+    if (run.to == PrintRun::To::Preview) {
+        PreviewSink sink(run.preview);
+        const QString failed = runJob(sink, run, draw);
+        return failed.isEmpty() ? PrintRunResult::Done : stop(run, PrintRunResult::Failed, failed, error);
+    }
+    const PrinterJobSettings job(run);
+    for (int copy = 0; copy < run.copies; ++copy) {
+        PrinterSink sink;
+        const QString failed = runJob(sink, run, draw);
+        if (!failed.isEmpty())
+            return stop(run, PrintRunResult::Failed, failed, error);
+    }
+    return PrintRunResult::Done;
+}
+
+} // namespace report_output

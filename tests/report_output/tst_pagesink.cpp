@@ -1,0 +1,276 @@
+// Paged output: the drawing vocabulary (text in a style, rule, box), the page
+// sinks (recording, printer, preview) and the print run over them (checks,
+// copies, preview, failure).
+#include "AppEnv.h"
+#include "Ui.h"
+#include "preview/PreviewPage.h"
+#include "preview/PreviewSink.h"
+#include "preview/frmWinPreview.h"
+#include "print/PageDraw.h"
+#include "print/PageSink.h"
+#include "print/PrintRun.h"
+#include "print/Printers.h"
+#include "print/RecordingTarget.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPointer>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace report_output;
+
+namespace {
+// Each page gets its number at the top.
+DrawPages numberedPages(int pages, int* calls = nullptr)
+{
+    return [pages, calls](PageSink& sink, QString*) {
+        if (calls)
+            ++*calls;
+        for (int p = 1; p <= pages; ++p) {
+            if (p > 1 && !sink.newPage())
+                return false;
+            drawText(*sink.page(), 0, 720, QStringLiteral("Page %1").arg(p));
+        }
+        return true;
+    };
+}
+} // namespace
+
+class tst_pagesink : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        AppEnv::setHome(m_home.path());
+        QVERIFY(Printers::select(Printers::pdfName()));
+        QVERIFY(Printers::setPaperCode(9));
+    }
+    void cleanup()
+    {
+        setPrintForeColor(0);
+        Printers::setPdfOutputFile(QString());
+    }
+
+    void textInAStyle_data()
+    {
+        QTest::addColumn<int>("align");
+        QTest::addColumn<double>("x");
+        QTest::newRow("left: 100 right of x") << int(TextAlign::Left) << 600.0;
+        QTest::newRow("centred in the width") << int(TextAlign::Centre) << 500.0 + (2000 - 800) / 2.0;
+        QTest::newRow("right to the width's end") << int(TextAlign::Right) << 500.0 + 2000 - 800;
+    }
+    void textInAStyle()
+    {
+        QFETCH(int, align);
+        QFETCH(double, x);
+        RecordingTarget t;
+        t.setFixedMetrics(100, 240);
+        const TextStyle style{.font = QStringLiteral("Arial"), .size = 12, .bold = true, .color = 0x0000FF};
+        const double next = drawText(t, 500, 1000, QStringLiteral("ABCDEFGH"), style.aligned(TextAlign(align)), 2000);
+        QCOMPARE(next, 1240.0);
+        const auto* text = t.find(QStringLiteral("ABCDEFGH"));
+        QVERIFY(text);
+        QCOMPARE(text->x, x);
+        QCOMPARE(text->y, 1000.0);
+        QCOMPARE(text->fontName, QStringLiteral("Arial"));
+        QCOMPARE(text->fontSize, 12.0);
+        QVERIFY(text->bold && !text->italic);
+        QCOMPARE(text->color, 0x0000FFu);
+        QCOMPARE(t.foreColor(), 0u); // a real colour is put back
+        // A style without font or size keeps the page's.
+        drawText(t, 0, 0, QStringLiteral("plain"), TextStyle{});
+        QCOMPARE(t.find(QStringLiteral("plain"))->fontName, QStringLiteral("Arial"));
+        QVERIFY(!t.find(QStringLiteral("plain"))->bold);
+    }
+
+    void printColourWinsOverTheStyle()
+    {
+        setPrintForeColor(0x80000007);
+        RecordingTarget t;
+        drawText(t, 0, 0, QStringLiteral("black"), TextStyle{.color = 0x0000FF});
+        QCOMPARE(t.find(QStringLiteral("black"))->color, 0x80000007u);
+    }
+
+    void ruleAndBoxPutThePageBack()
+    {
+        RecordingTarget t;
+        t.setForeColor(0x00FF0000);
+        t.setDrawWidth(1);
+        drawRule(t, 100, 200, 5000, 200, {3, 0x000000FF});
+        drawRule(t, 100, 300, 5000, 300);
+        drawBox(t, QRectF(100, 400, 1000, 500), {}, true);
+        drawBox(t, QRectF(100, 1000, 1000, 500));
+        QCOMPARE(t.lines().size(), 4);
+        QCOMPARE(t.lines()[0].color, 0x000000FFu);
+        QCOMPARE(t.lines()[0].width, 3);
+        QCOMPARE(t.lines()[1].color, 0x00FF0000u); // the page's colour
+        QCOMPARE(t.lines()[1].width, 1);
+        QVERIFY(t.lines()[2].box);
+        QCOMPARE(t.lines()[2].x2, 1100.0);
+        QCOMPARE(t.lines()[2].y2, 900.0);
+        QCOMPARE(t.foreColor(), 0x00FF0000u);
+        QCOMPARE(t.drawWidth(), 1);
+        QCOMPARE(t.fillStyle(), 1);
+    }
+
+    void recordingSinkTurnsPages()
+    {
+        RecordingTarget t;
+        RecordingSink sink(t, QSizeF(11906, 16838));
+        QCOMPARE(sink.pageCount(), 1);
+        QVERIFY(numberedPages(3)(sink, nullptr));
+        QCOMPARE(sink.pageCount(), 3);
+        QCOMPARE(t.page(), 2);
+        QCOMPARE(t.find(QStringLiteral("Page 3"))->page, 2);
+        QCOMPARE(sink.pageSize(), QSizeF(11906, 16838));
+        QVERIFY(sink.finish());
+        QCOMPARE(t.endedDocuments(), 1);
+    }
+
+    void printerSinkEndsOrDropsItsJob()
+    {
+        const QString out = m_home.filePath(QStringLiteral("sink.pdf"));
+        Printers::setPdfOutputFile(out);
+        {
+            PrinterSink sink;
+            QCOMPARE(sink.pageSize(), QSizeF(11906, 16838));
+            QVERIFY(numberedPages(2)(sink, nullptr));
+            QVERIFY(sink.finish());
+            QVERIFY2(sink.error().isEmpty(), qPrintable(sink.error()));
+            QCOMPARE(sink.pdfFile(), out);
+        }
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5) == "%PDF-");
+        f.close();
+        QVERIFY(QFile::remove(out));
+        {
+            PrinterSink sink;
+            drawText(*sink.page(), 0, 0, QStringLiteral("given up"));
+            sink.abort();
+        }
+        QVERIFY(!QFile::exists(out));
+    }
+
+    void runStopsOnAPrinterNotInstalled()
+    {
+        Ui::ScriptedUi ui;
+        int calls = 0;
+        PrintRun run;
+        run.printer = QStringLiteral("No Such Printer");
+        run.noPrinterText = QStringLiteral("Select Valid Printer. Or No Printer is Installed");
+        QString error;
+        QCOMPARE(runPrint(run, numberedPages(1, &calls), &error), PrintRunResult::Stopped);
+        QCOMPARE(calls, 0);
+        QCOMPARE(error, run.noPrinterText);
+        QCOMPARE(ui.messages(), QStringList{run.noPrinterText});
+        QCOMPARE(ui.last()->title, QStringLiteral("Print Error"));
+        QCOMPARE(Printers::currentName(), Printers::pdfName());
+    }
+
+    void runPrintsEachCopyAsItsOwnJob()
+    {
+        Ui::ScriptedUi ui;
+        int calls = 0;
+        QSizeF drawnOn;
+        PrintRun run;
+        run.printer = Printers::pdfName();
+        run.copies = 2;
+        run.orientation = 2;
+        run.docName = QStringLiteral("Sale Register");
+        QStringList files;
+        QString docName;
+        const auto draw = [&](PageSink& sink, QString* why) {
+            drawnOn = sink.pageSize();
+            docName = Printers::current().docName();
+            const bool ok = numberedPages(2, &calls)(sink, why);
+            files << static_cast<PrinterSink&>(sink).pdfFile();
+            return ok;
+        };
+        QCOMPARE(runPrint(run, draw), PrintRunResult::Done);
+        QCOMPARE(calls, 2);
+        QCOMPARE(drawnOn, QSizeF(16838, 11906)); // turned for the run
+        QCOMPARE(docName, QStringLiteral("Sale Register"));
+        QCOMPARE(files.size(), 2);
+        QVERIFY(files[0] != files[1]);
+        for (const QString& file : files)
+            QVERIFY(QFile::exists(file));
+        QVERIFY(ui.shown().empty());
+        // and turned back after it
+        QCOMPARE(Printers::current().pageLayout().orientation(), QPageLayout::Portrait);
+        QCOMPARE(Printers::current().docName(), QString());
+
+        run.copies = 0;
+        QCOMPARE(runPrint(run, numberedPages(1, &calls)), PrintRunResult::Done);
+        QCOMPARE(calls, 2);
+    }
+
+    void failedDrawingGivesTheJobUp()
+    {
+        Ui::ScriptedUi ui;
+        const QString out = m_home.filePath(QStringLiteral("failed.pdf"));
+        Printers::setPdfOutputFile(out);
+        PrintRun run;
+        run.failureText = QStringLiteral("The slip could not be printed.");
+        const auto draw = [](PageSink& sink, QString* why) {
+            drawText(*sink.page(), 0, 0, QStringLiteral("half a slip"));
+            *why = QStringLiteral("The record is gone.");
+            return false;
+        };
+        QString error;
+        QCOMPARE(runPrint(run, draw, &error), PrintRunResult::Failed);
+        QCOMPARE(error, QStringLiteral("The slip could not be printed.\nThe record is gone."));
+        QCOMPARE(ui.messages(), QStringList{error});
+        QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
+        QVERIFY(!QFile::exists(out));
+    }
+
+    void runShowsThePreview()
+    {
+        Ui::ScriptedUi ui;
+        QString caption;
+        QPointer<QWidget> shown;
+        bool formatFont = false;
+        ui.onModal([&](QWidget* w) {
+            shown = w;
+            caption = w->windowTitle();
+            formatFont = !w->findChild<QWidget*>(QStringLiteral("cmdFormatFont"))->isHidden();
+            return 0;
+        });
+        QWidget opener;
+        PrintRun run;
+        run.to = PrintRun::To::Preview;
+        run.paperCode = 11; // A5: the preview's pages take its size
+        run.preview.opener = &opener;
+        run.preview.isReport = true;
+        run.preview.report = QStringLiteral("rptSaleRegister");
+        QSizeF page;
+        const auto draw = [&](PageSink& sink, QString* why) {
+            page = sink.pageSize();
+            return numberedPages(2)(sink, why);
+        };
+        QCOMPARE(runPrint(run, draw), PrintRunResult::Done);
+        QCOMPARE(caption, QStringLiteral("Preview (Page 2 Of 2)"));
+        QVERIFY(formatFont);
+        QCOMPARE(page, frmWinPreview::pageSizeFor(QSizeF(8391, 11906), false));
+        QVERIFY(shown.isNull()); // the window is gone after it closed
+        QCOMPARE(Printers::paperCode(), 11);
+        QVERIFY(Printers::setPaperCode(9));
+
+        // A failed drawing shows no preview.
+        ui.clear();
+        const auto fail = [](PageSink&, QString*) { return false; };
+        QCOMPARE(runPrint(run, fail), PrintRunResult::Failed);
+        QCOMPARE(ui.shown().size(), size_t(1));
+        QCOMPARE(ui.last()->kind, Ui::Shown::Message);
+    }
+
+private:
+    QTemporaryDir m_home;
+};
+
+QTEST_MAIN(tst_pagesink)
+#include "tst_pagesink.moc"
