@@ -12,6 +12,7 @@
 //
 //   bench_grid [N] [--weighings M]   (default 100000 rows; best of three runs)
 #include "AppEnv.h"
+#include "BenchCommon.h"
 #include "Connection.h"
 #include "DataIni.h"
 #include "LoginState.h"
@@ -21,7 +22,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <malloc.h>
 
 #include <QApplication>
@@ -73,12 +73,7 @@ void resetPeak()
 int recordList(int weighings)
 {
     QTemporaryDir dir;
-    QProcess gen;
-    gen.setProcessChannelMode(QProcess::ForwardedChannels);
-    gen.start(QCoreApplication::applicationDirPath() + QStringLiteral("/datagen"),
-              {QStringLiteral("--home"), dir.path(), QStringLiteral("--weighings"), QString::number(weighings),
-               QStringLiteral("--first-serial"), QString::number(weighings >= 1000000 ? 400000 : 0)});
-    if (!gen.waitForFinished(-1) || gen.exitCode() != 0) {
+    if (!bench::runDatagen(dir.path(), weighings, weighings >= 1000000 ? 400000 : 0)) {
         std::fprintf(stderr, "the data generator failed\n");
         return 1;
     }

@@ -14,7 +14,7 @@
 #include "entry/ClsEntry.h"
 #include "import/OfflineImport.h"
 #include "schema/Schema.h"
-#include "../common/PgServer.h"
+#include "BenchCommon.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -203,10 +203,10 @@ int main(int argc, char** argv)
             ++failures;
     }
 
-    if (pgServerNamed()) {
+    if (bench::pgServerNamed()) {
         const QString name = QStringLiteral("qo_bench_import_%1").arg(QCoreApplication::applicationPid());
         Connection admin;
-        if (!admin.open(pgServerParams(QStringLiteral("postgres"))) ||
+        if (!admin.open(bench::pgServerParams(QStringLiteral("postgres"))) ||
             !admin.exec(QStringLiteral("CREATE DATABASE %1").arg(name))) {
             std::fprintf(stderr, "postgresql: cannot create the database: %s\n", qPrintable(admin.errorText()));
             ++failures;
@@ -215,7 +215,7 @@ int main(int argc, char** argv)
                 Connection server, local;
                 ConnectionParams lp;
                 lp.database = dir.filePath(QStringLiteral("Master-pg.db"));
-                if (!server.open(pgServerParams(name)) || !local.open(lp) ||
+                if (!server.open(bench::pgServerParams(name)) || !local.open(lp) ||
                     !runEngine(QStringLiteral("postgresql"), server, local, n, existing))
                     ++failures;
             }

@@ -33,13 +33,12 @@
 #include "entry/ClsEntry.h"
 #include "entry/EntryKeys.h"
 #include "local/SyncLocalMasters.h"
-#include "../common/PgServer.h"
+#include "BenchCommon.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -55,16 +54,6 @@ struct Result {
 };
 
 double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
-
-bool runDatagen(const QString& home, int weighings, int firstSerial, const QString& database)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/datagen"),
-            {QStringLiteral("--home"), home, QStringLiteral("--weighings"), QString::number(weighings),
-             QStringLiteral("--first-serial"), QString::number(firstSerial), QStringLiteral("--database"), database});
-    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 // Logs in to the generated folder as the login does: main, year and local
 // connections, company and year values, the local copy of the masters.
@@ -88,13 +77,15 @@ bool login(const QString& home, QString* error)
     return localcopy::CopyMasters(CnYear(), CnMain(), CnLocal(), {}, error);
 }
 
-// The first keys of the generated masters.
+// The first keys of the generated masters; the plant of the first weighing
+// (the setup's own company is a plant without weighings).
 struct Keys {
     int party = 0, plant = 0, item = 0;
     static Keys read()
     {
         return {CnYear().scalar(QStringLiteral("SELECT MIN(Id) FROM PartyMaster WHERE isPlant = 0")).toInt(),
-                CnYear().scalar(QStringLiteral("SELECT MIN(Id) FROM PartyMaster WHERE isPlant = 1")).toInt(),
+                CnYear().scalar(QStringLiteral("SELECT PlantMid FROM RoyaltyPass WHERE Id = "
+                                               "(SELECT MIN(Id) FROM RoyaltyPass)")).toInt(),
                 CnYear().scalar(QStringLiteral("SELECT MIN(Id) FROM ItemMaster")).toInt()};
     }
 };
@@ -221,15 +212,19 @@ bool measure(const QString& engine, const QString& home, int weighings, int save
             .has_value();
     }, &ok);
     const Keys keys = Keys::read();
+    const char* failed = nullptr;
     r->lookups = averageMs(lookups, [&](int i) {
         const challan::ChallanRow s = sampleRow(keys, i);
         challan::ChallanNumbering numbers(cn);
-        return challan::lastChallanOfParty(cn, s.partyMid).has_value() &&
-               !numbers.nextPassNo(s.plantMid, s.challanType).isEmpty() &&
-               !numbers.nextSspNo(s.sspRange).isEmpty() && challan::ratesFromWeighings(cn, s.partyMid, s.imid);
+        failed = !challan::lastChallanOfParty(cn, s.partyMid) ? "the party's last challan"
+                 : numbers.nextPassNo(s.plantMid, s.challanType).isEmpty() ? "the plant's next pass number"
+                 : numbers.nextSspNo(s.sspRange).isEmpty()                 ? "the next SSP number"
+                 : !challan::ratesFromWeighings(cn, s.partyMid, s.imid)    ? "the rates"
+                                                                           : nullptr;
+        return !failed;
     }, &ok);
     if (!ok) {
-        std::fprintf(stderr, "%s: a look-up found nothing: %s\n", qPrintable(engine), qPrintable(cn.errorText()));
+        std::fprintf(stderr, "%s: %s found nothing: %s\n", qPrintable(engine), failed, qPrintable(cn.errorText()));
         return false;
     }
 
@@ -269,7 +264,7 @@ bool measure(const QString& engine, const QString& home, int weighings, int save
     return true;
 }
 
-ConnectionParams pgAdmin() { return pgServerParams(QStringLiteral("postgres")); }
+ConnectionParams pgAdmin() { return bench::pgServerParams(QStringLiteral("postgres")); }
 
 } // namespace
 
@@ -298,7 +293,7 @@ int main(int argc, char** argv)
     // Messages a window would show are answered and counted, never shown.
     Ui::ScriptedUi ui;
     QStringList engines{QStringLiteral("sqlite")};
-    if (pgServerNamed())
+    if (bench::pgServerNamed())
         engines << QStringLiteral("postgresql");
 
     QElapsedTimer whole;
@@ -311,7 +306,8 @@ int main(int argc, char** argv)
             const QString home = QDir(base).filePath(QStringLiteral("%1-%2").arg(engine).arg(n));
             QDir(home).removeRecursively();
             QDir().mkpath(home);
-            const QString db = QStringLiteral("qo_bench_save_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
+            // The company's database name holds 20 characters at most.
+            const QString db = QStringLiteral("qobs%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
             resetLoginState();
             AppEnv::setHome(home);
             if (engine == QLatin1String("postgresql")) {
@@ -324,7 +320,7 @@ int main(int argc, char** argv)
             // The largest year runs past 999999: 3 in 4 weighings are challans.
             const int firstSerial = n >= 1000000 ? 400000 : 0;
             Result r;
-            if (!runDatagen(home, n, firstSerial, db) || !measure(engine, home, n, saves, &r)) {
+            if (!bench::runDatagen(home, n, firstSerial, db) || !measure(engine, home, n, saves, &r)) {
                 ok = false;
                 break;
             }
