@@ -16,7 +16,7 @@
 // weighings the ratio stays within 3 on SQLite and the time per save within
 // 1.5 times that of 10,000, and ends with the line "worst save ratio <x>".
 //
-//   bench_save [--sizes 10000,100000,1000000] [--saves 1000] [--keep DIR]
+//   bench_save [--sizes 10000,100000,1000000] [--saves 1000] [--engines sqlite,postgresql] [--keep DIR]
 //
 // SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
 // name a server, as ./test.sh sets them.
@@ -279,6 +279,9 @@ int main(int argc, char** argv)
                  QStringLiteral("10000,100000,1000000")});
     p.addOption({QStringLiteral("saves"), QStringLiteral("Challans saved per size (default 1000)."), QStringLiteral("N"),
                  QStringLiteral("1000")});
+    p.addOption({QStringLiteral("engines"), QStringLiteral("Engines to measure (default sqlite, and postgresql when a "
+                                                            "server is named)."),
+                 QStringLiteral("LIST"), QStringLiteral("sqlite,postgresql")});
     p.addOption({QStringLiteral("keep"), QStringLiteral("Keep the data folders in DIR."), QStringLiteral("DIR")});
     p.process(app);
 
@@ -292,9 +295,10 @@ int main(int argc, char** argv)
 
     // Messages a window would show are answered and counted, never shown.
     Ui::ScriptedUi ui;
-    QStringList engines{QStringLiteral("sqlite")};
-    if (bench::pgServerNamed())
-        engines << QStringLiteral("postgresql");
+    QStringList engines;
+    for (const QString& e : p.value(QStringLiteral("engines")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (e == QLatin1String("sqlite") || (e == QLatin1String("postgresql") && bench::pgServerNamed()))
+            engines << e;
 
     QElapsedTimer whole;
     whole.start();
