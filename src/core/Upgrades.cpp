@@ -1,6 +1,7 @@
 #include "Upgrades.h"
 
 #include "Connection.h"
+#include "schema/Schema.h"
 
 bool AddColumnIfMissing(Connection& c, const ColumnUpgrade& u)
 {
@@ -42,4 +43,10 @@ bool UpgradeBillAndPartyTables(Connection& year, Connection& main)
         if (!AddColumnIfMissing(main, u))
             return false;
     return true;
+}
+
+void UpgradeIndexes(Connection& year, Connection& main)
+{
+    schema::upgradeIndexes(main, schema::Db::Main);
+    schema::upgradeIndexes(year, schema::Db::Year);
 }

@@ -24,3 +24,9 @@ void UpgradeCompanyMast(Connection& main);
 // TCS columns of SALE and Tcs_P of PartyMaster on the main connection. False
 // when a statement failed (the caller reports it).
 bool UpgradeBillAndPartyTables(Connection& year, Connection& main);
+
+// Login: the indexes of the main and year databases brought up to date, so
+// that a database made by an older version is searched as a new one is (the
+// first login after an update makes them). Failures are skipped: the
+// program works without an index, only slower.
+void UpgradeIndexes(Connection& year, Connection& main);

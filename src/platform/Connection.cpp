@@ -3,16 +3,66 @@
 #include "AppEnv.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QFileInfo>
 #include <QUrl>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QThread>
 
 namespace {
 QAtomicInt g_counter;
+
+// Statements that change the schema: the kept statements are prepared again
+// after them.
+bool changesSchema(QStringView sql)
+{
+    const QStringView t = sql.trimmed();
+    for (const char* w : {"CREATE", "ALTER", "DROP"})
+        if (t.startsWith(QLatin1String(w), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
+
+// Whether a statement is kept prepared: queries and the writes of rows
+// (SELECT, WITH, INSERT, UPDATE, DELETE). Transaction, cursor, session and
+// schema statements run once each. A statement without values is kept only
+// when no quote, place holder or second statement can be in its text.
+bool keepable(QStringView sql, bool hasValues)
+{
+    const QStringView t = sql.trimmed();
+    bool row = false;
+    for (const char* w : {"SELECT", "WITH", "INSERT", "UPDATE", "DELETE"})
+        row = row || (t.startsWith(QLatin1String(w), Qt::CaseInsensitive) && t.size() > qsizetype(qstrlen(w)) &&
+                      !t.at(qsizetype(qstrlen(w))).isLetterOrNumber());
+    if (!row)
+        return false;
+    if (hasValues)
+        return true;
+    return !t.contains(QLatin1Char('\'')) && !t.contains(QLatin1Char('?')) && !t.contains(QLatin1Char(';'));
+}
+
+// A statement whose columns follow the table's ("SELECT *"): after another
+// station adds a column, SQLite prepares it again with more columns than the
+// driver made room for, so on SQLite such a statement is not kept. A '*' not
+// closed by ')' (as in COUNT(*)) counts.
+bool takesEveryColumn(QStringView sql)
+{
+    for (qsizetype i = sql.indexOf(u'*'); i >= 0; i = sql.indexOf(u'*', i + 1)) {
+        qsizetype k = i + 1;
+        while (k < sql.size() && sql.at(k).isSpace())
+            ++k;
+        if (k >= sql.size() || sql.at(k) != u')')
+            return true;
+    }
+    return false;
+}
+
+bool isControl(char16_t c) { return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7f; }
+} // namespace
 
 Connection::Connection()
     : m_name(QStringLiteral("qo_conn_%1").arg(g_counter.fetchAndAddRelaxed(1)))
@@ -87,8 +137,27 @@ bool Connection::reopen()
 
 bool Connection::ensureOpen() { return isOpen() || reopen(); }
 
+void Connection::dropKept()
+{
+    // A statement in use (a row handler that runs another query) finishes
+    // first; it is let go by its runner.
+    for (auto it = m_kept.begin(); it != m_kept.end();) {
+        if (it->second.busy)
+            ++it;
+        else
+            it = m_kept.erase(it);
+    }
+}
+
+void Connection::setStatementCacheSize(int n)
+{
+    m_keptLimit = qMax(0, n);
+    dropKept();
+}
+
 void Connection::close()
 {
+    m_kept.clear();
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase d = QSqlDatabase::database(m_name, false);
         if (d.isOpen())
@@ -117,6 +186,58 @@ bool Connection::fail(const QSqlError& e)
     return false;
 }
 
+QString Connection::refusedValueMessage(const QVariantList& values)
+{
+    for (const QVariant& v : values) {
+        if (v.typeId() != QMetaType::QString)
+            continue;
+        const QString t = v.toString();
+        for (QChar c : t) {
+            if (!isControl(c.unicode()))
+                continue;
+            const QString name = c.unicode() == 0 ? QStringLiteral("NUL") : QStringLiteral("code %1").arg(c.unicode());
+            QString shown;
+            for (QChar k : t)
+                shown += isControl(k.unicode()) ? QChar(u'?') : k;
+            return QStringLiteral("The value \"%1\" holds a control character (%2) that cannot be saved.\r\n"
+                                  "Please type the value again without it.")
+                .arg(shown.left(60), name);
+        }
+    }
+    return {};
+}
+
+bool Connection::refuseValues(const QVariantList& values)
+{
+    const QString message = refusedValueMessage(values);
+    if (message.isEmpty())
+        return false;
+    m_errorCode = QStringLiteral("control");
+    m_errorText = message;
+    return true;
+}
+
+bool Connection::lastErrorIsBusy() const
+{
+    if (m_dialect.isPg())
+        return false;
+    bool ok = false;
+    const int code = m_errorCode.toInt(&ok);
+    return ok && ((code & 0xff) == 5 || (code & 0xff) == 6); // SQLITE_BUSY, SQLITE_LOCKED
+}
+
+void Connection::freshSchemaFor(const QString& sql)
+{
+    // SQLite prepares with the schema this connection read last; when another
+    // station has since added a column, the statement is prepared again while
+    // it runs, with more columns than the driver made room for. A statement
+    // that reads a table first makes the connection read the schema anew.
+    if (!m_dialect.isPg() && m_transDepth == 0 && takesEveryColumn(sql)) {
+        QSqlQuery probe(db());
+        probe.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE 0"));
+    }
+}
+
 bool Connection::prepareBind(QSqlQuery& q, const QString& sql, const QVariantList& values)
 {
     if (!isOpen()) {
@@ -124,6 +245,11 @@ bool Connection::prepareBind(QSqlQuery& q, const QString& sql, const QVariantLis
         m_errorText = QStringLiteral("The connection is not open");
         return false;
     }
+    if (refuseValues(values))
+        return false;
+    if (m_observer)
+        m_observer(sql, values);
+    freshSchemaFor(sql);
     if (values.isEmpty())
         return true;
     if (!q.prepare(sql))
@@ -133,18 +259,106 @@ bool Connection::prepareBind(QSqlQuery& q, const QString& sql, const QVariantLis
     return true;
 }
 
-bool Connection::exec(const QString& sql, const QVariantList& values)
+bool Connection::runKept(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& use)
 {
     clearError();
     m_rowsAffected = 0;
-    QSqlQuery q(db());
-    if (!prepareBind(q, sql, values))
+    if (!keepable(sql, !values.isEmpty()) || m_keptLimit == 0 || (!m_dialect.isPg() && takesEveryColumn(sql))) {
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        if (!prepareBind(q, sql, values))
+            return false;
+        const bool ok = values.isEmpty() ? q.exec(sql) : q.exec();
+        if (!ok)
+            return fail(q.lastError());
+        use(q);
+        if (changesSchema(sql))
+            dropKept();
+        return true;
+    }
+    if (!isOpen()) {
+        m_errorCode = QStringLiteral("closed");
+        m_errorText = QStringLiteral("The connection is not open");
         return false;
-    const bool ok = values.isEmpty() ? q.exec(sql) : q.exec();
-    if (!ok)
-        return fail(q.lastError());
-    m_rowsAffected = q.numRowsAffected();
-    return true;
+    }
+    if (refuseValues(values))
+        return false;
+    if (m_observer)
+        m_observer(sql, values);
+
+    auto it = m_kept.find(sql);
+    std::unique_ptr<QSqlQuery> own; // a statement of this run only
+    QSqlQuery* q = nullptr;
+    const bool reused = it != m_kept.end() && !it->second.busy;
+    if (reused) {
+        q = it->second.query.get();
+        ++m_reuses;
+    } else {
+        auto fresh = std::make_unique<QSqlQuery>(db());
+        fresh->setForwardOnly(true);
+        if (!fresh->prepare(sql))
+            return fail(fresh->lastError());
+        if (it != m_kept.end()) {
+            own = std::move(fresh); // the kept one is busy: the same text runs inside its row handler
+            q = own.get();
+        } else {
+            if (m_kept.size() >= size_t(m_keptLimit)) {
+                auto oldest = m_kept.end();
+                for (auto k = m_kept.begin(); k != m_kept.end(); ++k)
+                    if (!k->second.busy && (oldest == m_kept.end() || k->second.lastUse < oldest->second.lastUse))
+                        oldest = k;
+                if (oldest != m_kept.end())
+                    m_kept.erase(oldest);
+            }
+            it = m_kept.emplace(sql, Kept{std::move(fresh), 0, false}).first;
+            q = it->second.query.get();
+        }
+    }
+    for (int i = 0; i < values.size(); ++i)
+        q->bindValue(i, values.at(i));
+    if (!own)
+        it->second.busy = true;
+    const bool ok = q->exec();
+    if (ok) {
+        m_rowsAffected = q->numRowsAffected();
+        use(*q);
+    } else {
+        fail(q->lastError());
+    }
+    // Finished, so that it holds no read lock or result rows between runs.
+    q->finish();
+    if (!own) {
+        it = m_kept.find(sql); // the row handler may have changed the cache
+        if (it != m_kept.end()) {
+            it->second.busy = false;
+            it->second.lastUse = ++m_useCounter;
+            if (!ok)
+                m_kept.erase(it); // prepared again next time
+        }
+    }
+    // PostgreSQL refuses a kept statement whose table another station has
+    // changed since ("cached plan must not change result type"): outside a
+    // transaction it is prepared again at once.
+    if (!ok && reused && m_dialect.isPg() && m_errorCode == QLatin1String("0A000") && !inTransaction())
+        return runKept(sql, values, use);
+    return ok;
+}
+
+bool Connection::exec(const QString& sql, const QVariantList& values)
+{
+    return runKept(sql, values, [](QSqlQuery&) {});
+}
+
+bool Connection::forEachRow(const QString& sql, const QVariantList& values,
+                            const std::function<bool(const QSqlQuery&)>& row, QSqlRecord* fields)
+{
+    return runKept(sql, values, [&](QSqlQuery& q) {
+        if (fields)
+            *fields = q.record();
+        while (q.next())
+            if (!row(q))
+                break;
+    });
 }
 
 QSqlQuery Connection::query(const QString& sql, const QVariantList& values, bool* okOut)
@@ -182,6 +396,10 @@ QSqlQuery Connection::prepare(const QString& sql, bool* okOut)
 bool Connection::run(QSqlQuery& q, const QVariantList& values)
 {
     clearError();
+    if (refuseValues(values))
+        return false;
+    if (m_observer)
+        m_observer(q.lastQuery(), values);
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
     if (!q.exec())
@@ -192,13 +410,14 @@ bool Connection::run(QSqlQuery& q, const QVariantList& values)
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& values, bool* okOut)
 {
-    bool ok = false;
-    QSqlQuery q = query(sql, values, &ok);
+    QVariant v;
+    const bool ok = runKept(sql, values, [&](QSqlQuery& q) {
+        if (q.next())
+            v = q.value(0);
+    });
     if (okOut)
         *okOut = ok;
-    if (ok && q.next())
-        return q.value(0);
-    return {};
+    return ok ? v : QVariant();
 }
 
 bool Connection::BeginTrans()
@@ -213,10 +432,21 @@ bool Connection::BeginTrans()
         return fail(QSqlError(QStringLiteral("The connection is not open"), {}, QSqlError::ConnectionError, QStringLiteral("closed")));
     if (m_dialect.engine() == Dialect::Engine::SQLite) {
         // Take the write lock at once: a save reads "highest plus one" and then
-        // writes, and another station must not slip in between.
-        QSqlQuery q(d);
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            return fail(q.lastError());
+        // writes, and another station must not slip in between. Stations on
+        // one file queue for the lock; one that waited out the busy timeout
+        // asks again, for up to a minute, before the save is refused.
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            QSqlQuery q(d);
+            if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+                break;
+            fail(q.lastError());
+            if (!lastErrorIsBusy() || waited.elapsed() > 60000)
+                return false;
+            QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
+            clearError();
+        }
     } else if (!d.transaction()) {
         return fail(d.lastError());
     }

@@ -2,12 +2,25 @@
 // Database connection over QtSql: the embedded SQLite default or a PostgreSQL
 // server. Every value reaches the database as a bound parameter ('?' place
 // holders); only table and column names from code constants are spliced.
+//
+// exec, scalar and forEachRow keep their statements prepared for the life of
+// the connection, keyed by the SQL text (a small cache, the least recently
+// used statement let go first): a save or a look-up that runs the same
+// statements again and again prepares each once (on SQLite a "SELECT *"
+// is prepared afresh each time: its columns may change under it when another
+// station adds one). A text value holding a
+// control character (NUL and the other codes below 32 but tab, line feed and
+// carriage return) is refused before it reaches the database, with a message
+// a person can act on.
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 
 #include "Dialect.h"
 
@@ -42,10 +55,19 @@ public:
 
     // Runs a statement; false on failure (error number and text kept).
     bool exec(const QString& sql, const QVariantList& values = {});
-    // Runs a query; check ok() / lastError afterwards. Forward-only.
+    // Runs a query; check ok() / lastError afterwards. Forward-only. The
+    // statement is the caller's own (not kept): use forEachRow where a query
+    // runs often.
     QSqlQuery query(const QString& sql, const QVariantList& values = {}, bool* ok = nullptr);
     // First column of the first row; invalid QVariant when no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {}, bool* ok = nullptr);
+    // Runs a query on a kept statement and hands each row to `row` until it
+    // returns false; `fields`, when given, receives the columns. False when
+    // the query fails. The rows come as the server sends them: `row` runs no
+    // other statement on this connection (a PostgreSQL connection keeps one
+    // open result).
+    bool forEachRow(const QString& sql, const QVariantList& values, const std::function<bool(const QSqlQuery&)>& row,
+                    QSqlRecord* fields = nullptr);
     // A statement prepared once and run many times with bound values (bulk
     // writes inside one transaction).
     QSqlQuery prepare(const QString& sql, bool* ok = nullptr);
@@ -64,13 +86,43 @@ public:
     QString errorText() const { return m_errorText; }
     void clearError();
 
+    // The last error is a busy or locked database (SQLite).
+    bool lastErrorIsBusy() const;
+
+    // The kept statements: how many there are, how many runs found theirs
+    // kept, and how many may be kept (64 unless set).
+    int keptStatements() const { return int(m_kept.size()); }
+    quint64 keptStatementReuses() const { return m_reuses; }
+    void setStatementCacheSize(int n);
+
+    // Sees every statement run through exec, query, scalar, forEachRow and
+    // run, with its values (tests and tools); an empty function stops it.
+    using StatementObserver = std::function<void(const QString& sql, const QVariantList& values)>;
+    void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
+
+    // A value that may not be stored: the message for the first text value
+    // holding a control character, "" when there is none.
+    static QString refusedValueMessage(const QVariantList& values);
+
     // Column names of a table, as the engine reports them.
     QStringList columns(const QString& table);
     bool tableExists(const QString& table);
 
 private:
+    struct Kept {
+        std::unique_ptr<QSqlQuery> query;
+        quint64 lastUse = 0;
+        bool busy = false;
+    };
+
     bool fail(const QSqlError& e);
     bool prepareBind(QSqlQuery& q, const QString& sql, const QVariantList& values);
+    bool refuseValues(const QVariantList& values);
+    void freshSchemaFor(const QString& sql);
+    // Runs the statement, kept when it may be, and lets `use` read it while
+    // it is active; the statement is finished afterwards.
+    bool runKept(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& use);
+    void dropKept();
 
     QString m_name;
     ConnectionParams m_params;
@@ -79,6 +131,11 @@ private:
     QString m_errorText;
     int m_rowsAffected = 0;
     int m_transDepth = 0;
+    std::unordered_map<QString, Kept> m_kept;
+    int m_keptLimit = 64;
+    quint64 m_useCounter = 0;
+    quint64 m_reuses = 0;
+    StatementObserver m_observer;
 };
 
 // Rolls back unless commit() was called.

@@ -87,12 +87,17 @@ private slots:
             {"no repeat after 1000000", {"999999", "1000000"}, "", 6, "", "1000001"},
             {"letters are no number", {"12A", "000007"}, "", 6, "", "000008"},
             {"Null codes", {QString(), "000003"}, "", 6, "", "000004"},
+            // An emoji is one character, as SQL counts it.
+            {"emoji prefix, first", {}, "\U0001F69A", 6, "", "\U0001F69A00001"},
+            {"emoji prefix", {"\U0001F69A00007", "CH00009"}, "\U0001F69A", 6, "", "\U0001F69A00008"},
+            {"emoji suffix", {"C0001\U0001F642", "C0009/X"}, "C", 5, "\U0001F642", "C0002\U0001F642"},
+            {"accented prefix", {"\u00C90041"}, "\u00E9", 5, "", "\u00C90042"},
         };
         for (qotest::Engine e : engines())
             for (const Case& c : cases)
                 QTest::newRow(qPrintable(qotest::engineName(e) + QStringLiteral(": ") + QLatin1String(c.name)))
-                    << e << c.stored << QString::fromLatin1(c.prefix) << c.totLen << QString::fromLatin1(c.suffix)
-                    << QString::fromLatin1(c.expected);
+                    << e << c.stored << QString::fromUtf8(c.prefix) << c.totLen << QString::fromUtf8(c.suffix)
+                    << QString::fromUtf8(c.expected);
     }
     void nextCode()
     {
@@ -151,6 +156,28 @@ private slots:
         bool ok = true;
         QVERIFY(e.GetNextCode("tstMissing", "Code", {}, "CH", 6, QString(), nullptr, &ok).isEmpty());
         QVERIFY(!ok);
+    }
+
+    // Codes of a prefix outside the basic plane, issued and stored one
+    // after another by two stations: none twice.
+    void unicodePrefixNeverRepeats_data() { QO_ENGINE_DATA(); }
+    void unicodePrefixNeverRepeats()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        QVERIFY(createCodeTable(c));
+        auto second = db.openSecond();
+        QVERIFY(second->isOpen());
+        const QString prefix = QStringLiteral("\U0001F69A\u00E9");
+        QStringList issued;
+        for (Connection* station : {&c, second.get(), &c, second.get()}) {
+            bool ok = false;
+            issued << ClsEntry().GetNextCode("tstCode", "Code", {}, prefix, 7, QString(), station, &ok);
+            QVERIFY(ok);
+            QVERIFY(addCode(*station, issued.last()));
+        }
+        const QString p = prefix.toUpper();
+        QCOMPARE(issued, QStringList({p + "00001", p + "00002", p + "00003", p + "00004"}));
     }
 
     void cartingCode_data() { QO_ENGINE_DATA(); }

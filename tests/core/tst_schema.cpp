@@ -4,10 +4,12 @@
 // the bill lines.
 #include "Connection.h"
 #include "TestDb.h"
+#include "Upgrades.h"
 #include "schema/Schema.h"
 
 #include <QDate>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -155,8 +157,8 @@ private slots:
                 QVERIFY2(hasColumn(t, k), qPrintable(tn + QStringLiteral(" key ") + QLatin1String(k)));
             for (const schema::Index& ix : t.indexes) {
                 QVERIFY(!ix.cols.empty());
-                for (const char* k : ix.cols)
-                    QVERIFY2(hasColumn(t, k), qPrintable(tn + QStringLiteral(" index ") + QLatin1String(k)));
+                for (const schema::Key& k : ix.cols)
+                    QVERIFY2(hasColumn(t, k.col), qPrintable(tn + QStringLiteral(" index ") + QLatin1String(k.col)));
             }
         }
     }
@@ -298,6 +300,45 @@ private slots:
         QVERIFY(!c.exec(QStringLiteral("INSERT INTO RoyaltyPass (Id, srno, dbc, YearId) VALUES (2, '000001', 'RCHL', '2425')")));
         // And a third run is quiet.
         QVERIFY2(target.createMainAndYear(), qPrintable(target.error()));
+    }
+
+    // A database of an older version has the weighings' old indexes: the
+    // login's upgrade makes the missing ones and drops those replaced, once.
+    void olderIndexesBroughtUpToDate_data() { QO_ENGINE_DATA(); }
+    void olderIndexesBroughtUpToDate()
+    {
+        OPEN_TARGET(target);
+        Connection& c = target.c();
+        const schema::Table* t = schema::find(Db::Year, QStringLiteral("RoyaltyPass"));
+        QVERIFY(t);
+        for (const schema::Index& ix : t->indexes)
+            QVERIFY(c.exec(QStringLiteral("DROP INDEX ") + schema::indexName(*t, ix)));
+        for (const char* col : {"PartyMid", "VehicalNo", "MMid"})
+            QVERIFY(c.exec(QStringLiteral("CREATE INDEX ix_royaltypass_%1 ON RoyaltyPass (%2)")
+                               .arg(QString::fromLatin1(col).toLower(), QLatin1String(col))));
+        const QString names = c.dialect().isPg()
+            ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = 'royaltypass' AND indexname LIKE 'ix%'")
+            : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'RoyaltyPass' "
+                             "AND name LIKE 'ix%'");
+        auto indexes = [&] {
+            QStringList out;
+            QSqlQuery q = c.query(names);
+            while (q.next())
+                out << q.value(0).toString();
+            out.sort();
+            return out;
+        };
+        QStringList declared;
+        for (const schema::Index& ix : t->indexes)
+            declared << schema::indexName(*t, ix);
+        declared.sort();
+        for (int run = 0; run < 2; ++run) {
+            UpgradeIndexes(c, c);
+            QCOMPARE(indexes(), declared);
+        }
+        // The serial is unique again.
+        QVERIFY(c.exec(QStringLiteral("INSERT INTO RoyaltyPass (Id, srno, dbc, YearId) VALUES (1, '000001', 'RCHL', '2425')")));
+        QVERIFY(!c.exec(QStringLiteral("INSERT INTO RoyaltyPass (Id, srno, dbc, YearId) VALUES (2, '000001', 'RCHL', '2425')")));
     }
 
     // --- the weighing record ---

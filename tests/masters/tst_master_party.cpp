@@ -12,7 +12,9 @@
 #include "state/frmStateMast.h"
 #include "tst_master_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 
 using namespace qotest;
@@ -95,6 +97,28 @@ private slots:
         QCOMPARE(shownButtons(*w), QStringList({"cmdAdd", "cmdExit"}));
         QCOMPARE(yearCount("PartyMaster"), 0);
         QVERIFY(ui.messages().isEmpty());
+    }
+
+    // A name pasted with a NUL in it is refused with a message that says so,
+    // and nothing is saved.
+    void controlCharacterInName_data() { QO_ENGINE_DATA(); }
+    void controlCharacterInName()
+    {
+        QO_ENGINE_DB(db);
+        Ui::ScriptedUi ui;
+        auto w = openMaster<frmPMast>();
+        QVERIFY(press(w->cmdAdd));
+        QTest::keyClicks(w->txtName, QStringLiteral("RAM "));
+        QApplication::clipboard()->setText(QStringLiteral("TRA") + QChar(0) + QStringLiteral("DERS"));
+        w->txtName->setFocus();
+        QTest::keySequence(w->txtName, QKeySequence::Paste);
+        QVERIFY(w->txtName->text().contains(QChar(0)));
+        QVERIFY(press(w->cmdSave));
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY2(ui.messages().first().contains(QLatin1String("control character (NUL) that cannot be saved")),
+                 qPrintable(ui.messages().first()));
+        QCOMPARE(yearCount("PartyMaster"), 0);
+        QCOMPARE(w->Mode, int(EntryWindow::Adding));
     }
 
     void addEditCancelDelete_data() { QO_ENGINE_DATA(); }

@@ -4,6 +4,7 @@
 #include "TestDb.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 class tst_Connection : public QObject {
@@ -112,6 +113,90 @@ private slots:
         QCOMPARE(other->scalar(QStringLiteral("SELECT COUNT(*) FROM Scratch")).toInt(), 0);
         QVERIFY(c.CommitTrans());
         QCOMPARE(other->scalar(QStringLiteral("SELECT COUNT(*) FROM Scratch")).toInt(), 1);
+    }
+
+    // Statements run again and again are prepared once per connection: the
+    // same query inside its own rows, a column another station adds, and a
+    // write of another station between two runs are all seen rightly.
+    void keptStatements_data() { QO_ENGINE_DATA(); }
+    void keptStatements()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        makeScratch(c);
+        const QString ins = QStringLiteral("INSERT INTO Scratch (Id, Name) VALUES (?, ?)");
+        const quint64 before = c.keptStatementReuses();
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY(c.exec(ins, {i, QStringLiteral("n%1").arg(i)}));
+        QCOMPARE(c.keptStatementReuses() - before, quint64(4));
+
+        // SQLite reads a query inside the rows of the same query (a server
+        // connection keeps one open result, so nothing runs inside rows there).
+        if (!c.dialect().isPg()) {
+            const QString sel = QStringLiteral("SELECT Id, Name FROM Scratch WHERE Id <= ? ORDER BY Id");
+            QStringList pairs;
+            QVERIFY(c.forEachRow(sel, {2}, [&](const QSqlQuery& q) {
+                const QString outer = q.value(1).toString();
+                return c.forEachRow(sel, {q.value(0).toInt()}, [&](const QSqlQuery& inner) {
+                    pairs << outer + inner.value(1).toString();
+                    return true;
+                });
+            }));
+            QCOMPARE(pairs, QStringList({"n1n1", "n2n1", "n2n2"}));
+        }
+
+        auto other = db.openSecond();
+        QVERIFY(other->isOpen());
+        const QString star = QStringLiteral("SELECT * FROM Scratch WHERE Id = ?");
+        QSqlRecord fields;
+        QVERIFY(c.forEachRow(star, {1}, [](const QSqlQuery&) { return true; }, &fields));
+        QCOMPARE(fields.count(), 4);
+        QVERIFY2(other->exec(QStringLiteral("ALTER TABLE Scratch ADD Extra INTEGER")), qPrintable(other->errorText()));
+        QVERIFY2(c.forEachRow(star, {1}, [](const QSqlQuery&) { return true; }, &fields), qPrintable(c.errorText()));
+        QCOMPARE(fields.count(), 5);
+
+        // A kept query holds nothing between its runs: the other station
+        // writes, and this one then takes the write lock and sees the row.
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Scratch WHERE Id > ?"), {0}).toInt(), 5);
+        QVERIFY(other->exec(ins, {6, QStringLiteral("n6")}));
+        QVERIFY(c.BeginTrans());
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Scratch WHERE Id > ?"), {0}).toInt(), 6);
+        QVERIFY(c.exec(ins, {7, QStringLiteral("n7")}));
+        QVERIFY(c.CommitTrans());
+        QCOMPARE(other->scalar(QStringLiteral("SELECT COUNT(*) FROM Scratch")).toInt(), 7);
+    }
+
+    // A value holding a control character never reaches the database; the
+    // message says what is wrong. Tab and line breaks are text.
+    void controlCharactersRefused_data() { QO_ENGINE_DATA(); }
+    void controlCharactersRefused()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        makeScratch(c);
+        const QString ins = QStringLiteral("INSERT INTO Scratch (Id, Name) VALUES (?, ?)");
+        const struct {
+            QString text;
+            const char* named;
+        } refused[] = {
+            {QStringLiteral("RAM") + QChar(0) + QStringLiteral("TRADERS"), "(NUL)"},
+            {QStringLiteral("A") + QChar(1) + QStringLiteral("B"), "(code 1)"},
+            {QStringLiteral("A") + QChar(27) + QStringLiteral("[2J"), "(code 27)"},
+            {QStringLiteral("A") + QChar(127), "(code 127)"},
+        };
+        int id = 1;
+        for (const auto& r : refused) {
+            QVERIFY(!c.exec(ins, {id++, r.text}));
+            QVERIFY2(c.errorText().contains(QLatin1String("control character ") + QLatin1String(r.named)),
+                     qPrintable(c.errorText()));
+            QVERIFY(!c.errorText().contains(QChar(0)));
+            QVERIFY(!c.scalar(QStringLiteral("SELECT Id FROM Scratch WHERE Name = ?"), {r.text}).isValid());
+            QVERIFY(c.errorText().contains(QLatin1String("control character")));
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Scratch")).toInt(), 0);
+        const QString lines = QStringLiteral("line one\r\nline two\tend");
+        QVERIFY2(c.exec(ins, {9, lines}), qPrintable(c.errorText()));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Name FROM Scratch WHERE Id = 9")).toString(), lines);
     }
 
     void closedConnectionReports()

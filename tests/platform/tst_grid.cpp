@@ -3,6 +3,7 @@
 // copy, and the widget's current row, auto search and signals.
 #include "Connection.h"
 #include "grid/Grid.h"
+#include "grid/RowTexts.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -84,6 +85,69 @@ private slots:
         m.setText(5, 1, QStringLiteral("ZZZ"));
         QCOMPARE(m.textSortedColumn(), -1);
         QCOMPARE(m.findRow(QStringLiteral("zz"), 1), 5);
+    }
+
+    // A row keeps its texts in one block: Latin-1 while it can, UTF-16 once
+    // a text needs it, and back; empty texts, a very long text and edits
+    // read back as written. A year's list costs less than twice its texts.
+    void compactRows()
+    {
+        const QString gujarati = QStringLiteral("\u0AB0\u0ABE\u0A9C\u0A95\u0ACB\u0A9F");
+        const QString truck = QStringLiteral("\U0001F69A GJ01");
+        const QString longText(70000, QLatin1Char('x'));
+        const QList<QStringList> rows = {
+            {QString(), QString(), QString()},
+            {QStringLiteral("Caf\u00E9"), QString(), QStringLiteral("12.500")},
+            {gujarati, truck, QString()},
+            {longText, QStringLiteral("end"), QStringLiteral("\u00E9")},
+        };
+        for (const QStringList& cells : rows) {
+            RowTexts t(cells);
+            QCOMPARE(t.toList(3), cells);
+            for (int c = 0; c < 3; ++c) {
+                QCOMPARE(t.at(c).size(), cells[c].size());
+                QCOMPARE(t.at(c).compare(cells[c], Qt::CaseSensitive), 0);
+            }
+            QCOMPARE(t.text(7), QString()); // beyond its texts: empty
+        }
+        RowTexts t(QStringList{QStringLiteral("AB"), QStringLiteral("cd")});
+        t.set(1, gujarati);
+        QCOMPARE(t.toList(2), QStringList({"AB", gujarati}));
+        t.set(1, QStringLiteral("CD"));
+        t.set(3, QStringLiteral("four"));
+        QCOMPARE(t.toList(4), QStringList({"AB", "CD", "", "four"}));
+        t.resize(1);
+        QCOMPARE(t.toList(2), QStringList({"AB", ""}));
+        const RowTexts copy = t;
+        t.set(0, QString());
+        QCOMPARE(copy.text(0), QStringLiteral("AB"));
+        QCOMPARE(t.bytes(), size_t(0));
+
+        // Mixed rows sort and search as their texts do.
+        GridModel m;
+        m.setCols(1);
+        const QStringList words = {QStringLiteral("\u00E9clair"), QStringLiteral("Eclair"), gujarati,
+                                   QStringLiteral("apple"), truck, QStringLiteral("\u00C9CLAT")};
+        for (const QString& w : words)
+            m.addRow({w});
+        m.sortBy(0, Qt::AscendingOrder, GridModel::SortMode::Text);
+        QStringList sorted = words;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+        for (int i = 0; i < sorted.size(); ++i)
+            QCOMPARE(m.text(i + 1, 0), sorted[i]);
+        QCOMPARE(m.findRow(QStringLiteral("\u00E9CL"), 0), bruteFind(m, QStringLiteral("\u00E9CL"), 0));
+        QCOMPARE(m.findRow(gujarati.left(2), 0), bruteFind(m, gujarati.left(2), 0));
+
+        // A list of 100,000 rows keeps less than twice its texts' bytes.
+        GridModel big;
+        QVERIFY(fill(big, 100000));
+        qint64 raw = 0;
+        for (int r = 0; r < big.rows(); ++r)
+            for (int c = 0; c < big.cols(); ++c)
+                raw += big.text(r, c).toUtf8().size();
+        QVERIFY2(double(big.heldBytes()) < 2.0 * double(raw),
+                 qPrintable(QStringLiteral("%1 bytes kept for %2").arg(big.heldBytes()).arg(raw)));
     }
 
     void findFrom()

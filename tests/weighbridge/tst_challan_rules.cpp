@@ -15,10 +15,12 @@
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
 #include "schema/Schema.h"
+#include "QueryPlans.h"
 #include "tst_challan_fixture.h"
 
 #include <QFile>
 #include <QtTest>
+#include <map>
 
 using namespace challan;
 using qotest::PastRow;
@@ -32,6 +34,8 @@ private slots:
     void sspAfter();
     void serialNumbers_data() { QO_ENGINE_DATA(); }
     void serialNumbers();
+    void serialsPastMillion_data() { QO_ENGINE_DATA(); }
+    void serialsPastMillion();
     void passAndSspProposals_data() { QO_ENGINE_DATA(); }
     void passAndSspProposals();
     void weights_data();
@@ -102,6 +106,45 @@ void TestChallanRules::serialNumbers()
     QVERIFY(qotest::insertPast({4, "001000", QDate(2024, 5, 3)}));
     QCOMPARE(n.nextSerial("2425"), QStringLiteral("001001"));
     QCOMPARE(n.nextSerial("2324"), QStringLiteral("000458"));
+}
+
+// A busy year's last six-digit serials, saved on by two stations: the
+// numbers go on past 999999 without a repeat, and every read of the year's
+// greatest serial is served by an index.
+void TestChallanRules::serialsPastMillion()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(qotest::insertPast({1, "999997", QDate(2025, 3, 29)}));
+    QVERIFY(qotest::insertPast({2, "999998", QDate(2025, 3, 30)}));
+    auto second = db.openSecond();
+    QVERIFY(second->isOpen());
+    std::map<QString, QVariantList> reads;
+    auto record = [&](const QString& sql, const QVariantList& values) {
+        if (sql.startsWith(QLatin1String("SELECT")) && sql.contains(QLatin1String("RoyaltyPass")))
+            reads.emplace(sql, values);
+    };
+    QStringList issued;
+    for (Connection* station : {&CnYear(), second.get(), &CnYear()}) {
+        station->setStatementObserver(record);
+        ChallanRow row;
+        row.date = QDate(2025, 3, 31);
+        row.vehicalNo = QStringLiteral("GJ01AB1234");
+        row.yearId = QStringLiteral("2425");
+        QVERIFY(station->BeginTrans());
+        const SaveOutcome out = insertChallan(*station, row);
+        QVERIFY2(out.ok, qPrintable(station->errorText()));
+        QVERIFY(station->CommitTrans());
+        station->setStatementObserver({});
+        issued << out.srno;
+    }
+    QCOMPARE(issued, QStringList({"999999", "1000000", "1000001"}));
+    QCOMPARE(ChallanNumbering(*second).nextSerial("2425"), QStringLiteral("1000002"));
+    QCOMPARE(CnYear().scalar("SELECT COUNT(*) FROM RoyaltyPass WHERE WeightID = srno").toInt(), 3);
+
+    QVERIFY(reads.size() >= 3);
+    for (const auto& [sql, values] : reads)
+        QVERIFY2(qotest::planProblem(CnYear(), QStringLiteral("RoyaltyPass"), sql, values).isEmpty(),
+                 qPrintable(qotest::planProblem(CnYear(), QStringLiteral("RoyaltyPass"), sql, values)));
 }
 
 void TestChallanRules::passAndSspProposals()

@@ -234,6 +234,24 @@ private slots:
         QCOMPARE(countOf(c, "SELECT COUNT(*) FROM RoyaltyPass"), 9);
     }
 
+    // An offline row written with a control character in a text (before the
+    // connection refused them) still reaches the server, without it.
+    void controlCharactersRemoved_data() { QO_ENGINE_DATA(); }
+    void controlCharactersRemoved()
+    {
+        QO_ENGINE_DB(db);
+        Ui::ScriptedUi ui;
+        QVERIFY(seedServer(ls().YearCode));
+        QVERIFY(seedLocal());
+        QVERIFY(CnLocal().exec("UPDATE RoyaltyPass SET DriverName = 'RAM' || char(0) || 'ESH' || char(7) WHERE Id = 1"));
+        QCOMPARE(countOf(CnLocal(), "SELECT COUNT(*) FROM RoyaltyPass WHERE DriverName = 'RAMESH'"), 2);
+        frmImportQuarryDataFromWeight w;
+        pressSave(w);
+        QCOMPARE(ui.messages(), QStringList{kDone});
+        QCOMPARE(countOf(CnYear(), "SELECT COUNT(*) FROM RoyaltyPass WHERE DriverName = 'RAMESH'"), 3);
+        QVERIFY(localIds().isEmpty());
+    }
+
     // The first challans of a year begin at 000001 whatever other years and
     // documents hold; the progress counts every row.
     void firstOfYearAndProgress_data() { QO_ENGINE_DATA(); }

@@ -3,10 +3,26 @@
 // the time of stepping the same query and reading its values, as a ratio.
 // Also the time of a search by prefix, scanning and halving.
 //
-//   bench_grid [N]          (default 100000 rows; best of three runs)
+// With --weighings M it also lists a year of M weighings as the challan
+// window's record list does: the data generator fills a data folder, and the
+// year's challans are read into a grid. Printed: the fill against the bare
+// reading of the same rows, and the memory the grid keeps and the peak the
+// fill reaches against the raw size of the texts shown (UTF-8 bytes), as
+// ratios.
+//
+//   bench_grid [N] [--weighings M]   (default 100000 rows; best of three runs)
+#include "AppEnv.h"
+#include "BenchCommon.h"
 #include "Connection.h"
+#include "DataIni.h"
+#include "LoginState.h"
+#include "challan/ChallanLookups.h"
 #include "grid/Grid.h"
 #include "lists/frmView.h"
+
+#include <QDir>
+#include <QFile>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,6 +47,94 @@ double bestOf(int runs, const std::function<void()>& work)
     }
     return best;
 }
+// A value of /proc/self/status in kB ("VmRSS", "VmHWM").
+long statusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray wanted = QByteArray(key) + ':';
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(wanted))
+            return line.mid(wanted.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Starts the peak resident size afresh from the present one.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The year's challans as the record list shows them, from a data folder the
+// data generator fills.
+int recordList(int weighings)
+{
+    QTemporaryDir dir;
+    if (!bench::runDatagen(dir.path(), weighings, weighings >= 1000000 ? 400000 : 0)) {
+        std::fprintf(stderr, "the data generator failed\n");
+        return 1;
+    }
+    AppEnv::setHome(dir.path());
+    SetServerValues(PeekDataIni());
+    if (!OpenMain() || !LoadYearValues(CnMain().scalar(QStringLiteral("SELECT MAX(YearId) FROM tbYear")).toInt()) ||
+        !OpenYear()) {
+        std::fprintf(stderr, "cannot open the generated year\n");
+        return 1;
+    }
+    Connection& cn = CnYear();
+    const SqlCond list = challan::challanList(cn.dialect(), challan::MasterJoin::server(), ls().YearCode);
+
+    long rows = 0;
+    const double bare = bestOf(3, [&] {
+        QSqlQuery q = cn.query(list.sql, list.values);
+        const int cols = q.record().count();
+        rows = 0;
+        qsizetype touched = 0;
+        while (q.next()) {
+            ++rows;
+            for (int c = 0; c < cols; ++c)
+                touched += q.value(c).isValid();
+        }
+        if (touched < 0)
+            std::puts("");
+    });
+
+    // The peak of one fill, from a clean start.
+    malloc_trim(0);
+    const long before = statusKb("VmRSS");
+    resetPeak();
+    auto grid = std::make_unique<Grid>();
+    {
+        QSqlQuery q = cn.query(list.sql, list.values);
+        grid->fill(q);
+    }
+    const long peak = statusKb("VmHWM") - before;
+    const long held = statusKb("VmRSS") - before;
+    qint64 raw = 0;
+    for (int r = 0; r < grid->rows(); ++r)
+        for (int c = 0; c < grid->cols(); ++c)
+            raw += grid->textMatrix(r, c).toUtf8().size();
+    const double kept = double(grid->gridModel()->heldBytes());
+
+    const double fill = bestOf(3, [&] {
+        QSqlQuery q = cn.query(list.sql, list.values);
+        grid->fill(q);
+    });
+    std::printf("record list of %d weighings: %ld challans, %d columns\n", weighings, rows, grid->cols());
+    std::printf("bare query (step+read) %10.1f ms\n", bare);
+    std::printf("Grid fill              %10.1f ms   ratio %.2f\n", fill, fill / bare);
+    std::printf("raw texts (UTF-8)      %10.1f MB\n", raw / 1048576.0);
+    std::printf("kept by the grid       %10.1f MB   ratio %.2f\n", kept / 1048576.0, kept / double(raw));
+    std::printf("resident growth        %10.1f MB   ratio %.2f\n", held / 1024.0, held * 1024.0 / double(raw));
+    std::printf("peak during the fill   %10.1f MB   ratio %.2f\n", peak / 1024.0, peak * 1024.0 / double(raw));
+    grid.reset();
+    resetLoginState();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -38,6 +142,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int at = int(args.indexOf(QStringLiteral("--weighings")));
+    if (at > 0)
+        return recordList(std::max(1, args.value(at + 1, QStringLiteral("1000000")).toInt()));
     const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
 
     QTemporaryDir dir;

@@ -14,6 +14,7 @@
 #include "entry/ClsEntry.h"
 #include "import/OfflineImport.h"
 #include "schema/Schema.h"
+#include "BenchCommon.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -183,17 +184,6 @@ bool runEngine(const QString& label, Connection& server, Connection& local, int 
     return true;
 }
 
-ConnectionParams pgParams(const QString& db)
-{
-    ConnectionParams p;
-    p.driver = QStringLiteral("QPSQL");
-    p.database = db;
-    p.host = qEnvironmentVariable("QO_PG_HOST");
-    p.port = qEnvironmentVariableIntValue("QO_PG_PORT");
-    p.login = qEnvironmentVariable("QO_PG_USER");
-    return p;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -213,10 +203,10 @@ int main(int argc, char** argv)
             ++failures;
     }
 
-    if (!qEnvironmentVariableIsEmpty("QO_PG_HOST")) {
+    if (bench::pgServerNamed()) {
         const QString name = QStringLiteral("qo_bench_import_%1").arg(QCoreApplication::applicationPid());
         Connection admin;
-        if (!admin.open(pgParams(QStringLiteral("postgres"))) ||
+        if (!admin.open(bench::pgServerParams(QStringLiteral("postgres"))) ||
             !admin.exec(QStringLiteral("CREATE DATABASE %1").arg(name))) {
             std::fprintf(stderr, "postgresql: cannot create the database: %s\n", qPrintable(admin.errorText()));
             ++failures;
@@ -225,7 +215,7 @@ int main(int argc, char** argv)
                 Connection server, local;
                 ConnectionParams lp;
                 lp.database = dir.filePath(QStringLiteral("Master-pg.db"));
-                if (!server.open(pgParams(name)) || !local.open(lp) ||
+                if (!server.open(bench::pgServerParams(name)) || !local.open(lp) ||
                     !runEngine(QStringLiteral("postgresql"), server, local, n, existing))
                     ++failures;
             }

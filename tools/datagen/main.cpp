@@ -1,17 +1,24 @@
 // Fills a data folder's database with a realistic quarry year: parties,
 // plants, materials, places, vehicles for challans and inward passes,
 // quarries, and N weighings across both document codes. Sets the folder up
-// first when it is new.
+// first when it is new (SQLite, or the server its Server.ini names, under the
+// main database name given).
 //
-//   datagen --home DIR [--weighings N] [--seed S]
+//   datagen --home DIR [--weighings N] [--seed S] [--first-serial K] [--database NAME]
+//
+// --first-serial K numbers the year's serials from K + 1 on (a year that
+// runs past 999999). A large fill drops the weighing table's indexes and
+// makes them again afterwards, which is much faster than keeping them.
 #include "AppEnv.h"
 #include "Connection.h"
 #include "DataIni.h"
 #include "LoginState.h"
 #include "Setup.h"
+#include "schema/Schema.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <cstdio>
@@ -40,6 +47,10 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("weighings"), QStringLiteral("Number of weighings (default 10000)."), QStringLiteral("N"),
                  QStringLiteral("10000")});
     p.addOption({QStringLiteral("seed"), QStringLiteral("Random seed."), QStringLiteral("S"), QStringLiteral("1")});
+    p.addOption({QStringLiteral("first-serial"), QStringLiteral("Serials of the year go on from K + 1 (default 0)."),
+                 QStringLiteral("K"), QStringLiteral("0")});
+    p.addOption({QStringLiteral("database"), QStringLiteral("Main database name of a new data folder."),
+                 QStringLiteral("NAME"), QStringLiteral("QuarryOffice")});
     p.process(app);
     AppEnv::initHome(app.arguments());
 
@@ -50,6 +61,7 @@ int main(int argc, char** argv)
         v.sitePassword = QStringLiteral("site");
         v.user = QStringLiteral("admin");
         v.password = QStringLiteral("admin");
+        v.database = p.value(QStringLiteral("database"));
         QString error;
         if (!RunSetup(v, &error)) {
             std::fprintf(stderr, "datagen: %s\n", qPrintable(error));
@@ -75,6 +87,8 @@ int main(int argc, char** argv)
                                    QStringLiteral("6 MM"), QStringLiteral("GRIT"), QStringLiteral("DUST"),
                                    QStringLiteral("WMM"), QStringLiteral("BOULDER")};
     const int parties = 200, plants = 3, places = 50, vehicles = 300, mines = 10;
+    const QStringList ranges = {QStringLiteral("SABARKANTHA"), QStringLiteral("ARVALLI"), QStringLiteral("MAHESANA"),
+                                QStringLiteral("GANDHINAGAR"), QStringLiteral("AHMADABAD")};
     // Keys go on from the highest of every master table, so a second run adds
     // to the first.
     int firstId = 1;
@@ -114,17 +128,27 @@ int main(int argc, char** argv)
     const int days = qMax(1, int(s.FinYearFrom.daysTo(s.FinYearTo)) + 1);
     int serial[2];
     for (int k = 0; k < 2; ++k)
-        serial[k] = c.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM RoyaltyPass WHERE dbc = ? AND YearId = ?")
-                                 .arg(c.dialect().numCast(QStringLiteral("srno"))),
-                             {k ? QStringLiteral("ROYL") : QStringLiteral("RCHL"), s.YearCode})
-                        .toInt();
+        serial[k] = qMax(p.value(QStringLiteral("first-serial")).toInt(),
+                         c.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM RoyaltyPass WHERE dbc = ? AND YearId = ?")
+                                      .arg(c.dialect().numCast(QStringLiteral("srno"))),
+                                  {k ? QStringLiteral("ROYL") : QStringLiteral("RCHL"), s.YearCode})
+                             .toInt());
+    // A large fill: the indexes of the weighings are made again afterwards.
+    const schema::Table* passTable = schema::find(schema::Db::Year, QStringLiteral("RoyaltyPass"));
+    const bool rebuildIndexes = weighings >= 50000 && passTable;
+    if (rebuildIndexes)
+        for (const schema::Index& ix : passTable->indexes)
+            ok = ok && c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + schema::indexName(*passTable, ix));
+    QElapsedTimer took;
+    took.start();
     ok = ok && bulk(c, QStringLiteral("INSERT INTO RoyaltyPass (Id, srno, Date, VehicalNo, VmCid, Placemid, MMid, PartyMid, "
                                       "PartyName, PlantMid, Imid, ItemName, PassNo, challantype, GrossWeight, TareWeight, "
                                       "NetWeight, NetWeightTon, PassTon, DifferenceTon, CashPmid, gwdate, Gwtime, twDate, "
                                       "twtime, InvoiceNo, RatePerTon, Amount, WRatePerTon, WAmount, Place, totalkm, VmIid, "
-                                      "AvakFromStock, WeightID, YearId, dbc, IO, PrintStatus) VALUES "
+                                      "AvakFromStock, WeightID, YearId, dbc, IO, PrintStatus, DriverName, transname, "
+                                      "SSPRANGE, SSPNo, VhlType) VALUES "
                                       "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, "
-                                      "?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
+                                      "?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     weighings, [&](int i) {
                         const bool inward = rng.bounded(4) == 0;
                         const QString srno = QStringLiteral("%1").arg(++serial[inward ? 1 : 0], 6, 10, QLatin1Char('0'));
@@ -150,13 +174,23 @@ int main(int argc, char** argv)
                                             QStringLiteral("SITE %1").arg(1 + int(rng.bounded(places))), 12.0,
                                             inward ? firstId + v : 0, srno, s.YearCode,
                                             inward ? QStringLiteral("ROYL") : QStringLiteral("RCHL"),
-                                            inward ? QStringLiteral("I") : QStringLiteral("O"), 0};
+                                            inward ? QStringLiteral("I") : QStringLiteral("O"), 0,
+                                            QStringLiteral("DRIVER %1").arg(v % 250 + 1),
+                                            QStringLiteral("TRANSPORT %1").arg(v % 40 + 1), ranges.at(i % ranges.size()),
+                                            QString::number(i / int(ranges.size()) + 1),
+                                            QStringLiteral("Dumper (HGV) - 38")};
                     });
+    if (rebuildIndexes)
+        for (const QString& sql : schema::indexStatements(c.dialect(), *passTable))
+            ok = ok && c.exec(sql);
     if (!ok || !tr.commit()) {
         std::fprintf(stderr, "datagen: nothing written: %s\n", qPrintable(c.errorText()));
         return 1;
     }
-    std::printf("datagen: %d parties, %d materials, %d places, %d vehicles, %d quarries, %d weighings in %s\n",
-                parties + plants, int(materials.size()), places, vehicles * 2, mines, weighings, qPrintable(AppEnv::home()));
+    if (c.dialect().isPg())
+        c.exec(QStringLiteral("ANALYZE"));
+    std::printf("datagen: %d parties, %d materials, %d places, %d vehicles, %d quarries, %d weighings in %s (%.1f s)\n",
+                parties + plants, int(materials.size()), places, vehicles * 2, mines, weighings, qPrintable(AppEnv::home()),
+                took.elapsed() / 1000.0);
     return 0;
 }

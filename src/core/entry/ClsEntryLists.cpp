@@ -30,17 +30,17 @@ template <class AddRow>
 bool fillFrom(const ClsEntry& e, const SqlCond& query, Connection* cnArg, ListRef cmb, QComboBox* cmb1, AddRow add)
 {
     Connection& cn = entry::connOrYear(cnArg);
-    bool ok = false;
-    QSqlQuery q = cn.query(query.sql, query.values, &ok);
     cmb.clear();
     if (cmb1)
         cmb1->clear();
+    const bool ok = cn.forEachRow(query.sql, query.values, [&](const QSqlQuery& q) {
+        add(ValueText(q.value(0)), q);
+        return true;
+    });
     if (!ok) {
         e.GenerateErr(cn);
         return false;
     }
-    while (q.next())
-        add(ValueText(q.value(0)), q);
     // No entry is chosen afterwards.
     if (cmb.combo())
         cmb.combo()->setCurrentIndex(-1);

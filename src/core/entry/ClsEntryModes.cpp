@@ -135,10 +135,7 @@ void ClsEntry::OnLoad(const QString& tbl, const QString& IdFld, const SqlCond& F
     WaitCursor wait;
     VarCmd = 0;
     FieldEnabled(frm, false, 0, Cpt);
-    const Dialect& d = cn.dialect();
-    if (!rs.open(cn, SqlCond(QStringLiteral("SELECT * FROM ") + d.ident(tbl) + Fltr.where() +
-                                 entry::orderTop1(cn, d.ident(IdFld), true),
-                             Fltr.values)))
+    if (!rs.open(cn, entry::newestRecord(cn, tbl, IdFld, Fltr)))
         GenerateErr(cn);
     if (rs.eof()) {
         IniText(frm);
@@ -220,8 +217,7 @@ void ClsEntry::AfterSaveCncl(const SqlCond& Fltr, const QString& tbl, const QStr
     SqlCond query;
     if (Cmd == 1) {
         // After an add: the newest record.
-        query = SqlCond(QStringLiteral("SELECT * FROM ") + table + Fltr.where() + entry::orderTop1(cn, key, true),
-                        Fltr.values);
+        query = entry::newestRecord(cn, tbl, IdFld, Fltr);
     } else {
         // After an edit: the edited record as stored.
         const SqlCond where = Fltr && SqlCond(key + QStringLiteral(" = ?"),

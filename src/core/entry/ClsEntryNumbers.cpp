@@ -4,23 +4,29 @@
 // suffix. The greatest stored number is found in numeric order of the number
 // part, and only among codes whose number part is all digits, so that
 // 1000000 counts above 999999 and CHX001 is no CH number: no number is
-// issued twice.
+// issued twice. Prefix and suffix are measured in characters as SQL measures
+// them (a character outside the basic plane, an emoji, is one), so that the
+// stored codes of any prefix are found again.
 //
 // Serials without prefix and suffix (a year of weighings) are found through
-// the column's index: among digit strings of one width, text order is
-// numeric order, and a wider number is only ever issued once the narrower
-// width is used up to its last number (999999). So the greatest code in text
-// order is the greatest number unless it is all nines, or unless the number
-// after it is already stored in some other width; only then are the numbers
-// compared one by one. A longer code typed by hand into a series that has
-// not reached its last number is not taken as the series' greatest; the
-// number issued is still one that is not stored in any width.
+// indexes, whatever the size of the year: among digit strings of one width,
+// text order is numeric order, and a wider number is only ever issued once
+// the narrower width is used up to its last number (999999). So the greatest
+// code in text order is the greatest number unless it is all nines, or
+// unless the number after it is already stored in some other width; only
+// then is the greatest number taken in numeric order, which an index on the
+// numeric value of the column serves (RoyaltyPass has one), and its widest
+// stored form found among the forms it can be stored in. A longer code typed
+// by hand into a series that has not reached its last number is not taken as
+// the series' greatest; the number issued is still one that is not stored in
+// any width.
 #include "ClsEntry.h"
 
 #include "Connection.h"
 #include "EntryKeys.h"
 #include "LoginState.h"
 
+#include <QSqlQuery>
 #include <optional>
 
 namespace {
@@ -28,10 +34,10 @@ namespace {
 // Longer digit strings would not fit a 64-bit number.
 constexpr int MaxDigits = 18;
 
-// The number part (digits between prefix and suffix) of the code with the
-// greatest number; nullopt when no code matches. *ok false when the query
-// fails.
 bool allNines(const QString& s) { return !s.isEmpty() && s.count(QLatin1Char('9')) == s.size(); }
+
+// Characters as SQL counts them: a pair of UTF-16 halves is one.
+int sqlLength(const QString& s) { return int(s.toUcs4().size()); }
 
 // A digit-only value of at most MaxDigits characters.
 QString digitsOnly(const QString& expr)
@@ -39,56 +45,119 @@ QString digitsOnly(const QString& expr)
     return QStringLiteral("LENGTH(%1) > 0 AND LENGTH(%1) <= %2 AND TRIM(%1, '0123456789') = ''").arg(expr).arg(MaxDigits);
 }
 
-// Whether the number is stored in any zero-padded width, looked up through
-// the column's index.
-bool storedInAnyWidth(Connection& cn, const QString& tbl, const QString& fld, const SqlCond& fltr, qint64 number,
-                      bool* ok)
+// The widest zero-padded form in which the number is stored, looked up
+// through the column's index; invalid when it is stored in none.
+QVariant widestStoredForm(Connection& cn, const QString& tbl, const QString& fld, const SqlCond& fltr, qint64 number,
+                          bool* ok)
 {
-    const QString digits = QString::number(number);
-    QVariantList forms;
-    QStringList marks;
-    for (qsizetype w = digits.size(); w <= MaxDigits; ++w) {
-        forms << digits.rightJustified(w, QLatin1Char('0'));
-        marks << QStringLiteral("?");
-    }
     const Dialect& d = cn.dialect();
-    const SqlCond where = SqlCond(d.ident(fld) + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) +
-                                      QLatin1Char(')'),
-                                  forms) &&
-                          fltr;
-    bool good = false;
-    const bool found =
-        cn.scalar(QStringLiteral("SELECT 1 FROM ") + d.ident(tbl) + where.where() + d.limit(1), where.values, &good)
-            .isValid();
+    const SqlCond where = storedNumberIn(d.ident(fld), number) && fltr;
+    // A form is stored at most once under the filter of a serial (the
+    // serial is unique there): a handful of rows, compared here.
+    QVariant widest;
+    const bool good = cn.forEachRow(QStringLiteral("SELECT %1 FROM %2%3").arg(d.ident(fld), d.ident(tbl), where.where()),
+                                    where.values, [&](const QSqlQuery& q) {
+                                        if (!widest.isValid() || q.value(0).toString().size() > widest.toString().size())
+                                            widest = q.value(0);
+                                        return true;
+                                    });
     if (ok)
         *ok = good;
-    return found;
+    return good ? widest : QVariant();
 }
 
+// A value whose text, without the spaces around it (as SQL's TRIM), is
+// digits only and at most MaxDigits long; that text.
+std::optional<QString> digitsText(const QVariant& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    QString t = v.toString();
+    qsizetype b = 0, e = t.size();
+    while (b < e && t.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && t.at(e - 1) == QLatin1Char(' '))
+        --e;
+    t = t.mid(b, e - b);
+    if (t.isEmpty() || t.size() > MaxDigits)
+        return std::nullopt;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    return t;
+}
+
+// Going down the given order under the filter, the first value that is
+// digits only. The rows are read a few at a time in that order alone, so
+// that an index in that order serves the read (no condition on the text that
+// would make a planner doubt it), and a value of another shape is stepped
+// over.
+std::optional<QString> firstDigitsDown(Connection& cn, const QString& tbl, const QString& fld, const SqlCond& fltr,
+                                       const QString& order, bool* ok)
+{
+    const Dialect& d = cn.dialect();
+    int offset = 0;
+    for (int page = 8;; page *= 8) {
+        std::optional<QString> found;
+        int rows = 0;
+        const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 DESC")
+                                .arg(d.ident(fld), d.ident(tbl), fltr.where(), order) +
+                            d.limit(page) + (offset > 0 ? QStringLiteral(" OFFSET %1").arg(offset) : QString());
+        const bool good = cn.forEachRow(sql, fltr.values, [&](const QSqlQuery& q) {
+            ++rows;
+            found = digitsText(q.value(0));
+            return !found;
+        });
+        if (ok)
+            *ok = good;
+        if (!good || found || rows < page)
+            return found;
+        offset += rows;
+    }
+}
+
+// The greatest digit-only value in numeric order, through an index on the
+// numeric value of the column where the table has one; its widest stored
+// form when that one is stored in several.
+std::optional<QString> greatestByNumber(Connection& cn, const QString& tbl, const QString& fld, const SqlCond& fltr,
+                                        bool* ok)
+{
+    const auto top = firstDigitsDown(cn, tbl, fld, fltr, cn.dialect().numCast(cn.dialect().ident(fld)), ok);
+    if (!top || (ok && !*ok))
+        return std::nullopt;
+    const QVariant widest = widestStoredForm(cn, tbl, fld, fltr, top->toLongLong(), ok);
+    if (ok && !*ok)
+        return std::nullopt;
+    const QString w = widest.toString().trimmed();
+    return w.size() > top->size() ? w : *top;
+}
+
+// The number part (digits between prefix and suffix) of the code with the
+// greatest number; nullopt when no code matches. *ok false when the query
+// fails.
 std::optional<QString> greatestNumberPart(Connection& cn, const QString& tbl, const QString& fld,
                                           const SqlCond& fltr, const QString& prefix, const QString& suffix, bool* ok)
 {
     const Dialect& d = cn.dialect();
     if (prefix.isEmpty() && suffix.isEmpty()) {
-        const QString v = QStringLiteral("TRIM(CAST(%1 AS TEXT))").arg(d.ident(fld));
-        const SqlCond where = SqlCond(digitsOnly(v)) && fltr;
         bool good = false;
-        const QVariant top = cn.scalar(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 DESC")
-                                               .arg(v, d.ident(tbl), where.where(), d.ident(fld)) +
-                                           d.limit(1),
-                                       where.values, &good);
+        const auto top = firstDigitsDown(cn, tbl, fld, fltr, d.ident(fld), &good);
         if (ok)
             *ok = good;
-        if (!good || !top.isValid() || top.isNull())
+        if (!good || !top)
             return std::nullopt;
-        if (!allNines(top.toString()) && !storedInAnyWidth(cn, tbl, fld, fltr, top.toString().toLongLong() + 1, ok))
-            return top.toString();
-        if (ok && !*ok)
-            return std::nullopt;
+        if (!allNines(*top)) {
+            const bool after = widestStoredForm(cn, tbl, fld, fltr, top->toLongLong() + 1, ok).isValid();
+            if (ok && !*ok)
+                return std::nullopt;
+            if (!after)
+                return *top;
+        }
+        return greatestByNumber(cn, tbl, fld, fltr, ok);
     }
 
-    const int lp = int(prefix.size());
-    const int ls = int(suffix.size());
+    const int lp = sqlLength(prefix);
+    const int ls = sqlLength(suffix);
     const QString v = QStringLiteral("TRIM(CAST(%1 AS TEXT))").arg(d.ident(fld));
     // Never a negative length: PostgreSQL may work out the part before it
     // has tested the code's length.
@@ -135,7 +204,7 @@ QString ClsEntry::GetNextCode(const QString& tbl, const QString& Fld, const SqlC
     if (!good)
         return {};
     // The width of the last stored number; TotLen sets only the first.
-    int width = part ? int(part->size()) : TotLen - int(prefix.size());
+    int width = part ? int(part->size()) : TotLen - sqlLength(prefix);
     const qint64 number = nextAfter(part);
     width = qMax(width, int(QString::number(number).size()));
     return compose(prefix, number, width, suffix);
@@ -152,12 +221,12 @@ QString ClsEntry::CrtGetNextCode(const QString& tbl, const QString& Fld, const S
         *ok = good;
     if (!good)
         return {};
-    int width = TotLen - int(prefix.size());
+    int width = TotLen - sqlLength(prefix);
     if (part) {
         if (!prefix.isEmpty())
-            width = qMin(int(part->size() + suffix.size()), TotLen - 1); // at most TotLen - 1 after the prefix
+            width = qMin(int(part->size()) + sqlLength(suffix), TotLen - 1); // at most TotLen - 1 after the prefix
         else
-            width = TotLen > 0 ? TotLen : int(part->size() + suffix.size());
+            width = TotLen > 0 ? TotLen : int(part->size()) + sqlLength(suffix);
     }
     return compose(prefix, nextAfter(part), width, suffix);
 }

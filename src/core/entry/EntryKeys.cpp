@@ -27,4 +27,12 @@ QString orderTop1(const Connection& cn, const QString& keyField, bool descending
            cn.dialect().limit(1);
 }
 
+SqlCond newestRecord(const Connection& cn, const QString& tbl, const QString& keyField, const SqlCond& fltr)
+{
+    const Dialect& d = cn.dialect();
+    return SqlCond(QStringLiteral("SELECT * FROM ") + d.ident(tbl) + fltr.where() +
+                       orderTop1(cn, d.ident(keyField), true),
+                   fltr.values);
+}
+
 } // namespace entry

@@ -8,11 +8,14 @@
 #include "WaitCursor.h"
 #include "routines/Numbers.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QVBoxLayout>
 
 EntryWindow::EntryWindow(QWidget* parent) : QDialog(parent)
@@ -219,21 +222,43 @@ bool EntryWindow::saveInTransaction(const std::function<bool(Connection&)>& writ
 {
     WaitCursor wait;
     Connection& cn = connection();
-    if (!cn.BeginTrans()) {
-        m_entry.GenerateErr(cn);
-        return false;
+    // A database file that another station holds (SQLite): the whole save is
+    // tried again, for up to a minute, before the user is told. The write
+    // is undone before each new try, so it runs from the start.
+    QElapsedTimer waited;
+    waited.start();
+    auto tryAgain = [&] {
+        if (!cn.lastErrorIsBusy() || waited.elapsed() > 60000)
+            return false;
+        QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
+        return true;
+    };
+    for (;;) {
+        if (!cn.BeginTrans()) {
+            if (tryAgain())
+                continue;
+            m_entry.GenerateErr(cn);
+            return false;
+        }
+        if (!write(cn)) {
+            const bool dbError = !cn.errorCode().isEmpty() || !cn.errorText().isEmpty();
+            const entry::ErrNumDesc err = entry::errNumFor(cn);
+            const bool busy = cn.lastErrorIsBusy();
+            cn.RollbackTrans();
+            if (busy && waited.elapsed() <= 60000) {
+                QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
+                continue;
+            }
+            if (dbError)
+                m_entry.GenerateErr(err.num, err.desc);
+            return false;
+        }
+        if (!cn.CommitTrans()) {
+            if (tryAgain())
+                continue;
+            m_entry.GenerateErr(cn);
+            return false;
+        }
+        return true;
     }
-    if (!write(cn)) {
-        const bool dbError = !cn.errorCode().isEmpty() || !cn.errorText().isEmpty();
-        const entry::ErrNumDesc err = entry::errNumFor(cn);
-        cn.RollbackTrans();
-        if (dbError)
-            m_entry.GenerateErr(err.num, err.desc);
-        return false;
-    }
-    if (!cn.CommitTrans()) {
-        m_entry.GenerateErr(cn);
-        return false;
-    }
-    return true;
 }

@@ -23,20 +23,21 @@ bool Recordset::requery()
     m_error.clear();
     if (!m_cn)
         return false;
-    bool ok = false;
-    QSqlQuery q = m_cn->query(m_query.sql, m_query.values, &ok);
-    if (!ok) {
-        m_error = m_cn->errorText();
-        return false;
-    }
-    m_fields = q.record();
-    const int n = m_fields.count();
-    while ((m_maxRows < 0 || int(m_rows.size()) < m_maxRows) && q.next()) {
+    const bool ok = m_cn->forEachRow(m_query.sql, m_query.values, [&](const QSqlQuery& q) {
+        if (m_maxRows >= 0 && int(m_rows.size()) >= m_maxRows)
+            return false;
+        const int n = m_fields.count();
         QVariantList row;
         row.reserve(n);
         for (int i = 0; i < n; ++i)
             row << q.value(i);
         m_rows.push_back(std::move(row));
+        return true;
+    }, &m_fields);
+    if (!ok) {
+        m_error = m_cn->errorText();
+        m_fields = QSqlRecord();
+        return false;
     }
     m_open = true;
     m_pos = 0;

@@ -389,6 +389,7 @@ bool frmLogin::afterPasswordAccepted()
     }
     if (!UpgradeBillAndPartyTables(CnYear(), CnMain()))
         return failStep(CnMain().errorText().isEmpty() ? CnYear().errorText() : CnMain().errorText());
+    UpgradeIndexes(CnYear(), CnMain());
 
     if (syncFn()) {
         QString error;

@@ -120,14 +120,11 @@ bool ColumnValues(Connection& cn, const QString& table, const QString& field, co
     QString sql = QStringLiteral("SELECT %1 FROM %2%3").arg(field, table, WhereClause(condition));
     if (!tail.trimmed().isEmpty())
         sql += QLatin1Char(' ') + tail.trimmed();
-    bool ok = false;
-    QSqlQuery q = cn.query(sql, values, &ok);
-    if (!ok)
-        return false;
-    while (q.next())
+    return cn.forEachRow(sql, values, [&](const QSqlQuery& q) {
         if (out)
             out->append(ValueText(q.value(0)));
-    return true;
+        return true;
+    });
 }
 
 bool FillList(QComboBox* list, Connection& cn, const QString& table, const QString& field, const QString& condition,

@@ -64,13 +64,7 @@ bool IsUniqueViolation(const Connection& cn)
     return (code == 19 || code < 0) && cn.errorText().contains(QLatin1String("UNIQUE constraint failed"));
 }
 
-bool IsBusyError(const Connection& cn)
-{
-    if (cn.dialect().isPg())
-        return false;
-    const int code = sqliteCode(cn);
-    return code >= 0 && ((code & 0xff) == 5 || (code & 0xff) == 6);
-}
+bool IsBusyError(const Connection& cn) { return cn.lastErrorIsBusy(); }
 
 NextNumberInsert InsertWithNextNumber(Connection& cn, const QString& table, const QString& keyCol,
                                       const std::function<bool(int key)>& insert, int maxAttempts)

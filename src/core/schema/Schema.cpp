@@ -46,12 +46,45 @@ static QString colDef(const Dialect& d, const Col& c)
     return s;
 }
 
-static QString indexName(const Table& t, const Index& ix)
+QString indexName(const Table& t, const Index& ix)
 {
     QString n = QStringLiteral("ix_") + QLatin1String(t.name);
-    for (const char* c : ix.cols)
-        n += QLatin1Char('_') + QLatin1String(c);
+    for (const Key& k : ix.cols) {
+        if (k.form == KeyForm::Upper)
+            n += QStringLiteral("_upper");
+        else if (k.form == KeyForm::Number)
+            n += QStringLiteral("_num");
+        n += QLatin1Char('_') + QLatin1String(k.col);
+    }
+    if (ix.where)
+        n += QStringLiteral("_part");
     return n.toLower();
+}
+
+QString keyExpression(const Dialect& d, const Key& k)
+{
+    const QString col = d.ident(QLatin1String(k.col));
+    switch (k.form) {
+    case KeyForm::Upper: return QStringLiteral("UPPER(%1)").arg(col);
+    case KeyForm::Number: return d.numCast(col);
+    case KeyForm::Plain: break;
+    }
+    return col;
+}
+
+QStringList indexStatements(const Dialect& d, const Table& t)
+{
+    QStringList out;
+    for (const Index& ix : t.indexes) {
+        QStringList ic;
+        for (const Key& k : ix.cols)
+            ic << (k.form == KeyForm::Plain ? keyExpression(d, k) : QLatin1Char('(') + keyExpression(d, k) + QLatin1Char(')'));
+        out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)%5")
+                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), indexName(t, ix),
+                        d.ident(QLatin1String(t.name)), ic.join(QStringLiteral(", ")),
+                        ix.where ? QStringLiteral(" WHERE ") + QLatin1String(ix.where) : QString());
+    }
+    return out;
 }
 
 QStringList createStatements(const Dialect& d, const Table& t)
@@ -68,14 +101,7 @@ QStringList createStatements(const Dialect& d, const Table& t)
     QStringList out;
     out << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
                .arg(d.ident(QLatin1String(t.name)), cols.join(QStringLiteral(", ")));
-    for (const Index& ix : t.indexes) {
-        QStringList ic;
-        for (const char* c : ix.cols)
-            ic << d.ident(QLatin1String(c));
-        out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), indexName(t, ix),
-                        d.ident(QLatin1String(t.name)), ic.join(QStringLiteral(", ")));
-    }
+    out << indexStatements(d, t);
     return out;
 }
 
@@ -113,6 +139,35 @@ bool create(Connection& c, Db db, QString* error)
                 return false;
             }
         }
+    }
+    if (!tr.commit()) {
+        if (error)
+            *error = c.errorText();
+        return false;
+    }
+    return true;
+}
+
+bool upgradeIndexes(Connection& c, Db db, QString* error)
+{
+    const Dialect& d = c.dialect();
+    TransactionGuard tr(c);
+    auto run = [&](const QString& sql) {
+        if (c.exec(sql))
+            return true;
+        if (error)
+            *error = c.errorText();
+        return false;
+    };
+    for (const Table& t : tables(db)) {
+        if (!c.tableExists(QLatin1String(t.name)))
+            continue;
+        for (const char* old : t.replacedIndexes)
+            if (!run(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(old))))
+                return false;
+        for (const QString& sql : indexStatements(d, t))
+            if (!run(sql))
+                return false;
     }
     if (!tr.commit()) {
         if (error)

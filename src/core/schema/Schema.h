@@ -23,9 +23,25 @@ struct Col {
     bool autoNumber = false;
 };
 
+// How an index key is made from its column: the column itself, its text in
+// upper case (the case-insensitive look-ups, Dialect::ciEquals), or the
+// numeric value of its text (Dialect::numCast). A query finds such an index
+// only when it writes the same expression.
+enum class KeyForm { Plain, Upper, Number };
+
+struct Key {
+    const char* col;
+    KeyForm form = KeyForm::Plain;
+    Key(const char* c) : col(c) {} // NOLINT: a plain column, implicit on purpose
+    Key(const char* c, KeyForm f) : col(c), form(f) {}
+};
+
 struct Index {
-    std::vector<const char*> cols;
+    std::vector<Key> cols;
     bool unique = false;
+    // Only the rows meeting this condition (a partial index); the query must
+    // carry the same condition word for word.
+    const char* where = nullptr;
 };
 
 struct Table {
@@ -33,6 +49,9 @@ struct Table {
     std::vector<Col> cols;
     std::vector<const char*> primaryKey; // empty: none
     std::vector<Index> indexes;
+    // Indexes an older version made that those above replace: dropped when
+    // the indexes are brought up to date.
+    std::vector<const char*> replacedIndexes = {};
 };
 
 enum class Db { Main, Year, Local, Royalty, Hand };
@@ -47,6 +66,16 @@ bool create(Connection& c, Db db, QString* error = nullptr);
 
 // The statements create() runs, for a test or a tool to look at.
 QStringList createStatements(const Dialect& d, const Table& t);
+// The CREATE INDEX statements of a table alone, and its index names.
+QStringList indexStatements(const Dialect& d, const Table& t);
+QString indexName(const Table& t, const Index& ix);
+// An index key as SQL: the column, UPPER(column) or the numeric value.
+QString keyExpression(const Dialect& d, const Key& k);
+
+// Brings the indexes of the existing tables of one list up to date: the
+// missing ones are made, the replaced ones dropped. For databases made by an
+// older version; a table that is not there is left alone.
+bool upgradeIndexes(Connection& c, Db db, QString* error = nullptr);
 
 const Table* find(Db db, const QString& tableName);
 

@@ -11,6 +11,7 @@ using T = ColType;
 
 // Shared with the server tables of the same name.
 const std::vector<Col>& royaltyPassColumns();
+std::vector<Index> royaltyPassIndexes(bool server);
 const std::vector<Col>& msCommSetingColumns();
 const Table& defaultSettingTable();
 
@@ -22,7 +23,7 @@ const std::vector<Table>& localTables()
     static const std::vector<Table> t = {
         // Offline challans: one station writes them, numbered in one series
         // with an empty YearId, and the import gives them server numbers.
-        {"RoyaltyPass", royaltyPassColumns(), {"Id"}, {{{"dbc", "YearId", "srno"}}, {{"Date"}}}},
+        {"RoyaltyPass", royaltyPassColumns(), {"Id"}, royaltyPassIndexes(false)},
         {"VehicalMasterC",
          {{"Name", T::Text, 50}, {"Id", T::Int}, {"TareWeight", T::Double}},
          {},

@@ -72,6 +72,39 @@ const std::vector<Col>& royaltyPassColumns()
     return c;
 }
 
+// The look-ups of the weighbridge windows and of a save, each served by one
+// index whatever the size of the year: the newest row of the year and its
+// neighbours by key, the year's greatest serial by number, a truck's,
+// party's, plant's or mine's newest row, the newest rate of a party and
+// material, the newest SSP number of a range, and the driver and
+// transporter names. The server's serials are unique per document code and
+// year (two stations never save the same one); the offline copy numbers in
+// one series with an empty year and needs no such guard.
+std::vector<Index> royaltyPassIndexes(bool server)
+{
+    using F = KeyForm;
+    std::vector<Index> ix = {
+        {{"dbc", "YearId", "srno"}, server},
+        {{"dbc", "YearId", "Id"}},
+        {{"dbc", "YearId", {"srno", F::Number}}},
+        {{"Date"}},
+        {{{"VehicalNo", F::Upper}, "dbc", "Date", "Id"}},
+        {{"PartyMid", "dbc", "Date", "Id"}},
+        {{"PartyMid", "Imid", "Date", "Id"}, false, "RatePerTon > 0"},
+        {{"Imid"}},
+        {{"PlantMid", {"challantype", F::Upper}, "dbc", "Id"}},
+        {{"MMid", "dbc", "Id"}},
+        {{{"SSPRANGE", F::Upper}, "dbc", "Date", {"SSPNo", F::Number}}},
+        {{"DriverName"}},
+        {{"transname"}},
+    };
+    if (server) {
+        ix.push_back({{"InvoiceNo"}});
+        ix.push_back({{"ImportKey"}, true});
+    }
+    return ix;
+}
+
 const std::vector<Table>& yearTables()
 {
     static const std::vector<Table> t = {
@@ -165,14 +198,8 @@ const std::vector<Table>& yearTables()
         {"RoyaltyPass",
          royaltyPassColumns(),
          {"Id"},
-         {{{"dbc", "YearId", "srno"}, true},
-          {{"Date"}},
-          {{"PartyMid"}},
-          {{"PlantMid"}},
-          {{"MMid"}},
-          {{"VehicalNo"}},
-          {{"InvoiceNo"}},
-          {{"ImportKey"}, true}}},
+         royaltyPassIndexes(true),
+         {"ix_royaltypass_partymid", "ix_royaltypass_plantmid", "ix_royaltypass_mmid", "ix_royaltypass_vehicalno"}},
 
         // --- sales bills: the current column set, then the older one ---
         {"Sale",

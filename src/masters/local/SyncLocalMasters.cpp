@@ -7,6 +7,7 @@
 #include "routines/Dates.h"
 #include "LoginState.h"
 #include "Ui.h"
+#include "schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -100,6 +101,9 @@ bool SyncLocalMasters(QProgressBar* pb, QLabel* lblUpdate, QString* error)
             *error = CnLocal().errorText();
         return false;
     }
+    // A local file of an older version gets the offline weighings' indexes
+    // (a failure only leaves it slower).
+    schema::upgradeIndexes(CnLocal(), schema::Db::Local);
     if (!CnMain().ensureOpen()) {
         if (error)
             *error = CnMain().errorText();

@@ -118,11 +118,11 @@ bool GridModel::loadCsv(const QString& path, QString* error)
     beginResetModel();
     m_cols = cols;
     m_rows.clear();
+    m_extras.clear();
     m_rows.resize(size_t(std::max(int(lines.size()), m_fixedRows)));
     rowsChangedShape();
     for (int r = 0; r < lines.size(); ++r)
-        for (int c = 0; c < lines[r].size(); ++c)
-            m_rows[size_t(r)].cells[size_t(c)] = lines[r][c];
+        m_rows[size_t(r)] = RowTexts(lines[r]);
     m_sortedCol = -1;
     endResetModel();
     return true;

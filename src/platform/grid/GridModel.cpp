@@ -52,8 +52,8 @@ GridModel::~GridModel() = default;
 
 void GridModel::rowsChangedShape()
 {
-    for (Row& row : m_rows)
-        row.cells.resize(size_t(m_cols));
+    for (RowTexts& row : m_rows)
+        row.resize(m_cols);
     m_align.resize(size_t(m_cols));
     m_readOnly.resize(size_t(m_cols));
 }
@@ -71,10 +71,21 @@ void GridModel::setRows(int n)
         return;
     beginResetModel();
     m_rows.resize(size_t(n));
+    dropExtras(n);
     rowsChangedShape();
     forgetSort();
     endResetModel();
 }
+
+void GridModel::shiftExtras(int from, int by)
+{
+    std::map<int, RowExtra> moved;
+    for (auto it = m_extras.lower_bound(from); it != m_extras.end(); it = m_extras.erase(it))
+        moved.emplace(it->first + by, std::move(it->second));
+    m_extras.merge(moved);
+}
+
+void GridModel::dropExtras(int from) { m_extras.erase(m_extras.lower_bound(from), m_extras.end()); }
 
 void GridModel::setCols(int n)
 {
@@ -84,9 +95,8 @@ void GridModel::setCols(int n)
     beginResetModel();
     m_cols = n;
     rowsChangedShape();
-    for (Row& row : m_rows)
-        if (row.extra)
-            std::erase_if(row.extra->cells, [n](const auto& p) { return p.first >= n; });
+    for (auto& [r, extra] : m_extras)
+        std::erase_if(extra.cells, [n](const auto& p) { return p.first >= n; });
     if (m_sortedCol >= n)
         m_sortedCol = -1;
     endResetModel();
@@ -113,6 +123,7 @@ void GridModel::clearData()
         return;
     beginResetModel();
     m_rows.resize(size_t(m_fixedRows));
+    dropExtras(m_fixedRows);
     rowsChangedShape();
     forgetSort();
     endResetModel();
@@ -120,14 +131,14 @@ void GridModel::clearData()
 
 QString GridModel::text(int r, int c) const
 {
-    return valid(r, c) ? m_rows[size_t(r)].cells[size_t(c)] : QString();
+    return valid(r, c) ? m_rows[size_t(r)].text(c) : QString();
 }
 
 void GridModel::setText(int r, int c, const QString& t)
 {
     if (!valid(r, c))
         return;
-    m_rows[size_t(r)].cells[size_t(c)] = t;
+    m_rows[size_t(r)].set(c, t);
     if (isDataRow(r))
         forgetSort(c);
     cellChanged(r, c, {Qt::DisplayRole, Qt::EditRole});
@@ -137,8 +148,7 @@ QStringList GridModel::rowTexts(int r) const
 {
     if (r < 0 || r >= rows())
         return {};
-    const auto& cells = m_rows[size_t(r)].cells;
-    return QStringList(cells.begin(), cells.end());
+    return m_rows[size_t(r)].toList(m_cols);
 }
 
 int GridModel::addRow(const QStringList& cells)
@@ -150,16 +160,14 @@ int GridModel::addRow(const QStringList& cells)
 void GridModel::insertRowAt(int r, const QStringList& cells)
 {
     r = std::clamp(r, 0, rows());
-    Row row;
-    row.cells.resize(size_t(m_cols));
-    for (int c = 0; c < m_cols && c < cells.size(); ++c)
-        row.cells[size_t(c)] = cells[c];
+    RowTexts row(cells.constData(), std::min(m_cols, int(cells.size())));
     const bool data = r >= m_fixedRows;
     if (data)
         beginInsertRows({}, r - m_fixedRows, r - m_fixedRows);
     else
         beginResetModel(); // the heading rows shift into the data rows
     m_rows.insert(m_rows.begin() + r, std::move(row));
+    shiftExtras(r, 1);
     forgetSort();
     if (data)
         endInsertRows();
@@ -177,6 +185,8 @@ void GridModel::removeRowAt(int r)
     else
         beginResetModel();
     m_rows.erase(m_rows.begin() + r);
+    m_extras.erase(r);
+    shiftExtras(r + 1, -1);
     if (data)
         endRemoveRows();
     else
@@ -190,20 +200,18 @@ bool GridModel::fill(QSqlQuery& q, QString* error)
     m_cols = rec.count();
     m_fixedRows = 1;
     m_rows.clear();
+    m_extras.clear();
     m_align.assign(size_t(m_cols), Qt::Alignment());
     m_readOnly.assign(size_t(m_cols), 0);
     m_sortedCol = -1;
-    Row heading;
-    heading.cells.reserve(size_t(m_cols));
+    std::vector<QString> cells(static_cast<size_t>(m_cols));
     for (int c = 0; c < m_cols; ++c)
-        heading.cells.push_back(rec.fieldName(c));
-    m_rows.push_back(std::move(heading));
+        cells[size_t(c)] = rec.fieldName(c);
+    m_rows.emplace_back(cells.data(), m_cols);
     while (q.next()) {
-        Row row;
-        row.cells.reserve(size_t(m_cols));
         for (int c = 0; c < m_cols; ++c)
-            row.cells.push_back(cellText(q.value(c)));
-        m_rows.push_back(std::move(row));
+            cells[size_t(c)] = cellText(q.value(c));
+        m_rows.emplace_back(cells.data(), m_cols);
     }
     endResetModel();
     if (q.lastError().isValid()) {
@@ -218,19 +226,20 @@ GridModel::CellExtra* GridModel::extraFor(int r, int c, bool create)
 {
     if (!valid(r, c) && !(c == -1 && r >= 0 && r < rows()))
         return nullptr;
-    Row& row = m_rows[size_t(r)];
-    if (!row.extra) {
+    auto it = m_extras.find(r);
+    if (it == m_extras.end()) {
         if (!create)
             return nullptr;
-        row.extra = std::make_unique<RowExtra>();
+        it = m_extras.emplace(r, RowExtra{}).first;
     }
+    RowExtra& extra = it->second;
     if (c == -1)
-        return &row.extra->row;
+        return &extra.row;
     if (!create) {
-        const RowExtra& e = *row.extra;
+        const RowExtra& e = extra;
         return const_cast<CellExtra*>(e.cell(c));
     }
-    return &row.extra->cell(c);
+    return &extra.cell(c);
 }
 
 const GridModel::CellExtra* GridModel::extraFor(int r, int c) const
@@ -416,10 +425,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return m_rows[size_t(r)].cells[size_t(c)];
+    case Qt::EditRole: return m_rows[size_t(r)].text(c);
     case Qt::TextAlignmentRole: {
         Qt::Alignment a = m_align[size_t(c)];
-        if (!a && GridAlign::looksNumeric(m_rows[size_t(r)].cells[size_t(c)]))
+        if (!a && GridAlign::looksNumeric(m_rows[size_t(r)].text(c)))
             a = Qt::AlignRight | Qt::AlignVCenter; // general alignment: numbers to the right
         return a ? QVariant(int(a)) : QVariant();
     }
@@ -487,7 +496,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     case Qt::DisplayRole: {
         QStringList lines;
         for (int r = 0; r < m_fixedRows && r < rows(); ++r)
-            lines << m_rows[size_t(r)].cells[size_t(section)];
+            lines << m_rows[size_t(r)].text(section);
         return lines.join(QLatin1Char('\n'));
     }
     case Qt::ForegroundRole: {
@@ -525,14 +534,19 @@ void GridModel::copyFrom(const GridModel& other, const QSet<int>& blankCols)
     m_align = other.m_align;
     m_readOnly.assign(size_t(m_cols), 0);
     m_sortedCol = -1;
-    m_rows.clear();
-    m_rows.resize(other.m_rows.size());
-    for (size_t r = 0; r < other.m_rows.size(); ++r) {
-        m_rows[r].cells = other.m_rows[r].cells;
-        if (int(r) >= m_fixedRows)
-            for (int c : blankCols)
-                if (c >= 0 && c < m_cols)
-                    m_rows[r].cells[size_t(c)].clear();
-    }
+    m_rows = other.m_rows;
+    m_extras.clear();
+    for (size_t r = size_t(m_fixedRows); r < m_rows.size(); ++r)
+        for (int c : blankCols)
+            if (c >= 0 && c < m_cols && !m_rows[r].at(c).isEmpty())
+                m_rows[r].set(c, QString());
     endResetModel();
+}
+
+size_t GridModel::heldBytes() const
+{
+    size_t n = m_rows.size() * sizeof(RowTexts);
+    for (const RowTexts& row : m_rows)
+        n += row.bytes();
+    return n;
 }

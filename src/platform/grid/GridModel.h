@@ -1,15 +1,19 @@
 #pragma once
-// The rows of a Grid, held compactly: one vector of texts per row, with the
-// rarely used cell extras (data, colours, bold, check box) kept apart and only
-// for the rows that have them. Rows are numbered as the grid numbers them: the
+// The rows of a Grid, held compactly: one block of texts per row (RowTexts),
+// with the rarely used cell extras (data, colours, bold, check box) kept apart,
+// by row, only for the rows that have them. Rows are numbered as the grid numbers them: the
 // heading rows (fixedRows) first, then the data rows. The Qt model shows the
 // data rows; the heading rows become the column headers.
+#include "RowTexts.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -121,6 +125,9 @@ public:
     // cells of the columns in blankCols are left empty in the data rows.
     void copyFrom(const GridModel& other, const QSet<int>& blankCols = {});
 
+    // Bytes the rows hold (texts and row records), for the benchmarks.
+    size_t heldBytes() const;
+
     // The k longest texts of a column's rows (heading rows too), longest first.
     QStringList longestTexts(int column, int k, bool dataOnly = false) const;
     static QList<QStringList> parseCsv(const QString& text);
@@ -152,10 +159,6 @@ private:
         const CellExtra* cell(int c) const;
         CellExtra& cell(int c);
     };
-    struct Row {
-        std::vector<QString> cells;
-        std::unique_ptr<RowExtra> extra;
-    };
 
     bool valid(int r, int c) const { return r >= 0 && r < rows() && c >= 0 && c < m_cols; }
     CellExtra* extraFor(int r, int c, bool create);
@@ -174,8 +177,16 @@ private:
     void rowsChangedShape();
     void forgetSort(int column = -1);
     int scanRows(const QString& prefix, int column, int from, int to) const;
+    // Moves the extras of rows from `from` on by `by` rows (insert, remove).
+    void shiftExtras(int from, int by);
+    // Drops the extras of rows from `from` on.
+    void dropExtras(int from);
 
-    std::vector<Row> m_rows;
+    // A deque: a year of rows grows without copying them all at every growth.
+    std::deque<RowTexts> m_rows;
+    // The extras of the rows that have any, by grid row; they move with
+    // their rows when rows are inserted, removed or sorted.
+    std::map<int, RowExtra> m_extras;
     int m_cols = 0;
     int m_fixedRows = 1;
     std::vector<Qt::Alignment> m_align;

@@ -14,18 +14,18 @@ void GridModel::sortBy(int column, Qt::SortOrder order, SortMode mode)
     struct Key {
         bool number;
         double value;
-        const QString* text;
+        RowText text;
     };
     const int n = dataRows();
     std::vector<Key> keys(static_cast<size_t>(n));
     bool anyNumber = false;
     const QLocale c = QLocale::c();
     for (int i = 0; i < n; ++i) {
-        const QString& t = m_rows[size_t(i + m_fixedRows)].cells[size_t(column)];
-        Key k{false, 0.0, &t};
+        const RowText t = m_rows[size_t(i + m_fixedRows)].at(column);
+        Key k{false, 0.0, t};
         if (mode != SortMode::Text) {
             bool ok = false;
-            const double v = c.toDouble(t.trimmed(), &ok);
+            const double v = c.toDouble(t.toString().trimmed(), &ok);
             if (ok || mode == SortMode::Numeric) {
                 k.number = true;
                 k.value = ok ? v : 0.0;
@@ -41,7 +41,7 @@ void GridModel::sortBy(int column, Qt::SortOrder order, SortMode mode)
             return x.number; // numbers before texts
         if (x.number)
             return x.value < y.value;
-        return QString::compare(*x.text, *y.text, Qt::CaseInsensitive) < 0;
+        return x.text.compare(y.text, Qt::CaseInsensitive) < 0;
     };
     std::vector<int> perm(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
@@ -52,8 +52,7 @@ void GridModel::sortBy(int column, Qt::SortOrder order, SortMode mode)
         std::stable_sort(perm.begin(), perm.end(), [&less](int a, int b) { return less(b, a); });
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<Row> sorted;
-    sorted.reserve(m_rows.size());
+    std::deque<RowTexts> sorted;
     for (int r = 0; r < m_fixedRows; ++r)
         sorted.push_back(std::move(m_rows[size_t(r)]));
     std::vector<int> newPlace(static_cast<size_t>(n));
@@ -62,6 +61,11 @@ void GridModel::sortBy(int column, Qt::SortOrder order, SortMode mode)
         sorted.push_back(std::move(m_rows[size_t(perm[size_t(i)] + m_fixedRows)]));
     }
     m_rows = std::move(sorted);
+    // The extras go with their rows.
+    std::map<int, RowExtra> extras;
+    for (auto& [r, extra] : m_extras)
+        extras.emplace(r < m_fixedRows ? r : newPlace[size_t(r - m_fixedRows)] + m_fixedRows, std::move(extra));
+    m_extras = std::move(extras);
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());
@@ -76,7 +80,7 @@ void GridModel::sortBy(int column, Qt::SortOrder order, SortMode mode)
 int GridModel::scanRows(const QString& prefix, int column, int from, int to) const
 {
     for (int r = from; r < to; ++r)
-        if (m_rows[size_t(r)].cells[size_t(column)].startsWith(prefix, Qt::CaseInsensitive))
+        if (m_rows[size_t(r)].at(column).startsWith(prefix, Qt::CaseInsensitive))
             return r;
     return -1;
 }
@@ -95,15 +99,13 @@ int GridModel::findRow(const QString& prefix, int column, int from) const
     // Rows in text order by this column: the rows that begin with the prefix
     // stand together, and the first of them is found by halving.
     const auto first = m_rows.begin() + m_fixedRows;
-    auto cell = [column](const Row& row) -> const QString& { return row.cells[size_t(column)]; };
+    auto cell = [column](const RowTexts& row) { return row.at(column); };
     auto it = m_sortedOrder == Qt::AscendingOrder
         ? std::partition_point(first, m_rows.end(),
-                               [&](const Row& row) {
-                                   return QString::compare(cell(row), prefix, Qt::CaseInsensitive) < 0;
-                               })
-        : std::partition_point(first, m_rows.end(), [&](const Row& row) {
-              return QString::compare(cell(row), prefix, Qt::CaseInsensitive) > 0
-                  && !cell(row).startsWith(prefix, Qt::CaseInsensitive);
+                               [&](const RowTexts& row) { return cell(row).compare(prefix, Qt::CaseInsensitive) < 0; })
+        : std::partition_point(first, m_rows.end(), [&](const RowTexts& row) {
+              const RowText t = cell(row);
+              return t.compare(prefix, Qt::CaseInsensitive) > 0 && !t.startsWith(prefix, Qt::CaseInsensitive);
           });
     if (it != m_rows.end() && cell(*it).startsWith(prefix, Qt::CaseInsensitive))
         return int(it - m_rows.begin());
@@ -122,18 +124,18 @@ QStringList GridModel::longestTexts(int column, int k, bool dataOnly) const
 {
     if (column < 0 || column >= m_cols || k <= 0)
         return {};
-    std::vector<const QString*> best; // kept longest first
+    std::vector<RowText> best; // kept longest first
     for (int r = dataOnly ? m_fixedRows : 0; r < rows(); ++r) {
-        const QString& t = m_rows[size_t(r)].cells[size_t(column)];
-        if (int(best.size()) == k && t.size() <= best.back()->size())
+        const RowText t = m_rows[size_t(r)].at(column);
+        if (int(best.size()) == k && t.size() <= best.back().size())
             continue;
-        auto at = std::find_if(best.begin(), best.end(), [&t](const QString* b) { return t.size() > b->size(); });
-        best.insert(at, &t);
+        auto at = std::find_if(best.begin(), best.end(), [&t](const RowText& b) { return t.size() > b.size(); });
+        best.insert(at, t);
         if (int(best.size()) > k)
             best.pop_back();
     }
     QStringList out;
-    for (const QString* t : best)
-        out << *t;
+    for (const RowText& t : best)
+        out << t.toString();
     return out;
 }

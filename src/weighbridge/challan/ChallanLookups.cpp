@@ -11,29 +11,38 @@ std::optional<TruckHistory> lastChallanOfTruck(Connection& cn, const MasterJoin&
     return passes::lastPassOfTruck(cn, QLatin1String("RCHL"), join, truck);
 }
 
+SqlCond challanList(const Dialect& d, const MasterJoin& j, const QString& yearCode)
+{
+    return SqlCond(QStringLiteral("SELECT r.Id, r.srno AS SerialNo, r.PassNo AS ChallanNo, r.SSPNo, "
+                                  "r.Date AS EntryDate, r.VehicalNo, p.%1 AS Party_Name, i.%2 AS Item_Name, "
+                                  "r.NetWeightTon FROM RoyaltyPass r LEFT JOIN %3 p ON p.%4 = r.PartyMid "
+                                  "LEFT JOIN %5 i ON i.%6 = r.Imid WHERE r.dbc = ? AND r.YearId = ? "
+                                  "ORDER BY %7 DESC")
+                       .arg(j.partyName, j.itemName, j.partyTable, j.partyKey, j.itemTable, j.itemKey,
+                            d.numCast(QStringLiteral("r.srno"))),
+                   {QStringLiteral("RCHL"), yearCode});
+}
+
 std::optional<PartyHistory> lastChallanOfParty(Connection& cn, int partyKey)
 {
-    bool ok = false;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT Place, DelAddress, DelVillage, DelDist, DelTaluka FROM RoyaltyPass "
-                                          "WHERE PartyMid = ? AND dbc = ?") +
-                               passes::newestFirst() + cn.dialect().limit(1),
-                           {partyKey, QStringLiteral("RCHL")}, &ok);
-    if (!ok || !q.next())
+    const auto v = passes::newestRow(
+        cn, QStringLiteral("SELECT Place, DelAddress, DelVillage, DelDist, DelTaluka FROM RoyaltyPass"),
+        SqlCond(QStringLiteral("PartyMid = ? AND dbc = ?"), {partyKey, QStringLiteral("RCHL")}));
+    if (!v)
         return std::nullopt;
-    return PartyHistory{ValueText(q.value(0)), ValueText(q.value(1)), ValueText(q.value(2)), ValueText(q.value(3)),
-                        ValueText(q.value(4))};
+    return PartyHistory{ValueText(v->at(0)), ValueText(v->at(1)), ValueText(v->at(2)), ValueText(v->at(3)),
+                        ValueText(v->at(4))};
 }
 
 std::optional<Rates> ratesFromWeighings(Connection& cn, int partyKey, int itemKey)
 {
-    bool ok = false;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT RatePerTon, WRatePerTon FROM RoyaltyPass "
-                                          "WHERE PartyMid = ? AND Imid = ? AND RatePerTon > 0") +
-                               passes::newestFirst() + cn.dialect().limit(1),
-                           {partyKey, itemKey}, &ok);
-    if (!ok || !q.next())
+    // "RatePerTon > 0" word for word: the index of rated rows has that condition.
+    const auto v = passes::newestRow(cn, QStringLiteral("SELECT RatePerTon, WRatePerTon FROM RoyaltyPass"),
+                                     SqlCond(QStringLiteral("PartyMid = ? AND Imid = ? AND RatePerTon > 0"),
+                                             {partyKey, itemKey}));
+    if (!v)
         return std::nullopt;
-    return Rates{Decimal::fromVariant(q.value(0)), Decimal::fromVariant(q.value(1))};
+    return Rates{Decimal::fromVariant(v->at(0)), Decimal::fromVariant(v->at(1))};
 }
 
 std::optional<Rates> ratesFromRateMaster(Connection& cn, int partyKey, int itemKey, const QDate& challanDate)

@@ -11,6 +11,7 @@
 #include <optional>
 
 class Connection;
+class Dialect;
 
 namespace challan {
 
@@ -20,6 +21,11 @@ using TruckHistory = passes::TruckHistory;
 // The truck's newest challan of any year (by date, then key); the party and
 // material names are empty when their master rows are gone.
 std::optional<TruckHistory> lastChallanOfTruck(Connection& cn, const MasterJoin& join, const QString& truck);
+
+// The record list of the year's challans, newest serial first (the View
+// button): serials in numeric order, so that 1000000 lists above 999999, as
+// the index on the serial's numeric value gives them.
+SqlCond challanList(const Dialect& d, const MasterJoin& join, const QString& yearCode);
 
 struct PartyHistory {
     QString place, delAddress, village, district, taluka;

@@ -167,8 +167,11 @@ bool frmChallanEntryTerminal::Save()
         return false;
     if (!IsValidDate(txtDate, checksFinancialYear()))
         return false;
+    // An edit keeps its serial: no other challan of the year may carry it. A
+    // new challan takes its serial afresh inside the save's transaction, so
+    // another station saving the number shown meanwhile refuses nothing.
     const SqlCond others = passes::sameSerialElsewhere(data(), int(ValInt(lblID->text())), txtInvNo->text());
-    if (entry().CheckDuplicate(Table, Filter && others, QStringLiteral("No."), txtInvNo, Cn))
+    if (Mode != Adding && entry().CheckDuplicate(Table, Filter && others, QStringLiteral("No."), txtInvNo, Cn))
         return false;
 
     challan::ChallanRow row;
@@ -274,13 +277,6 @@ void frmChallanEntryTerminal::onDelete()
 
 void frmChallanEntryTerminal::onView()
 {
-    const challan::MasterJoin j = masterJoin();
-    ViewQuery = SqlCond(QStringLiteral("SELECT r.Id, r.srno AS SerialNo, r.PassNo AS ChallanNo, r.SSPNo, "
-                                       "r.Date AS EntryDate, r.VehicalNo, p.%1 AS Party_Name, i.%2 AS Item_Name, "
-                                       "r.NetWeightTon FROM RoyaltyPass r LEFT JOIN %3 p ON p.%4 = r.PartyMid "
-                                       "LEFT JOIN %5 i ON i.%6 = r.Imid WHERE r.dbc = ? AND r.YearId = ? "
-                                       "ORDER BY r.srno DESC")
-                            .arg(j.partyName, j.itemName, j.partyTable, j.partyKey, j.itemTable, j.itemKey),
-                        {QLatin1String(challan::Dbc), ls().YearCode});
+    ViewQuery = challan::challanList(data().dialect(), masterJoin(), ls().YearCode);
     EntryWindow::onView();
 }

@@ -238,12 +238,8 @@ void frmChallanEntryTerminal::fillYearLists()
     passes::fillTalukaAndDistrict(entry(), cmbTaluka, cmbDelDist, year);
     entry().FillCombo(cmbSSPRange, SqlCond(QStringLiteral("SELECT Name FROM DCAppNo ORDER BY Name")), false, {},
                       nullptr, year);
-    entry().FillCombo(cmbDriverName,
-                      SqlCond(QStringLiteral("SELECT DISTINCT DriverName FROM RoyaltyPass ORDER BY DriverName")), false,
-                      {}, nullptr, year);
-    entry().FillCombo(cmbTransName,
-                      SqlCond(QStringLiteral("SELECT DISTINCT transname FROM RoyaltyPass ORDER BY transname")), false,
-                      {}, nullptr, year);
+    passes::fillNames(entry(), cmbDriverName, QStringLiteral("DriverName"), year);
+    passes::fillNames(entry(), cmbTransName, QStringLiteral("transname"), year);
 }
 
 void frmChallanEntryTerminal::fillCombos()

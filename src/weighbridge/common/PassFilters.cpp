@@ -12,9 +12,9 @@ SqlCond yearFilter(const QString& dbc, const QString& yearCode)
 
 SqlCond sameSerialElsewhere(const Connection& cn, int shownId, const QString& serial)
 {
-    return SqlCond(QStringLiteral("Id <> ? AND ") + cn.dialect().numCast(QStringLiteral("srno")) +
-                       QStringLiteral(" = ?"),
-                   {shownId, ValInt(serial)});
+    Q_UNUSED(cn)
+    return SqlCond(QStringLiteral("Id <> ?"), {shownId}) &&
+           storedNumberIn(QStringLiteral("srno"), ValInt(serial), {serial.trimmed()});
 }
 
 SlipFilter slipDateFilter(const QString& yearCode, const QString& dbc, const QDate& date)

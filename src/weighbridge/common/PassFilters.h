@@ -18,7 +18,8 @@ inline constexpr const char* Table = "RoyaltyPass";
 SqlCond yearFilter(const QString& dbc, const QString& yearCode);
 
 // Another row with the same serial as the shown one, serials compared as
-// numbers (5 and 000005 are one serial): the duplicate check of a save.
+// numbers (5 and 000005 are one serial): the duplicate check of a save,
+// through the forms the serial can be stored in and the serial index.
 SqlCond sameSerialElsewhere(const Connection& cn, int shownId, const QString& serial);
 
 // The documents handed to a slip dialog: the year's rows of the document

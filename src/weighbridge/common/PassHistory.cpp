@@ -4,6 +4,9 @@
 #include "routines/DataAccess.h"
 #include "routines/Numbers.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace passes {
 
 MasterJoin MasterJoin::server()
@@ -18,9 +21,31 @@ MasterJoin MasterJoin::local()
             QStringLiteral("ItemMaster"), QStringLiteral("Icode"), QStringLiteral("Iname")};
 }
 
-QString newestFirst(const QString& dateCol, const QString& keyCol)
+std::optional<QVariantList> newestRow(Connection& cn, const QString& selectFrom, const SqlCond& where,
+                                      const QString& dateCol, const QString& keyCol)
 {
-    return QStringLiteral(" ORDER BY CASE WHEN %1 IS NULL THEN 1 ELSE 0 END, %1 DESC, %2 DESC").arg(dateCol, keyCol);
+    const QString limit = cn.dialect().limit(1);
+    const SqlCond dated = where && SqlCond(dateCol + QStringLiteral(" IS NOT NULL"));
+    const SqlCond undated = where && SqlCond(dateCol + QStringLiteral(" IS NULL"));
+    const SqlCond asks[] = {
+        SqlCond(selectFrom + dated.where() + QStringLiteral(" ORDER BY %1 DESC, %2 DESC").arg(dateCol, keyCol) + limit,
+                dated.values),
+        SqlCond(selectFrom + undated.where() + QStringLiteral(" ORDER BY %1 DESC, %2 DESC").arg(dateCol, keyCol) + limit,
+                undated.values),
+    };
+    for (const SqlCond& ask : asks) {
+        std::optional<QVariantList> row;
+        const bool ok = cn.forEachRow(ask.sql, ask.values, [&](const QSqlQuery& q) {
+            QVariantList v;
+            for (int i = 0; i < q.record().count(); ++i)
+                v << q.value(i);
+            row = std::move(v);
+            return false;
+        });
+        if (!ok || row)
+            return row;
+    }
+    return std::nullopt;
 }
 
 int localKeyOf(Connection& local, const QString& table, const QString& nameCol, const QString& keyCol,
@@ -32,27 +57,29 @@ int localKeyOf(Connection& local, const QString& table, const QString& nameCol, 
 std::optional<TruckHistory> lastPassOfTruck(Connection& cn, const QString& dbc, const MasterJoin& j,
                                             const QString& truck)
 {
-    const Dialect& d = cn.dialect();
-    const QString sql =
+    // The truck is found through the index of its upper-cased number.
+    const QString select =
         QStringLiteral("SELECT r.VhlType, r.TareWeight, r.DriverName, r.licNo, r.transname, p.%1 AS PartyNm, "
                        "i.%2 AS ItemNm, r.Place FROM RoyaltyPass r LEFT JOIN %3 p ON p.%4 = r.PartyMid "
-                       "LEFT JOIN %5 i ON i.%6 = r.Imid WHERE ")
-            .arg(j.partyName, j.itemName, j.partyTable, j.partyKey, j.itemTable, j.itemKey) +
-        d.ciEquals(QStringLiteral("r.VehicalNo")) + QStringLiteral(" AND r.dbc = ?") +
-        newestFirst(QStringLiteral("r.Date"), QStringLiteral("r.Id")) + d.limit(1);
-    bool ok = false;
-    QSqlQuery q = cn.query(sql, {truck.trimmed(), dbc}, &ok);
-    if (!ok || !q.next())
+                       "LEFT JOIN %5 i ON i.%6 = r.Imid")
+            .arg(j.partyName, j.itemName, j.partyTable, j.partyKey, j.itemTable, j.itemKey);
+    const auto row = newestRow(cn, select,
+                               SqlCond(cn.dialect().ciEquals(QStringLiteral("r.VehicalNo")) +
+                                           QStringLiteral(" AND r.dbc = ?"),
+                                       {truck.trimmed(), dbc}),
+                               QStringLiteral("r.Date"), QStringLiteral("r.Id"));
+    if (!row)
         return std::nullopt;
+    const QVariantList& v = *row;
     TruckHistory h;
-    h.vhlType = ValueText(q.value(0));
-    h.tare = Decimal::fromVariant(q.value(1));
-    h.driver = ValueText(q.value(2));
-    h.licNo = ValueText(q.value(3));
-    h.transName = ValueText(q.value(4));
-    h.party = ValueText(q.value(5));
-    h.material = ValueText(q.value(6));
-    h.place = ValueText(q.value(7));
+    h.vhlType = ValueText(v.at(0));
+    h.tare = Decimal::fromVariant(v.at(1));
+    h.driver = ValueText(v.at(2));
+    h.licNo = ValueText(v.at(3));
+    h.transName = ValueText(v.at(4));
+    h.party = ValueText(v.at(5));
+    h.material = ValueText(v.at(6));
+    h.place = ValueText(v.at(7));
     return h;
 }
 

@@ -2,9 +2,11 @@
 // What a truck's earlier RoyaltyPass rows of one document code bring to a new
 // one: its vehicle type, tare, driver, transporter, party, material and
 // place. No widgets.
+#include "entry/SqlCond.h"
 #include "routines/Decimal.h"
 
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 class Connection;
@@ -21,9 +23,14 @@ struct MasterJoin {
     static MasterJoin local();  // PartyMaster by Pcode, Pname; ItemMaster by Icode, Iname
 };
 
-// Newest first: by the date column, a row without a date last on both
-// engines, then by the key column.
-QString newestFirst(const QString& dateCol = QStringLiteral("Date"), const QString& keyCol = QStringLiteral("Id"));
+// The newest row of a query "SELECT ... FROM ..." under a condition: the
+// newest date first, then the greatest key; a row without a date only when
+// no row has one. Asked as two single-row queries in (date, key) order, so
+// that an index ending in those columns serves them however large the year.
+// The row's values; nullopt when there is none or the query fails.
+std::optional<QVariantList> newestRow(Connection& cn, const QString& selectFrom, const SqlCond& where,
+                                      const QString& dateCol = QStringLiteral("Date"),
+                                      const QString& keyCol = QStringLiteral("Id"));
 
 // The key of a name in a local master copy (names compared without regard
 // to case); 0 when it is not there.

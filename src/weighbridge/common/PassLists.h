@@ -2,9 +2,10 @@
 // The lists and boxes the pass windows fill alike: the taluka and district
 // names of the year database, the material, party and place names of the
 // local master copies, and what a truck's newest pass brings to a new one.
-#include <QString>
+#include "entry/SqlCond.h"
 
 class ClsEntry;
+class Dialect;
 class Connection;
 class QComboBox;
 class QLineEdit;
@@ -21,6 +22,14 @@ void fillTalukaAndDistrict(const ClsEntry& e, QComboBox* taluka, QComboBox* dist
 // ItemMaster and PartyMaster names with their local keys, PlaceMaster names;
 // from the local copy.
 void fillLocalMasters(const ClsEntry& e, QComboBox* item, QComboBox* party, QComboBox* place, Connection* local);
+
+// The names written in a RoyaltyPass column (DriverName, transname) of every
+// year and document code, in name order, as SELECT DISTINCT gives them; read
+// through the column's index one name after another, so that the list costs
+// a look-up per name, not a pass over every weighing.
+SqlCond distinctNames(const Dialect& d, const QString& column);
+// Fills the box with them from that connection.
+void fillNames(const ClsEntry& e, QComboBox* box, const QString& column, Connection* year);
 
 struct TruckHistory;
 // The boxes a truck's newest pass fills besides its transporter and place,

@@ -54,6 +54,18 @@ const std::vector<ColType>& copiedTypes()
     return types;
 }
 
+// A text of the local file without the control characters the server
+// refuses (an offline row written before they were refused): removed, so
+// that the row still reaches the server.
+QString withoutControls(QString t)
+{
+    t.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7f;
+    });
+    return t;
+}
+
 // A value read from the local file, made ready to bind on either engine:
 // dates as dates, whole numbers as integers, money and tons as exact decimals.
 QVariant bindable(const QVariant& v, ColType type)
@@ -68,7 +80,7 @@ QVariant bindable(const QVariant& v, ColType type)
     case ColType::Money:
     case ColType::Qty:
     case ColType::Rate: return v.isNull() ? QVariant(QMetaType::fromType<double>()) : Decimal::fromVariant(v).toVariant();
-    default: return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v.toString());
+    default: return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(withoutControls(v.toString()));
     }
 }
 

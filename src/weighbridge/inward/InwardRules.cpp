@@ -25,13 +25,11 @@ std::optional<TruckHistory> lastPassOfTruck(Connection& cn, const QString& truck
 
 std::optional<Decimal> lastKmOfParty(Connection& cn, int partyKey)
 {
-    bool ok = false;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT totalkm FROM RoyaltyPass WHERE PartyMid = ? AND dbc = ?") +
-                               passes::newestFirst() + cn.dialect().limit(1),
-                           {partyKey, QLatin1String(Dbc)}, &ok);
-    if (!ok || !q.next())
+    const auto v = passes::newestRow(cn, QStringLiteral("SELECT totalkm FROM RoyaltyPass"),
+                                     SqlCond(QStringLiteral("PartyMid = ? AND dbc = ?"), {partyKey, QLatin1String(Dbc)}));
+    if (!v)
         return std::nullopt;
-    return Decimal::fromVariant(q.value(0));
+    return Decimal::fromVariant(v->at(0));
 }
 
 SlipFilter slipFilter(const QString& yearCode, const QDate& passDate, bool supervisor)

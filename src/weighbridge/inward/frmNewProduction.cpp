@@ -182,9 +182,7 @@ void frmNewProduction::fillCombos()
                 SqlCond(QStringLiteral("SELECT Name FROM VehicalMasterI") + passes::caselessOrder(QStringLiteral("Name"))),
                 false, {}, nullptr, local);
     passes::fillLocalMasters(e, cmbIcode, cmbPcode, cmbPlace, local);
-    e.FillCombo(cmbDriverName,
-                SqlCond(QStringLiteral("SELECT DISTINCT DriverName FROM RoyaltyPass ORDER BY DriverName")), false,
-                {}, nullptr, year);
+    passes::fillNames(e, cmbDriverName, QStringLiteral("DriverName"), year);
     e.FillCombo(cmbMcode,
                 SqlCond(QStringLiteral("SELECT Name, Id FROM MinesMaster") + passes::caselessOrder(QStringLiteral("Name"))),
                 true, QStringLiteral("Id"), nullptr, local);

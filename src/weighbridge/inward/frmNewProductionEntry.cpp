@@ -121,8 +121,11 @@ bool frmNewProduction::checkBeforeSave()
     }
     if (IsBlankField(txtInvNo, QStringLiteral("Serial No.")) || !IsValidDate(txtDate, true))
         return false;
+    // An edit keeps its serial: no other pass of the year may carry it. A new
+    // pass takes its serial afresh inside the save's transaction, so another
+    // station saving the number shown meanwhile refuses nothing.
     const SqlCond other = passes::sameSerialElsewhere(connection(), int(ValInt(lblID->text())), txtInvNo->text());
-    if (entry().CheckDuplicate(Table, Filter && other, QStringLiteral("No."), txtInvNo, Cn))
+    if (Mode != Adding && entry().CheckDuplicate(Table, Filter && other, QStringLiteral("No."), txtInvNo, Cn))
         return false;
     return !IsBlankField(txtInvNo, QStringLiteral("Serial No."));
 }

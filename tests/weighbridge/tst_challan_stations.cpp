@@ -1,0 +1,138 @@
+// Eight stations saving challans on one SQLite file at the same time, each a
+// process of its own driving the challan window: a save that finds the file
+// held by another station waits and tries again, so no refusal reaches the
+// operator, no challan is lost and no serial is given twice.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "DataIni.h"
+#include "LoginState.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "challan/frmChallanEntryTerminal.h"
+#include "tst_challan_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+#include <cstdio>
+
+namespace {
+
+constexpr int Stations = 8;
+constexpr int SavesEach = 500;
+
+bool press(QWidget& w, const char* name)
+{
+    auto* b = w.findChild<QAbstractButton*>(QLatin1String(name));
+    if (!b || b->isHidden() || !b->isEnabled())
+        return false;
+    b->click();
+    return true;
+}
+
+void set(QWidget& w, const char* name, const QString& value)
+{
+    if (auto* c = w.findChild<QComboBox*>(QLatin1String(name)))
+        c->setEditText(value);
+    else if (auto* e = w.findChild<QLineEdit*>(QLatin1String(name)))
+        e->setText(value);
+}
+
+// One station: logs in to the data folder and saves `count` challans through
+// the window. Prints the saves and the messages shown; 0 when every save
+// went through without a message.
+int runStation(const QString& home, int count)
+{
+    AppEnv::setHome(home);
+    AppEnv::forceInternet(true);
+    SetServerValues(PeekDataIni());
+    if (!OpenMain() || !LoadYearValues(1) || !LoadCompanyValues(1, QString()) || !OpenYear() || !OpenLocal()) {
+        std::printf("cannot log in\n");
+        return 2;
+    }
+    ls().LoginUserId = 1;
+    Ui::ScriptedUi ui;
+    frmChallanEntryTerminal w;
+    w.CanAdd = w.CanEdit = w.CanDelete = true;
+    w.load();
+    int saved = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!press(w, "cmdAdd"))
+            break;
+        set(w, "txtDate", QStringLiteral("15-06-2024"));
+        set(w, "cmbTruckNo", QStringLiteral("GJ01AB1234"));
+        set(w, "cmbPlant", QStringLiteral("OWN PLANT"));
+        set(w, "cmbPcode", QStringLiteral("SHREE BUILDERS"));
+        set(w, "cmbIcode", QStringLiteral("20 MM"));
+        set(w, "txtGWT", QStringLiteral("30000"));
+        set(w, "txtTWT", QStringLiteral("9000"));
+        if (!press(w, "cmdSave") || w.Mode != EntryWindow::Browse)
+            break;
+        ++saved;
+    }
+    int messages = 0;
+    for (const Ui::Shown& s : ui.shown())
+        if (s.kind == Ui::Shown::Message) {
+            ++messages;
+            std::printf("message: %s\n", qPrintable(s.text));
+        }
+    std::printf("saved %d messages %d\n", saved, messages);
+    return saved == count && messages == 0 ? 0 : 1;
+}
+
+} // namespace
+
+class TestChallanStations : public QObject {
+    Q_OBJECT
+private slots:
+    void eightStationsOnOneFile();
+};
+
+void TestChallanStations::eightStationsOnOneFile()
+{
+    qotest::TestDb db(qotest::Engine::SQLite);
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedMasters());
+    AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort1"), db.home().file(QStringLiteral("no-port")));
+
+    std::vector<std::unique_ptr<QProcess>> stations;
+    for (int s = 0; s < Stations; ++s) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--station"), db.home().path(), QString::number(SavesEach)});
+        stations.push_back(std::move(p));
+    }
+    for (size_t s = 0; s < stations.size(); ++s) {
+        QProcess& p = *stations[s];
+        QVERIFY(p.waitForFinished(540000));
+        const QString out = QString::fromUtf8(p.readAll()).trimmed();
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                 qPrintable(QStringLiteral("station %1: %2").arg(s + 1).arg(out)));
+    }
+    Connection& y = CnYear();
+    const QVariantList year{QStringLiteral("RCHL"), ls().YearCode};
+    QCOMPARE(y.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass WHERE dbc = ? AND YearId = ?"), year).toInt(),
+             Stations * SavesEach);
+    QCOMPARE(y.scalar(QStringLiteral("SELECT COUNT(DISTINCT srno) FROM RoyaltyPass WHERE dbc = ? AND YearId = ?"), year)
+                 .toInt(),
+             Stations * SavesEach);
+    QCOMPARE(y.scalar(QStringLiteral("SELECT MAX(srno) FROM RoyaltyPass WHERE dbc = ? AND YearId = ?"), year).toString(),
+             QStringLiteral("%1").arg(Stations * SavesEach, 6, 10, QLatin1Char('0')));
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 4 && args.at(1) == QLatin1String("--station"))
+        return runStation(args.at(2), args.at(3).toInt());
+    TestChallanStations t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_challan_stations.moc"

@@ -1,0 +1,124 @@
+// Every statement on RoyaltyPass that the weighbridge windows run when they
+// open, when a box is left, on navigation and on a save is served by an
+// index on both engines: recorded as the windows and their rules run it, then
+// judged by the engine's own plan with the same values. A year of a million
+// weighings costs these statements what a year of ten costs.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "QueryPlans.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "challan/ChallanLookups.h"
+#include "challan/ChallanNumbering.h"
+#include "challan/ChallanSave.h"
+#include "challan/frmChallanEntryTerminal.h"
+#include "common/PassFilters.h"
+#include "entry/ClsEntry.h"
+#include "entry/EntryKeys.h"
+#include "inward/InwardRules.h"
+#include "inward/frmNewProduction.h"
+#include "routines/NextNumber.h"
+#include "tst_challan_fixture.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <map>
+
+class TestWeighingIndexes : public QObject {
+    Q_OBJECT
+private slots:
+    void servedByIndexes_data() { QO_ENGINE_DATA(); }
+    void servedByIndexes();
+};
+
+void TestWeighingIndexes::servedByIndexes()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(qotest::seedMasters());
+    QTemporaryDir none;
+    AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort1"), none.filePath(QStringLiteral("no-port")));
+    for (int i = 1; i <= 3; ++i) {
+        qotest::PastRow p{i, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QDate(2024, 5, i)};
+        p.passNo = QString::number(40 + i);
+        p.sspRange = QStringLiteral("SURAT");
+        p.sspNo = QString::number(100 + i);
+        p.rate = 450;
+        QVERIFY(qotest::insertPast(p));
+    }
+    Ui::ScriptedUi ui;
+    Connection& y = CnYear();
+    std::map<QString, QVariantList> seen;
+    y.setStatementObserver([&](const QString& sql, const QVariantList& values) {
+        // Inserts read nothing; "WHERE 1 = 0" (the write lock taken before a
+        // key is read) touches no row.
+        if (sql.contains(QLatin1String("RoyaltyPass"), Qt::CaseInsensitive) &&
+            !sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) &&
+            !sql.contains(QLatin1String("WHERE 1 = 0")))
+            seen.emplace(sql, values);
+    });
+
+    // The windows opened, and walked through with the navigation buttons.
+    {
+        frmChallanEntryTerminal w;
+        w.CanAdd = w.CanEdit = w.CanDelete = true;
+        w.load();
+        for (QPushButton* b : {w.cmdFirst, w.cmdNext, w.cmdPrev, w.cmdLast})
+            if (b->isEnabled())
+                b->click();
+    }
+    {
+        frmNewProduction w;
+        w.CanAdd = w.CanEdit = w.CanDelete = true;
+        w.load();
+    }
+    // What leaving the boxes looks up, on both kinds of weighing.
+    QVERIFY(challan::lastChallanOfTruck(y, challan::MasterJoin::server(), QStringLiteral("gj01ab1234")));
+    QVERIFY(challan::lastChallanOfParty(y, 11));
+    QVERIFY(challan::ratesFromWeighings(y, 11, 21));
+    const challan::ChallanNumbering numbers(y);
+    QCOMPARE(numbers.nextPassNo(10, QStringLiteral("online")), QStringLiteral("44"));
+    QCOMPARE(numbers.nextSspNo(QStringLiteral("surat")), QStringLiteral("104"));
+    inward::lastPassOfTruck(y, QStringLiteral("GJ05XY7777"));
+    inward::lastKmOfParty(y, 11);
+    const inward::InwardNumbering inwardNumbers(y);
+    inwardNumbers.nextPassNo(51);
+    inwardNumbers.nextSspNo(QStringLiteral("SSP-A"));
+    // A save as the window's Save runs it: serial, duplicate check, insert
+    // with its keys, the newest challan shown again, then an edit of it.
+    const SqlCond year = passes::yearFilter(QStringLiteral("RCHL"), ls().YearCode);
+    challan::ChallanRow row;
+    row.date = QDate(2024, 6, 1);
+    row.vehicalNo = QStringLiteral("GJ01AB1234");
+    row.partyMid = 11;
+    row.plantMid = 10;
+    row.imid = 21;
+    row.yearId = ls().YearCode;
+    row.srno = numbers.nextSerial(ls().YearCode);
+    QCOMPARE(row.srno, QStringLiteral("000004"));
+    QVERIFY(!ClsEntry().CheckDuplicate(QStringLiteral("RoyaltyPass"), year && passes::sameSerialElsewhere(y, 0, row.srno),
+                                       QStringLiteral("No."), nullptr, &y));
+    QVERIFY(y.BeginTrans());
+    const challan::SaveOutcome out = challan::insertChallan(y, row);
+    QVERIFY(out.ok);
+    QVERIFY(challan::updateChallan(y, out.id, row).ok);
+    QVERIFY(y.CommitTrans());
+    Recordset shown;
+    QVERIFY(shown.open(y, entry::newestRecord(y, QStringLiteral("RoyaltyPass"), QStringLiteral("Id"), year)));
+    QCOMPARE(shown.text(QStringLiteral("Id")), QString::number(out.id));
+    y.setStatementObserver({});
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join(u'\n')));
+
+    QVERIFY(seen.size() >= 15);
+    QStringList problems;
+    for (const auto& [sql, values] : seen) {
+        const QString p = qotest::planProblem(y, QStringLiteral("RoyaltyPass"), sql, values);
+        if (!p.isEmpty())
+            problems << sql + QStringLiteral("\n  ") + p;
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n\n"))));
+}
+
+QTEST_MAIN(TestWeighingIndexes)
+#include "tst_weighing_indexes.moc"

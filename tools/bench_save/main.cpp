@@ -1,0 +1,379 @@
+// Measures a challan save against a bare INSERT on years of 10,000, 100,000
+// and 1,000,000 weighings. For each size and engine a data folder is filled
+// by the data generator (the largest year's serials run past 999999), the
+// masters are copied to the local file as a login does, and then:
+//   - the challan window is opened (lists, newest challan shown): best of 3;
+//   - a truck is looked up as leaving the truck box does, and the other
+//     look-ups of a challan (party, plant's pass number, SSP range, rates);
+//   - challans are saved through the routines the window's Save uses: the
+//     next serial, the duplicate check, the local keys, the insert in one
+//     transaction, and the reload of the newest challan;
+//   - beside them, the same rows are written by a bare INSERT transaction
+//     with ready numbers (blocks of the two alternate, so that a busy
+//     machine weighs on both alike).
+// It prints the time per save, the bare time and their ratio, the window's
+// open time and the truck look-up per size, checks that at a million
+// weighings the ratio stays within 3 on SQLite and the time per save within
+// 1.5 times that of 10,000, and ends with the line "worst save ratio <x>".
+//
+//   bench_save [--sizes 10000,100000,1000000] [--saves 1000] [--engines sqlite,postgresql] [--keep DIR]
+//
+// SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
+// name a server, as ./test.sh sets them.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "DataIni.h"
+#include "LoginState.h"
+#include "Ui.h"
+#include "challan/ChallanLookups.h"
+#include "challan/ChallanNumbering.h"
+#include "challan/ChallanSave.h"
+#include "challan/frmChallanEntryTerminal.h"
+#include "common/PassFilters.h"
+#include "entry/ClsEntry.h"
+#include "entry/EntryKeys.h"
+#include "local/SyncLocalMasters.h"
+#include "BenchCommon.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+struct Result {
+    QString engine;
+    int weighings = 0;
+    double save = 0, bare = 0, open = 0, truck = 0, lookups = 0;
+    double ratio() const { return bare > 0 ? save / bare : 0; }
+};
+
+double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+// Logs in to the generated folder as the login does: main, year and local
+// connections, company and year values, the local copy of the masters.
+bool login(const QString& home, QString* error)
+{
+    resetLoginState();
+    AppEnv::setHome(home);
+    AppEnv::forceInternet(true);
+    AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort1"), QDir(home).filePath(QStringLiteral("no-port")));
+    SetServerValues(PeekDataIni());
+    if (!OpenMain()) {
+        *error = QStringLiteral("cannot open the main database: ") + CnMain().errorText();
+        return false;
+    }
+    const int yearId = CnMain().scalar(QStringLiteral("SELECT MAX(YearId) FROM tbYear")).toInt();
+    if (!LoadYearValues(yearId) || !LoadCompanyValues(1, QString()) || !OpenYear() || !OpenLocal()) {
+        *error = QStringLiteral("cannot load the login values");
+        return false;
+    }
+    ls().LoginUserId = 1;
+    return localcopy::CopyMasters(CnYear(), CnMain(), CnLocal(), {}, error);
+}
+
+// The first keys of the generated masters; the plant of the first weighing
+// (the setup's own company is a plant without weighings).
+struct Keys {
+    int party = 0, plant = 0, item = 0;
+    static Keys read()
+    {
+        return {CnYear().scalar(QStringLiteral("SELECT MIN(Id) FROM PartyMaster WHERE isPlant = 0")).toInt(),
+                CnYear().scalar(QStringLiteral("SELECT PlantMid FROM RoyaltyPass WHERE Id = "
+                                               "(SELECT MIN(Id) FROM RoyaltyPass)")).toInt(),
+                CnYear().scalar(QStringLiteral("SELECT MIN(Id) FROM ItemMaster")).toInt()};
+    }
+};
+
+challan::ChallanRow sampleRow(const Keys& k, int i)
+{
+    const LoginState& s = ls();
+    challan::ChallanRow r;
+    r.date = s.FinYearFrom.addDays(i % 300);
+    r.vehicalNo = QStringLiteral("GJ09AB%1").arg(1000 + i % 300);
+    r.partyMid = k.party + i % 200;
+    r.partyName = QStringLiteral("PARTY %1 CONSTRUCTION").arg(i % 200 + 1);
+    r.plantMid = k.plant;
+    r.imid = k.item;
+    r.itemName = QStringLiteral("40 MM");
+    r.passNo = QString::number(900000 + i);
+    r.challanType = QStringLiteral("Online");
+    r.gross = Decimal(31250);
+    r.tare = Decimal(10120);
+    r.net = Decimal(21130);
+    r.netTon = Decimal::fromText(QStringLiteral("21.130"));
+    r.passTon = r.netTon;
+    r.gwDate = r.twDate = r.date;
+    r.gwTime = QStringLiteral("10:15");
+    r.twTime = QStringLiteral("10:05");
+    r.rate = Decimal(300);
+    r.amount = Decimal::fromText(QStringLiteral("6339.00"));
+    r.driver = QStringLiteral("DRIVER %1").arg(i % 250 + 1);
+    r.transName = QStringLiteral("TRANSPORT %1").arg(i % 40 + 1);
+    r.vhlType = QStringLiteral("Dumper (HGV) - 38");
+    r.sspRange = QStringLiteral("SABARKANTHA");
+    r.place = QStringLiteral("SITE %1").arg(i % 50 + 1);
+    r.yearId = s.YearCode;
+    return r;
+}
+
+// One save as the window's Save runs it, without the widgets.
+bool saveLikeTheWindow(const challan::ChallanRow& given, const SqlCond& filter)
+{
+    Connection& cn = CnYear();
+    Connection& local = CnLocal();
+    challan::ChallanRow row = given;
+    bool ok = false;
+    row.srno = challan::ChallanNumbering(cn).nextSerial(row.yearId, &ok);
+    if (!ok || ClsEntry().CheckDuplicate(QStringLiteral("RoyaltyPass"),
+                                         filter && passes::sameSerialElsewhere(cn, 0, row.srno), QStringLiteral("No."),
+                                         nullptr, &cn))
+        return false;
+    row.vmCid = passes::localKeyOf(local, QStringLiteral("VehicalMasterC"), QStringLiteral("Name"), QStringLiteral("Id"),
+                                   row.vehicalNo);
+    row.placeMid = passes::localKeyOf(local, QStringLiteral("PlaceMaster"), QStringLiteral("Name"), QStringLiteral("Id"),
+                                      row.place);
+    if (!cn.BeginTrans())
+        return false;
+    const challan::SaveOutcome out = challan::insertChallan(cn, row);
+    if (!out.ok) {
+        cn.RollbackTrans();
+        return false;
+    }
+    if (!cn.CommitTrans())
+        return false;
+    Recordset shown;
+    return shown.open(cn, entry::newestRecord(cn, QStringLiteral("RoyaltyPass"), QStringLiteral("Id"), filter)) &&
+           shown.text(QStringLiteral("Id")) == QString::number(out.id);
+}
+
+// The same row written with ready numbers, in a year of its own and with keys
+// below zero, so that the window's numbering does not see it.
+bool bareInsert(const challan::ChallanRow& given, int id, int serial)
+{
+    Connection& cn = CnYear();
+    challan::ChallanRow row = given;
+    row.srno = QStringLiteral("%1").arg(serial, 6, 10, QLatin1Char('0'));
+    row.yearId = QStringLiteral("BNCH");
+    static const QString sql =
+        QStringLiteral("INSERT INTO RoyaltyPass (%1) VALUES (%2)")
+            .arg(challan::challanColumns().join(QStringLiteral(", ")),
+                 QStringList(challan::challanColumns().size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    if (!cn.BeginTrans())
+        return false;
+    if (!cn.exec(sql, challan::challanValues(id, row))) {
+        cn.RollbackTrans();
+        return false;
+    }
+    return cn.CommitTrans();
+}
+
+double averageMs(int n, const std::function<bool(int)>& work, bool* ok)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < n && *ok; ++i)
+        *ok = work(i);
+    return msSince(t) / qMax(1, n);
+}
+
+bool measure(const QString& engine, const QString& home, int weighings, int saves, Result* r)
+{
+    QString error;
+    if (!login(home, &error)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(engine), qPrintable(error));
+        return false;
+    }
+    r->engine = engine;
+    r->weighings = weighings;
+    bool ok = true;
+
+    // The window opened, as from the menu: best of three.
+    r->open = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        auto w = std::make_unique<frmChallanEntryTerminal>();
+        w->CanAdd = w->CanEdit = w->CanDelete = true;
+        w->load();
+        r->open = std::min(r->open, msSince(t));
+    }
+
+    Connection& cn = CnYear();
+    const int lookups = 200;
+    r->truck = averageMs(lookups, [&](int i) {
+        return challan::lastChallanOfTruck(cn, challan::MasterJoin::server(),
+                                           QStringLiteral("gj09ab%1").arg(1000 + (i * 7) % 300))
+            .has_value();
+    }, &ok);
+    const Keys keys = Keys::read();
+    const char* failed = nullptr;
+    r->lookups = averageMs(lookups, [&](int i) {
+        const challan::ChallanRow s = sampleRow(keys, i);
+        challan::ChallanNumbering numbers(cn);
+        failed = !challan::lastChallanOfParty(cn, s.partyMid) ? "the party's last challan"
+                 : numbers.nextPassNo(s.plantMid, s.challanType).isEmpty() ? "the plant's next pass number"
+                 : numbers.nextSspNo(s.sspRange).isEmpty()                 ? "the next SSP number"
+                 : !challan::ratesFromWeighings(cn, s.partyMid, s.imid)    ? "the rates"
+                                                                           : nullptr;
+        return !failed;
+    }, &ok);
+    if (!ok) {
+        std::fprintf(stderr, "%s: %s found nothing: %s\n", qPrintable(engine), failed, qPrintable(cn.errorText()));
+        return false;
+    }
+
+    const SqlCond filter = passes::yearFilter(QStringLiteral("RCHL"), ls().YearCode);
+    const int before = cn.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass")).toInt();
+    int bareId = 0; // below every key, so that the window's "highest plus one" never meets them
+    const int blocks = 4;
+    const int perBlock = qMax(1, saves / blocks);
+    double saveMs = 0, bareMs = 0;
+    for (int b = 0; b < blocks && ok; ++b) {
+        bareMs += averageMs(perBlock, [&](int i) { return bareInsert(sampleRow(keys, i), --bareId, b * perBlock + i + 1); },
+                            &ok);
+        saveMs += averageMs(perBlock, [&](int i) { return saveLikeTheWindow(sampleRow(keys, i), filter); }, &ok);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "%s: a save failed: %s\n", qPrintable(engine), qPrintable(cn.errorText()));
+        return false;
+    }
+    r->save = saveMs / blocks;
+    r->bare = bareMs / blocks;
+    // Nothing lost, no serial twice.
+    const int written = cn.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass")).toInt() - before;
+    const int serials = cn.scalar(QStringLiteral("SELECT COUNT(DISTINCT srno) FROM RoyaltyPass WHERE dbc = ? AND YearId = ?"),
+                                  {QStringLiteral("RCHL"), ls().YearCode})
+                            .toInt();
+    const int rows = cn.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass WHERE dbc = ? AND YearId = ?"),
+                               {QStringLiteral("RCHL"), ls().YearCode})
+                         .toInt();
+    if (written != 2 * blocks * perBlock || serials != rows) {
+        std::fprintf(stderr, "%s: %d rows written, %d serials for %d challans\n", qPrintable(engine), written, serials,
+                     rows);
+        return false;
+    }
+    const QString top = challan::ChallanNumbering(cn).nextSerial(ls().YearCode);
+    std::printf("  %-10s %8d weighings: next serial %s\n", qPrintable(engine), weighings, qPrintable(top));
+    std::fflush(stdout);
+    return true;
+}
+
+ConnectionParams pgAdmin() { return bench::pgServerParams(QStringLiteral("postgres")); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addHelpOption();
+    p.addOption({QStringLiteral("sizes"), QStringLiteral("Weighings per year, comma-separated."), QStringLiteral("LIST"),
+                 QStringLiteral("10000,100000,1000000")});
+    p.addOption({QStringLiteral("saves"), QStringLiteral("Challans saved per size (default 1000)."), QStringLiteral("N"),
+                 QStringLiteral("1000")});
+    p.addOption({QStringLiteral("engines"), QStringLiteral("Engines to measure (default sqlite, and postgresql when a "
+                                                            "server is named)."),
+                 QStringLiteral("LIST"), QStringLiteral("sqlite,postgresql")});
+    p.addOption({QStringLiteral("keep"), QStringLiteral("Keep the data folders in DIR."), QStringLiteral("DIR")});
+    p.process(app);
+
+    QList<int> sizes;
+    for (const QString& s : p.value(QStringLiteral("sizes")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        sizes << qMax(1000, s.trimmed().toInt());
+    const int saves = qMax(4, p.value(QStringLiteral("saves")).toInt());
+    QTemporaryDir temp;
+    const QString base = p.isSet(QStringLiteral("keep")) ? p.value(QStringLiteral("keep")) : temp.path();
+    QDir().mkpath(base);
+
+    // Messages a window would show are answered and counted, never shown.
+    Ui::ScriptedUi ui;
+    QStringList engines;
+    for (const QString& e : p.value(QStringLiteral("engines")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (e == QLatin1String("sqlite") || (e == QLatin1String("postgresql") && bench::pgServerNamed()))
+            engines << e;
+
+    QElapsedTimer whole;
+    whole.start();
+    std::vector<Result> results;
+    QStringList pgDatabases;
+    bool ok = true;
+    for (const QString& engine : engines) {
+        for (int n : sizes) {
+            const QString home = QDir(base).filePath(QStringLiteral("%1-%2").arg(engine).arg(n));
+            QDir(home).removeRecursively();
+            QDir().mkpath(home);
+            // The company's database name holds 20 characters at most.
+            const QString db = QStringLiteral("qobs%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
+            resetLoginState();
+            AppEnv::setHome(home);
+            if (engine == QLatin1String("postgresql")) {
+                const ConnectionParams a = pgAdmin();
+                AppEnv::writeServerSettings({a.driver, a.host, a.port, a.login, QString()});
+                pgDatabases << db;
+            } else {
+                AppEnv::writeServerSettings({QStringLiteral("QSQLITE"), QStringLiteral("127.0.0.1"), 1433, QString(), QString()});
+            }
+            // The largest year runs past 999999: 3 in 4 weighings are challans.
+            const int firstSerial = n >= 1000000 ? 400000 : 0;
+            Result r;
+            if (!bench::runDatagen(home, n, firstSerial, db) || !measure(engine, home, n, saves, &r)) {
+                ok = false;
+                break;
+            }
+            results.push_back(r);
+            resetLoginState();
+        }
+    }
+    if (!pgDatabases.isEmpty()) {
+        Connection admin;
+        if (admin.open(pgAdmin()))
+            for (const QString& db : pgDatabases)
+                admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db));
+    }
+
+    std::printf("\n%-10s %10s %9s %9s %7s %9s %9s %10s\n", "engine", "weighings", "save ms", "bare ms", "ratio",
+                "open ms", "truck ms", "look-ups");
+    double worst = 0;
+    for (const Result& r : results) {
+        std::printf("%-10s %10d %9.2f %9.2f %7.2f %9.1f %9.3f %10.3f\n", qPrintable(r.engine), r.weighings, r.save, r.bare,
+                    r.ratio(), r.open, r.truck, r.lookups);
+        worst = std::max(worst, r.ratio());
+    }
+    // The two promises, where both sizes were measured.
+    for (const QString& engine : engines) {
+        const Result* small = nullptr;
+        const Result* big = nullptr;
+        for (const Result& r : results) {
+            if (r.engine != engine)
+                continue;
+            if (r.weighings == 10000)
+                small = &r;
+            if (r.weighings == 1000000)
+                big = &r;
+        }
+        if (big && engine == QLatin1String("sqlite")) {
+            const bool within = big->ratio() <= 3.0;
+            std::printf("%s: ratio at a million weighings %.2f (at most 3): %s\n", qPrintable(engine), big->ratio(),
+                        within ? "yes" : "NO");
+            ok = ok && within;
+        }
+        if (big && small) {
+            const double growth = big->save / small->save;
+            const bool within = growth <= 1.5;
+            std::printf("%s: time per save at a million weighings %.2f times that at 10,000 (at most 1.5): %s\n",
+                        qPrintable(engine), growth, within ? "yes" : "NO");
+            ok = ok && within;
+        }
+    }
+    std::printf("messages answered: %d; whole run %.1f s\n", int(ui.shown().size()), whole.elapsed() / 1000.0);
+    std::printf("worst save ratio %.2f\n", worst);
+    return ok ? 0 : 1;
+}
