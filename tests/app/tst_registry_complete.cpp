@@ -28,7 +28,6 @@ const QSet<QString>& notBuiltYet()
         QStringLiteral("rptDailySalesWithTax"),
         QStringLiteral("rptDateAndItemWiseSales"),
         QStringLiteral("rptDateAndVhlWisePurc"),
-        QStringLiteral("rptLedger"),
         QStringLiteral("rptOutwardChallan"),
         QStringLiteral("rptOutwardProduction"),
         QStringLiteral("rptPartyAndItemWiseSummary"),
@@ -38,10 +37,7 @@ const QSet<QString>& notBuiltYet()
         QStringLiteral("rptRpGeneralRegisterM"),
         QStringLiteral("rptSalesStatement"),
         QStringLiteral("rptSalesStatementHorizantal"),
-        QStringLiteral("rptSalesStatementPlaceWise"),
         QStringLiteral("rptSalesTaxRegisterGST"),
-        QStringLiteral("rptWeightBridgeStatement"),
-        QStringLiteral("rptWeightBridgeStatementLocal"),
     };
     return names;
 }
