@@ -1,6 +1,7 @@
 #include "PrintSettingsRow.h"
 
 #include "Connection.h"
+#include "RowWriter.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -37,23 +38,14 @@ std::optional<QVariantMap> PrintSettingsRow::read(QString* error) const
 bool PrintSettingsRow::write(const QList<QPair<QString, QVariant>>& columns, QString* error) const
 {
     m_cn.ensureOpen();
-    const Dialect& d = m_cn.dialect();
-    QStringList sets, names{QStringLiteral("dbc"), QStringLiteral("Name")}, marks{QStringLiteral("?"), QStringLiteral("?")};
-    QVariantList values, inserted{m_dbc, m_name};
-    for (const auto& [column, value] : columns) {
-        sets << d.ident(column) + QStringLiteral(" = ?");
-        values << value;
-        names << d.ident(column);
-        marks << QStringLiteral("?");
-        inserted << value;
-    }
-    bool ok = sets.isEmpty() || m_cn.exec(QStringLiteral("UPDATE DefaultSetting SET ") + sets.join(QStringLiteral(", ")) +
-                                              kKey,
-                                          values + QVariantList{m_dbc, m_name});
-    if (ok && (sets.isEmpty() || m_cn.rowsAffected() == 0) && !read())
-        ok = m_cn.exec(QStringLiteral("INSERT INTO DefaultSetting (%1) VALUES (%2)")
-                           .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                       inserted);
+    RowValues row;
+    for (const auto& [column, value] : columns)
+        row.add(column, value);
+    const RowWriter writer(m_cn, QStringLiteral("DefaultSetting"));
+    const RowWrite updated = writer.update(row, QStringLiteral("dbc = ? AND Name = ?"), {m_dbc, m_name});
+    bool ok = updated.ok;
+    if (ok && updated.rows == 0 && !read())
+        ok = writer.insert(RowValues{{QStringLiteral("dbc"), m_dbc}, {QStringLiteral("Name"), m_name}}.add(row)).ok;
     if (!ok && error)
         *error = m_cn.errorText();
     return ok;

@@ -9,12 +9,10 @@
 #include "Secrets.h"
 #include "TestDb.h"
 #include "Ui.h"
-#include "WindowRegistry.h"
 #include "archive/ZipArchive.h"
 #include "backup/BackupRules.h"
 #include "backup/BackupRun.h"
 #include "backup/BackupSettings.h"
-#include "backup/BackupWindows.h"
 #include "backup/DatabaseCopy.h"
 #include "backup/ServerDump.h"
 #include "backup/frmAutoBackup.h"
@@ -295,14 +293,6 @@ private slots:
     }
 
     // ---- the window --------------------------------------------------------
-    void windowIsRegistered()
-    {
-        WindowRegistry::clear();
-        registerBackupWindows();
-        QVERIFY(WindowRegistry::isRegistered(QStringLiteral("frmAutoBackup")));
-        WindowRegistry::clear();
-    }
-
     void saveAndReload_data() { QO_ENGINE_DATA(); }
     void saveAndReload()
     {

@@ -3,8 +3,10 @@
 // typed texts as hashes (a blank cell keeps the old one), the end of the
 // program after Save and Cancel, and a failing save that changes nothing.
 #include "Connection.h"
+#include "FailingInsert.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "WindowRegistry.h"
 #include "grid/Grid.h"
 #include "login/CoreWindows.h"
@@ -53,12 +55,8 @@ struct Opened {
     }
 };
 
-void click(QWidget& w, const char* name)
-{
-    auto* b = w.findChild<XPButton*>(QLatin1String(name));
-    QVERIFY(b);
-    emit b->Click();
-}
+// A mouse click on the button, the window made active first.
+void click(QWidget& w, const char* name) { QVERIFY2(qotest::WindowDriver(&w).press(name), name); }
 } // namespace
 
 class tst_SitePassword : public QObject {
@@ -227,16 +225,8 @@ private slots:
         auto& [db, ok, ui, w] = o;
         Connection& cn = db.main();
         // The third row's insert fails, after the delete and two inserts.
-        if (cn.dialect().isPg())
-            QVERIFY(cn.exec(QStringLiteral("CREATE FUNCTION qo_refuse() RETURNS trigger AS $$ BEGIN "
-                                           "IF NEW.ssupervisorpw = 1 THEN RAISE EXCEPTION 'refused by the test'; END IF; "
-                                           "RETURN NEW; END $$ LANGUAGE plpgsql"))
-                    && cn.exec(QStringLiteral("CREATE TRIGGER qo_refuse BEFORE INSERT ON SoftwarePassward FOR EACH ROW "
-                                              "EXECUTE FUNCTION qo_refuse()")));
-        else
-            QVERIFY(cn.exec(QStringLiteral("CREATE TRIGGER qo_refuse BEFORE INSERT ON SoftwarePassward "
-                                           "WHEN NEW.sSupervisorPw = 1 "
-                                           "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")));
+        qotest::FailingInsert refuse(cn, QStringLiteral("SoftwarePassward"), QStringLiteral("NEW.sSupervisorPw = 1"));
+        QVERIFY2(refuse.ok(), qPrintable(refuse.error()));
         const auto before = stored(cn);
         w.grid()->setTextMatrix(1, 0, QStringLiteral("other"));
         click(w, "cmdSave");

@@ -4,6 +4,7 @@
 // rewrites GRHELP and the parties' groups, and a failing save.
 #include "Colors.h"
 #include "Connection.h"
+#include "FailingInsert.h"
 #include "TestDb.h"
 #include "Ui.h"
 #include "grid/Grid.h"
@@ -192,15 +193,8 @@ private slots:
         auto& [db, ok, ui, w] = o;
         Connection& cn = db.main();
         // GRHELP refuses the row of type 7 (after types 1 and 2 went in).
-        if (cn.dialect().isPg())
-            QVERIFY(cn.exec(QStringLiteral("CREATE FUNCTION qo_refuse() RETURNS trigger AS $$ BEGIN "
-                                           "IF NEW.actype = 7 THEN RAISE EXCEPTION 'refused by the test'; END IF; "
-                                           "RETURN NEW; END $$ LANGUAGE plpgsql"))
-                    && cn.exec(QStringLiteral("CREATE TRIGGER qo_refuse BEFORE INSERT ON GRHELP FOR EACH ROW "
-                                              "EXECUTE FUNCTION qo_refuse()")));
-        else
-            QVERIFY(cn.exec(QStringLiteral("CREATE TRIGGER qo_refuse BEFORE INSERT ON GRHELP WHEN NEW.AcType = 7 "
-                                           "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")));
+        qotest::FailingInsert refuse(cn, QStringLiteral("GRHELP"), QStringLiteral("NEW.AcType = 7"));
+        QVERIFY2(refuse.ok(), qPrintable(refuse.error()));
         const QStringList before = grhelp(cn);
         w.grid()->setTextMatrix(1, Debit, QStringLiteral("Loans & Advances"));
         w.cmdSave_Click();

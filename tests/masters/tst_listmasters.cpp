@@ -3,6 +3,7 @@
 // lines; the duplicate refused while editing; a failing save that keeps the
 // old rows; the terms kept in grid order; adding and deleting lines.
 #include "Connection.h"
+#include "FailingInsert.h"
 #include "LoginState.h"
 #include "TestDb.h"
 #include "Ui.h"
@@ -34,18 +35,6 @@ bool insertRows(Connection& cn, const ListKind& kind, const QStringList& rows)
                      {r}))
             return false;
     return true;
-}
-
-// Every insert into the table fails from now on.
-bool refuseInserts(Connection& cn, const QString& table)
-{
-    if (cn.dialect().isPg())
-        return cn.exec(QStringLiteral("CREATE OR REPLACE FUNCTION qo_refuse() RETURNS trigger AS "
-                                      "$$ BEGIN RAISE EXCEPTION 'refused by the test'; END $$ LANGUAGE plpgsql"))
-               && cn.exec(QStringLiteral("CREATE TRIGGER qo_refuse BEFORE INSERT ON %1 FOR EACH ROW "
-                                         "EXECUTE FUNCTION qo_refuse()").arg(table));
-    return cn.exec(QStringLiteral("CREATE TRIGGER qo_refuse BEFORE INSERT ON %1 "
-                                  "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END").arg(table));
 }
 
 QStringList gridEntries(const Grid* g)
@@ -104,11 +93,9 @@ private slots:
         registerListMasterWindows();
     }
 
-    void registered()
-    {
-        for (const char* name : {"frmDistMast", "frmTalukaMast", "frmDcAppMast", "frmSSPMast", "frmTerms", "frmGrhelp"})
-            QVERIFY2(WindowRegistry::isRegistered(QLatin1String(name)), name);
-    }
+    // The list masters the menus open are checked with every menu window;
+    // the account group help is opened from elsewhere.
+    void registered() { QVERIFY(WindowRegistry::isRegistered(QStringLiteral("frmGrhelp"))); }
 
     void rules()
     {
@@ -228,7 +215,8 @@ private slots:
         QFETCH(QString, window);
         const ListKind* kind = specOf(window);
         QVERIFY(insertRows(db.main(), *kind, {"Old one", "Old two"}));
-        QVERIFY(refuseInserts(db.main(), QLatin1String(kind->table)));
+        qotest::FailingInsert refuse(db.main(), QLatin1String(kind->table));
+        QVERIFY2(refuse.ok(), qPrintable(refuse.error()));
         Ui::ScriptedUi ui;
         auto w = openWindow(window);
         QVERIFY(w);

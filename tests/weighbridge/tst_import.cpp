@@ -3,9 +3,11 @@
 // a failure half-way that leaves both databases as they were, and no double
 // copy after a crash between the server's commit and the local delete.
 #include "Connection.h"
+#include "FailingInsert.h"
 #include "LoginState.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "WindowRegistry.h"
 #include "grid/Grid.h"
 #include "import/OfflineImport.h"
@@ -20,6 +22,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+#include <memory>
 
 using namespace qotest;
 
@@ -104,32 +107,16 @@ QStringList imported()
 
 QStringList localIds() { return rowsOf(CnLocal(), "SELECT Id FROM RoyaltyPass ORDER BY Id"); }
 
-// A trigger on the server refusing the weighing of one truck.
-bool refuseOnServer(Engine e, const QString& vehicle)
+// A trigger on the server refusing the weighing of one truck (the number is
+// the test's own constant).
+std::unique_ptr<qotest::FailingInsert> refuseOnServer(const QString& vehicle)
 {
-    Connection& c = CnYear();
-    if (e == Engine::SQLite)
-        return c.exec(QStringLiteral("CREATE TRIGGER trRefuse BEFORE INSERT ON RoyaltyPass WHEN NEW.VehicalNo = '%1' "
-                                     "BEGIN SELECT RAISE(ABORT, 'refused by the server'); END")
-                          .arg(vehicle));
-    return c.exec(QStringLiteral("CREATE FUNCTION qo_refuse() RETURNS trigger AS $$ BEGIN IF NEW.VehicalNo = '%1' THEN "
-                                 "RAISE EXCEPTION 'refused by the server'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
-                      .arg(vehicle)) &&
-           c.exec("CREATE TRIGGER trRefuse BEFORE INSERT ON RoyaltyPass FOR EACH ROW EXECUTE FUNCTION qo_refuse()");
+    return std::make_unique<qotest::FailingInsert>(CnYear(), QStringLiteral("RoyaltyPass"),
+                                                   QStringLiteral("NEW.VehicalNo = '%1'").arg(vehicle),
+                                                   QStringLiteral("refused by the server"));
 }
 
-bool allowOnServer(Engine e)
-{
-    return e == Engine::SQLite ? CnYear().exec("DROP TRIGGER trRefuse")
-                               : CnYear().exec("DROP TRIGGER trRefuse ON RoyaltyPass");
-}
-
-void pressSave(frmImportQuarryDataFromWeight& w)
-{
-    auto* b = w.findChild<QAbstractButton*>(QStringLiteral("cmdDetail"));
-    QVERIFY(b);
-    b->click();
-}
+void pressSave(frmImportQuarryDataFromWeight& w) { QVERIFY(qotest::WindowDriver(&w).press("cmdDetail")); }
 
 // A report window that only keeps what it was given.
 class FakeReport : public QDialog {
@@ -296,7 +283,8 @@ private slots:
         QVERIFY(seedServer(year));
         QVERIFY(seedLocal());
         const QStringList before = rowsOf(CnLocal(), "SELECT Id, srno, YearId, InvoiceNo, VehicalNo FROM RoyaltyPass ORDER BY Id");
-        QVERIFY(refuseOnServer(Engine(engine), refused));
+        const auto refuse = refuseOnServer(refused);
+        QVERIFY2(refuse->ok(), qPrintable(refuse->error()));
 
         frmImportQuarryDataFromWeight w;
         pressSave(w);
@@ -308,7 +296,7 @@ private slots:
         QVERIFY(imported().isEmpty());
         QCOMPARE(rowsOf(CnLocal(), "SELECT Id, srno, YearId, InvoiceNo, VehicalNo FROM RoyaltyPass ORDER BY Id"), before);
 
-        QVERIFY(allowOnServer(Engine(engine)));
+        QVERIFY(refuse->remove());
         pressSave(w);
         QCOMPARE(ui.messages().last(), kDone);
         QCOMPARE(imported(), QStringList({"42|000005|2425|-|RCHL|O|GJ03 A 1|000002",
@@ -361,11 +349,12 @@ private slots:
     {
         QO_ENGINE_DB(db);
         QVERIFY(seedLocal());
-        QVERIFY(refuseOnServer(Engine(engine), QStringLiteral("GJ03 C 3")));
+        const auto refuse = refuseOnServer(QStringLiteral("GJ03 C 3"));
+        QVERIFY2(refuse->ok(), qPrintable(refuse->error()));
         auto r = offlineimport::importOfflineWeighings(CnYear(), CnLocal(), ls().YearCode);
         QVERIFY(!r.ok);
         QCOMPARE(countOf(CnLocal(), "SELECT COUNT(*) FROM RoyaltyPass WHERE ImportKey IS NOT NULL"), 3);
-        QVERIFY(allowOnServer(Engine(engine)));
+        QVERIFY(refuse->remove());
         r = offlineimport::importOfflineWeighings(CnYear(), CnLocal(), ls().YearCode);
         QVERIFY(r.ok);
         QCOMPARE(r.copied, 3);

@@ -1,9 +1,11 @@
 // The access window and the serial settings window.
 #include "AppEnv.h"
 #include "Connection.h"
+#include "FailingInsert.h"
 #include "LoginState.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "serial/MsCommRow.h"
 #include "settings/frmMSCommSetting.h"
 #include "settings/frmMsCommPW.h"
@@ -50,24 +52,6 @@ void setCompany()
     ls().CompanyName = QStringLiteral("Shree Stone");
     ls().CompanyAdd1 = QStringLiteral("Plot 7, Quarry Road");
     ls().CompanyAdd2 = QStringLiteral("Vadodara");
-}
-
-// Makes every insert into MsCommSeting fail, as a full disk or a lost
-// connection would.
-bool refuseInserts(Connection& c, bool on)
-{
-    if (c.dialect().isPg()) {
-        if (!on)
-            return c.exec(QStringLiteral("DROP TRIGGER refuse_mscomm ON MsCommSeting"));
-        return c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_mscomm() RETURNS trigger LANGUAGE plpgsql "
-                                     "AS $$ BEGIN RAISE EXCEPTION 'insert refused'; END $$"))
-               && c.exec(QStringLiteral("CREATE TRIGGER refuse_mscomm BEFORE INSERT ON MsCommSeting "
-                                        "FOR EACH ROW EXECUTE FUNCTION refuse_mscomm()"));
-    }
-    if (!on)
-        return c.exec(QStringLiteral("DROP TRIGGER refuse_mscomm"));
-    return c.exec(QStringLiteral("CREATE TRIGGER refuse_mscomm BEFORE INSERT ON MsCommSeting "
-                                 "BEGIN SELECT RAISE(ABORT, 'insert refused'); END"));
 }
 
 MsCommRow storedRow()
@@ -277,11 +261,9 @@ void TestMsCommSettings::save()
 
     Ui::ScriptedUi ui;
     QPointer<frmMSCommSetting> w = new frmMSCommSetting;
-    w->show();
-    auto set = [&](const char* name, const QString& text) {
-        box(w, name)->clear();
-        QTest::keyClicks(box(w, name), text);
-    };
+    qotest::WindowDriver d(w);
+    QVERIFY(d.show());
+    auto set = [&](const char* name, const QString& text) { QVERIFY2(d.set(name, text), name); };
     set("txtCname", QStringLiteral("Ambika Weighbridge"));
     set("txtAdd1", QStringLiteral("N.H. 8"));
     set("txtAdd2", QString());
@@ -298,8 +280,8 @@ void TestMsCommSettings::save()
     set("txtLessVal", QStringLiteral("1"));
     set("txtCopy", QString());
     set("txtIPAdd", QStringLiteral("Subject to Vadodara jurisdiction"));
-    w->findChild<QCheckBox*>(QStringLiteral("chkReverce"))->setChecked(true);
-    click(w, "cmdSave");
+    set("chkReverce", QStringLiteral("1"));
+    QVERIFY(d.press("cmdSave"));
 
     QCOMPARE(ui.messages(), QStringList{QStringLiteral("Setting Save")});
     QCOMPARE(ui.last()->title, Ui::programTitle());
@@ -338,13 +320,16 @@ void TestMsCommSettings::failingSaveKeepsRow()
 {
     QO_ENGINE_DB(db);
     QVERIFY(saveMsCommRow(db.main(), storedRow()));
-    QVERIFY2(refuseInserts(db.main(), true), qPrintable(db.main().errorText()));
+    // Every insert into MsCommSeting fails, as with a full disk or a lost
+    // connection.
+    qotest::FailingInsert refuse(db.main(), QStringLiteral("MsCommSeting"), QString(), QStringLiteral("insert refused"));
+    QVERIFY2(refuse.ok(), qPrintable(refuse.error()));
 
     Ui::ScriptedUi ui;
     QPointer<frmMSCommSetting> w = new frmMSCommSetting;
-    w->show();
-    box(w, "txtCname")->setText(QStringLiteral("New Heading"));
-    click(w, "cmdSave");
+    qotest::WindowDriver d(w);
+    QVERIFY(d.set("txtCname", QStringLiteral("New Heading")));
+    QVERIFY(d.press("cmdSave"));
 
     QCOMPARE(ui.shown().size(), size_t(1));
     QVERIFY(ui.last()->text.startsWith(QStringLiteral("Setting not saved")));
@@ -357,8 +342,8 @@ void TestMsCommSettings::failingSaveKeepsRow()
     QCOMPARE(*readMsCommRow(db.main()), storedRow());
 
     // Once the database takes it again, the same window saves.
-    QVERIFY(refuseInserts(db.main(), false));
-    click(w, "cmdSave");
+    QVERIFY(refuse.remove());
+    QVERIFY(d.press("cmdSave"));
     QCOMPARE(ui.messages().last(), QStringLiteral("Setting Save"));
     QCOMPARE(rowCount(db.main()), 1);
     QCOMPARE(readMsCommRow(db.main())->CName, QStringLiteral("New Heading"));
@@ -373,13 +358,14 @@ void TestMsCommSettings::cancelWritesNothing()
     QVERIFY(saveMsCommRow(db.main(), storedRow()));
     Ui::ScriptedUi ui;
     QPointer<frmMSCommSetting> w = new frmMSCommSetting;
-    w->show();
-    QCOMPARE(box(w, "txtSetting")->text(), QStringLiteral("4800,N,8,1"));
-    QCOMPARE(box(w, "txtCommPortNo")->text(), QStringLiteral("2"));
-    QCOMPARE(box(w, "txtCname")->text(), QStringLiteral("Old Heading"));
-    QCOMPARE(box(w, "txtIPAdd")->text(), QStringLiteral("Old remark"));
-    box(w, "txtSetting")->setText(QStringLiteral("9600,N,8,1"));
-    click(w, "cmdCancel");
+    qotest::WindowDriver d(w);
+    QVERIFY(d.show());
+    QCOMPARE(d.read("txtSetting"), QStringLiteral("4800,N,8,1"));
+    QCOMPARE(d.read("txtCommPortNo"), QStringLiteral("2"));
+    QCOMPARE(d.read("txtCname"), QStringLiteral("Old Heading"));
+    QCOMPARE(d.read("txtIPAdd"), QStringLiteral("Old remark"));
+    QVERIFY(d.set("txtSetting", QStringLiteral("9600,N,8,1")));
+    QVERIFY(d.press("cmdCancel"));
     flushDeletes();
     QVERIFY(!w);
     QVERIFY(ui.shown().empty());

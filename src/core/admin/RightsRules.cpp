@@ -1,6 +1,7 @@
 #include "RightsRules.h"
 
 #include "Connection.h"
+#include "RowWriter.h"
 #include "routines/DataAccess.h"
 #include "routines/Numbers.h"
 
@@ -14,12 +15,20 @@ constexpr RightCol kAllCols[] = {RightCol::Run,   RightCol::Add,   RightCol::Edi
                                  RightCol::Delete, RightCol::Print, RightCol::Export};
 
 // The rights columns in the order the queries below list them.
-QString rightsColumns(const Dialect& d)
+QStringList rightsColumnNames()
 {
     QStringList cols;
     for (RightCol c : kAllCols)
-        cols << d.ident(columnName(c));
-    cols << d.ident(QStringLiteral("View"));
+        cols << columnName(c);
+    cols << QStringLiteral("View");
+    return cols;
+}
+
+QString rightsColumns(const Dialect& d)
+{
+    QStringList cols;
+    for (const QString& c : rightsColumnNames())
+        cols << d.ident(c);
     return cols.join(QStringLiteral(", "));
 }
 
@@ -167,15 +176,14 @@ bool prepareScratch(Connection& cn, const QList<ModuleDef>& modules, int userId,
                 return &r;
         return nullptr;
     };
-    const Dialect& d = cn.dialect();
     TransactionGuard tr(cn);
     if (!tr.ok() || !clearScratch(cn))
         return false;
     bool ok = false;
-    QSqlQuery ins = cn.prepare(QStringLiteral("INSERT INTO tbUserRights (UserId, ModuleId, menu_Name, %1, ModuleName, "
-                                              "CoCode, %2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                   .arg(d.ident(QStringLiteral("Index")), rightsColumns(d)),
-                               &ok);
+    const QStringList cols = QStringList{QStringLiteral("UserId"), QStringLiteral("ModuleId"), QStringLiteral("menu_Name"),
+                                         QStringLiteral("Index"), QStringLiteral("ModuleName"), QStringLiteral("CoCode")}
+                             + rightsColumnNames();
+    QSqlQuery ins = cn.prepare(RowWriter::insertSql(cn.dialect(), QStringLiteral("tbUserRights"), cols), &ok);
     const QList<int> codes = companies.isEmpty() ? QList<int>{kAnyCompany} : companies;
     for (int code : codes) {
         for (const ModuleDef& m : modules) {
@@ -199,25 +207,21 @@ bool storeInScratch(Connection& cn, const QList<NodeState>& states, int coCode)
     QMap<int, QList<NodeState>> byModule;
     for (const NodeState& s : states)
         byModule[s.moduleId].append(s);
-    const Dialect& d = cn.dialect();
     TransactionGuard tr(cn);
     if (!tr.ok())
         return false;
+    const RowWriter writer(cn, QStringLiteral("tbUserRights"));
     for (auto it = byModule.cbegin(); it != byModule.cend(); ++it) {
-        QStringList sets;
-        QVariantList values;
-        for (const NodeState& s : it.value()) {
-            sets << d.ident(columnName(s.col)) + QStringLiteral(" = ?");
-            values << int(s.checked);
-        }
-        QString sql = QStringLiteral("UPDATE tbUserRights SET ") + sets.join(QStringLiteral(", "))
-                      + QStringLiteral(" WHERE UserId = ? AND ModuleId = ?");
-        values << kScratchUser << it.key();
+        RowValues row;
+        for (const NodeState& s : it.value())
+            row.set(columnName(s.col), int(s.checked));
+        QString where = QStringLiteral("UserId = ? AND ModuleId = ?");
+        QVariantList keys{kScratchUser, it.key()};
         if (coCode != kAnyCompany) {
-            sql += QStringLiteral(" AND CoCode = ?");
-            values << coCode;
+            where += QStringLiteral(" AND CoCode = ?");
+            keys << coCode;
         }
-        if (!cn.exec(sql, values))
+        if (!writer.update(row, where, keys))
             return false;
     }
     return tr.commit();

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "RowWriter.h"
 #include "routines/DataAccess.h"
 
 #include <QSqlQuery>
@@ -58,62 +59,40 @@ bool nameTaken(Connection& cn, const QString& name, bool* failed)
 }
 
 namespace {
-struct ColValue {
-    QString col;
-    QVariant value;
-};
-
-QList<ColValue> userColumns(const Dialect& d, const UserSave& s)
+RowValues userColumns(const UserSave& s)
 {
-    QList<ColValue> cols{{QStringLiteral("UserName"), s.userName},
-                         {QStringLiteral("Designation"), s.designation},
-                         {QStringLiteral("FullName"), s.fullName}};
+    RowValues cols{{QStringLiteral("UserName"), s.userName},
+                   {QStringLiteral("Designation"), s.designation},
+                   {QStringLiteral("FullName"), s.fullName}};
     if (!s.passwordHash.isEmpty())
-        cols.append({QStringLiteral("Password"), s.passwordHash});
+        cols.add(QStringLiteral("Password"), s.passwordHash);
     if (s.fields == UserFields::PerCompany) {
-        cols.append({d.ident(QStringLiteral("Value")), s.value});
-        cols.append({QStringLiteral("BalDisp"), int(s.balDisp)});
+        cols.add(QStringLiteral("Value"), s.value);
+        cols.add(QStringLiteral("BalDisp"), int(s.balDisp));
         return cols;
     }
-    cols.append({QStringLiteral("BalDisp"), int(s.balDisp)});
-    cols.append({QStringLiteral("ShowOpBal"), int(s.showOpBal)});
-    cols.append({QStringLiteral("ChlnEdit"), int(s.chlnEdit)});
-    cols.append({QStringLiteral("ChangeRate"), int(s.changeRate)});
+    cols.add(QStringLiteral("BalDisp"), int(s.balDisp));
+    cols.add(QStringLiteral("ShowOpBal"), int(s.showOpBal));
+    cols.add(QStringLiteral("ChlnEdit"), int(s.chlnEdit));
+    cols.add(QStringLiteral("ChangeRate"), int(s.changeRate));
     if (s.delPwHash)
-        cols.append({QStringLiteral("UserDelPW"), *s.delPwHash});
-    cols.append({QStringLiteral("ChangeWeight"), int(s.changeWeight)});
-    cols.append({QStringLiteral("ExpBill"), 0});
+        cols.add(QStringLiteral("UserDelPW"), *s.delPwHash);
+    cols.add(QStringLiteral("ChangeWeight"), int(s.changeWeight));
+    cols.add(QStringLiteral("ExpBill"), 0);
     return cols;
 }
 
-bool insertUser(Connection& cn, const QList<ColValue>& cols, int userId)
+bool insertUser(Connection& cn, const RowValues& cols, int userId)
 {
-    QStringList names{QStringLiteral("UserId")};
-    QStringList marks{QStringLiteral("?")};
-    QVariantList values{userId};
-    for (const ColValue& c : cols) {
-        names << c.col;
-        marks << QStringLiteral("?");
-        values << c.value;
-    }
-    return cn.exec(QStringLiteral("INSERT INTO tbUserAccount (%1) VALUES (%2)")
-                       .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                   values);
+    return RowWriter(cn, QStringLiteral("tbUserAccount")).insert(RowValues{{QStringLiteral("UserId"), userId}}.add(cols)).ok;
 }
 
-bool updateUser(Connection& cn, const QList<ColValue>& cols, int userId, bool* missing)
+bool updateUser(Connection& cn, const RowValues& cols, int userId, bool* missing)
 {
-    QStringList sets;
-    QVariantList values;
-    for (const ColValue& c : cols) {
-        sets << c.col + QStringLiteral(" = ?");
-        values << c.value;
-    }
-    values << userId;
-    if (!cn.exec(QStringLiteral("UPDATE tbUserAccount SET %1 WHERE UserId = ?").arg(sets.join(QStringLiteral(", "))),
-                 values))
+    const RowWrite w = RowWriter(cn, QStringLiteral("tbUserAccount")).update(cols, QStringLiteral("UserId = ?"), {userId});
+    if (!w)
         return false;
-    *missing = cn.rowsAffected() == 0;
+    *missing = w.rows == 0;
     return !*missing;
 }
 } // namespace
@@ -132,7 +111,7 @@ SaveOutcome saveUser(Connection& cn, const UserSave& s)
         return failed();
     if (s.withRights && !storeInScratch(cn, s.tree, s.treeCoCode))
         return failed();
-    const QList<ColValue> cols = userColumns(cn.dialect(), s);
+    const RowValues cols = userColumns(s);
     if (s.adding) {
         const NextNumberInsert r = InsertWithNextNumber(cn, QStringLiteral("tbUserAccount"), QStringLiteral("UserId"),
                                                         [&](int key) { return insertUser(cn, cols, key); });

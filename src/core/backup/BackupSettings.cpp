@@ -1,6 +1,7 @@
 #include "BackupSettings.h"
 
 #include "Connection.h"
+#include "RowWriter.h"
 #include "Secrets.h"
 #include "routines/DataAccess.h"
 #include "routines/Dates.h"
@@ -90,38 +91,26 @@ SaveRefusal CheckSettings(const BackupSettings& s)
 
 bool SaveSettings(Connection& main, const BackupSettings& s, entry::ErrNumDesc* error)
 {
-    const Dialect& d = main.dialect();
-    QStringList cols{QStringLiteral("Path"), QStringLiteral("BackupType"), QStringLiteral("EFTime"),
-                     QStringLiteral("BackupTime")};
-    QVariantList values{s.Path.trimmed(), s.weekly() ? QStringLiteral("W") : QStringLiteral("D"),
-                        s.firstTimeOnly() ? QStringLiteral("F") : QStringLiteral("E"),
-                        s.BackupTime.trimmed().compare(QLatin1String("OF"), Qt::CaseInsensitive) == 0
-                            ? QStringLiteral("OF")
-                            : QStringLiteral("ON")};
-    for (size_t i = 0; i < kDayColumns.size(); ++i) {
-        cols << QLatin1String(kDayColumns[i]);
-        values << int(s.days[i]);
-    }
-    cols << QStringLiteral("EmailId") << QStringLiteral("EmailPassword") << QStringLiteral("MobileNo")
-         << QStringLiteral("AutoEmail") << QStringLiteral("EmailAfterDays");
+    RowValues row{{QStringLiteral("Path"), s.Path.trimmed()},
+                  {QStringLiteral("BackupType"), s.weekly() ? QStringLiteral("W") : QStringLiteral("D")},
+                  {QStringLiteral("EFTime"), s.firstTimeOnly() ? QStringLiteral("F") : QStringLiteral("E")},
+                  {QStringLiteral("BackupTime"),
+                   s.BackupTime.trimmed().compare(QLatin1String("OF"), Qt::CaseInsensitive) == 0 ? QStringLiteral("OF")
+                                                                                                 : QStringLiteral("ON")}};
+    for (size_t i = 0; i < kDayColumns.size(); ++i)
+        row.add(QLatin1String(kDayColumns[i]), int(s.days[i]));
     const QString password = s.EmailPassword.trimmed();
-    values << s.EmailId.trimmed() << (password.isEmpty() ? s.EmailPasswordKept : Secrets::encrypt(password))
-           << s.MobileNo.trimmed()
-           << int(s.AutoEmail) << s.EmailAfterDays;
-    QStringList marks;
-    for (QString& c : cols) {
-        c = d.ident(c);
-        marks << QStringLiteral("?");
-    }
+    row.add(QStringLiteral("EmailId"), s.EmailId.trimmed())
+        .add(QStringLiteral("EmailPassword"), password.isEmpty() ? s.EmailPasswordKept : Secrets::encrypt(password))
+        .add(QStringLiteral("MobileNo"), s.MobileNo.trimmed())
+        .add(QStringLiteral("AutoEmail"), int(s.AutoEmail))
+        .add(QStringLiteral("EmailAfterDays"), s.EmailAfterDays);
 
     bool ok = main.ensureOpen();
     if (ok) {
         TransactionGuard tx(main);
         ok = tx.ok() && main.exec(QStringLiteral("DELETE FROM Backup"))
-             && main.exec(QStringLiteral("INSERT INTO Backup (%1) VALUES (%2)")
-                              .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                          values)
-             && tx.commit();
+             && RowWriter(main, QStringLiteral("Backup")).insert(row) && tx.commit();
         if (!ok && error)
             *error = entry::errNumFor(main); // read before the guard rolls back
     } else if (error) {

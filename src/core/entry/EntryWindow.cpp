@@ -180,8 +180,7 @@ void EntryWindow::onSave()
         closeWindow();
         return;
     }
-    m_entry.AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("save"), Mode, Caption, rs, KeyIsDate, Cn,
-                          Module_Id);
+    browseAfterSave();
 }
 
 void EntryWindow::onCancel()
@@ -192,15 +191,31 @@ void EntryWindow::onCancel()
         closeWindow();
         return;
     }
-    m_entry.AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("cancel"), Mode, Caption, rs, KeyIsDate,
-                          Cn, Module_Id);
+    browseAfterCancel();
 }
 
 void EntryWindow::onDelete()
 {
     if (lblID->text().isEmpty() || !checkBeforeDelete())
         return;
-    m_entry.DelRecord(*this, Table, KeyField, Filter, Cn);
+    deleteShown();
+}
+
+void EntryWindow::browseAfterSave()
+{
+    m_entry.AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("save"), Mode, Caption, rs, KeyIsDate, Cn,
+                          Module_Id);
+}
+
+void EntryWindow::browseAfterCancel(std::optional<int> moduleId)
+{
+    m_entry.AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("cancel"), Mode, Caption, rs, KeyIsDate, Cn,
+                          moduleId.value_or(Module_Id));
+}
+
+bool EntryWindow::deleteShown(const SqlCond& qry1, const std::function<bool(Connection&)>& guard)
+{
+    return m_entry.DelRecord(*this, Table, KeyField, Filter, Cn, qry1, {}, true, guard);
 }
 
 void EntryWindow::onView() { m_entry.GetView(*this, KeyField, ViewQuery, Table, 1, false, ViewCaption); }

@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class Connection;
 class QLabel;
@@ -114,6 +115,17 @@ protected:
     // goes with it.
     virtual QString onLineAddName() const { return QString(); }
     virtual bool handsBackKey() const { return true; }
+
+    // The record-entry calls a handler of the window makes, on the window's
+    // own table, key, filter, caption, mode and connection. Back to browse
+    // mode after a save or a cancel (the rights of moduleId re-applied, the
+    // window's Module_Id when left out):
+    void browseAfterSave();
+    void browseAfterCancel(std::optional<int> moduleId = std::nullopt);
+    // Asks, then deletes the shown record in one transaction (after qry1,
+    // with guard run first inside it), as ClsEntry::DelRecord; true when
+    // deleted.
+    bool deleteShown(const SqlCond& qry1 = {}, const std::function<bool(Connection&)>& guard = {});
 
     // The button handlers.
     virtual void onAdd();

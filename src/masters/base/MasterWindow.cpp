@@ -5,6 +5,7 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "RowWriter.h"
 #include "Ui.h"
 #include "entry/EntryKeys.h"
 #include "routines/DataChecks.h"
@@ -86,42 +87,27 @@ bool MasterWindow::Save()
     if (!validate())
         return false;
 
-    const Dialect& d = connection().dialect();
-    QStringList names;
-    QVariantList values;
-    for (const auto& [column, value] : columnValues()) {
-        names << d.ident(column);
-        values << value;
-    }
-    const QString table = d.ident(Table);
-    const QString keyCol = d.ident(KeyField);
+    RowValues row;
+    for (const auto& [column, value] : columnValues())
+        row.add(column, value);
     const bool adding = Mode == Adding;
     int key = int(ValInt(lblID->text()));
     bool vanished = false;
 
     const bool saved = saveInTransaction([&](Connection& cn) {
+        const RowWriter writer(cn, Table);
+        const QString keyCol = cn.dialect().ident(KeyField);
         if (adding) {
-            QStringList marks;
-            for (int i = 0; i <= names.size(); ++i)
-                marks << QStringLiteral("?");
-            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(table, (QStringList{keyCol} + names).join(QStringLiteral(", ")),
-                                         marks.join(QStringLiteral(", ")));
-            const NextNumberInsert r = InsertWithNextNumber(cn, table, keyCol, [&](int k) {
-                return cn.exec(sql, QVariantList{k} + values);
+            const NextNumberInsert r = InsertWithNextNumber(cn, cn.dialect().ident(Table), keyCol, [&](int k) {
+                return writer.insert(RowValues{{KeyField, k}}.add(row)).ok;
             });
             key = r.key;
             return r.ok;
         }
-        QStringList sets;
-        for (const QString& n : names)
-            sets << n + QStringLiteral(" = ?");
-        if (!cn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), keyCol),
-                     values + QVariantList{key}))
-            return false;
+        const RowWrite w = writer.update(row, keyCol + QStringLiteral(" = ?"), {key});
         // Another station deleted the record meanwhile: nothing is written.
-        vanished = cn.rowsAffected() == 0;
-        return !vanished;
+        vanished = w.ok && w.rows == 0;
+        return w.ok && !vanished;
     });
     if (vanished)
         Ui::MsgBox(kVanished, Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Error"));

@@ -222,8 +222,7 @@ void frmCMast::onDelete()
     }
     connection().ensureOpen();
     // The company's financial years go in the same transaction as the company.
-    entry().DelRecord(*this, Table, KeyField, Filter, Cn,
-                      SqlCond(QStringLiteral("DELETE FROM tbYear WHERE cocode = ?"), {code}));
+    deleteShown(SqlCond(QStringLiteral("DELETE FROM tbYear WHERE cocode = ?"), {code}));
 }
 
 bool frmCMast::validate()

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "RowWriter.h"
 #include "routines/DataAccess.h"
 #include "routines/Numbers.h"
 #include "schema/Schema.h"
@@ -79,11 +80,8 @@ const std::vector<MasterCopy>& masterCopies()
 
 QString localInsertSql(const QString& localTable)
 {
-    const QStringList cols = localColumns(localTable);
-    QStringList marks;
-    for (int i = 0; i < cols.size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(localTable, cols.join(", "), marks.join(", "));
+    // Master.db is always an SQLite file.
+    return RowWriter::insertSql(Dialect(Dialect::Engine::SQLite), localTable, localColumns(localTable));
 }
 
 bool WriteLocalRow(const QString& localTable, const QString& keyColumn, const QVariant& key,

@@ -1,6 +1,7 @@
 #include "ReportSettings.h"
 
 #include "Connection.h"
+#include "RowWriter.h"
 #include "routines/Dates.h"
 
 #include <QSqlQuery>
@@ -35,13 +36,11 @@ bool flag(const QVariant& v)
 }
 
 // The fifteen style flags, each false, with CompanyBold as given.
-void styleFlags(QStringList& cols, QVariantList& vals, bool companyBold)
+void styleFlags(RowValues& row, bool companyBold)
 {
     for (int p = 0; p < kHeadingParts; ++p)
-        for (const char* s : {"Bold", "Italic", "Underline"}) {
-            cols << col(p, s);
-            vals << ((p == 0 && qstrcmp(s, "Bold") == 0 && companyBold) ? 1 : 0);
-        }
+        for (const char* s : {"Bold", "Italic", "Underline"})
+            row.add(col(p, s), (p == 0 && qstrcmp(s, "Bold") == 0 && companyBold) ? 1 : 0);
 }
 
 } // namespace
@@ -122,12 +121,8 @@ bool ReportSettingsStore::exists(const QString& report, bool* ok)
 
 bool ReportSettingsStore::insertRow(const QString& report, SettingsCreator creator, const CreationValues& v)
 {
-    QStringList cols{QStringLiteral("Report")};
-    QVariantList vals{report};
-    auto add = [&](const char* name, const QVariant& value) {
-        cols << QLatin1String(name);
-        vals << value;
-    };
+    RowValues row{{QStringLiteral("Report"), report}};
+    auto add = [&](const char* name, const QVariant& value) { row.add(QLatin1String(name), value); };
     switch (creator) {
     case SettingsCreator::ReportWindow:
         add("FromDate", nullIfInvalid(v.fromDate));
@@ -136,7 +131,7 @@ bool ReportSettingsStore::insertRow(const QString& report, SettingsCreator creat
             add(f, 0);
         add("CompanySize", 0);
         add("TitleSize", 0);
-        styleFlags(cols, vals, false);
+        styleFlags(row, false);
         break;
     case SettingsCreator::PrintDialog:
         add("Printer", 0);
@@ -155,18 +150,13 @@ bool ReportSettingsStore::insertRow(const QString& report, SettingsCreator creat
         add("FontName", nullIfEmpty(v.print.fontName));
         add("CoCode", v.coCode);
         add("YearId", v.yearId);
-        styleFlags(cols, vals, true);
+        styleFlags(row, true);
         break;
     case SettingsCreator::HeadingFontWindow:
         add("CoCode", v.coCode);
         break;
     }
-    QStringList marks;
-    for (int i = 0; i < cols.size(); ++i)
-        marks << QStringLiteral("?");
-    return m_cn.exec(QStringLiteral("INSERT INTO tbReportDate (%1) VALUES (%2)")
-                         .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                     vals);
+    return RowWriter(m_cn, QStringLiteral("tbReportDate")).insert(row).ok;
 }
 
 bool ReportSettingsStore::ensure(const QString& report, SettingsCreator creator, const CreationValues& values,
@@ -240,18 +230,17 @@ bool ReportSettingsStore::saveHeadingFonts(const QString& report, int coCode,
     v.coCode = coCode;
     if (!ensure(report, SettingsCreator::HeadingFontWindow, v))
         return false;
-    QStringList sets{QStringLiteral("CoCode = ?")};
-    QVariantList vals{coCode};
+    RowValues row{{QStringLiteral("CoCode"), coCode}};
     for (int p = 0; p < kHeadingParts; ++p) {
         const HeadingFont& f = fonts[size_t(p)];
-        sets << col(p, "Font = ?") << col(p, "Size = ?") << col(p, "Bold = ?") << col(p, "Italic = ?")
-             << col(p, "Underline = ?");
-        vals << nullIfEmpty(f.font) << f.size << int(f.bold) << int(f.italic) << int(f.underline);
+        row.add(col(p, "Font"), nullIfEmpty(f.font))
+            .add(col(p, "Size"), f.size)
+            .add(col(p, "Bold"), int(f.bold))
+            .add(col(p, "Italic"), int(f.italic))
+            .add(col(p, "Underline"), int(f.underline));
     }
-    vals << report;
-    if (!m_cn.exec(QStringLiteral("UPDATE tbReportDate SET ") + sets.join(QStringLiteral(", "))
-                       + QStringLiteral(" WHERE ") + m_cn.dialect().ciEquals(QStringLiteral("Report")),
-                   vals))
+    if (!RowWriter(m_cn, QStringLiteral("tbReportDate"))
+             .update(row, m_cn.dialect().ciEquals(QStringLiteral("Report")), {report}))
         return fail(QStringLiteral("The heading fonts could not be saved"));
     return true;
 }

@@ -69,8 +69,7 @@ void frmChallanEntryTerminal::printSlip(int button)
     r.InvString = txtInvNo->text();
     if (!showPrintDialog(this, printDialog(button), r))
         return;
-    entry().AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("cancel"), Mode, Caption, rs, KeyIsDate, Cn,
-                          button == 7 ? 0 : Module_Id);
+    browseAfterCancel(button == 7 ? 0 : Module_Id);
     cmdDelete->setEnabled(ls().SuperSupervisorMode);
 }
 

@@ -239,8 +239,7 @@ void frmChallanEntryTerminal::onSave()
         return;
     if (passes::closeDrillDown(*this))
         return;
-    entry().AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("save"), Mode, Caption, rs, KeyIsDate, Cn,
-                          Module_Id);
+    browseAfterSave();
     if (cmdAdd->isVisible() && cmdAdd->isEnabled())
         cmdAdd->setFocus();
 }
@@ -269,7 +268,7 @@ void frmChallanEntryTerminal::onDelete()
             billedAs = *stored;
         return ok && billedAs.isEmpty();
     };
-    if (entry().DelRecord(*this, Table, KeyField, Filter, Cn, {}, {}, true, stillUnbilled))
+    if (deleteShown({}, stillUnbilled))
         onMove(QStringLiteral("L"));
     else if (!billedAs.isEmpty())
         sayBilled(true, billedAs);

@@ -2,6 +2,7 @@
 
 #include "AppEnv.h"
 #include "Connection.h"
+#include "RowWriter.h"
 #include "company/PortalLogin.h"
 #include "schema/Schema.h"
 
@@ -115,19 +116,12 @@ bool writeWeightEntry(const QStringList& values, QString* error)
     QString why;
     if (!schema::create(cn, schema::Db::Royalty, &why))
         return fail(error, why);
-    QStringList cols, marks;
-    QVariantList binds;
-    for (size_t i = 0; i < t->cols.size(); ++i) {
-        cols << QLatin1String(t->cols[i].name);
-        marks << QStringLiteral("?");
-        binds << values.at(int(i));
-    }
+    RowValues row;
+    for (size_t i = 0; i < t->cols.size(); ++i)
+        row.add(QLatin1String(t->cols[i].name), values.at(int(i)));
     TransactionGuard tx(cn);
     if (!tx.ok() || !cn.exec(QStringLiteral("DELETE FROM WeightEntry")) ||
-        !cn.exec(QStringLiteral("INSERT INTO WeightEntry (%1) VALUES (%2)")
-                     .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                 binds) ||
-        !tx.commit())
+        !RowWriter(cn, QStringLiteral("WeightEntry")).insert(row) || !tx.commit())
         return fail(error, cn.errorText());
     if (QTimer* timer = clearTimer())
         timer->start(handOverSeconds() * 1000);

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "RowWriter.h"
 #include "Setup.h"
 #include "challan/ChallanSave.h"
 #include "entry/ClsEntry.h"
@@ -162,14 +163,10 @@ bool giveKeys(Connection& local, std::vector<LocalRow>& rows)
 QString insertSql(const Dialect& d)
 {
     QStringList cols = {QStringLiteral("Id"), QStringLiteral("srno")};
-    for (const QString& c : copiedColumns())
-        cols << d.ident(c);
+    cols += copiedColumns();
     cols << QStringLiteral("YearId") << QStringLiteral("dbc") << QStringLiteral("IO") << QStringLiteral("ImportKey")
          << QStringLiteral("CompanyCode") << QStringLiteral("MasterYear");
-    QStringList marks;
-    for (int i = 0; i < cols.size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(kTable, cols.join(u", "), marks.join(u", "));
+    return RowWriter::insertSql(d, kTable, cols);
 }
 
 QVariantList serverValues(const LocalRow& r, int id, const QString& srno, const QString& yearCode)

@@ -175,16 +175,14 @@ void frmNewProduction::onSave()
         return;
     if (passes::closeDrillDown(*this))
         return;
-    entry().AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("save"), Mode, Caption, rs, false, Cn,
-                          Module_Id);
+    browseAfterSave();
 }
 
 void frmNewProduction::onCancel()
 {
     if (passes::closeDrillDown(*this))
         return;
-    entry().AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("cancel"), Mode, Caption, rs, false, Cn,
-                          Module_Id);
+    browseAfterCancel();
 }
 
 void frmNewProduction::onDelete()
@@ -192,7 +190,7 @@ void frmNewProduction::onDelete()
     // Nothing is checked beyond the Delete right: an inward pass is never billed.
     if (lblID->text().isEmpty())
         return;
-    if (entry().DelRecord(*this, Table, KeyField, Filter, Cn))
+    if (deleteShown())
         onMove(QStringLiteral("L"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "RowWriter.h"
 #include "routines/Numbers.h"
 
 #include <QSqlQuery>
@@ -11,7 +12,7 @@ namespace {
 
 const char* const kTable = "MsCommSeting";
 
-// Column order of every read and write below.
+// Column order of the read below.
 const char* const kColumns[] = {"CommPortNo", "setting",      "InBufferSize", "OutBufferSize", "RThreshold",
                                 "InputLen",   "ParityReplace", "InterValTime", "ResultLen",     "LblMidStart",
                                 "LessVal",    "pCOPY",         "HypReverce",   "CName",         "Add1",
@@ -45,23 +46,30 @@ QVariant bindWhole(const std::optional<qint64>& v)
     return v ? QVariant(*v) : QVariant(QMetaType::fromType<qint64>());
 }
 
-bool insert(Connection& c, const QStringList& names, const QVariantList& values)
+bool insert(Connection& c, const RowValues& row)
 {
-    QStringList marks;
-    for (int i = 0; i < names.size(); ++i)
-        marks << QStringLiteral("?");
-    return c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(QLatin1String(kTable), columnList(c.dialect(), names), marks.join(QStringLiteral(", "))),
-                  values);
+    return RowWriter(c, QLatin1String(kTable)).insert(row).ok;
 }
 
 bool insertRow(Connection& c, const MsCommRow& r)
 {
-    return insert(c, allColumns(),
-                  {bindWhole(r.CommPortNo), r.setting, bindWhole(r.InBufferSize), bindWhole(r.OutBufferSize),
-                   bindWhole(r.RThreshold), bindWhole(r.InputLen), r.ParityReplace, bindWhole(r.InterValTime),
-                   bindWhole(r.ResultLen), bindWhole(r.LblMidStart), bindWhole(r.LessVal), bindWhole(r.pCOPY),
-                   r.HypReverce ? 1 : 0, r.CName, r.Add1, r.Add2, r.Add3});
+    return insert(c, {{QStringLiteral("CommPortNo"), bindWhole(r.CommPortNo)},
+                      {QStringLiteral("setting"), r.setting},
+                      {QStringLiteral("InBufferSize"), bindWhole(r.InBufferSize)},
+                      {QStringLiteral("OutBufferSize"), bindWhole(r.OutBufferSize)},
+                      {QStringLiteral("RThreshold"), bindWhole(r.RThreshold)},
+                      {QStringLiteral("InputLen"), bindWhole(r.InputLen)},
+                      {QStringLiteral("ParityReplace"), r.ParityReplace},
+                      {QStringLiteral("InterValTime"), bindWhole(r.InterValTime)},
+                      {QStringLiteral("ResultLen"), bindWhole(r.ResultLen)},
+                      {QStringLiteral("LblMidStart"), bindWhole(r.LblMidStart)},
+                      {QStringLiteral("LessVal"), bindWhole(r.LessVal)},
+                      {QStringLiteral("pCOPY"), bindWhole(r.pCOPY)},
+                      {QStringLiteral("HypReverce"), r.HypReverce ? 1 : 0},
+                      {QStringLiteral("CName"), r.CName},
+                      {QStringLiteral("Add1"), r.Add1},
+                      {QStringLiteral("Add2"), r.Add2},
+                      {QStringLiteral("Add3"), r.Add3}});
 }
 
 // The created row holds eleven values; LessVal, HypReverce and the heading
@@ -69,13 +77,17 @@ bool insertRow(Connection& c, const MsCommRow& r)
 bool insertCreatedRow(Connection& c)
 {
     const MsCommRow r = createdRowDefaults();
-    return insert(c,
-                  {QStringLiteral("CommPortNo"), QStringLiteral("setting"), QStringLiteral("InBufferSize"),
-                   QStringLiteral("OutBufferSize"), QStringLiteral("RThreshold"), QStringLiteral("InputLen"),
-                   QStringLiteral("ParityReplace"), QStringLiteral("InterValTime"), QStringLiteral("ResultLen"),
-                   QStringLiteral("LblMidStart"), QStringLiteral("pCOPY")},
-                  {*r.CommPortNo, r.setting, *r.InBufferSize, *r.OutBufferSize, *r.RThreshold, *r.InputLen,
-                   r.ParityReplace, *r.InterValTime, *r.ResultLen, *r.LblMidStart, *r.pCOPY});
+    return insert(c, {{QStringLiteral("CommPortNo"), *r.CommPortNo},
+                      {QStringLiteral("setting"), r.setting},
+                      {QStringLiteral("InBufferSize"), *r.InBufferSize},
+                      {QStringLiteral("OutBufferSize"), *r.OutBufferSize},
+                      {QStringLiteral("RThreshold"), *r.RThreshold},
+                      {QStringLiteral("InputLen"), *r.InputLen},
+                      {QStringLiteral("ParityReplace"), r.ParityReplace},
+                      {QStringLiteral("InterValTime"), *r.InterValTime},
+                      {QStringLiteral("ResultLen"), *r.ResultLen},
+                      {QStringLiteral("LblMidStart"), *r.LblMidStart},
+                      {QStringLiteral("pCOPY"), *r.pCOPY}});
 }
 
 } // namespace

@@ -1,0 +1,118 @@
+#include "WindowDriver.h"
+
+#include "Keys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace qotest {
+
+bool WindowDriver::show()
+{
+    if (QApplication::activeWindow() == m_window->window() && m_window->isVisible())
+        return true;
+    return showActive(m_window->window());
+}
+
+QWidget* WindowDriver::control(const char* name) const
+{
+    auto* w = m_window->findChild<QWidget*>(QLatin1String(name));
+    if (!w)
+        qWarning("WindowDriver: no control named %s", name);
+    return w;
+}
+
+bool WindowDriver::ready(QWidget* w, const char* name)
+{
+    if (!w)
+        return false;
+    if (!show()) {
+        qWarning("WindowDriver: the window of %s does not become active", name);
+        return false;
+    }
+    if (!w->isVisible() || !w->isEnabled()) {
+        qWarning("WindowDriver: %s is hidden or disabled", name);
+        return false;
+    }
+    return true;
+}
+
+bool WindowDriver::set(const char* name, const QString& text)
+{
+    QWidget* w = control(name);
+    if (!ready(w, name))
+        return false;
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
+        const bool wanted = text == QLatin1String("1");
+        if (b->isChecked() != wanted)
+            QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(4, b->height() / 2));
+        if (b->isChecked() != wanted)
+            qWarning("WindowDriver: %s does not change its state", name);
+        return b->isChecked() == wanted;
+    }
+    QWidget* box = w;
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (!c->lineEdit()) {
+            qWarning("WindowDriver: %s is a list without a text part", name);
+            return false;
+        }
+        box = c->lineEdit();
+    }
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, box->height() / 2));
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != box && focus != w && !(focus && box->isAncestorOf(focus))) {
+        qWarning("WindowDriver: %s does not take the focus", name);
+        return false;
+    }
+    // Everything selected, then typed over (Delete empties the box).
+    if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    else {
+        QTest::keyClick(focus, Qt::Key_Home);
+        QTest::keyClick(focus, Qt::Key_End, Qt::ShiftModifier);
+    }
+    if (text.isEmpty())
+        QTest::keyClick(focus, Qt::Key_Delete);
+    else
+        QTest::keyClicks(focus, text);
+    return true;
+}
+
+bool WindowDriver::press(const char* name)
+{
+    QWidget* w = control(name);
+    if (!ready(w, name))
+        return false;
+    QTest::mouseClick(w, Qt::LeftButton);
+    return true;
+}
+
+QString WindowDriver::read(const char* name) const
+{
+    QWidget* w = control(name);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->isCheckable() ? QString(b->isChecked() ? QLatin1Char('1') : QLatin1Char('0')) : b->text();
+    if (auto* t = qobject_cast<QTextEdit*>(w))
+        return t->toPlainText();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        return t->toPlainText();
+    return QString();
+}
+
+void WindowDriver::type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+
+void WindowDriver::key(Qt::Key k, Qt::KeyboardModifiers m) { QTest::keyClick(QApplication::focusWidget(), k, m); }
+
+} // namespace qotest

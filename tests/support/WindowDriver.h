@@ -1,0 +1,54 @@
+#pragma once
+// Drives a window as a person does, its controls found by object name:
+//   set   - a click into the box and the text typed over what it held (a
+//           check box or option button is clicked when its state differs);
+//   press - a mouse click on the button;
+//   read  - what the control shows.
+// The window is shown and made the active one before the first click. Each
+// call answers false (with a warning naming the control) when the control is
+// missing, hidden, disabled or does not take the focus, so a test writes
+// QVERIFY(d.set("txtName", "Abc")).
+#include <QString>
+#include <Qt>
+
+class QWidget;
+
+namespace qotest {
+
+class WindowDriver {
+public:
+    explicit WindowDriver(QWidget* window) : m_window(window) {}
+    QWidget* window() const { return m_window; }
+
+    // Shows the window and makes it the active one.
+    bool show();
+    // The control of that name inside the window; nullptr (and a warning)
+    // when there is none.
+    QWidget* control(const char* name) const;
+    template <class T>
+    T* find(const char* name) const
+    {
+        return qobject_cast<T*>(control(name));
+    }
+
+    // Line edits (and their subclasses), editable combo boxes, text edits:
+    // the text typed over what they held. Check boxes and option buttons:
+    // "1" or "0", clicked when the state differs.
+    bool set(const char* name, const QString& text);
+    // A mouse click on the control (a button, usually).
+    bool press(const char* name);
+    // The text shown (line edit, label, combo box's current text, button's
+    // caption, text edit); "1"/"0" for a check box or option button.
+    QString read(const char* name) const;
+
+    // Keys into whatever control has the focus.
+    static void type(const QString& text);
+    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
+
+private:
+    bool ready(QWidget* w, const char* name);
+
+    QWidget* m_window;
+};
+
+} // namespace qotest
