@@ -83,12 +83,9 @@ private:
 
 void TestSalesWindow::entryWindow()
 {
-    qotest::SeedValues seed;
-    seed.startingMasters = true;
-    qotest::TestDb db(qotest::Engine::SQLite, seed);
-    QVERIFY2(db.ok(), qPrintable(db.error()));
+    BILL_DB(db, qotest::Engine::SQLite);
     Connection& cn = db.main();
-    QVERIFY2(billfix::addMasters(cn) && billfix::addChallans(cn) && localMasters(), qPrintable(cn.errorText()));
+    QVERIFY(localMasters());
 
     frmSales w;
     w.CanAdd = w.CanEdit = w.CanDelete = true;
@@ -135,17 +132,7 @@ void TestSalesWindow::entryWindow()
     QCOMPARE(billFigures(cn, id), QStringLiteral("AB00001|1|11|4.400|397.05|22.00|419.05|10.48|10.48|-0.01|440.00"));
 
     // A generated bill shown and deleted: its challans are billable again.
-    sales::GenerationRequest rq;
-    rq.yearCode = ls().YearCode;
-    rq.prefix = "AB";
-    rq.from = day(1);
-    rq.to = day(30);
-    rq.billDate = day(30);
-    rq.taxTypeName = "GST 5%";
-    rq.firstNumber = "AB00002";
-    rq.royaltyPerTon = Decimal(5);
-    rq.parties = {11};
-    const auto gen = sales::GenerateBills(cn, rq);
+    const auto gen = sales::GenerateBills(cn, billfix::request("AB00002", {11}));
     QVERIFY(gen.ok);
     QVERIFY(press(w.cmdLast));
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00002"));
@@ -160,23 +147,10 @@ void TestSalesWindow::entryWindow()
 
 void TestSalesWindow::uploadedAndUpdate()
 {
-    qotest::SeedValues seed;
-    seed.startingMasters = true;
-    qotest::TestDb db(qotest::Engine::SQLite, seed);
-    QVERIFY2(db.ok(), qPrintable(db.error()));
+    BILL_DB(db, qotest::Engine::SQLite);
     Connection& cn = db.main();
-    QVERIFY2(billfix::addMasters(cn) && billfix::addChallans(cn) && localMasters(), qPrintable(cn.errorText()));
-    sales::GenerationRequest rq;
-    rq.yearCode = ls().YearCode;
-    rq.prefix = "AB";
-    rq.from = day(1);
-    rq.to = day(30);
-    rq.billDate = day(30);
-    rq.taxTypeName = "GST 5%";
-    rq.firstNumber = "AB00001";
-    rq.royaltyPerTon = Decimal(5);
-    rq.parties = {12, 11};
-    QVERIFY(sales::GenerateBills(cn, rq).ok);
+    QVERIFY(localMasters());
+    QVERIFY(sales::GenerateBills(cn, billfix::request("AB00001", {12, 11})).ok);
     QVERIFY(cn.exec("UPDATE Sale SET IRN = 'irn-1', AckNo = '1122' WHERE InvoiceNo = 'AB00001'"));
 
     frmSales w;
@@ -204,12 +178,8 @@ void TestSalesWindow::uploadedAndUpdate()
 
 void TestSalesWindow::generationWindow()
 {
-    qotest::SeedValues seed;
-    seed.startingMasters = true;
-    qotest::TestDb db(qotest::Engine::SQLite, seed);
-    QVERIFY2(db.ok(), qPrintable(db.error()));
+    BILL_DB(db, qotest::Engine::SQLite);
     Connection& cn = db.main();
-    QVERIFY2(billfix::addMasters(cn) && billfix::addChallans(cn), qPrintable(cn.errorText()));
 
     frmBillGeneration w;
     QVERIFY(qotest::showActive(&w));

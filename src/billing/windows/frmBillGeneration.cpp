@@ -278,7 +278,11 @@ void frmBillGeneration::cmdOk_Click()
         if (grdParty->gridModel()->checkState(r, ColSelect) == Qt::Checked)
             rq.parties.push_back(int(ValInt(grdParty->textMatrix(r, ColId))));
 
-    pb->setRange(0, std::max(1, grdParty->rows() - grdParty->fixedRows()));
+    rq.progress = [this](int done) {
+        pb->setValue(done);
+        pb->repaint();
+    };
+    pb->setRange(0, std::max(1, int(rq.parties.size())));
     pb->setValue(0);
     pb->show();
     sales::GenerationResult result;
