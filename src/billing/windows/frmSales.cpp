@@ -28,7 +28,7 @@
 using namespace masters;
 
 namespace {
-QLabel* figure(QWidget* parent, const char* name)
+QLabel* amountLabel(QWidget* parent, const char* name)
 {
     auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
@@ -97,11 +97,11 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
     g->addWidget(grdItem, row++, 0, 1, 4);
 
     txtTotalTrips = numberBox(f, "txtTotalTrips", 6, Entry::Whole);
-    lblTotQty = figure(f, "lblTotQty");
-    lblTotAmt = figure(f, "lblTotAmt");
+    lblTotQty = amountLabel(f, "lblTotQty");
+    lblTotAmt = amountLabel(f, "lblTotAmt");
     txtRoyaltyRate = numberBox(f, "txtRoyaltyRate", 12, Entry::Decimal);
     txtRoyaltyAmt = numberBox(f, "txtRoyaltyAmt", 14, Entry::Decimal);
-    lblVAT = figure(f, "lblVAT");
+    lblVAT = amountLabel(f, "lblVAT");
     txtSGST_P = numberBox(f, "txtSGST_P", 8, Entry::Decimal);
     txtCGST_P = numberBox(f, "txtCGST_P", 8, Entry::Decimal);
     txtIGST_P = numberBox(f, "txtIGST_P", 8, Entry::Decimal);
@@ -111,7 +111,7 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
     txtTCS_P = numberBox(f, "txtTCS_P", 8, Entry::Decimal);
     txtTCS_A = numberBox(f, "txtTCS_A", 14, Entry::Decimal);
     txtRound = numberBox(f, "txtRound", 8, Entry::Decimal);
-    lblNetAmt = figure(f, "lblNetAmt");
+    lblNetAmt = amountLabel(f, "lblNetAmt");
     lblRs = new QLabel(f);
     lblRs->setObjectName(QStringLiteral("lblRs"));
     lblInvId = new QLabel(f);
