@@ -18,6 +18,7 @@
 #include "WeightSlipWindows.h"
 #include "inward/InwardWindows.h"
 #include "import/frmImportQuarryDataFromWeight.h"
+#include "BillingWindows.h"
 
 void RegisterAllWindows()
 {
@@ -51,6 +52,9 @@ void RegisterAllWindows()
 
     // Weight slips
     registerWeightSlipWindows();
+
+    // Sales bills
+    registerBillingWindows();
 
     // Windows still to come answer with their names in plain words
     describePlannedWindows();

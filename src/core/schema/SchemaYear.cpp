@@ -101,6 +101,10 @@ std::vector<Index> royaltyPassIndexes(bool server)
     if (server) {
         ix.push_back({{"InvoiceNo"}});
         ix.push_back({{"ImportKey"}, true});
+        // The bill generation's party list and a party's unbilled challans
+        // of a period.
+        ix.push_back({{"YearId", "InvoiceNo", "Date"}});
+        ix.push_back({{"PartyMid", "InvoiceNo", "Date"}});
     }
     return ix;
 }
@@ -391,6 +395,14 @@ const std::vector<Table>& yearTables()
           {"DummyInv", T::Text, 30}},
          {},
          {{{"dbc", "mastid"}}, {{"dbc", "invno"}}, {{"pcode"}}}},
+        // Voucher lines of a document: the posting copies them into gl_led
+        // as double entries.
+        {"VoucherDtl",
+         {{"MastID", T::Int}, {"DBC", T::Text, 10}, {"Srno", T::Int}, {"Invno", T::Text, 30}, {"Date", T::Date},
+          {"NT", T::Text, 5}, {"Pcode", T::Int}, {"PCodeC", T::Int}, {"Amount", T::Money},
+          {"Rmk", T::Text, 200}, {"RMK1", T::Text, 200}},
+         {},
+         {{{"DBC", "MastID", "Srno"}}}},
         {"bills",
          {{"mastid", T::Int}, {"dbc", T::Text, 10}, {"invno", T::Text, 30}, {"billno", T::Text, 30},
           {"BDbc", T::Text, 10}, {"bnt", T::Text, 5}, {"BILLaMT", T::Money}, {"kasar_a", T::Money, 0, "0"},
