@@ -12,6 +12,7 @@
 #include "ClsEntry.h"
 #include "Recordset.h"
 #include "SqlCond.h"
+#include "handover/DrillDown.h"
 
 #include <QDialog>
 #include <functional>
@@ -20,7 +21,7 @@ class Connection;
 class QLabel;
 class QPushButton;
 
-class EntryWindow : public QDialog {
+class EntryWindow : public QDialog, public handover::Takes<handover::OpenRecordRequest> {
     Q_OBJECT
     Q_PROPERTY(bool CanAdd MEMBER CanAdd)
     Q_PROPERTY(bool CanEdit MEMBER CanEdit)
@@ -60,6 +61,10 @@ public:
     QPushButton* cmdLast = nullptr;
     QPushButton* cmdExit = nullptr;
     QLabel* lblID = nullptr; // hidden; the shown record's key as text, "" when none
+
+    // A drill-down: shows the record request.id (CallFrom 2) with the rights
+    // the request carries.
+    void take(const handover::OpenRecordRequest& request) override;
 
     // Shows the current row of rs in the fields and sets lblID to its key.
     // May replace rs.
