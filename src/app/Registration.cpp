@@ -13,6 +13,7 @@
 #include "challan/ChallanWindows.h"
 #include "offline/OfflineWindows.h"
 #include "ReportOutputWindows.h"
+#include "ReportWindows.h"
 #include "inward/InwardWindows.h"
 #include "import/frmImportQuarryDataFromWeight.h"
 
@@ -45,4 +46,12 @@ void RegisterAllWindows()
 
     // Report output
     registerReportOutputWindows();
+
+    // Registers and statements
+    registerReportWindows();
+
+    // Drill-down targets not registered by their own subsystems
+    WindowRegistry::registerDocument(QStringLiteral("OPBL"), QStringLiteral("frmPMast"));
+    WindowRegistry::registerDocument(QStringLiteral("SALE"), QStringLiteral("frmSales"));
+    WindowRegistry::registerDocument(QStringLiteral("CSAL"), QStringLiteral("frmCSale"));
 }

@@ -1,6 +1,7 @@
 #include "Upgrades.h"
 
 #include "Connection.h"
+#include "schema/Schema.h"
 
 bool AddColumnIfMissing(Connection& c, const ColumnUpgrade& u)
 {
@@ -41,5 +42,20 @@ bool UpgradeBillAndPartyTables(Connection& year, Connection& main)
     for (const ColumnUpgrade& u : onMain)
         if (!AddColumnIfMissing(main, u))
             return false;
+    return true;
+}
+
+// ---- Indexes of the reports ---------------------------------------------------
+
+bool UpgradeReportIndexes(Connection& year)
+{
+    static const char* const kIndexes[] = {"ix_royaltypass_dbc_date_passno"};
+    const schema::Table* t = schema::find(schema::Db::Year, QStringLiteral("RoyaltyPass"));
+    if (!t)
+        return true;
+    for (const QString& sql : schema::createStatements(year.dialect(), *t))
+        for (const char* name : kIndexes)
+            if (sql.contains(QLatin1String(name)) && !year.exec(sql))
+                return false;
     return true;
 }

@@ -24,3 +24,8 @@ void UpgradeCompanyMast(Connection& main);
 // TCS columns of SALE and Tcs_P of PartyMaster on the main connection. False
 // when a statement failed (the caller reports it).
 bool UpgradeBillAndPartyTables(Connection& year, Connection& main);
+
+// ---- Indexes of the reports ---------------------------------------------------
+// Login: the indexes the registers and statements read through, for year
+// databases made before they were declared. False when one could not be made.
+bool UpgradeReportIndexes(Connection& year);

@@ -23,6 +23,9 @@ public:
     // A column or table name, quoted when it is a reserved word.
     QString ident(const QString& name) const;
     static bool isReserved(const QString& name);
+    // Appended to an ascending ORDER BY column: Nulls before every value on
+    // both engines (SQLite does so by itself).
+    QString nullsFirst() const { return isPg() ? QStringLiteral(" NULLS FIRST") : QString(); }
     // The current date as an SQL expression.
     QString today() const;
 

@@ -14,6 +14,7 @@
 #include "schema/Schema.h"
 #include "serial/WeightPoller.h"
 #include "tst_inward_fixture.h"
+#include "StandIns.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -587,24 +588,23 @@ void TestInwardWindow::switchToChallanWindow()
 
 void TestInwardWindow::minesReportAndSlipDialog()
 {
-    registerRecorder(QStringLiteral("rptWeightBridgeStatement"));
+    qotest::BookStandIn::registerAs(QStringLiteral("rptWeightBridgeStatement"));
     registerRecorder(QStringLiteral("frmWtPrint"));
     QVERIFY(insertPass({1, "000007", QDate(2024, 7, 2)}));
     auto w = openInward();
 
     ls().LoginUserId = 2;
-    Recorder::given.clear();
     QVERIFY(press(w.get(), "XPButton5"));
     QCOMPARE(m_ui->messages(), QStringList{"This Option Not Allowed"});
     QCOMPARE(int(m_ui->last()->icon), int(Ui::Icon::Critical));
-    QVERIFY(Recorder::given.isEmpty());
+    QVERIFY(!qotest::BookStandIn::last());
 
     ls().LoginUserId = 1;
     QVERIFY(press(w.get(), "XPButton5"));
-    QCOMPARE(Recorder::given.value("PRBook").toString(), QStringLiteral("ROYL"));
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == QLatin1String("rptWeightBridgeStatement"))
-            top->close();
+    QVERIFY(qotest::BookStandIn::last());
+    QCOMPARE(qotest::BookStandIn::last()->book, QStringLiteral("ROYL"));
+    QVERIFY(qotest::BookStandIn::last()->isVisible());
+    delete qotest::BookStandIn::last().data();
 
     QVariantMap dialog;
     m_ui->onModal([&](QWidget* d) {

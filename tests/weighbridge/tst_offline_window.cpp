@@ -22,6 +22,7 @@
 #include "routines/Numbers.h"
 #include "serial/WeightPoller.h"
 #include "tst_challan_fixture.h"
+#include "StandIns.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -417,12 +418,7 @@ void TestOfflineWindow::printAndReportButtons()
             d->setObjectName(QLatin1String(name));
             return d;
         });
-    QPointer<QWidget> report;
-    WindowRegistry::registerWindow(QStringLiteral("rptWeightBridgeStatementLocal"), [&report](QWidget* parent) {
-        auto* r = new QWidget(parent);
-        report = r;
-        return r;
-    });
+    qotest::BookStandIn::registerAs(QStringLiteral("rptWeightBridgeStatementLocal"));
     QString dialog, filter;
     auto take = [&](QWidget* d) {
         dialog = d->objectName();
@@ -464,8 +460,9 @@ void TestOfflineWindow::printAndReportButtons()
     QVERIFY(w->press("XPButton5"));
     QVERIFY(!w->isVisible());
     QVERIFY(!w->programEnded());
+    QPointer<qotest::BookStandIn> report = qotest::BookStandIn::last();
     QVERIFY(report);
-    QCOMPARE(report->property("PRBook").toString(), QStringLiteral("RCHL"));
+    QCOMPARE(report->book, QStringLiteral("RCHL"));
     QVERIFY(report->isWindow());
     delete report;
     WindowRegistry::clear();

@@ -336,6 +336,8 @@ bool frmLogin::afterPasswordAccepted()
     }
     if (!UpgradeBillAndPartyTables(CnYear(), CnMain()))
         return failStep(CnMain().errorText().isEmpty() ? CnYear().errorText() : CnMain().errorText());
+    if (!UpgradeReportIndexes(CnYear()))
+        return failStep(CnYear().errorText());
 
     if (syncFn()) {
         QString error;

@@ -168,7 +168,10 @@ const std::vector<Table>& yearTables()
           {{"MMid"}},
           {{"VehicalNo"}},
           {{"InvoiceNo"}},
-          {{"ImportKey"}, true}}},
+          {{"ImportKey"}, true},
+          // The registers, statements and their filter lists: one book over a
+          // period, read in date and pass-number order (see UpgradeReportIndexes).
+          {{"dbc", "Date", "PassNo"}}}},
 
         // --- sales bills: the current column set, then the older one ---
         {"Sale",

@@ -155,6 +155,11 @@ void GridModel::insertRowAt(int r, const QStringList& cells)
     for (int c = 0; c < m_cols && c < cells.size(); ++c)
         row.cells[size_t(c)] = cells[c];
     const bool data = r >= m_fixedRows;
+    if (m_appending > 0) {
+        m_rows.insert(m_rows.begin() + r, std::move(row));
+        forgetSort();
+        return;
+    }
     if (data)
         beginInsertRows({}, r - m_fixedRows, r - m_fixedRows);
     else
@@ -165,6 +170,57 @@ void GridModel::insertRowAt(int r, const QStringList& cells)
         endInsertRows();
     else
         endResetModel();
+}
+
+void GridModel::beginAppend()
+{
+    if (m_appending++ == 0)
+        beginResetModel();
+}
+
+void GridModel::endAppend()
+{
+    if (m_appending > 0 && --m_appending == 0)
+        endResetModel();
+}
+
+int GridModel::appendRow(QStringList&& cells)
+{
+    if (m_appending == 0) {
+        beginAppend();
+        const int r = appendRow(std::move(cells));
+        endAppend();
+        return r;
+    }
+    Row row;
+    row.cells.reserve(size_t(m_cols));
+    for (int c = 0; c < m_cols; ++c)
+        row.cells.push_back(c < cells.size() ? std::move(cells[c]) : QString());
+    m_rows.push_back(std::move(row));
+    forgetSort();
+    return rows() - 1;
+}
+
+bool GridModel::hasRowData(int r) const
+{
+    return r >= 0 && r < rows() && m_rows[size_t(r)].rowData != kNoRowData;
+}
+
+qint64 GridModel::rowData(int r) const
+{
+    return hasRowData(r) ? m_rows[size_t(r)].rowData : 0;
+}
+
+void GridModel::setRowData(int r, qint64 value)
+{
+    if (r >= 0 && r < rows() && value != kNoRowData)
+        m_rows[size_t(r)].rowData = value;
+}
+
+void GridModel::clearRowData(int r)
+{
+    if (r >= 0 && r < rows())
+        m_rows[size_t(r)].rowData = kNoRowData;
 }
 
 void GridModel::removeRowAt(int r)
@@ -240,6 +296,8 @@ const GridModel::CellExtra* GridModel::extraFor(int r, int c) const
 
 void GridModel::cellChanged(int r, int c, const QList<int>& roles)
 {
+    if (m_appending > 0)
+        return;
     if (isDataRow(r)) {
         const QModelIndex a = index(r - m_fixedRows, c < 0 ? 0 : c);
         const QModelIndex b = index(r - m_fixedRows, c < 0 ? std::max(m_cols - 1, 0) : c);
@@ -529,6 +587,7 @@ void GridModel::copyFrom(const GridModel& other, const QSet<int>& blankCols)
     m_rows.resize(other.m_rows.size());
     for (size_t r = 0; r < other.m_rows.size(); ++r) {
         m_rows[r].cells = other.m_rows[r].cells;
+        m_rows[r].rowData = other.m_rows[r].rowData;
         if (int(r) >= m_fixedRows)
             for (int c : blankCols)
                 if (c >= 0 && c < m_cols)

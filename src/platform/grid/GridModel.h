@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,22 @@ public:
     int addRow(const QStringList& cells);
     void insertRowAt(int r, const QStringList& cells);
     void removeRowAt(int r);
+
+    // Appending many rows at once: between beginAppend() and endAppend()
+    // addRow and the cell setters tell the views nothing; endAppend() tells
+    // them once. Calls nest; only the outermost pair counts.
+    void beginAppend();
+    void endAppend();
+    // Appends a row of texts taken over as they are (missing cells empty);
+    // its index. The cheapest way to add a row while appending.
+    int appendRow(QStringList&& cells);
+
+    // Row data: a whole number a row carries besides its texts (a report
+    // row's record key). hasRowData is false for a row that was never given one.
+    bool hasRowData(int r) const;
+    qint64 rowData(int r) const;
+    void setRowData(int r, qint64 value);
+    void clearRowData(int r);
 
     // Fills the grid in one pass from an executed query: one heading row with
     // the field names (the grid gets one fixed row), one row per record, a
@@ -152,9 +169,11 @@ private:
         const CellExtra* cell(int c) const;
         CellExtra& cell(int c);
     };
+    static constexpr qint64 kNoRowData = std::numeric_limits<qint64>::min();
     struct Row {
         std::vector<QString> cells;
         std::unique_ptr<RowExtra> extra;
+        qint64 rowData = kNoRowData;
     };
 
     bool valid(int r, int c) const { return r >= 0 && r < rows() && c >= 0 && c < m_cols; }
@@ -182,5 +201,6 @@ private:
     std::vector<unsigned char> m_readOnly; // by column: 1 when not editable
     QColor m_altBack;
     int m_sortedCol = -1;
+    int m_appending = 0;
     Qt::SortOrder m_sortedOrder = Qt::AscendingOrder;
 };

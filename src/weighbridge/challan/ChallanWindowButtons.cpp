@@ -12,6 +12,7 @@
 #include "routines/DataAccess.h"
 #include "routines/DataChecks.h"
 #include "routines/Dates.h"
+#include "handover/ReportBook.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -72,7 +73,7 @@ void frmChallanEntryTerminal::printSlip(int button)
 void frmChallanEntryTerminal::openReport()
 {
     closeWindow();
-    passes::openModeless(QStringLiteral("rptWeightBridgeStatementLocal"), {{QStringLiteral("PRBook"), QStringLiteral("RCHL")}});
+    handover::openReportForBook(QStringLiteral("rptWeightBridgeStatementLocal"), QLatin1String(challan::Dbc));
 }
 
 void frmChallanEntryTerminal::openInward()

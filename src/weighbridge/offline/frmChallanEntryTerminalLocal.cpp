@@ -9,6 +9,7 @@
 #include "routines/DataAccess.h"
 #include "serial/WeightPoller.h"
 #include "xpbutton/XPButton.h"
+#include "handover/ReportBook.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -139,10 +140,10 @@ void frmChallanEntryTerminalLocal::openLocalReport()
     closeWindow();
     m_leavingForReport = false;
     // The main window stays disabled offline: the statement stands alone.
-    QWidget* w = WindowRegistry::create(QStringLiteral("rptWeightBridgeStatementLocal"), nullptr);
+    QWidget* w = handover::create(QStringLiteral("rptWeightBridgeStatementLocal"),
+                                  handover::ReportBookRequest{QLatin1String(challan::Dbc)}, nullptr);
     if (!w)
         return;
-    w->setProperty("PRBook", QLatin1String(challan::Dbc));
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
 }
