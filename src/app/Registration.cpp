@@ -1,5 +1,7 @@
 #include "Registration.h"
 
+#include "PlannedWindows.h"
+
 #include "MasterWindows.h"
 #include "OtherMasterWindows.h"
 #include "WindowRegistry.h"
@@ -14,6 +16,7 @@
 #include "offline/OfflineWindows.h"
 #include "ReportOutputWindows.h"
 #include "ReportWindows.h"
+#include "WeightSlipWindows.h"
 #include "inward/InwardWindows.h"
 #include "import/frmImportQuarryDataFromWeight.h"
 
@@ -47,6 +50,9 @@ void RegisterAllWindows()
     // Report output
     registerReportOutputWindows();
 
+    // Weight slips
+    registerWeightSlipWindows();
+
     // Registers and statements
     registerReportWindows();
 
@@ -54,4 +60,7 @@ void RegisterAllWindows()
     WindowRegistry::registerDocument(QStringLiteral("OPBL"), QStringLiteral("frmPMast"));
     WindowRegistry::registerDocument(QStringLiteral("SALE"), QStringLiteral("frmSales"));
     WindowRegistry::registerDocument(QStringLiteral("CSAL"), QStringLiteral("frmCSale"));
+
+    // Windows still to come answer with their names in plain words
+    describePlannedWindows();
 }

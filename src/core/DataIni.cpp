@@ -30,6 +30,11 @@ bool WriteDataIni(const QString& name)
 
 QString ReadDataIni()
 {
+    // A station of a server site may name the site's database in Server.ini
+    // instead.
+    const AppEnv::ServerSettings server = AppEnv::serverSettings();
+    if (PeekDataIni().isEmpty() && server.driver == QLatin1String("QPSQL") && !server.database.isEmpty())
+        return server.database;
     if (!QFile::exists(iniPath())) {
         QFile f(iniPath());
         f.open(QIODevice::WriteOnly); // created empty first

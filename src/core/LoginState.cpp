@@ -2,6 +2,7 @@
 
 #include "AppEnv.h"
 #include "Connection.h"
+#include "Secrets.h"
 #include "print/PrinterCodes.h"
 
 #include <QCoreApplication>
@@ -71,6 +72,7 @@ LoginState& ls()
 
 void resetLoginState()
 {
+    Secrets::clearDataKey();
     instance() = LoginState();
     ensureConnections(instance());
 }

@@ -6,9 +6,11 @@
 #include "LoginState.h"
 #include "ModuleList.h"
 #include "Secrets.h"
+#include "StartingMasters.h"
 #include "login/SitePassword.h"
 #include "schema/Schema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -35,18 +37,44 @@ bool ParseFinancialYear(const QString& finYear, QDate* from, QDate* to)
     return true;
 }
 
-bool IsSetUp()
+// A PostgreSQL station without Data.Ini looks for the site's database on the
+// server: the one Server.ini names, else the setup's default name.
+static SetupState findOnServer(const QString& name)
 {
-    const QString name = PeekDataIni();
-    if (name.isEmpty())
-        return false;
     SetServerValues(name);
-    const ConnectionParams p = GetConnectionParams(name);
-    if (p.driver == QLatin1String("QSQLITE"))
-        return QFile::exists(p.database);
-    Connection c;
-    return c.open(p) && c.tableExists(QStringLiteral("CompanyMast"));
+    {
+        Connection c;
+        if (c.open(GetConnectionParams(name))) {
+            bool ok = false;
+            const bool hasCompany = c.tableExists(QStringLiteral("CompanyMast"))
+                && c.scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyMast"), {}, &ok).toInt() > 0 && ok;
+            return hasCompany ? SetupState::SetUp : SetupState::NeverSetUp;
+        }
+    }
+    // The server answers without that database: a site still to be set up.
+    Connection server;
+    return server.open(GetConnectionParams(QStringLiteral("postgres"))) ? SetupState::NeverSetUp
+                                                                         : SetupState::Unreachable;
 }
+
+SetupState FindSetupState(QString* dbName)
+{
+    const QString fromIni = PeekDataIni();
+    const AppEnv::ServerSettings server = AppEnv::serverSettings();
+    QString name = fromIni;
+    SetupState state = SetupState::SetUp;
+    if (name.isEmpty()) {
+        if (server.driver != QLatin1String("QPSQL"))
+            return SetupState::NeverSetUp;
+        name = server.database.isEmpty() ? SetupValues().database : server.database;
+        state = findOnServer(name);
+    }
+    if (dbName)
+        *dbName = name;
+    return state;
+}
+
+bool IsSetUp() { return FindSetupState() == SetupState::SetUp; }
 
 QString ValidateSetup(const SetupValues& v)
 {
@@ -102,8 +130,11 @@ static bool insertRows(Connection& c, const SetupValues& v, QString* error)
         }
         return true;
     };
-    if (!run(QStringLiteral("INSERT INTO CompanyMast (ccode, cname, Prefix, UperT) VALUES (?, ?, ?, ?)"),
-             {1, v.company.trimmed(), QString(), 0}))
+    // Every value the company master requires: the data prefix names the
+    // company's database, the data path its folder.
+    if (!run(QStringLiteral("INSERT INTO CompanyMast (ccode, cname, Prefix, UperT, DataPrefix, DataPath) "
+                            "VALUES (?, ?, ?, ?, ?, ?)"),
+             {1, v.company.trimmed(), QString(), 0, v.database, QDir::toNativeSeparators(AppEnv::home())}))
         return false;
     if (!run(QStringLiteral("INSERT INTO tbYear (YearId, cocode, finyear, FromDate, ToDate, DataBaseName, "
                             "EndYrC, CloseYrC, EndYrP, CloseYrP) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0)"),
@@ -134,6 +165,8 @@ static bool insertRows(Connection& c, const SetupValues& v, QString* error)
                  {}))
             return false;
     }
+    if (v.startingMasters && !WriteStartingMasters(c, v.company, error))
+        return false;
     if (!tr.commit())
         return fail(error, c.errorText());
     return true;
@@ -160,6 +193,9 @@ bool RunSetup(const SetupValues& v, QString* error)
     const QString problem = ValidateSetup(v);
     if (!problem.isEmpty())
         return fail(error, problem);
+    const QString settings = AppEnv::serverSettingsProblem();
+    if (!settings.isEmpty())
+        return fail(error, settings);
     if (!PeekDataIni().isEmpty() || IsSetUp())
         return fail(error, QStringLiteral("This data folder is already set up (%1).").arg(AppEnv::home()));
 
@@ -213,6 +249,24 @@ bool RunSetup(const SetupValues& v, QString* error)
     if (!WriteDataIni(v.database)) {
         cleanup();
         return fail(error, QStringLiteral("Data.Ini cannot be written in %1.").arg(AppEnv::home()));
+    }
+    return true;
+}
+
+bool EnsureLocalDatabase(QString* error)
+{
+    const QString file = AppEnv::path(QStringLiteral("Master.db"));
+    if (QFile::exists(file))
+        return true;
+    Connection local;
+    ConnectionParams p;
+    p.database = file;
+    if (!local.open(p))
+        return fail(error, local.errorText());
+    if (!CreateLocalSchema(local, error)) {
+        local.close();
+        QFile::remove(file);
+        return false;
     }
     return true;
 }

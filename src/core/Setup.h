@@ -12,6 +12,7 @@ struct SetupValues {
     QString user;
     QString password;
     QString database = QStringLiteral("QuarryOffice"); // main database name
+    bool startingMasters = true; // GST rates, states and the plant (StartingMasters.h)
 };
 
 // The financial year that contains `day` ("2026-2027" for 13-12-2026).
@@ -19,7 +20,16 @@ QString CurrentFinancialYear(const QDate& day);
 // Bounds of "yyyy-yyyy": 1 April to 31 March; false when malformed.
 bool ParseFinancialYear(const QString& finYear, QDate* from, QDate* to);
 
-// True when Data.Ini names a main database that can be opened.
+// Where a data folder stands before the login.
+enum class SetupState {
+    SetUp,       // Data.Ini names the main database, or the server holds the site's set-up database
+    NeverSetUp,  // nothing is set up yet: the first-run setup is due
+    Unreachable, // the configured server does not answer: the login's offline question decides
+};
+// Data.Ini's name decides; without one, a PostgreSQL station looks on the
+// server for the database Server.ini names (else the default name). dbName
+// gets the main database's name when one is known.
+SetupState FindSetupState(QString* dbName = nullptr);
 bool IsSetUp();
 
 // Checks the values; "" when they are fine, else the message to show.
@@ -28,6 +38,10 @@ QString ValidateSetup(const SetupValues& v);
 // Creates everything; false with a message when anything fails (nothing is
 // left half made: a failed setup removes what it created).
 bool RunSetup(const SetupValues& v, QString* error);
+
+// Makes Master.db with its tables when the data folder has none (a station
+// that joined a server site); false with the reason.
+bool EnsureLocalDatabase(QString* error);
 
 // Creates the schemas of an open main (= year) database and of Master.db.
 bool CreateMainSchema(class Connection& c, QString* error);

@@ -1,5 +1,6 @@
 #include "SetupWindow.h"
 
+#include "AppEnv.h"
 #include "Setup.h"
 #include "Ui.h"
 
@@ -54,6 +55,9 @@ void frmSetup::onCreate()
     v.sitePassword = m_site->text();
     v.user = m_user->text();
     v.password = m_password->text();
+    const QString serverDb = AppEnv::serverSettings().database;
+    if (!serverDb.isEmpty())
+        v.database = serverDb;
     QString error = ValidateSetup(v);
     if (error.isEmpty() && m_password->text() != m_confirm->text())
         error = QStringLiteral("The two passwords differ.");

@@ -11,7 +11,18 @@ QHash<QString, Factory>& factories()
     static QHash<QString, Factory> f;
     return f;
 }
+// The names as registered, by key.
+QHash<QString, QString>& registeredNames()
+{
+    static QHash<QString, QString> n;
+    return n;
+}
 QHash<QString, QString>& documents()
+{
+    static QHash<QString, QString> d;
+    return d;
+}
+QHash<QString, QString>& descriptions()
 {
     static QHash<QString, QString> d;
     return d;
@@ -20,17 +31,33 @@ QHash<QString, QString>& documents()
 QString key(const QString& s) { return s.trimmed().toUpper(); }
 } // namespace
 
-void registerWindow(const QString& name, Factory factory) { factories().insert(key(name), std::move(factory)); }
+void registerWindow(const QString& name, Factory factory)
+{
+    factories().insert(key(name), std::move(factory));
+    registeredNames().insert(key(name), name.trimmed());
+}
 
 void registerDocument(const QString& dbc, const QString& windowName) { documents().insert(key(dbc), windowName); }
 
 bool isRegistered(const QString& name) { return factories().contains(key(name)); }
 
+QStringList names()
+{
+    QStringList out = registeredNames().values();
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
 QString windowForDocument(const QString& dbc) { return documents().value(key(dbc)); }
+
+void describe(const QString& name, const QString& plainWords) { descriptions().insert(key(name), plainWords); }
 
 QString notAvailableText(const QString& name)
 {
-    return QStringLiteral("This window is not available yet. (%1)").arg(name);
+    const QString words = descriptions().value(key(name));
+    if (words.isEmpty())
+        return QStringLiteral("This window is not available yet.");
+    return QStringLiteral("The window \"%1\" is not available yet.").arg(words);
 }
 
 QWidget* create(const QString& name, QWidget* parent)
@@ -45,7 +72,9 @@ QWidget* create(const QString& name, QWidget* parent)
 void clear()
 {
     factories().clear();
+    registeredNames().clear();
     documents().clear();
+    descriptions().clear();
 }
 
 } // namespace WindowRegistry

@@ -3,6 +3,7 @@
 // a later one through here; the program registers every window at start-up.
 // A window that is not registered answers with a clear message, never a crash.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -21,11 +22,16 @@ template <class W> void add(const char* name)
 void registerDocument(const QString& dbc, const QString& windowName);
 
 bool isRegistered(const QString& name);
+// Every registered window's name, as registered, in alphabetical order.
+QStringList names();
 QString windowForDocument(const QString& dbc);
 
 // A new instance of the window, or nullptr after telling the user that the
 // window is not available.
 QWidget* create(const QString& name, QWidget* parent = nullptr);
+// A window's name in plain words ("Sales Bill Entry"), for the messages
+// about it; a window not built yet is named so, never by its class name.
+void describe(const QString& name, const QString& plainWords);
 // The message shown for a window that is not available.
 QString notAvailableText(const QString& name);
 

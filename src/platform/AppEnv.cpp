@@ -2,10 +2,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QNetworkInterface>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTextStream>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 static void initDefaultsResourceGlobal() { Q_INIT_RESOURCE(defaults); }
 
@@ -27,7 +35,8 @@ void initDefaultsResource()
 void setHome(const QString& dir)
 {
     g_home = QDir(dir).absolutePath();
-    QDir().mkpath(g_home);
+    if (!QFileInfo::exists(g_home) && QDir().mkpath(g_home))
+        QFile::setPermissions(g_home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void initHome(const QStringList& args)
@@ -65,15 +74,42 @@ ServerSettings serverSettings()
     };
     ServerSettings r;
     r.driver = get("driver").trimmed().toUpper();
-    if (r.driver != QLatin1String("QPSQL"))
+    if (r.driver.isEmpty())
         r.driver = QStringLiteral("QSQLITE");
     r.host = get("host");
     r.port = get("port").toInt();
     r.login = get("login");
     r.password = get("password");
+    r.database = get("database").trimmed();
     return r;
 }
 
+bool ServerSettings::driverKnown() const
+{
+    return driver == QLatin1String("QSQLITE") || driver == QLatin1String("QPSQL");
+}
+
+QString serverSettingsProblem()
+{
+    const ServerSettings s = serverSettings();
+    if (!s.driverKnown())
+        return QStringLiteral("%1 names the database driver \"%2\", which Quarry Office does not know. "
+                              "Write driver=QSQLITE (database files in the data folder) or driver=QPSQL "
+                              "(a PostgreSQL server).")
+            .arg(QDir::toNativeSeparators(path(QStringLiteral("Server.ini"))), s.driver);
+    return {};
+}
+
+bool createPrivateFile(const QString& filePath)
+{
+    const QByteArray native = QFile::encodeName(filePath);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    return errno == EEXIST;
+}
 void writeServerSettings(const ServerSettings& v)
 {
     QSettings s(path(QStringLiteral("Server.ini")), QSettings::IniFormat);
@@ -82,6 +118,10 @@ void writeServerSettings(const ServerSettings& v)
     s.setValue(QStringLiteral("Server/port"), v.port);
     s.setValue(QStringLiteral("Server/login"), v.login);
     s.setValue(QStringLiteral("Server/password"), v.password);
+    if (v.database.isEmpty())
+        s.remove(QStringLiteral("Server/database"));
+    else
+        s.setValue(QStringLiteral("Server/database"), v.database);
     s.sync();
     QFile::setPermissions(path(QStringLiteral("Server.ini")), QFile::ReadOwner | QFile::WriteOwner);
 }
@@ -132,11 +172,56 @@ bool internetConnected()
 SingleInstance::SingleInstance() = default;
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::acquire()
+static bool processRunning(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+SingleInstance::Result SingleInstance::acquire(QString* reason)
 {
     m_lock = std::make_unique<QLockFile>(path(QStringLiteral("quarryoffice.lock")));
     m_lock->setStaleLockTime(0);
-    return m_lock->tryLock(0);
+    if (m_lock->tryLock(0))
+        return Result::Acquired;
+    QString why;
+    if (m_lock->error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host, app;
+        const bool here = m_lock->getLockInfo(&pid, &host, &app)
+            && (host.isEmpty() || host == QSysInfo::machineHostName());
+        if (here && processRunning(pid))
+            return Result::Running;
+        // The lock of a run that has ended is taken over.
+        if (here && m_lock->removeStaleLockFile() && m_lock->tryLock(0))
+            return Result::Acquired;
+        why = probeWritable();
+        if (why.isEmpty())
+            why = QStringLiteral("the lock file of an earlier run cannot be removed");
+    } else {
+        why = probeWritable();
+        if (why.isEmpty())
+            why = QStringLiteral("the lock file cannot be written");
+    }
+    if (reason)
+        *reason = why;
+    return Result::CannotWrite;
+}
+
+QString probeWritable()
+{
+    const QByteArray file = QFile::encodeName(path(QStringLiteral("quarryoffice.probe")));
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    // Large enough that a folder with no room left says so.
+    const QByteArray block(64 * 1024, '\0');
+    QString problem;
+    errno = 0;
+    if (::write(fd, block.constData(), size_t(block.size())) != block.size() || ::fsync(fd) != 0)
+        problem = QString::fromLocal8Bit(std::strerror(errno == 0 ? EIO : errno));
+    ::close(fd);
+    ::unlink(file.constData());
+    return problem;
 }
 
 } // namespace AppEnv

@@ -12,7 +12,7 @@ class QLockFile;
 namespace AppEnv {
 
 // The data folder: --home DIR, else $QUARRY_OFFICE_HOME, else the user's data
-// location. Created when missing.
+// location. Created when missing, readable by its owner only.
 void initHome(const QStringList& args);
 void setHome(const QString& dir);
 QString home();
@@ -21,14 +21,22 @@ QString path(const QString& fileName); // a file of the data folder
 // Server.ini of the data folder; values missing there come from the shipped
 // defaults.
 struct ServerSettings {
-    QString driver;
+    QString driver; // upper-cased as written; see driverKnown()
     QString host;
     int port = 0;
     QString login;
     QString password;
+    QString database; // the site's main database (optional; Data.Ini names it otherwise)
+    bool driverKnown() const;
 };
 ServerSettings serverSettings();
 void writeServerSettings(const ServerSettings& s);
+// "" when Server.ini can be used, else what is wrong with it.
+QString serverSettingsProblem();
+
+// Creates an empty file readable and writable by its owner only; true when
+// the file is there afterwards (an existing file is left as it is).
+bool createPrivateFile(const QString& path);
 
 // The settings that the original kept in the registry.
 std::unique_ptr<QSettings> registry();
@@ -38,15 +46,22 @@ std::unique_ptr<QSettings> registry();
 bool internetConnected();
 void forceInternet(std::optional<bool> v);
 
-// Holds the lock while the program runs; false when another copy holds it.
+// Holds the lock while the program runs. Only a lock held by a running copy
+// counts as "already running"; a folder where the lock cannot be written
+// (read-only, full) is told apart, with the reason.
 class SingleInstance {
 public:
+    enum class Result { Acquired, Running, CannotWrite };
     SingleInstance();
     ~SingleInstance();
-    bool acquire();
+    Result acquire(QString* reason = nullptr);
 
 private:
     std::unique_ptr<QLockFile> m_lock;
 };
+
+// Writes and removes a small probe file: "" when the data folder takes it,
+// else the reason (read-only, no space left, ...).
+QString probeWritable();
 
 } // namespace AppEnv

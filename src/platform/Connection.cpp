@@ -1,6 +1,10 @@
 #include "Connection.h"
 
+#include "AppEnv.h"
+
 #include <QAtomicInt>
+#include <QFileInfo>
+#include <QUrl>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -36,6 +40,14 @@ bool Connection::open(const ConnectionParams& p)
     m_dialect = Dialect(p.driver == QLatin1String("QPSQL") ? Dialect::Engine::PostgreSQL
                                                           : Dialect::Engine::SQLite);
     d.setDatabaseName(p.database);
+    const bool sqlite = p.driver == QLatin1String("QSQLITE");
+    if (sqlite && p.readOnly) {
+        // Without a journal to replay the file can be read as it lies.
+        const QFileInfo wal(p.database + QStringLiteral("-wal"));
+        const bool asItLies = !wal.exists() || wal.size() == 0;
+        d.setDatabaseName(QUrl::fromLocalFile(QFileInfo(p.database).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                          + (asItLies ? QStringLiteral("?mode=ro&immutable=1") : QStringLiteral("?mode=ro")));
+    }
     if (!p.host.isEmpty())
         d.setHostName(p.host);
     if (p.port > 0)
@@ -44,13 +56,21 @@ bool Connection::open(const ConnectionParams& p)
         d.setUserName(p.login);
     if (!p.password.isEmpty())
         d.setPassword(p.password);
-    if (p.driver == QLatin1String("QSQLITE"))
+    if (sqlite && p.readOnly) {
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    } else if (sqlite) {
         d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    else
+        // A new database file is readable by its owner only (SQLite gives
+        // its journal files the same permissions).
+        if (!p.database.isEmpty() && p.database != QLatin1String(":memory:")
+            && !p.database.startsWith(QLatin1String("file:")))
+            AppEnv::createPrivateFile(p.database);
+    } else {
         d.setConnectOptions(QStringLiteral("connect_timeout=5"));
+    }
     if (!d.open())
         return fail(d.lastError());
-    if (m_dialect.engine() == Dialect::Engine::SQLite) {
+    if (m_dialect.engine() == Dialect::Engine::SQLite && !p.readOnly) {
         QSqlQuery q(d);
         q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));

@@ -18,6 +18,9 @@ struct ConnectionParams {
     int port = 0;
     QString login;
     QString password;
+    // SQLite: reads only; neither the file nor its journal files are written
+    // or created (for looking at a file that may be damaged).
+    bool readOnly = false;
 };
 
 class Connection {

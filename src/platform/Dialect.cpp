@@ -79,3 +79,5 @@ QString Dialect::ident(const QString& name) const
 }
 
 QString Dialect::today() const { return QStringLiteral("CURRENT_DATE"); }
+
+QString Dialect::forUpdate() const { return isPg() ? QStringLiteral(" FOR UPDATE") : QString(); }

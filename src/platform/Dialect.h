@@ -26,6 +26,9 @@ public:
     // Appended to an ascending ORDER BY column: Nulls before every value on
     // both engines (SQLite does so by itself).
     QString nullsFirst() const { return isPg() ? QStringLiteral(" NULLS FIRST") : QString(); }
+    // " FOR UPDATE" on PostgreSQL (the row read stays locked until the
+    // transaction ends); "" on SQLite, whose write transaction locks already.
+    QString forUpdate() const;
     // The current date as an SQL expression.
     QString today() const;
 

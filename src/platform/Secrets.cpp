@@ -1,46 +1,39 @@
 #include "Secrets.h"
 
-#include "AppEnv.h"
+#include "KeyWrap.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <sodium.h>
 
 namespace Secrets {
 namespace {
+const QLatin1String kValue("dk1:");
+const QLatin1String kStationValue("enc:");
+
 bool initSodium()
 {
     static const bool ok = sodium_init() >= 0;
     return ok;
 }
 
-QByteArray key()
+QByteArray& sessionKey()
 {
-    const QString file = AppEnv::path(QStringLiteral("secret.key"));
-    QFile f(file);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray k = f.readAll();
-        if (k.size() == crypto_secretbox_KEYBYTES)
-            return k;
-        f.close();
-    }
-    QByteArray k(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
-    crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(k.data()));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        f.write(k);
-    }
+    static QByteArray k;
     return k;
 }
+
+const unsigned char* u(const QByteArray& b) { return reinterpret_cast<const unsigned char*>(b.constData()); }
+unsigned char* u(QByteArray& b) { return reinterpret_cast<unsigned char*>(b.data()); }
 } // namespace
+
+KdfCost passwordCost() { return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE}; }
 
 QString hashPassword(const QString& plain)
 {
     initSodium();
     const QByteArray p = plain.toUtf8();
+    const KdfCost cost = passwordCost();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()), cost.ops, cost.mem) != 0)
         return {};
     return QString::fromLatin1(out);
 }
@@ -57,42 +50,84 @@ bool verifyPassword(const QString& stored, const QString& typed)
     return crypto_pwhash_str_verify(s.constData(), t.constData(), static_cast<unsigned long long>(t.size())) == 0;
 }
 
-QString encrypt(const QString& plain)
+void setDataKey(const QByteArray& key)
 {
-    if (plain.isEmpty())
-        return {};
-    initSodium();
-    const QByteArray k = key();
-    const QByteArray m = plain.toUtf8();
-    QByteArray nonce(crypto_secretbox_NONCEBYTES, Qt::Uninitialized);
-    randombytes_buf(nonce.data(), static_cast<size_t>(nonce.size()));
-    QByteArray c(m.size() + crypto_secretbox_MACBYTES, Qt::Uninitialized);
-    crypto_secretbox_easy(reinterpret_cast<unsigned char*>(c.data()),
-                          reinterpret_cast<const unsigned char*>(m.constData()),
-                          static_cast<unsigned long long>(m.size()),
-                          reinterpret_cast<const unsigned char*>(nonce.constData()),
-                          reinterpret_cast<const unsigned char*>(k.constData()));
-    return QStringLiteral("enc:") + QString::fromLatin1((nonce + c).toBase64());
+    clearDataKey();
+    if (key.size() == crypto_secretbox_KEYBYTES)
+        sessionKey() = key;
 }
 
-QString decrypt(const QString& stored)
+void clearDataKey()
 {
-    if (!stored.startsWith(QLatin1String("enc:")))
-        return {};
-    initSodium();
-    const QByteArray all = QByteArray::fromBase64(stored.mid(4).toLatin1());
-    if (all.size() < static_cast<int>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
-        return {};
-    const QByteArray k = key();
-    const QByteArray nonce = all.left(crypto_secretbox_NONCEBYTES);
-    const QByteArray c = all.mid(crypto_secretbox_NONCEBYTES);
-    QByteArray m(c.size() - crypto_secretbox_MACBYTES, Qt::Uninitialized);
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(m.data()),
-                                   reinterpret_cast<const unsigned char*>(c.constData()),
-                                   static_cast<unsigned long long>(c.size()),
-                                   reinterpret_cast<const unsigned char*>(nonce.constData()),
-                                   reinterpret_cast<const unsigned char*>(k.constData())) != 0)
-        return {};
-    return QString::fromUtf8(m);
+    QByteArray& k = sessionKey();
+    if (!k.isEmpty()) {
+        k.detach();
+        sodium_memzero(k.data(), static_cast<size_t>(k.size()));
+    }
+    k.clear();
 }
+
+bool hasDataKey() { return !sessionKey().isEmpty(); }
+QByteArray dataKey() { return sessionKey(); }
+
+QByteArray seal(const QByteArray& plain, const QByteArray& key)
+{
+    initSodium();
+    if (key.size() != crypto_secretbox_KEYBYTES)
+        return {};
+    QByteArray nonce(crypto_secretbox_NONCEBYTES, Qt::Uninitialized);
+    randombytes_buf(nonce.data(), static_cast<size_t>(nonce.size()));
+    QByteArray c(plain.size() + crypto_secretbox_MACBYTES, Qt::Uninitialized);
+    crypto_secretbox_easy(u(c), u(plain), static_cast<unsigned long long>(plain.size()), u(nonce), u(key));
+    return nonce + c;
+}
+
+std::optional<QByteArray> open(const QByteArray& sealed, const QByteArray& key)
+{
+    initSodium();
+    if (key.size() != crypto_secretbox_KEYBYTES
+        || sealed.size() < static_cast<int>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
+        return std::nullopt;
+    const QByteArray nonce = sealed.left(crypto_secretbox_NONCEBYTES);
+    const QByteArray c = sealed.mid(crypto_secretbox_NONCEBYTES);
+    QByteArray m(c.size() - crypto_secretbox_MACBYTES, Qt::Uninitialized);
+    if (crypto_secretbox_open_easy(u(m), u(c), static_cast<unsigned long long>(c.size()), u(nonce), u(key)) != 0)
+        return std::nullopt;
+    return m;
+}
+
+QString encrypt(const QString& plain)
+{
+    if (plain.isEmpty() || !hasDataKey())
+        return {};
+    return kValue + QString::fromLatin1(seal(plain.toUtf8(), sessionKey()).toBase64());
+}
+
+bool isEncrypted(const QString& stored) { return stored.startsWith(kValue) || stored.startsWith(kStationValue); }
+bool isStationValue(const QString& stored) { return stored.startsWith(kStationValue); }
+
+std::optional<QString> reveal(const QString& stored)
+{
+    QByteArray key;
+    QString body;
+    if (stored.startsWith(kValue)) {
+        key = sessionKey();
+        body = stored.mid(kValue.size());
+    } else if (stored.startsWith(kStationValue)) {
+        const KeyWrap::StationKey sk = KeyWrap::readStationKey();
+        if (sk.state != KeyWrap::FileState::Ok)
+            return std::nullopt;
+        key = sk.key;
+        body = stored.mid(kStationValue.size());
+    } else {
+        return stored;
+    }
+    const auto m = open(QByteArray::fromBase64(body.toLatin1()), key);
+    if (!m)
+        return std::nullopt;
+    return QString::fromUtf8(*m);
+}
+
+QString decrypt(const QString& stored) { return reveal(stored).value_or(QString()); }
+
 } // namespace Secrets

@@ -159,6 +159,8 @@ QStringList ScriptedUi::messages() const
 std::optional<Answer> ScriptedUi::takeAnswer(const Shown& s)
 {
     m_shown.push_back(s);
+    if (m_onMessage)
+        m_onMessage(s);
     if (m_answers.empty())
         return s.defaultButton;
     const std::optional<Answer> a = m_answers.front();

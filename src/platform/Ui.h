@@ -87,6 +87,9 @@ public:
     void file(const QString& path) { m_files.push_back(path); }
     // Called with the window instead of running it modally; returns its result.
     void onModal(std::function<int(QWidget*)> handler) { m_modals.push_back(std::move(handler)); }
+    // Called with each message box as it is shown, before it is answered
+    // (what another station does while the user reads the question).
+    void onMessage(std::function<void(const Shown&)> handler) { m_onMessage = std::move(handler); }
 
     const std::vector<Shown>& shown() const { return m_shown; }
     QStringList messages() const; // texts of message boxes, in order
@@ -105,6 +108,7 @@ private:
     std::deque<InputResult> m_inputs;
     std::deque<QString> m_files;
     std::deque<std::function<int(QWidget*)>> m_modals;
+    std::function<void(const Shown&)> m_onMessage;
     std::vector<Shown> m_shown;
     ScriptedUi* m_previous = nullptr;
     int m_unanswered = 0;

@@ -1,11 +1,14 @@
 // The scripted first-run setup and the single-instance guard, run as the real
-// program.
+// program: what a new data folder holds, owner-only, and the passwords taken
+// from files or standard input.
 #include "AppEnv.h"
 #include "Connection.h"
 #include "DataIni.h"
 #include "Secrets.h"
 #include "TestDb.h"
+#include "Ui.h"
 #include "login/SitePassword.h"
+#include "startup/StartUp.h"
 
 #include <QDir>
 #include <QProcess>
@@ -17,10 +20,13 @@ class tst_SetupCli : public QObject {
 
     static QString program() { return qEnvironmentVariable("QO_BINARY_DIR") + QStringLiteral("/quarryoffice"); }
 
-    static int run(const QStringList& args, QString* err = nullptr)
+    static int run(const QStringList& args, QString* err = nullptr, const QByteArray& input = {})
     {
         QProcess p;
         p.start(program(), args);
+        if (!input.isEmpty())
+            p.write(input);
+        p.closeWriteChannel();
         if (!p.waitForFinished(60000)) {
             p.kill();
             return -1;
@@ -38,14 +44,40 @@ class tst_SetupCli : public QObject {
                 QStringLiteral("admin"), QStringLiteral("--password"), QStringLiteral("pw one")};
     }
 
+    static bool ownerOnly(const QString& path)
+    {
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::WriteOther | QFile::ExeOther;
+        return (QFile::permissions(path) & others) == 0;
+    }
+
 private slots:
     void createsWhatTheLoginNeeds()
     {
-        QTemporaryDir dir;
-        QCOMPARE(run(setupArgs(dir.path(), QStringLiteral("2026-2027"))), 0);
+        QTemporaryDir parent;
+        // The folder is made by the program, the passwords come from a file
+        // and from standard input.
+        const QString home = parent.filePath(QStringLiteral("site"));
+        QFile pw(parent.filePath(QStringLiteral("pw.txt")));
+        QVERIFY(pw.open(QIODevice::WriteOnly));
+        pw.write("pw one\nnot this line\n");
+        pw.close();
+        QStringList args = setupArgs(home, QStringLiteral("2026-2027"));
+        args.remove(args.indexOf(QStringLiteral("--site-password")), 2);
+        args.remove(args.indexOf(QStringLiteral("--password")), 2);
+        args << QStringLiteral("--site-password-file") << QStringLiteral("-") << QStringLiteral("--password-file")
+             << pw.fileName();
+        QString err;
+        QCOMPARE(run(args, &err, "site1\n"), 0);
+        QVERIFY2(!err.contains(QStringLiteral("warning:")), qPrintable(err));
+        QDir dir(home);
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Data.Ini"))));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("QuarryOffice.db"))));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Master.db"))));
+        // Only the owner reads the folder and its databases.
+        QVERIFY(ownerOnly(home));
+        for (const char* file : {"QuarryOffice.db", "Master.db", "Server.ini"})
+            QVERIFY2(ownerOnly(dir.filePath(QLatin1String(file))), file);
 
         qotest::TestHome scope; // resets the login state
         AppEnv::setHome(dir.path());
@@ -67,9 +99,16 @@ private slots:
                                     QStringLiteral("SITE1")));
         QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbModule WHERE AED = 1")).toInt() > 10);
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM MsCommSeting")).toInt(), 1);
+        // What the company master requires, and the masters a first challan needs.
+        QCOMPARE(c.scalar(QStringLiteral("SELECT DataPrefix FROM CompanyMast")).toString(), QStringLiteral("QuarryOffice"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT DataPath FROM CompanyMast")).toString(), home);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM GstTax WHERE GST_P IN (0, 5, 12, 18, 28) "
+                                         "AND Tax_P + Tax_P1 = GST_P")).toInt(), 5);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT StateNo FROM StateMast WHERE Name = 'GUJARAT'")).toString(), QStringLiteral("24"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Name FROM PartyMaster WHERE isPlant = 1")).toString(),
+                 QStringLiteral("SHREE STONE O'CRUSHER"));
 
         // a second call refuses and changes nothing
-        QString err;
         QVERIFY(run(setupArgs(dir.path(), QStringLiteral("2027-2028")), &err) != 0);
         QVERIFY(err.contains(QStringLiteral("already set up")));
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbYear")).toInt(), 1);
@@ -102,7 +141,19 @@ private slots:
                  QStringList());
     }
 
-    void secondCopyEndsSilently()
+    // Passwords on the command line still work, with a warning.
+    void commandLinePasswordsWarn()
+    {
+        QTemporaryDir dir;
+        QString err;
+        QCOMPARE(run(setupArgs(dir.path(), QStringLiteral("2026-2027")), &err), 0);
+        QVERIFY2(err.contains(QStringLiteral("warning: other users of this computer can read --site-password")),
+                 qPrintable(err));
+        QVERIFY(err.contains(QStringLiteral("can read --password")));
+        QVERIFY(!err.contains(QStringLiteral("site1")) && !err.contains(QStringLiteral("pw one")));
+    }
+
+    void secondCopyIsRefused()
     {
         QTemporaryDir dir;
         QCOMPARE(run(setupArgs(dir.path(), QStringLiteral("2026-2027"))), 0);
@@ -111,11 +162,16 @@ private slots:
         QVERIFY(first.waitForStarted());
         // the first copy holds its lock once it runs its window
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("quarryoffice.lock"))), 20000);
-        QProcess second;
-        second.start(program(), {QStringLiteral("--home"), dir.path()});
-        QVERIFY(second.waitForFinished(20000));
-        QCOMPARE(second.exitCode(), 0);
-        QVERIFY(second.readAllStandardOutput().isEmpty());
+        // The second start, on the same folder, says so and ends.
+        qotest::TestHome scope;
+        AppEnv::setHome(dir.path());
+        Ui::ScriptedUi ui;
+        StartUp second({});
+        second.quitOnEnd = false;
+        QCOMPARE(second.begin(), std::optional<int>(StartUp::Ended));
+        QCOMPARE(ui.messages(), QStringList{QStringLiteral("Quarry Office is already running on the data folder %1.")
+                                                .arg(QDir::toNativeSeparators(dir.path()))});
+        QVERIFY(!second.loginWindow());
         QCOMPARE(first.state(), QProcess::Running);
         first.kill();
         first.waitForFinished();

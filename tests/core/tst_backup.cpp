@@ -351,7 +351,7 @@ private slots:
         QVERIFY(db.main().scalar(QStringLiteral("SELECT \"Date\" FROM Backup")).isNull());
         // the password is not kept as typed
         const QString stored = db.main().scalar(QStringLiteral("SELECT EmailPassword FROM Backup")).toString();
-        QVERIFY(stored.startsWith(QLatin1String("enc:")));
+        QVERIFY(stored.startsWith(QLatin1String("dk1:")));
         QCOMPARE(Secrets::decrypt(stored), QStringLiteral("mail-secret"));
     }
 

@@ -51,6 +51,27 @@ bool addRate(Connection& c, int party, int material, const QDate& d, const QStri
                   {party, material, DateToDb(d), rate});
 }
 
+// A login year around today, and Alpha's pass of 7 tons of today.
+bool seedToday(Connection& c, const QDate& today)
+{
+    ls().FinYearFrom = today.addMonths(-1);
+    ls().FinYearTo = today.addMonths(1);
+    return addParty(c, 1, QStringLiteral("Alpha")) && addMaterial(c, 10, "Metal", "M", 1)
+        && addPass(c, 1, "ROYL", today, "1", "1", 1, 10, "7");
+}
+
+// A shown main window with its work area.
+struct WorkArea {
+    QMainWindow main;
+    QMdiArea* mdi = new QMdiArea(&main);
+    WorkArea()
+    {
+        main.setCentralWidget(mdi);
+        main.resize(1200, 800);
+        main.show();
+    }
+};
+
 // Alpha buys 20mm (twice, one pass numbered with "/") and 40mm; Beta buys
 // dust, whose short name is that of 20mm; Gamma's only pass weighs nothing.
 bool seed(Connection& c)
@@ -205,21 +226,48 @@ private slots:
         QCOMPARE(ui.messages(), QStringList{QStringLiteral("Enter Valid Date")});
     }
 
+    // The designed widths hold while the figures fit; a wider figure widens
+    // its column rather than being cut, and the next refresh goes back.
+    void figuresShowWhole()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const QDate today = QDate::currentDate();
+        QVERIFY(seedToday(db.main(), today));
+        QVERIFY(addPass(db.main(), 2, "ROYL", today.addDays(-1), "2", "2", 1, 10, "123456.5"));
+        Ui::ScriptedUi ui;
+        frmDeskTop w;
+        auto* from = w.findChild<QLineEdit*>(QStringLiteral("txtFDate"));
+        auto* to = w.findChild<QLineEdit*>(QStringLiteral("txtTDate"));
+        auto* g1 = w.findChild<RuledGrid*>(QStringLiteral("grdReport1"));
+        auto* g2 = w.findChild<RuledGrid*>(QStringLiteral("grdReport2"));
+        const auto showsWhole = [](RuledGrid* g, int row, int col) {
+            return g->columnWidth(col) > g->fontMetrics().horizontalAdvance(g->textMatrix(row, col));
+        };
+        from->setText(FormatDate(today.addDays(-1)));
+        to->setText(FormatDate(today));
+        QVERIFY(w.FillDeskTopReports());
+        QCOMPARE(g1->textMatrix(1, 1), QStringLiteral("123463.500"));
+        QVERIFY(showsWhole(g1, 1, 1));
+        QVERIFY(showsWhole(g2, 1, 2));
+        QCOMPARE(g2->colWidthTwips(0), 3405);
+
+        from->setText(FormatDate(today));
+        QVERIFY(w.FillDeskTopReports());
+        QCOMPARE(g2->textMatrix(1, 2), QStringLiteral("7.000"));
+        QCOMPARE(g2->colWidthTwips(2), 870);
+        QVERIFY(ui.messages().isEmpty());
+    }
+
     void activationSetsTodayAndRefreshes()
     {
         qotest::TestDb db;
         QVERIFY2(db.ok(), qPrintable(db.error()));
         const QDate today = QDate::currentDate();
-        ls().FinYearFrom = today.addMonths(-1);
-        ls().FinYearTo = today.addMonths(1);
-        QVERIFY(addParty(db.main(), 1, QStringLiteral("Alpha")) && addMaterial(db.main(), 10, "Metal", "M", 1)
-                && addPass(db.main(), 1, "ROYL", today, "1", "1", 1, 10, "7"));
+        QVERIFY(seedToday(db.main(), today));
         Ui::ScriptedUi ui;
-        QMainWindow main;
-        auto* mdi = new QMdiArea(&main);
-        main.setCentralWidget(mdi);
-        main.resize(1200, 800);
-        main.show();
+        WorkArea area;
+        QMdiArea* mdi = area.mdi;
         auto* w = new frmDeskTop;
         QMdiSubWindow* sub = mdi->addSubWindow(w);
         sub->show();
@@ -244,6 +292,28 @@ private slots:
         w->findChild<QToolButton*>(QStringLiteral("cmdClose"))->click();
         QVERIFY(!w->isVisible());
         QVERIFY(!guard || !guard->isVisible());
+    }
+
+    // Opened as the main window opens a window of its work area: the first
+    // activation already shows today's figures.
+    void firstOpeningInTheWorkAreaShowsToday()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const QDate today = QDate::currentDate();
+        QVERIFY(seedToday(db.main(), today));
+        Ui::ScriptedUi ui;
+        WorkArea area;
+        QMdiArea* mdi = area.mdi;
+        QVERIFY(QTest::qWaitForWindowActive(&area.main));
+        auto* w = new frmDeskTop;
+        QMdiSubWindow* sub = mdi->addSubWindow(w);
+        sub->show();
+        w->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtFDate"))->text(), FormatDate(today));
+        QCOMPARE(w->findChild<RuledGrid*>(QStringLiteral("grdReport1"))->textMatrix(1, 0), QStringLiteral("Alpha"));
+        QVERIFY(ui.messages().isEmpty());
     }
 
     void printButtons_data()

@@ -9,14 +9,19 @@
 #include "TestDb.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
+#include "import/frmImportQuarryDataFromWeight.h"
+#include "login/CoreWindows.h"
 #include "login/SitePassword.h"
 #include "login/frmLogin.h"
+#include "login/frmSoftwarePassWardChange.h"
 #include "mainwindow/frmMain.h"
+#include "xpbutton/XPButton.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QtTest>
 
 namespace {
@@ -34,12 +39,32 @@ struct Fixture {
         login.quitOnEnd = false;
     }
     template <class T> T* w(const char* name) { return login.findChild<T*>(QLatin1String(name)); }
+    // Clicks into a box and types over its text, as a person does: the keys
+    // go to the widget that has the focus.
+    void typeInto(const char* name, const QString& text)
+    {
+        if (!login.isActiveWindow()) {
+            login.show();
+            login.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&login));
+        }
+        QWidget* box = w<QWidget>(name);
+        if (auto* combo = qobject_cast<QComboBox*>(box))
+            box = combo->lineEdit();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        else
+            QTest::keyClicks(QApplication::focusWidget(), text);
+    }
     void type(const QString& site, const QString& user, const QString& pw)
     {
-        w<QLineEdit>("txtSoftPw")->setText(site);
-        w<QLineEdit>("txtUser")->setText(user);
-        w<QLineEdit>("txtPassword")->setText(pw);
+        typeInto("txtSoftPw", site);
+        typeInto("txtUser", user);
+        typeInto("txtPassword", pw);
     }
+    void pressLogin() { QTest::mouseClick(w<XPButton>("cmdLogin"), Qt::LeftButton); }
 };
 } // namespace
 
@@ -86,7 +111,7 @@ private slots:
         f.login.show();
         QVERIFY(f.login.Load());
         f.type(site, user, password);
-        f.login.cmdLogin_Click();
+        f.pressLogin();
         QVERIFY(ui.last());
         QCOMPARE(ui.last()->text, message);
         QCOMPARE(int(ui.last()->icon), icon);
@@ -113,11 +138,11 @@ private slots:
         QCOMPARE(company->currentText(), QStringLiteral("Test Stone Crusher")); // ordered by ccode
         QCOMPARE(year->count(), 2);
         QCOMPARE(year->currentText(), QStringLiteral("2025-2026")); // the last is preselected
-        company->setCurrentIndex(1);
-        emit company->activated(1);
+        f.typeInto("cmbCompany", QStringLiteral("Aa"));
+        QCOMPARE(company->currentText(), QStringLiteral("Aaa No Years"));
         QCOMPARE(year->count(), 0);
         f.type(QStringLiteral("site1"), QStringLiteral("admin"), QStringLiteral("secret"));
-        f.login.cmdLogin_Click();
+        f.pressLogin();
         QCOMPARE(ui.last()->text, QStringLiteral("Select valid Year"));
         QCOMPARE(ui.last()->title, QStringLiteral("Invalid Year"));
         QCOMPARE(int(ui.last()->icon), int(Ui::Icon::Information));
@@ -134,7 +159,7 @@ private slots:
         QVERIFY(f.login.Load());
         // the site password is found in any letter case, the user name too
         f.type(QStringLiteral("SITE1"), QStringLiteral("Admin"), QStringLiteral("secret"));
-        f.login.cmdLogin_Click();
+        f.pressLogin();
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join(QLatin1Char('|'))));
         QVERIFY(f.login.loginCompleted());
         QVERIFY(!f.login.isVisible());
@@ -170,9 +195,161 @@ private slots:
         Ui::ScriptedUi ui;
         QVERIFY(f.login.Load());
         f.type(QStringLiteral("boss"), QStringLiteral("admin"), QStringLiteral("secret"));
-        f.login.cmdLogin_Click();
+        f.pressLogin();
         QVERIFY(f.login.loginCompleted());
         QCOMPARE(ls().SuperSupervisorMode, mode);
+    }
+
+    // A company chosen by typing in its box logs in with a year of its own.
+    void typedCompanyLogsInWithItsOwnYear()
+    {
+        Fixture f;
+        QVERIFY(f.db.ok());
+        QVERIFY(f.station->exec(QStringLiteral("INSERT INTO CompanyMast (ccode, cname) VALUES (2, 'Aaa Granite')")));
+        QVERIFY(f.station->exec(QStringLiteral("INSERT INTO tbYear (YearId, cocode, finyear, FromDate, ToDate, "
+                                                "DataBaseName) VALUES (2, 2, '2025-2026', ?, ?, ?)"),
+                                 {QDate(2025, 4, 1), QDate(2026, 3, 31), f.db.dbName()}));
+        Ui::ScriptedUi ui;
+        QVERIFY(f.login.Load());
+        QCOMPARE(f.w<QComboBox>("cmbYear")->currentText(), QStringLiteral("2024-2025"));
+        f.typeInto("cmbCompany", QStringLiteral("a"));
+        QCOMPARE(f.w<QComboBox>("cmbCompany")->currentText(), QStringLiteral("Aaa Granite"));
+        // Enter moves on to the year, which is the company's own.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.w<QComboBox>("cmbYear")));
+        QCOMPARE(f.w<QComboBox>("cmbYear")->count(), 1);
+        QCOMPARE(f.w<QComboBox>("cmbYear")->currentText(), QStringLiteral("2025-2026"));
+        f.type(QStringLiteral("site1"), QStringLiteral("admin"), QStringLiteral("secret"));
+        f.pressLogin();
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join(QLatin1Char('|'))));
+        QVERIFY(f.login.loginCompleted());
+        QCOMPARE(ls().CompanyCode, 2);
+        QCOMPARE(ls().CurrentYearId, 2);
+        QCOMPARE(f.main.windowTitle(), QStringLiteral("Aaa Granite - (2025-2026)"));
+    }
+
+    // A failing read or step keeps the login window, with a message.
+    void failuresKeepTheLoginWindow_data()
+    {
+        QTest::addColumn<QStringList>("breakIt"); // run by another station after the lists were filled
+        QTest::addColumn<QString>("message");     // the message begins so
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("failing upgrade")
+            << QStringList{"ALTER TABLE SALE RENAME TO SaleKept", "CREATE VIEW SALE AS SELECT 1 AS Kept"}
+            << "" << "cmbYear";
+        QTest::newRow("year database cannot be opened") << QStringList{"UPDATE tbYear SET DataBaseName = 'NoSuchYear'"}
+                                                        << "Server Not Abaliable Please Contact Server Provider..."
+                                                        << "cmbYear";
+        QTest::newRow("year gone") << QStringList{"DELETE FROM tbYear"}
+                                   << "The financial year 2024-2025 is no longer in the database." << "cmbYear";
+        QTest::newRow("company gone") << QStringList{"DELETE FROM CompanyMast"}
+                                      << "The company Test Stone Crusher is no longer in the database." << "cmbYear";
+        QTest::newRow("company read fails") << QStringList{"ALTER TABLE CompanyMast RENAME TO CompanyKept"}
+                                            << "The company Test Stone Crusher cannot be read from the database: "
+                                            << "cmbYear";
+        QTest::newRow("user read fails") << QStringList{"ALTER TABLE tbUserAccount RENAME TO UsersKept"}
+                                         << "The users cannot be read from the database: " << "txtUser";
+        QTest::newRow("site password read fails") << QStringList{"ALTER TABLE SoftwarePassward RENAME TO PwKept"}
+                                                  << "The site passwords cannot be read from the database: "
+                                                  << "txtSoftPw";
+    }
+    void failuresKeepTheLoginWindow()
+    {
+        QFETCH(QStringList, breakIt);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        Fixture f;
+        QVERIFY(f.db.ok());
+        Ui::ScriptedUi ui;
+        QVERIFY(f.login.Load());
+        for (const QString& sql : breakIt)
+            QVERIFY2(f.station->exec(sql), qPrintable(f.station->errorText()));
+        f.type(QStringLiteral("site1"), QStringLiteral("admin"), QStringLiteral("secret"));
+        f.pressLogin();
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY2(!ui.messages().first().isEmpty() && ui.messages().first().startsWith(message),
+                 qPrintable(ui.messages().first()));
+        QCOMPARE(int(ui.last()->icon), int(Ui::Icon::Critical));
+        QCOMPARE(ui.last()->title, QStringLiteral("Quarry Office"));
+        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+        QVERIFY(!f.login.loginCompleted());
+        QVERIFY(!f.login.programEnded());
+        QVERIFY(f.login.isVisible());
+        QVERIFY(!f.main.isVisible());
+    }
+
+    void importWindowOpensWhenLocalWeighingsWait()
+    {
+        Fixture f;
+        QVERIFY(f.db.ok());
+        registerImportWindows();
+        // An offline weighing waits in the local file.
+        Connection local;
+        ConnectionParams p;
+        p.database = f.db.home().file(QStringLiteral("Master.db"));
+        QVERIFY(local.open(p));
+        QVERIFY2(local.exec(QStringLiteral("INSERT INTO RoyaltyPass (Id, srno, Date, dbc, YearId, IO, InvoiceNo) "
+                                           "VALUES (1, '000001', ?, 'RCHL', '', 'O', '-')"),
+                            {QDate(2024, 6, 1)}),
+                 qPrintable(local.errorText()));
+        local.close();
+        Ui::ScriptedUi ui;
+        QVERIFY(f.login.Load());
+        f.type(QStringLiteral("site1"), QStringLiteral("admin"), QStringLiteral("secret"));
+        f.pressLogin();
+        QVERIFY(f.login.loginCompleted());
+        QVERIFY(f.main.isVisible());
+        QTRY_VERIFY(f.main.findChild<QWidget*>(QStringLiteral("frmImportQuarryDataFromWeight")));
+    }
+
+    void buttonsStayInPlaceAfterAFailedAttempt()
+    {
+        Fixture f;
+        QVERIFY(f.db.ok());
+        Ui::ScriptedUi ui;
+        QVERIFY(f.login.Load());
+        f.login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.login));
+        auto place = [&](const char* name) {
+            QWidget* b = f.w<QWidget>(name);
+            return QRect(b->mapTo(&f.login, QPoint(0, 0)), b->size());
+        };
+        const QRect login = place("cmdLogin"), exit = place("cmdExit");
+        f.type(QStringLiteral("site1"), QStringLiteral("admin"), QStringLiteral("wrong"));
+        f.pressLogin();
+        QCOMPARE(ui.messages(), QStringList{QStringLiteral("Invalid password")});
+        QCOMPARE(place("cmdLogin"), login);
+        QCOMPARE(place("cmdExit"), exit);
+    }
+
+    // The site-password window of a ChangPw password, still open when the
+    // main window is in use, closes without ending the program.
+    void sitePasswordWindowAfterLoginOnlyCloses()
+    {
+        Fixture f;
+        QVERIFY(f.db.ok());
+        registerCoreWindows();
+        QVERIFY(f.station->exec(QStringLiteral("INSERT INTO SoftwarePassward (Passward, NormalPw, SupervisorPw, "
+                                                "sSupervisorPw, ChangPw) VALUES (?, 0, 0, 0, 1)"),
+                                 {SitePasswordHash(QStringLiteral("chg"))}));
+        Ui::ScriptedUi ui; // the window shown on leaving the password box is closed
+        QVERIFY(f.login.Load());
+        f.type(QStringLiteral("chg"), QStringLiteral("admin"), QStringLiteral("secret"));
+        f.pressLogin();
+        QVERIFY(f.login.loginCompleted());
+        QVERIFY(f.main.isVisible());
+        QPointer<frmSoftwarePassWardChange> window;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = qobject_cast<frmSoftwarePassWardChange*>(top); w && w->isVisible())
+                window = w;
+        QVERIFY(window);
+        window->quitOnEnd = false;
+        QTest::mouseClick(window->findChild<XPButton*>(QStringLiteral("cmdExit")), Qt::LeftButton);
+        QVERIFY(!window->programEnded());
+        QVERIFY(!window->isVisible());
+        QVERIFY(!ui.messages().contains(QStringLiteral("Please Re-Open Software !!")));
+        QVERIFY(f.main.isVisible());
+        QTRY_VERIFY(!window);
     }
 
     void unreachableServerOffersOffline_data()

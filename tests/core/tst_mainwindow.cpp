@@ -6,6 +6,7 @@
 #include "Secrets.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "PlannedWindows.h"
 #include "WindowRegistry.h"
 #include "mainwindow/frmMain.h"
 
@@ -174,6 +175,11 @@ private slots:
         Ui::ScriptedUi ui;
         m.findChild<QAction*>(QStringLiteral("mnuMasterMenu_10"))->trigger(); // District Master
         QCOMPARE(ui.messages(), QStringList{WindowRegistry::notAvailableText(QStringLiteral("frmDistMast"))});
+        // Named in plain words, never by the window's class name.
+        QCOMPARE(ui.messages().last(), QStringLiteral("This window is not available yet."));
+        describePlannedWindows();
+        m.findChild<QAction*>(QStringLiteral("mnuAc_0"))->trigger();
+        QCOMPARE(ui.messages().last(), QStringLiteral("The window \"Sales Bill Entry\" is not available yet."));
     }
 
     void utilities()
@@ -206,7 +212,7 @@ private slots:
         // the exit question: No keeps everything, Yes ends
         ui.answer(Ui::Answer::No);
         QVERIFY(!m.AskExit());
-        QCOMPARE(ui.last()->title, QStringLiteral("Exit From Orvex"));
+        QCOMPARE(ui.last()->title, QStringLiteral("Exit From Quarry Office"));
         QCOMPARE(ui.last()->text, QStringLiteral("Are You Sure You Want to Exit ?"));
         ui.answer(Ui::Answer::Yes);
         QVERIFY(m.AskExit());

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -93,6 +94,8 @@ private slots:
         QVERIFY(ok && ok->isDefault());
         QCOMPARE(ok->text(), QStringLiteral("OK"));
         QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("cmdSysInfo"))->text(), QStringLiteral("&System Info..."));
+        // the platform named is this one
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblPlatform"))->text(), QStringLiteral("For Linux"));
         QTest::keyClick(&w, Qt::Key(key));
         QVERIFY(!w.isVisible());
     }
@@ -204,14 +207,35 @@ private slots:
         browse->click();
         QCOMPARE(txt->text(), QDir::toNativeSeparators(db));
 
-        // "&Repair" does nothing whatever file is chosen
-        const QDateTime before = QFileInfo(db).lastModified();
-        const QStringList files = QDir(home.path()).entryList(QDir::Files);
+        // "&Repair" repairs the chosen file in its place and keeps the old one
+        QFile junk(home.file(QStringLiteral("junk.db")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, '#'));
+        junk.close();
+        ui.file(junk.fileName());
+        browse->click();
         ui.clear();
-        repair->click();
-        QVERIFY(ui.shown().empty());
-        QCOMPARE(QDir(home.path()).entryList(QDir::Files), files);
-        QCOMPARE(QFileInfo(db).lastModified(), before);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(repair, Qt::LeftButton);
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY2(ui.messages().first().startsWith(QDir::toNativeSeparators(junk.fileName()) +
+                                                  QStringLiteral(" cannot be repaired: ")),
+                 qPrintable(ui.messages().first()));
+        QCOMPARE(QFileInfo(junk.fileName()).size(), qint64(4096)); // left as it was
+
+        ui.file(db);
+        QTest::mouseClick(browse, Qt::LeftButton);
+        ui.clear();
+        QTest::mouseClick(repair, Qt::LeftButton);
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY2(ui.messages().first().startsWith(QDir::toNativeSeparators(db) + QStringLiteral(" has been repaired.")),
+                 qPrintable(ui.messages().first()));
+        QCOMPARE(rowCount(db), 5);
+        const QStringList kept = QDir(home.path()).entryList({QStringLiteral("Master.db.damaged-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(rowCount(home.file(kept.first())), 5);
+        QVERIFY(!w.isVisible()); // done
 
         w.show();
         w.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();

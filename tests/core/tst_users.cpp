@@ -684,6 +684,18 @@ private slots:
         QTest::keyClick(&u.w, Qt::Key_Escape);
         QVERIFY(u.w.isVisible());
     }
+
+    // "&Special Discount " marks its access key: Alt+S goes to the discount.
+    void discountAccessKey()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Win<frmUserMaster> u;
+        u.w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&u.w));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), u.box("txtValue"));
+    }
 };
 
 QTEST_MAIN(tst_Users)

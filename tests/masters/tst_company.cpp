@@ -4,6 +4,8 @@
 // encrypted and never listed, the login state refreshed for the company
 // logged in to only, the required fields, and the delete of a company with
 // its financial years in one transaction.
+#include "KeyWrap.h"
+#include "Secrets.h"
 #include "TestDb.h"
 #include "company/CompanyRules.h"
 #include "company/PortalLogin.h"
@@ -171,7 +173,7 @@ private slots:
         w->txtWebPw->setText(QStringLiteral(" s3cret'pw "));
         QVERIFY(press(w->cmdSave));
         const QString stored = companyValue(2, "WebPw").toString();
-        QVERIFY(stored.startsWith("enc:"));
+        QVERIFY(stored.startsWith("dk1:"));
         QVERIFY(!stored.contains("s3cret"));
         QCOMPARE(PortalPassword(stored), QStringLiteral("s3cret'pw"));
         QCOMPARE(companyValue(2, "WebLogin").toString(), QStringLiteral("portal.user"));
@@ -197,6 +199,9 @@ private slots:
         QCOMPARE(PortalPassword(QStringLiteral("plain")), QStringLiteral("plain"));
         QCOMPARE(PortalPassword(QString()), QString());
         QVERIFY(StoredPortalPassword(QString()).isEmpty());
+        // nothing is encrypted while no key is open
+        QVERIFY(StoredPortalPassword(QStringLiteral("x y")).isEmpty());
+        Secrets::setDataKey(KeyWrap::newKey());
         QCOMPARE(PortalPassword(StoredPortalPassword(QStringLiteral("x y"))), QStringLiteral("x y"));
         QVERIFY(DefaultPortalLoginAddress().endsWith("/CGM-ATR/Login.aspx"));
     }

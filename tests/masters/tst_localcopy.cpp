@@ -71,6 +71,12 @@ private slots:
         QCOMPARE(localRows("SELECT CName, CCode, Add1, Add2, Phone, GstNo, Place FROM CompanyMast"),
                  QStringList{"Test Stone Crusher|1|Plot 7, GIDC| Road |0281|24X|RAJKOT"});
         QCOMPARE(localRows("SELECT setting, CName FROM MsCommSeting"), QStringList{"2400,n,8,1|O'REILLY STONE"});
+        // Whose masters they are: the login's company and year.
+        const std::optional<localcopy::MasterSource> source = localcopy::ReadMasterSource(CnLocal());
+        QVERIFY(source);
+        QCOMPARE(source->companyCode, ls().CompanyCode);
+        QCOMPARE(source->yearCode, QStringLiteral("2425"));
+        QCOMPARE(source->from, QDate(2024, 4, 1));
         // Offline weighings are not touched.
         QCOMPARE(localRows("SELECT srno FROM RoyaltyPass"), QStringList{"000001"});
     }
@@ -108,8 +114,8 @@ private slots:
         QVERIFY(seedServer());
         QVERIFY(seedStaleLocal());
         // The places' copy cannot be written: the copy stops there.
-        QVERIFY(CnLocal().exec("DROP TABLE PlaceMaster"));
-        QVERIFY(CnLocal().exec("CREATE TABLE PlaceMaster (Name VARCHAR(50))"));
+        QVERIFY(CnLocal().exec("CREATE TRIGGER trNoPlace BEFORE INSERT ON PlaceMaster "
+                               "BEGIN SELECT RAISE(ABORT, 'PlaceMaster cannot be written'); END"));
         QProgressBar pb;
         QLabel lbl;
         QString error;

@@ -150,7 +150,7 @@ private slots:
 
         QTest::keyClicks(searchBox(&w), QStringLiteral("x"));
         QCOMPARE(ui.messages(), QStringList({"Search Value Not Found"}));
-        QCOMPARE(ui.last()->title, QStringLiteral("Orvex"));
+        QCOMPARE(ui.last()->title, QStringLiteral("Quarry Office"));
         QCOMPARE(w.grid()->textMatrix(w.grid()->row(), 0), QStringLiteral("GJ 1 CD 77"));
 
         // A lone "." is removed at once.
@@ -294,6 +294,32 @@ private slots:
         w2.show();
         w2.findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
         QCOMPARE(ls().HelpSelectedValue, QString());
+    }
+
+    // A column takes 100 twips a character of its field's size, or the room
+    // its entries take where that is more (or the engine tells no size),
+    // within 1000 to 3000 twips.
+    void listViewColumnWidths_data() { QO_ENGINE_DATA(); }
+    void listViewColumnWidths()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        const QString longName = QStringLiteral("SHREE AMBICA CONSTRUCTION CO");
+        QVERIFY(c.exec(QStringLiteral("CREATE TABLE tstParty (pname VARCHAR(25), code VARCHAR(5), note VARCHAR(60))")));
+        QVERIFY(c.exec(QStringLiteral("INSERT INTO tstParty (pname, code, note) VALUES (?, ?, ?)"),
+                       {longName.left(25), QStringLiteral("P1"), QString(60, QLatin1Char('W'))}));
+        frmHelp w;
+        w.Qry = SqlCond(QStringLiteral("select pname, code, note from tstParty"));
+        w.show();
+        QTreeWidget* list = w.list();
+        const double tpp = 1440.0 / list->logicalDpiX();
+        const auto twips = [&](int col) { return int(list->columnWidth(col) * tpp + 0.5); };
+        QVERIFY(qAbs(twips(1) - 1000) <= int(tpp)); // a short code: the least
+        QVERIFY(qAbs(twips(2) - 3000) <= int(tpp)); // a long note: the most
+        // the name shows whole
+        QVERIFY(list->columnWidth(0) > list->fontMetrics().horizontalAdvance(longName.left(25)));
+        if (static_cast<qotest::Engine>(engine) == qotest::Engine::PostgreSQL)
+            QVERIFY(twips(0) >= 2500 - int(tpp)); // at least the defined size
     }
 
     void rules_data()

@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(quarryValue(1, "OnlinePassYn").toInt(), 1);
         QCOMPARE(quarryValue(1, "WebLink").toString(), DefaultPortalLoginAddress());
         const QString pw = quarryValue(1, "WebPw").toString();
-        QVERIFY(pw.startsWith("enc:"));
+        QVERIFY(pw.startsWith("dk1:"));
         QCOMPARE(PortalPassword(pw), QStringLiteral("p@ss"));
         // Shown again: three decimals, the password not.
         QCOMPARE(w->txtOpStk->text(), QStringLiteral("125.500"));

@@ -169,7 +169,7 @@ private slots:
         // the typed text and the current row stay.
         QTest::keyClicks(search, QStringLiteral("x"));
         QCOMPARE(ui.messages(), QStringList({"Search Value Not Found"}));
-        QCOMPARE(ui.last()->title, QStringLiteral("Orvex"));
+        QCOMPARE(ui.last()->title, QStringLiteral("Quarry Office"));
         QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
         QCOMPARE(search->text(), QStringLiteral("bex"));
         QCOMPARE(w->grid()->textMatrix(w->grid()->row(), 1), QStringLiteral("Beta Metals"));

@@ -4,6 +4,8 @@
 #include "Connection.h"
 #include "LoginState.h"
 #include "Setup.h"
+#include "login/SiteKey.h"
+#include "login/SitePassword.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -65,6 +67,7 @@ TestDb::TestDb(Engine e, const SeedValues& seed) : m_engine(e), m_home(std::make
     v.user = seed.user;
     v.password = seed.password;
     v.database = m_dbName;
+    v.startingMasters = seed.startingMasters;
     if (!RunSetup(v, &m_error))
         return;
     SetServerValues(m_dbName);
@@ -74,6 +77,14 @@ TestDb::TestDb(Engine e, const SeedValues& seed) : m_engine(e), m_home(std::make
     }
     if (!LoadYearValues(1) || !LoadCompanyValues(1, seed.company) || !OpenYear() || !OpenLocal()) {
         m_error = QStringLiteral("cannot load the login values");
+        return;
+    }
+    // As the login does: the stored passwords' key, made for the new site.
+    const std::vector<SitePasswordRow> rows = ReadSitePasswords(CnMain());
+    if (rows.empty()
+        || !sitekey::settle(CnMain(), CnLocal(), seed.sitePassword, rows.front(),
+                            sitekey::find(CnMain(), CnLocal(), seed.sitePassword, rows.front()), false, &m_error)) {
+        m_error = QStringLiteral("cannot open the stored passwords' key: ") + m_error;
         return;
     }
     ls().LoginUserId = 1;

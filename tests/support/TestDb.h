@@ -1,8 +1,10 @@
 #pragma once
 // Test fixtures: a temporary data folder, a fresh database on SQLite or on the
 // throwaway PostgreSQL cluster that ./test.sh starts, set up as a new
-// installation would be (company 1, year 1 "2024-2025", user 1, site password),
-// and opened in the login state as CnMain = CnYear, with Master.db as CnLocal.
+// installation would be (company 1, year 1 "2024-2025", user 1, site password;
+// the starting GST rates, states and plant only when asked), and opened in the
+// login state as CnMain = CnYear, with Master.db as CnLocal and the stored
+// passwords' key open as after a first login.
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -35,6 +37,7 @@ struct SeedValues {
     QString sitePassword = QStringLiteral("site1");
     QString user = QStringLiteral("admin");
     QString password = QStringLiteral("secret");
+    bool startingMasters = false; // the setup's GST rates, states and plant
 };
 
 class TestDb {

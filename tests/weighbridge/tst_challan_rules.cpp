@@ -2,7 +2,9 @@
 // look-ups of earlier weighings, the row a save writes, and the hand-over row.
 #include "AppEnv.h"
 #include "Connection.h"
+#include "KeyWrap.h"
 #include "LoginState.h"
+#include "Secrets.h"
 #include "TestDb.h"
 #include "challan/ChallanLookups.h"
 #include "challan/ChallanNumbering.h"
@@ -212,11 +214,12 @@ void TestChallanRules::placeAndChecks()
 void TestChallanRules::printFilter()
 {
     // Three days back crosses the month and the year.
-    QCOMPARE(challan::printFilter("2425", QDate(2025, 1, 2), false),
-             QStringLiteral("Yearid='2425' And dbc='RCHL' And date between ('2024-12-30') and ('2025-01-02')"));
-    QCOMPARE(challan::printFilter("2425", QDate(2024, 5, 10), true),
-             QStringLiteral("yearid='2425' And dbc='RCHL' And date between ('2024-05-07') and ('2024-05-10')"));
-    QCOMPARE(challan::printFilter("24'25", QDate(2024, 5, 10), false).left(16), QStringLiteral("Yearid='2425' An"));
+    QCOMPARE(challan::printFilter("2425", QDate(2025, 1, 2)),
+             (SlipFilter{.dbc = "RCHL", .yearId = "2425", .from = QDate(2024, 12, 30), .to = QDate(2025, 1, 2)}));
+    // Every value is bound, whatever it holds.
+    const SqlCond c = challan::printFilter("24'25", QDate(2024, 5, 10)).condition();
+    QVERIFY(!c.sql.contains(QLatin1Char('\'')));
+    QCOMPARE(c.values, (QVariantList{"RCHL", "24'25", QDate(2024, 5, 7), QDate(2024, 5, 10)}));
 }
 
 void TestChallanRules::truckAndPartyHistory()
@@ -450,22 +453,24 @@ void TestChallanRules::handOverRow()
     QCOMPARE(handover::consignee(p), QStringLiteral("WALK IN-KHARADI-20 MM"));
     p.cashParty.clear();
 
+    // The stored password is opened with the site's key and handed on as the
+    // program reads it.
+    Secrets::setDataKey(KeyWrap::newKey());
     const handover::PortalLogin login{"https://portal/login", "quarry1", StoredPortalPassword("pw'1"), "9900000000"};
+    QVERIFY(login.password.startsWith(QLatin1String("dk1:")));
     const QStringList v = handover::rowValues(login, p, "D");
     QCOMPARE(v.size(), 22);
     QCOMPARE(v.at(0), QStringLiteral("https://portal/login"));
     QCOMPARE(v.at(1), QStringLiteral("quarry1"));
-    QVERIFY(v.at(2) != QLatin1String("pw'1"));
-    QCOMPARE(PortalPassword(v.at(2)), QStringLiteral("pw'1"));
+    QCOMPARE(v.at(2), QStringLiteral("pw'1"));
     QCOMPARE(v.mid(3, 15),
              (QStringList{"9900000000", "NORMAL", "21.120", "GJ01AB1234", "Dumper (HGV) - 38", "12", "RAMESH",
                           "LIC-77", "FAST CARRIERS", "SURAT", "00100", "SURAT", "CHORASI", "KHARADI",
                           "SHREE BUILDERS-KHARADI-20 MM"}));
     QCOMPARE(v.mid(18), (QStringList{"9800000001", "", "1", "D"}));
-    // A password left in plain text by an older version is encrypted too.
+    // A password left in plain text by an older version is handed on as it is.
     const QStringList plain = handover::rowValues({"l", "u", "plain", "m"}, p, "D");
-    QVERIFY(plain.at(2).startsWith(QLatin1String("enc:")));
-    QCOMPARE(PortalPassword(plain.at(2)), QStringLiteral("plain"));
+    QCOMPARE(plain.at(2), QStringLiteral("plain"));
 
     QCOMPARE(handover::portalCheck({"", "u", "p", "m"}), QStringLiteral("Invalid Link address"));
     QCOMPARE(handover::portalCheck({"l", "", "p", "m"}), QStringLiteral("Invalid Web Login"));
@@ -473,6 +478,9 @@ void TestChallanRules::handOverRow()
     QCOMPARE(handover::portalCheck({"l", "u", "p", ""}), QStringLiteral("Invalid Register Mobile No"));
     QCOMPARE(handover::portalCheck({"l", "u", "p", ""}, true), QStringLiteral("Invalid Link MobileNo"));
     QCOMPARE(handover::portalCheck({"l", "u", "p", "m"}), QString());
+    // Stored with a key that is not open at this login: told as such.
+    Secrets::setDataKey(KeyWrap::newKey());
+    QCOMPARE(handover::portalCheck(login), QStringLiteral("The stored Web Login Password cannot be read at this login."));
 }
 
 void TestChallanRules::weightEntryFile()

@@ -4,6 +4,7 @@
 #include "AppEnv.h"
 #include "Connection.h"
 #include "LoginState.h"
+#include "PrintDialogStub.h"
 #include "TestDb.h"
 #include "Ui.h"
 #include "challan/frmChallanEntryTerminal.h"
@@ -15,11 +16,16 @@
 #include "routines/Numbers.h"
 #include "serial/MsCommRow.h"
 #include "serial/WeightPoller.h"
+#include "serial/WeightReader.h"
+#include "challan/ChallanRules.h"
 #include "tst_challan_fixture.h"
+#include "tst_typing.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -123,6 +129,27 @@ bool insertYearRows(int n)
     return true;
 }
 
+// Add, then through the keys: a truck without earlier challans chosen in
+// the lookup, plant OWN PLANT, date 15-06-2024, party SHREE BUILDERS and the
+// material typed (completed from its list).
+void startChallan(Window& w, Ui::ScriptedUi& ui, const char* material)
+{
+    QVERIFY(qotest::click(w.cmdAdd));
+    ui.onModal([](QWidget*) {
+        ls().HelpSelectedValue = "GJ05ZZ0001";
+        return int(QDialog::Accepted);
+    });
+    qotest::type("G");
+    qotest::clickInto(w.get<QComboBox>("cmbPlant"));
+    qotest::type("OWN");
+    qotest::clickInto(w.get<QLineEdit>("txtDate"));
+    qotest::retype("15-06-2024");
+    qotest::clickInto(w.get<QComboBox>("cmbPcode"));
+    qotest::type("SHREE");
+    qotest::clickInto(w.get<QComboBox>("cmbIcode"));
+    qotest::type(QString::fromLatin1(material));
+}
+
 void tieToParent(QProcess& p)
 {
     p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
@@ -154,6 +181,13 @@ private slots:
     void truckLookup();
     void printButtons();
     void reportAndInward();
+    void showsTheRowsOwnValues();
+    void amountsFollowTheWeights();
+    void grossBelowTare();
+    void billedOnAnotherStation_data() { QO_ENGINE_DATA(); }
+    void billedOnAnotherStation();
+    void indicatorGone();
+    void leavesOnlyWhenLeft();
 };
 
 void TestChallanWindow::addFromTruckAndSave()
@@ -433,17 +467,11 @@ void TestChallanWindow::grossAndTareFromIndicator()
     QVERIFY(socat.waitForStarted(5000));
     QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(a) && QFileInfo::exists(b); }, 5000));
     setPort(b);
-    MsCommRow row = createdRowDefaults();
-    row.InputLen = 9;
-    row.ResultLen = 7;
-    row.LblMidStart = 3;
-    row.LessVal = 1;
-    row.InterValTime = 10;
-    QVERIFY(saveMsCommRow(CnMain(), row));
+    // The serial settings of a new database and the simulator's own frames.
     auto send = [&](const QString& weight) {
         QProcess p;
         tieToParent(p);
-        p.start(sim, {"--device", a, "--weight", weight});
+        p.start(sim, {"--device", a, "--weight", weight, "--count", "2", "--line-speed"});
         return p.waitForFinished(20000) && p.exitCode() == 0;
     };
 
@@ -451,7 +479,7 @@ void TestChallanWindow::grossAndTareFromIndicator()
     auto w = openWindow();
     QVERIFY(w->poller()->reader().isOpen());
     QVERIFY(send("30120"));
-    QVERIFY(QTest::qWaitFor([&] { return w->text("LBL2") == QLatin1String("030120"); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return w->text("LBL2") == QLatin1String("30120"); }, 5000));
     // Browse mode: the capture does nothing.
     QVERIFY(w->press("cmdGwt"));
     QCOMPARE(w->text("txtGWT"), QStringLiteral("30000"));
@@ -468,7 +496,7 @@ void TestChallanWindow::grossAndTareFromIndicator()
     w->set("cmbPcode", "SHREE BUILDERS");
     w->set("cmbIcode", "DUST");
     QVERIFY(send("9120"));
-    QVERIFY(QTest::qWaitFor([&] { return w->text("LBL2") == QLatin1String("009120"); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return w->text("LBL2") == QLatin1String("09120"); }, 5000));
     QVERIFY(w->press("cmdTWt"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(w->Mode, int(EntryWindow::Browse));
@@ -531,7 +559,7 @@ void TestChallanWindow::handOver()
     QCOMPARE(rows.size(), 1);
     const QStringList got = rows.at(0);
     QCOMPARE(got.at(0), QStringLiteral("https://portal/login"));
-    QCOMPARE(PortalPassword(got.at(2)), QStringLiteral("secret"));
+    QCOMPARE(got.at(2), QStringLiteral("secret")); // as the program reads it
     QCOMPARE(got.mid(4, 3), (QStringList{"NORMAL", "21.000", "GJ01AB1234"}));
     QCOMPARE(got.at(17), QStringLiteral("RAM TRADERS-KHARADI-20 MM"));
     QCOMPARE(got.mid(18), (QStringList{"", "", "1", "D"}));
@@ -569,17 +597,44 @@ void TestChallanWindow::truckLookup()
     QVERIFY(insertYearRows(1));
     Ui::ScriptedUi ui;
     auto w = openWindow();
-    QLineEdit* truck = w->get<QComboBox>("cmbTruckNo")->lineEdit();
+    QVERIFY(qotest::activate(w.get()));
+    auto* truck = w->get<QComboBox>("cmbTruckNo");
     // Browse mode: no lookup.
-    QTest::keyClick(truck, Qt::Key_G);
+    qotest::clickInto(truck);
+    QCOMPARE(qotest::focused(), truck);
+    qotest::type("G");
     QVERIFY(ui.shown().empty());
 
-    QVERIFY(w->press("cmdAdd"));
-    // Enter, the arrows and the letter E open nothing.
-    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Left, Qt::Key_Down, Qt::Key_E, Qt::Key_Home})
-        QTest::keyClick(truck, k);
+    QVERIFY(qotest::click(w->cmdAdd));
+    QCOMPARE(qotest::focused(), truck);
+    // The arrows, Home, End, Shift and the letter E open nothing.
+    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Shift, Qt::Key_E})
+        qotest::key(k);
     QVERIFY(ui.shown().empty());
+    QCOMPARE(truck->currentText(), QStringLiteral("e"));
 
+    // Any other key opens it; nothing chosen: the box keeps what was typed.
+    QStringList keyStrings;
+    auto reject = [&](QWidget* dlg) {
+        if (auto* help = qobject_cast<frmNHelpOffline*>(dlg))
+            keyStrings << help->KeyString;
+        return int(QDialog::Rejected);
+    };
+    for (int i = 0; i < 3; ++i)
+        ui.onModal(reject);
+    qotest::key(Qt::Key_Backspace);
+    qotest::type("MH");
+    QCOMPARE(keyStrings, (QStringList{"", "M", "MH"}));
+    QCOMPARE(truck->currentText(), QStringLiteral("MH"));
+    // Enter moves on and opens nothing.
+    const size_t lookups = ui.shown().size();
+    qotest::key(Qt::Key_Return);
+    QCOMPARE(ui.shown().size(), lookups);
+    QVERIFY(qotest::focused() != truck);
+    qotest::clickInto(truck);
+    qotest::key(Qt::Key_End);
+
+    // A truck chosen: the box takes it and the truck's look-up runs.
     QString heading, keyString;
     ui.onModal([&](QWidget* dlg) {
         auto* help = qobject_cast<frmNHelpOffline*>(dlg);
@@ -590,20 +645,13 @@ void TestChallanWindow::truckLookup()
         ls().HelpSelectedValue = "GJ01AB1234";
         return int(QDialog::Accepted);
     });
-    w->get<QComboBox>("cmbTruckNo")->setEditText("gj0");
-    QTest::keyClick(truck, Qt::Key_1);
+    qotest::type("1");
     QCOMPARE(heading, QStringLiteral("Vehicle No Help"));
-    QCOMPARE(keyString, QStringLiteral("gj01"));
+    QCOMPARE(keyString, QStringLiteral("MH1"));
     QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("GJ01AB1234"));
-    // The truck's look-up ran.
+    QVERIFY(qotest::focused() != truck);
     QCOMPARE(w->text("cmbPcode"), QStringLiteral("SHREE BUILDERS"));
     QCOMPARE(w->text("txtTWT"), QStringLiteral("9000"));
-
-    // Nothing chosen: the box keeps what was typed.
-    ui.onModal([](QWidget*) { return int(QDialog::Rejected); });
-    w->get<QComboBox>("cmbTruckNo")->setEditText("MH1");
-    QTest::keyClick(truck, Qt::Key_2);
-    QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("MH12"));
 }
 
 void TestChallanWindow::printButtons()
@@ -611,18 +659,13 @@ void TestChallanWindow::printButtons()
     CHALLAN_SETUP(s);
     QVERIFY(insertYearRows(2));
     for (const char* name : {"frmWtPrint", "frmWtPrintFormat2", "frmWtPrintFormat3"})
-        WindowRegistry::registerWindow(QLatin1String(name), [name](QWidget* parent) -> QWidget* {
-            auto* d = new QDialog(parent);
-            d->setObjectName(QLatin1String(name));
-            return d;
-        });
-    QVariantMap seen;
+        qotest::registerPrintDialogStub(QLatin1String(name));
+    SlipPrintRequest seen;
     QString dialog;
     Ui::ScriptedUi ui;
     auto take = [&](QWidget* d) {
         dialog = d->objectName();
-        for (const char* p : {"PrintingName", "FileName", "BillType", "xDbc", "strFltr", "InvString"})
-            seen[QLatin1String(p)] = d->property(p);
+        seen = *qotest::PrintDialogStub::of(d);
         return int(QDialog::Accepted);
     };
 
@@ -644,12 +687,12 @@ void TestChallanWindow::printButtons()
     ui.onModal(take);
     QVERIFY(w->press("XPButton2"));
     QCOMPARE(dialog, QStringLiteral("frmWtPrint"));
-    QCOMPARE(seen["PrintingName"].toString(), QStringLiteral("Royal"));
-    QCOMPARE(seen["FileName"].toString(), QStringLiteral("RoyaltyPass"));
-    QCOMPARE(seen["BillType"].toString(), QStringLiteral("Royal"));
-    QCOMPARE(seen["xDbc"].toString(), QStringLiteral("RCHL"));
-    QCOMPARE(seen["strFltr"].toString(),
-             QStringLiteral("Yearid='2425' And dbc='RCHL' And date between ('2024-04-29') and ('2024-05-02')"));
+    QCOMPARE(seen.PrintingName, QStringLiteral("Royal"));
+    QCOMPARE(seen.FileName, QStringLiteral("RoyaltyPass"));
+    QCOMPARE(seen.BillType, QStringLiteral("Royal"));
+    QCOMPARE(seen.xDbc, QStringLiteral("RCHL"));
+    QCOMPARE(seen.strFltr, (SlipFilter{.dbc = QStringLiteral("RCHL"), .yearId = QStringLiteral("2425"),
+                                       .from = QDate(2024, 4, 29), .to = QDate(2024, 5, 2)}));
     QCOMPARE(w->Mode, int(EntryWindow::Browse));
     QCOMPARE(w->lblID->text(), QStringLiteral("2"));
     QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("GJ01AB1234"));
@@ -660,16 +703,16 @@ void TestChallanWindow::printButtons()
     ui.onModal(take);
     w->get<XPButton>("XPButton7")->click();
     QCOMPARE(dialog, QStringLiteral("frmWtPrintFormat3"));
-    QCOMPARE(seen["PrintingName"].toString(), QStringLiteral("Royal7"));
-    QCOMPARE(seen["BillType"].toString(), QStringLiteral("Royal5"));
-    QCOMPARE(seen["InvString"].toString(), QStringLiteral("000002"));
-    QVERIFY(seen["strFltr"].toString().startsWith("yearid='2425'"));
+    QCOMPARE(seen.PrintingName, QStringLiteral("Royal7"));
+    QCOMPARE(seen.BillType, QStringLiteral("Royal5"));
+    QCOMPARE(seen.InvString, QStringLiteral("000002"));
+    QCOMPARE(seen.strFltr.yearId, std::optional<QString>(QStringLiteral("2425")));
     QVERIFY(w->cmdDelete->isEnabled());
     ls().SuperSupervisorMode = false;
     ui.onModal(take);
     w->get<XPButton>("XPButton6")->click();
     QCOMPARE(dialog, QStringLiteral("frmWtPrintFormat2"));
-    QCOMPARE(seen["PrintingName"].toString(), QStringLiteral("Royal5"));
+    QCOMPARE(seen.PrintingName, QStringLiteral("Royal5"));
     WindowRegistry::clear();
 }
 
@@ -705,6 +748,287 @@ void TestChallanWindow::reportAndInward()
         QCOMPARE(opened->property(right).toBool(), true);
     delete opened;
     WindowRegistry::clear();
+}
+
+// A party "Ram" beside "RAM TRADERS", a truck typed outside the truck list:
+// the challan shows its own party and truck, and an edit of the weight alone
+// saves them again as they were, keys and texts.
+void TestChallanWindow::showsTheRowsOwnValues()
+{
+    CHALLAN_SETUP(s);
+    QVERIFY(CnYear().exec("INSERT INTO PartyMaster (Id, Name, isPlant) VALUES (13, 'Ram', 0)"));
+    QVERIFY(CnLocal().exec("INSERT INTO PartyMaster (Pname, Pcode, AcType) VALUES ('Ram', 13, 1)"));
+    QVERIFY(CnLocal().exec("INSERT INTO PlaceMaster (Name, Id) VALUES ('SITE ONE WEST', 42)"));
+    QVERIFY(CnYear().exec(
+        "INSERT INTO RoyaltyPass (Id, srno, Date, VehicalNo, VmCid, Placemid, PartyMid, PartyName, PlantMid, Imid, "
+        "ItemName, challantype, GrossWeight, TareWeight, NetWeight, NetWeightTon, PassTon, RatePerTon, Amount, "
+        "InvoiceNo, DriverName, Place, YearId, dbc, IO) VALUES (1, '000001', ?, 'GJ01AB', 0, 41, 13, 'Ram', 10, 21, "
+        "'20 MM', 'Online', 30000, 9000, 21000, 21, 21, 100, 2100, '-', 'RAJ', 'SITE ONE', '2425', 'RCHL', 'O')",
+        {QDate(2024, 5, 1)}));
+    QVERIFY(CnYear().exec("INSERT INTO RoyaltyPass (Id, srno, Date, DriverName, YearId, dbc, IO) "
+                          "VALUES (2, '000002', ?, 'RAJESH', '2424', 'RCHL', 'O')",
+                          {QDate(2023, 5, 1)})); // a driver "RAJESH" in the list
+
+    Ui::ScriptedUi ui;
+    auto w = openWindow();
+    QVERIFY(qotest::activate(w.get()));
+    QCOMPARE(w->lblID->text(), QStringLiteral("1"));
+    QCOMPARE(w->text("cmbPcode"), QStringLiteral("Ram"));
+    QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("GJ01AB"));
+    QCOMPARE(w->text("cmbPlace"), QStringLiteral("SITE ONE"));
+    QCOMPARE(w->text("cmbDriverName"), QStringLiteral("RAJ"));
+
+    QVERIFY(qotest::click(w->cmdEdit));
+    QCOMPARE(qotest::focused(), w->get<QLineEdit>("txtGWT"));
+    qotest::retype("31000");
+    QVERIFY(qotest::click(w->cmdSave));
+    QCOMPARE(ui.messages(), QStringList());
+    QSqlQuery q = CnYear().query("SELECT VehicalNo, VmCid, PartyMid, PartyName, Place, Placemid, DriverName, "
+                                 "GrossWeight FROM RoyaltyPass WHERE Id = 1");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("GJ01AB"));
+    QCOMPARE(q.value(1).toInt(), 0);
+    QCOMPARE(q.value(2).toInt(), 13);
+    QCOMPARE(q.value(3).toString(), QStringLiteral("Ram"));
+    QCOMPARE(q.value(4).toString(), QStringLiteral("SITE ONE"));
+    QCOMPARE(q.value(5).toInt(), 41);
+    QCOMPARE(q.value(6).toString(), QStringLiteral("RAJ"));
+    QCOMPARE(Decimal::fromVariant(q.value(7)), Decimal(31000));
+    q.finish();
+
+    // A party typed: each name is its own entry, "Ram" not the first entry
+    // that begins with it.
+    for (const char* party : {"RAM TRADERS", "Ram"}) {
+        QVERIFY(qotest::click(w->cmdEdit));
+        qotest::clickInto(w->get<QComboBox>("cmbPcode"));
+        qotest::retype(QString::fromLatin1(party));
+        QCOMPARE(w->text("cmbPcode"), QString::fromLatin1(party));
+        QVERIFY(qotest::click(w->cmdSave));
+        QCOMPARE(ui.messages(), QStringList());
+        QCOMPARE(yearValue("SELECT PartyName FROM RoyaltyPass WHERE Id = 1").toString(), QString::fromLatin1(party));
+        QCOMPARE(w->text("cmbPcode"), QString::fromLatin1(party));
+    }
+    QCOMPARE(yearValue("SELECT PartyMid FROM RoyaltyPass WHERE Id = 1").toInt(), 13);
+}
+
+// The material chosen first, the weights taken afterwards: the amounts saved
+// are the rate times the tons saved.
+void TestChallanWindow::amountsFollowTheWeights()
+{
+    CHALLAN_SETUP(s);
+    QVERIFY(CnYear().exec("INSERT INTO RateMaster (Pmid, ImId, Date, RateWithTax, RateWithoutTax) VALUES "
+                          "(11, 21, ?, 450.50, 300)", {QDate(2024, 4, 1)}));
+    Ui::ScriptedUi ui;
+    auto w = openWindow();
+    QVERIFY(qotest::activate(w.get()));
+    startChallan(*w, ui, "20");
+    qotest::key(Qt::Key_Tab); // leaving the material brings its rates
+    QCOMPARE(w->text("txtRate"), QStringLiteral("450.50"));
+    QCOMPARE(ValDec(w->text("txtAmount")), Decimal(0));
+
+    qotest::clickInto(w->get<QLineEdit>("txtTWT"));
+    qotest::type("9000");
+    qotest::clickInto(w->get<QLineEdit>("txtGWT"));
+    qotest::type("30120");
+    qotest::clickInto(w->get<QLineEdit>("txtBTqty"));
+    qotest::retype("20.5");
+    QVERIFY(qotest::click(w->cmdSave));
+    QCOMPARE(ui.messages(), QStringList());
+    QSqlQuery q = CnYear().query("SELECT RatePerTon, PassTon, Amount, WRatePerTon, DifferenceTon, WAmount, "
+                                 "NetWeightTon FROM RoyaltyPass");
+    QVERIFY(q.next());
+    const Decimal rate = Decimal::fromVariant(q.value(0)), passTon = Decimal::fromVariant(q.value(1));
+    QCOMPARE(rate, ValDec("450.5"));
+    QCOMPARE(passTon, ValDec("20.5"));
+    QCOMPARE(Decimal::fromVariant(q.value(2)), (rate * passTon).round(2));
+    QCOMPARE(Decimal::fromVariant(q.value(2)), ValDec("9235.25"));
+    QCOMPARE(Decimal::fromVariant(q.value(4)), ValDec("0.62"));
+    QCOMPARE(Decimal::fromVariant(q.value(5)), (Decimal::fromVariant(q.value(3)) * ValDec("0.62")).round(2));
+    QCOMPARE(Decimal::fromVariant(q.value(6)), ValDec("21.12"));
+}
+
+// Both weights taken and the gross below the tare: refused. The tare alone,
+// the first weighing of two, is saved.
+void TestChallanWindow::grossBelowTare()
+{
+    CHALLAN_SETUP(s);
+    Ui::ScriptedUi ui;
+    auto w = openWindow();
+    QVERIFY(qotest::activate(w.get()));
+    startChallan(*w, ui, "DUST");
+    qotest::clickInto(w->get<QLineEdit>("txtTWT"));
+    qotest::type("8520");
+    qotest::clickInto(w->get<QLineEdit>("txtGWT"));
+    qotest::type("19");
+    QVERIFY(qotest::click(w->cmdSave));
+    QCOMPARE(ui.messages(), QStringList{challan::grossBelowTareMessage()});
+    QCOMPARE(ui.last()->title, QStringLiteral("Gross Weight"));
+    QCOMPARE(rowCount(), 0);
+    QCOMPARE(w->Mode, int(EntryWindow::Adding));
+    ui.clear();
+
+    qotest::clickInto(w->get<QLineEdit>("txtGWT"));
+    qotest::retype("");
+    qotest::key(Qt::Key_Backspace);
+    QVERIFY(qotest::click(w->cmdSave));
+    QCOMPARE(ui.messages(), QStringList());
+    QCOMPARE(rowCount(), 1);
+    QCOMPARE(Decimal::fromVariant(yearValue("SELECT TareWeight FROM RoyaltyPass")), Decimal(8520));
+}
+
+// Two stations on one database: a challan billed on the second after the
+// first showed it can be neither edited nor deleted on the first, also when
+// the bill comes while the first is editing it or asking whether to delete
+// it; its bill number stays.
+void TestChallanWindow::billedOnAnotherStation()
+{
+    QFETCH(int, engine);
+    CHALLAN_SETUP(s, static_cast<qotest::Engine>(engine));
+    QVERIFY(insertYearRows(1));
+    std::unique_ptr<Connection> second = s.db.openSecond();
+    QVERIFY(second);
+    auto bill = [&](const QString& no) {
+        return second->exec("UPDATE RoyaltyPass SET InvoiceNo = ? WHERE Id = 1", {no});
+    };
+    auto stored = [](const char* col) { return yearValue(QStringLiteral("SELECT %1 FROM RoyaltyPass WHERE Id = 1").arg(QLatin1String(col))); };
+
+    Ui::ScriptedUi ui;
+    auto w = openWindow();
+    QVERIFY(qotest::activate(w.get()));
+    QCOMPARE(w->text("lblInvoiceNo"), QStringLiteral("-"));
+    QVERIFY(bill("INV/0007"));
+    QVERIFY(qotest::click(w->cmdEdit));
+    QCOMPARE(ui.messages(), QStringList{"This D.C. No Bill Alredy Generateed..."});
+    QCOMPARE(w->Mode, int(EntryWindow::Browse));
+    QCOMPARE(w->text("lblInvoiceNo"), QStringLiteral("INV/0007"));
+    ui.clear();
+    QVERIFY(qotest::click(w->cmdDelete));
+    QCOMPARE(ui.messages(), QStringList{"You Cant't Delete This Entry Effected In BillNo : INV/0007"});
+    QCOMPARE(rowCount(), 1);
+    ui.clear();
+
+    // The bill deleted, the challan edited, and billed again meanwhile.
+    QVERIFY(bill("-"));
+    QVERIFY(qotest::click(w->cmdEdit));
+    QCOMPARE(w->Mode, int(EntryWindow::Editing));
+    qotest::retype("32000");
+    QVERIFY(bill("INV/0008"));
+    QVERIFY(qotest::click(w->cmdSave));
+    QCOMPARE(ui.messages(), QStringList{"This D.C. No Bill Alredy Generateed..."});
+    QCOMPARE(stored("InvoiceNo").toString(), QStringLiteral("INV/0008"));
+    QCOMPARE(Decimal::fromVariant(stored("GrossWeight")), Decimal(30000));
+    QVERIFY(qotest::click(w->cmdCancel));
+    ui.clear();
+
+    // Billed while the delete question is on the screen.
+    QVERIFY(bill("-"));
+    ui.onMessage([&](const Ui::Shown& m) {
+        if (m.text.startsWith(QLatin1String("Are you sure")))
+            QVERIFY(bill("INV/0009"));
+    });
+    ui.answer(Ui::Answer::Yes);
+    QVERIFY(qotest::click(w->cmdDelete));
+    QCOMPARE(ui.messages(), (QStringList{"Are you sure you want to delete this record?",
+                                         "You Cant't Delete This Entry Effected In BillNo : INV/0009"}));
+    QCOMPARE(rowCount(), 1);
+    QCOMPARE(stored("InvoiceNo").toString(), QStringLiteral("INV/0009"));
+    ui.onMessage({});
+
+    // An edit of an unbilled challan never writes the bill number shown: a
+    // bill made after the save read it stays.
+    QVERIFY(bill("-"));
+    QVERIFY(qotest::click(w->cmdEdit));
+    qotest::retype("33000");
+    QVERIFY(qotest::click(w->cmdSave));
+    QCOMPARE(ui.messages().size(), 2);
+    QCOMPARE(Decimal::fromVariant(stored("GrossWeight")), Decimal(33000));
+    QCOMPARE(stored("InvoiceNo").toString(), QStringLiteral("-"));
+}
+
+// The indicator unplugged (its end of the line killed): the window says so
+// within a second, and a capture takes nothing.
+void TestChallanWindow::indicatorGone()
+{
+    CHALLAN_SETUP(s);
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QFileInfo(dir.path()).fileName() + "-a");
+    const QString b = dir.filePath(QFileInfo(dir.path()).fileName() + "-b");
+    QProcess socat;
+    tieToParent(socat);
+    socat.start("socat", {QStringLiteral("pty,raw,echo=0,link=%1").arg(a), QStringLiteral("pty,raw,echo=0,link=%1").arg(b)});
+    QVERIFY(socat.waitForStarted(5000));
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(a) && QFileInfo::exists(b); }, 5000));
+    setPort(b);
+    const QString sim = qEnvironmentVariable("QO_BINARY_DIR", QCoreApplication::applicationDirPath()) +
+                        QStringLiteral("/indicator_sim");
+
+    Ui::ScriptedUi ui;
+    auto w = openWindow();
+    QVERIFY(qotest::activate(w.get()));
+    auto* gone = w->get<QLabel>("lblIndicator");
+    QVERIFY(gone->isHidden());
+    QProcess p;
+    tieToParent(p);
+    p.start(sim, {"--device", a, "--weight", "12340", "--count", "3", "--line-speed"});
+    QVERIFY(p.waitForFinished(20000));
+    QVERIFY(QTest::qWaitFor([&] { return w->text("LBL2") == QLatin1String("12340"); }, 5000));
+    QVERIFY(qotest::click(w->cmdAdd));
+    QVERIFY(qotest::click(w->get<QPushButton>("cmdGwt")));
+    QCOMPARE(w->text("txtGWT"), QStringLiteral("12340"));
+
+    socat.kill();
+    QVERIFY(socat.waitForFinished(3000));
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(QTest::qWaitFor([&] { return gone->isVisible(); }, 3000));
+    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(gone->text(), QStringLiteral("Indicator Not Connected"));
+    qotest::clickInto(w->get<QLineEdit>("txtGWT"));
+    qotest::retype("1");
+    QVERIFY(qotest::click(w->get<QPushButton>("cmdGwt")));
+    QCOMPARE(ui.messages(), QStringList{WeightReader::notConnectedText()});
+    QCOMPARE(w->text("txtGWT"), QStringLiteral("1"));
+    QVERIFY(qotest::click(w->get<QPushButton>("cmdTWt")));
+    QCOMPARE(ui.messages().size(), 2);
+    QCOMPARE(rowCount(), 0);
+}
+
+// What a box does when it is left runs when the operator moves on, not when
+// a drop-down list or another window (a message) takes the focus, nor when
+// Add moves the focus out of the date box.
+void TestChallanWindow::leavesOnlyWhenLeft()
+{
+    CHALLAN_SETUP(s);
+    QVERIFY(insertYearRows(1));
+    Ui::ScriptedUi ui;
+    auto w = openWindow();
+    QVERIFY(qotest::activate(w.get()));
+    auto* date = w->get<QLineEdit>("txtDate");
+    qotest::clickInto(date);
+    QCOMPARE(qotest::focused(), date);
+    qotest::key(Qt::Key_A, Qt::AltModifier); // Add from the keyboard (the button shows its press first)
+    QVERIFY(QTest::qWaitFor([&] { return w->Mode == EntryWindow::Adding; }, 2000));
+    QCOMPARE(qotest::focused(), w->get<QComboBox>("cmbTruckNo"));
+    QCOMPARE(ui.messages(), QStringList());
+
+    // The party's earlier challan fills the place when the party is left.
+    auto* party = w->get<QComboBox>("cmbPcode");
+    qotest::clickInto(party);
+    qotest::type("SHREE");
+    qotest::key(Qt::Key_Down, Qt::AltModifier); // its drop-down list
+    QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+    QCOMPARE(w->text("cmbPlace"), QString());
+    QWidget other;
+    QVERIFY(qotest::activate(&other)); // another window takes the focus
+    QCOMPARE(w->text("cmbPlace"), QString());
+    QVERIFY(qotest::activate(w.get()));
+    QCOMPARE(qotest::focused(), party);
+    qotest::key(Qt::Key_Tab);
+    QCOMPARE(w->text("cmbPlace"), QStringLiteral("SITE ONE"));
+    QCOMPARE(w->text("cmbDelAddress"), QStringLiteral("NEAR BRIDGE"));
+    QCOMPARE(ui.messages(), QStringList());
 }
 
 QTEST_MAIN(TestChallanWindow)

@@ -189,7 +189,7 @@ private slots:
         frmImportQuarryDataFromWeight w;
         pressSave(w);
         QCOMPARE(ui.messages(), QStringList{kDone});
-        QCOMPARE(ui.last()->title, QStringLiteral("Orvex"));
+        QCOMPARE(ui.last()->title, QStringLiteral("Quarry Office"));
         QVERIFY(w.findChild<QProgressBar*>(QStringLiteral("pbImport"))->isHidden());
 
         QCOMPARE(imported(), QStringList({"42|000005|2425|-|RCHL|O|GJ03 A 1|000002",
@@ -349,6 +349,64 @@ private slots:
         QCOMPARE(r.alreadyThere, 0);
         QCOMPARE(rowsOf(CnYear(), "SELECT Id, srno FROM RoyaltyPass ORDER BY Id"),
                  QStringList({"1|000001", "2|000002", "3|000003"}));
+    }
+
+    // Weighings keyed with another company's masters are refused, those
+    // dated outside the login year are not filed in it: both stay in
+    // Master.db, listed with the reason, and the rest are copied, each once.
+    void leavesOtherCompanyAndYear_data() { QO_ENGINE_DATA(); }
+    void leavesOtherCompanyAndYear()
+    {
+        QO_ENGINE_DB(db);
+        Ui::ScriptedUi ui;
+        const QString year = ls().YearCode;
+        QVERIFY(seedServer(year));
+        QVERIFY(seedLocal());
+        QVERIFY(addLocal({4, "000004", QDate(2024, 12, 31), "12", "OWN CO"}));
+        QVERIFY(addLocal({5, "000005", QDate(2025, 1, 5), "13", "OTHER CO"}));
+        QVERIFY(addLocal({6, "000006", QDate(2025, 5, 10), "14", "NEXT YEAR"}));
+        const int company = ls().CompanyCode;
+        QVERIFY(CnLocal().exec("UPDATE RoyaltyPass SET CompanyCode = ?, MasterYear = ? WHERE Id IN (4, 6)",
+                               {company, year}));
+        QVERIFY(CnLocal().exec("UPDATE RoyaltyPass SET CompanyCode = ?, MasterYear = ? WHERE Id = 5",
+                               {company + 1, year}));
+
+        frmImportQuarryDataFromWeight w;
+        Grid* g = w.grid();
+        QCOMPARE(g->cols(), 15);
+        QCOMPARE(g->textMatrix(0, 14), QStringLiteral("Remark"));
+        auto remarkOf = [&](int localId) {
+            for (int r = 1; r < g->rows(); ++r)
+                if (g->gridModel()->cellData(r, 0).toInt() == localId)
+                    return g->textMatrix(r, 14);
+            return QStringLiteral("<none>");
+        };
+        QCOMPARE(remarkOf(4), QString());
+        QCOMPARE(remarkOf(5), offlineimport::stayRemark(offlineimport::Stay::OtherCompany));
+        QCOMPARE(remarkOf(6), offlineimport::stayRemark(offlineimport::Stay::OtherYear));
+
+        const offlineimport::ImportTarget target = offlineimport::ImportTarget::ofLogin();
+        const QStringList said = {kDone, offlineimport::otherCompanyMessage(1, target),
+                                  offlineimport::otherYearMessage(1, target)};
+        pressSave(w);
+        QCOMPARE(ui.messages(), said);
+        QCOMPARE(imported(), QStringList({"42|000005|2425|-|RCHL|O|OWN CO|000004",
+                                          "43|000006|2425|-|RCHL|O|GJ03 A 1|000002",
+                                          "44|000007|2425|-|RCHL|O|GJ03 B 2|000003",
+                                          "45|000008|2425|-|RCHL|O|GJ03 C 3|000001"}));
+        QCOMPARE(localIds(), QStringList({"5", "6"}));
+        QCOMPARE(rowsOf(CnYear(), "SELECT CompanyCode, MasterYear FROM RoyaltyPass WHERE VehicalNo = 'OWN CO'"),
+                 QStringList{QStringLiteral("%1|%2").arg(company).arg(year)});
+        QCOMPARE(g->rows(), 3); // the list shows what stayed
+        QCOMPARE(remarkOf(6), offlineimport::stayRemark(offlineimport::Stay::OtherYear));
+
+        // Again: nothing more is copied, nothing is lost.
+        ui.clear();
+        pressSave(w);
+        QCOMPARE(ui.messages(), said);
+        QCOMPARE(imported().size(), 4);
+        QCOMPARE(localIds(), QStringList({"5", "6"}));
+        QCOMPARE(countOf(CnLocal(), "SELECT COUNT(*) FROM RoyaltyPass WHERE ImportKey IS NOT NULL"), 0);
     }
 
     void nextSerial_data()

@@ -333,20 +333,18 @@ void TestInwardRules::slipFilterText_data()
 {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<bool>("supervisor");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("second of a month")
-        << QDate(2024, 7, 2) << false
-        << "Yearid='2425' And dbc='ROYL' And date between ('2024-06-29') and ('2024-07-02') And COALESCE(PrintStatus, 0) = 0";
-    QTest::newRow("across the year, supervisor")
-        << QDate(2025, 1, 1) << true << "Yearid='2425' And dbc='ROYL' And date between ('2024-12-29') and ('2025-01-01')";
+    QTest::addColumn<QDate>("from");
+    QTest::newRow("second of a month") << QDate(2024, 7, 2) << false << QDate(2024, 6, 29);
+    QTest::newRow("across the year, supervisor") << QDate(2025, 1, 1) << true << QDate(2024, 12, 29);
 }
 
 void TestInwardRules::slipFilterText()
 {
     QFETCH(QDate, date);
     QFETCH(bool, supervisor);
-    QFETCH(QString, expected);
-    QCOMPARE(inward::slipFilter(QStringLiteral("2425"), date, supervisor), expected);
+    QFETCH(QDate, from);
+    QCOMPARE(inward::slipFilter(QStringLiteral("2425"), date, supervisor),
+             (SlipFilter{.dbc = "ROYL", .yearId = "2425", .from = from, .to = date, .unprintedOnly = !supervisor}));
 }
 
 void TestInwardRules::slipFilterSelectsPasses()
@@ -361,9 +359,9 @@ void TestInwardRules::slipFilterSelectsPasses()
             insertPass({6, "000006", QDate(2024, 7, 3)}));
     auto ids = [&](bool supervisor) {
         QStringList out;
-        QSqlQuery q = CnYear().query(QStringLiteral("SELECT Id FROM RoyaltyPass WHERE ") +
-                                     inward::slipFilter(QStringLiteral("2425"), QDate(2024, 7, 2), supervisor) +
-                                     QStringLiteral(" ORDER BY Id"));
+        const SqlCond c = inward::slipFilter(QStringLiteral("2425"), QDate(2024, 7, 2), supervisor).condition();
+        QSqlQuery q = CnYear().query(QStringLiteral("SELECT Id FROM RoyaltyPass") + c.where() +
+                                     QStringLiteral(" ORDER BY Id"), c.values);
         while (q.next())
             out << q.value(0).toString();
         return out.join(QLatin1Char(','));

@@ -6,6 +6,7 @@
 #include "AppEnv.h"
 #include "Connection.h"
 #include "LoginState.h"
+#include "PrintDialogStub.h"
 #include "Secrets.h"
 #include "TestDb.h"
 #include "Ui.h"
@@ -15,6 +16,7 @@
 #include "serial/WeightPoller.h"
 #include "tst_inward_fixture.h"
 #include "StandIns.h"
+#include "tst_typing.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -140,6 +142,7 @@ private slots:
     void switchToChallanWindow();
     void minesReportAndSlipDialog();
     void handOverToOnlinePassProgram();
+    void showsThePassOwnValues();
 
 private:
     std::unique_ptr<TestDb> m_db;
@@ -538,7 +541,9 @@ void TestInwardWindow::readerReadsOnlyWhileOnline()
 
     QFile indicator(a);
     QVERIFY(indicator.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    QVERIFY(indicator.write("A12345\r\n") == 8);
+    // A stream of frames: the first, whose start the reader cannot know, is
+    // taken for a tail; the next is whole.
+    QVERIFY(indicator.write("A12345\r\nA12345\r\n") == 16);
     QVERIFY(QTest::qWaitFor([&] { return w->poller()->reader().bytesWaiting() > 0; }, 5000));
     // Offline: the timer and a tick leave the port unread.
     QTest::qWait(50);
@@ -589,7 +594,7 @@ void TestInwardWindow::switchToChallanWindow()
 void TestInwardWindow::minesReportAndSlipDialog()
 {
     qotest::BookStandIn::registerAs(QStringLiteral("rptWeightBridgeStatement"));
-    registerRecorder(QStringLiteral("frmWtPrint"));
+    qotest::registerPrintDialogStub(QStringLiteral("frmWtPrint"));
     QVERIFY(insertPass({1, "000007", QDate(2024, 7, 2)}));
     auto w = openInward();
 
@@ -606,21 +611,21 @@ void TestInwardWindow::minesReportAndSlipDialog()
     QVERIFY(qotest::BookStandIn::last()->isVisible());
     delete qotest::BookStandIn::last().data();
 
-    QVariantMap dialog;
+    SlipPrintRequest given;
     m_ui->onModal([&](QWidget* d) {
-        for (const QByteArray& n : d->dynamicPropertyNames())
-            dialog.insert(QString::fromLatin1(n), d->property(n));
+        if (auto* r = qotest::PrintDialogStub::of(d))
+            given = *r;
         return 1;
     });
     QVERIFY(press(w.get(), "XPButton3"));
-    QCOMPARE(dialog.value("PrintingName").toString(), QStringLiteral("Royal2"));
-    QCOMPARE(dialog.value("FileName").toString(), QStringLiteral("RoyaltyPass"));
-    QCOMPARE(dialog.value("BillType").toString(), QStringLiteral("Royal2"));
-    QCOMPARE(dialog.value("xDbc").toString(), QStringLiteral("ROYL"));
-    QCOMPARE(dialog.value("InvString").toString(), QStringLiteral("000007"));
-    QCOMPARE(dialog.value("strFltr").toString(),
-             QStringLiteral("Yearid='2425' And dbc='ROYL' And date between ('2024-06-29') and ('2024-07-02') "
-                            "And COALESCE(PrintStatus, 0) = 0"));
+    SlipPrintRequest expected;
+    expected.PrintingName = expected.BillType = QStringLiteral("Royal2");
+    expected.FileName = QStringLiteral("RoyaltyPass");
+    expected.xDbc = QStringLiteral("ROYL");
+    expected.InvString = QStringLiteral("000007");
+    expected.strFltr = {.dbc = QStringLiteral("ROYL"), .yearId = QStringLiteral("2425"), .from = QDate(2024, 6, 29),
+                        .to = QDate(2024, 7, 2), .unprintedOnly = true};
+    QCOMPARE(given, expected);
     QCOMPARE(w->Mode, int(EntryWindow::Browse));
 }
 
@@ -700,7 +705,7 @@ void TestInwardWindow::handOverToOnlinePassProgram()
     QCOMPARE(v.size(), 22);
     QCOMPARE(v[0], QStringLiteral("https://portal.example/login"));
     QCOMPARE(v[1], QStringLiteral("khan"));
-    QCOMPARE(Secrets::decrypt(v[2]), QStringLiteral("pw'1"));
+    QCOMPARE(v[2], QStringLiteral("pw'1")); // as the program reads it
     QCOMPARE(v[3], QStringLiteral("9811111111"));
     QCOMPARE(v[4], QStringLiteral("NORMAL"));
     QCOMPARE(v[5], QStringLiteral("22.000"));
@@ -714,6 +719,36 @@ void TestInwardWindow::handOverToOnlinePassProgram()
     QCOMPARE(v[19], QString());
     QCOMPARE(v[20], QStringLiteral("1"));
     QCOMPARE(v[21], QStringLiteral("R"));
+}
+
+// A pass of party "Ram" beside "RAM TRADERS", of a truck typed outside the
+// list: shown as it is, and an edit of the weight alone keeps every key and
+// text.
+void TestInwardWindow::showsThePassOwnValues()
+{
+    QVERIFY(CnYear().exec("INSERT INTO PartyMaster (Id, Name) VALUES (13, 'Ram')"));
+    QVERIFY(CnLocal().exec("INSERT INTO PartyMaster (Pname, Pcode, AcType) VALUES ('Ram', 13, 1)"));
+    PastPass p{1, "000001", QDate(2024, 6, 1)};
+    p.party = 13;
+    p.truck = QStringLiteral("GJ05XY"); // the list holds GJ05XY7777
+    QVERIFY(insertPass(p));
+    auto w = openInward();
+    QVERIFY(qotest::activate(w.get()));
+    QCOMPARE(combo(w.get(), "cmbPcode")->currentText(), QStringLiteral("Ram"));
+    QCOMPARE(combo(w.get(), "cmbTruckNo")->currentText(), QStringLiteral("GJ05XY"));
+    QCOMPARE(combo(w.get(), "cmbMcode")->currentText(), QStringLiteral("KHAN QUARRY"));
+    QVERIFY(qotest::click(w->cmdEdit));
+    QCOMPARE(qotest::focused(), box(w.get(), "txtGWT"));
+    qotest::retype("31000");
+    QVERIFY(qotest::click(w->cmdSave));
+    QCOMPARE(m_ui->messages(), QStringList());
+    QSqlQuery q = CnYear().query("SELECT PartyMid, PlantMid, VehicalNo, MMid, GrossWeight FROM RoyaltyPass WHERE Id = 1");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 13);
+    QCOMPARE(q.value(1).toInt(), 13);
+    QCOMPARE(q.value(2).toString(), QStringLiteral("GJ05XY"));
+    QCOMPARE(q.value(3).toInt(), 51);
+    QCOMPARE(Decimal::fromVariant(q.value(4)), Decimal(31000));
 }
 
 QTEST_MAIN(TestInwardWindow)

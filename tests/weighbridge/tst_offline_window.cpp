@@ -8,12 +8,14 @@
 #include "Connection.h"
 #include "DataIni.h"
 #include "LoginState.h"
+#include "PrintDialogStub.h"
 #include "TestDb.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "company/PortalLogin.h"
 #include "entry/RecordList.h"
 #include "handover/PassHandOver.h"
+#include "lists/frmNHelpOffline.h"
 #include "login/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "offline/OfflineWindows.h"
@@ -23,6 +25,7 @@
 #include "serial/WeightPoller.h"
 #include "tst_challan_fixture.h"
 #include "StandIns.h"
+#include "tst_typing.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -181,6 +184,7 @@ private slots:
     void exitEndsProgram_data();
     void exitEndsProgram();
     void loginOpensItOffline();
+    void typedTruckAndMasterSource();
 };
 
 void TestOfflineWindow::listsFromLocalCopies()
@@ -413,16 +417,13 @@ void TestOfflineWindow::printAndReportButtons()
     OFFLINE_SETUP(s);
     QVERIFY(insertLocal({1, "000001", QDate(2024, 5, 1), QString()}));
     for (const char* name : {"frmWtPrintLocal", "frmWtPrintFormat2", "frmWtPrintFormat3"})
-        WindowRegistry::registerWindow(QLatin1String(name), [name](QWidget* parent) -> QWidget* {
-            auto* d = new QDialog(parent);
-            d->setObjectName(QLatin1String(name));
-            return d;
-        });
+        qotest::registerPrintDialogStub(QLatin1String(name));
     qotest::BookStandIn::registerAs(QStringLiteral("rptWeightBridgeStatementLocal"));
-    QString dialog, filter;
+    QString dialog;
+    SlipFilter filter;
     auto take = [&](QWidget* d) {
         dialog = d->objectName();
-        filter = d->property("strFltr").toString();
+        filter = qotest::PrintDialogStub::of(d)->strFltr;
         return int(QDialog::Accepted);
     };
     Ui::ScriptedUi ui;
@@ -434,7 +435,7 @@ void TestOfflineWindow::printAndReportButtons()
     QVERIFY(w->press("XPButton2"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(dialog, QStringLiteral("frmWtPrintLocal"));
-    QCOMPARE(filter, QStringLiteral("Yearid='' And dbc='RCHL'"));
+    QCOMPARE(filter, (SlipFilter{.dbc = QStringLiteral("RCHL"), .yearId = QString()}));
     QVERIFY(!w->cmdDelete->isEnabled()); // no supervisor mode offline
     QVERIFY(w->cmdAdd->isEnabled());
     // The two slips behind the window's edge ask for the connection first.
@@ -451,20 +452,29 @@ void TestOfflineWindow::printAndReportButtons()
     ui.onModal(take);
     w->findChild<QAbstractButton*>(QStringLiteral("XPButton6"))->click();
     QCOMPARE(dialog, QStringLiteral("frmWtPrintFormat2"));
-    QVERIFY(filter.contains(QStringLiteral("date between")));
+    QVERIFY(filter.from.isValid() && filter.to == filter.from.addDays(3));
     AppEnv::forceInternet(std::nullopt);
 
-    // The report closes the window, leaves the program running, and stands
-    // alone (the main window is disabled offline).
+    // The report shows the statement of the local weighings above the
+    // window (the main window is disabled offline); when it closes, the
+    // operator is back at the entry, a challan being entered included.
     w->show();
+    QVERIFY(w->press("cmdAdd"));
+    w->set("cmbTruckNo", "GJ05ZZ0001");
+    QString book;
+    QPointer<qotest::BookStandIn> report;
+    ui.onModal([&](QWidget* d) {
+        report = dynamic_cast<qotest::BookStandIn*>(d);
+        book = report ? report->book : QString();
+        return 0;
+    });
     QVERIFY(w->press("XPButton5"));
-    QVERIFY(!w->isVisible());
+    QCOMPARE(book, QStringLiteral("RCHL"));
+    QVERIFY(w->isVisible());
     QVERIFY(!w->programEnded());
-    QPointer<qotest::BookStandIn> report = qotest::BookStandIn::last();
-    QVERIFY(report);
-    QCOMPARE(report->book, QStringLiteral("RCHL"));
-    QVERIFY(report->isWindow());
-    delete report;
+    QCOMPARE(w->Mode, int(EntryWindow::Adding));
+    QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("GJ05ZZ0001"));
+    QVERIFY(!report); // deleted once closed
     WindowRegistry::clear();
     QVERIFY(!CnYear().isOpen());
 }
@@ -488,7 +498,7 @@ void TestOfflineWindow::handOverFromLocalCompany()
     const QList<QStringList> rows = qotest::weightEntryRows();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.at(0).at(0), QStringLiteral("https://portal/local"));
-    QCOMPARE(PortalPassword(rows.at(0).at(2)), QStringLiteral("pw-local"));
+    QCOMPARE(rows.at(0).at(2), QStringLiteral("pw-local")); // as the program reads it
     // The party's mobile number from the local copy.
     QVERIFY(rows.at(0).contains(QStringLiteral("9800000001")));
     QVERIFY(!CnYear().isOpen());
@@ -559,6 +569,45 @@ void TestOfflineWindow::loginOpensItOffline()
     QTimer::singleShot(0, this, [&] { fired = true; });
     QVERIFY(QTest::qWaitFor([&] { return fired; }, 2000));
     WindowRegistry::clear();
+}
+
+// Typing in the truck box opens the vehicle lookup offline too; a saved
+// weighing carries the company and year whose master copies gave its keys.
+void TestOfflineWindow::typedTruckAndMasterSource()
+{
+    OFFLINE_SETUP(s);
+    QVERIFY(CnLocal().exec("INSERT INTO MasterSource (CompanyCode, CompanyName, YearCode, FromDate, ToDate) "
+                           "VALUES (1, 'Test Stone Crusher', '2425', ?, ?)",
+                           {QDate(2024, 4, 1), QDate(2025, 3, 31)}));
+    Ui::ScriptedUi ui;
+    auto w = openWindow();
+    QVERIFY(qotest::activate(w.get()));
+    QVERIFY(qotest::click(w->cmdAdd));
+    QString typed;
+    ui.onModal([&](QWidget* d) {
+        if (auto* help = qobject_cast<frmNHelpOffline*>(d))
+            typed = help->KeyString;
+        ls().HelpSelectedValue = QStringLiteral("GJ05ZZ0001");
+        return int(QDialog::Accepted);
+    });
+    qotest::type("g");
+    QCOMPARE(typed, QStringLiteral("g"));
+    QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("GJ05ZZ0001"));
+    qotest::clickInto(w->findChild<QComboBox*>(QStringLiteral("cmbPlant")));
+    qotest::type("OWN");
+    qotest::clickInto(w->findChild<QLineEdit*>(QStringLiteral("txtDate")));
+    qotest::retype("10-05-2024");
+    qotest::clickInto(w->findChild<QComboBox*>(QStringLiteral("cmbPcode")));
+    qotest::type("SHREE");
+    qotest::clickInto(w->findChild<QComboBox*>(QStringLiteral("cmbIcode")));
+    qotest::type("DUST");
+    qotest::clickInto(w->findChild<QLineEdit*>(QStringLiteral("txtTWT")));
+    qotest::type("9000");
+    QVERIFY(qotest::click(w->cmdSave));
+    QCOMPARE(ui.messages(), QStringList());
+    QCOMPARE(localValue("SELECT VehicalNo FROM RoyaltyPass").toString(), QStringLiteral("GJ05ZZ0001"));
+    QCOMPARE(localValue("SELECT CompanyCode FROM RoyaltyPass").toInt(), 1);
+    QCOMPARE(localValue("SELECT MasterYear FROM RoyaltyPass").toString(), QStringLiteral("2425"));
 }
 
 QTEST_MAIN(TestOfflineWindow)

@@ -1,5 +1,6 @@
-// The settings string of the serial line, the weight cut and the captured
-// number: pure functions, no port.
+// The settings string of the serial line, the frames of the indicator's
+// stream, the weight cut and the captured number: pure functions, no port.
+#include "serial/FrameAssembler.h"
 #include "serial/LineSettings.h"
 #include "serial/WeightCut.h"
 
@@ -17,6 +18,11 @@ private slots:
     void cut();
     void capture_data();
     void capture();
+    void frames_data();
+    void frames();
+    void framesWhateverTheSplit();
+    void weightText_data();
+    void weightText();
 };
 
 void TestSerialParsing::lineSettings_data()
@@ -152,6 +158,88 @@ void TestSerialParsing::capture()
     QFETCH(QString, weight);
     QFETCH(qint64, kg);
     QCOMPARE(capturedWeight(weight), kg);
+}
+
+void TestSerialParsing::frames_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<int>("inputLength");
+    QTest::addColumn<QList<QByteArray>>("frames");
+    using L = QList<QByteArray>;
+    QTest::newRow("start and end marks") << QByteArray("\x02" "08520\r\x02" "08530\r") << 10
+                                         << L{"\x02" "08520\r", "\x02" "08530\r"};
+    QTest::newRow("a tail before the first start is dropped")
+        << QByteArray("520\r\x02" "08530\r") << 10 << L{"\x02" "08530\r"};
+    QTest::newRow("end marks alone: the frame after the first end")
+        << QByteArray("+012340\r\n+012350\r\n") << 0 << L{"+012350\r"};
+    QTest::newRow("ETX ends a frame") << QByteArray("\x02" "12\x03\x02" "34\x03") << 0
+                                      << L{"\x02" "12\x03", "\x02" "34\x03"};
+    QTest::newRow("noise before a start mark") << QByteArray("ZZ\xff\x02" "08520\r") << 10
+                                               << L{"\x02" "08520\r"};
+    QTest::newRow("a start mark inside a frame starts it again")
+        << QByteArray("\x02" "085\x02" "08540\r") << 10 << L{"\x02" "08540\r"};
+    QTest::newRow("input length completes a started frame")
+        << QByteArray("\x02+012340kg\r\x02+012350kg\r") << 8 << L{"\x02+012340", "\x02+012350"};
+    QTest::newRow("digits without any mark are no frame") << QByteArray("123451234512345123451234512345") << 10 << L{};
+    QTest::newRow("a partial frame waits") << QByteArray("\x02" "085") << 10 << L{};
+}
+
+void TestSerialParsing::frames()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(int, inputLength);
+    QFETCH(QList<QByteArray>, frames);
+    FrameAssembler a(inputLength);
+    QCOMPARE(a.feed(stream), frames);
+}
+
+// Every way of cutting a stream into pieces gives the same frames.
+void TestSerialParsing::framesWhateverTheSplit()
+{
+    const QByteArray stream("9\r\x02" "08520\r\x02" "08530\r+0123\r\n\x02" "0854");
+    const QList<QByteArray> whole = FrameAssembler(10).feed(stream);
+    QCOMPARE(whole, (QList<QByteArray>{"\x02" "08520\r", "\x02" "08530\r", "+0123\r"}));
+    for (int cut1 = 0; cut1 <= stream.size(); ++cut1)
+        for (int cut2 = cut1; cut2 <= stream.size(); ++cut2) {
+            FrameAssembler a(10);
+            QList<QByteArray> got = a.feed(stream.left(cut1));
+            got += a.feed(stream.mid(cut1, cut2 - cut1));
+            got += a.feed(stream.mid(cut2));
+            QCOMPARE(got, whole);
+        }
+    FrameAssembler bytewise(10);
+    QList<QByteArray> got;
+    for (const char c : stream)
+        got += bytewise.feed(QByteArray(1, c));
+    QCOMPARE(got, whole);
+}
+
+void TestSerialParsing::weightText_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<bool>("isWeight");
+    QTest::addColumn<QString>("weight");
+    // The settings of a new database: five characters from the second.
+    QTest::newRow("digits") << "\x02" "08520\r" << true << "08520";
+    QTest::newRow("a sign where the weight stands") << "\x02+0852\r" << true << "+0852";
+    QTest::newRow("blank and sign") << "\x02 -050\r" << true << " -050";
+    QTest::newRow("a decimal point") << "\x02" "12.34\r" << true << "12.34";
+    QTest::newRow("the end mark inside the cut") << "\x02" "0852\r" << false << "";
+    QTest::newRow("letters") << "\x02" "OL   \r" << false << "";
+    QTest::newRow("a unit after the digits") << "\x02" "852kg\r" << false << "";
+    QTest::newRow("blanks only") << "\x02     \r" << false << "";
+    QTest::newRow("too short") << "\x02" "852\r" << false << "";
+}
+
+void TestSerialParsing::weightText()
+{
+    QFETCH(QString, frame);
+    QFETCH(bool, isWeight);
+    QFETCH(QString, weight);
+    const std::optional<QString> w = frameWeight(frame, CutRule{5, 2, 0, false});
+    QCOMPARE(w.has_value(), isWeight);
+    if (isWeight)
+        QCOMPARE(*w, weight);
 }
 
 QTEST_GUILESS_MAIN(TestSerialParsing)

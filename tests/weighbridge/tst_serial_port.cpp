@@ -4,7 +4,9 @@
 #include "serial/MsCommRow.h"
 #include "serial/WeightPoller.h"
 #include "serial/WeightReader.h"
+#include "LoginState.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -106,6 +108,19 @@ MsCommRow settingsRow(const QString& setting, int inputLen, int resultLen, int s
 
 QString latin1(const QByteArray& b) { return QString::fromLatin1(b); }
 
+// A poller on port 1, the far end of a started pair, with the settings a new
+// database starts with and a timer of that interval.
+bool startPoller(WeightPoller& poller, PtyPair& pty, int interval)
+{
+    if (!pty.start())
+        return false;
+    setPortDevice(1, pty.b());
+    ReaderConfig c = ReaderConfig::fromRow(createdRowDefaults());
+    c.interval = interval;
+    poller.startWith(c);
+    return poller.isConnected();
+}
+
 } // namespace
 
 class TestSerialPort : public QObject {
@@ -114,11 +129,16 @@ private slots:
     void initTestCase();
     void readings_data();
     void readings();
-    void keepsLastWeightAcrossTicks();
+    void partialFrameWaits();
     void unopenedPort();
     void devicePath();
     void pollerTimer();
     void pollerGate();
+    void gateAskedNowAndThen();
+    void defaultsAgree();
+    void slowLine_data();
+    void slowLine();
+    void digitsWithoutMarks();
     void simulatorIsBounded();
 };
 
@@ -136,97 +156,98 @@ void TestSerialPort::readings_data()
     QTest::addColumn<int>("ticks");
     QTest::addColumn<QString>("raw");
     QTest::addColumn<QString>("weight");
-    QTest::addColumn<qint64>("captured");
+    QTest::addColumn<qint64>("taken"); // -1: a capture is refused
     QTest::addColumn<QString>("note"); // part of a set-up note, when a setting is refused
 
     const QByteArray frame = "\x02+012340\r";
+    const QStringList signedFrame = {QStringLiteral("--weight"), QStringLiteral("12340"), QStringLiteral("--frame"),
+                                     QStringLiteral("\\x02%s%w\\r"), QStringLiteral("--digits"), QStringLiteral("6")};
+    auto args = [&](const QStringList& more) { return signedFrame + more; };
     QTest::newRow("normal frame")
-        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 7, 3, 1, false)
-        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340")} << frame << 1 << latin1(frame)
+        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 7, 3, 1, false) << signedFrame << frame << 1 << latin1(frame)
         << QStringLiteral("012340") << qint64(12340) << QString();
-    QTest::newRow("created row: characters 2 to 6")
+    QTest::newRow("default frame, created row: characters 2 to 6")
         << settingsRow(QStringLiteral("2400,N,8,1"), 10, 5, 2, 0, false)
-        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340"), QStringLiteral("--frame"),
-                       QStringLiteral("=%w")}
-        << QByteArray("=012340") << 1 << QStringLiteral("=012340") << QStringLiteral("01234") << qint64(1234) << QString();
-    QTest::newRow("reversed reading")
+        << QStringList{QStringLiteral("--weight"), QStringLiteral("8520")} << QByteArray("\x02" "08520\r") << 1
+        << QStringLiteral("\x02" "08520\r") << QStringLiteral("08520") << qint64(8520) << QString();
+    // Frames without a start mark: the first one may be a tail and is
+    // dropped; the one after an end mark is whole.
+    QTest::newRow("reversed reading, frames known by their end")
         << settingsRow(QStringLiteral("9600,n,8,1"), 10, 6, 1, 0, true)
         << QStringList{QStringLiteral("--weight"), QStringLiteral("12340"), QStringLiteral("--frame"),
-                       QStringLiteral("%r=")}
-        << QByteArray("043210=") << 1 << QStringLiteral("043210=") << QStringLiteral("012340") << qint64(12340) << QString();
-    QTest::newRow("text as long as the result length is ignored")
-        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 5, 1, 0, false)
+                       QStringLiteral("%r=\\r"), QStringLiteral("--digits"), QStringLiteral("6"),
+                       QStringLiteral("--count"), QStringLiteral("2")}
+        << QByteArray("043210=\r043210=\r") << 1 << QStringLiteral("043210=\r") << QStringLiteral("012340")
+        << qint64(12340) << QString();
+    QTest::newRow("a lone frame without a start mark is no reading")
+        << settingsRow(QStringLiteral("9600,n,8,1"), 10, 6, 1, 0, true)
         << QStringList{QStringLiteral("--weight"), QStringLiteral("12340"), QStringLiteral("--frame"),
-                       QStringLiteral("%w"), QStringLiteral("--digits"), QStringLiteral("5")}
-        << QByteArray("12340") << 1 << QStringLiteral("12340") << WeightReader::initialWeightText() << qint64(0) << QString();
+                       QStringLiteral("%r=\\r"), QStringLiteral("--digits"), QStringLiteral("6")}
+        << QByteArray("043210=\r") << 1 << QString() << WeightReader::initialWeightText() << qint64(-1) << QString();
+    QTest::newRow("a frame as long as the result length is ignored")
+        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 5, 1, 0, false)
+        << QStringList{QStringLiteral("--weight"), QStringLiteral("340"), QStringLiteral("--digits"), QStringLiteral("3")}
+        << QByteArray("\x02" "340\r") << 1 << QStringLiteral("\x02" "340\r") << WeightReader::initialWeightText()
+        << qint64(-1) << QString();
     QTest::newRow("start 0 keeps the weight")
-        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 5, 0, 0, false)
-        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340")} << frame << 1 << latin1(frame)
-        << WeightReader::initialWeightText() << qint64(0) << QString();
+        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 5, 0, 0, false) << signedFrame << frame << 1 << latin1(frame)
+        << WeightReader::initialWeightText() << qint64(-1) << QString();
     QTest::newRow("less above the result length keeps the weight")
-        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 5, 2, 6, false)
-        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340")} << frame << 1 << latin1(frame)
-        << WeightReader::initialWeightText() << qint64(0) << QString();
-    QTest::newRow("InputLen 0 takes the whole buffer")
+        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 5, 2, 6, false) << signedFrame << frame << 1
+        << latin1(frame) << WeightReader::initialWeightText() << qint64(-1) << QString();
+    QTest::newRow("three frames in one tick: the newest")
         << settingsRow(QStringLiteral("2400,N,8,1"), 0, 7, 3, 1, false)
-        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340"), QStringLiteral("--step"),
-                       QStringLiteral("20"), QStringLiteral("--count"), QStringLiteral("3")}
-        << QByteArray("\x02+012340\r\x02+012360\r\x02+012380\r") << 1
-        << latin1("\x02+012340\r\x02+012360\r\x02+012380\r") << QStringLiteral("012340") << qint64(12340) << QString();
-    QTest::newRow("InputLen 10 takes ten characters per tick")
-        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 7, 3, 1, false)
-        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340"), QStringLiteral("--step"),
-                       QStringLiteral("20"), QStringLiteral("--count"), QStringLiteral("3")}
-        << QByteArray("\x02+012340\r\x02+012360\r\x02+012380\r") << 2 << latin1("+012360\r\x02+")
-        << QStringLiteral("12360\r") << qint64(12360) << QString();
-    QTest::newRow("stepping weight, one frame per tick")
+        << args({QStringLiteral("--step"), QStringLiteral("20"), QStringLiteral("--count"), QStringLiteral("3")})
+        << QByteArray("\x02+012340\r\x02+012360\r\x02+012380\r") << 1 << latin1("\x02+012380\r")
+        << QStringLiteral("012380") << qint64(12380) << QString();
+    QTest::newRow("InputLen ends a frame that runs on")
+        << settingsRow(QStringLiteral("2400,N,8,1"), 8, 7, 3, 1, false)
+        << args({QStringLiteral("--step"), QStringLiteral("20"), QStringLiteral("--count"), QStringLiteral("3")})
+        << QByteArray("\x02+012340\r\x02+012360\r\x02+012380\r") << 1 << latin1("\x02+012380")
+        << QStringLiteral("012380") << qint64(12380) << QString();
+    QTest::newRow("stepping weight, ticks after the last frame")
         << settingsRow(QStringLiteral("2400,N,8,1"), 9, 7, 3, 1, false)
         << QStringList{QStringLiteral("--weight"), QStringLiteral("9980"), QStringLiteral("--step"),
-                       QStringLiteral("10"), QStringLiteral("--count"), QStringLiteral("3")}
+                       QStringLiteral("10"), QStringLiteral("--count"), QStringLiteral("3"), QStringLiteral("--frame"),
+                       QStringLiteral("\\x02%s%w\\r"), QStringLiteral("--digits"), QStringLiteral("6")}
         << QByteArray("\x02+009980\r\x02+009990\r\x02+010000\r") << 3 << latin1("\x02+010000\r")
         << QStringLiteral("010000") << qint64(10000) << QString();
-    QTest::newRow("fixed noise shifts the cut")
-        << settingsRow(QStringLiteral("2400,N,8,1"), 11, 7, 3, 1, false)
-        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340"), QStringLiteral("--noise-text"),
-                       QStringLiteral("ZZ")}
-        << QByteArray("ZZ\x02+012340\r") << 1 << latin1("ZZ\x02+012340\r") << latin1("\x02+0123")
-        << qint64(0) << QString();
+    QTest::newRow("fixed noise before the start mark is dropped")
+        << settingsRow(QStringLiteral("2400,N,8,1"), 11, 7, 3, 1, false) << args({QStringLiteral("--noise-text"), QStringLiteral("ZZ")})
+        << QByteArray("ZZ\x02+012340\r") << 1 << latin1(frame) << QStringLiteral("012340") << qint64(12340) << QString();
     {
         QByteArray noisy;
         QRandomGenerator g(7); // the simulator's noise for --seed 7
         for (int i = 0; i < 4; ++i)
             noisy += char(g.bounded(256));
         noisy += frame;
-        QTest::newRow("random noise, whole buffer")
-            << settingsRow(QStringLiteral("2400,N,8,1"), 0, 7, 7, 1, false)
-            << QStringList{QStringLiteral("--weight"), QStringLiteral("12340"), QStringLiteral("--noise"),
-                           QStringLiteral("4"), QStringLiteral("--seed"), QStringLiteral("7")}
-            << noisy << 1 << latin1(noisy) << QStringLiteral("012340") << qint64(12340) << QString();
+        QTest::newRow("random noise before the start mark is dropped")
+            << settingsRow(QStringLiteral("2400,N,8,1"), 0, 7, 3, 1, false)
+            << args({QStringLiteral("--noise"), QStringLiteral("4"), QStringLiteral("--seed"), QStringLiteral("7")})
+            << noisy << 1 << latin1(frame) << QStringLiteral("012340") << qint64(12340) << QString();
     }
     QTest::newRow("blank sign")
         << settingsRow(QStringLiteral("2400,N,8,1"), 10, 8, 2, 1, false)
         << QStringList{QStringLiteral("--weight"), QStringLiteral("12340"), QStringLiteral("--frame"),
-                       QStringLiteral("\\x02%b%w\\r")}
+                       QStringLiteral("\\x02%b%w\\r"), QStringLiteral("--digits"), QStringLiteral("6")}
         << QByteArray("\x02 012340\r") << 1 << latin1("\x02 012340\r") << QStringLiteral(" 012340")
         << qint64(12340) << QString();
     QTest::newRow("negative weight")
-        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 7, 1, 0, false)
+        << settingsRow(QStringLiteral("2400,N,8,1"), 10, 7, 2, 0, false)
         << QStringList{QStringLiteral("--weight"), QStringLiteral("-50"), QStringLiteral("--frame"),
-                       QStringLiteral("%s%w=")}
-        << QByteArray("-000050=") << 1 << QStringLiteral("-000050=") << QStringLiteral("-000050") << qint64(-50) << QString();
+                       QStringLiteral("\\x02%s%w\\r"), QStringLiteral("--digits"), QStringLiteral("6")}
+        << QByteArray("\x02-000050\r") << 1 << latin1("\x02-000050\r") << QStringLiteral("-000050") << qint64(-50)
+        << QString();
     // Settings the line refuses are skipped; the reading goes on.
     QTest::newRow("one and a half stop bits")
-        << settingsRow(QStringLiteral("19200,o,8,1.5"), 10, 7, 3, 1, false)
-        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340")} << frame << 1 << latin1(frame)
-        << QStringLiteral("012340") << qint64(12340) << QStringLiteral("1.5 stop bits not supported");
+        << settingsRow(QStringLiteral("19200,o,8,1.5"), 10, 7, 3, 1, false) << signedFrame << frame << 1
+        << latin1(frame) << QStringLiteral("012340") << qint64(12340) << QStringLiteral("1.5 stop bits not supported");
     QTest::newRow("four data bits")
-        << settingsRow(QStringLiteral("9600,N,4,1"), 10, 7, 3, 1, false)
-        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340")} << frame << 1 << latin1(frame)
+        << settingsRow(QStringLiteral("9600,N,4,1"), 10, 7, 3, 1, false) << signedFrame << frame << 1 << latin1(frame)
         << QStringLiteral("012340") << qint64(12340) << QStringLiteral("4 data bits not supported");
     QTest::newRow("junk settings string")
-        << settingsRow(QStringLiteral("fast please"), 10, 7, 3, 1, false)
-        << QStringList{QStringLiteral("--weight"), QStringLiteral("12340")} << frame << 1 << latin1(frame)
-        << QStringLiteral("012340") << qint64(12340) << QStringLiteral("not understood");
+        << settingsRow(QStringLiteral("fast please"), 10, 7, 3, 1, false) << signedFrame << frame << 1
+        << latin1(frame) << QStringLiteral("012340") << qint64(12340) << QStringLiteral("not understood");
 }
 
 void TestSerialPort::readings()
@@ -237,7 +258,7 @@ void TestSerialPort::readings()
     QFETCH(int, ticks);
     QFETCH(QString, raw);
     QFETCH(QString, weight);
-    QFETCH(qint64, captured);
+    QFETCH(qint64, taken);
     QFETCH(QString, note);
 
     qotest::TestHome home;
@@ -261,36 +282,52 @@ void TestSerialPort::readings()
         reader.tick();
     QCOMPARE(reader.rawText(), raw);
     QCOMPARE(reader.weightText(), weight);
-    QCOMPARE(reader.capture(), captured);
+    QString why;
+    const std::optional<qint64> got = reader.takeWeight(&why);
+    QCOMPARE(got.value_or(-1), taken);
+    if (!got)
+        QCOMPARE(why, WeightReader::noNewWeightText());
 }
 
-void TestSerialPort::keepsLastWeightAcrossTicks()
+// A frame cut short by the tick waits for its end; a frame that gives no
+// weight leaves the weight shown but no longer lets it be taken.
+void TestSerialPort::partialFrameWaits()
 {
     qotest::TestHome home;
     PtyPair pty;
     QVERIFY(pty.start());
     setPortDevice(3, pty.b());
-    MsCommRow row = settingsRow(QStringLiteral("2400,N,8,1"), 9, 7, 3, 1, false);
+    MsCommRow row = createdRowDefaults();
     row.CommPortNo = 3;
     WeightReader reader;
     reader.setUp(ReaderConfig::fromRow(row));
     QVERIFY(reader.isOpen());
 
-    // A full frame, then a short one: the short text leaves the weight.
-    QCOMPARE(runSim({QStringLiteral("--device"), pty.a(), QStringLiteral("--weight"), QStringLiteral("5000")}), 0);
-    QVERIFY(QTest::qWaitFor([&] { return reader.bytesWaiting() >= 9; }, 5000));
+    auto send = [&](const QString& frame, int bytes) {
+        const qint64 before = reader.bytesWaiting();
+        return runSim({QStringLiteral("--device"), pty.a(), QStringLiteral("--frame"), frame}) == 0 &&
+               QTest::qWaitFor([&] { return reader.bytesWaiting() >= before + bytes; }, 5000);
+    };
+    QVERIFY(send(QStringLiteral("\\x02" "05000\\r"), 7));
     reader.tick();
-    QCOMPARE(reader.weightText(), QStringLiteral("005000"));
-    QCOMPARE(runSim({QStringLiteral("--device"), pty.a(), QStringLiteral("--frame"), QStringLiteral("\\x02+01")}), 0);
-    QVERIFY(QTest::qWaitFor([&] { return reader.bytesWaiting() >= 4; }, 5000));
+    QCOMPARE(reader.weightText(), QStringLiteral("05000"));
+    QVERIFY(send(QStringLiteral("\\x02" "123"), 4));
     reader.tick();
-    QCOMPARE(reader.rawText(), latin1("\x02+01"));
-    QCOMPARE(reader.weightText(), QStringLiteral("005000"));
-    // Nothing waiting: the raw text empties, the weight stays.
+    QCOMPARE(reader.rawText(), latin1("\x02" "05000\r"));
+    QCOMPARE(reader.weightText(), QStringLiteral("05000"));
+    QCOMPARE(reader.takeWeight().value_or(-1), qint64(5000));
+    QVERIFY(send(QStringLiteral("45\\r"), 3));
     reader.tick();
-    QCOMPARE(reader.rawText(), QString());
-    QCOMPARE(reader.weightText(), QStringLiteral("005000"));
-    QCOMPARE(reader.capture(), qint64(5000));
+    QCOMPARE(reader.rawText(), latin1("\x02" "12345\r"));
+    QCOMPARE(reader.weightText(), QStringLiteral("12345"));
+    QCOMPARE(reader.takeWeight().value_or(-1), qint64(12345));
+    // The indicator's next frame says "overload": no weight to take.
+    QVERIFY(send(QStringLiteral("\\x02" "OL   \\r"), 7));
+    reader.tick();
+    QCOMPARE(reader.weightText(), QStringLiteral("12345"));
+    QString why;
+    QVERIFY(!reader.takeWeight(&why));
+    QCOMPARE(why, WeightReader::noNewWeightText());
 }
 
 void TestSerialPort::unopenedPort()
@@ -309,6 +346,10 @@ void TestSerialPort::unopenedPort()
     QCOMPARE(reader.weightText(), QStringLiteral("000000"));
     QCOMPARE(reader.capture(), qint64(0));
     QCOMPARE(reader.bytesWaiting(), qint64(0));
+    QVERIFY(!reader.isConnected());
+    QString why;
+    QVERIFY(!reader.takeWeight(&why));
+    QCOMPARE(why, WeightReader::notConnectedText());
 }
 
 void TestSerialPort::devicePath()
@@ -336,7 +377,7 @@ void TestSerialPort::pollerTimer()
     setPortDevice(1, pty.b());
 
     WeightPoller poller;
-    ReaderConfig stopped = ReaderConfig::fromRow(settingsRow(QStringLiteral("2400,N,8,1"), 10, 7, 3, 1, false));
+    ReaderConfig stopped = ReaderConfig::fromRow(createdRowDefaults());
     stopped.interval = 0;
     poller.startWith(stopped);
     QVERIFY(poller.reader().isOpen());
@@ -344,11 +385,11 @@ void TestSerialPort::pollerTimer()
 
     // A tick run by hand still reads.
     QCOMPARE(runSim({QStringLiteral("--device"), pty.a(), QStringLiteral("--weight"), QStringLiteral("777")}), 0);
-    QVERIFY(QTest::qWaitFor([&] { return poller.reader().bytesWaiting() >= 9; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return poller.reader().bytesWaiting() >= 7; }, 5000));
     QSignalSpy texts(&poller, &WeightPoller::textsChanged);
     poller.tick();
     QCOMPARE(texts.count(), 1);
-    QCOMPARE(texts.at(0).at(1).toString(), QStringLiteral("000777"));
+    QCOMPARE(texts.at(0).at(1).toString(), QStringLiteral("00777"));
     QCOMPARE(poller.capture(), qint64(777));
 
     // With an interval the timer reads what arrives.
@@ -358,9 +399,9 @@ void TestSerialPort::pollerTimer()
     QVERIFY(poller.isPolling());
     texts.clear();
     QCOMPARE(runSim({QStringLiteral("--device"), pty.a(), QStringLiteral("--weight"), QStringLiteral("4560")}), 0);
-    QVERIFY(QTest::qWaitFor([&] { return poller.weightText() == QLatin1String("004560"); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return poller.weightText() == QLatin1String("04560"); }, 5000));
     QVERIFY(!texts.isEmpty());
-    QCOMPARE(texts.last().at(1).toString(), QStringLiteral("004560"));
+    QCOMPARE(texts.last().at(1).toString(), QStringLiteral("04560"));
     poller.stop();
     QVERIFY(!poller.isPolling());
 }
@@ -376,21 +417,134 @@ void TestSerialPort::pollerGate()
     bool online = false;
     poller.setGate([&] { return online; });
     QSignalSpy gate(&poller, &WeightPoller::gateChanged);
-    ReaderConfig c = ReaderConfig::fromRow(settingsRow(QStringLiteral("2400,N,8,1"), 10, 7, 3, 1, false));
+    ReaderConfig c = ReaderConfig::fromRow(createdRowDefaults());
     c.interval = 10;
     poller.startWith(c);
     QCOMPARE(runSim({QStringLiteral("--device"), pty.a(), QStringLiteral("--weight"), QStringLiteral("3210")}), 0);
-    QVERIFY(QTest::qWaitFor([&] { return poller.reader().bytesWaiting() >= 9; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return poller.reader().bytesWaiting() >= 7; }, 5000));
     QVERIFY(QTest::qWaitFor([&] { return gate.count() >= 1; }, 5000));
     QCOMPARE(gate.at(0).at(0).toBool(), false);
     // Closed: the data waits unread.
-    QCOMPARE(poller.reader().bytesWaiting(), qint64(9));
+    QCOMPARE(poller.reader().bytesWaiting(), qint64(7));
     QCOMPARE(poller.weightText(), QStringLiteral("000000"));
 
     online = true;
-    QVERIFY(QTest::qWaitFor([&] { return poller.weightText() == QLatin1String("003210"); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return poller.weightText() == QLatin1String("03210"); }, 5000));
     QCOMPARE(gate.count(), 2);
     QCOMPARE(gate.at(1).at(0).toBool(), true);
+}
+
+// A slow gate (the internet test) is asked again only after its period,
+// however fast the timer ticks.
+void TestSerialPort::gateAskedNowAndThen()
+{
+    qotest::TestHome home;
+    WeightPoller poller;
+    int asked = 0;
+    poller.setGate([&] { ++asked; return true; }, 200);
+    ReaderConfig c = ReaderConfig::fromRow(createdRowDefaults());
+    c.interval = 10;
+    QElapsedTimer t;
+    t.start();
+    poller.startWith(c);
+    QTest::qWait(500);
+    poller.stop();
+    // Some 50 ticks: the gate was asked once, then once per 200 ms.
+    const qint64 most = t.elapsed() / 200 + 2;
+    QVERIFY2(asked >= 2 && asked <= most, qPrintable(QStringLiteral("%1 of at most %2").arg(asked).arg(most)));
+}
+
+// A new site: the serial settings the first-run setup stores and the
+// simulator's default stream give the weight sent.
+void TestSerialPort::defaultsAgree()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    PtyPair pty;
+    QVERIFY(pty.start());
+    setPortDevice(1, pty.b());
+    WeightPoller poller;
+    poller.start(CnMain());
+    QVERIFY(poller.isPolling());
+    QCOMPARE(runSim({QStringLiteral("--device"), pty.a(), QStringLiteral("--weight"), QStringLiteral("8520"),
+                     QStringLiteral("--count"), QStringLiteral("3"), QStringLiteral("--line-speed")}),
+             0);
+    QVERIFY(QTest::qWaitFor([&] { return poller.weightText() == QLatin1String("08520"); }, 5000));
+    QCOMPARE(poller.takeWeight().value_or(-1), qint64(8520));
+}
+
+// A line that brings a frame a byte at a time at 2400 baud, or in pieces
+// that split frames anywhere, read by timers of 10 and 100 ms: every weight
+// shown is one the indicator sent, in the order sent, never a piece of one,
+// and a capture at any moment takes the newest.
+void TestSerialPort::slowLine_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QStringList>("pacing");
+    const QStringList bytewise = {QStringLiteral("--line-speed")};
+    const QStringList chunks = {QStringLiteral("--chunk"), QStringLiteral("5"), QStringLiteral("--chunk-pause"),
+                                QStringLiteral("4"), QStringLiteral("--seed"), QStringLiteral("11")};
+    QTest::newRow("byte by byte at 2400 baud, 10 ms") << 10 << bytewise;
+    QTest::newRow("byte by byte at 2400 baud, 100 ms") << 100 << bytewise;
+    QTest::newRow("frames split anywhere, 10 ms") << 10 << chunks;
+    QTest::newRow("frames split anywhere, 100 ms") << 100 << chunks;
+}
+
+void TestSerialPort::slowLine()
+{
+    QFETCH(int, interval);
+    QFETCH(QStringList, pacing);
+    qotest::TestHome home;
+    PtyPair pty;
+    WeightPoller poller;
+    QVERIFY(startPoller(poller, pty, interval));
+    QList<qint64> shown, taken;
+    connect(&poller, &WeightPoller::textsChanged, this, [&](const QString&, const QString& weight) {
+        shown << weight.toLongLong();
+        taken << poller.takeWeight().value_or(-1);
+    });
+
+    // 30 frames, each 10 kg heavier than the one before: 12000 ... 12290.
+    QProcess sim;
+    tieToParent(sim);
+    sim.start(simPath(), QStringList{QStringLiteral("--device"), pty.a(), QStringLiteral("--weight"),
+                                     QStringLiteral("12000"), QStringLiteral("--step"), QStringLiteral("10"),
+                                     QStringLiteral("--count"), QStringLiteral("30")} +
+                             pacing);
+    QVERIFY(sim.waitForStarted(5000));
+    QVERIFY(QTest::qWaitFor([&] { return sim.state() == QProcess::NotRunning; }, 20000));
+    QCOMPARE(sim.exitCode(), 0);
+    QVERIFY(QTest::qWaitFor([&] { return poller.weightText() == QLatin1String("12290"); }, 5000));
+
+    QVERIFY(shown.size() >= 3); // the reading followed the line
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QVERIFY2(shown[i] >= 12000 && shown[i] <= 12290 && shown[i] % 10 == 0, qPrintable(QString::number(shown[i])));
+        QCOMPARE(taken[i], shown[i]);
+        if (i > 0)
+            QVERIFY(shown[i] > shown[i - 1]);
+    }
+    QCOMPARE(poller.takeWeight().value_or(-1), qint64(12290));
+}
+
+// Digits that run on without a start or end mark are never a weight.
+void TestSerialPort::digitsWithoutMarks()
+{
+    qotest::TestHome home;
+    PtyPair pty;
+    WeightPoller poller;
+    QVERIFY(startPoller(poller, pty, 10));
+    QSignalSpy texts(&poller, &WeightPoller::textsChanged);
+    QCOMPARE(runSim({QStringLiteral("--device"), pty.a(), QStringLiteral("--weight"), QStringLiteral("12345"),
+                     QStringLiteral("--frame"), QStringLiteral("%w"), QStringLiteral("--count"), QStringLiteral("40"),
+                     QStringLiteral("--chunk"), QStringLiteral("7")}),
+             0);
+    QTest::qWait(300); // every byte read by the ticks meanwhile
+    QCOMPARE(poller.reader().bytesWaiting(), qint64(0));
+    QCOMPARE(texts.count(), 0);
+    QCOMPARE(poller.weightText(), WeightReader::initialWeightText());
+    QString why;
+    QVERIFY(!poller.takeWeight(&why));
+    QCOMPARE(why, WeightReader::noNewWeightText());
 }
 
 void TestSerialPort::simulatorIsBounded()

@@ -35,7 +35,10 @@ void frmUserMaster::addUserFields(QFormLayout* form)
     auto* discount = new QHBoxLayout;
     discount->addWidget(txtValue);
     discount->addWidget(txtSpDis_A);
-    form->addRow(new QLabel(QStringLiteral("&Special Discount "), page), discount);
+    // Alt+S goes to the discount, and the "&" marks the key instead of showing.
+    auto* discountLabel = new QLabel(QStringLiteral("&Special Discount "), page);
+    discountLabel->setBuddy(txtValue);
+    form->addRow(discountLabel, discount);
 
     cmbCompany = new QComboBox(page);
     cmbCompany->setObjectName(QStringLiteral("cmbCompany"));

@@ -23,12 +23,6 @@ QString text(const QSqlRecord& r, const char* name)
     return FieldExists(r, QLatin1String(name)) ? ValueText(r.value(QLatin1String(name))).trimmed() : QString();
 }
 
-// The password column: encrypted by this version, as typed by older ones.
-QString storedPassword(const QString& stored)
-{
-    return stored.startsWith(QLatin1String("enc:")) ? Secrets::decrypt(stored) : stored;
-}
-
 } // namespace
 
 bool UpgradeBackupColumns(Connection& main)
@@ -74,7 +68,11 @@ bool LoadSettings(Connection& main, BackupSettings* out, bool* found)
         s.days[i] = FieldExists(r, QLatin1String(kDayColumns[i])) && FlagValue(r.value(QLatin1String(kDayColumns[i])));
     s.Date = FieldExists(r, QStringLiteral("Date")) ? DateFromDb(r.value(QStringLiteral("Date"))) : QDate();
     s.EmailId = text(r, "EmailId");
-    s.EmailPassword = storedPassword(text(r, "EmailPassword"));
+    // encrypted by this version, as typed by older ones
+    const QString stored = text(r, "EmailPassword");
+    const auto password = Secrets::reveal(stored);
+    s.EmailPassword = password.value_or(QString());
+    s.EmailPasswordKept = password ? QString() : stored;
     s.MobileNo = text(r, "MobileNo");
     s.AutoEmail = ValInt(text(r, "AutoEmail")) == 1;
     s.EmailAfterDays = int(ValInt(text(r, "EmailAfterDays")));
@@ -106,7 +104,9 @@ bool SaveSettings(Connection& main, const BackupSettings& s, entry::ErrNumDesc* 
     }
     cols << QStringLiteral("EmailId") << QStringLiteral("EmailPassword") << QStringLiteral("MobileNo")
          << QStringLiteral("AutoEmail") << QStringLiteral("EmailAfterDays");
-    values << s.EmailId.trimmed() << Secrets::encrypt(s.EmailPassword.trimmed()) << s.MobileNo.trimmed()
+    const QString password = s.EmailPassword.trimmed();
+    values << s.EmailId.trimmed() << (password.isEmpty() ? s.EmailPasswordKept : Secrets::encrypt(password))
+           << s.MobileNo.trimmed()
            << int(s.AutoEmail) << s.EmailAfterDays;
     QStringList marks;
     for (QString& c : cols) {

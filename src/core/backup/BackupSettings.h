@@ -1,8 +1,8 @@
 #pragma once
 // The one row of backup settings in the table Backup of the main database:
 // the backup folder, the schedule and the mail settings. The mail password is
-// stored encrypted; a row written by an older version may still hold it as
-// typed and is read either way.
+// stored encrypted with the site's data key; a row written by an older
+// version may still hold it as typed and is read either way.
 #include "entry/DbErrors.h"
 
 #include <QDate>
@@ -22,6 +22,9 @@ struct BackupSettings {
     QDate Date;                     // day of the last run under "F"
     QString EmailId;
     QString EmailPassword;          // as typed (decrypted)
+    // The stored password when it cannot be opened at this login: kept as it
+    // is while no other password is typed.
+    QString EmailPasswordKept;
     QString MobileNo;
     bool AutoEmail = false;
     int EmailAfterDays = 10;
@@ -49,7 +52,8 @@ enum class SaveRefusal { None, MobileMissing, PathEmpty };
 SaveRefusal CheckSettings(const BackupSettings& s);
 
 // Replaces the row whole in one transaction; Date is left empty, texts are
-// stored trimmed and the password encrypted. False with the error (the old
+// stored trimmed and the password encrypted (an empty one keeps
+// EmailPasswordKept). False with the error (the old
 // row kept) on failure.
 bool SaveSettings(Connection& main, const BackupSettings& s, entry::ErrNumDesc* error);
 

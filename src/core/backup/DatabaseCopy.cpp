@@ -98,7 +98,8 @@ bool CopySqliteDatabase(const QString& source, const QString& target, QString* e
     Connection c;
     // SQLite writes the copy from one read transaction, so it is whole and
     // consistent while other connections go on writing.
-    const bool ok = c.open(p) && c.exec(QStringLiteral("VACUUM INTO ?"), {target});
+    // The copy is readable by its owner only, as the database is.
+    const bool ok = c.open(p) && AppEnv::createPrivateFile(target) && c.exec(QStringLiteral("VACUUM INTO ?"), {target});
     if (!ok) {
         *error = QFileInfo(source).fileName() + QStringLiteral(": ") + c.errorText();
         QFile::remove(target);

@@ -7,6 +7,7 @@
 #include "LoginState.h"
 #include "Ui.h"
 #include "entry/ClsEntry.h"
+#include "login/SiteKeyLogin.h"
 #include "routines/Numbers.h"
 #include "xpbutton/XPButton.h"
 
@@ -244,6 +245,7 @@ void frmAutoBackup::fill(const backup::BackupSettings& s)
     txtEmail->setText(s.EmailId);
     txtMobileNo->setText(s.MobileNo);
     txtPassword->setText(s.EmailPassword);
+    m_passwordKept = s.EmailPasswordKept;
     chkAutoEmail->setChecked(s.AutoEmail);
     txtEmailAfterDays->setText(QString::number(s.EmailAfterDays));
     if (QFileInfo(s.Path).isDir())
@@ -261,6 +263,7 @@ backup::BackupSettings frmAutoBackup::settings() const
         s.days[i] = chkDays[i]->isChecked();
     s.EmailId = txtEmail->text().trimmed();
     s.EmailPassword = txtPassword->text().trimmed();
+    s.EmailPasswordKept = m_passwordKept;
     s.MobileNo = txtMobileNo->text().trimmed();
     s.AutoEmail = chkAutoEmail->isChecked();
     s.EmailAfterDays = int(ValInt(txtEmailAfterDays->text()));
@@ -317,6 +320,10 @@ void frmAutoBackup::cmdSave_Click()
         Dir1->setFocus();
         return;
     case backup::SaveRefusal::None: break;
+    }
+    if (!s.EmailPassword.isEmpty() && !CanStoreSecret()) {
+        txtPassword->setFocus();
+        return;
     }
     entry::ErrNumDesc error;
     if (!backup::SaveSettings(CnMain(), s, &error)) {

@@ -76,4 +76,5 @@ private:
     QProgressBar* prgBackup;
     QLabel* lblProgress;
     QStringList m_written;
+    QString m_passwordKept; // the stored mail password that cannot be opened at this login
 };

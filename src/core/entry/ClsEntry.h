@@ -17,6 +17,7 @@
 #include "SqlCond.h"
 
 #include <QString>
+#include <functional>
 
 class BarChart;
 class Connection;
@@ -61,10 +62,12 @@ public:
                           EntryWindow& frm, bool IdIsDate, Connection* Cn, const QString& Obj) const;
     // Asks, then deletes the shown record (after Qry1 and Qry2) in one
     // transaction. With CommitAfterProc false the transaction stays open for
-    // the caller, who commits and calls AfterDelete.
+    // the caller, who commits and calls AfterDelete. Guard, when given, runs
+    // first inside the transaction: false rolls back and deletes nothing
+    // (the guard tells the user why; a database error it leaves is shown).
     bool DelRecord(EntryWindow& frm, const QString& tblNm, const QString& IdFl, const SqlCond& Fltr,
                    Connection* Cn = nullptr, const SqlCond& Qry1 = {}, const SqlCond& Qry2 = {},
-                   bool CommitAfterProc = true) const;
+                   bool CommitAfterProc = true, const std::function<bool(Connection&)>& Guard = {}) const;
     // Shows the next greater key after OldId, else the next smaller, else an
     // empty form.
     Recordset AfterDelete(const SqlCond& Fltr, const QString& tbl, const QString& IdFld, EntryWindow& frm,

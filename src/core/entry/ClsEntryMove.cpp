@@ -137,7 +137,8 @@ Recordset ClsEntry::MoveRecordN(const QString& MoveStr, const SqlCond& Fltr, con
 }
 
 bool ClsEntry::DelRecord(EntryWindow& frm, const QString& tblNm, const QString& IdFl, const SqlCond& Fltr,
-                         Connection* Cn, const SqlCond& Qry1, const SqlCond& Qry2, bool CommitAfterProc) const
+                         Connection* Cn, const SqlCond& Qry1, const SqlCond& Qry2, bool CommitAfterProc,
+                         const std::function<bool(Connection&)>& Guard) const
 {
     Connection& cn = entry::connOrYear(Cn);
     if (!questions::confirmed(questions::deleteRecord()))
@@ -154,6 +155,14 @@ bool ClsEntry::DelRecord(EntryWindow& frm, const QString& tblNm, const QString& 
         GenerateErr(err.num, err.desc);
         return false;
     };
+    if (Guard && !Guard(cn)) {
+        const bool dbError = !cn.errorCode().isEmpty() || !cn.errorText().isEmpty();
+        const entry::ErrNumDesc err = entry::errNumFor(cn);
+        cn.RollbackTrans();
+        if (dbError)
+            GenerateErr(err.num, err.desc);
+        return false;
+    }
     for (const SqlCond* q : {&Qry1, &Qry2})
         if (!q->isEmpty() && !cn.exec(q->sql, q->values))
             return fail();

@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "DataIni.h"
 #include "LoginState.h"
+#include "SiteKeyLogin.h"
 #include "SitePassword.h"
 #include "Secrets.h"
 #include "Ui.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTimer>
@@ -37,6 +39,13 @@ frmLogin::SyncFn& syncFn()
 
 const QString kNoInternet = QStringLiteral("Your Internet Connection Not Abaliable ...\r\nPlease Check Your Internet Connection..");
 const QString kNoServer = QStringLiteral("Server Not Abaliable Please Contact Server Provider...");
+
+void keepPlaceWhenHidden(QWidget* w)
+{
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+}
 } // namespace
 
 void frmLogin::setSyncLocalMasters(SyncFn fn) { syncFn() = std::move(fn); }
@@ -58,7 +67,7 @@ frmLogin::frmLogin(frmMain* mainWindow, QWidget* parent) : QWidget(parent), m_ma
     auto* version = new QLabel(QStringLiteral("Version 3.0"), this);
     version->setObjectName(QStringLiteral("lblVersion"));
     lay->addWidget(version);
-    auto* forWin = new QLabel(QStringLiteral("(For Windows 9x,XP,2000)"), this);
+    auto* forWin = new QLabel(QStringLiteral("(For Linux)"), this);
     forWin->setObjectName(QStringLiteral("lblFor"));
     lay->addWidget(forWin);
 
@@ -104,6 +113,7 @@ frmLogin::frmLogin(frmMain* mainWindow, QWidget* parent) : QWidget(parent), m_ma
     lblProcess = new QLabel(QStringLiteral("Please Wait Connecting to Server....."), this);
     lblProcess->setObjectName(QStringLiteral("lblProcess"));
     lblProcess->setVisible(false);
+    keepPlaceWhenHidden(lblProcess); // the blinking moves nothing
     lay->addWidget(lblProcess);
     lblUpdate = new QLabel(this);
     lblUpdate->setObjectName(QStringLiteral("lblUpdate"));
@@ -111,6 +121,7 @@ frmLogin::frmLogin(frmMain* mainWindow, QWidget* parent) : QWidget(parent), m_ma
     pb = new QProgressBar(this);
     pb->setObjectName(QStringLiteral("pb"));
     pb->setVisible(false);
+    keepPlaceWhenHidden(pb);
     lay->addWidget(pb);
     stbMain = new QStatusBar(this);
     stbMain->setObjectName(QStringLiteral("stbMain"));
@@ -131,7 +142,8 @@ frmLogin::frmLogin(frmMain* mainWindow, QWidget* parent) : QWidget(parent), m_ma
 
     installComboAutoComplete(cmbCompany);
     installComboAutoComplete(cmbYear);
-    connect(cmbCompany, &QComboBox::activated, this, [this] { cmbCompany_Click(); });
+    // A company chosen by a click or completed by typing refills the years.
+    connect(cmbCompany, &QComboBox::currentIndexChanged, this, [this] { cmbCompany_Click(); });
     connect(cmdLogin, &XPButton::Click, this, &frmLogin::cmdLogin_Click);
     connect(cmdExit, &XPButton::Click, this, [this] { close(); });
     cmdLogin->installEventFilter(this);
@@ -175,6 +187,7 @@ bool frmLogin::Load()
         m_offline = true;
         CnLocal().close();
         OpenLocal();
+        OpenSiteKeyOffline();
         if (m_main)
             m_main->setEnabled(false);
         if (QWidget* w = WindowRegistry::create(QStringLiteral("frmChallanEntryTerminalLocal"), this)) {
@@ -193,14 +206,16 @@ bool frmLogin::Load()
 
 void frmLogin::fillCompanies()
 {
-    cmbCompany->clear();
-    QSqlQuery q = CnMain().query(QStringLiteral("SELECT cname, ccode FROM CompanyMast ORDER BY ccode"));
-    while (q.next())
-        cmbCompany->addItem(q.value(0).toString(), q.value(1).toInt());
-    if (cmbCompany->count() > 0) {
-        cmbCompany->setCurrentIndex(0);
-        cmbCompany_Click();
+    {
+        const QSignalBlocker quiet(cmbCompany);
+        cmbCompany->clear();
+        QSqlQuery q = CnMain().query(QStringLiteral("SELECT cname, ccode FROM CompanyMast ORDER BY ccode"));
+        while (q.next())
+            cmbCompany->addItem(q.value(0).toString(), q.value(1).toInt());
+        if (cmbCompany->count() > 0)
+            cmbCompany->setCurrentIndex(0);
     }
+    cmbCompany_Click();
 }
 
 void frmLogin::cmbCompany_Click()
@@ -216,8 +231,9 @@ void frmLogin::cmbCompany_Click()
         cmbYear->setCurrentIndex(cmbYear->count() - 1);
 }
 
-void frmLogin::showSitePasswordWindow(bool wait)
+void frmLogin::showSitePasswordWindow(bool wait, const SitePasswordRow& row)
 {
+    OpenSiteKeyForPasswordChange(txtSoftPw->text(), row);
     QWidget* w = WindowRegistry::create(QStringLiteral("frmSoftwarePassWardChange"), wait ? this : nullptr);
     if (!w)
         return;
@@ -226,6 +242,7 @@ void frmLogin::showSitePasswordWindow(bool wait)
         delete w;
     } else {
         w->setAttribute(Qt::WA_DeleteOnClose);
+        m_sitePasswords = w;
         w->show();
     }
 }
@@ -237,15 +254,23 @@ void frmLogin::txtSoftPw_LostFocus()
         return;
     const auto row = FindSitePassword(CnMain(), txtSoftPw->text());
     if (row && row->ChangPw)
-        showSitePasswordWindow(true);
+        showSitePasswordWindow(true, *row);
 }
 
 bool frmLogin::failStep(const QString& message)
 {
     stopBlinking();
-    Ui::MsgBox(message, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Orvex"));
+    Ui::MsgBox(message, Ui::Icon::Critical, Ui::Buttons::Ok, Ui::programTitle());
     cmbYear->setFocus();
     return false;
+}
+
+void frmLogin::readFailed(const QString& what, QWidget* focus)
+{
+    stopBlinking();
+    Ui::MsgBox(QStringLiteral("%1 cannot be read from the database: %2").arg(what, CnMain().errorText()),
+               Ui::Icon::Critical, Ui::Buttons::Ok, Ui::programTitle());
+    focus->setFocus();
 }
 
 void frmLogin::cmdLogin_Click()
@@ -258,7 +283,12 @@ void frmLogin::cmdLogin_Click()
     s.SuperSupervisorMode = false;
 
     // site password
-    const auto site = FindSitePassword(CnMain(), txtSoftPw->text());
+    bool read = false;
+    const auto site = FindSitePassword(CnMain(), txtSoftPw->text(), &read);
+    if (!read) {
+        readFailed(QStringLiteral("The site passwords"), txtSoftPw);
+        return;
+    }
     if (!site) {
         Ui::MsgBox(QStringLiteral("Invalid Software Passward !!!"), Ui::Icon::Exclamation, Ui::Buttons::Ok,
                    QStringLiteral("Invalid Passward"));
@@ -270,7 +300,7 @@ void frmLogin::cmdLogin_Click()
         s.SuperSupervisorMode = true;
     } else if (site->NormalPw) {
     } else if (site->ChangPw) {
-        showSitePasswordWindow(false);
+        showSitePasswordWindow(false, *site);
     }
 
     if (IsBlankField(cmbCompany, QStringLiteral("Company Name")))
@@ -291,7 +321,11 @@ void frmLogin::cmdLogin_Click()
     // user and password: the name in any case, the password exactly
     QSqlQuery q = CnMain().query(QStringLiteral("SELECT UserId, UserName, Password FROM tbUserAccount WHERE ")
                                      + CnMain().dialect().ciEquals(QStringLiteral("UserName")),
-                                 {txtUser->text()});
+                                 {txtUser->text()}, &read);
+    if (!read) {
+        readFailed(QStringLiteral("The users"), txtUser);
+        return;
+    }
     if (!q.next()) {
         stopBlinking();
         Ui::MsgBox(QStringLiteral("Invalid user name"), Ui::Icon::Exclamation, Ui::Buttons::Ok,
@@ -310,6 +344,12 @@ void frmLogin::cmdLogin_Click()
         txtPassword->setFocus();
         return;
     }
+    // The stored passwords' key, opened with the site password.
+    if (!OpenSiteKeyAtLogin(txtSoftPw->text(), *site)) {
+        stopBlinking();
+        txtSoftPw->setFocus();
+        return;
+    }
     s.LoginUserId = userId;
     s.LoginUserName = userName;
     afterPasswordAccepted();
@@ -318,9 +358,22 @@ void frmLogin::cmdLogin_Click()
 bool frmLogin::afterPasswordAccepted()
 {
     LoginState& s = ls();
-    if (!LoadYearValues(cmbYear->currentData().toInt()))
-        return failStep(QStringLiteral("The financial year cannot be read: ") + CnMain().errorText());
-    LoadCompanyValues(cmbCompany->currentData().toInt(), cmbCompany->currentText());
+    const int companyCode = cmbCompany->currentData().toInt();
+    const int yearId = cmbYear->currentData().toInt();
+    auto missing = [&](const QString& what) {
+        const QString err = CnMain().errorText();
+        return failStep(err.isEmpty() ? QStringLiteral("%1 is no longer in the database.").arg(what)
+                                      : QStringLiteral("%1 cannot be read from the database: %2").arg(what, err));
+    };
+    // The year must be one of the chosen company's.
+    bool read = false;
+    const QVariant owner = CnMain().scalar(QStringLiteral("SELECT cocode FROM tbYear WHERE YearId = ?"), {yearId}, &read);
+    if (read && owner.isValid() && owner.toInt() != companyCode)
+        return failStep(QStringLiteral("The year %1 is not a year of %2.").arg(cmbYear->currentText(), cmbCompany->currentText()));
+    if (!LoadYearValues(yearId))
+        return missing(QStringLiteral("The financial year %1").arg(cmbYear->currentText()));
+    if (!LoadCompanyValues(companyCode, cmbCompany->currentText()))
+        return missing(QStringLiteral("The company %1").arg(cmbCompany->currentText()));
     if (m_main)
         m_main->ShowLoginValues();
 
@@ -346,7 +399,7 @@ bool frmLogin::afterPasswordAccepted()
         QApplication::restoreOverrideCursor();
         if (!ok)
             Ui::MsgBox(QStringLiteral("The local copy of the masters could not be refreshed: ") + error,
-                       Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Orvex"));
+                       Ui::Icon::Exclamation, Ui::Buttons::Ok, Ui::programTitle());
     }
 
     stopBlinking();
@@ -356,6 +409,9 @@ bool frmLogin::afterPasswordAccepted()
         m_main->showMaximized();
     }
     m_completed = true;
+    // From now on the site-password window only closes.
+    if (m_sitePasswords)
+        m_sitePasswords->setProperty("EndsProgram", false);
     openImportWhenNeeded();
     close();
     return true;

@@ -4,6 +4,7 @@
 // password, fills the login state, opens the year database and shows the
 // main window. Offers the offline weighbridge when the server is unreachable.
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 class QComboBox;
@@ -14,6 +15,7 @@ class QStatusBar;
 class QTimer;
 class XPButton;
 class frmMain;
+struct SitePasswordRow;
 
 class frmLogin : public QWidget {
     Q_OBJECT
@@ -46,10 +48,11 @@ private:
     void fillCompanies();
     void cmbCompany_Click();
     void txtSoftPw_LostFocus();
-    void showSitePasswordWindow(bool wait);
+    void showSitePasswordWindow(bool wait, const SitePasswordRow& row);
     void endProgram();
     void stopBlinking();
     bool failStep(const QString& message); // reports a server failure; stays
+    void readFailed(const QString& what, QWidget* focus); // a failing read before the password is accepted
     bool afterPasswordAccepted();
     void openImportWhenNeeded();
 
@@ -70,4 +73,5 @@ private:
     bool m_blinking = false;
     bool m_ended = false;
     bool m_offline = false;
+    QPointer<QWidget> m_sitePasswords; // opened without waiting by a ChangPw password
 };

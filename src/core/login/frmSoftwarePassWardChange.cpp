@@ -2,6 +2,9 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "Secrets.h"
+#include "SiteKey.h"
+#include "SiteKeyLogin.h"
 #include "Ui.h"
 #include "entry/ClsEntry.h"
 #include "grid/Grid.h"
@@ -35,24 +38,40 @@ int duplicateOf(const std::vector<EditRow>& rows, int self, const QString& typed
     return -1;
 }
 
+bool changesLoseKey(const std::vector<EditRow>& rows)
+{
+    if (Secrets::hasDataKey())
+        return false;
+    for (const EditRow& r : rows)
+        if (!blank(r.typed) && !r.row.keyWrap.trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 bool save(Connection& cn, const std::vector<EditRow>& rows, entry::ErrNumDesc* error)
 {
-    // The hashes are worked out before the transaction: they take a while.
-    QStringList stored;
-    for (const EditRow& r : rows)
+    // The hashes and wrapped keys are worked out before the transaction: they
+    // take a while. A changed password gets the open key wrapped anew; an
+    // unchanged one keeps its wrapped key.
+    QStringList stored, wraps;
+    for (const EditRow& r : rows) {
         stored << (blank(r.typed) ? r.row.stored : SitePasswordHash(r.typed));
+        wraps << (blank(r.typed) ? r.row.keyWrap : sitekey::wrapForPassword(r.typed));
+    }
     cn.ensureOpen();
+    bool ok = AddKeyWrapColumn(cn);
     TransactionGuard tr(cn);
-    bool ok = tr.ok() && cn.exec(QStringLiteral("DELETE FROM SoftwarePassward"));
+    ok = ok && tr.ok() && cn.exec(QStringLiteral("DELETE FROM SoftwarePassward"));
     QSqlQuery insert;
     if (ok)
         insert = cn.prepare(QStringLiteral("INSERT INTO SoftwarePassward (Passward, NormalPw, SupervisorPw, ChangPw, "
-                                           "sSupervisorPw) VALUES (?,?,?,?,?)"),
+                                           "sSupervisorPw, KeyWrap) VALUES (?,?,?,?,?,?)"),
                             &ok);
     for (size_t i = 0; ok && i < rows.size(); ++i) {
         const SitePasswordRow& r = rows[i].row;
+        const QString& wrap = wraps[int(i)];
         ok = cn.run(insert, {stored[int(i)], int(r.NormalPw), int(r.SupervisorPw), int(r.ChangPw),
-                             int(r.sSupervisorPw)});
+                             int(r.sSupervisorPw), wrap.isEmpty() ? QVariant() : QVariant(wrap)});
     }
     if (ok)
         ok = tr.commit();
@@ -166,25 +185,45 @@ void frmSoftwarePassWardChange::cmdSave_Click()
 {
     if (!grdTMAST->finishEditing())
         return;
+    if (sitepw::changesLoseKey(editRows())
+        && Ui::MsgBox(QStringLiteral("The stored passwords cannot be read now, so a changed site password will not "
+                                     "open them.\r\nSave anyway?"),
+                      Ui::Icon::Exclamation, Ui::Buttons::YesNo, StoredPasswordsTitle())
+               != Ui::Answer::Yes)
+        return;
     entry::ErrNumDesc error;
     if (!sitepw::save(CnMain(), editRows(), &error)) {
         ClsEntry().GenerateErr(error.num, error.desc);
         return;
     }
     Ui::MsgBox(QStringLiteral("Saved Successfully"), Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Done"));
+    if (!EndsProgram) {
+        closeOnly();
+        return;
+    }
     Ui::MsgBox(kReOpen, Ui::Icon::Information, Ui::Buttons::Ok, kUnloadTitle);
     endProgram();
 }
 
 void frmSoftwarePassWardChange::cmdExit_Click()
 {
+    if (!EndsProgram) {
+        closeOnly();
+        return;
+    }
     Ui::MsgBox(kReOpen, Ui::Icon::Information, Ui::Buttons::Ok, kUnloadTitle);
     endProgram();
 }
 
+void frmSoftwarePassWardChange::closeOnly()
+{
+    m_closing = true; // reject() closes without asking again
+    QDialog::reject();
+}
+
 void frmSoftwarePassWardChange::reject()
 {
-    if (m_ended)
+    if (m_ended || m_closing)
         QDialog::reject();
     else
         cmdExit_Click();

@@ -2,8 +2,10 @@
 // The site-password window: the passwords of SoftwarePassward in a grid with
 // their four level flags, which cannot be changed here. Passwords are kept as
 // hashes, so a stored password shows as an empty cell; a text typed into it
-// becomes the new password, an empty cell keeps the old one. Saving or
-// cancelling ends the program, which must then be started again.
+// becomes the new password (and opens the stored passwords' key from then
+// on), an empty cell keeps the old one. Saving or cancelling ends the program,
+// which must then be started again, unless the main window is already in use:
+// then the window only closes.
 #include "SitePassword.h"
 #include "entry/DbErrors.h"
 
@@ -29,14 +31,20 @@ struct EditRow {
 int duplicateOf(const std::vector<EditRow>& rows, int self, const QString& typed);
 
 // Rewrites SoftwarePassward from the rows, in order, in one transaction: a
-// typed text is stored as the hash of its upper-cased text, a blank one
-// keeps the stored hash. False with the error (table unchanged) on failure.
+// typed text is stored as the hash of its upper-cased text with the open data
+// key wrapped by it, a blank one keeps the stored hash and wrapped key. False
+// with the error (table unchanged) on failure.
 bool save(Connection& cn, const std::vector<EditRow>& rows, entry::ErrNumDesc* error);
+
+// True when a changed password would lose the stored passwords' key: no key
+// is open and the row had one.
+bool changesLoseKey(const std::vector<EditRow>& rows);
 
 } // namespace sitepw
 
 class frmSoftwarePassWardChange : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(bool EndsProgram MEMBER EndsProgram)
 public:
     explicit frmSoftwarePassWardChange(QWidget* parent = nullptr);
 
@@ -44,6 +52,9 @@ public:
     // The rows with the texts typed so far.
     std::vector<sitepw::EditRow> editRows() const;
 
+    // Set false by the login once the main window is in use: Save and Cancel
+    // then close this window only.
+    bool EndsProgram = true;
     // Set false by tests: ending the program then only sets programEnded().
     bool quitOnEnd = true;
     bool programEnded() const { return m_ended; }
@@ -60,10 +71,12 @@ private:
     void grdTMAST_BeforeEdit(int row, int col, bool& cancel);
     void grdTMAST_ValidateEdit(int row, int col, bool& cancel);
     void endProgram();
+    void closeOnly();
 
     Grid* grdTMAST;
     XPButton* cmdSave;
     XPButton* cmdExit;
     std::vector<SitePasswordRow> m_stored; // by data row
     bool m_ended = false;
+    bool m_closing = false;
 };

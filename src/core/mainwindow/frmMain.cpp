@@ -60,7 +60,7 @@ UserRights ApplyUserRights(const QString& menuName, int index, int companyCode)
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("DravikOnLine"));
+    setWindowTitle(Ui::programTitle());
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIForm"));
     m_mdi->setBackground(Qt::white);
@@ -369,7 +369,7 @@ void frmMain::StartConnection()
 bool frmMain::AskExit()
 {
     if (Ui::MsgBox(QStringLiteral("Are You Sure You Want to Exit ?"), Ui::Icon::Question, Ui::Buttons::YesNo,
-                   QStringLiteral("Exit From Orvex"))
+                   QStringLiteral("Exit From ") + Ui::programTitle())
         != Ui::Answer::Yes)
         return false;
     if (quitOnExit)

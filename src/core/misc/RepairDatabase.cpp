@@ -1,7 +1,9 @@
 #include "RepairDatabase.h"
 
+#include "AppEnv.h"
 #include "Connection.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -27,11 +29,12 @@ bool isSound(const QStringList& lines)
     return lines.size() == 1 && lines.first().compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
 }
 
-bool openFile(Connection& c, const QString& path)
+bool openFile(Connection& c, const QString& path, bool readOnly = false)
 {
     ConnectionParams p;
     p.driver = QStringLiteral("QSQLITE");
     p.database = path;
+    p.readOnly = readOnly;
     return c.open(p);
 }
 } // namespace
@@ -56,19 +59,21 @@ RepairResult RepairDatabase(const QString& sourceFile, const QString& destinatio
 
     {
         Connection source;
-        if (!openFile(source, src.absoluteFilePath())) {
+        // The damaged file itself is only read.
+        if (!openFile(source, src.absoluteFilePath(), true)) {
             r.message = source.errorText();
             return r;
         }
+        // A file too damaged to be checked may still be copied: the check's
+        // own error is then what is logged.
         QString error;
-        if (!integrityCheck(source, &r.problems, &error)) {
-            r.message = error;
-            return r;
-        }
-        if (isSound(r.problems))
+        if (!integrityCheck(source, &r.problems, &error))
+            r.problems = QStringList{error};
+        else if (isSound(r.problems))
             r.problems.clear();
-        // The file name is a bound value, as every value is.
-        if (!source.exec(QStringLiteral("VACUUM INTO ?"), {dst.absoluteFilePath()})) {
+        // The file name is a bound value, as every value is; the copy is
+        // readable by its owner only.
+        if (!AppEnv::createPrivateFile(dst.absoluteFilePath()) || !source.exec(QStringLiteral("VACUUM INTO ?"), {dst.absoluteFilePath()})) {
             r.message = source.errorText();
             QFile::remove(dst.absoluteFilePath());
             return r;
@@ -97,5 +102,33 @@ RepairResult RepairDatabase(const QString& sourceFile, const QString& destinatio
         r.message = logPath;
     }
     r.ok = true;
+    return r;
+}
+
+RepairResult RepairDatabaseFile(const QString& file)
+{
+    const QString path = QFileInfo(file).absoluteFilePath();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    const QString copy = path + QStringLiteral(".repaired-") + stamp;
+    RepairResult r = RepairDatabase(path, copy);
+    if (!r.ok)
+        return r;
+    const QString kept = path + QStringLiteral(".damaged-") + stamp;
+    if (!QFile::rename(path, kept)) {
+        QFile::remove(copy);
+        return {false, QStringLiteral("The damaged file cannot be moved aside: ") + path, r.problems, {}};
+    }
+    auto moveJournals = [](const QString& from, const QString& to) {
+        for (const char* journal : {"-wal", "-shm"})
+            if (QFile::exists(from + QLatin1String(journal)))
+                QFile::rename(from + QLatin1String(journal), to + QLatin1String(journal));
+    };
+    moveJournals(path, kept);
+    if (!QFile::rename(copy, path)) {
+        QFile::rename(kept, path);
+        moveJournals(kept, path);
+        return {false, QStringLiteral("The repaired copy cannot take the file's place: ") + copy, r.problems, {}};
+    }
+    r.keptAs = kept;
     return r;
 }

@@ -11,8 +11,15 @@ struct RepairResult {
     bool ok = false;
     QString message;    // why it failed, or the log file's path when the source had problems
     QStringList problems; // what integrity_check found in the source
+    QString keptAs;     // RepairDatabaseFile: where the damaged file now lies
 };
 
 // Source and destination must be different paths; the destination must not
 // exist yet. False on any failure, with the reason.
 RepairResult RepairDatabase(const QString& sourceFile, const QString& destinationFile);
+
+// Repairs a file in its place: the repaired copy is written beside it and,
+// once it passes the check, takes the file's name; the damaged file (and its
+// journal files) are kept as "<file>.damaged-<date and time>". On failure the
+// file stays as it was.
+RepairResult RepairDatabaseFile(const QString& file);

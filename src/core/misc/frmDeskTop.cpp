@@ -59,16 +59,27 @@ QLabel* heading(const QString& text, QWidget* parent, const char* name)
     return l;
 }
 
+const QList<int> kRatesWidths{3405, 1290, 870, 750, 1005};
+const QList<int> kPassesWidths{750, 750, 1890, 1200, 1035, 630, 1005};
+
+// The designed widths, each grown to what its column holds so no figure is
+// cut: the screen's font is wider than the one the widths were made for.
+void setWidths(Grid* g, const QList<int>& twips)
+{
+    for (int c = 0; c < twips.size() && c < g->cols(); ++c)
+        g->setColWidthTwips(c, twips[c]);
+    g->widenToContents();
+}
+
 RuledGrid* reportGrid(QWidget* parent, const char* name, const QStringList& headings, const QList<int>& twips)
 {
     auto* g = new RuledGrid(parent);
     g->setObjectName(QLatin1String(name));
     g->setEditable(false);
     g->setCols(int(headings.size()));
-    for (int c = 0; c < headings.size(); ++c) {
+    for (int c = 0; c < headings.size(); ++c)
         g->setTextMatrix(0, c, headings[c]);
-        g->setColWidthTwips(c, twips.value(c));
-    }
+    setWidths(g, twips);
     return g;
 }
 } // namespace
@@ -91,12 +102,12 @@ frmDeskTop::frmDeskTop(QWidget* parent) : QWidget(parent)
     grdReport2 = reportGrid(this, "grdReport2",
                             {QStringLiteral("Party Name"), QStringLiteral("Material"), QStringLiteral("Qty(Ton)"),
                              QStringLiteral("Rate"), QStringLiteral("Amount")},
-                            {3405, 1290, 870, 750, 1005});
+                            kRatesWidths);
     grdReport = reportGrid(this, "grdReport",
                            {QStringLiteral("Chl.No"), QStringLiteral("Date"), QStringLiteral("Party"),
                             QStringLiteral("Site"), QStringLiteral("Material"), QStringLiteral("Qty"),
                             QStringLiteral("V.No")},
-                           {750, 750, 1890, 1200, 1035, 630, 1005});
+                           kPassesWidths);
 
     auto* dates = new QHBoxLayout;
     dates->addWidget(new QLabel(QStringLiteral("From Date :"), this));
@@ -148,6 +159,10 @@ void frmDeskTop::showEvent(QShowEvent* e)
     m_sub = sub;
     sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
     connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmDeskTop::Form_Activate);
+    // The work area activates a new child as it adds it, before this: that
+    // first activation refreshes here.
+    if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
+        Form_Activate();
 }
 
 bool frmDeskTop::event(QEvent* e)
@@ -208,15 +223,16 @@ bool frmDeskTop::FillDeskTopReports()
         return r.ok;
     };
     const desktop::SummaryResult r1 = desktop::FillPartyMaterial(cn, from, to, *grdReport1->gridModel());
-    for (int c = 0; c < int(r1.widthsTwips.size()); ++c)
-        grdReport1->setColWidthTwips(c, r1.widthsTwips[size_t(c)]);
+    setWidths(grdReport1, QList<int>(r1.widthsTwips.begin(), r1.widthsTwips.end()));
     if (!shown(grdReport1, r1))
         return false;
-    if (!shown(grdReport2, desktop::FillPartyRates(cn, from, to, *grdReport2->gridModel())))
+    const bool ok2 = shown(grdReport2, desktop::FillPartyRates(cn, from, to, *grdReport2->gridModel()));
+    setWidths(grdReport2, kRatesWidths);
+    if (!ok2)
         return false;
-    if (!shown(grdReport, desktop::FillPasses(cn, from, to, *grdReport->gridModel())))
-        return false;
-    return true;
+    const bool ok3 = shown(grdReport, desktop::FillPasses(cn, from, to, *grdReport->gridModel()));
+    setWidths(grdReport, kPassesWidths);
+    return ok3;
 }
 
 QString frmDeskTop::reportTitle() const

@@ -1,6 +1,7 @@
 #include "frmRepairData.h"
 
 #include "PushButton.h"
+#include "RepairDatabase.h"
 #include "Ui.h"
 
 #include <QDir>
@@ -44,8 +45,7 @@ frmRepairData::frmRepairData(QWidget* parent)
     setFixedSize(460, 100);
 
     connect(cmdBrowse, &QPushButton::clicked, this, &frmRepairData::cmdBrowseClick);
-    // "&Repair" does nothing whatever file is chosen.
-    connect(cmdExport, &QPushButton::clicked, this, [] {});
+    connect(cmdExport, &QPushButton::clicked, this, &frmRepairData::cmdRepairClick);
     // Escape rejects the dialog, as the cancel button does.
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -58,4 +58,27 @@ void frmRepairData::cmdBrowseClick()
     if (chosen.isEmpty())
         return; // cancelled: the box stays as it was
     txtFileName->setText(QDir::toNativeSeparators(chosen));
+}
+
+void frmRepairData::setFileName(const QString& file) { txtFileName->setText(QDir::toNativeSeparators(file)); }
+
+void frmRepairData::cmdRepairClick()
+{
+    const QString file = QDir::fromNativeSeparators(txtFileName->text());
+    if (file.isEmpty()) {
+        Ui::MsgBox(QStringLiteral("Choose the database file to repair first."), Ui::Icon::Information);
+        return;
+    }
+    const RepairResult r = RepairDatabaseFile(file);
+    if (!r.ok) {
+        Ui::MsgBox(QStringLiteral("%1 cannot be repaired: %2\r\nIt is left as it was. Restore the database from a "
+                                  "backup copy (Utility, Backup Scheduler).")
+                       .arg(QDir::toNativeSeparators(file), r.message),
+                   Ui::Icon::Exclamation);
+        return;
+    }
+    Ui::MsgBox(QStringLiteral("%1 has been repaired. The damaged file is kept as %2.")
+                   .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(r.keptAs)),
+               Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Done"));
+    accept();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// "Compact & Repair Database": picks a local database file. Its Repair button
-// does nothing, as designed; the compact and repair itself is
-// RepairDatabase (RepairDatabase.h), which no control calls.
+// "Compact & Repair Database": picks a database file and repairs it in its
+// place (RepairDatabaseFile), keeping the damaged file beside it. The start-up
+// opens it with the file it could not use.
 #include <QDialog>
 
 class QLineEdit;
@@ -12,7 +12,9 @@ class frmRepairData : public QDialog {
 public:
     explicit frmRepairData(QWidget* parent = nullptr);
 
+    void setFileName(const QString& file);
     void cmdBrowseClick();
+    void cmdRepairClick();
 
 private:
     QLineEdit* txtFileName = nullptr;

@@ -1,6 +1,5 @@
 #include "frmSplash.h"
 
-#include "PushButton.h"
 #include "SysInfo.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
@@ -64,15 +63,16 @@ frmSplash::frmSplash(QWidget* parent)
     auto* lblAddress = label(QStringLiteral("Office software for stone quarries and weighbridges"), this, "lblAddress");
     auto* lblEmail = label(QStringLiteral("support@quarry-office.invalid"), this, "lblEmail");
     auto* lblProductName = label(QStringLiteral("Quarry Office"), this, "lblProductName", 20, true);
-    auto* lblPlatform = label(QStringLiteral("For Windows"), this, "lblPlatform", 0, true);
-    auto* lblVersion = label(QStringLiteral("9x,XP,2000"), this, "lblVersion");
+    // The platform the program runs on, and the systems it is built for.
+    auto* lblPlatform = label(QStringLiteral("For Linux"), this, "lblPlatform", 0, true);
+    auto* lblVersion = label(QStringLiteral("Debian 12 and later"), this, "lblVersion");
     auto* lblWarning = label(QStringLiteral("Warning: this program is protected by copyright law. Unauthorized copying "
                                             "or distribution of it, or of any part of it, may be prosecuted."),
                              this, "lblWarning");
 
-    cmdSysInfo = new PushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdOK = new PushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
     cmdOK->setAutoDefault(true);

@@ -1,7 +1,8 @@
 // Tables of the local database Master.db: the offline challans, the local
 // copies of the masters (with their own column names, filled by position at
-// every online login), the company portal values, the serial settings and
-// the offline slip dialog's print settings.
+// every online login), the company portal values, the serial settings, the
+// offline slip dialog's print settings and this station's copy of the site's
+// data key.
 #include "Schema.h"
 
 namespace schema {
@@ -11,7 +12,7 @@ using T = ColType;
 // Shared with the server tables of the same name.
 const std::vector<Col>& royaltyPassColumns();
 const std::vector<Col>& msCommSetingColumns();
-const std::vector<Col>& defaultSettingColumns();
+const Table& defaultSettingTable();
 
 // The master copies carry the server keys but no key constraint: a master
 // deleted on the server stays here until the next login, and its key may be
@@ -49,7 +50,17 @@ const std::vector<Table>& localTables()
          {},
          {{{"CCode"}}}},
         {"MsCommSeting", msCommSetingColumns(), {}, {}},
-        {"DefaultSetting", defaultSettingColumns(), {}, {{{"dbc", "Name"}}}},
+        // The company and financial year of the login that last filled the
+        // master copies: one row, written with them.
+        {"MasterSource",
+         {{"CompanyCode", T::Int}, {"CompanyName", T::Text, 100}, {"YearCode", T::Text, 10},
+          {"FromDate", T::Date}, {"ToDate", T::Date}},
+         {},
+         {}},
+        defaultSettingTable(),
+        // This station's copy of the site's data key, wrapped with the key
+        // file of the data folder: one row.
+        {"SiteKey", {{"KeyId", T::Text, 20}, {"KeyWrap", T::Text, 300}}, {}, {}},
     };
     return t;
 }

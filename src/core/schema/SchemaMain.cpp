@@ -23,22 +23,8 @@ const std::vector<Col>& msCommSetingColumns()
     return c;
 }
 
-// Saved print settings of the slip, bill and quotation dialogs, one row per
-// document code and settings key; the offline slip dialog keeps the same
-// table in Master.db.
-const std::vector<Col>& defaultSettingColumns()
-{
-    static const std::vector<Col> c = {
-        {"dbc", T::Text, 10},          {"Name", T::Text, 60},         {"PrintingName", T::Text, 80},
-        {"printerName", T::Text, 200}, {"PaperSize", T::Text, 100},   {"FontName", T::Text, 100},
-        {"FontSize", T::Double},       {"Top", T::Double},            {"Left", T::Double},
-        {"Width", T::Double},          {"Height", T::Double},         {"PrintLR", T::Flag},
-        {"PrintWTB", T::Flag},         {"PrintHeading", T::Flag},     {"WCopy", T::Int},
-        {"ForeColor", T::Text, 5},     {"LineColor", T::Text, 5},     {"PrintOnlyMaterial", T::Flag},
-        {"PrintKgs", T::Flag},         {"PrintLine", T::Flag},        {"PrintSite", T::Flag},
-    };
-    return c;
-}
+// The print dialogs' saved settings (SchemaPrintSettings.cpp).
+const Table& defaultSettingTable();
 
 const std::vector<Table>& mainTables()
 {
@@ -100,11 +86,13 @@ const std::vector<Table>& mainTables()
         {"SoftwarePassward",
          {{"Passward", T::Text, 200, nullptr, true}, {"NormalPw", T::Flag, 0, "0"},
           {"SupervisorPw", T::Flag, 0, "0"}, {"sSupervisorPw", T::Flag, 0, "0"},
-          {"ChangPw", T::Flag, 0, "0"}},
+          {"ChangPw", T::Flag, 0, "0"},
+          // the site's data key, wrapped with a key derived from this password
+          {"KeyWrap", T::Text, 300}},
          {},
          {}},
         {"MsCommSeting", msCommSetingColumns(), {}, {}},
-        {"DefaultSetting", defaultSettingColumns(), {}, {{{"dbc", "Name"}}}},
+        defaultSettingTable(),
         // At most one row of backup settings; the mail password is kept
         // encrypted.
         {"Backup",

@@ -7,7 +7,7 @@ using T = ColType;
 
 // WeightEntry holds the one pass request the online pass program reads: 22
 // text values written by position, the table emptied before each row. The
-// portal password travels encrypted.
+// portal password is emptied again once the program has had time to read it.
 const std::vector<Table>& royaltyTables()
 {
     static const std::vector<Table> t = {

@@ -64,6 +64,10 @@ const std::vector<Col>& royaltyPassColumns()
         {"WeightID", T::Text, 10}, {"YearId", T::Text, 10}, {"dbc", T::Text, 10}, {"IO", T::Text, 5},
         {"PrintStatus", T::Flag, 0, "0"},
         {"ImportKey", T::Text, 40}, // an offline weighing's own key: copied to the server at most once
+        // An offline weighing's company and year, whose master copies gave
+        // its keys; the import files it only there. Empty on rows written
+        // online and on offline rows of older versions.
+        {"CompanyCode", T::Int}, {"MasterYear", T::Text, 10},
     };
     return c;
 }

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "StartingMasters.h"
 #include "entry/Recordset.h"
 #include "routines/DataAccess.h"
 
@@ -9,19 +10,12 @@ namespace company {
 
 const QStringList& StateNames()
 {
-    static const QStringList names = {
-        QStringLiteral("Andaman and Nicobar Islands"), QStringLiteral("Andhra Pradesh"),
-        QStringLiteral("Arunachal Pradesh"), QStringLiteral("Assam"), QStringLiteral("Bihar"),
-        QStringLiteral("Chandigarh"), QStringLiteral("Chattisgarh"), QStringLiteral("Dadra and Nagar Haveli"),
-        QStringLiteral("Daman And  Diu"), QStringLiteral("Delhi"), QStringLiteral("Goa"), QStringLiteral("Gujarat"),
-        QStringLiteral("Haryana"), QStringLiteral("Himachal Pradesh"), QStringLiteral("Jammu And Kashmir"),
-        QStringLiteral("Jharkand"), QStringLiteral("Karnataka"), QStringLiteral("Kerala"),
-        QStringLiteral("Lakshadweep"), QStringLiteral("Madhya Pradesh"), QStringLiteral("Maharastra"),
-        QStringLiteral("Manipur"), QStringLiteral("Meghalaya"), QStringLiteral("Mizoram"), QStringLiteral("Nagaland"),
-        QStringLiteral("Orissa"), QStringLiteral("Pondichery"), QStringLiteral("Punjab"), QStringLiteral("Rajasthan"),
-        QStringLiteral("Sikkim"), QStringLiteral("Tamil Nadu"), QStringLiteral("Tripura"),
-        QStringLiteral("Uttar Pradesh"), QStringLiteral("Uttaranchal"), QStringLiteral("West Bengal"),
-    };
+    static const QStringList names = [] {
+        QStringList l;
+        for (const StateRow& s : IndianStates())
+            l << QString::fromUtf8(s.name);
+        return l;
+    }();
     return names;
 }
 

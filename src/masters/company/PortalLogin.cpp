@@ -3,16 +3,9 @@
 #include "AppEnv.h"
 #include "Secrets.h"
 
-namespace {
-const char* const kEncrypted = "enc:";
-} // namespace
+QString PortalPassword(const QString& stored) { return Secrets::decrypt(stored); }
 
-QString PortalPassword(const QString& stored)
-{
-    if (!stored.startsWith(QLatin1String(kEncrypted)))
-        return stored;
-    return Secrets::decrypt(stored);
-}
+bool PortalPasswordUnreadable(const QString& stored) { return !Secrets::reveal(stored).has_value(); }
 
 QString StoredPortalPassword(const QString& typed) { return typed.isEmpty() ? QString() : Secrets::encrypt(typed); }
 

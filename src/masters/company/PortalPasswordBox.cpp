@@ -2,6 +2,7 @@
 
 #include "PortalLogin.h"
 #include "base/MasterFields.h"
+#include "login/SiteKeyLogin.h"
 
 #include <QLineEdit>
 
@@ -23,5 +24,13 @@ void showPortalPassword(QLineEdit* box, const QString& stored)
 bool keepsPortalPassword(const QLineEdit* box, bool editing) { return editing && box->text().isEmpty(); }
 
 QString portalPasswordToStore(const QLineEdit* box) { return StoredPortalPassword(box->text().trimmed()); }
+
+bool portalPasswordStorable(QLineEdit* box)
+{
+    if (box->text().trimmed().isEmpty() || CanStoreSecret())
+        return true;
+    box->setFocus();
+    return false;
+}
 
 } // namespace masters

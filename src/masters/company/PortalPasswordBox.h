@@ -17,5 +17,8 @@ void showPortalPassword(QLineEdit* box, const QString& stored);
 bool keepsPortalPassword(const QLineEdit* box, bool editing);
 // The value to store for the box's trimmed text (encrypted).
 QString portalPasswordToStore(const QLineEdit* box);
+// A typed password can be stored only while the stored passwords' key is
+// open: false with the message shown and the focus in the box otherwise.
+bool portalPasswordStorable(QLineEdit* box);
 
 } // namespace masters

@@ -229,7 +229,7 @@ void frmCMast::onDelete()
 bool frmCMast::validate()
 {
     return !blank(txtName, QStringLiteral("Company Name")) && !blank(txtDataPrefix, QStringLiteral("Database Prefix")) &&
-           !blank(txtDataPath, QStringLiteral("Database Path"));
+           !blank(txtDataPath, QStringLiteral("Database Path")) && portalPasswordStorable(txtWebPw);
 }
 
 MasterWindow::ColumnValues frmCMast::columnValues() const

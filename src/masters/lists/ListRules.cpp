@@ -78,7 +78,7 @@ void showQueryError(const QString& code, const QString& text)
 
 void showNotFound()
 {
-    Ui::MsgBox(QStringLiteral("Search Value Not Found"), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Orvex"));
+    Ui::MsgBox(QStringLiteral("Search Value Not Found"), Ui::Icon::Critical, Ui::Buttons::Ok, Ui::programTitle());
 }
 
 QString exportFolder()

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -115,11 +116,6 @@ void frmHelp::LoadList()
     for (int c = 0; c < cols; ++c)
         headings << rec.fieldName(c);
     lvwHelp->setHeaderLabels(headings);
-    const double tpp = 1440.0 / std::max(logicalDpiX(), 1);
-    for (int c = 0; c < cols; ++c) {
-        const int twips = std::clamp(rec.field(c).length() * 100, 1000, 3000);
-        lvwHelp->setColumnWidth(c, int(twips / tpp));
-    }
     QList<QTreeWidgetItem*> items;
     while (q.next()) {
         auto* item = new QTreeWidgetItem;
@@ -134,6 +130,20 @@ void frmHelp::LoadList()
                 item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         }
         items << item;
+    }
+    // A column is 100 twips a character of its field's defined size, or
+    // wider where its entries need more in the screen's font (or where the
+    // engine tells no size, as SQLite), within 1000 to 3000 twips.
+    const double tpp = 1440.0 / std::max(logicalDpiX(), 1);
+    // An entry's text has a margin of the focus frame and a pixel on each
+    // side, within an item a pixel narrower than its column.
+    const int margins = 2 * (lvwHelp->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lvwHelp) + 1) + 1;
+    for (int c = 0; c < cols; ++c) {
+        int px = lvwHelp->header()->fontMetrics().horizontalAdvance(headings.at(c));
+        for (const QTreeWidgetItem* item : items)
+            px = std::max(px, lvwHelp->fontMetrics().horizontalAdvance(item->text(c)));
+        const int twips = std::max(rec.field(c).length() * 100, int((px + margins) * tpp + 0.5));
+        lvwHelp->setColumnWidth(c, int(std::clamp(twips, 1000, 3000) / tpp + 0.5));
     }
     lvwHelp->addTopLevelItems(items);
     if (!items.isEmpty()) {

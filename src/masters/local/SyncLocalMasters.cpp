@@ -3,25 +3,55 @@
 #include "LocalMasters.h"
 
 #include "Connection.h"
+#include "Setup.h"
+#include "routines/Dates.h"
 #include "LoginState.h"
 #include "Ui.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSqlQuery>
 
 namespace localcopy {
 
+MasterSource MasterSource::ofLogin()
+{
+    const LoginState& s = ls();
+    return {s.CompanyCode, s.CompanyName, s.YearCode, s.FinYearFrom, s.FinYearTo};
+}
+
+std::optional<MasterSource> ReadMasterSource(Connection& local)
+{
+    bool ok = false;
+    QSqlQuery q = local.query(QStringLiteral("SELECT CompanyCode, CompanyName, YearCode, FromDate, ToDate "
+                                             "FROM MasterSource") + local.dialect().limit(1),
+                              {}, &ok);
+    if (!ok || !q.next())
+        return std::nullopt;
+    return MasterSource{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), DateFromDb(q.value(3)),
+                        DateFromDb(q.value(4))};
+}
+
 bool CopyMasters(Connection& year, Connection& main, Connection& local, const SyncProgress& progress,
-                 QString* error)
+                 QString* error, const MasterSource& source)
 {
     auto fail = [&](const Connection& cn) {
         if (error)
             *error = cn.errorText();
         return false;
     };
+    // A file of an older version gains the tables and columns it lacks.
+    if (!CreateLocalSchema(local, error))
+        return false;
     TransactionGuard tr(local);
     if (!tr.ok())
+        return fail(local);
+    if (!local.exec(QStringLiteral("DELETE FROM MasterSource")) ||
+        !local.exec(QStringLiteral("INSERT INTO MasterSource (CompanyCode, CompanyName, YearCode, FromDate, ToDate) "
+                                   "VALUES (?, ?, ?, ?, ?)"),
+                    {source.companyCode, source.companyName, source.yearCode, DateToDb(source.from),
+                     DateToDb(source.to)}))
         return fail(local);
     for (const MasterCopy& copy : masterCopies()) {
         const QString table = QLatin1String(copy.localTable);

@@ -6,7 +6,9 @@
 // The whole refill is one transaction on the local file: a copy that fails
 // half-way is rolled back and the copy of the previous login stays, never
 // emptied tables.
+#include <QDate>
 #include <QString>
+#include <optional>
 #include <functional>
 
 class Connection;
@@ -23,10 +25,26 @@ struct SyncProgress {
     std::function<void()> done;
 };
 
+// Whose masters the copies are: the login's company and financial year.
+// Written with the copies, so that an offline weighing can say which
+// company's keys it carries.
+struct MasterSource {
+    int companyCode = 0;
+    QString companyName;
+    QString yearCode;
+    QDate from, to;
+
+    static MasterSource ofLogin();
+};
+
 // The refill itself, on the given connections. False with the reason; the
 // local tables are then as they were before.
 bool CopyMasters(Connection& year, Connection& main, Connection& local, const SyncProgress& progress,
-                 QString* error);
+                 QString* error, const MasterSource& source = MasterSource::ofLogin());
+
+// The source the local copies were last filled from; nullopt when no
+// online login has filled them (or a file of an older version).
+std::optional<MasterSource> ReadMasterSource(Connection& local);
 
 } // namespace localcopy
 

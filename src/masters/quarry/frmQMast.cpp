@@ -108,7 +108,10 @@ void frmQMast::Display(Recordset& r)
     chkOnline->setChecked(ValInt(r.text(QStringLiteral("OnlinePassYn"))) == 1);
 }
 
-bool frmQMast::validate() { return !blank(txtName, QStringLiteral("Quarry Name")); }
+bool frmQMast::validate()
+{
+    return !blank(txtName, QStringLiteral("Quarry Name")) && portalPasswordStorable(txtWebPw);
+}
 
 MasterWindow::ColumnValues frmQMast::columnValues() const
 {

@@ -96,25 +96,39 @@ int Grid::colWidthTwips(int c) const { return int(columnWidth(c) * twipsPerPixel
 
 void Grid::setColWidthTwips(int c, int twips) { setColumnWidth(c, int(twips / twipsPerPixel() + 0.5)); }
 
-void Grid::autoSize(int c1, int c2)
+int Grid::textsWidth(int c, int headingExtra) const
 {
-    if (c2 < 0 || c2 >= cols())
-        c2 = cols() - 1;
-    const QFontMetrics cellFm = fontMetrics();
     QFont boldFont = font();
     boldFont.setBold(true);
     const QFontMetrics boldFm(boldFont);
     const QFontMetrics headFm = horizontalHeader()->fontMetrics();
+    int w = 0;
+    for (int r = 0; r < fixedRows(); ++r)
+        w = std::max(w, headFm.horizontalAdvance(textMatrix(r, c)) + headingExtra);
+    // Bold cells are rare; measuring with the bold font keeps them whole.
+    for (const QString& t : m_model->longestTexts(c, 5, true))
+        w = std::max(w, boldFm.horizontalAdvance(t));
+    return w;
+}
+
+void Grid::autoSize(int c1, int c2)
+{
+    if (c2 < 0 || c2 >= cols())
+        c2 = cols() - 1;
     const int pad = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 10;
-    for (int c = std::max(c1, 0); c <= c2; ++c) {
-        int w = 0;
-        for (int r = 0; r < fixedRows(); ++r)
-            w = std::max(w, headFm.horizontalAdvance(textMatrix(r, c)) + 10);
-        // Bold cells are rare; measuring with the bold font keeps them whole.
-        for (const QString& t : m_model->longestTexts(c, 5, true))
-            w = std::max(w, boldFm.horizontalAdvance(t));
-        setColumnWidth(c, std::max(w + pad, cellFm.height()));
-    }
+    for (int c = std::max(c1, 0); c <= c2; ++c)
+        setColumnWidth(c, std::max(textsWidth(c, 10) + pad, fontMetrics().height()));
+}
+
+void Grid::widenToContents(int c1, int c2)
+{
+    if (c2 < 0 || c2 >= cols())
+        c2 = cols() - 1;
+    // A cell's text has a margin of the focus frame and a pixel on each side;
+    // the grid line takes a pixel of the cell.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    for (int c = std::max(c1, 0); c <= c2; ++c)
+        setColumnWidth(c, std::max(columnWidth(c), textsWidth(c, 0) + margins));
 }
 
 void Grid::sortRows(int c, Qt::SortOrder order, GridModel::SortMode mode)

@@ -58,6 +58,9 @@ public:
     // Sizes the columns from c1 to c2 (-1: the last) to their contents and
     // headings. Measures the longest texts of each column, not every cell.
     void autoSize(int c1 = 0, int c2 = -1);
+    // The same, but only a column narrower than its contents changes: it
+    // grows to them; the others keep their widths.
+    void widenToContents(int c1 = 0, int c2 = -1);
     double twipsPerPixel() const;
 
     // Sorts the data rows; the current record stays current.
@@ -179,6 +182,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The widest of the column's headings (each plus headingExtra) and of
+    // its longest texts.
+    int textsWidth(int c, int headingExtra) const;
     friend class GridDelegate;
     // The delegate's side of editing.
     QWidget* createCellEditor(QWidget* parent, const QModelIndex& index);

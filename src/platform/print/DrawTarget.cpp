@@ -1,6 +1,7 @@
 #include "DrawTarget.h"
 
 #include "Colors.h"
+#include "PrintFonts.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -8,6 +9,7 @@
 
 QFont DrawTarget::font() const
 {
+    PrintFonts::useMetricCompatibleFonts();
     QFont f(m_fontName);
     if (m_fontSize > 0)
         f.setPointSizeF(m_fontSize);

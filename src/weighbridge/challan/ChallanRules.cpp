@@ -12,6 +12,16 @@ Amounts amountsOf(const Decimal& rate, const Decimal& diffRate, const Decimal& p
 
 QString placeToStore(const QString& typed) { return typed.toUpper().left(PlaceLength); }
 
+bool grossBelowTare(const Decimal& gross, const Decimal& tare)
+{
+    return gross > Decimal(0) && tare > Decimal(0) && gross < tare;
+}
+
+QString grossBelowTareMessage()
+{
+    return QStringLiteral("Gross Weight is less than Tare Weight. Take the gross weight of the loaded truck again.");
+}
+
 bool tonsNeedCheck(const Decimal& netTons) { return netTons > Decimal(50); }
 
 QString tonsCheckMessage(const Decimal& netTons)
@@ -32,9 +42,9 @@ QString billedDeleteMessage(const QString& invoiceNo)
     return QStringLiteral("You Cant't Delete This Entry Effected In BillNo : ") + invoiceNo.trimmed();
 }
 
-QString printFilter(const QString& yearCode, const QDate& challanDate, bool lowerYearColumn)
+SlipFilter printFilter(const QString& yearCode, const QDate& challanDate)
 {
-    return passes::slipDateFilter(yearCode, QStringLiteral("RCHL"), challanDate, lowerYearColumn);
+    return passes::slipDateFilter(yearCode, QStringLiteral("RCHL"), challanDate);
 }
 
 const QStringList& vehicleTypes()

@@ -3,6 +3,7 @@
 // weights, the amounts from the rates, the tons beyond the pass, the place as
 // it is stored, and the texts of the checks that go with them. No widgets.
 #include "common/PassFigures.h"
+#include "contracts/SlipPrintRequest.h"
 #include "routines/Decimal.h"
 
 #include <QDate>
@@ -31,6 +32,11 @@ inline Decimal differenceTons(const Decimal& netTons, const Decimal& passTons) {
 QString placeToStore(const QString& typed);
 constexpr int PlaceLength = 15;
 
+// Both weights present and the gross below the tare: refused at the save.
+// A tare alone (gross 0) is the first weighing of two and passes.
+bool grossBelowTare(const Decimal& gross, const Decimal& tare);
+QString grossBelowTareMessage();
+
 // Net tons above 50 are questioned (the save goes on).
 bool tonsNeedCheck(const Decimal& netTons);
 QString tonsCheckMessage(const Decimal& netTons);
@@ -40,10 +46,9 @@ bool isBilled(const QString& invoiceNo);
 QString billedEditMessage();
 QString billedDeleteMessage(const QString& invoiceNo);
 
-// The condition handed to a slip dialog: the year's challans from three days
-// before the challan date to that date. The year code and dates come from
-// the login state and a valid date, never from typed text.
-QString printFilter(const QString& yearCode, const QDate& challanDate, bool lowerYearColumn);
+// The challans handed to a slip dialog: the year's challans from three days
+// before the challan date to that date.
+SlipFilter printFilter(const QString& yearCode, const QDate& challanDate);
 
 // The design lists of the window.
 const QStringList& vehicleTypes();  // 51 entries, portal code after the dash

@@ -93,9 +93,42 @@ SaveOutcome insertChallan(Connection& cn, ChallanRow row)
         });
 }
 
-SaveOutcome updateChallan(Connection& cn, int id, const ChallanRow& row)
+std::optional<QString> storedInvoiceNo(Connection& cn, int id, bool* ok)
 {
-    return passes::PassRowWriter(cn, QLatin1String(Dbc), challanColumns()).update(id, challanValues(id, row), row.srno);
+    bool good = false;
+    const QVariant v = cn.scalar(QStringLiteral("SELECT InvoiceNo FROM RoyaltyPass WHERE dbc = ? AND Id = ?") +
+                                     (cn.inTransaction() ? cn.dialect().forUpdate() : QString()),
+                                 {QLatin1String(Dbc), id}, &good);
+    if (ok)
+        *ok = good;
+    if (!good || !v.isValid())
+        return std::nullopt;
+    return v.toString();
+}
+
+SaveOutcome updateChallan(Connection& cn, int id, const ChallanRow& row, Billing billing)
+{
+    if (billing == Billing::None)
+        return passes::PassRowWriter(cn, QLatin1String(Dbc), challanColumns()).update(id, challanValues(id, row), row.srno);
+    SaveOutcome out;
+    bool ok = false;
+    const std::optional<QString> bill = storedInvoiceNo(cn, id, &ok);
+    if (!ok)
+        return out;
+    if (!bill) {
+        out.missing = true;
+        return out;
+    }
+    if (isBilled(*bill)) {
+        out.refusal = billedEditMessage();
+        return out;
+    }
+    QStringList columns = challanColumns();
+    QVariantList values = challanValues(id, row);
+    const qsizetype billAt = columns.indexOf(QStringLiteral("InvoiceNo"));
+    columns.removeAt(billAt);
+    values.removeAt(billAt);
+    return passes::PassRowWriter(cn, QLatin1String(Dbc), columns).update(id, values, row.srno);
 }
 
 } // namespace challan

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 class Connection;
 
@@ -48,8 +49,19 @@ using SaveOutcome = passes::PassSaveOutcome;
 // the next serial of the year, both read here again, and is written again
 // with fresh numbers when another station took them first.
 SaveOutcome insertChallan(Connection& cn, ChallanRow row);
-// Rewrites every column but Id of the challan with that key; missing when it
-// is no longer there.
-SaveOutcome updateChallan(Connection& cn, int id, const ChallanRow& row);
+// Rewrites the challan with that key (every column but Id); missing when it
+// is no longer there. With Billing::Guarded (the server's challans) the bill
+// number belongs to bill generation alone: it is never written, and inside
+// the caller's transaction the stored one is read first (the row locked on
+// PostgreSQL), so that a challan billed meanwhile is refused with the billed
+// message and left as it is. Billing::None (the offline challans, which
+// nothing bills) writes the row's "-" like any other column.
+enum class Billing { Guarded, None };
+SaveOutcome updateChallan(Connection& cn, int id, const ChallanRow& row, Billing billing = Billing::Guarded);
+
+// The bill number stored now for the challan with that key (the row locked
+// until the transaction ends, when one is open on PostgreSQL); nullopt when
+// the row is gone or the read fails (*ok false then).
+std::optional<QString> storedInvoiceNo(Connection& cn, int id, bool* ok = nullptr);
 
 } // namespace challan

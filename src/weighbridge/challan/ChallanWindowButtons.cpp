@@ -48,9 +48,9 @@ QString frmChallanEntryTerminal::printDialog(int button) const
     }
 }
 
-QString frmChallanEntryTerminal::printFilterText(int button, const QDate& challanDate) const
+SlipFilter frmChallanEntryTerminal::printFilter(int, const QDate& challanDate) const
 {
-    return challan::printFilter(ls().YearCode, challanDate, button != 2);
+    return challan::printFilter(ls().YearCode, challanDate);
 }
 
 void frmChallanEntryTerminal::printSlip(int button)
@@ -61,9 +61,14 @@ void frmChallanEntryTerminal::printSlip(int button)
     if (!date.isValid())
         date = QDate::currentDate();
     const PrintMembers m = printMembers(button);
-    if (!passes::showSlipDialog(this, printDialog(button),
-                                {QLatin1String(m.printingName), QLatin1String(m.billType), QLatin1String(challan::Dbc),
-                                 printFilterText(button, date), txtInvNo->text()}))
+    SlipPrintRequest r;
+    r.PrintingName = QLatin1String(m.printingName);
+    r.FileName = QStringLiteral("RoyaltyPass");
+    r.BillType = QLatin1String(m.billType);
+    r.xDbc = QLatin1String(challan::Dbc);
+    r.strFltr = printFilter(button, date);
+    r.InvString = txtInvNo->text();
+    if (!showPrintDialog(this, printDialog(button), r))
         return;
     entry().AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("cancel"), Mode, Caption, rs, KeyIsDate, Cn,
                           button == 7 ? 0 : Module_Id);

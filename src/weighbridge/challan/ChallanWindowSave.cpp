@@ -4,6 +4,7 @@
 #include "ChallanNumbering.h"
 #include "ChallanRules.h"
 #include "ChallanSave.h"
+#include "common/LeaveActions.h"
 #include "common/PassWindowParts.h"
 #include "Connection.h"
 #include "LoginState.h"
@@ -43,18 +44,21 @@ void frmChallanEntryTerminal::showSideButtons()
 
 void frmChallanEntryTerminal::onAdd()
 {
+    // The focus the mode switch moves is no leave of a box.
+    passes::LeaveActions::Hold hold(*m_leaves);
     m_poller->tick();
     m_keptSspRange = cmbSSPRange->currentText();
     m_keptPlant = cmbPlant->currentText();
     cmbDelAddress->clear();
+    m_shown.clear();
     EntryWindow::onAdd();
 }
 
 void frmChallanEntryTerminal::afterAdd()
 {
-    masters::showInCombo(cmbSSPRange, m_keptSspRange);
-    masters::showInCombo(cmbPlant, m_keptPlant);
-    masters::showInCombo(cmbChlnType, QStringLiteral("Online"));
+    passes::showStoredText(cmbSSPRange, m_keptSspRange);
+    passes::showStoredText(cmbPlant, m_keptPlant);
+    passes::showStoredText(cmbChlnType, QStringLiteral("Online"));
     txtDate->setText(FormatDate(QDate::currentDate()));
     weighings().stamp(true);
     showSideButtons();
@@ -63,14 +67,36 @@ void frmChallanEntryTerminal::afterAdd()
     lblInvoiceNo->setText(QStringLiteral("-"));
 }
 
+bool frmChallanEntryTerminal::refuseBilledNow(bool forDelete)
+{
+    if (!refusesBilled())
+        return false;
+    // The bill number as stored now: another station may have billed the
+    // challan since it was shown.
+    const std::optional<QString> stored = challan::storedInvoiceNo(data(), int(ValInt(lblID->text())));
+    if (stored)
+        lblInvoiceNo->setText(*stored);
+    if (!challan::isBilled(lblInvoiceNo->text()))
+        return false;
+    sayBilled(forDelete, lblInvoiceNo->text());
+    return true;
+}
+
+void frmChallanEntryTerminal::sayBilled(bool forDelete, const QString& bill)
+{
+    lblInvoiceNo->setText(bill);
+    if (forDelete)
+        Ui::MsgBox(challan::billedDeleteMessage(bill), Ui::Icon::Critical, Ui::Buttons::Ok,
+                   QStringLiteral("Challan Delete"));
+    else
+        Ui::MsgBox(challan::billedEditMessage());
+}
+
 void frmChallanEntryTerminal::onEdit()
 {
-    if (lblID->text().isEmpty())
+    if (lblID->text().isEmpty() || refuseBilledNow(false))
         return;
-    if (refusesBilled() && challan::isBilled(lblInvoiceNo->text())) {
-        Ui::MsgBox(challan::billedEditMessage());
-        return;
-    }
+    passes::LeaveActions::Hold hold(*m_leaves);
     entry().AddEditClick(*this, Mode, Editing, txtGWT, Caption);
     showSideButtons();
     weighings().stamp(false);
@@ -80,14 +106,18 @@ void frmChallanEntryTerminal::captureGross()
 {
     if (Mode == Browse)
         return;
-    txtGWT->setText(Format(m_poller->capture(), u"######0"));
+    if (const std::optional<qint64> kg = passes::takeIndicatorWeight(m_poller))
+        txtGWT->setText(Format(*kg, u"######0"));
 }
 
 void frmChallanEntryTerminal::captureTare()
 {
     if (Mode == Browse)
         return;
-    txtTWT->setText(Format(m_poller->capture(), u"######0"));
+    const std::optional<qint64> kg = passes::takeIndicatorWeight(m_poller);
+    if (!kg)
+        return;
+    txtTWT->setText(Format(*kg, u"######0"));
     onSave();
 }
 
@@ -99,6 +129,12 @@ bool frmChallanEntryTerminal::Save()
     if (ValDec(txtTWT->text()) <= Decimal(0)) {
         Ui::MsgBox(QStringLiteral("Enter Tare Weight"), Ui::Icon::Critical);
         cmdTWt->setFocus();
+        return false;
+    }
+    // Both weights taken: the loaded truck cannot weigh less than the empty
+    // one (a tare alone is the first weighing of two).
+    if (challan::grossBelowTare(ValDec(txtGWT->text()), ValDec(txtTWT->text()))) {
+        stop(challan::grossBelowTareMessage(), QStringLiteral("Gross Weight"), txtGWT);
         return false;
     }
     if (cmbTruckNo->currentText().trimmed().isEmpty()) {
@@ -113,15 +149,15 @@ bool frmChallanEntryTerminal::Save()
         stop(QStringLiteral("Select Valid Party"), QStringLiteral("Party Name"), cmbPcode);
         return false;
     }
-    if (!inList(cmbPlant)) {
+    if (!validChoice(cmbPlant)) {
         stop(QStringLiteral("Select Valid Plant"), QStringLiteral("Plant Name"), cmbPlant);
         return false;
     }
-    if (!inList(cmbPcode)) {
+    if (!validChoice(cmbPcode)) {
         stop(QStringLiteral("Select Valid Party"), QStringLiteral("Party Name"), cmbPcode);
         return false;
     }
-    if (!inList(cmbIcode)) {
+    if (!validChoice(cmbIcode)) {
         stop(QStringLiteral("Select Valid Item"), QStringLiteral("Item Name"), cmbIcode);
         return false;
     }
@@ -139,24 +175,29 @@ bool frmChallanEntryTerminal::Save()
     row.srno = txtInvNo->text();
     row.date = ParseDate(txtDate->text());
     row.vehicalNo = cmbTruckNo->currentText();
+    // A box the user left as the display showed it keeps the stored key and
+    // name; a changed one is looked up.
     Connection& local = CnLocal();
-    row.vmCid = passes::localKeyOf(local, QStringLiteral("VehicalMasterC"), QStringLiteral("Name"),
-                                   QStringLiteral("Id"), row.vehicalNo.trimmed());
-    row.placeMid = passes::localKeyOf(local, QStringLiteral("PlaceMaster"), QStringLiteral("Name"), QStringLiteral("Id"),
-                                      cmbPlace->currentText());
+    row.vmCid = m_shown.key(cmbTruckNo).value_or(passes::localKeyOf(
+        local, QStringLiteral("VehicalMasterC"), QStringLiteral("Name"), QStringLiteral("Id"), row.vehicalNo.trimmed()));
+    row.placeMid = m_shown.key(cmbPlace).value_or(passes::localKeyOf(
+        local, QStringLiteral("PlaceMaster"), QStringLiteral("Name"), QStringLiteral("Id"), cmbPlace->currentText()));
     row.partyMid = partyKeyOf(cmbPcode);
-    row.partyName = cmbPcode->currentText();
+    row.partyName = m_shown.text(cmbPcode).value_or(cmbPcode->currentText());
     row.plantMid = partyKeyOf(cmbPlant);
     row.imid = itemKeyOf(cmbIcode);
-    row.itemName = cmbIcode->currentText();
+    row.itemName = m_shown.text(cmbIcode).value_or(cmbIcode->currentText());
     row.passNo = txtPassNo->text();
     row.challanType = cmbChlnType->currentText();
     static_cast<passes::PassWeights&>(row) = weighings().read();
-    row.invoiceNo = Mode == Adding ? QStringLiteral("-") : lblInvoiceNo->text();
+    // A new challan is unbilled; an edit never writes the bill number.
+    row.invoiceNo = QStringLiteral("-");
     row.rate = ValDec(txtRate->text());
-    row.amount = ValDec(txtAmount->text());
     row.diffRate = ValDec(txtWRate->text());
-    row.diffAmount = ValDec(txtWAmount->text());
+    // The amounts of the rates and tons saved, whatever the boxes showed.
+    const challan::Amounts amounts = challan::amountsOf(row.rate, row.diffRate, row.passTon, row.netTon);
+    row.amount = amounts.amount.round(2);
+    row.diffAmount = amounts.diffAmount.round(2);
     row.driver = cmbDriverName->currentText();
     row.licNo = txtLicNo->text();
     row.transName = cmbTransName->currentText();
@@ -172,9 +213,21 @@ bool frmChallanEntryTerminal::Save()
     row.yearId = ls().YearCode;
 
     rs.close();
-    return passes::saveShownRow(
-        *this, txtInvNo, [&](Connection& cn) { return challan::insertChallan(cn, row); },
-        [&](Connection& cn, int id) { return challan::updateChallan(cn, id, row); });
+    auto written = [&](Connection& cn, passes::PassSaveOutcome out, bool added) {
+        if (out.ok && !afterWrite(cn, out.id, added))
+            out.ok = false;
+        return out;
+    };
+    const bool saved = passes::saveShownRow(
+        *this, txtInvNo, [&](Connection& cn) { return written(cn, challan::insertChallan(cn, row), true); },
+        [&](Connection& cn, int id) {
+            const challan::Billing billing = refusesBilled() ? challan::Billing::Guarded : challan::Billing::None;
+            return written(cn, challan::updateChallan(cn, id, row, billing), false);
+        });
+    if (!saved && Mode == Editing && refusesBilled())
+        if (const std::optional<QString> stored = challan::storedInvoiceNo(data(), int(ValInt(lblID->text()))))
+            lblInvoiceNo->setText(*stored);
+    return saved;
 }
 
 void frmChallanEntryTerminal::onSave()
@@ -198,15 +251,25 @@ void frmChallanEntryTerminal::onCancel()
 
 void frmChallanEntryTerminal::onDelete()
 {
-    if (lblID->text().isEmpty())
+    if (lblID->text().isEmpty() || refuseBilledNow(true))
         return;
-    if (refusesBilled() && challan::isBilled(lblInvoiceNo->text())) {
-        Ui::MsgBox(challan::billedDeleteMessage(lblInvoiceNo->text()), Ui::Icon::Critical, Ui::Buttons::Ok,
-                   QStringLiteral("Challan Delete"));
-        return;
-    }
-    if (entry().DelRecord(*this, Table, KeyField, Filter, Cn))
+    // Read again inside the delete's transaction: a bill made after the
+    // question was asked keeps its challan.
+    const int id = int(ValInt(lblID->text()));
+    QString billedAs;
+    auto stillUnbilled = [&](Connection& cn) {
+        if (!refusesBilled())
+            return true;
+        bool ok = false;
+        const std::optional<QString> stored = challan::storedInvoiceNo(cn, id, &ok);
+        if (ok && stored && challan::isBilled(*stored))
+            billedAs = *stored;
+        return ok && billedAs.isEmpty();
+    };
+    if (entry().DelRecord(*this, Table, KeyField, Filter, Cn, {}, {}, true, stillUnbilled))
         onMove(QStringLiteral("L"));
+    else if (!billedAs.isEmpty())
+        sayBilled(true, billedAs);
 }
 
 void frmChallanEntryTerminal::onView()

@@ -4,6 +4,7 @@
 
 #include "ChallanNumbering.h"
 #include "ChallanRules.h"
+#include "common/LeaveActions.h"
 #include "common/PassLists.h"
 #include "common/PassWeighings.h"
 #include "common/PassWindowParts.h"
@@ -43,9 +44,10 @@ frmChallanEntryTerminal::frmChallanEntryTerminal(QWidget* parent) : EntryWindow(
     Filter = passes::yearFilter(QLatin1String(challan::Dbc), ls().YearCode);
     Caption = QStringLiteral("D.C. Pass");
     setWindowTitle(Caption);
+    m_leaves = new passes::LeaveActions(this);
     buildForm();
     m_poller = new WeightPoller(this);
-    passes::showReadings(m_poller, LBL1, LBL2);
+    passes::showReadings(m_poller, m_weightLabels);
 }
 
 frmChallanEntryTerminal::~frmChallanEntryTerminal() = default;
@@ -65,15 +67,16 @@ void frmChallanEntryTerminal::buildForm()
     g.add(QStringLiteral("Challan Date :"), txtDate);
     g.add(QStringLiteral("Slip No. :"), txtInvNo);
 
-    const passes::WeightLabels weights = passes::addWeightLabels(g);
-    LBL2 = weights.weight;
-    LBL1 = weights.raw;
+    m_weightLabels = passes::addWeightLabels(g);
+    LBL2 = m_weightLabels.weight;
+    LBL1 = m_weightLabels.raw;
 
     // The truck box completes nothing as it is typed: a key opens the
-    // vehicle lookup instead.
+    // vehicle lookup instead. The keys typed go to the box itself (its line
+    // edit gets them passed on, past any filter of its own).
     cmbTruckNo = passes::truckBox(f);
     masters::enterMovesOn(cmbTruckNo);
-    cmbTruckNo->lineEdit()->installEventFilter(this);
+    cmbTruckNo->installEventFilter(this);
     g.add(QStringLiteral("Truck No. :"), cmbTruckNo, new QLabel(QStringLiteral("F3-New"), f));
     cmbVhlType = combo("cmbVhlType");
     cmbVhlType->addItems(challan::vehicleTypes());
@@ -192,15 +195,19 @@ void frmChallanEntryTerminal::buildForm()
     masters::onLineAddKey(cmbIcode, QStringLiteral("frmIMast"));
     masters::onLineAddKey(cmbTruckNo, QStringLiteral("frmVehicleMast"));
 
-    masters::onLeave(cmbTruckNo, [this] { truckLeft(); });
-    masters::onLeave(cmbPcode, [this] { partyLeft(); });
-    masters::onLeave(cmbPlant, [this] { plantLeft(); });
-    masters::onLeave(cmbSSPRange, [this] { sspRangeLeft(); });
-    masters::onLeave(cmbIcode, [this] { materialLeft(); });
-    masters::onLeave(txtDate, [this] { dateLeft(); });
+    m_leaves->add(cmbTruckNo, [this] { truckLeft(); });
+    m_leaves->add(cmbPcode, [this] { partyLeft(); });
+    m_leaves->add(cmbPlant, [this] { plantLeft(); });
+    m_leaves->add(cmbSSPRange, [this] { sspRangeLeft(); });
+    m_leaves->add(cmbIcode, [this] { materialLeft(); });
+    m_leaves->add(txtDate, [this] { dateLeft(); });
 
+    // The weights give the tons; the tons and the rates give the amounts,
+    // whichever of them changes.
     connect(txtGWT, &QLineEdit::textChanged, this, [this] { recomputeWeights(); });
     connect(txtTWT, &QLineEdit::textChanged, this, [this] { recomputeWeights(); });
+    for (QLineEdit* e : {txtPassTon, txtBTqty, txtRate, txtWRate})
+        connect(e, &QLineEdit::textChanged, this, [this] { recomputeAmounts(); });
     connect(cmdGwt, &QPushButton::clicked, this, [this] { captureGross(); });
     connect(cmdTWt, &QPushButton::clicked, this, [this] { captureTare(); });
     connect(XPButton2, &XPButton::clicked, this, [this] { printSlip(2); });
@@ -219,7 +226,9 @@ QWidget* frmChallanEntryTerminal::firstField() const { return cmbTruckNo; }
 
 void frmChallanEntryTerminal::fillPlantList()
 {
-    entry().FillCombo(cmbPlant, SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE isPlant = 1 ORDER BY Name")),
+    entry().FillCombo(cmbPlant,
+                      SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE isPlant = 1") +
+                              passes::caselessOrder(QStringLiteral("Name"))),
                       true, QStringLiteral("Id"), nullptr, &CnYear());
 }
 
@@ -243,8 +252,10 @@ void frmChallanEntryTerminal::fillCombos()
     fillYearLists();
     Connection* local = &CnLocal();
     local->ensureOpen();
-    entry().FillCombo(cmbTruckNo, SqlCond(QStringLiteral("SELECT Name FROM VehicalMasterC ORDER BY Name")), false, {},
-                      nullptr, local);
+    entry().FillCombo(cmbTruckNo,
+                      SqlCond(QStringLiteral("SELECT Name FROM VehicalMasterC") +
+                              passes::caselessOrder(QStringLiteral("Name"))),
+                      false, {}, nullptr, local);
     passes::fillLocalMasters(entry(), cmbIcode, cmbPcode, cmbPlace, local);
     if (cmbPlant->count() > 0) {
         cmbPlant->setCurrentIndex(0);
@@ -274,20 +285,22 @@ void frmChallanEntryTerminal::loadRecords()
 void frmChallanEntryTerminal::Display(Recordset& r)
 {
     m_displaying = true;
-    Connection& local = CnLocal();
-    auto name = [&](const char* table, const char* nameCol, const char* keyCol, const char* field) {
-        return LookupValue(local, QLatin1String(table), QLatin1String(nameCol), QLatin1String(keyCol) + QStringLiteral(" = ?"),
-                           {r.value(QLatin1String(field))});
-    };
+    auto key = [&](const char* field) { return int(ValInt(r.text(QLatin1String(field)))); };
+    auto stored = [&](QComboBox* box, const char* field) { passes::showStoredText(box, r.text(QLatin1String(field))); };
     lblID->setText(r.text(QStringLiteral("Id")));
     txtInvNo->setText(r.text(QStringLiteral("srno")));
     txtDate->setText(dateText(r.value(QStringLiteral("Date"))));
-    masters::showInCombo(cmbTruckNo, r.text(QStringLiteral("VehicalNo")));
     const QString type = r.text(QStringLiteral("challantype"));
-    masters::showInCombo(cmbChlnType, type.isEmpty() ? QStringLiteral("Online") : type);
-    masters::showInCombo(cmbPcode, name("PartyMaster", "Pname", "Pcode", "PartyMid"));
-    masters::showInCombo(cmbPlant, name("PartyMaster", "Pname", "Pcode", "PlantMid"));
-    masters::showInCombo(cmbIcode, name("ItemMaster", "Iname", "Icode", "Imid"));
+    passes::showStoredText(cmbChlnType, type.isEmpty() ? QStringLiteral("Online") : type);
+    // The record's own party, plant and material: the entries of its keys;
+    // a key the local copy lacks shows the name the row keeps.
+    m_shown.clear();
+    m_shown.showKeyed(cmbPcode, key("PartyMid"), r.text(QStringLiteral("PartyName")));
+    m_shown.showKeyed(cmbPlant, key("PlantMid"), QString());
+    m_shown.showKeyed(cmbIcode, key("Imid"), r.text(QStringLiteral("ItemName")));
+    // The truck and the place as typed, in or out of their lists.
+    m_shown.showTyped(cmbTruckNo, key("VmCid"), r.text(QStringLiteral("VehicalNo")));
+    m_shown.showTyped(cmbPlace, key("Placemid"), r.text(QStringLiteral("Place")));
     txtPassNo->setText(r.text(QStringLiteral("PassNo")));
     weighings().show(r);
     auto number = [&](const char* field, QStringView picture) {
@@ -299,17 +312,16 @@ void frmChallanEntryTerminal::Display(Recordset& r)
     txtWRate->setText(number("WRatePerTon", u"######0.00"));
     txtWAmount->setText(number("WAmount", u"######0.00"));
     lblInvoiceNo->setText(r.text(QStringLiteral("InvoiceNo")));
-    masters::showInCombo(cmbDriverName, r.text(QStringLiteral("DriverName")));
+    stored(cmbDriverName, "DriverName");
     txtLicNo->setText(r.text(QStringLiteral("licNo")));
-    masters::showInCombo(cmbTransName, r.text(QStringLiteral("transname")));
-    masters::showInCombo(cmbVhlType, r.text(QStringLiteral("VhlType")));
-    masters::showInCombo(cmbDelAddress, r.text(QStringLiteral("DelAddress")));
-    masters::showInCombo(cmbDelDist, r.text(QStringLiteral("DelDist")));
-    masters::showInCombo(cmbDelVillage, r.text(QStringLiteral("DelVillage")));
-    masters::showInCombo(cmbTaluka, r.text(QStringLiteral("DelTaluka")));
-    masters::showInCombo(cmbSSPRange, r.text(QStringLiteral("SSPRANGE")));
+    stored(cmbTransName, "transname");
+    stored(cmbVhlType, "VhlType");
+    stored(cmbDelAddress, "DelAddress");
+    stored(cmbDelDist, "DelDist");
+    stored(cmbDelVillage, "DelVillage");
+    stored(cmbTaluka, "DelTaluka");
+    stored(cmbSSPRange, "SSPRANGE");
     txtSSPNo->setText(r.text(QStringLiteral("SSPNo")));
-    masters::showInCombo(cmbPlace, r.text(QStringLiteral("Place")));
     txtTotalKM->setText(Decimal::fromVariant(r.value(QStringLiteral("totalkm"))).toString());
     m_displaying = false;
 }
@@ -321,23 +333,49 @@ bool frmChallanEntryTerminal::inList(const QComboBox* box)
     return !box->currentText().isEmpty() && box->findText(box->currentText(), Qt::MatchFixedString) >= 0;
 }
 
+bool frmChallanEntryTerminal::validChoice(const QComboBox* box) const
+{
+    if (inList(box))
+        return true;
+    const std::optional<int> kept = m_shown.key(box);
+    return kept && *kept > 0;
+}
+
 namespace {
-int keyOf(const QComboBox* box, const QString& table, const QString& keyCol, const QString& nameCol)
+// The entry the box shows: the selected one when its text is the box's
+// text, else the first of that very text, else the first of that text in
+// any case.
+int entryOf(const QComboBox* box)
 {
     const QString text = box->currentText();
-    const int i = box->findText(text, Qt::MatchFixedString);
+    if (text.isEmpty())
+        return -1;
+    const int current = box->currentIndex();
+    if (current >= 0 && box->itemText(current) == text)
+        return current;
+    const int exact = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return exact >= 0 ? exact : box->findText(text, Qt::MatchFixedString);
+}
+
+int keyOf(const QComboBox* box, const QString& table, const QString& keyCol, const QString& nameCol)
+{
+    const int i = entryOf(box);
     const int key = i >= 0 ? box->itemData(i).toInt() : 0;
-    return key > 0 ? key : passes::localKeyOf(CnLocal(), table, nameCol, keyCol, text);
+    return key > 0 ? key : passes::localKeyOf(CnLocal(), table, nameCol, keyCol, box->currentText());
 }
 } // namespace
 
 int frmChallanEntryTerminal::partyKeyOf(const QComboBox* box) const
 {
+    if (const std::optional<int> kept = m_shown.key(box))
+        return *kept;
     return keyOf(box, QStringLiteral("PartyMaster"), QStringLiteral("Pcode"), QStringLiteral("Pname"));
 }
 
 int frmChallanEntryTerminal::itemKeyOf(const QComboBox* box) const
 {
+    if (const std::optional<int> kept = m_shown.key(box))
+        return *kept;
     return keyOf(box, QStringLiteral("ItemMaster"), QStringLiteral("Icode"), QStringLiteral("Iname"));
 }
 
@@ -353,6 +391,16 @@ void frmChallanEntryTerminal::recomputeWeights()
     weighings().recompute();
 }
 
+void frmChallanEntryTerminal::recomputeAmounts()
+{
+    if (Mode == Browse || m_displaying)
+        return;
+    const challan::Amounts a = challan::amountsOf(ValDec(txtRate->text()), ValDec(txtWRate->text()),
+                                                  ValDec(txtBTqty->text()), ValDec(txtPassTon->text()));
+    txtAmount->setText(FormatAmount(a.amount));
+    txtWAmount->setText(FormatAmount(a.diffAmount));
+}
+
 void frmChallanEntryTerminal::truckLeft()
 {
     if (Mode != Adding)
@@ -361,8 +409,10 @@ void frmChallanEntryTerminal::truckLeft()
     if (!h)
         return;
     passes::showTruckHistory(*h, {cmbPcode, cmbIcode, cmbDriverName, txtLicNo, txtTWT, cmbVhlType});
-    masters::showInCombo(cmbTransName, h->transName);
-    masters::showInCombo(cmbPlace, h->place);
+    passes::showStoredText(cmbTransName, h->transName);
+    passes::showStoredText(cmbPlace, h->place);
+    // The material came with the truck: its rates too.
+    lookUpRates();
 }
 
 void frmChallanEntryTerminal::partyLeft()
@@ -372,11 +422,11 @@ void frmChallanEntryTerminal::partyLeft()
     const auto h = challan::lastChallanOfParty(data(), partyKeyOf(cmbPcode));
     if (!h)
         return;
-    masters::showInCombo(cmbPlace, h->place);
-    masters::showInCombo(cmbDelAddress, h->delAddress);
-    masters::showInCombo(cmbDelVillage, h->village);
-    masters::showInCombo(cmbDelDist, h->district);
-    masters::showInCombo(cmbTaluka, h->taluka);
+    passes::showStoredText(cmbPlace, h->place);
+    passes::showStoredText(cmbDelAddress, h->delAddress);
+    passes::showStoredText(cmbDelVillage, h->village);
+    passes::showStoredText(cmbDelDist, h->district);
+    passes::showStoredText(cmbTaluka, h->taluka);
 }
 
 void frmChallanEntryTerminal::plantLeft()
@@ -412,24 +462,18 @@ std::optional<challan::Rates> frmChallanEntryTerminal::findRates(int partyKey, i
     return challan::ratesFromRateMaster(data(), partyKey, itemKey, date);
 }
 
-void frmChallanEntryTerminal::materialLeft()
+void frmChallanEntryTerminal::materialLeft() { lookUpRates(); }
+
+void frmChallanEntryTerminal::lookUpRates()
 {
-    if (Mode == Browse || !inList(cmbPcode) || !inList(cmbIcode))
+    if (Mode == Browse || !validChoice(cmbPcode) || !validChoice(cmbIcode))
         return;
-    txtRate->setText(QStringLiteral("0.00"));
-    txtWRate->setText(QStringLiteral("0.00"));
-    txtAmount->setText(QStringLiteral("0"));
-    txtWAmount->setText(QStringLiteral("0"));
     const auto rates = findRates(partyKeyOf(cmbPcode), itemKeyOf(cmbIcode), ParseDate(txtDate->text()));
     const challan::Rates r = rates.value_or(challan::Rates{});
-    if (rates) {
-        txtRate->setText(FormatAmount(r.rate));
-        txtWRate->setText(FormatAmount(r.diffRate));
-    }
-    const challan::Amounts a =
-        challan::amountsOf(r.rate, r.diffRate, ValDec(txtBTqty->text()), ValDec(txtPassTon->text()));
-    txtAmount->setText(FormatAmount(a.amount));
-    txtWAmount->setText(FormatAmount(a.diffAmount));
+    // The rate boxes' changes work the amounts out.
+    txtRate->setText(FormatAmount(r.rate));
+    txtWRate->setText(FormatAmount(r.diffRate));
+    recomputeAmounts();
 }
 
 void frmChallanEntryTerminal::dateLeft()
@@ -456,7 +500,7 @@ void frmChallanEntryTerminal::tareListClicked(int row)
 
 bool frmChallanEntryTerminal::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::KeyRelease && watched == cmbTruckNo->lineEdit() && Mode != Browse) {
+    if (e->type() == QEvent::KeyRelease && watched == cmbTruckNo && Mode != Browse) {
         const auto* k = static_cast<QKeyEvent*>(e);
         // Ctrl, Tab and F3 leave the lookup shut here too.
         const int key = k->key();
@@ -471,12 +515,16 @@ bool frmChallanEntryTerminal::eventFilter(QObject* watched, QEvent* e)
 void frmChallanEntryTerminal::openTruckLookup()
 {
     const QString typed = cmbTruckNo->currentText();
-    const QString chosen = passes::pickTruck(this, QStringLiteral("VehicalMasterC"), typed);
+    QString chosen;
+    {
+        passes::LeaveActions::Hold hold(*m_leaves); // the lookup takes the focus: no leave
+        chosen = passes::pickTruck(this, QStringLiteral("VehicalMasterC"), typed);
+    }
     if (chosen.isEmpty()) {
         cmbTruckNo->setEditText(typed);
         return;
     }
-    masters::showInCombo(cmbTruckNo, chosen);
+    passes::showStoredText(cmbTruckNo, chosen);
     // Moving on runs the truck's look-up.
     if (cmbTruckNo->hasFocus())
         focusNextChild();

@@ -8,7 +8,10 @@
 // local master copies for its truck, party, material and place lists. What an
 // offline twin does differently is in the protected virtual functions below.
 #include "ChallanLookups.h"
+#include "common/PassDisplay.h"
+#include "contracts/SlipPrintRequest.h"
 #include "common/PassWeighings.h"
+#include "common/PassWindowParts.h"
 #include "entry/EntryWindow.h"
 #include "handover/PassHandOver.h"
 
@@ -21,6 +24,9 @@ class QPushButton;
 class Grid;
 class WeightPoller;
 class XPButton;
+namespace passes {
+class LeaveActions;
+}
 
 class frmChallanEntryTerminal : public EntryWindow {
     Q_OBJECT
@@ -69,7 +75,7 @@ protected:
     // The print buttons check the internet connection first.
     virtual bool printNeedsInternet(int button) const;
     virtual QString printDialog(int button) const;
-    virtual QString printFilterText(int button, const QDate& challanDate) const;
+    virtual SlipFilter printFilter(int button, const QDate& challanDate) const;
 
     // ---- the entry-window steps -------------------------------------------
     void fillCombos() override;
@@ -84,6 +90,9 @@ protected:
     void onDelete() override;
     void onView() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Runs after the row was written, in the save's transaction (the
+    // offline window marks its rows there); false rolls the save back.
+    virtual bool afterWrite(Connection&, int /*id*/, bool /*added*/) { return true; }
 
     // The buttons beside the entry buttons.
     void captureGross();
@@ -100,7 +109,13 @@ protected:
     int partyKeyOf(const QComboBox* box) const;
     int itemKeyOf(const QComboBox* box) const;
     static bool inList(const QComboBox* box);
+    // A keyed box holds a valid choice: an entry of its list, or the stored
+    // one the display put there, unchanged.
+    bool validChoice(const QComboBox* box) const;
+    // The rates of the party and material shown, and the amounts from them.
+    void lookUpRates();
     void recomputeWeights();
+    void recomputeAmounts();
     void showSideButtons();
     void openTruckLookup();
     // A row of the tare list (out of sight, never filled): that challan in
@@ -134,7 +149,16 @@ protected:
 private:
     void buildForm();
     passes::WeighingBoxes weighings() const;
+    // Edit and Delete read the bill number stored now; a billed challan is
+    // refused with its message (true).
+    bool refuseBilledNow(bool forDelete);
+    void sayBilled(bool forDelete, const QString& bill);
     QString m_keptSspRange, m_keptPlant; // carried from one Add to the next
     bool m_displaying = false;
     WeightPoller* m_poller = nullptr;
+    passes::WeightLabels m_weightLabels;
+    passes::LeaveActions* m_leaves = nullptr;
+    // The keys and texts the display put into the keyed boxes (party, plant,
+    // material, truck, place): a box left unchanged saves them again.
+    passes::ShownKeys m_shown;
 };

@@ -17,17 +17,9 @@ SqlCond sameSerialElsewhere(const Connection& cn, int shownId, const QString& se
                    {shownId, ValInt(serial)});
 }
 
-QString slipDateFilter(const QString& yearCode, const QString& dbc, const QDate& date, bool lowerYearColumn)
+SlipFilter slipDateFilter(const QString& yearCode, const QString& dbc, const QDate& date)
 {
-    QString year;
-    for (QChar c : yearCode)
-        if (c.isDigit())
-            year += c;
-    const QString from = date.addDays(-3).toString(QStringLiteral("yyyy-MM-dd"));
-    const QString to = date.toString(QStringLiteral("yyyy-MM-dd"));
-    return (lowerYearColumn ? QStringLiteral("yearid='") : QStringLiteral("Yearid='")) + year +
-           QStringLiteral("' And dbc='") + dbc + QStringLiteral("' And date between ('") + from +
-           QStringLiteral("') and ('") + to + QStringLiteral("')");
+    return {.dbc = dbc, .yearId = yearCode, .from = date.addDays(-3), .to = date};
 }
 
 } // namespace passes

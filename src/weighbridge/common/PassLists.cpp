@@ -1,11 +1,14 @@
 #include "PassLists.h"
 
+#include "PassDisplay.h"
 #include "PassHistory.h"
 #include "base/MasterFields.h"
 #include "entry/ClsEntry.h"
 #include "routines/Numbers.h"
 
 #include <QLineEdit>
+
+using namespace Qt::StringLiterals;
 
 namespace passes {
 
@@ -17,24 +20,29 @@ void fillTalukaAndDistrict(const ClsEntry& e, QComboBox* taluka, QComboBox* dist
                 year);
 }
 
+QString caselessOrder(const QString& column)
+{
+    return QStringLiteral(" ORDER BY UPPER(%1), %1").arg(column);
+}
+
 void fillLocalMasters(const ClsEntry& e, QComboBox* item, QComboBox* party, QComboBox* place, Connection* local)
 {
-    e.FillCombo(item, SqlCond(QStringLiteral("SELECT Iname, Icode FROM ItemMaster ORDER BY Iname")), true,
+    e.FillCombo(item, SqlCond(QStringLiteral("SELECT Iname, Icode FROM ItemMaster") + caselessOrder(u"Iname"_s)), true,
                 QStringLiteral("Icode"), nullptr, local);
-    e.FillCombo(party, SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster ORDER BY Pname")), true,
-                QStringLiteral("Pcode"), nullptr, local);
-    e.FillCombo(place, SqlCond(QStringLiteral("SELECT Name FROM PlaceMaster ORDER BY Name")), false, {}, nullptr,
-                local);
+    e.FillCombo(party, SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster") + caselessOrder(u"Pname"_s)),
+                true, QStringLiteral("Pcode"), nullptr, local);
+    e.FillCombo(place, SqlCond(QStringLiteral("SELECT Name FROM PlaceMaster") + caselessOrder(u"Name"_s)), false, {},
+                nullptr, local);
 }
 
 void showTruckHistory(const TruckHistory& h, const TruckHistoryBoxes& b)
 {
-    masters::showInCombo(b.party, h.party);
-    masters::showInCombo(b.material, h.material);
-    masters::showInCombo(b.driver, h.driver);
+    showStoredText(b.party, h.party);
+    showStoredText(b.material, h.material);
+    showStoredText(b.driver, h.driver);
     b.licNo->setText(h.licNo);
     b.tare->setText(Format(h.tare, u"#####0"));
-    masters::showInCombo(b.vhlType, h.vhlType);
+    showStoredText(b.vhlType, h.vhlType);
 }
 
 } // namespace passes

@@ -2,12 +2,19 @@
 // The lists and boxes the pass windows fill alike: the taluka and district
 // names of the year database, the material, party and place names of the
 // local master copies, and what a truck's newest pass brings to a new one.
+#include <QString>
+
 class ClsEntry;
 class Connection;
 class QComboBox;
 class QLineEdit;
 
+
 namespace passes {
+
+// " ORDER BY UPPER(column), column": a list in the order its completion
+// compares, without regard to case ("Ram" before "RAM TRADERS").
+QString caselessOrder(const QString& column);
 
 // TalukaMast and DistMast names from that connection.
 void fillTalukaAndDistrict(const ClsEntry& e, QComboBox* taluka, QComboBox* district, Connection* year);

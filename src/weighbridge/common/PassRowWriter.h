@@ -15,6 +15,7 @@ namespace passes {
 struct PassSaveOutcome {
     bool ok = false;
     bool missing = false; // edit: the row is gone
+    QString refusal;      // edit: why the row may not be changed (nothing written)
     int id = 0;
     QString srno;
 };

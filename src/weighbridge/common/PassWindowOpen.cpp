@@ -20,21 +20,4 @@ void openModeless(const QString& name, const QVariantMap& members)
     showModeless(w);
 }
 
-bool showSlipDialog(QWidget* parent, const QString& dialogName, const SlipMembers& m)
-{
-    QPointer<QWidget> dlg = WindowRegistry::create(dialogName, parent);
-    if (!dlg)
-        return false;
-    dlg->setProperty("PrintingName", m.printingName);
-    dlg->setProperty("FileName", QStringLiteral("RoyaltyPass"));
-    dlg->setProperty("BillType", m.billType);
-    dlg->setProperty("xDbc", m.dbc);
-    dlg->setProperty("strFltr", m.filter);
-    dlg->setProperty("InvString", m.invString);
-    Ui::showModal(dlg);
-    if (dlg)
-        delete dlg.data();
-    return true;
-}
-
 } // namespace passes

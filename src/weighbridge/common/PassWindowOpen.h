@@ -1,7 +1,7 @@
 #pragma once
 // How the pass windows open the windows their buttons lead to: a window of
-// the registry modeless inside the main window, and a slip dialog modal with
-// the members the slip needs.
+// the registry modeless inside the main window. (Slip dialogs open modal
+// through showPrintDialog, contracts/SlipPrintRequest.h.)
 #include <QString>
 #include <QVariantMap>
 
@@ -15,15 +15,5 @@ void showModeless(QWidget* w);
 // Creates the registry's window of that name, sets its members and shows it
 // modeless.
 void openModeless(const QString& name, const QVariantMap& members);
-
-// The members of a slip dialog over RoyaltyPass.
-struct SlipMembers {
-    QString printingName, billType, dbc;
-    QString filter;    // the rows the dialog offers
-    QString invString; // the serial shown
-};
-// Opens the slip dialog of that name modal over the parent; false when no
-// such dialog is registered.
-bool showSlipDialog(QWidget* parent, const QString& dialogName, const SlipMembers& m);
 
 } // namespace passes

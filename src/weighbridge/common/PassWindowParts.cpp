@@ -89,7 +89,12 @@ WeightLabels addWeightLabels(FormGrid& g)
     w.raw->setObjectName(QStringLiteral("LBL1"));
     g.addAt(w.weight, 0, 2, Qt::AlignRight);
     g.addAt(g.label(QStringLiteral("Kgs.")), 2);
+    w.status = new QLabel(indicatorGoneText(), f);
+    w.status->setObjectName(QStringLiteral("lblIndicator"));
+    w.status->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    w.status->hide();
     g.addAt(w.raw, 3, 2);
+    g.addAt(w.status, 5);
     g.closeRow();
     return w;
 }
@@ -124,12 +129,27 @@ QString pickTruck(QWidget* parent, const QString& vehicleTable, const QString& t
     return ls().HelpSelectedValue;
 }
 
-void showReadings(WeightPoller* poller, QLabel* raw, QLabel* weight)
+void showReadings(WeightPoller* poller, const WeightLabels& labels)
 {
+    QLabel* raw = labels.raw;
+    QLabel* weight = labels.weight;
     QObject::connect(poller, &WeightPoller::textsChanged, weight, [raw, weight](const QString& r, const QString& w) {
         raw->setText(r);
         weight->setText(w);
     });
+    QObject::connect(poller, &WeightPoller::connectedChanged, labels.status,
+                     [status = labels.status](bool connected) { status->setVisible(!connected); });
+}
+
+QString indicatorGoneText() { return QStringLiteral("Indicator Not Connected"); }
+
+std::optional<qint64> takeIndicatorWeight(const WeightPoller* poller)
+{
+    QString why;
+    const std::optional<qint64> kg = poller->takeWeight(&why);
+    if (!kg)
+        Ui::MsgBox(why, Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Weighbridge"));
+    return kg;
 }
 
 XPButton* xpButton(QWidget* parent, const char* name, const QString& caption)
@@ -148,10 +168,14 @@ bool saveShownRow(EntryWindow& w, QLineEdit* serialBox, const std::function<Pass
     PassSaveOutcome out;
     const bool saved = w.saveInTransaction([&](Connection& cn) {
         out = adding ? insert(cn) : update(cn, shownId);
-        if (out.missing)
+        if (out.missing || !out.refusal.isEmpty())
             cn.clearError(); // no database fault: the message below says it
         return out.ok;
     });
+    if (!out.refusal.isEmpty()) {
+        Ui::MsgBox(out.refusal);
+        return false;
+    }
     if (out.missing) {
         Ui::MsgBox(QStringLiteral("Some one has Delete this Record or this Record is in Use or may be Some Problem"),
                    Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Error"));

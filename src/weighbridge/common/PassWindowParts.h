@@ -9,6 +9,7 @@
 #include <Qt>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 class Connection;
 class EntryWindow;
@@ -51,11 +52,13 @@ private:
     int m_col = 0;
 };
 
-// The indicator's row: the weight in large bold type ("LBL2"), "Kgs." and
-// the raw text of the indicator ("LBL1").
+// The indicator's row: the weight in large bold type ("LBL2"), "Kgs.", the
+// raw text of the indicator ("LBL1") and, while the indicator is not
+// connected, a notice saying so ("lblIndicator").
 struct WeightLabels {
     QLabel* weight = nullptr;
     QLabel* raw = nullptr;
+    QLabel* status = nullptr;
 };
 WeightLabels addWeightLabels(FormGrid& grid);
 
@@ -66,8 +69,15 @@ QComboBox* truckBox(QWidget* parent);
 // typed text; the chosen truck, "" when none was chosen.
 QString pickTruck(QWidget* parent, const QString& vehicleTable, const QString& typed);
 
-// The indicator's texts go to the labels as the poller reads them.
-void showReadings(WeightPoller* poller, QLabel* raw, QLabel* weight);
+// The indicator's texts go to the labels as the poller reads them; the
+// notice shows while the indicator is not connected.
+void showReadings(WeightPoller* poller, const WeightLabels& labels);
+QString indicatorGoneText();
+
+// The weight a capture button takes from the indicator; nullopt, after a
+// message saying why, when the indicator is not connected or its last
+// reading gave no weight.
+std::optional<qint64> takeIndicatorWeight(const WeightPoller* poller);
 
 XPButton* xpButton(QWidget* parent, const char* name, const QString& caption);
 

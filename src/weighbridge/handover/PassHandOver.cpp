@@ -5,8 +5,12 @@
 #include "company/PortalLogin.h"
 #include "schema/Schema.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
+#include <QTimer>
 
 namespace handover {
 
@@ -20,8 +24,8 @@ QString consignee(const PassData& p)
 
 QStringList rowValues(const PortalLogin& login, const PassData& p, const QString& kind)
 {
-    // An older plain-text password is encrypted on its way out too.
-    const QString password = StoredPortalPassword(PortalPassword(login.password));
+    // The program reads the password as the portal wants it.
+    const QString password = PortalPassword(login.password);
     return {login.link,    login.login,   password,   login.mobile,  QStringLiteral("NORMAL"), p.passTons,
             p.truck,       p.vhlType,     p.km,       p.driver,      p.licNo,                  p.transporter,
             p.sspRange,    p.sspNo,       p.district, p.taluka,      p.village,                consignee(p),
@@ -34,6 +38,8 @@ QString portalCheck(const PortalLogin& login, bool inward)
         return QStringLiteral("Invalid Link address");
     if (login.login.isEmpty())
         return QStringLiteral("Invalid Web Login");
+    if (PortalPasswordUnreadable(login.password))
+        return QStringLiteral("The stored Web Login Password cannot be read at this login.");
     if (PortalPassword(login.password).isEmpty())
         return QStringLiteral("Invalid Web Login Password");
     if (login.mobile.isEmpty())
@@ -47,27 +53,68 @@ bool royaltyDbExists() { return QFileInfo(royaltyDbPath()).isFile(); }
 
 QString royaltyDbMissingMessage() { return QStringLiteral("Royalty.db Not Found..."); }
 
+namespace {
+
+const QString kPasswordColumn = QStringLiteral("WebPw");
+
+bool fail(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+// The hand-over file, owner-only, with a rollback journal that is removed
+// after each write and freed space overwritten, so that an emptied password
+// stays in no file.
+bool openRoyaltyDb(Connection& cn, QString* error)
+{
+    QFile::setPermissions(royaltyDbPath(), QFile::ReadOwner | QFile::WriteOwner);
+    ConnectionParams p;
+    p.database = royaltyDbPath();
+    if (!cn.open(p))
+        return fail(error, cn.errorText());
+    if (!cn.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) || !cn.exec(QStringLiteral("PRAGMA secure_delete = ON")))
+        return fail(error, cn.errorText());
+    return true;
+}
+
+QTimer* clearTimer()
+{
+    static QPointer<QTimer> timer;
+    if (!timer && QCoreApplication::instance()) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, timer, [] { clearHandedPassword(); });
+        // Ending the program empties it too.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, timer, [] {
+            if (timer && timer->isActive()) {
+                timer->stop();
+                clearHandedPassword();
+            }
+        });
+    }
+    return timer;
+}
+
+} // namespace
+
+int handOverSeconds()
+{
+    return qMax(0, AppEnv::registry()->value(QStringLiteral("Programs/OnlinePassClearSeconds"), 60).toInt());
+}
+
 bool writeWeightEntry(const QStringList& values, QString* error)
 {
     const schema::Table* t = schema::find(schema::Db::Royalty, QStringLiteral("WeightEntry"));
-    if (!t || int(t->cols.size()) != values.size()) {
-        if (error)
-            *error = QStringLiteral("WeightEntry: wrong number of values");
-        return false;
-    }
+    if (!t || int(t->cols.size()) != values.size())
+        return fail(error, QStringLiteral("WeightEntry: wrong number of values"));
     Connection cn;
-    ConnectionParams p;
-    p.database = royaltyDbPath();
-    auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
+    if (!openRoyaltyDb(cn, error))
         return false;
-    };
-    if (!cn.open(p))
-        return fail(cn.errorText());
     QString why;
     if (!schema::create(cn, schema::Db::Royalty, &why))
-        return fail(why);
+        return fail(error, why);
     QStringList cols, marks;
     QVariantList binds;
     for (size_t i = 0; i < t->cols.size(); ++i) {
@@ -81,7 +128,23 @@ bool writeWeightEntry(const QStringList& values, QString* error)
                      .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                  binds) ||
         !tx.commit())
-        return fail(cn.errorText());
+        return fail(error, cn.errorText());
+    if (QTimer* timer = clearTimer())
+        timer->start(handOverSeconds() * 1000);
+    return true;
+}
+
+bool clearHandedPassword(QString* error)
+{
+    if (!royaltyDbExists())
+        return true;
+    Connection cn;
+    if (!openRoyaltyDb(cn, error))
+        return false;
+    if (!cn.tableExists(QStringLiteral("WeightEntry")))
+        return true;
+    if (!cn.exec(QStringLiteral("UPDATE WeightEntry SET %1 = '' WHERE COALESCE(%1, '') <> ''").arg(kPasswordColumn)))
+        return fail(error, cn.errorText());
     return true;
 }
 

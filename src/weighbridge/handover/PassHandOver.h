@@ -1,8 +1,12 @@
 #pragma once
 // The hand-over of a weighing to the separate online pass program: one row of
-// 22 texts in WeightEntry of Royalty.db (the table emptied first), then the
-// program started without waiting for it. The portal password travels
-// encrypted. No widgets.
+// 22 texts in WeightEntry of Royalty.db (the table emptied first), written
+// just before the program is started without waiting for it. The program
+// reads the portal password as it is, so the file is kept readable by its
+// owner only and the password is left in it no longer than the hand-over
+// needs: it is emptied once the program has had time to read it (setting
+// Programs/OnlinePassClearSeconds, 60 by default), at the next hand-over, when
+// this program ends, and at its next start after a crash. No widgets.
 #include <QString>
 #include <QStringList>
 
@@ -33,7 +37,8 @@ QString consignee(const PassData& p);
 QStringList rowValues(const PortalLogin& login, const PassData& p, const QString& kind);
 
 // The first missing portal value's message, "" when all are there. The
-// inward window names the mobile number differently.
+// inward window names the mobile number differently. A password stored but
+// not readable at this login is told as such.
 QString portalCheck(const PortalLogin& login, bool inward = false);
 
 // The hand-over file of the data folder.
@@ -42,8 +47,15 @@ bool royaltyDbExists();
 QString royaltyDbMissingMessage(); // "Royalty.mdb Not Found...", naming the real file
 
 // Empties WeightEntry and writes the one row, in one transaction; the table
-// is made when the file lacks it. False with the reason in *error.
+// is made when the file lacks it, the file is made owner-only, and the
+// password is emptied again after the set time. False with the reason in
+// *error.
 bool writeWeightEntry(const QStringList& values, QString* error);
+
+// Empties the password of the row handed over, when the file holds one.
+bool clearHandedPassword(QString* error = nullptr);
+// Seconds the online pass program is given to read the password.
+int handOverSeconds();
 
 // Starts the online pass program (setting Programs/OnlinePass, run in the
 // data folder) without waiting. False with a message text when none is set

@@ -1,6 +1,8 @@
 #include "OfflineImport.h"
 
 #include "Connection.h"
+#include "LoginState.h"
+#include "Setup.h"
 #include "challan/ChallanSave.h"
 #include "entry/ClsEntry.h"
 #include "routines/DataAccess.h"
@@ -81,40 +83,49 @@ struct LocalRow {
     int id = 0;
     QString key;             // ImportKey
     bool keyedBefore = false; // an earlier import attempt gave the key
+    QVariant company, masterYear; // whose master copies gave the keys
+    Stay stay = Stay::No;    // left in Master.db by this import
+    bool done = false;       // the server holds it now: deleted locally
     QVariantList values;     // the copied columns, bindable
 };
 
-bool readLocalRows(Connection& local, std::vector<LocalRow>* rows)
+bool readLocalRows(Connection& local, const ImportTarget& target, std::vector<LocalRow>* rows)
 {
     const Dialect& d = local.dialect();
     QStringList cols;
     for (const QString& c : copiedColumns())
         cols << QStringLiteral("r.") + d.ident(c);
     bool ok = false;
-    QSqlQuery q = local.query(QStringLiteral("SELECT r.Id, r.ImportKey, %1 FROM %2 r").arg(cols.join(u", "), kTable) +
+    QSqlQuery q = local.query(QStringLiteral("SELECT r.Id, r.ImportKey, r.CompanyCode, r.%1, r.MasterYear, %2 FROM %3 r")
+                                      .arg(d.ident(QStringLiteral("Date")), cols.join(u", "), kTable) +
                                   orderClause(d),
                               {}, &ok);
     if (!ok)
         return false;
     const std::vector<ColType>& types = copiedTypes();
+    constexpr int first = 5; // the copied columns' first place
     while (q.next()) {
         LocalRow r;
         r.id = q.value(0).toInt();
         r.key = q.value(1).toString().trimmed();
         r.keyedBefore = !r.key.isEmpty();
+        r.company = bindable(q.value(2), ColType::Int);
+        r.masterYear = bindable(q.value(4), ColType::Text);
+        r.stay = stayOf(int(ValInt(ValueText(q.value(2)))), DateFromDb(q.value(3)), target);
         r.values.reserve(cols.size());
         for (int c = 0; c < cols.size(); ++c)
-            r.values << bindable(q.value(c + 2), types[size_t(c)]);
+            r.values << bindable(q.value(c + first), types[size_t(c)]);
         rows->push_back(std::move(r));
     }
     return true;
 }
 
-// Gives every row without one its key, committed in Master.db before the
-// server sees any row.
+// Gives every row this import copies and that has none its key, committed
+// in Master.db before the server sees any row.
 bool giveKeys(Connection& local, std::vector<LocalRow>& rows)
 {
-    const bool needed = std::any_of(rows.begin(), rows.end(), [](const LocalRow& r) { return r.key.isEmpty(); });
+    auto wants = [](const LocalRow& r) { return r.key.isEmpty() && r.stay == Stay::No; };
+    const bool needed = std::any_of(rows.begin(), rows.end(), wants);
     if (!needed)
         return true;
     TransactionGuard tr(local);
@@ -123,7 +134,7 @@ bool giveKeys(Connection& local, std::vector<LocalRow>& rows)
                        : QSqlQuery();
     std::vector<QString> keys(rows.size());
     for (size_t i = 0; ok && i < rows.size(); ++i) {
-        if (!rows[i].key.isEmpty())
+        if (!wants(rows[i]))
             continue;
         keys[i] = QUuid::createUuid().toString(QUuid::WithoutBraces);
         ok = local.run(set, {keys[i], rows[i].id});
@@ -141,7 +152,8 @@ QString insertSql(const Dialect& d)
     QStringList cols = {QStringLiteral("Id"), QStringLiteral("srno")};
     for (const QString& c : copiedColumns())
         cols << d.ident(c);
-    cols << QStringLiteral("YearId") << QStringLiteral("dbc") << QStringLiteral("IO") << QStringLiteral("ImportKey");
+    cols << QStringLiteral("YearId") << QStringLiteral("dbc") << QStringLiteral("IO") << QStringLiteral("ImportKey")
+         << QStringLiteral("CompanyCode") << QStringLiteral("MasterYear");
     QStringList marks;
     for (int i = 0; i < cols.size(); ++i)
         marks << QStringLiteral("?");
@@ -151,26 +163,75 @@ QString insertSql(const Dialect& d)
 QVariantList serverValues(const LocalRow& r, int id, const QString& srno, const QString& yearCode)
 {
     QVariantList v;
-    v.reserve(r.values.size() + 6);
+    v.reserve(r.values.size() + 8);
     v << id << srno;
     v += r.values;
-    v << yearCode << QStringLiteral("RCHL") << QStringLiteral("O") << r.key;
+    v << yearCode << QStringLiteral("RCHL") << QStringLiteral("O") << r.key << r.company << r.masterYear;
     return v;
 }
 
 // Deletes exactly the rows whose keys the server now holds.
 bool deleteCopied(Connection& local, const std::vector<LocalRow>& rows)
 {
+    if (std::none_of(rows.begin(), rows.end(), [](const LocalRow& r) { return r.done; }))
+        return true;
     TransactionGuard tr(local);
     bool ok = tr.ok();
     QSqlQuery del =
         ok ? local.prepare(QStringLiteral("DELETE FROM %1 WHERE Id = ? AND ImportKey = ?").arg(kTable), &ok) : QSqlQuery();
     for (size_t i = 0; ok && i < rows.size(); ++i)
-        ok = local.run(del, {rows[i].id, rows[i].key});
+        if (rows[i].done)
+            ok = local.run(del, {rows[i].id, rows[i].key});
     return ok && tr.commit();
 }
 
 } // namespace
+
+ImportTarget ImportTarget::ofLogin()
+{
+    const LoginState& s = ls();
+    return {s.YearCode, s.CompanyCode, s.FinYearFrom, s.FinYearTo, s.CompanyName};
+}
+
+Stay stayOf(int rowCompany, const QDate& rowDate, const ImportTarget& target)
+{
+    if (rowCompany > 0 && target.companyCode > 0 && rowCompany != target.companyCode)
+        return Stay::OtherCompany;
+    if (target.from.isValid() && target.to.isValid() &&
+        (!rowDate.isValid() || rowDate < target.from || rowDate > target.to))
+        return Stay::OtherYear;
+    return Stay::No;
+}
+
+QString stayRemark(Stay stay)
+{
+    switch (stay) {
+    case Stay::OtherCompany: return QStringLiteral("Not imported: another company's weighing");
+    case Stay::OtherYear: return QStringLiteral("Not imported: dated outside the financial year");
+    case Stay::No: break;
+    }
+    return {};
+}
+
+QString otherCompanyMessage(int rows, const ImportTarget& target)
+{
+    if (rows <= 0)
+        return {};
+    return QStringLiteral("%1 offline weighing(s) were entered with the masters of another company and are not "
+                          "imported into %2. They stay in Master.db for a login of their own company.")
+        .arg(rows)
+        .arg(target.companyName);
+}
+
+QString otherYearMessage(int rows, const ImportTarget& target)
+{
+    if (rows <= 0)
+        return {};
+    return QStringLiteral("%1 offline weighing(s) are dated outside the financial year %2 to %3 and are not "
+                          "imported into it. They stay in Master.db for a login of their own year.")
+        .arg(rows)
+        .arg(FormatDate(target.from), FormatDate(target.to));
+}
 
 QStringList listHeadings()
 {
@@ -188,7 +249,7 @@ bool listLocalWeighings(Connection& local, std::vector<ListedWeighing>* out, QSt
     const QString name = QStringLiteral("(SELECT %1 FROM %2 m WHERE m.%3 = r.%4") + d.limit(1) + QStringLiteral(")");
     const QString sql =
         QStringLiteral("SELECT r.Id, r.%1, r.InvoiceNo, r.VehicalNo, r.GrossWeight, r.TareWeight, r.NetWeight, "
-                       "r.PassTon, %2, r.PassNo, %3, %4, r.PartyMid, r.Imid, r.PlantMid FROM %5 r")
+                       "r.PassTon, %2, r.PassNo, %3, %4, r.PartyMid, r.Imid, r.PlantMid, r.CompanyCode FROM %5 r")
             .arg(d.ident(QStringLiteral("Date")),
                  name.arg(QStringLiteral("PName"), QStringLiteral("PartyMaster"), QStringLiteral("Pcode"),
                           QStringLiteral("PlantMid")),
@@ -224,6 +285,8 @@ bool listLocalWeighings(Connection& local, std::vector<ListedWeighing>* out, QSt
                    key(q.value(12)),
                    key(q.value(13)),
                    key(q.value(14))};
+        w.companyCode = int(ValInt(ValueText(q.value(15))));
+        w.date = DateFromDb(q.value(1));
         out->push_back(std::move(w));
     }
     return true;
@@ -238,11 +301,30 @@ QString nextSerial(const QString& serial)
 ImportResult importOfflineWeighings(Connection& server, Connection& local, const QString& yearCode,
                                     const ImportProgress& progress)
 {
+    ImportTarget any;
+    any.yearCode = yearCode;
+    return importOfflineWeighings(server, local, any, progress);
+}
+
+ImportResult importOfflineWeighings(Connection& server, Connection& local, const ImportTarget& target,
+                                    const ImportProgress& progress)
+{
     ImportResult result;
-    std::vector<LocalRow> rows;
-    if (!readLocalRows(local, &rows) || !giveKeys(local, rows)) {
+    const QString& yearCode = target.yearCode;
+    std::vector<LocalRow> all;
+    // A file of an older version gains the columns read here.
+    if (!CreateLocalSchema(local, nullptr) || !readLocalRows(local, target, &all) || !giveKeys(local, all)) {
         result.error = entry::errNumFor(local);
         return result;
+    }
+    // The rows this import looks at: those it files, and those an earlier
+    // attempt keyed, which may be on the server already.
+    std::vector<LocalRow> rows;
+    for (LocalRow& r : all) {
+        if (r.stay == Stay::No || r.keyedBefore)
+            rows.push_back(std::move(r));
+        else
+            ++(r.stay == Stay::OtherCompany ? result.otherCompany : result.otherYear);
     }
     if (rows.empty()) {
         result.ok = true;
@@ -271,6 +353,7 @@ ImportResult importOfflineWeighings(Connection& server, Connection& local, const
                 seen.finish();
                 if (there) {
                     ++result.alreadyThere;
+                    rows[i].done = true;
                     if (progress.step)
                         progress.step(int(i) + 1);
                     continue;
@@ -278,6 +361,12 @@ ImportResult importOfflineWeighings(Connection& server, Connection& local, const
             }
             if (!ok)
                 break;
+            if (r.stay != Stay::No) {
+                ++(r.stay == Stay::OtherCompany ? result.otherCompany : result.otherYear);
+                if (progress.step)
+                    progress.step(int(i) + 1);
+                continue;
+            }
             if (nextId == 0) {
                 // The first row queues this station behind the others that
                 // number RoyaltyPass and reads the highest Id and serial; the
@@ -301,6 +390,7 @@ ImportResult importOfflineWeighings(Connection& server, Connection& local, const
             }
             if (ok) {
                 ++result.copied;
+                rows[i].done = true;
                 if (progress.step)
                     progress.step(int(i) + 1);
             }
@@ -310,6 +400,8 @@ ImportResult importOfflineWeighings(Connection& server, Connection& local, const
             result.error = entry::errNumFor(server);
             result.copied = 0;
             result.alreadyThere = 0;
+            result.otherCompany = 0;
+            result.otherYear = 0;
             return result; // the guard rolls back
         }
     }

@@ -15,6 +15,13 @@
 // was given by an earlier attempt is looked up on the server first and, when
 // it arrived there, only deleted locally. The local delete removes exactly the
 // rows whose keys were copied (or found), nothing written meanwhile.
+//
+// A weighing carries the company and year whose master copies gave its keys
+// (CompanyCode, MasterYear of the local row). A weighing of another company
+// is not copied: its keys are that company's. A weighing dated outside the
+// login's financial year is not filed in it. Both stay in Master.db for a
+// login of their own company and year.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,10 +33,29 @@ class Connection;
 
 namespace offlineimport {
 
-// One line of the window's list: the local row's Id and the 14 cells.
+// Where the weighings are filed: the login's year, company and dates.
+struct ImportTarget {
+    QString yearCode;
+    int companyCode = 0; // 0: weighings of any company
+    QDate from, to;      // invalid: any date
+    QString companyName; // for the messages
+
+    static ImportTarget ofLogin();
+};
+
+// Why a weighing stays in Master.db.
+enum class Stay { No, OtherCompany, OtherYear };
+Stay stayOf(int rowCompany, const QDate& rowDate, const ImportTarget& target);
+// The remark the list shows for it ("" for Stay::No).
+QString stayRemark(Stay stay);
+
+// One line of the window's list: the local row's Id, the 14 cells, and the
+// row's company and date.
 struct ListedWeighing {
     int id = 0;
     QStringList cells;
+    int companyCode = 0;
+    QDate date;
 };
 
 // The headings of the 14 columns, in order.
@@ -51,9 +77,11 @@ struct ImportProgress {
 };
 
 struct ImportResult {
-    bool ok = false;      // the server holds every local weighing
+    bool ok = false;      // the server holds every weighing of the target
     int copied = 0;       // rows written to the server by this import
     int alreadyThere = 0; // rows an earlier, interrupted import had copied
+    int otherCompany = 0; // rows left in Master.db: another company's
+    int otherYear = 0;    // rows left in Master.db: dated outside the year
     // Set when ok is false: the failing database's error, for GenerateErr.
     entry::ErrNumDesc error;
     // Set when the server holds the rows but the local clean-up failed: the
@@ -69,7 +97,14 @@ struct ImportResult {
 // other stations' numbering is queued (InsertWithNextNumber); every value is
 // bound to one statement prepared once. Any failure before the commit rolls
 // the whole copy back and leaves the local rows as they were.
+ImportResult importOfflineWeighings(Connection& server, Connection& local, const ImportTarget& target,
+                                    const ImportProgress& progress = {});
+// Every weighing of any company and date into that year.
 ImportResult importOfflineWeighings(Connection& server, Connection& local, const QString& yearCode,
                                     const ImportProgress& progress = {});
+
+// The messages for the weighings an import left in Master.db ("" for none).
+QString otherCompanyMessage(int rows, const ImportTarget& target);
+QString otherYearMessage(int rows, const ImportTarget& target);
 
 } // namespace offlineimport

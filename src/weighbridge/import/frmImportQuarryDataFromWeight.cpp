@@ -123,9 +123,25 @@ void frmImportQuarryDataFromWeight::LoadLocalData()
     std::vector<offlineimport::ListedWeighing> rows;
     if (!offlineimport::listLocalWeighings(CnLocal(), &rows, nullptr))
         ClsEntry().GenerateErr(CnLocal());
+    // A weighing that the import leaves in Master.db (another company's, or
+    // dated outside the year) says so in a column of its own.
+    const offlineimport::ImportTarget target = offlineimport::ImportTarget::ofLogin();
+    QStringList remarks;
+    bool anyRemark = false;
     for (const offlineimport::ListedWeighing& w : rows) {
-        const int r = m->addRow(w.cells);
-        m->setCellData(r, 0, w.id); // the row's data: the local Id
+        remarks << offlineimport::stayRemark(offlineimport::stayOf(w.companyCode, w.date, target));
+        anyRemark = anyRemark || !remarks.last().isEmpty();
+    }
+    if (anyRemark) {
+        m->setCols(int(headings.size()) + 1);
+        m->setText(0, int(headings.size()), QStringLiteral("Remark"));
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QStringList cells = rows[i].cells;
+        if (anyRemark)
+            cells << remarks.at(qsizetype(i));
+        const int r = m->addRow(cells);
+        m->setCellData(r, 0, rows[i].id); // the row's data: the local Id
     }
     grdReport->autoSize();
 }
@@ -137,6 +153,7 @@ void frmImportQuarryDataFromWeight::cmdDetailClick()
         return;
     }
     cmdDetail->setEnabled(false);
+    const offlineimport::ImportTarget target = offlineimport::ImportTarget::ofLogin();
     offlineimport::ImportResult result;
     {
         WaitCursor wait;
@@ -156,7 +173,7 @@ void frmImportQuarryDataFromWeight::cmdDetailClick()
                 painted.restart();
             }
         };
-        result = offlineimport::importOfflineWeighings(CnYear(), CnLocal(), ls().YearCode, progress);
+        result = offlineimport::importOfflineWeighings(CnYear(), CnLocal(), target, progress);
         pbImport->hide();
     }
     cmdDetail->setEnabled(true);
@@ -165,7 +182,14 @@ void frmImportQuarryDataFromWeight::cmdDetailClick()
         return;
     }
     Ui::MsgBox(QStringLiteral("Royalti Pass Data Save To server"), Ui::Icon::None, Ui::Buttons::Ok,
-               QStringLiteral("Orvex"));
+               Ui::programTitle());
+    // What stayed in Master.db, and why; the list then shows those rows.
+    for (const QString& stayed : {offlineimport::otherCompanyMessage(result.otherCompany, target),
+                                  offlineimport::otherYearMessage(result.otherYear, target)})
+        if (!stayed.isEmpty())
+            Ui::MsgBox(stayed, Ui::Icon::Exclamation);
+    if (result.otherCompany + result.otherYear > 0)
+        LoadLocalData();
     // The server holds the rows; those left in Master.db are only deleted by
     // the next import, never copied again.
     if (result.localCleanupFailed)

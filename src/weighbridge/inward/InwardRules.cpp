@@ -34,11 +34,10 @@ std::optional<Decimal> lastKmOfParty(Connection& cn, int partyKey)
     return Decimal::fromVariant(q.value(0));
 }
 
-QString slipFilter(const QString& yearCode, const QDate& passDate, bool supervisor)
+SlipFilter slipFilter(const QString& yearCode, const QDate& passDate, bool supervisor)
 {
-    QString f = passes::slipDateFilter(yearCode, QLatin1String(Dbc), passDate);
-    if (!supervisor)
-        f += QStringLiteral(" And COALESCE(PrintStatus, 0) = 0");
+    SlipFilter f = passes::slipDateFilter(yearCode, QLatin1String(Dbc), passDate);
+    f.unprintedOnly = !supervisor;
     return f;
 }
 

@@ -5,6 +5,7 @@
 // filter handed to the slip dialog and the design list of vehicle types.
 #include "common/PassHistory.h"
 #include "common/PassNumbering.h"
+#include "contracts/SlipPrintRequest.h"
 #include "entry/SqlCond.h"
 #include "routines/Decimal.h"
 
@@ -55,11 +56,10 @@ std::optional<TruckHistory> lastPassOfTruck(Connection& cn, const QString& truck
 // The trip distance of the party's newest inward pass (by date).
 std::optional<Decimal> lastKmOfParty(Connection& cn, int partyKey);
 
-// The condition handed to the slip dialog: the year's inward passes from
-// three days before the pass date to that date; outside supervisor mode only
-// those not printed yet. The year code and the dates come from the login
-// state and a valid date, never from typed text.
-QString slipFilter(const QString& yearCode, const QDate& passDate, bool supervisor);
+// The passes handed to the slip dialog: the year's inward passes from three
+// days before the pass date to that date; outside supervisor mode only those
+// not printed yet.
+SlipFilter slipFilter(const QString& yearCode, const QDate& passDate, bool supervisor);
 
 // The vehicle types of the window's design, each with its portal code.
 const QStringList& vehicleTypes();

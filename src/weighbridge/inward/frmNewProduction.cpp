@@ -5,6 +5,7 @@
 #include "AppEnv.h"
 #include "Connection.h"
 #include "InwardRules.h"
+#include "common/LeaveActions.h"
 #include "common/PassLists.h"
 #include "common/PassWeighings.h"
 #include "common/PassWindowParts.h"
@@ -61,10 +62,12 @@ frmNewProduction::frmNewProduction(QWidget* parent) : EntryWindow(parent)
                                        "WHERE r.dbc = ? AND r.YearId = ? ORDER BY r.srno DESC"),
                         {QLatin1String(inward::Dbc), ls().YearCode});
     setWindowTitle(Caption);
+    m_leaves = new passes::LeaveActions(this);
     buildForm();
     m_poller = new WeightPoller(this);
-    m_poller->setGate([this] { return readerGate(); });
-    passes::showReadings(m_poller, LBL1, LBL2);
+    // The internet test is slow: asked now and then, not on every tick.
+    m_poller->setGate([this] { return readerGate(); }, InternetRecheckMs);
+    passes::showReadings(m_poller, m_weightLabels);
 }
 
 frmNewProduction::~frmNewProduction() = default;
@@ -80,9 +83,9 @@ void frmNewProduction::buildForm()
     g.add(QStringLiteral("Serial No. :"), txtInvNo, star());
     g.add(QStringLiteral("Date :"), txtDate);
 
-    const passes::WeightLabels weights = passes::addWeightLabels(g);
-    LBL2 = weights.weight;
-    LBL1 = weights.raw;
+    m_weightLabels = passes::addWeightLabels(g);
+    LBL2 = m_weightLabels.weight;
+    LBL1 = m_weightLabels.raw;
     LBL1->hide();
 
     // The truck box completes nothing as it is typed and Enter does not
@@ -157,9 +160,11 @@ void frmNewProduction::buildForm()
     // What the boxes do when their value changes or the focus leaves them.
     connect(txtGWT, &QLineEdit::textChanged, this, [this] { recomputeWeights(); });
     connect(txtTWT, &QLineEdit::textChanged, this, [this] { recomputeWeights(); });
-    for (QWidget* w : {static_cast<QWidget*>(cmbPcode), static_cast<QWidget*>(cmbMcode),
-                       static_cast<QWidget*>(cmbSSPRange), static_cast<QWidget*>(txtDate)})
-        w->installEventFilter(this);
+    m_leaves->add(cmbTruckNo, [this] { truckLeft(); });
+    m_leaves->add(cmbPcode, [this] { partyLeft(); });
+    m_leaves->add(cmbMcode, [this] { mineLeft(); });
+    m_leaves->add(cmbSSPRange, [this] { sspRangeLeft(); });
+    m_leaves->add(txtDate, [this] { dateLeft(); });
 
     // A window of fixed size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -173,14 +178,16 @@ void frmNewProduction::fillCombos()
     passes::fillTalukaAndDistrict(e, cmbTaluka, cmbDelDist, year);
     e.FillCombo(cmbSSPRange, SqlCond(QStringLiteral("SELECT Name FROM SSPRange ORDER BY Name")), false, {}, nullptr,
                 year);
-    e.FillCombo(cmbTruckNo, SqlCond(QStringLiteral("SELECT Name FROM VehicalMasterI ORDER BY Name")), false, {},
-                nullptr, local);
+    e.FillCombo(cmbTruckNo,
+                SqlCond(QStringLiteral("SELECT Name FROM VehicalMasterI") + passes::caselessOrder(QStringLiteral("Name"))),
+                false, {}, nullptr, local);
     passes::fillLocalMasters(e, cmbIcode, cmbPcode, cmbPlace, local);
     e.FillCombo(cmbDriverName,
                 SqlCond(QStringLiteral("SELECT DISTINCT DriverName FROM RoyaltyPass ORDER BY DriverName")), false,
                 {}, nullptr, year);
-    e.FillCombo(cmbMcode, SqlCond(QStringLiteral("SELECT Name, Id FROM MinesMaster ORDER BY Name")), true,
-                QStringLiteral("Id"), nullptr, local);
+    e.FillCombo(cmbMcode,
+                SqlCond(QStringLiteral("SELECT Name, Id FROM MinesMaster") + passes::caselessOrder(QStringLiteral("Name"))),
+                true, QStringLiteral("Id"), nullptr, local);
 }
 
 void frmNewProduction::loadRecords()
@@ -216,29 +223,31 @@ void frmNewProduction::Display(Recordset& r)
 {
     if (r.eof())
         return;
-    Connection& local = CnLocal();
+    auto key = [&](const char* field) { return int(ValInt(r.text(QLatin1String(field)))); };
+    auto stored = [&](QComboBox* box, const char* field) { passes::showStoredText(box, r.text(QLatin1String(field))); };
     lblID->setText(r.text(QStringLiteral("Id")));
     txtInvNo->setText(r.text(QStringLiteral("srno")));
     txtDate->setText(dateText(r.value(QStringLiteral("Date"))));
-    cmbTruckNo->setEditText(r.text(QStringLiteral("VehicalNo")));
-    masters::showInCombo(cmbPcode, LookupValue(local, QStringLiteral("PartyMaster"), QStringLiteral("Pname"),
-                                               QStringLiteral("Pcode = ?"), {r.value(QStringLiteral("PartyMid"))}));
-    masters::showInCombo(cmbMcode, LookupValue(local, QStringLiteral("MinesMaster"), QStringLiteral("Name"),
-                                               QStringLiteral("Id = ?"), {r.value(QStringLiteral("MMid"))}));
-    masters::showInCombo(cmbIcode, LookupValue(local, QStringLiteral("ItemMaster"), QStringLiteral("Iname"),
-                                               QStringLiteral("Icode = ?"), {r.value(QStringLiteral("Imid"))}));
+    // The pass's own party, mine and material: the entries of its keys; a
+    // key the local copy lacks shows the name the row keeps. The truck and
+    // the place as typed.
+    m_shown.clear();
+    m_shown.showKeyed(cmbPcode, key("PartyMid"), r.text(QStringLiteral("PartyName")));
+    m_shown.showKeyed(cmbMcode, key("MMid"), QString());
+    m_shown.showKeyed(cmbIcode, key("Imid"), r.text(QStringLiteral("ItemName")));
+    m_shown.showTyped(cmbTruckNo, key("VmCid"), r.text(QStringLiteral("VehicalNo")));
+    m_shown.showTyped(cmbPlace, key("Placemid"), r.text(QStringLiteral("Place")));
     txtPassNo->setText(r.text(QStringLiteral("PassNo")));
     weighings().show(r);
-    masters::showInCombo(cmbDriverName, r.text(QStringLiteral("DriverName")));
+    stored(cmbDriverName, "DriverName");
     txtLicNo->setText(r.text(QStringLiteral("licNo")));
     txtTransName->setText(r.text(QStringLiteral("transname")));
-    cmbVhlType->setEditText(r.text(QStringLiteral("VhlType")));
-    cmbDelDist->setEditText(r.text(QStringLiteral("DelDist")));
-    cmbDelVillage->setEditText(r.text(QStringLiteral("DelVillage")));
-    cmbTaluka->setEditText(r.text(QStringLiteral("DelTaluka")));
-    cmbSSPRange->setEditText(r.text(QStringLiteral("SSPRANGE")));
+    stored(cmbVhlType, "VhlType");
+    stored(cmbDelDist, "DelDist");
+    stored(cmbDelVillage, "DelVillage");
+    stored(cmbTaluka, "DelTaluka");
+    stored(cmbSSPRange, "SSPRANGE");
     txtSSPNo->setText(r.text(QStringLiteral("SSPNo")));
-    cmbPlace->setEditText(r.text(QStringLiteral("Place")));
     txtTotalKM->setText(Decimal::fromVariant(r.value(QStringLiteral("totalkm"))).toString());
 }
 
@@ -282,22 +291,6 @@ bool frmNewProduction::eventFilter(QObject* watched, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (Mode != Browse && !k->isAutoRepeat() && !passes::keyKeepsTruckLookupShut(k->key()))
             openTruckLookup();
-    }
-    if (e->type() == QEvent::FocusOut) {
-        // Leaving a box for another window (a message, a lookup) is no leave.
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !m_lookupOpen) {
-            if (truck)
-                truckLeft();
-            else if (watched == cmbPcode)
-                partyLeft();
-            else if (watched == cmbMcode)
-                mineLeft();
-            else if (watched == cmbSSPRange)
-                sspRangeLeft();
-            else if (watched == txtDate)
-                dateLeft();
-        }
     }
     return EntryWindow::eventFilter(watched, e);
 }

@@ -6,7 +6,9 @@
 // computer has an internet connection. The quarry proposes the next royalty
 // pass number, the SSP range the next SSP number, and the truck brings back
 // its last pass's party, material, driver and tare.
+#include "common/PassDisplay.h"
 #include "common/PassWeighings.h"
+#include "common/PassWindowParts.h"
 #include "entry/EntryWindow.h"
 
 class QComboBox;
@@ -15,6 +17,9 @@ class QLineEdit;
 class QPushButton;
 class WeightPoller;
 class XPButton;
+namespace passes {
+class LeaveActions;
+}
 
 class frmNewProduction : public EntryWindow {
     Q_OBJECT
@@ -68,6 +73,8 @@ private:
     void showOnline(bool online);
     void openTruckLookup();
     int listKey(const QComboBox* box, const QString& table, const QString& nameCol, const QString& keyCol) const;
+    // How often the reader asks again whether the computer is online.
+    static constexpr int InternetRecheckMs = 2000;
     bool mineChosen() const;
 
     // ---- controls ---------------------------------------------------------
@@ -87,5 +94,10 @@ private:
     XPButton *XPButton3 = nullptr, *XPButton5 = nullptr, *cmdRoyalti = nullptr, *cmdInward = nullptr;
 
     WeightPoller* m_poller = nullptr;
+    passes::WeightLabels m_weightLabels;
+    passes::LeaveActions* m_leaves = nullptr;
     bool m_lookupOpen = false;
+    // The keys and texts the display put into the party, mine, material,
+    // truck and place boxes: a box left unchanged saves them again.
+    passes::ShownKeys m_shown;
 };

@@ -47,10 +47,13 @@ void frmNewProduction::printSlip()
     // without a date has no such days.
     if (!IsValidDate(txtDate, false))
         return;
-    passes::showSlipDialog(this, QStringLiteral("frmWtPrint"),
-                           {QStringLiteral("Royal2"), QStringLiteral("Royal2"), QLatin1String(inward::Dbc),
-                            inward::slipFilter(ls().YearCode, ParseDate(txtDate->text()), ls().SuperSupervisorMode),
-                            txtInvNo->text()});
+    SlipPrintRequest r;
+    r.PrintingName = r.BillType = QStringLiteral("Royal2");
+    r.FileName = QStringLiteral("RoyaltyPass");
+    r.xDbc = QLatin1String(inward::Dbc);
+    r.strFltr = inward::slipFilter(ls().YearCode, ParseDate(txtDate->text()), ls().SuperSupervisorMode);
+    r.InvString = txtInvNo->text();
+    showPrintDialog(this, QStringLiteral("frmWtPrint"), r);
 }
 
 void frmNewProduction::minesReport()

@@ -8,6 +8,7 @@
 #include "LoginState.h"
 #include "Ui.h"
 #include "base/MasterFields.h"
+#include "common/LeaveActions.h"
 #include "common/PassLists.h"
 #include "common/PassWindowParts.h"
 #include "routines/Dates.h"
@@ -33,6 +34,9 @@ void frmNewProduction::showWeightButtons()
 
 void frmNewProduction::onAdd()
 {
+    // The focus the mode switch moves is no leave of a box.
+    passes::LeaveActions::Hold hold(*m_leaves);
+    m_shown.clear();
     readerTick();
     const QString mine = cmbMcode->currentText();
     const QString sspRange = cmbSSPRange->currentText();
@@ -42,10 +46,10 @@ void frmNewProduction::onAdd()
     EntryWindow::onAdd();
 
     txtDate->setText(today());
-    masters::showInCombo(cmbSSPRange, sspRange);
-    masters::showInCombo(cmbPcode, party);
-    masters::showInCombo(cmbIcode, material);
-    masters::showInCombo(cmbMcode, mine);
+    passes::showStoredText(cmbSSPRange, sspRange);
+    passes::showStoredText(cmbPcode, party);
+    passes::showStoredText(cmbIcode, material);
+    passes::showStoredText(cmbMcode, mine);
     cmbTruckNo->setCurrentIndex(-1);
     cmbTruckNo->clearEditText();
     weighings().stamp(true);
@@ -59,6 +63,7 @@ void frmNewProduction::onEdit()
 {
     if (lblID->text().isEmpty())
         return;
+    passes::LeaveActions::Hold hold(*m_leaves);
     entry().AddEditClick(*this, Mode, Editing, txtGWT, Caption);
     showWeightButtons();
     // Editing a pass re-dates its gross weighing.
@@ -70,12 +75,18 @@ void frmNewProduction::onEdit()
 bool frmNewProduction::mineChosen() const
 {
     const int i = cmbMcode->currentIndex();
-    return i >= 0 && cmbMcode->itemText(i) == cmbMcode->currentText();
+    if (i >= 0 && cmbMcode->itemText(i) == cmbMcode->currentText())
+        return true;
+    const std::optional<int> kept = m_shown.key(cmbMcode);
+    return kept && *kept > 0;
 }
 
 int frmNewProduction::listKey(const QComboBox* box, const QString& table, const QString& nameCol,
                               const QString& keyCol) const
 {
+    // A box the user left as the display showed it keeps the stored key.
+    if (const std::optional<int> kept = m_shown.key(box))
+        return *kept;
     const int i = box->currentIndex();
     const int key = i >= 0 && box->itemText(i) == box->currentText() ? box->itemData(i).toInt() : 0;
     return inward::keyOrLocal(key, CnLocal(), table, nameCol, keyCol, box->currentText());
@@ -126,16 +137,16 @@ bool frmNewProduction::Save()
     row.srno = txtInvNo->text().trimmed();
     row.date = ParseDate(txtDate->text());
     row.vehicalNo = cmbTruckNo->currentText();
-    row.vmCid = inward::keyOrLocal(0, local, QStringLiteral("VehicalMasterI"), QStringLiteral("Name"),
-                                   QStringLiteral("Id"), row.vehicalNo);
+    row.vmCid = m_shown.key(cmbTruckNo).value_or(inward::keyOrLocal(
+        0, local, QStringLiteral("VehicalMasterI"), QStringLiteral("Name"), QStringLiteral("Id"), row.vehicalNo));
     row.place = cmbPlace->currentText();
-    row.placeMid = inward::keyOrLocal(0, local, QStringLiteral("PlaceMaster"), QStringLiteral("Name"),
-                                      QStringLiteral("Id"), row.place);
+    row.placeMid = m_shown.key(cmbPlace).value_or(inward::keyOrLocal(
+        0, local, QStringLiteral("PlaceMaster"), QStringLiteral("Name"), QStringLiteral("Id"), row.place));
     row.vhlType = cmbVhlType->currentText();
     row.partyMid = listKey(cmbPcode, QStringLiteral("PartyMaster"), QStringLiteral("Pname"), QStringLiteral("Pcode"));
-    row.partyName = cmbPcode->currentText();
+    row.partyName = m_shown.text(cmbPcode).value_or(cmbPcode->currentText());
     row.imid = listKey(cmbIcode, QStringLiteral("ItemMaster"), QStringLiteral("Iname"), QStringLiteral("Icode"));
-    row.itemName = cmbIcode->currentText();
+    row.itemName = m_shown.text(cmbIcode).value_or(cmbIcode->currentText());
     row.mmid = listKey(cmbMcode, QStringLiteral("MinesMaster"), QStringLiteral("Name"), QStringLiteral("Id"));
     row.passNo = txtPassNo->text();
     static_cast<passes::PassWeights&>(row) = weighings().read();
@@ -198,7 +209,7 @@ void frmNewProduction::truckLeft()
         return;
     passes::showTruckHistory(*h, {cmbPcode, cmbIcode, cmbDriverName, txtLicNo, txtTWT, cmbVhlType});
     txtTransName->setText(h->transName);
-    cmbPlace->setEditText(h->place);
+    passes::showStoredText(cmbPlace, h->place);
 }
 
 void frmNewProduction::partyLeft()
@@ -240,14 +251,18 @@ void frmNewProduction::openTruckLookup()
         return;
     m_lookupOpen = true;
     const QString before = cmbTruckNo->currentText();
-    const QString chosen = passes::pickTruck(this, QStringLiteral("VehicalMasterI"), before);
+    QString chosen;
+    {
+        passes::LeaveActions::Hold hold(*m_leaves); // the lookup takes the focus: no leave
+        chosen = passes::pickTruck(this, QStringLiteral("VehicalMasterI"), before);
+    }
     m_lookupOpen = false;
 
     if (chosen.isEmpty()) {
         cmbTruckNo->setEditText(before);
         return;
     }
-    masters::showInCombo(cmbTruckNo, chosen);
+    passes::showStoredText(cmbTruckNo, chosen);
     // Moving on runs the truck's look-up; without the focus (the window is
     // not active) it is run here.
     const bool hadFocus = cmbTruckNo->hasFocus();

@@ -8,12 +8,16 @@
 #include "entry/Recordset.h"
 #include "routines/DataAccess.h"
 #include "serial/WeightPoller.h"
+#include "Setup.h"
+#include "Ui.h"
+#include "common/PassLists.h"
 #include "xpbutton/XPButton.h"
 #include "handover/ReportBook.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -75,6 +79,12 @@ Connection& frmChallanEntryTerminalLocal::settingsConnection() const { return Cn
 
 void frmChallanEntryTerminalLocal::fillCombos()
 {
+    // A file of an older version gains what this window writes; then the
+    // company and year of the master copies, which each new row carries.
+    QString error;
+    if (!CreateLocalSchema(CnLocal(), &error))
+        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Master.db"));
+    m_source = localcopy::ReadMasterSource(CnLocal());
     const LocalCompany c = readLocalCompany();
     if (c.found) {
         LoginState& s = ls();
@@ -91,8 +101,10 @@ void frmChallanEntryTerminalLocal::fillPlantList()
     // Every party of the local copy may be the plant.
     Connection* local = &CnLocal();
     local->ensureOpen();
-    entry().FillCombo(cmbPlant, SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster ORDER BY Pname")), true,
-                      QStringLiteral("Pcode"), nullptr, local);
+    entry().FillCombo(cmbPlant,
+                      SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster") +
+                              passes::caselessOrder(QStringLiteral("Pname"))),
+                      true, QStringLiteral("Pcode"), nullptr, local);
 }
 
 void frmChallanEntryTerminalLocal::Display(Recordset& r)
@@ -125,34 +137,42 @@ QString frmChallanEntryTerminalLocal::printDialog(int button) const
     return button == 2 ? QStringLiteral("frmWtPrintLocal") : frmChallanEntryTerminal::printDialog(button);
 }
 
-QString frmChallanEntryTerminalLocal::printFilterText(int button, const QDate& challanDate) const
+SlipFilter frmChallanEntryTerminalLocal::printFilter(int button, const QDate& challanDate) const
 {
     if (button != 2)
-        return frmChallanEntryTerminal::printFilterText(button, challanDate);
+        return frmChallanEntryTerminal::printFilter(button, challanDate);
     // Every local challan; the year code is the login's (empty offline).
-    return QStringLiteral("Yearid='") + ls().YearCode + QStringLiteral("' And dbc='") + QLatin1String(challan::Dbc) +
-           QStringLiteral("'");
+    return {.dbc = QLatin1String(challan::Dbc), .yearId = ls().YearCode};
 }
 
 void frmChallanEntryTerminalLocal::openLocalReport()
 {
-    m_leavingForReport = true;
-    closeWindow();
-    m_leavingForReport = false;
-    // The main window stays disabled offline: the statement stands alone.
-    QWidget* w = handover::create(QStringLiteral("rptWeightBridgeStatementLocal"),
-                                  handover::ReportBookRequest{QLatin1String(challan::Dbc)}, nullptr);
+    // Offline this window is all the program shows (the main window stays
+    // disabled): it stays open below the statement, entry in progress
+    // included, and the operator comes back to it when the statement closes.
+    QPointer<QWidget> w = handover::create(QStringLiteral("rptWeightBridgeStatementLocal"),
+                                           handover::ReportBookRequest{QLatin1String(challan::Dbc)}, this);
     if (!w)
         return;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
+    w->setWindowFlags(w->windowFlags() | Qt::Window); // a window of its own over this one
+    Ui::showModal(w);
+    delete w.data();
 }
 
 void frmChallanEntryTerminalLocal::closeEvent(QCloseEvent* e)
 {
-    if (!m_leavingForReport)
-        endProgram();
+    endProgram();
     frmChallanEntryTerminal::closeEvent(e);
+}
+
+bool frmChallanEntryTerminalLocal::afterWrite(Connection& cn, int id, bool added)
+{
+    // A new weighing carries the company and year of the master copies its
+    // keys came from; the import files it only there.
+    if (!added || !m_source)
+        return true;
+    return cn.exec(QStringLiteral("UPDATE RoyaltyPass SET CompanyCode = ?, MasterYear = ? WHERE Id = ?"),
+                   {m_source->companyCode, m_source->yearCode, id});
 }
 
 void frmChallanEntryTerminalLocal::endProgram()

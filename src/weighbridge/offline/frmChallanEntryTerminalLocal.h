@@ -2,11 +2,16 @@
 // "D.C. Pass OffLine": the challan window of the offline weighbridge, shown
 // by the login when the database server cannot be reached. It records
 // outward challans into RoyaltyPass of Master.db (CnLocal) with an empty
-// YearId and bill number "-"; the next online login copies them to the
-// server. It has no bill number, no inward button and no year lists, proposes
-// no pass or SSP numbers, takes its rates from the local challans only, and
-// accepts any valid date. Exit ends the program.
+// YearId and bill number "-", and the company and year whose master copies
+// gave its keys; the next online login copies them to the server. It has no
+// bill number, no inward button and no year lists, proposes no pass or SSP
+// numbers, takes its rates from the local challans only, and accepts any
+// valid date. Exit ends the program; "D.C Report" shows the statement of the
+// local weighings above it and comes back to it.
 #include "challan/frmChallanEntryTerminal.h"
+#include "local/SyncLocalMasters.h"
+
+#include <optional>
 
 class frmChallanEntryTerminalLocal : public frmChallanEntryTerminal {
     Q_OBJECT
@@ -36,17 +41,18 @@ protected:
     QString partyMobile(const QString& party) const override;
     bool printNeedsInternet(int button) const override { return button != 2; }
     QString printDialog(int button) const override;
-    QString printFilterText(int button, const QDate& challanDate) const override;
+    SlipFilter printFilter(int button, const QDate& challanDate) const override;
 
     void fillCombos() override;
     void closeEvent(QCloseEvent* e) override;
+    bool afterWrite(Connection& cn, int id, bool added) override;
 
 private:
-    // The report button: this window closes (the program goes on) and only
-    // the statement of the local weighings stays open.
+    // The report button: the statement of the local weighings, shown above
+    // this window; closing it returns to the entry.
     void openLocalReport();
     void endProgram();
 
     bool m_ended = false;
-    bool m_leavingForReport = false;
+    std::optional<localcopy::MasterSource> m_source; // of the master copies
 };

@@ -17,6 +17,42 @@ std::optional<QString> cutWeight(const QString& received, const CutRule& rule)
     return w;
 }
 
+bool isWeightText(const QString& cut)
+{
+    qsizetype i = 0;
+    const qsizetype n = cut.size();
+    auto blanks = [&] {
+        while (i < n && cut.at(i) == QLatin1Char(' '))
+            ++i;
+    };
+    blanks();
+    if (i < n && (cut.at(i) == QLatin1Char('+') || cut.at(i) == QLatin1Char('-'))) {
+        ++i;
+        blanks();
+    }
+    int digits = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const QChar c = cut.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else if (c == QLatin1Char('.') && !point)
+            point = true;
+        else
+            break;
+    }
+    blanks();
+    return digits > 0 && i == n;
+}
+
+std::optional<QString> frameWeight(const QString& frame, const CutRule& rule)
+{
+    std::optional<QString> w = cutWeight(frame, rule);
+    if (w && !isWeightText(*w))
+        return std::nullopt;
+    return w;
+}
+
 qint64 capturedWeight(const QString& weightText)
 {
     return ValDec(weightText).toInt(RoundMode::HalfAwayFromZero);

@@ -17,6 +17,15 @@ struct CutRule {
 // of the text takes what there is (an empty text when it starts beyond it).
 std::optional<QString> cutWeight(const QString& received, const CutRule& rule);
 
+// A cut that stands for a weight: blanks around it allowed, an optional sign,
+// then digits (at least one) with at most one decimal point; nothing else.
+bool isWeightText(const QString& cut);
+
+// The weight text of one complete frame of the indicator: its cut, when that
+// is a weight; nullopt when the frame gives none (too short, a cut out of
+// range, or not digits where the weight stands).
+std::optional<QString> frameWeight(const QString& frame, const CutRule& rule);
+
 // The weight a capture button takes from the shown weight text: the numeric
 // value of its leading number in whole kilograms ("######0"), 0 when it has
 // none.

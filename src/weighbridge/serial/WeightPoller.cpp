@@ -18,10 +18,19 @@ void WeightPoller::start(Connection& settingsDb, bool withRemark)
     startWith(ReaderConfig::fromRow(s.row));
 }
 
+void WeightPoller::setGate(std::function<bool()> gate, int recheckMs)
+{
+    m_gate = std::move(gate);
+    m_gateRecheckMs = recheckMs;
+    m_gateAsked.invalidate();
+}
+
 void WeightPoller::startWith(const ReaderConfig& config)
 {
     m_timer.stop();
     m_reader.setUp(config);
+    m_connected = -1;
+    tellConnected();
     // An interval of 0 leaves the timer stopped, as a disabled timer: it
     // never turns into a busy loop.
     if (config.interval > 0) {
@@ -34,6 +43,16 @@ void WeightPoller::stop()
 {
     m_timer.stop();
     m_reader.close();
+    tellConnected();
+}
+
+void WeightPoller::tellConnected()
+{
+    const bool now = m_reader.isConnected();
+    if (int(now) == m_connected)
+        return;
+    m_connected = int(now);
+    emit connectedChanged(now);
 }
 
 void WeightPoller::tick()
@@ -43,17 +62,21 @@ void WeightPoller::tick()
     m_reader.tick();
     if (raw != m_reader.rawText() || weight != m_reader.weightText())
         emit textsChanged(m_reader.rawText(), m_reader.weightText());
+    tellConnected();
 }
 
 void WeightPoller::onTimer()
 {
     if (m_gate) {
-        const bool open = m_gate();
-        if (int(open) != m_gateState) {
-            m_gateState = int(open);
-            emit gateChanged(open);
+        if (m_gateState < 0 || !m_gateAsked.isValid() || m_gateAsked.elapsed() >= m_gateRecheckMs) {
+            m_gateAsked.start();
+            const bool open = m_gate();
+            if (int(open) != m_gateState) {
+                m_gateState = int(open);
+                emit gateChanged(open);
+            }
         }
-        if (!open)
+        if (m_gateState == 0)
             return;
     }
     tick();

@@ -5,6 +5,7 @@
 // interval; every tick that changes LBL1 or LBL2 emits textsChanged.
 #include "WeightReader.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -24,9 +25,11 @@ public:
     void startWith(const ReaderConfig& config);
     void stop();
 
-    // Consulted before each timer tick; false skips the reading (the inward
-    // window reads only while the computer has an internet connection).
-    void setGate(std::function<bool()> gate) { m_gate = std::move(gate); }
+    // Consulted before a timer tick; false skips the reading (the inward
+    // window reads only while the computer has an internet connection). Its
+    // answer is kept for recheckMs and asked again after that, so a slow
+    // gate does not run on every tick.
+    void setGate(std::function<bool()> gate, int recheckMs = 0);
 
     // One reading now (the Add button runs one before add mode).
     void tick();
@@ -34,6 +37,8 @@ public:
     QString rawText() const { return m_reader.rawText(); }
     QString weightText() const { return m_reader.weightText(); }
     qint64 capture() const { return m_reader.capture(); }
+    std::optional<qint64> takeWeight(QString* refusal = nullptr) const { return m_reader.takeWeight(refusal); }
+    bool isConnected() const { return m_reader.isConnected(); }
     bool isPolling() const { return m_timer.isActive(); }
     const WeightReader& reader() const { return m_reader; }
 
@@ -41,12 +46,18 @@ signals:
     void textsChanged(const QString& raw, const QString& weight);
     // The gate's answer, when it changes.
     void gateChanged(bool open);
+    // The indicator was found or went away (first sent at start()).
+    void connectedChanged(bool connected);
 
 private:
     void onTimer();
+    void tellConnected();
 
     WeightReader m_reader;
     QTimer m_timer;
     std::function<bool()> m_gate;
+    int m_gateRecheckMs = 0;
+    QElapsedTimer m_gateAsked;
     int m_gateState = -1; // unknown
+    int m_connected = -1; // unknown
 };

@@ -55,9 +55,18 @@ void WeightReader::close()
     if (m_port && m_port->isOpen())
         m_port->close();
     m_port.reset();
+    m_fresh = false;
 }
 
 bool WeightReader::isOpen() const { return m_port && m_port->isOpen(); }
+
+bool WeightReader::portFailed() const
+{
+    const QSerialPort::SerialPortError e = m_port->error();
+    return e == QSerialPort::ResourceError || e == QSerialPort::ReadError;
+}
+
+bool WeightReader::isConnected() const { return isOpen() && !portFailed(); }
 
 qint64 WeightReader::bytesWaiting() const { return isOpen() ? m_port->bytesAvailable() : 0; }
 
@@ -65,8 +74,16 @@ void WeightReader::setUp(const ReaderConfig& config)
 {
     close();
     m_config = config;
-    m_notes.clear();
     m_device = devicePathForPort(config.commPort);
+    m_frames.setInputLength(config.inputLen);
+    openPort();
+}
+
+void WeightReader::openPort()
+{
+    m_notes.clear();
+    m_frames.reset();
+    m_sinceOpen.start();
     m_port = std::make_unique<QSerialPort>();
     m_port->setPortName(m_device);
     // Opened first: a setting the device refuses then fails on its own
@@ -75,18 +92,19 @@ void WeightReader::setUp(const ReaderConfig& config)
         m_notes << QStringLiteral("port %1 not opened: %2").arg(m_device, m_port->errorString());
         return;
     }
-    if (const std::optional<LineSettings> s = parseLineSettings(config.setting))
+    if (const std::optional<LineSettings> s = parseLineSettings(m_config.setting))
         m_notes << applyLineSettings(*m_port, *s);
     else
-        m_notes << QStringLiteral("settings \"%1\" not understood").arg(config.setting);
+        m_notes << QStringLiteral("settings \"%1\" not understood").arg(m_config.setting);
     // The receive buffer holds at most InBufferSize bytes (0 or less: no limit).
-    m_port->setReadBufferSize(config.inBufferSize > 0 ? config.inBufferSize : 0);
+    m_port->setReadBufferSize(m_config.inBufferSize > 0 ? m_config.inBufferSize : 0);
     // OutBufferSize, RThreshold and ParityReplace have no counterpart here:
     // nothing is sent, the receive event is not used, and parity errors are
     // passed on as the driver delivers them.
     check(m_port->setRequestToSend(true), QStringLiteral("RTS on"));
     check(m_port->setDataTerminalReady(true), QStringLiteral("DTR on"));
     check(m_port->setFlowControl(QSerialPort::NoFlowControl), QStringLiteral("no handshaking"));
+    m_port->clearError();
 }
 
 void WeightReader::check(bool ok, const QString& what)
@@ -97,12 +115,53 @@ void WeightReader::check(bool ok, const QString& what)
 
 void WeightReader::tick()
 {
-    // A port that is shut, or whose device went away, fails the read: the
-    // texts stay as they were.
-    if (!isOpen() || m_port->error() == QSerialPort::ResourceError)
+    if (!isConnected()) {
+        // A device that went away is let go; the port is tried again now
+        // and then, never on every tick.
+        if (isOpen())
+            m_port->close();
+        m_fresh = false;
+        if (m_port && m_sinceOpen.isValid() && m_sinceOpen.elapsed() >= ReopenMs)
+            openPort();
         return;
-    const QByteArray got = m_config.inputLen > 0 ? m_port->read(m_config.inputLen) : m_port->readAll();
-    m_raw = QString::fromLatin1(got); // one character per byte, so positions count bytes
-    if (const std::optional<QString> w = cutWeight(m_raw, m_config.cut))
+    }
+    const QByteArray got = m_port->readAll();
+    if (portFailed()) {
+        m_port->close();
+        m_fresh = false;
+        return;
+    }
+    const QList<QByteArray> frames = m_frames.feed(got);
+    if (frames.isEmpty())
+        return;
+    m_raw = QString::fromLatin1(frames.last()); // one character per byte, so positions count bytes
+    const std::optional<QString> w = frameWeight(m_raw, m_config.cut);
+    m_fresh = w.has_value();
+    if (w)
         m_weight = *w;
+}
+
+QString WeightReader::notConnectedText()
+{
+    return QStringLiteral("The weighbridge indicator is not connected. No weight is taken.");
+}
+
+QString WeightReader::noNewWeightText()
+{
+    return QStringLiteral("The weighbridge indicator sent no weight in its last reading. No weight is taken.");
+}
+
+std::optional<qint64> WeightReader::takeWeight(QString* refusal) const
+{
+    if (!isConnected()) {
+        if (refusal)
+            *refusal = notConnectedText();
+        return std::nullopt;
+    }
+    if (!m_fresh) {
+        if (refusal)
+            *refusal = noNewWeightText();
+        return std::nullopt;
+    }
+    return capture();
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The weighbridge indicator's reader: opens the serial port from the settings
-// row, and on every tick takes what the receive buffer holds (the raw text,
-// shown in LBL1) and cuts the weight out of it (LBL2). No widgets: the entry
-// windows drive it from their timer (see WeightPoller).
+// row, and on every tick takes what the receive buffer holds, assembles it
+// into frames (the newest shown in LBL1) and cuts the weight out of the
+// newest frame (LBL2). No widgets: the entry windows drive it from their
+// timer (see WeightPoller).
+#include "FrameAssembler.h"
 #include "WeightCut.h"
+
+#include <QElapsedTimer>
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +26,7 @@ struct ReaderConfig {
     qint64 inBufferSize = 1024;
     qint64 outBufferSize = 512;
     qint64 rThreshold = 0;
-    qint64 inputLen = 0; // characters taken per tick; 0 or less takes the whole buffer
+    qint64 inputLen = 0; // the longest frame; 0 or less: frames end at their end marks
     QString parityReplace = QStringLiteral("?");
     int interval = 0; // timer interval in milliseconds; 0 or less: the timer stays stopped
     CutRule cut;      // less preset 1, not reversed
@@ -40,6 +44,9 @@ class WeightReader {
 public:
     // What LBL2 shows until a first reading.
     static QString initialWeightText() { return QStringLiteral("000000"); }
+    // While the indicator is not connected, the port is opened again this
+    // often (a device plugged in again is found by itself).
+    static constexpr int ReopenMs = 2000;
 
     WeightReader();
     ~WeightReader();
@@ -52,16 +59,28 @@ public:
     void setUp(const ReaderConfig& config);
     void close();
 
-    // One poll: the receive buffer's characters (at most inputLen of them)
-    // become the raw text, an empty text when nothing came; a text longer
-    // than the result length gives a new weight text. With the port closed
-    // nothing changes. Never waits for the port.
+    // One poll: every byte the port holds goes into the frame assembly (see
+    // FrameAssembler: frames end at CR, LF or ETX, or at InputLen bytes); the
+    // newest complete frame becomes the raw text, and its cut the weight text
+    // when the cut is a weight. A partial frame waits for the next tick, so
+    // the weight never depends on how the bytes were split over ticks. A
+    // read error or a port that went away makes the indicator not connected.
+    // Never waits for the port.
     void tick();
 
-    QString rawText() const { return m_raw; }       // LBL1
+    QString rawText() const { return m_raw; }       // LBL1: the newest frame
     QString weightText() const { return m_weight; } // LBL2
-    // The weight a capture button takes (capturedWeight of the weight text).
+    // The numeric value of the weight shown (capturedWeight of the text).
     qint64 capture() const { return capturedWeight(m_weight); }
+    // The weight a capture button may take: the weight shown, when the
+    // indicator is connected and the weight was cut from its newest frame;
+    // nullopt otherwise, with the reason in *refusal.
+    std::optional<qint64> takeWeight(QString* refusal = nullptr) const;
+    static QString notConnectedText();
+    static QString noNewWeightText();
+
+    // The port is open and has not failed since.
+    bool isConnected() const;
 
     const ReaderConfig& config() const { return m_config; }
     bool isOpen() const;
@@ -71,11 +90,16 @@ public:
 
 private:
     void check(bool ok, const QString& what);
+    void openPort();
+    bool portFailed() const;
 
     std::unique_ptr<QSerialPort> m_port;
     ReaderConfig m_config;
     QString m_device;
     QStringList m_notes;
+    FrameAssembler m_frames;
+    QElapsedTimer m_sinceOpen; // the last attempt to open the port
     QString m_raw;
     QString m_weight = initialWeightText();
+    bool m_fresh = false; // the weight was cut from the newest frame
 };

@@ -1,0 +1,38 @@
+#include "PlannedWindows.h"
+
+#include "WindowRegistry.h"
+
+void describePlannedWindows()
+{
+    static const struct {
+        const char* name;
+        const char* words;
+    } planned[] = {
+        {"frmBillGeneration", "Bill Generation From D.C Challan"},
+        {"frmBillPrintingSelect", "Invoice Print"},
+        {"frmCashBillGen", "Cash Bill Generation"},
+        {"frmEInvoice", "E-Invoice"},
+        {"frmReNumVoucher", "Voucher Renumbering"},
+        {"frmReProcessSales", "Re-Process Sales Bill"},
+        {"frmSales", "Sales Bill Entry"},
+        {"frmWtPrint", "Weight Slip Printing"},
+        {"frmWtPrintFormat2", "Weight Slip Printing (A4)"},
+        {"frmWtPrintFormat3", "Weight Slip Printing (Half Page)"},
+        {"frmWtPrintLocal", "Weight Slip Printing (Offline)"},
+        {"rptDailySalesWithTax", "Sales Report With Item Details"},
+        {"rptDateAndItemWiseSales", "Date & Item Wise Sales Report"},
+        {"rptDateAndVhlWisePurc", "Date & Vehicle Wise Summary"},
+        {"rptLedger", "Ledger"},
+        {"rptOutwardChallan", "J-Form Javak Register"},
+        {"rptOutwardProduction", "J-Form Avak Register"},
+        {"rptPartyAndItemWiseSummary", "Party & Item Wise Sales Summary"},
+        {"rptPartyItemWiseSumm", "Sales Summary (Item)"},
+        {"rptPlantStockStatement", "Plant Wise Stock Statement"},
+        {"rptSalesStatement", "Sales Statement (Vertical)"},
+        {"rptSalesStatementHorizantal", "Sales Statement (Horizontal)"},
+        {"rptSalesStatementPlaceWise", "Place Wise Sales Statement"},
+        {"rptSalesTaxRegisterGST", "Sales Register-GST"},
+    };
+    for (const auto& w : planned)
+        WindowRegistry::describe(QLatin1String(w.name), QLatin1String(w.words));
+}

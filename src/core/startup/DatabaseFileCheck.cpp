@@ -1,0 +1,79 @@
+#include "DatabaseFileCheck.h"
+
+#include "Connection.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace {
+quint32 bigEndian32(const QByteArray& b, int at)
+{
+    return (quint32(uchar(b[at])) << 24) | (quint32(uchar(b[at + 1])) << 16) | (quint32(uchar(b[at + 2])) << 8)
+        | quint32(uchar(b[at + 3]));
+}
+
+// The file's 100-byte header: its beginning, page size and page count.
+QString headerProblem(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot be read (%1)").arg(f.errorString());
+    const qint64 size = f.size();
+    if (size == 0)
+        return QStringLiteral("is empty");
+    const QByteArray h = f.read(100);
+    static const QByteArray magic("SQLite format 3\0", 16);
+    if (h.size() < 100 || !h.startsWith(magic))
+        return QStringLiteral("is not a database file (its beginning is damaged)");
+    qint64 pageSize = (qint64(uchar(h[16])) << 8) | uchar(h[17]);
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        return QStringLiteral("is not a database file (its beginning is damaged)");
+    // Pages written since the last checkpoint live in the journal.
+    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
+        return {};
+    const quint32 pages = bigEndian32(h, 28);
+    const bool countValid = pages > 0 && bigEndian32(h, 24) == bigEndian32(h, 92);
+    if (size % pageSize != 0 || (countValid && size < qint64(pages) * pageSize))
+        return QStringLiteral("is cut short (%1 bytes where %2 belong)")
+            .arg(size)
+            .arg(countValid ? qint64(pages) * pageSize : (size / pageSize + 1) * pageSize);
+    return {};
+}
+} // namespace
+
+QString DatabaseFileProblem(const QString& path, const QStringList& requiredTables)
+{
+    if (!QFileInfo(path).isFile())
+        return {};
+    const QString header = headerProblem(path);
+    if (!header.isEmpty())
+        return header;
+
+    Connection c;
+    ConnectionParams p;
+    p.database = path;
+    p.readOnly = true;
+    if (!c.open(p))
+        return QStringLiteral("cannot be opened (%1)").arg(c.errorText());
+    bool ok = false;
+    QSqlQuery q = c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {}, &ok);
+    if (!ok)
+        return QStringLiteral("cannot be read (%1)").arg(c.errorText());
+    QSet<QString> tables;
+    while (q.next())
+        tables.insert(q.value(0).toString().toLower());
+    q.finish();
+    for (const QString& t : requiredTables) {
+        if (!tables.contains(t.toLower()))
+            return QStringLiteral("lacks the table %1").arg(t);
+        // The table's first page is read; its name is one of the code's own.
+        c.query(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(t), {}, &ok);
+        if (!ok)
+            return QStringLiteral("cannot be read (%1)").arg(c.errorText());
+    }
+    return {};
+}

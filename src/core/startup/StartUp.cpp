@@ -1,0 +1,142 @@
+#include "StartUp.h"
+
+#include "Connection.h"
+#include "DataIni.h"
+#include "DatabaseFileCheck.h"
+#include "LoginState.h"
+#include "Setup.h"
+#include "SetupWindow.h"
+#include "Ui.h"
+#include "login/frmLogin.h"
+#include "mainwindow/frmMain.h"
+#include "misc/frmRepairData.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// A start-up message is also written to standard error, for a start from a
+// terminal or a script.
+Ui::Answer tell(const QString& text, Ui::Icon icon, Ui::Buttons buttons = Ui::Buttons::Ok)
+{
+    std::fprintf(stderr, "quarryoffice: %s\n", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
+    return Ui::MsgBox(text, icon, buttons);
+}
+} // namespace
+
+StartUp::StartUp(std::function<void()> registerWindows) : m_register(std::move(registerWindows)) {}
+
+StartUp::~StartUp()
+{
+    m_login.reset(); // before the main window it refers to
+    m_main.reset();
+}
+
+std::optional<int> StartUp::begin()
+{
+    const QString home = AppEnv::home();
+    if (!QFileInfo(home).isDir()) {
+        tell(QStringLiteral("The data folder %1 cannot be created. Name another with --home DIR.").arg(native(home)),
+             Ui::Icon::Critical);
+        return FolderNotWritable;
+    }
+    const QString settings = AppEnv::serverSettingsProblem();
+    if (!settings.isEmpty()) {
+        tell(settings, Ui::Icon::Critical);
+        return BadSettings;
+    }
+
+    QString why;
+    const auto lock = m_single.acquire(&why);
+    if (lock == AppEnv::SingleInstance::Result::Running) {
+        tell(QStringLiteral("Quarry Office is already running on the data folder %1.").arg(native(home)),
+             Ui::Icon::Information);
+        return Ended;
+    }
+    if (lock == AppEnv::SingleInstance::Result::Acquired)
+        why = AppEnv::probeWritable();
+    if (!why.isEmpty()) {
+        tell(QStringLiteral("The data folder %1 cannot be written: %2.\r\nQuarry Office keeps its databases and "
+                            "settings there: make room on the disk or allow writing to the folder, then start it "
+                            "again.")
+                 .arg(native(home), why),
+             Ui::Icon::Critical);
+        return FolderNotWritable;
+    }
+
+    SetPrinterStrings();
+    QString mainDb;
+    const SetupState state = FindSetupState(&mainDb);
+    if (state == SetupState::NeverSetUp) {
+        frmSetup setup;
+        if (Ui::showModal(&setup) != QDialog::Accepted)
+            return Ended;
+        mainDb = PeekDataIni();
+    }
+    if (state != SetupState::Unreachable) {
+        if (const auto code = checkDatabaseFiles(mainDb))
+            return code;
+    }
+    if (state == SetupState::SetUp && PeekDataIni().isEmpty()) {
+        // A station joining a site: from now on Data.Ini names the site's
+        // database, and the station gets its local database.
+        WriteDataIni(mainDb);
+        QString error;
+        if (!EnsureLocalDatabase(&error))
+            tell(QStringLiteral("The local database %1 cannot be made: %2")
+                     .arg(native(AppEnv::path(QStringLiteral("Master.db"))), error),
+                 Ui::Icon::Exclamation);
+    }
+
+    if (m_register)
+        m_register();
+    // The main window is loaded hidden; the login shows it.
+    m_main = std::make_unique<frmMain>();
+    m_main->quitOnExit = quitOnEnd;
+    m_login = std::make_unique<frmLogin>(m_main.get());
+    m_login->quitOnEnd = quitOnEnd;
+    if (!m_login->Load() || m_login->programEnded())
+        return Ended;
+    if (!m_login->loginCompleted())
+        m_login->show();
+    return std::nullopt;
+}
+
+std::optional<int> StartUp::checkDatabaseFiles(const QString& mainDbName)
+{
+    SetServerValues(mainDbName);
+    const ConnectionParams p = GetConnectionParams(mainDbName);
+    if (p.driver == QLatin1String("QSQLITE")) {
+        if (const auto code = checkDatabaseFile(p.database, {QStringLiteral("CompanyMast"), QStringLiteral("tbYear")}))
+            return code;
+    }
+    return checkDatabaseFile(AppEnv::path(QStringLiteral("Master.db")), {QStringLiteral("RoyaltyPass")});
+}
+
+std::optional<int> StartUp::checkDatabaseFile(const QString& file, const QStringList& requiredTables)
+{
+    const QString problem = DatabaseFileProblem(file, requiredTables);
+    if (problem.isEmpty())
+        return std::nullopt;
+    // Nothing is written to the file before the user chooses.
+    const Ui::Answer a = tell(QStringLiteral("The database file %1 cannot be used: it %2.\r\nNothing has been written "
+                                             "to it.\r\n\r\nOpen the repair window?")
+                                  .arg(native(file), problem),
+                              Ui::Icon::Exclamation, Ui::Buttons::YesNo);
+    if (a != Ui::Answer::Yes)
+        return DamagedDatabase;
+    frmRepairData repair;
+    repair.setFileName(file);
+    Ui::showModal(&repair);
+    const QString still = DatabaseFileProblem(file, requiredTables);
+    if (still.isEmpty())
+        return std::nullopt;
+    tell(QStringLiteral("The database file %1 still cannot be used: it %2.\r\nRestore it from a backup copy, then "
+                        "start Quarry Office again.")
+             .arg(native(file), still),
+         Ui::Icon::Critical);
+    return DamagedDatabase;
+}

@@ -1,0 +1,154 @@
+#include "EInvoiceRun.h"
+
+#include "EInvoiceJson.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+namespace einvoice {
+
+namespace {
+
+// One line per finding, whatever the texts it quotes hold.
+QString oneLine(QString text)
+{
+    for (QChar& c : text)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return text;
+}
+
+bool namesAny(const QSet<QString>& named, const Finding& f)
+{
+    for (const QString& field : f.fields)
+        if (named.contains(field))
+            return true;
+    return false;
+}
+
+// The bill's findings; true when its object may go into the file.
+bool checkBill(const MappedBill& m, const QString& who, QStringList& lines)
+{
+    QSet<QString> named;
+    for (const Finding& f : m.findings) {
+        lines << oneLine(f.text);
+        for (const QString& field : f.fields)
+            named.insert(field);
+    }
+    if (!m.refusal.isEmpty()) {
+        lines << oneLine(who + m.refusal + " The file leaves it out.");
+        return false;
+    }
+    if (m.doc.items.empty()) {
+        lines << oneLine(who + "it has no lines, so the file leaves it out.");
+        return false;
+    }
+    bool refused = false;
+    for (const Finding& f : CheckDocument(m.doc)) {
+        if (namesAny(named, f))
+            continue; // the seller's or buyer's finding above already names it
+        lines << oneLine(who + f.text);
+        refused = refused || f.leftOut;
+    }
+    if (refused)
+        lines << oneLine(who + "its values disagree, so the e-invoice system would refuse it; the file leaves it "
+                               "out.");
+    return !refused;
+}
+
+} // namespace
+
+QString JsonFileName(const QStringList& tickedNumbers, const QDate& fromDate)
+{
+    if (tickedNumbers.size() != 1)
+        return "BulkInvoice " + fromDate.toString(QStringLiteral("dd-MM-yyyy")) + ".JSON";
+    static const QString unsafe = QStringLiteral("/\\:*?\"<>|");
+    QString name = tickedNumbers.first();
+    for (QChar& c : name)
+        if (unsafe.contains(c) || c.unicode() < 0x20)
+            c = QLatin1Char('-');
+    return name + ".JSON";
+}
+
+RunResult MakeSaleJson(const RunInput& input)
+{
+    RunResult r;
+    if (input.ticked.empty())
+        return r;
+    QStringList numbers;
+    for (const TickedBill& t : input.ticked)
+        numbers << t.invoiceNo;
+    r.fileName = JsonFileName(numbers, input.fromDate);
+
+    QStringList lines;
+    std::vector<Document> docs;
+    QSet<QString> documentNumbers; // the e-invoice system does not tell case apart
+    for (const TickedBill& t : input.ticked) {
+        const QString who = "Bill " + t.invoiceNo + ": ";
+        if (!t.bill) {
+            lines << oneLine(who + "it is no longer among the bills, so the file leaves it out.");
+            r.leftOut << t.invoiceNo;
+            continue;
+        }
+        const MappedBill m = MapBill(input.seller, *t.bill);
+        bool fits = checkBill(m, who, lines);
+        if (fits && documentNumbers.contains(m.doc.doc.no.toUpper())) {
+            lines << oneLine(who + "another bill of this file has the document number " + m.doc.doc.no +
+                             ", so the file leaves this one out.");
+            fits = false;
+        }
+        if (!fits) {
+            r.leftOut << t.invoiceNo;
+            continue;
+        }
+        documentNumbers.insert(m.doc.doc.no.toUpper());
+        docs.push_back(m.doc);
+        r.written << m.doc.doc.no;
+    }
+    r.json = InvoiceFileJson(docs);
+    r.hasFindings = !lines.isEmpty();
+    QString errors = QStringLiteral("Errors\r\n");
+    for (const QString& line : lines)
+        errors += line + QStringLiteral("\r\n");
+    r.errorText = errors.toUtf8();
+    return r;
+}
+
+QString OutcomeMessage(const RunResult& run, const QString& jsonPath)
+{
+    const QString path = QDir::toNativeSeparators(jsonPath);
+    return run.hasFindings ? "Errors in File " + path : "Saved successfully in Path  " + path;
+}
+
+bool SaveRunFiles(const RunResult& run, const QString& jsonPath, const QString& errorPath, QString* message)
+{
+    for (const QString& path : {jsonPath, errorPath}) {
+        const QDir dir = QFileInfo(path).absoluteDir();
+        if (!dir.exists()) {
+            if (message)
+                *message = "The folder " + QDir::toNativeSeparators(dir.path()) + " does not exist.";
+            return false;
+        }
+    }
+    QSaveFile json(jsonPath);
+    QSaveFile errors(errorPath);
+    const auto fail = [&](const QSaveFile& f) {
+        if (message)
+            *message = "The file " + QDir::toNativeSeparators(f.fileName()) + " could not be written: " +
+                       f.errorString();
+        return false;
+    };
+    if (!json.open(QIODevice::WriteOnly) || json.write(run.json) != run.json.size())
+        return fail(json);
+    if (!errors.open(QIODevice::WriteOnly) || errors.write(run.errorText) != run.errorText.size())
+        return fail(errors);
+    if (!json.commit())
+        return fail(json);
+    if (!errors.commit())
+        return fail(errors);
+    return true;
+}
+
+} // namespace einvoice

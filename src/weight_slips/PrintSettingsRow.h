@@ -1,0 +1,32 @@
+#pragma once
+// A print dialog's saved settings: its row of DefaultSetting, found by
+// document code and settings key (Name), read as a whole and written column by
+// column, added when it is missing. The key and every value are bound.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <optional>
+
+class Connection;
+
+namespace slips {
+
+class PrintSettingsRow {
+public:
+    PrintSettingsRow(Connection& cn, QString dbc, QString name);
+
+    // The row's columns by lower-case name; none when there is no row (or
+    // the database failed: error says why).
+    std::optional<QVariantMap> read(QString* error = nullptr) const;
+    // Writes the columns into the row, adding it (with dbc and Name) when
+    // there is none. False with the database's message.
+    bool write(const QList<QPair<QString, QVariant>>& columns, QString* error = nullptr) const;
+
+private:
+    Connection& m_cn;
+    QString m_dbc, m_name;
+};
+
+} // namespace slips

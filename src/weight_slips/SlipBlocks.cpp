@@ -1,0 +1,172 @@
+#include "SlipBlocks.h"
+
+#include "print/DrawTarget.h"
+#include "print/PageSink.h"
+#include "print/RecordingTarget.h"
+
+#include <algorithm>
+
+using namespace report_output;
+
+namespace slips {
+
+namespace {
+const LineStyle kLine{2};
+} // namespace
+
+SlipPen::SlipPen(SlipJob& job, const SlipOptions& o)
+    : SlipPen(*job.sink.page(), o)
+{
+    m_job = &job;
+}
+
+SlipPen::SlipPen(DrawTarget& page, const SlipOptions& o)
+    : L(o.left()), W(o.width()), y(o.top()), font(o.fontName), S(o.fontSize), m_page(&page)
+{
+}
+
+TextStyle SlipPen::plain(double plus) const
+{
+    return TextStyle{.font = font, .size = S + plus};
+}
+
+TextStyle SlipPen::bold(double plus) const
+{
+    return TextStyle{.font = font, .size = S + plus, .bold = true};
+}
+
+TextStyle SlipPen::boldUnderlined(double plus) const
+{
+    return TextStyle{.font = font, .size = S + plus, .bold = true, .underline = true};
+}
+
+void SlipPen::at(double dx, double atY, const QString& text, const TextStyle& style) const
+{
+    drawText(*m_page, L + dx, atY, text, style.aligned(TextAlign::Left));
+}
+
+void SlipPen::rightTo(double dx, double atY, const QString& text, const TextStyle& style) const
+{
+    drawText(*m_page, L + dx, atY, text, style.rightIn(), 0);
+}
+
+void SlipPen::centred(double atY, const QString& text, const TextStyle& style) const
+{
+    drawText(*m_page, L, atY, text, style.centredIn(), W);
+}
+
+void SlipPen::centredIn(double x, double width, double atY, const QString& text, const TextStyle& style) const
+{
+    drawText(*m_page, x, atY, text, style.centredIn(), width);
+}
+
+void SlipPen::line(double dx1, double y1, double dx2, double y2) const
+{
+    drawRule(*m_page, L + dx1, y1, L + dx2, y2, kLine);
+}
+
+bool SlipPen::nextPage(double top)
+{
+    if (!m_job || !m_job->sink.newPage())
+        return false;
+    m_page = m_job->sink.page();
+    y = top;
+    return true;
+}
+
+void slipHeading(SlipPen& pen, const SlipHeadingTexts& t, bool companyLines, const HeadingStyle& style)
+{
+    if (!t.remark.isEmpty())
+        pen.centred(pen.y - 50, t.remark, TextStyle{.font = pen.font, .size = 10, .bold = true});
+    pen.y += 230;
+    if (companyLines && !t.companyName.isEmpty())
+        pen.centred(pen.y, t.companyName, pen.boldUnderlined(style.nameSizePlus));
+    pen.y += 400;
+    if (!companyLines)
+        return void(pen.y += 300);
+    const QString address = t.add1 + style.addressJoin + t.add2;
+    if (!address.trimmed().isEmpty())
+        pen.centred(pen.y, address, pen.plain());
+    if (style.gstLine && !t.gstNo.isEmpty()) {
+        pen.y += 230;
+        pen.centred(pen.y, QStringLiteral("GST No : ") + t.gstNo, pen.bold());
+    }
+    if (!t.phoneLine.isEmpty()) {
+        pen.y += 230;
+        pen.centred(pen.y, t.phoneLine, pen.plain());
+    }
+    pen.y += 300;
+}
+
+void titleBox(SlipPen& pen, const QString& title, double dx1, double dx2)
+{
+    pen.line(dx1, pen.y, dx2, pen.y);
+    pen.line(dx1, pen.y - 25, dx1, pen.y + 350);
+    pen.line(dx2, pen.y, dx2, pen.y + 350);
+    pen.y += 50;
+    pen.centred(pen.y, title, pen.boldUnderlined());
+    pen.y += 300;
+    pen.line(dx1, pen.y, dx2, pen.y);
+}
+
+void labelValue(SlipPen& pen, double labelDx, const QString& label, double valueDx, const QString& value)
+{
+    pen.at(labelDx, pen.y, label, pen.plain());
+    pen.at(valueDx, pen.y, value, pen.bold());
+}
+
+void weightRow(SlipPen& pen, const WeightLine& w)
+{
+    if (!w.label.isEmpty()) {
+        pen.at(100, pen.y, w.label, pen.plain());
+        pen.at(1600, pen.y, QStringLiteral(": "), pen.bold(2));
+    }
+    if (!w.figure.isEmpty())
+        pen.rightTo(2900, pen.y, w.figure, pen.bold(3));
+    pen.at(3000, pen.y, w.unit, pen.bold(3));
+    if (!w.withDateTime)
+        return;
+    pen.at(5000, pen.y, QStringLiteral("DATE"), pen.plain());
+    pen.at(5700, pen.y, QStringLiteral(":  ") + w.date, pen.bold());
+    pen.at(7200, pen.y, QStringLiteral("TIME"), pen.plain());
+    pen.at(7900, pen.y, QStringLiteral(":  ") + w.time, pen.bold());
+}
+
+namespace {
+
+// How far below its start a copy reaches: its lowest line or text.
+double copyExtent(const SlipPen& like, const std::function<void(SlipPen&)>& drawCopy)
+{
+    RecordingTarget scratch;
+    SlipPen pen(scratch, {});
+    pen.L = like.L;
+    pen.W = like.W;
+    pen.font = like.font;
+    pen.S = like.S;
+    pen.y = 0;
+    drawCopy(pen);
+    double bottom = 0;
+    for (const auto& t : scratch.texts()) {
+        scratch.setFontName(t.fontName);
+        scratch.setFontSize(t.fontSize);
+        bottom = std::max(bottom, t.y + scratch.textHeight(t.text));
+    }
+    for (const auto& l : scratch.lines())
+        bottom = std::max({bottom, l.y1, l.y2});
+    return bottom;
+}
+
+} // namespace
+
+bool stackCopy(SlipPen& pen, double top, const std::function<void(SlipPen&)>& drawCopy)
+{
+    const double pageHeight = pen.job() ? pen.job()->sink.pageSize().height() : 0;
+    if (pageHeight > 0 && pen.y > top && pen.y + copyExtent(pen, drawCopy) > pageHeight && !pen.nextPage(top))
+        return false;
+    drawCopy(pen);
+    if (pen.job())
+        pen.job()->drawn = true;
+    return true;
+}
+
+} // namespace slips

@@ -1,0 +1,43 @@
+#pragma once
+// What a slip layout draws with, read once from its dialog before a run (a
+// layout never reads a control): the font, the margins and size of the slip,
+// the dialog's options and copy counts, the document code, and the heading
+// texts of the login state.
+#include <QString>
+
+namespace slips {
+
+// Twips from centimetres (1440 / 2.54 twips to the centimetre).
+double cmToTwips(double cm);
+
+// The texts of a slip heading, as the login state holds them.
+struct SlipHeadingTexts {
+    QString remark; // the slip remark line (SlipAdd3)
+    QString companyName, add1, add2;
+    QString gstNo, panNo, phoneLine; // the phone line "Phone No.: ..." or ""
+    QString businessDetails, userName;
+
+    static SlipHeadingTexts fromLogin();
+};
+
+struct SlipOptions {
+    QString fontName = QStringLiteral("Arial");
+    double fontSize = 9; // S, whole points
+    double topCm = 0, leftCm = 0, widthCm = 0, heightCm = 0;
+    QString dbc; // the document code the dialog was opened for
+
+    bool printHeading = true; // the company lines of the heading
+    bool weighSlip = true;    // the weighbridge receipts
+    double weighCopies = 3;   // their number (the box's value, rounded when drawn)
+    bool challan = true;      // the delivery challans
+    double challanCopies = 2; // the challan box: 2, or 3 for a shorter foot
+
+    SlipHeadingTexts heading;
+
+    double top() const { return cmToTwips(topCm); }
+    double left() const { return cmToTwips(leftCm); }
+    double width() const { return cmToTwips(widthCm); }
+    double height() const { return cmToTwips(heightCm); }
+};
+
+} // namespace slips

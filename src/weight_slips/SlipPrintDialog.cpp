@@ -1,0 +1,428 @@
+#include "SlipPrintDialog.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "PrintSettingsRow.h"
+#include "PushButton.h"
+#include "SlipRun.h"
+#include "print/PrintFonts.h"
+#include "print/PrintPrimitives.h"
+#include "print/Printers.h"
+#include "routines/ComboAutoComplete.h"
+#include "routines/DataAccess.h"
+#include "routines/DataChecks.h"
+#include "routines/Numbers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace slips {
+
+namespace {
+
+QComboBox* newCombo(QWidget* parent, const char* name, bool typeAhead)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    if (typeAhead)
+        installComboAutoComplete(c);
+    else
+        c->setCompleter(nullptr);
+    return c;
+}
+
+// The text set into a list box, completed against its entries.
+void setCompleted(QComboBox* c, const QString& text)
+{
+    c->setEditText(text);
+    int key = 0;
+    ComboAutoComplete(c, key, true);
+}
+
+Connection& settingsConnection(Store store)
+{
+    if (store == Store::Local) {
+        if (!CnLocal().isOpen())
+            OpenLocal();
+        return CnLocal();
+    }
+    return CnMain();
+}
+
+} // namespace
+
+SlipPrintDialog::SlipPrintDialog(const SlipProfile& profile, QWidget* parent)
+    : QDialog(parent), m_profile(profile)
+{
+    setObjectName(QLatin1String(profile.dialog));
+    setWindowTitle(profile.caption);
+    build();
+}
+
+void SlipPrintDialog::build()
+{
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QGridLayout;
+    outer->addLayout(top);
+    auto* fraSetting = new QGroupBox(QStringLiteral("Margin In Centimeters"), this);
+    fraSetting->setObjectName(QStringLiteral("fraSetting"));
+    auto* margins = new QGridLayout(fraSetting);
+    auto* options = new QGridLayout;
+
+    int marginCount = 0;
+    auto addRow = [](QGridLayout* g, const QString& caption, QWidget* w) {
+        const int row = g->rowCount();
+        g->addWidget(new QLabel(caption), row, 0);
+        g->addWidget(w, row, 1);
+    };
+    for (const SlipBox& b : m_profile.boxes) {
+        QWidget* w = nullptr;
+        switch (b.kind) {
+        case BoxKind::Printer:
+        case BoxKind::Paper:
+        case BoxKind::FontName:
+        case BoxKind::FontSize:
+            w = newCombo(this, b.name, b.typeAhead);
+            addRow(top, b.caption, w);
+            break;
+        case BoxKind::Margin: {
+            const int i = marginCount++;
+            w = new QLineEdit(fraSetting);
+            margins->addWidget(new QLabel(b.caption, fraSetting), i / 2, i % 2 * 2);
+            margins->addWidget(w, i / 2, i % 2 * 2 + 1);
+            break;
+        }
+        case BoxKind::Number:
+            w = new QLineEdit(this);
+            addRow(options, b.caption, w);
+            break;
+        case BoxKind::Check:
+            w = new QCheckBox(b.caption, this);
+            options->addWidget(w, options->rowCount(), 0, 1, 2);
+            break;
+        }
+        w->setObjectName(QLatin1String(b.name));
+        w->setVisible(b.shown);
+        m_boxes.insert(QLatin1String(b.name), w);
+        setBoxText(b, b.initial);
+    }
+    outer->addWidget(fraSetting);
+
+    auto* range = new QGridLayout;
+    cmbFromBill = newCombo(this, "cmbFromBill", true);
+    cmbToBill = newCombo(this, "cmbToBill", true);
+    range->addWidget(new QLabel(QStringLiteral("From Slip :")), 0, 0);
+    range->addWidget(cmbFromBill, 0, 1);
+    range->addWidget(new QLabel(QStringLiteral("ToSlip :")), 0, 2);
+    range->addWidget(cmbToBill, 0, 3);
+    outer->addLayout(range);
+    outer->addLayout(options);
+    cmbFromBill->installEventFilter(this);
+
+    // Kept for the family; nothing in these members shows them.
+    chkSelect = new QCheckBox(QStringLiteral("Selected Bill"), this);
+    chkSelect->setObjectName(QStringLiteral("chkSelect"));
+    chkSelect->hide();
+    chkDos = new QCheckBox(QStringLiteral("Dos"), this);
+    chkDos->setObjectName(QStringLiteral("chkDos"));
+    chkDos->hide();
+    chkCashMemo = new QCheckBox(QStringLiteral("Cash Memo"), this);
+    chkCashMemo->setObjectName(QStringLiteral("chkCashMemo"));
+    chkCashMemo->hide();
+    outer->addWidget(chkCashMemo);
+
+    auto* buttons = new QHBoxLayout;
+    cmdPrint = new PushButton(QStringLiteral("&Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdPreview = new PushButton(QStringLiteral("Pre&View"), this);
+    cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
+    cmdCancel = new PushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    for (QPushButton* b : {cmdPrint, cmdPreview, cmdCancel}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    outer->addLayout(buttons);
+
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { run(true); });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { run(false); });
+    connect(cmdCancel, &QPushButton::clicked, this, &SlipPrintDialog::cancel);
+    connect(chkDos, &QCheckBox::toggled, this, [this](bool on) { cmdPreview->setVisible(!on); });
+}
+
+QComboBox* SlipPrintDialog::combo(const char* name) const
+{
+    return qobject_cast<QComboBox*>(boxWidget(name));
+}
+
+QLineEdit* SlipPrintDialog::edit(const char* name) const
+{
+    return qobject_cast<QLineEdit*>(boxWidget(name));
+}
+
+QString SlipPrintDialog::boxText(const SlipBox& b) const
+{
+    QWidget* w = boxWidget(b.name);
+    if (auto* c = qobject_cast<QCheckBox*>(w))
+        return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    return {};
+}
+
+void SlipPrintDialog::setBoxText(const SlipBox& b, const QString& text)
+{
+    QWidget* w = boxWidget(b.name);
+    if (auto* c = qobject_cast<QCheckBox*>(w))
+        c->setChecked(text == QLatin1String("1"));
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        setCompleted(c, text);
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
+}
+
+void SlipPrintDialog::setSlipPrint(const SlipPrintRequest& request)
+{
+    m_request = request;
+    load();
+}
+
+void SlipPrintDialog::load()
+{
+    cmdPreview->setVisible(!chkDos->isChecked());
+    QComboBox* printer = combo("cmbPrinter");
+    FillPrinterCombo(printer);
+    // Filling the sizes empties the box until a saved size is restored.
+    FillFontSizes(combo("cmbFontSize"));
+    combo("cmbFontSize")->setCurrentIndex(-1);
+    combo("cmbFontSize")->setEditText(QString());
+    QComboBox* paper = combo("cmbPaper");
+    paper->clear();
+    FillPaperSizes(paper);
+    paper->setCurrentIndex(-1);
+    paper->setEditText(QString());
+    QComboBox* fonts = combo("cmbFontName");
+    const QString font = fonts->currentText();
+    fonts->clear();
+    fonts->addItems(PrintFonts::families());
+    fonts->setEditText(font);
+    if (auto* heading = qobject_cast<QCheckBox*>(boxWidget("chkPrintHeading")))
+        heading->setChecked(true);
+    if (printer->currentIndex() < 0) {
+        Ui::MsgBox(QStringLiteral("Printer Not Install"), Ui::Icon::Critical, Ui::Buttons::Ok,
+                   QStringLiteral("Print Error"));
+        return;
+    }
+    if (printer->count() > 1)
+        printer->setCurrentIndex(1);
+    const PrintSettingsRow row(settingsConnection(m_profile.store), m_request.xDbc, m_request.PrintingName);
+    if (const auto saved = row.read())
+        restore(*saved);
+    chkSelect->setChecked(false);
+    fillRange();
+    chkCashMemo->setVisible(ls().CompanyBusinessType == QLatin1String("T"));
+    m_printing = false;
+    if (cmbFromBill->count() == 0)
+        return;
+    const QString shown =
+        m_request.InvString.isEmpty() ? cmbFromBill->itemText(cmbFromBill->count() - 1) : m_request.InvString;
+    setCompleted(cmbFromBill, shown);
+    setCompleted(cmbToBill, shown);
+}
+
+void SlipPrintDialog::restore(const QVariantMap& row)
+{
+    for (const SlipBox& b : m_profile.boxes) {
+        if (b.restore == Restore::Fixed) {
+            setBoxText(b, b.fixed);
+            continue;
+        }
+        if (b.restore == Restore::Not || !b.column)
+            continue;
+        const QVariant v = row.value(QString::fromLatin1(b.column).toLower());
+        switch (b.codec) {
+        case Codec::Text: setBoxText(b, v.toString()); break;
+        case Codec::Number: setBoxText(b, ValueText(v.isNull() ? QVariant(0) : v)); break;
+        case Codec::Bit: setBoxText(b, FlagValue(v) ? QStringLiteral("1") : QStringLiteral("0")); break;
+        case Codec::OneTwo: setBoxText(b, v.toString().trimmed() == QLatin1String("1") ? QStringLiteral("1")
+                                                                                         : QStringLiteral("0"));
+            break;
+        }
+    }
+}
+
+void SlipPrintDialog::fillRange()
+{
+    QStringList numbers;
+    if (m_profile.source)
+        m_profile.source()->numbers(m_request.strFltr, &numbers, nullptr);
+    for (QComboBox* c : {cmbFromBill, cmbToBill}) {
+        c->clear();
+        c->addItems(numbers);
+    }
+}
+
+bool SlipPrintDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == cmbFromBill && event->type() == QEvent::FocusOut && !cmbFromBill->currentText().isEmpty())
+        cmbToBill->setEditText(cmbFromBill->currentText());
+    return QDialog::eventFilter(watched, event);
+}
+
+SlipOptions SlipPrintDialog::options() const
+{
+    return readOptions(m_profile, [this](const SlipBox& b) { return boxText(b); }, m_request.xDbc);
+}
+
+QStringList SlipPrintDialog::range() const
+{
+    const auto entry = [](const QComboBox* c) {
+        const int i = c->currentIndex();
+        return i >= 0 && c->itemText(i) == c->currentText() ? i : c->findText(c->currentText(), Qt::MatchExactly);
+    };
+    QStringList numbers;
+    const int from = entry(cmbFromBill);
+    if (from < 0)
+        return numbers;
+    for (int i = from; i < cmbFromBill->count(); ++i) {
+        numbers << cmbFromBill->itemText(i);
+        if (numbers.last() == cmbToBill->currentText())
+            break;
+    }
+    return numbers;
+}
+
+bool SlipPrintDialog::passes(const SlipCheck& check)
+{
+    auto refuse = [&](const QString& text, const char* focus) {
+        Ui::MsgBox(text, check.icon, Ui::Buttons::Ok, check.title);
+        if (QWidget* w = focus ? boxWidget(focus) : nullptr)
+            w->setFocus();
+        return false;
+    };
+    switch (check.kind) {
+    case SlipCheck::CopyRange: {
+        const double n = Val(edit(check.box)->text());
+        return (n >= check.min && n <= check.max) || refuse(check.text, nullptr);
+    }
+    case SlipCheck::A5Size:
+        if (combo("cmbPaper")->currentIndex() != 1 || combo("cmbPaper")->currentText() != combo("cmbPaper")->itemText(1))
+            return true;
+        if (Val(edit("txtWidth")->text()) < 1)
+            return refuse(QStringLiteral("Enter valid width"), "txtWidth");
+        if (Val(edit("txtHeight")->text()) < 1)
+            return refuse(QStringLiteral("Enter valid Height"), "txtHeight");
+        return true;
+    case SlipCheck::Printer: {
+        // A printer is chosen when the box names one of the list.
+        QComboBox* printer = combo("cmbPrinter");
+        return printer->findText(printer->currentText(), Qt::MatchFixedString) >= 0 || refuse(check.text, nullptr);
+    }
+    }
+    return true;
+}
+
+void SlipPrintDialog::save(SaveAt moment)
+{
+    QList<QPair<QString, QVariant>> columns;
+    bool keyKept = false;
+    for (const SlipBox& b : m_profile.boxes) {
+        if (!b.column || !(b.save & moment))
+            continue;
+        const QString text = boxText(b);
+        QVariant value = text;
+        switch (b.codec) {
+        case Codec::Text: break;
+        case Codec::Number: value = Val(text); break;
+        case Codec::Bit: value = text == QLatin1String("1") ? 1 : 0; break;
+        case Codec::OneTwo: value = text == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2"); break;
+        }
+        columns.append({QLatin1String(b.column), value});
+        keyKept = keyKept || QLatin1String(b.column) == QLatin1String("PrintingName");
+    }
+    if (moment == OnRun && m_profile.runWritesKey)
+        columns.append({QStringLiteral("PrintingName"), m_request.PrintingName});
+    else if (moment != OnRun && m_profile.leaveClearsKey && !keyKept)
+        columns.append({QStringLiteral("PrintingName"), QString()});
+    if (columns.isEmpty())
+        return;
+    const PrintSettingsRow row(settingsConnection(m_profile.store), m_request.xDbc, m_request.PrintingName);
+    QString error;
+    // A run passes a failing step over; closing says why the settings were not kept.
+    if (!row.write(columns, &error) && moment != OnRun)
+        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Print Error"));
+}
+
+void SlipPrintDialog::run(bool print)
+{
+    if (print && m_profile.printNeedsInternet && !CheckInternetConnection())
+        return;
+    for (const SlipCheck& c : m_profile.checks)
+        if (!passes(c))
+            return;
+    if (chkDos->isChecked())
+        return;
+    m_printing = print;
+    save(OnRun);
+    QComboBox* paper = combo("cmbPaper");
+    Printers::select(combo("cmbPrinter")->currentText());
+    if (paper->currentIndex() >= 0 && paper->itemText(paper->currentIndex()) == paper->currentText())
+        Printers::setPaperCode(paper->currentData().toInt());
+    if (paper->currentText().toUpper() == QLatin1String("CUSTOM")) {
+        if (Val(edit("txtWidth")->text()) == 0) {
+            Ui::MsgBox(QStringLiteral("Enter paper width"), Ui::Icon::Critical, Ui::Buttons::Ok,
+                       QStringLiteral("Paper width shuld be greater than zero."));
+            edit("txtWidth")->setFocus();
+            return;
+        }
+        if (Val(edit("txtHeight")->text()) == 0) {
+            Ui::MsgBox(QStringLiteral("Enter paper height"), Ui::Icon::Critical, Ui::Buttons::Ok,
+                       QStringLiteral("Paper height shuld be greater than zero."));
+            edit("txtHeight")->setFocus();
+            return;
+        }
+    }
+    if (m_profile.billTypes.contains(m_request.BillType)) {
+        const auto source = m_profile.source();
+        SlipRunPlan plan;
+        plan.to = print ? report_output::PrintRun::To::Printer : report_output::PrintRun::To::Preview;
+        plan.opener = this;
+        plan.source = source.get();
+        plan.filter = m_request.strFltr;
+        plan.numbers = range();
+        plan.options = options();
+        plan.layout = m_profile.layout;
+        plan.markPrinted = m_profile.marksPrinted;
+        plan.slipsPerJob = m_profile.slipsPerJob;
+        runSlips(plan);
+    }
+    m_printing = false;
+}
+
+void SlipPrintDialog::cancel()
+{
+    save(OnCancel);
+    reject();
+}
+
+void SlipPrintDialog::reject()
+{
+    if (!m_left) {
+        m_left = true;
+        save(OnClose);
+    }
+    QDialog::reject();
+}
+
+} // namespace slips

@@ -1,0 +1,77 @@
+#pragma once
+// The slip print dialog: one class for the whole family, each member a
+// profile (SlipProfile.h). Opening restores the member's saved settings and
+// lists the documents the opener's filter offers, with the opener's number
+// preselected; Print (after the internet check, where the member has it) and
+// Pre&View make the member's checks, save its settings, choose the printer
+// and paper, and run the slips from From to To through its layout; Cancel and
+// closing save the settings as the member keeps them.
+#include "SlipOptions.h"
+#include "SlipProfile.h"
+#include "contracts/SlipPrintRequest.h"
+
+#include <QDialog>
+#include <QHash>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace slips {
+
+class SlipPrintDialog : public QDialog, public SlipPrintWindow {
+    Q_OBJECT
+public:
+    explicit SlipPrintDialog(const SlipProfile& profile, QWidget* parent = nullptr);
+
+    // Sets the opener's request and loads the dialog.
+    void setSlipPrint(const SlipPrintRequest& request) override;
+    const SlipPrintRequest& request() const { return m_request; }
+
+    // The options a run reads, as the boxes hold them now.
+    SlipOptions options() const;
+    // The numbers a run prints: from the From entry to the To entry, or to
+    // the end of the list.
+    QStringList range() const;
+
+    QComboBox* cmbFromBill = nullptr;
+    QComboBox* cmbToBill = nullptr;
+    QCheckBox* chkSelect = nullptr;
+    QCheckBox* chkDos = nullptr;
+    QCheckBox* chkCashMemo = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdPreview = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+public slots:
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void load();
+    void restore(const QVariantMap& row);
+    void fillRange();
+    void run(bool print);
+    bool passes(const SlipCheck& check);
+    void save(SaveAt moment);
+    void cancel();
+
+    QWidget* boxWidget(const char* name) const { return m_boxes.value(QLatin1String(name)); }
+    QString boxText(const SlipBox& b) const;
+    void setBoxText(const SlipBox& b, const QString& text);
+    QComboBox* combo(const char* name) const;
+    QLineEdit* edit(const char* name) const;
+
+    const SlipProfile& m_profile;
+    SlipPrintRequest m_request;
+    QHash<QString, QWidget*> m_boxes;
+    bool m_printing = false; // the print flag
+    bool m_left = false;     // the settings were saved for closing
+};
+
+} // namespace slips

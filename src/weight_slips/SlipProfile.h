@@ -1,0 +1,116 @@
+#pragma once
+// A member of the slip print dialog family, as data: its caption, where its
+// settings row and its documents live, the boxes it shows with their initial
+// values and how each is kept in the settings row (restored on opening, saved
+// on Print/Preview, Cancel or closing), the checks of a run in their order,
+// the bill types that read documents, and the layout it prints with.
+// SlipPrintDialog is the one dialog; a member is a profile (SlipProfiles.cpp).
+#include "SlipBlocks.h"
+#include "SlipOptions.h"
+#include "SlipSource.h"
+#include "Ui.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <variant>
+#include <vector>
+
+namespace slips {
+
+// The database of the settings row and of the documents.
+enum class Store { Server, Local };
+
+// When a box is written into the settings row.
+enum SaveAt : unsigned { Never = 0, OnRun = 1, OnCancel = 2, OnClose = 4, OnLeave = OnCancel | OnClose };
+
+// What opening does to a box when the settings row exists.
+enum class Restore { FromColumn, Fixed, Not };
+
+// How a box's value sits in its column: text, a number, a 0/1 flag, or "1"
+// for ticked and "2" otherwise.
+enum class Codec { Text, Number, Bit, OneTwo };
+
+enum class BoxKind {
+    Printer,  // the printer list
+    Paper,    // the paper list (item data: the paper code)
+    FontName, // the printer's fonts
+    FontSize, // the font sizes
+    Margin,   // a number box of the "Margin In Centimeters" frame
+    Number,   // a number box
+    Check,    // a check box
+};
+
+// Where the run's options take a box's value.
+using OptionRef = std::variant<std::monostate, bool SlipOptions::*, double SlipOptions::*, QString SlipOptions::*>;
+
+struct SlipBox {
+    const char* name; // objectName
+    BoxKind kind;
+    QString caption;  // the label, or the check box's text
+    QString initial;  // the text, or "1" / "0" for a check box
+    bool shown = true;
+    const char* column = nullptr; // DefaultSetting column; nullptr: not kept
+    Codec codec = Codec::Text;
+    unsigned save = Never;
+    Restore restore = Restore::FromColumn;
+    QString fixed;    // Restore::Fixed: the value opening gives it when the row exists
+    OptionRef option; // where the run's options take it
+    bool typeAhead = true; // lists: completion as the user types
+};
+
+// A check a run makes before anything is saved or drawn; the first that fails
+// ends the run with its message (and puts the focus in its box).
+struct SlipCheck {
+    enum Kind {
+        CopyRange, // the box's numeric value within min..max
+        A5Size,    // the A5 paper needs width and height of at least 1 cm
+        Printer,   // a printer is chosen
+    } kind;
+    const char* box = nullptr;
+    double min = 0, max = 0;
+    QString text, title;
+    Ui::Icon icon = Ui::Icon::Critical;
+};
+
+struct SlipProfile {
+    const char* dialog; // window name and objectName
+    QString caption;
+    Store store = Store::Server;
+    std::vector<SlipBox> boxes;
+    std::vector<SlipCheck> checks;
+    bool printNeedsInternet = true;  // Print checks the internet connection first (Preview never)
+    bool runWritesKey = true;        // Print/Preview write the settings key into the PrintingName column
+    bool leaveClearsKey = true;      // Cancel and closing write it empty (unless a box keeps that column)
+    QString defaultFontSize = QStringLiteral("9"); // an empty size box prints at this size
+    QStringList billTypes;           // the BillType values whose documents are read
+    std::function<std::unique_ptr<SlipSource>()> source;
+    SlipLayout layout;
+    bool marksPrinted = true;        // a printed slip is marked printed
+    int slipsPerJob = 1;             // slips that share one print job (one page state)
+
+    const SlipBox* box(const QString& name) const;
+};
+
+// The boxes every member has: printer, paper, font and margins, with their
+// initial values (left, top, width, height in centimetres) and the family's
+// way of keeping them (restored on opening, saved on every run and closing).
+std::vector<SlipBox> familyBoxes(const QString& left, const QString& top, const QString& width,
+                                 const QString& height);
+
+// The options a run draws with: each box's text (as text returns it; "1" for
+// a ticked box) taken where the box says, an empty font size replaced by the
+// member's default, the document code and the login's heading texts.
+SlipOptions readOptions(const SlipProfile& profile, const std::function<QString(const SlipBox&)>& text,
+                        const QString& dbc);
+
+// The family's checks of the paper and of the printer.
+SlipCheck a5SizeCheck();
+SlipCheck printerCheck();
+
+// The members built so far.
+const SlipProfile& frmWtPrintProfile();
+const SlipProfile& frmWtPrintLocalProfile();
+
+} // namespace slips

@@ -1,0 +1,170 @@
+#include "SlipSource.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "routines/DataAccess.h"
+#include "routines/Dates.h"
+
+#include <QSqlRecord>
+#include <QTime>
+
+namespace slips {
+
+QString hoursMinutes(const QString& stored)
+{
+    const QString t = stored.trimmed();
+    for (const char* format : {"H:mm", "H:mm:ss", "h:mm AP", "h:mm:ss AP"}) {
+        const QTime time = QTime::fromString(t, QLatin1String(format));
+        if (time.isValid())
+            return time.toString(QStringLiteral("HH:mm"));
+    }
+    return t;
+}
+
+namespace {
+
+const char* const kColumns = "Id, srno, dbc, Date, VehicalNo, PlantMid, MMid, PartyMid, Imid, PassNo, SSPNo, Place, "
+                             "DriverName, DelAddress, GrossWeight, TareWeight, NetWeight, NetWeightTon, gwdate, "
+                             "Gwtime, twDate, twtime";
+
+// The connection, opened again when it was found closed.
+Connection& opened(Connection& cn)
+{
+    cn.ensureOpen();
+    return cn;
+}
+
+class WeighingSource : public SlipSource {
+public:
+    // docs: RoyaltyPass and the party rows; names: the master copies.
+    WeighingSource(Connection& docs, Connection& names, bool serverParties)
+        : m_docs(docs), m_names(names), m_serverParties(serverParties)
+    {
+    }
+
+    bool numbers(const SlipFilter& filter, QStringList* out, QString* error) override
+    {
+        const SqlCond c = filter.condition();
+        const bool ok = ColumnValues(opened(m_docs), QStringLiteral("RoyaltyPass"), QStringLiteral("srno"), c.sql,
+                                     c.values, QStringLiteral("ORDER BY Id"), out);
+        if (!ok && error)
+            *error = m_docs.errorText();
+        return ok;
+    }
+
+    std::optional<SlipRecord> read(const SlipFilter& filter, const QString& number, QString* error) override
+    {
+        const SqlCond c = filter.condition() && SqlCond(QStringLiteral("srno = ?"), {number});
+        bool ok = false;
+        QSqlQuery q = opened(m_docs).query(QStringLiteral("SELECT %1 FROM RoyaltyPass%2 ORDER BY srno")
+                                                   .arg(QLatin1String(kColumns), c.where()) +
+                                               m_docs.dialect().limit(1),
+                                           c.values, &ok);
+        if (!ok) {
+            if (error)
+                *error = m_docs.errorText();
+            return std::nullopt;
+        }
+        if (!q.next())
+            return std::nullopt;
+        SlipRecord r;
+        r.id = q.value(0).toInt();
+        r.number = q.value(1).toString();
+        r.dbc = q.value(2).toString();
+        r.date = DateFromDb(q.value(3));
+        r.vehicle = q.value(4).toString();
+        const int plant = q.value(5).toInt(), mine = q.value(6).toInt(), party = q.value(7).toInt(),
+                  item = q.value(8).toInt();
+        r.passNo = q.value(9).toString();
+        r.sspNo = q.value(10).toString();
+        r.place = q.value(11).toString();
+        r.driver = q.value(12).toString();
+        r.delAddress = q.value(13).toString();
+        r.gross = Decimal::fromVariant(q.value(14));
+        r.tare = Decimal::fromVariant(q.value(15));
+        r.net = Decimal::fromVariant(q.value(16));
+        r.netTons = Decimal::fromVariant(q.value(17));
+        r.grossDate = DateFromDb(q.value(18));
+        r.grossTime = q.value(19).toString();
+        r.tareDate = DateFromDb(q.value(20));
+        r.tareTime = q.value(21).toString();
+        q.finish();
+
+        Connection& names = opened(m_names);
+        r.plantName = LookupValue(names, QStringLiteral("PartyMaster"), QStringLiteral("Pname"),
+                                  QStringLiteral("Pcode = ?"), {plant});
+        r.partyName = LookupValue(names, QStringLiteral("PartyMaster"), QStringLiteral("Pname"),
+                                  QStringLiteral("Pcode = ?"), {party});
+        r.mineName = LookupValue(names, QStringLiteral("MinesMaster"), QStringLiteral("Name"),
+                                 QStringLiteral("Id = ?"), {mine});
+        r.materialName = LookupValue(names, QStringLiteral("ItemMaster"), QStringLiteral("Iname"),
+                                     QStringLiteral("Icode = ?"), {item});
+        r.party = partyRow(party);
+        return r;
+    }
+
+    bool markPrinted(const QList<int>& ids, QString* error) override
+    {
+        Connection& cn = opened(m_docs);
+        for (int id : ids) {
+            if (!cn.exec(QStringLiteral("UPDATE RoyaltyPass SET PrintStatus = 1 WHERE Id = ?"), {id})) {
+                if (error)
+                    *error = cn.errorText();
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::optional<PartyAddress> partyRow(int party)
+    {
+        PartyAddress a;
+        if (m_serverParties) {
+            QSqlQuery q = m_docs.query(QStringLiteral("SELECT Name, Add1, Add2, Add3, City, Gsttinno, PanNo, PhoneNo, "
+                                                      "isPlant FROM PartyMaster WHERE Id = ?"),
+                                       {party});
+            if (!q.next())
+                return std::nullopt;
+            a = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                 q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
+                 FlagValue(q.value(8))};
+            return a;
+        }
+        // The local copy keeps the name and the GST number only.
+        QSqlQuery q = m_names.query(QStringLiteral("SELECT Pname, Gsttinno FROM PartyMaster WHERE Pcode = ?"), {party});
+        if (!q.next())
+            return std::nullopt;
+        a.name = q.value(0).toString();
+        a.gstNo = q.value(1).toString();
+        return a;
+    }
+
+    Connection& m_docs;
+    Connection& m_names;
+    bool m_serverParties;
+};
+
+// The local database, opened when it is closed.
+Connection& localDb()
+{
+    if (!CnLocal().isOpen())
+        OpenLocal();
+    return CnLocal();
+}
+
+} // namespace
+
+std::unique_ptr<SlipSource> serverWeighings()
+{
+    localDb();
+    return std::make_unique<WeighingSource>(CnYear(), CnLocal(), true);
+}
+
+std::unique_ptr<SlipSource> localWeighings()
+{
+    localDb();
+    return std::make_unique<WeighingSource>(CnLocal(), CnLocal(), false);
+}
+
+} // namespace slips

@@ -1,0 +1,34 @@
+#pragma once
+// Where a slip dialog's documents come from: the numbers its From and To
+// lists offer, one document by its number, and the mark that it was printed.
+// One source per table and database; every value is bound.
+#include "SlipRecord.h"
+#include "contracts/SlipPrintRequest.h"
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace slips {
+
+class SlipSource {
+public:
+    virtual ~SlipSource() = default;
+    // The numbers of the documents the filter offers, in the order they were
+    // entered. False with the database's message.
+    virtual bool numbers(const SlipFilter& filter, QStringList* out, QString* error) = 0;
+    // The document with that listed number within the filter; none when it is
+    // not there (error set when the database failed).
+    virtual std::optional<SlipRecord> read(const SlipFilter& filter, const QString& number, QString* error) = 0;
+    // Marks the documents printed; false with the database's message.
+    virtual bool markPrinted(const QList<int>& ids, QString* error) = 0;
+};
+
+// The weighings of RoyaltyPass on the server (CnYear), their names from the
+// local master copies (CnLocal) and the party's row from the server.
+std::unique_ptr<SlipSource> serverWeighings();
+// The offline weighings of Master.db (CnLocal), everything read there.
+std::unique_ptr<SlipSource> localWeighings();
+
+} // namespace slips

@@ -1,0 +1,243 @@
+// A new site's first day, as a person goes through it: the program starts on
+// an empty data folder, the first-run setup is typed in, the user logs in,
+// edits the company, adds a material and a party, and saves the first
+// challan, on that database alone. Every key goes to the widget that has the
+// focus; windows open from the menus.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "Registration.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "login/frmLogin.h"
+#include "mainwindow/frmMain.h"
+#include "startup/StartUp.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QWidget* focus() { return QApplication::focusWidget(); }
+
+bool showActive(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return false;
+    // A window shown while a menu closes is active for the platform but not
+    // yet for the application: a window manager settles it.
+    if (QApplication::activeWindow() != w)
+        QApplication::setActiveWindow(w);
+    return QApplication::activeWindow() == w;
+}
+
+// A click into a window makes it the active one, as a window manager does.
+bool clickInto(QWidget* w)
+{
+    if (QApplication::activeWindow() != w->window() && !showActive(w->window()))
+        return false;
+    QTest::mouseClick(w, Qt::LeftButton);
+    return true;
+}
+
+// Clicks into a box of the window and types over what it holds.
+void typeInto(QWidget* window, const char* name, const QString& text)
+{
+    QWidget* box = window->findChild<QWidget*>(QLatin1String(name));
+    QVERIFY2(box, name);
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        box = combo->lineEdit();
+    QVERIFY(clickInto(box));
+    QVERIFY2(focus(), name);
+    QTest::keyClick(focus(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focus(), text);
+}
+
+void press(QWidget* window, const char* button)
+{
+    QWidget* b = window->findChild<QWidget*>(QLatin1String(button));
+    QVERIFY2(b && b->isVisible() && b->isEnabled(), button);
+    QVERIFY(clickInto(b));
+}
+
+QVariant value(const QString& sql) { return CnYear().scalar(sql); }
+
+} // namespace
+
+class tst_FirstDay : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fromSetupToTheFirstChallan()
+    {
+        qotest::TestHome home;
+        QTemporaryDir noPort;
+        AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort1"), noPort.filePath(QStringLiteral("none")));
+        Ui::ScriptedUi ui;
+
+        // Each modal window is worked by the part of the test that opened it.
+        std::function<int(QWidget*)> work;
+        for (int i = 0; i < 20; ++i)
+            ui.onModal([&](QWidget* w) {
+                if (!work)
+                    return int(QDialog::Rejected);
+                auto run = std::exchange(work, nullptr);
+                return run(w);
+            });
+
+        // The first-run setup.
+        work = [&](QWidget* w) {
+            [&] {
+                QCOMPARE(w->objectName(), QStringLiteral("frmSetup"));
+                QVERIFY(showActive(w));
+                typeInto(w, "txtCompany", QStringLiteral("Shree Ganesh Stone Crusher"));
+                // The financial year proposed is the current one.
+                QTest::keyClick(focus(), Qt::Key_Tab);
+                QCOMPARE(focus()->objectName(), QStringLiteral("txtFinYear"));
+                QTest::keyClick(focus(), Qt::Key_Tab);
+                QTest::keyClicks(focus(), QStringLiteral("ganesh"));
+                QTest::keyClick(focus(), Qt::Key_Tab);
+                QTest::keyClicks(focus(), QStringLiteral("admin"));
+                QTest::keyClick(focus(), Qt::Key_Tab);
+                QTest::keyClicks(focus(), QStringLiteral("first day"));
+                QTest::keyClick(focus(), Qt::Key_Tab);
+                QTest::keyClicks(focus(), QStringLiteral("first day"));
+                press(w, "cmdCreate");
+            }();
+            return qobject_cast<QDialog*>(w)->result();
+        };
+        StartUp start(RegisterAllWindows);
+        start.quitOnEnd = false;
+        QCOMPARE(start.begin(), std::nullopt);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+
+        // The login.
+        frmLogin* login = start.loginWindow();
+        QVERIFY(showActive(login));
+        typeInto(login, "txtSoftPw", QStringLiteral("ganesh"));
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        QTest::keyClicks(focus(), QStringLiteral("admin"));
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        QTest::keyClicks(focus(), QStringLiteral("first day"));
+        press(login, "cmdLogin");
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+        QVERIFY(login->loginCompleted());
+        frmMain* main = start.mainWindow();
+        QVERIFY(showActive(main));
+
+        // Opens the n-th entry of a top menu from the keyboard.
+        auto menu = [&](Qt::Key accessKey, int downs) {
+            QVERIFY(showActive(main));
+            QTest::keyClick(main, accessKey, Qt::AltModifier);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QWidget* popup = QApplication::activePopupWidget();
+            for (int i = 0; i < downs; ++i)
+                QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+        };
+
+        // Company Master: Edit, the address, GST number and state, Save.
+        work = [&](QWidget* w) {
+            [&] {
+                QCOMPARE(w->objectName(), QStringLiteral("frmCMast"));
+                QVERIFY(showActive(w));
+                press(w, "cmdEdit");
+                typeInto(w, "txtAdd1", QStringLiteral("Survey No. 12, Near Highway"));
+                typeInto(w, "txtGSTNo", QStringLiteral("24ABCDE1234F1Z5"));
+                typeInto(w, "cmbState", QStringLiteral("Guj"));
+                press(w, "cmdSave");
+                press(w, "cmdExit");
+            }();
+            return 0;
+        };
+        menu(Qt::Key_0, 0);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+        QCOMPARE(value(QStringLiteral("SELECT Add1 FROM CompanyMast")).toString(),
+                 QStringLiteral("Survey No. 12, Near Highway"));
+        QCOMPARE(value(QStringLiteral("SELECT State FROM CompanyMast")).toString(), QStringLiteral("Gujarat"));
+
+        // Item Master: a material at 5 % GST.
+        work = [&](QWidget* w) {
+            [&] {
+                QCOMPARE(w->objectName(), QStringLiteral("frmIMast"));
+                QVERIFY(showActive(w));
+                press(w, "cmdAdd");
+                typeInto(w, "txtName", QStringLiteral("20 mm"));
+                typeInto(w, "cmbGST_P", QStringLiteral("5"));
+                QTest::keyClick(focus(), Qt::Key_Tab);
+                press(w, "cmdSave");
+                press(w, "cmdExit");
+            }();
+            return 0;
+        };
+        menu(Qt::Key_1, 1);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+        QCOMPARE(value(QStringLiteral("SELECT Name FROM ItemMaster")).toString(), QStringLiteral("20 MM"));
+        QCOMPARE(value(QStringLiteral("SELECT GST_P FROM ItemMaster")).toDouble(), 5.0);
+        QCOMPARE(value(QStringLiteral("SELECT SGST_P FROM ItemMaster")).toDouble(), 2.5);
+
+        // Party Master: a customer in Gujarat.
+        work = [&](QWidget* w) {
+            [&] {
+                QCOMPARE(w->objectName(), QStringLiteral("frmPMast"));
+                QVERIFY(showActive(w));
+                press(w, "cmdAdd");
+                typeInto(w, "txtName", QStringLiteral("Ram Traders"));
+                typeInto(w, "cmbState", QStringLiteral("guj"));
+                press(w, "cmdSave");
+                press(w, "cmdExit");
+            }();
+            return 0;
+        };
+        menu(Qt::Key_1, 0);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+        QCOMPARE(value(QStringLiteral("SELECT StateName FROM PartyMaster WHERE Name = 'RAM TRADERS'")).toString(),
+                 QStringLiteral("GUJARAT"));
+        QCOMPARE(value(QStringLiteral("SELECT StateNo FROM PartyMaster WHERE Name = 'RAM TRADERS'")).toString(),
+                 QStringLiteral("24"));
+
+        // The first challan: truck, party, material, weights typed in.
+        menu(Qt::Key_3, 0);
+        QWidget* challan = main->findChild<QWidget*>(QStringLiteral("frmChallanEntryTerminal"));
+        QVERIFY(challan);
+        QTRY_VERIFY(challan->isVisible());
+        press(challan, "cmdAdd");
+        // The window opens with the focus in its empty date box, which Add
+        // leaves without checking it.
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+        ui.clear();
+        typeInto(challan, "cmbTruckNo", QStringLiteral("GJ01AB1234"));
+        typeInto(challan, "cmbPlant", QStringLiteral("SHREE"));
+        typeInto(challan, "cmbPcode", QStringLiteral("RAM"));
+        typeInto(challan, "cmbIcode", QStringLiteral("20"));
+        typeInto(challan, "txtTWT", QStringLiteral("8520"));
+        typeInto(challan, "txtGWT", QStringLiteral("28540"));
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        press(challan, "cmdSave");
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+        QSqlQuery q = CnYear().query(QStringLiteral(
+            "SELECT srno, VehicalNo, p.Name, i.Name, k.Name, NetWeight, InvoiceNo FROM RoyaltyPass r "
+            "JOIN PartyMaster p ON p.Id = r.PartyMid JOIN PartyMaster k ON k.Id = r.PlantMid "
+            "JOIN ItemMaster i ON i.Id = r.Imid"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("000001"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("GJ01AB1234"));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("RAM TRADERS"));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("20 MM"));
+        QCOMPARE(q.value(4).toString(), QStringLiteral("SHREE GANESH STONE CRUSHER"));
+        QCOMPARE(q.value(5).toInt(), 20020);
+        QCOMPARE(q.value(6).toString(), QStringLiteral("-"));
+        QVERIFY(!q.next());
+    }
+};
+
+QTEST_MAIN(tst_FirstDay)
+#include "tst_first_day.moc"

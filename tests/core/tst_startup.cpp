@@ -1,0 +1,457 @@
+// The program's start up to its first window, run in this process with the
+// scripted responder: a server that does not answer, Server.ini naming an
+// unknown driver, a read-only and a full data folder, damaged database files,
+// a copy already running, and a second station joining a server site. Every
+// refusal shows its message and leaves every database file as it was.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "DataIni.h"
+#include "LoginState.h"
+#include "Setup.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "login/CoreWindows.h"
+#include "login/frmLogin.h"
+#include "mainwindow/frmMain.h"
+#include "startup/StartUp.h"
+#include "xpbutton/XPButton.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QTcpServer>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+// Every database file of the folder (journals included) with its checksum.
+QMap<QString, QByteArray> databaseFiles(const QString& dir)
+{
+    QMap<QString, QByteArray> sums;
+    for (const QFileInfo& fi : QDir(dir).entryInfoList({QStringLiteral("*.db*")}, QDir::Files)) {
+        QFile f(fi.absoluteFilePath());
+        if (f.open(QIODevice::ReadOnly))
+            sums.insert(fi.fileName(), QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
+    }
+    return sums;
+}
+
+// A data folder made by the first-run setup, every connection closed again.
+bool setUp(QString* error, const QString& database = QStringLiteral("QuarryOffice"))
+{
+    SetupValues v;
+    v.company = QStringLiteral("Shree Stone Crusher");
+    v.finYear = QStringLiteral("2024-2025");
+    v.sitePassword = QStringLiteral("site1");
+    v.user = QStringLiteral("admin");
+    v.password = QStringLiteral("secret");
+    v.database = database;
+    const bool ok = RunSetup(v, error);
+    resetLoginState();
+    return ok;
+}
+
+// A TCP port on which nothing listens.
+int closedPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    const int port = s.serverPort();
+    s.close();
+    return port;
+}
+
+void writeServerIni(const QString& driver, const QString& host, int port, const QString& login,
+                    const QString& database)
+{
+    AppEnv::writeServerSettings({driver, host, port, login, QString(), database});
+}
+
+// A filesystem mounted over a folder for the length of a test (root only).
+class Mount {
+public:
+    // A small tmpfs of `size` ("4m").
+    static std::unique_ptr<Mount> tmpfs(const QString& dir, const char* size)
+    {
+        if (::geteuid() != 0)
+            return nullptr;
+        const QByteArray d = QFile::encodeName(dir);
+        const QByteArray opts = QByteArray("size=") + size + ",mode=0700";
+        if (::mount("tmpfs", d.constData(), "tmpfs", 0, opts.constData()) != 0)
+            return nullptr;
+        return std::unique_ptr<Mount>(new Mount(d));
+    }
+    // The folder itself again, read-only.
+    static std::unique_ptr<Mount> readOnly(const QString& dir)
+    {
+        if (::geteuid() != 0)
+            return nullptr;
+        const QByteArray d = QFile::encodeName(dir);
+        if (::mount(d.constData(), d.constData(), nullptr, MS_BIND, nullptr) != 0)
+            return nullptr;
+        auto m = std::unique_ptr<Mount>(new Mount(d));
+        if (::mount(nullptr, d.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            return nullptr;
+        return m;
+    }
+    ~Mount() { ::umount2(m_dir.constData(), MNT_DETACH); }
+
+private:
+    explicit Mount(QByteArray dir) : m_dir(std::move(dir)) {}
+    QByteArray m_dir;
+};
+
+// Fills the folder's filesystem to the last byte.
+void fill(const QString& dir)
+{
+    QFile f(QDir(dir).filePath(QStringLiteral("filler.bin")));
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray big(64 * 1024, 'x');
+    while (f.write(big) == big.size() && f.flush()) {
+    }
+    const QByteArray small(512, 'x');
+    while (f.write(small) == small.size() && f.flush()) {
+    }
+    f.close();
+}
+
+bool has(const QStringList& messages, const QString& part)
+{
+    for (const QString& m : messages)
+        if (m.contains(part))
+            return true;
+    return false;
+}
+
+bool setupWindowShown(const Ui::ScriptedUi& ui)
+{
+    for (const Ui::Shown& s : ui.shown())
+        if (s.kind == Ui::Shown::Modal && s.text == QLatin1String("frmSetup"))
+            return true;
+    return false;
+}
+
+// Damages a database file the way files get damaged.
+void damage(const QString& file, const QString& how)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    if (how == QLatin1String("garbage")) {
+        f.write(QByteArray(100, '#'));
+    } else if (how == QLatin1String("truncated")) {
+        QVERIFY(f.resize(size / 2 + 100));
+    } else if (how == QLatin1String("empty")) {
+        QVERIFY(f.resize(0));
+    } else if (how == QLatin1String("free tail")) {
+        // The last pages, free ones, are lost (a copy cut short).
+        QVERIFY(f.resize(size - 8 * 4096));
+    }
+}
+
+// Rows added and removed again: the end of the file is free pages.
+void addFreePagesAtTheEnd(const QString& file)
+{
+    Connection c;
+    ConnectionParams p;
+    p.database = file;
+    QVERIFY(c.open(p));
+    QVERIFY(c.exec(QStringLiteral("CREATE TABLE Filler (b TEXT)")));
+    for (int i = 0; i < 64; ++i)
+        QVERIFY(c.exec(QStringLiteral("INSERT INTO Filler (b) VALUES (?)"), {QString(4000, QLatin1Char('f'))}));
+    QVERIFY(c.exec(QStringLiteral("DROP TABLE Filler")));
+    c.close();
+}
+
+} // namespace
+
+class tst_StartUp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void serverDownLeadsToTheOfflineQuestion_data()
+    {
+        QTest::addColumn<bool>("dataIni");
+        QTest::newRow("set-up station") << true;
+        QTest::newRow("station that never reached the server") << false;
+    }
+    void serverDownLeadsToTheOfflineQuestion()
+    {
+        QFETCH(bool, dataIni);
+        qotest::TestHome home;
+        writeServerIni(QStringLiteral("QPSQL"), QStringLiteral("127.0.0.1"), closedPort(), QStringLiteral("quarry"),
+                       QStringLiteral("site"));
+        if (dataIni)
+            QVERIFY(WriteDataIni(QStringLiteral("site")));
+        const auto before = databaseFiles(home.path());
+        Ui::ScriptedUi ui;
+        ui.answer(Ui::Answer::Ok);
+        ui.answer(Ui::Answer::No);
+        StartUp start({});
+        start.quitOnEnd = false;
+        QCOMPARE(start.begin(), std::optional<int>(StartUp::Ended));
+        QVERIFY(!setupWindowShown(ui));
+        QCOMPARE(ui.messages(), (QStringList{QStringLiteral("Server Not Abaliable Please Contact Server Provider..."),
+                                             QStringLiteral("Are You Want to Countinue Offline WeightBridge System ?")}));
+        QVERIFY(start.loginWindow()->programEnded());
+        QCOMPARE(PeekDataIni(), dataIni ? QStringLiteral("site") : QString());
+        QCOMPARE(databaseFiles(home.path()), before);
+    }
+
+    void setupWindowOnlyForAFolderNeverSetUp()
+    {
+        qotest::TestHome home;
+        Ui::ScriptedUi ui; // the setup window is closed unanswered
+        StartUp start({});
+        start.quitOnEnd = false;
+        QCOMPARE(start.begin(), std::optional<int>(StartUp::Ended));
+        QVERIFY(setupWindowShown(ui));
+        QVERIFY(ui.messages().isEmpty());
+        QVERIFY(databaseFiles(home.path()).isEmpty());
+    }
+
+    void unknownDriverIsRefused()
+    {
+        qotest::TestHome home;
+        QString error;
+        QVERIFY2(setUp(&error), qPrintable(error));
+        writeServerIni(QStringLiteral("QMYSQL"), QStringLiteral("127.0.0.1"), 3306, QString(), QString());
+        const auto before = databaseFiles(home.path());
+        Ui::ScriptedUi ui;
+        StartUp start({});
+        start.quitOnEnd = false;
+        QCOMPARE(start.begin(), std::optional<int>(StartUp::BadSettings));
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY(ui.messages().first().contains(QStringLiteral("\"QMYSQL\"")));
+        QVERIFY(ui.messages().first().contains(QStringLiteral("Server.ini")));
+        QCOMPARE(int(ui.last()->icon), int(Ui::Icon::Critical));
+        QVERIFY(!start.loginWindow());
+        QCOMPARE(databaseFiles(home.path()), before);
+        // the scripted setup refuses it too
+        qotest::TestHome other;
+        writeServerIni(QStringLiteral("QMYSQL"), QStringLiteral("127.0.0.1"), 3306, QString(), QString());
+        QVERIFY(!setUp(&error));
+        QVERIFY(error.contains(QStringLiteral("\"QMYSQL\"")));
+        QVERIFY(databaseFiles(other.path()).isEmpty());
+    }
+
+    void folderThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only") << "read-only" << "";
+        QTest::newRow("full") << "full" << QString::fromLocal8Bit(std::strerror(ENOSPC));
+    }
+    void folderThatCannotBeWritten()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        qotest::TestHome home;
+        std::unique_ptr<Mount> mount;
+        QString error;
+        if (kind == QLatin1String("full")) {
+            mount = Mount::tmpfs(home.path(), "4m");
+            if (!mount)
+                QSKIP("a small filesystem cannot be mounted here (needs root)");
+            QVERIFY2(setUp(&error), qPrintable(error));
+            fill(home.path());
+        } else {
+            QVERIFY2(setUp(&error), qPrintable(error));
+            if (::geteuid() != 0) {
+                QVERIFY(QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::ExeOwner));
+            } else {
+                mount = Mount::readOnly(home.path());
+                if (!mount)
+                    QSKIP("the folder cannot be mounted read-only here");
+            }
+        }
+        const auto before = databaseFiles(home.path());
+        Ui::ScriptedUi ui;
+        StartUp start({});
+        start.quitOnEnd = false;
+        const auto code = start.begin();
+        QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(code, std::optional<int>(StartUp::FolderNotWritable));
+        QCOMPARE(ui.messages().size(), 1);
+        const QString message = ui.messages().first();
+        QVERIFY2(message.startsWith(QStringLiteral("The data folder %1 cannot be written: ").arg(home.path())),
+                 qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QVERIFY(!message.contains(QStringLiteral("already running")));
+        QVERIFY(!start.loginWindow());
+        QCOMPARE(databaseFiles(home.path()), before);
+    }
+
+    void damagedDatabaseFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("main: garbage") << "QuarryOffice.db" << "garbage" << "is not a database file";
+        QTest::newRow("main: truncated") << "QuarryOffice.db" << "truncated" << "is cut short";
+        QTest::newRow("main: empty") << "QuarryOffice.db" << "empty" << "is empty";
+        QTest::newRow("local: garbage") << "Master.db" << "garbage" << "is not a database file";
+        QTest::newRow("local: truncated") << "Master.db" << "truncated" << "is cut short";
+        QTest::newRow("local: empty") << "Master.db" << "empty" << "is empty";
+    }
+    void damagedDatabaseFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, how);
+        QFETCH(QString, problem);
+        qotest::TestHome home;
+        QString error;
+        QVERIFY2(setUp(&error), qPrintable(error));
+        damage(home.file(file), how);
+        const auto before = databaseFiles(home.path());
+        Ui::ScriptedUi ui;
+        ui.answer(Ui::Answer::No); // no repair
+        StartUp start({});
+        start.quitOnEnd = false;
+        QCOMPARE(start.begin(), std::optional<int>(StartUp::DamagedDatabase));
+        QCOMPARE(ui.messages().size(), 1);
+        const QString message = ui.messages().first();
+        QVERIFY2(message.startsWith(QStringLiteral("The database file %1 cannot be used: it %2")
+                                        .arg(QDir::toNativeSeparators(home.file(file)), problem)),
+                 qPrintable(message));
+        QVERIFY(message.endsWith(QStringLiteral("Open the repair window?")));
+        QCOMPARE(int(ui.last()->buttons), int(Ui::Buttons::YesNo));
+        QVERIFY(!start.loginWindow());
+        QCOMPARE(databaseFiles(home.path()), before);
+    }
+
+    // Yes opens the repair window with the file; its repair lets the start go on.
+    void repairWindowOffered()
+    {
+        qotest::TestHome home;
+        QString error;
+        QVERIFY2(setUp(&error), qPrintable(error));
+        const QString file = home.file(QStringLiteral("QuarryOffice.db"));
+        addFreePagesAtTheEnd(file);
+        damage(file, QStringLiteral("free tail"));
+        Ui::ScriptedUi ui;
+        ui.answer(Ui::Answer::Yes);
+        QString shownFile;
+        ui.onModal([&](QWidget* w) {
+            auto* d = qobject_cast<QDialog*>(w);
+            if (!d || w->objectName() != QLatin1String("frmRepairData"))
+                return int(QDialog::Rejected);
+            shownFile = w->findChild<QLineEdit*>(QStringLiteral("txtFileName"))->text();
+            d->show();
+            if (!QTest::qWaitForWindowExposed(d))
+                return int(QDialog::Rejected);
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdExport")), Qt::LeftButton);
+            return d->result();
+        });
+        StartUp start({});
+        start.quitOnEnd = false;
+        const auto code = start.begin();
+        QVERIFY2(!code, qPrintable(ui.messages().join('|')));
+        QCOMPARE(shownFile, QDir::toNativeSeparators(file));
+        QVERIFY2(has(ui.messages(), QStringLiteral("has been repaired")), qPrintable(ui.messages().join('|')));
+        QVERIFY(start.loginWindow()->isVisible());
+        QCOMPARE(start.loginWindow()->findChild<QComboBox*>(QStringLiteral("cmbCompany"))->currentText(),
+                 QStringLiteral("Shree Stone Crusher"));
+        QCOMPARE(QDir(home.path()).entryList({QStringLiteral("QuarryOffice.db.damaged-*")}, QDir::Files).size(), 1);
+    }
+
+    void secondStartIsRefused()
+    {
+        qotest::TestHome home;
+        QString error;
+        QVERIFY2(setUp(&error), qPrintable(error));
+        QLockFile running(home.file(QStringLiteral("quarryoffice.lock")));
+        QVERIFY(running.tryLock(0));
+        const auto before = databaseFiles(home.path());
+        Ui::ScriptedUi ui;
+        StartUp start({});
+        start.quitOnEnd = false;
+        QCOMPARE(start.begin(), std::optional<int>(StartUp::Ended));
+        QCOMPARE(ui.messages(), QStringList{QStringLiteral("Quarry Office is already running on the data folder %1.")
+                                                .arg(QDir::toNativeSeparators(home.path()))});
+        QVERIFY(!start.loginWindow());
+        QCOMPARE(databaseFiles(home.path()), before);
+    }
+
+    // The lock of a copy that has ended does not count as running.
+    void lockOfAnEndedRunIsTakenOver()
+    {
+        qotest::TestHome home;
+        QString error;
+        QVERIFY2(setUp(&error), qPrintable(error));
+        QProcess ended;
+        ended.start(QStringLiteral("true"), {});
+        QVERIFY(ended.waitForStarted());
+        const qint64 pid = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        QFile lock(home.file(QStringLiteral("quarryoffice.lock")));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(pid) + "\nquarryoffice\n" + QSysInfo::machineHostName().toUtf8()
+                   + "\n");
+        lock.close();
+        Ui::ScriptedUi ui;
+        StartUp start({});
+        start.quitOnEnd = false;
+        QCOMPARE(start.begin(), std::nullopt);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+        QVERIFY(start.loginWindow()->isVisible());
+    }
+
+    // A second data folder whose Server.ini names the site's PostgreSQL
+    // database logs in to the set-up company without a setup of its own.
+    void secondStationJoins()
+    {
+        if (!qotest::pgAvailable())
+            QSKIP("PostgreSQL is not available (QO_PG_HOST unset)");
+        qotest::TestDb site(qotest::Engine::PostgreSQL);
+        QVERIFY2(site.ok(), qPrintable(site.error()));
+        resetLoginState();
+        QTemporaryDir station;
+        AppEnv::setHome(station.path());
+        writeServerIni(QStringLiteral("QPSQL"), qEnvironmentVariable("QO_PG_HOST"),
+                       qEnvironmentVariableIntValue("QO_PG_PORT"), qEnvironmentVariable("QO_PG_USER"), site.dbName());
+
+        Ui::ScriptedUi ui;
+        StartUp start([] { registerCoreWindows(); });
+        start.quitOnEnd = false;
+        QCOMPARE(start.begin(), std::nullopt);
+        QVERIFY(!setupWindowShown(ui));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+        QCOMPARE(PeekDataIni(), site.dbName());
+        QVERIFY(QFile::exists(QDir(station.path()).filePath(QStringLiteral("Master.db"))));
+        frmLogin* login = start.loginWindow();
+        QVERIFY(QTest::qWaitForWindowActive(login));
+        QCOMPARE(login->findChild<QComboBox*>(QStringLiteral("cmbCompany"))->currentText(),
+                 QStringLiteral("Test Stone Crusher"));
+        QCOMPARE(login->findChild<QComboBox*>(QStringLiteral("cmbYear"))->currentText(), QStringLiteral("2024-2025"));
+
+        // The user clicks into the site password, types the passwords and presses Login.
+        QTest::mouseClick(login->findChild<QLineEdit*>(QStringLiteral("txtSoftPw")), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtSoftPw"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("site1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("admin"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("secret"));
+        QTest::mouseClick(login->findChild<XPButton*>(QStringLiteral("cmdLogin")), Qt::LeftButton);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+        QVERIFY(login->loginCompleted());
+        QVERIFY(start.mainWindow()->isVisible());
+        QCOMPARE(ls().CompanyName, QStringLiteral("Test Stone Crusher"));
+        QCOMPARE(CnMain().scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyMast")).toInt(), 1);
+    }
+};
+
+QTEST_MAIN(tst_StartUp)
+#include "tst_startup.moc"

@@ -1,0 +1,61 @@
+#include "LoginDriver.h"
+
+#include "LoginState.h"
+#include "login/frmLogin.h"
+#include "mainwindow/frmMain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace qotest {
+namespace {
+// Clicks into a box, empties it and types as the keyboard does.
+void typeInto(QWidget* box, const QString& text)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key_Delete);
+    QTest::keyClicks(focus, text);
+}
+} // namespace
+
+LoginDriver::LoginDriver()
+{
+    resetLoginState();
+    m_main = std::make_unique<frmMain>();
+    m_main->quitOnExit = false;
+    m_login = std::make_unique<frmLogin>(m_main.get());
+    m_login->quitOnEnd = false;
+}
+
+LoginDriver::~LoginDriver()
+{
+    m_login.reset();
+    m_main->hide();
+}
+
+bool LoginDriver::load()
+{
+    m_login->show();
+    QTest::qWaitForWindowActive(m_login.get());
+    return m_login->Load() && !m_login->programEnded();
+}
+
+void LoginDriver::typeSitePassword(const QString& site)
+{
+    typeInto(m_login->findChild<QLineEdit*>(QStringLiteral("txtSoftPw")), site);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+bool LoginDriver::login(const QString& site, const QString& user, const QString& password)
+{
+    typeInto(m_login->findChild<QLineEdit*>(QStringLiteral("txtSoftPw")), site);
+    typeInto(m_login->findChild<QLineEdit*>(QStringLiteral("txtUser")), user);
+    typeInto(m_login->findChild<QLineEdit*>(QStringLiteral("txtPassword")), password);
+    QTest::mouseClick(m_login->findChild<QWidget*>(QStringLiteral("cmdLogin")), Qt::LeftButton);
+    return m_login->loginCompleted();
+}
+
+} // namespace qotest

@@ -1,0 +1,366 @@
+// The weighbridge slip dialogs driven as the operator drives them: the checks
+// of a run in their order, the settings kept per dialog and key, printing to
+// the "PDF" printer (the weighing marked printed only then), the preview, a
+// failing printer, the offline dialog, and the slip range.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "SlipPrintDialog.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "preview/frmWinPreview.h"
+#include "print/Printers.h"
+#include "tst_slip_driver.h"
+#include "tst_slip_fixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace slips;
+using slipfix::click;
+using slipfix::textOf;
+using slipfix::typeInto;
+
+namespace {
+
+SlipPrintRequest challanRequest(const QString& shown = QStringLiteral("000001"))
+{
+    SlipPrintRequest r;
+    r.PrintingName = r.BillType = QStringLiteral("Royal");
+    r.FileName = QStringLiteral("RoyaltyPass");
+    r.xDbc = QStringLiteral("RCHL");
+    r.strFltr = {.dbc = QStringLiteral("RCHL"), .yearId = QStringLiteral("2425"), .from = QDate(2024, 4, 29),
+                 .to = QDate(2024, 5, 2)};
+    r.InvString = shown;
+    return r;
+}
+
+std::unique_ptr<SlipPrintDialog> openDialog(const SlipProfile& p, const SlipPrintRequest& r)
+{
+    auto d = std::make_unique<SlipPrintDialog>(p);
+    d->setSlipPrint(r);
+    if (!qotest::showActive(d.get()))
+        qWarning("the dialog did not become active");
+    return d;
+}
+
+QString pdfText(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int settingsRows(Connection& c)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM DefaultSetting")).toInt();
+}
+
+QVariant setting(Connection& c, const char* dbc, const char* name, const QString& column)
+{
+    return c.scalar(QStringLiteral("SELECT %1 FROM DefaultSetting WHERE dbc = ? AND Name = ?").arg(c.dialect().ident(column)),
+                    {QLatin1String(dbc), QLatin1String(name)});
+}
+
+struct Setup {
+    explicit Setup(qotest::Engine e = qotest::Engine::SQLite) : db(e)
+    {
+        seeded = db.ok() && slipfix::seedMasters();
+        slipfix::setHeading();
+        AppEnv::forceInternet(true);
+        Printers::select(Printers::pdfName());
+        Printers::setPaperCode(9);
+        pdf = db.home().file(QStringLiteral("slip.pdf"));
+        Printers::setPdfOutputFile(pdf);
+    }
+    ~Setup()
+    {
+        AppEnv::forceInternet(std::nullopt);
+        Printers::setPdfOutputFile(QString());
+    }
+    qotest::TestDb db;
+    bool seeded = false;
+    QString pdf;
+};
+
+#define SLIP_SETUP(s, ...)                                                         \
+    Setup s{__VA_ARGS__};                                                          \
+    QVERIFY2(s.db.ok(), qPrintable(s.db.error()));                                 \
+    QVERIFY(s.seeded)
+
+} // namespace
+
+class tst_slip_dialog : public QObject {
+    Q_OBJECT
+private slots:
+    void checksInTheirOrder_data();
+    void checksInTheirOrder();
+    void settingsKeptPerDialogAndKey();
+    void printedMarkOnlyAfterPrinting_data();
+    void printedMarkOnlyAfterPrinting();
+    void rangeAndPreselection();
+};
+
+void tst_slip_dialog::checksInTheirOrder_data()
+{
+    QTest::addColumn<QStringList>("typed"); // box=text, or a check box's name to click
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("focus");
+    const QString copies = QStringLiteral("Print Copy Should Be Grater then equal 2 And Less then  equal to 3");
+    QTest::newRow("one challan copy") << QStringList{"txtPNos=1"} << copies << Ui::programTitle() << QString();
+    QTest::newRow("four, with the challan unticked") << QStringList{"txtPNos=4", "chkLR"} << copies
+                                                     << Ui::programTitle() << QString();
+    QTest::newRow("a letter, before a small A5")
+        << QStringList{"txtPNos=x", "cmbPaper=A5", "txtWidth=.5"} << copies << Ui::programTitle() << QString();
+    QTest::newRow("A5 narrower than 1 cm") << QStringList{"cmbPaper=A5", "txtWidth=.5", "cmbPrinter=Nowhere"}
+                                           << "Enter valid width" << "Dravik" << "txtWidth";
+    QTest::newRow("A5 with no height") << QStringList{"cmbPaper=A5", "txtHeight=0"} << "Enter valid Height"
+                                       << "Dravik" << "txtHeight";
+    QTest::newRow("a printer not listed") << QStringList{"cmbPrinter=Nowhere"} << "No Printers are Installed"
+                                          << "Dravik" << QString();
+}
+
+void tst_slip_dialog::checksInTheirOrder()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    QFETCH(QString, focus);
+    SLIP_SETUP(s);
+    QVERIFY(slipfix::insertWeighing(CnYear(), {1, "000001"}));
+    Ui::ScriptedUi ui;
+    auto d = openDialog(frmWtPrintProfile(), challanRequest());
+    for (const QString& step : typed) {
+        const QStringList kv = step.split(QLatin1Char('='));
+        if (kv.size() == 2)
+            QVERIFY2(typeInto(d.get(), kv[0].toLatin1().constData(), kv[1]), qPrintable(step));
+        else
+            QVERIFY(click(d.get(), kv[0].toLatin1().constData()));
+    }
+    // Print and Preview alike.
+    for (const char* button : {"cmdPreview", "cmdPrint"}) {
+        ui.clear();
+        QVERIFY(click(d.get(), button));
+        QCOMPARE(ui.messages(), QStringList{message});
+        QCOMPARE(ui.last()->title, title);
+        if (!focus.isEmpty())
+            QCOMPARE(qotest::focusName(), focus);
+    }
+    QCOMPARE(settingsRows(CnMain()), 0); // nothing saved
+    QVERIFY(!QFile::exists(s.pdf));      // nothing printed
+    QCOMPARE(slipfix::printStatus(CnYear(), 1), 0);
+}
+
+void tst_slip_dialog::settingsKeptPerDialogAndKey()
+{
+    SLIP_SETUP(s);
+    QVERIFY(slipfix::insertWeighing(CnYear(), {1, "000001"}));
+    Ui::ScriptedUi ui;
+    {
+        auto d = openDialog(frmWtPrintProfile(), challanRequest());
+        // A first opening: the design's values, the paper and size boxes empty.
+        QCOMPARE(textOf(d.get(), "txtLMargin"), QStringLiteral("1"));
+        QCOMPARE(textOf(d.get(), "txtWidth"), QStringLiteral("18"));
+        QCOMPARE(textOf(d.get(), "cmbFontSize"), QString());
+        QCOMPARE(textOf(d.get(), "cmbPaper"), QString());
+        QCOMPARE(textOf(d.get(), "cmbFontName"), QStringLiteral("Arial"));
+        QVERIFY(typeInto(d.get(), "txtLMargin", "2.5"));
+        QVERIFY(typeInto(d.get(), "cmbFontSize", "12"));
+        QVERIFY(click(d.get(), "chkLR"));
+        QVERIFY(click(d.get(), "cmdCancel"));
+        QVERIFY(!d->isVisible());
+    }
+    Connection& m = CnMain();
+    QCOMPARE(settingsRows(m), 1);
+    QCOMPARE(setting(m, "RCHL", "Royal", "Left").toDouble(), 2.5);
+    QCOMPARE(setting(m, "RCHL", "Royal", "FontSize").toDouble(), 12.0);
+    QCOMPARE(setting(m, "RCHL", "Royal", "PrintLR").toInt(), 0);
+    QCOMPARE(setting(m, "RCHL", "Royal", "PrintWTB").toInt(), 1);
+    QCOMPARE(setting(m, "RCHL", "Royal", "PrintingName").toString(), QString());
+    QCOMPARE(setting(m, "RCHL", "Royal", "printerName").toString(), Printers::pdfName());
+
+    // Opened again: restored; the heading option starts ticked whatever was kept.
+    {
+        auto d = openDialog(frmWtPrintProfile(), challanRequest());
+        QCOMPARE(textOf(d.get(), "txtLMargin"), QStringLiteral("2.5"));
+        QCOMPARE(textOf(d.get(), "cmbFontSize"), QStringLiteral("12"));
+        QCOMPARE(textOf(d.get(), "chkLR"), QStringLiteral("0"));
+        QCOMPARE(textOf(d.get(), "chkPrintHeading"), QStringLiteral("1"));
+        // A run saves the boxes and the settings key, but not the options.
+        QVERIFY(typeInto(d.get(), "txtTmargin", "1.5"));
+        QVERIFY(click(d.get(), "chkWtSlip"));
+        ui.onModal([](QWidget*) { return 0; });
+        QVERIFY(click(d.get(), "cmdPreview"));
+        QCOMPARE(setting(m, "RCHL", "Royal", "Top").toDouble(), 1.5);
+        QCOMPARE(setting(m, "RCHL", "Royal", "PrintingName").toString(), QStringLiteral("Royal"));
+        QCOMPARE(setting(m, "RCHL", "Royal", "PrintWTB").toInt(), 1);
+        // Closing the window keeps them all.
+        d->close();
+    }
+    QCOMPARE(setting(m, "RCHL", "Royal", "PrintWTB").toInt(), 0);
+    QCOMPARE(setting(m, "RCHL", "Royal", "PrintingName").toString(), QString());
+    QCOMPARE(settingsRows(m), 1);
+
+    // The inward window's key has a row of its own.
+    {
+        SlipPrintRequest inward = challanRequest();
+        inward.PrintingName = inward.BillType = QStringLiteral("Royal2");
+        inward.xDbc = inward.strFltr.dbc = QStringLiteral("ROYL");
+        auto d = openDialog(frmWtPrintProfile(), inward);
+        QCOMPARE(textOf(d.get(), "txtLMargin"), QStringLiteral("1"));
+        QCOMPARE(textOf(d.get(), "chkLR"), QStringLiteral("1"));
+        d->close();
+    }
+    QCOMPARE(settingsRows(m), 2);
+    QCOMPARE(setting(m, "ROYL", "Royal2", "Left").toDouble(), 1.0);
+
+    // The offline dialog keeps its row in Master.db; a row that asks for the
+    // challan still opens with it unticked and out of sight.
+    Connection& l = CnLocal();
+    QVERIFY(l.exec("INSERT INTO DefaultSetting (dbc, Name, PrintLR, PrintWTB, Width) VALUES ('RCHL', 'Royal', 1, 0, 16)"));
+    {
+        auto d = openDialog(frmWtPrintLocalProfile(), challanRequest());
+        QCOMPARE(textOf(d.get(), "txtWidth"), QStringLiteral("16"));
+        QCOMPARE(textOf(d.get(), "chkLR"), QStringLiteral("0"));
+        QVERIFY(!slipfix::control(d.get(), "chkLR")->isVisible());
+        QCOMPARE(textOf(d.get(), "chkWtSlip"), QStringLiteral("1"));
+        QCOMPARE(textOf(d.get(), "txtPNos"), QStringLiteral("0"));
+        QVERIFY(typeInto(d.get(), "txtWidth", "17"));
+        QVERIFY(click(d.get(), "cmdCancel"));
+    }
+    QCOMPARE(setting(l, "RCHL", "Royal", "Width").toDouble(), 17.0);
+    QCOMPARE(setting(l, "RCHL", "Royal", "PrintLR").toInt(), 0);
+    QCOMPARE(settingsRows(l), 1);
+    QCOMPARE(setting(m, "RCHL", "Royal", "Width").toDouble(), 18.0);
+}
+
+void tst_slip_dialog::printedMarkOnlyAfterPrinting_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("marked");
+    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<QString>("message");
+    const QList<std::pair<const char*, int>> engines = {{"sqlite", int(qotest::Engine::SQLite)},
+                                                        {"postgresql", int(qotest::Engine::PostgreSQL)}};
+    for (const auto& [name, engine] : engines) {
+        if (engine == int(qotest::Engine::PostgreSQL) && !qotest::pgAvailable())
+            continue;
+        auto row = [&](const char* tag) -> QTestData& { return QTest::addRow("%s %s", tag, name) << engine; };
+        row("printed") << "print" << 1 << true << QString();
+        row("previewed") << "preview" << 0 << false << QString();
+        row("failing printer") << "fail" << 0 << false << "The slip could not be printed.";
+        row("nothing ticked") << "nothing" << 0 << false << QString();
+        row("no internet connection") << "offline" << 0 << false
+                                      << "Your Internet Connection Not Abaliable ...\r\nPlease Check Your Internet "
+                                         "Connection..";
+        row("offline dialog, no connection") << "local" << 0 << true << QString();
+    }
+}
+
+void tst_slip_dialog::printedMarkOnlyAfterPrinting()
+{
+    QFETCH(int, engine);
+    QFETCH(QString, how);
+    QFETCH(int, marked);
+    QFETCH(bool, pdf);
+    QFETCH(QString, message);
+    SLIP_SETUP(s, static_cast<qotest::Engine>(engine));
+    const bool local = how == QLatin1String("local");
+    Connection& docs = local ? CnLocal() : CnYear();
+    QVERIFY(slipfix::insertWeighing(docs, {1, "000001"}));
+    Ui::ScriptedUi ui;
+    int previewPages = 0;
+    ui.onModal([&](QWidget* w) {
+        if (auto* p = qobject_cast<frmWinPreview*>(w))
+            previewPages = p->pageCount();
+        return 0;
+    });
+    if (how == QLatin1String("fail"))
+        Printers::setPdfOutputFile(s.db.home().file(QStringLiteral("no-such-folder/slip.pdf")));
+    if (how == QLatin1String("offline") || local)
+        AppEnv::forceInternet(false);
+    auto d = openDialog(local ? frmWtPrintLocalProfile() : frmWtPrintProfile(), challanRequest());
+    if (how == QLatin1String("nothing")) {
+        QVERIFY(click(d.get(), "chkWtSlip"));
+        QVERIFY(click(d.get(), "chkLR"));
+    }
+    QVERIFY(click(d.get(), how == QLatin1String("preview") ? "cmdPreview" : "cmdPrint"));
+    QCOMPARE(slipfix::printStatus(docs, 1), marked);
+    QCOMPARE(QFile::exists(s.pdf), pdf);
+    QCOMPARE(ui.messages().size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QVERIFY2(ui.messages().first().startsWith(message), qPrintable(ui.messages().first()));
+    if (how == QLatin1String("preview"))
+        QCOMPARE(previewPages, 2);
+    if (how == QLatin1String("offline"))
+        QCOMPARE(settingsRows(CnMain()), 0); // nothing saved either
+    if (pdf) {
+        const QString text = pdfText(s.pdf);
+        for (const char* seen : {"WEIGHBRIDGE RECIEPT", "GJ05XY4321", "30120", "9000", "21120", "SHREE BUILDERS",
+                                 "Operator Sign :"})
+            QVERIFY2(text.contains(QLatin1String(seen)), seen);
+        QCOMPARE(text.contains(QLatin1String("DELIVERY CHALLAN")), !local);
+    }
+}
+
+void tst_slip_dialog::rangeAndPreselection()
+{
+    SLIP_SETUP(s);
+    // Listed in the order entered: 120 comes before 12; 000009 is outside
+    // the date window.
+    QVERIFY(slipfix::insertWeighing(CnYear(), {1, "120"}) && slipfix::insertWeighing(CnYear(), {2, "12"}) &&
+            slipfix::insertWeighing(CnYear(), {3, "13"}) &&
+            slipfix::insertWeighing(CnYear(), {4, "000009", QDate(2024, 4, 1)}));
+    Ui::ScriptedUi ui;
+    Printers::setPdfOutputFile(QString()); // a file of its own for every job
+    const QDir home(s.db.home().path());
+    auto jobs = [&] { return home.entryList({QStringLiteral("Print-*.pdf")}).size(); };
+    {
+        // A typed 12 completes to the first number it begins.
+        auto d = openDialog(frmWtPrintProfile(), challanRequest(QStringLiteral("12")));
+        QCOMPARE(textOf(d.get(), "cmbFromBill"), QStringLiteral("120"));
+        QCOMPARE(textOf(d.get(), "cmbToBill"), QStringLiteral("120"));
+        QCOMPARE(d->range(), QStringList{"120"});
+        QVERIFY(click(d.get(), "cmdPrint"));
+        QCOMPARE(jobs(), 1);
+        // From 120 to 13: two more jobs, each slip its own.
+        QVERIFY(typeInto(d.get(), "cmbToBill", "13"));
+        QCOMPARE(d->range(), (QStringList{"120", "12", "13"}));
+        QVERIFY(click(d.get(), "cmdPrint"));
+        QCOMPARE(jobs(), 4);
+        QCOMPARE(CnYear().scalar("SELECT COUNT(*) FROM RoyaltyPass WHERE PrintStatus = 1").toInt(), 3);
+    }
+    {
+        // No number shown: the last listed. A To before From, or one not
+        // listed, runs to the end of the list.
+        auto d = openDialog(frmWtPrintProfile(), challanRequest(QString()));
+        QCOMPARE(textOf(d.get(), "cmbFromBill"), QStringLiteral("13"));
+        QVERIFY(typeInto(d.get(), "cmbFromBill", "12"));
+        QCOMPARE(textOf(d.get(), "cmbFromBill"), QStringLiteral("120")); // completed as typed
+        QVERIFY(typeInto(d.get(), "cmbToBill", "99"));
+        QCOMPARE(d->range(), (QStringList{"120", "12", "13"}));
+        QVERIFY(typeInto(d.get(), "cmbFromBill", "13"));
+        QVERIFY(typeInto(d.get(), "cmbToBill", "120"));
+        QCOMPARE(d->range(), QStringList{"13"});
+    }
+    {
+        // Other bill types save the settings and print nothing.
+        SlipPrintRequest r = challanRequest();
+        r.BillType = QStringLiteral("Royal5");
+        auto d = openDialog(frmWtPrintProfile(), r);
+        QVERIFY(click(d.get(), "cmdPrint"));
+        QCOMPARE(jobs(), 4);
+        QCOMPARE(settingsRows(CnMain()), 1);
+    }
+    QVERIFY(ui.messages().isEmpty());
+}
+
+QTEST_MAIN(tst_slip_dialog)
+#include "tst_slip_dialog.moc"

@@ -1,0 +1,89 @@
+// The print button of the challan window under test: a weighing saved in the
+// window, then its slip printed to the "PDF" printer from the dialog the
+// button opens.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WeightSlipWindows.h"
+#include "WindowRegistry.h"
+#include "challan/frmChallanEntryTerminal.h"
+#include "entry/EntryWindow.h"
+#include "print/Printers.h"
+#include "tst_slip_driver.h"
+#include "tst_slip_fixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using slipfix::click;
+using slipfix::typeInto;
+
+class tst_slip_from_windows : public QObject {
+    Q_OBJECT
+private slots:
+    void challanWindowPrintsTheSavedWeighing();
+};
+
+void tst_slip_from_windows::challanWindowPrintsTheSavedWeighing()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(slipfix::seedMasters());
+    slipfix::setHeading();
+    QVERIFY(slipfix::insertWeighing(CnYear(), {1, "000001"}));
+    QTemporaryDir none;
+    AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort1"), none.filePath(QStringLiteral("no-port")));
+    AppEnv::forceInternet(true);
+    QVERIFY(Printers::select(Printers::pdfName()));
+    const QString pdf = db.home().file(QStringLiteral("challan.pdf"));
+    Printers::setPdfOutputFile(pdf);
+    registerWeightSlipWindows();
+    Ui::ScriptedUi ui;
+
+    // The weighing shown, edited, its gross weight taken again and saved.
+    frmChallanEntryTerminal w;
+    w.CanAdd = w.CanEdit = w.CanDelete = true;
+    w.load();
+    QVERIFY(qotest::showActive(&w));
+    QVERIFY(click(&w, "cmdEdit"));
+    QCOMPARE(w.Mode, int(EntryWindow::Editing));
+    QVERIFY(typeInto(&w, "txtGWT", QStringLiteral("32500")));
+    QCOMPARE(slipfix::textOf(&w, "txtGWT"), QStringLiteral("32500"));
+    QVERIFY(click(&w, "cmdSave"));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    QCOMPARE(CnYear().scalar("SELECT NetWeight FROM RoyaltyPass WHERE Id = 1").toInt(), 23500);
+
+    QString opened;
+    ui.onModal([&](QWidget* dlg) {
+        opened = dlg->objectName();
+        if (!qotest::showActive(dlg))
+            return 0;
+        click(dlg, "cmdPrint");
+        click(dlg, "cmdCancel");
+        return 0;
+    });
+    QVERIFY(click(&w, "XPButton2"));
+    QCOMPARE(opened, QStringLiteral("frmWtPrint"));
+    QCOMPARE(ui.messages(), QStringList());
+    QCOMPARE(slipfix::printStatus(CnYear(), 1), 1);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* seen : {"GJ05XY4321", "32500", "9000", "23500", "23.500", "SHREE BUILDERS", "000001",
+                             "DELIVERY CHALLAN"})
+        QVERIFY2(text.contains(QLatin1String(seen)), seen);
+
+    w.close();
+    WindowRegistry::clear();
+    AppEnv::forceInternet(std::nullopt);
+    Printers::setPdfOutputFile(QString());
+}
+
+QTEST_MAIN(tst_slip_from_windows)
+#include "tst_slip_from_windows.moc"

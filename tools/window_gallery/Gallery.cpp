@@ -1,0 +1,252 @@
+#include "Gallery.h"
+
+#include "LayoutChecks.h"
+#include "Samples.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+namespace gallery {
+namespace {
+
+const char* const kModeButtons[][2] = {{"add", "cmdAdd"}, {"edit", "cmdEdit"}};
+
+QString sizeText(const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
+
+QString shownText(const Ui::Shown& s)
+{
+    switch (s.kind) {
+    case Ui::Shown::Message: return QStringLiteral("a message box \"%1\"").arg(s.text.simplified());
+    case Ui::Shown::Input: return QStringLiteral("an input box \"%1\"").arg(s.text.simplified());
+    case Ui::Shown::Modal: return QStringLiteral("the window %1 \"%2\"").arg(s.text, s.title);
+    case Ui::Shown::FileOpen:
+    case Ui::Shown::FileSave:
+    case Ui::Shown::Directory: return QStringLiteral("a file dialog \"%1\"").arg(s.text);
+    }
+    return {};
+}
+
+// A picture's file name: the window's name and mode, safe on any file system.
+QString pictureName(const QString& window, const QString& mode)
+{
+    QString base = window;
+    for (QChar& c : base)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
+            c = QLatin1Char('_');
+    return base + QLatin1Char('-') + mode + QStringLiteral(".png");
+}
+
+} // namespace
+
+int WindowResult::faultCount() const
+{
+    int n = int(faults.size());
+    for (const Shot& s : shots)
+        n += int(s.faults.size());
+    return n;
+}
+
+void settle(int ms)
+{
+    QCoreApplication::processEvents();
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+Gallery::Gallery(QMainWindow* stage, QString outDir)
+    : m_stage(stage), m_area(qobject_cast<QMdiArea*>(stage->centralWidget())), m_out(std::move(outDir))
+{
+}
+
+Shot Gallery::shoot(const QString& name, const QString& mode, QStringList* buttons)
+{
+    Shot shot;
+    shot.mode = mode;
+    Ui::ScriptedUi ui;
+    QPointer<QWidget> w = WindowRegistry::create(name, nullptr);
+    if (!w) {
+        shot.faults << QStringLiteral("the window could not be created");
+        return shot;
+    }
+    giveSampleRequest(w);
+    // As the main window shows it: a dialog over the main window, any other
+    // window inside its work area.
+    QPointer<QMdiSubWindow> sub;
+    if (qobject_cast<QDialog*>(w) || !m_area) {
+        w->setParent(m_stage, w->windowFlags() | Qt::Dialog);
+    } else {
+        // Opened from the main window's menu: the main window is active.
+        m_stage->activateWindow();
+        settle(0);
+        sub = m_area->addSubWindow(w);
+        sub->show();
+    }
+    w->show();
+    if (!sub)
+        w->activateWindow();
+    settle();
+    const size_t shownOnOpening = ui.shown().size();
+
+    if (buttons)
+        for (const auto& [modeName, button] : kModeButtons)
+            if (w && w->findChild<QAbstractButton*>(QLatin1String(button)))
+                *buttons << QLatin1String(modeName);
+    bool unreachable = false;
+    QString pressed;
+    for (const auto& [modeName, button] : kModeButtons) {
+        if (mode != QLatin1String(modeName) || !w)
+            continue;
+        auto* b = w->findChild<QAbstractButton*>(QLatin1String(button));
+        if (!b || !b->isVisible() || !b->isEnabled()) {
+            shot.faults << QStringLiteral("%1 cannot be pressed, so the window cannot be put in %2 mode")
+                               .arg(QLatin1String(button), mode);
+            unreachable = true;
+        } else {
+            // As a mouse press: the button takes the focus first.
+            if (b->focusPolicy() & Qt::ClickFocus)
+                b->setFocus(Qt::MouseFocusReason);
+            pressed = QLatin1String(button);
+            b->click();
+            settle();
+        }
+    }
+
+    for (size_t i = 0; i < ui.shown().size(); ++i)
+        shot.faults << (i < shownOnOpening ? QStringLiteral("shows %1 on opening").arg(shownText(ui.shown()[i]))
+                                           : QStringLiteral("shows %1 when %2 is pressed")
+                                                 .arg(shownText(ui.shown()[i]), pressed));
+    if (!w || !w->isVisible()) {
+        shot.faults << QStringLiteral("the window closes itself on opening");
+    } else if (!unreachable) {
+        shot.caption = w->windowTitle();
+        shot.size = w->size();
+        const QString file = pictureName(name, mode);
+        if (w->grab().save(QDir(m_out).filePath(file)))
+            shot.picture = file;
+        else
+            shot.faults << QStringLiteral("its picture could not be written to %1").arg(QDir(m_out).filePath(file));
+        shot.faults << widgetFaults(w);
+        if (sub)
+            shot.faults << placementFaults(sub->geometry(), m_area->viewport()->rect(),
+                                           QStringLiteral("the main window's work area"));
+        else if (QScreen* screen = m_stage->screen())
+            shot.faults << placementFaults(w->frameGeometry(), screen->geometry(), QStringLiteral("the screen"));
+    }
+
+    if (sub)
+        delete sub.data();
+    else if (w)
+        delete w.data();
+    settle(0);
+    return shot;
+}
+
+WindowResult Gallery::capture(const QString& name)
+{
+    WindowResult r;
+    r.name = name;
+    QStringList modes;
+    r.shots.push_back(shoot(name, QStringLiteral("browse"), &modes));
+    for (const QString& mode : modes)
+        r.shots.push_back(shoot(name, mode, nullptr));
+    QStringList sizes;
+    for (const Shot& s : r.shots)
+        if (s.size.isValid())
+            sizes << s.mode + QLatin1Char(' ') + sizeText(s.size);
+    for (const Shot& s : r.shots)
+        if (s.size.isValid() && s.size != r.shots.front().size) {
+            r.faults << QStringLiteral("its size changes between modes: %1").arg(sizes.join(QStringLiteral(", ")));
+            break;
+        }
+    return r;
+}
+
+QStringList findingLines(const std::vector<WindowResult>& results)
+{
+    QStringList out;
+    for (const WindowResult& r : results) {
+        for (const QString& f : r.faults)
+            out << r.name + QStringLiteral(": ") + f;
+        for (const Shot& s : r.shots)
+            for (const QString& f : s.faults)
+                out << QStringLiteral("%1 [%2]: %3").arg(r.name, s.mode, f);
+    }
+    return out;
+}
+
+bool writeIndex(const QString& outDir, const std::vector<WindowResult>& results, const QSize& screen,
+                QString* error)
+{
+    const auto esc = [](const QString& s) { return s.toHtmlEscaped(); };
+    QString html;
+    int pictures = 0;
+    for (const WindowResult& r : results)
+        for (const Shot& s : r.shots)
+            pictures += s.picture.isEmpty() ? 0 : 1;
+    const QStringList findings = findingLines(results);
+    html += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Quarry Office windows</title>\n"
+                           "<style>body{font-family:sans-serif;margin:1em}section{border-top:1px solid #999;"
+                           "padding:.5em 0}figure{display:flex;gap:1em;align-items:flex-start;margin:.5em 0}"
+                           "img{border:1px solid #666;max-width:100%}th{text-align:left;padding-right:1em}"
+                           ".fault{color:#a00}</style></head><body>\n");
+    html += QStringLiteral("<h1>Quarry Office windows</h1>\n<p>%1 windows, %2 pictures, on a %3 screen; %4 findings.</p>\n")
+                .arg(results.size())
+                .arg(pictures)
+                .arg(sizeText(screen))
+                .arg(findings.size());
+    if (!findings.isEmpty()) {
+        html += QStringLiteral("<ul>\n");
+        for (const QString& f : findings)
+            html += QStringLiteral("<li class=\"fault\">%1</li>\n").arg(esc(f));
+        html += QStringLiteral("</ul>\n");
+    }
+    for (const WindowResult& r : results) {
+        html += QStringLiteral("<section id=\"%1\"><h2>%1</h2>\n").arg(esc(r.name));
+        for (const QString& f : r.faults)
+            html += QStringLiteral("<p class=\"fault\">%1</p>\n").arg(esc(f));
+        for (const Shot& s : r.shots) {
+            html += QStringLiteral("<figure>");
+            if (!s.picture.isEmpty())
+                html += QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"%4 %5\">")
+                            .arg(esc(s.picture))
+                            .arg(s.size.width())
+                            .arg(s.size.height())
+                            .arg(esc(r.name), esc(s.mode));
+            html += QStringLiteral("<table><tr><th>Window</th><td>%1</td></tr><tr><th>Caption</th><td>%2</td></tr>"
+                                   "<tr><th>Size</th><td>%3</td></tr><tr><th>Mode</th><td>%4</td></tr>")
+                        .arg(esc(r.name), esc(s.caption), s.size.isValid() ? sizeText(s.size) : QStringLiteral("-"),
+                             esc(s.mode));
+            for (const QString& f : s.faults)
+                html += QStringLiteral("<tr><th>Finding</th><td class=\"fault\">%1</td></tr>").arg(esc(f));
+            html += QStringLiteral("</table></figure>\n");
+        }
+        html += QStringLiteral("</section>\n");
+    }
+    html += QStringLiteral("</body></html>\n");
+    QFile f(QDir(outDir).filePath(QStringLiteral("index.html")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(html.toUtf8()) < 0) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace gallery

@@ -1,0 +1,318 @@
+#include "GalleryData.h"
+
+#include "AppEnv.h"
+#include "Connection.h"
+#include "DataIni.h"
+#include "LoginState.h"
+#include "Setup.h"
+#include "Upgrades.h"
+#include "local/SyncLocalMasters.h"
+#include "tax/SaleBill.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QSet>
+#include <QSqlRecord>
+#include <QVariantMap>
+#include <functional>
+#include <vector>
+
+namespace gallery {
+namespace {
+
+QString generatorProgram()
+{
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("datagen"));
+    return QFile::exists(beside) ? beside : QStringLiteral("datagen");
+}
+
+// Inserts the row with those of its columns the table has; the values are
+// bound.
+bool insertKnownColumns(Connection& c, const QString& table, const QSet<QString>& known, const QVariantMap& row)
+{
+    QStringList cols;
+    QVariantList values;
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+        if (!known.contains(it.key().toUpper()))
+            continue;
+        cols << it.key();
+        values << it.value();
+    }
+    if (cols.isEmpty())
+        return true;
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), int(cols.size()));
+    return c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                  values);
+}
+
+// A table and the sample rows it gets when it is empty.
+struct SampleTable {
+    const char* table;
+    Connection& (*db)(); // CnYear, or CnLocal for the offline weighbridge's file
+    std::function<std::vector<QVariantMap>(Connection&)> rows;
+};
+
+int firstId(Connection& c, const QString& sql) { return c.scalar(sql).toInt(); }
+
+// Sample bill n: two lines at 5 % GST within the state, royalty 50 a ton,
+// worked out by the bill arithmetic.
+billtax::SaleBill sampleBill(int n)
+{
+    billtax::TaxPercents tax;
+    tax.sgstP = tax.cgstP = Decimal::fromText(QStringLiteral("2.5"));
+    tax.gstP = 5;
+    tax.chargesGst = tax.intraState = true;
+    return billtax::SaleBillOf({{Decimal::fromText(QStringLiteral("18.250")), 450}, {Decimal(12 + n), 500}}, tax, 50);
+}
+
+std::vector<QVariantMap> sampleBills(Connection& c)
+{
+    const LoginState& s = ls();
+    const int party = firstId(c, QStringLiteral("SELECT MIN(Id) FROM PartyMaster WHERE isPlant = 0"));
+    std::vector<QVariantMap> out;
+    for (int n = 1; n <= 3; ++n) {
+        const QDate day = s.FinYearFrom.addDays(10 * n);
+        const billtax::SaleTotals t = sampleBill(n).totals;
+        out.push_back({{QStringLiteral("Id"), n},
+                       {QStringLiteral("YearId"), s.YearCode},
+                       {QStringLiteral("InvoiceType"), QStringLiteral("Tax Invoice")},
+                       {QStringLiteral("InvId"), n},
+                       {QStringLiteral("InvoiceNo"), s.CompanyPrefix + QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'))},
+                       {QStringLiteral("Date"), day},
+                       {QStringLiteral("Pmid"), party},
+                       {QStringLiteral("FromDate"), day.addDays(-9)},
+                       {QStringLiteral("ToDate"), day},
+                       {QStringLiteral("Tmid"), 1},
+                       {QStringLiteral("totalTrips"), t.trips},
+                       {QStringLiteral("TotalTon"), t.totalTon.toDouble()},
+                       {QStringLiteral("TotalAmt"), t.totalAmt.toDouble()},
+                       {QStringLiteral("RoyaltyRate"), 50},
+                       {QStringLiteral("RoyaltyAmt"), t.royaltyAmt.toDouble()},
+                       {QStringLiteral("OtherAmt"), 0},
+                       {QStringLiteral("TaxableAmt"), t.taxableAmt.toDouble()},
+                       {QStringLiteral("VATTaxRate"), 2.5},
+                       {QStringLiteral("AddiVATTaxRate"), 2.5},
+                       {QStringLiteral("CSTTaxRate"), 0},
+                       {QStringLiteral("VatTaxAmt"), t.sgstAmt.toDouble()},
+                       {QStringLiteral("addiVatTaxAmt"), t.cgstAmt.toDouble()},
+                       {QStringLiteral("CSTTaxAmt"), 0},
+                       {QStringLiteral("RoundOffAmt"), t.roundOff.toDouble()},
+                       {QStringLiteral("BillAmt"), t.billAmt.toDouble()},
+                       {QStringLiteral("BillAmtInWords"), t.billAmtInWords},
+                       {QStringLiteral("SmsSent"), QStringLiteral("NO")},
+                       {QStringLiteral("EmailSent"), QStringLiteral("NO")},
+                       {QStringLiteral("IRN"), QString()}});
+    }
+    return out;
+}
+
+// The lines of the sample bills the table holds.
+std::vector<QVariantMap> sampleBillLines(Connection& c)
+{
+    const int item = firstId(c, QStringLiteral("SELECT MIN(Id) FROM ItemMaster"));
+    std::vector<QVariantMap> out;
+    QSqlQuery q = c.query(QStringLiteral("SELECT Id, Date FROM Sale WHERE Id <= 3 ORDER BY Id"));
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        const billtax::SaleBill b = sampleBill(id);
+        for (size_t k = 0; k < b.lines.size(); ++k) {
+            const billtax::MaterialLine& l = b.lines[k];
+            out.push_back({{QStringLiteral("SaleId"), id},
+                           {QStringLiteral("Imid"), item + int(k)},
+                           {QStringLiteral("Qty"), l.qty.toDouble()},
+                           {QStringLiteral("Unit"), QStringLiteral("Ton")},
+                           {QStringLiteral("RateWithTax"), l.rateWithTax.toDouble()},
+                           {QStringLiteral("RateWithoutTax"), l.rateWithoutTax.toDouble()},
+                           {QStringLiteral("Amt"), l.amount.toDouble()},
+                           {QStringLiteral("RpDate"), q.value(1).toDate().toString(QStringLiteral("dd-MM-yyyy"))},
+                           {QStringLiteral("rpno"), QString::number(k + 1)},
+                           {QStringLiteral("Vat"), b.lineVat.toDouble()},
+                           {QStringLiteral("AddiVat"), b.lineVat.toDouble()}});
+        }
+    }
+    return out;
+}
+
+// Passes of the older schema, with their masters.
+std::vector<QVariantMap> sampleOlderParties(Connection&)
+{
+    return {{{QStringLiteral("pcode"), 1}, {QStringLiteral("pname"), QStringLiteral("OLD PARTY ONE")}, {QStringLiteral("actype"), 1}},
+            {{QStringLiteral("pcode"), 2}, {QStringLiteral("pname"), QStringLiteral("OLD PARTY TWO")}, {QStringLiteral("actype"), 1}}};
+}
+
+std::vector<QVariantMap> sampleOlderMaterials(Connection&)
+{
+    return {{{QStringLiteral("icode"), 1}, {QStringLiteral("iname"), QStringLiteral("40 MM")}, {QStringLiteral("SIname"), QStringLiteral("40MM")},
+             {QStringLiteral("OrderNo"), 1}, {QStringLiteral("Unit"), QStringLiteral("TON")}},
+            {{QStringLiteral("icode"), 2}, {QStringLiteral("iname"), QStringLiteral("DUST")}, {QStringLiteral("SIname"), QStringLiteral("DUST")},
+             {QStringLiteral("OrderNo"), 2}, {QStringLiteral("Unit"), QStringLiteral("TON")}}};
+}
+
+std::vector<QVariantMap> sampleOlderQuarries(Connection&)
+{
+    return {{{QStringLiteral("mcode"), 1}, {QStringLiteral("mname"), QStringLiteral("OLD QUARRY")}}};
+}
+
+std::vector<QVariantMap> sampleOlderPasses(Connection&)
+{
+    const LoginState& s = ls();
+    // Today's and the days before, so the dashboard has something to sum.
+    const QDate last = qBound(s.FinYearFrom, QDate::currentDate(), s.FinYearTo);
+    std::vector<QVariantMap> out;
+    for (int i = 1; i <= 4; ++i) {
+        const QDate day = std::max(s.FinYearFrom, last.addDays(1 - i));
+        out.push_back({{QStringLiteral("Id"), i},
+                       {QStringLiteral("dbc"), QStringLiteral("ROYL")},
+                       {QStringLiteral("Date"), day},
+                       {QStringLiteral("invno"), QString::number(i)},
+                       {QStringLiteral("YearId"), s.YearCode},
+                       {QStringLiteral("rpno"), QString::number(5000 + i)},
+                       {QStringLiteral("Pcode"), 1 + i % 2},
+                       {QStringLiteral("Mcode"), 1},
+                       {QStringLiteral("Icode"), 1 + i % 2},
+                       {QStringLiteral("TrNo"), QStringLiteral("GJ09AB%1").arg(2000 + i)},
+                       {QStringLiteral("gWt"), 30000 + 100 * i},
+                       {QStringLiteral("tWT"), 10000},
+                       {QStringLiteral("nwt"), 20000 + 100 * i},
+                       {QStringLiteral("tqty"), 20.0 + 0.1 * i},
+                       {QStringLiteral("Qty"), 20.0 + 0.1 * i},
+                       {QStringLiteral("rateper"), QStringLiteral("T")},
+                       {QStringLiteral("Place"), QStringLiteral("SITE %1").arg(i)},
+                       {QStringLiteral("Bras"), 0},
+                       {QStringLiteral("UserName"), s.LoginUserName}});
+    }
+    return out;
+}
+
+std::vector<QVariantMap> sampleStates(Connection&)
+{
+    return {{{QStringLiteral("Id"), 1}, {QStringLiteral("Name"), QStringLiteral("Gujarat")}, {QStringLiteral("StateNo"), QStringLiteral("24")}},
+            {{QStringLiteral("Id"), 2}, {QStringLiteral("Name"), QStringLiteral("Rajasthan")}, {QStringLiteral("StateNo"), QStringLiteral("08")}},
+            {{QStringLiteral("Id"), 3}, {QStringLiteral("Name"), QStringLiteral("Maharashtra")}, {QStringLiteral("StateNo"), QStringLiteral("27")}}};
+}
+
+// The year's opening stock of every plant.
+std::vector<QVariantMap> samplePlantStock(Connection& c)
+{
+    std::vector<QVariantMap> out;
+    QSqlQuery q = c.query(QStringLiteral("SELECT Id FROM PartyMaster WHERE isPlant = 1 ORDER BY Id"));
+    for (int n = 1; q.next(); ++n)
+        out.push_back({{QStringLiteral("Id"), n},
+                       {QStringLiteral("PlantMid"), q.value(0)},
+                       {QStringLiteral("YearId"), ls().YearCode},
+                       {QStringLiteral("OpeningStock"), 1500.0 * n}});
+    return out;
+}
+
+// Weighings saved offline and not yet imported: the newest challans of the
+// server, as the offline window would have written them.
+std::vector<QVariantMap> sampleOfflineWeighings(Connection&)
+{
+    std::vector<QVariantMap> out;
+    QSqlQuery q = CnYear().query(QStringLiteral("SELECT * FROM RoyaltyPass WHERE dbc = 'RCHL' ORDER BY Id DESC LIMIT 3"));
+    while (q.next()) {
+        QVariantMap row;
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            row.insert(r.fieldName(i), q.value(i));
+        row.remove(QStringLiteral("ImportKey"));
+        out.push_back(row);
+    }
+    return out;
+}
+
+const std::vector<SampleTable>& sampleTables()
+{
+    // In order: a table's rows may read those written before it.
+    static const std::vector<SampleTable> tables = {
+        {"StateMast", CnYear, sampleStates},
+        {"PlantOpStk", CnYear, samplePlantStock},
+        {"Sale", CnYear, sampleBills},
+        {"SaleIled", CnYear, sampleBillLines},
+        {"pmast", CnYear, sampleOlderParties},
+        {"imast", CnYear, sampleOlderMaterials},
+        {"mmast", CnYear, sampleOlderQuarries},
+        {"royal", CnYear, sampleOlderPasses},
+        {"RoyaltyPass", CnLocal, sampleOfflineWeighings},
+    };
+    return tables;
+}
+
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+bool prepareDataFolder(const QString& home, int weighings, QString* error)
+{
+    AppEnv::setHome(home);
+    if (IsSetUp())
+        return true;
+    QDir().mkpath(home);
+    QProcess gen;
+    gen.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    gen.start(generatorProgram(),
+              {QStringLiteral("--home"), home, QStringLiteral("--weighings"), QString::number(weighings)});
+    if (!gen.waitForFinished(300000) || gen.exitStatus() != QProcess::NormalExit || gen.exitCode() != 0)
+        return fail(error, QStringLiteral("the data generator (%1) failed: %2")
+                               .arg(generatorProgram(), gen.error() == QProcess::UnknownError
+                                                            ? QStringLiteral("exit code %1").arg(gen.exitCode())
+                                                            : gen.errorString()));
+    return true;
+}
+
+bool addSampleRows(QString* error)
+{
+    for (const SampleTable& t : sampleTables()) {
+        Connection& c = t.db();
+        const QString table = QLatin1String(t.table);
+        if (!c.tableExists(table) || c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt() > 0)
+            continue;
+        QSet<QString> known;
+        for (const QString& col : c.columns(table))
+            known.insert(col.toUpper());
+        TransactionGuard tr(c);
+        for (const QVariantMap& row : t.rows(c))
+            if (!insertKnownColumns(c, table, known, row))
+                return fail(error, QStringLiteral("sample rows of %1: %2").arg(table, c.errorText()));
+        if (!tr.commit())
+            return fail(error, QStringLiteral("sample rows of %1: %2").arg(table, c.errorText()));
+    }
+    return true;
+}
+
+bool openAsLogin(QString* error)
+{
+    SetServerValues(PeekDataIni());
+    if (!OpenMain())
+        return fail(error, QStringLiteral("cannot open the main database: ") + CnMain().errorText());
+    Connection& m = CnMain();
+    const int yearId = m.scalar(QStringLiteral("SELECT MAX(YearId) FROM tbYear")).toInt();
+    const int company = m.scalar(QStringLiteral("SELECT cocode FROM tbYear WHERE YearId = ?"), {yearId}).toInt();
+    const QString companyName =
+        m.scalar(QStringLiteral("SELECT cname FROM CompanyMast WHERE ccode = ?"), {company}).toString();
+    QSqlQuery user = m.query(QStringLiteral("SELECT UserId, UserName FROM tbUserAccount ORDER BY UserId"));
+    if (!user.next())
+        return fail(error, QStringLiteral("the data folder has no user"));
+    LoginState& s = ls();
+    s.LoginUserId = user.value(0).toInt();
+    s.LoginUserName = user.value(1).toString();
+    LoadUserValues(s.LoginUserName);
+    if (!LoadYearValues(yearId) || !LoadCompanyValues(company, companyName) || !OpenYear())
+        return fail(error, QStringLiteral("cannot load the login values: ") + CnMain().errorText());
+    if (!UpgradeBillAndPartyTables(CnYear(), CnMain()))
+        return fail(error, QStringLiteral("cannot upgrade the tables: ") + CnYear().errorText());
+    QString syncError;
+    if (!SyncLocalMasters(nullptr, nullptr, &syncError))
+        return fail(error, QStringLiteral("cannot copy the masters to the local file: ") + syncError);
+    s.IsOnline = true;
+    return true;
+}
+
+} // namespace gallery
