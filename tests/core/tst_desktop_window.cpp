@@ -335,7 +335,7 @@ private slots:
         w.findChild<QLineEdit*>(QStringLiteral("txtTDate"))->setText(QStringLiteral("31-05-2024"));
         ui.onModal([](QWidget*) { return int(QDialog::Accepted); });
         w.findChild<QToolButton*>(button)->click();
-        const handover::GridOutputRequest& handed = qotest::GridOutputStandIn::last();
+        const contracts::GridOutputRequest& handed = qotest::GridOutputStandIn::last();
         QVERIFY(handed.grid);
         QCOMPARE(handed.grid->objectName(), grid);
         QCOMPARE(handed.report, QStringLiteral("frmDeskTop"));

@@ -12,7 +12,7 @@
 #include "export/GridExport.h"
 #include "export/frmExport.h"
 #include "grid/Grid.h"
-#include "handover/GridOutput.h"
+#include "contracts/GridOutput.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -81,14 +81,14 @@ class tst_Export : public QObject {
     QStringList m_opened;
 
     // The export window over a grid, as a report window opens it.
-    std::unique_ptr<QDialog> openWindow(Grid* g, handover::GridOutputRequest r = {})
+    std::unique_ptr<QDialog> openWindow(Grid* g, contracts::GridOutputRequest r = {})
     {
         registerReportOutputWindows();
         r.grid = g;
         r.report = QStringLiteral("rptSaleRegister");
         r.title = QStringLiteral("Sale Register");
         std::unique_ptr<QDialog> w(
-            qobject_cast<QDialog*>(handover::create(QStringLiteral("frmExport"), r, nullptr)));
+            qobject_cast<QDialog*>(contracts::create(QStringLiteral("frmExport"), r, nullptr)));
         if (w)
             w->show();
         return w;
@@ -202,7 +202,7 @@ private slots:
     void fullSheet()
     {
         auto g = fixtureGrid();
-        handover::GridOutputRequest r;
+        contracts::GridOutputRequest r;
         r.parameters = QStringList{QStringLiteral("From 01-04-2024 To 31-03-2025")};
         auto w = openWindow(g.get(), r);
         Ui::ScriptedUi ui;
@@ -286,7 +286,7 @@ private slots:
         QFETCH(int, captionRow);
         QFETCH(bool, lines);
         auto g = fixtureGrid();
-        handover::GridOutputRequest r;
+        contracts::GridOutputRequest r;
         r.dbc = xDbc;
         auto w = openWindow(g.get(), r);
         Ui::ScriptedUi ui;

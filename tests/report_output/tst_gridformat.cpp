@@ -207,7 +207,7 @@ private slots:
         };
 
         frmGridFormat w;
-        handover::GridOutputRequest r;
+        contracts::GridOutputRequest r;
         r.grid = &g;
         r.report = kReport;
         w.take(r);
@@ -340,10 +340,10 @@ private slots:
             child<QPushButton>(w, "cmdSave")->click();
             return int(static_cast<QDialog*>(w)->result());
         });
-        handover::GridOutputRequest r;
+        contracts::GridOutputRequest r;
         r.grid = &g;
         r.report = kReport;
-        std::unique_ptr<QWidget> w(handover::create(QStringLiteral("frmGridFormat"), r, nullptr));
+        std::unique_ptr<QWidget> w(contracts::create(QStringLiteral("frmGridFormat"), r, nullptr));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Grid Format"));
         static_cast<frmGridFormat*>(w.get())->load();

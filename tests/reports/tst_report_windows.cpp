@@ -317,7 +317,7 @@ private slots:
         Ui::ScriptedUi ui;
         QWidget* made = WindowRegistry::create(QStringLiteral("rptWeightBridgeStatementLocal"), nullptr);
         std::unique_ptr<QWidget> w(made);
-        auto* taker = dynamic_cast<handover::Takes<handover::ReportBookRequest>*>(made);
+        auto* taker = dynamic_cast<contracts::Takes<contracts::ReportBookRequest>*>(made);
         QVERIFY(taker);
         taker->take({QStringLiteral("RCHL")});
         QVERIFY(qotest::showActive(made));
@@ -330,7 +330,7 @@ private slots:
         QVERIFY(!child<QWidget>(made, "cmbMcode")->isHidden());
 
         std::unique_ptr<QWidget> inward(WindowRegistry::create(QStringLiteral("rptWeightBridgeStatementLocal"), nullptr));
-        dynamic_cast<handover::Takes<handover::ReportBookRequest>*>(inward.get())->take({QStringLiteral("ROYL")});
+        dynamic_cast<contracts::Takes<contracts::ReportBookRequest>*>(inward.get())->take({QStringLiteral("ROYL")});
         QVERIFY(qotest::showActive(inward.get()));
         QVERIFY(child<QWidget>(inward.get(), "cmbMcode")->isHidden());
         QVERIFY(child<QWidget>(inward.get(), "lblMcode")->isHidden());

@@ -6,15 +6,15 @@ namespace qotest {
 
 GridOutputStandIn::GridOutputStandIn(QWidget* parent, const QString& name) : QDialog(parent) { setObjectName(name); }
 
-void GridOutputStandIn::take(const handover::GridOutputRequest& request)
+void GridOutputStandIn::take(const contracts::GridOutputRequest& request)
 {
     last() = request;
     ++taken();
 }
 
-handover::GridOutputRequest& GridOutputStandIn::last()
+contracts::GridOutputRequest& GridOutputStandIn::last()
 {
-    static handover::GridOutputRequest r;
+    static contracts::GridOutputRequest r;
     return r;
 }
 

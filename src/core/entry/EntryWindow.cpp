@@ -115,7 +115,7 @@ void EntryWindow::load()
     applyRights();
 }
 
-void EntryWindow::take(const handover::OpenRecordRequest& request)
+void EntryWindow::take(const contracts::OpenRecordRequest& request)
 {
     ls().ViewSelectedId = request.id;
     CallFrom = 2;

@@ -12,7 +12,7 @@
 #include "ClsEntry.h"
 #include "Recordset.h"
 #include "SqlCond.h"
-#include "handover/DrillDown.h"
+#include "contracts/DrillDown.h"
 
 #include <QDialog>
 #include <functional>
@@ -21,7 +21,7 @@ class Connection;
 class QLabel;
 class QPushButton;
 
-class EntryWindow : public QDialog, public handover::Takes<handover::OpenRecordRequest> {
+class EntryWindow : public QDialog, public contracts::Takes<contracts::OpenRecordRequest> {
     Q_OBJECT
     Q_PROPERTY(bool CanAdd MEMBER CanAdd)
     Q_PROPERTY(bool CanEdit MEMBER CanEdit)
@@ -64,7 +64,7 @@ public:
 
     // A drill-down: shows the record request.id (CallFrom 2) with the rights
     // the request carries.
-    void take(const handover::OpenRecordRequest& request) override;
+    void take(const contracts::OpenRecordRequest& request) override;
 
     // Shows the current row of rs in the fields and sets lblID to its key.
     // May replace rs.

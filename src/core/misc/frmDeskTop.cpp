@@ -8,7 +8,7 @@
 #include "WindowRegistry.h"
 #include "routines/Dates.h"
 #include "routines/Validation.h"
-#include "handover/GridOutput.h"
+#include "contracts/GridOutput.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -246,9 +246,9 @@ QString frmDeskTop::reportTitle() const
 
 void frmDeskTop::printGrid(RuledGrid* grid)
 {
-    handover::GridOutputRequest request;
+    contracts::GridOutputRequest request;
     request.grid = grid;
     request.report = objectName();
     request.title = reportTitle();
-    handover::showGridOutput(handover::GridOutput::Print, request, this);
+    contracts::showGridOutput(contracts::GridOutput::Print, request, this);
 }

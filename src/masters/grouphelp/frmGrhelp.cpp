@@ -10,7 +10,7 @@
 #include "entry/Questions.h"
 #include "grid/Grid.h"
 #include "routines/Numbers.h"
-#include "handover/GridOutput.h"
+#include "contracts/GridOutput.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -268,9 +268,9 @@ void frmGrhelp::grdGroup_Enter()
 
 void frmGrhelp::printGrid()
 {
-    handover::GridOutputRequest request;
+    contracts::GridOutputRequest request;
     request.grid = grdGroup;
-    handover::showGridOutput(handover::GridOutput::DirectPrint, request, this);
+    contracts::showGridOutput(contracts::GridOutput::DirectPrint, request, this);
 }
 
 void frmGrhelp::cmdSave_Click()

@@ -12,7 +12,7 @@
 #include "entry/WaitCursor.h"
 #include "grid/Grid.h"
 #include "routines/ComboAutoComplete.h"
-#include "handover/GridOutput.h"
+#include "contracts/GridOutput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -250,10 +250,10 @@ void frmView::print()
         m_list->setColHidden(c, c == 0 || m_list->textMatrix(0, c).isEmpty());
     }
 
-    handover::GridOutputRequest request;
+    contracts::GridOutputRequest request;
     request.grid = m_list;
     request.report = windowTitle();
-    handover::showGridOutput(handover::GridOutput::Print, request, this);
+    contracts::showGridOutput(contracts::GridOutput::Print, request, this);
 }
 
 void frmView::browse()

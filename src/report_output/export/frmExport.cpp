@@ -90,7 +90,7 @@ frmExport::frmExport(QWidget* parent) : QDialog(parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmExport::take(const handover::GridOutputRequest& request)
+void frmExport::take(const contracts::GridOutputRequest& request)
 {
     m_grid = request.grid;
     ReportName = request.report;

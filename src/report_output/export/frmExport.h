@@ -4,7 +4,7 @@
 // save dialog. The caller hands over its grid and headings (the grid output
 // request) and shows the window modally; after an export the window closes
 // itself.
-#include "handover/GridOutput.h"
+#include "contracts/GridOutput.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -16,7 +16,7 @@ class QProgressBar;
 class QPushButton;
 class Grid;
 
-class frmExport : public QDialog, public handover::Takes<handover::GridOutputRequest> {
+class frmExport : public QDialog, public contracts::Takes<contracts::GridOutputRequest> {
     Q_OBJECT
 
 public:
@@ -24,7 +24,7 @@ public:
 
     // The grid, ReportName (the report key), ReportTitle, Parameter, the
     // further parameter lines and xDbc.
-    void take(const handover::GridOutputRequest& request) override;
+    void take(const contracts::GridOutputRequest& request) override;
 
     QString ReportName;
     QString ReportTitle;

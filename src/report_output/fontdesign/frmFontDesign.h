@@ -6,7 +6,7 @@
 // through the pop-up menu (right mouse button); Ok stores the five fonts in
 // the report's settings row. The preview hands over the report key and its
 // heading texts and shows the window modally.
-#include "handover/Handover.h"
+#include "contracts/Contract.h"
 #include "settings/ReportSettings.h"
 
 #include <QDialog>
@@ -27,7 +27,7 @@ struct FontDesignRequest {
 };
 } // namespace report_output
 
-class frmFontDesign : public QDialog, public handover::Takes<report_output::FontDesignRequest> {
+class frmFontDesign : public QDialog, public contracts::Takes<report_output::FontDesignRequest> {
     Q_OBJECT
 
 public:

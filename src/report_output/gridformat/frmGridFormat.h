@@ -12,21 +12,21 @@
 #include <optional>
 
 #include "GridFormatStore.h"
-#include "handover/GridOutput.h"
+#include "contracts/GridOutput.h"
 
 class QCheckBox;
 class QComboBox;
 class QPushButton;
 class Grid;
 
-class frmGridFormat : public QDialog, public handover::Takes<handover::GridOutputRequest> {
+class frmGridFormat : public QDialog, public contracts::Takes<contracts::GridOutputRequest> {
     Q_OBJECT
 
 public:
     explicit frmGridFormat(QWidget* parent = nullptr);
 
     // The grid and Report, the report key.
-    void take(const handover::GridOutputRequest& request) override
+    void take(const contracts::GridOutputRequest& request) override
     {
         m_grd = request.grid;
         Report = request.report;

@@ -4,7 +4,7 @@
 // its grid (the grid output request) and shows the window modally; it stays
 // open after a print, so the same grid can be printed again.
 #include "GridPrint.h"
-#include "handover/GridOutput.h"
+#include "contracts/GridOutput.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -15,14 +15,14 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmFlxGridPrint : public QDialog, public handover::Takes<handover::GridOutputRequest> {
+class frmFlxGridPrint : public QDialog, public contracts::Takes<contracts::GridOutputRequest> {
     Q_OBJECT
 
 public:
     explicit frmFlxGridPrint(QWidget* parent = nullptr);
 
     // The grid to print.
-    void take(const handover::GridOutputRequest& request) override { m_grd = request.grid; }
+    void take(const contracts::GridOutputRequest& request) override { m_grd = request.grid; }
 
     // The arguments Ok hands to the print method, from the boxes as they stand.
     report_output::GridPrintJob job() const;

@@ -312,7 +312,7 @@ void frmWinPreview::formatFont()
     QWidget* w = WindowRegistry::create(QStringLiteral("frmFontDesign"), this);
     if (!w)
         return;
-    if (auto* taker = dynamic_cast<handover::Takes<report_output::FontDesignRequest>*>(w))
+    if (auto* taker = dynamic_cast<contracts::Takes<report_output::FontDesignRequest>*>(w))
         taker->take({Report, ReportTitle, Parameter});
     QPointer<QWidget> guard(w);
     Ui::showModal(w);

@@ -203,7 +203,7 @@ frmPrintOption::frmPrintOption(QWidget* parent) : QDialog(parent)
 
 frmPrintOption::~frmPrintOption() = default;
 
-void frmPrintOption::take(const handover::GridOutputRequest& request) { m_req = request; }
+void frmPrintOption::take(const contracts::GridOutputRequest& request) { m_req = request; }
 
 void frmPrintOption::showEvent(QShowEvent* e)
 {
@@ -445,9 +445,9 @@ bool frmPrintOption::printGraphic()
 void frmPrintOption::printLedgerIndex()
 {
     grdIndex->autoSize();
-    handover::GridOutputRequest request;
+    contracts::GridOutputRequest request;
     request.grid = grdIndex;
-    handover::showGridOutput(handover::GridOutput::DirectPrint, request, this);
+    contracts::showGridOutput(contracts::GridOutput::DirectPrint, request, this);
 }
 
 void frmPrintOption::printClicked()

@@ -6,7 +6,7 @@
 // report in the report's settings row (the top margin once for all reports).
 // Print composes the pages on the printer, or writes draft text for a
 // dot-matrix printer; Preview composes them into the preview window.
-#include "handover/GridOutput.h"
+#include "contracts/GridOutput.h"
 #include "request/GridReportRequest.h"
 
 #include <QDialog>
@@ -21,15 +21,15 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmPrintOption : public QDialog, public handover::Takes<handover::GridOutputRequest> {
+class frmPrintOption : public QDialog, public contracts::Takes<contracts::GridOutputRequest> {
     Q_OBJECT
 
 public:
     explicit frmPrintOption(QWidget* parent = nullptr);
     ~frmPrintOption() override;
 
-    void take(const handover::GridOutputRequest& request) override;
-    const handover::GridOutputRequest& request() const { return m_req; }
+    void take(const contracts::GridOutputRequest& request) override;
+    const contracts::GridOutputRequest& request() const { return m_req; }
 
     // The request the boxes make for graphic printing, draft text or the
     // preview (preview: the foot space of continuous printing differs).
@@ -56,7 +56,7 @@ private:
     bool printGraphic();
     void printLedgerIndex();
 
-    handover::GridOutputRequest m_req;
+    contracts::GridOutputRequest m_req;
     bool m_loaded = false;
     bool m_shown = false;
     bool m_printFromPreview = false;

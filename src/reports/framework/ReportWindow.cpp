@@ -8,8 +8,8 @@
 #include "entry/WaitCursor.h"
 #include "grid/Grid.h"
 #include "gridformat/GridLayout.h"
-#include "handover/DrillDown.h"
-#include "handover/GridOutput.h"
+#include "contracts/DrillDown.h"
+#include "contracts/GridOutput.h"
 #include "routines/ComboAutoComplete.h"
 #include "routines/DataChecks.h"
 #include "routines/Dates.h"
@@ -249,9 +249,9 @@ void ReportWindow::buildControls()
     layout->addLayout(foot);
 
     connect(cmdDetail, &QPushButton::clicked, this, [this] { showReport(); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { outputRequest(int(handover::GridOutput::Print)); });
-    connect(cmdExport, &QPushButton::clicked, this, [this] { outputRequest(int(handover::GridOutput::Export)); });
-    connect(cmdGrdFormat, &QPushButton::clicked, this, [this] { outputRequest(int(handover::GridOutput::Format)); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { outputRequest(int(contracts::GridOutput::Print)); });
+    connect(cmdExport, &QPushButton::clicked, this, [this] { outputRequest(int(contracts::GridOutput::Export)); });
+    connect(cmdGrdFormat, &QPushButton::clicked, this, [this] { outputRequest(int(contracts::GridOutput::Format)); });
     connect(cmdExit, &QPushButton::clicked, this, [this] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             sub->close();
@@ -280,7 +280,7 @@ void ReportWindow::setupGrid()
     }
 }
 
-void ReportWindow::take(const handover::ReportBookRequest& request)
+void ReportWindow::take(const contracts::ReportBookRequest& request)
 {
     if (!request.book.isEmpty())
         m_book = request.book;
@@ -372,15 +372,15 @@ bool ReportWindow::periodOk()
 bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtTDate && leftByUser(event))
-        periodChanged();
+        refillFilters(0); // a new period: the lists of the whole period
     else if (watched == m_filters.value(QStringLiteral("cmbParty")) && leftByUser(event))
-        partyChanged();
+        refillFilters(keyOf(m_filters.value(QStringLiteral("cmbParty")))); // the party's entries
     else if (grdTruck && watched == grdTruck && leftByUser(event))
         chkTruck->setChecked(false);
     return QWidget::eventFilter(watched, event);
 }
 
-void ReportWindow::periodChanged()
+void ReportWindow::refillFilters(qint64 party)
 {
     const bool any = std::any_of(m_spec.filters.cbegin(), m_spec.filters.cend(), [](const FilterSpec& f) { return f.refills; });
     if (!any)
@@ -389,19 +389,7 @@ void ReportWindow::periodChanged()
         return;
     if (!periodOk())
         return;
-    fillFilters(true, 0);
-}
-
-void ReportWindow::partyChanged()
-{
-    const bool any = std::any_of(m_spec.filters.cbegin(), m_spec.filters.cend(), [](const FilterSpec& f) { return f.refills; });
-    if (!any)
-        return;
-    if (m_spec.internetCheck && !CheckInternetConnection())
-        return;
-    if (!periodOk())
-        return;
-    fillFilters(true, keyOf(m_filters.value(QStringLiteral("cmbParty"))));
+    fillFilters(true, party);
 }
 
 void ReportWindow::toggleTruckList(bool on)
@@ -499,13 +487,13 @@ bool ReportWindow::showReport()
 
 void ReportWindow::outputRequest(int which)
 {
-    handover::GridOutputRequest r;
+    contracts::GridOutputRequest r;
     r.grid = grdReport;
     r.report = m_spec.key;
     r.title = lblHead->text();
-    const bool shown = handover::showGridOutput(handover::GridOutput(which), r, this);
+    const bool shown = contracts::showGridOutput(contracts::GridOutput(which), r, this);
     // A changed column design shows at once on the rows already there.
-    if (shown && handover::GridOutput(which) == handover::GridOutput::Format && CnYear().isOpen()) {
+    if (shown && contracts::GridOutput(which) == contracts::GridOutput::Format && CnYear().isOpen()) {
         QString error;
         if (!report_output::applyGridLayout(CnYear(), *grdReport, m_spec.key, &error))
             Ui::MsgBox(QStringLiteral("The column design could not be applied.\n") + error, Ui::Icon::Critical);
@@ -518,7 +506,7 @@ void ReportWindow::gridKey(int key, Qt::KeyboardModifiers mods, bool& handled)
 {
     if (key == Qt::Key_P && (mods & Qt::ControlModifier)) {
         handled = true;
-        outputRequest(int(handover::GridOutput::DirectPrint));
+        outputRequest(int(contracts::GridOutput::DirectPrint));
     }
 }
 
@@ -530,7 +518,7 @@ void ReportWindow::drillDown()
     const GridModel* m = grdReport->gridModel();
     if (!grdReport->isDataRow(r) || !m->hasRowData(r))
         return;
-    handover::OpenVoucher({m_spec.drillCode, m->rowData(r)});
+    contracts::OpenVoucher({m_spec.drillCode, m->rowData(r)});
 }
 
 void ReportWindow::savePeriod()

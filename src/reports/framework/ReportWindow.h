@@ -7,7 +7,7 @@
 // opens, saved when it closes. Each report is a ReportSpec; a report window
 // class is that description and nothing more.
 #include "ReportSpec.h"
-#include "handover/ReportBook.h"
+#include "contracts/ReportBook.h"
 
 #include <QHash>
 #include <QWidget>
@@ -24,7 +24,7 @@ class QRadioButton;
 
 namespace reports {
 
-class ReportWindow : public QWidget, public handover::Takes<handover::ReportBookRequest> {
+class ReportWindow : public QWidget, public contracts::Takes<contracts::ReportBookRequest> {
     Q_OBJECT
 
 public:
@@ -32,7 +32,7 @@ public:
     ~ReportWindow() override;
 
     // The book the opener asks for (the weighbridge statements' PRBook).
-    void take(const handover::ReportBookRequest& request) override;
+    void take(const contracts::ReportBookRequest& request) override;
 
     const ReportSpec& spec() const { return m_spec; }
     QString book() const { return m_book; }
@@ -60,8 +60,9 @@ private:
     bool periodOk();
     void fillFilters(bool refillsOnly, qint64 party);
     qint64 keyOf(const QComboBox* combo) const;
-    void periodChanged();
-    void partyChanged();
+    // Leaving the to-date box (party 0) or the party box: the filters that
+    // refill are filled again for the period, narrowed to the party's entries.
+    void refillFilters(qint64 party);
     void toggleTruckList(bool on);
     void outputRequest(int which);
     void gridKey(int key, Qt::KeyboardModifiers mods, bool& handled);

@@ -66,6 +66,21 @@ private:
     QString m_raw, m_text;
 };
 
+// A summary row: the names, the record's three sums and the unit.
+QStringList summaryCells(const QString& party, const QString& item, const TonSums& v, const QString& unit)
+{
+    QStringList cells;
+    for (int c = 0; c <= ColUnit; ++c)
+        cells << QString();
+    cells[ColParty] = party;
+    cells[ColItem] = item;
+    cells[ColNet] = tons(v.net);
+    cells[ColPassTon] = tons(v.pass);
+    cells[ColDiff] = tons(v.diff);
+    cells[ColUnit] = unit;
+    return cells;
+}
+
 bool failed(const Connection& cn, QString* error)
 {
     if (error)
@@ -165,19 +180,10 @@ bool partySummary(Connection& cn, const RegisterBook& book, const ReportRun& run
             sums = {};
             first = false;
         }
-        const Decimal n = Decimal::fromVariant(q.value(0)), p = Decimal::fromVariant(q.value(1)),
-                      d = Decimal::fromVariant(q.value(2));
-        sums.add(n, p, d);
-        QStringList cells;
-        for (int c = 0; c <= ColUnit; ++c)
-            cells << QString();
-        cells[ColParty] = name;
-        cells[ColItem] = cellText(q.value(4));
-        cells[ColNet] = tons(n);
-        cells[ColPassTon] = tons(p);
-        cells[ColDiff] = tons(d);
-        cells[ColUnit] = cellText(q.value(5));
-        out.plain(std::move(cells));
+        TonSums row;
+        row.add(Decimal::fromVariant(q.value(0)), Decimal::fromVariant(q.value(1)), Decimal::fromVariant(q.value(2)));
+        sums.add(row.net, row.pass, row.diff);
+        out.plain(summaryCells(name, cellText(q.value(4)), row, cellText(q.value(5))));
     }
     closeParty();
     return true;
@@ -200,18 +206,10 @@ bool materialSummary(Connection& cn, const RegisterBook& book, const ReportRun& 
         if (!any)
             out.title(ColItem, QStringLiteral("Summary"));
         any = true;
-        const Decimal n = Decimal::fromVariant(q.value(0)), p = Decimal::fromVariant(q.value(1)),
-                      d = Decimal::fromVariant(q.value(2));
-        sums.add(n, p, d);
-        QStringList cells;
-        for (int c = 0; c <= ColUnit; ++c)
-            cells << QString();
-        cells[ColItem] = cellText(q.value(3));
-        cells[ColNet] = tons(n);
-        cells[ColPassTon] = tons(p);
-        cells[ColDiff] = tons(d);
-        cells[ColUnit] = cellText(q.value(4));
-        out.plain(std::move(cells));
+        TonSums row;
+        row.add(Decimal::fromVariant(q.value(0)), Decimal::fromVariant(q.value(1)), Decimal::fromVariant(q.value(2)));
+        sums.add(row.net, row.pass, row.diff);
+        out.plain(summaryCells(QString(), cellText(q.value(3)), row, cellText(q.value(4))));
     }
     if (any && !(sums.net + sums.pass).isZero())
         out.total({ColItem, QStringLiteral("Total"),

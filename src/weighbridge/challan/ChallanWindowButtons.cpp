@@ -12,7 +12,7 @@
 #include "routines/DataAccess.h"
 #include "routines/DataChecks.h"
 #include "routines/Dates.h"
-#include "handover/ReportBook.h"
+#include "contracts/ReportBook.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -78,7 +78,7 @@ void frmChallanEntryTerminal::printSlip(int button)
 void frmChallanEntryTerminal::openReport()
 {
     closeWindow();
-    handover::openReportForBook(QStringLiteral("rptWeightBridgeStatementLocal"), QLatin1String(challan::Dbc));
+    contracts::openReportForBook(QStringLiteral("rptWeightBridgeStatementLocal"), QLatin1String(challan::Dbc));
 }
 
 void frmChallanEntryTerminal::openInward()

@@ -2,13 +2,13 @@
 
 #include "Ui.h"
 #include "WindowRegistry.h"
-#include "handover/Handover.h"
+#include "contracts/Contract.h"
 
 #include <QPointer>
 
 namespace passes {
 
-void showModeless(QWidget* w) { handover::showModeless(w); }
+void showModeless(QWidget* w) { contracts::showModeless(w); }
 
 void openModeless(const QString& name, const QVariantMap& members)
 {

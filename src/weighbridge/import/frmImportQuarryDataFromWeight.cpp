@@ -196,23 +196,23 @@ void frmImportQuarryDataFromWeight::cmdDetailClick()
         ClsEntry().GenerateErr(result.cleanupError.num, result.cleanupError.desc);
 }
 
-bool frmImportQuarryDataFromWeight::openReportWindow(handover::GridOutput which, const QString& title)
+bool frmImportQuarryDataFromWeight::openReportWindow(contracts::GridOutput which, const QString& title)
 {
-    handover::GridOutputRequest request;
+    contracts::GridOutputRequest request;
     request.grid = grdReport;
     request.report = windowName();
     request.title = title;
-    return handover::showGridOutput(which, request, this);
+    return contracts::showGridOutput(which, request, this);
 }
 
 void frmImportQuarryDataFromWeight::cmdPrintClick()
 {
-    openReportWindow(handover::GridOutput::Print, lblHeading->text());
+    openReportWindow(contracts::GridOutput::Print, lblHeading->text());
 }
 
 void frmImportQuarryDataFromWeight::cmdExportClick()
 {
-    openReportWindow(handover::GridOutput::Export, QStringLiteral("Royalti Pass"));
+    openReportWindow(contracts::GridOutput::Export, QStringLiteral("Royalti Pass"));
 }
 
 void frmImportQuarryDataFromWeight::cmdGrdFormatClick()
@@ -220,7 +220,7 @@ void frmImportQuarryDataFromWeight::cmdGrdFormatClick()
     // Applying the saved design afterwards (ApplyGridLayout) is the report
     // output library's, which comes after this one: the grid-format window
     // applies it to the grid it was given when it closes.
-    openReportWindow(handover::GridOutput::Format, QString());
+    openReportWindow(contracts::GridOutput::Format, QString());
 }
 
 void registerImportWindows()

@@ -2,7 +2,7 @@
 // The window the login opens when Master.db holds offline weighings: it lists
 // them and copies them to the server ("&Save To Online Server"). The list is
 // read-only; print, export and grid format hand it to the report windows.
-#include "handover/GridOutput.h"
+#include "contracts/GridOutput.h"
 
 #include <QWidget>
 
@@ -34,7 +34,7 @@ private:
     void cmdExportClick();
     void cmdGrdFormatClick();
     // Opens a report window by name with the grid and the given texts.
-    bool openReportWindow(handover::GridOutput which, const QString& title);
+    bool openReportWindow(contracts::GridOutput which, const QString& title);
 
     QLabel* lblHeading = nullptr;
     Grid* grdReport = nullptr;

@@ -13,7 +13,7 @@
 #include "routines/Dates.h"
 #include "routines/Validation.h"
 #include "xpbutton/XPButton.h"
-#include "handover/ReportBook.h"
+#include "contracts/ReportBook.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -62,7 +62,7 @@ void frmNewProduction::minesReport()
         Ui::MsgBox(QStringLiteral("This Option Not Allowed"), Ui::Icon::Critical);
         return;
     }
-    handover::openReportForBook(QStringLiteral("rptWeightBridgeStatement"), QLatin1String(inward::Dbc));
+    contracts::openReportForBook(QStringLiteral("rptWeightBridgeStatement"), QLatin1String(inward::Dbc));
 }
 
 void frmNewProduction::handOver()

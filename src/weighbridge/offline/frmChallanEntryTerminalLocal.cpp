@@ -12,7 +12,7 @@
 #include "Ui.h"
 #include "common/PassLists.h"
 #include "xpbutton/XPButton.h"
-#include "handover/ReportBook.h"
+#include "contracts/ReportBook.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -150,8 +150,8 @@ void frmChallanEntryTerminalLocal::openLocalReport()
     // Offline this window is all the program shows (the main window stays
     // disabled): it stays open below the statement, entry in progress
     // included, and the operator comes back to it when the statement closes.
-    QPointer<QWidget> w = handover::create(QStringLiteral("rptWeightBridgeStatementLocal"),
-                                           handover::ReportBookRequest{QLatin1String(challan::Dbc)}, this);
+    QPointer<QWidget> w = contracts::create(QStringLiteral("rptWeightBridgeStatementLocal"),
+                                           contracts::ReportBookRequest{QLatin1String(challan::Dbc)}, this);
     if (!w)
         return;
     w->setWindowFlags(w->windowFlags() | Qt::Window); // a window of its own over this one

@@ -2,7 +2,7 @@
 // What a window hands to the output windows of a report grid: the print
 // dialog, the export, the grid format and direct grid printing. One request
 // for all four; each window reads what it needs.
-#include "Handover.h"
+#include "Contract.h"
 #include "grid/Grid.h"
 
 #include <QPointer>
@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace handover {
+namespace contracts {
 
 // The entries of continuous printing (the calling window's list of parties):
 // select(i) makes the caller rebuild its grid for entry i.
@@ -51,4 +51,4 @@ QString windowName(GridOutput which);
 // be opened (the user has been told).
 bool showGridOutput(GridOutput which, const GridOutputRequest& request, QWidget* parent);
 
-} // namespace handover
+} // namespace contracts

@@ -1,11 +1,11 @@
 #pragma once
 // The weighbridge statements are opened by the entry windows for one book:
 // the document code of the weighings they list.
-#include "Handover.h"
+#include "Contract.h"
 
 #include <QString>
 
-namespace handover {
+namespace contracts {
 
 struct ReportBookRequest {
     QString book; // "RCHL" challans, "ROYL" inward passes
@@ -20,4 +20,4 @@ inline QWidget* openReportForBook(const QString& window, const QString& book)
     return w;
 }
 
-} // namespace handover
+} // namespace contracts

@@ -1,4 +1,4 @@
-#include "Handover.h"
+#include "Contract.h"
 
 #include "Ui.h"
 
@@ -9,7 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
-namespace handover {
+namespace contracts {
 
 QString wrongWindowText(const QString& name)
 {
@@ -50,4 +50,4 @@ void showModeless(QWidget* w)
     w->show();
 }
 
-} // namespace handover
+} // namespace contracts

@@ -4,7 +4,7 @@
 #include "mainwindow/MenuMap.h"
 #include "mainwindow/frmMain.h"
 
-namespace handover {
+namespace contracts {
 
 namespace {
 
@@ -58,4 +58,4 @@ QWidget* OpenVoucher(const DrillDownRequest& request)
     return w;
 }
 
-} // namespace handover
+} // namespace contracts

@@ -1,18 +1,20 @@
 #pragma once
-// Typed hand-overs between windows. A window that an earlier subsystem opens
-// through the registry takes one request struct, shared by opener and window,
-// instead of properties set by name: a misspelt member does not compile, and
-// no SQL text crosses the boundary (filters travel as keys and values).
+// Typed contracts between windows. A window that another opens through the
+// registry takes one request struct, shared by opener and window, instead of
+// properties set by name: a misspelt member does not compile, and no SQL text
+// crosses the boundary (filters travel as keys and bound values). The slip
+// and invoice print dialogs take SlipPrintRequest (SlipPrintRequest.h); the
+// other windows implement Takes<Request> for each request they accept.
 //
 //   struct ExportRequest { ... };
-//   class frmExport : public QDialog, public handover::Takes<ExportRequest> { void take(const ExportRequest&) override; };
-//   handover::showModal(QStringLiteral("frmExport"), request, this);
+//   class frmExport : public QDialog, public contracts::Takes<ExportRequest> { void take(const ExportRequest&) override; };
+//   contracts::showModal(QStringLiteral("frmExport"), request, this);
 #include "WindowRegistry.h"
 
 #include <QString>
 #include <QWidget>
 
-namespace handover {
+namespace contracts {
 
 // A window that takes a request of this type before it is shown.
 template <class Request>
@@ -59,4 +61,4 @@ bool showModal(const QString& name, const Request& request, QWidget* parent)
 // closed.
 void showModeless(QWidget* w);
 
-} // namespace handover
+} // namespace contracts

@@ -2,12 +2,12 @@
 // The drill-down from a report row: the entry window of the row's document
 // code opens on the row's record, modeless, with the logged-in user's own
 // rights for that window's module.
-#include "Handover.h"
+#include "Contract.h"
 #include "routines/Rights.h"
 
 #include <QString>
 
-namespace handover {
+namespace contracts {
 
 // What a report row hands over: its document code and record key.
 struct DrillDownRequest {
@@ -33,4 +33,4 @@ OpenRecordRequest rightsOfWindow(const QString& windowName);
 // nothing; the result is the window opened, or nullptr.
 QWidget* OpenVoucher(const DrillDownRequest& request);
 
-} // namespace handover
+} // namespace contracts

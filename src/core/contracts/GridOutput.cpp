@@ -1,6 +1,6 @@
 #include "GridOutput.h"
 
-namespace handover {
+namespace contracts {
 
 QString windowName(GridOutput which)
 {
@@ -18,4 +18,4 @@ bool showGridOutput(GridOutput which, const GridOutputRequest& request, QWidget*
     return showModal(windowName(which), request, parent);
 }
 
-} // namespace handover
+} // namespace contracts
