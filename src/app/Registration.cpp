@@ -15,6 +15,7 @@
 #include "challan/ChallanWindows.h"
 #include "offline/OfflineWindows.h"
 #include "ReportOutputWindows.h"
+#include "ReportWindows.h"
 #include "WeightSlipWindows.h"
 #include "inward/InwardWindows.h"
 #include "import/frmImportQuarryDataFromWeight.h"
@@ -55,6 +56,13 @@ void RegisterAllWindows()
 
     // Sales bills
     registerBillingWindows();
+
+    // Registers and statements
+    registerReportWindows();
+
+    // Drill-down targets not registered by their own subsystems
+    WindowRegistry::registerDocument(QStringLiteral("OPBL"), QStringLiteral("frmPMast"));
+    WindowRegistry::registerDocument(QStringLiteral("CSAL"), QStringLiteral("frmCSale"));
 
     // Windows still to come answer with their names in plain words
     describePlannedWindows();

@@ -12,7 +12,6 @@ void describePlannedWindows()
         {"frmBillPrintingSelect", "Invoice Print"},
         {"frmCashBillGen", "Cash Bill Generation"},
         {"frmEInvoice", "E-Invoice"},
-        {"frmPrintOption", "Print Report"},
         {"frmReNumVoucher", "Voucher Renumbering"},
         {"frmReProcessSales", "Re-Process Sales Bill"},
         {"frmSales", "Sales Bill Entry"},
@@ -20,8 +19,6 @@ void describePlannedWindows()
         {"frmWtPrintFormat2", "Weight Slip Printing (A4)"},
         {"frmWtPrintFormat3", "Weight Slip Printing (Half Page)"},
         {"frmWtPrintLocal", "Weight Slip Printing (Offline)"},
-        {"rptChlnRegDetail", "Date & Pass No Wise (D.C)"},
-        {"rptChlnRegDetailM", "Date & Pass No Wise (Mines)"},
         {"rptDailySalesWithTax", "Sales Report With Item Details"},
         {"rptDateAndItemWiseSales", "Date & Item Wise Sales Report"},
         {"rptDateAndVhlWisePurc", "Date & Vehicle Wise Summary"},
@@ -31,14 +28,10 @@ void describePlannedWindows()
         {"rptPartyAndItemWiseSummary", "Party & Item Wise Sales Summary"},
         {"rptPartyItemWiseSumm", "Sales Summary (Item)"},
         {"rptPlantStockStatement", "Plant Wise Stock Statement"},
-        {"rptRpGeneralRegister", "Date Wise Trip Report (D.C)"},
-        {"rptRpGeneralRegisterM", "Date Wise Trip Report (Mines)"},
         {"rptSalesStatement", "Sales Statement (Vertical)"},
         {"rptSalesStatementHorizantal", "Sales Statement (Horizontal)"},
         {"rptSalesStatementPlaceWise", "Place Wise Sales Statement"},
         {"rptSalesTaxRegisterGST", "Sales Register-GST"},
-        {"rptWeightBridgeStatement", "Weighbridge Statement"},
-        {"rptWeightBridgeStatementLocal", "Weighbridge Statement (Offline)"},
     };
     for (const auto& w : planned)
         WindowRegistry::describe(QLatin1String(w.name), QLatin1String(w.words));

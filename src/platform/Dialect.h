@@ -23,6 +23,9 @@ public:
     // A column or table name, quoted when it is a reserved word.
     QString ident(const QString& name) const;
     static bool isReserved(const QString& name);
+    // Appended to an ascending ORDER BY column: Nulls before every value on
+    // both engines (SQLite does so by itself).
+    QString nullsFirst() const { return isPg() ? QStringLiteral(" NULLS FIRST") : QString(); }
     // " FOR UPDATE" on PostgreSQL (the row read stays locked until the
     // transaction ends); "" on SQLite, whose write transaction locks already.
     QString forUpdate() const;

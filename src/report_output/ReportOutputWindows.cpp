@@ -6,6 +6,7 @@
 #include "gridformat/frmGridFormat.h"
 #include "gridprint/frmFlxGridPrint.h"
 #include "preview/frmWinPreview.h"
+#include "printoption/frmPrintOption.h"
 
 void registerReportOutputWindows()
 {
@@ -14,4 +15,5 @@ void registerReportOutputWindows()
     WindowRegistry::add<frmWinPreview>("frmWinPreview");
     WindowRegistry::add<frmFontDesign>("frmFontDesign");
     WindowRegistry::add<frmFlxGridPrint>("frmFlxGridPrint");
+    registerPrintOptionWindow();
 }

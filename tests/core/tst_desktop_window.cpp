@@ -11,6 +11,8 @@
 #include "misc/RuledGrid.h"
 #include "misc/frmDeskTop.h"
 #include "routines/Dates.h"
+#include "StandIns.h"
+#include "grid/Grid.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -99,11 +101,6 @@ QStringList row(const GridModel& m, int r)
     return out;
 }
 
-// Stands in for the grid printing window.
-class PrintStandIn : public QDialog {
-public:
-    explicit PrintStandIn(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("frmPrintOption")); }
-};
 } // namespace
 
 class tst_DeskTopWindow : public QObject {
@@ -331,24 +328,18 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(QString, grid);
-        WindowRegistry::add<PrintStandIn>("frmPrintOption");
+        qotest::GridOutputStandIn::registerAs(QStringLiteral("frmPrintOption"));
         Ui::ScriptedUi ui;
         frmDeskTop w;
         w.findChild<QLineEdit*>(QStringLiteral("txtFDate"))->setText(QStringLiteral("01-05-2024"));
         w.findChild<QLineEdit*>(QStringLiteral("txtTDate"))->setText(QStringLiteral("31-05-2024"));
-        QObject* handed = nullptr;
-        QString report, title;
-        ui.onModal([&](QWidget* p) {
-            handed = p->property("grd").value<QObject*>();
-            report = p->property("Report").toString();
-            title = p->property("ReportTitle").toString();
-            return int(QDialog::Accepted);
-        });
+        ui.onModal([](QWidget*) { return int(QDialog::Accepted); });
         w.findChild<QToolButton*>(button)->click();
-        QVERIFY(handed);
-        QCOMPARE(handed->objectName(), grid);
-        QCOMPARE(report, QStringLiteral("frmDeskTop"));
-        QCOMPARE(title, QStringLiteral("From : 01-05-2024 To : 31-05-2024"));
+        const contracts::GridOutputRequest& handed = qotest::GridOutputStandIn::last();
+        QVERIFY(handed.grid);
+        QCOMPARE(handed.grid->objectName(), grid);
+        QCOMPARE(handed.report, QStringLiteral("frmDeskTop"));
+        QCOMPARE(handed.title, QStringLiteral("From : 01-05-2024 To : 31-05-2024"));
     }
 
     void companyRights_data()

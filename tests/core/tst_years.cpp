@@ -105,8 +105,7 @@ private slots:
         QO_ENGINE_DB(db);
         Connection& c = db.main();
         frmNewYear w;
-        w.setProperty("CName", ls().CompanyName);
-        w.setProperty("CCode", ls().CompanyCode);
+        w.take({ls().CompanyName, ls().CompanyCode});
         Ui::ScriptedUi ui;
         w.load();
         QCOMPARE(ui.messages(), QStringList());

@@ -14,6 +14,7 @@
 #include "lists/ListWindows.h"
 #include "lists/frmGrid.h"
 #include "lists/frmViewRoyal.h"
+#include "StandIns.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -315,21 +316,11 @@ private slots:
             QCOMPARE(lines[r].value(5), QString());
 
         // With the window registered it gets the hidden copy and the caption.
-        QObject* handed = nullptr;
-        QString report;
-        WindowRegistry::registerWindow(QStringLiteral("frmPrintOption"), [](QWidget* parent) {
-            auto* d = new QDialog(parent);
-            d->setObjectName(QStringLiteral("frmPrintOption"));
-            return d;
-        });
-        ui.onModal([&](QWidget* win) {
-            handed = win->property("grd").value<QObject*>();
-            report = win->property("Report").toString();
-            return 0;
-        });
+        qotest::GridOutputStandIn::registerAs(QStringLiteral("frmPrintOption"));
+        ui.onModal([](QWidget*) { return 0; });
         child<QPushButton>(w.get(), "cmdPrinit")->click();
-        QCOMPARE(handed, static_cast<QObject*>(w->printGrid()));
-        QCOMPARE(report, QStringLiteral("Party List"));
+        QCOMPARE(qotest::GridOutputStandIn::last().grid.data(), w->printGrid());
+        QCOMPARE(qotest::GridOutputStandIn::last().report, QStringLiteral("Party List"));
         Grid* copy = w->printGrid();
         QCOMPARE(copy->rows(), 6);
         QVERIFY(copy->colHidden(0));

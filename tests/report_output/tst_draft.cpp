@@ -1,8 +1,10 @@
 #include "draft/DraftOutput.h"
 #include "draft/DraftReport.h"
 #include "grid/Grid.h"
+#include "print/PrinterCodes.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -216,32 +218,63 @@ private slots:
         QVERIFY(!lines.contains(QStringLiteral("2         |             20")));
     }
 
+    // A range takes the pages as the buffer holds them (each up to its form
+    // feed, whatever its length), after the pitch line.
     void pageRange_data()
     {
         QTest::addColumn<bool>("all");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::addColumn<int>("first");
-        QTest::addColumn<int>("count");
-        QTest::newRow("all pages") << true << "" << "" << 1 << 300;
-        QTest::newRow("pages 2 to 3") << false << "2" << "3" << 73 << 144;
-        QTest::newRow("beyond the end") << false << "4" << "9" << 217 << 84;
-        QTest::newRow("from 0") << false << "0" << "1" << 1 << 72;
-        QTest::newRow("no number") << false << "x" << "1" << 1 << 72;
+        QTest::addColumn<QStringList>("expected");
+        const QString ff = PrinterCodes::formFeed();
+        QTest::newRow("all pages") << true << "" << "" << QStringList{"P", "a1", "a2", ff, "b1", ff, "c1", "c2", "c3", ff};
+        QTest::newRow("pages 2 to 3") << false << "2" << "3" << QStringList{"P", "b1", ff, "c1", "c2", "c3", ff};
+        QTest::newRow("page 1") << false << "1" << "1" << QStringList{"P", "a1", "a2", ff};
+        QTest::newRow("beyond the end") << false << "3" << "9" << QStringList{"P", "c1", "c2", "c3", ff};
+        QTest::newRow("from 0") << false << "0" << "1" << QStringList{"P", "a1", "a2", ff};
+        QTest::newRow("no number") << false << "x" << "1" << QStringList{"P", "a1", "a2", ff};
+        QTest::newRow("from above to") << false << "3" << "2" << QStringList{"P"};
     }
     void pageRange()
     {
         QFETCH(bool, all);
         QFETCH(QString, from);
         QFETCH(QString, to);
-        QFETCH(int, first);
-        QFETCH(int, count);
-        QStringList buffer;
-        for (int i = 1; i <= 300; ++i)
-            buffer << QString::number(i);
-        const QStringList out = draftLinesToPrint(buffer, {all, from, to});
-        QCOMPARE(out.size(), count);
-        QCOMPARE(out.first(), QString::number(first));
+        QFETCH(QStringList, expected);
+        const QString ff = PrinterCodes::formFeed();
+        const QStringList buffer{"P", "a1", "a2", ff, "b1", ff, "c1", "c2", "c3", ff};
+        QCOMPARE(draftLinesToPrint(buffer, {all, from, to}), expected);
+    }
+
+    // A built report's pages are cut where its form feeds are, so pages 2 to
+    // 3 of a four-page buffer print exactly those two headed pages.
+    void pageRangeOfBuiltReport()
+    {
+        Grid grid;
+        grid.setCols(2);
+        grid.setTextMatrix(0, 0, QStringLiteral("No"));
+        grid.setTextMatrix(0, 1, QStringLiteral("Name"));
+        grid.setColWidthTwips(0, 800);
+        grid.setColWidthTwips(1, 2000);
+        for (int i = 1; i <= 180; ++i)
+            grid.addRow({QString::number(i), QStringLiteral("Row %1").arg(i)});
+        GridReportRequest req;
+        req.heading.title = QStringLiteral("Register");
+        req.sizeText = QStringLiteral("10");
+        DraftReport d(GridSnapshot::of(grid), req);
+        d.BuildDraftText();
+        QVERIFY(d.pageNo() >= 3);
+        const QStringList out = draftLinesToPrint(d.lines(), {false, QStringLiteral("2"), QStringLiteral("3")});
+        QCOMPARE(out.count(PrinterCodes::formFeed()), 2);
+        QCOMPARE(out.first(), PrinterCodes::pitch(QStringLiteral("10")));
+        const auto pageLine = [](int n) { return QStringLiteral("Page No %1").arg(n); };
+        auto holds = [&](int n) {
+            return std::any_of(out.cbegin(), out.cend(), [&](const QString& l) { return l.contains(pageLine(n)); });
+        };
+        QVERIFY(!holds(1));
+        QVERIFY(holds(2));
+        QVERIFY(holds(3));
+        QVERIFY(!holds(4));
     }
 
     void copiesStartTheCommandEachTime()

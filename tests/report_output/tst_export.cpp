@@ -6,11 +6,13 @@
 #include "LoginState.h"
 #include "ReportOutputWindows.h"
 #include "TestDb.h"
+#include "XlsxRead.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "export/GridExport.h"
 #include "export/frmExport.h"
 #include "grid/Grid.h"
+#include "contracts/GridOutput.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -18,166 +20,17 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QXmlStreamReader>
 #include <QtTest>
 #include <map>
 #include <memory>
 
-#include <orcus/zip_archive.hpp>
-#include <orcus/zip_archive_stream.hpp>
-
 using report_output::GridExport;
+using qotest::Cell;
+using qotest::SheetXml;
+using qotest::Style;
+using qotest::readSheet;
 
 namespace {
-
-struct Style {
-    QString font;
-    double size = 0;
-    bool bold = false;
-    bool underline = false;
-    bool left = false, right = false, top = false, bottom = false;
-    QString align;
-};
-
-struct Cell {
-    QString value;
-    Style style;
-};
-
-// The first sheet of a workbook: cells by reference ("B3") with shared
-// strings resolved and their fonts and lines, and the column widths.
-struct SheetXml {
-    std::map<QString, Cell> cells;
-    std::map<int, double> widths; // by column from 1
-    bool ok = false;
-
-    const Cell& at(const QString& ref) const
-    {
-        static const Cell none;
-        auto it = cells.find(ref);
-        return it == cells.end() ? none : it->second;
-    }
-    bool has(const QString& ref) const { return cells.count(ref) > 0; }
-    QString value(const QString& ref) const { return at(ref).value; }
-};
-
-QByteArray entry(orcus::zip_archive& zip, const char* name)
-{
-    std::vector<unsigned char> buf;
-    if (!zip.read_file_entry(name, buf))
-        return {};
-    return QByteArray(reinterpret_cast<const char*>(buf.data()), qsizetype(buf.size()));
-}
-
-SheetXml readSheet(const QString& path)
-{
-    SheetXml s;
-    orcus::zip_archive_stream_fd stream(QFile::encodeName(path).constData());
-    orcus::zip_archive zip(&stream);
-    zip.load();
-
-    QStringList shared;
-    {
-        QXmlStreamReader x(entry(zip, "xl/sharedStrings.xml"));
-        QString current;
-        while (!x.atEnd()) {
-            x.readNext();
-            if (x.isStartElement() && x.name() == QLatin1String("si"))
-                current.clear();
-            else if (x.isStartElement() && x.name() == QLatin1String("t"))
-                current += x.readElementText();
-            else if (x.isEndElement() && x.name() == QLatin1String("si"))
-                shared << current;
-        }
-    }
-
-    // styles: fonts, borders and the cell formats over them
-    std::vector<Style> fonts, borders, xfs;
-    {
-        QXmlStreamReader x(entry(zip, "xl/styles.xml"));
-        QString section;
-        Style* cur = nullptr;
-        while (!x.atEnd()) {
-            x.readNext();
-            const auto n = x.name();
-            const auto a = x.attributes();
-            if (x.isStartElement()) {
-                if (n == QLatin1String("fonts") || n == QLatin1String("borders") || n == QLatin1String("cellXfs")
-                    || n == QLatin1String("cellStyleXfs"))
-                    section = n.toString();
-                else if (section == QLatin1String("fonts") && n == QLatin1String("font"))
-                    cur = &fonts.emplace_back();
-                else if (section == QLatin1String("borders") && n == QLatin1String("border"))
-                    cur = &borders.emplace_back();
-                else if (section == QLatin1String("cellXfs") && n == QLatin1String("xf")) {
-                    Style st;
-                    const Style& f = fonts.at(a.value(QLatin1String("fontId")).toInt());
-                    const Style& b = borders.at(a.value(QLatin1String("borderId")).toInt());
-                    st = f;
-                    st.left = b.left;
-                    st.right = b.right;
-                    st.top = b.top;
-                    st.bottom = b.bottom;
-                    cur = &xfs.emplace_back(st);
-                } else if (cur && section == QLatin1String("fonts")) {
-                    if (n == QLatin1String("name"))
-                        cur->font = a.value(QLatin1String("val")).toString();
-                    else if (n == QLatin1String("sz"))
-                        cur->size = a.value(QLatin1String("val")).toDouble();
-                    else if (n == QLatin1String("b"))
-                        cur->bold = true;
-                    else if (n == QLatin1String("u"))
-                        cur->underline = true;
-                } else if (cur && section == QLatin1String("borders") && a.hasAttribute(QLatin1String("style"))) {
-                    if (n == QLatin1String("left"))
-                        cur->left = true;
-                    else if (n == QLatin1String("right"))
-                        cur->right = true;
-                    else if (n == QLatin1String("top"))
-                        cur->top = true;
-                    else if (n == QLatin1String("bottom"))
-                        cur->bottom = true;
-                } else if (cur && section == QLatin1String("cellXfs") && n == QLatin1String("alignment")) {
-                    cur->align = a.value(QLatin1String("horizontal")).toString();
-                }
-            } else if (x.isEndElement() && (n == QLatin1String("fonts") || n == QLatin1String("borders")
-                                            || n == QLatin1String("cellXfs") || n == QLatin1String("cellStyleXfs"))) {
-                section.clear();
-                cur = nullptr;
-            }
-        }
-    }
-
-    const QByteArray sheet = entry(zip, "xl/worksheets/sheet1.xml");
-    if (sheet.isEmpty())
-        return s;
-    QXmlStreamReader x(sheet);
-    QString ref, type;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (!x.isStartElement())
-            continue;
-        const auto a = x.attributes();
-        if (x.name() == QLatin1String("c")) {
-            ref = a.value(QLatin1String("r")).toString();
-            type = a.value(QLatin1String("t")).toString();
-            Cell& c = s.cells[ref];
-            const int xf = a.value(QLatin1String("s")).toInt();
-            if (xf >= 0 && size_t(xf) < xfs.size())
-                c.style = xfs[size_t(xf)];
-        } else if (x.name() == QLatin1String("v")) {
-            const QString v = x.readElementText();
-            s.cells[ref].value = type == QLatin1String("s") ? shared.value(v.toInt()) : v;
-        } else if (x.name() == QLatin1String("col")) {
-            const int from = a.value(QLatin1String("min")).toInt();
-            const int to = a.value(QLatin1String("max")).toInt();
-            for (int i = from; i <= to; ++i)
-                s.widths[i] = a.value(QLatin1String("width")).toDouble();
-        }
-    }
-    s.ok = true;
-    return s;
-}
 
 QString excelSerial(const QDate& d) { return QString::number(QDate(1899, 12, 30).daysTo(d)); }
 
@@ -228,18 +81,16 @@ class tst_Export : public QObject {
     QStringList m_opened;
 
     // The export window over a grid, as a report window opens it.
-    std::unique_ptr<QDialog> openWindow(Grid* g, const QList<std::pair<const char*, QString>>& members = {})
+    std::unique_ptr<QDialog> openWindow(Grid* g, contracts::GridOutputRequest r = {})
     {
         registerReportOutputWindows();
-        std::unique_ptr<QDialog> w(qobject_cast<QDialog*>(WindowRegistry::create(QStringLiteral("frmExport"))));
-        if (!w)
-            return w;
-        w->setProperty("grd", QVariant::fromValue<QObject*>(g));
-        w->setProperty("ReportName", QStringLiteral("rptSaleRegister"));
-        w->setProperty("ReportTitle", QStringLiteral("Sale Register"));
-        for (const auto& [name, value] : members)
-            w->setProperty(name, value);
-        w->show();
+        r.grid = g;
+        r.report = QStringLiteral("rptSaleRegister");
+        r.title = QStringLiteral("Sale Register");
+        std::unique_ptr<QDialog> w(
+            qobject_cast<QDialog*>(contracts::create(QStringLiteral("frmExport"), r, nullptr)));
+        if (w)
+            w->show();
         return w;
     }
 
@@ -351,7 +202,9 @@ private slots:
     void fullSheet()
     {
         auto g = fixtureGrid();
-        auto w = openWindow(g.get(), {{"Parameter1", QStringLiteral("From 01-04-2024 To 31-03-2025")}});
+        contracts::GridOutputRequest r;
+        r.parameters = QStringList{QStringLiteral("From 01-04-2024 To 31-03-2025")};
+        auto w = openWindow(g.get(), r);
         Ui::ScriptedUi ui;
         QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
         QVERIFY(ui.messages().isEmpty());
@@ -433,7 +286,9 @@ private slots:
         QFETCH(int, captionRow);
         QFETCH(bool, lines);
         auto g = fixtureGrid();
-        auto w = openWindow(g.get(), {{"xDbc", xDbc}});
+        contracts::GridOutputRequest r;
+        r.dbc = xDbc;
+        auto w = openWindow(g.get(), r);
         Ui::ScriptedUi ui;
         child<QComboBox>(w.get(), "cmbFileType")->setEditText(fileType);
         QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);

@@ -35,16 +35,6 @@ void setCompany()
     ls().CurrentFinYear = QStringLiteral("2024-2025");
 }
 
-// A stand-in for the grid report print dialog the window reads its parameter from.
-class PrintOption : public QWidget {
-public:
-    PrintOption()
-    {
-        setObjectName(QStringLiteral("frmPrintOption"));
-        setProperty("Parameter", QStringLiteral("From 01-04-2024 To 31-03-2025"));
-    }
-};
-
 std::array<HeadingFont, kHeadingParts> stored()
 {
     std::array<HeadingFont, kHeadingParts> f;
@@ -107,11 +97,8 @@ private slots:
         ReportSettingsStore store(db.main());
         QVERIFY(store.savePeriod(kReport, QDate(2024, 4, 1), QDate(2025, 3, 31)));
 
-        PrintOption opt;
-        frmFontDesign w(&opt);
-        w.setWindowFlag(Qt::Window);
-        w.setProperty("Report", kReport);
-        w.setProperty("ReportTitle", QStringLiteral("Sale Register"));
+        frmFontDesign w;
+        w.take({kReport, QStringLiteral("Sale Register"), QStringLiteral("From 01-04-2024 To 31-03-2025")});
         w.load();
         QCOMPARE(w.windowTitle(), QStringLiteral("Format Font"));
         QCOMPARE(w.box(HeadingPart::Company)->text(), QStringLiteral("Test Stone Crusher"));

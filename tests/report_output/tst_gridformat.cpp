@@ -92,15 +92,16 @@ private slots:
         QCOMPARE(report_output::leadingNumber(text), value);
     }
 
-    // First showing of a report: one design row per column, the zero-width
-    // column without a Show value and still shown; no look row means style 8
-    // and white alternate rows; a heading row in bold.
+    // First showing of a report: one design row per column; the zero-width
+    // column and a column the report hid are seeded hidden and stay hidden;
+    // no look row means style 8 and white alternate rows; a heading row in bold.
     void firstApplySeedsDesign_data() { QO_ENGINE_DATA(); }
     void firstApplySeedsDesign()
     {
         QO_ENGINE_DB(db);
         Grid g;
         fillReportGrid(g, {"No", "Item", "Qty", "Rate", "Amount", "Code"}, {600, 2000, 900, 0, 1200, 750});
+        g.setColHidden(5, true);
         QString error;
         QVERIFY2(applyGridLayout(CnYear(), g, kReport, &error), qPrintable(error));
 
@@ -114,8 +115,11 @@ private slots:
         }
         QCOMPARE(rows[1].field, QStringLiteral("Item"));
         QCOMPARE(rows[1].show.toBool(), true);
-        QVERIFY(rows[3].show.isNull());
-        QVERIFY(!g.colHidden(3));
+        QCOMPARE(rows[3].show.toBool(), false);
+        QCOMPARE(rows[5].show.toBool(), false);
+        QVERIFY(g.colHidden(3));
+        QVERIFY(g.colHidden(5));
+        QVERIFY(!g.colHidden(4));
         QCOMPARE(gridLineStyle(g), 8);
         QVERIFY(g.showGrid());
         QCOMPARE(g.gridModel()->alternateBackColor(), QColor(Qt::white));
@@ -128,14 +132,24 @@ private slots:
     }
 
     // The window on a report without a saved look: the defaults, saved at
-    // once; the seeded rows are listed in colno order and an empty Show stays
-    // empty through the save.
+    // once; the design rows are listed in colno order and an empty Show (a
+    // row an older version seeded) stays empty through the save.
     void defaultsSavedAtOnce_data() { QO_ENGINE_DATA(); }
     void defaultsSavedAtOnce()
     {
         QO_ENGINE_DB(db);
         Grid g;
         fillReportGrid(g, {"No", "Item", "Qty"}, {600, 0, 900});
+        QVector<ColumnDesign> older(3);
+        for (int c = 0; c < 3; ++c) {
+            older[c].srno = c;
+            older[c].colno = c;
+            older[c].field = g.textMatrix(0, c);
+            older[c].width = c == 1 ? 0 : 600;
+            if (c != 1)
+                older[c].show = true;
+        }
+        QVERIFY(GridFormatStore(CnYear()).seedDesign(kReport, older));
         QVERIFY(applyGridLayout(CnYear(), g, kReport));
 
         frmGridFormat w;
@@ -193,8 +207,10 @@ private slots:
         };
 
         frmGridFormat w;
-        w.Report = kReport;
-        w.setProperty("grd", QVariant::fromValue<QObject*>(&g));
+        contracts::GridOutputRequest r;
+        r.grid = &g;
+        r.report = kReport;
+        w.take(r);
         QVERIFY(w.load());
         auto* cols = child<Grid>(&w, "grdColumns");
         cols->setTextMatrix(2, 1, QStringLiteral("Item Name"));       // caption of column 1
@@ -324,11 +340,12 @@ private slots:
             child<QPushButton>(w, "cmdSave")->click();
             return int(static_cast<QDialog*>(w)->result());
         });
-        std::unique_ptr<QWidget> w(WindowRegistry::create(QStringLiteral("frmGridFormat")));
+        contracts::GridOutputRequest r;
+        r.grid = &g;
+        r.report = kReport;
+        std::unique_ptr<QWidget> w(contracts::create(QStringLiteral("frmGridFormat"), r, nullptr));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Grid Format"));
-        w->setProperty("grd", QVariant::fromValue<QObject*>(&g));
-        w->setProperty("Report", kReport);
         static_cast<frmGridFormat*>(w.get())->load();
         QCOMPARE(Ui::showModal(w.get()), int(QDialog::Accepted));
         QCOMPARE(count(CnYear(), QStringLiteral("gridformat")), 1);

@@ -153,7 +153,7 @@ private slots:
         ok->click(); // no grid yet: nothing
         QVERIFY(jobs.isEmpty());
 
-        w.setProperty("grd", QVariant::fromValue<QObject*>(&grid));
+        w.take({&grid});
         QTest::keyClicks(w.findChild<QLineEdit*>(QStringLiteral("txtDocName")), QStringLiteral("Sale Register"));
         auto* left = w.findChild<QLineEdit*>(QStringLiteral("txtLMargin"));
         left->setText(QStringLiteral("0.25"));
@@ -178,7 +178,7 @@ private slots:
         Ui::ScriptedUi ui;
         Grid grid;
         frmFlxGridPrint w;
-        w.setProperty("grd", QVariant::fromValue<QObject*>(&grid));
+        w.take({&grid});
         w.setPrintFunction([](const Grid&, const GridPrintJob&, QString* e) {
             *e = QStringLiteral("The printer \"X\" could not start printing.");
             return false;
@@ -335,7 +335,7 @@ private slots:
             grid.addRow({QStringLiteral("GJ03-%1").arg(i), QString::number(1000 + i)});
 
         frmFlxGridPrint w;
-        w.setProperty("grd", QVariant::fromValue<QObject*>(&grid));
+        w.take({&grid});
         w.findChild<QRadioButton*>(QStringLiteral("optLandscape"))->setChecked(true);
         auto* ok = w.findChild<QPushButton*>(QStringLiteral("cmdOk"));
         ok->click();

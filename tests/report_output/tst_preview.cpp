@@ -255,9 +255,10 @@ void tst_preview::scrollCarriesOverPages()
 void tst_preview::printFromReportTellsTheOpener()
 {
     QWidget opener;
-    opener.setProperty("PrintFromPreview", false);
+    bool printAsked = false;
     QPointer<frmWinPreview> w = new frmWinPreview;
     w->FormName = &opener;
+    w->PrintFromPreview = [&printAsked] { printAsked = true; };
     w->IsReport = true;
     w->Report = QStringLiteral("rptSaleRegister");
     w->ReportTitle = QStringLiteral("Sale Register");
@@ -265,7 +266,7 @@ void tst_preview::printFromReportTellsTheOpener()
     w->PicPreview(0);
     QVERIFY(!button(w, "cmdFormatFont")->isHidden());
     button(w, "cmdPrint")->click();
-    QVERIFY(opener.property("PrintFromPreview").toBool());
+    QVERIFY(printAsked);
     flushDeletes();
     QVERIFY(w.isNull()); // a closed preview is gone; the next opener starts afresh
 }
@@ -273,23 +274,26 @@ void tst_preview::printFromReportTellsTheOpener()
 void tst_preview::printFromSlipOnlyCloses()
 {
     QWidget opener;
+    int printAsked = 0;
     QPointer<frmWinPreview> w = new frmWinPreview;
     w->FormName = &opener;
+    w->PrintFromPreview = [&printAsked] { ++printAsked; };
     w->setSheetSize(kA4);
     w->PicPreview(0);
     QVERIFY(button(w, "cmdFormatFont")->isHidden());
     button(w, "cmdPrint")->click();
-    QVERIFY(!opener.property("PrintFromPreview").isValid());
+    QCOMPARE(printAsked, 0);
     flushDeletes();
     QVERIFY(w.isNull());
 
     // the same for a report preview closed with Close
     QPointer<frmWinPreview> r = new frmWinPreview;
     r->FormName = &opener;
+    r->PrintFromPreview = [&printAsked] { ++printAsked; };
     r->IsReport = true;
     r->PicPreview(0);
     button(r, "cmdClose")->click();
-    QVERIFY(!opener.property("PrintFromPreview").isValid());
+    QCOMPARE(printAsked, 0);
     flushDeletes();
     QVERIFY(r.isNull());
 }

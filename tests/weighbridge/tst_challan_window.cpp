@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QtTest>
 #include "xpbutton/XPButton.h"
+#include "StandIns.h"
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -758,23 +759,23 @@ void TestChallanWindow::reportAndInward()
 {
     CHALLAN_SETUP(s);
     QPointer<QWidget> opened;
-    for (const char* name : {"rptWeightBridgeStatementLocal", "frmNewProduction"})
-        WindowRegistry::registerWindow(QLatin1String(name), [&opened, name](QWidget* parent) -> QWidget* {
-            auto* d = new QWidget(parent);
-            d->setObjectName(QLatin1String(name));
-            opened = d;
-            return d;
-        });
+    WindowRegistry::registerWindow(QStringLiteral("frmNewProduction"), [&opened](QWidget* parent) -> QWidget* {
+        auto* d = new QWidget(parent);
+        d->setObjectName(QStringLiteral("frmNewProduction"));
+        opened = d;
+        return d;
+    });
+    qotest::BookStandIn::registerAs(QStringLiteral("rptWeightBridgeStatementLocal"));
     Ui::ScriptedUi ui;
     auto w = openWindow();
     w->show();
     QVERIFY(w->press("cmdAdd"));
     QVERIFY(w->press("XPButton5"));
     QVERIFY(!w->isVisible());
-    QVERIFY(opened);
-    QCOMPARE(opened->objectName(), QStringLiteral("rptWeightBridgeStatementLocal"));
-    QCOMPARE(opened->property("PRBook").toString(), QStringLiteral("RCHL"));
-    delete opened;
+    QPointer<qotest::BookStandIn> report = qotest::BookStandIn::last();
+    QVERIFY(report);
+    QCOMPARE(report->book, QStringLiteral("RCHL"));
+    delete report;
 
     auto w2 = openWindow();
     w2->show();

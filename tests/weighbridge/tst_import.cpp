@@ -13,6 +13,7 @@
 #include "import/OfflineImport.h"
 #include "import/frmImportQuarryDataFromWeight.h"
 #include "mainwindow/frmMain.h"
+#include "StandIns.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -117,12 +118,6 @@ std::unique_ptr<qotest::FailingInsert> refuseOnServer(const QString& vehicle)
 }
 
 void pressSave(frmImportQuarryDataFromWeight& w) { QVERIFY(qotest::WindowDriver(&w).press("cmdDetail")); }
-
-// A report window that only keeps what it was given.
-class FakeReport : public QDialog {
-public:
-    using QDialog::QDialog;
-};
 
 } // namespace
 
@@ -449,25 +444,19 @@ private slots:
         w.findChild<QAbstractButton*>(QStringLiteral("cmdPrint"))->click();
         QCOMPARE(ui.messages(), QStringList{WindowRegistry::notAvailableText(QStringLiteral("frmPrintOption"))});
 
-        WindowRegistry::registerWindow(QStringLiteral("frmExport"), [](QWidget* p) { return new FakeReport(p); });
-        WindowRegistry::registerWindow(QStringLiteral("frmGridFormat"), [](QWidget* p) { return new FakeReport(p); });
-        QVariantMap given;
-        auto keep = [&](QWidget* d) {
-            for (const char* k : {"grd", "Report", "ReportName", "ReportTitle"})
-                if (d->property(k).isValid())
-                    given.insert(QLatin1String(k), d->property(k));
-            return int(QDialog::Rejected);
-        };
-        ui.onModal(keep);
+        using qotest::GridOutputStandIn;
+        auto reject = [](QWidget*) { return int(QDialog::Rejected); };
+        GridOutputStandIn::registerAs(QStringLiteral("frmExport"));
+        ui.onModal(reject);
         w.findChild<QAbstractButton*>(QStringLiteral("cmdExport"))->click();
-        QCOMPARE(given.value("ReportName").toString(), QStringLiteral("frmImportQuarryDataFromWeight"));
-        QCOMPARE(given.value("ReportTitle").toString(), QStringLiteral("Royalti Pass"));
-        QCOMPARE(given.value("grd").value<QObject*>(), static_cast<QObject*>(w.grid()));
-        given.clear();
-        ui.onModal(keep);
+        QCOMPARE(GridOutputStandIn::last().report, QStringLiteral("frmImportQuarryDataFromWeight"));
+        QCOMPARE(GridOutputStandIn::last().title, QStringLiteral("Royalti Pass"));
+        QCOMPARE(GridOutputStandIn::last().grid.data(), w.grid());
+        GridOutputStandIn::registerAs(QStringLiteral("frmGridFormat"));
+        ui.onModal(reject);
         w.findChild<QAbstractButton*>(QStringLiteral("cmdGrdFormat"))->click();
-        QCOMPARE(given.value("Report").toString(), QStringLiteral("frmImportQuarryDataFromWeight"));
-        QCOMPARE(given.value("grd").value<QObject*>(), static_cast<QObject*>(w.grid()));
+        QCOMPARE(GridOutputStandIn::last().report, QStringLiteral("frmImportQuarryDataFromWeight"));
+        QCOMPARE(GridOutputStandIn::last().grid.data(), w.grid());
         WindowRegistry::clear();
         registerImportWindows();
     }

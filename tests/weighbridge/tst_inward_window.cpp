@@ -15,6 +15,7 @@
 #include "schema/Schema.h"
 #include "serial/WeightPoller.h"
 #include "tst_inward_fixture.h"
+#include "StandIns.h"
 #include "tst_typing.h"
 
 #include <QComboBox>
@@ -592,24 +593,23 @@ void TestInwardWindow::switchToChallanWindow()
 
 void TestInwardWindow::minesReportAndSlipDialog()
 {
-    registerRecorder(QStringLiteral("rptWeightBridgeStatement"));
+    qotest::BookStandIn::registerAs(QStringLiteral("rptWeightBridgeStatement"));
     qotest::registerPrintDialogStub(QStringLiteral("frmWtPrint"));
     QVERIFY(insertPass({1, "000007", QDate(2024, 7, 2)}));
     auto w = openInward();
 
     ls().LoginUserId = 2;
-    Recorder::given.clear();
     QVERIFY(press(w.get(), "XPButton5"));
     QCOMPARE(m_ui->messages(), QStringList{"This Option Not Allowed"});
     QCOMPARE(int(m_ui->last()->icon), int(Ui::Icon::Critical));
-    QVERIFY(Recorder::given.isEmpty());
+    QVERIFY(!qotest::BookStandIn::last());
 
     ls().LoginUserId = 1;
     QVERIFY(press(w.get(), "XPButton5"));
-    QCOMPARE(Recorder::given.value("PRBook").toString(), QStringLiteral("ROYL"));
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == QLatin1String("rptWeightBridgeStatement"))
-            top->close();
+    QVERIFY(qotest::BookStandIn::last());
+    QCOMPARE(qotest::BookStandIn::last()->book, QStringLiteral("ROYL"));
+    QVERIFY(qotest::BookStandIn::last()->isVisible());
+    delete qotest::BookStandIn::last().data();
 
     SlipPrintRequest given;
     m_ui->onModal([&](QWidget* d) {

@@ -24,6 +24,7 @@
 #include "routines/Numbers.h"
 #include "serial/WeightPoller.h"
 #include "tst_challan_fixture.h"
+#include "StandIns.h"
 #include "tst_typing.h"
 
 #include <QComboBox>
@@ -417,12 +418,7 @@ void TestOfflineWindow::printAndReportButtons()
     QVERIFY(insertLocal({1, "000001", QDate(2024, 5, 1), QString()}));
     for (const char* name : {"frmWtPrintLocal", "frmWtPrintFormat2", "frmWtPrintFormat3"})
         qotest::registerPrintDialogStub(QLatin1String(name));
-    QPointer<QWidget> report;
-    WindowRegistry::registerWindow(QStringLiteral("rptWeightBridgeStatementLocal"), [&report](QWidget* parent) {
-        auto* r = new QWidget(parent);
-        report = r;
-        return r;
-    });
+    qotest::BookStandIn::registerAs(QStringLiteral("rptWeightBridgeStatementLocal"));
     QString dialog;
     SlipFilter filter;
     auto take = [&](QWidget* d) {
@@ -466,8 +462,10 @@ void TestOfflineWindow::printAndReportButtons()
     QVERIFY(w->press("cmdAdd"));
     w->set("cmbTruckNo", "GJ05ZZ0001");
     QString book;
+    QPointer<qotest::BookStandIn> report;
     ui.onModal([&](QWidget* d) {
-        book = d->property("PRBook").toString();
+        report = dynamic_cast<qotest::BookStandIn*>(d);
+        book = report ? report->book : QString();
         return 0;
     });
     QVERIFY(w->press("XPButton5"));

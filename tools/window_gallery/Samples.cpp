@@ -2,7 +2,11 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "contracts/CompanyRequest.h"
+#include "contracts/GridOutput.h"
+#include "contracts/ReportBook.h"
 #include "entry/RecordList.h"
+#include "fontdesign/frmFontDesign.h"
 #include "grid/Grid.h"
 #include "lists/LookupWindow.h"
 #include "lists/frmHelp.h"
@@ -24,7 +28,7 @@ const QString kReportTitle = QStringLiteral("Sale Register");
 
 // A report grid as a report window would hand it over: a heading row and the
 // first parties with their cities and a figure. It goes when the window goes.
-QObject* sampleGrid(QWidget* owner)
+Grid* sampleGrid(QWidget* owner)
 {
     auto* g = new Grid;
     g->setCols(4);
@@ -45,6 +49,11 @@ QObject* sampleGrid(QWidget* owner)
     return g;
 }
 
+QString sampleParameter()
+{
+    return QStringLiteral("From %1 To %2").arg(FormatDate(ls().FinYearFrom), FormatDate(ls().FinYearTo));
+}
+
 // The values the program's openers set, by the property a window declares.
 QVariant sampleProperty(QWidget* w, const QByteArray& name)
 {
@@ -57,7 +66,7 @@ QVariant sampleProperty(QWidget* w, const QByteArray& name)
     if (name == "ReportTitle")
         return kReportTitle;
     if (name == "Parameter")
-        return QStringLiteral("From %1 To %2").arg(FormatDate(ls().FinYearFrom), FormatDate(ls().FinYearTo));
+        return sampleParameter();
     if (name == "CName")
         return ls().CompanyName;
     if (name == "CCode")
@@ -117,6 +126,22 @@ void giveSampleRequest(QWidget* w)
         if (v.isValid())
             p.write(w, v);
     }
+
+    // The requests the windows take from their openers.
+    if (auto* output = dynamic_cast<contracts::Takes<contracts::GridOutputRequest>*>(w)) {
+        contracts::GridOutputRequest r;
+        r.grid = sampleGrid(w);
+        r.report = kReport;
+        r.title = kReportTitle;
+        r.parameter = sampleParameter();
+        output->take(r);
+    }
+    if (auto* font = dynamic_cast<contracts::Takes<report_output::FontDesignRequest>*>(w))
+        font->take({kReport, kReportTitle, sampleParameter()});
+    if (auto* company = dynamic_cast<contracts::Takes<contracts::CompanyRequest>*>(w))
+        company->take({ls().CompanyName, ls().CompanyCode});
+    if (auto* book = dynamic_cast<contracts::Takes<contracts::ReportBookRequest>*>(w))
+        book->take({QStringLiteral("RCHL")});
 
     if (auto* list = dynamic_cast<RecordListWindow*>(w)) {
         RecordListRequest r;

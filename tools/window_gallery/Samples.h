@@ -4,10 +4,10 @@
 // lists, lookups, grid print, format and export, the preview) a sample of that
 // data. A window no sample speaks of is shown as the registry creates it.
 //
-// Samples go by what a window declares, not by its name: a property the
-// main window or a report window sets (grd, Report, ReportTitle, CName, ...)
-// or a family interface (record list, lookup, preview). A new window of a
-// known family needs nothing here.
+// Samples go by what a window declares, not by its name: a request it takes
+// (the grid output request, the heading font, company and book requests), a
+// property the main window sets (the rights) or a family interface (record
+// list, lookup, preview). A new window of a known family needs nothing here.
 class QWidget;
 
 namespace gallery {

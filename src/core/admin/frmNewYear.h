@@ -2,6 +2,9 @@
 // "New Year Process": adds the year that follows the current one for the
 // logged-in company, on the database of the year before. The company and
 // year in use stay as they are.
+#include "contracts/CompanyRequest.h"
+#include "contracts/Contract.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -9,14 +12,19 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmNewYear : public QDialog {
+class frmNewYear : public QDialog, public contracts::Takes<contracts::CompanyRequest> {
     Q_OBJECT
-    Q_PROPERTY(QString CName MEMBER CName)
-    Q_PROPERTY(int CCode MEMBER CCode)
 public:
     explicit frmNewYear(QWidget* parent = nullptr);
 
-    // Set by the main window before the show: the company of the heading.
+    // The company of the heading, handed over by the main window or the
+    // login before the show.
+    void take(const contracts::CompanyRequest& r) override
+    {
+        CName = r.CName;
+        CCode = r.CCode;
+    }
+
     QString CName;
     int CCode = 0;
 

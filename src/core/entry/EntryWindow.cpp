@@ -118,6 +118,16 @@ void EntryWindow::load()
     applyRights();
 }
 
+void EntryWindow::take(const contracts::OpenRecordRequest& request)
+{
+    ls().ViewSelectedId = request.id;
+    CallFrom = 2;
+    CanAdd = request.rights.CanAdd;
+    CanEdit = request.rights.CanEdit;
+    CanDelete = request.rights.CanDelete;
+    Module_Id = request.moduleId;
+}
+
 void EntryWindow::loadRecords()
 {
     switch (CallFrom) {

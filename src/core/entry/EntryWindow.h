@@ -12,6 +12,7 @@
 #include "ClsEntry.h"
 #include "Recordset.h"
 #include "SqlCond.h"
+#include "contracts/DrillDown.h"
 
 #include <QDialog>
 #include <functional>
@@ -21,7 +22,7 @@ class Connection;
 class QLabel;
 class QPushButton;
 
-class EntryWindow : public QDialog {
+class EntryWindow : public QDialog, public contracts::Takes<contracts::OpenRecordRequest> {
     Q_OBJECT
     Q_PROPERTY(bool CanAdd MEMBER CanAdd)
     Q_PROPERTY(bool CanEdit MEMBER CanEdit)
@@ -61,6 +62,10 @@ public:
     QPushButton* cmdLast = nullptr;
     QPushButton* cmdExit = nullptr;
     QLabel* lblID = nullptr; // hidden; the shown record's key as text, "" when none
+
+    // A drill-down: shows the record request.id (CallFrom 2) with the rights
+    // the request carries.
+    void take(const contracts::OpenRecordRequest& request) override;
 
     // Shows the current row of rs in the fields and sets lblID to its key.
     // May replace rs.

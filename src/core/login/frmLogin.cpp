@@ -1,5 +1,8 @@
 #include "frmLogin.h"
 
+#include "contracts/CompanyRequest.h"
+#include "contracts/Contract.h"
+
 #include "AppEnv.h"
 #include "Connection.h"
 #include "DataIni.h"
@@ -436,13 +439,8 @@ bool frmLogin::eventFilter(QObject* o, QEvent* e)
 
 void frmLogin::ShowNewYearForCompany()
 {
-    QWidget* w = WindowRegistry::create(QStringLiteral("frmNewYear"), this);
-    if (!w)
-        return;
-    w->setProperty("CName", cmbCompany->currentText());
-    w->setProperty("CCode", cmbCompany->currentData().toInt());
-    Ui::showModal(w);
-    delete w;
+    contracts::showModal(QStringLiteral("frmNewYear"),
+                         contracts::CompanyRequest{cmbCompany->currentText(), cmbCompany->currentData().toInt()}, this);
 }
 
 void frmLogin::closeEvent(QCloseEvent* e)

@@ -1,5 +1,9 @@
 #include "frmMain.h"
 
+#include "contracts/CompanyRequest.h"
+#include "contracts/Contract.h"
+#include "contracts/SlipPrintRequest.h"
+
 #include "AppEnv.h"
 #include "Connection.h"
 #include "LoginState.h"
@@ -286,13 +290,7 @@ QWidget* frmMain::RunEntry(const MenuEntry& e)
                           e.rightsWindow ? QString::fromUtf8(e.rightsWindow) : QString());
     case MenuAction::Open:
         if (target == QLatin1String("frmNewYear")) {
-            QWidget* w = WindowRegistry::create(target, this);
-            if (w) {
-                w->setProperty("CName", ls().CompanyName);
-                w->setProperty("CCode", ls().CompanyCode);
-                Ui::showModal(w);
-                delete w;
-            }
+            contracts::showModal(target, contracts::CompanyRequest{ls().CompanyName, ls().CompanyCode}, this);
             return nullptr;
         }
         return OpenWindow(target, e.modal);
@@ -300,16 +298,11 @@ QWidget* frmMain::RunEntry(const MenuEntry& e)
         CheckInternetConnection();
         if (!ls().IsOnline)
             return nullptr;
-        QWidget* w = WindowRegistry::create(target, nullptr);
-        if (!w)
-            return nullptr;
-        w->setProperty("PrintingName", QStringLiteral("SALE"));
-        w->setProperty("FileName", QStringLiteral("SALE"));
-        w->setProperty("BillType", QStringLiteral("SALES"));
-        w->setProperty("xDbc", QStringLiteral("SALE"));
-        w->setProperty("BillDate", FirstDayOfMonth(QDate::currentDate()));
-        Ui::showModal(w);
-        delete w;
+        SlipPrintRequest r;
+        r.PrintingName = r.FileName = r.xDbc = QStringLiteral("SALE");
+        r.BillType = QStringLiteral("SALES");
+        r.BillDate = FirstDayOfMonth(QDate::currentDate());
+        showPrintDialog(nullptr, target, r);
         return nullptr;
     }
     case MenuAction::Calculator: startProgram("Calculator"); return nullptr;

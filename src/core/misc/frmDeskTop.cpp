@@ -8,6 +8,7 @@
 #include "WindowRegistry.h"
 #include "routines/Dates.h"
 #include "routines/Validation.h"
+#include "contracts/GridOutput.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -245,12 +246,9 @@ QString frmDeskTop::reportTitle() const
 
 void frmDeskTop::printGrid(RuledGrid* grid)
 {
-    QPointer<QWidget> w = WindowRegistry::create(QStringLiteral("frmPrintOption"), this);
-    if (!w)
-        return;
-    w->setProperty("grd", QVariant::fromValue<QObject*>(grid));
-    w->setProperty("Report", objectName());
-    w->setProperty("ReportTitle", reportTitle());
-    Ui::showModal(w);
-    delete w.data();
+    contracts::GridOutputRequest request;
+    request.grid = grid;
+    request.report = objectName();
+    request.title = reportTitle();
+    contracts::showGridOutput(contracts::GridOutput::Print, request, this);
 }

@@ -97,6 +97,9 @@ std::vector<Index> royaltyPassIndexes(bool server)
         {{{"SSPRANGE", F::Upper}, "dbc", "Date", {"SSPNo", F::Number}}},
         {{"DriverName"}},
         {{"transname"}},
+        // The registers, statements and their filter lists: one book over a
+        // period, read in date and pass-number order.
+        {{"dbc", "Date", "PassNo"}},
     };
     if (server) {
         ix.push_back({{"InvoiceNo"}});

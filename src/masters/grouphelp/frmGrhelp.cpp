@@ -10,6 +10,7 @@
 #include "entry/Questions.h"
 #include "grid/Grid.h"
 #include "routines/Numbers.h"
+#include "contracts/GridOutput.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -267,12 +268,9 @@ void frmGrhelp::grdGroup_Enter()
 
 void frmGrhelp::printGrid()
 {
-    QPointer<QWidget> w = WindowRegistry::create(QStringLiteral("frmFlxGridPrint"), this);
-    if (!w)
-        return;
-    w->setProperty("grd", QVariant::fromValue<QObject*>(grdGroup));
-    Ui::showModal(w);
-    delete w;
+    contracts::GridOutputRequest request;
+    request.grid = grdGroup;
+    contracts::showGridOutput(contracts::GridOutput::DirectPrint, request, this);
 }
 
 void frmGrhelp::cmdSave_Click()

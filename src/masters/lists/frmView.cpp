@@ -12,6 +12,7 @@
 #include "entry/WaitCursor.h"
 #include "grid/Grid.h"
 #include "routines/ComboAutoComplete.h"
+#include "contracts/GridOutput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -249,13 +250,10 @@ void frmView::print()
         m_list->setColHidden(c, c == 0 || m_list->textMatrix(0, c).isEmpty());
     }
 
-    QPointer<QWidget> w = WindowRegistry::create(QStringLiteral("frmPrintOption"), this);
-    if (!w)
-        return;
-    w->setProperty("grd", QVariant::fromValue<QObject*>(m_list));
-    w->setProperty("Report", windowTitle());
-    Ui::showModal(w);
-    delete w.data();
+    contracts::GridOutputRequest request;
+    request.grid = m_list;
+    request.report = windowTitle();
+    contracts::showGridOutput(contracts::GridOutput::Print, request, this);
 }
 
 void frmView::browse()

@@ -162,6 +162,11 @@ void GridModel::insertRowAt(int r, const QStringList& cells)
     r = std::clamp(r, 0, rows());
     RowTexts row(cells.constData(), std::min(m_cols, int(cells.size())));
     const bool data = r >= m_fixedRows;
+    if (m_appending > 0) {
+        m_rows.insert(m_rows.begin() + r, std::move(row));
+        forgetSort();
+        return;
+    }
     if (data)
         beginInsertRows({}, r - m_fixedRows, r - m_fixedRows);
     else
@@ -173,6 +178,53 @@ void GridModel::insertRowAt(int r, const QStringList& cells)
         endInsertRows();
     else
         endResetModel();
+}
+
+void GridModel::beginAppend()
+{
+    if (m_appending++ == 0)
+        beginResetModel();
+}
+
+void GridModel::endAppend()
+{
+    if (m_appending > 0 && --m_appending == 0)
+        endResetModel();
+}
+
+int GridModel::appendRow(QStringList&& cells)
+{
+    if (m_appending == 0) {
+        beginAppend();
+        const int r = appendRow(std::move(cells));
+        endAppend();
+        return r;
+    }
+    m_rows.emplace_back(cells.constData(), std::min(m_cols, int(cells.size())));
+    forgetSort();
+    return rows() - 1;
+}
+
+bool GridModel::hasRowData(int r) const
+{
+    return r >= 0 && r < rows() && m_rows[size_t(r)].data != RowTexts::kNoData;
+}
+
+qint64 GridModel::rowData(int r) const
+{
+    return hasRowData(r) ? m_rows[size_t(r)].data : 0;
+}
+
+void GridModel::setRowData(int r, qint64 value)
+{
+    if (r >= 0 && r < rows() && value != RowTexts::kNoData)
+        m_rows[size_t(r)].data = value;
+}
+
+void GridModel::clearRowData(int r)
+{
+    if (r >= 0 && r < rows())
+        m_rows[size_t(r)].data = RowTexts::kNoData;
 }
 
 void GridModel::removeRowAt(int r)
@@ -249,6 +301,8 @@ const GridModel::CellExtra* GridModel::extraFor(int r, int c) const
 
 void GridModel::cellChanged(int r, int c, const QList<int>& roles)
 {
+    if (m_appending > 0)
+        return;
     if (isDataRow(r)) {
         const QModelIndex a = index(r - m_fixedRows, c < 0 ? 0 : c);
         const QModelIndex b = index(r - m_fixedRows, c < 0 ? std::max(m_cols - 1, 0) : c);

@@ -53,6 +53,22 @@ public:
     void insertRowAt(int r, const QStringList& cells);
     void removeRowAt(int r);
 
+    // Appending many rows at once: between beginAppend() and endAppend()
+    // addRow and the cell setters tell the views nothing; endAppend() tells
+    // them once. Calls nest; only the outermost pair counts.
+    void beginAppend();
+    void endAppend();
+    // Appends a row of texts taken over as they are (missing cells empty);
+    // its index. The cheapest way to add a row while appending.
+    int appendRow(QStringList&& cells);
+
+    // Row data: a whole number a row carries besides its texts (a report
+    // row's record key). hasRowData is false for a row that was never given one.
+    bool hasRowData(int r) const;
+    qint64 rowData(int r) const;
+    void setRowData(int r, qint64 value);
+    void clearRowData(int r);
+
     // Fills the grid in one pass from an executed query: one heading row with
     // the field names (the grid gets one fixed row), one row per record, a
     // null value as "". False with the driver's message when stepping fails.
@@ -193,5 +209,6 @@ private:
     std::vector<unsigned char> m_readOnly; // by column: 1 when not editable
     QColor m_altBack;
     int m_sortedCol = -1;
+    int m_appending = 0;
     Qt::SortOrder m_sortedOrder = Qt::AscendingOrder;
 };

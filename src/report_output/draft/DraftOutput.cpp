@@ -1,6 +1,7 @@
 #include "DraftOutput.h"
 
 #include "AppEnv.h"
+#include "print/PrinterCodes.h"
 #include "routines/Numbers.h"
 
 #include <QFile>
@@ -22,14 +23,20 @@ DraftPrintCommand DraftPrintCommand::fromSettings()
 
 QStringList draftLinesToPrint(const QStringList& lines, const DraftPageRange& range)
 {
-    if (range.allPages)
+    if (range.allPages || lines.isEmpty())
         return lines;
-    constexpr int kPageLines = 72;
-    const qint64 first = CInt(1 + (Val(range.fromText) - 1) * kPageLines);
-    const qint64 last = CInt(Val(range.toText) * kPageLines);
-    QStringList out;
-    for (qint64 n = std::max<qint64>(first, 1); n <= last && n <= lines.size(); ++n)
-        out.append(lines.at(n - 1));
+    const double from = std::max(Val(range.fromText), 1.0);
+    const double to = Val(range.toText);
+    // The first line sets the printer up (the pitch) and goes with any range;
+    // a page runs to its form feed.
+    QStringList out{lines.first()};
+    int page = 1;
+    for (qsizetype n = 1; n < lines.size(); ++n) {
+        if (page >= from && page <= to)
+            out.append(lines.at(n));
+        if (lines.at(n) == PrinterCodes::formFeed())
+            ++page;
+    }
     return out;
 }
 

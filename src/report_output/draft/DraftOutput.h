@@ -29,8 +29,9 @@ struct DraftPageRange {
 };
 
 // The buffer lines of a page range: every line for all pages, else the
-// lines CInt(1 + (From - 1) x 72) to CInt(To x 72), counted from 1 over the
-// whole buffer; lines beyond the buffer are left out.
+// first line (the printer's pitch) and the pages From to To as the buffer
+// holds them, each page up to and including its form feed. Pages beyond the
+// buffer are left out; a From below 1 counts as 1.
 QStringList draftLinesToPrint(const QStringList& lines, const DraftPageRange& range);
 
 // Writes each line followed by CR LF, one byte per character (Latin-1), in

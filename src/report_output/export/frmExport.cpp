@@ -90,9 +90,14 @@ frmExport::frmExport(QWidget* parent) : QDialog(parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-Grid* frmExport::grid() const
+void frmExport::take(const contracts::GridOutputRequest& request)
 {
-    return qobject_cast<Grid*>(m_grdObject.data());
+    m_grid = request.grid;
+    ReportName = request.report;
+    ReportTitle = request.title;
+    Parameter = request.parameter;
+    Parameters = request.parameters;
+    xDbc = request.dbc;
 }
 
 std::function<void(const QString&)>& frmExport::openWorkbook()
@@ -154,8 +159,7 @@ void frmExport::exportGrid()
 
     report_output::GridExport e;
     e.fileType = cmbFileType->currentText();
-    e.heading = report_output::ReportHeading::fromLogin(ReportTitle, Parameter,
-                                                        {Parameter1, Parameter2, Parameter3, Parameter4, Parameter5});
+    e.heading = report_output::ReportHeading::fromLogin(ReportTitle, Parameter, Parameters);
     e.xDbc = xDbc;
     const GridSnapshot snapshot = GridSnapshot::of(*g);
 

@@ -1,9 +1,11 @@
 #pragma once
 // The export window: copies a report window's grid into a spreadsheet
 // workbook named after the report in the data folder, or as chosen in the
-// save dialog. The caller sets the members (as properties: "grd" holds the
-// Grid as a QObject*) and shows the window modally; after an export the
-// window closes itself.
+// save dialog. The caller hands over its grid and headings (the grid output
+// request) and shows the window modally; after an export the window closes
+// itself.
+#include "contracts/GridOutput.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -14,31 +16,23 @@ class QProgressBar;
 class QPushButton;
 class Grid;
 
-class frmExport : public QDialog {
+class frmExport : public QDialog, public contracts::Takes<contracts::GridOutputRequest> {
     Q_OBJECT
-    Q_PROPERTY(QObject* grd READ grdObject WRITE setGrdObject)
-    Q_PROPERTY(QString ReportName MEMBER ReportName)
-    Q_PROPERTY(QString ReportTitle MEMBER ReportTitle)
-    Q_PROPERTY(QString Parameter MEMBER Parameter)
-    Q_PROPERTY(QString Parameter1 MEMBER Parameter1)
-    Q_PROPERTY(QString Parameter2 MEMBER Parameter2)
-    Q_PROPERTY(QString Parameter3 MEMBER Parameter3)
-    Q_PROPERTY(QString Parameter4 MEMBER Parameter4)
-    Q_PROPERTY(QString Parameter5 MEMBER Parameter5)
-    Q_PROPERTY(QString xDbc MEMBER xDbc)
 
 public:
     explicit frmExport(QWidget* parent = nullptr);
 
+    // The grid, ReportName (the report key), ReportTitle, Parameter, the
+    // further parameter lines and xDbc.
+    void take(const contracts::GridOutputRequest& request) override;
+
     QString ReportName;
     QString ReportTitle;
     QString Parameter;
-    QString Parameter1, Parameter2, Parameter3, Parameter4, Parameter5;
+    QStringList Parameters; // Parameter1 onwards
     QString xDbc;
 
-    QObject* grdObject() const { return m_grdObject; }
-    void setGrdObject(QObject* g) { m_grdObject = g; }
-    Grid* grid() const;
+    Grid* grid() const { return m_grid; }
 
     // Hands a written workbook to the spreadsheet program (the desktop's
     // handler of the file); tests put their own in its place.
@@ -52,7 +46,7 @@ private:
     void browse();
     void exportGrid();
 
-    QPointer<QObject> m_grdObject;
+    QPointer<Grid> m_grid;
     bool m_loaded = false;
     QComboBox* cmbFormat = nullptr;
     QLineEdit* txtFileName = nullptr;

@@ -115,7 +115,7 @@ void frmFontDesign::load()
         box(HeadingPart::Address)->setText(s.CompanyAdd1 + QLatin1Char(' ') + s.CompanyAdd2);
         box(HeadingPart::Year)->setText(s.CurrentFinYear);
         box(HeadingPart::Title)->setText(ReportTitle);
-        box(HeadingPart::Parameter)->setText(printDialogParameter());
+        box(HeadingPart::Parameter)->setText(Parameter);
         if (row) {
             for (int p = 0; p < kHeadingParts; ++p) {
                 QLineEdit* b = m_boxes[size_t(p)];
@@ -130,19 +130,6 @@ void frmFontDesign::load()
     restack();
     for (QLineEdit* b : m_boxes)
         b->setCursorPosition(0);
-}
-
-// The parameter line of the grid report print dialog that is open beneath.
-QString frmFontDesign::printDialogParameter() const
-{
-    const QString name = QStringLiteral("frmPrintOption");
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (w->objectName() == name)
-            return w->property("Parameter").toString();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name)
-            return w->property("Parameter").toString();
-    return QString();
 }
 
 // A box is as high as a line of the window's own font, whatever its own.

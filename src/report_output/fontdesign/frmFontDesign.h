@@ -4,9 +4,9 @@
 // current fonts. The user changes a line's font through the font dialog
 // (Ctrl+O or the pop-up menu's "Font") or its bold, italic and underline
 // through the pop-up menu (right mouse button); Ok stores the five fonts in
-// the report's settings row. The preview sets "Report" and "ReportTitle" and
-// shows the window modally; the parameter line comes from the open print
-// dialog.
+// the report's settings row. The preview hands over the report key and its
+// heading texts and shows the window modally.
+#include "contracts/Contract.h"
 #include "settings/ReportSettings.h"
 
 #include <QDialog>
@@ -18,16 +18,31 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 
-class frmFontDesign : public QDialog {
+namespace report_output {
+// What the preview of a report hands to the heading font window.
+struct FontDesignRequest {
+    QString report;      // the report key
+    QString reportTitle; // the title line
+    QString parameter;   // the parameter line of the print dialog
+};
+} // namespace report_output
+
+class frmFontDesign : public QDialog, public contracts::Takes<report_output::FontDesignRequest> {
     Q_OBJECT
-    Q_PROPERTY(QString Report MEMBER Report)
-    Q_PROPERTY(QString ReportTitle MEMBER ReportTitle)
 
 public:
     explicit frmFontDesign(QWidget* parent = nullptr);
 
+    void take(const report_output::FontDesignRequest& request) override
+    {
+        Report = request.report;
+        ReportTitle = request.reportTitle;
+        Parameter = request.parameter;
+    }
+
     QString Report;
     QString ReportTitle;
+    QString Parameter;
 
     // Reads the report's row and fills the boxes; done by the first show, or
     // called directly (a window that is not shown).
@@ -49,7 +64,6 @@ private:
     void restack();
     void fitHeight(QLineEdit* box);
     void okClicked();
-    QString printDialogParameter() const;
     int indexOf(QObject* o) const;
     int px(double twips) const;
 

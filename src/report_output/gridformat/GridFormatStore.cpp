@@ -145,6 +145,26 @@ bool GridFormatStore::save(const QString& report, const GridFormat& f, const QVe
     return tx.commit() || fail();
 }
 
+bool GridFormatStore::saveColumn(const QString& report, int colno, const QString& caption, int widthTwips,
+                                 bool hidden)
+{
+    m_error.clear();
+    const QString where = QStringLiteral(" WHERE Report = ? AND ") + m_cn.dialect().ciEquals(QStringLiteral("Field"));
+    bool ok = false;
+    const QVariant n = m_cn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbReportDesign") + where, {report, caption}, &ok);
+    if (!ok)
+        return fail();
+    const int width = hidden ? 1440 : widthTwips;
+    const int show = hidden ? 0 : 1;
+    if (n.toInt() == 0)
+        ok = m_cn.exec(QStringLiteral("INSERT INTO tbReportDesign (Report, Field, colno, Width, Show) VALUES (?, ?, ?, ?, ?)"),
+                       {report, caption, colno, width, show});
+    else
+        ok = m_cn.exec(QStringLiteral("UPDATE tbReportDesign SET Field = ?, colno = ?, Width = ?, Show = ?") + where,
+                       {caption, colno, width, show, report, caption});
+    return ok || fail();
+}
+
 bool GridFormatStore::seedDesign(const QString& report, const QVector<ColumnDesign>& rows)
 {
     m_error.clear();

@@ -37,7 +37,7 @@ struct ColumnDesign {
     QVariant srno;   // the grid column it applies to; Null: applies to none
     QString field;   // the caption
     int width = 0;   // twips
-    QVariant show;   // bool; Null (a seeded zero-width column) counts as shown
+    QVariant show;   // bool; Null (a row of an older version) counts as shown
     QVariant colno;  // the grid column it was made from
 };
 
@@ -59,6 +59,12 @@ public:
     // Adds the column design rows of a report that has none, in one
     // transaction.
     bool seedDesign(const QString& report, const QVector<ColumnDesign>& rows);
+
+    // Keeps one column's caption, width and visibility in the report's row
+    // of that caption (compared without case), adding the row when there is
+    // none; srno is left as it is (a new row has none). A hidden column is
+    // kept as 1440 twips, not shown.
+    bool saveColumn(const QString& report, int colno, const QString& caption, int widthTwips, bool hidden);
 
     QString error() const { return m_error; }
 

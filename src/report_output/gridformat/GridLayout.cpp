@@ -75,8 +75,8 @@ bool applyGridLayout(Connection& cn, Grid& grid, const QString& report, QString*
             d.colno = c;
             d.field = grid.fixedRows() > 0 ? grid.textMatrix(0, c) : QString();
             d.width = grid.colWidthTwips(c);
-            if (d.width > 0)
-                d.show = true;
+            // A column the report hides, or has given no width, stays hidden.
+            d.show = d.width > 0 && !grid.colHidden(c);
             rows.push_back(d);
         }
         if (!store.seedDesign(report, rows))
@@ -101,6 +101,18 @@ bool applyGridLayout(Connection& cn, Grid& grid, const QString& report, QString*
     applyLook(grid, look);
     grid.autoSize();
     return true;
+}
+
+bool saveGridLayout(Connection& cn, const Grid& grid, const QString& report, int count)
+{
+    GridFormatStore store(cn);
+    const int cols = count > 0 ? std::min(count, grid.cols()) : grid.cols();
+    bool all = true;
+    for (int c = 0; c < cols; ++c) {
+        const QString caption = grid.fixedRows() > 0 ? grid.textMatrix(0, c) : QString();
+        all = store.saveColumn(report, c, caption, grid.colWidthTwips(c), grid.colHidden(c)) && all;
+    }
+    return all;
 }
 
 } // namespace report_output

@@ -17,6 +17,11 @@ constexpr unsigned kAltRowColour = 0xE4E9E7; // RGB(231, 233, 228) as 0x00BBGGRR
 // seeded; the grid is then left as it was.
 bool applyGridLayout(Connection& cn, Grid& grid, const QString& report, QString* error = nullptr);
 
+// Keeps the captions, widths and visibility of the grid's first `count`
+// columns (0: all) in the report's column design, one row per caption; a
+// column that cannot be kept is passed over. False when any was.
+bool saveGridLayout(Connection& cn, const Grid& grid, const QString& report, int count = 0);
+
 // The grid-line style last applied to a grid (0: no lines), kept as the
 // grid's "gridLineStyle" property.
 int gridLineStyle(const Grid& grid);

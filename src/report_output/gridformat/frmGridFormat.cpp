@@ -261,7 +261,7 @@ bool frmGridFormat::save()
 void frmGridFormat::done(int r)
 {
     // The report window's grid takes the layout as it now stands.
-    if (auto* grid = qobject_cast<Grid*>(m_grd.data())) {
+    if (Grid* grid = m_grd.data()) {
         QString error;
         if (!applyGridLayout(CnYear(), *grid, Report, &error))
             Ui::MsgBox(error, Ui::Icon::Critical);

@@ -1,8 +1,8 @@
 #pragma once
 // The grid format window: edits one report's column design (captions,
 // widths, visibility) and grid look (alternate row colour, grid lines, font,
-// colours). The report window sets Report and grd (as properties: "grd" holds
-// the Grid as a QObject*) and shows it modally; Save replaces the report's
+// colours). The report window hands over its grid and report key (the grid
+// output request) and shows it modally; Save replaces the report's
 // rows in one transaction. When the window closes it applies the report's
 // layout to the grid it was given, saved or not.
 #include <QDialog>
@@ -12,23 +12,27 @@
 #include <optional>
 
 #include "GridFormatStore.h"
+#include "contracts/GridOutput.h"
 
 class QCheckBox;
 class QComboBox;
 class QPushButton;
 class Grid;
 
-class frmGridFormat : public QDialog {
+class frmGridFormat : public QDialog, public contracts::Takes<contracts::GridOutputRequest> {
     Q_OBJECT
-    Q_PROPERTY(QObject* grd READ grdObject WRITE setGrdObject)
-    Q_PROPERTY(QString Report MEMBER Report)
 
 public:
     explicit frmGridFormat(QWidget* parent = nullptr);
 
+    // The grid and Report, the report key.
+    void take(const contracts::GridOutputRequest& request) override
+    {
+        m_grd = request.grid;
+        Report = request.report;
+    }
+
     QString Report;
-    QObject* grdObject() const { return m_grd; }
-    void setGrdObject(QObject* g) { m_grd = g; }
 
     // The font and colour dialogs; tests put their own in their place. A
     // cancelled dialog answers nullopt.
@@ -57,7 +61,7 @@ private:
     int chosenStyle() const;
     void selectStyle(int style);
 
-    QPointer<QObject> m_grd;
+    QPointer<Grid> m_grd;
     bool m_loaded = false;
     QString m_fontName = QStringLiteral("Tahoma");
     double m_fontSize = 8;

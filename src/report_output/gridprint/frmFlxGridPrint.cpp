@@ -102,7 +102,7 @@ GridPrintJob frmFlxGridPrint::job() const
 
 void frmFlxGridPrint::okClicked()
 {
-    auto* grid = qobject_cast<Grid*>(m_grd.data());
+    Grid* grid = m_grd.data();
     if (!grid || !m_print)
         return;
     QString error;

@@ -1,9 +1,10 @@
 #pragma once
 // Direct grid printing: prints a grid through its own print method with a
-// document name, an orientation and margins in inches. The caller sets "grd"
-// (the Grid, as a QObject*) and shows the window modally; it stays open after
-// a print, so the same grid can be printed again.
+// document name, an orientation and margins in inches. The caller hands over
+// its grid (the grid output request) and shows the window modally; it stays
+// open after a print, so the same grid can be printed again.
 #include "GridPrint.h"
+#include "contracts/GridOutput.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -14,15 +15,14 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmFlxGridPrint : public QDialog {
+class frmFlxGridPrint : public QDialog, public contracts::Takes<contracts::GridOutputRequest> {
     Q_OBJECT
-    Q_PROPERTY(QObject* grd READ grdObject WRITE setGrdObject)
 
 public:
     explicit frmFlxGridPrint(QWidget* parent = nullptr);
 
-    QObject* grdObject() const { return m_grd; }
-    void setGrdObject(QObject* g) { m_grd = g; }
+    // The grid to print.
+    void take(const contracts::GridOutputRequest& request) override { m_grd = request.grid; }
 
     // The arguments Ok hands to the print method, from the boxes as they stand.
     report_output::GridPrintJob job() const;
@@ -35,7 +35,7 @@ private:
     void okClicked();
     int px(double twips) const;
 
-    QPointer<QObject> m_grd;
+    QPointer<Grid> m_grd;
     PrintFn m_print;
 
     QLineEdit* txtDocName;

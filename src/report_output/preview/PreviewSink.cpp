@@ -14,6 +14,8 @@ PreviewSink::PreviewSink(const PreviewSetup& setup)
     m_window->IsReport = setup.isReport;
     m_window->Report = setup.report;
     m_window->ReportTitle = setup.reportTitle;
+    m_window->Parameter = setup.parameter;
+    m_window->PrintFromPreview = setup.printFromPreview;
     if (!setup.sheet.isEmpty())
         m_window->setSheetSize(setup.sheet);
     m_page = m_window->PicPreview(0);

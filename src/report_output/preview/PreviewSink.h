@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 
 class frmWinPreview;
 class PreviewPage;
@@ -17,10 +18,11 @@ class QWidget;
 namespace report_output {
 
 struct PreviewSetup {
-    QWidget* opener = nullptr; // FormName: a report opener's "PrintFromPreview" is set by Print
+    QWidget* opener = nullptr; // FormName
     bool landscape = false;    // IsLandscape
     bool isReport = false;     // IsReport: shows "Format Font"
-    QString report, reportTitle;
+    QString report, reportTitle, parameter;
+    std::function<void()> printFromPreview; // a report opener's answer to the preview's Print
     QSizeF sheet;              // the sheet in twips; empty: the current printer's
 };
 

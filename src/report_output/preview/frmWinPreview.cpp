@@ -5,6 +5,7 @@
 #include "PushButton.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
+#include "fontdesign/frmFontDesign.h"
 #include "print/PrintPrimitives.h"
 
 #include <QFrame>
@@ -311,8 +312,8 @@ void frmWinPreview::formatFont()
     QWidget* w = WindowRegistry::create(QStringLiteral("frmFontDesign"), this);
     if (!w)
         return;
-    w->setProperty("Report", Report);
-    w->setProperty("ReportTitle", ReportTitle);
+    if (auto* taker = dynamic_cast<contracts::Takes<report_output::FontDesignRequest>*>(w))
+        taker->take({Report, ReportTitle, Parameter});
     QPointer<QWidget> guard(w);
     Ui::showModal(w);
     delete guard.data();
@@ -320,8 +321,8 @@ void frmWinPreview::formatFont()
 
 void frmWinPreview::printClicked()
 {
-    if (IsReport && FormName)
-        FormName->setProperty("PrintFromPreview", true);
+    if (IsReport && PrintFromPreview)
+        PrintFromPreview();
     close();
 }
 
@@ -330,6 +331,7 @@ void frmWinPreview::closeEvent(QCloseEvent* event)
     IsReport = false;
     Report.clear();
     ReportTitle.clear();
+    Parameter.clear();
     m_current = nullptr;
     QDialog::closeEvent(event);
 }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPointer>
 #include <QSizeF>
+#include <functional>
 
 class PreviewPage;
 class QFrame;
@@ -23,11 +24,14 @@ public:
     ~frmWinPreview() override;
 
     // Set by the opener before the first page is taken.
-    QPointer<QWidget> FormName;   // the opener; a report opener's "PrintFromPreview" is set by Print
+    QPointer<QWidget> FormName;   // the opener
     bool IsLandscape = false;
     QString Report;
     QString ReportTitle;
+    QString Parameter;            // the parameter line, for the heading font window
     bool IsReport = false;        // shows "Format Font"
+    // A report opener's answer to Print: called before the window closes.
+    std::function<void()> PrintFromPreview;
 
     // Page n (0 upwards); the first use loads the window and sizes page 0.
     // nullptr for a page that does not exist.

@@ -129,8 +129,10 @@ bool ReportSettingsStore::insertRow(const QString& report, SettingsCreator creat
         add("ToDate", nullIfInvalid(v.toDate));
         for (const char* f : {"Draft", "companyaddress", "conamesecondpage", "printdate", "rowsaperate", "colsaperate"})
             add(f, 0);
-        add("CompanySize", 0);
-        add("TitleSize", 0);
+        if (v.headingSizes) {
+            add("CompanySize", 0);
+            add("TitleSize", 0);
+        }
         styleFlags(row, false);
         break;
     case SettingsCreator::PrintDialog:
@@ -181,6 +183,30 @@ bool ReportSettingsStore::ensure(const QString& report, SettingsCreator creator,
         return true;
     m_error = QStringLiteral("The report settings could not be saved: ") + insertError;
     return false;
+}
+
+std::optional<ReportSettingsStore::Period> ReportSettingsStore::loadPeriod(const QString& report, const QDate& yearFrom,
+                                                                          const QDate& yearTo, bool headingSizes)
+{
+    CreationValues v;
+    v.fromDate = yearFrom;
+    v.toDate = yearTo;
+    v.headingSizes = headingSizes;
+    if (!ensure(report, SettingsCreator::ReportWindow, v))
+        return std::nullopt;
+    std::optional<ReportSettings> row = load(report);
+    if (!row)
+        return std::nullopt;
+    if (!row->fromDate.isValid()) {
+        if (!m_cn.exec(QStringLiteral("UPDATE tbReportDate SET FromDate = ?, ToDate = ? WHERE ")
+                           + m_cn.dialect().ciEquals(QStringLiteral("Report")),
+                       {nullIfInvalid(yearFrom), nullIfInvalid(yearTo), report})) {
+            fail(QStringLiteral("The report period could not be saved"));
+            return std::nullopt;
+        }
+        return Period{yearFrom, yearTo};
+    }
+    return Period{row->fromDate, row->toDate};
 }
 
 bool ReportSettingsStore::savePeriod(const QString& report, const QDate& from, const QDate& to)

@@ -73,6 +73,7 @@ enum class SettingsCreator {
 // Values a creator puts into a new row.
 struct CreationValues {
     QDate fromDate, toDate;    // ReportWindow
+    bool headingSizes = true;  // ReportWindow: TitleSize and CompanySize 0 (else left empty)
     PrintOptions print;        // PrintDialog: the boxes' states (row and column rules, margin, font)
     int coCode = 0;            // PrintDialog, HeadingFontWindow
     int yearId = 0;            // PrintDialog
@@ -92,6 +93,14 @@ public:
     bool ensure(const QString& report, SettingsCreator creator, const CreationValues& values,
                 bool* created = nullptr);
 
+    // The report window's last period. A missing row is created with the
+    // given period (the financial year), and a row whose FromDate is empty
+    // is given it again. nullopt when the row could not be read or made.
+    struct Period {
+        QDate from, to;
+    };
+    std::optional<Period> loadPeriod(const QString& report, const QDate& yearFrom, const QDate& yearTo,
+                                     bool headingSizes = true);
     // The report window keeps its period (creating the row when missing).
     bool savePeriod(const QString& report, const QDate& from, const QDate& to);
     // The print dialog keeps its options and the moment of the save; the row

@@ -12,6 +12,7 @@
 #include "routines/DataAccess.h"
 #include "routines/DataChecks.h"
 #include "routines/Dates.h"
+#include "contracts/ReportBook.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -76,7 +77,7 @@ void frmChallanEntryTerminal::printSlip(int button)
 void frmChallanEntryTerminal::openReport()
 {
     closeWindow();
-    passes::openModeless(QStringLiteral("rptWeightBridgeStatementLocal"), {{QStringLiteral("PRBook"), QStringLiteral("RCHL")}});
+    contracts::openReportForBook(QStringLiteral("rptWeightBridgeStatementLocal"), QLatin1String(challan::Dbc));
 }
 
 void frmChallanEntryTerminal::openInward()

@@ -273,7 +273,8 @@ void frmChallanEntryTerminal::loadRecords()
     cmdTWt->show();
     m_poller->start(settingsConnection());
     applyRights();
-    if (CallFrom == 2)
+    // A drill-down edits the record only with the right to edit.
+    if (CallFrom == 2 && CanEdit)
         onEdit();
 }
 

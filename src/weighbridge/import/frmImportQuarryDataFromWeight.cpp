@@ -196,30 +196,23 @@ void frmImportQuarryDataFromWeight::cmdDetailClick()
         ClsEntry().GenerateErr(result.cleanupError.num, result.cleanupError.desc);
 }
 
-bool frmImportQuarryDataFromWeight::openReportWindow(const QString& name,
-                                                     const QList<std::pair<const char*, QString>>& texts)
+bool frmImportQuarryDataFromWeight::openReportWindow(contracts::GridOutput which, const QString& title)
 {
-    QPointer<QWidget> w = WindowRegistry::create(name, this);
-    if (!w)
-        return false;
-    w->setProperty("grd", QVariant::fromValue<QObject*>(grdReport));
-    for (const auto& [member, text] : texts)
-        w->setProperty(member, text);
-    Ui::showModal(w);
-    delete w.data();
-    return true;
+    contracts::GridOutputRequest request;
+    request.grid = grdReport;
+    request.report = windowName();
+    request.title = title;
+    return contracts::showGridOutput(which, request, this);
 }
 
 void frmImportQuarryDataFromWeight::cmdPrintClick()
 {
-    openReportWindow(QStringLiteral("frmPrintOption"),
-                     {{"Report", windowName()}, {"ReportTitle", lblHeading->text()}});
+    openReportWindow(contracts::GridOutput::Print, lblHeading->text());
 }
 
 void frmImportQuarryDataFromWeight::cmdExportClick()
 {
-    openReportWindow(QStringLiteral("frmExport"),
-                     {{"ReportName", windowName()}, {"ReportTitle", QStringLiteral("Royalti Pass")}});
+    openReportWindow(contracts::GridOutput::Export, QStringLiteral("Royalti Pass"));
 }
 
 void frmImportQuarryDataFromWeight::cmdGrdFormatClick()
@@ -227,7 +220,7 @@ void frmImportQuarryDataFromWeight::cmdGrdFormatClick()
     // Applying the saved design afterwards (ApplyGridLayout) is the report
     // output library's, which comes after this one: the grid-format window
     // applies it to the grid it was given when it closes.
-    openReportWindow(QStringLiteral("frmGridFormat"), {{"Report", windowName()}});
+    openReportWindow(contracts::GridOutput::Format, QString());
 }
 
 void registerImportWindows()

@@ -2,6 +2,8 @@
 // The window the login opens when Master.db holds offline weighings: it lists
 // them and copies them to the server ("&Save To Online Server"). The list is
 // read-only; print, export and grid format hand it to the report windows.
+#include "contracts/GridOutput.h"
+
 #include <QWidget>
 
 class Grid;
@@ -32,7 +34,7 @@ private:
     void cmdExportClick();
     void cmdGrdFormatClick();
     // Opens a report window by name with the grid and the given texts.
-    bool openReportWindow(const QString& name, const QList<std::pair<const char*, QString>>& texts);
+    bool openReportWindow(contracts::GridOutput which, const QString& title);
 
     QLabel* lblHeading = nullptr;
     Grid* grdReport = nullptr;

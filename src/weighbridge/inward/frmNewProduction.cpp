@@ -209,7 +209,8 @@ void frmNewProduction::loadRecords()
     showOnline(AppEnv::internetConnected());
 
     applyRights();
-    if (CallFrom == 2)
+    // A drill-down edits the record only with the right to edit.
+    if (CallFrom == 2 && CanEdit)
         onEdit();
     ls().IsOnline = true;
 }

@@ -13,6 +13,7 @@
 #include "routines/Dates.h"
 #include "routines/Validation.h"
 #include "xpbutton/XPButton.h"
+#include "contracts/ReportBook.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -67,8 +68,7 @@ void frmNewProduction::minesReport()
         Ui::MsgBox(QStringLiteral("This Option Not Allowed"), Ui::Icon::Critical);
         return;
     }
-    passes::openModeless(QStringLiteral("rptWeightBridgeStatement"),
-                         {{QStringLiteral("PRBook"), QLatin1String(inward::Dbc)}});
+    contracts::openReportForBook(QStringLiteral("rptWeightBridgeStatement"), QLatin1String(inward::Dbc));
 }
 
 void frmNewProduction::handOver()

@@ -12,6 +12,7 @@
 #include "Ui.h"
 #include "common/PassLists.h"
 #include "xpbutton/XPButton.h"
+#include "contracts/ReportBook.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -149,10 +150,11 @@ void frmChallanEntryTerminalLocal::openLocalReport()
     // Offline this window is all the program shows (the main window stays
     // disabled): it stays open below the statement, entry in progress
     // included, and the operator comes back to it when the statement closes.
-    QPointer<QWidget> w = WindowRegistry::create(QStringLiteral("rptWeightBridgeStatementLocal"), this);
+    QPointer<QWidget> w = contracts::create(QStringLiteral("rptWeightBridgeStatementLocal"),
+                                           contracts::ReportBookRequest{QLatin1String(challan::Dbc)}, this);
     if (!w)
         return;
-    w->setProperty("PRBook", QLatin1String(challan::Dbc));
+    w->setWindowFlags(w->windowFlags() | Qt::Window); // a window of its own over this one
     Ui::showModal(w);
     delete w.data();
 }

@@ -1,0 +1,36 @@
+#pragma once
+// The drill-down from a report row: the entry window of the row's document
+// code opens on the row's record, modeless, with the logged-in user's own
+// rights for that window's module.
+#include "Contract.h"
+#include "routines/Rights.h"
+
+#include <QString>
+
+namespace contracts {
+
+// What a report row hands over: its document code and record key.
+struct DrillDownRequest {
+    QString dbc;
+    qint64 id = 0;
+};
+
+// What the entry window is given: the record to show (it closes after a
+// save), and the rights it opens with.
+struct OpenRecordRequest {
+    QString id;
+    UserRights rights;
+    int moduleId = 0;
+};
+
+// The user's rights in a window: those of the menu entry that opens it with
+// rights (its module is recorded for the window), else of the module
+// recorded for the window; none when neither is known.
+OpenRecordRequest rightsOfWindow(const QString& windowName);
+
+// Sets ViewSelectedId to the id, then opens the entry window registered for
+// the document code on that record. A code without an entry window opens
+// nothing; the result is the window opened, or nullptr.
+QWidget* OpenVoucher(const DrillDownRequest& request);
+
+} // namespace contracts

@@ -1,0 +1,21 @@
+#include "GridOutput.h"
+
+namespace contracts {
+
+QString windowName(GridOutput which)
+{
+    switch (which) {
+    case GridOutput::Print: return QStringLiteral("frmPrintOption");
+    case GridOutput::Export: return QStringLiteral("frmExport");
+    case GridOutput::Format: return QStringLiteral("frmGridFormat");
+    case GridOutput::DirectPrint: return QStringLiteral("frmFlxGridPrint");
+    }
+    return {};
+}
+
+bool showGridOutput(GridOutput which, const GridOutputRequest& request, QWidget* parent)
+{
+    return showModal(windowName(which), request, parent);
+}
+
+} // namespace contracts

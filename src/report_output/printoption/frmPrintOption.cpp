@@ -1,0 +1,516 @@
+#include "frmPrintOption.h"
+
+#include "AppEnv.h"
+#include "Colors.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "PrintOptionRules.h"
+#include "PushButton.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "compose/GridCompose.h"
+#include "draft/DraftOutput.h"
+#include "draft/DraftReport.h"
+#include "grid/Grid.h"
+#include "print/PageSink.h"
+#include "print/PrintPrimitives.h"
+#include "print/PrintRun.h"
+#include "print/Printers.h"
+#include "routines/ComboAutoComplete.h"
+#include "routines/Numbers.h"
+#include "routines/Validation.h"
+#include "settings/ReportSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QRadioButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+using namespace report_output;
+
+namespace {
+
+const char* kTopMarginKey = "frmPrintOption/Margin/Top";
+
+template <class W>
+W* named(W* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QCheckBox* check(QWidget* parent, const char* name, const QString& caption, bool on = false)
+{
+    auto* c = named(new QCheckBox(caption, parent), name);
+    c->setChecked(on);
+    return c;
+}
+
+QString numberText(const QString& text)
+{
+    return QString::number(Val(text));
+}
+
+} // namespace
+
+frmPrintOption::frmPrintOption(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPrintOption"));
+    setWindowTitle(QStringLiteral("Print"));
+
+    fraPrint = named(new QGroupBox(QStringLiteral("Print"), this), "fraPrint");
+    cmbPrinter = named(new QComboBox(fraPrint), "cmbPrinter");
+    cmbPaper = named(new QComboBox(fraPrint), "cmbPaper");
+    optPotrait = named(new QRadioButton(QStringLiteral("Potrait"), fraPrint), "optPotrait");
+    optLandscape = named(new QRadioButton(QStringLiteral("&Landscape"), fraPrint), "optLandscape");
+    optPotrait->setChecked(true);
+    cmbFontName = named(new QComboBox(fraPrint), "cmbFontName");
+    cmbFontName->setEditable(true);
+    installComboAutoComplete(cmbFontName);
+    auto* printForm = new QFormLayout(fraPrint);
+    printForm->addRow(QStringLiteral("Printer Name"), cmbPrinter);
+    printForm->addRow(QStringLiteral("&Paper Size"), cmbPaper);
+    auto* orientation = new QHBoxLayout;
+    orientation->addWidget(optPotrait);
+    orientation->addWidget(optLandscape);
+    printForm->addRow(QStringLiteral("Orientation :"), orientation);
+    printForm->addRow(QStringLiteral("Font Name :"), cmbFontName);
+
+    Frame2 = named(new QGroupBox(QStringLiteral("Size"), this), "Frame2");
+    Label6 = named(new QLabel(QStringLiteral("Font"), Frame2), "Label6");
+    cmbFontSize = named(new QComboBox(Frame2), "cmbFontSize");
+    cmbFontSize->setEditable(true);
+    cmbPWidth = named(new QComboBox(Frame2), "cmbPWidth");
+    cmbPWidth->setEditable(true);
+    cmbPWidth->addItems({QStringLiteral("80"), QStringLiteral("132")});
+    cmbPWidth->setEnabled(false);
+    chkInd = check(Frame2, "chkInd", QStringLiteral("Print Ledger Index"));
+    auto* sizeForm = new QFormLayout(Frame2);
+    sizeForm->addRow(Label6, cmbFontSize);
+    sizeForm->addRow(QStringLiteral("Paper"), cmbPWidth);
+    sizeForm->addRow(chkInd);
+
+    fraOption = named(new QGroupBox(QStringLiteral("Option"), this), "fraOption");
+    chkPrintCoAddress = check(fraOption, "chkPrintCoAddress", QStringLiteral("Print Company Address"), true);
+    chkPrintCoNameOnSecond = check(fraOption, "chkPrintCoNameOnSecond", QStringLiteral("Print Company Name on Second Page"));
+    chkRepDt = check(fraOption, "chkRepDt", QStringLiteral("Print Report Dt. && Time"));
+    chkRowSaperate = check(fraOption, "chkRowSaperate", QStringLiteral("Saperate Rows"));
+    chkContinious = check(fraOption, "chkContinious", QStringLiteral("Continious Printing"));
+    chkSaperate = check(fraOption, "chkSaperate", QStringLiteral("Saperate Columns"));
+    chkNewPage = check(fraOption, "chkNewPage", QStringLiteral("Each Party on New Page"));
+    chkCmpHead = check(fraOption, "chkCmpHead", QStringLiteral("Print Company Heading"), true);
+    auto* options = new QGridLayout(fraOption);
+    const QList<QCheckBox*> boxes{chkPrintCoAddress, chkPrintCoNameOnSecond, chkRepDt, chkRowSaperate,
+                                  chkContinious, chkSaperate, chkNewPage, chkCmpHead};
+    for (int i = 0; i < boxes.size(); ++i)
+        options->addWidget(boxes[i], i % 4, i / 4);
+
+    fraPageRange = named(new QGroupBox(QStringLiteral("Page Range"), this), "fraPageRange");
+    optAllPages = named(new QRadioButton(QStringLiteral("All Pages"), fraPageRange), "optAllPages");
+    optRange = named(new QRadioButton(QStringLiteral("Pages "), fraPageRange), "optRange");
+    optAllPages->setChecked(true);
+    txtFromPage = named(new QLineEdit(QStringLiteral("1"), fraPageRange), "txtFromPage");
+    txtToPage = named(new QLineEdit(QStringLiteral("1"), fraPageRange), "txtToPage");
+    txtFromPage->setEnabled(false);
+    txtToPage->setEnabled(false);
+    auto* range = new QGridLayout(fraPageRange);
+    range->addWidget(optAllPages, 0, 0, 1, 4);
+    range->addWidget(optRange, 1, 0);
+    range->addWidget(new QLabel(QStringLiteral("From"), fraPageRange), 1, 1);
+    range->addWidget(txtFromPage, 1, 2);
+    range->addWidget(new QLabel(QStringLiteral("To"), fraPageRange), 1, 3);
+    range->addWidget(txtToPage, 1, 4);
+
+    txtNoOfCopies = named(new QLineEdit(QStringLiteral("1"), this), "txtNoOfCopies");
+    txtNoOfCopies->setMaxLength(3);
+    chkBlackPrint = check(this, "chkBlackPrint", QStringLiteral("Print in Black"), true);
+    chkDraftMode = check(this, "chkDraftMode", QStringLiteral("&Draft Mode"));
+    chkPrintManual = check(this, "chkPrintManual", QStringLiteral("Printer Manual Setting"));
+    txtLMargin = named(new QLineEdit(QStringLiteral("0.5"), this), "txtLMargin");
+    txtTMargin = named(new QLineEdit(QStringLiteral("0.2"), this), "txtTMargin");
+    auto* misc = new QFormLayout;
+    misc->addRow(QStringLiteral("No of Copies"), txtNoOfCopies);
+    misc->addRow(QStringLiteral("Left Margin (inch)"), txtLMargin);
+    misc->addRow(QStringLiteral("Top Margin (inch)"), txtTMargin);
+    misc->addRow(chkBlackPrint);
+    misc->addRow(chkDraftMode);
+    misc->addRow(chkPrintManual);
+
+    cmdPrint = named(new PushButton(QStringLiteral("&Print"), this), "cmdPrint");
+    cmdPreview = named(new PushButton(QStringLiteral("Pre&view"), this), "cmdPreview");
+    cmdCancel = named(new PushButton(QStringLiteral("&Cancel"), this), "cmdCancel");
+    for (QPushButton* b : {cmdPrint, cmdPreview, cmdCancel})
+        b->setAutoDefault(false);
+
+    grdIndex = named(new Grid(this), "grdIndex");
+    grdIndex->setCols(3);
+    grdIndex->setTextMatrix(0, 0, QStringLiteral("Sr.No."));
+    grdIndex->setTextMatrix(0, 1, QStringLiteral("Party Name"));
+    grdIndex->setTextMatrix(0, 2, QStringLiteral("Page No."));
+    grdIndex->setColWidthTwips(0, 660);
+    grdIndex->setColWidthTwips(1, 2970);
+    grdIndex->setColWidthTwips(2, 960);
+    grdIndex->setFont(QFont(QStringLiteral("Tahoma")));
+    grdIndex->hide();
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(fraPrint);
+    left->addWidget(fraOption);
+    auto* right = new QVBoxLayout;
+    right->addWidget(Frame2);
+    right->addWidget(fraPageRange);
+    right->addLayout(misc);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addLayout(right);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdPreview);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+
+    connect(chkDraftMode, &QCheckBox::clicked, this, &frmPrintOption::applyDraftMode);
+    connect(cmbPWidth, &QComboBox::activated, this, &frmPrintOption::applyPageWidth);
+    connect(chkPrintManual, &QCheckBox::toggled, this, [this](bool on) {
+        for (QWidget* w : {static_cast<QWidget*>(fraPrint), static_cast<QWidget*>(fraPageRange),
+                           static_cast<QWidget*>(Frame2)})
+            w->setEnabled(!on);
+    });
+    connect(optRange, &QRadioButton::toggled, this, [this](bool on) {
+        txtFromPage->setEnabled(on);
+        txtToPage->setEnabled(on);
+    });
+    connect(chkContinious, &QCheckBox::clicked, this, [this](bool on) {
+        if (!on && chkDraftMode->isChecked())
+            cmdPreview->setEnabled(true);
+    });
+    connect(cmdPrint, &QPushButton::clicked, this, &frmPrintOption::printClicked);
+    connect(cmdPreview, &QPushButton::clicked, this, &frmPrintOption::previewClicked);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+frmPrintOption::~frmPrintOption() = default;
+
+void frmPrintOption::take(const contracts::GridOutputRequest& request) { m_req = request; }
+
+void frmPrintOption::showEvent(QShowEvent* e)
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        load();
+    }
+    QDialog::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        firstShow();
+    }
+}
+
+void frmPrintOption::load()
+{
+    const int rows = m_req.grid ? m_req.grid->rows() : 1;
+    txtToPage->setText(QString::number(proposedLastPage(rows)));
+    cmbFontName->addItems(QFontDatabase::families());
+    FillPaperSizes(cmbPaper);
+    txtTMargin->setText(AppEnv::registry()->value(QLatin1String(kTopMarginKey), QStringLiteral("1")).toString());
+    chkRepDt->setChecked(false);
+}
+
+void frmPrintOption::firstShow()
+{
+    FillPrinterCombo(cmbPrinter);
+    if (cmbPrinter->currentIndex() < 0 && cmbPrinter->count() > 0)
+        cmbPrinter->setCurrentIndex(0);
+    loadSettings();
+    chkRepDt->setChecked(false); // the report date always starts off
+}
+
+void frmPrintOption::loadSettings()
+{
+    Connection& cn = CnYear();
+    if (!cn.isOpen())
+        return; // no settings row to keep: the boxes keep their defaults
+    ReportSettingsStore store(cn);
+    CreationValues v;
+    v.print.rowSaperate = chkRowSaperate->isChecked();
+    v.print.colSaperate = chkSaperate->isChecked();
+    v.print.lMargin = txtLMargin->text();
+    v.print.fontName = cmbFontName->currentText();
+    v.coCode = ls().CompanyCode;
+    v.yearId = ls().CurrentYearId;
+    if (!store.ensure(m_req.report, SettingsCreator::PrintDialog, v)) {
+        Ui::MsgBox(store.error(), Ui::Icon::Critical);
+        return;
+    }
+    const std::optional<ReportSettings> row = store.load(m_req.report);
+    if (!row)
+        return;
+    const PrintOptions& o = row->print;
+    if (o.printer >= 0 && o.printer < cmbPrinter->count())
+        cmbPrinter->setCurrentIndex(o.printer);
+    if (o.paperSize >= 0 && o.paperSize < cmbPaper->count())
+        cmbPaper->setCurrentIndex(o.paperSize);
+    if (row->landscape())
+        optLandscape->setChecked(true);
+    chkDraftMode->setChecked(o.draft);
+    applyDraftMode();
+    cmbPWidth->setEditText(QString::number(o.pwidth));
+    cmbFontSize->setEditText(o.fontSize);
+    chkPrintCoAddress->setChecked(o.companyAddress);
+    chkPrintCoNameOnSecond->setChecked(o.coNameSecondPage);
+    chkRowSaperate->setChecked(o.rowSaperate);
+    chkSaperate->setChecked(o.colSaperate);
+    if (!o.lMargin.isEmpty())
+        txtLMargin->setText(o.lMargin);
+    cmbFontName->setEditText(o.fontName);
+    int key = 0;
+    ComboAutoComplete(cmbFontName, key, true);
+    const QString fontSize = cmbFontSize->currentText();
+    key = 0;
+    ComboAutoComplete(cmbPWidth, key, true);
+    applyPageWidth();
+    cmbFontSize->setEditText(fontSize);
+    key = 0;
+    ComboAutoComplete(cmbFontSize, key, true);
+}
+
+void frmPrintOption::saveSettings()
+{
+    Connection& cn = CnYear();
+    if (!cn.isOpen() || m_req.report.isEmpty())
+        return;
+    PrintOptions o;
+    o.printer = cmbPrinter->currentIndex();
+    o.paperSize = cmbPaper->currentIndex();
+    o.orien = optLandscape->isChecked() ? QStringLiteral("L") : QStringLiteral("P");
+    o.fontSize = numberText(cmbFontSize->currentText());
+    o.draft = chkDraftMode->isChecked();
+    o.companyAddress = chkPrintCoAddress->isChecked();
+    o.coNameSecondPage = chkPrintCoNameOnSecond->isChecked();
+    o.printDate = chkRepDt->isChecked();
+    o.pwidth = int(Val(cmbPWidth->currentText()));
+    o.rowSaperate = chkRowSaperate->isChecked();
+    o.colSaperate = chkSaperate->isChecked();
+    o.lMargin = txtLMargin->text();
+    o.fontName = cmbFontName->currentText();
+    ReportSettingsStore(cn).savePrintOptions(m_req.report, o); // a failure keeps the old options
+}
+
+void frmPrintOption::done(int r)
+{
+    saveSettings();
+    AppEnv::registry()->setValue(QLatin1String(kTopMarginKey), txtTMargin->text());
+    m_req.entries = {};
+    QDialog::done(r);
+}
+
+void frmPrintOption::applyDraftMode()
+{
+    const bool draft = chkDraftMode->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(cmbPrinter), static_cast<QWidget*>(cmbPaper),
+                       static_cast<QWidget*>(cmbFontName), static_cast<QWidget*>(optPotrait),
+                       static_cast<QWidget*>(optLandscape), static_cast<QWidget*>(txtLMargin),
+                       static_cast<QWidget*>(cmdPreview)})
+        w->setEnabled(!draft);
+    cmbPWidth->setEnabled(draft);
+    cmbFontSize->clear();
+    if (draft) {
+        cmbFontSize->addItems({QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("15"), QStringLiteral("17")});
+        cmbFontSize->setCurrentIndex(-1);
+        Label6->setText(QStringLiteral("CPI"));
+    } else {
+        FillFontSizes(cmbFontSize);
+        cmbFontSize->setCurrentIndex(0);
+        Label6->setText(QStringLiteral("Font"));
+    }
+}
+
+void frmPrintOption::applyPageWidth()
+{
+    if (!chkDraftMode->isChecked() || !m_req.grid)
+        return;
+    const int chars = draftLineChars(GridSnapshot::of(*m_req.grid));
+    cmbFontSize->clear();
+    cmbFontSize->addItems(pitchesThatFit(int(Val(cmbPWidth->currentText())), chars));
+}
+
+GridReportRequest frmPrintOption::printRequest(bool preview) const
+{
+    GridReportRequest r;
+    r.heading = ReportHeading::fromLogin(m_req.title, m_req.parameter, m_req.parameters);
+    r.show.companyName = chkCmpHead->isChecked();
+    r.show.companyAddress = chkPrintCoAddress->isChecked();
+    r.show.companyOnFollowingPages = chkPrintCoNameOnSecond->isChecked();
+    r.show.reportDateTime = chkRepDt->isChecked();
+    r.flags.continueNote = m_req.print.continueNote;
+    r.flags.ledgerTitles = m_req.print.ledgerTitles;
+    r.flags.boldParameterLines = m_req.print.boldParameterLines;
+    r.separateRows = chkRowSaperate->isChecked();
+    r.separateColumns = chkSaperate->isChecked();
+    r.sizeText = cmbFontSize->currentText().trimmed().isEmpty() ? QStringLiteral("8") : cmbFontSize->currentText();
+    r.continuous = chkContinious->isChecked();
+    if (r.continuous && !m_req.entries.isEmpty() && m_req.grid) {
+        r.entries = m_req.entries.names;
+        const std::function<void(int)> select = m_req.entries.select;
+        const QPointer<Grid> grid = m_req.grid;
+        r.selectEntry = [select, grid](int i) {
+            select(i);
+            return grid ? GridSnapshot::of(*grid) : GridSnapshot();
+        };
+    }
+    r.eachEntryOnNewPage = chkNewPage->isChecked();
+    r.leftMargin = Val(txtLMargin->text());
+    r.topMargin = Val(txtTMargin->text());
+    r.fontName = cmbFontName->currentText();
+    if (CnYear().isOpen())
+        r.settings = ReportSettingsStore(CnYear()).load(m_req.report);
+    r.allPages = optAllPages->isChecked();
+    r.fromPage = int(Val(txtFromPage->text()));
+    r.toPage = int(Val(txtToPage->text()));
+    r.ejectRow = preview ? 1200 : 2100;
+    return r;
+}
+
+bool frmPrintOption::checkPageRange()
+{
+    if (chkPrintManual->isChecked() || !optRange->isChecked())
+        return true;
+    if (Val(txtFromPage->text()) > Val(txtToPage->text())) {
+        ShowErrorMessage(QStringLiteral("From Page Should Be Greater than To Page"));
+        txtFromPage->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool frmPrintOption::printDraft()
+{
+    DraftReport draft(GridSnapshot::of(*m_req.grid), printRequest(false));
+    draft.BuildDraftText();
+    const DraftPageRange range{optAllPages->isChecked(), txtFromPage->text(), txtToPage->text()};
+    QString error;
+    if (!report_output::printDraft(draft.lines(), range, txtNoOfCopies->text(), DraftPrintCommand::fromSettings(),
+                                   &error)) {
+        Ui::MsgBox(QStringLiteral("The report could not be printed.\n") + error, Ui::Icon::Critical,
+                   Ui::Buttons::Ok, QStringLiteral("Print Error"));
+        return false;
+    }
+    return true;
+}
+
+bool frmPrintOption::printGraphic()
+{
+    PrintRun run;
+    run.docName = m_req.title.isEmpty() ? m_req.report : m_req.title;
+    run.noPrinterText = QStringLiteral("Select Valid Printer. Or No Printer is Installed");
+    run.failureText = QStringLiteral("The report could not be printed.");
+    if (chkPrintManual->isChecked()) {
+        QPrintDialog dlg(&Printers::current(), this);
+        dlg.setObjectName(QStringLiteral("PrintDialog"));
+        if (Ui::showModal(&dlg) != QDialog::Accepted)
+            return false;
+        run.copies = 1;
+    } else {
+        run.printer = cmbPrinter->currentText();
+        run.paperCode = cmbPaper->currentData().toInt();
+        run.orientation = optPotrait->isChecked() ? 1 : 2;
+        run.copies = copiesOf(txtNoOfCopies->text());
+    }
+    const GridSnapshot grid = GridSnapshot::of(*m_req.grid);
+    const GridReportRequest request = printRequest(false);
+    QList<LedgerIndexRow> index;
+    const PrintRunResult done = runPrint(run, [&](PageSink& sink, QString*) {
+        GridComposer composer(grid, request);
+        composer.PrintReport(sink);
+        index = composer.ledgerIndex();
+        return !composer.failed();
+    });
+    for (const LedgerIndexRow& row : index)
+        grdIndex->addRow({QString::number(row.srNo), row.partyName, QString::number(row.pageNo)});
+    return done == PrintRunResult::Done;
+}
+
+void frmPrintOption::printLedgerIndex()
+{
+    grdIndex->autoSize();
+    contracts::GridOutputRequest request;
+    request.grid = grdIndex;
+    contracts::showGridOutput(contracts::GridOutput::DirectPrint, request, this);
+}
+
+void frmPrintOption::printClicked()
+{
+    grdIndex->gridModel()->clearData();
+    if (!m_req.grid) {
+        Ui::MsgBox(QStringLiteral("There is no grid to print."), Ui::Icon::Information);
+        return;
+    }
+    setPrintForeColor(chkBlackPrint->isChecked() ? quint32(Colors::MenuText) : 0);
+    if (!checkPageRange())
+        return;
+    if (chkDraftMode->isChecked()) {
+        if (!printDraft())
+            return;
+    } else {
+        if (!chkPrintManual->isChecked() && cmbPrinter->currentIndex() < 0) {
+            Ui::MsgBox(QStringLiteral("Select Valid Printer. Or No Printer is Installed"), Ui::Icon::Exclamation);
+            return;
+        }
+        // A failed print has been reported; the dialog stays open to try again.
+        if (!printGraphic())
+            return;
+    }
+    if (chkInd->isChecked())
+        printLedgerIndex();
+    accept();
+}
+
+void frmPrintOption::previewClicked()
+{
+    grdIndex->gridModel()->clearData();
+    if (!m_req.grid) {
+        Ui::MsgBox(QStringLiteral("There is no grid to print."), Ui::Icon::Information);
+        return;
+    }
+    setPrintForeColor(chkBlackPrint->isChecked() ? quint32(Colors::MenuText) : 0);
+    Printers::setPaperCode(cmbPaper->currentData().toInt()); // a paper the printer lacks is ignored here
+    PrintRun run;
+    run.to = PrintRun::To::Preview;
+    run.preview.opener = this;
+    run.preview.landscape = optLandscape->isChecked();
+    run.preview.isReport = true;
+    run.preview.report = m_req.report;
+    run.preview.reportTitle = m_req.title;
+    run.preview.parameter = m_req.parameter;
+    m_printFromPreview = false;
+    run.preview.printFromPreview = [this] { m_printFromPreview = true; };
+    run.failureText = QStringLiteral("The report could not be previewed.");
+    const GridSnapshot grid = GridSnapshot::of(*m_req.grid);
+    const GridReportRequest request = printRequest(true);
+    runPrint(run, [&](PageSink& sink, QString*) {
+        GridComposer composer(grid, request);
+        composer.PrintReport(sink);
+        return !composer.failed();
+    });
+    if (m_printFromPreview) {
+        m_printFromPreview = false;
+        printClicked();
+    }
+}
+
+void registerPrintOptionWindow()
+{
+    WindowRegistry::add<frmPrintOption>("frmPrintOption");
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The print dialog of a report grid. The report window hands over its grid,
+// its key and heading lines (the grid output request) and shows the dialog
+// modally. The user picks printer, paper, orientation, body font and size,
+// copies, a page range and the layout options; the dialog keeps them per
+// report in the report's settings row (the top margin once for all reports).
+// Print composes the pages on the printer, or writes draft text for a
+// dot-matrix printer; Preview composes them into the preview window.
+#include "contracts/GridOutput.h"
+#include "request/GridReportRequest.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class Grid;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class frmPrintOption : public QDialog, public contracts::Takes<contracts::GridOutputRequest> {
+    Q_OBJECT
+
+public:
+    explicit frmPrintOption(QWidget* parent = nullptr);
+    ~frmPrintOption() override;
+
+    void take(const contracts::GridOutputRequest& request) override;
+    const contracts::GridOutputRequest& request() const { return m_req; }
+
+    // The request the boxes make for graphic printing, draft text or the
+    // preview (preview: the foot space of continuous printing differs).
+    report_output::GridReportRequest printRequest(bool preview) const;
+    // The ledger index of the last continuous print.
+    Grid* ledgerIndex() const { return grdIndex; }
+
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void load();
+    void firstShow();
+    void loadSettings();
+    void saveSettings();
+    void applyDraftMode();
+    void applyPageWidth();
+    void printClicked();
+    void previewClicked();
+    bool checkPageRange();
+    bool printDraft();
+    bool printGraphic();
+    void printLedgerIndex();
+
+    contracts::GridOutputRequest m_req;
+    bool m_loaded = false;
+    bool m_shown = false;
+    bool m_printFromPreview = false;
+
+    QGroupBox* fraPrint;
+    QComboBox* cmbPrinter;
+    QComboBox* cmbPaper;
+    QRadioButton* optPotrait;
+    QRadioButton* optLandscape;
+    QComboBox* cmbFontName;
+    QGroupBox* Frame2;
+    QLabel* Label6;
+    QComboBox* cmbFontSize;
+    QComboBox* cmbPWidth;
+    QCheckBox* chkInd;
+    QGroupBox* fraOption;
+    QCheckBox* chkPrintCoAddress;
+    QCheckBox* chkPrintCoNameOnSecond;
+    QCheckBox* chkRepDt;
+    QCheckBox* chkRowSaperate;
+    QCheckBox* chkContinious;
+    QCheckBox* chkSaperate;
+    QCheckBox* chkNewPage;
+    QCheckBox* chkCmpHead;
+    QGroupBox* fraPageRange;
+    QRadioButton* optAllPages;
+    QRadioButton* optRange;
+    QLineEdit* txtFromPage;
+    QLineEdit* txtToPage;
+    QLineEdit* txtNoOfCopies;
+    QCheckBox* chkBlackPrint;
+    QCheckBox* chkDraftMode;
+    QCheckBox* chkPrintManual;
+    QLineEdit* txtLMargin;
+    QLineEdit* txtTMargin;
+    QPushButton* cmdPrint;
+    QPushButton* cmdPreview;
+    QPushButton* cmdCancel;
+    Grid* grdIndex;
+};
+
+void registerPrintOptionWindow();

@@ -1,0 +1,544 @@
+#include "ReportWindow.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "PushButton.h"
+#include "Ui.h"
+#include "entry/ClsEntry.h"
+#include "entry/WaitCursor.h"
+#include "grid/Grid.h"
+#include "gridformat/GridLayout.h"
+#include "contracts/DrillDown.h"
+#include "contracts/GridOutput.h"
+#include "routines/ComboAutoComplete.h"
+#include "routines/DataChecks.h"
+#include "routines/Dates.h"
+#include "routines/Validation.h"
+#include "settings/ReportSettings.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace {
+
+QLineEdit* dateBox(QWidget* parent, const char* name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setInputMask(QStringLiteral("99-99-9999"));
+    e->setMaximumWidth(110);
+    return e;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new PushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+Qt::Alignment qtAlignment(int code)
+{
+    if (GridAlign::isRight(code))
+        return Qt::AlignRight | Qt::AlignVCenter;
+    if (GridAlign::isCentred(code))
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    if (code == GridAlign::General)
+        return {};
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// A focus change that a person made (not a message box or a pop-up taking it).
+bool leftByUser(QEvent* e)
+{
+    if (e->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+    return why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+QString periodText(const QDate& from, const QDate& to) { return FormatDate(from) + QStringLiteral(" to ") + FormatDate(to); }
+
+QString ReportRun::periodText() const { return reports::periodText(from, to); }
+
+ReportWindow::ReportWindow(ReportSpec spec, QWidget* parent) : QWidget(parent), m_spec(std::move(spec))
+{
+    m_book = m_spec.book;
+    setObjectName(m_spec.key);
+    setWindowTitle(m_spec.caption);
+    if (m_spec.backColor.isValid()) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, m_spec.backColor);
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
+    buildControls();
+    setupGrid();
+}
+
+ReportWindow::~ReportWindow() { savePeriod(); }
+
+void ReportWindow::buildControls()
+{
+    auto* top = new QGridLayout;
+    txtFDate = dateBox(this, "txtFDate");
+    txtTDate = dateBox(this, "txtTDate");
+    top->addWidget(new QLabel(QStringLiteral("From Date :"), this), 0, 0);
+    top->addWidget(txtFDate, 0, 1);
+    top->addWidget(new QLabel(QStringLiteral("To Date :"), this), 1, 0);
+    top->addWidget(txtTDate, 1, 1);
+    txtTDate->installEventFilter(this);
+
+    // Filters three to a line, after the period boxes.
+    const QColor lightBack(228, 252, 254);
+    for (int i = 0; i < m_spec.filters.size(); ++i) {
+        const FilterSpec& f = m_spec.filters[i];
+        auto* combo = new QComboBox(this);
+        combo->setObjectName(f.name);
+        combo->setEditable(true);
+        combo->setMinimumWidth(160);
+        installComboAutoComplete(combo);
+        QPalette p = combo->palette();
+        p.setColor(QPalette::Base, lightBack);
+        if (f.textColour.isValid())
+            p.setColor(QPalette::Text, f.textColour);
+        combo->setPalette(p);
+        auto* label = new QLabel(f.label, this);
+        if (!f.labelName.isEmpty())
+            label->setObjectName(f.labelName);
+        if (f.textColour.isValid()) {
+            QPalette lp = label->palette();
+            lp.setColor(QPalette::WindowText, f.textColour);
+            label->setPalette(lp);
+        }
+        label->setBuddy(combo);
+        top->addWidget(label, i / 3, 2 + 2 * (i % 3));
+        top->addWidget(combo, i / 3, 3 + 2 * (i % 3));
+        m_filters.insert(f.name, combo);
+        m_labels.insert(f.name, label);
+        if (f.name == QLatin1String("cmbParty"))
+            combo->installEventFilter(this);
+    }
+    int extraRow = (int(m_spec.filters.size()) + 2) / 3;
+    extraRow = std::max(extraRow, 2);
+    auto* options = new QHBoxLayout;
+    if (m_spec.quantityOptions) {
+        fraDiff = new QGroupBox(this);
+        fraDiff->setObjectName(QStringLiteral("fraDiff"));
+        optNet = new QRadioButton(QStringLiteral("Both"), fraDiff);
+        optNet->setObjectName(QStringLiteral("optNet"));
+        optRp = new QRadioButton(QStringLiteral("R.P Qty"), fraDiff);
+        optRp->setObjectName(QStringLiteral("optRp"));
+        optDif = new QRadioButton(QStringLiteral("Diff.Qty"), fraDiff);
+        optDif->setObjectName(QStringLiteral("optDif"));
+        auto* l = new QHBoxLayout(fraDiff);
+        l->addWidget(optNet);
+        l->addWidget(optRp);
+        l->addWidget(optDif);
+        switch (m_spec.quantityDefault) {
+        case QuantityOption::Both: optNet->setChecked(true); break;
+        case QuantityOption::PassQty: optRp->setChecked(true); break;
+        case QuantityOption::DiffQty: optDif->setChecked(true); break;
+        }
+        options->addWidget(fraDiff);
+    }
+    if (m_spec.summaryBoxes) {
+        chkPSumm = new QCheckBox(QStringLiteral("Party && Material Summary"), this);
+        chkPSumm->setObjectName(QStringLiteral("chkPSumm"));
+        chkISumm = new QCheckBox(QStringLiteral("Material Summary"), this);
+        chkISumm->setObjectName(QStringLiteral("chkISumm"));
+        chkISumm->setChecked(true);
+        options->addWidget(chkPSumm);
+        options->addWidget(chkISumm);
+    }
+    if (m_spec.truckList) {
+        chkTruck = new QCheckBox(QStringLiteral("Select Truck No."), this);
+        chkTruck->setObjectName(QStringLiteral("chkTruck"));
+        options->addWidget(chkTruck);
+        grdTruck = new Grid(this);
+        grdTruck->setObjectName(QStringLiteral("grdTruck"));
+        grdTruck->setCols(2);
+        grdTruck->setTextMatrix(0, 0, QStringLiteral("Sel"));
+        grdTruck->setTextMatrix(0, 1, QStringLiteral("Truck\nNo."));
+        grdTruck->setColWidthTwips(0, 555);
+        grdTruck->setColWidthTwips(1, 2295);
+        grdTruck->setEditable(true);
+        grdTruck->setColEditable(1, false);
+        grdTruck->hide();
+        grdTruck->installEventFilter(this);
+        connect(chkTruck, &QCheckBox::toggled, this, &ReportWindow::toggleTruckList);
+        connect(grdTruck->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+            if (section != 0 || !grdTruck->isDataRow(grdTruck->fixedRows()))
+                return;
+            GridModel* m = grdTruck->gridModel();
+            const Qt::CheckState to =
+                m->checkState(grdTruck->fixedRows(), 0) == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+            for (int r = grdTruck->fixedRows(); r < grdTruck->rows(); ++r)
+                m->setCheckState(r, 0, to);
+        });
+    }
+    options->addStretch(1);
+    top->addLayout(options, extraRow, 0, 1, 8);
+
+    auto headingLabel = [this](const char* name) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        QFont f(QStringLiteral("Verdana"));
+        f.setPointSizeF(9.75);
+        f.setBold(true);
+        l->setFont(f);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 128, 0));
+        l->setPalette(p);
+        return l;
+    };
+    lblHead = headingLabel("lblHead");
+    lblName = headingLabel("lblName");
+
+    grdReport = new Grid(this);
+    grdReport->setObjectName(QStringLiteral("grdReport"));
+
+    fraControls = new QWidget(this);
+    fraControls->setObjectName(QStringLiteral("fraControls"));
+    cmdDetail = button(fraControls, "cmdDetail", QStringLiteral("&Detail"));
+    cmdPrint = button(fraControls, "cmdPrint", QStringLiteral("&Print"));
+    cmdExport = button(fraControls, "cmdExport", QStringLiteral("&Export"));
+    cmdGrdFormat = button(fraControls, "cmdGrdFormat",
+                          m_spec.truckList ? QStringLiteral("Grid &Format") : QStringLiteral("Grid Format"));
+    cmdExit = button(fraControls, "cmdExit", QStringLiteral("E&xit"));
+    auto* buttons = new QHBoxLayout(fraControls);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton* b : {cmdDetail, cmdPrint, cmdExport, cmdGrdFormat, cmdExit})
+        buttons->addWidget(b);
+    pb = new QProgressBar(this);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->setTextVisible(false);
+    pb->hide();
+
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(fraControls);
+    foot->addWidget(pb);
+    foot->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(lblHead);
+    layout->addWidget(lblName);
+    layout->addWidget(grdReport, 1);
+    if (grdTruck)
+        top->addWidget(grdTruck, 0, 8, extraRow + 1, 1);
+    layout->addLayout(foot);
+
+    connect(cmdDetail, &QPushButton::clicked, this, [this] { showReport(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { outputRequest(int(contracts::GridOutput::Print)); });
+    connect(cmdExport, &QPushButton::clicked, this, [this] { outputRequest(int(contracts::GridOutput::Export)); });
+    connect(cmdGrdFormat, &QPushButton::clicked, this, [this] { outputRequest(int(contracts::GridOutput::Format)); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+}
+
+void ReportWindow::setupGrid()
+{
+    const int cols = int(m_spec.columns.size());
+    grdReport->setCols(cols);
+    grdReport->setFixedRows(1);
+    GridModel* m = grdReport->gridModel();
+    for (int c = 0; c < cols; ++c) {
+        const Column& col = m_spec.columns[c];
+        grdReport->setTextMatrix(0, c, col.caption);
+        grdReport->setColWidthTwips(c, col.width);
+        m->setAlignment(c, qtAlignment(col.align));
+    }
+    grdReport->setToolTip(QStringLiteral("Ctrl-P For Grid Printing"));
+    if (m_spec.gridKeys) {
+        connect(grdReport, &Grid::returnPressed, this, &ReportWindow::drillDown);
+        connect(grdReport, &Grid::cellDoubleClicked, this, [this](int, int) { drillDown(); });
+        connect(grdReport, &Grid::keyDown, this, &ReportWindow::gridKey);
+    }
+}
+
+void ReportWindow::take(const contracts::ReportBookRequest& request)
+{
+    if (!request.book.isEmpty())
+        m_book = request.book;
+}
+
+Connection& ReportWindow::dataConnection() const { return m_spec.localData ? CnLocal() : CnYear(); }
+
+void ReportWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_loaded)
+        return;
+    load();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->showMaximized();
+    else if (isWindow())
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void ReportWindow::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    const LoginState& s = ls();
+    for (const FilterSpec& f : m_spec.filters) {
+        const bool hidden = !f.hiddenForBook.isEmpty() && f.hiddenForBook == m_book;
+        m_filters.value(f.name)->setVisible(!hidden);
+        m_labels.value(f.name)->setVisible(!hidden);
+    }
+    // The financial year first; the saved period over it.
+    const QDate today = QDate::currentDate();
+    txtFDate->setText(FormatDate(s.FinYearFrom2.isValid() ? s.FinYearFrom2 : today));
+    txtTDate->setText(FormatDate(s.FinYearTo2.isValid() ? s.FinYearTo2 : today));
+    if (CnYear().isOpen()) {
+        report_output::ReportSettingsStore store(CnYear());
+        const auto period = store.loadPeriod(m_spec.key, s.FinYearFrom, s.FinYearTo, m_spec.periodHeadingSizes);
+        if (period) {
+            txtFDate->setText(FormatDate(period->from));
+            txtTDate->setText(FormatDate(period->to));
+        } else {
+            Ui::MsgBox(store.error(), Ui::Icon::Critical);
+        }
+    }
+    fillFilters(false, 0);
+    if (fraDiff)
+        fraDiff->setVisible(s.SuperSupervisorMode);
+}
+
+void ReportWindow::fillFilters(bool refillsOnly, qint64 party)
+{
+    FillScope scope;
+    scope.from = ParseDate(txtFDate->text());
+    scope.to = ParseDate(txtTDate->text());
+    scope.party = party;
+    scope.book = m_book;
+    Connection& cn = dataConnection();
+    if (!cn.isOpen())
+        return;
+    const ClsEntry entry;
+    for (const FilterSpec& f : m_spec.filters) {
+        if (!f.fill || (refillsOnly && !f.refills))
+            continue;
+        QComboBox* combo = m_filters.value(f.name);
+        if (!entry.FillCombo(combo, f.fill(scope), !f.keyColumn.isEmpty(), f.keyColumn, nullptr, &cn)) {
+            Ui::MsgBox(QStringLiteral("The list could not be read.\n") + cn.errorText(), Ui::Icon::Critical);
+            return;
+        }
+        combo->setCurrentIndex(-1);
+        combo->setEditText(QString());
+    }
+}
+
+qint64 ReportWindow::keyOf(const QComboBox* combo) const
+{
+    const int i = combo ? combo->currentIndex() : -1;
+    if (i < 0 || combo->currentText() != combo->itemText(i))
+        return 0; // a typed text that chose no entry is no filter
+    return combo->itemData(i).toLongLong();
+}
+
+bool ReportWindow::periodOk()
+{
+    // Without a financial year (the offline mode) any date will do.
+    const bool checkYear = ls().FinYearFrom.isValid();
+    return IsValidDate(txtFDate, checkYear) && IsValidDate(txtTDate, checkYear);
+}
+
+bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtTDate && leftByUser(event))
+        refillFilters(0); // a new period: the lists of the whole period
+    else if (watched == m_filters.value(QStringLiteral("cmbParty")) && leftByUser(event))
+        refillFilters(keyOf(m_filters.value(QStringLiteral("cmbParty")))); // the party's entries
+    else if (grdTruck && watched == grdTruck && leftByUser(event))
+        chkTruck->setChecked(false);
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReportWindow::refillFilters(qint64 party)
+{
+    const bool any = std::any_of(m_spec.filters.cbegin(), m_spec.filters.cend(), [](const FilterSpec& f) { return f.refills; });
+    if (!any)
+        return;
+    if (m_spec.internetCheck && !CheckInternetConnection())
+        return;
+    if (!periodOk())
+        return;
+    fillFilters(true, party);
+}
+
+void ReportWindow::toggleTruckList(bool on)
+{
+    grdTruck->setVisible(on);
+    if (!on)
+        return;
+    grdTruck->gridModel()->clearData();
+    Connection& cn = dataConnection();
+    bool ok = false;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT DISTINCT VehicalNo FROM RoyaltyPass WHERE dbc = ? AND Date BETWEEN ? "
+                                          "AND ? ORDER BY VehicalNo"),
+                           {m_book, DateToDb(ParseDate(txtFDate->text())), DateToDb(ParseDate(txtTDate->text()))}, &ok);
+    while (ok && q.next()) {
+        const int r = grdTruck->addRow({QString(), q.value(0).toString()});
+        grdTruck->gridModel()->setCheckState(r, 0, Qt::Unchecked);
+    }
+    if (!ok)
+        Ui::MsgBox(QStringLiteral("The list could not be read.\n") + cn.errorText(), Ui::Icon::Critical);
+    grdTruck->setFocus();
+}
+
+ReportRun ReportWindow::currentRun() const
+{
+    ReportRun run;
+    run.cn = &dataConnection();
+    run.yearCode = ls().YearCode;
+    run.book = m_book;
+    run.from = ParseDate(txtFDate->text());
+    run.to = ParseDate(txtTDate->text());
+    for (const FilterSpec& f : m_spec.filters) {
+        if (!f.hiddenForBook.isEmpty() && f.hiddenForBook == m_book)
+            continue;
+        const QComboBox* combo = m_filters.value(f.name);
+        if (!f.keyColumn.isEmpty())
+            run.keys.insert(f.name, keyOf(combo));
+        else
+            run.texts.insert(f.name, f.trimmed ? combo->currentText().trimmed() : combo->currentText());
+    }
+    run.quantity = m_spec.quantityDefault;
+    if (optNet && optNet->isChecked())
+        run.quantity = QuantityOption::Both;
+    else if (optRp && optRp->isChecked())
+        run.quantity = QuantityOption::PassQty;
+    else if (optDif && optDif->isChecked())
+        run.quantity = QuantityOption::DiffQty;
+    run.partySummary = chkPSumm && chkPSumm->isChecked();
+    run.materialSummary = chkISumm && chkISumm->isChecked();
+    return run;
+}
+
+bool ReportWindow::showReport()
+{
+    if (m_spec.internetCheck && !CheckInternetConnection())
+        return false;
+    if (!periodOk())
+        return false;
+    WaitCursor wait;
+    const ReportRun run = currentRun();
+    const Headings h = m_spec.headings ? m_spec.headings(run) : Headings{};
+    lblHead->setText(h.head);
+    lblName->setText(h.name);
+    GridModel* model = grdReport->gridModel();
+    model->clearData();
+    QString error;
+    bool ok = true;
+    {
+        ReportRows out(*model);
+        ok = m_spec.build(run, out, &error);
+    }
+    if (CnYear().isOpen()) {
+        QString layoutError;
+        if (!report_output::applyGridLayout(CnYear(), *grdReport, m_spec.key, &layoutError) && ok) {
+            ok = false;
+            error = layoutError;
+        }
+    }
+    if (m_spec.sizeColumns)
+        grdReport->autoSize();
+    if (m_spec.headingLabels) {
+        for (QLabel* l : {lblHead, lblName}) {
+            if (l->text().isEmpty())
+                continue;
+            QFont f = l->font();
+            f.setPointSizeF(grdReport->font().pointSizeF() + 1);
+            f.setBold(true);
+            l->setFont(f);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
+    if (!ok)
+        Ui::MsgBox(QStringLiteral("The report could not be made.\n") + error, Ui::Icon::Critical);
+    return ok;
+}
+
+void ReportWindow::outputRequest(int which)
+{
+    contracts::GridOutputRequest r;
+    r.grid = grdReport;
+    r.report = m_spec.key;
+    r.title = lblHead->text();
+    const bool shown = contracts::showGridOutput(contracts::GridOutput(which), r, this);
+    // A changed column design shows at once on the rows already there.
+    if (shown && contracts::GridOutput(which) == contracts::GridOutput::Format && CnYear().isOpen()) {
+        QString error;
+        if (!report_output::applyGridLayout(CnYear(), *grdReport, m_spec.key, &error))
+            Ui::MsgBox(QStringLiteral("The column design could not be applied.\n") + error, Ui::Icon::Critical);
+        else if (m_spec.sizeColumns)
+            grdReport->autoSize();
+    }
+}
+
+void ReportWindow::gridKey(int key, Qt::KeyboardModifiers mods, bool& handled)
+{
+    if (key == Qt::Key_P && (mods & Qt::ControlModifier)) {
+        handled = true;
+        outputRequest(int(contracts::GridOutput::DirectPrint));
+    }
+}
+
+void ReportWindow::drillDown()
+{
+    if (m_spec.drillCode.isEmpty())
+        return;
+    const int r = grdReport->row();
+    const GridModel* m = grdReport->gridModel();
+    if (!grdReport->isDataRow(r) || !m->hasRowData(r))
+        return;
+    contracts::OpenVoucher({m_spec.drillCode, m->rowData(r)});
+}
+
+void ReportWindow::savePeriod()
+{
+    if (m_periodSaved || !m_loaded || !CnYear().isOpen())
+        return;
+    m_periodSaved = true;
+    const QDate from = ParseDate(txtFDate->text());
+    const QDate to = ParseDate(txtTDate->text());
+    if (!from.isValid() || !to.isValid())
+        return; // a box without a date keeps the period saved before
+    report_output::ReportSettingsStore store(CnYear());
+    if (!store.savePeriod(m_spec.key, from, to))
+        Ui::MsgBox(store.error(), Ui::Icon::Critical);
+}
+
+void ReportWindow::closeEvent(QCloseEvent* e)
+{
+    savePeriod();
+    QWidget::closeEvent(e);
+}
+
+} // namespace reports

@@ -1,0 +1,104 @@
+#pragma once
+// The one report window: a child window of the main window that takes a
+// period and filters, runs its report's builder into the grid (Detail), and
+// hands the grid to the print dialog, the export, the grid format and direct
+// grid printing. A data row opens its document (Enter or a double-click).
+// The window keeps its period in the report's settings row: loaded when it
+// opens, saved when it closes. Each report is a ReportSpec; a report window
+// class is that description and nothing more.
+#include "ReportSpec.h"
+#include "contracts/ReportBook.h"
+
+#include <QHash>
+#include <QWidget>
+
+class Grid;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace reports {
+
+class ReportWindow : public QWidget, public contracts::Takes<contracts::ReportBookRequest> {
+    Q_OBJECT
+
+public:
+    ReportWindow(ReportSpec spec, QWidget* parent = nullptr);
+    ~ReportWindow() override;
+
+    // The book the opener asks for (the weighbridge statements' PRBook).
+    void take(const contracts::ReportBookRequest& request) override;
+
+    const ReportSpec& spec() const { return m_spec; }
+    QString book() const { return m_book; }
+    Grid* grid() const { return grdReport; }
+    QComboBox* filter(const QString& name) const { return m_filters.value(name); }
+
+    // The window's load: the period, the filter lists, the options. Runs on
+    // the first show, or earlier when called.
+    void load();
+    // Detail: the period checked, the report built into the grid. False when
+    // it stopped (a message has been shown).
+    bool showReport();
+    // What Detail would hand the builder now.
+    ReportRun currentRun() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void setupGrid();
+    Connection& dataConnection() const;
+    bool periodOk();
+    void fillFilters(bool refillsOnly, qint64 party);
+    qint64 keyOf(const QComboBox* combo) const;
+    // Leaving the to-date box (party 0) or the party box: the filters that
+    // refill are filled again for the period, narrowed to the party's entries.
+    void refillFilters(qint64 party);
+    void toggleTruckList(bool on);
+    void outputRequest(int which);
+    void gridKey(int key, Qt::KeyboardModifiers mods, bool& handled);
+    void drillDown();
+    void savePeriod();
+
+    ReportSpec m_spec;
+    QString m_book;
+    bool m_loaded = false;
+    bool m_periodSaved = false;
+    QHash<QString, QComboBox*> m_filters;
+    QHash<QString, QLabel*> m_labels;
+
+    QLineEdit* txtFDate = nullptr;
+    QLineEdit* txtTDate = nullptr;
+    QGroupBox* fraDiff = nullptr;
+    QRadioButton* optNet = nullptr;
+    QRadioButton* optRp = nullptr;
+    QRadioButton* optDif = nullptr;
+    QCheckBox* chkPSumm = nullptr;
+    QCheckBox* chkISumm = nullptr;
+    QCheckBox* chkTruck = nullptr;
+    Grid* grdTruck = nullptr;
+    QLabel* lblHead = nullptr;
+    QLabel* lblName = nullptr;
+    Grid* grdReport = nullptr;
+    QWidget* fraControls = nullptr;
+    QPushButton* cmdDetail = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdExport = nullptr;
+    QPushButton* cmdGrdFormat = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QProgressBar* pb = nullptr;
+};
+
+// The texts of a report's period in the window's boxes.
+QString periodText(const QDate& from, const QDate& to);
+
+} // namespace reports

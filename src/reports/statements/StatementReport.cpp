@@ -1,0 +1,175 @@
+#include "StatementReport.h"
+
+#include "Connection.h"
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace reports {
+
+namespace {
+
+enum Col {
+    ColDate, ColTruck, ColGross, ColTare, ColNet, ColTareTime, ColTareDate, ColGrossTime, ColGrossDate, ColParty,
+    ColItem, ColPlace, ColPass, ColSsp, ColSlip, ColMine, ColDriver
+};
+
+QString cellText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString dateCell(const QVariant& v)
+{
+    const QDate d = DateFromDb(v);
+    return d.isValid() ? FormatDate(d) : cellText(v);
+}
+
+const Decimal kKgPerTon = 1000;
+
+// A list of the names of a master over every weighing of the database.
+std::function<SqlCond(const FillScope&)> masterList(const QString& nameCol, const QString& keyCol, const QString& master,
+                                                    const QString& masterKey)
+{
+    const QString sql = QStringLiteral("SELECT DISTINCT b.%1, a.%2 FROM RoyaltyPass a LEFT JOIN %3 b ON b.%4 = a.%2 "
+                                       "ORDER BY b.%1")
+                            .arg(nameCol, keyCol, master, masterKey);
+    return [sql](const FillScope&) { return SqlCond(sql); };
+}
+
+} // namespace
+
+QList<Column> statementColumns()
+{
+    const int L = GridAlign::LeftCentre, R = GridAlign::RightCentre;
+    return {{QStringLiteral("Date"), 1095, L},
+            {QStringLiteral("Truck\nNo"), 1140, L},
+            {QStringLiteral("Gross Wt.\n(Ton)"), 1020, R},
+            {QStringLiteral("Tare Wt.\n(Ton)"), 930, R},
+            {QStringLiteral("Net Wt.\n(Ton)"), 1020, R},
+            {QStringLiteral("Tate Wt\nTime"), 810, L},
+            {QStringLiteral("Tate Wt\nDate"), 1035, L},
+            {QStringLiteral("Gross Wt\nTime"), 960, L},
+            {QStringLiteral("Gross Wt\nDate"), 900, L},
+            {QStringLiteral("Party"), 1185, L},
+            {QStringLiteral("Material"), 795, L},
+            {QStringLiteral("Place"), 1395, L},
+            {QStringLiteral("D.C. No"), 840, L},
+            {QStringLiteral("SSP\nNo"), 1080, L},
+            {QStringLiteral("Weight\nSlip No"), 1080, L},
+            {QStringLiteral("Mines Name"), 1080, L},
+            {QStringLiteral("Driver Name"), 1080, GridAlign::General}};
+}
+
+QList<FilterSpec> statementFilters(const StatementSource& src)
+{
+    FilterSpec party{QStringLiteral("cmbParty"), QStringLiteral("Party Name :"), {}, QStringLiteral("PartyMid"),
+                     src.local ? masterList(QStringLiteral("Pname"), QStringLiteral("PartyMid"), QStringLiteral("PartyMaster"),
+                                            QStringLiteral("Pcode"))
+                               : masterList(QStringLiteral("Name"), QStringLiteral("PartyMid"), QStringLiteral("PartyMaster"),
+                                            QStringLiteral("Id"))};
+    FilterSpec item{QStringLiteral("cmbIcode"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
+                    src.local ? masterList(QStringLiteral("Iname"), QStringLiteral("Imid"), QStringLiteral("ItemMaster"),
+                                           QStringLiteral("Icode"))
+                              : masterList(QStringLiteral("Name"), QStringLiteral("Imid"), QStringLiteral("ItemMaster"),
+                                           QStringLiteral("Id"))};
+    FilterSpec mine{QStringLiteral("cmbMcode"), QStringLiteral("Mines Name :"), QStringLiteral("lblMcode"),
+                    QStringLiteral("MMid"),
+                    masterList(QStringLiteral("Name"), QStringLiteral("MMid"), QStringLiteral("MinesMaster"),
+                               QStringLiteral("Id"))};
+    mine.hiddenForBook = QStringLiteral("ROYL");
+    FilterSpec truck{QStringLiteral("cmbTruckNo"), QStringLiteral("Truck No :"), {}, {}, [](const FillScope& s) {
+                         return SqlCond(QStringLiteral("SELECT DISTINCT VehicalNo FROM RoyaltyPass WHERE dbc = ? "
+                                                       "ORDER BY VehicalNo"),
+                                        {s.book});
+                     }};
+    return {party, item, mine, truck};
+}
+
+bool buildStatement(const StatementSource& src, const ReportRun& run, ReportRows& out, QString* error)
+{
+    Connection& cn = *run.cn;
+    const Dialect& d = cn.dialect();
+    // The offline weighings of the local database carry no year.
+    SqlCond where(src.local ? QStringLiteral("COALESCE(a.YearId, '') IN (?, '')") : QStringLiteral("a.YearId = ?"),
+                  {run.yearCode});
+    where.sql += QStringLiteral(" AND a.NetWeight > 0 AND a.dbc = ? AND a.Date BETWEEN ? AND ?");
+    where.values << run.book << DateToDb(run.from) << DateToDb(run.to);
+    auto add = [&where](const QString& sql, const QVariant& v) {
+        where.sql += QStringLiteral(" AND ") + sql;
+        where.values << v;
+    };
+    if (const qint64 party = run.key(QStringLiteral("cmbParty")))
+        add(QStringLiteral("a.PartyMid = ?"), party);
+    if (const qint64 item = run.key(QStringLiteral("cmbIcode")))
+        add(QStringLiteral("a.Imid = ?"), item);
+    if (const qint64 mine = run.key(QStringLiteral("cmbMcode")); mine && run.book != QLatin1String("ROYL"))
+        add(QStringLiteral("a.MMid = ?"), mine);
+    if (const QString truck = run.text(QStringLiteral("cmbTruckNo")); !truck.isEmpty())
+        add(d.ciEquals(QStringLiteral("a.VehicalNo")), truck);
+
+    const QString names = src.local ? QStringLiteral("p.Pname, i.Iname") : QStringLiteral("p.Name, i.Name");
+    const QString joins = src.local ? QStringLiteral("LEFT JOIN PartyMaster p ON p.Pcode = a.PartyMid) "
+                                                     "LEFT JOIN ItemMaster i ON i.Icode = a.Imid) ")
+                                    : QStringLiteral("LEFT JOIN PartyMaster p ON p.Id = a.PartyMid) "
+                                                     "LEFT JOIN ItemMaster i ON i.Id = a.Imid) ");
+    bool ok = false;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT a.SSPNo, a.Date, a.Id, a.srno, a.VehicalNo, a.GrossWeight, a.TareWeight, "
+                                          "a.NetWeight, a.twDate, a.twtime, a.Gwtime, a.gwdate, ")
+                               + names
+                               + QStringLiteral(", a.PassNo, m.Name, a.Place FROM ((RoyaltyPass a ") + joins
+                               + QStringLiteral("LEFT JOIN MinesMaster m ON m.Id = a.MMid WHERE ") + where.sql
+                               + QStringLiteral(" ORDER BY a.Date, a.srno"),
+                           where.values, &ok);
+    if (!ok) {
+        if (error)
+            *error = cn.errorText();
+        return false;
+    }
+    qint64 trips = 0;
+    Decimal gross, tare, net;
+    while (q.next()) {
+        const Decimal g = Decimal::fromVariant(q.value(5)), t = Decimal::fromVariant(q.value(6)),
+                      n = Decimal::fromVariant(q.value(7));
+        gross += g;
+        tare += t;
+        net += n;
+        ++trips;
+        out.data({dateCell(q.value(1)), cellText(q.value(4)), tons(g / kKgPerTon), tons(t / kKgPerTon),
+                  tons(n / kKgPerTon), cellText(q.value(9)), dateCell(q.value(8)), cellText(q.value(10)),
+                  dateCell(q.value(11)), cellText(q.value(12)), cellText(q.value(13)), cellText(q.value(16)),
+                  cellText(q.value(14)), cellText(q.value(0)), cellText(q.value(3)), cellText(q.value(15)), QString()},
+                 q.value(2).toLongLong());
+    }
+    if (q.lastError().isValid()) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    if (!(gross + tare + net).isZero())
+        out.total({ColDate, Format(trips, u"####0") + QStringLiteral(" Trip"),
+                   {{ColGross, tons(gross / kKgPerTon)}, {ColTare, tons(tare / kKgPerTon)}, {ColNet, tons(net / kKgPerTon)}},
+                   colours::blue(), false});
+    return true;
+}
+
+ReportSpec statementSpec(const QString& key, const StatementSource& src)
+{
+    ReportSpec s;
+    s.key = key;
+    s.caption = QStringLiteral("Daily Report");
+    s.book = QStringLiteral("RCHL");
+    s.columns = statementColumns();
+    s.filters = statementFilters(src);
+    s.truckList = true;
+    s.localData = src.local;
+    s.periodHeadingSizes = true;
+    s.internetCheck = false;
+    s.sizeColumns = false;
+    s.headingLabels = true;
+    s.headings = [](const ReportRun& run) {
+        return Headings{QStringLiteral("Weight Bridge D.C. Report"), QStringLiteral("Report Form ") + run.periodText()};
+    };
+    s.build = [src](const ReportRun& run, ReportRows& out, QString* error) { return buildStatement(src, run, out, error); };
+    return s;
+}
+
+} // namespace reports

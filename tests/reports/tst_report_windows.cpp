@@ -1,0 +1,341 @@
+// The register and statement windows driven as the user drives them: the
+// menus and toolbar that open them, the period kept between openings, Detail,
+// a saved column design, the drill-down into the challan window with the
+// user's own rights, and Grid Format showing its design at once.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "Keys.h"
+#include "LoginState.h"
+#include "ReportWindows.h"
+#include "StandIns.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "challan/ChallanWindows.h"
+#include "entry/EntryWindow.h"
+#include "framework/ReportWindow.h"
+#include "grid/Grid.h"
+#include "mainwindow/frmMain.h"
+#include "tst_reports_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using reports::ReportWindow;
+
+namespace {
+
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QLatin1String(name));
+}
+
+QWidget* topLevel(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Clicks into a box and types over its text, as the user does.
+void typeInto(QWidget* box, const QString& keys)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QWidget* f = QApplication::focusWidget();
+    QVERIFY(f == box);
+    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f, Qt::Key_Home);
+    QTest::keyClicks(f, keys);
+}
+
+std::unique_ptr<ReportWindow> openReport(const QString& name)
+{
+    auto* w = qobject_cast<ReportWindow*>(WindowRegistry::create(name, nullptr));
+    std::unique_ptr<ReportWindow> out(w);
+    if (w && !qotest::showActive(w))
+        qWarning("the report window did not become active");
+    return out;
+}
+
+// Clicks a cell of the grid, as the user picks a row.
+void clickCell(Grid* g, int row, int col)
+{
+    const QRect rect = g->visualRect(g->model()->index(row - g->fixedRows(), col));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// The May period typed into the boxes, then Detail pressed.
+void mayDetail(ReportWindow* w)
+{
+    typeInto(child<QLineEdit>(w, "txtFDate"), QStringLiteral("01052024"));
+    typeInto(child<QLineEdit>(w, "txtTDate"), QStringLiteral("31052024"));
+    QTest::mouseClick(child<QPushButton>(w, "cmdDetail"), Qt::LeftButton);
+}
+
+QStringList keys(const Grid& g)
+{
+    QStringList out;
+    const GridModel* m = g.gridModel();
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        out << (m->hasRowData(r) ? QString::number(m->rowData(r)) : m->text(r, 5));
+    return out;
+}
+
+} // namespace
+
+class tst_report_windows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        WindowRegistry::clear();
+        registerReportWindows();
+        AppEnv::forceInternet(true);
+    }
+    void cleanup()
+    {
+        AppEnv::forceInternet(std::nullopt);
+        WindowRegistry::clear();
+    }
+
+    // Every menu item and toolbar entry naming a register opens it in the
+    // main window's work area.
+    void menusOpenTheRegisters_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("D.C. date-wise menu") << "mnuChallanReg_0" << "rptRpGeneralRegister";
+        QTest::newRow("D.C. pass-number menu") << "mnuChallanReg_1" << "rptChlnRegDetail";
+        QTest::newRow("Mines date-wise menu") << "mnuPurc_0" << "rptRpGeneralRegisterM";
+        QTest::newRow("Mines pass-number menu") << "mnuPurc_1" << "rptChlnRegDetailM";
+        QTest::newRow("Sales toolbar: date-wise") << "Toolbar1_2_4" << "rptRpGeneralRegister";
+        QTest::newRow("Sales toolbar: pass number") << "Toolbar1_2_5" << "rptChlnRegDetail";
+        QTest::newRow("Purchase toolbar button") << "Toolbar1_3" << "rptRpGeneralRegisterM";
+        QTest::newRow("Purchase toolbar: date-wise") << "Toolbar1_3_1" << "rptRpGeneralRegisterM";
+        QTest::newRow("Purchase toolbar: pass number") << "Toolbar1_3_2" << "rptChlnRegDetailM";
+    }
+    void menusOpenTheRegisters()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Ui::ScriptedUi ui;
+        frmMain m;
+        m.quitOnExit = false;
+        if (auto* button = m.findChild<QToolButton*>(entry))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            m.findChild<QAction*>(entry)->trigger();
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        auto* area = m.findChild<QMdiArea*>(QStringLiteral("MDIForm"));
+        QVERIFY(area);
+        QStringList open;
+        for (QMdiSubWindow* sub : area->subWindowList())
+            open << sub->widget()->objectName();
+        QCOMPARE(open, QStringList{window});
+        QCOMPARE(area->subWindowList().first()->widget()->windowTitle(), QStringLiteral("Royalti Pass General Register"));
+    }
+
+    // The first opening shows the financial year; the period typed is kept
+    // when the window closes and shown at the next opening.
+    void periodKeptBetweenOpenings_data() { QO_ENGINE_DATA(); }
+    void periodKeptBetweenOpenings()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptChlnRegDetail"));
+        QVERIFY(w);
+        QCOMPARE(child<QLineEdit>(w.get(), "txtFDate")->text(), QStringLiteral("01-04-2024"));
+        QCOMPARE(child<QLineEdit>(w.get(), "txtTDate")->text(), QStringLiteral("31-03-2025"));
+        QVERIFY(child<QWidget>(w.get(), "fraDiff")->isHidden()); // not in supervisor mode
+        mayDetail(w.get());
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        // "R.P Qty" applies: the weighings with a pass number, and the totals.
+        QCOMPARE(keys(*w->grid()), (QStringList{"1", "2", "6", "10", "Grand Total", "", "", "", ""}));
+        QCOMPARE(child<QLabel>(w.get(), "lblHead")->text(),
+                 QStringLiteral("D.C. Challan Register form 01-05-2024 to 31-05-2024"));
+        QVERIFY(w->close());
+        w.reset();
+
+        auto again = openReport(QStringLiteral("rptChlnRegDetail"));
+        QCOMPARE(child<QLineEdit>(again.get(), "txtFDate")->text(), QStringLiteral("01-05-2024"));
+        QCOMPARE(child<QLineEdit>(again.get(), "txtTDate")->text(), QStringLiteral("31-05-2024"));
+        // Another report keeps its own period.
+        auto other = openReport(QStringLiteral("rptRpGeneralRegister"));
+        QCOMPARE(child<QLineEdit>(other.get(), "txtFDate")->text(), QStringLiteral("01-04-2024"));
+    }
+
+    // The filter lists hold the names of the period's weighings; a chosen
+    // party narrows the report by its key, typed text that names no entry
+    // is no filter.
+    void partyChosenFromTheList_data() { QO_ENGINE_DATA(); }
+    void partyChosenFromTheList()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptChlnRegDetail"));
+        mayDetail(w.get());
+        auto* party = child<QComboBox>(w.get(), "cmbParty");
+        QCOMPARE(party->count(), 2);
+        typeInto(party, QStringLiteral("RAM"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(party->currentText(), QStringLiteral("RAM TRADERS"));
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        QCOMPARE(keys(*w->grid()).mid(0, 3), (QStringList{"2", "10", "Grand Total"}));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    }
+
+    // A saved column design renames and hides columns after Detail; Grid
+    // Format's changes show at once on the rows already there.
+    void savedColumnDesign_data() { QO_ENGINE_DATA(); }
+    void savedColumnDesign()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        Connection& y = CnYear();
+        const QString show = y.dialect().ident(QStringLiteral("Show"));
+        for (int c = 0; c < 12; ++c)
+            QVERIFY(y.exec(QStringLiteral("INSERT INTO tbReportDesign (Report, srno, Field, Width, %1, colno) "
+                                          "VALUES ('rptChlnRegDetail', ?, ?, 900, ?, ?)")
+                               .arg(show),
+                           {c, c == 3 ? QStringLiteral("Pass No.") : QStringLiteral("C%1").arg(c), c == 6 ? 0 : 1, c}));
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptChlnRegDetail"));
+        mayDetail(w.get());
+        Grid* g = w->grid();
+        QCOMPARE(g->textMatrix(0, 3), QStringLiteral("Pass No."));
+        QVERIFY(g->colHidden(6));
+        QVERIFY(!g->colHidden(5));
+        QCOMPARE(g->textMatrix(1, 3), QStringLiteral("00125"));
+
+        // Grid Format: a stand-in that changes the design as the window would.
+        qotest::GridOutputStandIn::registerAs(QStringLiteral("frmGridFormat"));
+        ui.onModal([&](QWidget*) {
+            y.exec(QStringLiteral("UPDATE tbReportDesign SET %1 = 0 WHERE Report = 'rptChlnRegDetail' AND srno = 5").arg(show));
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdGrdFormat"), Qt::LeftButton);
+        QCOMPARE(qotest::GridOutputStandIn::last().report, QStringLiteral("rptChlnRegDetail"));
+        QCOMPARE(qotest::GridOutputStandIn::last().grid.data(), g);
+        QVERIFY(g->colHidden(5));
+    }
+
+    // Enter on a data row opens the challan window on that challan with the
+    // user's own rights; on a total row nothing opens.
+    void drillDownOpensTheChallan_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<bool>("canEdit");
+        QTest::newRow("administrator") << 1 << true;
+        QTest::newRow("clerk without rights") << 2 << false;
+    }
+    void drillDownOpensTheChallan()
+    {
+        QFETCH(int, user);
+        QFETCH(bool, canEdit);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort1"), db.home().file(QStringLiteral("no-port")));
+        if (user != 1)
+            QVERIFY(db.main().exec(
+                QStringLiteral("INSERT INTO tbUserAccount (UserId, UserName, Password) VALUES (2, 'clerk', 'x')")));
+        registerChallanWindows();
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptChlnRegDetail"));
+        mayDetail(w.get());
+        ls().LoginUserId = user;
+        Grid* g = w->grid();
+        clickCell(g, 3, 1); // challan 6
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QPointer<QWidget> opened = topLevel(QStringLiteral("frmChallanEntryTerminal"));
+        QVERIFY(opened);
+        QCOMPARE(ls().ViewSelectedId, QStringLiteral("6"));
+        auto* entry = qobject_cast<EntryWindow*>(opened.data());
+        QVERIFY(entry);
+        QCOMPARE(entry->lblID->text(), QStringLiteral("6"));
+        QCOMPARE(entry->CanEdit, canEdit);
+        QCOMPARE(entry->CanAdd, canEdit);
+        QCOMPARE(entry->CanDelete, canEdit);
+        delete opened.data();
+
+        // The grand total has no record.
+        clickCell(g, 5, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!topLevel(QStringLiteral("frmChallanEntryTerminal")));
+    }
+
+    // The output buttons hand over the grid, the report key and the title.
+    void outputButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("print") << "cmdPrint" << "frmPrintOption";
+        QTest::newRow("export") << "cmdExport" << "frmExport";
+    }
+    void outputButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        qotest::GridOutputStandIn::registerAs(window);
+        Ui::ScriptedUi ui;
+        ui.onModal([](QWidget*) { return int(QDialog::Rejected); });
+        auto w = openReport(QStringLiteral("rptRpGeneralRegisterM"));
+        mayDetail(w.get());
+        QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
+        const auto& r = qotest::GridOutputStandIn::last();
+        QCOMPARE(r.grid.data(), w->grid());
+        QCOMPARE(r.report, QStringLiteral("rptRpGeneralRegisterM"));
+        QCOMPARE(r.title, QStringLiteral("Mines Register form 01-05-2024 to 31-05-2024"));
+    }
+
+    // The local statement for the challan book: lists the offline weighings
+    // of the local database; the inward book hides the mines filter.
+    void statementForItsBook()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedLocal());
+        Ui::ScriptedUi ui;
+        QWidget* made = WindowRegistry::create(QStringLiteral("rptWeightBridgeStatementLocal"), nullptr);
+        std::unique_ptr<QWidget> w(made);
+        auto* taker = dynamic_cast<contracts::Takes<contracts::ReportBookRequest>*>(made);
+        QVERIFY(taker);
+        taker->take({QStringLiteral("RCHL")});
+        QVERIFY(qotest::showActive(made));
+        QCOMPARE(made->windowTitle(), QStringLiteral("Daily Report"));
+        auto* report = static_cast<ReportWindow*>(made);
+        mayDetail(report);
+        QCOMPARE(keys(*report->grid()), (QStringList{"101", "102", ""}));
+        QCOMPARE(report->grid()->textMatrix(3, 0), QStringLiteral("2 Trip"));
+        QCOMPARE(child<QLabel>(made, "lblName")->text(), QStringLiteral("Report Form 01-05-2024 to 31-05-2024"));
+        QVERIFY(!child<QWidget>(made, "cmbMcode")->isHidden());
+
+        std::unique_ptr<QWidget> inward(WindowRegistry::create(QStringLiteral("rptWeightBridgeStatementLocal"), nullptr));
+        dynamic_cast<contracts::Takes<contracts::ReportBookRequest>*>(inward.get())->take({QStringLiteral("ROYL")});
+        QVERIFY(qotest::showActive(inward.get()));
+        QVERIFY(child<QWidget>(inward.get(), "cmbMcode")->isHidden());
+        QVERIFY(child<QWidget>(inward.get(), "lblMcode")->isHidden());
+    }
+};
+
+QTEST_MAIN(tst_report_windows)
+#include "tst_report_windows.moc"
