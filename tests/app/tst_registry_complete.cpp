@@ -16,15 +16,11 @@ namespace {
 const QSet<QString>& notBuiltYet()
 {
     static const QSet<QString> names = {
-        QStringLiteral("frmBillGeneration"),
         QStringLiteral("frmBillPrintingSelect"),
         QStringLiteral("frmCashBillGen"),
         QStringLiteral("frmEInvoice"),
         QStringLiteral("frmReNumVoucher"),
         QStringLiteral("frmReProcessSales"),
-        QStringLiteral("frmSales"),
-        QStringLiteral("rptChlnRegDetail"),
-        QStringLiteral("rptChlnRegDetailM"),
         QStringLiteral("rptDailySalesWithTax"),
         QStringLiteral("rptDateAndItemWiseSales"),
         QStringLiteral("rptDateAndVhlWisePurc"),
@@ -33,8 +29,6 @@ const QSet<QString>& notBuiltYet()
         QStringLiteral("rptPartyAndItemWiseSummary"),
         QStringLiteral("rptPartyItemWiseSumm"),
         QStringLiteral("rptPlantStockStatement"),
-        QStringLiteral("rptRpGeneralRegister"),
-        QStringLiteral("rptRpGeneralRegisterM"),
         QStringLiteral("rptSalesStatement"),
         QStringLiteral("rptSalesStatementHorizantal"),
         QStringLiteral("rptSalesTaxRegisterGST"),
