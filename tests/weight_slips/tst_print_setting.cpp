@@ -43,9 +43,10 @@ void clickCell(Grid* g, int row, int col)
 QStringList fields(int id)
 {
     QStringList out;
-    QSqlQuery q = CnMain().query(QStringLiteral("SELECT srno, \"Desc\", Width, Align, FontBold FROM PSETM WHERE "
-                                                "MastId = ? ORDER BY srno"),
-                                 {id});
+    Connection& cn = CnMain();
+    QSqlQuery q = cn.query(QStringLiteral("SELECT srno, %1, %2, Align, FontBold FROM PSETM WHERE MastId = ? ORDER BY srno")
+                               .arg(cn.dialect().ident(QStringLiteral("Desc")), cn.dialect().ident(QStringLiteral("Width"))),
+                           {id});
     while (q.next())
         out << QStringLiteral("%1|%2|%3|%4|%5")
                    .arg(q.value(0).toInt())
