@@ -12,11 +12,6 @@ namespace slips {
 
 namespace {
 
-bool isProd(const SlipOptions& o)
-{
-    return o.dbc == QLatin1String("PROD");
-}
-
 bool cashAccount(const SlipRecord& r)
 {
     return r.party && r.party->acType == 10;
@@ -67,12 +62,12 @@ bool rollSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
     p.y += 300;
     if (cashAccount(r))
         left(QStringLiteral("Party"), QStringLiteral(": ") + r.rmk1);
-    else if (!isProd(o))
+    else if (!o.production())
         left(QStringLiteral("Party"), QStringLiteral(": ") + r.partyName);
     else
         left(QStringLiteral("Purchaser"), QStringLiteral(": ") + r.mineName);
     p.y += 300;
-    left(QStringLiteral("Site"), QStringLiteral(": ") + (isProd(o) ? r.partyName : r.place));
+    left(QStringLiteral("Site"), QStringLiteral(": ") + (o.production() ? r.partyName : r.place));
     p.y += 300;
     const double grossY = p.y;
     left(QStringLiteral("Item"), QStringLiteral(": ") + r.materialName);
@@ -81,7 +76,7 @@ bool rollSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
     p.y += 300;
     left(QStringLiteral("Driver"), QStringLiteral(": ") + r.driver);
     p.y += 300;
-    if (!isProd(o))
+    if (!o.production())
         left(QStringLiteral("D.C. No"), QStringLiteral(": ") + r.passNo);
     // The weight column: labels end at W - 800, values at W - 50.
     const auto weight = [&](double atY, const QString& label, const QString& value, double valuePlus) {
@@ -115,7 +110,7 @@ bool continuousSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
     p.y += 250;
     if (o.dbc == QLatin1String("ROYL"))
         labelValue(p, 100, QStringLiteral("Plant Name"), 1600, QStringLiteral(":   ") + r.plantName);
-    else if (isProd(o))
+    else if (o.production())
         labelValue(p, 100, QStringLiteral("Mines Name"), 1600, QStringLiteral(":   ") + r.mineName);
     p.y += 250;
     labelValue(p, 100, QStringLiteral("Item Name"), 1600, QStringLiteral(":   ") + r.materialName);

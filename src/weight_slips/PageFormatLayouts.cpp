@@ -13,11 +13,6 @@ namespace slips {
 
 namespace {
 
-bool isProd(const SlipOptions& o)
-{
-    return o.dbc == QLatin1String("PROD");
-}
-
 QString brassText(const Decimal& b)
 {
     return b > Decimal(0) ? Format(b, u"###0.00") : QString();
@@ -82,7 +77,7 @@ void receiptCopy(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy
                    r.cashName.isEmpty() ? QStringLiteral(":   ") + r.party->name : QStringLiteral(":  ") + r.cashName);
     labelValue(p, 6500, QStringLiteral("Material"), 7500, QStringLiteral(":   ") + r.materialName);
     p.y += 300;
-    if (isProd(o)) {
+    if (o.production()) {
         labelValue(p, 6500, QStringLiteral("Pass No"), 7500, QStringLiteral(":  ") + r.passNo);
         labelValue(p, 8400, QStringLiteral("SSP No"), 9100, QStringLiteral(":  ") + r.sspNo);
     }
@@ -122,7 +117,7 @@ void numberBlock(SlipPen& p, const SlipRecord& r, const SlipOptions& o, double d
     p.y += 100;
     p.box(300, p.y, 1700, p.y + 700);
     p.y += 100;
-    p.centredIn(p.L + 300, 1400, p.y, isProd(o) ? QStringLiteral("Slip No ") : QStringLiteral("Challan No "),
+    p.centredIn(p.L + 300, 1400, p.y, o.production() ? QStringLiteral("Slip No ") : QStringLiteral("Challan No "),
                 p.bold(3));
     p.at(dateDx, p.y, QStringLiteral("Date"), p.bold());
     p.at(valueDx, p.y, QStringLiteral(":  ") + FormatDate(r.date), value);
@@ -141,7 +136,7 @@ void partyLine(SlipPen& p, const SlipRecord& r, const SlipOptions& o, double val
     if (r.party->acType == 10) {
         p.at(200, p.y, QStringLiteral("Party Name"), p.bold());
         p.at(valueDx, p.y, QStringLiteral(":  ") + r.rmk1, underlined(p));
-    } else if (!isProd(o)) {
+    } else if (!o.production()) {
         p.at(200, p.y, QStringLiteral("Party Name"), p.bold());
         p.at(valueDx, p.y, QStringLiteral(":  ") + r.party->name, p.bold());
     } else {
@@ -202,7 +197,7 @@ void sheetChallan(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int cop
     p.y += 350;
     p.centred(p.y, h.remark, ten);
     p.y += 300;
-    p.centred(p.y, isProd(o) ? QStringLiteral("PURCHASE DELIVERY CHALLAN") : QStringLiteral("SALES DELIVERY CHALLAN"),
+    p.centred(p.y, o.production() ? QStringLiteral("PURCHASE DELIVERY CHALLAN") : QStringLiteral("SALES DELIVERY CHALLAN"),
               ten);
     if (o.printHeading) {
         p.y += 300;
@@ -241,7 +236,7 @@ void sheetChallan(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int cop
             p.at(3500, p.y, QStringLiteral("PAN No : ") + r.party->panNo, p.bold());
     }
     p.y += 230;
-    if (isProd(o) || r.delAddress.size() <= 50) {
+    if (o.production() || r.delAddress.size() <= 50) {
         row(p, 1400, QStringLiteral("Delivery Address"), QStringLiteral(":  ") + r.delAddress);
     } else {
         row(p, 1400, QStringLiteral("Delivery Address"), QStringLiteral(":  ") + r.delAddress.left(50));
@@ -249,7 +244,7 @@ void sheetChallan(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int cop
         p.y += 150;
     }
     p.y += 300;
-    row(p, 1400, QStringLiteral("Site"), QStringLiteral(":  ") + (isProd(o) ? r.partyName : r.place));
+    row(p, 1400, QStringLiteral("Site"), QStringLiteral(":  ") + (o.production() ? r.partyName : r.place));
     p.y += 250;
     const double y0 = p.y;
     row(p, 1400, QStringLiteral("Material"), QStringLiteral(":   ") + r.materialName);
@@ -266,7 +261,7 @@ void sheetChallan(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int cop
     p.y += 250;
     row(p, 1400, QStringLiteral("Vehical No"), QStringLiteral(":   ") + r.vehicle);
     p.y += 250;
-    row(p, 1400, isProd(o) ? QStringLiteral("Pass No") : QStringLiteral("D.C. No"), QStringLiteral(":  ") + r.passNo);
+    row(p, 1400, o.production() ? QStringLiteral("Pass No") : QStringLiteral("D.C. No"), QStringLiteral(":  ") + r.passNo);
     p.y += 250;
     row(p, 1400, QStringLiteral("S.S.P. No"), QStringLiteral(":  ") + r.sspNo);
     p.y += 250;
@@ -290,7 +285,7 @@ void quarterHeading(SlipPen& p, const SlipOptions& o, PageFormat f, double T)
     p.centred(p.y, h.remark, ten);
     p.y += 250;
     QString title = QStringLiteral("SALES DELIVERY CHALLAN");
-    if (isProd(o))
+    if (o.production())
         title = f3 && o.printHeading ? QStringLiteral("WEIGHT BRIDGE SLIP") : QStringLiteral("PURCHASE DELIVERY CHALLAN");
     p.centred(p.y, title, ten);
     p.y += 250;
@@ -302,7 +297,7 @@ void quarterHeading(SlipPen& p, const SlipOptions& o, PageFormat f, double T)
     p.centred(p.y, h.add1, address);
     p.y += 230;
     p.centred(p.y, h.add2, address);
-    if (f3 && !isProd(o) && !h.gstNo.isEmpty()) {
+    if (f3 && !o.production() && !h.gstNo.isEmpty()) {
         p.y += 230;
         p.centred(p.y, QStringLiteral("GST No : ") + h.gstNo, p.bold());
     }
@@ -312,7 +307,7 @@ void quarterHeading(SlipPen& p, const SlipOptions& o, PageFormat f, double T)
     }
     if (!h.businessDetails.isEmpty()) {
         p.y += 250;
-        if (!(f3 && isProd(o))) {
+        if (!(f3 && o.production())) {
             p.centred(p.y, h.businessDetails, p.plain());
             p.y += 250;
         }
@@ -336,7 +331,7 @@ void format2Body(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy
     p.y += 230;
     row(p, 1400, QStringLiteral("Del. Address"), QStringLiteral(":  ") + r.delAddress);
     p.y += 350;
-    row(p, 1400, QStringLiteral("Site"), QStringLiteral(":  ") + (isProd(o) ? r.partyName : r.place));
+    row(p, 1400, QStringLiteral("Site"), QStringLiteral(":  ") + (o.production() ? r.partyName : r.place));
     p.y += 250;
     row(p, 1400, QStringLiteral("Material"), QStringLiteral(":   ") + r.materialName);
     p.at(3500, p.y, QStringLiteral("HSN CODE"), p.bold());
@@ -353,7 +348,7 @@ void format2Body(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy
     p.y += 250;
     row(p, 1400, QStringLiteral("Vehical No"), QStringLiteral(":   ") + r.vehicle);
     p.y += 250;
-    row(p, 1400, isProd(o) ? QStringLiteral("Pass No") : QStringLiteral("D.C. No"), QStringLiteral(":  ") + r.passNo);
+    row(p, 1400, o.production() ? QStringLiteral("Pass No") : QStringLiteral("D.C. No"), QStringLiteral(":  ") + r.passNo);
     p.y += 250;
     row(p, 1400, QStringLiteral("S.S.P. No"), QStringLiteral(":  ") + r.sspNo);
     p.y += 250;
@@ -372,12 +367,12 @@ void format3Body(SlipPen& p, const SlipRecord& r, const SlipOptions& o, double B
 {
     if (r.party) {
         partyLine(p, r, o, 1200, true);
-        if (isProd(o)) {
+        if (o.production()) {
             p.y += 460;
             row(p, 1200, QStringLiteral("Party Name"), QStringLiteral(":  ") + r.party->name, true);
         }
     }
-    if (!isProd(o)) {
+    if (!o.production()) {
         p.y += 230;
         row(p, 1200, QStringLiteral("Del. Address"), QStringLiteral(":  ") + r.delAddress, true);
     }
@@ -390,7 +385,7 @@ void format3Body(SlipPen& p, const SlipRecord& r, const SlipOptions& o, double B
     p.y += 250;
     row(p, 1200, QStringLiteral("Vehical No"), QStringLiteral(":   ") + r.vehicle, true);
     p.y += 250;
-    row(p, 1200, isProd(o) ? QStringLiteral("Pass No") : QStringLiteral("D.C. No"), QStringLiteral(":  ") + r.passNo,
+    row(p, 1200, o.production() ? QStringLiteral("Pass No") : QStringLiteral("D.C. No"), QStringLiteral(":  ") + r.passNo,
         true);
     if (!r.sspNo.trimmed().isEmpty()) {
         p.y += 250;

@@ -41,6 +41,9 @@ struct SlipOptions {
 
     SlipHeadingTexts heading;
 
+    // The purchase (production) wording of the document code "PROD".
+    bool production() const { return dbc == QLatin1String("PROD"); }
+
     double top() const { return cmToTwips(topCm); }
     double left() const { return cmToTwips(leftCm); }
     double width() const { return cmToTwips(widthCm); }

@@ -119,6 +119,13 @@ std::vector<SlipBox> familyBoxes(const QString& left, const QString& top, const 
 SlipOptions readOptions(const SlipProfile& profile, const std::function<QString(const SlipBox&)>& text,
                         const QString& dbc);
 
+// The boxes of a, then those of b.
+inline std::vector<SlipBox> operator+(std::vector<SlipBox> a, const std::vector<SlipBox>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // The family's checks of the paper and of the printer.
 SlipCheck a5SizeCheck();
 SlipCheck printerCheck();

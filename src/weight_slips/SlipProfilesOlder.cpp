@@ -10,12 +10,6 @@ namespace {
 
 constexpr unsigned kKept = OnRun | OnLeave;
 
-std::vector<SlipBox> operator+(std::vector<SlipBox> a, const std::vector<SlipBox>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // The hidden format list that keeps the PrintingName column as it was.
 SlipBox formatList(unsigned save = OnLeave)
 {
