@@ -3,6 +3,7 @@
 #include "print/DrawTarget.h"
 #include "print/PageSink.h"
 #include "print/RecordingTarget.h"
+#include "routines/Numbers.h"
 
 #include <algorithm>
 
@@ -63,6 +64,24 @@ void SlipPen::centredIn(double x, double width, double atY, const QString& text,
 void SlipPen::line(double dx1, double y1, double dx2, double y2) const
 {
     drawRule(*m_page, L + dx1, y1, L + dx2, y2, kLine);
+}
+
+void SlipPen::box(double dx1, double y1, double dx2, double y2) const
+{
+    line(dx1, y1, dx2, y1);
+    line(dx2, y1, dx2, y2);
+    line(dx2, y2, dx1, y2);
+    line(dx1, y2, dx1, y1);
+}
+
+QString kilograms(const Decimal& kg)
+{
+    return FormatWhole(kg);
+}
+
+QString tonsOf(const Decimal& kg)
+{
+    return FormatQty(kg / Decimal(1000));
 }
 
 bool SlipPen::nextPage(double top)

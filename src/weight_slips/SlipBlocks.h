@@ -38,6 +38,7 @@ struct SlipJob {
     int slipIndex = 0;  // the slip's place in the job, 0 for the first
     double y = 0;       // where the next slip of the job goes, for layouts that put several on a page
     bool drawn = false; // something was drawn on the job
+    QString error;      // why a layout could not complete its slip
 };
 
 // A layout draws one document on the job; false when the output failed.
@@ -72,6 +73,8 @@ public:
     // L + 135 to L + W.
     void line(double dx1, double y1, double dx2, double y2) const;
     void rule(double atY) const { line(135, atY, W, atY); }
+    // The outline of a box between two corners measured from L.
+    void box(double dx1, double y1, double dx2, double y2) const;
 
     // Opens the next page of the job and moves the pen to its top.
     bool nextPage(double top);
@@ -107,6 +110,11 @@ struct WeightLine {
     QString date, time;
 };
 void weightRow(SlipPen& pen, const WeightLine& w);
+
+// A weight in kilograms as the weight rows print it ("######0").
+QString kilograms(const Decimal& kg);
+// Tons of a kilogram figure ("######0.000").
+QString tonsOf(const Decimal& kg);
 
 // Draws a copy at the pen's y, or, when it would run off the page (and the
 // pen is not at the top already), at the top of the next page. False when

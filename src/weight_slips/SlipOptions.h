@@ -16,6 +16,7 @@ struct SlipHeadingTexts {
     QString companyName, add1, add2;
     QString gstNo, panNo, phoneLine; // the phone line "Phone No.: ..." or ""
     QString businessDetails, userName;
+    QString slipCompanyName, slipAdd1, slipAdd2; // the slip heading of the weighbridge settings
 
     static SlipHeadingTexts fromLogin();
 };
@@ -32,7 +33,16 @@ struct SlipOptions {
     bool challan = true;      // the delivery challans
     double challanCopies = 2; // the challan box: 2, or 3 for a shorter foot
 
+    // The page-format, roll, continuous, loader and estimate slips.
+    double copies = 1;          // the copy box of the page formats and the estimate
+    bool weightDetails = false; // the challan's weight details
+    bool halfPageFormat = false; // "Print In A4 Size/Hafl Page" chosen over "Print 1/4 Paper Size"
+    QString toNumber;           // the To slip, where a layout ends its page on it
+
     SlipHeadingTexts heading;
+
+    // The purchase (production) wording of the document code "PROD".
+    bool production() const { return dbc == QLatin1String("PROD"); }
 
     double top() const { return cmToTwips(topCm); }
     double left() const { return cmToTwips(leftCm); }

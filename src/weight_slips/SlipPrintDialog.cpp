@@ -13,7 +13,9 @@
 #include "routines/DataChecks.h"
 #include "routines/Numbers.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -79,6 +81,7 @@ void SlipPrintDialog::build()
     auto* options = new QGridLayout;
 
     int marginCount = 0;
+    QGroupBox* frame1 = nullptr;
     auto addRow = [](QGridLayout* g, const QString& caption, QWidget* w) {
         const int row = g->rowCount();
         g->addWidget(new QLabel(caption), row, 0);
@@ -109,9 +112,31 @@ void SlipPrintDialog::build()
             w = new QCheckBox(b.caption, this);
             options->addWidget(w, options->rowCount(), 0, 1, 2);
             break;
+        case BoxKind::Option: {
+            if (!frame1) {
+                frame1 = new QGroupBox(QStringLiteral("Print Format"), this);
+                frame1->setObjectName(QStringLiteral("Frame1"));
+                new QVBoxLayout(frame1);
+                options->addWidget(frame1, options->rowCount(), 0, 1, 2);
+            }
+            w = new QRadioButton(b.caption, frame1);
+            frame1->layout()->addWidget(w);
+            break;
+        }
+        case BoxKind::List: {
+            auto* c = newCombo(this, b.name, b.typeAhead);
+            c->addItems(b.items);
+            w = c;
+            addRow(options, b.caption, w);
+            break;
+        }
         }
         w->setObjectName(QLatin1String(b.name));
         w->setVisible(b.shown);
+        if (!b.shown && b.kind == BoxKind::List)
+            for (auto* label : findChildren<QLabel*>())
+                if (label->text() == b.caption)
+                    label->hide();
         m_boxes.insert(QLatin1String(b.name), w);
         setBoxText(b, b.initial);
     }
@@ -129,9 +154,12 @@ void SlipPrintDialog::build()
     cmbFromBill->installEventFilter(this);
 
     // Kept for the family; nothing in these members shows them.
-    chkSelect = new QCheckBox(QStringLiteral("Selected Bill"), this);
+    chkSelect = new QCheckBox(m_profile.selectCaption.isEmpty() ? QStringLiteral("Selected Bill")
+                                                                : m_profile.selectCaption,
+                              this);
     chkSelect->setObjectName(QStringLiteral("chkSelect"));
-    chkSelect->hide();
+    chkSelect->setVisible(!m_profile.selectCaption.isEmpty());
+    outer->addWidget(chkSelect);
     chkDos = new QCheckBox(QStringLiteral("Dos"), this);
     chkDos->setObjectName(QStringLiteral("chkDos"));
     chkDos->hide();
@@ -172,7 +200,7 @@ QLineEdit* SlipPrintDialog::edit(const char* name) const
 QString SlipPrintDialog::boxText(const SlipBox& b) const
 {
     QWidget* w = boxWidget(b.name);
-    if (auto* c = qobject_cast<QCheckBox*>(w))
+    if (auto* c = qobject_cast<QAbstractButton*>(w))
         return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     if (auto* c = qobject_cast<QComboBox*>(w))
         return c->currentText();
@@ -184,7 +212,12 @@ QString SlipPrintDialog::boxText(const SlipBox& b) const
 void SlipPrintDialog::setBoxText(const SlipBox& b, const QString& text)
 {
     QWidget* w = boxWidget(b.name);
-    if (auto* c = qobject_cast<QCheckBox*>(w))
+    if (auto* c = qobject_cast<QRadioButton*>(w)) {
+        if (text == QLatin1String("1"))
+            c->setChecked(true);
+        else if (auto* other = qobject_cast<QRadioButton*>(b.partner ? boxWidget(b.partner) : nullptr))
+            other->setChecked(true);
+    } else if (auto* c = qobject_cast<QCheckBox*>(w))
         c->setChecked(text == QLatin1String("1"));
     else if (auto* c = qobject_cast<QComboBox*>(w))
         setCompleted(c, text);
@@ -226,10 +259,17 @@ void SlipPrintDialog::load()
     }
     if (printer->count() > 1)
         printer->setCurrentIndex(1);
-    const PrintSettingsRow row(settingsConnection(m_profile.store), m_request.xDbc, m_request.PrintingName);
-    if (const auto saved = row.read())
+    const PrintSettingsRow row(settingsConnection(m_profile.store), m_request.xDbc, settingsName());
+    QString error;
+    if (const auto saved = row.read(&error))
         restore(*saved);
+    else if (!error.isEmpty())
+        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Print Error"));
     chkSelect->setChecked(false);
+    const bool ranges = !m_profile.rangeNeedsSupervisor || ls().SuperSupervisorMode;
+    for (QWidget* w : {static_cast<QWidget*>(cmbFromBill), static_cast<QWidget*>(cmbToBill),
+                       static_cast<QWidget*>(chkSelect)})
+        w->setEnabled(ranges);
     fillRange();
     chkCashMemo->setVisible(ls().CompanyBusinessType == QLatin1String("T"));
     m_printing = false;
@@ -265,8 +305,10 @@ void SlipPrintDialog::restore(const QVariantMap& row)
 void SlipPrintDialog::fillRange()
 {
     QStringList numbers;
-    if (m_profile.source)
-        m_profile.source()->numbers(m_request.strFltr, &numbers, nullptr);
+    QString error;
+    if (m_profile.source && !m_profile.source()->numbers(m_request.strFltr, &numbers, &error))
+        Ui::MsgBox(QStringLiteral("The slips could not be listed.\n") + error, Ui::Icon::Critical, Ui::Buttons::Ok,
+                   QStringLiteral("Print Error"));
     for (QComboBox* c : {cmbFromBill, cmbToBill}) {
         c->clear();
         c->addItems(numbers);
@@ -357,7 +399,7 @@ void SlipPrintDialog::save(SaveAt moment)
         columns.append({QStringLiteral("PrintingName"), QString()});
     if (columns.isEmpty())
         return;
-    const PrintSettingsRow row(settingsConnection(m_profile.store), m_request.xDbc, m_request.PrintingName);
+    const PrintSettingsRow row(settingsConnection(m_profile.store), m_request.xDbc, settingsName());
     QString error;
     // A run passes a failing step over; closing says why the settings were not kept.
     if (!row.write(columns, &error) && moment != OnRun)
@@ -393,7 +435,14 @@ void SlipPrintDialog::run(bool print)
             return;
         }
     }
-    if (m_profile.billTypes.contains(m_request.BillType)) {
+    if (m_profile.copyBox) {
+        QLineEdit* copies = edit(m_profile.copyBox);
+        const SlipBox* when = m_profile.copyLimitWhen ? m_profile.box(QLatin1String(m_profile.copyLimitWhen)) : nullptr;
+        if (copies && (!when || boxText(*when) == QLatin1String("1")) && Val(copies->text()) > m_profile.copyLimit)
+            copies->setText(ValueText(m_profile.copyLimit));
+    }
+    // The grid of "Selected Bill" lists nothing, so a run in its mode prints nothing.
+    if (m_profile.billTypes.contains(m_request.BillType) && !chkSelect->isChecked()) {
         const auto source = m_profile.source();
         SlipRunPlan plan;
         plan.to = print ? report_output::PrintRun::To::Printer : report_output::PrintRun::To::Preview;
@@ -402,12 +451,18 @@ void SlipPrintDialog::run(bool print)
         plan.filter = m_request.strFltr;
         plan.numbers = range();
         plan.options = options();
+        plan.options.toNumber = cmbToBill->currentText();
         plan.layout = m_profile.layout;
         plan.markPrinted = m_profile.marksPrinted;
         plan.slipsPerJob = m_profile.slipsPerJob;
         runSlips(plan);
     }
     m_printing = false;
+}
+
+QString SlipPrintDialog::settingsName() const
+{
+    return m_profile.settingsName.isEmpty() ? m_request.PrintingName : m_profile.settingsName;
 }
 
 void SlipPrintDialog::cancel()

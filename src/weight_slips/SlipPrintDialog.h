@@ -60,6 +60,7 @@ private:
     bool passes(const SlipCheck& check);
     void save(SaveAt moment);
     void cancel();
+    QString settingsName() const;
 
     QWidget* boxWidget(const char* name) const { return m_boxes.value(QLatin1String(name)); }
     QString boxText(const SlipBox& b) const;

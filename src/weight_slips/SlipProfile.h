@@ -40,6 +40,8 @@ enum class BoxKind {
     Margin,   // a number box of the "Margin In Centimeters" frame
     Number,   // a number box
     Check,    // a check box
+    Option,   // an option button; "0" selects its partner
+    List,     // a list box of fixed entries
 };
 
 // Where the run's options take a box's value.
@@ -58,6 +60,8 @@ struct SlipBox {
     QString fixed;    // Restore::Fixed: the value opening gives it when the row exists
     OptionRef option; // where the run's options take it
     bool typeAhead = true; // lists: completion as the user types
+    const char* partner = nullptr; // Option: the button selected when this one is not
+    QStringList items;             // List: its entries
 };
 
 // A check a run makes before anything is saved or drawn; the first that fails
@@ -89,6 +93,16 @@ struct SlipProfile {
     SlipLayout layout;
     bool marksPrinted = true;        // a printed slip is marked printed
     int slipsPerJob = 1;             // slips that share one print job (one page state)
+    bool rangeNeedsSupervisor = false; // From, To and "Selected Bill" only in supervisor mode
+    QString selectCaption;           // shown "Selected Bill" box (its grid lists nothing); empty: hidden
+    // The settings row's Name when the member keeps a row of its own
+    // whatever key the opener passes; empty: the opener's PrintingName.
+    QString settingsName;
+    // A copy box whose value above the limit is brought down to it (and
+    // shown so) before a run, when the given box is ticked (always: nullptr).
+    const char* copyBox = nullptr;
+    double copyLimit = 0;
+    const char* copyLimitWhen = nullptr;
 
     const SlipBox* box(const QString& name) const;
 };
@@ -105,6 +119,13 @@ std::vector<SlipBox> familyBoxes(const QString& left, const QString& top, const 
 SlipOptions readOptions(const SlipProfile& profile, const std::function<QString(const SlipBox&)>& text,
                         const QString& dbc);
 
+// The boxes of a, then those of b.
+inline std::vector<SlipBox> operator+(std::vector<SlipBox> a, const std::vector<SlipBox>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // The family's checks of the paper and of the printer.
 SlipCheck a5SizeCheck();
 SlipCheck printerCheck();
@@ -112,5 +133,11 @@ SlipCheck printerCheck();
 // The members built so far.
 const SlipProfile& frmWtPrintProfile();
 const SlipProfile& frmWtPrintLocalProfile();
+const SlipProfile& frmWtPrintFormat2Profile();
+const SlipProfile& frmWtPrintFormat3Profile();
+const SlipProfile& frmWtPrintTharmelProfile();
+const SlipProfile& frmWtPrintCountiProfile();
+const SlipProfile& frmWtPrintChProfile();
+const SlipProfile& frmWtPrintFormat4Profile();
 
 } // namespace slips

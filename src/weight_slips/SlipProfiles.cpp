@@ -91,12 +91,6 @@ std::vector<SlipBox> receiptBoxes()
     };
 }
 
-std::vector<SlipBox> operator+(std::vector<SlipBox> a, const std::vector<SlipBox>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 SlipProfile weighbridgeSlip()
 {
     SlipProfile p;

@@ -17,11 +17,14 @@ bool runJob(const SlipRunPlan& plan, const QList<SlipRecord>& docs, SlipRunOutco
     run.preview.opener = plan.opener;
     run.failureText = QStringLiteral("The slip could not be printed.");
     bool drawn = false;
-    const auto draw = [&](PageSink& sink, QString*) {
+    const auto draw = [&](PageSink& sink, QString* why) {
         SlipJob job(sink);
         for (const SlipRecord& doc : docs) {
-            if (!plan.layout(job, doc, plan.options))
+            if (!plan.layout(job, doc, plan.options)) {
+                if (why)
+                    *why = job.error;
                 return false;
+            }
             ++job.slipIndex;
         }
         drawn = job.drawn;
@@ -32,15 +35,13 @@ bool runJob(const SlipRunPlan& plan, const QList<SlipRecord>& docs, SlipRunOutco
     ++out.jobs;
     if (plan.to != PrintRun::To::Printer || !drawn || !plan.markPrinted)
         return true;
-    QList<int> ids;
-    for (const SlipRecord& doc : docs)
-        ids << doc.id;
     QString error;
-    if (!plan.source->markPrinted(ids, &error)) {
+    if (!plan.source->markPrinted(docs, &error)) {
         Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Print Error"));
         return true;
     }
-    out.marked += ids;
+    for (const SlipRecord& doc : docs)
+        out.marked << doc.id;
     return true;
 }
 
@@ -54,9 +55,19 @@ SlipRunOutcome runSlips(const SlipRunPlan& plan)
     QList<SlipRecord> batch;
     const int perJob = plan.slipsPerJob < 1 ? 1 : plan.slipsPerJob;
     for (int i = 0; i < plan.numbers.size(); ++i) {
-        if (auto doc = plan.source->read(plan.filter, plan.numbers.at(i), nullptr)) {
+        QString error;
+        if (auto doc = plan.source->read(plan.filter, plan.numbers.at(i), &error)) {
             ++out.found;
             batch << *doc;
+        } else if (!error.isEmpty()) {
+            // The slip cannot be read: what was drawn before it still goes
+            // out, and the run ends saying why.
+            if (!batch.isEmpty() && !runJob(plan, batch, out))
+                out.failed = true;
+            Ui::MsgBox(QStringLiteral("Slip ") + plan.numbers.at(i) + QStringLiteral(" could not be read.\n") + error,
+                       Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Print Error"));
+            out.failed = true;
+            return out;
         }
         const bool last = i + 1 == plan.numbers.size();
         if (batch.isEmpty() || (batch.size() < perJob && !last))

@@ -103,11 +103,11 @@ public:
         return r;
     }
 
-    bool markPrinted(const QList<int>& ids, QString* error) override
+    bool markPrinted(const QList<SlipRecord>& docs, QString* error) override
     {
         Connection& cn = opened(m_docs);
-        for (int id : ids) {
-            if (!cn.exec(QStringLiteral("UPDATE RoyaltyPass SET PrintStatus = 1 WHERE Id = ?"), {id})) {
+        for (const SlipRecord& doc : docs) {
+            if (!cn.exec(QStringLiteral("UPDATE RoyaltyPass SET PrintStatus = 1 WHERE Id = ?"), {doc.id})) {
                 if (error)
                     *error = cn.errorText();
                 return false;
@@ -122,13 +122,13 @@ private:
         PartyAddress a;
         if (m_serverParties) {
             QSqlQuery q = m_docs.query(QStringLiteral("SELECT Name, Add1, Add2, Add3, City, Gsttinno, PanNo, PhoneNo, "
-                                                      "isPlant FROM PartyMaster WHERE Id = ?"),
+                                                      "isPlant, AcType FROM PartyMaster WHERE Id = ?"),
                                        {party});
             if (!q.next())
                 return std::nullopt;
             a = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                  q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
-                 FlagValue(q.value(8))};
+                 FlagValue(q.value(8)), q.value(9).toInt()};
             return a;
         }
         // The local copy keeps the name and the GST number only.

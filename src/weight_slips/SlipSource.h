@@ -22,7 +22,7 @@ public:
     // not there (error set when the database failed).
     virtual std::optional<SlipRecord> read(const SlipFilter& filter, const QString& number, QString* error) = 0;
     // Marks the documents printed; false with the database's message.
-    virtual bool markPrinted(const QList<int>& ids, QString* error) = 0;
+    virtual bool markPrinted(const QList<SlipRecord>& docs, QString* error) = 0;
 };
 
 // The weighings of RoyaltyPass on the server (CnYear), their names from the
@@ -30,5 +30,16 @@ public:
 std::unique_ptr<SlipSource> serverWeighings();
 // The offline weighings of Master.db (CnLocal), everything read there.
 std::unique_ptr<SlipSource> localWeighings();
+// The passes of the older pass table royal (CnYear), keyed by invno, with the
+// names of the older masters.
+std::unique_ptr<SlipSource> royalPasses();
+// The page-format challan dialogs' documents: the royal passes, then the
+// weighings of RoyaltyPass that the filter offers and royal does not list,
+// normalised onto the older pass's fields.
+std::unique_ptr<SlipSource> royalPassesAndWeighings();
+// The royal passes of one document code, whatever filter the opener passes.
+std::unique_ptr<SlipSource> royalPassesOfCode(const QString& dbc);
+// The older loader weighings (CnYear), keyed by invno.
+std::unique_ptr<SlipSource> loaderWeighings();
 
 } // namespace slips

@@ -65,6 +65,36 @@ inline bool insertWeighing(Connection& c, const Weighing& w)
                   {w.id, w.srno, w.date, w.party, w.date, w.date, w.yearId, w.dbc, w.printed});
 }
 
+// The older masters: plant 10, party 11 with its address, material 21 with
+// its HSN code, mine 7, cash customer 3, and the party's rate of 450.
+inline bool seedOlderMasters(Connection& y)
+{
+    return y.exec("INSERT INTO pmast (pcode, pname, actype, Plant) VALUES (10, 'OWN PLANT', 1, 1)") &&
+           y.exec("INSERT INTO pmast (pcode, pname, actype, Add1, Ctname, GSTNo, PanNo) VALUES (11, 'SHREE BUILDERS', "
+                  "1, '12 MARKET ROAD', 'SURAT', '24BBBBB1111B1Z5', 'BBBBB1111B')") &&
+           y.exec("INSERT INTO imast (icode, iname, HsnCode) VALUES (21, '20 MM', '2517')") &&
+           y.exec("INSERT INTO mmast (mcode, mname) VALUES (7, 'HILL MINE')") &&
+           y.exec("INSERT INTO CASHmast (ID, name) VALUES (3, 'WALK IN')") &&
+           y.exec("INSERT INTO PRRATE1 (PCODE, ICODE, Rate) VALUES (11, 21, 450)");
+}
+
+// A pass of the older table: 25500 - 8200 = 17300 kg, 12.5 billed.
+inline bool insertRoyal(Connection& c, int id, const QString& invno, const QString& dbc = QStringLiteral("RCHL"),
+                        const QDate& date = QDate(2024, 5, 2))
+{
+    return c.exec("INSERT INTO royal (Id, invno, dbc, YearId, Date, TrNo, PartyCode, Pcode, cashcode, Mcode, Icode, "
+                  "rpno, SSPNo, gWt, tWT, nwt, tqty, Qty, BTQty, rateper, DName, DelAddress, Place, Outdate, Outtime, "
+                  "InDate, Intime, PrintStatus) VALUES (?, ?, ?, '2425', ?, 'GJ01OLD9', 10, 11, 0, 7, 21, '88', "
+                  "'00200', 25500, 8200, 17300, 17, 12.5, 12.5, 'T', 'SURESH', 'OLD ROAD', 'SITE TWO', ?, '11:10', "
+                  "?, '10:50', 0)",
+                  {id, invno, dbc, date, date, date});
+}
+
+inline int royalPrinted(Connection& c, int id)
+{
+    return c.scalar(QStringLiteral("SELECT PrintStatus FROM royal WHERE Id = ?"), {id}).toInt();
+}
+
 inline int printStatus(Connection& c, int id)
 {
     return c.scalar(QStringLiteral("SELECT PrintStatus FROM RoyaltyPass WHERE Id = ?"), {id}).toInt();

@@ -27,6 +27,7 @@ class tst_slip_from_windows : public QObject {
     Q_OBJECT
 private slots:
     void challanWindowPrintsTheSavedWeighing();
+    void quarterPageButtonPrintsTheSavedChallan();
 };
 
 void tst_slip_from_windows::challanWindowPrintsTheSavedWeighing()
@@ -77,6 +78,64 @@ void tst_slip_from_windows::challanWindowPrintsTheSavedWeighing()
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     for (const char* seen : {"GJ05XY4321", "32500", "9000", "23500", "23.500", "SHREE BUILDERS", "000001",
                              "DELIVERY CHALLAN"})
+        QVERIFY2(text.contains(QLatin1String(seen)), seen);
+
+    w.close();
+    WindowRegistry::clear();
+    AppEnv::forceInternet(std::nullopt);
+    Printers::setPdfOutputFile(QString());
+}
+
+// The "1/4 A4" button lies beyond the window's right edge in its design; the
+// test shows that part of the window to press it.
+void tst_slip_from_windows::quarterPageButtonPrintsTheSavedChallan()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(slipfix::seedMasters());
+    slipfix::setHeading();
+    QVERIFY(slipfix::insertWeighing(CnYear(), {1, "000001"}));
+    QTemporaryDir none;
+    AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort1"), none.filePath(QStringLiteral("no-port")));
+    AppEnv::forceInternet(true);
+    QVERIFY(Printers::select(Printers::pdfName()));
+    const QString pdf = db.home().file(QStringLiteral("quarter.pdf"));
+    Printers::setPdfOutputFile(pdf);
+    registerWeightSlipWindows();
+    Ui::ScriptedUi ui;
+
+    frmChallanEntryTerminal w;
+    w.CanAdd = w.CanEdit = w.CanDelete = true;
+    w.load();
+    QVERIFY(qotest::showActive(&w));
+    QVERIFY(click(&w, "cmdEdit"));
+    QVERIFY(typeInto(&w, "txtGWT", QStringLiteral("32500")));
+    QVERIFY(click(&w, "cmdSave"));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+
+    QString opened;
+    ui.onModal([&](QWidget* dlg) {
+        opened = dlg->objectName();
+        if (!qotest::showActive(dlg))
+            return 0;
+        click(dlg, "chkWtDtl"); // the weights in tons on the challan
+        click(dlg, "cmdPrint");
+        click(dlg, "cmdCancel");
+        return 0;
+    });
+    QWidget* beyond = w.findChild<QWidget*>(QStringLiteral("outOfSight"));
+    beyond->show();
+    beyond->adjustSize();
+    QVERIFY(click(&w, "XPButton6"));
+    QCOMPARE(opened, QStringLiteral("frmWtPrintFormat2"));
+    QCOMPARE(ui.messages(), QStringList());
+    QCOMPARE(slipfix::printStatus(CnYear(), 1), 1);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* seen : {"SALES DELIVERY CHALLAN", "000001", "GJ05XY4321", "SHREE BUILDERS", "32.500", "23.500",
+                             "GST No : 24AAAAA0000A1Z5"})
         QVERIFY2(text.contains(QLatin1String(seen)), seen);
 
     w.close();

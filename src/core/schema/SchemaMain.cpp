@@ -102,6 +102,16 @@ const std::vector<Table>& mainTables()
           {"rmk", T::Text, 50}, {"rmk1", T::Text, 50}, {"rmk2", T::Text, 50}},
          {},
          {{{"dbc"}}}},
+        // Layouts for pre-printed stationery and their fields.
+        {"PSET", {{"ID", T::Int, 0, nullptr, true, true}, {"PrintName", T::Text, 30}}, {"ID"}, {}},
+        {"PSETM",
+         {{"MastId", T::Int}, {"PrintName", T::Text, 30}, {"srno", T::Double}, {"Desc", T::Text, 100},
+          {"fieldName", T::Text, 100}, {"FileName", T::Text, 50}, {"FromFl", T::Text, 20}, {"Align", T::Int},
+          {"Width", T::Double}, {"StartX", T::Double}, {"StartY", T::Double}, {"FontName", T::Text, 100},
+          {"FontSize", T::Double}, {"FontBold", T::Int}, {"FontItalic", T::Int}, {"Underline", T::Int},
+          {"Colour", T::Text, 30}, {"InWord", T::Int}, {"Format", T::Text, 50}, {"MultyLine", T::Double}},
+         {},
+         {{{"MastId"}}}},
         // At most one row of backup settings; the mail password is kept
         // encrypted.
         {"Backup",

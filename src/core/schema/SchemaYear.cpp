@@ -297,6 +297,9 @@ const std::vector<Table>& yearTables()
          {}},
 
         // --- older document-coded tables ---
+        // Declared here once, with every column any reader or writer of them
+        // uses (slips, cash bills, ledger posting, returns, older reports);
+        // rows come from outside the system except where a writer says so.
         {"royal",
          {{"Id", T::Int, 0, nullptr, true}, {"dbc", T::Text, 10}, {"Date", T::Date}, {"invno", T::Text, 30},
           {"YearId", T::Text, 10}, {"rpno", T::Text, 100}, {"chlno", T::Text, 30}, {"ChlnType", T::Text, 5},
@@ -312,7 +315,7 @@ const std::vector<Table>& yearTables()
           {"Outtime", T::Text, 10}, {"InDate", T::Date}, {"Intime", T::Text, 10},
           {"UserName", T::Text, 30}, {"PrintStatus", T::Flag, 0, "0"}},
          {"Id"},
-         {{{"dbc", "Date"}}, {{"invno"}}, {{"Pcode"}}, {{"Mcode"}}}},
+         {{{"dbc", "Date"}}, {{"invno"}}, {{"Pcode"}}, {{"Mcode"}}, {{"dbc", "YearId", "Date"}}}},
         {"pmast",
          {{"pcode", T::Int, 0, nullptr, true}, {"pname", T::Text, 100}, {"GSTNo", T::Text, 30},
           {"tinno", T::Text, 30}, {"PanNo", T::Text, 30}, {"actype", T::Int}, {"ctcode", T::Int},
@@ -334,6 +337,31 @@ const std::vector<Table>& yearTables()
           {"MsrNo", T::Text, 100}, {"Place", T::Text, 100}, {"Gam", T::Text, 100}, {"Tal", T::Text, 100}},
          {"mcode"},
          {}},
+        // Cash customers of the passes (royal.cashcode).
+        {"CASHmast", {{"ID", T::Int, 0, nullptr, true}, {"name", T::Text, 100}}, {"ID"}, {{{"name"}}}},
+        // Older loader weighings and the loaders.
+        {"Loader",
+         {{"Id", T::Int, 0, nullptr, true}, {"invno", T::Text, 30}, {"dbc", T::Text, 10}, {"YearId", T::Text, 10},
+          {"Date", T::Date}, {"TrNo", T::Text, 50}, {"Pcode", T::Int}, {"Lcode", T::Int}, {"Icode", T::Int},
+          {"tWT", T::Double}, {"InDate", T::Date}, {"Intime", T::Text, 10}, {"PrintStatus", T::Flag, 0, "0"}},
+         {"Id"},
+         {{{"invno"}}, {{"Date"}}}},
+        {"Lmast", {{"id", T::Int, 0, nullptr, true}, {"name", T::Text, 100}}, {"id"}, {}},
+        // Older party rates: the first row of a party and material is taken.
+        {"PRRATE1",
+         {{"PCODE", T::Int}, {"ICODE", T::Int}, {"Rate", T::Money}, {"wrate", T::Money}, {"wbrate", T::Money}},
+         {},
+         {{{"PCODE", "ICODE"}}}},
+        // Older list of inward vehicles and their owners.
+        {"tmastinw", {{"trno", T::Text, 50}, {"pcode", T::Int}}, {}, {{{"trno"}}}},
+        // Carting trips.
+        {"Carting",
+         {{"id", T::Int, 0, nullptr, true}, {"pcode", T::Int}, {"icode", T::Int}, {"mcode", T::Int},
+          {"date", T::Date}, {"trno", T::Text, 50}, {"chlno", T::Text, 30}, {"slipno", T::Text, 30},
+          {"place", T::Text, 100}, {"rateper", T::Text, 5}, {"Qty", T::Qty}, {"Rate", T::Money},
+          {"Amount", T::Money}},
+         {"id"},
+         {{{"date"}}, {{"pcode"}}}},
         {"RATEMAST",
          {{"PCODE", T::Int}, {"icode", T::Int}, {"RatePer", T::Text, 5}, {"date", T::Date}, {"Rate", T::Money}},
          {},

@@ -45,6 +45,7 @@ public:
 
     // The buttons that leave the entry work.
     void printSlip();    // "&Print Slip Laser Printer (A4-Paper)"
+    void printContinuous(); // the picture button "Print Weigh-Bridge Slip": continuous slips
     void minesReport();  // "Mines Report"
     void handOver();     // "&Create Online Royalty Pass"
     void switchToChallan(); // "&D.C Pass Entry"
@@ -91,6 +92,8 @@ private:
     QComboBox* cmbDelVillage = nullptr;
     QLineEdit *txtLicNo = nullptr, *txtTransName = nullptr, *txtTotalKM = nullptr;
     QLabel *ImgThumUp = nullptr, *ImgThumDwn = nullptr;
+    QWidget* outOfSight = nullptr; // beyond the window's right edge in its design
+    QPushButton* XPButton1 = nullptr; // picture button "Print Weigh-Bridge Slip"
     XPButton *XPButton3 = nullptr, *XPButton5 = nullptr, *cmdRoyalti = nullptr, *cmdInward = nullptr;
 
     WeightPoller* m_poller = nullptr;

@@ -15,6 +15,8 @@
 #include "xpbutton/XPButton.h"
 #include "contracts/ReportBook.h"
 
+#include "PushButton.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -41,6 +43,16 @@ void frmNewProduction::buildSideButtons(QWidget* f)
     row->setSizePolicy(keep);
     if (auto* g = qobject_cast<QGridLayout*>(f->layout()))
         g->addWidget(row, g->rowCount(), 0, 1, g->columnCount());
+    // Beyond the window's right edge in its design: never seen in use.
+    outOfSight = new QWidget(f);
+    outOfSight->setObjectName(QStringLiteral("outOfSight"));
+    outOfSight->hide();
+    auto* oh = new QHBoxLayout(outOfSight);
+    XPButton1 = new PushButton(QString(), outOfSight);
+    XPButton1->setObjectName(QStringLiteral("XPButton1"));
+    XPButton1->setToolTip(QStringLiteral("Print Weigh-Bridge Slip"));
+    oh->addWidget(XPButton1);
+    connect(XPButton1, &QPushButton::clicked, this, [this] { printContinuous(); });
     connect(XPButton3, &XPButton::clicked, this, [this] { printSlip(); });
     connect(XPButton5, &XPButton::clicked, this, [this] { minesReport(); });
     connect(cmdRoyalti, &XPButton::clicked, this, [this] { handOver(); });
@@ -60,6 +72,18 @@ void frmNewProduction::printSlip()
     r.strFltr = inward::slipFilter(ls().YearCode, ParseDate(txtDate->text()), ls().SuperSupervisorMode);
     r.InvString = txtInvNo->text();
     showPrintDialog(this, QStringLiteral("frmWtPrint"), r);
+}
+
+void frmNewProduction::printContinuous()
+{
+    const LoginState& s = ls();
+    SlipPrintRequest r;
+    r.PrintingName = r.BillType = QStringLiteral("Royal3");
+    r.FileName = QStringLiteral("RoyltyPass");
+    r.xDbc = QLatin1String(inward::Dbc);
+    r.strFltr = {.dbc = QLatin1String(inward::Dbc), .yearId = s.YearCode, .from = s.FinYearFrom2, .to = s.FinYearTo2};
+    r.InvString = txtInvNo->text();
+    showPrintDialog(this, QStringLiteral("frmWtPrintCounti"), r);
 }
 
 void frmNewProduction::minesReport()

@@ -1,0 +1,156 @@
+// The stationery designer on the record-entry machinery: a layout added with
+// three fields typed into the grid, edited (a field deleted after its
+// question), a layout another station deleted meanwhile refused with a
+// rollback, and a layout deleted after its question.
+#include "Connection.h"
+#include "LoginState.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "grid/Grid.h"
+#include "stationery/frmPrintSetting.h"
+#include "tst_slip_driver.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using slipfix::click;
+using slipfix::typeInto;
+
+namespace {
+
+int count(const char* sql, const QVariantList& values = {})
+{
+    return CnMain().scalar(QLatin1String(sql), values).toInt();
+}
+
+void key(int k)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
+}
+
+void type(const QString& t)
+{
+    QTest::keyClicks(QApplication::focusWidget(), t);
+}
+
+void clickCell(Grid* g, int row, int col)
+{
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->gridModel()->cellIndex(row, col)).center());
+}
+
+QStringList fields(int id)
+{
+    QStringList out;
+    Connection& cn = CnMain();
+    QSqlQuery q = cn.query(QStringLiteral("SELECT srno, %1, %2, Align, FontBold FROM PSETM WHERE MastId = ? ORDER BY srno")
+                               .arg(cn.dialect().ident(QStringLiteral("Desc")), cn.dialect().ident(QStringLiteral("Width"))),
+                           {id});
+    while (q.next())
+        out << QStringLiteral("%1|%2|%3|%4|%5")
+                   .arg(q.value(0).toInt())
+                   .arg(q.value(1).toString())
+                   .arg(q.value(2).toInt())
+                   .arg(q.value(3).toInt())
+                   .arg(q.value(4).toInt());
+    return out;
+}
+
+} // namespace
+
+class tst_print_setting : public QObject {
+    Q_OBJECT
+private slots:
+    void addEditDelete_data();
+    void addEditDelete();
+};
+
+void tst_print_setting::addEditDelete_data()
+{
+    QO_ENGINE_DATA();
+}
+
+void tst_print_setting::addEditDelete()
+{
+    QO_ENGINE_DB(db);
+    Ui::ScriptedUi ui;
+    frmPrintSetting w;
+    w.CanAdd = w.CanEdit = w.CanDelete = true;
+    w.load();
+    QVERIFY(qotest::showActive(&w));
+    QVERIFY(!w.cmdEdit->isEnabled());
+
+    // A layout of three fields: the first typed with its width, the others
+    // taking the width of the field above.
+    QVERIFY(click(&w, "cmdAdd"));
+    QCOMPARE(w.Mode, int(EntryWindow::Adding));
+    QVERIFY(typeInto(&w, "txtPrintName", QStringLiteral("  CHALLAN A5 ")));
+    Grid* g = w.grdItem;
+    clickCell(g, 0, 1);
+    QCOMPARE(g->rows(), 2); // the grid's first field, when it gets the focus
+    clickCell(g, 1, frmPrintSetting::Description);
+    type(QStringLiteral("Party Name"));
+    for (int c = frmPrintSetting::Description; c < frmPrintSetting::Width; ++c)
+        key(Qt::Key_Tab);
+    QCOMPARE(g->col(), int(frmPrintSetting::Width));
+    type(QStringLiteral("30"));
+    key(Qt::Key_Tab);
+    for (const char* next : {"Vehicle No", "Net Weight"}) {
+        key(Qt::Key_Down);
+        QCOMPARE(g->col(), int(frmPrintSetting::Description));
+        type(QLatin1String(next));
+        key(Qt::Key_Tab);
+    }
+    QCOMPARE(g->rows(), 4);
+    QVERIFY(click(&w, "cmdSave"));
+    QCOMPARE(ui.messages(), QStringList());
+    QCOMPARE(w.Mode, int(EntryWindow::Browse));
+    const int id = count("SELECT MAX(ID) FROM PSET");
+    QCOMPARE(w.lblID->text(), QString::number(id));
+    QCOMPARE(CnMain().scalar("SELECT PrintName FROM PSET WHERE ID = ?", {id}).toString(), QStringLiteral("CHALLAN A5"));
+    QCOMPARE(fields(id), (QStringList{"1|Party Name|30|2|0", "2|Vehicle No|30|2|0", "3|Net Weight|30|2|0"}));
+
+    // Edited: the second field deleted after its question; the numbers of
+    // the others stay.
+    QVERIFY(click(&w, "cmdEdit"));
+    clickCell(g, 2, frmPrintSetting::Description);
+    ui.answer(Ui::Answer::Yes);
+    key(Qt::Key_Delete);
+    QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this item?"});
+    QCOMPARE(g->rows(), 3);
+    QVERIFY(click(&w, "cmdSave"));
+    QCOMPARE(fields(id), (QStringList{"1|Party Name|30|2|0", "3|Net Weight|30|2|0"}));
+    QCOMPARE(g->textMatrix(2, frmPrintSetting::Alignment), QStringLiteral("vbCenter"));
+
+    // Another station deletes the layout while it is edited: the save is
+    // refused, the field rows stay, the window keeps its mode.
+    ui.clear();
+    QVERIFY(click(&w, "cmdEdit"));
+    QVERIFY(typeInto(&w, "txtPrintName", QStringLiteral("CHANGED")));
+    {
+        std::unique_ptr<Connection> other = db.openSecond();
+        QVERIFY(other);
+        QVERIFY(other->exec(QStringLiteral("DELETE FROM PSET WHERE ID = ?"), {id}));
+    }
+    QVERIFY(click(&w, "cmdSave"));
+    QCOMPARE(ui.messages(),
+             QStringList{"Some one has Delete this Record or this Record is in Use or may be Some Problem"});
+    QCOMPARE(w.Mode, int(EntryWindow::Editing));
+    QCOMPARE(count("SELECT COUNT(*) FROM PSETM WHERE MastId = ?", {id}), 2);
+    QVERIFY(click(&w, "cmdCancel"));
+
+    // A layout deleted after its question.
+    ui.clear();
+    QVERIFY(click(&w, "cmdAdd"));
+    QVERIFY(typeInto(&w, "txtPrintName", QStringLiteral("TICKET")));
+    QVERIFY(click(&w, "cmdSave"));
+    QCOMPARE(count("SELECT COUNT(*) FROM PSET"), 1);
+    ui.answer(Ui::Answer::Yes);
+    QVERIFY(click(&w, "cmdDelete"));
+    QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this record?"});
+    QCOMPARE(count("SELECT COUNT(*) FROM PSET"), 0);
+}
+
+QTEST_MAIN(tst_print_setting)
+#include "tst_print_setting.moc"
