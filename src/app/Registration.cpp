@@ -17,6 +17,7 @@
 #include "ReportOutputWindows.h"
 #include "WeightSlipWindows.h"
 #include "inward/InwardWindows.h"
+#include "bills/InvoiceWindows.h"
 #include "import/frmImportQuarryDataFromWeight.h"
 
 void RegisterAllWindows()
@@ -51,6 +52,9 @@ void RegisterAllWindows()
 
     // Weight slips
     registerWeightSlipWindows();
+
+    // Invoice printing
+    registerInvoiceWindows();
 
     // Windows still to come answer with their names in plain words
     describePlannedWindows();
