@@ -149,20 +149,20 @@ bool SalesBillReader::readLines(InvoiceRecord& b, QString* error) const
         b.lines.push_back({text(q, 0), text(q, 1), text(q, 2), text(q, 3), dec(q, 4), text(q, 5), dec(q, 6),
                            dec(q, 7)});
 
-    q = m_cn.query(QStringLiteral("SELECT i.Name, l.Unit, SUM(l.Qty) FROM SaleIled l LEFT JOIN ItemMaster i "
-                                  "ON i.Id = l.Imid WHERE l.SaleId = ? GROUP BY l.Unit, i.Name, i.OrderNo "
-                                  "ORDER BY i.OrderNo, i.Name"),
-                   {b.id}, &ok);
+    QSqlQuery sums = m_cn.query(QStringLiteral("SELECT i.Name, l.Unit, SUM(l.Qty) FROM SaleIled l LEFT JOIN ItemMaster i "
+                                               "ON i.Id = l.Imid WHERE l.SaleId = ? GROUP BY l.Unit, i.Name, i.OrderNo "
+                                               "ORDER BY i.OrderNo, i.Name"),
+                                {b.id}, &ok);
     if (!ok)
         return fail(m_cn, error);
-    while (q.next())
-        b.materials.push_back({text(q, 0), dec(q, 2), text(q, 1)});
+    while (sums.next())
+        b.materials.push_back({text(sums, 0), dec(sums, 2), text(sums, 1)});
 
-    q = m_cn.query(QStringLiteral("SELECT Term FROM termss"), {}, &ok);
+    QSqlQuery terms = m_cn.query(QStringLiteral("SELECT Term FROM termss"), {}, &ok);
     if (!ok)
         return fail(m_cn, error);
-    while (q.next())
-        b.terms << text(q, 0);
+    while (terms.next())
+        b.terms << text(terms, 0);
     return true;
 }
 
