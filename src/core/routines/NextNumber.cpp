@@ -23,19 +23,20 @@ void keepError(const Connection& cn, NextNumberInsert& r)
     r.errorText = cn.errorText();
 }
 
+} // namespace
+
 // Queues the stations that number the same table, so that the one that waits
 // reads the highest key after the other's commit instead of colliding with it
 // again and again. PostgreSQL: a lock of the transaction named after the
 // table. SQLite: the database's write lock, taken before the read (a write
 // that changes nothing), so the read cannot be overtaken by another writer.
-bool queueForKeys(Connection& cn, const QString& table, const QString& keyCol)
+bool QueueForKeys(Connection& cn, const QString& table, const QString& keyCol)
 {
     if (cn.dialect().isPg())
         return cn.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
                        {QStringLiteral("qo_next_number:") + table.toLower()});
     return cn.exec(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE 1 = 0").arg(table, keyCol));
 }
-} // namespace
 
 int GetNextNumber(Connection& cn, const QString& table, const QString& field, bool* ok)
 {
@@ -84,7 +85,7 @@ NextNumberInsert InsertWithNextNumber(Connection& cn, const QString& table, cons
             keepError(cn, r);
             return r;
         }
-        bool good = queueForKeys(cn, table, keyCol);
+        bool good = QueueForKeys(cn, table, keyCol);
         const int key = good ? GetNextNumber(cn, table, keyCol, &good) : 0;
         bool retry = false;
         if (good && insert(key)) {

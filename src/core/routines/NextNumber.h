@@ -35,6 +35,12 @@ int GetNextNumber(Connection& cn, const QString& table, const QString& field, bo
 // The same on CnYear.
 int GetNextNumber(const QString& table, const QString& field, bool* ok = nullptr);
 
+// Inside a transaction: waits for the other stations numbering the same table
+// (the same queue InsertWithNextNumber takes), so what is read afterwards
+// includes their committed rows and nobody else numbers the table until this
+// transaction ends. False on a database error.
+bool QueueForKeys(Connection& cn, const QString& table, const QString& keyCol);
+
 // The last error of the connection is a unique or primary key violation.
 bool IsUniqueViolation(const Connection& cn);
 // The last error is a busy or locked database (SQLite).

@@ -93,6 +93,15 @@ const std::vector<Table>& mainTables()
          {}},
         {"MsCommSeting", msCommSetingColumns(), {}, {}},
         defaultSettingTable(),
+        // Posting rules per document code. amount is a formula over the
+        // document's columns, evaluated by the program (never run as SQL);
+        // partyd/partyC name a document column or "*" and a fixed code.
+        {"gl_post",
+         {{"dbc", T::Text, 10}, {"amount", T::Text, 200}, {"partyd", T::Text, 50}, {"partyC", T::Text, 50},
+          {"nt", T::Text, 5}, {"billno", T::Text, 50}, {"date", T::Text, 50}, {"duedate", T::Text, 50},
+          {"rmk", T::Text, 50}, {"rmk1", T::Text, 50}, {"rmk2", T::Text, 50}},
+         {},
+         {{{"dbc"}}}},
         // At most one row of backup settings; the mail password is kept
         // encrypted.
         {"Backup",

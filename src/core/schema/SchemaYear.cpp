@@ -172,6 +172,10 @@ const std::vector<Table>& yearTables()
           {{"MMid"}},
           {{"VehicalNo"}},
           {{"InvoiceNo"}},
+          // The bill generation's party list and a party's unbilled
+          // challans of a period; a bill's challans by its number.
+          {{"YearId", "InvoiceNo", "Date"}},
+          {{"PartyMid", "InvoiceNo", "Date"}},
           {{"ImportKey"}, true}}},
 
         // --- sales bills: the current column set, then the older one ---
@@ -364,6 +368,14 @@ const std::vector<Table>& yearTables()
           {"DummyInv", T::Text, 30}},
          {},
          {{{"dbc", "mastid"}}, {{"dbc", "invno"}}, {{"pcode"}}}},
+        // Voucher lines of a document: the posting copies them into gl_led
+        // as double entries.
+        {"VoucherDtl",
+         {{"MastID", T::Int}, {"DBC", T::Text, 10}, {"Srno", T::Int}, {"Invno", T::Text, 30}, {"Date", T::Date},
+          {"NT", T::Text, 5}, {"Pcode", T::Int}, {"PCodeC", T::Int}, {"Amount", T::Money},
+          {"Rmk", T::Text, 200}, {"RMK1", T::Text, 200}},
+         {},
+         {{{"DBC", "MastID", "Srno"}}}},
         {"bills",
          {{"mastid", T::Int}, {"dbc", T::Text, 10}, {"invno", T::Text, 30}, {"billno", T::Text, 30},
           {"BDbc", T::Text, 10}, {"bnt", T::Text, 5}, {"BILLaMT", T::Money}, {"kasar_a", T::Money, 0, "0"},

@@ -7,86 +7,69 @@
 
 namespace challan {
 
-const QStringList& challanColumns()
-{
-    static const QStringList cols = {
-        QStringLiteral("Id"),          QStringLiteral("srno"),        QStringLiteral("Date"),
-        QStringLiteral("VehicalNo"),   QStringLiteral("VmCid"),       QStringLiteral("Placemid"),
-        QStringLiteral("MMid"),        QStringLiteral("PartyMid"),    QStringLiteral("PartyName"),
-        QStringLiteral("PlantMid"),    QStringLiteral("Imid"),        QStringLiteral("ItemName"),
-        QStringLiteral("PassNo"),      QStringLiteral("challantype"), QStringLiteral("GrossWeight"),
-        QStringLiteral("TareWeight"),  QStringLiteral("NetWeight"),   QStringLiteral("NetWeightTon"),
-        QStringLiteral("PassTon"),     QStringLiteral("DifferenceTon"), QStringLiteral("CashPmid"),
-        QStringLiteral("gwdate"),      QStringLiteral("Gwtime"),      QStringLiteral("twDate"),
-        QStringLiteral("twtime"),      QStringLiteral("InvoiceNo"),   QStringLiteral("RatePerTon"),
-        QStringLiteral("Amount"),      QStringLiteral("WRatePerTon"), QStringLiteral("WAmount"),
-        QStringLiteral("DriverName"),  QStringLiteral("licNo"),       QStringLiteral("transname"),
-        QStringLiteral("VhlType"),     QStringLiteral("DelAddress"),  QStringLiteral("DelDist"),
-        QStringLiteral("DelVillage"),  QStringLiteral("DelTaluka"),   QStringLiteral("SSPRANGE"),
-        QStringLiteral("SSPNo"),       QStringLiteral("Place"),       QStringLiteral("totalkm"),
-        QStringLiteral("VmIid"),       QStringLiteral("AvakFromStock"), QStringLiteral("WeightID"),
-        QStringLiteral("YearId"),      QStringLiteral("dbc"),         QStringLiteral("IO"),
-    };
-    return cols;
-}
-
-QVariantList challanValues(int id, const ChallanRow& r)
+RowValues challanValues(int id, const ChallanRow& r)
 {
     return {
-        id,
-        r.srno,
-        DateToDb(r.date),
-        r.vehicalNo.trimmed(),
-        r.vmCid,
-        r.placeMid,
-        0,
-        r.partyMid,
-        r.partyName,
-        r.plantMid,
-        r.imid,
-        r.itemName,
-        r.passNo.trimmed(),
-        r.challanType,
-        r.gross.toVariant(),
-        r.tare.toVariant(),
-        r.net.toVariant(),
-        r.netTon.toVariant(),
-        r.passTon.toVariant(),
-        differenceTons(r.netTon, r.passTon).toVariant(),
-        0,
-        DateToDb(r.gwDate),
-        r.gwTime,
-        DateToDb(r.twDate),
-        r.twTime,
-        r.invoiceNo,
-        r.rate.toVariant(),
-        r.amount.toVariant(),
-        r.diffRate.toVariant(),
-        r.diffAmount.toVariant(),
-        r.driver.trimmed(),
-        r.licNo.trimmed(),
-        r.transName.trimmed(),
-        r.vhlType.trimmed(),
-        r.delAddress,
-        r.delDist,
-        r.delVillage,
-        r.delTaluka,
-        r.sspRange,
-        r.sspNo.trimmed(),
-        placeToStore(r.place),
-        r.totalKm.toVariant(),
-        0,
-        0,
-        r.srno, // WeightID
-        r.yearId,
-        QLatin1String(Dbc),
-        QStringLiteral("O"),
+        {QStringLiteral("Id"), id},
+        {QStringLiteral("srno"), r.srno},
+        {QStringLiteral("Date"), DateToDb(r.date)},
+        {QStringLiteral("VehicalNo"), r.vehicalNo.trimmed()},
+        {QStringLiteral("VmCid"), r.vmCid},
+        {QStringLiteral("Placemid"), r.placeMid},
+        {QStringLiteral("MMid"), 0},
+        {QStringLiteral("PartyMid"), r.partyMid},
+        {QStringLiteral("PartyName"), r.partyName},
+        {QStringLiteral("PlantMid"), r.plantMid},
+        {QStringLiteral("Imid"), r.imid},
+        {QStringLiteral("ItemName"), r.itemName},
+        {QStringLiteral("PassNo"), r.passNo.trimmed()},
+        {QStringLiteral("challantype"), r.challanType},
+        {QStringLiteral("GrossWeight"), r.gross.toVariant()},
+        {QStringLiteral("TareWeight"), r.tare.toVariant()},
+        {QStringLiteral("NetWeight"), r.net.toVariant()},
+        {QStringLiteral("NetWeightTon"), r.netTon.toVariant()},
+        {QStringLiteral("PassTon"), r.passTon.toVariant()},
+        {QStringLiteral("DifferenceTon"), differenceTons(r.netTon, r.passTon).toVariant()},
+        {QStringLiteral("CashPmid"), 0},
+        {QStringLiteral("gwdate"), DateToDb(r.gwDate)},
+        {QStringLiteral("Gwtime"), r.gwTime},
+        {QStringLiteral("twDate"), DateToDb(r.twDate)},
+        {QStringLiteral("twtime"), r.twTime},
+        {QStringLiteral("InvoiceNo"), r.invoiceNo},
+        {QStringLiteral("RatePerTon"), r.rate.toVariant()},
+        {QStringLiteral("Amount"), r.amount.toVariant()},
+        {QStringLiteral("WRatePerTon"), r.diffRate.toVariant()},
+        {QStringLiteral("WAmount"), r.diffAmount.toVariant()},
+        {QStringLiteral("DriverName"), r.driver.trimmed()},
+        {QStringLiteral("licNo"), r.licNo.trimmed()},
+        {QStringLiteral("transname"), r.transName.trimmed()},
+        {QStringLiteral("VhlType"), r.vhlType.trimmed()},
+        {QStringLiteral("DelAddress"), r.delAddress},
+        {QStringLiteral("DelDist"), r.delDist},
+        {QStringLiteral("DelVillage"), r.delVillage},
+        {QStringLiteral("DelTaluka"), r.delTaluka},
+        {QStringLiteral("SSPRANGE"), r.sspRange},
+        {QStringLiteral("SSPNo"), r.sspNo.trimmed()},
+        {QStringLiteral("Place"), placeToStore(r.place)},
+        {QStringLiteral("totalkm"), r.totalKm.toVariant()},
+        {QStringLiteral("VmIid"), 0},
+        {QStringLiteral("AvakFromStock"), 0},
+        {QStringLiteral("WeightID"), r.srno},
+        {QStringLiteral("YearId"), r.yearId},
+        {QStringLiteral("dbc"), QLatin1String(Dbc)},
+        {QStringLiteral("IO"), QStringLiteral("O")},
     };
+}
+
+const QStringList& challanColumns()
+{
+    static const QStringList cols = challanValues(0, ChallanRow()).columns();
+    return cols;
 }
 
 SaveOutcome insertChallan(Connection& cn, ChallanRow row)
 {
-    return passes::PassRowWriter(cn, QLatin1String(Dbc), challanColumns())
+    return passes::PassRowWriter(cn, QLatin1String(Dbc))
         .insert(row.yearId, [&](int id, const QString& srno) {
             row.srno = srno;
             return challanValues(id, row);
@@ -109,7 +92,7 @@ std::optional<QString> storedInvoiceNo(Connection& cn, int id, bool* ok)
 SaveOutcome updateChallan(Connection& cn, int id, const ChallanRow& row, Billing billing)
 {
     if (billing == Billing::None)
-        return passes::PassRowWriter(cn, QLatin1String(Dbc), challanColumns()).update(id, challanValues(id, row), row.srno);
+        return passes::PassRowWriter(cn, QLatin1String(Dbc)).update(id, challanValues(id, row), row.srno);
     SaveOutcome out;
     bool ok = false;
     const std::optional<QString> bill = storedInvoiceNo(cn, id, &ok);
@@ -123,12 +106,8 @@ SaveOutcome updateChallan(Connection& cn, int id, const ChallanRow& row, Billing
         out.refusal = billedEditMessage();
         return out;
     }
-    QStringList columns = challanColumns();
-    QVariantList values = challanValues(id, row);
-    const qsizetype billAt = columns.indexOf(QStringLiteral("InvoiceNo"));
-    columns.removeAt(billAt);
-    values.removeAt(billAt);
-    return passes::PassRowWriter(cn, QLatin1String(Dbc), columns).update(id, values, row.srno);
+    return passes::PassRowWriter(cn, QLatin1String(Dbc))
+        .update(id, challanValues(id, row).without(QStringLiteral("InvoiceNo")), row.srno);
 }
 
 } // namespace challan

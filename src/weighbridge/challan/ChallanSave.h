@@ -37,11 +37,12 @@ struct ChallanRow : passes::PassWeights {
     QString yearId;
 };
 
-// The columns the save writes, in their order (Id first).
+// The row the save writes for that key, column by column (Id first); texts
+// trimmed where the save trims them, the place upper-cased and cut, the
+// difference tons computed.
+RowValues challanValues(int id, const ChallanRow& row);
+// Its columns, in their order.
 const QStringList& challanColumns();
-// Their values for the row with that key; texts trimmed where the save trims
-// them, the place upper-cased and cut, the difference tons computed.
-QVariantList challanValues(int id, const ChallanRow& row);
 
 using SaveOutcome = passes::PassSaveOutcome;
 

@@ -9,15 +9,13 @@ namespace passes {
 PassSaveOutcome PassRowWriter::insert(const QString& yearId, const Values& values) const
 {
     PassSaveOutcome out;
-    const QString sql = QStringLiteral("INSERT INTO RoyaltyPass (%1) VALUES (%2)")
-                            .arg(m_columns.join(QStringLiteral(", ")),
-                                 QStringList(m_columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     const PassNumbering numbers(m_cn, m_dbc);
+    const RowWriter writer(m_cn, QLatin1String(Table));
     QString srno;
     const NextNumberInsert r = InsertWithNextNumber(m_cn, QLatin1String(Table), QStringLiteral("Id"), [&](int id) {
         bool ok = false;
         srno = numbers.nextSerial(yearId, &ok);
-        return ok && m_cn.exec(sql, values(id, srno));
+        return ok && writer.insert(values(id, srno)).ok;
     });
     out.ok = r.ok;
     if (r.ok) {
@@ -27,7 +25,7 @@ PassSaveOutcome PassRowWriter::insert(const QString& yearId, const Values& value
     return out;
 }
 
-PassSaveOutcome PassRowWriter::update(int id, const QVariantList& values, const QString& srno) const
+PassSaveOutcome PassRowWriter::update(int id, const RowValues& row, const QString& srno) const
 {
     PassSaveOutcome out;
     bool ok = false;
@@ -39,14 +37,9 @@ PassSaveOutcome PassRowWriter::update(int id, const QVariantList& values, const 
         out.missing = true;
         return out;
     }
-    QStringList sets;
-    for (int i = 1; i < m_columns.size(); ++i)
-        sets << m_columns.at(i) + QStringLiteral(" = ?");
-    QVariantList bound = values.mid(1);
-    bound << m_dbc << id;
-    out.ok = m_cn.exec(QStringLiteral("UPDATE RoyaltyPass SET ") + sets.join(QStringLiteral(", ")) +
-                           QStringLiteral(" WHERE dbc = ? AND Id = ?"),
-                       bound);
+    out.ok = RowWriter(m_cn, QLatin1String(Table))
+                 .update(row.without(QStringLiteral("Id")), QStringLiteral("dbc = ? AND Id = ?"), {m_dbc, id})
+                 .ok;
     out.id = id;
     out.srno = srno;
     return out;

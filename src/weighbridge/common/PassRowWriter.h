@@ -1,11 +1,11 @@
 #pragma once
 // Writes one RoyaltyPass row of a document code: the insert of a new row with
 // the greatest Id + 1 and the next serial of the year, both read inside the
-// caller's transaction, and the rewrite of a shown row. The caller names the
-// columns (Id first) and gives their values; no widgets.
+// caller's transaction, and the rewrite of a shown row. The caller gives the
+// row as ordered column/value pairs (Id first); no widgets.
+#include "RowWriter.h"
+
 #include <QString>
-#include <QStringList>
-#include <QVariantList>
 #include <functional>
 
 class Connection;
@@ -22,25 +22,21 @@ struct PassSaveOutcome {
 
 class PassRowWriter {
 public:
-    // The values of every column for that key and serial, in column order.
-    using Values = std::function<QVariantList(int id, const QString& srno)>;
+    // The row for that key and serial.
+    using Values = std::function<RowValues(int id, const QString& srno)>;
 
-    PassRowWriter(Connection& cn, QString dbc, QStringList columns)
-        : m_cn(cn), m_dbc(std::move(dbc)), m_columns(std::move(columns))
-    {
-    }
+    PassRowWriter(Connection& cn, QString dbc) : m_cn(cn), m_dbc(std::move(dbc)) {}
 
     // A new row of the year; written again with fresh numbers when another
     // station took them first.
     PassSaveOutcome insert(const QString& yearId, const Values& values) const;
-    // Rewrites every column but Id of the row with that key (values in
-    // column order, Id first); missing when it is no longer there.
-    PassSaveOutcome update(int id, const QVariantList& values, const QString& srno) const;
+    // Rewrites every column of the row but Id on the row with that key;
+    // missing when it is no longer there.
+    PassSaveOutcome update(int id, const RowValues& row, const QString& srno) const;
 
 private:
     Connection& m_cn;
     QString m_dbc;
-    QStringList m_columns;
 };
 
 } // namespace passes

@@ -7,80 +7,58 @@
 
 namespace inward {
 
-const QStringList& inwardColumns()
-{
-    static const QStringList cols = {
-        QStringLiteral("Id"),         QStringLiteral("srno"),        QStringLiteral("WeightID"),
-        QStringLiteral("Date"),       QStringLiteral("VehicalNo"),   QStringLiteral("VmCid"),
-        QStringLiteral("Placemid"),   QStringLiteral("Place"),       QStringLiteral("VhlType"),
-        QStringLiteral("PartyMid"),   QStringLiteral("PlantMid"),    QStringLiteral("PartyName"),
-        QStringLiteral("Imid"),       QStringLiteral("ItemName"),    QStringLiteral("MMid"),
-        QStringLiteral("PassNo"),     QStringLiteral("challantype"), QStringLiteral("GrossWeight"),
-        QStringLiteral("TareWeight"), QStringLiteral("NetWeight"),   QStringLiteral("NetWeightTon"),
-        QStringLiteral("PassTon"),    QStringLiteral("DifferenceTon"), QStringLiteral("CashPmid"),
-        QStringLiteral("VmIid"),      QStringLiteral("AvakFromStock"), QStringLiteral("gwdate"),
-        QStringLiteral("Gwtime"),     QStringLiteral("twDate"),      QStringLiteral("twtime"),
-        QStringLiteral("totalkm"),    QStringLiteral("DriverName"),  QStringLiteral("licNo"),
-        QStringLiteral("transname"),  QStringLiteral("DelAddress"),  QStringLiteral("DelDist"),
-        QStringLiteral("DelVillage"), QStringLiteral("DelTaluka"),   QStringLiteral("SSPRANGE"),
-        QStringLiteral("SSPNo"),      QStringLiteral("YearId"),      QStringLiteral("dbc"),
-        QStringLiteral("IO"),
-    };
-    return cols;
-}
-
-QVariantList inwardValues(int id, const InwardRow& r)
+RowValues inwardValues(int id, const InwardRow& r)
 {
     return {
-        id,
-        r.srno,
-        r.srno, // WeightID
-        DateToDb(r.date),
-        r.vehicalNo.trimmed(),
-        r.vmCid,
-        r.placeMid,
-        r.place.toUpper(),
-        r.vhlType,
-        r.partyMid,
-        r.partyMid, // the party is the plant
-        r.partyName,
-        r.imid,
-        r.itemName,
-        r.mmid,
-        r.passNo.trimmed(),
-        QStringLiteral("Online"),
-        r.gross.toVariant(),
-        r.tare.toVariant(),
-        r.net.toVariant(),
-        r.netTon.toVariant(),
-        r.passTon.toVariant(),
-        (r.netTon - r.passTon).toVariant(),
-        0,
-        0,
-        0,
-        DateToDb(r.gwDate),
-        r.gwTime,
-        DateToDb(r.twDate),
-        r.twTime,
-        r.totalKm.toVariant(),
-        r.driver.trimmed(),
-        r.licNo.trimmed(),
-        r.transName.trimmed(),
-        QString(), // DelAddress
-        r.delDist,
-        r.delVillage,
-        r.delTaluka,
-        r.sspRange,
-        r.sspNo.trimmed(),
-        r.yearId,
-        QLatin1String(Dbc),
-        QLatin1String(Direction),
+        {QStringLiteral("Id"), id},
+        {QStringLiteral("srno"), r.srno},
+        {QStringLiteral("WeightID"), r.srno},
+        {QStringLiteral("Date"), DateToDb(r.date)},
+        {QStringLiteral("VehicalNo"), r.vehicalNo.trimmed()},
+        {QStringLiteral("VmCid"), r.vmCid},
+        {QStringLiteral("Placemid"), r.placeMid},
+        {QStringLiteral("Place"), r.place.toUpper()},
+        {QStringLiteral("VhlType"), r.vhlType},
+        {QStringLiteral("PartyMid"), r.partyMid},
+        {QStringLiteral("PlantMid"), r.partyMid}, // the party is the plant
+        {QStringLiteral("PartyName"), r.partyName},
+        {QStringLiteral("Imid"), r.imid},
+        {QStringLiteral("ItemName"), r.itemName},
+        {QStringLiteral("MMid"), r.mmid},
+        {QStringLiteral("PassNo"), r.passNo.trimmed()},
+        {QStringLiteral("challantype"), QStringLiteral("Online")},
+        {QStringLiteral("GrossWeight"), r.gross.toVariant()},
+        {QStringLiteral("TareWeight"), r.tare.toVariant()},
+        {QStringLiteral("NetWeight"), r.net.toVariant()},
+        {QStringLiteral("NetWeightTon"), r.netTon.toVariant()},
+        {QStringLiteral("PassTon"), r.passTon.toVariant()},
+        {QStringLiteral("DifferenceTon"), (r.netTon - r.passTon).toVariant()},
+        {QStringLiteral("CashPmid"), 0},
+        {QStringLiteral("VmIid"), 0},
+        {QStringLiteral("AvakFromStock"), 0},
+        {QStringLiteral("gwdate"), DateToDb(r.gwDate)},
+        {QStringLiteral("Gwtime"), r.gwTime},
+        {QStringLiteral("twDate"), DateToDb(r.twDate)},
+        {QStringLiteral("twtime"), r.twTime},
+        {QStringLiteral("totalkm"), r.totalKm.toVariant()},
+        {QStringLiteral("DriverName"), r.driver.trimmed()},
+        {QStringLiteral("licNo"), r.licNo.trimmed()},
+        {QStringLiteral("transname"), r.transName.trimmed()},
+        {QStringLiteral("DelAddress"), QString()},
+        {QStringLiteral("DelDist"), r.delDist},
+        {QStringLiteral("DelVillage"), r.delVillage},
+        {QStringLiteral("DelTaluka"), r.delTaluka},
+        {QStringLiteral("SSPRANGE"), r.sspRange},
+        {QStringLiteral("SSPNo"), r.sspNo.trimmed()},
+        {QStringLiteral("YearId"), r.yearId},
+        {QStringLiteral("dbc"), QLatin1String(Dbc)},
+        {QStringLiteral("IO"), QLatin1String(Direction)},
     };
 }
 
 InwardSaveOutcome insertInward(Connection& cn, InwardRow row)
 {
-    return passes::PassRowWriter(cn, QLatin1String(Dbc), inwardColumns())
+    return passes::PassRowWriter(cn, QLatin1String(Dbc))
         .insert(row.yearId, [&](int id, const QString& srno) {
             row.srno = srno;
             return inwardValues(id, row);
@@ -89,7 +67,7 @@ InwardSaveOutcome insertInward(Connection& cn, InwardRow row)
 
 InwardSaveOutcome updateInward(Connection& cn, int id, const InwardRow& row)
 {
-    return passes::PassRowWriter(cn, QLatin1String(Dbc), inwardColumns()).update(id, inwardValues(id, row), row.srno);
+    return passes::PassRowWriter(cn, QLatin1String(Dbc)).update(id, inwardValues(id, row), row.srno);
 }
 
 int keyOrLocal(int entryKey, Connection& local, const QString& table, const QString& nameCol, const QString& keyCol,

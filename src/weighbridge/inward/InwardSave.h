@@ -37,12 +37,11 @@ struct InwardRow : passes::PassWeights {
     QString yearId;
 };
 
-// The columns the save writes, in their order (Id first).
-const QStringList& inwardColumns();
-// Their values for the row with that key: texts trimmed where the save trims
-// them, the place upper-cased (not shortened), the difference tons computed,
-// challan type "Online", document code ROYL and direction I.
-QVariantList inwardValues(int id, const InwardRow& row);
+// The row the save writes for that key, column by column (Id first): texts
+// trimmed where the save trims them, the place upper-cased (not shortened),
+// the difference tons computed, challan type "Online", document code ROYL
+// and direction I.
+RowValues inwardValues(int id, const InwardRow& row);
 
 using InwardSaveOutcome = passes::PassSaveOutcome;
 

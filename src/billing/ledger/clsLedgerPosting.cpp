@@ -1,0 +1,226 @@
+#include "clsLedgerPosting.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "RowWriter.h"
+#include "entry/ClsEntry.h"
+#include "entry/EntryKeys.h"
+#include "entry/Recordset.h"
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace {
+
+struct Rule {
+    QString amount, partyd, partyC, nt, billno, date, duedate, rmk, rmk1, rmk2;
+};
+
+// Typed Nulls: an untyped one may reach a server as 0.
+const QVariant kNullInt = QVariant(QMetaType::fromType<int>());
+const QVariant kNullText = QVariant(QMetaType::fromType<QString>());
+
+bool fail(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+bool isName(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(s).hasMatch();
+}
+
+// A value of the document's column named by a rule; false when the column
+// is missing.
+bool column(const Recordset& doc, const QString& name, QVariant* out, QString* error)
+{
+    const int i = doc.fieldIndex(name.trimmed());
+    if (i < 0)
+        return fail(error, QStringLiteral("The posting rule names the column \"%1\", which the document has not.")
+                               .arg(name.trimmed()));
+    *out = doc.value(i);
+    return true;
+}
+
+// The account of a rule's partyd or partyC: "*" and a fixed code names the
+// pmast row of that fixpcode; otherwise the document's column of that name.
+// 0 when not set.
+bool account(Connection& cn, const Recordset& doc, const QString& spec, int* out, QString* error)
+{
+    *out = 0;
+    const QString s = spec.trimmed();
+    if (s.isEmpty())
+        return true;
+    if (s.startsWith(QLatin1Char('*'))) {
+        bool ok = false;
+        const QVariant v = cn.scalar(QStringLiteral("SELECT pcode FROM pmast WHERE fixpcode = ?") + cn.dialect().limit(1),
+                                     {s.mid(1)}, &ok);
+        if (!ok)
+            return fail(error, cn.errorText());
+        if (!v.isValid() || v.isNull())
+            return fail(error, QStringLiteral("No ledger account has the fixed code \"%1\".").arg(s.mid(1)));
+        *out = v.toInt();
+        return true;
+    }
+    QVariant v;
+    if (!column(doc, s, &v, error))
+        return false;
+    *out = int(ValInt(v.toString()));
+    return true;
+}
+
+bool readRules(const QString& xDbc, std::vector<Rule>* rules, QString* error)
+{
+    Connection& main = CnMain();
+    bool ok = false;
+    QSqlQuery q = main.query(QStringLiteral("SELECT amount, partyd, partyC, nt, billno, date, duedate, rmk, rmk1, rmk2 "
+                                            "FROM gl_post WHERE ") +
+                                 main.dialect().ciEquals(QStringLiteral("dbc")),
+                             {xDbc}, &ok);
+    if (!ok)
+        return fail(error, main.errorText());
+    while (q.next()) {
+        Rule r;
+        QString* fields[] = {&r.amount, &r.partyd, &r.partyC, &r.nt,  &r.billno,
+                             &r.date,   &r.duedate, &r.rmk,   &r.rmk1, &r.rmk2};
+        for (int i = 0; i < 10; ++i)
+            *fields[i] = q.value(i).toString().trimmed();
+        rules->push_back(r);
+    }
+    return true;
+}
+
+const QStringList kLedColumns = {QStringLiteral("mastid"), QStringLiteral("invno"),  QStringLiteral("dbc"),
+                                 QStringLiteral("pcode"),  QStringLiteral("pcodec"), QStringLiteral("nt"),
+                                 QStringLiteral("amount"), QStringLiteral("billno"), QStringLiteral("date"),
+                                 QStringLiteral("duedate"), QStringLiteral("rmk"),   QStringLiteral("rmk1"),
+                                 QStringLiteral("rmk2")};
+
+bool balances(Connection& cn, const SqlCond& fltr, int sign, QString* error)
+{
+    Recordset rows;
+    if (!rows.open(cn, SqlCond(QStringLiteral("SELECT amount, pcode, nt FROM gl_led") + fltr.where(), fltr.values)))
+        return fail(error, rows.errorText());
+    for (; !rows.eof(); rows.moveNext()) {
+        Decimal amount = Decimal::fromVariant(rows.value(0));
+        if (sign < 0)
+            amount = Decimal(0) - amount;
+        if (!clsLedgerPosting::MoveBalance(cn, int(ValInt(rows.text(1))), rows.text(2), amount.toVariant()))
+            return fail(error, cn.errorText());
+    }
+    return true;
+}
+
+} // namespace
+
+bool clsLedgerPosting::MoveBalance(Connection& cn, int pcode, const QString& nt, const QVariant& amount)
+{
+    const QString side = nt.trimmed().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0 ? QStringLiteral("debit")
+                                                                                           : QStringLiteral("credit");
+    return cn.exec(QStringLiteral("UPDATE pmast SET %1 = COALESCE(%1, 0) + ? WHERE pcode = ?").arg(side), {amount, pcode})
+        && cn.exec(QStringLiteral("UPDATE pmast SET clbal = COALESCE(opbal, 0) + COALESCE(debit, 0) - COALESCE(credit, 0) "
+                                  "WHERE pcode = ?"),
+                   {pcode});
+}
+
+bool clsLedgerPosting::LedgerPosting(const QString& xDbc, const QString& TblName, int Id, bool UpdateINPMast,
+                                     Connection* Cn, QString* error) const
+{
+    Connection& cn = entry::connOrYear(Cn);
+    if (!isName(TblName))
+        return fail(error, QStringLiteral("\"%1\" is no table name.").arg(TblName));
+    std::vector<Rule> rules;
+    if (!readRules(xDbc, &rules, error))
+        return false;
+
+    bool ok = false;
+    QSqlQuery led = cn.prepare(RowWriter::insertSql(cn.dialect(), QStringLiteral("gl_led"), kLedColumns), &ok);
+    if (!ok)
+        return fail(error, cn.errorText());
+    auto write = [&](const QVariantList& values) { return cn.run(led, values) || fail(error, cn.errorText()); };
+
+    Recordset doc;
+    if (!doc.open(cn, SqlCond(QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(TblName), {Id}), 1))
+        return fail(error, doc.errorText());
+    if (!doc.eof()) {
+        const ClsEntry entry;
+        QVariant invno, docDate;
+        if (!column(doc, QStringLiteral("Invno"), &invno, error) || !column(doc, QStringLiteral("date"), &docDate, error))
+            return false;
+        for (const Rule& r : rules) {
+            if (r.amount.isEmpty())
+                continue;
+            const entry::FormulaResult a =
+                entry.ReturnValue(r.amount, TblName, SqlCond(QStringLiteral("id = ?"), {Id}), &cn);
+            if (!a.ok)
+                return fail(error, QStringLiteral("The posting amount \"%1\" of %2: %3").arg(r.amount, xDbc, a.error));
+            if (a.value.isZero())
+                continue;
+            int pcode = 0, pcodec = 0;
+            if (!account(cn, doc, r.partyd, &pcode, error) || !account(cn, doc, r.partyC, &pcodec, error))
+                return false;
+            QVariant billno, date, rmk, rmk1, rmk2;
+            const std::pair<const QString*, QVariant*> named[] = {
+                {&r.billno, &billno}, {&r.date, &date}, {&r.rmk, &rmk}, {&r.rmk1, &rmk1}, {&r.rmk2, &rmk2}};
+            for (const auto& [name, value] : named)
+                if (!name->isEmpty() && !column(doc, *name, value, error))
+                    return false;
+            int terms = 0;
+            if (!r.duedate.isEmpty()) {
+                QVariant t;
+                if (!column(doc, QStringLiteral("terms"), &t, error))
+                    return false;
+                terms = int(ValInt(t.toString()));
+            }
+            const QDate base = DateFromDb(docDate);
+            if (!write({Id, invno.isNull() ? QString(QLatin1String("")) : invno.toString(), xDbc,
+                        r.partyd.isEmpty() ? kNullInt : QVariant(pcode), r.partyC.isEmpty() ? kNullInt : QVariant(pcodec),
+                        r.nt.isEmpty() ? kNullText : QVariant(r.nt),
+                        a.value.toVariant(), billno, r.date.isEmpty() ? QVariant() : DateToDb(DateFromDb(date)),
+                        DateToDb(base.isValid() ? base.addDays(terms) : QDate()), rmk, rmk1, rmk2}))
+                return false;
+            if (UpdateINPMast && !MoveBalance(cn, pcode, r.nt, a.value.toVariant()))
+                return fail(error, cn.errorText());
+        }
+    }
+
+    // Voucher lines: each as written and mirrored.
+    Recordset v;
+    if (!v.open(cn, SqlCond(QStringLiteral("SELECT Invno, Date, NT, Pcode, PCodeC, Amount, Rmk, RMK1 FROM VoucherDtl "
+                                           "WHERE MastID = ? AND DBC = ? ORDER BY Srno"),
+                            {Id, xDbc})))
+        return fail(error, v.errorText());
+    for (; !v.eof(); v.moveNext()) {
+        const QString nt = v.text(2).trimmed();
+        const QString mirrored = nt.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0 ? QStringLiteral("C")
+                                                                                          : QStringLiteral("D");
+        const int pcode = int(ValInt(v.text(3)));
+        const int pcodec = int(ValInt(v.text(4)));
+        const QVariant amount = Decimal::fromVariant(v.value(5)).toVariant();
+        const QVariant date = DateToDb(DateFromDb(v.value(1)));
+        if (!write({Id, v.text(0), xDbc, pcode, pcodec, nt, amount, QVariant(), date, QVariant(), v.value(6),
+                    v.value(7), QVariant()})
+            || !write({Id, v.text(0), xDbc, pcodec, pcode, mirrored, amount, QVariant(), date, QVariant(), v.value(6),
+                       v.value(7), QVariant()}))
+            return false;
+        if (UpdateINPMast
+            && (!MoveBalance(cn, pcode, nt, amount) || !MoveBalance(cn, pcodec, mirrored, amount)))
+            return fail(error, cn.errorText());
+    }
+    return true;
+}
+
+bool clsLedgerPosting::JPost(const SqlCond& Fltr, QString* error, Connection* Cn) const
+{
+    return balances(entry::connOrYear(Cn), Fltr, 1, error);
+}
+
+bool clsLedgerPosting::ReversePost(const SqlCond& Fltr, QString* error, Connection* Cn) const
+{
+    return balances(entry::connOrYear(Cn), Fltr, -1, error);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Posts a saved document of the older document-coded tables to the party
+// ledger: one gl_led line per posting rule of the document's code (gl_post
+// of the main database), two per voucher line (VoucherDtl, as written and
+// mirrored), and, when asked, each line's amount added to the debit or
+// credit of its pmast account with the closing balance worked out again.
+//
+// A rule's amount is a formula over the document's columns, evaluated by
+// ClsEntry::ReturnValue's evaluator: it is never run as SQL. The columns a
+// rule names (account, bill number, date, remarks) are read from the
+// document's row by name, never written into a statement. Everything runs
+// on the caller's connection inside the caller's transaction: nothing is
+// committed or rolled back here, and a failure is returned with its reason
+// for the caller to roll back.
+#include "entry/SqlCond.h"
+
+#include <QString>
+
+class Connection;
+
+class clsLedgerPosting {
+public:
+    // xDbc: the document code; TblName: the document's table (a code
+    // constant); Id: the document's id; Cn nullptr: CnYear. False with
+    // *error on a failure (a column a rule names is missing, a formula
+    // cannot be evaluated or comes to Null, a fixed code has no account, a
+    // database error).
+    bool LedgerPosting(const QString& xDbc, const QString& TblName, int Id, bool UpdateINPMast,
+                       Connection* Cn = nullptr, QString* error = nullptr) const;
+    // Adds the amounts of the gl_led lines the condition selects to their
+    // accounts' balances again.
+    bool JPost(const SqlCond& Fltr, QString* error = nullptr, Connection* Cn = nullptr) const;
+    // Takes the amounts of the selected lines off their accounts' balances.
+    bool ReversePost(const SqlCond& Fltr, QString* error = nullptr, Connection* Cn = nullptr) const;
+
+    // One balance move: debit (nt "D") or credit (any other side) of the
+    // account by the amount, then clbal = opbal + debit - credit.
+    static bool MoveBalance(Connection& cn, int pcode, const QString& nt, const QVariant& amount);
+};

@@ -1,0 +1,293 @@
+#include "SaleBillStore.h"
+
+#include "Connection.h"
+#include "RowWriter.h"
+#include "routines/Dates.h"
+#include "routines/NextNumber.h"
+#include "routines/Numbers.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace sales {
+
+namespace {
+
+QVariant money(const Decimal& d) { return d.toVariant(); }
+QVariant text(const QString& s) { return s; } // never Null: "" is stored as ""
+
+Decimal dec(const QSqlQuery& q, const char* col) { return Decimal::fromVariant(q.value(QLatin1String(col))); }
+
+const QStringList kLineColumns = {QStringLiteral("SaleId"), QStringLiteral("Imid"), QStringLiteral("Qty"),
+                                  QStringLiteral("Unit"), QStringLiteral("RateWithTax"), QStringLiteral("RateWithoutTax"),
+                                  QStringLiteral("Amt"), QStringLiteral("RpDate"), QStringLiteral("rpno"),
+                                  QStringLiteral("Vat"), QStringLiteral("AddiVat")};
+
+bool writeLines(Connection& cn, const SaleBillRow& bill)
+{
+    if (bill.lines.empty())
+        return true;
+    bool ok = false;
+    QSqlQuery q = cn.prepare(RowWriter::insertSql(cn.dialect(), QStringLiteral("SaleIled"), kLineColumns), &ok);
+    if (!ok)
+        return false;
+    for (const SaleLineRow& l : bill.lines) {
+        if (!cn.run(q, {bill.id, l.imid, money(l.qty), text(l.unit), money(l.rateWithTax), money(l.rateWithoutTax),
+                        money(l.amt), text(l.rpDate), text(l.rpno), money(l.vat), money(l.vat)}))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int NextSerial(Connection& cn, const QString& yearCode, bool* ok)
+{
+    bool good = false;
+    const QVariant v = cn.scalar(QStringLiteral("SELECT MAX(InvId) FROM Sale WHERE YearId = ?"), {yearCode}, &good);
+    if (ok)
+        *ok = good;
+    if (!good)
+        return 0;
+    return int(ValInt(v.toString())) + 1;
+}
+
+QString BillNumber(const QString& prefix, int serial)
+{
+    return prefix + QStringLiteral("%1").arg(serial, 5, 10, QLatin1Char('0'));
+}
+
+int SerialOfNumber(const QString& prefix, const QString& number)
+{
+    const QString n = number.trimmed();
+    if (!n.startsWith(prefix, Qt::CaseInsensitive))
+        return 0;
+    const QString digits = n.mid(prefix.size());
+    bool good = false;
+    const int serial = digits.toInt(&good);
+    for (QChar c : digits)
+        if (!c.isDigit())
+            return 0;
+    return good && serial > 0 ? serial : 0;
+}
+
+bool NumberTaken(Connection& cn, const QString& number, const QString& yearCode, int exceptId, bool* ok)
+{
+    bool good = false;
+    const QVariant v = cn.scalar(QStringLiteral("SELECT Id FROM Sale WHERE ") +
+                                     cn.dialect().ciEquals(QStringLiteral("InvoiceNo")) +
+                                     QStringLiteral(" AND YearId = ? AND Id <> ?") + cn.dialect().limit(1),
+                                 {number.trimmed(), yearCode, exceptId}, &good);
+    if (ok)
+        *ok = good;
+    return good && v.isValid();
+}
+
+QString DuplicateNumberMessage()
+{
+    return QStringLiteral("This Invoice No Already Exists. Enter Some Other value for Invoice No");
+}
+
+bool QueueForBills(Connection& cn) { return QueueForKeys(cn, QStringLiteral("Sale"), QStringLiteral("Id")); }
+
+RowValues HeaderValues(const SaleBillRow& b)
+{
+    const billtax::SaleTotals& t = b.totals;
+    RowValues v = {
+        {QStringLiteral("YearId"), b.yearId},
+        {QStringLiteral("InvoiceType"), QStringLiteral("Tax Invoice")},
+        {QStringLiteral("InvId"), b.invId},
+        {QStringLiteral("InvoiceNo"), b.invoiceNo.trimmed()},
+        {QStringLiteral("Date"), DateToDb(b.date)},
+        {QStringLiteral("Pmid"), b.pmid},
+        {QStringLiteral("FromDate"), DateToDb(b.fromDate)},
+        {QStringLiteral("ToDate"), DateToDb(b.toDate)},
+        {QStringLiteral("Tmid"), b.tmid},
+        {QStringLiteral("Remark1"), QString(QLatin1String(""))},
+        {QStringLiteral("Remark2"), QString(QLatin1String(""))},
+        {QStringLiteral("VehicalNo"), QString(QLatin1String(""))},
+        {QStringLiteral("rpno"), QString(QLatin1String(""))},
+        {QStringLiteral("totalTrips"), t.trips},
+        {QStringLiteral("TotalTon"), money(t.totalTon)},
+        {QStringLiteral("TotalAmt"), money(t.totalAmt)},
+        {QStringLiteral("RoyaltyRate"), money(b.royaltyRate)},
+        {QStringLiteral("RoyaltyAmt"), money(t.royaltyAmt)},
+        {QStringLiteral("OtherAmt"), 0},
+        {QStringLiteral("TaxableAmt"), money(t.taxableAmt)},
+        {QStringLiteral("VATTaxRate"), money(b.sgstP)},
+        {QStringLiteral("AddiVATTaxRate"), money(b.cgstP)},
+        {QStringLiteral("CSTTaxRate"), money(b.igstP)},
+        {QStringLiteral("VatTaxAmt"), money(t.sgstAmt)},
+        {QStringLiteral("addiVatTaxAmt"), money(t.cgstAmt)},
+        {QStringLiteral("CSTTaxAmt"), money(t.igstAmt)},
+        {QStringLiteral("RoundOffAmt"), money(t.roundOff)},
+        {QStringLiteral("BillAmt"), money(t.billAmt)},
+        {QStringLiteral("BillAmtInWords"), t.billAmtInWords},
+        {QStringLiteral("SmsSent"), QStringLiteral("NO")},
+        {QStringLiteral("EmailSent"), QStringLiteral("NO")},
+        {QStringLiteral("IRN"), b.writesEInvoice ? b.irn.trimmed() : QString(QLatin1String(""))},
+        {QStringLiteral("Tcs_P"), money(b.tcsP)},
+        {QStringLiteral("Tcs_A"), money(t.tcsAmt)},
+    };
+    if (b.writesEInvoice) {
+        v.add(QStringLiteral("AckNo"), b.ackNo.trimmed());
+        v.add(QStringLiteral("SignedQRCode"), b.signedQr.trimmed());
+        if (b.ackDate.isValid())
+            v.add(QStringLiteral("AckDate"), QDateTime(b.ackDate, QTime(0, 0)));
+    }
+    return v;
+}
+
+bool InsertBill(Connection& cn, SaleBillRow& bill)
+{
+    const auto values = HeaderValues(bill);
+    const NextNumberInsert r = InsertWithNextNumber(cn, QStringLiteral("Sale"), QStringLiteral("Id"), [&](int id) {
+        RowValues row{{QStringLiteral("Id"), id}};
+        return bool(RowWriter(cn, QStringLiteral("Sale")).insert(row.add(values)));
+    });
+    if (!r.ok)
+        return false;
+    bill.id = r.key;
+    return writeLines(cn, bill);
+}
+
+bool UpdateBill(Connection& cn, const SaleBillRow& bill, bool* gone)
+{
+    if (gone)
+        *gone = false;
+    bool good = false;
+    const QVariant old = cn.scalar(QStringLiteral("SELECT InvoiceNo FROM Sale WHERE Id = ?") + cn.dialect().forUpdate(),
+                                   {bill.id}, &good);
+    if (!good)
+        return false;
+    if (!old.isValid()) {
+        if (gone)
+            *gone = true;
+        return false;
+    }
+    if (!cn.exec(QStringLiteral("DELETE FROM SaleIled WHERE SaleId = ?"), {bill.id}))
+        return false;
+    if (!RowWriter(cn, QStringLiteral("Sale")).update(HeaderValues(bill).without(QStringLiteral("InvId")), QStringLiteral("Id = ?"), {bill.id}))
+        return false;
+    // Challans marked with the old number follow the bill.
+    const QString oldNo = old.toString().trimmed();
+    if (oldNo != bill.invoiceNo.trimmed() && !oldNo.isEmpty()
+        && !cn.exec(QStringLiteral("UPDATE RoyaltyPass SET InvoiceNo = ? WHERE YearId = ? AND InvoiceNo = ?"),
+                    {bill.invoiceNo.trimmed(), bill.yearId, oldNo}))
+        return false;
+    return writeLines(cn, bill);
+}
+
+bool DeleteBill(Connection& cn, int id, bool* gone)
+{
+    if (gone)
+        *gone = false;
+    bool good = false;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT InvoiceNo, YearId FROM Sale WHERE Id = ?") + cn.dialect().forUpdate(),
+                           {id}, &good);
+    if (!good)
+        return false;
+    if (!q.next()) {
+        if (gone)
+            *gone = true;
+        return false;
+    }
+    const QString number = q.value(0).toString().trimmed();
+    const QString year = q.value(1).toString();
+    q.finish();
+    if (!number.isEmpty() && number != QLatin1String("-")
+        && !cn.exec(QStringLiteral("UPDATE RoyaltyPass SET InvoiceNo = '-' WHERE YearId = ? AND InvoiceNo = ?"),
+                    {year, number}))
+        return false;
+    return cn.exec(QStringLiteral("DELETE FROM SaleIled WHERE SaleId = ?"), {id})
+        && cn.exec(QStringLiteral("DELETE FROM Sale WHERE Id = ?"), {id});
+}
+
+bool ReadBill(Connection& cn, int id, SaleBillRow* out, bool* found)
+{
+    if (found)
+        *found = false;
+    bool good = false;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT * FROM Sale WHERE Id = ?"), {id}, &good);
+    if (!good || !q.next())
+        return false;
+    if (found)
+        *found = true;
+    SaleBillRow b;
+    b.id = id;
+    b.yearId = q.value(QStringLiteral("YearId")).toString();
+    b.invId = int(ValInt(q.value(QStringLiteral("InvId")).toString()));
+    b.invoiceNo = q.value(QStringLiteral("InvoiceNo")).toString();
+    b.date = DateFromDb(q.value(QStringLiteral("Date")));
+    b.pmid = int(ValInt(q.value(QStringLiteral("Pmid")).toString()));
+    b.fromDate = DateFromDb(q.value(QStringLiteral("FromDate")));
+    b.toDate = DateFromDb(q.value(QStringLiteral("ToDate")));
+    b.tmid = int(ValInt(q.value(QStringLiteral("Tmid")).toString()));
+    b.royaltyRate = dec(q, "RoyaltyRate");
+    b.sgstP = dec(q, "VATTaxRate");
+    b.cgstP = dec(q, "AddiVATTaxRate");
+    b.igstP = dec(q, "CSTTaxRate");
+    b.tcsP = dec(q, "Tcs_P");
+    billtax::SaleTotals& t = b.totals;
+    t.trips = int(ValInt(q.value(QStringLiteral("totalTrips")).toString()));
+    t.totalTon = dec(q, "TotalTon");
+    t.totalAmt = dec(q, "TotalAmt");
+    t.royaltyAmt = dec(q, "RoyaltyAmt");
+    t.taxableAmt = dec(q, "TaxableAmt");
+    t.sgstAmt = dec(q, "VatTaxAmt");
+    t.cgstAmt = dec(q, "addiVatTaxAmt");
+    t.igstAmt = dec(q, "CSTTaxAmt");
+    t.tcsAmt = dec(q, "Tcs_A");
+    t.roundOff = dec(q, "RoundOffAmt");
+    t.billAmt = dec(q, "BillAmt");
+    t.subtotal = t.taxableAmt + t.sgstAmt + t.cgstAmt + t.igstAmt;
+    t.beforeRoundOff = t.subtotal + t.tcsAmt;
+    t.billAmtInWords = q.value(QStringLiteral("BillAmtInWords")).toString();
+    b.writesEInvoice = true;
+    b.ackNo = q.value(QStringLiteral("AckNo")).toString();
+    b.ackDate = DateFromDb(q.value(QStringLiteral("AckDate")));
+    b.irn = q.value(QStringLiteral("IRN")).toString();
+    b.signedQr = q.value(QStringLiteral("SignedQRCode")).toString();
+    q.finish();
+    QSqlQuery l = cn.query(QStringLiteral("SELECT %1 FROM SaleIled WHERE SaleId = ? ORDER BY Id").arg(kLineColumns.join(QStringLiteral(", "))),
+                           {id}, &good);
+    if (!good)
+        return false;
+    while (l.next()) {
+        SaleLineRow r;
+        r.imid = int(ValInt(l.value(1).toString()));
+        r.qty = Decimal::fromVariant(l.value(2));
+        r.unit = l.value(3).toString();
+        r.rateWithTax = Decimal::fromVariant(l.value(4));
+        r.rateWithoutTax = Decimal::fromVariant(l.value(5));
+        r.amt = Decimal::fromVariant(l.value(6));
+        r.rpDate = l.value(7).toString();
+        r.rpno = l.value(8).toString();
+        r.vat = Decimal::fromVariant(l.value(9));
+        b.lines.push_back(r);
+    }
+    *out = b;
+    return true;
+}
+
+bool MarkChallans(Connection& cn, const std::vector<int>& challanIds, const QString& invoiceNo, bool* takenMeanwhile)
+{
+    if (takenMeanwhile)
+        *takenMeanwhile = false;
+    bool ok = false;
+    QSqlQuery q = cn.prepare(QStringLiteral("UPDATE RoyaltyPass SET InvoiceNo = ? WHERE Id = ? AND InvoiceNo = '-'"), &ok);
+    if (!ok)
+        return false;
+    for (int id : challanIds) {
+        if (!cn.run(q, {invoiceNo.trimmed(), id}))
+            return false;
+        if (q.numRowsAffected() != 1) {
+            if (takenMeanwhile)
+                *takenMeanwhile = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace sales

@@ -1,0 +1,113 @@
+#include "RowWriter.h"
+
+#include "Connection.h"
+
+RowValues& RowValues::add(const QString& column, const QVariant& value)
+{
+    Q_ASSERT_X(!contains(column), "RowValues::add", qPrintable(column));
+    m_pairs.append({column, value});
+    return *this;
+}
+
+RowValues& RowValues::add(const RowValues& other)
+{
+    for (const auto& [column, value] : other.m_pairs)
+        add(column, value);
+    return *this;
+}
+
+RowValues& RowValues::set(const QString& column, const QVariant& value)
+{
+    const int at = indexOf(column);
+    if (at < 0)
+        m_pairs.append({column, value});
+    else
+        m_pairs[at].second = value;
+    return *this;
+}
+
+RowValues RowValues::without(const QString& column) const
+{
+    RowValues out = *this;
+    const int at = indexOf(column);
+    if (at >= 0)
+        out.m_pairs.removeAt(at);
+    return out;
+}
+
+QVariant RowValues::value(const QString& column) const
+{
+    const int at = indexOf(column);
+    return at < 0 ? QVariant() : m_pairs.at(at).second;
+}
+
+QStringList RowValues::columns() const
+{
+    QStringList out;
+    out.reserve(m_pairs.size());
+    for (const auto& p : m_pairs)
+        out << p.first;
+    return out;
+}
+
+QVariantList RowValues::values() const
+{
+    QVariantList out;
+    out.reserve(m_pairs.size());
+    for (const auto& p : m_pairs)
+        out << p.second;
+    return out;
+}
+
+int RowValues::indexOf(const QString& column) const
+{
+    for (int i = 0; i < m_pairs.size(); ++i)
+        if (m_pairs.at(i).first.compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString RowWriter::insertSql(const Dialect& d, const QString& table, const QStringList& columns)
+{
+    QStringList names;
+    names.reserve(columns.size());
+    for (const QString& c : columns)
+        names << d.ident(c);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(d.ident(table), names.join(QStringLiteral(", ")),
+             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+}
+
+QString RowWriter::updateSql(const Dialect& d, const QString& table, const QStringList& columns,
+                             const QString& where)
+{
+    QStringList sets;
+    sets.reserve(columns.size());
+    for (const QString& c : columns)
+        sets << d.ident(c) + QStringLiteral(" = ?");
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(d.ident(table), sets.join(QStringLiteral(", ")));
+    if (!where.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    return sql;
+}
+
+RowWrite RowWriter::insert(const RowValues& row) const
+{
+    Q_ASSERT_X(!row.isEmpty(), "RowWriter::insert", qPrintable(m_table));
+    RowWrite w;
+    w.ok = m_cn.exec(insertSql(m_cn.dialect(), m_table, row.columns()), row.values());
+    w.rows = w.ok ? m_cn.rowsAffected() : 0;
+    return w;
+}
+
+RowWrite RowWriter::update(const RowValues& row, const QString& where, const QVariantList& whereValues) const
+{
+    RowWrite w;
+    if (row.isEmpty()) {
+        w.ok = true;
+        return w;
+    }
+    w.ok = m_cn.exec(updateSql(m_cn.dialect(), m_table, row.columns(), where), row.values() + whereValues);
+    w.rows = w.ok ? m_cn.rowsAffected() : 0;
+    return w;
+}

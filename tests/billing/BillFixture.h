@@ -1,0 +1,73 @@
+#pragma once
+// A new site's database (the first-run setup with its GST rates) with the
+// tax types, parties, materials and delivery challans the bill tests use.
+// Company prefix "AB", royalty 5.00 per ton.
+#include "Connection.h"
+#include "LoginState.h"
+#include "TestDb.h"
+#include "routines/Dates.h"
+
+#include <QDate>
+#include <QTest>
+
+namespace billfix {
+
+inline QDate day(int d, int m = 4, int y = 2024) { return QDate(y, m, d); }
+
+// Tax types: 1 "GST 5%" (SGST 2.5 + CGST 2.5), 2 "IGST 5%", 3 "Tax Free",
+// 4 "GST 7%" (no GstTax row of 7 %).
+inline bool addMasters(Connection& cn)
+{
+    ls().CompanyPrefix = QStringLiteral("AB");
+    ls().CompanyUperT = 5;
+    return cn.exec(QStringLiteral("INSERT INTO GstType (ID, Type, Tname, stp, Cstp, vatyn, cstyn) VALUES "
+                                  "(1, 1, 'GST 5%', 5, 0, 1, 0), (2, 2, 'IGST 5%', 0, 5, 0, 1), "
+                                  "(3, 3, 'Tax Free', 0, 0, 0, 0), (4, 4, 'GST 7%', 7, 0, 1, 0)"))
+        && cn.exec(QStringLiteral("INSERT INTO PartyMaster (Id, AcType, Name, Gsttinno) VALUES "
+                                  "(11, 1, 'BHARAT BUILDERS', '24AAAAA1111A1Z1'), "
+                                  "(12, 1, 'ANAND INFRA', '24BBBBB2222B1Z2'), (13, 1, 'CHETAN ROADS', '')"))
+        && cn.exec(QStringLiteral("INSERT INTO ItemMaster (Id, Name, OrderNo, SalesRate, Unit, GST_P) VALUES "
+                                  "(21, 'GRIT', 2, 500, 'Ton', 5), (22, 'METAL 40MM', 1, 400, 'Ton', 5)"));
+}
+
+struct ChallanRow {
+    int id;
+    int party;
+    int item;
+    QDate date;
+    const char* passNo;
+    const char* passTon;
+    const char* netTon;
+    const char* rate;
+};
+
+inline bool addChallan(Connection& cn, const ChallanRow& c, const QString& invoiceNo = QStringLiteral("-"))
+{
+    return cn.exec(QStringLiteral("INSERT INTO RoyaltyPass (Id, srno, dbc, YearId, Date, PartyMid, Imid, PassNo, "
+                                  "PassTon, NetWeightTon, RatePerTon, InvoiceNo) "
+                                  "VALUES (?, ?, 'RCHL', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {c.id, QString::number(c.id), ls().YearCode, DateToDb(c.date), c.party, c.item,
+                    QString::fromLatin1(c.passNo), QString::fromLatin1(c.passTon), QString::fromLatin1(c.netTon),
+                    QString::fromLatin1(c.rate), invoiceNo});
+}
+
+// Bharat: two challans of grit and one of metal (metal's OrderNo comes
+// first), one challan without pass tons. Anand: one challan at rate 0.
+// Chetan: only a challan without pass tons.
+inline bool addChallans(Connection& cn)
+{
+    const ChallanRow rows[] = {
+        {101, 11, 21, day(3), "7", "1.000", "1.200", "100"},
+        {102, 11, 21, day(2), "12", "2.400", "2.500", "100"},
+        {103, 11, 22, day(5), "3", "3.000", "3.100", "100"},
+        {104, 11, 21, day(6), "15", "0", "4.000", "100"},
+        {105, 12, 21, day(4), "9", "2.000", "2.000", "0"},
+        {106, 13, 21, day(4), "10", "0", "5.000", "100"},
+    };
+    for (const ChallanRow& r : rows)
+        if (!addChallan(cn, r))
+            return false;
+    return true;
+}
+
+} // namespace billfix

@@ -1,0 +1,282 @@
+// Bill generation from delivery challans on a new site's database, on both
+// engines: one bill per ticked party, lines in material order, challans
+// without pass tons left out under both quantity rules, the rate-problem
+// bill, numbers checked and agreeing with their serials, two runs billing
+// each challan once, and a failing run leaving nothing behind.
+#include "BillFixture.h"
+#include "sales/BillGeneration.h"
+#include "sales/SaleBillStore.h"
+#include "tax/Rounding.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace sales;
+using billfix::day;
+
+namespace {
+
+GenerationRequest request(const QString& taxType = QStringLiteral("GST 5%"), bool totalTons = false)
+{
+    GenerationRequest rq;
+    rq.yearCode = ls().YearCode;
+    rq.prefix = ls().CompanyPrefix;
+    rq.from = day(1);
+    rq.to = day(30);
+    rq.billDate = day(30);
+    rq.taxTypeName = taxType;
+    rq.totalTons = totalTons;
+    rq.firstNumber = QStringLiteral("AB00001");
+    rq.royaltyPerTon = Decimal(5);
+    rq.parties = {12, 11, 13};
+    return rq;
+}
+
+QString marks(Connection& cn)
+{
+    QStringList out;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT Id, InvoiceNo FROM RoyaltyPass ORDER BY Id"));
+    while (q.next())
+        out << q.value(0).toString() + '=' + q.value(1).toString();
+    return out.join(' ');
+}
+
+int count(Connection& cn, const QString& table)
+{
+    return cn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+}
+
+} // namespace
+
+class TestBillGeneration : public QObject {
+    Q_OBJECT
+private slots:
+    void partiesAndBills_data();
+    void partiesAndBills();
+    void numbers_data() { QO_ENGINE_DATA(); }
+    void numbers();
+    void refusals_data() { QO_ENGINE_DATA(); }
+    void refusals();
+    void twoRuns_data() { QO_ENGINE_DATA(); }
+    void twoRuns();
+    void failureMidRun_data() { QO_ENGINE_DATA(); }
+    void failureMidRun();
+};
+
+void TestBillGeneration::partiesAndBills_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("taxType");
+    QTest::addColumn<bool>("totalTons");
+    QTest::addColumn<QString>("lines");   // Bharat's lines: rpno:qty:B:amount
+    QTest::addColumn<QString>("figures"); // Bharat: tons|total|royalty|taxable|SGST|CGST|IGST|round-off|bill
+    const QList<std::pair<const char*, int>> engines = qotest::pgAvailable()
+        ? QList<std::pair<const char*, int>>{{"sqlite", 0}, {"postgresql", 1}}
+        : QList<std::pair<const char*, int>>{{"sqlite", 0}};
+    for (const auto& [name, e] : engines) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 royalty tons").arg(name)))
+            << e << "GST 5%" << false << "3:3.000:90.238:270.71 12:2.400:90.238:216.57 7:1.000:90.238:90.24"
+            << "6.400|577.52|32.00|609.52|15.24|15.24|0.00|0.00|640.00";
+        QTest::newRow(qPrintable(QStringLiteral("%1 total tons").arg(name)))
+            << e << "GST 5%" << true << "3:3.100:90.238:279.74 12:2.500:90.238:225.60 7:1.200:90.238:108.29"
+            << "6.800|613.63|34.00|647.63|16.19|16.19|0.00|-0.01|680.00";
+        QTest::newRow(qPrintable(QStringLiteral("%1 IGST").arg(name)))
+            << e << "IGST 5%" << false << "3:3.000:90.238:270.71 12:2.400:90.238:216.57 7:1.000:90.238:90.24"
+            << "6.400|577.52|32.00|609.52|0.00|0.00|30.48|0.00|640.00";
+        // Without GST the royalty still comes out of the rate, as in the
+        // entry window: 100 - 5 = 95.
+        QTest::newRow(qPrintable(QStringLiteral("%1 tax free").arg(name)))
+            << e << "Tax Free" << false << "3:3.000:95.000:285.00 12:2.400:95.000:228.00 7:1.000:95.000:95.00"
+            << "6.400|608.00|32.00|640.00|0.00|0.00|0.00|0.00|640.00";
+    }
+}
+
+void TestBillGeneration::partiesAndBills()
+{
+    QFETCH(int, engine);
+    QFETCH(QString, taxType);
+    QFETCH(bool, totalTons);
+    QFETCH(QString, lines);
+    QFETCH(QString, figures);
+    qotest::SeedValues seed;
+    seed.startingMasters = true;
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), seed);
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(billfix::addMasters(cn) && billfix::addChallans(cn), qPrintable(cn.errorText()));
+
+    bool ok = false;
+    const auto parties = BillingParties(cn, ls().YearCode, day(1), day(30), &ok);
+    QVERIFY(ok);
+    QStringList names;
+    for (const auto& p : parties)
+        names << p.name;
+    QCOMPARE(names.join('|'), QStringLiteral("ANAND INFRA|BHARAT BUILDERS|CHETAN ROADS"));
+
+    const GenerationResult r = GenerateBills(cn, request(taxType, totalTons));
+    QVERIFY2(r.ok, qPrintable(r.refusal + cn.errorText()));
+    // Chetan has no challan with pass tons: no bill and no number used.
+    QCOMPARE(int(r.bills.size()), 2);
+    QCOMPARE(r.bills[0].invoiceNo, QStringLiteral("AB00001"));
+    QVERIFY(r.bills[0].rateProblem); // Anand's challan has no rate
+    QCOMPARE(r.bills[1].invoiceNo, QStringLiteral("AB00002"));
+    QVERIFY(!r.bills[1].rateProblem);
+
+    SaleBillRow bill;
+    QVERIFY(ReadBill(cn, r.bills[1].id, &bill));
+    QCOMPARE(bill.pmid, 11);
+    QCOMPARE(bill.invId, 2);
+    QStringList got;
+    for (const SaleLineRow& l : bill.lines)
+        got << l.rpno + ':' + l.qty.toString(3) + ':' + l.rateWithoutTax.toString(3) + ':' + l.amt.toString(2);
+    QCOMPARE(got.join(' '), lines);
+    const billtax::SaleTotals& t = bill.totals;
+    QCOMPARE(QStringList({t.totalTon.toString(3), t.totalAmt.toString(2), t.royaltyAmt.toString(2),
+                          t.taxableAmt.toString(2), t.sgstAmt.toString(2), t.cgstAmt.toString(2),
+                          t.igstAmt.toString(2), t.roundOff.toString(2), t.billAmt.toString(2)})
+                 .join('|'),
+             figures);
+    QCOMPARE(t.trips, 3);
+    QVERIFY(billtax::AddsUp(t));
+    QCOMPARE(bill.irn, QString());
+    QCOMPARE(bill.lines[0].rpDate, QStringLiteral("05-04-2024"));
+
+    // Exactly the billed challans carry the numbers; 104 and 106 (no pass
+    // tons) stay unbilled under both rules.
+    QCOMPARE(marks(cn), QStringLiteral("101=AB00002 102=AB00002 103=AB00002 104=- 105=AB00001 106=-"));
+
+    // The party list now holds only the parties with challans still unbilled.
+    names.clear();
+    for (const auto& p : BillingParties(cn, ls().YearCode, day(1), day(30)))
+        names << p.name;
+    QCOMPARE(names.join('|'), QStringLiteral("BHARAT BUILDERS|CHETAN ROADS"));
+
+    // Deleting a bill puts exactly its challans back to "-" and drops its lines.
+    QVERIFY(cn.BeginTrans());
+    bool gone = true;
+    QVERIFY(DeleteBill(cn, r.bills[1].id, &gone));
+    QVERIFY(cn.CommitTrans());
+    QVERIFY(!gone);
+    QCOMPARE(marks(cn), QStringLiteral("101=- 102=- 103=- 104=- 105=AB00001 106=-"));
+    QCOMPARE(count(cn, "SaleIled"), 1);
+}
+
+void TestBillGeneration::numbers()
+{
+    QFETCH(int, engine);
+    qotest::SeedValues seed;
+    seed.startingMasters = true;
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), seed);
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(billfix::addMasters(cn) && billfix::addChallans(cn), qPrintable(cn.errorText()));
+    // A bill typed earlier whose number was changed by hand to AB00009; a
+    // bill of another year with serial 50.
+    QVERIFY(cn.exec("INSERT INTO Sale (Id, YearId, InvId, InvoiceNo, IRN) VALUES (1, ?, 3, 'AB00009', ''), "
+                    "(2, '2324', 50, 'AB00050', '')",
+                    {ls().YearCode}));
+    QCOMPARE(NextSerial(cn, ls().YearCode), 4);
+    QCOMPARE(BillNumber("AB", 4), QStringLiteral("AB00004"));
+    QCOMPARE(SerialOfNumber("AB", "ab00123 "), 123);
+    QCOMPARE(SerialOfNumber("AB", "AB12X"), 0);
+
+    GenerationRequest rq = request();
+    rq.firstNumber = QStringLiteral("AB00008"); // typed: the serial follows the number
+    const GenerationResult r = GenerateBills(cn, rq);
+    QVERIFY2(r.ok, qPrintable(r.refusal + cn.errorText()));
+    QCOMPARE(int(r.bills.size()), 2);
+    QSqlQuery q = cn.query("SELECT InvId, InvoiceNo FROM Sale WHERE Id > 2 ORDER BY Id");
+    QStringList got;
+    while (q.next())
+        got << q.value(0).toString() + '=' + q.value(1).toString();
+    // AB00009 is taken, so the second bill is AB00010 with serial 10.
+    QCOMPARE(got.join(' '), QStringLiteral("8=AB00008 10=AB00010"));
+}
+
+void TestBillGeneration::refusals()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY2(billfix::addMasters(cn) && billfix::addChallans(cn), qPrintable(cn.errorText()));
+    QVERIFY(cn.exec("INSERT INTO GstTax (SrNo, TaxName, Tax_P, Tax_P1, GST_P) VALUES (1, 'GST 5', 2.5, 2.5, 5)"));
+    QVERIFY(cn.exec("INSERT INTO Sale (Id, YearId, InvId, InvoiceNo, IRN) VALUES (1, ?, 1, 'AB00001', '')",
+                    {ls().YearCode}));
+    const QString before = marks(cn);
+
+    GenerationResult r = GenerateBills(cn, request()); // AB00001 is taken
+    QVERIFY(!r.ok);
+    QCOMPARE(r.refusal, DuplicateNumberMessage());
+    r = GenerateBills(cn, request("GST 7%")); // no GstTax row of 7 %
+    QVERIFY(!r.ok);
+    QVERIFY2(r.refusal.contains("is not in the GST master"), qPrintable(r.refusal));
+    GenerationRequest rq = request();
+    rq.firstNumber = "X-17";
+    r = GenerateBills(cn, rq);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.refusal, NumberWithoutSerialMessage("AB"));
+    QCOMPARE(count(cn, "Sale"), 1);
+    QCOMPARE(marks(cn), before);
+}
+
+void TestBillGeneration::twoRuns()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY2(billfix::addMasters(cn) && billfix::addChallans(cn), qPrintable(cn.errorText()));
+    QVERIFY(cn.exec("INSERT INTO GstTax (SrNo, TaxName, Tax_P, Tax_P1, GST_P) VALUES (1, 'GST 5', 2.5, 2.5, 5)"));
+    auto second = db.openSecond();
+    QVERIFY(second);
+
+    // Both stations listed the parties before either generated; the periods overlap.
+    GenerationRequest a = request();
+    a.parties = {11};
+    a.to = day(4);
+    GenerationRequest b = request();
+    b.parties = {12, 11};
+    b.firstNumber = QStringLiteral("AB00002");
+    QVERIFY(GenerateBills(cn, a).ok);
+    const GenerationResult rb = GenerateBills(*second, b);
+    QVERIFY2(rb.ok, qPrintable(rb.refusal + second->errorText()));
+    QCOMPARE(marks(cn), QStringLiteral("101=AB00001 102=AB00001 103=AB00003 104=- 105=AB00002 106=-"));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM SaleIled").toInt(), 4);
+
+    // A challan another station marked after a run read it is not taken
+    // again: the mark refuses, and the run's transaction undoes everything.
+    QVERIFY(cn.exec("UPDATE RoyaltyPass SET InvoiceNo = 'AB00099' WHERE Id = 104"));
+    QVERIFY(second->BeginTrans());
+    bool taken = false;
+    QVERIFY(!MarkChallans(*second, {104}, "AB00004", &taken));
+    QVERIFY(taken);
+    QVERIFY(second->RollbackTrans());
+}
+
+void TestBillGeneration::failureMidRun()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY2(billfix::addMasters(cn) && billfix::addChallans(cn), qPrintable(cn.errorText()));
+    QVERIFY(cn.exec("INSERT INTO GstTax (SrNo, TaxName, Tax_P, Tax_P1, GST_P) VALUES (1, 'GST 5', 2.5, 2.5, 5)"));
+    // The second party's bill fails to be written.
+    if (cn.dialect().isPg()) {
+        QVERIFY(cn.exec("CREATE FUNCTION qo_refuse_sale() RETURNS trigger AS $$ BEGIN "
+                        "IF NEW.pmid = 11 THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ "
+                        "LANGUAGE plpgsql"));
+        QVERIFY(cn.exec("CREATE TRIGGER qo_refuse BEFORE INSERT ON sale FOR EACH ROW "
+                        "EXECUTE FUNCTION qo_refuse_sale()"));
+    } else {
+        QVERIFY(cn.exec("CREATE TRIGGER qo_refuse BEFORE INSERT ON Sale WHEN NEW.Pmid = 11 "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    const QString before = marks(cn);
+    const GenerationResult r = GenerateBills(cn, request());
+    QVERIFY(!r.ok);
+    QVERIFY(r.dbError);
+    QVERIFY(cn.errorText().contains("refused"));
+    QVERIFY(!cn.inTransaction());
+    QCOMPARE(count(cn, "Sale"), 0);
+    QCOMPARE(count(cn, "SaleIled"), 0);
+    QCOMPARE(marks(cn), before);
+}
+
+QTEST_MAIN(TestBillGeneration)
+#include "tst_bill_generation.moc"

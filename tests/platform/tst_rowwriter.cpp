@@ -1,0 +1,122 @@
+// The row writer on both engines: ordered pairs written as INSERT or UPDATE
+// with bound values, reserved column names, the rows affected, failures.
+#include "Connection.h"
+#include "RowWriter.h"
+#include "TestDb.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+class tst_RowWriter : public QObject {
+    Q_OBJECT
+
+private:
+    static void makeScratch(Connection& c)
+    {
+        const Dialect& d = c.dialect();
+        QVERIFY2(c.exec(QStringLiteral("CREATE TABLE Scratch (Id INTEGER PRIMARY KEY, Name %1, %2 %3, %4 INTEGER, "
+                                       "Qty %5)")
+                            .arg(d.typeName(ColType::Text, 60), d.ident(QStringLiteral("Date")),
+                                 d.typeName(ColType::Date), d.ident(QStringLiteral("Index")),
+                                 d.typeName(ColType::Qty))),
+                 qPrintable(c.errorText()));
+    }
+
+private slots:
+    void rowValues()
+    {
+        RowValues r{{QStringLiteral("Id"), 1}, {QStringLiteral("Name"), QStringLiteral("a")}};
+        r.add(QStringLiteral("Qty"), 2).set(QStringLiteral("name"), QStringLiteral("b")).set(QStringLiteral("X"), 3);
+        QCOMPARE(r.columns(), (QStringList{QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Qty"),
+                                           QStringLiteral("X")}));
+        QCOMPARE(r.values(), (QVariantList{1, QStringLiteral("b"), 2, 3}));
+        const RowValues w = r.without(QStringLiteral("ID"));
+        QCOMPARE(w.columns().first(), QStringLiteral("Name"));
+        QCOMPARE(w.size(), 3);
+        QVERIFY(!w.contains(QStringLiteral("Id")));
+        QCOMPARE(r.value(QStringLiteral("qty")).toInt(), 2);
+        QVERIFY(!r.value(QStringLiteral("none")).isValid());
+    }
+
+    void statementTexts_data() { QO_ENGINE_DATA(); }
+    void statementTexts()
+    {
+        QFETCH(int, engine);
+        const Dialect d(engine == int(qotest::Engine::PostgreSQL) ? Dialect::Engine::PostgreSQL
+                                                                 : Dialect::Engine::SQLite);
+        const QStringList cols{QStringLiteral("Id"), QStringLiteral("Index")};
+        QCOMPARE(RowWriter::insertSql(d, QStringLiteral("T"), cols),
+                 QStringLiteral("INSERT INTO T (Id, %1) VALUES (?, ?)").arg(d.ident(QStringLiteral("Index"))));
+        QCOMPARE(RowWriter::updateSql(d, QStringLiteral("T"), cols, QStringLiteral("Id = ?")),
+                 QStringLiteral("UPDATE T SET Id = ?, %1 = ? WHERE Id = ?").arg(d.ident(QStringLiteral("Index"))));
+        QCOMPARE(RowWriter::updateSql(d, QStringLiteral("T"), cols), QStringLiteral("UPDATE T SET Id = ?, %1 = ?")
+                                                                          .arg(d.ident(QStringLiteral("Index"))));
+    }
+
+    void insertAndUpdate_data() { QO_ENGINE_DATA(); }
+    void insertAndUpdate()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        makeScratch(c);
+        const RowWriter w(c, QStringLiteral("Scratch"));
+        const QString hostile = QStringLiteral("x'); DROP TABLE Scratch; --");
+        for (int id = 1; id <= 3; ++id) {
+            const RowWrite r = w.insert({{QStringLiteral("Id"), id},
+                                         {QStringLiteral("Name"), id == 2 ? hostile : QStringLiteral("row")},
+                                         {QStringLiteral("Date"), QStringLiteral("2024-04-0%1").arg(id)},
+                                         {QStringLiteral("Index"), id * 10},
+                                         {QStringLiteral("Qty"), 1.5}});
+            QVERIFY2(r.ok, qPrintable(c.errorText()));
+            QCOMPARE(r.rows, 1);
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Name FROM Scratch WHERE Id = 2")).toString(), hostile);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT %1 FROM Scratch WHERE Id = 3").arg(c.dialect().ident(QStringLiteral("Index"))))
+                     .toInt(),
+                 30);
+
+        // one row by a bound condition; the values come before the condition's
+        RowWrite u = w.update({{QStringLiteral("Name"), QStringLiteral("one")}, {QStringLiteral("Index"), 11}},
+                              QStringLiteral("Id = ?"), {1});
+        QVERIFY2(u.ok, qPrintable(c.errorText()));
+        QCOMPARE(u.rows, 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Name FROM Scratch WHERE Id = 1")).toString(), QStringLiteral("one"));
+        // a row that is not there: ran, nothing changed
+        u = w.update({{QStringLiteral("Name"), QStringLiteral("gone")}}, QStringLiteral("Id = ?"), {99});
+        QVERIFY(u.ok);
+        QCOMPARE(u.rows, 0);
+        // several rows, and every row without a condition
+        u = w.update({{QStringLiteral("Qty"), 2}}, QStringLiteral("Id > ?"), {1});
+        QCOMPARE(u.rows, 2);
+        u = w.update({{QStringLiteral("Date"), QVariant(QMetaType::fromType<QString>())}});
+        QVERIFY2(u.ok, qPrintable(c.errorText()));
+        QCOMPARE(u.rows, 3);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Scratch WHERE %1 IS NULL").arg(c.dialect().ident(QStringLiteral("Date"))))
+                     .toInt(),
+                 3);
+        // nothing to set: nothing runs
+        u = w.update(RowValues(), QStringLiteral("Id = ?"), {1});
+        QVERIFY(u.ok);
+        QCOMPARE(u.rows, 0);
+    }
+
+    void failureIsReported_data() { QO_ENGINE_DATA(); }
+    void failureIsReported()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        makeScratch(c);
+        const RowWriter w(c, QStringLiteral("Scratch"));
+        QVERIFY(w.insert({{QStringLiteral("Id"), 1}, {QStringLiteral("Name"), QStringLiteral("a")}}).ok);
+        const RowWrite dup = w.insert({{QStringLiteral("Id"), 1}, {QStringLiteral("Name"), QStringLiteral("b")}});
+        QVERIFY(!dup);
+        QCOMPARE(dup.rows, 0);
+        QVERIFY(!c.errorText().isEmpty());
+        const RowWrite bad = w.update({{QStringLiteral("NoSuchColumn"), 1}}, QStringLiteral("Id = ?"), {1});
+        QVERIFY(!bad.ok);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Name FROM Scratch WHERE Id = 1")).toString(), QStringLiteral("a"));
+    }
+};
+
+QTEST_MAIN(tst_RowWriter)
+#include "tst_rowwriter.moc"
