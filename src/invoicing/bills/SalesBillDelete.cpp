@@ -1,6 +1,7 @@
 #include "SalesBillDelete.h"
 
 #include "Connection.h"
+#include "sales/SaleBillStore.h"
 
 #include <QSqlQuery>
 
@@ -20,31 +21,31 @@ BillDeleteResult deleteSalesBill(Connection& cn, const QString& yearId, int bill
         return r;
     };
     TransactionGuard tx(cn);
-    if (!tx.ok())
+    if (!tx.ok() || !sales::QueueForBills(cn))
         return failed();
     bool ok = false;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT InvoiceNo, IRN, AckNo FROM Sale WHERE YearId = ? AND Id = ?") +
+    QSqlQuery q = cn.query(QStringLiteral("SELECT IRN, AckNo FROM Sale WHERE YearId = ? AND Id = ?") +
                                cn.dialect().forUpdate(),
                            {yearId, billId}, &ok);
     if (!ok)
         return failed();
-    if (!q.next()) {
-        r.deleted = false;
+    const auto gone = [&] {
         r.message = QStringLiteral("Some one has Delete this Record or this Record is in Use or may be Some Problem");
         r.title = QStringLiteral("Error");
         return r;
-    }
-    const QString number = q.value(0).toString();
-    if (!q.value(1).toString().trimmed().isEmpty()) {
-        r.message = uploadedBillText(q.value(2).toString());
+    };
+    if (!q.next())
+        return gone();
+    if (!q.value(0).toString().trimmed().isEmpty()) {
+        r.message = uploadedBillText(q.value(1).toString());
         r.title = QStringLiteral("E-Invoice");
         return r;
     }
     q.finish();
-    if (!cn.exec(QStringLiteral("UPDATE RoyaltyPass SET InvoiceNo = '-' WHERE YearId = ? AND InvoiceNo = ?"),
-                 {yearId, number}) ||
-        !cn.exec(QStringLiteral("DELETE FROM SaleIled WHERE SaleId = ?"), {billId}) ||
-        !cn.exec(QStringLiteral("DELETE FROM Sale WHERE YearId = ? AND Id = ?"), {yearId, billId}) || !tx.commit())
+    bool missing = false;
+    if (!sales::DeleteBill(cn, billId, &missing))
+        return missing ? gone() : failed();
+    if (!tx.commit())
         return failed();
     r.deleted = true;
     return r;
