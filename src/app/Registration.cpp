@@ -19,6 +19,7 @@
 #include "inward/InwardWindows.h"
 #include "bills/InvoiceWindows.h"
 #include "import/frmImportQuarryDataFromWeight.h"
+#include "BillingWindows.h"
 
 void RegisterAllWindows()
 {
@@ -52,6 +53,9 @@ void RegisterAllWindows()
 
     // Weight slips
     registerWeightSlipWindows();
+
+    // Sales bills
+    registerBillingWindows();
 
     // Invoice printing
     registerInvoiceWindows();

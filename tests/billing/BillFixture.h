@@ -6,6 +6,7 @@
 #include "LoginState.h"
 #include "TestDb.h"
 #include "routines/Dates.h"
+#include "sales/BillGeneration.h"
 
 #include <QDate>
 #include <QTest>
@@ -70,4 +71,38 @@ inline bool addChallans(Connection& cn)
     return true;
 }
 
+// The first-run setup's database with its GST rates.
+inline qotest::SeedValues newSite()
+{
+    qotest::SeedValues seed;
+    seed.startingMasters = true;
+    return seed;
+}
+
+// A generation over April 2024, billed on the 30th, royalty 5.00 per ton.
+inline sales::GenerationRequest request(const QString& firstNumber, std::vector<int> parties,
+                                        const QString& taxType = QStringLiteral("GST 5%"), bool totalTons = false)
+{
+    sales::GenerationRequest rq;
+    rq.yearCode = ls().YearCode;
+    rq.prefix = ls().CompanyPrefix;
+    rq.from = day(1);
+    rq.to = day(30);
+    rq.billDate = day(30);
+    rq.taxTypeName = taxType;
+    rq.totalTons = totalTons;
+    rq.firstNumber = firstNumber;
+    rq.royaltyPerTon = Decimal(5);
+    rq.parties = std::move(parties);
+    return rq;
+}
+
 } // namespace billfix
+
+// In a test function: a new site's database named `db` on the engine, with
+// the bill masters and challans above.
+#define BILL_DB(db, engine)                                                                   \
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), billfix::newSite());               \
+    QVERIFY2(db.ok(), qPrintable(db.error()));                                                \
+    QVERIFY2(billfix::addMasters(db.main()) && billfix::addChallans(db.main()),               \
+             qPrintable(db.main().errorText()))

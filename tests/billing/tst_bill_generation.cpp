@@ -18,18 +18,7 @@ namespace {
 
 GenerationRequest request(const QString& taxType = QStringLiteral("GST 5%"), bool totalTons = false)
 {
-    GenerationRequest rq;
-    rq.yearCode = ls().YearCode;
-    rq.prefix = ls().CompanyPrefix;
-    rq.from = day(1);
-    rq.to = day(30);
-    rq.billDate = day(30);
-    rq.taxTypeName = taxType;
-    rq.totalTons = totalTons;
-    rq.firstNumber = QStringLiteral("AB00001");
-    rq.royaltyPerTon = Decimal(5);
-    rq.parties = {12, 11, 13};
-    return rq;
+    return billfix::request(QStringLiteral("AB00001"), {12, 11, 13}, taxType, totalTons);
 }
 
 QString marks(Connection& cn)
@@ -98,12 +87,8 @@ void TestBillGeneration::partiesAndBills()
     QFETCH(bool, totalTons);
     QFETCH(QString, lines);
     QFETCH(QString, figures);
-    qotest::SeedValues seed;
-    seed.startingMasters = true;
-    qotest::TestDb db(static_cast<qotest::Engine>(engine), seed);
-    QVERIFY2(db.ok(), qPrintable(db.error()));
+    BILL_DB(db, engine);
     Connection& cn = db.main();
-    QVERIFY2(billfix::addMasters(cn) && billfix::addChallans(cn), qPrintable(cn.errorText()));
 
     bool ok = false;
     const auto parties = BillingParties(cn, ls().YearCode, day(1), day(30), &ok);
@@ -151,9 +136,17 @@ void TestBillGeneration::partiesAndBills()
         names << p.name;
     QCOMPARE(names.join('|'), QStringLiteral("BHARAT BUILDERS|CHETAN ROADS"));
 
-    // Deleting a bill puts exactly its challans back to "-" and drops its lines.
+    // A bill saved again under another number takes its challans with it.
+    bill.invoiceNo = QStringLiteral("AB00020");
     QVERIFY(cn.BeginTrans());
     bool gone = true;
+    QVERIFY2(UpdateBill(cn, bill, &gone), qPrintable(cn.errorText()));
+    QVERIFY(cn.CommitTrans());
+    QCOMPARE(marks(cn), QStringLiteral("101=AB00020 102=AB00020 103=AB00020 104=- 105=AB00001 106=-"));
+    QCOMPARE(count(cn, "SaleIled"), 4);
+
+    // Deleting a bill puts exactly its challans back to "-" and drops its lines.
+    QVERIFY(cn.BeginTrans());
     QVERIFY(DeleteBill(cn, r.bills[1].id, &gone));
     QVERIFY(cn.CommitTrans());
     QVERIFY(!gone);
@@ -164,12 +157,8 @@ void TestBillGeneration::partiesAndBills()
 void TestBillGeneration::numbers()
 {
     QFETCH(int, engine);
-    qotest::SeedValues seed;
-    seed.startingMasters = true;
-    qotest::TestDb db(static_cast<qotest::Engine>(engine), seed);
-    QVERIFY2(db.ok(), qPrintable(db.error()));
+    BILL_DB(db, engine);
     Connection& cn = db.main();
-    QVERIFY2(billfix::addMasters(cn) && billfix::addChallans(cn), qPrintable(cn.errorText()));
     // A bill typed earlier whose number was changed by hand to AB00009; a
     // bill of another year with serial 50.
     QVERIFY(cn.exec("INSERT INTO Sale (Id, YearId, InvId, InvoiceNo, IRN) VALUES (1, ?, 3, 'AB00009', ''), "
@@ -195,10 +184,9 @@ void TestBillGeneration::numbers()
 
 void TestBillGeneration::refusals()
 {
-    QO_ENGINE_DB(db);
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
     Connection& cn = db.main();
-    QVERIFY2(billfix::addMasters(cn) && billfix::addChallans(cn), qPrintable(cn.errorText()));
-    QVERIFY(cn.exec("INSERT INTO GstTax (SrNo, TaxName, Tax_P, Tax_P1, GST_P) VALUES (1, 'GST 5', 2.5, 2.5, 5)"));
     QVERIFY(cn.exec("INSERT INTO Sale (Id, YearId, InvId, InvoiceNo, IRN) VALUES (1, ?, 1, 'AB00001', '')",
                     {ls().YearCode}));
     const QString before = marks(cn);
@@ -220,10 +208,9 @@ void TestBillGeneration::refusals()
 
 void TestBillGeneration::twoRuns()
 {
-    QO_ENGINE_DB(db);
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
     Connection& cn = db.main();
-    QVERIFY2(billfix::addMasters(cn) && billfix::addChallans(cn), qPrintable(cn.errorText()));
-    QVERIFY(cn.exec("INSERT INTO GstTax (SrNo, TaxName, Tax_P, Tax_P1, GST_P) VALUES (1, 'GST 5', 2.5, 2.5, 5)"));
     auto second = db.openSecond();
     QVERIFY(second);
 
@@ -252,10 +239,9 @@ void TestBillGeneration::twoRuns()
 
 void TestBillGeneration::failureMidRun()
 {
-    QO_ENGINE_DB(db);
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
     Connection& cn = db.main();
-    QVERIFY2(billfix::addMasters(cn) && billfix::addChallans(cn), qPrintable(cn.errorText()));
-    QVERIFY(cn.exec("INSERT INTO GstTax (SrNo, TaxName, Tax_P, Tax_P1, GST_P) VALUES (1, 'GST 5', 2.5, 2.5, 5)"));
     // The second party's bill fails to be written.
     if (cn.dialect().isPg()) {
         QVERIFY(cn.exec("CREATE FUNCTION qo_refuse_sale() RETURNS trigger AS $$ BEGIN "

@@ -19,6 +19,7 @@
 #include "serial/WeightReader.h"
 #include "challan/ChallanRules.h"
 #include "tst_challan_fixture.h"
+#include "sales/BillGeneration.h"
 #include "tst_typing.h"
 
 #include <QComboBox>
@@ -174,6 +175,7 @@ private slots:
     void addFromTruckAndSave();
     void saveChecks();
     void billedChallan();
+    void billedByGeneration();
     void grossAndTareFromIndicator();
     void handOver();
     void drillDown();
@@ -443,6 +445,43 @@ void TestChallanWindow::billedChallan()
     QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this record?"});
     QCOMPARE(rowCount(), 2);
     QCOMPARE(w->lblID->text(), QStringLiteral("3"));
+}
+
+// A real bill: the generation marks the challan, the window shows the bill's
+// number and refuses the edit; deleting the bill frees the challan again.
+void TestChallanWindow::billedByGeneration()
+{
+    CHALLAN_SETUP(s);
+    QVERIFY(insertYearRows(1));
+    Connection& cn = CnYear();
+    QVERIFY(cn.exec("UPDATE RoyaltyPass SET PassTon = 25.5, RatePerTon = 420 WHERE Id = 1"));
+    QVERIFY(cn.exec("INSERT INTO GstType (ID, Type, Tname, stp, Cstp, vatyn, cstyn) VALUES (1, 1, 'Tax Free', 0, 0, 0, 0)"));
+    sales::GenerationRequest rq;
+    rq.yearCode = ls().YearCode;
+    rq.prefix = QStringLiteral("QO");
+    rq.from = QDate(2024, 4, 1);
+    rq.to = QDate(2024, 5, 31);
+    rq.billDate = rq.to;
+    rq.taxTypeName = QStringLiteral("Tax Free");
+    rq.firstNumber = QStringLiteral("QO00001");
+    rq.parties = {11};
+    const sales::GenerationResult bill = sales::GenerateBills(cn, rq);
+    QVERIFY2(bill.ok && bill.bills.size() == 1, qPrintable(bill.refusal + cn.errorText()));
+
+    Ui::ScriptedUi ui;
+    auto w = openWindow();
+    QCOMPARE(w->text("lblInvoiceNo"), QStringLiteral("QO00001"));
+    QVERIFY(w->press("cmdEdit"));
+    QCOMPARE(ui.messages(), QStringList{"This D.C. No Bill Alredy Generateed..."});
+    QCOMPARE(w->Mode, int(EntryWindow::Browse));
+    ui.clear();
+
+    QVERIFY(cn.BeginTrans());
+    QVERIFY(sales::DeleteBill(cn, bill.bills.front().id, nullptr));
+    QVERIFY(cn.CommitTrans());
+    QVERIFY(w->press("cmdEdit"));
+    QCOMPARE(w->Mode, int(EntryWindow::Editing));
+    QVERIFY(ui.messages().isEmpty());
 }
 
 void TestChallanWindow::grossAndTareFromIndicator()

@@ -132,7 +132,10 @@ GenerationResult GenerateBills(Connection& cn, const GenerationRequest& rq)
     GenerationResult result;
     bool first = true;
     std::vector<Challan> challans;
+    int done = 0;
     for (int party : rq.parties) {
+        if (rq.progress)
+            rq.progress(done++);
         if (!partyChallans(cn, rq, party, &challans))
             return dbFailure();
         if (challans.empty())

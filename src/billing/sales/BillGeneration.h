@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class Connection;
@@ -36,6 +37,8 @@ struct GenerationRequest {
     QString firstNumber;         // the number box: the first bill's number
     Decimal royaltyPerTon;       // CompanyUperT
     std::vector<int> parties;    // the ticked parties, in list order
+    // Told after each party, with the number of parties done (a progress bar).
+    std::function<void(int done)> progress;
 };
 
 struct GeneratedBill {

@@ -102,7 +102,7 @@ frmSoftwarePassWardChange::frmSoftwarePassWardChange(QWidget* parent) : QDialog(
     const char* headings[ColCount] = {"Passward", "NormalPw", "SupervisorPw", "ChangPw", "sSupervisorPw"};
     for (int c = 0; c < ColCount; ++c) {
         grdTMAST->setTextMatrix(0, c, QLatin1String(headings[c]));
-        grdTMAST->setColWidthTwips(c, c == ColPassward ? 2000 : 1300);
+        grdTMAST->setColWidthTwips(c, c == ColPassward ? 2000 : 1400);
         grdTMAST->setColEditable(c, c == ColPassward);
         if (c != ColPassward)
             grdTMAST->gridModel()->setAlignment(c, Qt::AlignCenter);

@@ -74,7 +74,7 @@ frmGridFormat::frmGridFormat(QWidget* parent)
     grdColumns->setRows(1);
     grdColumns->setFixedRows(1);
     const char* headings[] = {"Show", "Column", "Width", "srno", "colno"};
-    const int widths[] = {435, 1950, 630, 705, 960};
+    const int widths[] = {555, 1830, 630, 705, 960};
     for (int c = 0; c < DesignCols; ++c) {
         grdColumns->setTextMatrix(0, c, QLatin1String(headings[c]));
         grdColumns->setColWidthTwips(c, widths[c]);
@@ -107,7 +107,7 @@ frmGridFormat::frmGridFormat(QWidget* parent)
 
     auto* label = new QLabel(QStringLiteral("Grid Style"), this);
     label->setObjectName(QStringLiteral("Label1"));
-    place(label, 90, 2970, 765, 255);
+    place(label, 90, 2970, 900, 255);
     cmbGridLine = new QComboBox(this);
     cmbGridLine->setObjectName(QStringLiteral("cmbGridLine"));
     cmbGridLine->setEditable(true);

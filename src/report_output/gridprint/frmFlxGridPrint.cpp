@@ -34,11 +34,11 @@ frmFlxGridPrint::frmFlxGridPrint(QWidget* parent)
                    | Qt::WindowCloseButtonHint);
     setFixedSize(px(4800), px(3240));
 
-    label(this, QStringLiteral("Report Name :"), QRect(px(120), px(165), px(1200), px(285)));
+    label(this, QStringLiteral("Report Name :"), QRect(px(120), px(165), px(1380), px(285)));
     txtDocName = new QLineEdit(this);
     txtDocName->setObjectName(QStringLiteral("txtDocName"));
     txtDocName->setMaxLength(30);
-    txtDocName->setGeometry(px(1320), px(120), px(3360), px(315));
+    txtDocName->setGeometry(px(1500), px(120), px(3180), px(315));
 
     auto* numbers = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), this);
 

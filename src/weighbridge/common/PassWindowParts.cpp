@@ -92,6 +92,11 @@ WeightLabels addWeightLabels(FormGrid& g)
     w.status = new QLabel(indicatorGoneText(), f);
     w.status->setObjectName(QStringLiteral("lblIndicator"));
     w.status->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    // Its room is kept while it is hidden: the window does not grow when the
+    // indicator goes away.
+    QSizePolicy keep = w.status->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    w.status->setSizePolicy(keep);
     w.status->hide();
     g.addAt(w.raw, 3, 2);
     g.addAt(w.status, 5);

@@ -32,6 +32,12 @@ void frmNewProduction::buildSideButtons(QWidget* f)
     h->setContentsMargins(0, 0, 0, 0);
     for (XPButton* b : {XPButton3, XPButton5, cmdRoyalti, cmdInward})
         h->addWidget(b);
+    // The row keeps its place while its buttons are hidden (add, edit), so
+    // the window keeps one size in every mode.
+    row->setMinimumHeight(XPButton3->sizeHint().height());
+    QSizePolicy keep = row->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    row->setSizePolicy(keep);
     if (auto* g = qobject_cast<QGridLayout*>(f->layout()))
         g->addWidget(row, g->rowCount(), 0, 1, g->columnCount());
     connect(XPButton3, &XPButton::clicked, this, [this] { printSlip(); });

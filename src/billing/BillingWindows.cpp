@@ -1,0 +1,12 @@
+#include "BillingWindows.h"
+
+#include "WindowRegistry.h"
+#include "windows/frmBillGeneration.h"
+#include "windows/frmSales.h"
+
+void registerBillingWindows()
+{
+    WindowRegistry::add<frmSales>("frmSales");
+    WindowRegistry::add<frmBillGeneration>("frmBillGeneration");
+    WindowRegistry::registerDocument(QStringLiteral("SALE"), QStringLiteral("frmSales"));
+}

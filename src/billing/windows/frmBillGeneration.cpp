@@ -1,0 +1,330 @@
+#include "frmBillGeneration.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "PushButton.h"
+#include "Ui.h"
+#include "base/MasterFields.h"
+#include "entry/ClsEntry.h"
+#include "entry/WaitCursor.h"
+#include "grid/Grid.h"
+#include "routines/ComboAutoComplete.h"
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+#include "routines/Rights.h"
+#include "routines/Validation.h"
+#include "sales/BillGeneration.h"
+#include "settings/ReportSettings.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kWindow = QStringLiteral("frmBillGeneration");
+enum Col { ColSelect = 0, ColName = 1, ColGst = 2, ColId = 3 };
+
+QLabel* figure(QWidget* parent, const char* name)
+{
+    auto* l = new QLabel(QStringLiteral("0.00"), parent);
+    l->setObjectName(QLatin1String(name));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+} // namespace
+
+frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(kWindow);
+    setWindowTitle(QStringLiteral("Bill Generation (Material)"));
+    auto* outer = new QVBoxLayout(this);
+
+    auto* frame = new QGroupBox(QStringLiteral("[ Periodical Parameters ]"), this);
+    auto* form = new QFormLayout(frame);
+    Option1 = new QRadioButton(QStringLiteral("Royalti Tons Billing"), frame);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option1->setChecked(true);
+    Option2 = new QRadioButton(QStringLiteral("Total Tons Billing"), frame);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    auto* rules = new QHBoxLayout;
+    rules->addWidget(Option1);
+    rules->addWidget(Option2);
+    form->addRow(rules);
+    cmbType = masters::comboBox(frame, "cmbType");
+    txtFDate = masters::textBox(frame, "txtFDate", 10);
+    txtTDate = masters::textBox(frame, "txtTDate", 10);
+    txtBillDate = masters::textBox(frame, "txtBillDate", 10);
+    txtInvno = masters::textBox(frame, "txtInvno", 30, true);
+    form->addRow(QStringLiteral("Tax Type :"), cmbType);
+    form->addRow(QStringLiteral("From Date :"), txtFDate);
+    form->addRow(QStringLiteral("To Date :"), txtTDate);
+    form->addRow(QStringLiteral("Bill Date :"), txtBillDate);
+    form->addRow(QStringLiteral("Next Bill No"), txtInvno);
+    cmdDetail = new PushButton(QStringLiteral("Get Billing Party Name"), frame);
+    cmdDetail->setObjectName(QStringLiteral("cmdDetail"));
+    form->addRow(cmdDetail);
+    outer->addWidget(frame);
+
+    grdParty = new Grid(this);
+    grdParty->setObjectName(QStringLiteral("grdParty"));
+    grdParty->setCols(4);
+    grdParty->setFixedRows(2);
+    grdParty->setRows(2);
+    const QStringList top = {QStringLiteral("Select"), QStringLiteral("Party"), QStringLiteral("GST No"),
+                             QStringLiteral("Party")};
+    const QStringList bottom = {QStringLiteral("Select"), QStringLiteral("Name"), QStringLiteral("GST No"),
+                                QStringLiteral("ID")};
+    for (int c = 0; c < 4; ++c) {
+        grdParty->setTextMatrix(0, c, top[c]);
+        grdParty->setTextMatrix(1, c, bottom[c]);
+    }
+    grdParty->setEditable(true);
+    for (int c : {ColName, ColGst, ColId})
+        grdParty->setColEditable(c, false);
+    outer->addWidget(grdParty, 1);
+    connect(grdParty->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        if (c == ColSelect)
+            tickAll();
+    });
+
+    auto* figures = new QFormLayout;
+    lblTrips = figure(this, "lblTrips");
+    lblTons = figure(this, "lblTons");
+    lblBasic = figure(this, "lblBasic");
+    lblRoyaltyRate = figure(this, "lblRoyaltyRate");
+    lblRoyalty = figure(this, "lblRoyalty");
+    lblTaxable = figure(this, "lblTaxable");
+    lblSgstP = figure(this, "lblSgstP");
+    lblCgstP = figure(this, "lblCgstP");
+    lblIgstP = figure(this, "lblIgstP");
+    lblSgst = figure(this, "lblSgst");
+    lblCgst = figure(this, "lblCgst");
+    lblIgst = figure(this, "lblIgst");
+    lblRound = figure(this, "lblRound");
+    lblNet = figure(this, "lblNet");
+    figures->addRow(QStringLiteral("Total Trip"), lblTrips);
+    figures->addRow(QStringLiteral("Total Ton Weight"), lblTons);
+    figures->addRow(QStringLiteral("Total Basic Amount"), lblBasic);
+    figures->addRow(QStringLiteral("Royalty Per Ton"), lblRoyaltyRate);
+    figures->addRow(QStringLiteral("Royalty Amount"), lblRoyalty);
+    figures->addRow(QStringLiteral(" GST Taxable Amount"), lblTaxable);
+    auto taxRow = [&](const QString& caption, QLabel* p, QLabel* a) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(p);
+        h->addWidget(a);
+        figures->addRow(caption, h);
+    };
+    taxRow(QStringLiteral("SGST %"), lblSgstP, lblSgst);
+    taxRow(QStringLiteral("CGST % "), lblCgstP, lblCgst);
+    taxRow(QStringLiteral("IGST % "), lblIgstP, lblIgst);
+    figures->addRow(QStringLiteral("Rounded Off"), lblRound);
+    figures->addRow(QStringLiteral("Total Net  Amount"), lblNet);
+    outer->addLayout(figures);
+
+    pb = new QProgressBar(this);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->hide();
+    outer->addWidget(pb);
+    auto* buttons = new QHBoxLayout;
+    cmdOk = new PushButton(QStringLiteral("&Generate"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdCancel = new PushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    for (QPushButton* b : {cmdOk, cmdCancel}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    outer->addLayout(buttons);
+
+    connect(cmdDetail, &QPushButton::clicked, this, [this] { cmdDetail_Click(); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
+    for (QLineEdit* box : {txtFDate, txtTDate}) {
+        masters::onLeave(box, [this, box] {
+            if (!IsValidDate(box, true))
+                return;
+            if (box == txtTDate)
+                txtBillDate->setText(txtTDate->text());
+        });
+    }
+    masters::onLeave(txtBillDate, [this] {
+        const QDate bill = ParseDate(txtBillDate->text());
+        if (bill.isValid() && bill < ParseDate(txtTDate->text()))
+            Ui::MsgBox(QStringLiteral("Bill Date should be greater than equal to ") + txtTDate->text(),
+                       Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Enter Valid Date"));
+    });
+    masters::onLeave(txtInvno, [this] {
+        bool ok = false;
+        if (sales::NumberTaken(CnYear(), txtInvno->text(), ls().YearCode, 0, &ok))
+            Ui::MsgBox(sales::DuplicateNumberMessage(), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
+    });
+}
+
+void frmBillGeneration::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    load();
+}
+
+void frmBillGeneration::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    txtFDate->setText(FormatDate(ls().FinYearFrom));
+    txtTDate->setText(FormatDate(ls().FinYearTo));
+    report_output::ReportSettingsStore store(CnYear());
+    if (const auto s = store.load(kWindow)) {
+        if (s->fromDate.isValid())
+            txtFDate->setText(FormatDate(s->fromDate));
+        if (s->toDate.isValid())
+            txtTDate->setText(FormatDate(s->toDate));
+    }
+    txtBillDate->setText(FormatDate(QDate::currentDate()));
+    ClsEntry().FillCombo(cmbType, SqlCond(QStringLiteral("SELECT Tname, Type FROM GstType ORDER BY Type")), true,
+                         QStringLiteral("Type"));
+    // The list opens on its second entry, as the window always has.
+    if (cmbType->count() > 1)
+        cmbType->setCurrentIndex(1);
+    showNextNumber();
+}
+
+void frmBillGeneration::closeEvent(QCloseEvent* e)
+{
+    const QDate from = ParseDate(txtFDate->text());
+    const QDate to = ParseDate(txtTDate->text());
+    if (m_loaded && from.isValid() && to.isValid())
+        report_output::ReportSettingsStore(CnYear()).savePeriod(kWindow, from, to);
+    QDialog::closeEvent(e);
+}
+
+void frmBillGeneration::showNextNumber()
+{
+    bool ok = false;
+    const int serial = sales::NextSerial(CnYear(), ls().YearCode, &ok);
+    txtInvno->setText(ok ? sales::BillNumber(ls().CompanyPrefix, serial) : QString());
+}
+
+void frmBillGeneration::tickAll()
+{
+    GridModel* m = grdParty->gridModel();
+    const int first = grdParty->fixedRows();
+    if (grdParty->rows() <= first)
+        return;
+    const Qt::CheckState s = m->checkState(first, ColSelect) == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+    for (int r = first; r < grdParty->rows(); ++r)
+        m->setCheckState(r, ColSelect, s);
+}
+
+void frmBillGeneration::cmdDetail_Click()
+{
+    grdParty->setRows(grdParty->fixedRows());
+    bool ok = false;
+    const auto parties = sales::BillingParties(CnYear(), ls().YearCode, ParseDate(txtFDate->text()),
+                                               ParseDate(txtTDate->text()), &ok);
+    if (!ok) {
+        ClsEntry().GenerateErr(CnYear());
+        return;
+    }
+    for (const sales::BillingParty& p : parties) {
+        const int r = grdParty->addRow({QString(), p.name, p.gstNo, QString::number(p.id)});
+        grdParty->gridModel()->setCheckState(r, ColSelect, Qt::Unchecked);
+    }
+    grdParty->setColHidden(ColGst, true);
+}
+
+bool frmBillGeneration::mayGenerate()
+{
+    UserRights rights;
+    LoadUserRights(rights, GetModuleId(QStringLiteral("mnuAc"), 0, QStringLiteral("frmSales")));
+    if (rights.CanAdd)
+        return true;
+    Ui::MsgBox(QStringLiteral("You have no right to add sales bills."), Ui::Icon::Critical, Ui::Buttons::Ok,
+               QStringLiteral("Bill Generation"));
+    return false;
+}
+
+void frmBillGeneration::cmdOk_Click()
+{
+    if (!mayGenerate())
+        return;
+    if (Option2->isChecked()
+        && Ui::MsgBox(QStringLiteral("Are You Sure Generate Total Tons Billing ?"), Ui::Icon::Question,
+                      Ui::Buttons::YesNo, QStringLiteral("Billing Method"))
+               != Ui::Answer::Yes)
+        return;
+    for (QLineEdit* box : {txtFDate, txtTDate, txtBillDate})
+        if (!IsValidDate(box, true))
+            return;
+
+    sales::GenerationRequest rq;
+    rq.yearCode = ls().YearCode;
+    rq.prefix = ls().CompanyPrefix;
+    rq.from = ParseDate(txtFDate->text());
+    rq.to = ParseDate(txtTDate->text());
+    rq.billDate = ParseDate(txtBillDate->text());
+    rq.taxTypeName = cmbType->currentText();
+    rq.totalTons = Option2->isChecked();
+    rq.firstNumber = txtInvno->text().trimmed();
+    rq.royaltyPerTon = Decimal::fromDouble(ls().CompanyUperT);
+    for (int r = grdParty->fixedRows(); r < grdParty->rows(); ++r)
+        if (grdParty->gridModel()->checkState(r, ColSelect) == Qt::Checked)
+            rq.parties.push_back(int(ValInt(grdParty->textMatrix(r, ColId))));
+
+    rq.progress = [this](int done) {
+        pb->setValue(done);
+        pb->repaint();
+    };
+    pb->setRange(0, std::max(1, int(rq.parties.size())));
+    pb->setValue(0);
+    pb->show();
+    sales::GenerationResult result;
+    {
+        WaitCursor wait;
+        result = sales::GenerateBills(CnYear(), rq);
+    }
+    pb->setValue(pb->maximum());
+    pb->hide();
+    if (!result.ok) {
+        if (result.dbError)
+            ClsEntry().GenerateErr(CnYear());
+        else
+            Ui::MsgBox(result.refusal, Ui::Icon::Critical, Ui::Buttons::Ok, result.refusalTitle);
+        return;
+    }
+    if (!result.bills.empty()) {
+        const sales::GeneratedBill& b = result.bills.back();
+        const billtax::SaleTotals& t = b.totals;
+        lblTrips->setText(QString::number(t.trips));
+        lblTons->setText(FormatQty(t.totalTon));
+        lblBasic->setText(FormatAmount(t.totalAmt));
+        lblRoyaltyRate->setText(FormatAmount(rq.royaltyPerTon));
+        lblRoyalty->setText(FormatAmount(t.royaltyAmt));
+        lblTaxable->setText(FormatAmount(t.taxableAmt));
+        lblSgstP->setText(FormatAmount(b.tax.sgstP));
+        lblCgstP->setText(FormatAmount(b.tax.cgstP));
+        lblIgstP->setText(FormatAmount(b.tax.igstP));
+        lblSgst->setText(FormatAmount(t.sgstAmt));
+        lblCgst->setText(FormatAmount(t.cgstAmt));
+        lblIgst->setText(FormatAmount(t.igstAmt));
+        lblRound->setText(FormatAmount(t.roundOff));
+        lblNet->setText(FormatAmount(t.billAmt));
+    }
+    for (const sales::GeneratedBill& b : result.bills)
+        if (b.rateProblem)
+            Ui::MsgBox(QStringLiteral("Their Is Rate Problem In Bill No '%1'\n Please Check Your Bill From Bill Entry")
+                           .arg(b.invoiceNo),
+                       Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Rate Not Define"));
+    showNextNumber();
+    Ui::MsgBox(result.bills.empty() ? QStringLiteral("No bill was generated: no ticked party has challans to bill.")
+                                    : QStringLiteral("Generate Successfully"),
+               Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Done"));
+    cmdDetail_Click();
+}

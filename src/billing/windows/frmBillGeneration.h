@@ -1,0 +1,52 @@
+#pragma once
+// Bill generation from delivery challans: the parties with unbilled
+// challans of a period are listed, the user ticks them, and "&Generate"
+// makes one bill per ticked party in one run (sales::GenerateBills). The
+// window keeps its period in tbReportDate under its own name. Generating
+// needs the user's add right on sales bills.
+#include <QDialog>
+
+class Grid;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+class frmBillGeneration : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmBillGeneration(QWidget* parent = nullptr);
+
+    QRadioButton* Option1;
+    QRadioButton* Option2;
+    QPushButton* cmdDetail;
+    QComboBox* cmbType;
+    QLineEdit* txtFDate;
+    QLineEdit* txtTDate;
+    QLineEdit* txtBillDate;
+    QLineEdit* txtInvno;
+    Grid* grdParty;
+    QPushButton* cmdOk;
+    QPushButton* cmdCancel;
+    QProgressBar* pb;
+    // The bill generated last.
+    QLabel *lblTrips, *lblTons, *lblBasic, *lblRoyaltyRate, *lblRoyalty, *lblTaxable, *lblSgstP, *lblCgstP,
+        *lblIgstP, *lblSgst, *lblCgst, *lblIgst, *lblRound, *lblNet;
+
+    void cmdDetail_Click();
+    void cmdOk_Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void load();
+    void showNextNumber();
+    void tickAll();
+    bool mayGenerate();
+    bool m_loaded = false;
+};

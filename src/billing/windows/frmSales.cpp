@@ -1,0 +1,281 @@
+#include "frmSales.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "PushButton.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "base/MasterFields.h"
+#include "grid/Grid.h"
+#include "routines/ComboAutoComplete.h"
+#include "routines/DataAccess.h"
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+#include "routines/Rights.h"
+#include "routines/Validation.h"
+#include "routines/Words.h"
+#include "sales/SaleBillStore.h"
+#include "tax/TaxTypeLoader.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+using namespace masters;
+
+namespace {
+QLabel* figure(QWidget* parent, const char* name)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+} // namespace
+
+frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
+{
+    setObjectName(QStringLiteral("frmSales"));
+    setWindowTitle(QStringLiteral("Sales Bill Entry"));
+    Table = QStringLiteral("Sale");
+    KeyField = QStringLiteral("Id");
+    Filter = SqlCond(QStringLiteral("YearId = ?"), {ls().YearCode});
+    Caption = QStringLiteral("Sales Entry");
+    ViewQuery = SqlCond(QStringLiteral("SELECT a.Id, a.InvoiceNo, a.Date, b.Name AS Bill_Party_Name, a.BillAmt AS "
+                                       "Bill_Amount, a.TotalTon, a.totalTrips FROM Sale a LEFT JOIN PartyMaster b "
+                                       "ON b.Id = a.Pmid WHERE a.YearId = ? ORDER BY a.Date, a.InvoiceNo"),
+                        {ls().YearCode});
+
+    QWidget* f = form();
+    auto* g = new QGridLayout(f);
+    txtInvno = textBox(f, "txtInvno", 30, true);
+    txtDate = textBox(f, "txtDate", 10);
+    cmbPcode = comboBox(f, "cmbPcode");
+    onLineAddKey(cmbPcode, QStringLiteral("frmPMast"));
+    cmbType = comboBox(f, "cmbType");
+    txtFdate = textBox(f, "txtFdate", 10);
+    txtTDate = textBox(f, "txtTDate", 10);
+    txtAckNo = textBox(f, "txtAckNo", 50);
+    txtAckDate = textBox(f, "txtAckDate", 10);
+    txtIrn = textBox(f, "txtIrn", 200);
+    txtSignedQRCode = textBox(f, "txtSignedQRCode");
+    int row = 0;
+    auto pair = [&](const QString& a, QWidget* wa, const QString& b, QWidget* wb) {
+        g->addWidget(new QLabel(a, f), row, 0);
+        g->addWidget(wa, row, 1);
+        g->addWidget(new QLabel(b, f), row, 2);
+        g->addWidget(wb, row, 3);
+        ++row;
+    };
+    pair(QStringLiteral("Invoice No :"), txtInvno, QStringLiteral("Bill Date :"), txtDate);
+    pair(QStringLiteral("Party Name :"), cmbPcode, QStringLiteral("Tax Type :"), cmbType);
+    g->addWidget(new QLabel(QStringLiteral("F3- New"), f), row++, 1);
+    pair(QStringLiteral("From Date :"), txtFdate, QStringLiteral("To Date :"), txtTDate);
+    pair(QStringLiteral("ACK. No :"), txtAckNo, QStringLiteral("Ack Date"), txtAckDate);
+    pair(QStringLiteral("IRN No :"), txtIrn, QStringLiteral("Qr String :"), txtSignedQRCode);
+
+    grdItem = new Grid(f);
+    grdItem->setObjectName(QStringLiteral("grdItem"));
+    grdItem->setProperty("entryGrid", true);
+    grdItem->setCols(ItemCols);
+    grdItem->setFixedRows(2);
+    grdItem->setRows(2);
+    const char* headings[ItemCols][2] = {{"Sr.", "No."},       {"Item", "Name"},        {"Quantity", "Quantity"},
+                                         {"Unit", "Unit"},     {"Rate", "With Tax"},    {"Rate", "Without Tax"},
+                                         {"Item", "Amount"},   {"D.C", "Date"},         {"D.C.", "No"}};
+    for (int c = 0; c < ItemCols; ++c) {
+        grdItem->setTextMatrix(0, c, QLatin1String(headings[c][0]));
+        grdItem->setTextMatrix(1, c, QLatin1String(headings[c][1]));
+    }
+    for (int c : {ColSr, ColUnit, ColRateWithout, ColAmt})
+        grdItem->setColEditable(c, false);
+    grdItem->setEditable(true);
+    g->addWidget(grdItem, row++, 0, 1, 4);
+
+    txtTotalTrips = numberBox(f, "txtTotalTrips", 6, Entry::Whole);
+    lblTotQty = figure(f, "lblTotQty");
+    lblTotAmt = figure(f, "lblTotAmt");
+    txtRoyaltyRate = numberBox(f, "txtRoyaltyRate", 12, Entry::Decimal);
+    txtRoyaltyAmt = numberBox(f, "txtRoyaltyAmt", 14, Entry::Decimal);
+    lblVAT = figure(f, "lblVAT");
+    txtSGST_P = numberBox(f, "txtSGST_P", 8, Entry::Decimal);
+    txtCGST_P = numberBox(f, "txtCGST_P", 8, Entry::Decimal);
+    txtIGST_P = numberBox(f, "txtIGST_P", 8, Entry::Decimal);
+    txtSGST_A = numberBox(f, "txtSGST_A", 14, Entry::Decimal);
+    txtCGST_A = numberBox(f, "txtCGST_A", 14, Entry::Decimal);
+    txtIGST_A = numberBox(f, "txtIGST_A", 14, Entry::Decimal);
+    txtTCS_P = numberBox(f, "txtTCS_P", 8, Entry::Decimal);
+    txtTCS_A = numberBox(f, "txtTCS_A", 14, Entry::Decimal);
+    txtRound = numberBox(f, "txtRound", 8, Entry::Decimal);
+    lblNetAmt = figure(f, "lblNetAmt");
+    lblRs = new QLabel(f);
+    lblRs->setObjectName(QStringLiteral("lblRs"));
+    lblInvId = new QLabel(f);
+    lblInvId->setObjectName(QStringLiteral("lblInvId"));
+    lblInvId->hide();
+    pair(QStringLiteral("Total Trip"), txtTotalTrips, QStringLiteral("Total Ton Weight"), lblTotQty);
+    pair(QStringLiteral("Total Basic Amount"), lblTotAmt, QStringLiteral("Royalty Per Ton"), txtRoyaltyRate);
+    pair(QStringLiteral("Royalty Amount"), txtRoyaltyAmt, QStringLiteral(" GST Taxable Amount"), lblVAT);
+    pair(QStringLiteral("SGST %"), txtSGST_P, QStringLiteral("SGST Amount"), txtSGST_A);
+    pair(QStringLiteral("CGST % "), txtCGST_P, QStringLiteral("CGST %"), txtCGST_A);
+    pair(QStringLiteral("IGST % "), txtIGST_P, QStringLiteral("IGST Amount"), txtIGST_A);
+    pair(QStringLiteral("TCS %"), txtTCS_P, QStringLiteral("TCS % "), txtTCS_A);
+    pair(QStringLiteral("Rounded Off"), txtRound, QStringLiteral("Total Net  Amount"), lblNetAmt);
+    g->addWidget(lblRs, row++, 0, 1, 4);
+
+    cmdUpdate = new PushButton(QStringLiteral("&Update"), buttonBar());
+    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
+    cmdBillPrint = new PushButton(QStringLiteral("Invoice"), buttonBar());
+    cmdBillPrint->setObjectName(QStringLiteral("cmdBillPrint"));
+    for (QPushButton* b : {cmdUpdate, cmdBillPrint}) {
+        b->setAutoDefault(false);
+        buttonBar()->layout()->addWidget(b);
+    }
+
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(cmdBillPrint, &QPushButton::clicked, this, [this] {
+        if (QWidget* w = WindowRegistry::create(QStringLiteral("frmBillPrinting"), this))
+            Ui::showModal(w);
+    });
+    connect(cmbType, &QComboBox::currentIndexChanged, this, [this] { chooseTaxType(); });
+    for (QLineEdit* box : {txtSGST_P, txtCGST_P, txtIGST_P, txtTCS_P, txtRoyaltyRate, txtRound})
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            if (Mode != Browse)
+                CalcBillTotals();
+        });
+    onLeave(txtDate, [this] {
+        if (Mode != Browse)
+            IsValidDate(txtDate, true);
+    });
+    connect(grdItem, &Grid::afterEdit, this, [this](int r, int c) { itemEdited(r, c); });
+    connect(grdItem, &Grid::beforeEdit, this, [this](int, int c, bool& cancel) {
+        cancel = Mode == Browse || c == ColSr || c == ColUnit || c == ColRateWithout || c == ColAmt;
+    });
+    connect(grdItem, &Grid::gotFocus, this, [this] {
+        if (Mode != Browse && grdItem->rows() == grdItem->fixedRows())
+            AppendItemRow();
+    });
+    connect(grdItem, &Grid::lostFocus, this, [this] { RemoveBlankItemRows(); });
+    connect(grdItem, &Grid::keyDown, this, [this](int key, Qt::KeyboardModifiers, bool& handled) {
+        itemKey(key, handled);
+    });
+    connect(grdItem, &Grid::returnPressed, this, [this] {
+        if (!grdItem->isEditing())
+            MoveToNextItemCell();
+    });
+}
+
+QWidget* frmSales::firstField() const { return Mode == Editing ? static_cast<QWidget*>(txtDate) : cmbPcode; }
+
+void frmSales::fillCombos()
+{
+    entry().FillCombo(cmbPcode, SqlCond(QStringLiteral("SELECT Pname, Pcode FROM PartyMaster ORDER BY Pname")), true,
+                      QStringLiteral("Pcode"), nullptr, &CnLocal());
+    entry().FillCombo(cmbType, SqlCond(QStringLiteral("SELECT Tname, Type FROM GstType ORDER BY Id")), true,
+                      QStringLiteral("Type"), nullptr, Cn);
+}
+
+void frmSales::loadRecords()
+{
+    if (CallFrom == 2) {
+        Module_Id = GetModuleId(QString(), 0, QStringLiteral("frmSales"));
+        LoadUserRights(*this, Module_Id);
+        EntryWindow::loadRecords();
+        if (!lblID->text().isEmpty())
+            onEdit();
+        return;
+    }
+    entry().OnLoad(Table, QStringLiteral("InvoiceNo"), Filter, *this, Mode, Caption, rs, Cn);
+}
+
+void frmSales::lockComputed()
+{
+    for (QLineEdit* box : {txtSGST_P, txtCGST_P, txtIGST_P, txtSGST_A, txtCGST_A, txtIGST_A, txtTotalTrips})
+        box->setReadOnly(true);
+}
+
+void frmSales::afterAdd()
+{
+    lblInvId->clear();
+    txtDate->setText(FormatDate(QDate::currentDate()));
+    txtAckDate->clear();
+    txtRoyaltyRate->setText(FormatAmount(Decimal::fromDouble(ls().CompanyUperT)));
+    lockComputed();
+    // The tax type is chosen again: the boxes were emptied.
+    chooseTaxType();
+}
+
+bool frmSales::refusesUploaded()
+{
+    if (txtIrn->text().trimmed().isEmpty())
+        return false;
+    Ui::MsgBox(QStringLiteral("Can't edit, this Bill is uploaded with Ack No : ") + txtAckNo->text(), Ui::Icon::Critical,
+               Ui::Buttons::Ok, QStringLiteral("E-Invoice"));
+    return true;
+}
+
+void frmSales::onEdit()
+{
+    if (lblID->text().isEmpty() || refusesUploaded())
+        return;
+    EntryWindow::onEdit();
+    lockComputed();
+}
+
+void frmSales::onSave()
+{
+    const bool drillDown = CallFrom == 2;
+    EntryWindow::onSave();
+    if (drillDown && Mode == Browse)
+        ls().ViewSelectedId.clear();
+}
+
+void frmSales::onCancel()
+{
+    if (CallFrom == 2)
+        ls().ViewSelectedId.clear();
+    EntryWindow::onCancel();
+}
+
+void frmSales::onDelete()
+{
+    if (refusesUploaded() || lblID->text().isEmpty())
+        return;
+    const int id = int(ValInt(lblID->text()));
+    // The bill's challans (by its own stored number) go back to unbilled and
+    // its lines go with it, in the delete's transaction.
+    const SqlCond unmark(QStringLiteral("UPDATE RoyaltyPass SET InvoiceNo = '-' WHERE YearId = ? AND InvoiceNo = "
+                                        "(SELECT InvoiceNo FROM Sale WHERE Id = ?)"),
+                         {ls().YearCode, id});
+    const SqlCond lines(QStringLiteral("DELETE FROM SaleIled WHERE SaleId = ?"), {id});
+    if (entry().DelRecord(*this, Table, KeyField, Filter, Cn, unmark, lines) && lblID->text().isEmpty())
+        onMove(QStringLiteral("L"));
+}
+
+void frmSales::chooseTaxType()
+{
+    const QString name = cmbType->currentText();
+    txtSGST_P->setText(QStringLiteral("0.00"));
+    txtCGST_P->setText(QStringLiteral("0.00"));
+    txtIGST_P->setText(QStringLiteral("0.00"));
+    GST_P = Decimal();
+    IsVat = IsIGst = false;
+    m_tax = billtax::TaxPercents();
+    billtax::SaleTaxRows rows;
+    if (!name.isEmpty() && billtax::LoadSaleTaxRows(connection(), name, &rows)) {
+        IsVat = rows.type.vatyn;
+        IsIGst = rows.type.cstyn;
+        m_tax = rows.percents();
+        if (m_tax.ok()) {
+            GST_P = m_tax.gstP;
+            txtSGST_P->setText(FormatAmount(m_tax.sgstP));
+            txtCGST_P->setText(FormatAmount(m_tax.cgstP));
+            txtIGST_P->setText(FormatAmount(m_tax.igstP));
+        }
+    }
+    CalcBillTotals();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Sales bill entry: the GST sales bills of the year one at a time on the
+// record-entry machinery. The figures are worked out while the user types by
+// the bill arithmetic the generation uses (CalcBillTotals); the bill is
+// written, rewritten and deleted by the bill store, a delete putting the
+// bill's challans back to "-" in the same transaction. A bill with an
+// e-invoice reference is neither edited nor deleted.
+#include "entry/EntryWindow.h"
+#include "tax/TaxTypes.h"
+
+class Grid;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace sales {
+struct SaleBillRow;
+}
+
+class frmSales : public EntryWindow {
+    Q_OBJECT
+
+public:
+    explicit frmSales(QWidget* parent = nullptr);
+
+    enum ItemCol { ColSr = 0, ColItem, ColQty, ColUnit, ColRate, ColRateWithout, ColAmt, ColDcDate, ColDcNo, ItemCols };
+
+    bool IsVat = false;
+    bool IsIGst = false;
+    Decimal GST_P;
+
+    QLineEdit *txtInvno, *txtDate, *txtFdate, *txtTDate, *txtAckNo, *txtAckDate, *txtIrn, *txtSignedQRCode;
+    QComboBox *cmbPcode, *cmbType;
+    QLineEdit *txtTotalTrips, *txtRoyaltyRate, *txtRoyaltyAmt, *txtSGST_P, *txtCGST_P, *txtIGST_P, *txtSGST_A,
+        *txtCGST_A, *txtIGST_A, *txtTCS_P, *txtTCS_A, *txtRound;
+    QLabel *lblTotQty, *lblTotAmt, *lblVAT, *lblNetAmt, *lblRs, *lblInvId;
+    Grid* grdItem;
+    QPushButton *cmdUpdate, *cmdBillPrint;
+
+    void Display(Recordset& rs) override;
+    void CalcBillTotals();
+    // The item grid helpers.
+    void AppendItemRow();
+    void RemoveBlankItemRows();
+    void NumberItemRows();
+    void MoveToNextItemCell();
+
+protected:
+    void fillCombos() override;
+    void loadRecords() override;
+    QWidget* firstField() const override;
+    void afterAdd() override;
+    bool Save() override;
+    void onEdit() override;
+    void onDelete() override;
+    void onSave() override;
+    void onCancel() override;
+
+private:
+    void chooseTaxType();
+    void itemEdited(int row, int col);
+    void lineAmount(int row);
+    void lockComputed();
+    bool refusesUploaded();
+    bool billFromWindow(sales::SaleBillRow* bill);
+    void cmdUpdate_Click();
+    void itemKey(int key, bool& handled);
+    billtax::TaxPercents m_tax;
+    bool m_calc = false;
+};

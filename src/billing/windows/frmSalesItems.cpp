@@ -1,0 +1,330 @@
+// frmSales: showing a bill, the item grid, the figures and the save.
+#include "frmSales.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "Ui.h"
+#include "base/MasterFields.h"
+#include "grid/Grid.h"
+#include "routines/DataAccess.h"
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+#include "routines/Validation.h"
+#include "routines/Words.h"
+#include "sales/SaleBillStore.h"
+#include "tax/SaleBill.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+namespace {
+Decimal num(const QString& text) { return ValDec(text); }
+Decimal num(const QLineEdit* box) { return ValDec(box->text()); }
+} // namespace
+
+void frmSales::Display(Recordset& r)
+{
+    m_calc = true;
+    lblID->setText(r.text(QStringLiteral("Id")));
+    lblInvId->setText(r.text(QStringLiteral("InvId")));
+    txtInvno->setText(r.text(QStringLiteral("InvoiceNo")));
+    txtDate->setText(FormatDate(DateFromDb(r.value(QStringLiteral("Date")))));
+    masters::showInCombo(cmbPcode, LookupValue(CnLocal(), QStringLiteral("PartyMaster"), QStringLiteral("Pname"),
+                                               QStringLiteral("Pcode = ?"), {r.value(QStringLiteral("Pmid"))}));
+    txtFdate->setText(FormatDate(DateFromDb(r.value(QStringLiteral("FromDate")))));
+    txtTDate->setText(FormatDate(DateFromDb(r.value(QStringLiteral("ToDate")))));
+    masters::showInCombo(cmbType, LookupValue(connection(), QStringLiteral("GstType"), QStringLiteral("Tname"),
+                                              QStringLiteral("Type = ?"), {r.value(QStringLiteral("Tmid"))}));
+    m_calc = false;
+    chooseTaxType();
+    m_calc = true;
+    auto amount = [&](const char* col) { return FormatAmount(Decimal::fromVariant(r.value(QLatin1String(col)))); };
+    txtTotalTrips->setText(r.text(QStringLiteral("totalTrips")));
+    txtRoyaltyRate->setText(amount("RoyaltyRate"));
+    txtSGST_P->setText(amount("VATTaxRate"));
+    txtCGST_P->setText(amount("AddiVATTaxRate"));
+    txtIGST_P->setText(amount("CSTTaxRate"));
+    txtTCS_P->setText(Format(Decimal::fromVariant(r.value(QStringLiteral("Tcs_P"))), u"###0.0000"));
+    txtAckNo->setText(r.text(QStringLiteral("AckNo")));
+    txtAckDate->setText(FormatDate(DateFromDb(r.value(QStringLiteral("AckDate")))));
+    txtIrn->setText(r.text(QStringLiteral("IRN")));
+    txtSignedQRCode->setText(r.text(QStringLiteral("SignedQRCode")));
+
+    grdItem->setRows(grdItem->fixedRows());
+    QSqlQuery q = connection().query(
+        QStringLiteral("SELECT a.Qty, a.Unit, a.RateWithTax, a.RateWithoutTax, a.Amt, a.RpDate, a.rpno, b.Name "
+                       "FROM SaleIled a LEFT JOIN ItemMaster b ON b.Id = a.Imid WHERE a.SaleId = ? ORDER BY a.Id"),
+        {r.value(QStringLiteral("Id"))});
+    while (q.next()) {
+        grdItem->addRow({QString(), q.value(7).toString(), FormatQty(Decimal::fromVariant(q.value(0))),
+                         q.value(1).toString(), Format(Decimal::fromVariant(q.value(2)), u"####0.000"),
+                         Format(Decimal::fromVariant(q.value(3)), u"####0.000"),
+                         FormatAmount(Decimal::fromVariant(q.value(4))), q.value(5).toString(), q.value(6).toString()});
+    }
+    NumberItemRows();
+    m_calc = false;
+    CalcBillTotals();
+}
+
+void frmSales::CalcBillTotals()
+{
+    if (m_calc)
+        return;
+    billtax::SaleTotalsInput in;
+    for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r)
+        in.lines.push_back({num(grdItem->textMatrix(r, ColQty)), num(grdItem->textMatrix(r, ColAmt))});
+    in.royaltyRate = num(txtRoyaltyRate);
+    in.sgstP = num(txtSGST_P);
+    in.cgstP = num(txtCGST_P);
+    in.igstP = num(txtIGST_P);
+    in.tcsP = num(txtTCS_P);
+    const billtax::SaleTotals t = billtax::SaleTotalsOf(in);
+    txtTotalTrips->setText(QString::number(t.trips));
+    lblTotQty->setText(FormatQty(t.totalTon));
+    lblTotAmt->setText(FormatAmount(t.totalAmt));
+    txtRoyaltyAmt->setText(FormatAmount(t.royaltyAmt));
+    lblVAT->setText(FormatAmount(t.taxableAmt));
+    txtSGST_A->setText(FormatAmount(t.sgstAmt));
+    txtCGST_A->setText(FormatAmount(t.cgstAmt));
+    txtIGST_A->setText(FormatAmount(t.igstAmt));
+    txtTCS_A->setText(FormatAmount(t.tcsAmt));
+    txtRound->setText(FormatAmount(t.roundOff));
+    lblNetAmt->setText(FormatAmount(t.billAmt));
+    lblRs->setText(t.billAmtInWords);
+}
+
+void frmSales::NumberItemRows()
+{
+    for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r)
+        grdItem->setTextMatrix(r, ColSr, QString::number(r - grdItem->fixedRows() + 1));
+}
+
+void frmSales::AppendItemRow()
+{
+    const int r = grdItem->addRow();
+    NumberItemRows();
+    grdItem->setCurrentCell(r, r == grdItem->fixedRows() ? ColSr : ColItem);
+}
+
+void frmSales::RemoveBlankItemRows()
+{
+    for (int r = grdItem->rows() - 1; r >= grdItem->fixedRows(); --r)
+        if (grdItem->textMatrix(r, ColItem).trimmed().isEmpty())
+            grdItem->removeRow(r);
+    NumberItemRows();
+}
+
+void frmSales::MoveToNextItemCell()
+{
+    const int r = grdItem->row();
+    const int c = grdItem->col();
+    if (r < grdItem->fixedRows())
+        return;
+    if (c < ColDcNo) {
+        grdItem->setCurrentCell(r, c + 1);
+    } else if (r + 1 < grdItem->rows()) {
+        grdItem->setCurrentCell(r + 1, ColItem);
+    } else if (Mode != Browse) {
+        AppendItemRow();
+    }
+}
+
+void frmSales::itemKey(int key, bool& handled)
+{
+    if (Mode == Browse)
+        return;
+    const int r = grdItem->row();
+    if (key == Qt::Key_Down && r == grdItem->rows() - 1 && !grdItem->textMatrix(r, ColItem).trimmed().isEmpty()) {
+        AppendItemRow();
+        handled = true;
+    } else if (key == Qt::Key_Delete && r >= grdItem->fixedRows()) {
+        handled = true;
+        if (Ui::MsgBox(QStringLiteral("Are you sure you want to delete this item?"), Ui::Icon::Question,
+                       Ui::Buttons::YesNo, QStringLiteral("Carefull"), Ui::Answer::No)
+            != Ui::Answer::Yes)
+            return;
+        grdItem->removeRow(r);
+        NumberItemRows();
+        CalcBillTotals();
+    } else if (key == Qt::Key_Insert && r >= grdItem->fixedRows()) {
+        handled = true;
+        grdItem->gridModel()->insertRowAt(r, {});
+        NumberItemRows();
+        grdItem->setCurrentCell(r, ColItem);
+    }
+}
+
+void frmSales::lineAmount(int row)
+{
+    const billtax::MaterialLine l = billtax::MaterialLineOf(num(grdItem->textMatrix(row, ColQty)),
+                                                            num(grdItem->textMatrix(row, ColRate)), m_tax,
+                                                            Decimal::fromDouble(ls().CompanyUperT));
+    grdItem->setTextMatrix(row, ColRateWithout, Format(l.rateWithoutTax, u"###0.000"));
+    grdItem->setTextMatrix(row, ColAmt, FormatAmount(billtax::LineAmount(l.qty, l.rateWithoutTax)));
+    CalcBillTotals();
+}
+
+void frmSales::itemEdited(int row, int col)
+{
+    if (col == ColItem) {
+        QSqlQuery q = connection().query(QStringLiteral("SELECT Unit, SalesRate FROM ItemMaster WHERE ") +
+                                             connection().dialect().ciEquals(QStringLiteral("Name")) +
+                                             QStringLiteral(" ORDER BY Id DESC") + connection().dialect().limit(1),
+                                         {grdItem->textMatrix(row, ColItem).trimmed()});
+        if (q.next()) {
+            grdItem->setTextMatrix(row, ColUnit, q.value(0).toString());
+            if (num(grdItem->textMatrix(row, ColRate)).isZero()) {
+                grdItem->setTextMatrix(row, ColRate, FormatAmount(Decimal::fromVariant(q.value(1))));
+                lineAmount(row);
+            }
+        }
+    } else if (col == ColRate) {
+        lineAmount(row);
+    } else if (col == ColQty) {
+        grdItem->setTextMatrix(row, ColQty, FormatQty(num(grdItem->textMatrix(row, ColQty))));
+        grdItem->setTextMatrix(row, ColAmt,
+                               FormatAmount(billtax::LineAmount(num(grdItem->textMatrix(row, ColQty)),
+                                                                num(grdItem->textMatrix(row, ColRateWithout)))));
+        CalcBillTotals();
+    }
+}
+
+bool frmSales::billFromWindow(sales::SaleBillRow* b)
+{
+    Connection& local = CnLocal();
+    b->id = Mode == Adding ? 0 : int(ValInt(lblID->text()));
+    b->yearId = ls().YearCode;
+    b->invId = int(ValInt(lblInvId->text()));
+    b->invoiceNo = txtInvno->text().trimmed();
+    b->date = ParseDate(txtDate->text());
+    b->pmid = cmbPcode->currentIndex() >= 0 ? cmbPcode->currentData().toInt() : 0;
+    b->fromDate = ParseDate(txtFdate->text());
+    b->toDate = ParseDate(txtTDate->text());
+    b->tmid = cmbType->currentText().isEmpty() || cmbType->currentIndex() < 0 ? 1 : cmbType->currentData().toInt();
+    b->royaltyRate = num(txtRoyaltyRate);
+    b->sgstP = num(txtSGST_P);
+    b->cgstP = num(txtCGST_P);
+    b->igstP = num(txtIGST_P);
+    b->tcsP = num(txtTCS_P);
+    billtax::SaleTotalsInput in{{}, b->royaltyRate, b->sgstP, b->cgstP, b->igstP, b->tcsP};
+    const Decimal vat = billtax::HalfGstPercent(m_tax);
+    b->lines.clear();
+    for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r) {
+        const QString item = grdItem->textMatrix(r, ColItem).trimmed();
+        QString code = LookupValue(local, QStringLiteral("ItemMaster"), QStringLiteral("Icode"),
+                                   local.dialect().ciEquals(QStringLiteral("Iname")), {item});
+        if (code.isEmpty())
+            code = LookupValue(connection(), QStringLiteral("ItemMaster"), QStringLiteral("Id"),
+                               connection().dialect().ciEquals(QStringLiteral("Name")), {item});
+        sales::SaleLineRow l{int(ValInt(code)),
+                             ValDec(grdItem->textMatrix(r, ColQty)).round(3, RoundMode::HalfAwayFromZero),
+                             grdItem->textMatrix(r, ColUnit),
+                             num(grdItem->textMatrix(r, ColRate)),
+                             num(grdItem->textMatrix(r, ColRateWithout)),
+                             num(grdItem->textMatrix(r, ColAmt)),
+                             grdItem->textMatrix(r, ColDcDate),
+                             grdItem->textMatrix(r, ColDcNo),
+                             vat};
+        in.lines.push_back({l.qty, l.amt});
+        b->lines.push_back(l);
+    }
+    b->totals = billtax::SaleTotalsOf(in);
+    b->writesEInvoice = true;
+    b->ackNo = txtAckNo->text();
+    b->ackDate = ParseDate(txtAckDate->text());
+    b->irn = txtIrn->text();
+    b->signedQr = txtSignedQRCode->text();
+    return true;
+}
+
+bool frmSales::Save()
+{
+    RemoveBlankItemRows();
+    if (IsBlankField(cmbPcode, QStringLiteral("Party Name")))
+        return false;
+    Connection& cn = connection();
+    if (Mode == Adding) {
+        bool ok = false;
+        const int serial = sales::NextSerial(cn, ls().YearCode, &ok);
+        txtInvno->setText(sales::BillNumber(ls().CompanyPrefix, serial));
+        lblInvId->setText(QString::number(serial));
+    }
+    if (IsBlankField(txtInvno, QStringLiteral("Invoice No")) || !IsValidDate(txtDate, true))
+        return false;
+    if (grdItem->rows() == grdItem->fixedRows()) {
+        Ui::MsgBox(QStringLiteral("At least one item should be entered to save this bill"), Ui::Icon::Information,
+                   Ui::Buttons::Ok, QStringLiteral("Invalid Item"));
+        grdItem->setFocus();
+        return false;
+    }
+    if (!cmbType->currentText().isEmpty() && !m_tax.ok()) {
+        Ui::MsgBox(m_tax.refusal, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Invalid Tax Type"));
+        cmbType->setFocus();
+        return false;
+    }
+    const int shownId = Mode == Adding ? 0 : int(ValInt(lblID->text()));
+    if (Mode == Editing && sales::NumberTaken(cn, txtInvno->text(), ls().YearCode, shownId)) {
+        Ui::MsgBox(sales::DuplicateNumberMessage(), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
+        txtInvno->setFocus();
+        return false;
+    }
+    CalcBillTotals();
+    sales::SaleBillRow bill;
+    billFromWindow(&bill);
+    const bool saved = saveInTransaction([&](Connection& c) {
+        if (Mode == Adding) {
+            // The serial and number are taken once the other stations' bills
+            // are in, so two stations never issue one number.
+            bool ok = sales::QueueForBills(c);
+            int serial = ok ? sales::NextSerial(c, ls().YearCode, &ok) : 0;
+            while (ok && sales::NumberTaken(c, sales::BillNumber(ls().CompanyPrefix, serial), ls().YearCode, 0, &ok))
+                ++serial;
+            if (!ok)
+                return false;
+            bill.invId = serial;
+            bill.invoiceNo = sales::BillNumber(ls().CompanyPrefix, serial);
+            return sales::InsertBill(c, bill);
+        }
+        bool gone = false;
+        if (sales::UpdateBill(c, bill, &gone))
+            return true;
+        if (gone) {
+            c.clearError();
+            Ui::MsgBox(QStringLiteral("Some one has Delete this Record or this Record is in Use or may be Some Problem"),
+                       Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Error"));
+        }
+        return false;
+    });
+    if (!saved)
+        return false;
+    txtInvno->setText(bill.invoiceNo);
+    lblInvId->setText(QString::number(bill.invId));
+    lblID->setText(QString::number(bill.id));
+    return true;
+}
+
+void frmSales::cmdUpdate_Click()
+{
+    if (Ui::MsgBox(QStringLiteral("Are You Sure You Want to Update Existing Bill ?"), Ui::Icon::Question,
+                   Ui::Buttons::YesNo, QStringLiteral("Exit From ") + Ui::programTitle())
+        != Ui::Answer::Yes)
+        return;
+    onMove(QStringLiteral("F"));
+    QString last;
+    while (!lblID->text().isEmpty() && lblID->text() != last) {
+        last = lblID->text();
+        // An uploaded bill keeps what was uploaded.
+        if (txtIrn->text().trimmed().isEmpty()) {
+            EntryWindow::onEdit();
+            chooseTaxType();
+            for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r)
+                lineAmount(r);
+            onSave();
+            if (Mode != Browse)
+                return; // the save showed why it stopped
+        }
+        onMove(QStringLiteral("N"));
+    }
+}
