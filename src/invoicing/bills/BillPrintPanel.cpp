@@ -44,19 +44,19 @@ QComboBox* listBox(QWidget* parent, const char* name, bool typeAhead)
     return c;
 }
 
-void setCompleted(QComboBox* c, const QString& text)
-{
-    c->setEditText(text);
-    int key = 0;
-    ComboAutoComplete(c, key, true);
-}
-
 QString cm(const QVariant& v)
 {
     return Format(Decimal::fromVariant(v), u"######0.00");
 }
 
 } // namespace
+
+void setCompleted(QComboBox* c, const QString& text)
+{
+    c->setEditText(text);
+    int key = 0;
+    ComboAutoComplete(c, key, true);
+}
 
 QString invoiceSettingsKey(const QString& printingName)
 {

@@ -61,6 +61,9 @@ private:
     QString m_dbc, m_key;
 };
 
+// Puts the text into a list box, completed against its entries.
+void setCompleted(QComboBox* c, const QString& text);
+
 // The settings key of the invoice windows' row: the caller's key, "-" and
 // the company code.
 QString invoiceSettingsKey(const QString& printingName);

@@ -34,13 +34,6 @@ QComboBox* numberList(QWidget* parent, const char* name)
     return c;
 }
 
-void setCompleted(QComboBox* c, const QString& text)
-{
-    c->setEditText(text);
-    int key = 0;
-    ComboAutoComplete(c, key, true);
-}
-
 bool isSales(const SlipPrintRequest& r)
 {
     return r.BillType == QLatin1String("SALES");
