@@ -18,6 +18,7 @@
 #include "ReportWindows.h"
 #include "WeightSlipWindows.h"
 #include "inward/InwardWindows.h"
+#include "bills/InvoiceWindows.h"
 #include "import/frmImportQuarryDataFromWeight.h"
 #include "BillingWindows.h"
 
@@ -63,6 +64,9 @@ void RegisterAllWindows()
     // Drill-down targets not registered by their own subsystems
     WindowRegistry::registerDocument(QStringLiteral("OPBL"), QStringLiteral("frmPMast"));
     WindowRegistry::registerDocument(QStringLiteral("CSAL"), QStringLiteral("frmCSale"));
+
+    // Invoice printing
+    registerInvoiceWindows();
 
     // Windows still to come answer with their names in plain words
     describePlannedWindows();

@@ -8,20 +8,24 @@
 
 namespace slips {
 
-namespace {
-const QString kKey = QStringLiteral(" WHERE dbc = ? AND Name = ?");
+PrintSettingsRow::PrintSettingsRow(Connection& cn, QString dbc, QString name, QString keyColumn)
+    : m_cn(cn), m_dbc(std::move(dbc)), m_name(std::move(name)), m_keyColumn(std::move(keyColumn))
+{
+    // Only the two key columns of the table's indexes are ever spliced in.
+    if (m_keyColumn != QLatin1String("PrintingName"))
+        m_keyColumn = QStringLiteral("Name");
 }
 
-PrintSettingsRow::PrintSettingsRow(Connection& cn, QString dbc, QString name)
-    : m_cn(cn), m_dbc(std::move(dbc)), m_name(std::move(name))
+QString PrintSettingsRow::keyCondition() const
 {
+    return QStringLiteral(" WHERE dbc = ? AND %1 = ?").arg(m_keyColumn);
 }
 
 std::optional<QVariantMap> PrintSettingsRow::read(QString* error) const
 {
     m_cn.ensureOpen();
     bool ok = false;
-    QSqlQuery q = m_cn.query(QStringLiteral("SELECT * FROM DefaultSetting") + kKey + QStringLiteral(" ORDER BY Id") +
+    QSqlQuery q = m_cn.query(QStringLiteral("SELECT * FROM DefaultSetting") + keyCondition() + QStringLiteral(" ORDER BY Id") +
                                  m_cn.dialect().limit(1),
                              {m_dbc, m_name}, &ok);
     if (!ok && error)
@@ -39,13 +43,23 @@ bool PrintSettingsRow::write(const QList<QPair<QString, QVariant>>& columns, QSt
 {
     m_cn.ensureOpen();
     RowValues row;
-    for (const auto& [column, value] : columns)
+    for (const auto& [column, value] : columns) {
+        // The key columns hold the key already.
+        if (column.compare(m_keyColumn, Qt::CaseInsensitive) == 0
+            || column.compare(QLatin1String("dbc"), Qt::CaseInsensitive) == 0)
+            continue;
         row.add(column, value);
+    }
     const RowWriter writer(m_cn, QStringLiteral("DefaultSetting"));
-    const RowWrite updated = writer.update(row, QStringLiteral("dbc = ? AND Name = ?"), {m_dbc, m_name});
-    bool ok = updated.ok;
-    if (ok && updated.rows == 0 && !read())
-        ok = writer.insert(RowValues{{QStringLiteral("dbc"), m_dbc}, {QStringLiteral("Name"), m_name}}.add(row)).ok;
+    bool ok = true;
+    bool updatedOne = false;
+    if (row.size() > 0) {
+        const RowWrite updated = writer.update(row, QStringLiteral("dbc = ? AND %1 = ?").arg(m_keyColumn), {m_dbc, m_name});
+        ok = updated.ok;
+        updatedOne = updated.rows > 0;
+    }
+    if (ok && !updatedOne && !read())
+        ok = writer.insert(RowValues{{QStringLiteral("dbc"), m_dbc}, {m_keyColumn, m_name}}.add(row)).ok;
     if (!ok && error)
         *error = m_cn.errorText();
     return ok;

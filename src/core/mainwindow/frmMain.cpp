@@ -9,6 +9,7 @@
 #include "LoginState.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
+#include "contracts/SlipPrintRequest.h"
 #include "routines/DataChecks.h"
 #include "routines/Rights.h"
 #include "routines/Dates.h"
@@ -302,7 +303,7 @@ QWidget* frmMain::RunEntry(const MenuEntry& e)
         r.PrintingName = r.FileName = r.xDbc = QStringLiteral("SALE");
         r.BillType = QStringLiteral("SALES");
         r.BillDate = FirstDayOfMonth(QDate::currentDate());
-        showPrintDialog(nullptr, target, r);
+        showPrintDialog(this, target, r);
         return nullptr;
     }
     case MenuAction::Calculator: startProgram("Calculator"); return nullptr;
