@@ -166,7 +166,7 @@ bool bareInsert(const challan::ChallanRow& given, int id, int serial)
                  QStringList(challan::challanColumns().size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     if (!cn.BeginTrans())
         return false;
-    if (!cn.exec(sql, challan::challanValues(id, row))) {
+    if (!cn.exec(sql, challan::challanValues(id, row).values())) {
         cn.RollbackTrans();
         return false;
     }
