@@ -5,9 +5,9 @@ QO_BUILD="${QO_BUILD:-$QO_ROOT/build}"
 
 QO_PACKAGES=(g++ cmake ninja-build pkg-config ccache
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-serialport-dev
-  libxlsxwriter-dev liborcus-dev libqrencode-dev libarchive-dev libsodium-dev
+  libxlsxwriter-dev liborcus-dev libqrencode-dev libzint-dev libarchive-dev libsodium-dev
   fonts-liberation2)
-QO_TEST_PACKAGES=(socat postgresql xvfb xauth poppler-utils)
+QO_TEST_PACKAGES=(socat postgresql xvfb xauth poppler-utils zbar-tools)
 
 qo_install() {
   local missing=()

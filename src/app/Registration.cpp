@@ -17,6 +17,7 @@
 #include "ReportOutputWindows.h"
 #include "WeightSlipWindows.h"
 #include "inward/InwardWindows.h"
+#include "bills/InvoiceWindows.h"
 #include "import/frmImportQuarryDataFromWeight.h"
 #include "BillingWindows.h"
 
@@ -55,6 +56,9 @@ void RegisterAllWindows()
 
     // Sales bills
     registerBillingWindows();
+
+    // Invoice printing
+    registerInvoiceWindows();
 
     // Windows still to come answer with their names in plain words
     describePlannedWindows();

@@ -7,20 +7,24 @@
 
 namespace slips {
 
-namespace {
-const QString kKey = QStringLiteral(" WHERE dbc = ? AND Name = ?");
+PrintSettingsRow::PrintSettingsRow(Connection& cn, QString dbc, QString name, QString keyColumn)
+    : m_cn(cn), m_dbc(std::move(dbc)), m_name(std::move(name)), m_keyColumn(std::move(keyColumn))
+{
+    // Only the two key columns of the table's indexes are ever spliced in.
+    if (m_keyColumn != QLatin1String("PrintingName"))
+        m_keyColumn = QStringLiteral("Name");
 }
 
-PrintSettingsRow::PrintSettingsRow(Connection& cn, QString dbc, QString name)
-    : m_cn(cn), m_dbc(std::move(dbc)), m_name(std::move(name))
+QString PrintSettingsRow::keyCondition() const
 {
+    return QStringLiteral(" WHERE dbc = ? AND %1 = ?").arg(m_keyColumn);
 }
 
 std::optional<QVariantMap> PrintSettingsRow::read(QString* error) const
 {
     m_cn.ensureOpen();
     bool ok = false;
-    QSqlQuery q = m_cn.query(QStringLiteral("SELECT * FROM DefaultSetting") + kKey + QStringLiteral(" ORDER BY Id") +
+    QSqlQuery q = m_cn.query(QStringLiteral("SELECT * FROM DefaultSetting") + keyCondition() + QStringLiteral(" ORDER BY Id") +
                                  m_cn.dialect().limit(1),
                              {m_dbc, m_name}, &ok);
     if (!ok && error)
@@ -38,9 +42,12 @@ bool PrintSettingsRow::write(const QList<QPair<QString, QVariant>>& columns, QSt
 {
     m_cn.ensureOpen();
     const Dialect& d = m_cn.dialect();
-    QStringList sets, names{QStringLiteral("dbc"), QStringLiteral("Name")}, marks{QStringLiteral("?"), QStringLiteral("?")};
+    QStringList sets, names{QStringLiteral("dbc"), m_keyColumn}, marks{QStringLiteral("?"), QStringLiteral("?")};
     QVariantList values, inserted{m_dbc, m_name};
     for (const auto& [column, value] : columns) {
+        // The key columns hold the key already.
+        if (column.compare(m_keyColumn, Qt::CaseInsensitive) == 0 || column.compare(QLatin1String("dbc"), Qt::CaseInsensitive) == 0)
+            continue;
         sets << d.ident(column) + QStringLiteral(" = ?");
         values << value;
         names << d.ident(column);
@@ -48,7 +55,7 @@ bool PrintSettingsRow::write(const QList<QPair<QString, QVariant>>& columns, QSt
         inserted << value;
     }
     bool ok = sets.isEmpty() || m_cn.exec(QStringLiteral("UPDATE DefaultSetting SET ") + sets.join(QStringLiteral(", ")) +
-                                              kKey,
+                                              keyCondition(),
                                           values + QVariantList{m_dbc, m_name});
     if (ok && (sets.isEmpty() || m_cn.rowsAffected() == 0) && !read())
         ok = m_cn.exec(QStringLiteral("INSERT INTO DefaultSetting (%1) VALUES (%2)")

@@ -5,6 +5,7 @@
 #include "LoginState.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
+#include "contracts/SlipPrintRequest.h"
 #include "routines/DataChecks.h"
 #include "routines/Rights.h"
 #include "routines/Dates.h"
@@ -300,16 +301,11 @@ QWidget* frmMain::RunEntry(const MenuEntry& e)
         CheckInternetConnection();
         if (!ls().IsOnline)
             return nullptr;
-        QWidget* w = WindowRegistry::create(target, nullptr);
-        if (!w)
-            return nullptr;
-        w->setProperty("PrintingName", QStringLiteral("SALE"));
-        w->setProperty("FileName", QStringLiteral("SALE"));
-        w->setProperty("BillType", QStringLiteral("SALES"));
-        w->setProperty("xDbc", QStringLiteral("SALE"));
-        w->setProperty("BillDate", FirstDayOfMonth(QDate::currentDate()));
-        Ui::showModal(w);
-        delete w;
+        SlipPrintRequest r;
+        r.PrintingName = r.FileName = r.xDbc = QStringLiteral("SALE");
+        r.BillType = QStringLiteral("SALES");
+        r.BillDate = FirstDayOfMonth(QDate::currentDate());
+        showPrintDialog(this, target, r);
         return nullptr;
     }
     case MenuAction::Calculator: startProgram("Calculator"); return nullptr;

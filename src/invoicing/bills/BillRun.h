@@ -1,0 +1,39 @@
+#pragma once
+// A run of tax invoices, free of widgets: the bills of the list, in its
+// order, are read and drawn one after another in one print job (each bill
+// from a new page), or in one preview; the job ends after the last bill of
+// the list. A number with no bill is passed over. On paper "Both" is two
+// jobs, the first labelled "Original" and the second "Duplicate"; the preview
+// shows one copy with both labels. A failing printer or drawing is reported
+// (the run's message box) and the run stops there.
+#include "InvoiceOptions.h"
+#include "InvoiceRecord.h"
+#include "print/PrintRun.h"
+
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace invoices {
+
+using BillReader = std::function<std::optional<InvoiceRecord>(const QString& invoiceNo)>;
+
+struct BillRunPlan {
+    report_output::PrintRun::To to = report_output::PrintRun::To::Printer;
+    QWidget* opener = nullptr; // owns the preview
+    QStringList numbers;       // in the order they are printed
+    BillReader read;
+    InvoiceOptions options;
+};
+
+struct BillRunOutcome {
+    int drawn = 0;       // bills drawn, every copy counted
+    int jobs = 0;        // jobs ended or previews shown
+    bool failed = false; // a job failed (its message was shown)
+};
+
+BillRunOutcome runBills(const BillRunPlan& plan);
+
+} // namespace invoices

@@ -1,0 +1,11 @@
+#include "InvoiceWindows.h"
+
+#include "WindowRegistry.h"
+#include "frmBillPrinting.h"
+#include "frmBillPrintingSelect.h"
+
+void registerInvoiceWindows()
+{
+    WindowRegistry::add<invoices::frmBillPrinting>("frmBillPrinting");
+    WindowRegistry::add<invoices::frmBillPrintingSelect>("frmBillPrintingSelect");
+}

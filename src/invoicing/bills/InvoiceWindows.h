@@ -1,0 +1,3 @@
+#pragma once
+// Registers the invoice printing windows with the window registry.
+void registerInvoiceWindows();

@@ -1,0 +1,64 @@
+#pragma once
+// The bill print dialog "BILL PRINTING": a range of bill numbers of a period
+// (From and To) or the bills ticked in its list, printed or previewed as tax
+// invoices with the shared print settings and options (BillPrintPanel). The
+// opener hands it a SlipPrintRequest (settings key, file name, bill type,
+// document code, its current number and the bill date).
+#include "contracts/SlipPrintRequest.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class Grid;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace invoices {
+
+class BillPrintPanel;
+
+class frmBillPrinting : public QDialog, public SlipPrintWindow {
+    Q_OBJECT
+public:
+    explicit frmBillPrinting(QWidget* parent = nullptr);
+
+    void setSlipPrint(const SlipPrintRequest& request) override;
+    // The numbers a run prints: the ticked bills in list order with
+    // "Selected Bill" ticked, else the range from From to To.
+    QStringList runNumbers() const;
+
+    QComboBox* cmbFromBill = nullptr;
+    QComboBox* cmbToBill = nullptr;
+    QLineEdit* txtFDate = nullptr;
+    QLineEdit* txtTDate = nullptr;
+    QPushButton* cmdRef = nullptr;
+    QCheckBox* chkSelect = nullptr;
+    Grid* grdBill = nullptr;
+    BillPrintPanel* panel = nullptr;
+    QPushButton* cmdPreview = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+public slots:
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillLists();
+    void fillGrid();
+    void run(bool print);
+
+    SlipPrintRequest m_request;
+    bool m_loaded = false;
+    bool m_left = false;
+};
+
+// The numbers from the From entry to the To entry of a list, walking towards
+// To whichever way it lies; to the end of the list when To is not in it.
+QStringList rangeOf(const QStringList& list, const QString& from, const QString& to);
+
+} // namespace invoices

@@ -1,0 +1,125 @@
+#pragma once
+// Bills as the tax invoice prints them, made in the test: a party in the
+// company's state, lines of 10.000 t of 20 MM at 500.00, GST 2.5 % + 2.5 %,
+// royalty 50 per ton, figures from the bill arithmetic; the company heading
+// with a phone line; three terms.
+#include "bills/InvoiceOptions.h"
+#include "bills/InvoiceRecord.h"
+#include "tax/SaleBill.h"
+#include "routines/Words.h"
+
+#include <QString>
+
+namespace invfix {
+
+inline Decimal dec(const char* s) { return Decimal::fromText(QString::fromUtf8(s)); }
+
+// A signed QR text of the length the portal signs (a JSON web token).
+inline QString signedQr()
+{
+    QString s = QStringLiteral("eyJhbGciOiJSUzI1NiIsImtpZCI6IjQ0NDQwNUM3ODFFNDgyNTA3MkIzNENBNEY4QkRDNjA2Qzg2QjU3MjAifQ.");
+    for (int i = 0; s.size() < 600; ++i)
+        s += QString::number(i * 7919 % 10007, 36);
+    return s + QStringLiteral(".sig");
+}
+
+inline invoices::InvoiceCompany company()
+{
+    invoices::InvoiceCompany c;
+    c.name = QStringLiteral("TEST STONE CRUSHER");
+    c.add1 = QStringLiteral("NH 48");
+    c.add2 = QStringLiteral("KAMREJ");
+    c.add3 = QStringLiteral("SURAT");
+    c.phoneLine = QStringLiteral("Phone No.: 9800000000");
+    c.businessDetails = QStringLiteral("Manufacturers of Metal and Grit");
+    c.gstNo = QStringLiteral("24AAAAA0000A1Z5");
+    c.panNo = QStringLiteral("AAAAA0000A");
+    c.remark1 = QStringLiteral("Interest at 18% after due date");
+    c.remark2 = QStringLiteral("Goods once sold will not be taken back");
+    c.remark3 = QStringLiteral("E. & O.E.");
+    return c;
+}
+
+struct BillSpec {
+    int lines = 3;
+    bool irn = true;
+    bool interState = false;
+    const char* gstP = "5";
+    const char* royalty = "50";
+    const char* tcsP = "0";
+    QString number = QStringLiteral("00012");
+};
+
+inline invoices::InvoiceRecord bill(const BillSpec& spec = {})
+{
+    using namespace invoices;
+    InvoiceRecord b;
+    b.id = 7;
+    b.invoiceNo = spec.number;
+    b.date = QDate(2024, 5, 31);
+    b.fromDate = QDate(2024, 5, 1);
+    b.toDate = QDate(2024, 5, 31);
+    if (spec.irn) {
+        b.irn = QStringLiteral("a5c8f1e2d3b4c5d6e7f8091a2b3c4d5e6f708192a3b4c5d6e7f8091a2b3c4d5e");
+        b.ackNo = QStringLiteral("112410012345678");
+        b.ackDate = QStringLiteral("31-05-2024 14:05:00");
+        b.signedQrCode = signedQr();
+    }
+    b.party = InvoiceParty{QStringLiteral("SHREE BUILDERS"), QStringLiteral("12 MARKET ROAD"), QString(),
+                           QStringLiteral("SURAT"), QStringLiteral("24BBBBB1111B1Z5"), QStringLiteral("Gujarat"),
+                           QStringLiteral("24"), QStringLiteral("BBBBB1111B")};
+    billtax::SaleTotalsInput in;
+    const Decimal g = dec(spec.gstP);
+    const Decimal half = g / Decimal::fromInt(2);
+    if (spec.interState)
+        in.igstP = g;
+    else
+        in.sgstP = in.cgstP = half;
+    in.royaltyRate = dec(spec.royalty);
+    in.tcsP = dec(spec.tcsP);
+    for (int i = 1; i <= spec.lines; ++i) {
+        InvoiceLine l;
+        l.dcDate = QStringLiteral("%1-05-2024").arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
+        l.dcNo = QStringLiteral("DC%1").arg(i, 3, 10, QLatin1Char('0'));
+        l.item = QStringLiteral("20 MM");
+        l.hsnCode = QStringLiteral("25171010");
+        l.qty = dec("10.000");
+        l.unit = QStringLiteral("Ton");
+        l.rateWithoutTax = dec("500.00");
+        l.amount = dec("5000.00");
+        b.lines.push_back(l);
+        in.lines.push_back({l.qty, l.amount});
+    }
+    const billtax::SaleTotals t = billtax::SaleTotalsOf(in);
+    b.totalTon = t.totalTon;
+    b.totalAmt = t.totalAmt;
+    b.royaltyRate = in.royaltyRate;
+    b.royaltyAmt = t.royaltyAmt;
+    b.taxableAmt = t.taxableAmt;
+    b.sgstRate = in.sgstP;
+    b.sgstAmt = t.sgstAmt;
+    b.cgstRate = in.cgstP;
+    b.cgstAmt = t.cgstAmt;
+    b.igstRate = in.igstP;
+    b.igstAmt = t.igstAmt;
+    b.tcsRate = in.tcsP;
+    b.tcsAmt = t.tcsAmt;
+    b.roundOff = t.roundOff;
+    b.billAmt = t.billAmt;
+    b.billAmtInWords = t.billAmtInWords;
+    if (spec.lines > 0)
+        b.materials.push_back({QStringLiteral("20 MM"), t.totalTon, QStringLiteral("Ton")});
+    b.terms = QStringList{QStringLiteral("1. Payment within 15 days."), QStringLiteral("2. Subject to Surat Jurisdiction."),
+                          QStringLiteral("3. Goods at buyer's risk after loading.")};
+    return b;
+}
+
+inline invoices::InvoiceOptions options(invoices::InvoiceForm form = invoices::InvoiceForm::Dialog)
+{
+    invoices::InvoiceOptions o;
+    o.form = form;
+    o.company = company();
+    return o;
+}
+
+} // namespace invfix

@@ -1,0 +1,427 @@
+// The bill print dialog and the bill selection window driven as the billing
+// clerk drives them: a range of stored bills printed to the "PDF" printer
+// from the first to the last bill, the ticked bills, the settings row both
+// windows share, 26 ticked bills refused, delete (its question, its right,
+// its refusal of a registered bill, the challans back to unbilled), and the
+// drill-down into the sales bill entry.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "InvoiceDbFixture.h"
+#include "Keys.h"
+#include "LoginState.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "bills/frmBillPrinting.h"
+#include "bills/frmBillPrintingSelect.h"
+#include "grid/Grid.h"
+#include "print/Printers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProcess>
+#include <QtTest>
+
+using namespace invoices;
+
+namespace {
+
+QString pdfText(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QWidget* control(QWidget* w, const char* name)
+{
+    return w->findChild<QWidget*>(QLatin1String(name));
+}
+
+bool click(QWidget* w, const char* name)
+{
+    auto* b = qobject_cast<QAbstractButton*>(control(w, name));
+    if (!b || !b->isVisible() || !b->isEnabled())
+        return false;
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+    return true;
+}
+
+bool typeInto(QWidget* window, const char* name, const QString& text)
+{
+    QWidget* w = control(window, name);
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        w = c->lineEdit();
+    if (!w || !w->isVisible())
+        return false;
+    QTest::mouseClick(w, Qt::LeftButton);
+    QWidget* focus = QApplication::focusWidget();
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    if (!edit || (focus != w && focus != w->parentWidget()))
+        return false;
+    QTest::keyClick(focus, Qt::Key_End);
+    for (int n = int(edit->text().size()); n > 0; --n)
+        QTest::keyClick(focus, Qt::Key_Backspace);
+    QTest::keyClicks(focus, text);
+    return true;
+}
+
+// Clicks the row's bill number, as the clerk picks a row.
+void pickRow(Grid* g, int row)
+{
+    const QRect cell = g->visualRect(g->gridModel()->cellIndex(row, 1));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// Picks the row and ticks its box with the space bar.
+void tick(Grid* g, int row)
+{
+    pickRow(g, row);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+}
+
+SlipPrintRequest salesRequest(const QString& number = {})
+{
+    SlipPrintRequest r;
+    r.PrintingName = r.FileName = r.xDbc = QStringLiteral("SALE");
+    r.BillType = QStringLiteral("SALES");
+    r.BillDate = QDate(2024, 5, 1);
+    r.InvString = number;
+    return r;
+}
+
+// The sales bill entry, as far as a drill-down sees it.
+class SalesStub : public QDialog {
+public:
+    explicit SalesStub(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("frmSales")); }
+    static inline QString openedId;
+    static inline int callFrom = -1;
+};
+
+struct Setup {
+    explicit Setup(qotest::Engine e = qotest::Engine::SQLite) : db(e)
+    {
+        invdb::setCompany();
+        ok = db.ok() && invdb::seedMasters(CnYear());
+        ls().FinYearFrom = QDate(2024, 4, 1);
+        ls().FinYearTo = QDate(2025, 3, 31);
+        AppEnv::forceInternet(true);
+        Printers::select(Printers::pdfName());
+        Printers::setPaperCode(9);
+        pdf = db.home().file(QStringLiteral("bills.pdf"));
+        Printers::setPdfOutputFile(pdf);
+    }
+    ~Setup()
+    {
+        AppEnv::forceInternet(std::nullopt);
+        Printers::setPdfOutputFile(QString());
+    }
+    bool bills(int n)
+    {
+        for (int i = 1; i <= n; ++i)
+            if (!invdb::insertBill(CnYear(), {i, QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'))}))
+                return false;
+        return true;
+    }
+    qotest::TestDb db;
+    bool ok = false;
+    QString pdf;
+};
+
+template <class W> std::unique_ptr<W> open(const SlipPrintRequest& r)
+{
+    auto w = std::make_unique<W>();
+    w->setSlipPrint(r);
+    if (!qotest::showActive(w.get()))
+        qWarning("the window did not become active");
+    return w;
+}
+
+} // namespace
+
+class tst_bill_print_windows : public QObject {
+    Q_OBJECT
+private slots:
+    void rangeFromFirstToLast();
+    void tickedBillsInListOrder();
+    void rangeWalk_data();
+    void rangeWalk();
+    void settingsShared();
+    void twentySixTickedRefused();
+    void selectionPrintsTickedBills();
+    void deleteFromTheList_data() { QO_ENGINE_DATA(); }
+    void deleteFromTheList();
+    void deleteRefusals();
+    void drillDownOpensTheBill();
+};
+
+void tst_bill_print_windows::rangeFromFirstToLast()
+{
+    Setup s;
+    QVERIFY(s.ok);
+    QVERIFY(s.bills(3));
+    Ui::ScriptedUi ui;
+    auto d = open<frmBillPrinting>(salesRequest(QStringLiteral("00002")));
+    QCOMPARE(d->cmbFromBill->currentText(), QStringLiteral("00002"));
+    QCOMPARE(d->cmbToBill->currentText(), QStringLiteral("00002"));
+    // From the first bill to the last: the list runs newest first.
+    QVERIFY(typeInto(d.get(), "cmbFromBill", "00001"));
+    QVERIFY(typeInto(d.get(), "cmbToBill", "00003"));
+    QVERIFY(click(d.get(), "cmdPrint"));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QVERIFY(QFile::exists(s.pdf));
+    const QStringList pages = pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(pages[i].contains(QStringLiteral(": 0000%1").arg(i + 1)), qPrintable(pages[i]));
+    QVERIFY(pages[0].contains(QLatin1String("TAX INVOICE")));
+    // The preview of the same range: one preview, shown after the last bill.
+    int previews = 0;
+    ui.onModal([&](QWidget*) { ++previews; return 0; });
+    QVERIFY(click(d.get(), "cmdPreview"));
+    QCOMPARE(previews, 1);
+}
+
+void tst_bill_print_windows::tickedBillsInListOrder()
+{
+    Setup s;
+    QVERIFY(s.ok);
+    QVERIFY(s.bills(3));
+    Ui::ScriptedUi ui;
+    auto d = open<frmBillPrinting>(salesRequest());
+    QVERIFY(!d->grdBill->isVisible());
+    QVERIFY(click(d.get(), "chkSelect"));
+    QVERIFY(d->grdBill->isVisible());
+    QCOMPARE(d->grdBill->rows(), 4);
+    QCOMPARE(d->grdBill->textMatrix(1, 1), QStringLiteral("00003"));
+    tick(d->grdBill, 3);
+    tick(d->grdBill, 1);
+    QCOMPARE(d->runNumbers(), (QStringList{"00003", "00001"}));
+    QVERIFY(click(d.get(), "cmdPrint"));
+    const QStringList pages = pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 2);
+    QVERIFY(pages[0].contains(QLatin1String(": 00003")));
+    QVERIFY(pages[1].contains(QLatin1String(": 00001")));
+    // Nothing ticked: nothing printed.
+    QFile::remove(s.pdf);
+    tick(d->grdBill, 3);
+    tick(d->grdBill, 1);
+    QVERIFY(click(d.get(), "cmdPrint"));
+    QVERIFY(!QFile::exists(s.pdf));
+}
+
+void tst_bill_print_windows::rangeWalk_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("printed");
+    QTest::newRow("one bill") << "00002" << "00002" << QStringList{"00002"};
+    QTest::newRow("down the list") << "00003" << "00001" << QStringList{"00003", "00002", "00001"};
+    QTest::newRow("up the list") << "00001" << "00003" << QStringList{"00001", "00002", "00003"};
+    QTest::newRow("To not listed") << "00002" << "00009" << QStringList{"00002", "00001"};
+    QTest::newRow("From not listed") << "00009" << "00001" << QStringList{};
+}
+
+void tst_bill_print_windows::rangeWalk()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, printed);
+    QCOMPARE(rangeOf({"00003", "00002", "00001"}, from, to), printed);
+}
+
+void tst_bill_print_windows::settingsShared()
+{
+    Setup s;
+    QVERIFY(s.ok);
+    Ui::ScriptedUi ui;
+    {
+        auto d = open<frmBillPrinting>(salesRequest());
+        QCOMPARE(d->findChild<QLineEdit*>("txtLMargin")->text(), QStringLiteral(".5"));
+        QVERIFY(typeInto(d.get(), "txtLMargin", "1.25"));
+        QVERIFY(typeInto(d.get(), "cmbFontSize", "11"));
+        QVERIFY(click(d.get(), "chkHeading"));
+        QVERIFY(click(d.get(), "cmdCancel"));
+    }
+    Connection& m = CnMain();
+    QCOMPARE(invdb::count(m, "SELECT COUNT(*) FROM DefaultSetting WHERE dbc = 'SALE' AND PrintingName = 'SALE-1'"), 1);
+    QCOMPARE(m.scalar("SELECT Name FROM DefaultSetting WHERE PrintingName = 'SALE-1'").toString(), QStringLiteral("SALE"));
+    QCOMPARE(m.scalar("SELECT PrintHeading FROM DefaultSetting WHERE PrintingName = 'SALE-1'").toInt(), 0);
+    QCOMPARE(m.scalar("SELECT PrintLine FROM DefaultSetting WHERE PrintingName = 'SALE-1'").toInt(), 0);
+    {
+        auto w = open<frmBillPrintingSelect>(salesRequest());
+        QCOMPARE(w->findChild<QLineEdit*>("txtLMargin")->text(), QStringLiteral("1.25"));
+        QCOMPARE(w->findChild<QComboBox*>("cmbFontSize")->currentText(), QStringLiteral("11"));
+        QVERIFY(!w->findChild<QAbstractButton*>("chkHeading")->isChecked());
+        QVERIFY(w->findChild<QAbstractButton*>("chkLine")->isChecked());
+        QVERIFY(typeInto(w.get(), "txtTmargin", "2"));
+        QVERIFY(click(w.get(), "cmdCancel"));
+    }
+    QCOMPARE(invdb::count(m, "SELECT COUNT(*) FROM DefaultSetting"), 1);
+    QCOMPARE(m.scalar("SELECT PrintLine FROM DefaultSetting").toInt(), 1);
+    auto d = open<frmBillPrinting>(salesRequest());
+    QCOMPARE(d->findChild<QLineEdit*>("txtTmargin")->text(), QStringLiteral("2.00"));
+}
+
+void tst_bill_print_windows::twentySixTickedRefused()
+{
+    Setup s;
+    QVERIFY(s.ok);
+    QVERIFY(s.bills(26));
+    Ui::ScriptedUi ui;
+    auto w = open<frmBillPrintingSelect>(salesRequest());
+    // The first opening shows the whole financial year.
+    QCOMPARE(w->txtFDate->text(), QStringLiteral("01-04-2024"));
+    QCOMPARE(w->txtTDate->text(), QStringLiteral("31-03-2025"));
+    QCOMPARE(w->grdBill->rows(), 27);
+    // A click on the tick column's heading ticks every row.
+    const QHeaderView* head = w->grdBill->horizontalHeader();
+    QTest::mouseClick(head->viewport(), Qt::LeftButton, {}, QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
+    QCOMPARE(w->grdBill->gridModel()->checkState(26, 0), Qt::Checked);
+    int previews = 0;
+    ui.onModal([&](QWidget*) { ++previews; return 0; });
+    for (const char* button : {"cmdPrint", "cmdPreview"}) {
+        ui.clear();
+        QVERIFY(click(w.get(), button));
+        QCOMPARE(ui.messages(), QStringList{"Only 25 Bill Select in one time..."});
+        QCOMPARE(ui.last()->icon, Ui::Icon::None);
+        QCOMPARE(ui.last()->title, Ui::programTitle());
+    }
+    QVERIFY(!QFile::exists(s.pdf));
+    QCOMPARE(previews, 0);
+    // One unticked: 25 go.
+    tick(w->grdBill, 1);
+    ui.clear();
+    QVERIFY(click(w.get(), "cmdPrint"));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QCOMPARE(pdfText(s.pdf).count(QChar(12)), 25);
+}
+
+void tst_bill_print_windows::selectionPrintsTickedBills()
+{
+    Setup s;
+    QVERIFY(s.ok);
+    QVERIFY(s.bills(3));
+    Ui::ScriptedUi ui;
+    auto w = open<frmBillPrintingSelect>(salesRequest());
+    QCOMPARE(w->grdBill->textMatrix(1, 1), QStringLiteral("00003"));
+    QCOMPARE(w->grdBill->textMatrix(1, 5), QStringLiteral("30.500"));
+    QCOMPARE(w->grdBill->textMatrix(1, 6), QStringLiteral("01-05-2024"));
+    tick(w->grdBill, 2);
+    tick(w->grdBill, 1);
+    QVERIFY(click(w.get(), "cmdPrint"));
+    const QStringList pages = pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 2);
+    QVERIFY(pages[0].contains(QLatin1String(": 00003")));
+    QVERIFY(pages[1].contains(QLatin1String(": 00002")));
+    // The period is kept for the next opening.
+    QVERIFY(typeInto(w.get(), "txtFDate", "01-05-2024"));
+    QVERIFY(click(w.get(), "cmdCancel"));
+    auto again = open<frmBillPrintingSelect>(salesRequest());
+    QCOMPARE(again->txtFDate->text(), QStringLiteral("01-05-2024"));
+}
+
+void tst_bill_print_windows::deleteFromTheList()
+{
+    QFETCH(int, engine);
+    Setup s{qotest::Engine(engine)};
+    QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+    QVERIFY(s.ok);
+    QVERIFY(s.bills(3));
+    Ui::ScriptedUi ui;
+    auto w = open<frmBillPrintingSelect>(salesRequest());
+    tick(w->grdBill, 3);
+    // The heading row and No change nothing.
+    pickRow(w->grdBill, 2);
+    ui.answer(Ui::Answer::No);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this Invoice?"});
+    QCOMPARE(ui.last()->title, QStringLiteral("Carefull"));
+    QCOMPARE(ui.last()->defaultButton, Ui::Answer::No);
+    QCOMPARE(ui.last()->icon, Ui::Icon::Question);
+    QCOMPARE(w->grdBill->rows(), 4);
+    // Yes: bill 00002 goes with its lines; its challans are unbilled again.
+    ui.clear();
+    ui.answer(Ui::Answer::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QCOMPARE(ui.messages(), (QStringList{"Are you sure you want to delete this Invoice?", "Deleted.."}));
+    Connection& c = CnYear();
+    QCOMPARE(invdb::count(c, "SELECT COUNT(*) FROM Sale WHERE InvoiceNo = '00002'"), 0);
+    QCOMPARE(invdb::count(c, "SELECT COUNT(*) FROM SaleIled WHERE SaleId = 2"), 0);
+    QCOMPARE(invdb::count(c, "SELECT COUNT(*) FROM RoyaltyPass WHERE InvoiceNo = '-'"), 3);
+    QCOMPARE(invdb::count(c, "SELECT COUNT(*) FROM RoyaltyPass WHERE InvoiceNo IN ('00001', '00003')"), 6);
+    // The list keeps its other rows and their ticks.
+    QCOMPARE(w->grdBill->rows(), 3);
+    QCOMPARE(w->grdBill->textMatrix(2, 1), QStringLiteral("00001"));
+    QCOMPARE(w->grdBill->gridModel()->checkState(2, 0), Qt::Checked);
+}
+
+void tst_bill_print_windows::deleteRefusals()
+{
+    Setup s;
+    QVERIFY(s.ok);
+    QVERIFY(invdb::insertBill(CnYear(), {1, "00001", QDate(2024, 5, 31), "IRN-0001-abcdef"}));
+    QVERIFY(invdb::insertBill(CnYear(), {2, "00002"}));
+    Ui::ScriptedUi ui;
+    auto w = open<frmBillPrintingSelect>(salesRequest());
+    // A registered bill stays, as in the entry window.
+    pickRow(w->grdBill, 2);
+    ui.answer(Ui::Answer::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QCOMPARE(ui.last()->text, QStringLiteral("Can't edit, this Bill is uploaded with Ack No : 112410012345678"));
+    QCOMPARE(ui.last()->title, QStringLiteral("E-Invoice"));
+    QCOMPARE(invdb::count(CnYear(), "SELECT COUNT(*) FROM Sale"), 2);
+    QCOMPARE(w->grdBill->rows(), 3);
+    // A user without the delete right on sales bills is refused.
+    ls().LoginUserId = 2;
+    pickRow(w->grdBill, 1);
+    ui.clear();
+    ui.answer(Ui::Answer::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    ls().LoginUserId = 1;
+    QCOMPARE(ui.messages().size(), 2);
+    QCOMPARE(ui.last()->text, QStringLiteral("You have no right to delete sales bills."));
+    QCOMPARE(invdb::count(CnYear(), "SELECT COUNT(*) FROM Sale"), 2);
+}
+
+void tst_bill_print_windows::drillDownOpensTheBill()
+{
+    Setup s;
+    QVERIFY(s.ok);
+    QVERIFY(s.bills(3));
+    WindowRegistry::add<SalesStub>("frmSales");
+    Ui::ScriptedUi ui;
+    auto w = open<frmBillPrintingSelect>(salesRequest());
+    QString shown;
+    ui.onModal([&](QWidget* opened) {
+        shown = opened->objectName();
+        SalesStub::openedId = ls().ViewSelectedId;
+        SalesStub::callFrom = opened->property("CallFrom").toInt();
+        return 0;
+    });
+    pickRow(w->grdBill, 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(shown, QStringLiteral("frmSales"));
+    QCOMPARE(SalesStub::openedId, QStringLiteral("2"));
+    QCOMPARE(SalesStub::callFrom, 2);
+    QCOMPARE(w->grdBill->row(), 2);
+    QCOMPARE(ls().DrillDownRow, 0.0f);
+    // A double-click does the same.
+    shown.clear();
+    ui.onModal([&](QWidget* opened) { shown = opened->objectName(); SalesStub::openedId = ls().ViewSelectedId; return 0; });
+    const QRect cell = w->grdBill->visualRect(w->grdBill->gridModel()->cellIndex(3, 2));
+    QTest::mouseDClick(w->grdBill->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(shown, QStringLiteral("frmSales"));
+    QCOMPARE(SalesStub::openedId, QStringLiteral("1"));
+    WindowRegistry::clear();
+}
+
+QTEST_MAIN(tst_bill_print_windows)
+#include "tst_bill_print_windows.moc"

@@ -1,0 +1,202 @@
+// Tax invoices printed to the "PDF" printer and read back as a customer's
+// scanner would: the text (pdftotext), the QR picture decoded from a
+// rasterised page (pdftoppm, zbarimg) to the bill's signed QR text, and the
+// selection window's Code 39 bar code decoded to the bill number.
+#include "AppEnv.h"
+#include "InvoiceBillFixture.h"
+#include "Ui.h"
+#include "bills/BillRun.h"
+#include "print/Printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace invoices;
+using report_output::PrintRun;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfText(const QString& file)
+{
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+}
+
+int pdfPages(const QString& file)
+{
+    return pdfText(file).count(QChar(12)); // pdftotext ends every page with a form feed
+}
+
+// The codes zbarimg finds on a page rasterised at the given resolution.
+QStringList decode(const QString& pdf, int page, int dpi, const QString& dir)
+{
+    const QString prefix = QDir(dir).filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                     QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                     QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, prefix});
+    const QString out = run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), prefix + QStringLiteral(".png")});
+    QStringList codes;
+    for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        codes << line;
+    return codes;
+}
+
+} // namespace
+
+class tst_invoice_pdf : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        AppEnv::setHome(m_home.path());
+        QVERIFY(Printers::select(Printers::pdfName()));
+        QVERIFY(Printers::setPaperCode(9));
+        for (const char* tool : {"pdftotext", "pdftoppm", "zbarimg"})
+            QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
+    }
+    void cleanup() { Printers::setPdfOutputFile(QString()); }
+
+    void invoiceText();
+    void pageBreakAtFourteenLines();
+    void bothPrintsOriginalThenDuplicate();
+    void qrPictureDecodesToTheSignedText();
+    void barCodeDecodesToTheBillNumber();
+    void failingPrinterIsReported();
+
+private:
+    // Prints the bills through the run; the PDF files written, oldest first.
+    QStringList print(const QList<InvoiceRecord>& bills, const InvoiceOptions& o, BillRunOutcome* outcome = nullptr)
+    {
+        const QStringList before = pdfs();
+        BillRunPlan plan;
+        plan.to = PrintRun::To::Printer;
+        plan.options = o;
+        for (const InvoiceRecord& b : bills)
+            plan.numbers << b.invoiceNo;
+        plan.read = [bills](const QString& number) -> std::optional<InvoiceRecord> {
+            for (const InvoiceRecord& b : bills)
+                if (b.invoiceNo == number)
+                    return b;
+            return std::nullopt;
+        };
+        const BillRunOutcome out = runBills(plan);
+        if (outcome)
+            *outcome = out;
+        QStringList made;
+        for (const QString& f : pdfs())
+            if (!before.contains(f))
+                made << f;
+        return made;
+    }
+    QStringList pdfs() const
+    {
+        QStringList out;
+        const QDir d(m_home.path());
+        for (const QString& f : d.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed))
+            out << d.filePath(f);
+        return out;
+    }
+
+    QTemporaryDir m_home;
+};
+
+void tst_invoice_pdf::invoiceText()
+{
+    const InvoiceRecord bill = invfix::bill();
+    const QStringList files = print({bill}, invfix::options());
+    QCOMPARE(files.size(), 1);
+    const QString text = pdfText(files.first());
+    for (const QString& s : {QStringLiteral("TAX INVOICE"), QStringLiteral("IRN : ") + bill.irn,
+                             QStringLiteral("Ack.No. : 112410012345678"), QStringLiteral("Ack.Date : 31-05-2024 14:05:00"),
+                             QStringLiteral("Rs.") + bill.billAmtInWords, QStringLiteral("Terms & Conditions :"),
+                             QStringLiteral("2. Subject to Surat Jurisdiction."), QStringLiteral("Orignal"),
+                             QStringLiteral("M/s. SHREE BUILDERS"), QStringLiteral("Bill Amount")})
+        QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral("\n") + text));
+    QCOMPARE(pdfPages(files.first()), 1);
+}
+
+void tst_invoice_pdf::pageBreakAtFourteenLines()
+{
+    const QStringList one = print({invfix::bill({.lines = 13})}, invfix::options());
+    QCOMPARE(pdfPages(one.first()), 1);
+    QVERIFY(!pdfText(one.first()).contains(QLatin1String("Continue to page")));
+    const QStringList two = print({invfix::bill({.lines = 14})}, invfix::options());
+    QCOMPARE(pdfPages(two.first()), 2);
+    const QStringList pages = pdfText(two.first()).split(QChar(12));
+    QVERIFY(pages[0].contains(QLatin1String("Page # 1")));
+    QVERIFY(pages[0].contains(QLatin1String("Continue to page # 2.......")));
+    QVERIFY(pages[0].contains(QLatin1String("140.000")));
+    QVERIFY(pages[0].contains(QLatin1String("70000.00")));
+    QVERIFY(pages[1].contains(QLatin1String("Page # 2....")));
+    QVERIFY(pages[1].contains(QLatin1String("Bill No : 00012")));
+    QVERIFY(pages[1].contains(QLatin1String("Bill Amount")));
+    QVERIFY(!pages[0].contains(QLatin1String("Bill Amount")));
+}
+
+void tst_invoice_pdf::bothPrintsOriginalThenDuplicate()
+{
+    InvoiceOptions o = invfix::options();
+    o.copy = CopyLabel::Both;
+    BillRunOutcome out;
+    // Two bills: every bill in each copy, each bill from a page of its own.
+    const QStringList files = print({invfix::bill(), invfix::bill({.number = QStringLiteral("00013")})}, o, &out);
+    QCOMPARE(out.jobs, 2);
+    QCOMPARE(out.drawn, 4);
+    QCOMPARE(files.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QString text = pdfText(files[i]);
+        QCOMPARE(pdfPages(files[i]), 2);
+        QCOMPARE(text.count(i == 0 ? QLatin1String("Orignal") : QLatin1String("Duplicate")), 2);
+        QVERIFY(!text.contains(i == 0 ? QLatin1String("Duplicate") : QLatin1String("Orignal")));
+    }
+    o.copy = CopyLabel::Duplicate;
+    QVERIFY(pdfText(print({invfix::bill()}, o).first()).contains(QLatin1String("Duplicate")));
+}
+
+void tst_invoice_pdf::qrPictureDecodesToTheSignedText()
+{
+    const InvoiceRecord bill = invfix::bill();
+    const QStringList files = print({bill}, invfix::options());
+    QTemporaryDir dir;
+    const QStringList codes = decode(files.first(), 1, 300, dir.path());
+    QCOMPARE(codes, QStringList{QStringLiteral("QR-Code:") + bill.signedQrCode});
+}
+
+void tst_invoice_pdf::barCodeDecodesToTheBillNumber()
+{
+    InvoiceRecord bill = invfix::bill({.irn = false, .number = QStringLiteral("AB/00012")});
+    const QStringList files = print({bill}, invfix::options(InvoiceForm::Selection));
+    QTemporaryDir dir;
+    QCOMPARE(decode(files.first(), 1, 300, dir.path()), QStringList{QStringLiteral("CODE-39:AB/00012")});
+    // The dialog's form has none.
+    const QStringList plain = print({bill}, invfix::options());
+    QCOMPARE(decode(plain.first(), 1, 300, dir.path()), QStringList{});
+}
+
+void tst_invoice_pdf::failingPrinterIsReported()
+{
+    Ui::ScriptedUi ui;
+    Printers::setPdfOutputFile(QDir(m_home.path()).filePath(QStringLiteral("no-such-folder/bill.pdf")));
+    BillRunOutcome out;
+    print({invfix::bill()}, invfix::options(), &out);
+    QVERIFY(out.failed);
+    QCOMPARE(out.jobs, 0);
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY(ui.messages().first().startsWith(QLatin1String("The bill could not be printed.")));
+}
+
+QTEST_MAIN(tst_invoice_pdf)
+#include "tst_invoice_pdf.moc"
