@@ -363,6 +363,20 @@ void tst_invoice_layout::qrPictureAndFile()
     QCOMPARE(p.w, 1500.0);
     QCOMPARE(p.h, 1400.0);
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("AB-00012.bmp"))));
+    // Without the phone line the e-invoice rule stands beside the picture:
+    // it stops short of it instead of crossing it.
+    InvoiceOptions shortHead = invfix::options();
+    shortHead.company.phoneLine.clear();
+    const auto s = draw(invfix::bill(), shortHead);
+    const auto* irn = s->find(QStringLiteral("IRN : ") + invfix::bill().irn);
+    bool ruleSeen = false;
+    for (const auto& l : s->target.lines()) {
+        if (!l.box && near(l.y1, irn->y - 50) && near(l.y2, l.y1)) {
+            ruleSeen = true;
+            QVERIFY(l.x2 < s->L + s->W - 1550);
+        }
+    }
+    QVERIFY(ruleSeen);
     // A missing folder leaves only the file out.
     o.qrFolder = dir.filePath(QStringLiteral("missing"));
     QCOMPARE(draw(invfix::bill(), o)->target.pictures().size(), 1);

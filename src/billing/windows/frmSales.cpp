@@ -5,10 +5,12 @@
 #include "PushButton.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
+#include "contracts/SlipPrintRequest.h"
 #include "base/MasterFields.h"
 #include "grid/Grid.h"
 #include "routines/ComboAutoComplete.h"
 #include "routines/DataAccess.h"
+#include "routines/DataChecks.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
 #include "routines/Rights.h"
@@ -137,10 +139,7 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
     }
 
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
-    connect(cmdBillPrint, &QPushButton::clicked, this, [this] {
-        if (QWidget* w = WindowRegistry::create(QStringLiteral("frmBillPrinting"), this))
-            Ui::showModal(w);
-    });
+    connect(cmdBillPrint, &QPushButton::clicked, this, [this] { printBill(); });
     connect(cmbType, &QComboBox::currentIndexChanged, this, [this] { chooseTaxType(); });
     for (QLineEdit* box : {txtSGST_P, txtCGST_P, txtIGST_P, txtTCS_P, txtRoyaltyRate, txtRound})
         connect(box, &QLineEdit::textEdited, this, [this] {
@@ -190,6 +189,19 @@ void frmSales::loadRecords()
         return;
     }
     entry().OnLoad(Table, QStringLiteral("InvoiceNo"), Filter, *this, Mode, Caption, rs, Cn);
+}
+
+// The bill print dialog on the bill shown, its number preselected.
+void frmSales::printBill()
+{
+    if (!CheckInternetConnection())
+        return;
+    SlipPrintRequest r;
+    r.PrintingName = r.FileName = r.xDbc = QStringLiteral("SALE");
+    r.BillType = QStringLiteral("SALES");
+    r.BillDate = ParseDate(txtDate->text());
+    r.InvString = txtInvno->text();
+    showPrintDialog(this, QStringLiteral("frmBillPrinting"), r);
 }
 
 void frmSales::lockComputed()

@@ -61,6 +61,7 @@ private:
     void itemEdited(int row, int col);
     void lineAmount(int row);
     void lockComputed();
+    void printBill();
     bool refusesUploaded();
     bool billFromWindow(sales::SaleBillRow* bill);
     void cmdUpdate_Click();

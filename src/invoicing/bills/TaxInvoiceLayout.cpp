@@ -90,7 +90,7 @@ private:
     }
 
     void head();
-    void qrPicture();
+    bool qrPicture();
     void einvoiceBlock();
     void partyBlock(double y0);
     void billBlock(double y0);
@@ -110,6 +110,7 @@ private:
     double T = 0, L = 0, W = 0, H = 0, R = 0, B = 0, S = 9;
     double& y = m_pen.y;
     int m_pageNo = 1;
+    bool m_qrDrawn = false;
     double m_ptop = 0, m_hband = 0, m_ttop = 0, m_tbot = 0;
     Decimal m_runQty, m_runAmt;
 };
@@ -138,7 +139,7 @@ void TaxInvoice::head()
     }
     y += 250;
     centred(y, QStringLiteral("TAX INVOICE"), coloured(bold(12), kBlue));
-    qrPicture();
+    m_qrDrawn = qrPicture();
     einvoiceBlock();
 
     m_ptop = y + 300;
@@ -158,16 +159,17 @@ void TaxInvoice::head()
     columnHeads();
 }
 
-void TaxInvoice::qrPicture()
+bool TaxInvoice::qrPicture()
 {
     if (m_bill.signedQrCode.size() <= 4)
-        return;
+        return false;
     const QImage picture = qrImage(m_bill.signedQrCode);
     if (picture.isNull())
-        return;
+        return false;
     if (!m_o.qrFolder.isEmpty())
         writeQrBitmap(qrFileName(m_o.qrFolder, m_bill.invoiceNo), picture);
     m_pen.page().drawPicture(picture, R - 1550, T + 50, 1500, 1400);
+    return true;
 }
 
 void TaxInvoice::einvoiceBlock()
@@ -175,7 +177,10 @@ void TaxInvoice::einvoiceBlock()
     if (m_bill.irn.size() <= 4)
         return;
     y += 300;
-    line(135, y, W, y);
+    // A short heading puts this rule beside the QR picture: it stops short of
+    // the picture rather than crossing it, so the picture stays readable.
+    const bool besideQr = m_qrDrawn && y < T + 50 + 1400 + 50;
+    line(135, y, besideQr ? W - 1600 : W, y);
     y += 50;
     at(100, y, QStringLiteral("IRN : ") + m_bill.irn, bold());
     y += 230;
