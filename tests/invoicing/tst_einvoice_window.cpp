@@ -388,6 +388,22 @@ void tst_einvoice_window::accountAndProgramRefusals()
     QVERIFY(click(&w, "cmdCanc"));
     QVERIFY(!w.fraImport->isVisible());
     QVERIFY(w.cmdDetail->isEnabled());
+
+    // A user without the edit right on the party master cannot change the
+    // party from the list.
+    invdb::setCompany();
+    QVERIFY(invdb::seedMasters(CnYear()));
+    QVERIFY(invdb::insertBill(CnYear(), {1, QStringLiteral("SB00001"), QDate(2024, 5, 31), QStringLiteral("")}));
+    ls().LoginUserId = 2;
+    ls().SuperSupervisorMode = false;
+    QVERIFY(typeInto(&w, "txtFDate", QStringLiteral("01-05-2024")));
+    QVERIFY(click(&w, "cmdDetail"));
+    QCOMPARE(invoiceNumbers(w.grdReport), QStringList{"SB00001"});
+    ui.clear();
+    typeCell(w.grdReport, 1, 8, QStringLiteral("Surat"));
+    QCOMPARE(ui.messages(), QStringList{"You have no right to change the party master."});
+    QCOMPARE(CnYear().scalar(QStringLiteral("SELECT COALESCE(City, '') FROM PartyMaster WHERE Id = 11")).toString(),
+             QString());
 }
 
 void tst_einvoice_window::importRefusals_data()

@@ -146,13 +146,19 @@ ImportOutcome ImportResults(Connection& cn, const QString& yearCode, const xlsx:
             sets << QStringLiteral("SignedQRCode = ?");
             values << s.at(r, c.sign).text.trimmed();
         }
-        values << id;
+        // Another station may have stored an IRN since it was read: the
+        // bill is written only while it holds none or this one.
+        values << id << irn;
         if (!cn.exec(QStringLiteral("UPDATE Sale SET ") + sets.join(QStringLiteral(", ")) +
-                         QStringLiteral(" WHERE Id = ?"),
+                         QStringLiteral(" WHERE Id = ? AND (COALESCE(IRN, '') = '' OR IRN = ?)"),
                      values)) {
             o = {};
             o.dbError = cn.errorText();
             return o;
+        }
+        if (cn.rowsAffected() == 0) {
+            o.kept << doc;
+            continue;
         }
         ++o.stored;
     }
