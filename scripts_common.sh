@@ -3,7 +3,7 @@ set -euo pipefail
 QO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 QO_BUILD="${QO_BUILD:-$QO_ROOT/build}"
 
-QO_PACKAGES=(g++ cmake ninja-build pkg-config ccache
+QO_PACKAGES=(g++ cmake ninja-build pkg-config ccache lld
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-serialport-dev
   libxlsxwriter-dev liborcus-dev libqrencode-dev libzint-dev libarchive-dev libsodium-dev
   fonts-liberation2)
@@ -22,11 +22,50 @@ qo_install() {
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 }
 
-qo_build() {
+# qo_configure: configures the build folder once.
+qo_configure() {
   local gen=()
   command -v ninja >/dev/null && gen=(-G Ninja)
   if [ ! -f "$QO_BUILD/CMakeCache.txt" ]; then
     cmake -S "$QO_ROOT" -B "$QO_BUILD" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  cmake --build "$QO_BUILD" -j"$(nproc)"
+}
+
+# qo_build [target...]: configures once, then builds the targets named (all
+# when none is named).
+qo_build() {
+  qo_configure
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$QO_BUILD" -j"$(nproc)" "${targets[@]}"
+}
+
+# Wall and CPU time (user + system of the finished commands) per phase:
+# qo_phase NAME starts a phase and ends the one before; qo_phase_report prints them.
+QO_PHASE_LINES=()
+QO_PHASE_NAME=""
+qo_cpu_seconds() {
+  # user and system time of the script's finished children, in clock ticks
+  awk -v hz="$(getconf CLK_TCK)" '{ printf "%.1f", ($16 + $17) / hz }' "/proc/$$/stat"
+}
+qo_clock() { printf '%d:%02d' $(( ${1%.*} / 60 )) $(( ${1%.*} % 60 )); }
+qo_phase() {
+  local now cpu
+  now=$(date +%s.%N)
+  cpu=$(qo_cpu_seconds)
+  if [ -n "$QO_PHASE_NAME" ]; then
+    local wall used
+    wall=$(awk -v a="$QO_PHASE_T0" -v b="$now" 'BEGIN { printf "%.1f", b - a }')
+    used=$(awk -v a="$QO_PHASE_C0" -v b="$cpu" 'BEGIN { printf "%.1f", b - a }')
+    QO_PHASE_LINES+=("$(printf '  %-9s %6s wall  %6s CPU (user+sys)' "$QO_PHASE_NAME" "$(qo_clock "$wall")" "$(qo_clock "$used")")")
+  fi
+  QO_PHASE_NAME="${1:-}"
+  QO_PHASE_T0=$now
+  QO_PHASE_C0=$cpu
+}
+qo_phase_report() {
+  qo_phase ""
+  [ ${#QO_PHASE_LINES[@]} -eq 0 ] && return 0
+  echo "Time per phase ($(nproc) cores):"
+  printf '%s\n' "${QO_PHASE_LINES[@]}"
 }

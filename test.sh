@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a throwaway PostgreSQL cluster and
-# runs every test through CTest. A red test fails the script.
+# runs every test through CTest. A red test fails the script. At the end it
+# prints the wall and CPU time of each phase (install, configure, build, tests).
 source "$(dirname "$0")/scripts_common.sh"
+trap qo_phase_report EXIT
+qo_phase install
 qo_install "${QO_PACKAGES[@]}" "${QO_TEST_PACKAGES[@]}"
+qo_phase configure
+qo_configure
+qo_phase build
 qo_build
+qo_phase tests
 
 PG_BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)"
 PG_DIR="$(mktemp -d /tmp/qo-pg.XXXXXX)"
@@ -20,7 +27,7 @@ stop_pg() {
   as_pg "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -m immediate stop >/dev/null 2>&1 || true
   rm -rf "$PG_DIR"
 }
-trap stop_pg EXIT
+trap 'stop_pg; qo_phase_report' EXIT
 
 as_pg "$PG_BIN/initdb" -D "$PG_DIR/data" -U qotest --auth=trust -E UTF8 >/dev/null
 as_pg "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/log" -w \

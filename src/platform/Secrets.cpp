@@ -4,6 +4,12 @@
 
 #include <sodium.h>
 
+// Test programs link a definition of this hook (tests/support) that lowers the
+// cost, so their fixtures do not spend their time hashing. The program links
+// none: the reference stays null and the interactive cost holds. No setting or
+// option reaches it.
+extern "C" __attribute__((weak)) void qo_test_lower_hash_cost(Secrets::KdfCost* cost);
+
 namespace Secrets {
 namespace {
 const QLatin1String kValue("dk1:");
@@ -25,7 +31,13 @@ const unsigned char* u(const QByteArray& b) { return reinterpret_cast<const unsi
 unsigned char* u(QByteArray& b) { return reinterpret_cast<unsigned char*>(b.data()); }
 } // namespace
 
-KdfCost passwordCost() { return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE}; }
+KdfCost passwordCost()
+{
+    KdfCost cost{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+    if (qo_test_lower_hash_cost)
+        qo_test_lower_hash_cost(&cost);
+    return cost;
+}
 
 QString hashPassword(const QString& plain)
 {

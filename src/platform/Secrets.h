@@ -5,12 +5,14 @@
 // is logged in (see KeyWrap.h for how it is stored).
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <optional>
 
 namespace Secrets {
 
 // The Argon2id cost of new password hashes and of the keys derived from site
-// passwords: one place for both.
+// passwords: one place for both. Test programs link a lower cost in
+// (tests/support/LowHashCost.cpp); the program has no way to choose it.
 struct KdfCost {
     unsigned long long ops = 0;
     size_t mem = 0;

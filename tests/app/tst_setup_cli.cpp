@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sodium.h>
 
 class tst_SetupCli : public QObject {
     Q_OBJECT
@@ -95,6 +96,12 @@ private slots:
         QVERIFY(!stored.contains(QStringLiteral("pw one")));
         QVERIFY(Secrets::verifyPassword(stored, QStringLiteral("pw one")));
         QVERIFY(!Secrets::verifyPassword(stored, QStringLiteral("pw one ")));
+        // The program hashes at the interactive cost; only test programs link a lower one.
+        const QString programCost = QStringLiteral("$m=%1,t=%2,")
+                                        .arg(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024)
+                                        .arg(crypto_pwhash_OPSLIMIT_INTERACTIVE);
+        QVERIFY2(stored.contains(programCost), qPrintable(stored));
+        QVERIFY(!Secrets::hashPassword(QStringLiteral("pw one")).contains(programCost));
         QVERIFY(SitePasswordMatches(c.scalar(QStringLiteral("SELECT Passward FROM SoftwarePassward")).toString(),
                                     QStringLiteral("SITE1")));
         QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbModule WHERE AED = 1")).toInt() > 10);
