@@ -15,7 +15,7 @@ namespace {
 
 namespace ss = orcus::spreadsheet;
 
-class Strings : public ss::iface::import_shared_strings {
+class OrcusStrings : public ss::iface::import_shared_strings {
 public:
     std::vector<QString> list;
     QString segments;
@@ -41,7 +41,7 @@ public:
     }
 };
 
-class Settings : public ss::iface::import_global_settings {
+class OrcusSettings : public ss::iface::import_global_settings {
 public:
     void set_origin_date(int, int, int) override {}
     void set_default_formula_grammar(ss::formula_grammar_t g) override { m_grammar = g; }
@@ -54,7 +54,7 @@ private:
 
 // Cell references of the sheet ("B3", "$B$3", "A1:C9"), all on the sheet
 // being read.
-class References : public ss::iface::import_reference_resolver {
+class OrcusReferences : public ss::iface::import_reference_resolver {
 public:
     ss::src_address_t resolve_address(std::string_view a) override
     {
@@ -79,9 +79,9 @@ public:
     }
 };
 
-class Sheet : public ss::iface::import_sheet {
+class OrcusSheet : public ss::iface::import_sheet {
 public:
-    Sheet(SheetValues* out, const Strings* strings) : m_out(out), m_strings(strings) {}
+    OrcusSheet(SheetValues* out, const OrcusStrings* strings) : m_out(out), m_strings(strings) {}
 
     void set_auto(ss::row_t r, ss::col_t c, std::string_view s) override
     {
@@ -136,13 +136,13 @@ private:
     }
 
     SheetValues* m_out;
-    const Strings* m_strings;
+    const OrcusStrings* m_strings;
     std::vector<Pending> m_pending;
 };
 
-class Factory : public ss::iface::import_factory {
+class OrcusFactory : public ss::iface::import_factory {
 public:
-    explicit Factory(SheetValues* out) : m_out(out) {}
+    explicit OrcusFactory(SheetValues* out) : m_out(out) {}
 
     ss::iface::import_global_settings* get_global_settings() override { return &m_settings; }
     ss::iface::import_shared_strings* get_shared_strings() override { return &m_strings; }
@@ -177,20 +177,20 @@ private:
     {
         if (index == 0) {
             if (!m_first)
-                m_first = std::make_unique<Sheet>(m_out, &m_strings);
+                m_first = std::make_unique<OrcusSheet>(m_out, &m_strings);
             return m_first.get();
         }
         if (!m_rest)
-            m_rest = std::make_unique<Sheet>(&m_discard, &m_strings);
+            m_rest = std::make_unique<OrcusSheet>(&m_discard, &m_strings);
         return m_rest.get();
     }
 
     SheetValues* m_out;
     SheetValues m_discard;
-    Settings m_settings;
-    Strings m_strings;
-    References m_references;
-    std::unique_ptr<Sheet> m_first, m_rest;
+    OrcusSettings m_settings;
+    OrcusStrings m_strings;
+    OrcusReferences m_references;
+    std::unique_ptr<OrcusSheet> m_first, m_rest;
     std::vector<std::string> m_names;
 };
 
@@ -207,7 +207,7 @@ bool ReadFirstSheet(const QString& path, SheetValues* out, QString* error)
 {
     *out = {};
     try {
-        Factory factory(out);
+        OrcusFactory factory(out);
         orcus::orcus_xlsx reader(&factory);
         reader.read_file(QFile::encodeName(path).toStdString());
         factory.resolve();
