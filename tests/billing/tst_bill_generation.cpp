@@ -6,6 +6,7 @@
 #include "BillFixture.h"
 #include "sales/BillGeneration.h"
 #include "sales/SaleBillStore.h"
+#include "einvoice/SaleBillSource.h"
 #include "tax/Rounding.h"
 
 #include <QSqlQuery>
@@ -50,6 +51,8 @@ private slots:
     void twoRuns();
     void failureMidRun_data() { QO_ENGINE_DATA(); }
     void failureMidRun();
+    void eInvoiceSource_data() { QO_ENGINE_DATA(); }
+    void eInvoiceSource();
 };
 
 void TestBillGeneration::partiesAndBills_data()
@@ -262,6 +265,28 @@ void TestBillGeneration::failureMidRun()
     QCOMPARE(count(cn, "Sale"), 0);
     QCOMPARE(count(cn, "SaleIled"), 0);
     QCOMPARE(marks(cn), before);
+}
+
+// A generated bill read back as the e-invoice mapper takes it.
+void TestBillGeneration::eInvoiceSource()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    const GenerationResult r = GenerateBills(cn, billfix::request("AB00001", {11}));
+    QVERIFY(r.ok);
+    const auto b = einvoice::LoadSaleBillSource(cn, r.bills[0].id);
+    QVERIFY(b.has_value());
+    QCOMPARE(b->invoiceNo, QStringLiteral("AB00001"));
+    QCOMPARE(b->date, day(30));
+    QCOMPARE(b->billAmt.toString(2), QStringLiteral("640.00"));
+    QVERIFY(b->party.has_value());
+    QCOMPARE(b->party->gstin, QStringLiteral("24AAAAA1111A1Z1"));
+    QStringList groups;
+    for (const auto& g : b->groups)
+        groups << g.name + ':' + g.qty.toString(3) + ':' + g.amount.toString(2) + ':' + g.gstP.toString(2);
+    QCOMPARE(groups.join(' '), QStringLiteral("METAL 40MM:3.000:270.71:5.00 GRIT:3.400:306.81:5.00"));
+    QVERIFY(!einvoice::LoadSaleBillSource(cn, 999).has_value());
 }
 
 QTEST_MAIN(TestBillGeneration)
