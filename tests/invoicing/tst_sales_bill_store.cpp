@@ -25,6 +25,8 @@ private slots:
     void deleteRefusesARegisteredBill_data() { QO_ENGINE_DATA(); }
     void deleteRefusesARegisteredBill();
     void failedDeleteLeavesEverything();
+    void secondStationDeletedItFirst_data() { QO_ENGINE_DATA(); }
+    void secondStationDeletedItFirst();
 };
 
 void tst_sales_bill_store::readsABillWhole()
@@ -139,6 +141,27 @@ void tst_sales_bill_store::failedDeleteLeavesEverything()
     QVERIFY(r.message.contains(QLatin1String("kept")));
     QCOMPARE(invdb::count(c, "SELECT COUNT(*) FROM SaleIled"), 3);
     QCOMPARE(invdb::count(c, "SELECT COUNT(*) FROM RoyaltyPass WHERE InvoiceNo = '00001'"), 3);
+}
+
+// Two stations list the same bills; the second deletes one first. The first
+// station's delete finds it gone, says so, and changes nothing else.
+void tst_sales_bill_store::secondStationDeletedItFirst()
+{
+    QO_ENGINE_DB(db);
+    invdb::setCompany();
+    Connection& c = CnYear();
+    QVERIFY(invdb::seedMasters(c));
+    QVERIFY(invdb::insertBill(c, {1, "00001"}));
+    QVERIFY(invdb::insertBill(c, {2, "00002"}));
+    const auto other = db.openSecond();
+    QVERIFY(other);
+    QVERIFY(deleteSalesBill(*other, QStringLiteral("2425"), 1).deleted);
+    const BillDeleteResult r = deleteSalesBill(c, QStringLiteral("2425"), 1);
+    QVERIFY(!r.deleted);
+    QCOMPARE(r.message, QStringLiteral("Some one has Delete this Record or this Record is in Use or may be Some Problem"));
+    QCOMPARE(invdb::count(c, "SELECT COUNT(*) FROM SaleIled WHERE SaleId = 2"), 3);
+    QCOMPARE(invdb::count(c, "SELECT COUNT(*) FROM RoyaltyPass WHERE InvoiceNo = '00002'"), 3);
+    QCOMPARE(invdb::count(c, "SELECT COUNT(*) FROM RoyaltyPass WHERE InvoiceNo = '-'"), 3);
 }
 
 QTEST_MAIN(tst_sales_bill_store)
