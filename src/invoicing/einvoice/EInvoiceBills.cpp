@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "SaleBillSource.h"
 #include "routines/Dates.h"
 
 #include <QSqlQuery>
@@ -67,55 +68,17 @@ bool ListBills(Connection& cn, const QString& yearCode, const QDate& from, const
 std::optional<BillSource> ReadBill(Connection& cn, const QString& yearCode, const QString& invoiceNo, QString* error)
 {
     bool ok = false;
-    QSqlQuery q = cn.query(
-        QStringLiteral("SELECT a.Id, a.InvoiceNo, a.Date, a.TaxableAmt, a.TotalAmt, a.CSTTaxAmt, a.addiVatTaxAmt, "
-                       "a.VatTaxAmt, a.Tcs_A, a.RoundOffAmt, a.BillAmt, b.Id, b.Gsttinno, b.Name, b.StateNo, b.Add1, "
-                       "b.Add2, b.City, b.PinCode, b.PhoneNo, b.Email, b.StateName "
-                       "FROM Sale a LEFT JOIN PartyMaster b ON b.Id = a.Pmid WHERE a.YearId = ? AND a.InvoiceNo = ?") +
-            cn.dialect().limit(1),
-        {yearCode, invoiceNo}, &ok);
+    const QVariant id = cn.scalar(QStringLiteral("SELECT Id FROM Sale WHERE YearId = ? AND InvoiceNo = ?") +
+                                      cn.dialect().limit(1),
+                                  {yearCode, invoiceNo}, &ok);
     if (!ok) {
         fail(cn, error);
         return std::nullopt;
     }
-    if (!q.next())
+    if (!id.isValid() || id.isNull())
         return std::nullopt;
-    const int id = q.value(0).toInt();
-    BillSource b;
-    b.invoiceNo = text(q, 1);
-    b.date = DateFromDb(q.value(2));
-    b.taxableAmt = dec(q, 3);
-    b.totalAmt = dec(q, 4);
-    b.igstAmt = NumericValue(text(q, 5));
-    b.cgstAmt = dec(q, 6);
-    b.sgstAmt = dec(q, 7);
-    b.tcsAmt = NumericValue(text(q, 8));
-    b.roundOffAmt = NumericValue(text(q, 9));
-    b.billAmt = NumericValue(text(q, 10));
-    if (!q.value(11).isNull())
-        b.party = PartySource{text(q, 12), text(q, 13), text(q, 14), text(q, 15), text(q, 16),
-                              text(q, 17), text(q, 18), text(q, 19), text(q, 20), text(q, 21)};
-
-    QSqlQuery g = cn.query(QStringLiteral("SELECT SUM(d.Qty), SUM(d.Amt), b.Name, b.HSNCODE, d.Unit, b.GST_P "
-                                          "FROM SaleIled d LEFT JOIN ItemMaster b ON b.Id = d.Imid WHERE d.SaleId = ? "
-                                          "GROUP BY b.Name, b.HSNCODE, d.Unit, b.GST_P, d.RateWithoutTax "
-                                          "ORDER BY MIN(d.Id)"),
-                           {id}, &ok);
-    if (!ok) {
-        fail(cn, error);
-        return std::nullopt;
-    }
-    while (g.next()) {
-        ItemGroupSource s;
-        s.qty = dec(g, 0);
-        s.amount = dec(g, 1);
-        s.name = text(g, 2);
-        s.hsnCode = text(g, 3);
-        s.unit = text(g, 4);
-        s.gstP = dec(g, 5);
-        b.groups.push_back(s);
-    }
-    return b;
+    // Gone since: the run names it as no longer among the bills.
+    return LoadSaleBillSource(cn, id.toInt());
 }
 
 SellerSource ReadSeller(Connection& main, const LoginState& s)

@@ -84,7 +84,7 @@ QLineEdit* box(const char* name, QWidget* parent)
     return e;
 }
 
-QString amount(const Decimal& d) { return Format(d, u"######0.00"); }
+QString moneyText(const Decimal& d) { return Format(d, u"######0.00"); }
 
 } // namespace
 
@@ -268,9 +268,9 @@ void frmEInvoice::FillBillList()
     }
     for (const ListRow& b : rows) {
         const int r = grdReport->addRow({QString(), b.invoiceNo, FormatDate(b.date), b.party, b.gstNo, b.phone,
-                                         b.pinCode, b.stateName, b.city, b.add1, b.add2, amount(b.taxable),
-                                         amount(b.igst), amount(b.sgst), amount(b.cgst), amount(b.tcsAndRound),
-                                         amount(b.billAmt)});
+                                         b.pinCode, b.stateName, b.city, b.add1, b.add2, moneyText(b.taxable),
+                                         moneyText(b.igst), moneyText(b.sgst), moneyText(b.cgst), moneyText(b.tcsAndRound),
+                                         moneyText(b.billAmt)});
         invoices::addTickBox(grdReport, r);
         grdReport->gridModel()->setCellData(r, 0, b.pmid);
     }
