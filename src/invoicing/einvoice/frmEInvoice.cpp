@@ -256,6 +256,7 @@ void frmEInvoice::FillBillList()
     if (!IsValidDate(txtFDate, true) || !IsValidDate(txtTDate, true))
         return;
     grdReport->gridModel()->clearData();
+    m_refusalShown = false;
     const ListStatus status = optPending->isChecked()    ? ListStatus::Pending
                               : optUploaded->isChecked() ? ListStatus::Uploaded
                                                          : ListStatus::All;
@@ -308,7 +309,10 @@ void frmEInvoice::beforeEdit(int row, int col, bool& cancel)
     }
     if (!m_canEditParty) {
         cancel = true;
-        Ui::MsgBox(QStringLiteral("You have no right to change the party master."), Ui::Icon::Exclamation);
+        // Told once per list, not at every key.
+        if (!m_refusalShown)
+            Ui::MsgBox(QStringLiteral("You have no right to change the party master."), Ui::Icon::Exclamation);
+        m_refusalShown = true;
     }
 }
 

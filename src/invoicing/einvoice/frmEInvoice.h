@@ -78,6 +78,7 @@ private:
     bool m_editRightAsked = false;
     bool m_canEditParty = false;
     bool m_edited = false;
+    bool m_refusalShown = false;
 };
 
 } // namespace einvoice
