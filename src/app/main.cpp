@@ -3,6 +3,7 @@
 #include "ScriptedSetup.h"
 #include "startup/StartUp.h"
 #include "handover/PassHandOver.h"
+#include "einvoice/EInvoiceAccount.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
     StartUp start([] {
         // A portal password left in the pass hand-over by a copy that did not end.
         handover::clearHandedPassword();
+        // An e-invoice password left in Main.db likewise.
+        einvoice::ClearHandedAccountPassword();
         RegisterAllWindows();
     });
     if (const auto code = start.begin())

@@ -11,7 +11,6 @@ void describePlannedWindows()
         {"frmBillGeneration", "Bill Generation From D.C Challan"},
         {"frmBillPrintingSelect", "Invoice Print"},
         {"frmCashBillGen", "Cash Bill Generation"},
-        {"frmEInvoice", "E-Invoice"},
         {"frmReNumVoucher", "Voucher Renumbering"},
         {"frmReProcessSales", "Re-Process Sales Bill"},
         {"frmSales", "Sales Bill Entry"},

@@ -17,7 +17,6 @@ const QSet<QString>& notBuiltYet()
 {
     static const QSet<QString> names = {
         QStringLiteral("frmCashBillGen"),
-        QStringLiteral("frmEInvoice"),
         QStringLiteral("frmReNumVoucher"),
         QStringLiteral("frmReProcessSales"),
         QStringLiteral("rptDailySalesWithTax"),

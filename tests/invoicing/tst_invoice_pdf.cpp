@@ -4,6 +4,7 @@
 // selection window's Code 39 bar code decoded to the bill number.
 #include "AppEnv.h"
 #include "InvoiceBillFixture.h"
+#include "PdfRead.h"
 #include "Ui.h"
 #include "bills/BillRun.h"
 #include "print/Printers.h"
@@ -20,37 +21,16 @@ using report_output::PrintRun;
 
 namespace {
 
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfText(const QString& file)
-{
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-}
+QString pdfText(const QString& file) { return pdfread::text(file); }
 
 int pdfPages(const QString& file)
 {
     return pdfText(file).count(QChar(12)); // pdftotext ends every page with a form feed
 }
 
-// The codes zbarimg finds on a page rasterised at the given resolution.
 QStringList decode(const QString& pdf, int page, int dpi, const QString& dir)
 {
-    const QString prefix = QDir(dir).filePath(QStringLiteral("page"));
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-                                     QString::number(page), QStringLiteral("-l"), QString::number(page),
-                                     QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, prefix});
-    const QString out = run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), prefix + QStringLiteral(".png")});
-    QStringList codes;
-    for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        codes << line;
-    return codes;
+    return pdfread::codes(pdf, page, dpi, dir);
 }
 
 } // namespace

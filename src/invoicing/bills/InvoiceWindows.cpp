@@ -3,9 +3,11 @@
 #include "WindowRegistry.h"
 #include "frmBillPrinting.h"
 #include "frmBillPrintingSelect.h"
+#include "einvoice/frmEInvoice.h"
 
 void registerInvoiceWindows()
 {
     WindowRegistry::add<invoices::frmBillPrinting>("frmBillPrinting");
     WindowRegistry::add<invoices::frmBillPrintingSelect>("frmBillPrintingSelect");
+    WindowRegistry::add<einvoice::frmEInvoice>("frmEInvoice");
 }

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -65,40 +66,54 @@ bool fail(QString* error, const QString& why)
     return false;
 }
 
+} // namespace
+
 // The hand-over file, owner-only, with a rollback journal that is removed
 // after each write and freed space overwritten, so that an emptied password
 // stays in no file.
-bool openRoyaltyDb(Connection& cn, QString* error)
+bool openHandOverFile(Connection& cn, const QString& path, QString* error)
 {
-    QFile::setPermissions(royaltyDbPath(), QFile::ReadOwner | QFile::WriteOwner);
+    if (QFileInfo::exists(path))
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     ConnectionParams p;
-    p.database = royaltyDbPath();
+    p.database = path;
     if (!cn.open(p))
         return fail(error, cn.errorText());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     if (!cn.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) || !cn.exec(QStringLiteral("PRAGMA secure_delete = ON")))
         return fail(error, cn.errorText());
     return true;
 }
 
-QTimer* clearTimer()
+void clearLater(const QString& name, int seconds, std::function<void()> clear)
 {
-    static QPointer<QTimer> timer;
-    if (!timer && QCoreApplication::instance()) {
-        timer = new QTimer(QCoreApplication::instance());
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, timer, [] { clearHandedPassword(); });
+    struct Pending {
+        QPointer<QTimer> timer;
+        std::function<void()> clear;
+    };
+    static QHash<QString, Pending> pending;
+    Pending& p = pending[name];
+    p.clear = std::move(clear);
+    if (!p.timer && QCoreApplication::instance()) {
+        p.timer = new QTimer(QCoreApplication::instance());
+        p.timer->setSingleShot(true);
+        QObject::connect(p.timer, &QTimer::timeout, p.timer, [name] {
+            if (const auto f = pending.value(name).clear)
+                f();
+        });
         // Ending the program empties it too.
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, timer, [] {
-            if (timer && timer->isActive()) {
-                timer->stop();
-                clearHandedPassword();
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, p.timer, [name] {
+            const Pending q = pending.value(name);
+            if (q.timer && q.timer->isActive()) {
+                q.timer->stop();
+                if (q.clear)
+                    q.clear();
             }
         });
     }
-    return timer;
+    if (p.timer)
+        p.timer->start(seconds * 1000);
 }
-
-} // namespace
 
 int handOverSeconds()
 {
@@ -111,7 +126,7 @@ bool writeWeightEntry(const QStringList& values, QString* error)
     if (!t || int(t->cols.size()) != values.size())
         return fail(error, QStringLiteral("WeightEntry: wrong number of values"));
     Connection cn;
-    if (!openRoyaltyDb(cn, error))
+    if (!openHandOverFile(cn, royaltyDbPath(), error))
         return false;
     QString why;
     if (!schema::create(cn, schema::Db::Royalty, &why))
@@ -123,8 +138,7 @@ bool writeWeightEntry(const QStringList& values, QString* error)
     if (!tx.ok() || !cn.exec(QStringLiteral("DELETE FROM WeightEntry")) ||
         !RowWriter(cn, QStringLiteral("WeightEntry")).insert(row) || !tx.commit())
         return fail(error, cn.errorText());
-    if (QTimer* timer = clearTimer())
-        timer->start(handOverSeconds() * 1000);
+    clearLater(QStringLiteral("WeightEntry"), handOverSeconds(), [] { clearHandedPassword(); });
     return true;
 }
 
@@ -133,7 +147,7 @@ bool clearHandedPassword(QString* error)
     if (!royaltyDbExists())
         return true;
     Connection cn;
-    if (!openRoyaltyDb(cn, error))
+    if (!openHandOverFile(cn, royaltyDbPath(), error))
         return false;
     if (!cn.tableExists(QStringLiteral("WeightEntry")))
         return true;

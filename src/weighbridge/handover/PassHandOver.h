@@ -9,6 +9,9 @@
 // this program ends, and at its next start after a crash. No widgets.
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class Connection;
 
 namespace handover {
 
@@ -56,6 +59,13 @@ bool writeWeightEntry(const QStringList& values, QString* error);
 bool clearHandedPassword(QString* error = nullptr);
 // Seconds the online pass program is given to read the password.
 int handOverSeconds();
+
+// A hand-over file of the data folder (SQLite), opened owner-only, its
+// journal removed after each write and freed space overwritten.
+bool openHandOverFile(Connection& cn, const QString& path, QString* error);
+// Runs `clear` once after the given seconds (the timer of that name started
+// again by each call), or when the program ends, whichever comes first.
+void clearLater(const QString& name, int seconds, std::function<void()> clear);
 
 // Starts the online pass program (setting Programs/OnlinePass, run in the
 // data folder) without waiting. False with a message text when none is set

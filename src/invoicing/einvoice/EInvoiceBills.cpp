@@ -1,0 +1,119 @@
+#include "EInvoiceBills.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "SaleBillSource.h"
+#include "routines/Dates.h"
+
+#include <QSqlQuery>
+
+namespace einvoice {
+
+namespace {
+
+Decimal dec(const QSqlQuery& q, int i) { return Decimal::fromVariant(q.value(i)); }
+QString text(const QSqlQuery& q, int i) { return q.value(i).toString(); }
+
+bool fail(Connection& cn, QString* error)
+{
+    if (error)
+        *error = cn.errorText();
+    return false;
+}
+
+} // namespace
+
+bool ListBills(Connection& cn, const QString& yearCode, const QDate& from, const QDate& to, ListStatus status,
+               std::vector<ListRow>* out, QString* error)
+{
+    QString cond;
+    if (status == ListStatus::Pending)
+        cond = QStringLiteral(" AND a.IRN = ''");
+    else if (status == ListStatus::Uploaded)
+        cond = QStringLiteral(" AND a.IRN <> ''");
+    bool ok = false;
+    QSqlQuery q = cn.query(
+        QStringLiteral("SELECT a.InvoiceNo, a.Date, a.Pmid, b.Name, b.Gsttinno, b.PhoneNo, b.PinCode, b.StateName, "
+                       "b.City, b.Add1, b.Add2, a.TaxableAmt, a.CSTTaxAmt, a.VatTaxAmt, a.addiVatTaxAmt, a.Tcs_A, "
+                       "a.RoundOffAmt, a.BillAmt FROM Sale a LEFT JOIN PartyMaster b ON b.Id = a.Pmid "
+                       "WHERE a.YearId = ? AND a.Date BETWEEN ? AND ?") +
+            cond + QStringLiteral(" AND b.Gsttinno <> '' ORDER BY a.InvoiceNo, a.Date"),
+        {yearCode, from, to}, &ok);
+    if (!ok)
+        return fail(cn, error);
+    while (q.next()) {
+        ListRow r;
+        r.invoiceNo = text(q, 0);
+        r.date = DateFromDb(q.value(1));
+        r.pmid = q.value(2).toInt();
+        r.party = text(q, 3);
+        r.gstNo = text(q, 4);
+        r.phone = text(q, 5);
+        r.pinCode = text(q, 6);
+        r.stateName = text(q, 7);
+        r.city = text(q, 8);
+        r.add1 = text(q, 9);
+        r.add2 = text(q, 10);
+        r.taxable = dec(q, 11);
+        r.igst = dec(q, 12);
+        r.sgst = dec(q, 13);
+        r.cgst = dec(q, 14);
+        r.tcsAndRound = NumericValue(text(q, 15)) + dec(q, 16);
+        r.billAmt = dec(q, 17);
+        out->push_back(r);
+    }
+    return true;
+}
+
+std::optional<BillSource> ReadBill(Connection& cn, const QString& yearCode, const QString& invoiceNo, QString* error)
+{
+    bool ok = false;
+    const QVariant id = cn.scalar(QStringLiteral("SELECT Id FROM Sale WHERE YearId = ? AND InvoiceNo = ?") +
+                                      cn.dialect().limit(1),
+                                  {yearCode, invoiceNo}, &ok);
+    if (!ok) {
+        fail(cn, error);
+        return std::nullopt;
+    }
+    if (!id.isValid() || id.isNull())
+        return std::nullopt;
+    // Gone since: the run names it as no longer among the bills.
+    return LoadSaleBillSource(cn, id.toInt());
+}
+
+SellerSource ReadSeller(Connection& main, const LoginState& s)
+{
+    SellerSource r;
+    r.gstNo = s.CompanyGstNo;
+    r.name = s.CompanyName;
+    r.add1 = s.CompanyAdd1;
+    r.add2 = s.CompanyAdd2;
+    r.loc = s.CompanyLoc;
+    r.pin = s.CompanyPin;
+    r.state = s.CompanyState;
+    bool ok = false;
+    QSqlQuery q = main.query(QStringLiteral("SELECT Phone, Email, State FROM CompanyMast WHERE ccode = ?"),
+                             {s.CompanyCode}, &ok);
+    if (!ok || !q.next())
+        return r;
+    r.phone = text(q, 0);
+    r.email = text(q, 1);
+    const QString state = text(q, 2);
+    QSqlQuery st = main.query(QStringLiteral("SELECT StateNo FROM StateMast WHERE ") +
+                                  main.dialect().ciEquals(QStringLiteral("Name")) + main.dialect().limit(1),
+                              {state}, &ok);
+    if (ok && st.next())
+        r.stateCode = text(st, 0);
+    return r;
+}
+
+bool SavePartyEdit(Connection& cn, int pmid, const PartyEdit& e, QString* error)
+{
+    if (!cn.exec(QStringLiteral("UPDATE PartyMaster SET Gsttinno = ?, PhoneNo = ?, PinCode = ?, StateName = ?, "
+                                "City = ? WHERE Id = ?"),
+                 {e.gstNo, e.phone, e.pinCode, e.stateName, e.city, pmid}))
+        return fail(cn, error);
+    return true;
+}
+
+} // namespace einvoice

@@ -1,0 +1,52 @@
+#pragma once
+// What the e-invoice window reads and writes in the year's database: the
+// bills of a period whose party has a GST number (pending, uploaded or all),
+// a ticked bill with its party and item groups as the JSON file takes it,
+// the seller's contact and state code, and the party data corrected in the
+// list. Every value is bound; the list runs by year and date, a bill by its
+// year and number, each served by an index. No widgets.
+#include "EInvoiceMapper.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class Connection;
+struct LoginState;
+
+namespace einvoice {
+
+enum class ListStatus { Pending, Uploaded, All };
+
+// One row of the bill list.
+struct ListRow {
+    QString invoiceNo;
+    QDate date;
+    int pmid = 0;
+    QString party, gstNo, phone, pinCode, stateName, city, add1, add2;
+    Decimal taxable, igst, sgst, cgst, tcsAndRound, billAmt;
+};
+
+// Bills of the year in the period whose party has a GST number, by number
+// then date. Pending: IRN is the empty text; Uploaded: IRN is not empty; a
+// null IRN is listed only by All. False with the database's message.
+bool ListBills(Connection& cn, const QString& yearCode, const QDate& from, const QDate& to, ListStatus status,
+               std::vector<ListRow>* out, QString* error);
+
+// The bill of that number in the year, with its party and item groups; none
+// when there is no such bill. *error is set when the database failed.
+std::optional<BillSource> ReadBill(Connection& cn, const QString& yearCode, const QString& invoiceNo, QString* error);
+
+// The seller: the login state's company values, Phone and Email of its
+// CompanyMast row and the StateNo of its State in StateMast.
+SellerSource ReadSeller(Connection& main, const LoginState& s);
+
+// The five party columns the list edits.
+struct PartyEdit {
+    QString gstNo, phone, pinCode, stateName, city;
+};
+// Writes them to the party row, bound. False with the database's message.
+bool SavePartyEdit(Connection& cn, int pmid, const PartyEdit& e, QString* error);
+
+} // namespace einvoice

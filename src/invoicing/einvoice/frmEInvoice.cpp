@@ -1,0 +1,554 @@
+#include "frmEInvoice.h"
+
+#include "AppEnv.h"
+#include "Connection.h"
+#include "EInvoiceAccount.h"
+#include "EInvoiceBills.h"
+#include "EInvoiceResults.h"
+#include "EInvoiceRun.h"
+#include "LoginState.h"
+#include "PushButton.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "bills/BillTicks.h"
+#include "gridformat/GridLayout.h"
+#include "grid/Grid.h"
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+#include "routines/Rights.h"
+#include "routines/Validation.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace einvoice {
+
+namespace {
+
+const QString kReport = QStringLiteral("frmEInvoice");
+
+struct Column {
+    const char* first;
+    const char* second;
+    int width;
+    bool right;
+};
+const Column kColumns[] = {
+    {"Select For", "JSON File", 1125, false}, {"Invoice", "No", 1275, false}, {"Date", "", 1080, false},
+    {"Party Name", "", 1395, false},          {"GST", "No", 1875, false},     {"Phone No", "Lenth(10)", 1545, false},
+    {"PinCode", "Lenth(6)", 1080, false},     {"State", "Name", 1080, false}, {"City", "", 1080, false},
+    {"Address-1", "", 1080, false},           {"Address-2", "", 1080, false}, {"GST-ON", "Value", 1080, true},
+    {"IGST", "Amount", 1080, true},           {"SGST", "Amount", 1080, true}, {"CGST", "Amount", 1080, true},
+    {"TCS", "+ Round", 1080, true},           {"Bill", "Amount", 1080, true},
+};
+constexpr int kCols = 17;
+
+// The cells tested when a bill is ticked, and their two lines.
+struct Required {
+    int col;
+    const char* first;
+    const char* second;
+};
+const Required kRequired[] = {
+    {4, "GST No Not Abaliable...", "Update GST No In Party Master"},
+    {5, "Phone Bo Not Abaliable...", "Update Phone No In Party Master"},
+    {6, "Pin Code Not Abaliable...", "Update Pin Code In Party Master"},
+    {7, "State Name Not Abaliable...", "Update State Name In Party Master"},
+    {8, "City Name Not Abaliable...", "Update City In Party Master"},
+    {9, "Address-1 Not Abaliable...", "Update Address-1 Party Master"},
+};
+
+QPushButton* button(const QString& caption, const char* name, QWidget* parent)
+{
+    auto* b = new PushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* box(const char* name, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+
+QString moneyText(const Decimal& d) { return Format(d, u"######0.00"); }
+
+} // namespace
+
+frmEInvoice::frmEInvoice(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(kReport);
+    setWindowTitle(QStringLiteral("E-Invvoice Module"));
+    auto* outer = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    txtFDate = box("txtFDate", this);
+    txtTDate = box("txtTDate", this);
+    top->addWidget(new QLabel(QStringLiteral("From Date"), this));
+    top->addWidget(txtFDate);
+    top->addWidget(new QLabel(QStringLiteral("To Date"), this));
+    top->addWidget(txtTDate);
+    optSales = new QRadioButton(QStringLiteral("Sales Bill"), this);
+    optSales->setObjectName(QStringLiteral("optSales"));
+    optCrnt = new QRadioButton(QStringLiteral("Credit Note"), this);
+    optCrnt->setObjectName(QStringLiteral("optCrnt"));
+    optCrnt->setVisible(false);
+    optSales->setChecked(true);
+    top->addWidget(optSales);
+    top->addWidget(optCrnt);
+    auto* status = new QGroupBox(this);
+    auto* sl = new QHBoxLayout(status);
+    optPending = new QRadioButton(QStringLiteral("Pending"), status);
+    optPending->setObjectName(QStringLiteral("optPending"));
+    optUploaded = new QRadioButton(QStringLiteral("Uploded"), status);
+    optUploaded->setObjectName(QStringLiteral("optUploaded"));
+    optAll = new QRadioButton(QStringLiteral("All"), status);
+    optAll->setObjectName(QStringLiteral("optAll"));
+    optPending->setChecked(true);
+    for (QRadioButton* o : {optPending, optUploaded, optAll})
+        sl->addWidget(o);
+    top->addWidget(status);
+    top->addStretch(1);
+    outer->addLayout(top);
+
+    lblHead = new QLabel(QStringLiteral("Sale Bill List"), this);
+    lblHead->setObjectName(QStringLiteral("lblHead"));
+    outer->addWidget(lblHead);
+    grdReport = new Grid(this);
+    grdReport->setObjectName(QStringLiteral("grdReport"));
+    buildGrid();
+    outer->addWidget(grdReport, 1);
+
+    auto* files = new QGridLayout;
+    txtFolderName = box("txtFolderName", this);
+    cmdPath = button(QStringLiteral("..."), "cmdPath", this);
+    txtFileName = box("txtFileName", this);
+    files->addWidget(new QLabel(QStringLiteral("File Path"), this), 0, 0);
+    files->addWidget(txtFolderName, 0, 1);
+    files->addWidget(cmdPath, 0, 2);
+    files->addWidget(new QLabel(QStringLiteral("File Name"), this), 1, 0);
+    files->addWidget(txtFileName, 1, 1);
+    txtUserName = box("txtUserName", this);
+    txtPassword = box("txtPassword", this);
+    txtPassword1 = box("txtPassword1", this);
+    for (QLineEdit* p : {txtPassword, txtPassword1})
+        p->setEchoMode(QLineEdit::Password);
+    cmdSave = button(QStringLiteral("&Save"), "cmdSave", this);
+    files->addWidget(new QLabel(QStringLiteral("User Name"), this), 0, 3);
+    files->addWidget(txtUserName, 0, 4);
+    files->addWidget(new QLabel(QStringLiteral("Password"), this), 1, 3);
+    files->addWidget(txtPassword, 1, 4);
+    files->addWidget(txtPassword1, 1, 5);
+    files->addWidget(cmdSave, 0, 5);
+    outer->addLayout(files);
+
+    fraImport = new QGroupBox(this);
+    fraImport->setObjectName(QStringLiteral("fraImport"));
+    auto* il = new QHBoxLayout(fraImport);
+    txtExelFile = box("txtExelFile", fraImport);
+    cmdBrowse = button(QStringLiteral("..."), "cmdBrowse", fraImport);
+    cmdImp = button(QStringLiteral("&Import"), "cmdImp", fraImport);
+    cmdCanc = button(QStringLiteral("Cancel"), "cmdCanc", fraImport);
+    il->addWidget(new QLabel(QStringLiteral("Excel File"), fraImport));
+    il->addWidget(txtExelFile, 1);
+    for (QPushButton* b : {cmdBrowse, cmdImp, cmdCanc})
+        il->addWidget(b);
+    fraImport->setVisible(false);
+    outer->addWidget(fraImport);
+
+    auto* buttons = new QHBoxLayout;
+    cmdMakeJson = button(QStringLiteral("Step-1 &Make Json"), "cmdMakeJson", this);
+    cmdUpload = button(QStringLiteral("Step-2 &UpLoad"), "cmdUpload", this);
+    cmdGetIRN = button(QStringLiteral("Step-3 &Get IRN"), "cmdGetIRN", this);
+    cmdDetail = button(QStringLiteral("&Detail"), "cmdDetail", this);
+    cmdPrint = button(QStringLiteral("&Print"), "cmdPrint", this);
+    cmdExport = button(QStringLiteral("&Export"), "cmdExport", this);
+    cmdExit = button(QStringLiteral("E&xit"), "cmdExit", this);
+    cmdGridFormat = button(QStringLiteral("Grid Format"), "cmdGridFormat", this);
+    for (QPushButton* b : {cmdMakeJson, cmdUpload, cmdGetIRN, cmdDetail, cmdPrint, cmdExport, cmdExit, cmdGridFormat})
+        buttons->addWidget(b);
+    // The export to the offline spreadsheet template is not built yet.
+    cmdExport->setVisible(false);
+    outer->addLayout(buttons);
+
+    connect(cmdDetail, &QPushButton::clicked, this, &frmEInvoice::FillBillList);
+    connect(optSales, &QRadioButton::clicked, this, &frmEInvoice::FillBillList);
+    connect(optCrnt, &QRadioButton::clicked, this, &frmEInvoice::FillBillList);
+    connect(cmdMakeJson, &QPushButton::clicked, this, &frmEInvoice::MakeSaleJson);
+    connect(cmdUpload, &QPushButton::clicked, this, &frmEInvoice::UploadJson);
+    connect(cmdGetIRN, &QPushButton::clicked, this, &frmEInvoice::openImport);
+    connect(cmdSave, &QPushButton::clicked, this, &frmEInvoice::saveAccount);
+    connect(cmdPath, &QPushButton::clicked, this, &frmEInvoice::choosePath);
+    connect(cmdBrowse, &QPushButton::clicked, this, &frmEInvoice::browseWorkbook);
+    connect(cmdImp, &QPushButton::clicked, this, &frmEInvoice::importWorkbook);
+    connect(cmdCanc, &QPushButton::clicked, this, [this] {
+        FieldEnable(true);
+        fraImport->setVisible(false);
+    });
+    connect(cmdPrint, &QPushButton::clicked, this, &frmEInvoice::printList);
+    connect(cmdGridFormat, &QPushButton::clicked, this, &frmEInvoice::gridFormat);
+    connect(cmdExit, &QPushButton::clicked, this, &frmEInvoice::close);
+    connect(txtFDate, &QLineEdit::editingFinished, this, &frmEInvoice::fromDateLeft);
+    connect(grdReport, &Grid::beforeEdit, this, &frmEInvoice::beforeEdit);
+    connect(grdReport, &Grid::afterEdit, this, [this](int row, int col) {
+        if (col == 0)
+            tickChecked(row);
+        else if (col >= 4 && col <= 8) {
+            saveParty(row);
+            // Enter that ends the edit stays in the list.
+            m_edited = true;
+            QTimer::singleShot(0, this, [this] { m_edited = false; });
+        }
+    });
+    connect(grdReport, &Grid::returnPressed, this, &frmEInvoice::openParty);
+    connect(grdReport, &Grid::cellDoubleClicked, this, [this](int, int) { openParty(); });
+    connect(grdReport, &Grid::keyDown, this, [this](int key, Qt::KeyboardModifiers m, bool& handled) {
+        if (key == Qt::Key_P && (m & Qt::ControlModifier)) {
+            handled = true;
+            gridPrint();
+        }
+    });
+
+    const QString today = FormatDate(QDate::currentDate());
+    txtFDate->setText(today);
+    txtTDate->setText(today);
+    const QString folder = QDir(AppEnv::home()).filePath(
+        QStringLiteral("BillJson/%1-%2").arg(ls().CompanyCode).arg(ls().YearCode));
+    QDir().mkpath(folder);
+    txtFolderName->setText(QDir::toNativeSeparators(folder));
+    loadAccount();
+}
+
+void frmEInvoice::buildGrid()
+{
+    grdReport->setCols(kCols);
+    grdReport->setFixedRows(1);
+    grdReport->setRows(1);
+    for (int c = 0; c < kCols; ++c) {
+        const Column& k = kColumns[c];
+        grdReport->setTextMatrix(0, c, *k.second ? QLatin1String(k.first) + QStringLiteral("\r\n") + QLatin1String(k.second)
+                                                 : QString::fromLatin1(k.first));
+        grdReport->setColWidthTwips(c, k.width);
+        grdReport->gridModel()->setAlignment(c, c == 0 ? Qt::AlignCenter
+                                                 : k.right ? Qt::AlignRight | Qt::AlignVCenter
+                                                           : Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    invoices::useTickColumn(grdReport);
+    for (int c = 4; c <= 8; ++c)
+        grdReport->setColEditable(c, true);
+}
+
+void frmEInvoice::FillBillList()
+{
+    if (!IsValidDate(txtFDate, true) || !IsValidDate(txtTDate, true))
+        return;
+    grdReport->gridModel()->clearData();
+    m_refusalShown = false;
+    const ListStatus status = optPending->isChecked()    ? ListStatus::Pending
+                              : optUploaded->isChecked() ? ListStatus::Uploaded
+                                                         : ListStatus::All;
+    std::vector<ListRow> rows;
+    QString error;
+    if (!ListBills(CnYear(), ls().YearCode, ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), status, &rows,
+                   &error)) {
+        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
+        return;
+    }
+    for (const ListRow& b : rows) {
+        const int r = grdReport->addRow({QString(), b.invoiceNo, FormatDate(b.date), b.party, b.gstNo, b.phone,
+                                         b.pinCode, b.stateName, b.city, b.add1, b.add2, moneyText(b.taxable),
+                                         moneyText(b.igst), moneyText(b.sgst), moneyText(b.cgst), moneyText(b.tcsAndRound),
+                                         moneyText(b.billAmt)});
+        invoices::addTickBox(grdReport, r);
+        grdReport->gridModel()->setCellData(r, 0, b.pmid);
+    }
+    grdReport->autoSize();
+}
+
+void frmEInvoice::tickChecked(int row)
+{
+    if (!grdReport->isDataRow(row) || grdReport->gridModel()->checkState(row, 0) != Qt::Checked)
+        return;
+    bool missing = false;
+    for (const Required& q : kRequired) {
+        if (!grdReport->textMatrix(row, q.col).isEmpty())
+            continue;
+        missing = true;
+        Ui::MsgBox(QLatin1String(q.first) + QStringLiteral("\r\n") + QLatin1String(q.second));
+    }
+    if (missing)
+        grdReport->gridModel()->setCheckState(row, 0, Qt::Unchecked);
+}
+
+void frmEInvoice::beforeEdit(int row, int col, bool& cancel)
+{
+    if (col == 0 || !grdReport->isDataRow(row))
+        return;
+    if (col < 4 || col > 8) {
+        cancel = true;
+        return;
+    }
+    if (!m_editRightAsked) {
+        UserRights rights;
+        LoadUserRights(rights, GetModuleId(QString(), 0, QStringLiteral("frmPMast")));
+        m_canEditParty = rights.CanEdit;
+        m_editRightAsked = true;
+    }
+    if (!m_canEditParty) {
+        cancel = true;
+        // Told once per list, not at every key.
+        if (!m_refusalShown)
+            Ui::MsgBox(QStringLiteral("You have no right to change the party master."), Ui::Icon::Exclamation);
+        m_refusalShown = true;
+    }
+}
+
+void frmEInvoice::saveParty(int row)
+{
+    const int pmid = grdReport->gridModel()->cellData(row, 0).toInt();
+    if (pmid <= 0)
+        return;
+    const PartyEdit e{grdReport->textMatrix(row, 4), grdReport->textMatrix(row, 5), grdReport->textMatrix(row, 6),
+                      grdReport->textMatrix(row, 7), grdReport->textMatrix(row, 8)};
+    QString error;
+    if (!SavePartyEdit(CnYear(), pmid, e, &error))
+        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
+}
+
+void frmEInvoice::fromDateLeft()
+{
+    if (!txtFDate->isModified())
+        return;
+    txtFDate->setModified(false);
+    if (!IsValidDate(txtFDate, true))
+        return;
+    txtTDate->setText(FormatDate(LastDayOfMonth(ParseDate(txtFDate->text()).addDays(20))));
+    txtFileName->clear();
+}
+
+void frmEInvoice::choosePath()
+{
+    const QString path = Ui::getSaveFileName(this, QStringLiteral("File Name"),
+                                             QDir(txtFolderName->text()).filePath(txtFileName->text()));
+    if (path.isEmpty())
+        return;
+    const QFileInfo f(path);
+    txtFolderName->setText(QDir::toNativeSeparators(f.absolutePath()));
+    QString name = f.fileName();
+    if (!name.endsWith(QLatin1String(".JSON"), Qt::CaseInsensitive))
+        name += QStringLiteral(".json");
+    txtFileName->setText(name);
+}
+
+void frmEInvoice::MakeSaleJson()
+{
+    if (!optSales->isChecked() || grdReport->rows() <= grdReport->fixedRows())
+        return;
+    RunInput in;
+    QString error;
+    for (int r : invoices::tickedRows(grdReport)) {
+        TickedBill t;
+        t.invoiceNo = grdReport->textMatrix(r, 1);
+        t.bill = ReadBill(CnYear(), ls().YearCode, t.invoiceNo, &error);
+        if (!error.isEmpty()) {
+            Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
+            return;
+        }
+        in.ticked.push_back(t);
+    }
+    if (in.ticked.empty())
+        return;
+    in.seller = ReadSeller(CnMain(), ls());
+    in.fromDate = ParseDate(txtFDate->text());
+    const RunResult run = einvoice::MakeSaleJson(in);
+    const QString jsonPath = QDir(txtFolderName->text()).filePath(run.fileName);
+    if (QFileInfo::exists(jsonPath) &&
+        Ui::MsgBox("The file " + QDir::toNativeSeparators(jsonPath) + " already exists. Replace it?",
+                   Ui::Icon::Question, Ui::Buttons::YesNo, QString(), Ui::Answer::No) != Ui::Answer::Yes)
+        return;
+    const QString errorPath = AppEnv::path(QStringLiteral("Error.txt"));
+    if (!SaveRunFiles(run, jsonPath, errorPath, &error)) {
+        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
+        return;
+    }
+    Ui::MsgBox(OutcomeMessage(run, jsonPath));
+    if (!run.hasFindings)
+        return;
+    // The findings are opened in the text viewer the settings name, if any.
+    const QString viewer = AppEnv::registry()->value(QStringLiteral("Programs/TextViewer")).toString().trimmed();
+    if (!viewer.isEmpty() && !QProcess::startDetached(viewer, {errorPath}, AppEnv::home()))
+        Ui::MsgBox("The text viewer " + viewer + " did not start; the findings are in " +
+                       QDir::toNativeSeparators(errorPath),
+                   Ui::Icon::Exclamation);
+}
+
+void frmEInvoice::loadAccount()
+{
+    Account a;
+    QString error;
+    if (!LoadAccount(ls().CompanyCode, &a, &error)) {
+        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
+        return;
+    }
+    txtUserName->setText(a.userName);
+    // A stored password is never shown: the box stays empty and keeps it.
+    txtPassword->clear();
+    txtPassword->setPlaceholderText(a.hasPassword ? QStringLiteral("(stored)") : QString());
+    txtPassword1->clear();
+}
+
+void frmEInvoice::saveAccount()
+{
+    if (txtPassword1->text() != txtPassword->text()) {
+        Ui::MsgBox(QStringLiteral("Confirm Password is not matching with password"), Ui::Icon::Critical,
+                   Ui::Buttons::Ok, QStringLiteral("Check Password"));
+        txtPassword1->setFocus();
+        return;
+    }
+    QString error;
+    if (!SaveAccount(ls().CompanyCode, txtUserName->text(), txtPassword->text(), &error)) {
+        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
+        return;
+    }
+    Ui::MsgBox(QStringLiteral("Saved succesfully"));
+    loadAccount();
+}
+
+void frmEInvoice::UploadJson()
+{
+    QString error;
+    if (!HandOverAccount(ls().CompanyCode, &error)) {
+        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
+        return;
+    }
+    loadAccount();
+    if (!StartUploadProgram(&error))
+        Ui::MsgBox(error, Ui::Icon::Exclamation);
+}
+
+void frmEInvoice::FieldEnable(bool on)
+{
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w == fraImport || fraImport->isAncestorOf(w))
+            continue;
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<Grid*>(w))
+            w->setEnabled(on);
+    }
+}
+
+void frmEInvoice::openImport()
+{
+    QDir().mkpath(AppEnv::path(QStringLiteral("QRCodeImage")));
+    FieldEnable(false);
+    fraImport->setVisible(true);
+    for (QPushButton* b : {cmdBrowse, cmdImp, cmdCanc})
+        b->setEnabled(true);
+    cmdBrowse->setFocus();
+}
+
+void frmEInvoice::browseWorkbook()
+{
+    const QString path = Ui::getOpenFileName(this, QStringLiteral("Excel File"), txtExelFile->text(),
+                                             QStringLiteral("Workbooks (*.xlsx)"));
+    if (!path.isEmpty())
+        txtExelFile->setText(QDir::toNativeSeparators(path));
+}
+
+void frmEInvoice::importWorkbook()
+{
+    const QString path = txtExelFile->text().trimmed();
+    if (path.isEmpty()) {
+        Ui::MsgBox(QStringLiteral("Enter File Name !!!"), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Import"));
+        return;
+    }
+    if (!QFileInfo(path).isFile()) {
+        Ui::MsgBox(QStringLiteral("File does not exist !!!"), Ui::Icon::Critical, Ui::Buttons::Ok,
+                   QStringLiteral("Import"));
+        return;
+    }
+    const ImportOutcome o = ImportResultFile(CnYear(), ls().YearCode, path);
+    const bool failed = !o.refusal.isEmpty() || !o.dbError.isEmpty();
+    if (!failed) {
+        FieldEnable(true);
+        fraImport->setVisible(false);
+    }
+    Ui::MsgBox(ImportMessage(o), failed ? Ui::Icon::Critical : o.stored > 0 ? Ui::Icon::None : Ui::Icon::Exclamation,
+               Ui::Buttons::Ok, failed ? QStringLiteral("Import") : QString());
+}
+
+void frmEInvoice::openParty()
+{
+    if (m_edited)
+        return;
+    const int r = grdReport->row();
+    if (!grdReport->isDataRow(r))
+        return;
+    const QVariant pmid = grdReport->gridModel()->cellData(r, 0);
+    if (!pmid.isValid() || pmid.toString().isEmpty())
+        return;
+    ls().DrillDownRow = float(r);
+    ls().ViewSelectedId = pmid.toString();
+    QString name = WindowRegistry::windowForDocument(QStringLiteral("OPBL"));
+    if (name.isEmpty())
+        name = QStringLiteral("frmPMast");
+    QPointer<QWidget> w = WindowRegistry::create(name, this);
+    if (w) {
+        Ui::showModal(w);
+        delete w.data();
+    }
+    const int back = int(ls().DrillDownRow);
+    if (back > 0 && grdReport->isDataRow(back)) {
+        grdReport->setCurrentCell(back, 0);
+        grdReport->setTopRow(back);
+    }
+    ls().DrillDownRow = 0;
+}
+
+void frmEInvoice::printList()
+{
+    QPointer<QWidget> w = WindowRegistry::create(QStringLiteral("frmPrintOption"), this);
+    if (!w)
+        return;
+    w->setProperty("grd", QVariant::fromValue<QObject*>(grdReport));
+    w->setProperty("Report", kReport);
+    w->setProperty("ReportTitle", lblHead->text());
+    Ui::showModal(w);
+    delete w.data();
+}
+
+void frmEInvoice::gridFormat()
+{
+    QPointer<QWidget> w = WindowRegistry::create(QStringLiteral("frmGridFormat"), this);
+    if (!w)
+        return;
+    w->setProperty("Report", kReport);
+    w->setProperty("grd", QVariant::fromValue<QObject*>(grdReport));
+    Ui::showModal(w);
+    delete w.data();
+    report_output::applyGridLayout(CnYear(), *grdReport, kReport);
+}
+
+void frmEInvoice::gridPrint()
+{
+    QPointer<QWidget> w = WindowRegistry::create(QStringLiteral("frmFlxGridPrint"), this);
+    if (!w)
+        return;
+    w->setProperty("grd", QVariant::fromValue<QObject*>(grdReport));
+    Ui::showModal(w);
+    delete w.data();
+}
+
+} // namespace einvoice

@@ -1,0 +1,84 @@
+#pragma once
+// The e-invoice window "E-Invvoice Module": the GST bills of a period
+// (pending, uploaded or all), ticked with warnings about missing party data,
+// party data corrected in the list (with the user's edit right on the party
+// master), and the three steps: the JSON file with its findings, the
+// hand-over of the company's e-invoice account to the upload program, and
+// the import of the result workbook. Also keeps the account, prints and
+// formats its list. The rules live in EInvoiceBills, EInvoiceRun,
+// EInvoiceAccount and EInvoiceResults; the window only drives them.
+#include <QDialog>
+
+class Grid;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace einvoice {
+
+class frmEInvoice : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmEInvoice(QWidget* parent = nullptr);
+
+    QLineEdit* txtFDate = nullptr;
+    QLineEdit* txtTDate = nullptr;
+    QRadioButton* optSales = nullptr;
+    QRadioButton* optCrnt = nullptr;
+    QRadioButton* optPending = nullptr;
+    QRadioButton* optUploaded = nullptr;
+    QRadioButton* optAll = nullptr;
+    Grid* grdReport = nullptr;
+    QLabel* lblHead = nullptr;
+    QLineEdit* txtFolderName = nullptr;
+    QPushButton* cmdPath = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QLineEdit* txtUserName = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QLineEdit* txtPassword1 = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdMakeJson = nullptr;
+    QPushButton* cmdUpload = nullptr;
+    QPushButton* cmdGetIRN = nullptr;
+    QPushButton* cmdDetail = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdExport = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QPushButton* cmdGridFormat = nullptr;
+    QGroupBox* fraImport = nullptr;
+    QLineEdit* txtExelFile = nullptr;
+    QPushButton* cmdBrowse = nullptr;
+    QPushButton* cmdImp = nullptr;
+    QPushButton* cmdCanc = nullptr;
+
+    void FillBillList();
+    void MakeSaleJson();
+    void UploadJson();
+
+private:
+    void buildGrid();
+    void loadAccount();
+    void saveAccount();
+    void tickChecked(int row);
+    void beforeEdit(int row, int col, bool& cancel);
+    void saveParty(int row);
+    void fromDateLeft();
+    void choosePath();
+    void openImport();
+    void browseWorkbook();
+    void importWorkbook();
+    void FieldEnable(bool on);
+    void openParty();
+    void printList();
+    void gridFormat();
+    void gridPrint();
+
+    bool m_editRightAsked = false;
+    bool m_canEditParty = false;
+    bool m_edited = false;
+    bool m_refusalShown = false;
+};
+
+} // namespace einvoice

@@ -1,0 +1,461 @@
+// The e-invoice window driven as the billing clerk drives it, from a new
+// site's database: the pending, uploaded and all lists; a tick on a bill
+// whose party lacks data warns and is taken back; party data typed into the
+// list (an apostrophe included) is stored; Step 1 writes the JSON file and
+// Error.txt; the account is saved encrypted and Step 2 hands it over in one
+// EInv row (emptied again after its time) and starts a stub upload program;
+// Step 3 imports a result workbook (headings on row 3) onto the one bill it
+// names, counting the row that names none and leaving a bill that already
+// has another IRN as it is; the tax invoice of that bill then prints its IRN
+// and a QR that decodes to the stored signed text. The import's rules on
+// their own: refusals and dates.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "InvoiceBillFixture.h"
+#include "InvoiceDbFixture.h"
+#include "Keys.h"
+#include "LoginState.h"
+#include "PdfRead.h"
+#include "Secrets.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "bills/frmBillPrinting.h"
+#include "einvoice/EInvoiceAccount.h"
+#include "einvoice/EInvoiceResults.h"
+#include "einvoice/frmEInvoice.h"
+#include "grid/Grid.h"
+#include "handover/PassHandOver.h"
+#include "print/Printers.h"
+#include "xlsx/XlsxReader.h"
+#include "xlsx/XlsxWriter.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using einvoice::frmEInvoice;
+
+namespace {
+
+const QString kIrn1 = QStringLiteral("9f2c4e6a8b0d1f3e5a7c9b1d3f5e7a9c0b2d4f6e8a1c3e5b7d9f0a2c4e6b8d0f");
+const QString kIrnOther = QStringLiteral("1111111111111111111111111111111111111111111111111111111111111111");
+
+bool click(QWidget* w, const char* name)
+{
+    auto* b = w->findChild<QAbstractButton*>(QLatin1String(name));
+    if (!b || !b->isVisible() || !b->isEnabled())
+        return false;
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+    return true;
+}
+
+bool typeInto(QWidget* window, const char* name, const QString& text)
+{
+    auto* edit = window->findChild<QLineEdit*>(QLatin1String(name));
+    if (!edit || !edit->isVisible() || !edit->isEnabled())
+        return false;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    if (QApplication::focusWidget() != edit)
+        return false;
+    QTest::keyClick(edit, Qt::Key_End);
+    for (int n = int(edit->text().size()); n > 0; --n)
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    return true;
+}
+
+void pickCell(Grid* g, int row, int col)
+{
+    g->scrollTo(g->gridModel()->cellIndex(row, col));
+    const QRect cell = g->visualRect(g->gridModel()->cellIndex(row, col));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void tick(Grid* g, int row)
+{
+    pickCell(g, row, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+}
+
+// Types into a cell of the list and leaves it with Down.
+void typeCell(Grid* g, int row, int col, const QString& text)
+{
+    pickCell(g, row, col);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+QStringList invoiceNumbers(Grid* g)
+{
+    QStringList out;
+    for (int r = g->fixedRows(); r < g->rows(); ++r)
+        out << g->textMatrix(r, 1);
+    return out;
+}
+
+void setRegistry(const QString& key, const QVariant& v)
+{
+    AppEnv::registry()->setValue(key, v);
+}
+
+// The result workbook the e-invoice side returns: two title rows, the
+// headings on row 3, then one row per document.
+bool writeResults(const QString& path, const QString& qr)
+{
+    xlsx::Workbook book(path);
+    xlsx::Sheet s = book.addSheet(QStringLiteral("Result"));
+    s.text(0, 0, QStringLiteral("E-Invoice Bulk Generation Result"));
+    s.text(1, 0, QStringLiteral("GSTIN 24AAAAA0000A1Z5"));
+    const QStringList heads = {"Sl No", "Doc No", "Doc Date", "Ack No", "Ack Date", "IRN", "Signed QR Code", "Status"};
+    for (int c = 0; c < heads.size(); ++c)
+        s.text(2, c, heads[c]);
+    struct Row {
+        const char* doc;
+        double ack;
+        QString irn;
+    };
+    const Row rows[] = {{"SB00001", 112410099887766.0, kIrn1},
+                        {"SB00077", 112410099887767.0, QStringLiteral("2222222222222222222222222222222222222222222222222222222222222222")},
+                        {"SB00002", 112410099887768.0, QStringLiteral("3333333333333333333333333333333333333333333333333333333333333333")}};
+    int r = 3;
+    for (const Row& x : rows) {
+        s.number(r, 0, r - 2);
+        s.text(r, 1, QLatin1String(x.doc));
+        s.text(r, 2, QStringLiteral("31-05-2024"));
+        s.number(r, 3, x.ack);
+        s.text(r, 4, QStringLiteral("2024-05-31 14:05:00"));
+        s.text(r, 5, x.irn);
+        s.text(r, 6, qr);
+        s.text(r, 7, QStringLiteral("ACT"));
+        ++r;
+    }
+    return book.close();
+}
+
+} // namespace
+
+class tst_einvoice_window : public QObject {
+    Q_OBJECT
+private slots:
+    void threeSteps_data() { QO_ENGINE_DATA(); }
+    void threeSteps();
+    void accountAndProgramRefusals();
+    void importRefusals_data();
+    void importRefusals();
+};
+
+void tst_einvoice_window::threeSteps()
+{
+    QO_ENGINE_DB(db);
+    invdb::setCompany();
+    ls().FinYearFrom = QDate(2024, 4, 1);
+    ls().FinYearTo = QDate(2025, 3, 31);
+    Connection& c = CnYear();
+    QVERIFY(invdb::seedMasters(c));
+    QVERIFY(invdb::insertBill(c, {1, QStringLiteral("SB00001")}));
+    QVERIFY(invdb::insertBill(c, {2, QStringLiteral("SB00002"), QDate(2024, 5, 31), kIrnOther}));
+    QVERIFY(invdb::insertBill(c, {3, QStringLiteral("SB00003")}));
+    // Masters complete for the e-invoice system.
+    LoginState& s0 = ls();
+    s0.CompanyGstNo = QStringLiteral("24AAFCS1234K1ZI");
+    s0.CompanyLoc = QStringLiteral("Surat");
+    s0.CompanyPin = QStringLiteral("395003");
+    s0.CompanyState = QStringLiteral("Gujarat");
+    QVERIFY(c.exec(QStringLiteral("UPDATE Sale SET IRN = '' WHERE IRN IS NULL")));
+    QVERIFY(c.exec(QStringLiteral("UPDATE CompanyMast SET Phone = '9800000000', State = 'Gujarat' WHERE ccode = ?"),
+                   {s0.CompanyCode}));
+    QVERIFY(c.exec(QStringLiteral("INSERT INTO StateMast (Id, Name, StateNo) VALUES (99, 'Gujarat', '24')")));
+    QVERIFY(c.exec(QStringLiteral("UPDATE PartyMaster SET Gsttinno = '24AABCR5678M1ZV' WHERE Id = 11")));
+    QVERIFY(c.exec(QStringLiteral("UPDATE ItemMaster SET GST_P = 5")));
+    QVERIFY(c.exec(QStringLiteral("UPDATE SaleIled SET Unit = 'TON'")));
+
+    Ui::ScriptedUi ui;
+    frmEInvoice w;
+    QVERIFY(qotest::showActive(&w));
+    QVERIFY(typeInto(&w, "txtFDate", QStringLiteral("01-05-2024")));
+    QCOMPARE(w.txtTDate->text(), QStringLiteral("31-05-2024"));
+
+    // The lists.
+    QVERIFY(click(&w, "cmdDetail"));
+    QCOMPARE(invoiceNumbers(w.grdReport), QStringList({"SB00001", "SB00003"}));
+    QVERIFY(click(&w, "optUploaded"));
+    QVERIFY(click(&w, "cmdDetail"));
+    QCOMPARE(invoiceNumbers(w.grdReport), QStringList({"SB00002"}));
+    QVERIFY(click(&w, "optAll"));
+    QVERIFY(click(&w, "cmdDetail"));
+    QCOMPARE(invoiceNumbers(w.grdReport), QStringList({"SB00001", "SB00002", "SB00003"}));
+    QVERIFY(click(&w, "optPending"));
+    QVERIFY(click(&w, "cmdDetail"));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+
+    // The party lacks its phone, pin code and city: three warnings, no tick.
+    tick(w.grdReport, 1);
+    QCOMPARE(ui.messages(), QStringList({"Phone Bo Not Abaliable...\r\nUpdate Phone No In Party Master",
+                                         "Pin Code Not Abaliable...\r\nUpdate Pin Code In Party Master",
+                                         "City Name Not Abaliable...\r\nUpdate City In Party Master"}));
+    QCOMPARE(w.grdReport->gridModel()->checkState(1, 0), Qt::Unchecked);
+    ui.clear();
+
+    // Typed into the list and stored at once, the apostrophe included; the
+    // party name is not editable here.
+    typeCell(w.grdReport, 1, 5, QStringLiteral("9825012345"));
+    typeCell(w.grdReport, 1, 6, QStringLiteral("395006"));
+    typeCell(w.grdReport, 1, 8, QStringLiteral("D'Souza Nagar"));
+    typeCell(w.grdReport, 1, 3, QStringLiteral("X"));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QSqlQuery p = c.query(QStringLiteral("SELECT PhoneNo, PinCode, City, Name FROM PartyMaster WHERE Id = 11"));
+    QVERIFY(p.next());
+    QCOMPARE(p.value(0).toString(), QStringLiteral("9825012345"));
+    QCOMPARE(p.value(1).toString(), QStringLiteral("395006"));
+    QCOMPARE(p.value(2).toString(), QStringLiteral("D'Souza Nagar"));
+    QCOMPARE(p.value(3).toString(), QStringLiteral("SHREE BUILDERS"));
+
+    // Step 1: the ticked bill's file and the findings file.
+    tick(w.grdReport, 1);
+    QCOMPARE(w.grdReport->gridModel()->checkState(1, 0), Qt::Checked);
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QVERIFY(click(&w, "cmdMakeJson"));
+    const QString json = db.home().file(QStringLiteral("BillJson/1-2425/SB00001.JSON"));
+    QVERIFY2(QFile::exists(json), qPrintable(ui.messages().join('\n')));
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY(ui.messages().first().endsWith(QDir::toNativeSeparators(json)));
+    QFile jf(json);
+    QVERIFY(jf.open(QIODevice::ReadOnly));
+    QJsonParseError perr;
+    const QJsonDocument doc = QJsonDocument::fromJson(jf.readAll(), &perr);
+    QCOMPARE(perr.error, QJsonParseError::NoError);
+    QFile ef(db.home().file(QStringLiteral("Error.txt")));
+    QVERIFY(ef.open(QIODevice::ReadOnly));
+    const QByteArray findings = ef.readAll();
+    QVERIFY(findings.startsWith("Errors\r\n"));
+    QVERIFY2(findings == "Errors\r\n", findings.constData());
+    QVERIFY(ui.messages().first().startsWith(QLatin1String("Saved successfully in Path  ")));
+    QCOMPARE(doc.array().size(), 1);
+    QCOMPARE(doc.array().at(0)[QStringLiteral("DocDtls")][QStringLiteral("No")].toString(), QStringLiteral("SB00001"));
+    QCOMPARE(doc.array().at(0)[QStringLiteral("BuyerDtls")][QStringLiteral("Loc")].toString(), QStringLiteral("D'Souza Nagar"));
+    // Made again: the existing file is replaced only when the clerk says so.
+    ui.clear();
+    ui.answer(Ui::Answer::No);
+    QVERIFY(click(&w, "cmdMakeJson"));
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY(ui.messages().first().contains(QLatin1String("already exists")));
+
+    // The account: saved encrypted, never shown back.
+    ui.clear();
+    QVERIFY(typeInto(&w, "txtUserName", QStringLiteral("ambika_api")));
+    QVERIFY(typeInto(&w, "txtPassword", QStringLiteral("Pa's$w0rd")));
+    QVERIFY(typeInto(&w, "txtPassword1", QStringLiteral("Pa's$w0rd")));
+    QVERIFY(click(&w, "cmdSave"));
+    QCOMPARE(ui.messages(), QStringList{QStringLiteral("Saved succesfully")});
+    QVERIFY(w.txtPassword->text().isEmpty());
+    Connection mainDb;
+    QVERIFY(handover::openHandOverFile(mainDb, einvoice::mainDbPath(), nullptr));
+    const QString stored =
+        mainDb.scalar(QStringLiteral("SELECT eInvPassword FROM Company WHERE CCode = ?"), {ls().CompanyCode}).toString();
+    QVERIFY(Secrets::isEncrypted(stored));
+    QVERIFY(!stored.contains(QLatin1String("w0rd")));
+    QCOMPARE(Secrets::decrypt(stored), QStringLiteral("Pa's$w0rd"));
+
+    // Step 2: one EInv row, the stub program started with its arguments, the
+    // password emptied again after its time.
+    const QString ran = db.home().file(QStringLiteral("upload-ran.txt"));
+    const QString stub = db.home().file(QStringLiteral("upload.sh"));
+    {
+        QFile f(stub);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(ran).toUtf8());
+    }
+    QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setRegistry(QStringLiteral("Programs/EInvoiceUpload"), QStringLiteral("upload.sh"));
+    setRegistry(QStringLiteral("Programs/EInvoiceUploadArgs"), QStringList{"--folder", "a b; rm -rf x"});
+    setRegistry(QStringLiteral("Programs/EInvoiceClearSeconds"), 1);
+    ui.clear();
+    QVERIFY(click(&w, "cmdUpload"));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QSqlQuery e = mainDb.query(QStringLiteral("SELECT eInvUserName, eInvPassword FROM EInv"));
+    QVERIFY(e.next());
+    QCOMPARE(e.value(0).toString(), QStringLiteral("ambika_api"));
+    QCOMPARE(e.value(1).toString(), QStringLiteral("Pa's$w0rd"));
+    QVERIFY(!e.next());
+    e.finish();
+    QCOMPARE(QFile(einvoice::mainDbPath()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(ran).size() >= 23, 10000);
+    QFile rf(ran);
+    QVERIFY(rf.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(rf.readAll()), QStringLiteral("--folder\na b; rm -rf x\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        mainDb.scalar(QStringLiteral("SELECT eInvPassword FROM EInv")).toString(), QString(), 5000);
+
+    // Step 3: the result workbook.
+    const QString book = db.home().file(QStringLiteral("result.xlsx"));
+    const QString qr = invfix::signedQr();
+    QVERIFY(writeResults(book, qr));
+    ui.clear();
+    QVERIFY(click(&w, "cmdGetIRN"));
+    QVERIFY(w.fraImport->isVisible());
+    QVERIFY(!w.cmdMakeJson->isEnabled());
+    ui.file(book);
+    QVERIFY(click(&w, "cmdBrowse"));
+    QCOMPARE(w.txtExelFile->text(), QDir::toNativeSeparators(book));
+    QVERIFY(click(&w, "cmdImp"));
+    QCOMPARE(ui.messages(),
+             QStringList{QStringLiteral("Imported Sucessesfully\n1 bill(s) got their IRN.\n"
+                                        "1 row(s) match no bill of this year: SB00077\n"
+                                        "1 bill(s) already have another IRN and were left as they are: SB00002")});
+    QVERIFY(!w.fraImport->isVisible());
+    QVERIFY(w.cmdMakeJson->isEnabled());
+    QSqlQuery s = c.query(QStringLiteral("SELECT InvoiceNo, IRN, AckNo, SignedQRCode, AckDate FROM Sale ORDER BY Id"));
+    QVERIFY(s.next());
+    QCOMPARE(s.value(1).toString(), kIrn1);
+    QCOMPARE(s.value(2).toString(), QStringLiteral("112410099887766"));
+    QCOMPARE(s.value(3).toString(), qr);
+    QCOMPARE(s.value(4).toDateTime(), QDateTime(QDate(2024, 5, 31), QTime(14, 5)));
+    QVERIFY(s.next());
+    QCOMPARE(s.value(1).toString(), kIrnOther);
+    QVERIFY(s.next());
+    QCOMPARE(s.value(1).toString(), QString());
+    s.finish();
+
+    // The tax invoice of that bill prints its IRN and its QR.
+    Printers::select(Printers::pdfName());
+    Printers::setPaperCode(9);
+    const QString pdf = db.home().file(QStringLiteral("bill.pdf"));
+    Printers::setPdfOutputFile(pdf);
+    {
+        invoices::frmBillPrinting d;
+        SlipPrintRequest r;
+        r.PrintingName = r.FileName = r.xDbc = QStringLiteral("SALE");
+        r.BillType = QStringLiteral("SALES");
+        r.BillDate = QDate(2024, 5, 31);
+        r.InvString = QStringLiteral("SB00001");
+        d.setSlipPrint(r);
+        QVERIFY(qotest::showActive(&d));
+        ui.clear();
+        QVERIFY(click(&d, "cmdPrint"));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    }
+    Printers::setPdfOutputFile(QString());
+    QVERIFY(QFile::exists(pdf));
+    QVERIFY(pdfread::text(pdf).contains(QStringLiteral("IRN : ") + kIrn1));
+    QTemporaryDir tmp;
+    QCOMPARE(pdfread::codes(pdf, 1, 300, tmp.path()), QStringList{QStringLiteral("QR-Code:") + qr});
+}
+
+void tst_einvoice_window::accountAndProgramRefusals()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Ui::ScriptedUi ui;
+    frmEInvoice w;
+    QVERIFY(qotest::showActive(&w));
+    // A confirmation that differs: nothing stored.
+    QVERIFY(typeInto(&w, "txtPassword", QStringLiteral("one")));
+    QVERIFY(click(&w, "cmdSave"));
+    QCOMPARE(ui.last()->text, QStringLiteral("Confirm Password is not matching with password"));
+    QCOMPARE(ui.last()->title, QStringLiteral("Check Password"));
+    einvoice::Account a;
+    QVERIFY(einvoice::LoadAccount(ls().CompanyCode, &a, nullptr));
+    QVERIFY(!a.hasPassword);
+    // No upload program set up, then one that is not there: the hand-over is
+    // written (no account: an empty EInv) and a clear message shown.
+    ui.clear();
+    QVERIFY(click(&w, "cmdUpload"));
+    QCOMPARE(ui.messages(), QStringList{"No e-invoice upload program is set up (setting Programs/EInvoiceUpload)."});
+    setRegistry(QStringLiteral("Programs/EInvoiceUpload"), QStringLiteral("tools/none/upload"));
+    ui.clear();
+    QVERIFY(click(&w, "cmdUpload"));
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY(ui.messages().first().endsWith(QLatin1String("none/upload was not found or cannot be run.")));
+    // The import frame: no file, a missing file.
+    QVERIFY(click(&w, "cmdGetIRN"));
+    ui.clear();
+    QVERIFY(click(&w, "cmdImp"));
+    QVERIFY(typeInto(&w, "txtExelFile", db.home().file(QStringLiteral("missing.xlsx"))));
+    QVERIFY(click(&w, "cmdImp"));
+    QCOMPARE(ui.messages(), QStringList({"Enter File Name !!!", "File does not exist !!!"}));
+    QVERIFY(click(&w, "cmdCanc"));
+    QVERIFY(!w.fraImport->isVisible());
+    QVERIFY(w.cmdDetail->isEnabled());
+
+    // A user without the edit right on the party master cannot change the
+    // party from the list.
+    invdb::setCompany();
+    QVERIFY(invdb::seedMasters(CnYear()));
+    QVERIFY(invdb::insertBill(CnYear(), {1, QStringLiteral("SB00001"), QDate(2024, 5, 31), QStringLiteral("")}));
+    ls().LoginUserId = 2;
+    ls().SuperSupervisorMode = false;
+    QVERIFY(typeInto(&w, "txtFDate", QStringLiteral("01-05-2024")));
+    QVERIFY(click(&w, "cmdDetail"));
+    QCOMPARE(invoiceNumbers(w.grdReport), QStringList{"SB00001"});
+    ui.clear();
+    typeCell(w.grdReport, 1, 8, QStringLiteral("Surat"));
+    QCOMPARE(ui.messages(), QStringList{"You have no right to change the party master."});
+    QCOMPARE(CnYear().scalar(QStringLiteral("SELECT COALESCE(City, '') FROM PartyMaster WHERE Id = 11")).toString(),
+             QString());
+}
+
+void tst_einvoice_window::importRefusals_data()
+{
+    QTest::addColumn<QStringList>("heads");
+    QTest::addColumn<QString>("ackDate");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("irn");
+    const QString irn = QStringLiteral("4444444444444444444444444444444444444444444444444444444444444444");
+    QTest::newRow("no heading row") << QStringList{"Sl", "Doc No", "Ack No"} << "31-05-2024"
+                                    << "The workbook has no heading row (no column headed IRN): nothing was imported."
+                                    << "";
+    QTest::newRow("no DOC column") << QStringList{"Sl", "IRN", "Ack No"} << "31-05-2024"
+                                   << "The workbook's heading row has no column headed DOC: nothing was imported."
+                                   << "";
+    QTest::newRow("date that is no date")
+        << QStringList{"Sl", "Doc No", "Ack No", "Ack Date", "IRN"} << "soon"
+        << "No bill got its IRN.\n1 row(s) have an acknowledgement date that is no date and were left out: 00001" << "";
+    QTest::newRow("no signed column") << QStringList{"Sl", "Doc No", "Ack No", "Ack Date", "IRN"} << "31/05/2024 14:05:00"
+                                      << "Imported Sucessesfully\n1 bill(s) got their IRN." << irn;
+}
+
+void tst_einvoice_window::importRefusals()
+{
+    QFETCH(QStringList, heads);
+    QFETCH(QString, ackDate);
+    QFETCH(QString, message);
+    QFETCH(QString, irn);
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    invdb::setCompany();
+    QVERIFY(invdb::seedMasters(CnYear()));
+    QVERIFY(invdb::insertBill(CnYear(), {1, QStringLiteral("00001"), QDate(2024, 5, 31), QString(), QString(), "OLDQR"}));
+    const QString path = db.home().file(QStringLiteral("r.xlsx"));
+    {
+        xlsx::Workbook book(path);
+        xlsx::Sheet s = book.addSheet();
+        for (int c = 0; c < heads.size(); ++c)
+            s.text(0, c, heads[c]);
+        const QStringList values = {"1", "00001", "112410099887766", ackDate,
+                                    "4444444444444444444444444444444444444444444444444444444444444444"};
+        for (int c = 0; c < heads.size(); ++c)
+            s.text(1, c, values[c]);
+        QVERIFY(book.close());
+    }
+    const einvoice::ImportOutcome o = einvoice::ImportResultFile(CnYear(), ls().YearCode, path);
+    QCOMPARE(einvoice::ImportMessage(o), message);
+    QSqlQuery q = CnYear().query(QStringLiteral("SELECT IRN, SignedQRCode FROM Sale WHERE Id = 1"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), irn);
+    QCOMPARE(q.value(1).toString(), QStringLiteral("OLDQR"));
+}
+
+QTEST_MAIN(tst_einvoice_window)
+#include "tst_einvoice_window.moc"
