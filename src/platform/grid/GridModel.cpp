@@ -207,24 +207,28 @@ int GridModel::appendRow(QStringList&& cells)
 
 bool GridModel::hasRowData(int r) const
 {
-    return r >= 0 && r < rows() && m_rows[size_t(r)].data != RowTexts::kNoData;
+    if (r < 0 || r >= rows())
+        return false;
+    const auto it = m_extras.find(r);
+    return it != m_extras.end() && it->second.data != kNoRowData;
 }
 
 qint64 GridModel::rowData(int r) const
 {
-    return hasRowData(r) ? m_rows[size_t(r)].data : 0;
+    return hasRowData(r) ? m_extras.at(r).data : 0;
 }
 
 void GridModel::setRowData(int r, qint64 value)
 {
-    if (r >= 0 && r < rows() && value != RowTexts::kNoData)
-        m_rows[size_t(r)].data = value;
+    if (r >= 0 && r < rows() && value != kNoRowData)
+        m_extras[r].data = value;
 }
 
 void GridModel::clearRowData(int r)
 {
-    if (r >= 0 && r < rows())
-        m_rows[size_t(r)].data = RowTexts::kNoData;
+    const auto it = m_extras.find(r);
+    if (it != m_extras.end())
+        it->second.data = kNoRowData;
 }
 
 void GridModel::removeRowAt(int r)
@@ -590,6 +594,10 @@ void GridModel::copyFrom(const GridModel& other, const QSet<int>& blankCols)
     m_sortedCol = -1;
     m_rows = other.m_rows;
     m_extras.clear();
+    // The rows' record keys come along; their other extras do not.
+    for (const auto& [r, extra] : other.m_extras)
+        if (extra.data != kNoRowData)
+            m_extras[r].data = extra.data;
     for (size_t r = size_t(m_fixedRows); r < m_rows.size(); ++r)
         for (int c : blankCols)
             if (c >= 0 && c < m_cols && !m_rows[r].at(c).isEmpty())

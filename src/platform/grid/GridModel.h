@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -169,9 +170,11 @@ private:
         float fontSize = 0;     // 0 unset
         signed char check = -1; // -1 none, else Qt::CheckState
     };
+    static constexpr qint64 kNoRowData = std::numeric_limits<qint64>::min();
     struct RowExtra {
         CellExtra row;                           // row-wide settings
         std::vector<std::pair<int, CellExtra>> cells; // by column, few per row
+        qint64 data = kNoRowData;                // the row's record key, if any
         const CellExtra* cell(int c) const;
         CellExtra& cell(int c);
     };

@@ -164,7 +164,6 @@ RowTexts& RowTexts::operator=(const RowTexts& other)
 {
     if (this == &other)
         return *this;
-    data = other.data;
     if (!other.m_block) {
         m_block.reset();
         return *this;

@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QStringView>
 #include <cstdint>
-#include <limits>
 #include <memory>
 
 // A view of one text of a row: Latin-1 bytes or UTF-16 characters.
@@ -60,11 +59,6 @@ public:
     QStringList toList(int n) const;
     // Bytes of the block.
     size_t bytes() const;
-
-    // A number the row carries beside its texts (a report row's record key);
-    // kNoData when it was never given one.
-    static constexpr qint64 kNoData = std::numeric_limits<qint64>::min();
-    qint64 data = kNoData;
 
 private:
     struct Free {
