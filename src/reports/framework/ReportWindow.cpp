@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -271,6 +272,16 @@ void ReportWindow::setupGrid()
         grdReport->setTextMatrix(0, c, col.caption);
         grdReport->setColWidthTwips(c, col.width);
         m->setAlignment(c, qtAlignment(col.align));
+    }
+    // A shown column is at least as wide as its heading in the screen's font.
+    const QHeaderView* header = grdReport->horizontalHeader();
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int c = 0; c < cols; ++c) {
+        if (m_spec.columns[c].width <= 0)
+            continue;
+        const int needs = header->fontMetrics().horizontalAdvance(m_spec.columns[c].caption) + margin;
+        if (grdReport->colWidth(c) < needs)
+            grdReport->setColWidth(c, needs);
     }
     grdReport->setToolTip(QStringLiteral("Ctrl-P For Grid Printing"));
     if (m_spec.gridKeys) {
