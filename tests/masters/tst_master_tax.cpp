@@ -132,8 +132,11 @@ private slots:
         QCOMPARE(w->txtTname->maxLength(), 30);
         QVERIFY(press(w->cmdAdd));
         QCOMPARE(w->cmbGST_P->currentText(), QStringLiteral("0.00"));
-        w->cmbGST_P->setCurrentIndex(2);
-        emit w->cmbGST_P->activated(2);
+        // The rate is chosen from the keyboard, two items down.
+        w->cmbGST_P->setFocus();
+        QTest::keyClick(w->cmbGST_P, Qt::Key_Down);
+        QTest::keyClick(w->cmbGST_P, Qt::Key_Down);
+        QCOMPARE(w->cmbGST_P->currentIndex(), 2);
         QCOMPARE(w->txtSGST_P->text(), QStringLiteral("9.00"));
         w->txtTname->setText(QStringLiteral("CARTING 18"));
         w->txtHSNCode->setText(QStringLiteral(" 9965 "));

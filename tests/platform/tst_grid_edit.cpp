@@ -307,8 +307,7 @@ private slots:
         QCOMPARE(cb->currentIndex(), 1); // the cell's name is chosen
         QVERIFY(cb->itemText(0).contains(QLatin1String("D01")));
         // Choosing an item ends the edit with its name in the cell.
-        cb->setCurrentIndex(0);
-        emit cb->activated(0);
+        QTest::keyClick(cb, Qt::Key_Up);
         QVERIFY(!h.grid->isEditing());
         QCOMPARE(h.grid->textMatrix(1, 1), QStringLiteral("Sundry Debtors"));
         QCOMPARE(after.count(), 1);
