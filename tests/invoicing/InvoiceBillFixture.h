@@ -40,7 +40,7 @@ inline invoices::InvoiceCompany company()
     return c;
 }
 
-struct BillSpec {
+struct BillShape {
     int lines = 3;
     bool irn = true;
     bool interState = false;
@@ -50,16 +50,16 @@ struct BillSpec {
     QString number = QStringLiteral("00012");
 };
 
-inline invoices::InvoiceRecord bill(const BillSpec& spec = {})
+inline invoices::InvoiceRecord bill(const BillShape& desc = {})
 {
     using namespace invoices;
     InvoiceRecord b;
     b.id = 7;
-    b.invoiceNo = spec.number;
+    b.invoiceNo = desc.number;
     b.date = QDate(2024, 5, 31);
     b.fromDate = QDate(2024, 5, 1);
     b.toDate = QDate(2024, 5, 31);
-    if (spec.irn) {
+    if (desc.irn) {
         b.irn = QStringLiteral("a5c8f1e2d3b4c5d6e7f8091a2b3c4d5e6f708192a3b4c5d6e7f8091a2b3c4d5e");
         b.ackNo = QStringLiteral("112410012345678");
         b.ackDate = QStringLiteral("31-05-2024 14:05:00");
@@ -69,15 +69,15 @@ inline invoices::InvoiceRecord bill(const BillSpec& spec = {})
                            QStringLiteral("SURAT"), QStringLiteral("24BBBBB1111B1Z5"), QStringLiteral("Gujarat"),
                            QStringLiteral("24"), QStringLiteral("BBBBB1111B")};
     billtax::SaleTotalsInput in;
-    const Decimal g = dec(spec.gstP);
+    const Decimal g = dec(desc.gstP);
     const Decimal half = g / Decimal::fromInt(2);
-    if (spec.interState)
+    if (desc.interState)
         in.igstP = g;
     else
         in.sgstP = in.cgstP = half;
-    in.royaltyRate = dec(spec.royalty);
-    in.tcsP = dec(spec.tcsP);
-    for (int i = 1; i <= spec.lines; ++i) {
+    in.royaltyRate = dec(desc.royalty);
+    in.tcsP = dec(desc.tcsP);
+    for (int i = 1; i <= desc.lines; ++i) {
         InvoiceLine l;
         l.dcDate = QStringLiteral("%1-05-2024").arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
         l.dcNo = QStringLiteral("DC%1").arg(i, 3, 10, QLatin1Char('0'));
@@ -107,7 +107,7 @@ inline invoices::InvoiceRecord bill(const BillSpec& spec = {})
     b.roundOff = t.roundOff;
     b.billAmt = t.billAmt;
     b.billAmtInWords = t.billAmtInWords;
-    if (spec.lines > 0)
+    if (desc.lines > 0)
         b.materials.push_back({QStringLiteral("20 MM"), t.totalTon, QStringLiteral("Ton")});
     b.terms = QStringList{QStringLiteral("1. Payment within 15 days."), QStringLiteral("2. Subject to Surat Jurisdiction."),
                           QStringLiteral("3. Goods at buyer's risk after loading.")};

@@ -50,10 +50,10 @@ bool column(const Recordset& doc, const QString& name, QVariant* out, QString* e
 // The account of a rule's partyd or partyC: "*" and a fixed code names the
 // pmast row of that fixpcode; otherwise the document's column of that name.
 // 0 when not set.
-bool account(Connection& cn, const Recordset& doc, const QString& spec, int* out, QString* error)
+bool account(Connection& cn, const Recordset& doc, const QString& rule, int* out, QString* error)
 {
     *out = 0;
-    const QString s = spec.trimmed();
+    const QString s = rule.trimmed();
     if (s.isEmpty())
         return true;
     if (s.startsWith(QLatin1Char('*'))) {

@@ -4,7 +4,7 @@
 // queries and rows); everything else (period, filters and their refills,
 // Detail, the output buttons, drill-down, closing) is the window's.
 //
-//   ReportSpec s;
+//   ReportDescription s;
 //   s.key = "rptChlnRegDetail";            // report key: saved period, design, print options
 //   s.caption = "Royalti Pass General Register";
 //   s.columns = {{"Sr.\nNo.", 555, GridAlign::RightCentre}, ...};
@@ -83,7 +83,7 @@ struct Headings {
 
 using Builder = std::function<bool(const ReportRun& run, ReportRows& out, QString* error)>;
 
-struct ReportSpec {
+struct ReportDescription {
     QString key;     // the window's name: the report key
     QString caption; // the window's caption
     QString book;    // document code; the opener's book takes its place when given

@@ -81,14 +81,14 @@ QString periodText(const QDate& from, const QDate& to) { return FormatDate(from)
 
 QString ReportRun::periodText() const { return reports::periodText(from, to); }
 
-ReportWindow::ReportWindow(ReportSpec spec, QWidget* parent) : QWidget(parent), m_spec(std::move(spec))
+ReportWindow::ReportWindow(ReportDescription desc, QWidget* parent) : QWidget(parent), m_desc(std::move(desc))
 {
-    m_book = m_spec.book;
-    setObjectName(m_spec.key);
-    setWindowTitle(m_spec.caption);
-    if (m_spec.backColor.isValid()) {
+    m_book = m_desc.book;
+    setObjectName(m_desc.key);
+    setWindowTitle(m_desc.caption);
+    if (m_desc.backColor.isValid()) {
         QPalette p = palette();
-        p.setColor(QPalette::Window, m_spec.backColor);
+        p.setColor(QPalette::Window, m_desc.backColor);
         setPalette(p);
         setAutoFillBackground(true);
     }
@@ -111,8 +111,8 @@ void ReportWindow::buildControls()
 
     // Filters three to a line, after the period boxes.
     const QColor lightBack(228, 252, 254);
-    for (int i = 0; i < m_spec.filters.size(); ++i) {
-        const FilterSpec& f = m_spec.filters[i];
+    for (int i = 0; i < m_desc.filters.size(); ++i) {
+        const FilterSpec& f = m_desc.filters[i];
         auto* combo = new QComboBox(this);
         combo->setObjectName(f.name);
         combo->setEditable(true);
@@ -139,10 +139,10 @@ void ReportWindow::buildControls()
         if (f.name == QLatin1String("cmbParty"))
             combo->installEventFilter(this);
     }
-    int extraRow = (int(m_spec.filters.size()) + 2) / 3;
+    int extraRow = (int(m_desc.filters.size()) + 2) / 3;
     extraRow = std::max(extraRow, 2);
     auto* options = new QHBoxLayout;
-    if (m_spec.quantityOptions) {
+    if (m_desc.quantityOptions) {
         fraDiff = new QGroupBox(this);
         fraDiff->setObjectName(QStringLiteral("fraDiff"));
         optNet = new QRadioButton(QStringLiteral("Both"), fraDiff);
@@ -155,14 +155,14 @@ void ReportWindow::buildControls()
         l->addWidget(optNet);
         l->addWidget(optRp);
         l->addWidget(optDif);
-        switch (m_spec.quantityDefault) {
+        switch (m_desc.quantityDefault) {
         case QuantityOption::Both: optNet->setChecked(true); break;
         case QuantityOption::PassQty: optRp->setChecked(true); break;
         case QuantityOption::DiffQty: optDif->setChecked(true); break;
         }
         options->addWidget(fraDiff);
     }
-    if (m_spec.summaryBoxes) {
+    if (m_desc.summaryBoxes) {
         chkPSumm = new QCheckBox(QStringLiteral("Party && Material Summary"), this);
         chkPSumm->setObjectName(QStringLiteral("chkPSumm"));
         chkISumm = new QCheckBox(QStringLiteral("Material Summary"), this);
@@ -171,7 +171,7 @@ void ReportWindow::buildControls()
         options->addWidget(chkPSumm);
         options->addWidget(chkISumm);
     }
-    if (m_spec.truckList) {
+    if (m_desc.truckList) {
         chkTruck = new QCheckBox(QStringLiteral("Select Truck No."), this);
         chkTruck->setObjectName(QStringLiteral("chkTruck"));
         options->addWidget(chkTruck);
@@ -224,7 +224,7 @@ void ReportWindow::buildControls()
     cmdPrint = button(fraControls, "cmdPrint", QStringLiteral("&Print"));
     cmdExport = button(fraControls, "cmdExport", QStringLiteral("&Export"));
     cmdGrdFormat = button(fraControls, "cmdGrdFormat",
-                          m_spec.truckList ? QStringLiteral("Grid &Format") : QStringLiteral("Grid Format"));
+                          m_desc.truckList ? QStringLiteral("Grid &Format") : QStringLiteral("Grid Format"));
     cmdExit = button(fraControls, "cmdExit", QStringLiteral("E&xit"));
     auto* buttons = new QHBoxLayout(fraControls);
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -263,12 +263,12 @@ void ReportWindow::buildControls()
 
 void ReportWindow::setupGrid()
 {
-    const int cols = int(m_spec.columns.size());
+    const int cols = int(m_desc.columns.size());
     grdReport->setCols(cols);
     grdReport->setFixedRows(1);
     GridModel* m = grdReport->gridModel();
     for (int c = 0; c < cols; ++c) {
-        const Column& col = m_spec.columns[c];
+        const Column& col = m_desc.columns[c];
         grdReport->setTextMatrix(0, c, col.caption);
         grdReport->setColWidthTwips(c, col.width);
         m->setAlignment(c, qtAlignment(col.align));
@@ -277,14 +277,14 @@ void ReportWindow::setupGrid()
     const QHeaderView* header = grdReport->horizontalHeader();
     const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int c = 0; c < cols; ++c) {
-        if (m_spec.columns[c].width <= 0)
+        if (m_desc.columns[c].width <= 0)
             continue;
-        const int needs = header->fontMetrics().horizontalAdvance(m_spec.columns[c].caption) + margin;
+        const int needs = header->fontMetrics().horizontalAdvance(m_desc.columns[c].caption) + margin;
         if (grdReport->colWidth(c) < needs)
             grdReport->setColWidth(c, needs);
     }
     grdReport->setToolTip(QStringLiteral("Ctrl-P For Grid Printing"));
-    if (m_spec.gridKeys) {
+    if (m_desc.gridKeys) {
         connect(grdReport, &Grid::returnPressed, this, &ReportWindow::drillDown);
         connect(grdReport, &Grid::cellDoubleClicked, this, [this](int, int) { drillDown(); });
         connect(grdReport, &Grid::keyDown, this, &ReportWindow::gridKey);
@@ -297,7 +297,7 @@ void ReportWindow::take(const contracts::ReportBookRequest& request)
         m_book = request.book;
 }
 
-Connection& ReportWindow::dataConnection() const { return m_spec.localData ? CnLocal() : CnYear(); }
+Connection& ReportWindow::dataConnection() const { return m_desc.localData ? CnLocal() : CnYear(); }
 
 void ReportWindow::showEvent(QShowEvent* e)
 {
@@ -317,7 +317,7 @@ void ReportWindow::load()
         return;
     m_loaded = true;
     const LoginState& s = ls();
-    for (const FilterSpec& f : m_spec.filters) {
+    for (const FilterSpec& f : m_desc.filters) {
         const bool hidden = !f.hiddenForBook.isEmpty() && f.hiddenForBook == m_book;
         m_filters.value(f.name)->setVisible(!hidden);
         m_labels.value(f.name)->setVisible(!hidden);
@@ -328,7 +328,7 @@ void ReportWindow::load()
     txtTDate->setText(FormatDate(s.FinYearTo2.isValid() ? s.FinYearTo2 : today));
     if (CnYear().isOpen()) {
         report_output::ReportSettingsStore store(CnYear());
-        const auto period = store.loadPeriod(m_spec.key, s.FinYearFrom, s.FinYearTo, m_spec.periodHeadingSizes);
+        const auto period = store.loadPeriod(m_desc.key, s.FinYearFrom, s.FinYearTo, m_desc.periodHeadingSizes);
         if (period) {
             txtFDate->setText(FormatDate(period->from));
             txtTDate->setText(FormatDate(period->to));
@@ -352,7 +352,7 @@ void ReportWindow::fillFilters(bool refillsOnly, qint64 party)
     if (!cn.isOpen())
         return;
     const ClsEntry entry;
-    for (const FilterSpec& f : m_spec.filters) {
+    for (const FilterSpec& f : m_desc.filters) {
         if (!f.fill || (refillsOnly && !f.refills))
             continue;
         QComboBox* combo = m_filters.value(f.name);
@@ -393,10 +393,10 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
 
 void ReportWindow::refillFilters(qint64 party)
 {
-    const bool any = std::any_of(m_spec.filters.cbegin(), m_spec.filters.cend(), [](const FilterSpec& f) { return f.refills; });
+    const bool any = std::any_of(m_desc.filters.cbegin(), m_desc.filters.cend(), [](const FilterSpec& f) { return f.refills; });
     if (!any)
         return;
-    if (m_spec.internetCheck && !CheckInternetConnection())
+    if (m_desc.internetCheck && !CheckInternetConnection())
         return;
     if (!periodOk())
         return;
@@ -431,7 +431,7 @@ ReportRun ReportWindow::currentRun() const
     run.book = m_book;
     run.from = ParseDate(txtFDate->text());
     run.to = ParseDate(txtTDate->text());
-    for (const FilterSpec& f : m_spec.filters) {
+    for (const FilterSpec& f : m_desc.filters) {
         if (!f.hiddenForBook.isEmpty() && f.hiddenForBook == m_book)
             continue;
         const QComboBox* combo = m_filters.value(f.name);
@@ -440,7 +440,7 @@ ReportRun ReportWindow::currentRun() const
         else
             run.texts.insert(f.name, f.trimmed ? combo->currentText().trimmed() : combo->currentText());
     }
-    run.quantity = m_spec.quantityDefault;
+    run.quantity = m_desc.quantityDefault;
     if (optNet && optNet->isChecked())
         run.quantity = QuantityOption::Both;
     else if (optRp && optRp->isChecked())
@@ -454,13 +454,13 @@ ReportRun ReportWindow::currentRun() const
 
 bool ReportWindow::showReport()
 {
-    if (m_spec.internetCheck && !CheckInternetConnection())
+    if (m_desc.internetCheck && !CheckInternetConnection())
         return false;
     if (!periodOk())
         return false;
     WaitCursor wait;
     const ReportRun run = currentRun();
-    const Headings h = m_spec.headings ? m_spec.headings(run) : Headings{};
+    const Headings h = m_desc.headings ? m_desc.headings(run) : Headings{};
     lblHead->setText(h.head);
     lblName->setText(h.name);
     GridModel* model = grdReport->gridModel();
@@ -469,18 +469,18 @@ bool ReportWindow::showReport()
     bool ok = true;
     {
         ReportRows out(*model);
-        ok = m_spec.build(run, out, &error);
+        ok = m_desc.build(run, out, &error);
     }
     if (CnYear().isOpen()) {
         QString layoutError;
-        if (!report_output::applyGridLayout(CnYear(), *grdReport, m_spec.key, &layoutError) && ok) {
+        if (!report_output::applyGridLayout(CnYear(), *grdReport, m_desc.key, &layoutError) && ok) {
             ok = false;
             error = layoutError;
         }
     }
-    if (m_spec.sizeColumns)
+    if (m_desc.sizeColumns)
         grdReport->autoSize();
-    if (m_spec.headingLabels) {
+    if (m_desc.headingLabels) {
         for (QLabel* l : {lblHead, lblName}) {
             if (l->text().isEmpty())
                 continue;
@@ -500,15 +500,15 @@ void ReportWindow::outputRequest(int which)
 {
     contracts::GridOutputRequest r;
     r.grid = grdReport;
-    r.report = m_spec.key;
+    r.report = m_desc.key;
     r.title = lblHead->text();
     const bool shown = contracts::showGridOutput(contracts::GridOutput(which), r, this);
     // A changed column design shows at once on the rows already there.
     if (shown && contracts::GridOutput(which) == contracts::GridOutput::Format && CnYear().isOpen()) {
         QString error;
-        if (!report_output::applyGridLayout(CnYear(), *grdReport, m_spec.key, &error))
+        if (!report_output::applyGridLayout(CnYear(), *grdReport, m_desc.key, &error))
             Ui::MsgBox(QStringLiteral("The column design could not be applied.\n") + error, Ui::Icon::Critical);
-        else if (m_spec.sizeColumns)
+        else if (m_desc.sizeColumns)
             grdReport->autoSize();
     }
 }
@@ -523,13 +523,13 @@ void ReportWindow::gridKey(int key, Qt::KeyboardModifiers mods, bool& handled)
 
 void ReportWindow::drillDown()
 {
-    if (m_spec.drillCode.isEmpty())
+    if (m_desc.drillCode.isEmpty())
         return;
     const int r = grdReport->row();
     const GridModel* m = grdReport->gridModel();
     if (!grdReport->isDataRow(r) || !m->hasRowData(r))
         return;
-    contracts::OpenVoucher({m_spec.drillCode, m->rowData(r)});
+    contracts::OpenVoucher({m_desc.drillCode, m->rowData(r)});
 }
 
 void ReportWindow::savePeriod()
@@ -542,7 +542,7 @@ void ReportWindow::savePeriod()
     if (!from.isValid() || !to.isValid())
         return; // a box without a date keeps the period saved before
     report_output::ReportSettingsStore store(CnYear());
-    if (!store.savePeriod(m_spec.key, from, to))
+    if (!store.savePeriod(m_desc.key, from, to))
         Ui::MsgBox(store.error(), Ui::Icon::Critical);
 }
 

@@ -4,9 +4,9 @@
 // hands the grid to the print dialog, the export, the grid format and direct
 // grid printing. A data row opens its document (Enter or a double-click).
 // The window keeps its period in the report's settings row: loaded when it
-// opens, saved when it closes. Each report is a ReportSpec; a report window
+// opens, saved when it closes. Each report is a ReportDescription; a report window
 // class is that description and nothing more.
-#include "ReportSpec.h"
+#include "ReportDescription.h"
 #include "contracts/ReportBook.h"
 
 #include <QHash>
@@ -28,13 +28,13 @@ class ReportWindow : public QWidget, public contracts::Takes<contracts::ReportBo
     Q_OBJECT
 
 public:
-    ReportWindow(ReportSpec spec, QWidget* parent = nullptr);
+    ReportWindow(ReportDescription desc, QWidget* parent = nullptr);
     ~ReportWindow() override;
 
     // The book the opener asks for (the weighbridge statements' PRBook).
     void take(const contracts::ReportBookRequest& request) override;
 
-    const ReportSpec& spec() const { return m_spec; }
+    const ReportDescription& description() const { return m_desc; }
     QString book() const { return m_book; }
     Grid* grid() const { return grdReport; }
     QComboBox* filter(const QString& name) const { return m_filters.value(name); }
@@ -69,7 +69,7 @@ private:
     void drillDown();
     void savePeriod();
 
-    ReportSpec m_spec;
+    ReportDescription m_desc;
     QString m_book;
     bool m_loaded = false;
     bool m_periodSaved = false;

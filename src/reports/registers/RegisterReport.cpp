@@ -300,10 +300,10 @@ bool buildRegister(const RegisterBook& book, const ReportRun& run, ReportRows& o
     return true;
 }
 
-ReportSpec registerSpec(const QString& key, const RegisterBook& book, const QString& title, const QString& plantLabel,
+ReportDescription registerSpec(const QString& key, const RegisterBook& book, const QString& title, const QString& plantLabel,
                         const QColor& backColor)
 {
-    ReportSpec s;
+    ReportDescription s;
     s.key = key;
     s.caption = QStringLiteral("Royalti Pass General Register");
     s.book = book.dbc;

@@ -5,7 +5,7 @@
 // party and material summary and the material summary. Each part is one
 // set-based query with bound values; the summaries take the register's own
 // conditions, financial year included, so their totals agree with it.
-#include "framework/ReportSpec.h"
+#include "framework/ReportDescription.h"
 
 namespace reports {
 
@@ -26,7 +26,7 @@ QList<FilterSpec> registerFilters(const RegisterBook& book, const QString& plant
 bool buildRegister(const RegisterBook& book, const ReportRun& run, ReportRows& out, QString* error);
 
 // A register window's description.
-ReportSpec registerSpec(const QString& key, const RegisterBook& book, const QString& title, const QString& plantLabel,
+ReportDescription registerSpec(const QString& key, const RegisterBook& book, const QString& title, const QString& plantLabel,
                         const QColor& backColor);
 
 } // namespace reports

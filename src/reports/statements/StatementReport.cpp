@@ -151,9 +151,9 @@ bool buildStatement(const StatementSource& src, const ReportRun& run, ReportRows
     return true;
 }
 
-ReportSpec statementSpec(const QString& key, const StatementSource& src)
+ReportDescription statementSpec(const QString& key, const StatementSource& src)
 {
-    ReportSpec s;
+    ReportDescription s;
     s.key = key;
     s.caption = QStringLiteral("Daily Report");
     s.book = QStringLiteral("RCHL");

@@ -5,7 +5,7 @@
 // reads the year database, the other the local database of the offline
 // weighbridge (its own master copies, keyed Pcode and Icode, and its offline
 // weighings, whose year is empty).
-#include "framework/ReportSpec.h"
+#include "framework/ReportDescription.h"
 
 namespace reports {
 
@@ -21,6 +21,6 @@ QList<FilterSpec> statementFilters(const StatementSource& src);
 // cmbTruckNo the exact truck text).
 bool buildStatement(const StatementSource& src, const ReportRun& run, ReportRows& out, QString* error);
 
-ReportSpec statementSpec(const QString& key, const StatementSource& src);
+ReportDescription statementSpec(const QString& key, const StatementSource& src);
 
 } // namespace reports
