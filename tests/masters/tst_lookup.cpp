@@ -280,7 +280,9 @@ private slots:
         QVERIFY(w.isVisible());
 
         // The heading click sorts; the search runs in the sort column.
-        emit list->header()->sectionClicked(1);
+        QHeaderView* heading = list->header();
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
+                          QPoint(heading->sectionViewportPosition(1) + heading->sectionSize(1) / 2, heading->height() / 2));
         QCOMPARE(w.sortColumn(), 1);
         QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Exempt"));
         QTest::keyClicks(search, QStringLiteral("5"));

@@ -68,8 +68,10 @@ private slots:
         QCOMPARE(w->cmbGST_P->currentText(), QStringLiteral("0.00"));
         QCOMPARE(w->txtSGST_P->text(), QStringLiteral("0.00"));
         // A rate picked from the list fills both percents.
-        w->cmbGST_P->setCurrentIndex(2);
-        emit w->cmbGST_P->activated(2);
+        w->cmbGST_P->setFocus();
+        QTest::keyClick(w->cmbGST_P, Qt::Key_Down);
+        QTest::keyClick(w->cmbGST_P, Qt::Key_Down);
+        QCOMPARE(w->cmbGST_P->currentIndex(), 2);
         QCOMPARE(w->txtSGST_P->text(), QStringLiteral("9.00"));
         QCOMPARE(w->txtCGST_P->text(), QStringLiteral("9.00"));
         // So does a rate typed and left.
