@@ -11,6 +11,7 @@
 //
 // SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
 // name a server, as ./test.sh sets them.
+#include "BenchCommon.h"
 #include "Connection.h"
 #include "LoginState.h"
 #include "sales/BillGeneration.h"
@@ -175,17 +176,6 @@ bool runEngine(const QString& label, Connection& cn, int n, int parties)
     return runSize(label, cn, std::max(parties, n / 10), parties) && runSize(label, cn, n, parties);
 }
 
-ConnectionParams pgParams(const QString& db)
-{
-    ConnectionParams p;
-    p.driver = QStringLiteral("QPSQL");
-    p.database = db;
-    p.host = qEnvironmentVariable("QO_PG_HOST");
-    p.port = qEnvironmentVariableIntValue("QO_PG_PORT");
-    p.login = qEnvironmentVariable("QO_PG_USER");
-    return p;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -204,21 +194,10 @@ int main(int argc, char** argv)
             ++failures;
     }
 
-    if (!qEnvironmentVariableIsEmpty("QO_PG_HOST")) {
-        const QString name = QStringLiteral("qo_bench_billgen_%1").arg(QCoreApplication::applicationPid());
-        Connection admin;
-        if (!admin.open(pgParams(QStringLiteral("postgres"))) ||
-            !admin.exec(QStringLiteral("CREATE DATABASE %1").arg(name))) {
-            std::fprintf(stderr, "postgresql: cannot create the database: %s\n", qPrintable(admin.errorText()));
-            ++failures;
-        } else {
-            {
-                Connection cn;
-                if (!cn.open(pgParams(name)) || !runEngine(QStringLiteral("postgresql"), cn, n, parties))
-                    ++failures;
-            }
-            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        }
-    }
+    if (!bench::onPgScratchDatabase(QStringLiteral("qo_bench_billgen_"), [&](const QString& name) {
+            Connection cn;
+            return cn.open(bench::pgServerParams(name)) && runEngine(QStringLiteral("postgresql"), cn, n, parties);
+        }))
+        ++failures;
     return failures == 0 ? 0 : 1;
 }

@@ -203,24 +203,13 @@ int main(int argc, char** argv)
             ++failures;
     }
 
-    if (bench::pgServerNamed()) {
-        const QString name = QStringLiteral("qo_bench_import_%1").arg(QCoreApplication::applicationPid());
-        Connection admin;
-        if (!admin.open(bench::pgServerParams(QStringLiteral("postgres"))) ||
-            !admin.exec(QStringLiteral("CREATE DATABASE %1").arg(name))) {
-            std::fprintf(stderr, "postgresql: cannot create the database: %s\n", qPrintable(admin.errorText()));
-            ++failures;
-        } else {
-            {
-                Connection server, local;
-                ConnectionParams lp;
-                lp.database = dir.filePath(QStringLiteral("Master-pg.db"));
-                if (!server.open(bench::pgServerParams(name)) || !local.open(lp) ||
-                    !runEngine(QStringLiteral("postgresql"), server, local, n, existing))
-                    ++failures;
-            }
-            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        }
-    }
+    if (!bench::onPgScratchDatabase(QStringLiteral("qo_bench_import_"), [&](const QString& name) {
+            Connection server, local;
+            ConnectionParams lp;
+            lp.database = dir.filePath(QStringLiteral("Master-pg.db"));
+            return server.open(bench::pgServerParams(name)) && local.open(lp) &&
+                   runEngine(QStringLiteral("postgresql"), server, local, n, existing);
+        }))
+        ++failures;
     return failures == 0 ? 0 : 1;
 }

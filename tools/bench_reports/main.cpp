@@ -11,6 +11,7 @@
 // Generated data: SQLite always; PostgreSQL as well when QO_PG_HOST
 // (QO_PG_PORT, QO_PG_USER) name a server, as ./test.sh sets them.
 #include "AppEnv.h"
+#include "BenchCommon.h"
 #include "Connection.h"
 #include "DataIni.h"
 #include "LoginState.h"
@@ -186,17 +187,6 @@ bool measure(const QString& label, Connection& c, const QString& yearCode, const
     return true;
 }
 
-ConnectionParams pgParams(const QString& db)
-{
-    ConnectionParams p;
-    p.driver = QStringLiteral("QPSQL");
-    p.database = db;
-    p.host = qEnvironmentVariable("QO_PG_HOST");
-    p.port = qEnvironmentVariableIntValue("QO_PG_PORT");
-    p.login = qEnvironmentVariable("QO_PG_USER");
-    return p;
-}
-
 int dataFolder(QCoreApplication& app)
 {
     AppEnv::initHome(app.arguments());
@@ -239,28 +229,15 @@ int main(int argc, char** argv)
                 ++failures;
         }
     }
-    if (!qEnvironmentVariableIsEmpty("QO_PG_HOST")) {
-        const QString name = QStringLiteral("qo_bench_reports_%1").arg(QCoreApplication::applicationPid());
-        Connection admin;
-        if (!admin.open(pgParams(QStringLiteral("postgres"))) ||
-            !admin.exec(QStringLiteral("CREATE DATABASE %1").arg(name))) {
-            std::fprintf(stderr, "postgresql: cannot create the database: %s\n", qPrintable(admin.errorText()));
-            ++failures;
-        } else {
-            {
-                Connection c;
-                QElapsedTimer t;
-                t.start();
-                if (!c.open(pgParams(name)) || !generate(c, n)) {
-                    ++failures;
-                } else {
-                    std::printf("postgresql %d weighings generated in %.1f s\n", n, t.elapsed() / 1000.0);
-                    if (!measure(QStringLiteral("postgresql"), c, kYear, kFirst, kLast))
-                        ++failures;
-                }
-            }
-            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        }
-    }
+    if (!bench::onPgScratchDatabase(QStringLiteral("qo_bench_reports_"), [&](const QString& name) {
+            Connection c;
+            QElapsedTimer t;
+            t.start();
+            if (!c.open(bench::pgServerParams(name)) || !generate(c, n))
+                return false;
+            std::printf("postgresql %d weighings generated in %.1f s\n", n, t.elapsed() / 1000.0);
+            return measure(QStringLiteral("postgresql"), c, kYear, kFirst, kLast);
+        }))
+        ++failures;
     return failures == 0 ? 0 : 1;
 }

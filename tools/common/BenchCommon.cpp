@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <cstdio>
+
 namespace bench {
 
 bool pgServerNamed() { return !qEnvironmentVariableIsEmpty("QO_PG_HOST"); }
@@ -16,6 +18,22 @@ ConnectionParams pgServerParams(const QString& database)
     p.port = qEnvironmentVariableIntValue("QO_PG_PORT");
     p.login = qEnvironmentVariable("QO_PG_USER");
     return p;
+}
+
+bool onPgScratchDatabase(const QString& prefix, const std::function<bool(const QString& database)>& work)
+{
+    if (!pgServerNamed())
+        return true;
+    const QString name = prefix + QString::number(QCoreApplication::applicationPid());
+    Connection admin;
+    if (!admin.open(pgServerParams(QStringLiteral("postgres"))) ||
+        !admin.exec(QStringLiteral("CREATE DATABASE %1").arg(name))) {
+        std::fprintf(stderr, "postgresql: cannot create the database: %s\n", qPrintable(admin.errorText()));
+        return false;
+    }
+    const bool ok = work(name);
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    return ok;
 }
 
 bool runDatagen(const QString& home, int weighings, int firstSerial, const QString& database)

@@ -6,12 +6,19 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace bench {
 
 // True when QO_PG_HOST names a server.
 bool pgServerNamed();
 // The connection values of that server's database.
 ConnectionParams pgServerParams(const QString& database);
+// When a server is named: a database of the run's own on it (the prefix and
+// this process's id) is created, its name handed to the work, and dropped
+// after it. False when it cannot be created (said on stderr) or the work
+// fails; true when no server is named.
+bool onPgScratchDatabase(const QString& prefix, const std::function<bool(const QString& database)>& work);
 
 // Runs the data generator on the folder: that many weighings, serials going
 // on from firstSerial + 1, a new folder's main database under that name
