@@ -8,16 +8,12 @@ void describePlannedWindows()
         const char* name;
         const char* words;
     } planned[] = {
-        {"frmBillGeneration", "Bill Generation From D.C Challan"},
-        {"frmBillPrintingSelect", "Invoice Print"},
         {"frmCashBillGen", "Cash Bill Generation"},
         {"frmReNumVoucher", "Voucher Renumbering"},
         {"frmReProcessSales", "Re-Process Sales Bill"},
+        // Registered with the sales bills; its words stay for a main window
+        // built without them.
         {"frmSales", "Sales Bill Entry"},
-        {"frmWtPrint", "Weight Slip Printing"},
-        {"frmWtPrintFormat2", "Weight Slip Printing (A4)"},
-        {"frmWtPrintFormat3", "Weight Slip Printing (Half Page)"},
-        {"frmWtPrintLocal", "Weight Slip Printing (Offline)"},
         {"rptDailySalesWithTax", "Sales Report With Item Details"},
         {"rptDateAndItemWiseSales", "Date & Item Wise Sales Report"},
         {"rptDateAndVhlWisePurc", "Date & Vehicle Wise Summary"},
