@@ -1,10 +1,7 @@
 #include "frmBillPrinting.h"
 
-#include "BillPrintPanel.h"
-#include "BillTicks.h"
 #include "Connection.h"
 #include "LoginState.h"
-#include "PushButton.h"
 #include "SalesBillReader.h"
 #include "grid/Grid.h"
 #include "routines/ComboAutoComplete.h"
@@ -13,11 +10,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace invoices {
@@ -34,10 +32,12 @@ QComboBox* numberList(QWidget* parent, const char* name)
     return c;
 }
 
-bool isSales(const SlipPrintRequest& r)
-{
-    return r.BillType == QLatin1String("SALES");
-}
+const BillColumn kDialogColumns[] = {
+    {"Sel", 435, BillField::Tick},
+    {"Bill No.", 1200, BillField::Number},
+    {"Bill Date", 1095, BillField::Date},
+    {"Party Name", 2895, BillField::Party},
+};
 
 } // namespace
 
@@ -58,25 +58,13 @@ QStringList rangeOf(const QStringList& list, const QString& from, const QString&
     return out;
 }
 
-frmBillPrinting::frmBillPrinting(QWidget* parent) : QDialog(parent)
+frmBillPrinting::frmBillPrinting(QWidget* parent) : BillPrintWindow(parent)
 {
     setObjectName(QStringLiteral("frmBillPrinting"));
     setWindowTitle(QStringLiteral("BILL PRINTING"));
     auto* outer = new QHBoxLayout(this);
 
-    grdBill = new Grid(this);
-    grdBill->setObjectName(QStringLiteral("grdBill"));
-    grdBill->setCols(4);
-    grdBill->setFixedRows(1);
-    grdBill->setRows(1);
-    const QStringList heads{QStringLiteral("Sel"), QStringLiteral("Bill No."), QStringLiteral("Bill Date"),
-                            QStringLiteral("Party Name")};
-    const int widths[] = {435, 1200, 1095, 2895};
-    for (int c = 0; c < 4; ++c) {
-        grdBill->setTextMatrix(0, c, heads[c]);
-        grdBill->setColWidthTwips(c, widths[c]);
-    }
-    useTickColumn(grdBill);
+    makeBillList(kDialogColumns, false);
     grdBill->hide();
     outer->addWidget(grdBill, 1);
 
@@ -92,39 +80,13 @@ frmBillPrinting::frmBillPrinting(QWidget* parent) : QDialog(parent)
     right->addLayout(range);
     cmbFromBill->installEventFilter(this);
 
-    auto* filter = new QGroupBox(QStringLiteral("Filter"), this);
-    auto* f = new QGridLayout(filter);
-    txtFDate = new QLineEdit(filter);
-    txtFDate->setObjectName(QStringLiteral("txtFDate"));
-    txtTDate = new QLineEdit(filter);
-    txtTDate->setObjectName(QStringLiteral("txtTDate"));
-    cmdRef = new PushButton(QStringLiteral("Date Filter"), filter);
-    cmdRef->setObjectName(QStringLiteral("cmdRef"));
-    f->addWidget(new QLabel(QStringLiteral("From Date :"), filter), 0, 0);
-    f->addWidget(txtFDate, 0, 1);
-    f->addWidget(new QLabel(QStringLiteral("To Date :"), filter), 1, 0);
-    f->addWidget(txtTDate, 1, 1);
-    f->addWidget(cmdRef, 2, 1);
-    right->addWidget(filter);
+    right->addWidget(makeFilter(QStringLiteral("Date Filter")));
 
     chkSelect = new QCheckBox(QStringLiteral("Selected Bill"), this);
     chkSelect->setObjectName(QStringLiteral("chkSelect"));
     right->addWidget(chkSelect);
-    panel = new BillPrintPanel({.lineTicked = false, .cartingOptions = true}, this);
-    right->addWidget(panel);
-
-    auto* buttons = new QHBoxLayout;
-    cmdPreview = new PushButton(QStringLiteral("Pre&View"), this);
-    cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
-    cmdPrint = new PushButton(QStringLiteral("&Print"), this);
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdCancel = new PushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton* b : {cmdPreview, cmdPrint, cmdCancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    right->addLayout(buttons);
+    right->addWidget(makePanel({.lineTicked = false, .cartingOptions = true}));
+    right->addLayout(makeButtons(QStringLiteral("Pre&View"), QStringLiteral("&Print")));
 
     connect(cmdRef, &QPushButton::clicked, this, [this] {
         fillLists();
@@ -134,16 +96,11 @@ frmBillPrinting::frmBillPrinting(QWidget* parent) : QDialog(parent)
         grdBill->setVisible(on);
         fillGrid();
     });
-    connect(cmdPreview, &QPushButton::clicked, this, [this] { run(false); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { run(true); });
-    connect(cmdCancel, &QPushButton::clicked, this, &frmBillPrinting::reject);
 }
 
 void frmBillPrinting::setSlipPrint(const SlipPrintRequest& request)
 {
-    m_request = request;
-    m_loaded = panel->load(request.xDbc, request.PrintingName);
-    if (!m_loaded)
+    if (!open(request))
         return;
     chkSelect->setChecked(false);
     txtFDate->setText(FormatDate(request.BillDate));
@@ -162,7 +119,7 @@ void frmBillPrinting::setSlipPrint(const SlipPrintRequest& request)
 void frmBillPrinting::fillLists()
 {
     QStringList numbers;
-    if (isSales(m_request))
+    if (sales())
         numbers = SalesBillReader(CnYear(), ls().YearCode).numbers(ParseDate(txtFDate->text()),
                                                                   ParseDate(txtTDate->text()));
     for (QComboBox* c : {cmbFromBill, cmbToBill}) {
@@ -174,24 +131,16 @@ void frmBillPrinting::fillLists()
 
 void frmBillPrinting::fillGrid()
 {
-    grdBill->gridModel()->clearData();
-    if (!isSales(m_request))
-        return;
-    for (const BillListRow& b :
-         SalesBillReader(CnYear(), ls().YearCode).list(ParseDate(txtFDate->text()), ParseDate(txtTDate->text()))) {
-        const int r = grdBill->addRow({QString(), b.invoiceNo, FormatDate(b.date), b.party});
-        addTickBox(grdBill, r);
-    }
+    if (sales())
+        fillBillList();
+    else
+        clearBillList();
 }
 
 QStringList frmBillPrinting::runNumbers() const
 {
-    if (chkSelect->isChecked()) {
-        QStringList out;
-        for (int r : tickedRows(grdBill))
-            out << grdBill->textMatrix(r, 1);
-        return out;
-    }
+    if (chkSelect->isChecked())
+        return tickedNumbers();
     QStringList list;
     for (int i = 0; i < cmbFromBill->count(); ++i)
         list << cmbFromBill->itemText(i);
@@ -200,11 +149,9 @@ QStringList frmBillPrinting::runNumbers() const
 
 void frmBillPrinting::run(bool print)
 {
-    if (!m_loaded || !isSales(m_request))
+    if (!loaded() || !sales())
         return;
-    SalesBillReader reader(CnYear(), ls().YearCode);
-    panel->run(print, runNumbers(), InvoiceForm::Dialog,
-               [&reader](const QString& number) { return reader.read(number); }, this);
+    printSales(print, runNumbers(), InvoiceForm::Dialog);
 }
 
 bool frmBillPrinting::eventFilter(QObject* watched, QEvent* event)
@@ -212,15 +159,6 @@ bool frmBillPrinting::eventFilter(QObject* watched, QEvent* event)
     if (watched == cmbFromBill && event->type() == QEvent::FocusOut && !cmbFromBill->currentText().isEmpty())
         cmbToBill->setEditText(cmbFromBill->currentText());
     return QDialog::eventFilter(watched, event);
-}
-
-void frmBillPrinting::reject()
-{
-    if (!m_left && m_loaded) {
-        m_left = true;
-        panel->save(m_request.FileName);
-    }
-    QDialog::reject();
 }
 
 } // namespace invoices

@@ -4,22 +4,16 @@
 // invoices with the shared print settings and options (BillPrintPanel). The
 // opener hands it a SlipPrintRequest (settings key, file name, bill type,
 // document code, its current number and the bill date).
-#include "contracts/SlipPrintRequest.h"
+#include "BillPrintWindow.h"
 
-#include <QDialog>
 #include <QStringList>
 
-class Grid;
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
-class QPushButton;
 
 namespace invoices {
 
-class BillPrintPanel;
-
-class frmBillPrinting : public QDialog, public SlipPrintWindow {
+class frmBillPrinting : public BillPrintWindow {
     Q_OBJECT
 public:
     explicit frmBillPrinting(QWidget* parent = nullptr);
@@ -31,30 +25,15 @@ public:
 
     QComboBox* cmbFromBill = nullptr;
     QComboBox* cmbToBill = nullptr;
-    QLineEdit* txtFDate = nullptr;
-    QLineEdit* txtTDate = nullptr;
-    QPushButton* cmdRef = nullptr;
     QCheckBox* chkSelect = nullptr;
-    Grid* grdBill = nullptr;
-    BillPrintPanel* panel = nullptr;
-    QPushButton* cmdPreview = nullptr;
-    QPushButton* cmdPrint = nullptr;
-    QPushButton* cmdCancel = nullptr;
-
-public slots:
-    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void run(bool print) override;
 
 private:
     void fillLists();
     void fillGrid();
-    void run(bool print);
-
-    SlipPrintRequest m_request;
-    bool m_loaded = false;
-    bool m_left = false;
 };
 
 // The numbers from the From entry to the To entry of a list, walking towards

@@ -1,23 +1,16 @@
 #include "frmBillPrintingSelect.h"
 
-#include "BillPrintPanel.h"
-#include "BillTicks.h"
 #include "Connection.h"
 #include "LoginState.h"
 #include "PushButton.h"
 #include "SalesBillDelete.h"
-#include "SalesBillReader.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "grid/Grid.h"
 #include "routines/Dates.h"
-#include "routines/Numbers.h"
 #include "routines/Rights.h"
 #include "settings/ReportSettings.h"
 
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,61 +24,32 @@ namespace {
 
 const QString kPeriodKey = QStringLiteral("frmBillPrintingSelect");
 
-struct Column {
-    const char* first;
-    const char* second;
-    int width;
-    Qt::Alignment align;
-};
-const Column kColumns[] = {
-    {"Select", "For Print", 795, Qt::AlignCenter},   {"Bill No.", "", 1215, Qt::AlignCenter},
-    {"Bill Date", "", 1170, Qt::AlignCenter},        {"Party Name", "", 3795, Qt::AlignLeft | Qt::AlignVCenter},
-    {"Bill", "Amount", 1305, Qt::AlignRight | Qt::AlignVCenter},
-    {"Total", "Ton In Bill", 1200, Qt::AlignRight | Qt::AlignVCenter},
-    {"From", "Date", 1080, Qt::AlignCenter},         {"To", "Date", 1080, Qt::AlignCenter},
+const BillColumn kSelectColumns[] = {
+    {"Select\nFor Print", 795, BillField::Tick, Qt::AlignCenter},
+    {"Bill No.", 1215, BillField::Number, Qt::AlignCenter},
+    {"Bill Date", 1170, BillField::Date, Qt::AlignCenter},
+    {"Party Name", 3795, BillField::Party, Qt::AlignLeft | Qt::AlignVCenter},
+    {"Bill\nAmount", 1305, BillField::Amount, Qt::AlignRight | Qt::AlignVCenter},
+    {"Total\nTon In Bill", 1200, BillField::Tons, Qt::AlignRight | Qt::AlignVCenter},
+    {"From\nDate", 1080, BillField::FromDate, Qt::AlignCenter},
+    {"To\nDate", 1080, BillField::ToDate, Qt::AlignCenter},
 };
 
 } // namespace
 
-frmBillPrintingSelect::frmBillPrintingSelect(QWidget* parent) : QDialog(parent)
+frmBillPrintingSelect::frmBillPrintingSelect(QWidget* parent) : BillPrintWindow(parent)
 {
     setObjectName(QStringLiteral("frmBillPrintingSelect"));
     setWindowTitle(QStringLiteral("BILL PRINTING"));
     auto* outer = new QVBoxLayout(this);
 
-    grdBill = new Grid(this);
-    grdBill->setObjectName(QStringLiteral("grdBill"));
-    grdBill->setCols(8);
-    grdBill->setFixedRows(1);
-    grdBill->setRows(1);
-    for (int c = 0; c < 8; ++c) {
-        const Column& k = kColumns[c];
-        grdBill->setTextMatrix(0, c, *k.second ? QLatin1String(k.first) + QLatin1Char('\n') + QLatin1String(k.second)
-                                               : QString::fromLatin1(k.first));
-        grdBill->setColWidthTwips(c, k.width);
-        grdBill->gridModel()->setAlignment(c, k.align);
-    }
-    useTickColumn(grdBill);
+    makeBillList(kSelectColumns, true);
     outer->addWidget(grdBill, 1);
 
     auto* lower = new QHBoxLayout;
     outer->addLayout(lower);
-    auto* filter = new QGroupBox(QStringLiteral("Filter"), this);
-    auto* f = new QGridLayout(filter);
-    txtFDate = new QLineEdit(filter);
-    txtFDate->setObjectName(QStringLiteral("txtFDate"));
-    txtTDate = new QLineEdit(filter);
-    txtTDate->setObjectName(QStringLiteral("txtTDate"));
-    cmdRef = new PushButton(QStringLiteral("Get Invoice"), filter);
-    cmdRef->setObjectName(QStringLiteral("cmdRef"));
-    f->addWidget(new QLabel(QStringLiteral("From Date :"), filter), 0, 0);
-    f->addWidget(txtFDate, 0, 1);
-    f->addWidget(new QLabel(QStringLiteral("To Date :"), filter), 1, 0);
-    f->addWidget(txtTDate, 1, 1);
-    f->addWidget(cmdRef, 2, 1);
-    lower->addWidget(filter);
-    panel = new BillPrintPanel({.lineTicked = true, .cartingOptions = false}, this);
-    lower->addWidget(panel);
+    lower->addWidget(makeFilter(QStringLiteral("Get Invoice")));
+    lower->addWidget(makePanel({.lineTicked = true, .cartingOptions = false}));
 
     auto* tip = new QHBoxLayout;
     tip->addWidget(new QLabel(QStringLiteral("Tip :"), this));
@@ -94,23 +58,9 @@ frmBillPrintingSelect::frmBillPrintingSelect(QWidget* parent) : QDialog(parent)
     tip->addWidget(lblOpBalTip, 1);
     outer->addLayout(tip);
 
-    auto* buttons = new QHBoxLayout;
-    cmdPreview = new PushButton(QStringLiteral("Pre&View Invoice"), this);
-    cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
-    cmdPrint = new PushButton(QStringLiteral("&Print Invoice"), this);
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdCancel = new PushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton* b : {cmdPreview, cmdPrint, cmdCancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    outer->addLayout(buttons);
+    outer->addLayout(makeButtons(QStringLiteral("Pre&View Invoice"), QStringLiteral("&Print Invoice")));
 
-    connect(cmdRef, &QPushButton::clicked, this, &frmBillPrintingSelect::fillList);
-    connect(cmdPreview, &QPushButton::clicked, this, [this] { run(false); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { run(true); });
-    connect(cmdCancel, &QPushButton::clicked, this, &frmBillPrintingSelect::reject);
+    connect(cmdRef, &QPushButton::clicked, this, &frmBillPrintingSelect::fillBillList);
     connect(grdBill, &Grid::keyDown, this, [this](int key, Qt::KeyboardModifiers, bool& handled) {
         if (key == Qt::Key_Delete) {
             handled = true;
@@ -123,9 +73,7 @@ frmBillPrintingSelect::frmBillPrintingSelect(QWidget* parent) : QDialog(parent)
 
 void frmBillPrintingSelect::setSlipPrint(const SlipPrintRequest& request)
 {
-    m_request = request;
-    m_loaded = panel->load(request.xDbc, request.PrintingName);
-    if (!m_loaded)
+    if (!open(request))
         return;
     QDate from = request.BillDate, to = LastDayOfMonth(request.BillDate);
     report_output::ReportSettingsStore store(CnYear());
@@ -138,42 +86,21 @@ void frmBillPrintingSelect::setSlipPrint(const SlipPrintRequest& request)
     }
     txtFDate->setText(FormatDate(from));
     txtTDate->setText(FormatDate(to));
-    fillList();
-}
-
-void frmBillPrintingSelect::fillList()
-{
-    grdBill->gridModel()->clearData();
-    QString error;
-    const auto bills =
-        SalesBillReader(CnYear(), ls().YearCode).list(ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), &error);
-    if (!error.isEmpty())
-        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
-    for (const BillListRow& b : bills) {
-        const int r = grdBill->addRow({QString(), b.invoiceNo, FormatDate(b.date), b.party,
-                                       Format(b.billAmt, u"########0"), FormatQty(b.totalTon), FormatDate(b.fromDate),
-                                       FormatDate(b.toDate)});
-        addTickBox(grdBill, r);
-        grdBill->gridModel()->setCellData(r, 0, b.id);
-    }
+    fillBillList();
 }
 
 void frmBillPrintingSelect::run(bool print)
 {
-    if (!m_loaded)
+    if (!loaded())
         return;
-    const QList<int> ticked = tickedRows(grdBill);
-    if (ticked.size() >= 26) {
+    const QStringList numbers = tickedNumbers();
+    if (numbers.size() >= 26) {
         Ui::MsgBox(QStringLiteral("Only 25 Bill Select in one time..."));
         return;
     }
-    if (m_request.BillType != QLatin1String("SALES"))
+    if (!sales())
         return;
-    QStringList numbers;
-    for (int r : ticked)
-        numbers << grdBill->textMatrix(r, 1);
-    SalesBillReader reader(CnYear(), ls().YearCode);
-    panel->run(print, numbers, InvoiceForm::Selection, [&reader](const QString& n) { return reader.read(n); }, this);
+    printSales(print, numbers, InvoiceForm::Selection);
 }
 
 void frmBillPrintingSelect::deleteBill()
@@ -230,15 +157,10 @@ void frmBillPrintingSelect::openBill()
     ls().DrillDownRow = 0;
 }
 
-void frmBillPrintingSelect::reject()
+void frmBillPrintingSelect::leaving()
 {
-    if (!m_left && m_loaded) {
-        m_left = true;
-        panel->save(m_request.FileName);
-        report_output::ReportSettingsStore(CnYear()).savePeriod(kPeriodKey, ParseDate(txtFDate->text()),
-                                                               ParseDate(txtTDate->text()));
-    }
-    QDialog::reject();
+    report_output::ReportSettingsStore(CnYear()).savePeriod(kPeriodKey, ParseDate(txtFDate->text()),
+                                                           ParseDate(txtTDate->text()));
 }
 
 } // namespace invoices

@@ -6,50 +6,28 @@
 // registered with the e-invoice system); Enter or a double-click opens the
 // bill in the sales bill entry window. Its print settings are the bill print
 // dialog's row; its period is kept under its own name.
-#include "contracts/SlipPrintRequest.h"
+#include "BillPrintWindow.h"
 
-#include <QDialog>
-#include <QStringList>
-
-class Grid;
-class QCheckBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace invoices {
 
-class BillPrintPanel;
-
-class frmBillPrintingSelect : public QDialog, public SlipPrintWindow {
+class frmBillPrintingSelect : public BillPrintWindow {
     Q_OBJECT
 public:
     explicit frmBillPrintingSelect(QWidget* parent = nullptr);
 
     void setSlipPrint(const SlipPrintRequest& request) override;
 
-    Grid* grdBill = nullptr;
-    QLineEdit* txtFDate = nullptr;
-    QLineEdit* txtTDate = nullptr;
-    QPushButton* cmdRef = nullptr;
-    BillPrintPanel* panel = nullptr;
-    QPushButton* cmdPreview = nullptr;
-    QPushButton* cmdPrint = nullptr;
-    QPushButton* cmdCancel = nullptr;
     QLabel* lblOpBalTip = nullptr;
 
-public slots:
-    void reject() override;
+protected:
+    void run(bool print) override;
+    void leaving() override;
 
 private:
-    void fillList();
-    void run(bool print);
     void deleteBill();
     void openBill();
-
-    SlipPrintRequest m_request;
-    bool m_loaded = false;
-    bool m_left = false;
 };
 
 } // namespace invoices

@@ -1,0 +1,166 @@
+#include "BillPrintWindow.h"
+
+#include "BillTicks.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "PushButton.h"
+#include "SalesBillReader.h"
+#include "Ui.h"
+#include "grid/Grid.h"
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace invoices {
+
+namespace {
+
+QString billFieldText(const BillListRow& b, BillField field)
+{
+    switch (field) {
+    case BillField::Tick: return {};
+    case BillField::Number: return b.invoiceNo;
+    case BillField::Date: return FormatDate(b.date);
+    case BillField::Party: return b.party;
+    case BillField::Amount: return Format(b.billAmt, u"########0");
+    case BillField::Tons: return FormatQty(b.totalTon);
+    case BillField::FromDate: return FormatDate(b.fromDate);
+    case BillField::ToDate: return FormatDate(b.toDate);
+    }
+    return {};
+}
+
+} // namespace
+
+Grid* BillPrintWindow::makeBillList(std::span<const BillColumn> columns, bool reportErrors)
+{
+    m_columns = columns;
+    m_reportErrors = reportErrors;
+    grdBill = new Grid(this);
+    grdBill->setObjectName(QStringLiteral("grdBill"));
+    grdBill->setCols(int(columns.size()));
+    grdBill->setFixedRows(1);
+    grdBill->setRows(1);
+    for (int c = 0; c < int(columns.size()); ++c) {
+        const BillColumn& k = columns[c];
+        grdBill->setTextMatrix(0, c, QString::fromLatin1(k.heading));
+        grdBill->setColWidthTwips(c, k.widthTwips);
+        if (k.align)
+            grdBill->gridModel()->setAlignment(c, k.align);
+    }
+    useTickColumn(grdBill);
+    return grdBill;
+}
+
+QGroupBox* BillPrintWindow::makeFilter(const QString& buttonCaption)
+{
+    auto* filter = new QGroupBox(QStringLiteral("Filter"), this);
+    auto* f = new QGridLayout(filter);
+    txtFDate = new QLineEdit(filter);
+    txtFDate->setObjectName(QStringLiteral("txtFDate"));
+    txtTDate = new QLineEdit(filter);
+    txtTDate->setObjectName(QStringLiteral("txtTDate"));
+    cmdRef = new PushButton(buttonCaption, filter);
+    cmdRef->setObjectName(QStringLiteral("cmdRef"));
+    f->addWidget(new QLabel(QStringLiteral("From Date :"), filter), 0, 0);
+    f->addWidget(txtFDate, 0, 1);
+    f->addWidget(new QLabel(QStringLiteral("To Date :"), filter), 1, 0);
+    f->addWidget(txtTDate, 1, 1);
+    f->addWidget(cmdRef, 2, 1);
+    return filter;
+}
+
+BillPrintPanel* BillPrintWindow::makePanel(const BillPrintPanel::Shape& shape)
+{
+    panel = new BillPrintPanel(shape, this);
+    return panel;
+}
+
+QHBoxLayout* BillPrintWindow::makeButtons(const QString& previewCaption, const QString& printCaption)
+{
+    auto* buttons = new QHBoxLayout;
+    cmdPreview = new PushButton(previewCaption, this);
+    cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
+    cmdPrint = new PushButton(printCaption, this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdCancel = new PushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    for (QPushButton* b : {cmdPreview, cmdPrint, cmdCancel}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { run(false); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { run(true); });
+    connect(cmdCancel, &QPushButton::clicked, this, &BillPrintWindow::reject);
+    return buttons;
+}
+
+bool BillPrintWindow::open(const SlipPrintRequest& request)
+{
+    m_request = request;
+    m_loaded = panel->load(request.xDbc, request.PrintingName);
+    return m_loaded;
+}
+
+bool BillPrintWindow::sales() const
+{
+    return m_request.BillType == QLatin1String("SALES");
+}
+
+void BillPrintWindow::clearBillList()
+{
+    grdBill->gridModel()->clearData();
+}
+
+void BillPrintWindow::fillBillList()
+{
+    clearBillList();
+    QString error;
+    const auto bills =
+        SalesBillReader(CnYear(), ls().YearCode).list(ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), &error);
+    if (m_reportErrors && !error.isEmpty())
+        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
+    QStringList cells;
+    for (const BillListRow& b : bills) {
+        cells.clear();
+        for (const BillColumn& k : m_columns)
+            cells << billFieldText(b, k.field);
+        const int r = grdBill->addRow(cells);
+        addTickBox(grdBill, r);
+        grdBill->gridModel()->setCellData(r, 0, b.id);
+    }
+}
+
+QStringList BillPrintWindow::tickedNumbers() const
+{
+    int column = 0;
+    while (column < int(m_columns.size()) && m_columns[column].field != BillField::Number)
+        ++column;
+    QStringList out;
+    for (int r : tickedRows(grdBill))
+        out << grdBill->textMatrix(r, column);
+    return out;
+}
+
+void BillPrintWindow::printSales(bool print, const QStringList& numbers, InvoiceForm form)
+{
+    SalesBillReader reader(CnYear(), ls().YearCode);
+    panel->run(print, numbers, form, [&reader](const QString& number) { return reader.read(number); }, this);
+}
+
+void BillPrintWindow::reject()
+{
+    if (!m_left && m_loaded) {
+        m_left = true;
+        panel->save(m_request.FileName);
+        leaving();
+    }
+    QDialog::reject();
+}
+
+} // namespace invoices
