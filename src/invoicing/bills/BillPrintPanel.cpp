@@ -32,7 +32,14 @@ template <class W> W* named(W* w, const char* name)
     return w;
 }
 
-QComboBox* listBox(QWidget* parent, const char* name, bool typeAhead)
+QString cm(const QVariant& v)
+{
+    return Format(Decimal::fromVariant(v), u"######0.00");
+}
+
+} // namespace
+
+QComboBox* newListBox(QWidget* parent, const char* name, bool typeAhead)
 {
     auto* c = named(new QComboBox(parent), name);
     c->setEditable(true);
@@ -43,13 +50,6 @@ QComboBox* listBox(QWidget* parent, const char* name, bool typeAhead)
         c->setCompleter(nullptr);
     return c;
 }
-
-QString cm(const QVariant& v)
-{
-    return Format(Decimal::fromVariant(v), u"######0.00");
-}
-
-} // namespace
 
 void setCompleted(QComboBox* c, const QString& text)
 {
@@ -94,10 +94,10 @@ BillPrintPanel::BillPrintPanel(const Shape& shape, QWidget* parent) : QWidget(pa
     chkKgs->setEnabled(false);
 
     auto* lists = new QGridLayout;
-    cmbPrinter = listBox(this, "cmbPrinter", true);
-    cmbPaper = listBox(this, "cmbPaper", true);
-    cmbFontName = listBox(this, "cmbFontName", true);
-    cmbFontSize = listBox(this, "cmbFontSize", false);
+    cmbPrinter = newListBox(this, "cmbPrinter", true);
+    cmbPaper = newListBox(this, "cmbPaper", true);
+    cmbFontName = newListBox(this, "cmbFontName", true);
+    cmbFontSize = newListBox(this, "cmbFontSize", false);
     const std::pair<const char*, QComboBox*> rows[] = {
         {"Printer :", cmbPrinter}, {"Paper Size :", cmbPaper}, {"Font Name :", cmbFontName}, {"Font Size :", cmbFontSize}};
     for (const auto& [caption, box] : rows) {

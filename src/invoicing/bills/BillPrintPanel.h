@@ -61,6 +61,9 @@ private:
     QString m_dbc, m_key;
 };
 
+// An editable list box of the invoice windows under that name, completing as
+// the user types (typeAhead) or not at all.
+QComboBox* newListBox(QWidget* parent, const char* name, bool typeAhead = true);
 // Puts the text into a list box, completed against its entries.
 void setCompleted(QComboBox* c, const QString& text);
 

@@ -4,7 +4,6 @@
 #include "LoginState.h"
 #include "SalesBillReader.h"
 #include "grid/Grid.h"
-#include "routines/ComboAutoComplete.h"
 #include "routines/Dates.h"
 
 #include <QCheckBox>
@@ -21,16 +20,6 @@
 namespace invoices {
 
 namespace {
-
-QComboBox* numberList(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    installComboAutoComplete(c);
-    return c;
-}
 
 const BillColumn kDialogColumns[] = {
     {"Sel", 435, BillField::Tick},
@@ -71,8 +60,8 @@ frmBillPrinting::frmBillPrinting(QWidget* parent) : BillPrintWindow(parent)
     auto* right = new QVBoxLayout;
     outer->addLayout(right);
     auto* range = new QGridLayout;
-    cmbFromBill = numberList(this, "cmbFromBill");
-    cmbToBill = numberList(this, "cmbToBill");
+    cmbFromBill = newListBox(this, "cmbFromBill");
+    cmbToBill = newListBox(this, "cmbToBill");
     range->addWidget(new QLabel(QStringLiteral("From Bill No. :"), this), 0, 0);
     range->addWidget(cmbFromBill, 0, 1);
     range->addWidget(new QLabel(QStringLiteral("To Bill No. :"), this), 1, 0);
