@@ -11,7 +11,7 @@
 //   - beside them, the same rows are written by a bare INSERT transaction
 //     with ready numbers (blocks of the two alternate, so that a busy
 //     machine weighs on both alike).
-// It prints the time per save, the bare time and their ratio, the window's
+// It prints the median time per save, that of the bare insert and their ratio, the window's
 // open time and the truck look-up per size, checks that at a million
 // weighings the ratio stays within 3 on SQLite and the time per save within
 // 1.5 times that of 10,000, and ends with the line "worst save ratio <x>".
@@ -173,6 +173,29 @@ bool bareInsert(const challan::ChallanRow& given, int id, int serial)
     return cn.CommitTrans();
 }
 
+// Each call timed on its own, the times added to *times.
+void timeEach(int n, const std::function<bool(int)>& work, bool* ok, std::vector<double>* times)
+{
+    for (int i = 0; i < n && *ok; ++i) {
+        QElapsedTimer t;
+        t.start();
+        *ok = work(i);
+        times->push_back(msSince(t));
+    }
+}
+
+// The middle of the times: a commit waits for the disk, and on a shared
+// machine one wait in a few hundred can be a hundred times the others; the
+// median weighs what every save costs, not those few waits.
+double medianMs(std::vector<double> times)
+{
+    if (times.empty())
+        return 0;
+    const auto mid = times.begin() + qsizetype(times.size() / 2);
+    std::nth_element(times.begin(), mid, times.end());
+    return *mid;
+}
+
 double averageMs(int n, const std::function<bool(int)>& work, bool* ok)
 {
     QElapsedTimer t;
@@ -233,18 +256,18 @@ bool measure(const QString& engine, const QString& home, int weighings, int save
     int bareId = 0; // below every key, so that the window's "highest plus one" never meets them
     const int blocks = 4;
     const int perBlock = qMax(1, saves / blocks);
-    double saveMs = 0, bareMs = 0;
+    std::vector<double> saveTimes, bareTimes;
     for (int b = 0; b < blocks && ok; ++b) {
-        bareMs += averageMs(perBlock, [&](int i) { return bareInsert(sampleRow(keys, i), --bareId, b * perBlock + i + 1); },
-                            &ok);
-        saveMs += averageMs(perBlock, [&](int i) { return saveLikeTheWindow(sampleRow(keys, i), filter); }, &ok);
+        timeEach(perBlock, [&](int i) { return bareInsert(sampleRow(keys, i), --bareId, b * perBlock + i + 1); }, &ok,
+                 &bareTimes);
+        timeEach(perBlock, [&](int i) { return saveLikeTheWindow(sampleRow(keys, i), filter); }, &ok, &saveTimes);
     }
     if (!ok) {
         std::fprintf(stderr, "%s: a save failed: %s\n", qPrintable(engine), qPrintable(cn.errorText()));
         return false;
     }
-    r->save = saveMs / blocks;
-    r->bare = bareMs / blocks;
+    r->save = medianMs(saveTimes);
+    r->bare = medianMs(bareTimes);
     // Nothing lost, no serial twice.
     const int written = cn.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass")).toInt() - before;
     const int serials = cn.scalar(QStringLiteral("SELECT COUNT(DISTINCT srno) FROM RoyaltyPass WHERE dbc = ? AND YearId = ?"),

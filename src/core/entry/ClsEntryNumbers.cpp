@@ -51,7 +51,12 @@ QVariant widestStoredForm(Connection& cn, const QString& tbl, const QString& fld
                           bool* ok)
 {
     const Dialect& d = cn.dialect();
-    const SqlCond where = storedNumberIn(d.ident(fld), number) && fltr;
+    // Every stored form has this numeric value too: with it an index on the
+    // number serves the look-up as well as one on the text, whichever the
+    // planner takes (a server's planner without fresh statistics may take
+    // the numeric one and would otherwise read the whole year through it).
+    const SqlCond where = SqlCond(d.numCast(d.ident(fld)) + QStringLiteral(" = ?"), {number}) &&
+                          storedNumberIn(d.ident(fld), number) && fltr;
     // A form is stored at most once under the filter of a serial (the
     // serial is unique there): a handful of rows, compared here.
     QVariant widest;

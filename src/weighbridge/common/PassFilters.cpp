@@ -1,5 +1,7 @@
 #include "PassFilters.h"
 
+#include <QRegularExpression>
+
 #include "Connection.h"
 #include "routines/Numbers.h"
 
@@ -12,9 +14,15 @@ SqlCond yearFilter(const QString& dbc, const QString& yearCode)
 
 SqlCond sameSerialElsewhere(const Connection& cn, int shownId, const QString& serial)
 {
-    Q_UNUSED(cn)
-    return SqlCond(QStringLiteral("Id <> ?"), {shownId}) &&
-           storedNumberIn(QStringLiteral("srno"), ValInt(serial), {serial.trimmed()});
+    const QString typed = serial.trimmed();
+    const qint64 number = ValInt(serial);
+    SqlCond same = storedNumberIn(QStringLiteral("srno"), number, {typed});
+    // A serial of digits alone is stored only in forms of its number: the
+    // numeric index then serves the check as well as the text one.
+    static const QRegularExpression digitsOnly(QStringLiteral("^[0-9]{1,18}$"));
+    if (digitsOnly.match(typed).hasMatch())
+        same = SqlCond(cn.dialect().numCast(QStringLiteral("srno")) + QStringLiteral(" = ?"), {number}) && same;
+    return SqlCond(QStringLiteral("Id <> ?"), {shownId}) && same;
 }
 
 SlipFilter slipDateFilter(const QString& yearCode, const QString& dbc, const QDate& date)
