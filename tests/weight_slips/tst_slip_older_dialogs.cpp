@@ -343,6 +343,9 @@ void tst_slip_older_dialogs::selectedBillPrintsTheTicked()
     QVERIFY(click(d.get(), "chkSelect"));
     QVERIFY(g->isVisible());
     QCOMPARE(g->pos(), QPoint(0, 0));
+    // The grid lies over the settings, not over the box and the buttons.
+    for (const char* kept : {"chkSelect", "cmdPrint", "cmdPreview", "cmdCancel"})
+        QVERIFY2(!g->geometry().intersects(slipfix::control(d.get(), kept)->geometry()), kept);
     QStringList numbers;
     for (int row = 1; row < g->rows(); ++row)
         numbers << g->textMatrix(row, 1);
