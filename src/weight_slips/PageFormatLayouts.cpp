@@ -109,20 +109,22 @@ void receiptCopy(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy
 
 // --- the challan of the sheet ---
 
-// The number box and the date (and the time with the weight details).
+// The number box and the date (and the time with the weight details). The
+// loader slip's box keeps its caption only.
 void numberBlock(SlipPen& p, const SlipRecord& r, const SlipOptions& o, double dateDx, double valueDx,
-                 bool valueBold)
+                 bool valueBold, bool loader = false)
 {
     const TextStyle value = valueBold ? p.bold() : p.plain();
     p.y += 100;
     p.box(300, p.y, 1700, p.y + 700);
     p.y += 100;
-    p.centredIn(p.L + 300, 1400, p.y, o.production() ? QStringLiteral("Slip No ") : QStringLiteral("Challan No "),
-                p.bold(3));
+    p.centredIn(p.L + 300, 1400, p.y,
+                loader || o.production() ? QStringLiteral("Slip No ") : QStringLiteral("Challan No "), p.bold(3));
     p.at(dateDx, p.y, QStringLiteral("Date"), p.bold());
     p.at(valueDx, p.y, QStringLiteral(":  ") + FormatDate(r.date), value);
     p.y += 300;
-    p.centredIn(p.L + 300, 1400, p.y, r.printedNumber(), p.bold(3));
+    if (!loader)
+        p.centredIn(p.L + 300, 1400, p.y, r.printedNumber(), p.bold(3));
     if (o.weightDetails) {
         p.at(dateDx, p.y, QStringLiteral("Time"), p.bold());
         p.at(valueDx, p.y, QStringLiteral(":  ") + hoursMinutes(r.tareTime), value);
@@ -179,14 +181,56 @@ void quantityLine(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int cop
          p.bold());
 }
 
-// The foot: the company's GST number, its name, the operator, the signatures.
-void challanFoot(SlipPen& p, const SlipOptions& o, double nameSizePlus, double firstStep)
+// The foot: the company's GST number (where the layout has it), its name
+// and the operator.
+void challanFoot(SlipPen& p, const SlipOptions& o, double nameSizePlus, double firstStep, bool gstLine = true)
 {
     p.y += firstStep;
-    p.at(135, p.y, QStringLiteral("GST No : ") + o.heading.gstNo, p.bold());
+    if (gstLine)
+        p.at(135, p.y, QStringLiteral("GST No : ") + o.heading.gstNo, p.bold());
     p.rightTo(p.W - 150, p.y, o.heading.companyName, p.bold(nameSizePlus));
     p.y += 200;
     p.rightTo(p.W - 165, p.y, o.heading.userName, p.plain());
+}
+
+void signatures(SlipPen& p, double atY)
+{
+    p.at(200, atY, QStringLiteral("Receiver's Sign :"), p.bold());
+    p.rightTo(p.W - 150, atY, QStringLiteral("Operator Sign"), p.bold());
+}
+
+// The party's name, address, GST and PAN numbers: the sheet labels the GST
+// number and leaves out an empty PAN number.
+void partyAddress(SlipPen& p, const SlipRecord& r, const SlipOptions& o, bool sheet)
+{
+    partyLine(p, r, o, 1400, false);
+    p.y += 230;
+    row(p, 1400, QStringLiteral("Address"), QStringLiteral(":  ") + r.party->add1);
+    for (const QString& line : {r.party->add2, r.party->add3, r.party->city}) {
+        p.y += 230;
+        p.at(1500, p.y, line, p.plain());
+    }
+    p.y += 230;
+    if (sheet)
+        row(p, 1400, QStringLiteral("GST No"), QStringLiteral(":  ") + r.party->gstNo, true);
+    else
+        p.at(1400, p.y, QStringLiteral(":  ") + r.party->gstNo, p.bold());
+    if (!sheet || !r.party->panNo.isEmpty())
+        p.at(3500, p.y, QStringLiteral("PAN No : ") + r.party->panNo, p.bold());
+}
+
+// The lines below the driver: vehicle, D.C. (or pass) number, S.S.P.
+// number and the quantity.
+void passRows(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy, int copies)
+{
+    p.y += 250;
+    row(p, 1400, QStringLiteral("Vehical No"), QStringLiteral(":   ") + r.vehicle);
+    p.y += 250;
+    row(p, 1400, o.production() ? QStringLiteral("Pass No") : QStringLiteral("D.C. No"), QStringLiteral(":  ") + r.passNo);
+    p.y += 250;
+    row(p, 1400, QStringLiteral("S.S.P. No"), QStringLiteral(":  ") + r.sspNo);
+    p.y += 250;
+    quantityLine(p, r, o, copy, copies, 1400);
 }
 
 void sheetChallan(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy, int copies, PageFormat f)
@@ -222,19 +266,8 @@ void sheetChallan(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int cop
     p.rule(p.y);
     numberBlock(p, r, o, 3200, 4000, false);
 
-    if (r.party) {
-        partyLine(p, r, o, 1400, false);
-        p.y += 230;
-        row(p, 1400, QStringLiteral("Address"), QStringLiteral(":  ") + r.party->add1);
-        for (const QString& line : {r.party->add2, r.party->add3, r.party->city}) {
-            p.y += 230;
-            p.at(1500, p.y, line, p.plain());
-        }
-        p.y += 230;
-        row(p, 1400, QStringLiteral("GST No"), QStringLiteral(":  ") + r.party->gstNo, true);
-        if (!r.party->panNo.isEmpty())
-            p.at(3500, p.y, QStringLiteral("PAN No : ") + r.party->panNo, p.bold());
-    }
+    if (r.party)
+        partyAddress(p, r, o, true);
     p.y += 230;
     if (o.production() || r.delAddress.size() <= 50) {
         row(p, 1400, QStringLiteral("Delivery Address"), QStringLiteral(":  ") + r.delAddress);
@@ -258,25 +291,19 @@ void sheetChallan(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int cop
     }
     p.y += 300;
     row(p, 1400, QStringLiteral("Driver Name"), QStringLiteral(":   ") + r.driver);
-    p.y += 250;
-    row(p, 1400, QStringLiteral("Vehical No"), QStringLiteral(":   ") + r.vehicle);
-    p.y += 250;
-    row(p, 1400, o.production() ? QStringLiteral("Pass No") : QStringLiteral("D.C. No"), QStringLiteral(":  ") + r.passNo);
-    p.y += 250;
-    row(p, 1400, QStringLiteral("S.S.P. No"), QStringLiteral(":  ") + r.sspNo);
-    p.y += 250;
-    quantityLine(p, r, o, copy, copies, 1400);
+    passRows(p, r, o, copy, copies);
     p.y += 300;
     p.rule(p.y);
     challanFoot(p, o, f == PageFormat::Format2 ? -1 : 0, 50);
     p.y += 200;
-    p.at(200, p.y, QStringLiteral("Receiver's Sign :"), p.bold());
-    p.rightTo(p.W - 150, p.y, QStringLiteral("Operator Sign"), p.bold());
+    signatures(p, p.y);
 }
 
 // --- the quarter-page challan ---
 
-void quarterHeading(SlipPen& p, const SlipOptions& o, PageFormat f, double T)
+// The quarter-page heading; headingTitle (when given) is the title over the
+// company lines.
+void quarterHeading(SlipPen& p, const SlipOptions& o, PageFormat f, double T, const QString& headingTitle = {})
 {
     const SlipHeadingTexts& h = o.heading;
     const bool f3 = f == PageFormat::Format3;
@@ -287,6 +314,8 @@ void quarterHeading(SlipPen& p, const SlipOptions& o, PageFormat f, double T)
     QString title = QStringLiteral("SALES DELIVERY CHALLAN");
     if (o.production())
         title = f3 && o.printHeading ? QStringLiteral("WEIGHT BRIDGE SLIP") : QStringLiteral("PURCHASE DELIVERY CHALLAN");
+    if (o.printHeading && !headingTitle.isEmpty())
+        title = headingTitle;
     p.centred(p.y, title, ten);
     p.y += 250;
     if (!o.printHeading)
@@ -316,18 +345,8 @@ void quarterHeading(SlipPen& p, const SlipOptions& o, PageFormat f, double T)
 
 void format2Body(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy, int copies)
 {
-    if (r.party) {
-        partyLine(p, r, o, 1400, false);
-        p.y += 230;
-        row(p, 1400, QStringLiteral("Address"), QStringLiteral(":  ") + r.party->add1);
-        for (const QString& line : {r.party->add2, r.party->add3, r.party->city}) {
-            p.y += 230;
-            p.at(1500, p.y, line, p.plain());
-        }
-        p.y += 230;
-        p.at(1400, p.y, QStringLiteral(":  ") + r.party->gstNo, p.bold());
-        p.at(3500, p.y, QStringLiteral("PAN No : ") + r.party->panNo, p.bold());
-    }
+    if (r.party)
+        partyAddress(p, r, o, false);
     p.y += 230;
     row(p, 1400, QStringLiteral("Del. Address"), QStringLiteral(":  ") + r.delAddress);
     p.y += 350;
@@ -345,22 +364,39 @@ void format2Body(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy
         p.at(3200, p.y - 25, QStringLiteral("Weight Bridge Details"), p.bold());
         p.line(3200, p.y + 250, p.W - 200, p.y + 250);
     }
-    p.y += 250;
-    row(p, 1400, QStringLiteral("Vehical No"), QStringLiteral(":   ") + r.vehicle);
-    p.y += 250;
-    row(p, 1400, o.production() ? QStringLiteral("Pass No") : QStringLiteral("D.C. No"), QStringLiteral(":  ") + r.passNo);
-    p.y += 250;
-    row(p, 1400, QStringLiteral("S.S.P. No"), QStringLiteral(":  ") + r.sspNo);
-    p.y += 250;
-    quantityLine(p, r, o, copy, copies, 1400);
+    passRows(p, r, o, copy, copies);
     if (o.weightDetails)
         weightPanel(p, r, yw);
     p.y += 300;
     p.rule(p.y);
     challanFoot(p, o, 0, 100);
     p.y += 250;
-    p.at(200, p.y, QStringLiteral("Receiver's Sign :"), p.bold());
-    p.rightTo(p.W - 150, p.y, QStringLiteral("Operator Sign"), p.bold());
+    signatures(p, p.y);
+}
+
+// A weight line of the thermal format: label, colon, figure and unit three
+// points larger, and the weighing's date and time when given.
+void thermalWeight(SlipPen& p, const QString& label, const QString& figure, const QDate* date, const QString& time)
+{
+    p.at(200, p.y, label, p.bold(3));
+    p.at(1300, p.y, QStringLiteral(":"), p.bold(3));
+    p.rightTo(2300, p.y, figure, p.bold(3));
+    p.at(2300, p.y, QStringLiteral("Kg."), p.bold(3));
+    if (date) {
+        p.at(2800, p.y + 50, QStringLiteral("Date"), p.bold());
+        p.at(3200, p.y + 50, QStringLiteral(":  ") + FormatDate(*date) + QLatin1Char(' ') + hoursMinutes(time),
+             p.bold());
+    }
+}
+
+// The thermal format's foot below the weights: a rule, the company and the
+// operator, and the signatures at the bottom of the box B.
+void thermalFoot(SlipPen& p, const SlipOptions& o, double B)
+{
+    p.y += 350;
+    p.rule(p.y);
+    challanFoot(p, o, 0, 100, false);
+    signatures(p, B - 300);
 }
 
 void format3Body(SlipPen& p, const SlipRecord& r, const SlipOptions& o, double B)
@@ -393,31 +429,37 @@ void format3Body(SlipPen& p, const SlipRecord& r, const SlipOptions& o, double B
     }
     p.y += 250;
     p.rule(p.y);
-    const auto weight = [&](const QString& label, const QString& figure, const QDate* date, const QString& time) {
-        p.at(200, p.y, label, p.bold(3));
-        p.at(1300, p.y, QStringLiteral(":"), p.bold(3));
-        p.rightTo(2300, p.y, figure, p.bold(3));
-        p.at(2300, p.y, QStringLiteral("Kg."), p.bold(3));
-        if (date) {
-            p.at(2800, p.y + 50, QStringLiteral("Date"), p.bold());
-            p.at(3200, p.y + 50, QStringLiteral(":  ") + FormatDate(*date) + QLatin1Char(' ') + hoursMinutes(time),
-                 p.bold());
-        }
-    };
     p.y += 100;
-    weight(QStringLiteral("Gross Wt"), Format(r.gross, u"####0"), &r.grossDate, r.grossTime);
+    thermalWeight(p, QStringLiteral("Gross Wt"), Format(r.gross, u"####0"), &r.grossDate, r.grossTime);
     p.y += 350;
-    weight(QStringLiteral("Tate Wt"), r.tare.toString(), &r.tareDate, r.tareTime);
+    thermalWeight(p, QStringLiteral("Tate Wt"), r.tare.toString(), &r.tareDate, r.tareTime);
     p.y += 350;
-    weight(QStringLiteral("Net Wt"), r.net.toString(), nullptr, {});
+    thermalWeight(p, QStringLiteral("Net Wt"), r.net.toString(), nullptr, {});
+    thermalFoot(p, o, B);
+}
+
+// The loader's weighing on the thermal quarter page (the loader dialog's
+// older layout): the box keeps the slip number's caption only, the driver
+// and D.C. number lines have no value, and the net weight is left to write in.
+void loaderBody(SlipPen& p, const SlipRecord& r, const SlipOptions& o, double B)
+{
+    if (r.party)
+        row(p, 1200, QStringLiteral("Party Name"), QStringLiteral(":  ") + r.party->name, true);
     p.y += 350;
+    row(p, 1200, QStringLiteral("Material"), QStringLiteral(":   ") + r.materialName, true);
+    p.y += 300;
+    p.at(200, p.y, QStringLiteral("Driver Name"), p.bold());
+    p.y += 250;
+    row(p, 1200, QStringLiteral("Vehical No"), QStringLiteral(":   ") + r.vehicle, true);
+    p.y += 250;
+    p.at(200, p.y, QStringLiteral("D.C. No"), p.bold());
+    p.y += 250;
     p.rule(p.y);
-    p.y += 100;
-    p.rightTo(p.W - 150, p.y, o.heading.companyName, p.bold());
-    p.y += 200;
-    p.rightTo(p.W - 165, p.y, o.heading.userName, p.plain());
-    p.at(200, B - 300, QStringLiteral("Receiver's Sign :"), p.bold());
-    p.rightTo(p.W - 150, B - 300, QStringLiteral("Operator Sign"), p.bold());
+    p.y += 450;
+    thermalWeight(p, QStringLiteral("Tate Wt"), r.tare.toString(), &r.tareDate, r.tareTime);
+    p.y += 350;
+    thermalWeight(p, QStringLiteral("Net Wt"), QString(), nullptr, {});
+    thermalFoot(p, o, B);
 }
 
 } // namespace
@@ -469,8 +511,15 @@ bool receiptsWithChallans(SlipJob& job, const SlipRecord& r, const SlipOptions& 
     return true;
 }
 
-bool quarterPageChallan(SlipJob& job, const SlipRecord& r, const SlipOptions& o, PageFormat f)
+namespace {
+
+enum class QuarterBody { Format2, Format3, Loader };
+
+// Each copy on a page of its own: the heading, the box to B, the number
+// block and the body.
+bool quarterPages(SlipJob& job, const SlipRecord& r, const SlipOptions& o, QuarterBody body)
 {
+    const PageFormat f = body == QuarterBody::Format2 ? PageFormat::Format2 : PageFormat::Format3;
     const int copies = int(std::lround(o.copies));
     for (int copy = 1; copy <= copies; ++copy) {
         if (copy > 1 && !job.sink.newPage())
@@ -478,20 +527,38 @@ bool quarterPageChallan(SlipJob& job, const SlipRecord& r, const SlipOptions& o,
         SlipPen p(job, o);
         const double T = o.top();
         const double B = T + o.height() + (o.printHeading ? 1900 : 500);
-        quarterHeading(p, o, f, T);
+        quarterHeading(p, o, f, T, body == QuarterBody::Loader ? QStringLiteral("LOADER SLIP") : QString());
         p.box(135, T + 300, p.W, B);
         p.rule(p.y);
-        if (f == PageFormat::Format2)
+        switch (body) {
+        case QuarterBody::Format2:
             numberBlock(p, r, o, 3200, 4000, false);
-        else
-            numberBlock(p, r, o, 2700, 3300, true);
-        if (f == PageFormat::Format2)
             format2Body(p, r, o, copy, copies);
-        else
+            break;
+        case QuarterBody::Format3:
+            numberBlock(p, r, o, 2700, 3300, true);
             format3Body(p, r, o, B);
+            break;
+        case QuarterBody::Loader:
+            numberBlock(p, r, o, 2700, 3300, true, true);
+            loaderBody(p, r, o, B);
+            break;
+        }
         job.drawn = true;
     }
     return true;
+}
+
+} // namespace
+
+bool quarterPageChallan(SlipJob& job, const SlipRecord& r, const SlipOptions& o, PageFormat f)
+{
+    return quarterPages(job, r, o, f == PageFormat::Format2 ? QuarterBody::Format2 : QuarterBody::Format3);
+}
+
+bool quarterPageLoaderSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
+{
+    return quarterPages(job, r, o, QuarterBody::Loader);
 }
 
 SlipLayout pageFormatLayout(PageFormat f)

@@ -3,11 +3,14 @@
 // and the page-format dialogs' source that adds the weighings of RoyaltyPass.
 #include "SlipSource.h"
 
+#include "NewestDocs.h"
+
 #include "Connection.h"
 #include "LoginState.h"
 #include "routines/DataAccess.h"
 #include "routines/Dates.h"
 
+#include <QSet>
 #include <QSqlRecord>
 
 namespace slips {
@@ -64,12 +67,21 @@ public:
 
     bool numbers(const SlipFilter& filter, QStringList* out, QString* error) override
     {
-        const SqlCond c = filter.condition();
-        const bool ok = ColumnValues(yearDb(), m_table, QStringLiteral("invno"), c.sql, c.values,
-                                     QStringLiteral("ORDER BY Id"), out);
-        if (!ok && error)
-            *error = yearDb().errorText();
-        return ok;
+        QList<NewestDoc> docs;
+        if (!newestDocs(yearDb(), m_table, QStringLiteral("invno"), QStringLiteral("Pcode"), filter, &docs, error))
+            return false;
+        *out = docNumbers(docs);
+        return true;
+    }
+
+    // The grid rows: the listed documents whose party has a pmast row.
+    bool listing(const SlipFilter& filter, QList<SlipListing>* out, QString* error) override
+    {
+        QList<NewestDoc> docs;
+        if (!newestDocs(yearDb(), m_table, QStringLiteral("invno"), QStringLiteral("Pcode"), filter, &docs, error))
+            return false;
+        *out = docListing(docs, [](const QVariant& party) { return lookup("pmast", "pname", "pcode", party.toInt()); });
+        return true;
     }
 
     std::optional<SlipRecord> read(const SlipFilter& filter, const QString& number, QString* error) override
@@ -222,12 +234,13 @@ protected:
         return r;
     }
 
-    bool names(SlipRecord& r, const QSqlQuery&, QString*) const override
+    bool names(SlipRecord& r, const QSqlQuery&, QString* error) const override
     {
         r.partyName = lookup("pmast", "pname", "pcode", m_party);
         r.loaderName = lookup("Lmast", "name", "id", m_loader);
         r.materialName = lookup("imast", "iname", "icode", m_item);
-        return true;
+        r.party = pmastRow(m_party, error);
+        return !error || error->isEmpty();
     }
 };
 
@@ -250,9 +263,25 @@ public:
         if (!m_royal->numbers(filter, &passes, error) || !m_weighings->numbers(filter, &weighings, error))
             return false;
         *out = passes;
+        const QSet<QString> listed(passes.begin(), passes.end());
         for (const QString& n : weighings)
-            if (!passes.contains(n))
+            if (!listed.contains(n))
                 *out << n;
+        return true;
+    }
+
+    bool listing(const SlipFilter& filter, QList<SlipListing>* out, QString* error) override
+    {
+        QList<SlipListing> passes, weighings;
+        if (!m_royal->listing(filter, &passes, error) || !m_weighings->listing(filter, &weighings, error))
+            return false;
+        *out = passes;
+        QSet<QString> listed;
+        for (const SlipListing& p : passes)
+            listed.insert(p.number);
+        for (const SlipListing& w : weighings)
+            if (!listed.contains(w.number))
+                *out << w;
         return true;
     }
 
@@ -300,6 +329,10 @@ public:
     bool numbers(const SlipFilter&, QStringList* out, QString* error) override
     {
         return m_inner->numbers(m_filter, out, error);
+    }
+    bool listing(const SlipFilter&, QList<SlipListing>* out, QString* error) override
+    {
+        return m_inner->listing(m_filter, out, error);
     }
     std::optional<SlipRecord> read(const SlipFilter&, const QString& number, QString* error) override
     {

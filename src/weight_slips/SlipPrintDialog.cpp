@@ -5,12 +5,15 @@
 #include "PrintSettingsRow.h"
 #include "PushButton.h"
 #include "SlipRun.h"
+#include "grid/Grid.h"
+#include "grid/GridTicks.h"
 #include "print/PrintFonts.h"
 #include "print/PrintPrimitives.h"
 #include "print/Printers.h"
 #include "routines/ComboAutoComplete.h"
 #include "routines/DataAccess.h"
 #include "routines/DataChecks.h"
+#include "routines/Dates.h"
 #include "routines/Numbers.h"
 
 #include <QButtonGroup>
@@ -150,16 +153,41 @@ void SlipPrintDialog::build()
     range->addWidget(new QLabel(QStringLiteral("ToSlip :")), 0, 2);
     range->addWidget(cmbToBill, 0, 3);
     outer->addLayout(range);
+    if (m_profile.fromSlipLabel) {
+        LBLNAME = new QLabel(QStringLiteral("Label1"), this);
+        LBLNAME->setObjectName(QStringLiteral("LBLNAME"));
+        LBLNAME->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0)"));
+        outer->addWidget(LBLNAME);
+    }
     outer->addLayout(options);
     cmbFromBill->installEventFilter(this);
+    if (LBLNAME)
+        for (QComboBox* c : {cmbFromBill, cmbToBill}) {
+            c->installEventFilter(this);
+            c->lineEdit()->installEventFilter(this);
+        }
 
-    // Kept for the family; nothing in these members shows them.
     chkSelect = new QCheckBox(m_profile.selectCaption.isEmpty() ? QStringLiteral("Selected Bill")
                                                                 : m_profile.selectCaption,
                               this);
     chkSelect->setObjectName(QStringLiteral("chkSelect"));
     chkSelect->setVisible(!m_profile.selectCaption.isEmpty());
     outer->addWidget(chkSelect);
+    // The ticked documents, over the other controls while "Selected Bill" is ticked.
+    grdBill = new Grid(this);
+    grdBill->setObjectName(QStringLiteral("grdBill"));
+    grdBill->setCols(4);
+    grdBill->setFixedRows(1);
+    grdBill->setRows(1);
+    const std::pair<const char*, int> headings[] = {{"Sel", 390}, {"Bill No.", 1095}, {"Bill Date", 1095},
+                                                    {"Party Name", 2895}};
+    for (int c = 0; c < 4; ++c) {
+        grdBill->setTextMatrix(0, c, QLatin1String(headings[c].first));
+        grdBill->setColWidthTwips(c, headings[c].second);
+    }
+    useGridTicks(grdBill);
+    grdBill->hide();
+    connect(chkSelect, &QCheckBox::toggled, this, &SlipPrintDialog::showGrid);
     chkDos = new QCheckBox(QStringLiteral("Dos"), this);
     chkDos->setObjectName(QStringLiteral("chkDos"));
     chkDos->hide();
@@ -271,6 +299,7 @@ void SlipPrintDialog::load()
                        static_cast<QWidget*>(chkSelect)})
         w->setEnabled(ranges);
     fillRange();
+    fillGrid();
     chkCashMemo->setVisible(ls().CompanyBusinessType == QLatin1String("T"));
     m_printing = false;
     if (cmbFromBill->count() == 0)
@@ -315,10 +344,59 @@ void SlipPrintDialog::fillRange()
     }
 }
 
+void SlipPrintDialog::fillGrid()
+{
+    grdBill->setRows(grdBill->fixedRows());
+    if (!m_profile.gridLists || !m_profile.source)
+        return;
+    QList<SlipListing> rows;
+    QString error;
+    if (!m_profile.source()->listing(m_request.strFltr, &rows, &error)) {
+        Ui::MsgBox(QStringLiteral("The slips could not be listed.\n") + error, Ui::Icon::Critical, Ui::Buttons::Ok,
+                   QStringLiteral("Print Error"));
+        return;
+    }
+    grdBill->setRows(grdBill->fixedRows() + int(rows.size()));
+    int r = grdBill->fixedRows();
+    for (const SlipListing& row : rows) {
+        addGridTick(grdBill, r);
+        grdBill->setTextMatrix(r, 1, row.number);
+        grdBill->setTextMatrix(r, 2, row.date.toString(QStringLiteral("dd-MM-yyyy")));
+        grdBill->setTextMatrix(r, 3, row.partyName);
+        ++r;
+    }
+}
+
+void SlipPrintDialog::showGrid(bool on)
+{
+    if (!on) {
+        grdBill->hide();
+        return;
+    }
+    const double tpp = grdBill->twipsPerPixel();
+    grdBill->setGeometry(0, 0, int(5800 / tpp + 0.5), int(3200 / tpp + 0.5));
+    grdBill->raise();
+    grdBill->show();
+}
+
+void SlipPrintDialog::showFromSlip()
+{
+    std::optional<SlipRecord> slip;
+    QString error;
+    if (m_profile.source && !cmbFromBill->currentText().isEmpty())
+        slip = m_profile.source()->read(m_request.strFltr, cmbFromBill->currentText(), &error);
+    LBLNAME->setText(QStringLiteral("Date : ") + (slip ? FormatDate(slip->date) : QString()) + QString(13, QLatin1Char(' ')) +
+                     (slip ? slip->partyName : QString()));
+}
+
 bool SlipPrintDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == cmbFromBill && event->type() == QEvent::FocusOut && !cmbFromBill->currentText().isEmpty())
         cmbToBill->setEditText(cmbFromBill->currentText());
+    if (LBLNAME && event->type() == QEvent::MouseButtonPress &&
+        (watched == cmbFromBill || watched == cmbToBill || watched == cmbFromBill->lineEdit() ||
+         watched == cmbToBill->lineEdit()))
+        showFromSlip();
     return QDialog::eventFilter(watched, event);
 }
 
@@ -342,6 +420,14 @@ QStringList SlipPrintDialog::range() const
         if (numbers.last() == cmbToBill->currentText())
             break;
     }
+    return numbers;
+}
+
+QStringList SlipPrintDialog::ticked() const
+{
+    QStringList numbers;
+    for (int r : tickedGridRows(grdBill))
+        numbers << grdBill->textMatrix(r, 1);
     return numbers;
 }
 
@@ -441,17 +527,21 @@ void SlipPrintDialog::run(bool print)
         if (copies && (!when || boxText(*when) == QLatin1String("1")) && Val(copies->text()) > m_profile.copyLimit)
             copies->setText(ValueText(m_profile.copyLimit));
     }
-    // The grid of "Selected Bill" lists nothing, so a run in its mode prints nothing.
-    if (m_profile.billTypes.contains(m_request.BillType) && !chkSelect->isChecked()) {
+    // "Selected Bill" prints the ticked documents, for the bill types its
+    // member reads them for; otherwise the range from From to To.
+    const bool selected = chkSelect->isChecked();
+    const QStringList numbers = selected ? ticked() : range();
+    if ((selected ? m_profile.gridBillTypes : m_profile.billTypes).contains(m_request.BillType) &&
+        !numbers.isEmpty()) {
         const auto source = m_profile.source();
         SlipRunPlan plan;
         plan.to = print ? report_output::PrintRun::To::Printer : report_output::PrintRun::To::Preview;
         plan.opener = this;
         plan.source = source.get();
         plan.filter = m_request.strFltr;
-        plan.numbers = range();
+        plan.numbers = numbers;
         plan.options = options();
-        plan.options.toNumber = cmbToBill->currentText();
+        plan.options.toNumber = selected ? numbers.last() : cmbToBill->currentText();
         plan.layout = m_profile.layout;
         plan.markPrinted = m_profile.marksPrinted;
         plan.slipsPerJob = m_profile.slipsPerJob;

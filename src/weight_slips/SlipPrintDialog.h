@@ -5,7 +5,9 @@
 // preselected; Print (after the internet check, where the member has it) and
 // Pre&View make the member's checks, save its settings, choose the printer
 // and paper, and run the slips from From to To through its layout; Cancel and
-// closing save the settings as the member keeps them.
+// closing save the settings as the member keeps them. "Selected Bill" shows
+// the grid of the documents offered (where the member lists them) and makes
+// a run print the ticked ones instead of the range.
 #include "SlipOptions.h"
 #include "SlipProfile.h"
 #include "contracts/SlipPrintRequest.h"
@@ -14,8 +16,10 @@
 #include <QHash>
 #include <optional>
 
+class Grid;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -35,10 +39,14 @@ public:
     // The numbers a run prints: from the From entry to the To entry, or to
     // the end of the list.
     QStringList range() const;
+    // The numbers of the ticked grid rows, top to bottom.
+    QStringList ticked() const;
 
     QComboBox* cmbFromBill = nullptr;
     QComboBox* cmbToBill = nullptr;
     QCheckBox* chkSelect = nullptr;
+    Grid* grdBill = nullptr;
+    QLabel* LBLNAME = nullptr; // the From slip's date and party, where the member shows it
     QCheckBox* chkDos = nullptr;
     QCheckBox* chkCashMemo = nullptr;
     QPushButton* cmdPrint = nullptr;
@@ -56,6 +64,9 @@ private:
     void load();
     void restore(const QVariantMap& row);
     void fillRange();
+    void fillGrid();
+    void showGrid(bool on);
+    void showFromSlip();
     void run(bool print);
     bool passes(const SlipCheck& check);
     void save(SaveAt moment);

@@ -94,7 +94,10 @@ struct SlipProfile {
     bool marksPrinted = true;        // a printed slip is marked printed
     int slipsPerJob = 1;             // slips that share one print job (one page state)
     bool rangeNeedsSupervisor = false; // From, To and "Selected Bill" only in supervisor mode
-    QString selectCaption;           // shown "Selected Bill" box (its grid lists nothing); empty: hidden
+    QString selectCaption;           // the shown "Selected Bill" box; empty: hidden
+    bool gridLists = false;          // its grid lists the documents offered (else it stays empty)
+    QStringList gridBillTypes;       // the BillType values whose ticked grid rows are read
+    bool fromSlipLabel = false;      // a label shows the From slip's date and party at a click in From or To
     // The settings row's Name when the member keeps a row of its own
     // whatever key the opener passes; empty: the opener's PrintingName.
     QString settingsName;

@@ -102,6 +102,7 @@ SlipProfile weighbridgeSlip()
                  .text = QStringLiteral("Print Copy Should Be Grater then equal 2 And Less then  equal to 3")},
                 a5SizeCheck(), printerCheck()};
     p.billTypes = {QStringLiteral("Royal"), QStringLiteral("Royal2")};
+    p.gridBillTypes = {QStringLiteral("Royal")};
     p.source = serverWeighings;
     p.layout = receiptAndChallan;
     return p;

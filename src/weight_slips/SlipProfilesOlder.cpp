@@ -55,6 +55,8 @@ SlipProfile pageFormat(const char* dialog, PageFormat f)
     p.layout = pageFormatLayout(f);
     p.rangeNeedsSupervisor = true;
     p.selectCaption = QStringLiteral("Selected Bill");
+    p.gridLists = true;
+    p.gridBillTypes = {QStringLiteral("Royal5")};
     p.copyBox = "txtCopy";
     p.copyLimit = 4;
     p.copyLimitWhen = "opt1";
@@ -98,6 +100,7 @@ const SlipProfile& frmWtPrintTharmelProfile()
         t.layout = rollSlip;
         t.rangeNeedsSupervisor = true;
         t.selectCaption = QStringLiteral("Selected Bill");
+        t.gridBillTypes = {QStringLiteral("Royal")}; // its grid lists nothing
         return t;
     }();
     return p;
@@ -125,6 +128,7 @@ const SlipProfile& frmWtPrintCountiProfile()
         c.slipsPerJob = 4;
         c.settingsName = QStringLiteral("frmWtPrintCounti");
         c.selectCaption = QStringLiteral("Selected");
+        c.gridBillTypes = {QStringLiteral("Royal2")}; // its grid lists nothing
         return c;
     }();
     return p;
@@ -161,6 +165,9 @@ const SlipProfile& frmWtPrintChProfile()
         e.marksPrinted = false;
         e.settingsName = QStringLiteral("frmWtPrintCh");
         e.selectCaption = QStringLiteral("Selected");
+        e.gridLists = true;
+        e.gridBillTypes = {QStringLiteral("ROYAL")};
+        e.fromSlipLabel = true;
         return e;
     }();
     return p;
@@ -178,6 +185,7 @@ const SlipProfile& frmWtPrintFormat4Profile()
         l.printNeedsInternet = false;
         l.marksPrinted = false;
         l.rangeNeedsSupervisor = false;
+        l.gridBillTypes = {QStringLiteral("Loader5")};
         l.copyBox = nullptr;
         return l;
     }();

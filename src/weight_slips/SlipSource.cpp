@@ -1,5 +1,7 @@
 #include "SlipSource.h"
 
+#include "NewestDocs.h"
+
 #include "Connection.h"
 #include "LoginState.h"
 #include "routines/DataAccess.h"
@@ -44,12 +46,26 @@ public:
 
     bool numbers(const SlipFilter& filter, QStringList* out, QString* error) override
     {
-        const SqlCond c = filter.condition();
-        const bool ok = ColumnValues(opened(m_docs), QStringLiteral("RoyaltyPass"), QStringLiteral("srno"), c.sql,
-                                     c.values, QStringLiteral("ORDER BY Id"), out);
-        if (!ok && error)
-            *error = m_docs.errorText();
-        return ok;
+        QList<NewestDoc> docs;
+        if (!newestDocs(m_docs, QStringLiteral("RoyaltyPass"), QStringLiteral("srno"), QStringLiteral("PartyMid"),
+                        filter, &docs, error))
+            return false;
+        *out = docNumbers(docs);
+        return true;
+    }
+
+    bool listing(const SlipFilter& filter, QList<SlipListing>* out, QString* error) override
+    {
+        QList<NewestDoc> docs;
+        if (!newestDocs(m_docs, QStringLiteral("RoyaltyPass"), QStringLiteral("srno"), QStringLiteral("PartyMid"),
+                        filter, &docs, error))
+            return false;
+        Connection& names = opened(m_names);
+        *out = docListing(docs, [&](const QVariant& party) {
+            return LookupValue(names, QStringLiteral("PartyMaster"), QStringLiteral("Pname"),
+                               QStringLiteral("Pcode = ?"), {party.toInt()});
+        });
+        return true;
     }
 
     std::optional<SlipRecord> read(const SlipFilter& filter, const QString& number, QString* error) override

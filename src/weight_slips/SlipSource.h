@@ -5,6 +5,7 @@
 #include "SlipRecord.h"
 #include "contracts/SlipPrintRequest.h"
 
+#include <QDate>
 #include <QList>
 #include <QStringList>
 #include <memory>
@@ -12,12 +13,29 @@
 
 namespace slips {
 
+// The most documents a dialog lists: the newest the filter offers, so that
+// the lists cost the same whatever the size of the year.
+constexpr int kListedSlips = 1000;
+
+// A row of the "Selected Bill" grid: a listed document with its date and
+// its party's name.
+struct SlipListing {
+    QString number;
+    QDate date;
+    QString partyName;
+    friend bool operator==(const SlipListing&, const SlipListing&) = default;
+};
+
 class SlipSource {
 public:
     virtual ~SlipSource() = default;
-    // The numbers of the documents the filter offers, in the order they were
-    // entered. False with the database's message.
+    // The numbers of the newest documents the filter offers (at most
+    // kListedSlips), by date and then in the order they were entered. False
+    // with the database's message.
     virtual bool numbers(const SlipFilter& filter, QStringList* out, QString* error) = 0;
+    // The same documents with their date and party, those whose party has
+    // no row left out. False with the database's message.
+    virtual bool listing(const SlipFilter& filter, QList<SlipListing>* out, QString* error) = 0;
     // The document with that listed number within the filter; none when it is
     // not there (error set when the database failed).
     virtual std::optional<SlipRecord> read(const SlipFilter& filter, const QString& number, QString* error) = 0;

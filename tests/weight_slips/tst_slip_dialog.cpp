@@ -12,6 +12,7 @@
 #include "print/Printers.h"
 #include "tst_slip_driver.h"
 #include "tst_slip_fixture.h"
+#include "tst_slip_session.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,6 +23,8 @@
 
 using namespace slips;
 using slipfix::click;
+using slipfix::openDialog;
+using slipfix::pdfText;
 using slipfix::textOf;
 using slipfix::typeInto;
 
@@ -39,23 +42,6 @@ SlipPrintRequest challanRequest(const QString& shown = QStringLiteral("000001"))
     return r;
 }
 
-std::unique_ptr<SlipPrintDialog> openDialog(const SlipProfile& p, const SlipPrintRequest& r)
-{
-    auto d = std::make_unique<SlipPrintDialog>(p);
-    d->setSlipPrint(r);
-    if (!qotest::showActive(d.get()))
-        qWarning("the dialog did not become active");
-    return d;
-}
-
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 int settingsRows(Connection& c)
 {
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM DefaultSetting")).toInt();
@@ -66,32 +52,6 @@ QVariant setting(Connection& c, const char* dbc, const char* name, const QString
     return c.scalar(QStringLiteral("SELECT %1 FROM DefaultSetting WHERE dbc = ? AND Name = ?").arg(c.dialect().ident(column)),
                     {QLatin1String(dbc), QLatin1String(name)});
 }
-
-struct Setup {
-    explicit Setup(qotest::Engine e = qotest::Engine::SQLite) : db(e)
-    {
-        seeded = db.ok() && slipfix::seedMasters();
-        slipfix::setHeading();
-        AppEnv::forceInternet(true);
-        Printers::select(Printers::pdfName());
-        Printers::setPaperCode(9);
-        pdf = db.home().file(QStringLiteral("slip.pdf"));
-        Printers::setPdfOutputFile(pdf);
-    }
-    ~Setup()
-    {
-        AppEnv::forceInternet(std::nullopt);
-        Printers::setPdfOutputFile(QString());
-    }
-    qotest::TestDb db;
-    bool seeded = false;
-    QString pdf;
-};
-
-#define SLIP_SETUP(s, ...)                                                         \
-    Setup s{__VA_ARGS__};                                                          \
-    QVERIFY2(s.db.ok(), qPrintable(s.db.error()));                                 \
-    QVERIFY(s.seeded)
 
 } // namespace
 

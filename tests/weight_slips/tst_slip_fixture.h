@@ -90,6 +90,14 @@ inline bool insertRoyal(Connection& c, int id, const QString& invno, const QStri
                   {id, invno, dbc, date, date, date});
 }
 
+// A loader weighing of 8200 kg for party 11, loader 1, material 21.
+inline bool insertLoader(Connection& c, int id, const QString& invno, const QString& dbc = QStringLiteral("LDR"))
+{
+    return c.exec("INSERT INTO Loader (Id, invno, dbc, YearId, Date, TrNo, Pcode, Lcode, Icode, tWT, InDate, Intime) "
+                  "VALUES (?, ?, ?, '2425', ?, 'GJ05AB1', 11, 1, 21, 8200, ?, '8:15')",
+                  {id, invno, dbc, QDate(2024, 5, 2), QDate(2024, 5, 2)});
+}
+
 inline int royalPrinted(Connection& c, int id)
 {
     return c.scalar(QStringLiteral("SELECT PrintStatus FROM royal WHERE Id = ?"), {id}).toInt();

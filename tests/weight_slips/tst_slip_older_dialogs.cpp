@@ -14,15 +14,24 @@
 #include "print/Printers.h"
 #include "tst_slip_driver.h"
 #include "tst_slip_fixture.h"
+#include "tst_slip_session.h"
+#include "QueryPlans.h"
+#include "grid/Grid.h"
+#include "routines/Dates.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QtTest>
 
 using namespace slips;
 using slipfix::click;
+using slipfix::onModals;
+using slipfix::openDialog;
+using slipfix::pdfText;
 using slipfix::textOf;
 using slipfix::typeInto;
 
@@ -41,65 +50,8 @@ SlipPrintRequest request(const char* key, const char* billType, const char* dbc,
     return r;
 }
 
-// The handler for each of the next modal windows.
-void onModals(Ui::ScriptedUi& ui, const std::function<int(QWidget*)>& handler, int count = 12)
-{
-    for (int i = 0; i < count; ++i)
-        ui.onModal(handler);
-}
-
-std::unique_ptr<SlipPrintDialog> openDialog(const SlipProfile& p, const SlipPrintRequest& r)
-{
-    auto d = std::make_unique<SlipPrintDialog>(p);
-    d->setSlipPrint(r);
-    if (!qotest::showActive(d.get()))
-        qWarning("the dialog did not become active");
-    return d;
-}
-
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-struct Setup {
-    explicit Setup(qotest::Engine e = qotest::Engine::SQLite) : db(e)
-    {
-        seeded = db.ok() && slipfix::seedMasters() && slipfix::seedOlderMasters(CnYear());
-        slipfix::setHeading();
-        ls().SuperSupervisorMode = true;
-        AppEnv::forceInternet(true);
-        Printers::select(Printers::pdfName());
-        Printers::setPaperCode(9);
-        pdf = db.home().file(QStringLiteral("slip.pdf"));
-        Printers::setPdfOutputFile(pdf);
-    }
-    ~Setup()
-    {
-        ls().SuperSupervisorMode = false;
-        AppEnv::forceInternet(std::nullopt);
-        Printers::setPdfOutputFile(QString());
-    }
-    qotest::TestDb db;
-    bool seeded = false;
-    QString pdf;
-};
-
-#define SLIP_SETUP(s, ...)                                                         \
-    Setup s{__VA_ARGS__};                                                          \
-    QVERIFY2(s.db.ok(), qPrintable(s.db.error()));                                 \
-    QVERIFY(s.seeded)
-
-QList<std::pair<const char*, int>> engines()
-{
-    QList<std::pair<const char*, int>> e = {{"sqlite", int(qotest::Engine::SQLite)}};
-    if (qotest::pgAvailable())
-        e.append({"postgresql", int(qotest::Engine::PostgreSQL)});
-    return e;
-}
+// The older masters, in supervisor mode.
+const slipfix::SessionOptions kOlder{.olderMasters = true, .supervisor = true};
 
 } // namespace
 
@@ -116,19 +68,22 @@ private slots:
     void unreadableSlipSaysWhy_data();
     void unreadableSlipSaysWhy();
     void typedNumberIsAValue();
+    void selectedBillPrintsTheTicked_data();
+    void selectedBillPrintsTheTicked();
+    void estimateGridAndFromSlipLabel();
+    void listsServedByIndexes_data();
+    void listsServedByIndexes();
 };
 
 void tst_slip_older_dialogs::pageFormatPrintsBothTables_data()
 {
-    QTest::addColumn<int>("engine");
-    for (const auto& [name, engine] : engines())
-        QTest::newRow(name) << engine;
+    slipfix::engineRows();
 }
 
 void tst_slip_older_dialogs::pageFormatPrintsBothTables()
 {
     QFETCH(int, engine);
-    SLIP_SETUP(s, static_cast<qotest::Engine>(engine));
+    SLIP_SETUP(s, static_cast<qotest::Engine>(engine), kOlder);
     QVERIFY(slipfix::insertRoyal(CnYear(), 5, QStringLiteral("R17")));
     QVERIFY(slipfix::insertWeighing(CnYear(), {1, "000001"}));
     Ui::ScriptedUi ui;
@@ -173,7 +128,7 @@ void tst_slip_older_dialogs::pageFormatPrintsBothTables()
 
 void tst_slip_older_dialogs::sixCopiesGiveFour()
 {
-    SLIP_SETUP(s);
+    SLIP_SETUP(s, qotest::Engine::SQLite, kOlder);
     QVERIFY(slipfix::insertRoyal(CnYear(), 5, QStringLiteral("R17")));
     Ui::ScriptedUi ui;
     int pages = 0;
@@ -200,7 +155,7 @@ void tst_slip_older_dialogs::sixCopiesGiveFour()
 
 void tst_slip_older_dialogs::ordinaryUserPrintsTheShownSlip()
 {
-    SLIP_SETUP(s);
+    SLIP_SETUP(s, qotest::Engine::SQLite, kOlder);
     ls().SuperSupervisorMode = false;
     QVERIFY(slipfix::insertRoyal(CnYear(), 5, QStringLiteral("R17")));
     QVERIFY(slipfix::insertRoyal(CnYear(), 6, QStringLiteral("R18")));
@@ -226,7 +181,7 @@ void tst_slip_older_dialogs::continuousSlipsFourToAJob()
 {
     QFETCH(QString, button);
     QFETCH(int, slips);
-    SLIP_SETUP(s);
+    SLIP_SETUP(s, qotest::Engine::SQLite, kOlder);
     for (int i = 1; i <= slips; ++i)
         QVERIFY(slipfix::insertRoyal(CnYear(), i, QStringLiteral("P%1").arg(i), QStringLiteral("ROYL")));
     Ui::ScriptedUi ui;
@@ -259,7 +214,7 @@ void tst_slip_older_dialogs::continuousSlipsFourToAJob()
 
 void tst_slip_older_dialogs::codeKeyedDialogKeepsItsOwnRow()
 {
-    SLIP_SETUP(s);
+    SLIP_SETUP(s, qotest::Engine::SQLite, kOlder);
     QVERIFY(CnMain().exec("INSERT INTO DefaultSetting (dbc, Name, PrintingName, \"Left\", \"Top\", FontName) VALUES "
                           "('ROYL', 'Royal2', 'Royal2', 1, 0.5, 'Arial')"));
     Ui::ScriptedUi ui;
@@ -283,15 +238,13 @@ void tst_slip_older_dialogs::codeKeyedDialogKeepsItsOwnRow()
 
 void tst_slip_older_dialogs::unreadableSlipSaysWhy_data()
 {
-    QTest::addColumn<int>("engine");
-    for (const auto& [name, engine] : engines())
-        QTest::newRow(name) << engine;
+    slipfix::engineRows();
 }
 
 void tst_slip_older_dialogs::unreadableSlipSaysWhy()
 {
     QFETCH(int, engine);
-    SLIP_SETUP(s, static_cast<qotest::Engine>(engine));
+    SLIP_SETUP(s, static_cast<qotest::Engine>(engine), kOlder);
     QVERIFY(slipfix::insertRoyal(CnYear(), 5, QStringLiteral("R17")));
     Ui::ScriptedUi ui;
     auto d = openDialog(frmWtPrintFormat2Profile(), request("Royal5", "Royal5", "RCHL", QStringLiteral("R17")));
@@ -307,7 +260,7 @@ void tst_slip_older_dialogs::unreadableSlipSaysWhy()
 
 void tst_slip_older_dialogs::typedNumberIsAValue()
 {
-    SLIP_SETUP(s);
+    SLIP_SETUP(s, qotest::Engine::SQLite, kOlder);
     QVERIFY(slipfix::insertRoyal(CnYear(), 5, QStringLiteral("R17"), QStringLiteral("ROYL")));
     Ui::ScriptedUi ui;
     int previews = 0;
@@ -328,6 +281,181 @@ void tst_slip_older_dialogs::typedNumberIsAValue()
     QVERIFY(click(d.get(), "cmdPreview"));
     QCOMPARE(previews, 1);
     QCOMPARE(ui.messages(), QStringList());
+}
+
+void tst_slip_older_dialogs::selectedBillPrintsTheTicked_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("billType");
+    QTest::addColumn<QStringList>("listed"); // the grid's numbers
+    QTest::addColumn<QList<int>>("ticks");   // the grid rows ticked
+    QTest::addColumn<int>("previews");
+    const QStringList passes{"R17", "000001"};
+    QTest::newRow("page format") << "frmWtPrintFormat2" << "Royal5" << passes << QList<int>{2} << 1;
+    QTest::newRow("page format, Royal2") << "frmWtPrintFormat3" << "Royal2" << passes << QList<int>{1, 2} << 0;
+    QTest::newRow("loader, Loader5") << "frmWtPrintFormat4" << "Loader5" << QStringList{"L1", "L2", "L3"}
+                                     << QList<int>{1, 3} << 2;
+    QTest::newRow("loader, Loader2") << "frmWtPrintFormat4" << "Loader2" << QStringList{"L1", "L2", "L3"}
+                                     << QList<int>{1} << 0;
+    QTest::newRow("estimate") << "frmWtPrintCh" << "ROYAL" << QStringList{"P1", "P2", "P3"} << QList<int>{1, 3} << 2;
+    QTest::newRow("estimate, Royal") << "frmWtPrintCh" << "Royal" << QStringList{"P1", "P2", "P3"} << QList<int>{1}
+                                     << 0;
+    QTest::newRow("roll printer: empty grid") << "frmWtPrintTharmel" << "Royal" << QStringList{} << QList<int>{} << 0;
+    QTest::newRow("continuous: empty grid") << "frmWtPrintCounti" << "Royal2" << QStringList{} << QList<int>{} << 0;
+}
+
+void tst_slip_older_dialogs::selectedBillPrintsTheTicked()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, billType);
+    QFETCH(QStringList, listed);
+    QFETCH(QList<int>, ticks);
+    QFETCH(int, previews);
+    SLIP_SETUP(s, qotest::Engine::SQLite, kOlder);
+    const std::map<QString, const SlipProfile*> profiles = {
+        {"frmWtPrintFormat2", &frmWtPrintFormat2Profile()}, {"frmWtPrintFormat3", &frmWtPrintFormat3Profile()},
+        {"frmWtPrintFormat4", &frmWtPrintFormat4Profile()}, {"frmWtPrintCh", &frmWtPrintChProfile()},
+        {"frmWtPrintTharmel", &frmWtPrintTharmelProfile()}, {"frmWtPrintCounti", &frmWtPrintCountiProfile()}};
+    const SlipProfile& profile = *profiles.at(dialog);
+    SlipPrintRequest r = request("Royal5", "Royal5", "RCHL", QString());
+    if (dialog == QLatin1String("frmWtPrintFormat4")) {
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(slipfix::insertLoader(CnYear(), i, QStringLiteral("L%1").arg(i)));
+        r = request("Loader5", "Loader5", "LDR", QString());
+    } else if (dialog == QLatin1String("frmWtPrintCh") || dialog == QLatin1String("frmWtPrintCounti")) {
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(slipfix::insertRoyal(CnYear(), i, QStringLiteral("P%1").arg(i), QStringLiteral("ROYL")));
+        r = request("Royal3", "Royal3", "ROYL", QString());
+    } else {
+        QVERIFY(slipfix::insertRoyal(CnYear(), 5, QStringLiteral("R17")));
+        QVERIFY(slipfix::insertWeighing(CnYear(), {1, "000001"}));
+    }
+    r.BillType = billType;
+    Ui::ScriptedUi ui;
+    int shown = 0;
+    onModals(ui, [&](QWidget* w) {
+        shown += qobject_cast<frmWinPreview*>(w) != nullptr;
+        return 0;
+    }, 24);
+    auto d = openDialog(profile, r);
+    Grid* g = d->grdBill;
+    QVERIFY(!g->isVisible());
+    QVERIFY(click(d.get(), "chkSelect"));
+    QVERIFY(g->isVisible());
+    QCOMPARE(g->pos(), QPoint(0, 0));
+    // The grid lies over the settings, not over the box and the buttons.
+    for (const char* kept : {"chkSelect", "cmdPrint", "cmdPreview", "cmdCancel"})
+        QVERIFY2(!g->geometry().intersects(slipfix::control(d.get(), kept)->geometry()), kept);
+    QStringList numbers;
+    for (int row = 1; row < g->rows(); ++row)
+        numbers << g->textMatrix(row, 1);
+    QCOMPARE(numbers, listed);
+    for (int row : ticks)
+        slipfix::tick(g, row);
+    // Whatever the From and To boxes say, the ticked rows are printed.
+    QVERIFY(click(d.get(), "cmdPreview"));
+    QCOMPARE(shown, previews);
+    QCOMPARE(ui.messages(), QStringList());
+    // Unticked, the grid goes and the range is back.
+    QVERIFY(click(d.get(), "chkSelect"));
+    QVERIFY(!g->isVisible());
+    if (previews > 0) {
+        shown = 0;
+        QVERIFY(click(d.get(), "cmdPreview"));
+        QCOMPARE(shown, 1); // the last listed, preselected in From and To
+    }
+}
+
+void tst_slip_older_dialogs::estimateGridAndFromSlipLabel()
+{
+    SLIP_SETUP(s, qotest::Engine::SQLite, kOlder);
+    ls().SuperSupervisorMode = false; // the estimate dialog has no supervisor gate
+    QVERIFY(slipfix::insertRoyal(CnYear(), 1, QStringLiteral("P1"), QStringLiteral("ROYL"), QDate(2024, 6, 3)));
+    QVERIFY(slipfix::insertRoyal(CnYear(), 2, QStringLiteral("P2"), QStringLiteral("ROYL")));
+    QVERIFY(slipfix::insertRoyal(CnYear(), 3, QStringLiteral("P3"), QStringLiteral("ROYL")));
+    QVERIFY(CnYear().exec("UPDATE royal SET Pcode = 99 WHERE Id = 2")); // a party without a pmast row
+    QVERIFY(slipfix::insertRoyal(CnYear(), 4, QStringLiteral("C9"))); // another document code
+    Ui::ScriptedUi ui;
+    int shown = 0;
+    onModals(ui, [&](QWidget*) {
+        ++shown;
+        return 0;
+    }, 24);
+    auto d = openDialog(frmWtPrintChProfile(), request("Royal", "ROYAL", "ROYL", QStringLiteral("P1")));
+    // The lists hold the code's passes by date; the grid those with a party row.
+    QCOMPARE(d->cmbFromBill->count(), 3);
+    QCOMPARE(d->cmbFromBill->itemText(2), QStringLiteral("P1"));
+    Grid* g = d->grdBill;
+    QVERIFY(click(d.get(), "chkSelect"));
+    QCOMPARE(g->rows(), 3);
+    QCOMPARE(g->textMatrix(1, 1), QStringLiteral("P3"));
+    QCOMPARE(g->textMatrix(1, 2), QStringLiteral("02-05-2024"));
+    QCOMPARE(g->textMatrix(1, 3), QStringLiteral("SHREE BUILDERS"));
+    QCOMPARE(g->textMatrix(2, 1), QStringLiteral("P1"));
+    QCOMPARE(g->textMatrix(2, 2), QStringLiteral("03-06-2024"));
+    QVERIFY(g->isColumnHidden(1) == false && !g->colEditable(1));
+    // The heading ticks every row, and a second click unticks them.
+    slipfix::clickTickHeading(g);
+    QVERIFY(click(d.get(), "cmdPreview"));
+    QCOMPARE(shown, 2);
+    slipfix::clickTickHeading(g);
+    QVERIFY(click(d.get(), "cmdPreview"));
+    QCOMPARE(shown, 2);
+    QVERIFY(click(d.get(), "chkSelect"));
+
+    // A click in From or To shows the From slip's date and party.
+    QCOMPARE(d->LBLNAME->text(), QStringLiteral("Label1"));
+    const QString blanks(13, QLatin1Char(' '));
+    QVERIFY(typeInto(d.get(), "cmbToBill", QStringLiteral("P3")));
+    QCOMPARE(d->LBLNAME->text(), QStringLiteral("Date : ") + FormatDate(QDate(2024, 6, 3)) + blanks +
+                                     QStringLiteral("SHREE BUILDERS"));
+    QVERIFY(typeInto(d.get(), "cmbFromBill", QStringLiteral("P2")));
+    QCOMPARE(d->LBLNAME->text(), QStringLiteral("Date : ") + FormatDate(QDate(2024, 6, 3)) + blanks +
+                                     QStringLiteral("SHREE BUILDERS"));
+    QTest::mouseClick(d->cmbToBill->lineEdit(), Qt::LeftButton);
+    QCOMPARE(d->LBLNAME->text(), QStringLiteral("Date : ") + FormatDate(QDate(2024, 5, 2)) + blanks);
+    QCOMPARE(ui.messages(), QStringList());
+    // The other members have no such label.
+    auto other = openDialog(frmWtPrintCountiProfile(), request("Royal3", "Royal3", "ROYL", QString()));
+    QVERIFY(!other->findChild<QLabel*>(QStringLiteral("LBLNAME")));
+}
+
+void tst_slip_older_dialogs::listsServedByIndexes_data()
+{
+    slipfix::engineRows();
+}
+
+// The lists, the grid and the From slip's label read the older tables
+// through their indexes (the newest of a code by date, a pass by number).
+void tst_slip_older_dialogs::listsServedByIndexes()
+{
+    QFETCH(int, engine);
+    SLIP_SETUP(s, static_cast<qotest::Engine>(engine), kOlder);
+    QVERIFY(slipfix::insertRoyal(CnYear(), 1, QStringLiteral("P1"), QStringLiteral("ROYL")));
+    QVERIFY(slipfix::insertRoyal(CnYear(), 2, QStringLiteral("R17")));
+    QVERIFY(slipfix::insertLoader(CnYear(), 3, QStringLiteral("L1")));
+    std::map<QString, std::pair<QString, QVariantList>> reads;
+    CnYear().setStatementObserver([&](const QString& sql, const QVariantList& values) {
+        for (const char* table : {"royal", "Loader"})
+            if (sql.startsWith(QLatin1String("SELECT")) && sql.contains(QStringLiteral(" FROM %1 ").arg(QLatin1String(table))))
+                reads.emplace(sql, std::pair{QLatin1String(table), values});
+    });
+    Ui::ScriptedUi ui;
+    {
+        auto d = openDialog(frmWtPrintChProfile(), request("Royal", "ROYAL", "ROYL", QStringLiteral("P1")));
+        QTest::mouseClick(d->cmbFromBill->lineEdit(), Qt::LeftButton);
+        QVERIFY(d->LBLNAME->text().contains(QStringLiteral("SHREE BUILDERS")));
+    }
+    openDialog(frmWtPrintFormat2Profile(), request("Royal5", "Royal5", "RCHL", QStringLiteral("R17")));
+    SlipPrintRequest loader = request("Loader5", "Loader5", "LDR", QStringLiteral("L1"));
+    loader.strFltr.yearId.reset();
+    openDialog(frmWtPrintFormat4Profile(), loader);
+    CnYear().setStatementObserver({});
+    QVERIFY(reads.size() >= 4);
+    for (const auto& [sql, read] : reads) {
+        const QString problem = qotest::planProblem(CnYear(), read.first, sql, read.second);
+        QVERIFY2(problem.isEmpty(), qPrintable(sql + QStringLiteral(": ") + problem));
+    }
 }
 
 QTEST_MAIN(tst_slip_older_dialogs)

@@ -2,7 +2,8 @@
 // the recording target: the copy-dependent tons of the two formats, the
 // receipts' third copy, the sheet's copies side by side without overlap, the
 // long delivery address, the company GST number, the roll slip's tons, the
-// continuous slips' places, the estimate's pricing and the loader slip.
+// continuous slips' places, the estimate's pricing, the loader slip and its
+// older quarter-page copy.
 #include "LoginState.h"
 #include "OlderSlipLayouts.h"
 #include "PageFormatLayouts.h"
@@ -49,6 +50,22 @@ SlipRecord pass()
     r.party = PartyAddress{QStringLiteral("SHREE BUILDERS"), QStringLiteral("12 MARKET ROAD"), {}, {},
                            QStringLiteral("SURAT"), QStringLiteral("24BBBBB1111B1Z5"), QStringLiteral("BBBBB1111B"),
                            {}, false, 1};
+    return r;
+}
+
+// A loader weighing of 12345.6 kg tare.
+SlipRecord loaderWeighing()
+{
+    SlipRecord r;
+    r.table = SlipTable::Loader;
+    r.number = QStringLiteral("L7");
+    r.date = r.tareDate = QDate(2024, 5, 2);
+    r.tareTime = QStringLiteral("8:15");
+    r.vehicle = QStringLiteral("GJ05AB1");
+    r.partyName = QStringLiteral("RAM TRADERS");
+    r.party = PartyAddress{QStringLiteral("RAM TRADERS")};
+    r.materialName = QStringLiteral("20 MM");
+    r.tare = ValDec(QStringLiteral("12345.6"));
     return r;
 }
 
@@ -131,6 +148,8 @@ private slots:
     void estimatePricing();
     void estimateWithoutPartyEndsTheJob();
     void loaderSlipRows();
+    void loaderOlderCopy_data();
+    void loaderOlderCopy();
     void plainWeightSlips();
 };
 
@@ -385,15 +404,7 @@ void tst_slip_older_layouts::estimateWithoutPartyEndsTheJob()
 
 void tst_slip_older_layouts::loaderSlipRows()
 {
-    SlipRecord r;
-    r.table = SlipTable::Loader;
-    r.number = QStringLiteral("L7");
-    r.date = r.tareDate = QDate(2024, 5, 2);
-    r.tareTime = QStringLiteral("8:15");
-    r.vehicle = QStringLiteral("GJ05AB1");
-    r.partyName = QStringLiteral("RAM TRADERS");
-    r.materialName = QStringLiteral("20 MM");
-    r.tare = ValDec(QStringLiteral("12345.6"));
+    const SlipRecord r = loaderWeighing();
     SlipOptions o = options(frmWtPrintFormat4Profile());
     o.heading.phoneLine.clear();
     const Drawn d(loaderSlip, r, o);
@@ -419,6 +430,70 @@ void tst_slip_older_layouts::loaderSlipRows()
         rule = rule || (qRound(l.y1) == qRound(o.top() + 700) && l.y1 == l.y2);
     QVERIFY(rule);
     QCOMPARE(frmWtPrintFormat4Profile().caption, QStringLiteral("Loader Slip Printing"));
+}
+
+void tst_slip_older_layouts::loaderOlderCopy_data()
+{
+    QTest::addColumn<bool>("heading");
+    QTest::addColumn<bool>("details");
+    QTest::addColumn<QString>("dbc");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("boxFoot"); // the box's bottom below the top margin and the height
+    QTest::newRow("heading") << true << false << "LDR" << "LOADER SLIP" << 1900;
+    QTest::newRow("no heading") << false << false << "LDR" << "SALES DELIVERY CHALLAN" << 500;
+    QTest::newRow("no heading, PROD, details") << false << true << "PROD" << "PURCHASE DELIVERY CHALLAN" << 500;
+}
+
+void tst_slip_older_layouts::loaderOlderCopy()
+{
+    QFETCH(bool, heading);
+    QFETCH(bool, details);
+    QFETCH(QString, dbc);
+    QFETCH(QString, title);
+    QFETCH(int, boxFoot);
+    const SlipRecord r = loaderWeighing();
+    SlipOptions o = options(frmWtPrintFormat4Profile(), dbc);
+    o.printHeading = heading;
+    o.weightDetails = details;
+    o.copies = 2;
+    const Drawn d(quarterPageLoaderSlip, r, o);
+    QVERIFY(d.ok);
+    QCOMPARE(d.pages, 2); // a page a copy
+    QCOMPARE(d.all(title).size(), 2);
+    QCOMPARE(d.has(QStringLiteral("LOADER SLIP")), heading);
+    // The company heads the slip when asked for, and signs it always.
+    QCOMPARE(d.all(QStringLiteral("TEST STONE CRUSHER")).size(), heading ? 4 : 2);
+    // The number box keeps its caption only; the driver and D.C. lines and
+    // the net weight have no value.
+    QVERIFY(d.has(QStringLiteral("Slip No ")));
+    QVERIFY(!d.has(QStringLiteral("L7")));
+    const QStringList rows[] = {{"Date", ":  02-05-2024"},
+                                {"Party Name", ":  RAM TRADERS"},
+                                {"Material", ":   20 MM"},
+                                {"Driver Name"},
+                                {"Vehical No", ":   GJ05AB1"},
+                                {"D.C. No"},
+                                {"Tate Wt", "12345.6", ":  02-05-2024 08:15"},
+                                {"Net Wt"},
+                                {"OPERATOR"}};
+    double y = -1;
+    for (const QStringList& row : rows) {
+        QVERIFY2(d.has(row.first()), qPrintable(row.first()));
+        const double rowY = d.first(row.first())->y;
+        QVERIFY2(rowY > y, qPrintable(row.first()));
+        for (const QString& t : row)
+            QVERIFY2(d.has(t), qPrintable(t));
+        y = rowY;
+    }
+    QCOMPARE(d.has(QStringLiteral(":  08:15")), details);
+    QCOMPARE(d.all(QStringLiteral("Kg.")).size(), 4); // tare and net, on both copies
+    // The signatures at the foot of the box, 300 above its bottom.
+    const double B = o.top() + o.height() + boxFoot;
+    QCOMPARE(qRound(d.first(QStringLiteral("Receiver's Sign :"))->y), qRound(B - 300));
+    bool bottom = false;
+    for (const auto& l : d.target.lines())
+        bottom = bottom || (qRound(l.y1) == qRound(B) && qRound(l.y2) == qRound(B) && l.x1 != l.x2);
+    QVERIFY(bottom);
 }
 
 void tst_slip_older_layouts::plainWeightSlips()

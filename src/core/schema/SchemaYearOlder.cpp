@@ -26,7 +26,9 @@ std::vector<Table> olderTables()
           {"Outtime", T::Text, 10}, {"InDate", T::Date}, {"Intime", T::Text, 10},
           {"UserName", T::Text, 30}, {"PrintStatus", T::Flag, 0, "0"}},
          {"Id"},
-         {{{"dbc", "Date"}}, {{"invno"}}, {{"Pcode"}}, {{"Mcode"}}, {{"dbc", "YearId", "Date"}}}},
+         // The slip dialogs list the newest passes of a code (and year) by
+         // date, then as entered.
+         {{{"dbc", "Date", "Id"}}, {{"invno"}}, {{"Pcode"}}, {{"Mcode"}}, {{"dbc", "YearId", "Date", "Id"}}}},
         {"pmast",
          {{"pcode", T::Int, 0, nullptr, true}, {"pname", T::Text, 100}, {"GSTNo", T::Text, 30},
           {"tinno", T::Text, 30}, {"PanNo", T::Text, 30}, {"actype", T::Int}, {"ctcode", T::Int},
@@ -56,7 +58,7 @@ std::vector<Table> olderTables()
           {"Date", T::Date}, {"TrNo", T::Text, 50}, {"Pcode", T::Int}, {"Lcode", T::Int}, {"Icode", T::Int},
           {"tWT", T::Double}, {"InDate", T::Date}, {"Intime", T::Text, 10}, {"PrintStatus", T::Flag, 0, "0"}},
          {"Id"},
-         {{{"invno"}}, {{"Date"}}}},
+         {{{"invno"}}, {{"Date"}}, {{"dbc", "Date", "Id"}}, {{"dbc", "YearId", "Date", "Id"}}}},
         {"Lmast", {{"id", T::Int, 0, nullptr, true}, {"name", T::Text, 100}}, {"id"}, {}},
         // Older party rates: the first row of a party and material is taken.
         {"PRRATE1",

@@ -1,0 +1,56 @@
+#include "NewestDocs.h"
+
+#include "Connection.h"
+#include "routines/Dates.h"
+
+#include <algorithm>
+
+namespace slips {
+
+bool newestDocs(Connection& cn, const QString& table, const QString& numberColumn, const QString& partyColumn,
+                const SlipFilter& filter, QList<NewestDoc>* out, QString* error)
+{
+    out->clear();
+    cn.ensureOpen();
+    const SqlCond c = filter.condition();
+    bool ok = false;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT %1, Date, %2 FROM %3%4 ORDER BY Date DESC, Id DESC")
+                                   .arg(numberColumn, partyColumn, table, c.where()) +
+                               cn.dialect().limit(kListedSlips),
+                           c.values, &ok);
+    if (!ok) {
+        if (error)
+            *error = cn.errorText();
+        return false;
+    }
+    while (q.next())
+        out->append({q.value(0).toString(), DateFromDb(q.value(1)), q.value(2)});
+    std::reverse(out->begin(), out->end());
+    return true;
+}
+
+QStringList docNumbers(const QList<NewestDoc>& docs)
+{
+    QStringList numbers;
+    numbers.reserve(docs.size());
+    for (const NewestDoc& d : docs)
+        numbers << d.number;
+    return numbers;
+}
+
+QList<SlipListing> docListing(const QList<NewestDoc>& docs, const std::function<QString(const QVariant&)>& partyName)
+{
+    QHash<QString, QString> names;
+    QList<SlipListing> rows;
+    for (const NewestDoc& d : docs) {
+        const QString key = d.party.toString();
+        auto it = names.find(key);
+        if (it == names.end())
+            it = names.insert(key, partyName(d.party));
+        if (!it->isEmpty())
+            rows.append({d.number, d.date, *it});
+    }
+    return rows;
+}
+
+} // namespace slips

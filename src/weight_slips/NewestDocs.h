@@ -1,0 +1,34 @@
+#pragma once
+// The documents a slip dialog lists, read the same way from every table: the
+// newest the filter offers (at most kListedSlips, by date and then as
+// entered, so that an index on the document code, [year,] date and Id serves
+// it without a sort), returned oldest first, and the grid rows made of them
+// with the party's name.
+#include "SlipSource.h"
+
+#include <QHash>
+#include <functional>
+
+class Connection;
+
+namespace slips {
+
+struct NewestDoc {
+    QString number;
+    QDate date;
+    QVariant party;
+};
+
+// SELECT number, date, party FROM table WHERE filter, newest first, then
+// turned round. False with the database's message.
+bool newestDocs(Connection& cn, const QString& table, const QString& numberColumn, const QString& partyColumn,
+                const SlipFilter& filter, QList<NewestDoc>* out, QString* error);
+
+// The numbers of the documents.
+QStringList docNumbers(const QList<NewestDoc>& docs);
+
+// The grid rows of the documents whose party has a name (partyName gives ""
+// when the party has no row), each party looked up once.
+QList<SlipListing> docListing(const QList<NewestDoc>& docs, const std::function<QString(const QVariant&)>& partyName);
+
+} // namespace slips
