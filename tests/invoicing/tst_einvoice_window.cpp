@@ -157,6 +157,7 @@ private slots:
     void accountAndProgramRefusals();
     void importRefusals_data();
     void importRefusals();
+    void importRebuildsShortNumbers_data() { QO_ENGINE_DATA(); }
     void importRebuildsShortNumbers();
     void rebuiltNumber_data();
     void rebuiltNumber();
@@ -556,8 +557,7 @@ void tst_einvoice_window::importRefusals()
 // bill is left alone.
 void tst_einvoice_window::importRebuildsShortNumbers()
 {
-    qotest::TestDb db;
-    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QO_ENGINE_DB(db);
     invdb::setCompany();
     QVERIFY(invdb::seedMasters(CnYear()));
     QVERIFY(invdb::insertBill(CnYear(), {1, QStringLiteral("00012/24-25"), QDate(2024, 5, 2), QString()}));
