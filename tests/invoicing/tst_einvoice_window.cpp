@@ -294,7 +294,10 @@ void tst_einvoice_window::threeSteps()
     QSqlQuery e = mainDb.query(QStringLiteral("SELECT eInvUserName, eInvPassword FROM EInv"));
     QVERIFY(e.next());
     QCOMPARE(e.value(0).toString(), QStringLiteral("ambika_api"));
-    QCOMPARE(e.value(1).toString(), QStringLiteral("Pa's$w0rd"));
+    // Encrypted under the site's key, never the typed text.
+    QVERIFY(Secrets::isEncrypted(e.value(1).toString()));
+    QVERIFY(!e.value(1).toString().contains(QStringLiteral("Pa's$w0rd")));
+    QCOMPARE(Secrets::reveal(e.value(1).toString()), std::optional<QString>(QStringLiteral("Pa's$w0rd")));
     QVERIFY(!e.next());
     e.finish();
     QCOMPARE(QFile(einvoice::mainDbPath()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
