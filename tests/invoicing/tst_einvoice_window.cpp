@@ -19,6 +19,7 @@
 #include "Secrets.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "XlsxRead.h"
 #include "bills/frmBillPrinting.h"
 #include "einvoice/EInvoiceAccount.h"
 #include "einvoice/EInvoiceResults.h"
@@ -151,9 +152,15 @@ class tst_einvoice_window : public QObject {
 private slots:
     void threeSteps_data() { QO_ENGINE_DATA(); }
     void threeSteps();
+    void exportToSheet_data() { QO_ENGINE_DATA(); }
+    void exportToSheet();
     void accountAndProgramRefusals();
     void importRefusals_data();
     void importRefusals();
+    void importRebuildsShortNumbers_data() { QO_ENGINE_DATA(); }
+    void importRebuildsShortNumbers();
+    void rebuiltNumber_data();
+    void rebuiltNumber();
 };
 
 void tst_einvoice_window::threeSteps()
@@ -287,7 +294,10 @@ void tst_einvoice_window::threeSteps()
     QSqlQuery e = mainDb.query(QStringLiteral("SELECT eInvUserName, eInvPassword FROM EInv"));
     QVERIFY(e.next());
     QCOMPARE(e.value(0).toString(), QStringLiteral("ambika_api"));
-    QCOMPARE(e.value(1).toString(), QStringLiteral("Pa's$w0rd"));
+    // Encrypted under the site's key, never the typed text.
+    QVERIFY(Secrets::isEncrypted(e.value(1).toString()));
+    QVERIFY(!e.value(1).toString().contains(QStringLiteral("Pa's$w0rd")));
+    QCOMPARE(Secrets::reveal(e.value(1).toString()), std::optional<QString>(QStringLiteral("Pa's$w0rd")));
     QVERIFY(!e.next());
     e.finish();
     QCOMPARE(QFile(einvoice::mainDbPath()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
@@ -351,6 +361,93 @@ void tst_einvoice_window::threeSteps()
     QVERIFY(pdfread::text(pdf).contains(QStringLiteral("IRN : ") + kIrn1));
     QTemporaryDir tmp;
     QCOMPARE(pdfread::codes(pdf, 1, 300, tmp.path()), QStringList{QStringLiteral("QR-Code:") + qr});
+}
+
+void tst_einvoice_window::exportToSheet()
+{
+    QO_ENGINE_DB(db);
+    invdb::setCompany();
+    ls().FinYearFrom = QDate(2024, 4, 1);
+    ls().FinYearTo = QDate(2025, 3, 31);
+    Connection& c = CnYear();
+    QVERIFY(invdb::seedMasters(c));
+    QVERIFY(invdb::insertBill(c, {1, QStringLiteral("SB00001"), QDate(2024, 5, 31), QStringLiteral("")}));
+    QVERIFY(invdb::insertBill(c, {2, QStringLiteral("SB00002"), QDate(2024, 5, 30), QStringLiteral("")}));
+    QVERIFY(c.exec(QStringLiteral("UPDATE PartyMaster SET PhoneNo = '9825012345', PinCode = '395006', "
+                                  "City = 'Surat' WHERE Id = 11")));
+
+    Ui::ScriptedUi ui;
+    frmEInvoice w;
+    QVERIFY(qotest::showActive(&w));
+    QVERIFY(w.cmdExport->isVisible());
+    QVERIFY(!w.cmdExportItem->isVisible());
+    QVERIFY(typeInto(&w, "txtFDate", QStringLiteral("01-05-2024")));
+    QVERIFY(click(&w, "cmdDetail"));
+    QCOMPARE(invoiceNumbers(w.grdReport), QStringList({"SB00001", "SB00002"}));
+    const QString path = db.home().file(QStringLiteral("BillJson/1-2425/EInvoice.xlsx"));
+
+    // Nothing ticked: the workbook of three empty sheets.
+    QVERIFY(click(&w, "cmdExport"));
+    QCOMPARE(ui.messages(), QStringList{"Done Successfully."});
+    QCOMPARE(w.txtFileName->text(), QStringLiteral("EInvoice.xlsx"));
+    qotest::Workbook book = qotest::readWorkbook(path);
+    QCOMPARE(book.sheets.size(), size_t(3));
+    QVERIFY(book.sheets[2].cells.empty());
+
+    // Both ticked: replaced only when the clerk says so.
+    tick(w.grdReport, 1);
+    tick(w.grdReport, 2);
+    QVERIFY2(ui.messages().size() == 1, qPrintable(ui.messages().join('\n')));
+    ui.clear();
+    ui.answer(Ui::Answer::No);
+    QVERIFY(click(&w, "cmdExport"));
+    QCOMPARE(ui.messages(),
+             QStringList{"The file " + QDir::toNativeSeparators(path) + " already exists. Replace it?"});
+    QVERIFY(qotest::readWorkbook(path).sheets.at(2).cells.empty());
+    ui.clear();
+    ui.answer(Ui::Answer::Yes);
+    QVERIFY(click(&w, "cmdExport"));
+    QCOMPARE(ui.messages().size(), 2);
+    QCOMPARE(ui.messages().at(1), QStringLiteral("Done Successfully."));
+    book = qotest::readWorkbook(path);
+    const qotest::SheetXml& s = book.sheets.at(2);
+    QCOMPARE(s.lastRow(), 6);
+    QCOMPARE(s.rowValues(5).mid(0, 17),
+             QStringList({"B2B", "", "", "No", "Tax Invoice", "SB00001", "31/05/2024", "24BBBBB1111B1Z5", "SHREE BUILDERS",
+                          "SHREE BUILDERS", "GUJARAT", "12 MARKET ROAD", "", "SURAT", "395006", "GUJARAT",
+                          "9825012345"}));
+    // 20 MM first: 10 and 12.5 tons at 500; the bill's 15250.00 of lines,
+    // 16775.00 taxable, 419.38 of SGST and of CGST (419 whole), 17614.00.
+    QCOMPARE(s.value("AG5"), QStringLiteral("1"));
+    QCOMPARE(s.value("AH5"), QStringLiteral("20 MM"));
+    QCOMPARE(s.value("AL5"), QStringLiteral("22.50"));
+    QCOMPARE(s.value("AO5"), QStringLiteral("500.00"));
+    QCOMPARE(s.value("AP5"), QStringLiteral("15250.00"));
+    QCOMPARE(s.value("AU5"), QStringLiteral("419.00"));
+    QCOMPARE(s.value("BE5"), QStringLiteral("17614.00"));
+    QCOMPARE(s.value("BI5"), QStringLiteral("16775.00"));
+    QCOMPARE(s.value("BR5"), QStringLiteral("17614.00"));
+    QCOMPARE(s.value("CG5"), QStringLiteral("Regular"));
+    QCOMPARE(s.value("F6"), QStringLiteral("SB00002"));
+    QCOMPARE(s.value("G6"), QStringLiteral("30/05/2024"));
+
+    // A ticked bill deleted meanwhile at another station gives no row and is
+    // named; a folder that is not there is refused.
+    QVERIFY(c.exec(QStringLiteral("DELETE FROM SaleIled WHERE SaleId = 1")));
+    QVERIFY(c.exec(QStringLiteral("DELETE FROM Sale WHERE Id = 1")));
+    ui.clear();
+    ui.answer(Ui::Answer::Yes);
+    QVERIFY(click(&w, "cmdExport"));
+    QCOMPARE(ui.messages().at(1), QStringLiteral("Done Successfully.\n1 ticked bill(s) are no longer among the "
+                                                 "bills and were left out: SB00001"));
+    const qotest::SheetXml again = qotest::readWorkbook(path).sheets.at(2);
+    QCOMPARE(again.lastRow(), 5);
+    QCOMPARE(again.value("F5"), QStringLiteral("SB00002"));
+    const QString missing = db.home().file(QStringLiteral("no such folder"));
+    QVERIFY(typeInto(&w, "txtFolderName", missing));
+    ui.clear();
+    QVERIFY(click(&w, "cmdExport"));
+    QCOMPARE(ui.messages(), QStringList{"The folder " + missing + " does not exist."});
 }
 
 void tst_einvoice_window::accountAndProgramRefusals()
@@ -455,6 +552,68 @@ void tst_einvoice_window::importRefusals()
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), irn);
     QCOMPARE(q.value(1).toString(), QStringLiteral("OLDQR"));
+}
+
+// A document number the spreadsheet wrote as a figure (12 for 00012/24-25)
+// is stored on the bill of that number rebuilt after the year's newest
+// bill; a number that matches no bill even so is counted, and the newest
+// bill is left alone.
+void tst_einvoice_window::importRebuildsShortNumbers()
+{
+    QO_ENGINE_DB(db);
+    invdb::setCompany();
+    QVERIFY(invdb::seedMasters(CnYear()));
+    QVERIFY(invdb::insertBill(CnYear(), {1, QStringLiteral("00012/24-25"), QDate(2024, 5, 2), QString()}));
+    QVERIFY(invdb::insertBill(CnYear(), {2, QStringLiteral("00057/24-25"), QDate(2024, 5, 31), QString()}));
+    QVERIFY(invdb::insertBill(CnYear(), {3, QStringLiteral("00013"), QDate(2024, 5, 3), QString()}));
+    const QString path = db.home().file(QStringLiteral("r.xlsx"));
+    {
+        xlsx::Workbook book(path);
+        xlsx::Sheet s = book.addSheet();
+        const QStringList heads = {"Doc No", "Ack No", "IRN"};
+        for (int c = 0; c < heads.size(); ++c)
+            s.text(0, c, heads[c]);
+        s.number(1, 0, 12);
+        s.number(2, 0, 13); // 00013/24-25 is no bill: 00013 is not looked for
+        s.text(3, 0, QStringLiteral("00013"));
+        for (int r = 1; r <= 3; ++r) {
+            s.number(r, 1, 112410099887766.0 + r);
+            s.text(r, 2, QString(64, QChar('a' + r)));
+        }
+        QVERIFY(book.close());
+    }
+    const einvoice::ImportOutcome o = einvoice::ImportResultFile(CnYear(), ls().YearCode, path);
+    QCOMPARE(einvoice::ImportMessage(o), QStringLiteral("Imported Sucessesfully\n2 bill(s) got their IRN.\n"
+                                                        "1 row(s) match no bill of this year: 13"));
+    QSqlQuery q = CnYear().query(QStringLiteral("SELECT IRN, AckNo FROM Sale ORDER BY Id"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString(64, 'b'));
+    QCOMPARE(q.value(1).toString(), QStringLiteral("112410099887767"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString());
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString(64, 'd'));
+}
+
+void tst_einvoice_window::rebuiltNumber_data()
+{
+    QTest::addColumn<QString>("doc");
+    QTest::addColumn<QString>("newest");
+    QTest::addColumn<QString>("rebuilt");
+    QTest::newRow("padded, with the year part") << "12" << "00057/23-24" << "00012/23-24";
+    QTest::newRow("padded") << "12" << "00057" << "00012";
+    QTest::newRow("as long already") << "12345" << "00057" << "12345";
+    QTest::newRow("longer") << "123456" << "00057/23-24" << "123456/23-24";
+    QTest::newRow("prefix kept in the width") << "7" << "AB057/X" << "00007/X";
+    QTest::newRow("no bill in the year") << "12" << "" << "";
+}
+
+void tst_einvoice_window::rebuiltNumber()
+{
+    QFETCH(QString, doc);
+    QFETCH(QString, newest);
+    QFETCH(QString, rebuilt);
+    QCOMPARE(einvoice::RebuiltDocumentNumber(doc, newest), rebuilt);
 }
 
 QTEST_MAIN(tst_einvoice_window)

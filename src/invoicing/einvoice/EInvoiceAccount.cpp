@@ -111,7 +111,12 @@ bool HandOverAccount(int companyCode, QString* error)
         const std::optional<QString> plain = Secrets::reveal(q.value(1).toString());
         if (!plain)
             return fail(error, QStringLiteral("The stored e-invoice password cannot be read at this login."));
-        password = *plain;
+        // Handed over encrypted under the site's key, which the upload
+        // program holds as every program of the site does: the row never
+        // carries the password in the clear, even for the seconds it lives.
+        password = Secrets::encrypt(*plain);
+        if (!plain->isEmpty() && password.isEmpty())
+            return fail(error, QStringLiteral("The e-invoice password cannot be handed over at this login."));
     }
     q.finish();
     TransactionGuard tx(cn);

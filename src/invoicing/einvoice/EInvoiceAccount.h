@@ -2,8 +2,9 @@
 // The company's account on the e-invoice system and its hand-over to the
 // separate upload program, in Main.db of the data folder. The password is
 // stored encrypted with the site's data key and never read back into a
-// window; the hand-over row EInv holds it as the program reads it, in a file
-// readable by its owner only, and is emptied again once the program has had
+// window; the hand-over row EInv holds it encrypted under the same key (the
+// upload program, a program of the site, holds that key), in a file readable
+// by its owner only, and is emptied again once the program has had
 // time to read it (setting Programs/EInvoiceClearSeconds, 60 by default), at
 // the next hand-over, and when this program ends. The upload program is a
 // setting (Programs/EInvoiceUpload: its path, relative to the data folder

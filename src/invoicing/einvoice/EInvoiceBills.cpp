@@ -78,7 +78,7 @@ std::optional<BillSource> ReadBill(Connection& cn, const QString& yearCode, cons
     if (!id.isValid() || id.isNull())
         return std::nullopt;
     // Gone since: the run names it as no longer among the bills.
-    return LoadSaleBillSource(cn, id.toInt());
+    return LoadSaleBillSource(cn, id.toInt(), error);
 }
 
 SellerSource ReadSeller(Connection& main, const LoginState& s)

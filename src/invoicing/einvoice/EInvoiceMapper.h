@@ -33,6 +33,7 @@ struct PartySource {
 struct ItemGroupSource {
     QString name, hsnCode, unit;
     Decimal qty, amount, gstP;
+    Decimal rate; // the lines' rate without tax (one of the group's keys)
 };
 
 // The Sale row with its party and item groups. Figures are the numeric values
@@ -48,6 +49,7 @@ struct BillSource {
     Decimal tcsAmt;      // TCS_A
     Decimal roundOffAmt; // RoundOffAmt
     Decimal billAmt;     // BillAmt
+    Decimal sgstP, cgstP, igstP; // VATTaxRate, AddiVATTaxRate, CSTTaxRate
     std::optional<PartySource> party; // nullopt: the party row is missing
     std::vector<ItemGroupSource> groups;
 };

@@ -55,6 +55,20 @@ QDateTime ackDateOf(const xlsx::CellValue& v)
 
 } // namespace
 
+QString RebuiltDocumentNumber(const QString& doc, const QString& newest)
+{
+    if (newest.isEmpty())
+        return {};
+    const qsizetype slash = newest.indexOf(QLatin1Char('/'));
+    const qsizetype width = slash < 0 ? newest.size() : slash;
+    QString number = doc;
+    if (number.size() < width)
+        number = QString(width - number.size(), QLatin1Char('0')) + number;
+    if (slash >= 0)
+        number += newest.mid(slash);
+    return number;
+}
+
 ImportOutcome ImportResultFile(Connection& cn, const QString& yearCode, const QString& path)
 {
     xlsx::SheetValues sheet;
@@ -100,27 +114,69 @@ ImportOutcome ImportResults(Connection& cn, const QString& yearCode, const xlsx:
         o.dbError = cn.errorText();
         return o;
     }
+    // The bill of exactly that number in the year (id 0: none).
+    struct BillFound {
+        int id = 0;
+        QString irn;
+    };
+    const auto findBill = [&cn, &yearCode](const QString& number, BillFound* out) {
+        *out = {};
+        bool ok = false;
+        QSqlQuery q = cn.query(QStringLiteral("SELECT Id, IRN FROM Sale WHERE YearId = ? AND InvoiceNo = ?") +
+                                   cn.dialect().limit(1),
+                               {yearCode, number}, &ok);
+        if (!ok)
+            return false;
+        if (q.next()) {
+            out->id = q.value(0).toInt();
+            out->irn = q.value(1).toString().trimmed();
+        }
+        return true;
+    };
+    bool newestRead = false;
+    QString newest; // the number of the year's newest bill
     for (int r = header + 1; r <= last; ++r) {
         const QString irn = s.at(r, c.irn).text.trimmed();
         if (!(NumericValue(cellText(s.at(r, c.ack))) > Decimal(0)) && irn.size() <= 1)
             continue;
         const QString doc = cellText(s.at(r, c.doc));
-        bool ok = false;
-        QSqlQuery q = cn.query(QStringLiteral("SELECT Id, IRN FROM Sale WHERE YearId = ? AND InvoiceNo = ?") +
-                                   cn.dialect().limit(1),
-                               {yearCode, doc}, &ok);
-        if (!ok) {
+        BillFound found;
+        if (!findBill(doc, &found)) {
             o = {};
             o.dbError = cn.errorText();
             return o;
         }
-        if (!q.next()) {
+        if (found.id == 0) {
+            // The number may have lost its leading zeros and its part after
+            // "/" on the way (00012/24-25 written as 12): it is rebuilt after
+            // the newest bill of the year and looked for again, exactly.
+            if (!newestRead) {
+                bool ok = false;
+                newest = cn.scalar(QStringLiteral("SELECT InvoiceNo FROM Sale WHERE YearId = ? ORDER BY Date DESC, "
+                                                  "Id DESC") +
+                                       cn.dialect().limit(1),
+                                   {yearCode}, &ok)
+                             .toString();
+                if (!ok) {
+                    o = {};
+                    o.dbError = cn.errorText();
+                    return o;
+                }
+                newestRead = true;
+            }
+            const QString rebuilt = RebuiltDocumentNumber(doc, newest);
+            if (!rebuilt.isEmpty() && rebuilt != doc && !findBill(rebuilt, &found)) {
+                o = {};
+                o.dbError = cn.errorText();
+                return o;
+            }
+        }
+        if (found.id == 0) {
             o.unmatched << doc;
             continue;
         }
-        const int id = q.value(0).toInt();
-        const QString had = q.value(1).toString().trimmed();
-        q.finish();
+        const int id = found.id;
+        const QString had = found.irn;
         if (!had.isEmpty() && had != irn) {
             o.kept << doc;
             continue;

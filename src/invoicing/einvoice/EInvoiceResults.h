@@ -5,7 +5,9 @@
 // first characters ("IRN", "ACK", "DOC", "ACK NO", "ACK DATE", "SIGNED", the
 // leftmost counting). A row counts when its acknowledgement number is above 0
 // or its IRN is longer than one character. Its bill is the one of exactly its
-// document number in the year; a row that matches none is counted and named,
+// document number in the year, else the one of exactly that number rebuilt
+// after the year's newest bill (RebuiltDocumentNumber: a spreadsheet writes
+// 00012/24-25 as 12); a row that matches neither is counted and named,
 // never stored on another bill; a bill that already holds another IRN keeps
 // it and is named. All rows are stored in one transaction. No widgets.
 #include <QString>
@@ -27,6 +29,13 @@ struct ImportOutcome {
     QStringList badDates;  // document numbers whose acknowledgement date is no date
     QString dbError;       // the database failed: nothing was stored
 };
+
+// A document number rebuilt after the number of the year's newest bill: padded
+// on the left with "0" to the length of the newest number's part before its
+// first "/" (or of the whole number), then that number's part from its "/" on
+// appended. 12 and 00057/23-24 give 00012/23-24; 12 and 00057 give 00012.
+// Empty when there is no newest bill.
+QString RebuiltDocumentNumber(const QString& doc, const QString& newest);
 
 ImportOutcome ImportResults(Connection& cn, const QString& yearCode, const xlsx::SheetValues& sheet);
 // Reads the workbook first.

@@ -8,8 +8,8 @@ class Connection;
 
 namespace einvoice {
 
-// nullopt when the bill is not there (or cannot be read: the connection
-// holds the error).
-std::optional<BillSource> LoadSaleBillSource(Connection& cn, int saleId);
+// nullopt when the bill is not there, or when it cannot be read: then
+// *error (when given) holds the database's message.
+std::optional<BillSource> LoadSaleBillSource(Connection& cn, int saleId, QString* error = nullptr);
 
 } // namespace einvoice

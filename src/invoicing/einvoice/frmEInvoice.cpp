@@ -6,10 +6,12 @@
 #include "EInvoiceBills.h"
 #include "EInvoiceResults.h"
 #include "EInvoiceRun.h"
+#include "EInvoiceSheet.h"
 #include "LoginState.h"
 #include "PushButton.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
+#include "entry/WaitCursor.h"
 #include "bills/BillTicks.h"
 #include "gridformat/GridLayout.h"
 #include "grid/Grid.h"
@@ -178,10 +180,11 @@ frmEInvoice::frmEInvoice(QWidget* parent) : QDialog(parent)
     cmdExport = button(QStringLiteral("&Export"), "cmdExport", this);
     cmdExit = button(QStringLiteral("E&xit"), "cmdExit", this);
     cmdGridFormat = button(QStringLiteral("Grid Format"), "cmdGridFormat", this);
-    for (QPushButton* b : {cmdMakeJson, cmdUpload, cmdGetIRN, cmdDetail, cmdPrint, cmdExport, cmdExit, cmdGridFormat})
+    cmdExportItem = button(QStringLiteral("&Export (Item wise)"), "cmdExportItem", this);
+    for (QPushButton* b :
+         {cmdMakeJson, cmdUpload, cmdGetIRN, cmdDetail, cmdPrint, cmdExport, cmdExit, cmdGridFormat, cmdExportItem})
         buttons->addWidget(b);
-    // The export to the offline spreadsheet template is not built yet.
-    cmdExport->setVisible(false);
+    cmdExportItem->setVisible(false);
     outer->addLayout(buttons);
 
     connect(cmdDetail, &QPushButton::clicked, this, &frmEInvoice::FillBillList);
@@ -191,6 +194,8 @@ frmEInvoice::frmEInvoice(QWidget* parent) : QDialog(parent)
     connect(cmdUpload, &QPushButton::clicked, this, &frmEInvoice::UploadJson);
     connect(cmdGetIRN, &QPushButton::clicked, this, &frmEInvoice::openImport);
     connect(cmdSave, &QPushButton::clicked, this, &frmEInvoice::saveAccount);
+    connect(cmdExport, &QPushButton::clicked, this, &frmEInvoice::ExportBillWise);
+    connect(cmdExportItem, &QPushButton::clicked, this, &frmEInvoice::ExportItemWise);
     connect(cmdPath, &QPushButton::clicked, this, &frmEInvoice::choosePath);
     connect(cmdBrowse, &QPushButton::clicked, this, &frmEInvoice::browseWorkbook);
     connect(cmdImp, &QPushButton::clicked, this, &frmEInvoice::importWorkbook);
@@ -393,6 +398,39 @@ void frmEInvoice::MakeSaleJson()
         Ui::MsgBox("The text viewer " + viewer + " did not start; the findings are in " +
                        QDir::toNativeSeparators(errorPath),
                    Ui::Icon::Exclamation);
+}
+
+void frmEInvoice::ExportBillWise() { exportSheet(SheetKind::BillWise); }
+
+void frmEInvoice::ExportItemWise() { exportSheet(SheetKind::ItemWise); }
+
+void frmEInvoice::exportSheet(SheetKind kind)
+{
+    txtFileName->setText(SheetFileName(kind));
+    const QString folder = txtFolderName->text().trimmed();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        Ui::MsgBox("The folder " + folder + " does not exist.", Ui::Icon::Critical, Ui::Buttons::Ok,
+                   QStringLiteral("Export"));
+        txtFolderName->setFocus();
+        return;
+    }
+    const QString path = QDir(QDir::fromNativeSeparators(folder)).filePath(SafeFileName(txtFileName->text().trimmed()));
+    if (QFileInfo::exists(path) &&
+        Ui::MsgBox("The file " + QDir::toNativeSeparators(path) + " already exists. Replace it?", Ui::Icon::Question,
+                   Ui::Buttons::YesNo, QStringLiteral("Export"), Ui::Answer::No) != Ui::Answer::Yes)
+        return;
+    QStringList numbers;
+    for (int r : invoices::tickedRows(grdReport))
+        numbers << grdReport->textMatrix(r, 1);
+    SheetOutcome o;
+    {
+        WaitCursor wait;
+        o = ExportSheet(CnYear(), ls().YearCode, numbers, kind, path);
+    }
+    if (!o.error.isEmpty())
+        Ui::MsgBox(SheetMessage(o), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Export"));
+    else
+        Ui::MsgBox(SheetMessage(o));
 }
 
 void frmEInvoice::loadAccount()

@@ -4,9 +4,10 @@
 // party data corrected in the list (with the user's edit right on the party
 // master), and the three steps: the JSON file with its findings, the
 // hand-over of the company's e-invoice account to the upload program, and
-// the import of the result workbook. Also keeps the account, prints and
-// formats its list. The rules live in EInvoiceBills, EInvoiceRun,
-// EInvoiceAccount and EInvoiceResults; the window only drives them.
+// the import of the result workbook. Also keeps the account, exports the
+// ticked bills for the offline e-invoice spreadsheet, prints and formats its
+// list. The rules live in EInvoiceBills, EInvoiceRun,
+// EInvoiceAccount, EInvoiceResults and EInvoiceSheet; the window only drives them.
 #include <QDialog>
 
 class Grid;
@@ -17,6 +18,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace einvoice {
+
+enum class SheetKind;
 
 class frmEInvoice : public QDialog {
     Q_OBJECT
@@ -45,6 +48,7 @@ public:
     QPushButton* cmdDetail = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdExport = nullptr;
+    QPushButton* cmdExportItem = nullptr; // "&Export (Item wise)": not shown
     QPushButton* cmdExit = nullptr;
     QPushButton* cmdGridFormat = nullptr;
     QGroupBox* fraImport = nullptr;
@@ -56,6 +60,10 @@ public:
     void FillBillList();
     void MakeSaleJson();
     void UploadJson();
+    // The ticked bills into the offline e-invoice spreadsheet, one row per
+    // bill ("&Export") or per item (its button is not shown).
+    void ExportBillWise();
+    void ExportItemWise();
 
 private:
     void buildGrid();
@@ -74,6 +82,7 @@ private:
     void printList();
     void gridFormat();
     void gridPrint();
+    void exportSheet(SheetKind kind);
 
     bool m_editRightAsked = false;
     bool m_canEditParty = false;
