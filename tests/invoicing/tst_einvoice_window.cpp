@@ -41,7 +41,7 @@
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using einvoice::frmEInvoice;
 

@@ -18,7 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace slips;
 using slipfix::click;

@@ -19,7 +19,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 using namespace slips;
 using slipfix::click;
