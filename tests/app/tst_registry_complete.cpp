@@ -7,7 +7,7 @@
 #include "mainwindow/MenuMap.h"
 
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <sodium.h>
 
 class tst_SetupCli : public QObject {

@@ -10,7 +10,7 @@
 #include "tax/Rounding.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 using namespace sales;
 using billfix::day;

@@ -11,7 +11,7 @@
 #include "tax/SummaryBill.h"
 #include "tax/TaxTypeLoader.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace billtax;
 

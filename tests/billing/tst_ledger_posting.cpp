@@ -10,7 +10,7 @@
 #include "routines/Decimal.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 using billfix::day;
 

@@ -26,7 +26,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTreeView>
-#include <QtTest>
+#include <QTest>
 #include <unistd.h>
 
 using backup::BackupSettings;

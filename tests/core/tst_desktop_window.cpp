@@ -20,7 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using desktop::GridRule;
 

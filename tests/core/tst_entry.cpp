@@ -11,7 +11,7 @@
 #include <QAbstractItemView>
 #include <QMainWindow>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using qotest::TestEntryWindow;
 

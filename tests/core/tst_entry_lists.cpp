@@ -13,7 +13,7 @@
 
 #include <QListWidget>
 #include <QTableWidget>
-#include <QtTest>
+#include <QTest>
 
 using qotest::TestEntryWindow;
 

@@ -11,7 +11,7 @@
 #include "entry/DbErrors.h"
 
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(qotest::Engine)
 

@@ -22,7 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 struct Fixture {

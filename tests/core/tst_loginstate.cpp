@@ -9,7 +9,7 @@
 #include "Upgrades.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 class tst_LoginState : public QObject {
     Q_OBJECT

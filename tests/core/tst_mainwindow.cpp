@@ -15,7 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // An entry window of the tests' own: it only carries the rights members.

@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kUnavailable = QStringLiteral("System Information Is Unavailable At This Time");

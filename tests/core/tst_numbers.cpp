@@ -7,7 +7,7 @@
 #include "routines/Validation.h"
 #include "routines/Words.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestNumbers : public QObject {
     Q_OBJECT

@@ -20,7 +20,7 @@
 #include <QListWidget>
 #include <QSet>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 
 using qotest::TestDb;
 

@@ -22,7 +22,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A small window: a combo box followed by a text box, shown and active.

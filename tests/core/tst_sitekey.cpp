@@ -26,7 +26,7 @@
 #include <QLineEdit>
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

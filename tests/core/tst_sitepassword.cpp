@@ -14,7 +14,7 @@
 #include "login/frmSoftwarePassWardChange.h"
 #include "xpbutton/XPButton.h"
 
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -25,7 +25,7 @@
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
 
 #include <cerrno>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "xpbutton/XPButtonColors.h"
 #include "xpbutton/XPButtonGeometry.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace XPButtonColors;
 namespace Geo = XPButtonGeometry;

@@ -24,7 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 bool addYear(Connection& c, int id, int co, const QString& finYear, const QString& db = QString())

@@ -25,7 +25,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 using namespace invoices;
 

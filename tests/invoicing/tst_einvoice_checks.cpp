@@ -5,7 +5,7 @@
 #include "EInvoiceFixture.h"
 #include "einvoice/EInvoiceChecks.h"
 
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 using namespace einvoice;

@@ -42,7 +42,7 @@
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using einvoice::frmEInvoice;
 

@@ -16,7 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace invoices;
 using report_output::RecordingSink;

@@ -9,7 +9,7 @@
 #include "bills/SalesBillDelete.h"
 #include "bills/SalesBillReader.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace invoices;
 

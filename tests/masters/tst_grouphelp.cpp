@@ -12,7 +12,7 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 enum Col { AcType, Description, Debit, Credit, Address, SumLed, SumBl, SchNo };

@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A table shaped as the local vehicle copy.

@@ -14,7 +14,7 @@
 #include "tax/frmVatTax.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 #include <memory>
 

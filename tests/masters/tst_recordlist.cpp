@@ -24,7 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
-#include <QtTest>
+#include <QTest>
 #include <map>
 
 #include <orcus/zip_archive.hpp>

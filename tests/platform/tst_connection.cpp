@@ -5,7 +5,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
 
 class tst_Connection : public QObject {
     Q_OBJECT

@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A row generator: 100,000 vehicles in a scrambled order, key = i.

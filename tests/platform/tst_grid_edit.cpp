@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A window with an editable grid of two columns and a button after it.

@@ -5,7 +5,7 @@
 #include "grid/GridSnapshot.h"
 
 #include <QHeaderView>
-#include <QtTest>
+#include <QTest>
 
 class tst_GridSnapshot : public QObject {
     Q_OBJECT

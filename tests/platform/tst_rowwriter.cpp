@@ -5,7 +5,7 @@
 #include "TestDb.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 class tst_RowWriter : public QObject {
     Q_OBJECT

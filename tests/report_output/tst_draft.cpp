@@ -6,7 +6,7 @@
 #include <QFile>
 #include <algorithm>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace report_output;
 

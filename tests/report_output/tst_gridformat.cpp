@@ -17,7 +17,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace report_output;
 

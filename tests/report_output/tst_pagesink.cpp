@@ -17,7 +17,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace report_output;
 

@@ -6,7 +6,7 @@
 #include "TestDb.h"
 #include "settings/ReportSettings.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace report_output;
 

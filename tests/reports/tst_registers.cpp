@@ -7,7 +7,7 @@
 #include "statements/StatementReport.h"
 #include "tst_reports_fixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace reports;
 using qotest::Engine;

@@ -8,7 +8,7 @@
 #include "grid/Grid.h"
 #include "gridformat/GridLayout.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

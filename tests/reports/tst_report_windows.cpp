@@ -28,7 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using reports::ReportWindow;
 

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <QtTest>
+#include <QTest>
 
 namespace qotest {
 

@@ -27,7 +27,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 #include <memory>
 

@@ -8,7 +8,7 @@
 
 #include <QDate>
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
 
 namespace qotest {
 

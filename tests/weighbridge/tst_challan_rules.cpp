@@ -19,7 +19,7 @@
 #include "tst_challan_fixture.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 #include <map>
 
 using namespace challan;

@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 #include <cstdio>
 
 namespace {

@@ -33,7 +33,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QPointer>
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 #include "xpbutton/XPButton.h"
 #include "StandIns.h"
 

@@ -22,7 +22,7 @@
 #include <QProgressBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using namespace qotest;

@@ -7,7 +7,7 @@
 #include "Secrets.h"
 
 #include <QDate>
-#include <QtTest>
+#include <QTest>
 
 namespace qotest {
 

@@ -11,7 +11,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
 
 using namespace qotest;
 

@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "serial/LineSettings.h"
 #include "serial/WeightCut.h"
 
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 

@@ -7,7 +7,7 @@
 #include "serial/MsCommRow.h"
 #include "serial/WeightReader.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

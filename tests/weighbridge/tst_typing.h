@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 namespace qotest {
 

@@ -23,7 +23,7 @@
 
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <map>
 
 class TestWeighingIndexes : public QObject {

@@ -13,7 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using slipfix::click;
 using slipfix::typeInto;

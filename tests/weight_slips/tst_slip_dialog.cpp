@@ -19,7 +19,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace slips;
 using slipfix::click;

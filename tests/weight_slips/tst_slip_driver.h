@@ -10,7 +10,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 namespace slipfix {
 

@@ -18,7 +18,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using slipfix::click;
 using slipfix::typeInto;

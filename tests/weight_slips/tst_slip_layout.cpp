@@ -10,7 +10,7 @@
 #include "routines/Numbers.h"
 #include "tst_slip_fixture.h"
 
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 using namespace slips;

@@ -25,7 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 using namespace slips;
 using slipfix::click;

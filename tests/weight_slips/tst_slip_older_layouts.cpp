@@ -13,7 +13,7 @@
 #include "routines/Numbers.h"
 #include "tst_slip_fixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace slips;
 
