@@ -13,7 +13,7 @@
 #include "einvoice/EInvoiceSheet.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace einvoice;
 using fixture::dec;

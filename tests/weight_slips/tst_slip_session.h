@@ -13,7 +13,7 @@
 #include "tst_slip_fixture.h"
 
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 #include <memory>
 
