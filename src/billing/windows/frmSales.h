@@ -65,7 +65,13 @@ private:
     bool refusesUploaded();
     bool billFromWindow(sales::SaleBillRow* bill);
     void cmdUpdate_Click();
+    // The item grid's keys (frmSalesKeys.cpp).
     void itemKey(int key, bool& handled);
+    void itemEditKey(const QString& text, bool& handled);
+    void lookUpMaterial(int row, const QString& typed);
+    void addMaterialOnLine(int row);
+    void leaveIfLastRowEmpty();
+    bool m_f1Typed = false; // F1's character is on its way to the grid
     billtax::TaxPercents m_tax;
     bool m_calc = false;
 };
