@@ -8,10 +8,8 @@
 #include "BillFixture.h"
 #include "Keys.h"
 #include "MasterWindows.h"
-#include "QueryPlans.h"
 #include "Ui.h"
 #include "grid/Grid.h"
-#include "lists/ListRules.h"
 #include "lists/frmNHelp.h"
 #include "material/frmIMast.h"
 #include "sales/BillGeneration.h"
@@ -90,10 +88,14 @@ QStringList listed(const frmNHelp* help)
     return out;
 }
 
-// What the material list showed when it came up and when it was left.
+QString onRow(const frmNHelp* help) { return help->grid()->textMatrix(help->grid()->row(), 0); }
+
+// What the material list held and the name its cursor was on when it came
+// up and when it was left.
 struct ListSeen {
     QString keyString;
-    QStringList first, last;
+    QStringList names;
+    QString first, last;
 };
 
 // The next material list as a person uses it: it comes up over the window,
@@ -107,11 +109,12 @@ void useList(Ui::ScriptedUi& ui, const QString& more, ListSeen* seen = nullptr, 
             return int(QDialog::Rejected);
         if (seen) {
             seen->keyString = help->KeyString;
-            seen->first = listed(help);
+            seen->names = listed(help);
+            seen->first = onRow(help);
         }
         QTest::keyClicks(QApplication::focusWidget(), more);
         if (seen)
-            seen->last = listed(help);
+            seen->last = onRow(help);
         QTest::keyClick(QApplication::focusWidget(), leaveBy);
         backUnder(help);
         return help->result();
@@ -155,10 +158,9 @@ class TestSalesWindow : public QObject {
 private slots:
     void initTestCase() { registerMasterWindows(); }
     void entryWindow();
+    void materialList_data() { QO_ENGINE_DATA(); }
     void materialList();
     void materialKeys();
-    void listIndex_data() { QO_ENGINE_DATA(); }
-    void listIndex();
     void rowsAndTaxFree();
     void twoStations_data() { QO_ENGINE_DATA(); }
     void twoStations();
@@ -234,11 +236,13 @@ void TestSalesWindow::entryWindow()
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00001"));
 }
 
-// Typing in a material cell brings up the list of the materials that begin
-// with what is typed, narrowed as typing goes on in the list.
+// Typing in a material cell brings up the list of every material, its
+// cursor on the first name that begins with what is typed and moving on as
+// typing goes on in the list.
 void TestSalesWindow::materialList()
 {
-    BILL_DB(db, qotest::Engine::SQLite);
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
     Connection& cn = db.main();
     QVERIFY(localMasters());
     QVERIFY(cn.exec("INSERT INTO ItemMaster (Id, Name, OrderNo, SalesRate, Unit, GST_P) VALUES "
@@ -260,9 +264,11 @@ void TestSalesWindow::materialList()
     useList(m_ui, "ri", &seen);
     clickCell(g, r1, frmSales::ColItem);
     QTest::keyClicks(QApplication::focusWidget(), "g");
+    const QStringList all({"DUST", "GRAVEL", "GRIT", "METAL 40MM"});
     QCOMPARE(seen.keyString, QStringLiteral("G"));
-    QCOMPARE(seen.first, QStringList({"GRAVEL", "GRIT"}));
-    QCOMPARE(seen.last, QStringList({"GRIT"}));
+    QCOMPARE(seen.names, all);
+    QCOMPARE(seen.first, QStringLiteral("GRAVEL"));
+    QCOMPARE(seen.last, QStringLiteral("GRIT"));
     // The row takes the material's unit and rate; the cursor goes on to the
     // quantity.
     QCOMPARE(g->textMatrix(r1, frmSales::ColItem), QStringLiteral("GRIT"));
@@ -286,27 +292,34 @@ void TestSalesWindow::materialList()
     QCOMPARE(g->textMatrix(r1, frmSales::ColItem), QStringLiteral("DUST"));
     QCOMPARE(g->textMatrix(r1, frmSales::ColRate), QStringLiteral("500.00")); // the rate typed stays
 
-    // Left by Escape, or with nothing that begins so: the cell keeps its
-    // material and the cursor moves on.
-    for (const char* more : {"", "XYZ"}) {
-        useList(m_ui, more, &seen, *more ? Qt::Key_Return : Qt::Key_Escape);
+    // Left by Escape: the cell keeps its material and the cursor moves on.
+    // A text that begins no name says so and leaves the cursor where it was.
+    const struct {
+        const char* more;
+        QStringList messages;
+    } escapes[] = {{"", {}}, {"X", {"Search Value Not Found"}}};
+    for (const auto& e : escapes) {
+        useList(m_ui, e.more, &seen, Qt::Key_Escape);
         clickCell(g, r1, frmSales::ColItem);
         m_ui.clear();
-        QTest::keyClicks(QApplication::focusWidget(), "M");
-        QCOMPARE(m_ui.messages(), QStringList()); // no "not found" on every key
+        QTest::keyClicks(QApplication::focusWidget(), "m");
+        QCOMPARE(m_ui.messages(), e.messages);
+        QCOMPARE(seen.keyString, QStringLiteral("M"));
+        QCOMPARE(seen.names, all);
+        QCOMPARE(seen.first, QStringLiteral("METAL 40MM"));
+        QCOMPARE(seen.last, QStringLiteral("METAL 40MM"));
         QCOMPARE(g->textMatrix(r1, frmSales::ColItem), QStringLiteral("DUST"));
         QCOMPARE(g->col(), int(frmSales::ColQty));
         QVERIFY(!g->isEditing());
     }
-    QCOMPARE(seen.first, QStringList({"METAL 40MM"}));
-    QCOMPARE(seen.last, QStringList());
 
     // F1 on a filled material cell opens the whole list.
     useList(m_ui, "", &seen);
     clickCell(g, r1, frmSales::ColItem);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     QCOMPARE(seen.keyString, QString());
-    QCOMPARE(seen.first, QStringList({"DUST", "GRAVEL", "GRIT", "METAL 40MM"}));
+    QCOMPARE(seen.names, all);
+    QCOMPARE(seen.first, QStringLiteral("DUST"));
     QCOMPARE(g->textMatrix(r1, frmSales::ColItem), QStringLiteral("DUST"));
 
     // F1 in the quantity cell starts typing there: a blank over 0.000.
@@ -393,27 +406,6 @@ void TestSalesWindow::materialKeys()
     QCOMPARE(imid, cn.scalar("SELECT Id FROM ItemMaster WHERE Name = 'BOULDER'"));
     QVERIFY(imid.toInt() > 0);
     w.close();
-}
-
-// The material list's query is served by the index on the material name,
-// its typed text bound.
-void TestSalesWindow::listIndex()
-{
-    QFETCH(int, engine);
-    BILL_DB(db, engine);
-    Connection& cn = db.main();
-    const SqlCond base("SELECT Name FROM ItemMaster");
-    SqlCond q = lists::prefixQuery(base, "gr'");
-    QCOMPARE(q.values, QVariantList({"GR'", "GR(", "GR'"}));
-    const QString problem = qotest::planProblem(cn, "ItemMaster", q.sql, q.values);
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    QVERIFY(cn.exec("INSERT INTO ItemMaster (Id, Name) VALUES (30, 'GRIND'), (31, 'GR'), (32, 'AGRI')"));
-    q = lists::prefixQuery(base, "gri");
-    QStringList names;
-    QSqlQuery rows = cn.query(q.sql, q.values);
-    while (rows.next())
-        names << rows.value(0).toString();
-    QCOMPARE(names, QStringList({"GRIND", "GRIT"}));
 }
 
 // Deleting the only row by the Delete key leaves every amount 0.00; without

@@ -5,8 +5,8 @@
 // written, rewritten and deleted by the bill store, a delete putting the
 // bill's challans back to "-" in the same transaction. A bill with an
 // e-invoice reference is neither edited nor deleted. Typing in a material
-// cell brings up the material list narrowed to what is typed; F3 there adds
-// a material to the master.
+// cell brings up the list of every material on the name typed; F3 there
+// adds a material to the master.
 #include "entry/EntryWindow.h"
 #include "tax/TaxTypes.h"
 

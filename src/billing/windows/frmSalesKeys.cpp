@@ -1,7 +1,7 @@
 // frmSales: the keys of the item grid. On a cell: Down, Insert and Delete
 // for rows, F1 to start typing in the cell, F3 to add a material to the
-// master. While a material cell is typed in: the material list, narrowed
-// to the names that begin with what is typed.
+// master. While a material cell is typed in: the list of every material,
+// on the first name that begins with what is typed.
 #include "frmSales.h"
 
 #include "LoginState.h"
@@ -75,8 +75,7 @@ void frmSales::lookUpMaterial(int row, const QString& typed)
     const QWidget* main = window();
     const double tpp = 1440.0 / std::max(logicalDpiY(), 1);
     QPointer<frmNHelp> help = new frmNHelp(this);
-    help->Qry = SqlCond(QStringLiteral("SELECT Name FROM ItemMaster"));
-    help->PrefixSearch = true;
+    help->Qry = SqlCond(QStringLiteral("Select Name From ItemMaster Order by Name"));
     help->KeyString = typed;
     help->frmtop = main->frameGeometry().top() * tpp + 1500;
     help->frmleft = main->frameGeometry().width() * tpp - 5000;

@@ -63,24 +63,6 @@ SqlCond containmentQuery(const SqlCond& query, const QString& text, const SqlCon
                    query.values + cond.values);
 }
 
-SqlCond prefixQuery(const SqlCond& query, const QString& text)
-{
-    const QString first = firstColumnOf(query.sql);
-    const QString from = text.toUpper();
-    if (from.isEmpty())
-        return SqlCond(query.sql + QStringLiteral(" ORDER BY ") + first, query.values);
-    // Below the text with its last character raised by one lie exactly the
-    // texts that begin with it; the comparison of the beginning keeps a
-    // collation that weighs characters otherwise from listing others.
-    QList<uint> upTo = from.toUcs4();
-    const qsizetype chars = upTo.size();
-    ++upTo.last();
-    const QString to = QString::fromUcs4(reinterpret_cast<const char32_t*>(upTo.constData()), chars);
-    const SqlCond cond(QStringLiteral("%1 >= ? AND %1 < ? AND UPPER(SUBSTR(%1, 1, %2)) = ?").arg(first).arg(chars),
-                       {from, to, from});
-    return SqlCond(query.sql + cond.where() + QStringLiteral(" ORDER BY ") + first, query.values + cond.values);
-}
-
 QString cutAtBracket(const QString& keyString)
 {
     static const QRegularExpression bracket(QStringLiteral("[()*]"));

@@ -27,12 +27,6 @@ QString firstColumnOf(const QString& query);
 // only.
 SqlCond containmentQuery(const SqlCond& query, const QString& text, const SqlCond& filter, const Dialect& d);
 
-// The lookup query narrowed to the rows whose first column begins with the
-// text in capitals (the masters keep their names so), ordered by that column:
-// a range over the column, so that its index serves it. An empty text lists
-// every row.
-SqlCond prefixQuery(const SqlCond& query, const QString& text);
-
 // A LIKE pattern that finds the text anywhere, its own % _ and \ taken
 // literally (the query says ESCAPE '\').
 QString containsPattern(const QString& text);

@@ -79,7 +79,7 @@ void LookupWindow::setVisible(bool visible)
 void LookupWindow::load()
 {
     ls().HelpSelectedValue.clear();
-    LoadGrid(openingQuery());
+    LoadGrid(Qry);
     replayKeyString();
     grdNHelp->setAutoSearch(true);
     setWindowTitle(frmhead);

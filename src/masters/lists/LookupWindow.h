@@ -56,8 +56,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
     virtual void load();
-    // The query the window lists on opening; Qry unless a member narrows it.
-    virtual SqlCond openingQuery() { return Qry; }
     // Runs before the row search on every change of the search text; false
     // ends the search there.
     virtual bool beforeRowSearch(const QString& text);
