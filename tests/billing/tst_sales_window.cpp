@@ -1,12 +1,17 @@
 // The sales bill entry and the bill generation windows offscreen, driven
-// as a person drives them: a bill added line by line, saved, edited and
-// deleted (its challans back to "-"), an uploaded bill refused, "Update"
-// re-saving with the tax type as it now stands; the generation window
-// listing, ticking and generating, and refusing a user without the add right.
+// as a person drives them: a bill added line by line, its materials chosen
+// from the material list or added with F3, saved, edited and deleted (its
+// challans back to "-"), an uploaded bill refused, "Update" re-saving with
+// the tax type as it now stands, two stations numbering and editing bills;
+// the generation window listing, ticking and generating, and refusing a user
+// without the add right.
 #include "BillFixture.h"
 #include "Keys.h"
+#include "MasterWindows.h"
 #include "Ui.h"
 #include "grid/Grid.h"
+#include "lists/frmNHelp.h"
+#include "material/frmIMast.h"
 #include "sales/BillGeneration.h"
 #include "windows/frmBillGeneration.h"
 #include "windows/frmSales.h"
@@ -37,14 +42,92 @@ void typeInto(QWidget* box, const QString& text)
     QTest::keyClicks(QApplication::focusWidget(), text);
 }
 
-// Clicks the cell, types the text and presses Enter, as a person does.
-void typeCell(Grid* g, int row, int col, const QString& text)
+// The window opened from the menu by a user with every right.
+bool openSales(frmSales& w)
+{
+    w.CanAdd = w.CanEdit = w.CanDelete = true;
+    return qotest::showActive(&w);
+}
+
+// The bill date typed over today's.
+void typeBillDate(frmSales& w, const QString& date)
+{
+    w.txtDate->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), date);
+}
+
+void clickCell(Grid* g, int row, int col)
 {
     const QModelIndex i = g->model()->index(row - g->fixedRows(), col);
     g->scrollTo(i);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+}
+
+// Clicks the cell, types the text and presses Enter, as a person does.
+void typeCell(Grid* g, int row, int col, const QString& text)
+{
+    clickCell(g, row, col);
     QTest::keyClicks(QApplication::focusWidget(), text);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// A dialog closed: the window manager gives the window under it the focus
+// again.
+void backUnder(QWidget* dialog)
+{
+    if (QWidget* under = dialog->parentWidget())
+        QVERIFY(qotest::showActive(under->window()));
+}
+
+QStringList listed(const frmNHelp* help)
+{
+    QStringList out;
+    for (int r = help->grid()->fixedRows(); r < help->grid()->rows(); ++r)
+        out << help->grid()->textMatrix(r, 0);
+    return out;
+}
+
+QString onRow(const frmNHelp* help) { return help->grid()->textMatrix(help->grid()->row(), 0); }
+
+// What the material list held and the name its cursor was on when it came
+// up and when it was left.
+struct ListSeen {
+    QString keyString;
+    QStringList names;
+    QString first, last;
+};
+
+// The next material list as a person uses it: it comes up over the window,
+// the rest is typed into its search box, and Enter takes the current row
+// (Escape leaves it).
+void useList(Ui::ScriptedUi& ui, const QString& more, ListSeen* seen = nullptr, Qt::Key leaveBy = Qt::Key_Return)
+{
+    ui.onModal([more, seen, leaveBy](QWidget* d) {
+        auto* help = qobject_cast<frmNHelp*>(d);
+        if (!help || !qotest::showActive(help))
+            return int(QDialog::Rejected);
+        if (seen) {
+            seen->keyString = help->KeyString;
+            seen->names = listed(help);
+            seen->first = onRow(help);
+        }
+        QTest::keyClicks(QApplication::focusWidget(), more);
+        if (seen)
+            seen->last = onRow(help);
+        QTest::keyClick(QApplication::focusWidget(), leaveBy);
+        backUnder(help);
+        return help->result();
+    });
+}
+
+// The material of a row chosen from the list: the cell clicked, its first
+// letter typed, the rest typed into the list.
+void chooseMaterial(Ui::ScriptedUi& ui, Grid* g, int row, const QString& name)
+{
+    useList(ui, name.mid(1));
+    clickCell(g, row, frmSales::ColItem);
+    QTest::keyClicks(QApplication::focusWidget(), name.left(1));
 }
 
 bool localMasters()
@@ -73,8 +156,16 @@ QString billFigures(Connection& cn, int id)
 class TestSalesWindow : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { registerMasterWindows(); }
     void entryWindow();
+    void materialList_data() { QO_ENGINE_DATA(); }
+    void materialList();
+    void materialKeys();
+    void rowsAndTaxFree();
+    void twoStations_data() { QO_ENGINE_DATA(); }
+    void twoStations();
     void uploadedAndUpdate();
+    void uploadedDrillDown();
     void generationWindow();
 
 private:
@@ -88,8 +179,7 @@ void TestSalesWindow::entryWindow()
     QVERIFY(localMasters());
 
     frmSales w;
-    w.CanAdd = w.CanEdit = w.CanDelete = true;
-    QVERIFY(qotest::showActive(&w));
+    QVERIFY(openSales(w));
     // No bill yet: nothing to move to, edit or delete.
     QVERIFY(!w.cmdEdit->isEnabled() && !w.cmdDelete->isEnabled() && !w.cmdFirst->isEnabled());
 
@@ -97,22 +187,23 @@ void TestSalesWindow::entryWindow()
     QCOMPARE(w.windowTitle(), QStringLiteral("Sales Entry - [ Add Mode ]"));
     typeInto(w.cmbPcode, "BHAR");
     QCOMPARE(w.cmbPcode->currentText(), QStringLiteral("BHARAT BUILDERS"));
-    w.txtDate->setFocus();
-    QTest::keyClick(w.txtDate, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), "30-04-2024");
+    typeBillDate(w, "30-04-2024");
     typeInto(w.cmbType, "GST 5");
     QCOMPARE(w.txtSGST_P->text(), QStringLiteral("2.50"));
     w.grdItem->setFocus(); // entering the empty grid appends a row
     QCOMPARE(w.grdItem->rows(), w.grdItem->fixedRows() + 1);
     const int r1 = w.grdItem->fixedRows();
-    typeCell(w.grdItem, r1, frmSales::ColItem, "GRIT");
+    chooseMaterial(m_ui, w.grdItem, r1, "GRIT");
+    QCOMPARE(w.grdItem->textMatrix(r1, frmSales::ColItem), QStringLiteral("GRIT"));
     QCOMPARE(w.grdItem->textMatrix(r1, frmSales::ColRate), QStringLiteral("500.00")); // the material's rate
     typeCell(w.grdItem, r1, frmSales::ColQty, "1");
     typeCell(w.grdItem, r1, frmSales::ColRate, "100");
     QCOMPARE(w.grdItem->textMatrix(r1, frmSales::ColRateWithout), QStringLiteral("90.238"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // a new row below a filled one
-    typeCell(w.grdItem, r1 + 1, frmSales::ColItem, "GRIT");
+    // A rate typed before the material is kept.
     typeCell(w.grdItem, r1 + 1, frmSales::ColRate, "100");
+    chooseMaterial(m_ui, w.grdItem, r1 + 1, "GRIT");
+    QCOMPARE(w.grdItem->textMatrix(r1 + 1, frmSales::ColRate), QStringLiteral("100"));
     typeCell(w.grdItem, r1 + 1, frmSales::ColQty, "2.4");
     QCOMPARE(w.grdItem->textMatrix(r1 + 1, frmSales::ColAmt), QStringLiteral("216.57"));
     QCOMPARE(w.lblNetAmt->text(), QStringLiteral("340.00"));
@@ -145,6 +236,268 @@ void TestSalesWindow::entryWindow()
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00001"));
 }
 
+// Typing in a material cell brings up the list of every material, its
+// cursor on the first name that begins with what is typed and moving on as
+// typing goes on in the list.
+void TestSalesWindow::materialList()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    QVERIFY(localMasters());
+    QVERIFY(cn.exec("INSERT INTO ItemMaster (Id, Name, OrderNo, SalesRate, Unit, GST_P) VALUES "
+                    "(23, 'GRAVEL', 3, 350, 'Brass', 5), (24, 'DUST', 4, 200, 'Ton', 5)"));
+    frmSales w;
+    QVERIFY(openSales(w));
+    Grid* g = w.grdItem;
+
+    // In browse mode the grid takes no typing and opens nothing.
+    m_ui.clear();
+    g->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "g");
+    QVERIFY(m_ui.shown().empty());
+
+    QVERIFY(press(w.cmdAdd));
+    g->setFocus();
+    const int r1 = g->fixedRows();
+    ListSeen seen;
+    useList(m_ui, "ri", &seen);
+    clickCell(g, r1, frmSales::ColItem);
+    QTest::keyClicks(QApplication::focusWidget(), "g");
+    const QStringList all({"DUST", "GRAVEL", "GRIT", "METAL 40MM"});
+    QCOMPARE(seen.keyString, QStringLiteral("G"));
+    QCOMPARE(seen.names, all);
+    QCOMPARE(seen.first, QStringLiteral("GRAVEL"));
+    QCOMPARE(seen.last, QStringLiteral("GRIT"));
+    // The row takes the material's unit and rate; the cursor goes on to the
+    // quantity.
+    QCOMPARE(g->textMatrix(r1, frmSales::ColItem), QStringLiteral("GRIT"));
+    QCOMPARE(g->textMatrix(r1, frmSales::ColUnit), QStringLiteral("Ton"));
+    QCOMPARE(g->textMatrix(r1, frmSales::ColRate), QStringLiteral("500.00"));
+    QCOMPARE(g->col(), int(frmSales::ColQty));
+    QCOMPARE(qotest::focusName(), QStringLiteral("grdItem"));
+
+    // A choice by the mouse: a double-click on the row.
+    m_ui.onModal([](QWidget* d) {
+        auto* help = qobject_cast<frmNHelp*>(d);
+        if (!help || !qotest::showActive(help))
+            return int(QDialog::Rejected);
+        const QRect cell = help->grid()->visualRect(help->grid()->gridModel()->cellIndex(1, 0));
+        QTest::mouseDClick(help->grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        backUnder(help);
+        return help->result();
+    });
+    clickCell(g, r1, frmSales::ColItem);
+    QTest::keyClicks(QApplication::focusWidget(), "D");
+    QCOMPARE(g->textMatrix(r1, frmSales::ColItem), QStringLiteral("DUST"));
+    QCOMPARE(g->textMatrix(r1, frmSales::ColRate), QStringLiteral("500.00")); // the rate typed stays
+
+    // Left by Escape: the cell keeps its material and the cursor moves on.
+    // A text that begins no name says so and leaves the cursor where it was.
+    const struct {
+        const char* more;
+        QStringList messages;
+    } escapes[] = {{"", {}}, {"X", {"Search Value Not Found"}}};
+    for (const auto& e : escapes) {
+        useList(m_ui, e.more, &seen, Qt::Key_Escape);
+        clickCell(g, r1, frmSales::ColItem);
+        m_ui.clear();
+        QTest::keyClicks(QApplication::focusWidget(), "m");
+        QCOMPARE(m_ui.messages(), e.messages);
+        QCOMPARE(seen.keyString, QStringLiteral("M"));
+        QCOMPARE(seen.names, all);
+        QCOMPARE(seen.first, QStringLiteral("METAL 40MM"));
+        QCOMPARE(seen.last, QStringLiteral("METAL 40MM"));
+        QCOMPARE(g->textMatrix(r1, frmSales::ColItem), QStringLiteral("DUST"));
+        QCOMPARE(g->col(), int(frmSales::ColQty));
+        QVERIFY(!g->isEditing());
+    }
+
+    // F1 on a filled material cell opens the whole list.
+    useList(m_ui, "", &seen);
+    clickCell(g, r1, frmSales::ColItem);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QCOMPARE(seen.keyString, QString());
+    QCOMPARE(seen.names, all);
+    QCOMPARE(seen.first, QStringLiteral("DUST"));
+    QCOMPARE(g->textMatrix(r1, frmSales::ColItem), QStringLiteral("DUST"));
+
+    // F1 in the quantity cell starts typing there: a blank over 0.000.
+    typeCell(g, r1, frmSales::ColQty, "0");
+    clickCell(g, r1, frmSales::ColQty);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QVERIFY(g->isEditing());
+    QCOMPARE(g->editText(), QStringLiteral(" "));
+    QTest::keyClicks(QApplication::focusWidget(), "2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(g->textMatrix(r1, frmSales::ColQty), QStringLiteral("2.000"));
+    QCOMPARE(w.lblTotQty->text(), QStringLiteral("2.000"));
+
+    // The last row's material rubbed out (F2, Backspace): Enter leaves the
+    // grid, which drops the row.
+    clickCell(g, r1, frmSales::ColItem);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(g->rows(), r1);
+    QVERIFY(qotest::focusName() != QLatin1String("grdItem"));
+    QCOMPARE(w.lblTotQty->text(), QStringLiteral("0.000"));
+    w.close();
+}
+
+// F3 in a material cell adds a material to the master, which the row then
+// takes; the bill's line is saved with the new material's key.
+void TestSalesWindow::materialKeys()
+{
+    BILL_DB(db, qotest::Engine::SQLite);
+    Connection& cn = db.main();
+    QVERIFY(localMasters());
+    frmSales w;
+    QVERIFY(openSales(w));
+    QVERIFY(press(w.cmdAdd));
+    typeBillDate(w, "30-04-2024");
+    typeInto(w.cmbPcode, "ANAND");
+    typeInto(w.cmbType, "GST 5%");
+    Grid* g = w.grdItem;
+    g->setFocus();
+    const int r1 = g->fixedRows();
+
+    // Cancelled: nothing added, the cursor moves on.
+    int callFrom = -1;
+    m_ui.onModal([&](QWidget*) {
+        callFrom = w.CallFrom;
+        return int(QDialog::Rejected);
+    });
+    clickCell(g, r1, frmSales::ColItem);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QCOMPARE(callFrom, 1);
+    QCOMPARE(w.CallFrom, 0);
+    QCOMPARE(g->col(), int(frmSales::ColQty));
+    QCOMPARE(g->rows(), r1 + 1); // the empty row stays while the master is open
+    QCOMPARE(m_ui.last()->text, QStringLiteral("frmIMast"));
+
+    // F3 elsewhere in the row opens nothing.
+    m_ui.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QVERIFY(m_ui.shown().empty());
+
+    m_ui.onModal([](QWidget* d) {
+        auto* m = qobject_cast<frmIMast*>(d);
+        if (!m || !qotest::showActive(m))
+            return int(QDialog::Rejected);
+        typeInto(m->txtName, "boulder");
+        typeInto(m->txtUnit, "brass");
+        typeInto(m->txtSalesRate, "300");
+        press(m->cmdSave);
+        backUnder(m);
+        return 0;
+    });
+    clickCell(g, r1, frmSales::ColItem);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QCOMPARE(g->textMatrix(r1, frmSales::ColItem), QStringLiteral("BOULDER"));
+    QCOMPARE(g->textMatrix(r1, frmSales::ColUnit), QStringLiteral("BRASS"));
+    QCOMPARE(g->textMatrix(r1, frmSales::ColRate), QStringLiteral("300.00"));
+    typeCell(g, r1, frmSales::ColQty, "2");
+    QCOMPARE(w.lblTotAmt->text(), QStringLiteral("561.43")); // 2 x (300 / 1.05 - 5)
+    m_ui.clear();
+    QVERIFY(press(w.cmdSave));
+    QVERIFY2(w.Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
+    const QVariant imid = cn.scalar("SELECT Imid FROM SaleIled");
+    QCOMPARE(imid, cn.scalar("SELECT Id FROM ItemMaster WHERE Name = 'BOULDER'"));
+    QVERIFY(imid.toInt() > 0);
+    w.close();
+}
+
+// Deleting the only row by the Delete key leaves every amount 0.00; without
+// GST the rate without tax is the rate less the royalty per ton.
+void TestSalesWindow::rowsAndTaxFree()
+{
+    BILL_DB(db, qotest::Engine::SQLite);
+    QVERIFY(localMasters());
+    frmSales w;
+    QVERIFY(openSales(w));
+    // Nothing to show, move to or list.
+    QVERIFY(!w.cmdView->isEnabled() && !w.cmdLast->isEnabled());
+    QVERIFY(press(w.cmdAdd));
+    typeInto(w.cmbType, "Tax Free");
+    Grid* g = w.grdItem;
+    g->setFocus();
+    const int r1 = g->fixedRows();
+    chooseMaterial(m_ui, g, r1, "METAL 40MM");
+    typeCell(g, r1, frmSales::ColQty, "2");
+    typeCell(g, r1, frmSales::ColRate, "105");
+    QCOMPARE(g->textMatrix(r1, frmSales::ColRateWithout), QStringLiteral("100.000"));
+    QCOMPARE(w.lblNetAmt->text(), QStringLiteral("210.00"));
+
+    clickCell(g, r1, frmSales::ColAmt);
+    m_ui.answer(Ui::Answer::No);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QCOMPARE(g->rows(), r1 + 1);
+    QCOMPARE(m_ui.last()->title, QStringLiteral("Carefull"));
+    m_ui.answer(Ui::Answer::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QCOMPARE(g->rows(), r1);
+    for (QLabel* l : {w.lblTotAmt, w.lblVAT, w.lblNetAmt})
+        QCOMPARE(l->text(), QStringLiteral("0.00"));
+    QCOMPARE(w.txtRoyaltyAmt->text(), QStringLiteral("0.00"));
+    QCOMPARE(w.txtTotalTrips->text(), QStringLiteral("0"));
+    w.close();
+}
+
+// Two stations: bills added at once take one number each; a bill deleted at
+// one station while edited at the other is not written back.
+void TestSalesWindow::twoStations()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    QVERIFY(localMasters());
+    auto second = db.openSecond();
+    QVERIFY(second);
+    frmSales a, b;
+    b.Cn = second.get();
+    for (frmSales* w : {&a, &b}) {
+        QVERIFY(openSales(*w));
+        QVERIFY(press(w->cmdAdd));
+        typeBillDate(*w, "30-04-2024");
+        typeInto(w->cmbPcode, "BHAR");
+        typeInto(w->cmbType, "GST 5%");
+        w->grdItem->setFocus();
+        chooseMaterial(m_ui, w->grdItem, w->grdItem->fixedRows(), "GRIT");
+        typeCell(w->grdItem, w->grdItem->fixedRows(), frmSales::ColQty, "1");
+    }
+    m_ui.clear();
+    for (frmSales* w : {&a, &b}) {
+        QVERIFY(qotest::showActive(w));
+        QVERIFY(press(w->cmdSave));
+        QVERIFY2(w->Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
+    }
+    QCOMPARE(a.txtInvno->text(), QStringLiteral("AB00001"));
+    QCOMPARE(b.txtInvno->text(), QStringLiteral("AB00002"));
+    QCOMPARE(cn.scalar("SELECT COUNT(DISTINCT InvId) FROM Sale").toInt(), 2);
+
+    // A edits its bill; B deletes it meanwhile.
+    QVERIFY(qotest::showActive(&a));
+    QVERIFY(press(a.cmdEdit));
+    typeCell(a.grdItem, a.grdItem->fixedRows(), frmSales::ColQty, "3");
+    QVERIFY(qotest::showActive(&b));
+    QVERIFY(press(b.cmdFirst));
+    QCOMPARE(b.txtInvno->text(), QStringLiteral("AB00001"));
+    m_ui.answer(Ui::Answer::Yes);
+    QVERIFY(press(b.cmdDelete));
+    QVERIFY(qotest::showActive(&a));
+    m_ui.clear();
+    QVERIFY(press(a.cmdSave));
+    QCOMPARE(m_ui.messages(),
+             QStringList({"Some one has Delete this Record or this Record is in Use or may be Some Problem"}));
+    QCOMPARE(a.Mode, int(EntryWindow::Editing));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 1);
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM SaleIled").toInt(), 1);
+    QVERIFY(!cn.inTransaction());
+    a.close();
+    b.close();
+}
+
 void TestSalesWindow::uploadedAndUpdate()
 {
     BILL_DB(db, qotest::Engine::SQLite);
@@ -154,8 +507,7 @@ void TestSalesWindow::uploadedAndUpdate()
     QVERIFY(cn.exec("UPDATE Sale SET IRN = 'irn-1', AckNo = '1122' WHERE InvoiceNo = 'AB00001'"));
 
     frmSales w;
-    w.CanAdd = w.CanEdit = w.CanDelete = true;
-    QVERIFY(qotest::showActive(&w));
+    QVERIFY(openSales(w));
     QVERIFY(press(w.cmdFirst));
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00001"));
     const QString refusal = QStringLiteral("Can't edit, this Bill is uploaded with Ack No : 1122");
@@ -174,6 +526,27 @@ void TestSalesWindow::uploadedAndUpdate()
     QVERIFY(press(w.cmdUpdate));
     QCOMPARE(cn.scalar("SELECT CSTTaxAmt FROM Sale WHERE InvoiceNo = 'AB00002'").toString().toDouble(), 30.48);
     QCOMPARE(cn.scalar("SELECT CSTTaxAmt FROM Sale WHERE InvoiceNo = 'AB00001'").toString().toDouble(), 0.0);
+}
+
+// A drill-down into an uploaded bill shows it in browse mode after the
+// refusal.
+void TestSalesWindow::uploadedDrillDown()
+{
+    BILL_DB(db, qotest::Engine::SQLite);
+    Connection& cn = db.main();
+    QVERIFY(localMasters());
+    QVERIFY(sales::GenerateBills(cn, billfix::request("AB00001", {11})).ok);
+    QVERIFY(cn.exec("UPDATE Sale SET IRN = 'irn-1', AckNo = '77'"));
+    frmSales w;
+    contracts::OpenRecordRequest rq;
+    rq.id = cn.scalar("SELECT Id FROM Sale").toString();
+    w.take(rq);
+    m_ui.clear();
+    QVERIFY(qotest::showActive(&w));
+    QCOMPARE(m_ui.messages(), QStringList({"Can't edit, this Bill is uploaded with Ack No : 77"}));
+    QCOMPARE(w.Mode, int(EntryWindow::Browse));
+    QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00001"));
+    w.close();
 }
 
 void TestSalesWindow::generationWindow()

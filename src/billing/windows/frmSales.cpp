@@ -158,10 +158,20 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
         if (Mode != Browse && grdItem->rows() == grdItem->fixedRows())
             AppendItemRow();
     });
-    connect(grdItem, &Grid::lostFocus, this, [this] { RemoveBlankItemRows(); });
+    connect(grdItem, &Grid::lostFocus, this, [this] {
+        if (CallFrom == 1) // not while a material is being added
+            return;
+        const int rows = grdItem->rows();
+        RemoveBlankItemRows();
+        // A dropped row may have held a quantity and an amount.
+        if (Mode != Browse && grdItem->rows() != rows)
+            CalcBillTotals();
+    });
     connect(grdItem, &Grid::keyDown, this, [this](int key, Qt::KeyboardModifiers, bool& handled) {
         itemKey(key, handled);
     });
+    connect(grdItem, &Grid::editorKeyDown, this,
+            [this](int, Qt::KeyboardModifiers, const QString& text, bool& handled) { itemEditKey(text, handled); });
     connect(grdItem, &Grid::returnPressed, this, [this] {
         if (!grdItem->isEditing())
             MoveToNextItemCell();

@@ -4,7 +4,9 @@
 // the bill arithmetic the generation uses (CalcBillTotals); the bill is
 // written, rewritten and deleted by the bill store, a delete putting the
 // bill's challans back to "-" in the same transaction. A bill with an
-// e-invoice reference is neither edited nor deleted.
+// e-invoice reference is neither edited nor deleted. Typing in a material
+// cell brings up the list of every material on the name typed; F3 there
+// adds a material to the master.
 #include "entry/EntryWindow.h"
 #include "tax/TaxTypes.h"
 
@@ -65,7 +67,13 @@ private:
     bool refusesUploaded();
     bool billFromWindow(sales::SaleBillRow* bill);
     void cmdUpdate_Click();
+    // The item grid's keys (frmSalesKeys.cpp).
     void itemKey(int key, bool& handled);
+    void itemEditKey(const QString& text, bool& handled);
+    void lookUpMaterial(int row, const QString& typed);
+    void addMaterialOnLine(int row);
+    void leaveIfLastRowEmpty();
+    bool m_f1Typed = false; // F1's character is on its way to the grid
     billtax::TaxPercents m_tax;
     bool m_calc = false;
 };

@@ -131,31 +131,6 @@ void frmSales::MoveToNextItemCell()
     }
 }
 
-void frmSales::itemKey(int key, bool& handled)
-{
-    if (Mode == Browse)
-        return;
-    const int r = grdItem->row();
-    if (key == Qt::Key_Down && r == grdItem->rows() - 1 && !grdItem->textMatrix(r, ColItem).trimmed().isEmpty()) {
-        AppendItemRow();
-        handled = true;
-    } else if (key == Qt::Key_Delete && r >= grdItem->fixedRows()) {
-        handled = true;
-        if (Ui::MsgBox(QStringLiteral("Are you sure you want to delete this item?"), Ui::Icon::Question,
-                       Ui::Buttons::YesNo, QStringLiteral("Carefull"), Ui::Answer::No)
-            != Ui::Answer::Yes)
-            return;
-        grdItem->removeRow(r);
-        NumberItemRows();
-        CalcBillTotals();
-    } else if (key == Qt::Key_Insert && r >= grdItem->fixedRows()) {
-        handled = true;
-        grdItem->gridModel()->insertRowAt(r, {});
-        NumberItemRows();
-        grdItem->setCurrentCell(r, ColItem);
-    }
-}
-
 void frmSales::lineAmount(int row)
 {
     const billtax::MaterialLine l = billtax::MaterialLineOf(num(grdItem->textMatrix(row, ColQty)),
@@ -168,6 +143,7 @@ void frmSales::lineAmount(int row)
 
 void frmSales::itemEdited(int row, int col)
 {
+    leaveIfLastRowEmpty();
     if (col == ColItem) {
         QSqlQuery q = connection().query(QStringLiteral("SELECT Unit, SalesRate FROM ItemMaster WHERE ") +
                                              connection().dialect().ciEquals(QStringLiteral("Name")) +

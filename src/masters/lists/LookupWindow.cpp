@@ -64,6 +64,18 @@ void LookupWindow::showEvent(QShowEvent* e)
     load();
 }
 
+void LookupWindow::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    // Showing a dialog gives its first control the focus as Tab would, which
+    // selects the search box's text: the text replayed there stays where the
+    // typing goes on instead.
+    if (visible && txtSearch->hasSelectedText()) {
+        txtSearch->deselect();
+        txtSearch->end(false);
+    }
+}
+
 void LookupWindow::load()
 {
     ls().HelpSelectedValue.clear();

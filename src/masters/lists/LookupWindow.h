@@ -51,6 +51,7 @@ public:
 protected:
     LookupWindow(const Traits& traits, QWidget* parent);
 
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 

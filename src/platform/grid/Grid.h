@@ -166,6 +166,11 @@ signals:
     // A key pressed on the grid (not in an editor), before the grid acts on
     // it; handled stops the grid's own handling.
     void keyDown(int key, Qt::KeyboardModifiers modifiers, bool& handled);
+    // A key pressed in the open editor that the grid does not take itself
+    // (Enter, Escape, Tab, Up and Down are its own), before the editor sees
+    // it, text being what the key types; handled keeps it from the editor.
+    // The key that opens an editor by typing comes here too.
+    void editorKeyDown(int key, Qt::KeyboardModifiers modifiers, const QString& text, bool& handled);
     // The focus came to the grid (its editor included) from another control
     // of its window, or left it for another control of its window; a message
     // box or another window taking the focus meanwhile does not count.

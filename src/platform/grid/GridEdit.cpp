@@ -220,8 +220,11 @@ bool Grid::editorKey(QKeyEvent* e)
         }
         return true;
     }
-    default:
-        return false;
+    default: {
+        bool handled = false;
+        emit editorKeyDown(e->key(), e->modifiers(), e->text(), handled);
+        return handled;
+    }
     }
 }
 
