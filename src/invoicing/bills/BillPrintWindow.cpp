@@ -1,6 +1,6 @@
 #include "BillPrintWindow.h"
 
-#include "BillTicks.h"
+#include "grid/GridTicks.h"
 #include "Connection.h"
 #include "LoginState.h"
 #include "PushButton.h"
@@ -53,7 +53,7 @@ Grid* BillPrintWindow::makeBillList(std::span<const BillColumn> columns, bool re
         if (k.align)
             grdBill->gridModel()->setAlignment(c, k.align);
     }
-    useTickColumn(grdBill);
+    useGridTicks(grdBill);
     return grdBill;
 }
 
@@ -131,7 +131,7 @@ void BillPrintWindow::fillBillList()
         for (const BillColumn& k : m_columns)
             cells << billFieldText(b, k.field);
         const int r = grdBill->addRow(cells);
-        addTickBox(grdBill, r);
+        addGridTick(grdBill, r);
         grdBill->gridModel()->setCellData(r, 0, b.id);
     }
 }
@@ -142,7 +142,7 @@ QStringList BillPrintWindow::tickedNumbers() const
     while (column < int(m_columns.size()) && m_columns[column].field != BillField::Number)
         ++column;
     QStringList out;
-    for (int r : tickedRows(grdBill))
+    for (int r : tickedGridRows(grdBill))
         out << grdBill->textMatrix(r, column);
     return out;
 }

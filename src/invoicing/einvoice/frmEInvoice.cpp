@@ -12,7 +12,7 @@
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "entry/WaitCursor.h"
-#include "bills/BillTicks.h"
+#include "grid/GridTicks.h"
 #include "gridformat/GridLayout.h"
 #include "grid/Grid.h"
 #include "routines/Dates.h"
@@ -251,7 +251,7 @@ void frmEInvoice::buildGrid()
                                                  : k.right ? Qt::AlignRight | Qt::AlignVCenter
                                                            : Qt::AlignLeft | Qt::AlignVCenter);
     }
-    invoices::useTickColumn(grdReport);
+    useGridTicks(grdReport);
     for (int c = 4; c <= 8; ++c)
         grdReport->setColEditable(c, true);
 }
@@ -277,7 +277,7 @@ void frmEInvoice::FillBillList()
                                          b.pinCode, b.stateName, b.city, b.add1, b.add2, moneyText(b.taxable),
                                          moneyText(b.igst), moneyText(b.sgst), moneyText(b.cgst), moneyText(b.tcsAndRound),
                                          moneyText(b.billAmt)});
-        invoices::addTickBox(grdReport, r);
+        addGridTick(grdReport, r);
         grdReport->gridModel()->setCellData(r, 0, b.pmid);
     }
     grdReport->autoSize();
@@ -364,7 +364,7 @@ void frmEInvoice::MakeSaleJson()
         return;
     RunInput in;
     QString error;
-    for (int r : invoices::tickedRows(grdReport)) {
+    for (int r : tickedGridRows(grdReport)) {
         TickedBill t;
         t.invoiceNo = grdReport->textMatrix(r, 1);
         t.bill = ReadBill(CnYear(), ls().YearCode, t.invoiceNo, &error);
@@ -420,7 +420,7 @@ void frmEInvoice::exportSheet(SheetKind kind)
                    Ui::Buttons::YesNo, QStringLiteral("Export"), Ui::Answer::No) != Ui::Answer::Yes)
         return;
     QStringList numbers;
-    for (int r : invoices::tickedRows(grdReport))
+    for (int r : tickedGridRows(grdReport))
         numbers << grdReport->textMatrix(r, 1);
     SheetOutcome o;
     {
