@@ -15,8 +15,7 @@ bool newestDocs(Connection& cn, const QString& table, const QString& numberColum
     const SqlCond c = filter.condition();
     bool ok = false;
     QSqlQuery q = cn.query(QStringLiteral("SELECT %1, Date, %2 FROM %3%4 ORDER BY Date DESC, Id DESC")
-                                   .arg(numberColumn, partyColumn, table, c.where()) +
-                               cn.dialect().limit(kListedSlips),
+                                   .arg(numberColumn, partyColumn, table, c.where()),
                            c.values, &ok);
     if (!ok) {
         if (error)

@@ -1,9 +1,9 @@
 #pragma once
-// The documents a slip dialog lists, read the same way from every table: the
-// newest the filter offers (at most kListedSlips, by date and then as
-// entered, so that an index on the document code, [year,] date and Id serves
-// it without a sort), returned oldest first, and the grid rows made of them
-// with the party's name.
+// The documents a slip dialog lists, read the same way from every table:
+// every document the filter offers, by date and then as entered (an index on
+// the document code, [year,] date and Id serves it without a sort), returned
+// oldest first, and the grid rows made of them with the party's name. Every
+// one is listed: a range or a preselected slip may be any of them.
 #include "SlipSource.h"
 
 #include <QHash>

@@ -13,10 +13,6 @@
 
 namespace slips {
 
-// The most documents a dialog lists: the newest the filter offers, so that
-// the lists cost the same whatever the size of the year.
-constexpr int kListedSlips = 1000;
-
 // A row of the "Selected Bill" grid: a listed document with its date and
 // its party's name.
 struct SlipListing {
@@ -29,8 +25,8 @@ struct SlipListing {
 class SlipSource {
 public:
     virtual ~SlipSource() = default;
-    // The numbers of the newest documents the filter offers (at most
-    // kListedSlips), by date and then in the order they were entered. False
+    // The numbers of the documents the filter offers, by date and then in
+    // the order they were entered. False
     // with the database's message.
     virtual bool numbers(const SlipFilter& filter, QStringList* out, QString* error) = 0;
     // The same documents with their date and party, those whose party has
