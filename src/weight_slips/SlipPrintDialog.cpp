@@ -32,27 +32,6 @@ namespace slips {
 
 namespace {
 
-QComboBox* newCombo(QWidget* parent, const char* name, bool typeAhead)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    if (typeAhead)
-        installComboAutoComplete(c);
-    else
-        c->setCompleter(nullptr);
-    return c;
-}
-
-// The text set into a list box, completed against its entries.
-void setCompleted(QComboBox* c, const QString& text)
-{
-    c->setEditText(text);
-    int key = 0;
-    ComboAutoComplete(c, key, true);
-}
-
 Connection& settingsConnection(Store store)
 {
     if (store == Store::Local) {
@@ -97,7 +76,7 @@ void SlipPrintDialog::build()
         case BoxKind::Paper:
         case BoxKind::FontName:
         case BoxKind::FontSize:
-            w = newCombo(this, b.name, b.typeAhead);
+            w = newListBox(this, b.name, b.typeAhead);
             addRow(top, b.caption, w);
             break;
         case BoxKind::Margin: {
@@ -127,7 +106,7 @@ void SlipPrintDialog::build()
             break;
         }
         case BoxKind::List: {
-            auto* c = newCombo(this, b.name, b.typeAhead);
+            auto* c = newListBox(this, b.name, b.typeAhead);
             c->addItems(b.items);
             w = c;
             addRow(options, b.caption, w);
@@ -146,8 +125,8 @@ void SlipPrintDialog::build()
     outer->addWidget(fraSetting);
 
     auto* range = new QGridLayout;
-    cmbFromBill = newCombo(this, "cmbFromBill", true);
-    cmbToBill = newCombo(this, "cmbToBill", true);
+    cmbFromBill = newListBox(this, "cmbFromBill", true);
+    cmbToBill = newListBox(this, "cmbToBill", true);
     range->addWidget(new QLabel(QStringLiteral("From Slip :")), 0, 0);
     range->addWidget(cmbFromBill, 0, 1);
     range->addWidget(new QLabel(QStringLiteral("ToSlip :")), 0, 2);

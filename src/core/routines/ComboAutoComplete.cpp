@@ -85,3 +85,23 @@ bool ComboAutoCompleteFilter::eventFilter(QObject* watched, QEvent* event)
     ComboAutoComplete(combo, key);
     return key == 0;
 }
+
+QComboBox* newListBox(QWidget* parent, const char* name, bool typeAhead)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    if (typeAhead)
+        installComboAutoComplete(c);
+    else
+        c->setCompleter(nullptr);
+    return c;
+}
+
+void setCompleted(QComboBox* c, const QString& text)
+{
+    c->setEditText(text);
+    int key = 0;
+    ComboAutoComplete(c, key, true);
+}

@@ -20,6 +20,13 @@ void ComboAutoComplete(QComboBox* combo, int& key, bool refresh = false);
 // Installing twice does nothing more.
 void installComboAutoComplete(QComboBox* combo);
 
+// An editable list box under that name that adds nothing typed to its list,
+// completing as the user types (typeAhead) or not at all: the From/To boxes
+// of the print dialogs.
+QComboBox* newListBox(QWidget* parent, const char* name, bool typeAhead = true);
+// Puts the text into a list box, completed against its entries.
+void setCompleted(QComboBox* c, const QString& text);
+
 class ComboAutoCompleteFilter : public QObject {
     Q_OBJECT
 public:

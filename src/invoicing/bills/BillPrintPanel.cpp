@@ -39,24 +39,6 @@ QString cm(const QVariant& v)
 
 } // namespace
 
-QComboBox* newListBox(QWidget* parent, const char* name, bool typeAhead)
-{
-    auto* c = named(new QComboBox(parent), name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    if (typeAhead)
-        installComboAutoComplete(c);
-    else
-        c->setCompleter(nullptr);
-    return c;
-}
-
-void setCompleted(QComboBox* c, const QString& text)
-{
-    c->setEditText(text);
-    int key = 0;
-    ComboAutoComplete(c, key, true);
-}
 
 QString invoiceSettingsKey(const QString& printingName)
 {

@@ -7,6 +7,7 @@
 // the company code; both run their bills through it.
 #include "BillRun.h"
 #include "InvoiceOptions.h"
+#include "routines/ComboAutoComplete.h"
 
 #include <QWidget>
 
@@ -60,12 +61,6 @@ private:
     const Shape m_shape;
     QString m_dbc, m_key;
 };
-
-// An editable list box of the invoice windows under that name, completing as
-// the user types (typeAhead) or not at all.
-QComboBox* newListBox(QWidget* parent, const char* name, bool typeAhead = true);
-// Puts the text into a list box, completed against its entries.
-void setCompleted(QComboBox* c, const QString& text);
 
 // The settings key of the invoice windows' row: the caller's key, "-" and
 // the company code.
