@@ -34,6 +34,24 @@ bool openMainDb(Connection& cn, QString* error)
     return true;
 }
 
+// The company's stored account: its user name and its password as stored
+// (encrypted). *found false when the company has no row. False with the
+// database's message.
+bool readStored(Connection& cn, int companyCode, bool* found, QString* user, QString* stored, QString* error)
+{
+    bool ok = false;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT eInvUserName, eInvPassword FROM Company WHERE CCode = ?"),
+                           {companyCode}, &ok);
+    if (!ok)
+        return fail(error, cn.errorText());
+    *found = q.next();
+    if (*found) {
+        *user = q.value(0).toString();
+        *stored = q.value(1).toString();
+    }
+    return true;
+}
+
 } // namespace
 
 QString mainDbPath() { return AppEnv::path(QStringLiteral("Main.db")); }
@@ -44,15 +62,11 @@ bool LoadAccount(int companyCode, Account* out, QString* error)
     Connection cn;
     if (!openMainDb(cn, error))
         return false;
-    bool ok = false;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT eInvUserName, eInvPassword FROM Company WHERE CCode = ?"),
-                           {companyCode}, &ok);
-    if (!ok)
-        return fail(error, cn.errorText());
-    if (q.next()) {
-        out->userName = q.value(0).toString();
-        out->hasPassword = !q.value(1).toString().isEmpty();
-    }
+    bool found = false;
+    QString stored;
+    if (!readStored(cn, companyCode, &found, &out->userName, &stored, error))
+        return false;
+    out->hasPassword = !stored.isEmpty();
     return true;
 }
 
@@ -99,16 +113,12 @@ bool HandOverAccount(int companyCode, QString* error)
     Connection cn;
     if (!openMainDb(cn, error))
         return false;
-    bool ok = false;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT eInvUserName, eInvPassword FROM Company WHERE CCode = ?"),
-                           {companyCode}, &ok);
-    if (!ok)
-        return fail(error, cn.errorText());
-    const bool has = q.next();
-    QString user, password;
+    bool has = false;
+    QString user, stored, password;
+    if (!readStored(cn, companyCode, &has, &user, &stored, error))
+        return false;
     if (has) {
-        user = q.value(0).toString();
-        const std::optional<QString> plain = Secrets::reveal(q.value(1).toString());
+        const std::optional<QString> plain = Secrets::reveal(stored);
         if (!plain)
             return fail(error, QStringLiteral("The stored e-invoice password cannot be read at this login."));
         // Handed over encrypted under the site's key, which the upload
@@ -118,7 +128,6 @@ bool HandOverAccount(int companyCode, QString* error)
         if (!plain->isEmpty() && password.isEmpty())
             return fail(error, QStringLiteral("The e-invoice password cannot be handed over at this login."));
     }
-    q.finish();
     TransactionGuard tx(cn);
     if (!tx.ok() || !cn.exec(QStringLiteral("DELETE FROM EInv")) ||
         (has && !cn.exec(QStringLiteral("INSERT INTO EInv (eInvUserName, eInvPassword) VALUES (?, ?)"),
