@@ -25,7 +25,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const int screen = DefaultScreen(dpy);
-    const Window w = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 100, 100, 400, 300, 1,
+    const Window w = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 100, 100, 400, 300, 0,
                                          BlackPixel(dpy, screen), WhitePixel(dpy, screen));
     XStoreName(dpy, w, title);
     const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
