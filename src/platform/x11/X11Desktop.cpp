@@ -38,6 +38,18 @@ xdo_t* handle()
 
 bool ok(int status) { return status == XDO_SUCCESS; }
 
+// One call of synthetic input, done once the server has taken it.
+template <typename Call>
+bool send(Call call)
+{
+    xdo_t* x = handle();
+    if (!x)
+        return false;
+    const int status = call(x);
+    XSync(x->xdpy, False);
+    return ok(status);
+}
+
 // The window's title: _NET_WM_NAME (UTF-8) when set, else WM_NAME.
 QString titleOf(xdo_t* x, Window w)
 {
@@ -195,45 +207,30 @@ QRect windowRect(WindowId window)
 
 bool key(const QString& name, bool down)
 {
-    xdo_t* x = handle();
-    if (!x)
-        return false;
     const QByteArray k = name.toUtf8();
-    const int status = down ? xdo_send_keysequence_window_down(x, CURRENTWINDOW, k.constData(), 0)
-                            : xdo_send_keysequence_window_up(x, CURRENTWINDOW, k.constData(), 0);
-    XSync(x->xdpy, False);
-    return ok(status);
+    return send([&](xdo_t* x) {
+        return down ? xdo_send_keysequence_window_down(x, CURRENTWINDOW, k.constData(), 0)
+                    : xdo_send_keysequence_window_up(x, CURRENTWINDOW, k.constData(), 0);
+    });
 }
 
 bool typeText(const QString& text)
 {
-    xdo_t* x = handle();
-    if (!x)
-        return false;
     constexpr useconds_t kBetweenKeysUs = 12000;
-    const int status = xdo_enter_text_window(x, CURRENTWINDOW, text.toUtf8().constData(), kBetweenKeysUs);
-    XSync(x->xdpy, False);
-    return ok(status);
+    const QByteArray t = text.toUtf8();
+    return send([&](xdo_t* x) { return xdo_enter_text_window(x, CURRENTWINDOW, t.constData(), kBetweenKeysUs); });
 }
 
 bool movePointer(const QPoint& screenPos)
 {
-    xdo_t* x = handle();
-    if (!x)
-        return false;
-    const int status = xdo_move_mouse(x, screenPos.x(), screenPos.y(), DefaultScreen(x->xdpy));
-    XSync(x->xdpy, False);
-    return ok(status);
+    return send([&](xdo_t* x) { return xdo_move_mouse(x, screenPos.x(), screenPos.y(), DefaultScreen(x->xdpy)); });
 }
 
 bool mouseButton(int button, bool down)
 {
-    xdo_t* x = handle();
-    if (!x)
-        return false;
-    const int status = down ? xdo_mouse_down(x, CURRENTWINDOW, button) : xdo_mouse_up(x, CURRENTWINDOW, button);
-    XSync(x->xdpy, False);
-    return ok(status);
+    return send([&](xdo_t* x) {
+        return down ? xdo_mouse_down(x, CURRENTWINDOW, button) : xdo_mouse_up(x, CURRENTWINDOW, button);
+    });
 }
 
 } // namespace X11Desktop
