@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -134,6 +135,7 @@ void frmGridFormat::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!m_loaded && !e->spontaneous())
         load();
+    fitColumns(); // the grid's style is known now, and with it its scroll bar's width
 }
 
 void frmGridFormat::selectStyle(int style)
@@ -286,9 +288,10 @@ void frmGridFormat::fitColumns()
     QFont heading = grdColumns->horizontalHeader()->font();
     heading.setBold(true);
     const QFontMetrics fm(heading);
-    const int pad = 2 * fm.averageCharWidth() + 6;
-    const int room = grdColumns->width() - 2 * grdColumns->frameWidth() -
-                     grdColumns->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdColumns) - 2;
+    const int pad = fm.averageCharWidth() + 6;
+    const int room = grdColumns->maximumViewportSize().width() -
+                     std::max(grdColumns->verticalScrollBar()->sizeHint().width(),
+                              grdColumns->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdColumns));
     int others = 0;
     for (int c : {ColShow, ColWidth, ColSrno, ColColno}) {
         const int need = fm.horizontalAdvance(grdColumns->textMatrix(0, c)) + pad;
