@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -76,4 +77,31 @@ QString DatabaseFileProblem(const QString& path, const QStringList& requiredTabl
             return QStringLiteral("cannot be read (%1)").arg(c.errorText());
     }
     return {};
+}
+
+QString DatabaseFileDamage(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return {};
+    Connection c;
+    ConnectionParams p;
+    p.database = path;
+    p.readOnly = true;
+    if (!c.open(p))
+        return QStringLiteral("cannot be opened (%1)").arg(c.errorText());
+    bool ok = false;
+    QSqlQuery q = c.query(QStringLiteral("PRAGMA quick_check(3)"), {}, &ok);
+    QStringList found;
+    while (ok && q.next())
+        found += q.value(0).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!ok)
+        found << c.errorText();
+    else if (q.lastError().isValid())
+        found << q.lastError().databaseText();
+    found.removeIf([](const QString& line) { return line.startsWith(QLatin1String("*** in database")); });
+    if (found == QStringList{QStringLiteral("ok")})
+        return {};
+    if (found.isEmpty())
+        found << QStringLiteral("the check gave no answer");
+    return QStringLiteral("is damaged inside (%1)").arg(found.mid(0, 3).join(QStringLiteral("; ")));
 }
