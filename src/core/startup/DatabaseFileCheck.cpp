@@ -44,6 +44,18 @@ QString headerProblem(const QString& path)
             .arg(countValid ? qint64(pages) * pageSize : (size / pageSize + 1) * pageSize);
     return {};
 }
+// Reads the file through once from start to end. The check then finds its
+// pages in the system's cache: it visits them in the order of the trees,
+// which from a disk costs many times a reading in file order.
+void readThrough(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    while (f.read(block.data(), block.size()) > 0) {
+    }
+}
 } // namespace
 
 QString DatabaseFileProblem(const QString& path, const QStringList& requiredTables)
@@ -89,6 +101,7 @@ QString DatabaseFileDamage(const QString& path)
     p.readOnly = true;
     if (!c.open(p))
         return QStringLiteral("cannot be opened (%1)").arg(c.errorText());
+    readThrough(path);
     bool ok = false;
     QSqlQuery q = c.query(QStringLiteral("PRAGMA quick_check(3)"), {}, &ok);
     QStringList found;
