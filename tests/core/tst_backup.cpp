@@ -19,6 +19,7 @@
 #include "backup/frmAutoBackup.h"
 #include "handover/PassHandOver.h"
 #include "routines/Dates.h"
+#include "schema/Schema.h"
 #include "xpbutton/XPButton.h"
 
 #include <QApplication>
@@ -534,8 +535,9 @@ private slots:
         QCOMPARE(db.main().scalar(yearMailDate, {ls().CurrentYearId}), mailedBefore);
     }
 
-    // A pass hand-over waits in Royalty.db with the portal password when the
-    // backup runs: the copy, and the archive's copy, keep the row without it.
+    // A pass hand-over waits in Royalty.db with the portal password, and an
+    // e-invoice account in Main.db, when the backup runs: the copies, and the
+    // archive's, keep the rows without the passwords.
     void waitingHandOverPasswordStaysOutOfTheCopies()
     {
         qotest::TestDb db;
@@ -548,6 +550,17 @@ private slots:
         values[6] = QStringLiteral("GJ01AB1234");
         QString error;
         QVERIFY2(handover::writeWeightEntry(values, &error), qPrintable(error));
+        // and an e-invoice account waiting in Main.db
+        const QByteArray accountPassword("einv-pass-5520");
+        {
+            ConnectionParams p;
+            p.database = AppEnv::path(QStringLiteral("Main.db"));
+            Connection c;
+            QVERIFY(c.open(p));
+            QVERIFY(schema::create(c, schema::Db::Hand));
+            QVERIFY(c.exec(QStringLiteral("INSERT INTO EInv (eInvUserName, eInvPassword) VALUES (?, ?)"),
+                           {QStringLiteral("gstuser"), QString::fromLatin1(accountPassword)}));
+        }
         QTemporaryDir out;
         store(mailingFor(out.path()));
 
@@ -576,6 +589,18 @@ private slots:
             QCOMPARE(q.value(1).toString(), QString());
             QCOMPARE(q.value(2).toString(), QStringLiteral("GJ01AB1234"));
             QVERIFY(!q.next());
+        }
+        const QString mainCopy = out.filePath(backup::DateTag(QDate::currentDate()) + "_Main.db");
+        QFile f(mainCopy);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains(accountPassword));
+        {
+            ConnectionParams p;
+            p.database = mainCopy;
+            Connection c;
+            QVERIFY(c.open(p));
+            QCOMPARE(c.scalar(QStringLiteral("SELECT eInvUserName FROM EInv")).toString(), QStringLiteral("gstuser"));
+            QCOMPARE(c.scalar(QStringLiteral("SELECT eInvPassword FROM EInv")).toString(), QString());
         }
         // the hand-over itself still waits for the pass program
         ConnectionParams p;

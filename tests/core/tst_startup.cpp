@@ -1,7 +1,9 @@
 // The program's start up to its first window, run in this process with the
 // scripted responder: a server that does not answer, Server.ini naming an
-// unknown driver, a read-only and a full data folder, damaged database files,
-// a copy already running, and a second station joining a server site. Every
+// unknown driver (and a hand-written one made private), a read-only and a
+// full data folder, damaged database files (pages overwritten inside too, and
+// when the whole file is read), a copy already running, and a second station
+// joining a server site. Every
 // refusal shows its message and leaves every database file as it was.
 #include "AppEnv.h"
 #include "Connection.h"
@@ -132,6 +134,24 @@ bool has(const QStringList& messages, const QString& part)
         if (m.contains(part))
             return true;
     return false;
+}
+
+// The repair window, when it opens, is shown and its Repair button pressed;
+// shownFile gets the file name it shows.
+void pressRepair(Ui::ScriptedUi& ui, QString* shownFile = nullptr)
+{
+    ui.onModal([shownFile](QWidget* w) {
+        auto* d = qobject_cast<QDialog*>(w);
+        if (!d || w->objectName() != QLatin1String("frmRepairData"))
+            return int(QDialog::Rejected);
+        if (shownFile)
+            *shownFile = w->findChild<QLineEdit*>(QStringLiteral("txtFileName"))->text();
+        d->show();
+        if (!QTest::qWaitForWindowExposed(d))
+            return int(QDialog::Rejected);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdExport")), Qt::LeftButton);
+        return d->result();
+    });
 }
 
 bool setupWindowShown(const Ui::ScriptedUi& ui)
@@ -392,17 +412,7 @@ private slots:
         Ui::ScriptedUi ui;
         ui.answer(Ui::Answer::Yes);
         QString shownFile;
-        ui.onModal([&](QWidget* w) {
-            auto* d = qobject_cast<QDialog*>(w);
-            if (!d || w->objectName() != QLatin1String("frmRepairData"))
-                return int(QDialog::Rejected);
-            shownFile = w->findChild<QLineEdit*>(QStringLiteral("txtFileName"))->text();
-            d->show();
-            if (!QTest::qWaitForWindowExposed(d))
-                return int(QDialog::Rejected);
-            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdExport")), Qt::LeftButton);
-            return d->result();
-        });
+        pressRepair(ui, &shownFile);
         StartUp start({});
         start.quitOnEnd = false;
         const auto code = start.begin();
@@ -440,16 +450,7 @@ private slots:
         const auto before = databaseFiles(home.path());
         Ui::ScriptedUi ui;
         ui.answer(Ui::Answer::Yes);
-        ui.onModal([&](QWidget* w) {
-            auto* d = qobject_cast<QDialog*>(w);
-            if (!d || w->objectName() != QLatin1String("frmRepairData"))
-                return int(QDialog::Rejected);
-            d->show();
-            if (!QTest::qWaitForWindowExposed(d))
-                return int(QDialog::Rejected);
-            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdExport")), Qt::LeftButton);
-            return d->result();
-        });
+        pressRepair(ui);
         StartUp start({});
         start.quitOnEnd = false;
         const auto code = start.begin();

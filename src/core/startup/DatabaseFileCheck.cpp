@@ -44,6 +44,15 @@ QString headerProblem(const QString& path)
             .arg(countValid ? qint64(pages) * pageSize : (size / pageSize + 1) * pageSize);
     return {};
 }
+// The file opened for reading only: "" or what is wrong.
+QString openReadOnly(Connection& c, const QString& path)
+{
+    ConnectionParams p;
+    p.database = path;
+    p.readOnly = true;
+    return c.open(p) ? QString() : QStringLiteral("cannot be opened (%1)").arg(c.errorText());
+}
+
 // Reads the file through once from start to end. The check then finds its
 // pages in the system's cache: it visits them in the order of the trees,
 // which from a disk costs many times a reading in file order.
@@ -67,11 +76,8 @@ QString DatabaseFileProblem(const QString& path, const QStringList& requiredTabl
         return header;
 
     Connection c;
-    ConnectionParams p;
-    p.database = path;
-    p.readOnly = true;
-    if (!c.open(p))
-        return QStringLiteral("cannot be opened (%1)").arg(c.errorText());
+    if (const QString problem = openReadOnly(c, path); !problem.isEmpty())
+        return problem;
     bool ok = false;
     QSqlQuery q = c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {}, &ok);
     if (!ok)
@@ -96,11 +102,8 @@ QString DatabaseFileDamage(const QString& path)
     if (!QFileInfo(path).isFile())
         return {};
     Connection c;
-    ConnectionParams p;
-    p.database = path;
-    p.readOnly = true;
-    if (!c.open(p))
-        return QStringLiteral("cannot be opened (%1)").arg(c.errorText());
+    if (const QString problem = openReadOnly(c, path); !problem.isEmpty())
+        return problem;
     readThrough(path);
     bool ok = false;
     QSqlQuery q = c.query(QStringLiteral("PRAGMA quick_check(3)"), {}, &ok);
