@@ -311,6 +311,46 @@ private slots:
         QCOMPARE(s.at("B" + second).style.top, lines);
     }
 
+    // The "csv" sheet opened by a spreadsheet: a text that looks like a
+    // formula is a text cell with no formula, a signed amount a number.
+    void formulaTextsStayTexts()
+    {
+        Grid g;
+        g.setCols(2);
+        g.setRows(5);
+        g.setFixedRows(1);
+        const QList<QStringList> rows{{"Party", "Amount"},
+                                      {"=HYPERLINK(\"http://evil.example\",\"Click\")", "-12.50"},
+                                      {"@SUM(1+1)", "1850"},
+                                      {"-2+3", "+5"},
+                                      {"+91 98765 43210", "-"}};
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < 2; ++c)
+                g.setTextMatrix(r, c, rows[r][c]);
+        auto w = openWindow(&g);
+        QApplication::setActiveWindow(w.get());
+        child<QComboBox>(w.get(), "cmbFileType")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("csv"));
+        Ui::ScriptedUi ui;
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        const SheetXml s = readSheet(defaultPath());
+        QVERIFY(s.ok);
+        QCOMPARE(s.value("A1"), QStringLiteral("Purchase Report"));
+        for (int r = 1; r < rows.size(); ++r) {
+            const QString ref = "A" + QString::number(r + 2);
+            QCOMPARE(s.value(ref), rows[r][0]);
+            QCOMPARE(s.at(ref).type, QStringLiteral("s"));
+            QCOMPARE(s.at(ref).formula, QString());
+        }
+        QCOMPARE(s.at("B3").type, QString());
+        QCOMPARE(s.number("B3"), -12.5);
+        QCOMPARE(s.number("B4"), 1850.0);
+        QCOMPARE(s.at("B5").formula, QString());
+        QCOMPARE(s.at("B6").formula, QString());
+    }
+
     void onlyCaptionRowIsFramed()
     {
         Grid g;
