@@ -75,26 +75,38 @@ QVariantList rowValues(const QSqlQuery& q, int columns)
     return out;
 }
 
-// The row a row handler reads, held in memory: it stays as it is while the
-// handler runs other statements on the connection.
+// The row a row handler reads: the streamed query's own row, or a copy held
+// in memory once the handler has run another statement on the connection
+// (the copy stays as it is while the rest of the rows is taken in).
 class HeldRow : public QSqlResult {
 public:
-    HeldRow(const QSqlDriver* driver, const QSqlRecord& fields)
-        : QSqlResult(driver), m_fields(fields)
+    HeldRow(const QSqlDriver* driver, const QSqlQuery& source, const QSqlRecord& fields)
+        : QSqlResult(driver), m_source(source), m_fields(fields)
     {
         setForwardOnly(true);
         setSelect(true);
         setActive(true);
     }
+    void follow()
+    {
+        m_held = false;
+        setAt(0);
+    }
     void hold(QVariantList row)
     {
         m_row = std::move(row);
+        m_held = true;
         setAt(0);
     }
 
 protected:
-    QVariant data(int i) override { return i >= 0 && i < m_row.size() ? m_row.at(i) : QVariant(); }
-    bool isNull(int i) override { return data(i).isNull(); }
+    QVariant data(int i) override
+    {
+        if (!m_held)
+            return m_source.value(i);
+        return i >= 0 && i < m_row.size() ? m_row.at(i) : QVariant();
+    }
+    bool isNull(int i) override { return m_held ? data(i).isNull() : m_source.isNull(i); }
     bool reset(const QString&) override { return false; }
     bool fetch(int i) override { return i == 0 && at() == 0; }
     bool fetchFirst() override { return fetch(0); }
@@ -104,14 +116,17 @@ protected:
     QSqlRecord record() const override { return m_fields; }
 
 private:
+    const QSqlQuery& m_source;
     QSqlRecord m_fields;
     QVariantList m_row;
+    bool m_held = false;
 };
 } // namespace
 
 // A forEachRow read in progress on PostgreSQL.
 struct Connection::OpenRead {
     QSqlQuery* query = nullptr;
+    HeldRow* row = nullptr;
     int columns = 0;
     bool settled = false; // the rest of its rows is in `rest`
     std::deque<QVariantList> rest;
@@ -321,6 +336,8 @@ void Connection::settleReads()
         if (r->settled)
             continue;
         r->settled = true;
+        if (r->query->isValid())
+            r->row->hold(rowValues(*r->query, r->columns));
         while (r->query->next())
             r->rest.push_back(rowValues(*r->query, r->columns));
         r->error = r->query->lastError();
@@ -434,19 +451,20 @@ bool Connection::forEachRow(const QString& sql, const QVariantList& values,
                 readOk = fail(q.lastError());
             return;
         }
-        // Each row is handed over held in memory; a statement the handler
-        // runs makes settleReads take the rest of the rows first.
+        // The handler reads the streamed row until it runs another statement:
+        // settleReads then holds that row and takes the rest in.
+        auto* held = new HeldRow(db().driver(), q, columns);
+        const QSqlQuery heldQuery(held);
         OpenRead read;
         read.query = &q;
+        read.row = held;
         read.columns = columns.count();
         m_reads.push_back(&read);
-        auto* held = new HeldRow(db().driver(), columns);
-        const QSqlQuery heldQuery(held);
         for (;;) {
             if (!read.settled) {
                 if (!q.next())
                     break;
-                held->hold(rowValues(q, read.columns));
+                held->follow();
             } else {
                 if (read.rest.empty())
                     break;
