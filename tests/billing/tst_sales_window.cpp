@@ -167,6 +167,8 @@ private slots:
     void uploadedAndUpdate();
     void uploadedDrillDown();
     void generationWindow();
+    void taxTypeListWhole_data() { QO_ENGINE_DATA(); }
+    void taxTypeListWhole();
 
 private:
     Ui::ScriptedUi m_ui;
@@ -587,6 +589,76 @@ void TestSalesWindow::generationWindow()
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM RoyaltyPass WHERE InvoiceNo = 'AB00001'").toInt(), 3);
     // The list is read again: Bharat stays for its challan without pass tons.
     QCOMPARE(g->rows() - g->fixedRows(), 3);
+    w.close();
+}
+
+// The tax type list holds every type on both engines, though choosing a type
+// looks its rates up on the window's connection while the list is filled: a
+// bill shown and saved unchanged keeps its type and figures, a bill typed
+// with "IGST 5%" is stored with its GST, and "Update" leaves every bill's
+// type as it was.
+void TestSalesWindow::taxTypeListWhole()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    QVERIFY(localMasters());
+    QVERIFY(sales::GenerateBills(cn, billfix::request("AB00001", {11}, "IGST 5%")).ok);
+    QVERIFY(sales::GenerateBills(cn, billfix::request("AB00002", {12}, "Tax Free")).ok);
+    auto typeOf = [&](const char* number) {
+        return cn.scalar("SELECT Tmid FROM Sale WHERE InvoiceNo = ?", {QString::fromLatin1(number)}).toInt();
+    };
+    QCOMPARE(typeOf("AB00001"), 2);
+    const int first = cn.scalar("SELECT Id FROM Sale WHERE InvoiceNo = 'AB00001'").toInt();
+    const QString figures = billFigures(cn, first);
+
+    frmSales w;
+    QVERIFY(openSales(w));
+    QStringList types;
+    for (int i = 0; i < w.cmbType->count(); ++i)
+        types << w.cmbType->itemText(i);
+    QCOMPARE(types, QStringList({"GST 5%", "IGST 5%", "Tax Free", "GST 7%"}));
+
+    QVERIFY(press(w.cmdFirst));
+    QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00001"));
+    QCOMPARE(w.cmbType->currentText(), QStringLiteral("IGST 5%"));
+    QCOMPARE(w.txtIGST_P->text(), QStringLiteral("5.00"));
+    m_ui.clear();
+    QVERIFY(press(w.cmdEdit));
+    QVERIFY(press(w.cmdSave));
+    QVERIFY2(w.Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
+    QCOMPARE(typeOf("AB00001"), 2);
+    QCOMPARE(billFigures(cn, first), figures);
+
+    // A bill typed with the IGST type.
+    QVERIFY(press(w.cmdAdd));
+    typeInto(w.cmbPcode, "BHAR");
+    typeBillDate(w, "30-04-2024");
+    typeInto(w.cmbType, "IGST 5%");
+    QCOMPARE(w.cmbType->currentText(), QStringLiteral("IGST 5%"));
+    QCOMPARE(w.txtIGST_P->text(), QStringLiteral("5.00"));
+    w.grdItem->setFocus();
+    const int r1 = w.grdItem->fixedRows();
+    chooseMaterial(m_ui, w.grdItem, r1, "GRIT");
+    typeCell(w.grdItem, r1, frmSales::ColQty, "2");
+    typeCell(w.grdItem, r1, frmSales::ColRate, "105");
+    m_ui.clear();
+    QVERIFY(press(w.cmdSave));
+    QVERIFY2(w.Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
+    const QString typed = w.txtInvno->text();
+    QCOMPARE(cn.scalar("SELECT Tmid FROM Sale WHERE InvoiceNo = ?", {typed}).toInt(), 2);
+    QCOMPARE(Decimal::fromVariant(cn.scalar("SELECT CSTTaxRate FROM Sale WHERE InvoiceNo = ?", {typed})).toString(2),
+             QStringLiteral("5.00"));
+    QVERIFY(Decimal::fromVariant(cn.scalar("SELECT CSTTaxAmt FROM Sale WHERE InvoiceNo = ?", {typed})) > Decimal());
+
+    // "Update" saves every bill again, each with its own type.
+    m_ui.answer(Ui::Answer::Yes);
+    QVERIFY(press(w.cmdUpdate));
+    QCOMPARE(w.Mode, int(EntryWindow::Browse));
+    QCOMPARE(typeOf("AB00001"), 2);
+    QCOMPARE(typeOf("AB00002"), 3);
+    QCOMPARE(cn.scalar("SELECT Tmid FROM Sale WHERE InvoiceNo = ?", {typed}).toInt(), 2);
+    QCOMPARE(billFigures(cn, first), figures);
     w.close();
 }
 
