@@ -517,7 +517,7 @@ void frmEInvoice::importWorkbook()
                    QStringLiteral("Import"));
         return;
     }
-    const ImportOutcome o = ImportResultFile(CnYear(), ls().YearCode, path);
+    const ImportOutcome o = ImportResultFile(CnYear(), CurrentBillYear(), path);
     const bool failed = !o.refusal.isEmpty() || !o.dbError.isEmpty();
     if (!failed) {
         FieldEnable(true);
