@@ -9,16 +9,20 @@
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "contracts/GridOutput.h"
+#include "contracts/SlipPrintRequest.h"
 #include "export/frmExport.h"
 #include "grid/Grid.h"
 #include "gridformat/frmGridFormat.h"
 #include "gridprint/frmFlxGridPrint.h"
+#include "lists/frmGrid.h"
 #include "printoption/frmPrintOption.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
+#include <map>
 #include <QTest>
 
 namespace {
@@ -70,6 +74,15 @@ bool isOutputButton(const QAbstractButton* b)
     return captions.contains(captionOf(b).toLower());
 }
 
+// Outputs shown in the window itself, and how each tells it is shown.
+const std::map<QString, std::function<bool(QWidget*)>>& shownInTheWindow()
+{
+    static const std::map<QString, std::function<bool(QWidget*)>> outputs = {
+        {"frmGrid: Preview (cmdPreview)", [](QWidget* w) { return qobject_cast<frmGrid*>(w)->previewShown(); }},
+    };
+    return outputs;
+}
+
 // One press and what it showed; the print dialog has its preview pressed.
 struct Press {
     QString what;
@@ -78,16 +91,23 @@ struct Press {
 };
 
 // Answers the output windows a press opens: the print dialog's preview is
-// pressed (its preview window noted and closed), every other window closed.
+// pressed (the preview window it opens is noted and closed, as every other
+// window is).
 void answerOutputs(Ui::ScriptedUi& ui)
 {
+    const auto click = [](QWidget* d, const char* name) {
+        if (auto* b = d->findChild<QAbstractButton*>(QLatin1String(name)))
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+    };
     for (int i = 0; i < 4; ++i)
-        ui.onModal([&ui](QWidget* d) {
+        ui.onModal([click](QWidget* d) {
             if (d->objectName() == QLatin1String("frmPrintOption")) {
                 d->show();
-                ui.onModal([](QWidget*) { return 0; });
-                if (auto* preview = d->findChild<QAbstractButton*>(QStringLiteral("cmdPreview")))
-                    QTest::mouseClick(preview, Qt::LeftButton, {}, QPoint(4, preview->height() / 2));
+                // Draft text has no preview: the page printing has.
+                auto* draft = d->findChild<QAbstractButton*>(QStringLiteral("chkDraftMode"));
+                if (draft && draft->isChecked())
+                    click(d, "chkDraftMode");
+                click(d, "cmdPreview");
                 d->hide();
             }
             return int(QDialog::Rejected);
@@ -98,11 +118,31 @@ void answerOutputs(Ui::ScriptedUi& ui)
 QStringList faultsOf(const Press& p, QWidget* window)
 {
     QStringList out;
-    if (p.shown.empty())
+    const auto self = shownInTheWindow().find(p.what);
+    if (self != shownInTheWindow().end() ? !self->second(window) : p.shown.empty())
         out << p.what + ": nothing happened";
-    for (const Ui::Shown& s : p.shown)
+    static const QSet<QString> gridOutputs = {"frmPrintOption", "frmExport", "frmGridFormat", "frmFlxGridPrint"};
+    QStringList handed;
+    for (size_t i = p.takenFrom; i < taken().size(); ++i)
+        handed << taken()[i].window;
+    int previewsDue = 0;
+    for (const Ui::Shown& s : p.shown) {
         if (s.kind == Ui::Shown::Message && s.text == kNoGrid)
             out << p.what + ": " + kNoGrid;
+        if (s.kind == Ui::Shown::Modal && s.text == QLatin1String("frmPrintOption"))
+            ++previewsDue;
+        if (s.kind == Ui::Shown::Modal && s.text == QLatin1String("frmWinPreview"))
+            --previewsDue;
+        // A grid output window shown without its request has no grid.
+        if (s.kind == Ui::Shown::Modal && gridOutputs.contains(s.text) && !handed.removeOne(s.text))
+            out << p.what + ": " + s.text + " was shown without its request";
+    }
+    if (previewsDue > 0) {
+        QStringList said;
+        for (const Ui::Shown& s : p.shown)
+            said << s.text;
+        out << p.what + ": the print dialog's preview showed no pages (" + said.join(" | ") + ")";
+    }
     for (size_t i = p.takenFrom; i < taken().size(); ++i) {
         const Taken& t = taken()[i];
         if (!t.grid)
@@ -135,6 +175,21 @@ void tst_OutputButtons::everyOutputReachesIt()
 
     QStringList faults;
     QSet<QString> pressed;
+    QString current;
+    // A dialog run past the scripted UI service would wait for a person:
+    // it is named as a fault and closed.
+    QTimer stray;
+    QObject::connect(&stray, &QTimer::timeout, [&] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            faults << current + ": " + QLatin1String(m->metaObject()->className()) +
+                          " was run past the scripted UI service";
+            if (auto* d = qobject_cast<QDialog*>(m))
+                d->reject();
+            else
+                m->close();
+        }
+    });
+    stray.start(1000);
     for (const QString& name : WindowRegistry::names()) {
         if (outputWindows().contains(name))
             continue;
@@ -142,6 +197,13 @@ void tst_OutputButtons::everyOutputReachesIt()
         QPointer<QWidget> w = WindowRegistry::create(name, nullptr);
         if (!w)
             continue;
+        // The slip and invoice print dialogs are outputs too: their openers
+        // hand them the documents to print, and their openers' buttons are
+        // pressed here.
+        if (dynamic_cast<SlipPrintWindow*>(w.data())) {
+            delete w.data();
+            continue;
+        }
         w->show();
         QApplication::setActiveWindow(w);
         QApplication::processEvents();
@@ -153,6 +215,7 @@ void tst_OutputButtons::everyOutputReachesIt()
             Ui::ScriptedUi ui;
             answerOutputs(ui);
             Press p{name + ": " + what, {}, taken().size()};
+            current = p.what;
             act();
             p.shown = ui.shown();
             if (w)
@@ -180,6 +243,7 @@ void tst_OutputButtons::everyOutputReachesIt()
             Ui::ScriptedUi ui;
             answerOutputs(ui);
             const size_t before = taken().size();
+            current = name + ": Ctrl+P";
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
             // Ctrl+P is a grid output where the window gives it one.
             if (ui.shown().empty())

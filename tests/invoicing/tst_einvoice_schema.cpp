@@ -88,8 +88,8 @@ void TestEInvoiceSchema::quotesAndBackslashesLeaveTheTexts()
     party.email = "accounts\\@rudra.in";
     ItemGroupSource item = group("Kapchi 6\" \\ 10 mm", "12.000", "6000.00", "\"Ton\"");
     item.hsnCode = "2517\\1010";
-    const RunResult run = MakeSaleJson({seller, QDate(2024, 5, 2), {{"TX/7", fixture::bill("TX/7", QDate(2024, 5, 2), party,
-                                                                                           {item})}}});
+    const QDate day(2024, 5, 2);
+    const RunResult run = MakeSaleJson({seller, day, {{"TX/7", fixture::bill("TX/7", day, party, {item})}}});
     const QJsonArray file = QJsonDocument::fromJson(run.json).array();
     QCOMPARE(file.size(), 1);
     const QJsonObject inv = file[0].toObject();
