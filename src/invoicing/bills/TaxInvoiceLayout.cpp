@@ -1,34 +1,17 @@
 #include "TaxInvoiceLayout.h"
 
 #include "Code39.h"
-#include "QrPicture.h"
-#include "SlipBlocks.h"
-#include "print/DrawTarget.h"
-#include "print/PageDraw.h"
+#include "TaxInvoice.h"
 #include "print/PageSink.h"
-#include "routines/Dates.h"
 #include "routines/Numbers.h"
 
-#include <QRectF>
 #include <algorithm>
 
 using namespace report_output;
 
 namespace invoices {
 
-namespace {
-
-constexpr quint32 kRed = 255;
-constexpr quint32 kBlue = 16711680;
-const LineStyle kFrame{2};
-
-// The column rules of the line table (from L), the quantity's rule at 6100
-// and the unit's at 7100 included.
-constexpr double kLineRules[] = {600, 1800, 3100, 5100, 6100, 7100, 7800, 8900};
-// The least room between a text and the rule or text after it.
-constexpr double kGap = 30;
-// The pitch of the rows of the party block and of the material summary.
-constexpr double kRow = 230;
+namespace taxinvoice {
 
 slips::SlipOptions penOptions(const InvoiceOptions& o)
 {
@@ -40,284 +23,6 @@ slips::SlipOptions penOptions(const InvoiceOptions& o)
     s.widthCm = o.widthCm;
     s.heightCm = o.heightCm;
     return s;
-}
-
-// A text of a row between two x positions measured from L (as TaxInvoice::in
-// takes them); a row of a band is its cells side by side (see
-// TaxInvoice::flow).
-struct Cell {
-    double dx1, dx2;
-    QString text;
-    TextStyle style;
-};
-using Row = QList<Cell>;
-
-class TaxInvoice {
-public:
-    TaxInvoice(slips::SlipJob& job, const InvoiceRecord& bill, const InvoiceOptions& o)
-        : m_pen(job, penOptions(o)), m_bill(bill), m_o(o), m_c(o.company), m_twin(o.form == InvoiceForm::Selection)
-    {
-        T = m_pen.y;
-        L = m_pen.L;
-        W = m_pen.W;
-        H = slips::cmToTwips(o.heightCm);
-        R = L + W;
-        B = T + H;
-        S = m_pen.S;
-    }
-
-    bool draw()
-    {
-        m_pen.page().setForeColor(0);
-        m_pen.page().setFontName(m_pen.font);
-        m_pen.page().setFontSize(S);
-        head();
-        y += 320;
-        y += 50;
-        if (!lines())
-            return false;
-        if (B - y <= 4000 && !breakPage(false))
-            return false;
-        totals();
-        summaryAndWords();
-        terms();
-        return true;
-    }
-
-private:
-    TextStyle plain(double size = 0) const { return TextStyle{.font = m_pen.font, .size = size > 0 ? size : S}; }
-    TextStyle bold(double size = 0) const
-    {
-        return TextStyle{.font = m_pen.font, .size = size > 0 ? size : S, .bold = true};
-    }
-    TextStyle coloured(TextStyle s, quint32 colour) const
-    {
-        s.color = m_o.allBlack ? 0 : colour;
-        return s;
-    }
-    void at(double dx, double atY, const QString& t, const TextStyle& s) const { m_pen.at(dx, atY, t, s); }
-    void right(double dx, double atY, const QString& t, const TextStyle& s) const { m_pen.rightTo(dx, atY, t, s); }
-    void centred(double atY, const QString& t, const TextStyle& s) const { m_pen.centred(atY, t, s); }
-    // A text kept between two x positions measured from L (a left text starts
-    // 100 right of dx1; a right-aligned one ends at dx2), on one line or on
-    // the lines a height holds. Returns the bottom of its last line.
-    double in(double dx1, double dx2, double atY, const QString& t, const TextStyle& s, double height = 0) const
-    {
-        return drawTextIn(m_pen.page(), QRectF(L + dx1, atY, dx2 - dx1, height), t, s);
-    }
-    double widthOf(const QString& t, const TextStyle& s) const { return textWidthIn(m_pen.page(), t, s); }
-    // Beside the QR picture: a text or rule whose top is above its bottom.
-    bool besideQr(double atY) const { return m_qrSide > 0 && atY < m_qrBottom; }
-    // Where texts beside the QR picture end (from L).
-    double qrLeft() const { return W - 50 - m_qrSide; }
-    void line(double dx1, double y1, double dx2, double y2) const { m_pen.line(dx1, y1, dx2, y2); }
-    void box(double x1, double y1, double x2, double y2) const
-    {
-        drawBox(m_pen.page(), QRectF(QPointF(x1, y1), QPointF(x2, y2)), kFrame);
-    }
-
-    void head();
-    void headLine(double atY, const QString& t, const TextStyle& s) const;
-    void qrPicture();
-    void einvoiceBlock();
-    void partyBlock(double y0);
-    void billBlock(double y0);
-    void columnHeads();
-    bool lines();
-    bool breakPage(bool insideLines);
-    void totals();
-    void totalRow(double step, const QString& label, const Decimal& amount, bool isBold = false);
-    void labelAndAmount(const QString& label, const Decimal& amount, const TextStyle& style) const
-    {
-        labelAndAmount(label, amount, style, style);
-    }
-    void labelAndAmount(const QString& label, const Decimal& amount, const TextStyle& labelStyle,
-                        const TextStyle& amountStyle) const;
-    void flow(double top, double bottom, double pitch, const QList<Row>& rows) const;
-    void summaryAndWords();
-    void terms();
-
-    slips::SlipPen m_pen;
-    const InvoiceRecord& m_bill;
-    const InvoiceOptions& m_o;
-    const InvoiceCompany& m_c;
-    const bool m_twin;
-    double T = 0, L = 0, W = 0, H = 0, R = 0, B = 0, S = 9;
-    double& y = m_pen.y;
-    int m_pageNo = 1;
-    QImage m_qr;
-    double m_qrSide = 0, m_qrBottom = 0;
-    double m_ptop = 0, m_hband = 0, m_ttop = 0, m_tbot = 0;
-    Decimal m_runQty, m_runAmt;
-};
-
-void TaxInvoice::head()
-{
-    y = T;
-    qrPicture();
-    if (m_o.printHeading) {
-        headLine(y, m_c.name, coloured(bold(S + 10), kRed));
-        y += 450;
-        if (!m_twin) {
-            headLine(y, m_c.add1 + QLatin1Char(' ') + m_c.add2 + QLatin1Char(' ') + m_c.add3, bold());
-        } else {
-            headLine(y, m_c.add1, bold());
-            if (!m_c.add2.isEmpty()) {
-                y += 250;
-                headLine(y, m_c.add2 + QLatin1Char(' ') + m_c.add3, plain());
-            }
-        }
-        if (!m_c.phoneLine.isEmpty()) {
-            y += 250;
-            headLine(y, m_c.phoneLine, bold());
-        }
-        y += 250;
-        headLine(y, m_c.businessDetails, bold());
-    }
-    y += 250;
-    headLine(y, QStringLiteral("TAX INVOICE"), coloured(bold(12), kBlue));
-    einvoiceBlock();
-
-    // The party block starts under the QR picture when the picture reaches
-    // lower than the head's texts.
-    m_ptop = m_qrSide > 0 ? std::max(y + 300, m_qrBottom + 50) : y + 300;
-    m_hband = m_ptop + 1500;
-    y = m_ptop;
-    line(135, m_ptop, W, m_ptop);
-    line(135, m_hband, W, m_hband);
-    line(135, m_hband + 550, W, m_hband + 550);
-    for (double dx : {600.0, 1800.0, 3100.0, 5100.0, 6100.0, 7800.0, 8900.0})
-        line(dx, m_hband, dx, m_hband + 550);
-    line(7100, m_ptop, 7100, m_hband + 550);
-
-    y += 100;
-    const double y0 = y;
-    partyBlock(y0);
-    billBlock(y0);
-    columnHeads();
-}
-
-// A line of the heading: centred on the page where it stays clear of the
-// frame and the QR picture, else kept in the room left of the picture.
-void TaxInvoice::headLine(double atY, const QString& t, const TextStyle& s) const
-{
-    const double left = 185, right = besideQr(atY) ? qrLeft() - 100 : W - 50;
-    const double w = widthOf(t, s);
-    if ((W - w) / 2 >= left && (W + w) / 2 <= right)
-        centred(atY, t, s);
-    else
-        in(left, right, atY, t, s.centredIn());
-}
-
-// The picture of the signed QR text at the top right, its quiet zone
-// included, at a size a 150 dpi scan reads.
-void TaxInvoice::qrPicture()
-{
-    if (m_bill.signedQrCode.size() <= 4)
-        return;
-    m_qr = qrImage(m_bill.signedQrCode);
-    if (m_qr.isNull())
-        return;
-    if (!m_o.qrFolder.isEmpty())
-        writeQrBitmap(qrFileName(m_o.qrFolder, m_bill.invoiceNo), m_qr);
-    m_qrSide = qrPrintedSide(m_qr);
-    m_qrBottom = T + 50 + m_qrSide;
-    m_pen.page().drawPicture(m_qr, L + qrLeft(), T + 50, m_qrSide, m_qrSide);
-}
-
-void TaxInvoice::einvoiceBlock()
-{
-    if (m_bill.irn.size() <= 4)
-        return;
-    y += 300;
-    // Beside the QR picture the rule and the texts stop short of it.
-    line(135, y, besideQr(y) ? qrLeft() - 50 : W, y);
-    y += 50;
-    in(100, besideQr(y) ? qrLeft() - 50 : W - 50, y, QStringLiteral("IRN : ") + m_bill.irn, bold(), 230);
-    y += 230;
-    in(100, 4000 - kGap, y, QStringLiteral("Ack.No. : ") + m_bill.ackNo, bold(), 230);
-    const QString ackDate = QStringLiteral("Ack.Date : ") + m_bill.ackDate;
-    const QString label = m_o.copy == CopyLabel::Original    ? QStringLiteral("Orignal")
-                          : m_o.copy == CopyLabel::Duplicate ? QStringLiteral("Duplicate")
-                                                             : QStringLiteral("[ ] Orignal - [ ] Duplicate");
-    const TextStyle labelStyle = bold(10);
-    const double labelWidth = widthOf(label, labelStyle);
-    // The copy label goes under the date when both do not fit on the row.
-    const auto labelEnd = [&](double atY) { return besideQr(atY) ? qrLeft() - 100 : W - 100; };
-    const bool ownRow = 4000 + 100 + widthOf(ackDate, bold()) + 2 * kGap + labelWidth > labelEnd(y);
-    in(4000, ownRow ? labelEnd(y) : labelEnd(y) - labelWidth - 2 * kGap, y, ackDate, bold(), 230);
-    if (ownRow)
-        y += 250;
-    in(labelEnd(y) - labelWidth - kGap, labelEnd(y), y, label, labelStyle.rightIn());
-}
-
-void TaxInvoice::partyBlock(double y0)
-{
-    const double bottom = m_hband - 30, right = 7100 - kGap;
-    const bool named = m_bill.party && !m_bill.party->name.isEmpty();
-    if (!m_twin && !named) {
-        in(150, right, y0, QStringLiteral("M/s. ") + m_bill.remark1, bold(), bottom - y0);
-        return;
-    }
-    const InvoiceParty p = m_bill.party.value_or(InvoiceParty{});
-    QList<Row> rows{{{150, right, QStringLiteral("M/s. ") + p.name, bold()}},
-                    {{150, right, p.add2.isEmpty() ? p.add1 : p.add1 + QLatin1Char(',') + p.add2, plain()}}};
-    if (!p.add3.isEmpty())
-        rows.append({{150, right, p.add3, plain()}});
-    if (!p.gstNo.isEmpty()) {
-        const bool state = !p.stateName.isEmpty();
-        Row gst{{150, 1300 - kGap, QStringLiteral("GST No"), plain()},
-                {1300, state ? 3800 - kGap : right, QStringLiteral(":  ") + p.gstNo, plain()}};
-        if (state) {
-            gst.append({3800, 4300 - kGap, QStringLiteral("State"), plain()});
-            gst.append({4300, right, QStringLiteral(":  ") + p.stateName + QStringLiteral("  /  Code : ") + p.stateNo,
-                        plain()});
-        }
-        rows.append(gst);
-    }
-    if (!p.panNo.isEmpty())
-        rows.append({{150, 1300 - kGap, QStringLiteral("PAN No"), plain()},
-                     {1300, right, QStringLiteral(":  ") + p.panNo, plain()}});
-    flow(y0, bottom, kRow, rows);
-}
-
-void TaxInvoice::billBlock(double y0)
-{
-    const double right = W - 50;
-    at(7200, y0, QStringLiteral("Bill No."), plain());
-    in(8400, right, y0, QStringLiteral(": ") + m_bill.invoiceNo, bold(), 300);
-    at(7200, y0 + 300, QStringLiteral("Date"), plain());
-    in(8400, right, y0 + 300, QStringLiteral(": ") + FormatDate(m_bill.date), bold(), 300);
-    line(7100, y0 + 600, W, y0 + 600);
-    at(7200, y0 + 700, QStringLiteral("From Date"), plain());
-    in(8400, right, y0 + 700, QStringLiteral(": ") + FormatDate(m_bill.fromDate), plain(), 250);
-    at(7200, y0 + 950, QStringLiteral("To Date"), plain());
-    in(8400, right, y0 + 950, QStringLiteral(": ") + FormatDate(m_bill.toDate), plain(), 250);
-}
-
-void TaxInvoice::columnHeads()
-{
-    y = m_hband + 50;
-    // A head in its column: from dx (a left head starts 100 right of it) to
-    // the column's end; a right-aligned head ends at end.
-    const auto head = [&](double dx, double end, double atY, const char* text, bool rightAligned = false,
-                          double height = 480) {
-        in(dx, end, atY, QLatin1String(text), rightAligned ? bold().rightIn() : bold(), height);
-    };
-    const auto two = [&](double dx, double end, const char* first, const char* second, bool rightAligned = false) {
-        head(dx, end, y - 20, first, rightAligned, 220);
-        head(dx, end, y + 200, second, rightAligned, 290);
-    };
-    head(130, 600 - kGap, y, "Sr.");
-    two(580, 1800 - kGap, "D.C.", "Date");
-    two(1780, 3100 - kGap, "D.C.", "No");
-    two(3080, 5100 - kGap, "Item", "Name");
-    two(5080, 6100 - kGap, "HSN", "Code");
-    head(6100 + kGap, 6980, y, "Quantity", true);
-    head(7080, 7800 - kGap, y, "Unit");
-    two(7800 + kGap, 8780, "Basic", "Rate", true);
-    two(8900 + kGap, W - 70, "Amount", "Rs.   Ps.", true);
-    y += 200;
 }
 
 bool TaxInvoice::lines()
@@ -571,11 +276,11 @@ void TaxInvoice::terms()
         box(L + 135, T + 250, R, y + 200);
 }
 
-} // namespace
+} // namespace taxinvoice
 
 bool drawTaxInvoice(slips::SlipJob& job, const InvoiceRecord& bill, const InvoiceOptions& options)
 {
-    TaxInvoice invoice(job, bill, options);
+    taxinvoice::TaxInvoice invoice(job, bill, options);
     const bool ok = invoice.draw();
     job.drawn = true;
     return ok;
