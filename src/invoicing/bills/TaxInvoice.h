@@ -8,7 +8,6 @@
 #include "print/DrawTarget.h"
 #include "print/PageDraw.h"
 
-#include <QImage>
 #include <QList>
 #include <QRectF>
 
@@ -133,7 +132,6 @@ private:
     double T = 0, L = 0, W = 0, H = 0, R = 0, B = 0, S = 9;
     double& y = m_pen.y;
     int m_pageNo = 1;
-    QImage m_qr;
     double m_qrSide = 0, m_qrBottom = 0;
     double m_ptop = 0, m_hband = 0, m_ttop = 0, m_tbot = 0;
     Decimal m_runQty, m_runAmt;

@@ -73,14 +73,14 @@ void TaxInvoice::qrPicture()
 {
     if (m_bill.signedQrCode.size() <= 4)
         return;
-    m_qr = qrImage(m_bill.signedQrCode);
-    if (m_qr.isNull())
+    const QImage picture = qrImage(m_bill.signedQrCode);
+    if (picture.isNull())
         return;
     if (!m_o.qrFolder.isEmpty())
-        writeQrBitmap(qrFileName(m_o.qrFolder, m_bill.invoiceNo), m_qr);
-    m_qrSide = qrPrintedSide(m_qr);
+        writeQrBitmap(qrFileName(m_o.qrFolder, m_bill.invoiceNo), picture);
+    m_qrSide = qrPrintedSide(picture);
     m_qrBottom = T + 50 + m_qrSide;
-    m_pen.page().drawPicture(m_qr, L + qrLeft(), T + 50, m_qrSide, m_qrSide);
+    m_pen.page().drawPicture(picture, L + qrLeft(), T + 50, m_qrSide, m_qrSide);
 }
 
 void TaxInvoice::einvoiceBlock()

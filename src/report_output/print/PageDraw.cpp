@@ -113,10 +113,6 @@ void drawBox(DrawTarget& page, const QRectF& rect, const LineStyle& style, bool 
     page.line(rect.left(), rect.top(), rect.right(), rect.bottom(), true);
 }
 
-} // namespace report_output
-
-namespace report_output {
-
 double textWidthIn(DrawTarget& page, const QString& text, const TextStyle& style)
 {
     useFont(page, style, std::round(style.size));

@@ -59,9 +59,9 @@ double drawText(DrawTarget& page, double x, double y, const QString& text, const
 // box's right edge; its top at the box's top. A text wider than the box wraps
 // at its blanks onto the lines the box's height holds (one line when the box
 // has no height), and is drawn in smaller type, whole points down to minSize,
-// when it does not fit so or when its line is higher than the box. At minSize a word longer than a line is broken,
-// and a text that still does not fit ends in "..." on the box's last line.
-// Returns the bottom of the last line drawn.
+// when it does not fit so or when its line is higher than the box. At minSize
+// a word longer than a line is broken, and a text that still does not fit
+// ends in "..." on the box's last line. Returns the bottom of the last line.
 double drawTextIn(DrawTarget& page, const QRectF& box, const QString& text, const TextStyle& style = {},
                   double minSize = 6);
 // The width a text takes when drawn in the style, and the height of its line.
