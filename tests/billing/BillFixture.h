@@ -15,13 +15,14 @@ namespace billfix {
 
 inline QDate day(int d, int m = 4, int y = 2024) { return QDate(y, m, d); }
 
-// Tax types: 1 "GST 5%" (SGST 2.5 + CGST 2.5), 2 "IGST 5%", 3 "Tax Free",
-// 4 "GST 7%" (no GstTax row of 7 %).
+// Tax types, in place of the setup's: 1 "GST 5%" (SGST 2.5 + CGST 2.5),
+// 2 "IGST 5%", 3 "Tax Free", 4 "GST 7%" (no GstTax row of 7 %).
 inline bool addMasters(Connection& cn)
 {
     ls().CompanyPrefix = QStringLiteral("AB");
     ls().CompanyUperT = 5;
-    return cn.exec(QStringLiteral("INSERT INTO GstType (ID, Type, Tname, stp, Cstp, vatyn, cstyn) VALUES "
+    return cn.exec(QStringLiteral("DELETE FROM GstType"))
+        && cn.exec(QStringLiteral("INSERT INTO GstType (ID, Type, Tname, stp, Cstp, vatyn, cstyn) VALUES "
                                   "(1, 1, 'GST 5%', 5, 0, 1, 0), (2, 2, 'IGST 5%', 0, 5, 0, 1), "
                                   "(3, 3, 'Tax Free', 0, 0, 0, 0), (4, 4, 'GST 7%', 7, 0, 1, 0)"))
         && cn.exec(QStringLiteral("INSERT INTO PartyMaster (Id, AcType, Name, Gsttinno) VALUES "
