@@ -9,6 +9,8 @@
 #include "sales/BillGeneration.h"
 
 #include <QDate>
+#include <QSqlQuery>
+#include <QStringList>
 #include <QTest>
 
 namespace billfix {
@@ -70,6 +72,22 @@ inline bool addChallans(Connection& cn)
         if (!addChallan(cn, r))
             return false;
     return true;
+}
+
+// The rows of a two-column query as "a=b c=d" (the separator given).
+inline QString pairs(Connection& cn, const QString& sql, QChar sep = QLatin1Char('='))
+{
+    QStringList out;
+    QSqlQuery q = cn.query(sql);
+    while (q.next())
+        out << q.value(0).toString() + sep + q.value(1).toString();
+    return out.join(QLatin1Char(' '));
+}
+
+// Each challan with the bill number it carries, "101=AB00001 102=- ...".
+inline QString marks(Connection& cn)
+{
+    return pairs(cn, QStringLiteral("SELECT Id, InvoiceNo FROM RoyaltyPass ORDER BY Id"));
 }
 
 // The first-run setup's database with its GST rates.

@@ -15,6 +15,7 @@
 
 using namespace salesdrive;
 using billfix::day;
+using billfix::marks;
 
 namespace {
 
@@ -60,23 +61,10 @@ QStringList generate(Ui::ScriptedUi& ui, const QString& party)
     return ui.messages();
 }
 
-QString marks(Connection& cn)
-{
-    QStringList out;
-    QSqlQuery q = cn.query("SELECT Id, InvoiceNo FROM RoyaltyPass ORDER BY Id");
-    while (q.next())
-        out << q.value(0).toString() + '=' + q.value(1).toString();
-    return out.join(' ');
-}
-
 // How many bill lines name each D.C. number.
 QString linesPerPass(Connection& cn)
 {
-    QStringList out;
-    QSqlQuery q = cn.query("SELECT rpno, COUNT(*) FROM SaleIled GROUP BY rpno ORDER BY rpno");
-    while (q.next())
-        out << q.value(0).toString() + ':' + q.value(1).toString();
-    return out.join(' ');
+    return billfix::pairs(cn, "SELECT rpno, COUNT(*) FROM SaleIled GROUP BY rpno ORDER BY rpno", ':');
 }
 
 // A bill typed in the entry window: party, 5 % GST, one line of grit.

@@ -14,21 +14,13 @@
 
 using namespace sales;
 using billfix::day;
+using billfix::marks;
 
 namespace {
 
 GenerationRequest request(const QString& taxType = QStringLiteral("GST 5%"), bool totalTons = false)
 {
     return billfix::request(QStringLiteral("AB00001"), {12, 11, 13}, taxType, totalTons);
-}
-
-QString marks(Connection& cn)
-{
-    QStringList out;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT Id, InvoiceNo FROM RoyaltyPass ORDER BY Id"));
-    while (q.next())
-        out << q.value(0).toString() + '=' + q.value(1).toString();
-    return out.join(' ');
 }
 
 int count(Connection& cn, const QString& table)
