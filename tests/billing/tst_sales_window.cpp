@@ -6,6 +6,7 @@
 // the generation window listing, ticking and generating, and refusing a user
 // without the add right.
 #include "BillFixture.h"
+#include "SalesDriver.h"
 #include "Keys.h"
 #include "MasterWindows.h"
 #include "Ui.h"
@@ -26,116 +27,9 @@
 
 using billfix::day;
 
+using namespace salesdrive;
+
 namespace {
-
-bool press(QPushButton* b)
-{
-    if (!b || b->isHidden() || !b->isEnabled())
-        return false;
-    QTest::mouseClick(b, Qt::LeftButton);
-    return true;
-}
-
-void typeInto(QWidget* box, const QString& text)
-{
-    box->setFocus();
-    QTest::keyClicks(QApplication::focusWidget(), text);
-}
-
-// The window opened from the menu by a user with every right.
-bool openSales(frmSales& w)
-{
-    w.CanAdd = w.CanEdit = w.CanDelete = true;
-    return qotest::showActive(&w);
-}
-
-// The bill date typed over today's.
-void typeBillDate(frmSales& w, const QString& date)
-{
-    w.txtDate->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), date);
-}
-
-void clickCell(Grid* g, int row, int col)
-{
-    const QModelIndex i = g->model()->index(row - g->fixedRows(), col);
-    g->scrollTo(i);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-}
-
-// Clicks the cell, types the text and presses Enter, as a person does.
-void typeCell(Grid* g, int row, int col, const QString& text)
-{
-    clickCell(g, row, col);
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-}
-
-// A dialog closed: the window manager gives the window under it the focus
-// again.
-void backUnder(QWidget* dialog)
-{
-    if (QWidget* under = dialog->parentWidget())
-        QVERIFY(qotest::showActive(under->window()));
-}
-
-QStringList listed(const frmNHelp* help)
-{
-    QStringList out;
-    for (int r = help->grid()->fixedRows(); r < help->grid()->rows(); ++r)
-        out << help->grid()->textMatrix(r, 0);
-    return out;
-}
-
-QString onRow(const frmNHelp* help) { return help->grid()->textMatrix(help->grid()->row(), 0); }
-
-// What the material list held and the name its cursor was on when it came
-// up and when it was left.
-struct ListSeen {
-    QString keyString;
-    QStringList names;
-    QString first, last;
-};
-
-// The next material list as a person uses it: it comes up over the window,
-// the rest is typed into its search box, and Enter takes the current row
-// (Escape leaves it).
-void useList(Ui::ScriptedUi& ui, const QString& more, ListSeen* seen = nullptr, Qt::Key leaveBy = Qt::Key_Return)
-{
-    ui.onModal([more, seen, leaveBy](QWidget* d) {
-        auto* help = qobject_cast<frmNHelp*>(d);
-        if (!help || !qotest::showActive(help))
-            return int(QDialog::Rejected);
-        if (seen) {
-            seen->keyString = help->KeyString;
-            seen->names = listed(help);
-            seen->first = onRow(help);
-        }
-        QTest::keyClicks(QApplication::focusWidget(), more);
-        if (seen)
-            seen->last = onRow(help);
-        QTest::keyClick(QApplication::focusWidget(), leaveBy);
-        backUnder(help);
-        return help->result();
-    });
-}
-
-// The material of a row chosen from the list: the cell clicked, its first
-// letter typed, the rest typed into the list.
-void chooseMaterial(Ui::ScriptedUi& ui, Grid* g, int row, const QString& name)
-{
-    useList(ui, name.mid(1));
-    clickCell(g, row, frmSales::ColItem);
-    QTest::keyClicks(QApplication::focusWidget(), name.left(1));
-}
-
-bool localMasters()
-{
-    Connection& l = CnLocal();
-    return l.exec("INSERT INTO PartyMaster (Pname, Pcode) VALUES ('BHARAT BUILDERS', 11), ('ANAND INFRA', 12)")
-        && l.exec("INSERT INTO ItemMaster (Iname, Icode, Unit) VALUES ('GRIT', 21, 'Ton'), ('METAL 40MM', 22, 'Ton')");
-}
 
 QString billFigures(Connection& cn, int id)
 {
@@ -583,7 +477,7 @@ void TestSalesWindow::generationWindow()
     QCOMPARE(g->gridModel()->checkState(g->fixedRows() + 1, 0), Qt::Checked);
     m_ui.clear();
     QVERIFY(press(w.cmdOk));
-    QCOMPARE(m_ui.messages(), QStringList({"Generate Successfully"}));
+    QCOMPARE(m_ui.messages(), QStringList({"Generate Successfully\nBill No : AB00001"}));
     QCOMPARE(w.lblNet->text(), QStringLiteral("640.00"));
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00002"));
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM RoyaltyPass WHERE InvoiceNo = 'AB00001'").toInt(), 3);

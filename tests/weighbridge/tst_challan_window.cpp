@@ -479,7 +479,7 @@ void TestChallanWindow::billedByGeneration()
     ui.clear();
 
     QVERIFY(cn.BeginTrans());
-    QVERIFY(sales::DeleteBill(cn, bill.bills.front().id, nullptr));
+    QVERIFY(sales::DeleteBill(cn, bill.bills.front().id).done());
     QVERIFY(cn.CommitTrans());
     QVERIFY(w->press("cmdEdit"));
     QCOMPARE(w->Mode, int(EntryWindow::Editing));
