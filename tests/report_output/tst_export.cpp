@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(w.get(), "txtFileName")->text(),
                  QDir::toNativeSeparators(m_home->file(QStringLiteral("rptSaleRegister"))));
         QVERIFY(child<QLineEdit>(w.get(), "txtFileName")->isReadOnly());
-        QCOMPARE(child<QComboBox>(w.get(), "cmbFormat")->currentText(), QStringLiteral("Microsoft Excel Format"));
+        QCOMPARE(child<QComboBox>(w.get(), "cmbFormat")->currentText(), QStringLiteral("Spreadsheet (.xlsx) Format"));
         QCOMPARE(child<QComboBox>(w.get(), "cmbFileType")->currentText(), QStringLiteral("xls"));
         QVERIFY(!child<QProgressBar>(w.get(), "pb")->isVisible());
         for (const char* name : {"cmdBrowse", "cmdExport", "cmdCancel"})
