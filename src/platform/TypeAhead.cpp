@@ -45,6 +45,10 @@ public:
         const QEvent::Type t = e->type();
         if (!m_dialog || (!isKey(t) && !isPointer(t)) || !elsewhere(watched))
             return false;
+        // Accepted, the override keeps the other window's shortcuts from
+        // firing; the key then comes as a key press, handed on below.
+        if (t == QEvent::ShortcutOverride)
+            e->accept();
         if (t == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
             QWidget* to = m_dialog->focusWidget() ? m_dialog->focusWidget() : m_dialog.data();

@@ -7,6 +7,7 @@
 #include "gridprint/GridPrint.h"
 #include "gridprint/frmFlxGridPrint.h"
 #include "print/PageSink.h"
+#include "print/PrintRun.h"
 #include "print/Printers.h"
 #include "print/RecordingTarget.h"
 
@@ -343,9 +344,11 @@ private slots:
         QCOMPARE(t.find(QStringLiteral("Ravi"))->fontName, grid.font().family());
     }
 
-    // The window's Ok on the "PDF" printer: one file per press, turned as chosen.
+    // The window's Ok on the "PDF" printer: one file per press, turned as
+    // chosen, and a message saying where each went.
     void printsToPdfEndToEnd()
     {
+        Ui::ScriptedUi ui;
         QVERIFY(Printers::select(QStringLiteral("PDF")));
         Printers::setPdfOutputFile(QString());
         Grid grid;
@@ -363,6 +366,7 @@ private slots:
         const QString second = Printers::lastPdfFile();
         QVERIFY(!first.isEmpty());
         QVERIFY(first != second);
+        QCOMPARE(ui.messages(), (QStringList{pdfWrittenText({first}), pdfWrittenText({second})}));
         for (const QString& path : {first, second}) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::ReadOnly));

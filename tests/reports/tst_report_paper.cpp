@@ -17,6 +17,7 @@
 #include "framework/ReportWindow.h"
 #include "grid/Grid.h"
 #include "print/Printers.h"
+#include "tst_report_typing.h"
 #include "tst_reports_fixture.h"
 
 #include <QApplication>
@@ -31,22 +32,11 @@ using reports::ReportWindow;
 
 namespace {
 
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    return w->findChild<T*>(QLatin1String(name));
-}
+using qotest::child;
+void typeInto(QWidget* box, const QString& keys) { qotest::typeOver(box, keys); }
 
-void typeInto(QWidget* box, const QString& keys)
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    QWidget* f = QApplication::focusWidget();
-    QVERIFY(f == box);
-    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(f, keys);
-}
-
-QString flat(const QString& s) { return s.simplified(); }
+// Spaces run together, and the ligatures the PDF's fonts make ("ﬀ") spelt out.
+QString flat(const QString& s) { return s.normalized(QString::NormalizationForm_KC).simplified(); }
 
 // The caption lines of the grid's shown columns.
 QStringList shownCaptions(const Grid& g)

@@ -98,8 +98,14 @@ void bringToFront(QWidget* w)
         top->showNormal();
     top->raise();
     top->activateWindow();
-    if (!w->isAncestorOf(QApplication::focusWidget()))
-        w->setFocus(Qt::ActiveWindowFocusReason);
+    if (w->isAncestorOf(QApplication::focusWidget()))
+        return;
+    // Its own focus widget, else its first control in the tab order.
+    QWidget* to = w->focusWidget();
+    for (QWidget* next = w->nextInFocusChain(); !to && next && next != w; next = next->nextInFocusChain())
+        if (w->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(w) && next->isEnabled())
+            to = next;
+    (to ? to : w)->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 } // namespace contracts
