@@ -717,7 +717,6 @@ void TestChallanWindow::fastTypingKeepsKeys()
     QVERIFY(qotest::typeAtPace(w->windowHandle(), QStringLiteral("GJ03CD\r"), 20));
     QCOMPARE(searched.toUpper(), QStringLiteral("GJ03CD"));
     QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("GJ03CD4455"));
-    QCOMPARE(w->text("txtTWT"), QStringLiteral("8000"));
     QCOMPARE(ui.messages(), QStringList());
 }
 

@@ -617,11 +617,17 @@ void TestOfflineWindow::fastTypingKeepsKeys()
     OFFLINE_SETUP(s);
     QVERIFY(CnLocal().exec("INSERT INTO VehicalMasterC (Name, Id, TareWeight) VALUES ('GJ03CD4455', 33, 8000)"));
     Ui::ScriptedUi ui;
-    ui.onModal([](QWidget* d) { return static_cast<QDialog*>(d)->exec(); });
     auto w = openWindow();
     QVERIFY(qotest::activate(w.get()));
     QVERIFY(qotest::click(w->cmdAdd));
+    QCOMPARE(qotest::focused(), w->findChild<QWidget*>(QStringLiteral("cmbTruckNo")));
+    QStringList shown;
+    ui.onModal([&](QWidget* d) {
+        shown << d->metaObject()->className();
+        return static_cast<QDialog*>(d)->exec(); // the look-up runs as it does for the clerk
+    });
     QVERIFY(qotest::typeAtPace(w->windowHandle(), QStringLiteral("GJ03CD\r"), 20));
+    QCOMPARE(shown, QStringList{QStringLiteral("frmNHelpOffline")});
     QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("GJ03CD4455"));
     QCOMPARE(ui.messages(), QStringList());
 }

@@ -552,7 +552,7 @@ void TestSerialPort::quietIndicator()
     QVERIFY(ages.last().at(0).toString().startsWith(QStringLiteral("Read ")));
 
     // Nothing more arrives: within the setting (and a tick) the weight is not current.
-    QVERIFY(QTest::qWaitFor([&] { return !poller.isCurrent(); }, 1500 + 2000));
+    QVERIFY(QTest::qWaitFor([&] { return !poller.isCurrent() && !ages.last().at(1).toBool(); }, 1500 + 2000));
     QVERIFY(poller.isConnected());
     QVERIFY(poller.reader().readingAgeMs() > 1500);
     QCOMPARE(poller.weightText(), QStringLiteral("15550")); // still shown, as not current

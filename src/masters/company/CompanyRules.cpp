@@ -49,7 +49,7 @@ bool RefreshCompanyLoginValues(Connection& cn, int companyCode)
     s.CompanyBusinessDtl = r.text(QStringLiteral("BusinessDtl")).trimmed();
     // What slips, invoices and e-invoice files print of the company takes
     // the saved values at once, not at the next login.
-    if (const QString name = r.text(QStringLiteral("Name")).trimmed(); !name.isEmpty())
+    if (const QString name = r.text(QStringLiteral("CName")).trimmed(); !name.isEmpty())
         s.CompanyName = name;
     s.CompanyAdd3 = r.text(QStringLiteral("Add3"));
     s.CompanyGstNo = r.text(QStringLiteral("GSTNo")).trimmed();
