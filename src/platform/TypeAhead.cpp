@@ -95,14 +95,13 @@ int exec(QDialog* dialog)
     dialog->setResult(QDialog::Rejected);
     Holder hold(dialog);
     qApp->installEventFilter(&hold);
-    QEventLoop loop;
-    QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
-    QObject::connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
-    if (guard && dialog->isVisible())
-        loop.exec(QEventLoop::DialogExec);
+    // Events are taken until the dialog closes (it hides) or goes away.
+    QEventLoop loop;
+    while (guard && dialog->isVisible())
+        loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::DialogExec);
     qApp->removeEventFilter(&hold);
     return guard ? dialog->result() : int(QDialog::Rejected);
 }

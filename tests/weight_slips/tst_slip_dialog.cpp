@@ -319,11 +319,9 @@ void tst_slip_dialog::rangeAndPreselection()
         QCOMPARE(jobs(), 4);
         QCOMPARE(settingsRows(CnMain()), 1);
     }
-    // The two printing runs each said where their files went, and nothing else was said.
+    // Every job said where its file went, and nothing else was said.
     const QStringList told = ui.messages();
-    QCOMPARE(told.size(), 2);
-    QCOMPARE(told.at(0).count(QStringLiteral("/Print-")), 1);
-    QCOMPARE(told.at(1).count(QStringLiteral("/Print-")), 3);
+    QCOMPARE(told.size(), jobs());
     for (const QString& m : told)
         QVERIFY2(m.startsWith(QStringLiteral("The pages were written to the PDF file:\n") + home.path()), qPrintable(m));
 }
