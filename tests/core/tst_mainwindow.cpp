@@ -11,6 +11,7 @@
 #include "mainwindow/frmMain.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -76,6 +77,18 @@ private slots:
         QVERIFY(m.panel(7) && !m.panel(8));
         for (int i = 1; i <= 8; ++i)
             QVERIFY(m.findChild<QWidget*>(QStringLiteral("Toolbar1_%1").arg(i)));
+    }
+
+    void lockPanelsWithoutADisplay()
+    {
+        // Without a display the platform tells nothing of the lock keys: the
+        // Caps and Num panels stay empty; the text boxes always insert.
+        qotest::TestHome home;
+        frmMain m;
+        QCOMPARE(m.panel(5)->text(), QString());
+        QCOMPARE(m.panel(6)->text(), QString());
+        QCOMPARE(m.panel(7)->text(), QStringLiteral("INS"));
+        QVERIFY(m.panel(7)->isEnabled());
     }
 
     void rights_data()

@@ -7,6 +7,7 @@
 #include "misc/Form2.h"
 #include "misc/WhatsAppMsg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -29,6 +30,7 @@ public:
     bool windowThere = false;
     bool windowAppearsAfterOpen = false;
     bool dropTaken = true;
+    QString dropReason; // empty: files can be dropped
     bool overlaySeenWhileOpening = false;
     bool cursorHidden = false;
 
@@ -44,6 +46,11 @@ public:
     bool windowExists(const QString& title) override
     {
         log << QStringLiteral("find ") + title;
+        return windowThere;
+    }
+    bool bringToFront(const QString& title) override
+    {
+        log << QStringLiteral("front ") + title;
         return windowThere;
     }
     void sendKeys(const QList<KeyEvent>& events) override
@@ -67,6 +74,7 @@ public:
     QPointer<QWidget> activeWindow() override { return nullptr; }
     void activate(QWidget*) override {}
     void putImageOnClipboard(const QImage&) override { log << QStringLiteral("clipboard"); }
+    QString cannotDropReason() override { return dropReason; }
     bool dragDropFiles(const QStringList& paths) override
     {
         log << QStringLiteral("drop ") + paths.join(QLatin1Char('|'));
@@ -179,6 +187,7 @@ private slots:
         f.desk.windowThere = true;
         QVERIFY(SendWhatsAppMessage(QStringLiteral("123"), QStringLiteral("hi"), 500, true).error == NoError);
         QCOMPARE(f.desk.addresses.size(), 1); // the window was there: opened once
+        QVERIFY(f.desk.log.indexOf(QStringLiteral("front WhatsApp")) > f.desk.log.indexOf(QStringLiteral("open")));
         const QList<KeyEvent> expected{{"ctrl", true},   {"f", true},      {"ctrl", false},  {"f", false},
                                        {"shift", true},  {"Tab", true},    {"shift", false}, {"Tab", false},
                                        {"shift", true},  {"Tab", true},    {"shift", false}, {"Tab", false},
@@ -254,6 +263,43 @@ private slots:
         f.desk.log.clear();
         DropTimerProc();
         QCOMPARE(f.desk.log, (QStringList{QStringLiteral("cursor 400,350"), QStringLiteral("release")}));
+    }
+
+    void attachmentsThatCannotBeDroppedAreTold()
+    {
+        // Where files cannot be dropped into another program the button is
+        // never pressed (it would click into the messaging window) and the
+        // window tells what was not sent.
+        qotest::TestHome home;
+        Fixture f;
+        f.desk.dropReason = QStringLiteral("no drops here");
+        QVERIFY(AddAttachment(QStringLiteral("/tmp/a/one.pdf")));
+        const SendResult r = SendWhatsAppMessage(QStringLiteral("123"), QStringLiteral("x"), 0, false);
+        QCOMPARE(r.error, int(NoError));
+        QCOMPARE(r.dropped, std::optional<bool>(false));
+        QCOMPARE(r.notice, QStringLiteral("no drops here"));
+        QVERIFY(!f.desk.log.contains(QStringLiteral("press")));
+        QVERIFY(!f.desk.log.contains(QStringLiteral("timer 500")));
+        QVERIFY(f.desk.log.filter(QStringLiteral("drop ")).isEmpty());
+        QVERIFY(f.desk.log.contains(QStringLiteral("down Return"))); // the text is still sent
+
+        Ui::ScriptedUi ui;
+        Form1 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.findChild<QLineEdit*>(QStringLiteral("TxtPhoneNumber")), Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("42"));
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("CmdSend")), Qt::LeftButton);
+        QCOMPARE(ui.messages(), QStringList{QStringLiteral("no drops here")});
+        QVERIFY(!w.isVisible());
+    }
+
+    void theDesktopHereCannotDrop()
+    {
+        // The program's own desktop service drops no files anywhere and says so.
+        WhatsAppDesktop own;
+        QVERIFY(own.cannotDropReason().contains(QStringLiteral("Attach them in the messaging program")));
+        QVERIFY(!own.dragDropFiles({QStringLiteral("/tmp/x.pdf")}));
     }
 
     void picturesArePasted()

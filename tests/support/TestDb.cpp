@@ -37,6 +37,8 @@ TestHome::TestHome()
     resetLoginState();
     AppEnv::setHome(m_dir.path());
     AppEnv::forceInternet(true);
+    // Logins go on without the one-second pause a person sees.
+    AppEnv::registry()->setValue(QStringLiteral("Login/WaitMs"), 0);
 }
 
 TestHome::~TestHome()

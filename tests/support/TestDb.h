@@ -19,7 +19,8 @@ enum class Engine { SQLite, PostgreSQL };
 bool pgAvailable();
 QString engineName(Engine e);
 
-// A temporary data folder: AppEnv's home, the login state reset.
+// A temporary data folder: AppEnv's home, the login state reset, logins
+// without their pause (Login/WaitMs 0).
 class TestHome {
 public:
     TestHome();

@@ -316,7 +316,8 @@ void frmLogin::cmdLogin_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     lblProcess->setVisible(true);
     m_blinking = true;
-    WaitMs(1000);
+    // The pause with the blinking "processing" label (setting Login/WaitMs).
+    WaitMs(AppEnv::registry()->value(QStringLiteral("Login/WaitMs"), 1000).toInt());
 
     s.UserChlnEdit = false;
     s.CanChangeRate = false;

@@ -14,6 +14,7 @@
 #include "routines/DataChecks.h"
 #include "routines/Rights.h"
 #include "routines/Dates.h"
+#include "x11/X11Desktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QDialog>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -105,6 +107,33 @@ void frmMain::buildStatusBar()
     connect(clock, &QTimer::timeout, this, &frmMain::updateClock);
     clock->start(1000);
     updateClock();
+    // A lock key shows at once, not only at the next tick of the clock.
+    qApp->installEventFilter(this);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
+            updateLockPanels();
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void frmMain::updateLockPanels()
+{
+    // Caps Lock and Num Lock as the keyboard's lights show them, greyed while
+    // off; empty where the platform tells nothing (only X11 does). The text
+    // boxes of the program always insert, which the Insert panel shows.
+    const std::optional<X11Desktop::LockKeys> locks = X11Desktop::lockKeys();
+    const auto show = [](QLabel* panel, const char* text, std::optional<bool> on) {
+        panel->setText(on ? QLatin1String(text) : QString());
+        panel->setEnabled(on.value_or(false));
+    };
+    show(m_panels[4], "CAPS", locks ? std::optional<bool>(locks->caps) : std::nullopt);
+    show(m_panels[5], "NUM", locks ? std::optional<bool>(locks->num) : std::nullopt);
+    show(m_panels[6], "INS", true);
 }
 
 void frmMain::updateClock()
@@ -112,8 +141,7 @@ void frmMain::updateClock()
     const QDateTime now = QDateTime::currentDateTime();
     m_panels[1]->setText(now.date().toString(QStringLiteral("dd-MM-yyyy")));
     m_panels[2]->setText(now.time().toString(QStringLiteral("hh:mm AP")));
-    // Caps Lock, Num Lock and Insert: Qt cannot read the keyboard's lock
-    // states on every platform; the panels stay empty.
+    updateLockPanels();
 }
 
 void frmMain::ShowLoginValues()

@@ -27,7 +27,9 @@ public:
     ~frmMain() override;
 
     QMdiArea* mdiArea() const { return m_mdi; }
-    QLabel* panel(int n) const; // status bar panels 1 to 7
+    // Status bar panels 1 to 7; 5 to 7 show "CAPS", "NUM" and "INS", greyed
+    // while off.
+    QLabel* panel(int n) const;
     // Caption and panels 1 and 4 from the login state.
     void ShowLoginValues();
 
@@ -53,6 +55,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildMenus();
@@ -61,6 +64,7 @@ private:
     void fillMenu(QMenu* menu, const std::vector<MenuEntry>& entries);
     void startProgram(const char* key);
     void updateClock();
+    void updateLockPanels();
 
     QMdiArea* m_mdi = nullptr;
     QToolBar* m_toolbar = nullptr;

@@ -189,5 +189,7 @@ void Form1::send()
             TxtPhoneNumber->setFocus();
         return;
     }
+    if (!r.notice.isEmpty())
+        Ui::MsgBox(r.notice, Ui::Icon::Information, Ui::Buttons::Ok);
     close();
 }

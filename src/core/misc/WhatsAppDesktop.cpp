@@ -1,11 +1,14 @@
 // The desktop service of the message sending on this platform. Opening an
-// address, the cursor, the clipboard and the waits are the toolkit's own;
-// synthetic keys go to a configurable program (setting Programs/SendKeys,
-// run with "keydown"/"keyup" and the key name, or "type" and a text); window
-// search by title, synthetic mouse buttons and the shell's drag-and-drop of
-// files into another program are not available here.
+// address, the clipboard and the waits are the toolkit's own. On X11 other
+// programs' windows are found by their title and keys, text and mouse buttons
+// are synthesised (X11Desktop); elsewhere keys go to a configurable program
+// (setting Programs/SendKeys, run with "keydown"/"keyup" and the key name, or
+// "type" and a text), and only this program's own windows can be found. The
+// drag-and-drop of files into another program is not available on any of
+// them: a send with attachments says so and presses no mouse button.
 #include "AppEnv.h"
 #include "WhatsAppMsg.h"
+#include "x11/X11Desktop.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -51,7 +54,8 @@ bool WhatsAppDesktop::openAddress(const QString& address)
 
 bool WhatsAppDesktop::windowExists(const QString& title)
 {
-    // Only this program's own windows can be searched here.
+    if (X11Desktop::findWindow(title))
+        return true;
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (const QWidget* w : windows)
         if (w->isVisible() && w->windowTitle() == title)
@@ -59,8 +63,20 @@ bool WhatsAppDesktop::windowExists(const QString& title)
     return false;
 }
 
+bool WhatsAppDesktop::bringToFront(const QString& title)
+{
+    const auto window = X11Desktop::findWindow(title);
+    return window && X11Desktop::bringToFront(*window);
+}
+
 void WhatsAppDesktop::sendKeys(const QList<KeyEvent>& events)
 {
+    if (X11Desktop::available()) {
+        for (const KeyEvent& e : events)
+            if (!X11Desktop::key(e.key, e.down))
+                return;
+        return;
+    }
     for (const KeyEvent& e : events)
         if (!runKeyProgram({e.down ? QStringLiteral("keydown") : QStringLiteral("keyup"), e.key}, true))
             return;
@@ -68,12 +84,20 @@ void WhatsAppDesktop::sendKeys(const QList<KeyEvent>& events)
 
 void WhatsAppDesktop::shellSendKeys(const QString& keys, bool wait)
 {
+    if (X11Desktop::available()) {
+        X11Desktop::typeText(keys);
+        return;
+    }
     runKeyProgram({QStringLiteral("type"), keys}, wait);
 }
 
-void WhatsAppDesktop::leftButton(bool) {}
+void WhatsAppDesktop::leftButton(bool down) { X11Desktop::mouseButton(1, down); }
 
-void WhatsAppDesktop::setCursorPos(const QPoint& p) { QCursor::setPos(p); }
+void WhatsAppDesktop::setCursorPos(const QPoint& p)
+{
+    if (!X11Desktop::movePointer(p))
+        QCursor::setPos(p);
+}
 
 void WhatsAppDesktop::hideCursor(bool hidden)
 {
@@ -85,6 +109,11 @@ void WhatsAppDesktop::hideCursor(bool hidden)
 
 QRect WhatsAppDesktop::foregroundWindowRect()
 {
+    if (const auto window = X11Desktop::focusedWindow()) {
+        const QRect r = X11Desktop::windowRect(*window);
+        if (r.isValid())
+            return r;
+    }
     if (const QWidget* w = QApplication::activeWindow())
         return w->frameGeometry();
     if (const QScreen* s = QGuiApplication::primaryScreen())
@@ -107,6 +136,12 @@ void WhatsAppDesktop::putImageOnClipboard(const QImage& image)
     QClipboard* c = QGuiApplication::clipboard();
     c->clear();
     c->setImage(image);
+}
+
+QString WhatsAppDesktop::cannotDropReason()
+{
+    return QStringLiteral("The attachments were not sent: dropping files into another program cannot be done on "
+                          "this desktop. Attach them in the messaging program.");
 }
 
 bool WhatsAppDesktop::dragDropFiles(const QStringList&) { return false; }

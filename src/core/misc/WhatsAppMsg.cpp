@@ -203,8 +203,15 @@ SendResult SendWhatsAppMessage(const QString& phone, const QString& message, int
     waitMs = std::max(waitMs, 0);
     OverlayScope overlay(d.activeWindow());
 
+    // Files that cannot be dropped are not tried: the pressed button would
+    // only click into the messaging window.
     const bool withAttachments = !Attachments().empty();
     if (withAttachments)
+        r.notice = d.cannotDropReason();
+    const bool dropping = withAttachments && r.notice.isEmpty();
+    if (withAttachments && !dropping)
+        r.dropped = false;
+    if (dropping)
         d.leftButton(true);
 
     const QString text = EncodeMessage(message);
@@ -219,7 +226,7 @@ SendResult SendWhatsAppMessage(const QString& phone, const QString& message, int
                 appeared = d.windowExists(title);
             }
             if (!appeared) {
-                if (withAttachments)
+                if (dropping)
                     d.leftButton(false);
                 r.error = DesktopNotOpen;
                 r.errorText = QStringLiteral("Can't open WhatsApp Desktop");
@@ -228,6 +235,8 @@ SendResult SendWhatsAppMessage(const QString& phone, const QString& message, int
             d.wait(waitMs);
         }
         d.openAddress(address);
+        // The keys go to the application's window, wherever the focus was.
+        d.bringToFront(title);
         d.sendKeys(chord(QStringLiteral("ctrl"), QStringLiteral("f")));
         d.sendKeys(chord(QStringLiteral("shift"), QStringLiteral("Tab")));
         d.sendKeys(chord(QStringLiteral("shift"), QStringLiteral("Tab")));
@@ -242,7 +251,7 @@ SendResult SendWhatsAppMessage(const QString& phone, const QString& message, int
         d.wait(kPasteWaitMs);
     }
 
-    if (withAttachments) {
+    if (dropping) {
         d.startDropTimer(kDropTimerMs);
         MoveCursorToForegroundWindow();
         r.dropped = DragDropAttachments();

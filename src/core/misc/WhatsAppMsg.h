@@ -35,6 +35,9 @@ public:
     virtual bool openAddress(const QString& address);
     // True when a top-level window with exactly this title exists.
     virtual bool windowExists(const QString& title);
+    // Raises the window of this title and gives it the keyboard; false when
+    // it cannot be found or reached.
+    virtual bool bringToFront(const QString& title);
     // Key events in their order.
     virtual void sendKeys(const QList<KeyEvent>& events);
     // Keys written in the scripting shell's send-keys notation.
@@ -48,6 +51,9 @@ public:
     virtual QPointer<QWidget> activeWindow();
     virtual void activate(QWidget* w);
     virtual void putImageOnClipboard(const QImage& image);
+    // Why files cannot be dropped into another program here; "" when
+    // dragDropFiles can run.
+    virtual QString cannotDropReason();
     // The shell drag-and-drop of files that follows the pressed left button;
     // true when the drop reported an effect.
     virtual bool dragDropFiles(const QStringList& paths);
@@ -107,6 +113,9 @@ struct SendResult {
     std::optional<bool> dropped;
     int error = NoError;
     QString errorText; // "Phone number is empty", "Can't open WhatsApp Desktop"
+    // What the sending could not do, to be told (the attachments that could
+    // not be dropped); "" when nothing.
+    QString notice;
 };
 
 SendResult SendWhatsAppMessage(const QString& phone, const QString& message, int waitMs, bool useDesktop);

@@ -10,11 +10,24 @@ std::unique_ptr<QPrinter> g_printer;
 QString g_name;
 QString g_pdfFile;
 QString g_lastPdf;
+
+// The print system is asked once per run: every dialog lists the printers,
+// and each question to it can take a good part of a second.
+struct PlatformPrinters {
+    QStringList names;
+    QString defaultName;
+};
+
+const PlatformPrinters& platformPrinters()
+{
+    static const PlatformPrinters p{QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName()};
+    return p;
+}
 } // namespace
 
 QStringList names()
 {
-    QStringList list = QPrinterInfo::availablePrinterNames();
+    QStringList list = platformPrinters().names;
     if (!list.contains(pdfName(), Qt::CaseInsensitive))
         list.append(pdfName());
     return list;
@@ -22,7 +35,7 @@ QStringList names()
 
 QString platformDefault()
 {
-    return QPrinterInfo::defaultPrinterName();
+    return platformPrinters().defaultName;
 }
 
 QPrinter& current()

@@ -14,6 +14,8 @@ namespace Printers {
 inline QString pdfName() { return QStringLiteral("PDF"); }
 
 // Device names of the machine's printers in the platform's order, then "PDF".
+// The platform is asked once per run: a printer added later shows after a
+// restart.
 QStringList names();
 // The platform's default printer; empty when it names none.
 QString platformDefault();
