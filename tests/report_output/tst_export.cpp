@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QDir>
 #include <QTest>
 #include <map>
 #include <memory>
@@ -174,7 +175,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(w.get(), "txtFileName")->text(),
                  QDir::toNativeSeparators(m_home->file(QStringLiteral("rptSaleRegister"))));
         QVERIFY(child<QLineEdit>(w.get(), "txtFileName")->isReadOnly());
-        QCOMPARE(child<QComboBox>(w.get(), "cmbFormat")->currentText(), QStringLiteral("Microsoft Excel Format"));
+        QCOMPARE(child<QComboBox>(w.get(), "cmbFormat")->currentText(), QStringLiteral("Spreadsheet (.xlsx) Format"));
         QCOMPARE(child<QComboBox>(w.get(), "cmbFileType")->currentText(), QStringLiteral("xls"));
         QVERIFY(!child<QProgressBar>(w.get(), "pb")->isVisible());
         for (const char* name : {"cmdBrowse", "cmdExport", "cmdCancel"})
@@ -207,7 +208,9 @@ private slots:
         auto w = openWindow(g.get(), r);
         Ui::ScriptedUi ui;
         QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
-        QVERIFY(ui.messages().isEmpty());
+        // Where the file went is said.
+        QCOMPARE(ui.messages(), QStringList{QStringLiteral("The grid is exported to ")
+                                            + QDir::toNativeSeparators(defaultPath())});
         QCOMPARE(w->result(), int(QDialog::Accepted));
         QCOMPARE(m_opened, QStringList{defaultPath()});
 
