@@ -1,4 +1,5 @@
 #include "AppEnv.h"
+#include "ProgramIcon.h"
 #include "Registration.h"
 #include "ScriptedSetup.h"
 #include "startup/StartUp.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QuarryOffice"));
     QApplication::setOrganizationName(QStringLiteral("QuarryOffice"));
+    ProgramIcon::apply();
     // Password boxes show each typed character as "X".
     app.setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 88; }"));
 

@@ -76,6 +76,19 @@ SetupState FindSetupState(QString* dbName)
 
 bool IsSetUp() { return FindSetupState() == SetupState::SetUp; }
 
+QString BillPrefixOf(const QString& company)
+{
+    QString prefix;
+    for (const QString& word : company.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QChar c = word.at(0).toUpper();
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            prefix += c;
+        if (prefix.size() == 3)
+            break;
+    }
+    return prefix.isEmpty() ? QStringLiteral("INV") : prefix;
+}
+
 QString ValidateSetup(const SetupValues& v)
 {
     if (v.company.trimmed().isEmpty())
@@ -134,7 +147,8 @@ static bool insertRows(Connection& c, const SetupValues& v, QString* error)
     // company's database, the data path its folder.
     if (!run(QStringLiteral("INSERT INTO CompanyMast (ccode, cname, Prefix, UperT, DataPrefix, DataPath) "
                             "VALUES (?, ?, ?, ?, ?, ?)"),
-             {1, v.company.trimmed(), QString(), 0, v.database, QDir::toNativeSeparators(AppEnv::home())}))
+             {1, v.company.trimmed(), BillPrefixOf(v.company), 0, v.database,
+              QDir::toNativeSeparators(AppEnv::home())}))
         return false;
     if (!run(QStringLiteral("INSERT INTO tbYear (YearId, cocode, finyear, FromDate, ToDate, DataBaseName, "
                             "EndYrC, CloseYrC, EndYrP, CloseYrP) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0)"),

@@ -32,6 +32,13 @@ enum class SetupState {
 SetupState FindSetupState(QString* dbName = nullptr);
 bool IsSetUp();
 
+// The invoice prefix a new company starts with: the initials of its name's
+// words, in capitals, at most three ("Shree Ambika Stone Crusher" gives
+// "SAS"); words that do not begin with a plain letter give none, and a name
+// without any gives "INV". The e-invoice system refuses a bill number that
+// begins with 0, which a number without a prefix ("00001") does.
+QString BillPrefixOf(const QString& company);
+
 // Checks the values; "" when they are fine, else the message to show.
 QString ValidateSetup(const SetupValues& v);
 

@@ -30,6 +30,22 @@ const std::vector<GstRateRow>& GstRatesInForce()
     return rates;
 }
 
+std::vector<GstTypeRow> GstTypesOfRates()
+{
+    std::vector<GstTypeRow> types;
+    int type = 0;
+    for (const GstRateRow& r : GstRatesInForce()) {
+        const QString gst = QString::fromUtf8(r.gst);
+        if (gst.toDouble() == 0) {
+            types.push_back({++type, QStringLiteral("Tax Free"), r.gst, false, false});
+            continue;
+        }
+        types.push_back({++type, QStringLiteral("GST %1%").arg(gst), r.gst, true, false});
+        types.push_back({++type, QStringLiteral("IGST %1%").arg(gst), r.gst, false, true});
+    }
+    return types;
+}
+
 bool WriteStartingMasters(Connection& c, const QString& companyName, QString* error)
 {
     auto run = [&](const QString& sql, const QVariantList& values) {
@@ -43,6 +59,14 @@ bool WriteStartingMasters(Connection& c, const QString& companyName, QString* er
         if (!run(QStringLiteral("INSERT INTO GstTax (SrNo, TaxName, Tax_P, Tax_P1, GST_P) VALUES (?, ?, ?, ?, ?)"),
                  {r.srNo, QString::fromUtf8(r.taxName), QString::fromUtf8(r.sgst).toDouble(),
                   QString::fromUtf8(r.cgst).toDouble(), QString::fromUtf8(r.gst).toDouble()}))
+            return false;
+    }
+    for (const GstTypeRow& t : GstTypesOfRates()) {
+        const double gst = QString::fromUtf8(t.gst).toDouble();
+        if (!run(QStringLiteral("INSERT INTO GstType (ID, %1, Tname, stp, Cstp, vatyn, cstyn) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                     .arg(c.dialect().ident(QStringLiteral("Type"))),
+                 {t.type, t.type, t.name, t.intraState ? gst : 0.0, t.interState ? gst : 0.0, t.intraState ? 1 : 0,
+                  t.interState ? 1 : 0}))
             return false;
     }
     int id = 0;

@@ -63,11 +63,26 @@ QString home()
 
 QString path(const QString& fileName) { return QDir(home()).filePath(fileName); }
 
+namespace {
+// Server.ini holds the server's password: a file written by hand with wider
+// permissions is made readable by its owner only.
+void keepPrivate(const QString& file)
+{
+    const QFileInfo fi(file);
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+        | QFile::WriteOther | QFile::ExeOther;
+    if (fi.isFile() && (fi.permissions() & others))
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+}
+} // namespace
+
 ServerSettings serverSettings()
 {
     initDefaultsResource();
     QSettings defaults(QStringLiteral(":/defaults/Server.ini"), QSettings::IniFormat);
-    QSettings s(path(QStringLiteral("Server.ini")), QSettings::IniFormat);
+    const QString file = path(QStringLiteral("Server.ini"));
+    keepPrivate(file);
+    QSettings s(file, QSettings::IniFormat);
     auto get = [&](const char* key) {
         const QString k = QStringLiteral("Server/") + QLatin1String(key);
         return s.contains(k) ? s.value(k).toString() : defaults.value(k).toString();
@@ -179,8 +194,11 @@ static bool processRunning(qint64 pid)
 
 SingleInstance::Result SingleInstance::acquire(QString* reason)
 {
-    m_lock = std::make_unique<QLockFile>(path(QStringLiteral("quarryoffice.lock")));
+    const QString file = path(QStringLiteral("quarryoffice.lock"));
+    m_lock = std::make_unique<QLockFile>(file);
     m_lock->setStaleLockTime(0);
+    // A run that ends removes its lock; one left behind is taken over here.
+    m_takenOver = QFileInfo::exists(file);
     if (m_lock->tryLock(0))
         return Result::Acquired;
     QString why;

@@ -55,9 +55,13 @@ public:
     SingleInstance();
     ~SingleInstance();
     Result acquire(QString* reason = nullptr);
+    // After Acquired: the lock of an earlier run was still there, so that run
+    // did not end as a program ends (a crash, a power cut, a killed process).
+    bool earlierRunDidNotEnd() const { return m_takenOver; }
 
 private:
     std::unique_ptr<QLockFile> m_lock;
+    bool m_takenOver = false;
 };
 
 // Writes and removes a small probe file: "" when the data folder takes it,

@@ -11,7 +11,10 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QThread>
+#include <algorithm>
+#include <deque>
 
 namespace {
 QAtomicInt g_counter;
@@ -62,7 +65,73 @@ bool takesEveryColumn(QStringView sql)
 }
 
 bool isControl(char16_t c) { return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7f; }
+
+QVariantList rowValues(const QSqlQuery& q, int columns)
+{
+    QVariantList out;
+    out.reserve(columns);
+    for (int i = 0; i < columns; ++i)
+        out << q.value(i);
+    return out;
+}
+
+// The row a row handler reads: the streamed query's own row, or a copy held
+// in memory once the handler has run another statement on the connection
+// (the copy stays as it is while the rest of the rows is taken in).
+class HeldRow : public QSqlResult {
+public:
+    HeldRow(const QSqlDriver* driver, const QSqlQuery& source, const QSqlRecord& fields)
+        : QSqlResult(driver), m_source(source), m_fields(fields)
+    {
+        setForwardOnly(true);
+        setSelect(true);
+        setActive(true);
+    }
+    void follow()
+    {
+        m_held = false;
+        setAt(0);
+    }
+    void hold(QVariantList row)
+    {
+        m_row = std::move(row);
+        m_held = true;
+        setAt(0);
+    }
+
+protected:
+    QVariant data(int i) override
+    {
+        if (!m_held)
+            return m_source.value(i);
+        return i >= 0 && i < m_row.size() ? m_row.at(i) : QVariant();
+    }
+    bool isNull(int i) override { return m_held ? data(i).isNull() : m_source.isNull(i); }
+    bool reset(const QString&) override { return false; }
+    bool fetch(int i) override { return i == 0 && at() == 0; }
+    bool fetchFirst() override { return fetch(0); }
+    bool fetchLast() override { return fetch(0); }
+    int size() override { return -1; }
+    int numRowsAffected() override { return -1; }
+    QSqlRecord record() const override { return m_fields; }
+
+private:
+    const QSqlQuery& m_source;
+    QSqlRecord m_fields;
+    QVariantList m_row;
+    bool m_held = false;
+};
 } // namespace
+
+// A forEachRow read in progress on PostgreSQL.
+struct Connection::OpenRead {
+    QSqlQuery* query = nullptr;
+    HeldRow* row = nullptr;
+    int columns = 0;
+    bool settled = false; // the rest of its rows is in `rest`
+    std::deque<QVariantList> rest;
+    QSqlError error;
+};
 
 Connection::Connection()
     : m_name(QStringLiteral("qo_conn_%1").arg(g_counter.fetchAndAddRelaxed(1)))
@@ -259,8 +328,25 @@ bool Connection::prepareBind(QSqlQuery& q, const QString& sql, const QVariantLis
     return true;
 }
 
+void Connection::settleReads()
+{
+    if (!m_dialect.isPg())
+        return;
+    for (OpenRead* r : m_reads) {
+        if (r->settled)
+            continue;
+        r->settled = true;
+        if (r->query->isValid())
+            r->row->hold(rowValues(*r->query, r->columns));
+        while (r->query->next())
+            r->rest.push_back(rowValues(*r->query, r->columns));
+        r->error = r->query->lastError();
+    }
+}
+
 bool Connection::runKept(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& use)
 {
+    settleReads();
     clearError();
     m_rowsAffected = 0;
     if (!keepable(sql, !values.isEmpty()) || m_keptLimit == 0 || (!m_dialect.isPg() && takesEveryColumn(sql))) {
@@ -352,20 +438,58 @@ bool Connection::exec(const QString& sql, const QVariantList& values)
 bool Connection::forEachRow(const QString& sql, const QVariantList& values,
                             const std::function<bool(const QSqlQuery&)>& row, QSqlRecord* fields)
 {
-    return runKept(sql, values, [&](QSqlQuery& q) {
+    bool readOk = true;
+    const bool ok = runKept(sql, values, [&](QSqlQuery& q) {
+        const QSqlRecord columns = q.record();
         if (fields)
-            *fields = q.record();
-        while (q.next())
-            if (!row(q))
+            *fields = columns;
+        if (!m_dialect.isPg()) {
+            while (q.next())
+                if (!row(q))
+                    return;
+            if (q.lastError().isValid())
+                readOk = fail(q.lastError());
+            return;
+        }
+        // The handler reads the streamed row until it runs another statement:
+        // settleReads then holds that row and takes the rest in.
+        auto* held = new HeldRow(db().driver(), q, columns);
+        const QSqlQuery heldQuery(held);
+        OpenRead read;
+        read.query = &q;
+        read.row = held;
+        read.columns = columns.count();
+        m_reads.push_back(&read);
+        for (;;) {
+            if (!read.settled) {
+                if (!q.next())
+                    break;
+                held->follow();
+            } else {
+                if (read.rest.empty())
+                    break;
+                held->hold(std::move(read.rest.front()));
+                read.rest.pop_front();
+            }
+            if (!row(heldQuery))
                 break;
+        }
+        m_reads.erase(std::find(m_reads.begin(), m_reads.end(), &read));
+        const QSqlError error = read.settled ? read.error : q.lastError();
+        if (error.isValid())
+            readOk = fail(error);
     });
+    return ok && readOk;
 }
 
 QSqlQuery Connection::query(const QString& sql, const QVariantList& values, bool* okOut)
 {
+    settleReads();
     clearError();
     QSqlQuery q(db());
-    q.setForwardOnly(true);
+    // SQLite steps through the rows as they are read; PostgreSQL hands over
+    // the whole result, which another statement then cannot cut short.
+    q.setForwardOnly(!m_dialect.isPg());
     bool ok = prepareBind(q, sql, values);
     if (ok) {
         ok = values.isEmpty() ? q.exec(sql) : q.exec();
@@ -379,6 +503,7 @@ QSqlQuery Connection::query(const QString& sql, const QVariantList& values, bool
 
 QSqlQuery Connection::prepare(const QString& sql, bool* okOut)
 {
+    settleReads();
     clearError();
     QSqlQuery q(db());
     bool ok = false;
@@ -395,6 +520,7 @@ QSqlQuery Connection::prepare(const QString& sql, bool* okOut)
 
 bool Connection::run(QSqlQuery& q, const QVariantList& values)
 {
+    settleReads();
     clearError();
     if (refuseValues(values))
         return false;
@@ -427,6 +553,7 @@ bool Connection::BeginTrans()
         ++m_transDepth; // nested: joins the outer transaction
         return true;
     }
+    settleReads();
     QSqlDatabase d = db();
     if (!d.isOpen())
         return fail(QSqlError(QStringLiteral("The connection is not open"), {}, QSqlError::ConnectionError, QStringLiteral("closed")));
@@ -462,6 +589,7 @@ bool Connection::CommitTrans()
         --m_transDepth;
         return true;
     }
+    settleReads();
     QSqlDatabase d = db();
     if (!d.commit()) {
         fail(d.lastError());
@@ -478,6 +606,7 @@ bool Connection::RollbackTrans()
     if (m_transDepth <= 0)
         return false;
     // A rollback anywhere undoes the whole outer transaction.
+    settleReads();
     m_transDepth = 0;
     QSqlDatabase d = db();
     return d.rollback();
@@ -485,6 +614,7 @@ bool Connection::RollbackTrans()
 
 QStringList Connection::columns(const QString& table)
 {
+    settleReads();
     QStringList out;
     const QSqlRecord r = db().record(m_dialect.isPg() ? table.toLower() : table);
     for (int i = 0; i < r.count(); ++i)
@@ -494,6 +624,7 @@ QStringList Connection::columns(const QString& table)
 
 bool Connection::tableExists(const QString& table)
 {
+    settleReads();
     const QStringList t = db().tables(QSql::Tables);
     for (const QString& n : t)
         if (n.compare(table, Qt::CaseInsensitive) == 0)

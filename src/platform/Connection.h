@@ -12,6 +12,14 @@
 // control character (NUL and the other codes below 32 but tab, line feed and
 // carriage return) is refused before it reaches the database, with a message
 // a person can act on.
+//
+// Reading rows while running other statements: SQLite keeps any number of
+// statements open on one connection, a PostgreSQL connection one result
+// being received. query() therefore hands over the whole result on
+// PostgreSQL (its caller may run anything while it reads), and forEachRow
+// streams the rows; when its row handler runs another statement, the rest
+// of the rows is taken into memory first and handed on from there, so no
+// row is lost either way.
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -21,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "Dialect.h"
 
@@ -55,17 +64,19 @@ public:
 
     // Runs a statement; false on failure (error number and text kept).
     bool exec(const QString& sql, const QVariantList& values = {});
-    // Runs a query; check ok() / lastError afterwards. Forward-only. The
-    // statement is the caller's own (not kept): use forEachRow where a query
-    // runs often.
+    // Runs a query; check ok() / lastError afterwards. Forward-only; on
+    // PostgreSQL the whole result is received at once, so that the caller may
+    // run other statements while it reads. The statement is the caller's own
+    // (not kept): use forEachRow where a query runs often or reads many rows.
     QSqlQuery query(const QString& sql, const QVariantList& values = {}, bool* ok = nullptr);
     // First column of the first row; invalid QVariant when no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {}, bool* ok = nullptr);
     // Runs a query on a kept statement and hands each row to `row` until it
     // returns false; `fields`, when given, receives the columns. False when
-    // the query fails. The rows come as the server sends them: `row` runs no
-    // other statement on this connection (a PostgreSQL connection keeps one
-    // open result).
+    // the query fails, also while its rows are read. The rows come as the
+    // server sends them (a big read is never held whole); a `row` that runs
+    // another statement on this connection is served the rest of the rows
+    // from memory on PostgreSQL.
     bool forEachRow(const QString& sql, const QVariantList& values, const std::function<bool(const QSqlQuery&)>& row,
                     QSqlRecord* fields = nullptr);
     // A statement prepared once and run many times with bound values (bulk
@@ -109,6 +120,7 @@ public:
     bool tableExists(const QString& table);
 
 private:
+    struct OpenRead;
     struct Kept {
         std::unique_ptr<QSqlQuery> query;
         quint64 lastUse = 0;
@@ -123,6 +135,9 @@ private:
     // it is active; the statement is finished afterwards.
     bool runKept(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& use);
     void dropKept();
+    // PostgreSQL: the reads of forEachRow still receiving take the rest of
+    // their rows before another statement goes out on the connection.
+    void settleReads();
 
     QString m_name;
     ConnectionParams m_params;
@@ -136,6 +151,7 @@ private:
     quint64 m_useCounter = 0;
     quint64 m_reuses = 0;
     StatementObserver m_observer;
+    std::vector<OpenRead*> m_reads;
 };
 
 // Rolls back unless commit() was called.

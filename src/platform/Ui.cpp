@@ -5,7 +5,10 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPointer>
 
 namespace Ui {
@@ -46,9 +49,26 @@ std::vector<ButtonMap> buttonsOf(Buttons b)
     return {{QMessageBox::Ok, Answer::Ok}};
 }
 
+} // namespace
+
+int titleRoom(const QWidget& window)
+{
+    // The title bar's own font is bold on most desktops; its buttons and
+    // icon take about as much again as a few characters.
+    QFont f = window.font();
+    f.setBold(true);
+    return QFontMetrics(f).horizontalAdvance(window.windowTitle()) + 160;
+}
+
+namespace {
+
 Answer runBox(const Shown& s)
 {
     QMessageBox box(toQt(s.icon), s.title, s.text, QMessageBox::NoButton, QApplication::activeWindow());
+    // A box narrower than its title would show the title cut.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleRoom(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const std::vector<ButtonMap> map = buttonsOf(s.buttons);
     for (const ButtonMap& m : map) {
         box.addButton(m.button);

@@ -52,6 +52,9 @@ InputResult InputBox(const QString& prompt, const QString& title = QString(),
 // or 0 for a plain widget once it closes).
 int showModal(QWidget* w);
 
+// The width a window needs for its whole title in the title bar (pixels).
+int titleRoom(const QWidget& window);
+
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir = QString(),
                         const QString& filter = QString());
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir = QString(),

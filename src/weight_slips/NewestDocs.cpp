@@ -13,17 +13,19 @@ bool newestDocs(Connection& cn, const QString& table, const QString& numberColum
     out->clear();
     cn.ensureOpen();
     const SqlCond c = filter.condition();
-    bool ok = false;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT %1, Date, %2 FROM %3%4 ORDER BY Date DESC, Id DESC")
-                                   .arg(numberColumn, partyColumn, table, c.where()),
-                           c.values, &ok);
+    // A year's documents: streamed into the list, not held twice.
+    const bool ok = cn.forEachRow(QStringLiteral("SELECT %1, Date, %2 FROM %3%4 ORDER BY Date DESC, Id DESC")
+                                      .arg(numberColumn, partyColumn, table, c.where()),
+                                  c.values, [&](const QSqlQuery& q) {
+                                      out->append({q.value(0).toString(), DateFromDb(q.value(1)), q.value(2)});
+                                      return true;
+                                  });
     if (!ok) {
+        out->clear();
         if (error)
             *error = cn.errorText();
         return false;
     }
-    while (q.next())
-        out->append({q.value(0).toString(), DateFromDb(q.value(1)), q.value(2)});
     std::reverse(out->begin(), out->end());
     return true;
 }

@@ -270,14 +270,27 @@ void SlipPrintDialog::load()
                    QStringLiteral("Print Error"));
         return;
     }
-    if (printer->count() > 1)
-        printer->setCurrentIndex(1);
+    // The system's default printer stays proposed (FillPrinterCombo), unless a saved choice follows.
     const PrintSettingsRow row(settingsConnection(m_profile.store), m_request.xDbc, settingsName());
     QString error;
     if (const auto saved = row.read(&error))
         restore(*saved);
     else if (!error.isEmpty())
         Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Print Error"));
+    // A paper or size never chosen (or kept empty) opens on the design's
+    // value, else the first paper of the list and the member's print size.
+    for (const SlipBox& b : m_profile.boxes) {
+        if (b.kind != BoxKind::Paper && b.kind != BoxKind::FontSize)
+            continue;
+        QComboBox* c = combo(b.name);
+        const QString shown = c ? c->currentText().trimmed() : QStringLiteral("-");
+        if (!shown.isEmpty() && (b.kind == BoxKind::Paper || Val(shown) != 0))
+            continue;
+        QString fallback = b.initial;
+        if (fallback.isEmpty())
+            fallback = b.kind == BoxKind::FontSize ? m_profile.defaultFontSize : c->itemText(0);
+        setBoxText(b, fallback);
+    }
     chkSelect->setChecked(false);
     const bool ranges = !m_profile.rangeNeedsSupervisor || ls().SuperSupervisorMode;
     for (QWidget* w : {static_cast<QWidget*>(cmbFromBill), static_cast<QWidget*>(cmbToBill),

@@ -150,6 +150,10 @@ private slots:
                 QCOMPARE(w->objectName(), QStringLiteral("frmCMast"));
                 QVERIFY(showActive(w));
                 press(w, "cmdEdit");
+                // The setup's invoice prefix, the company's initials; the
+                // clerk types another.
+                QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtPrefix"))->text(), QStringLiteral("SGS"));
+                typeInto(w, "txtPrefix", QStringLiteral("gsc"));
                 typeInto(w, "txtAdd1", QStringLiteral("Survey No. 12, Near Highway"));
                 typeInto(w, "txtGSTNo", QStringLiteral("24ABCDE1234F1Z5"));
                 typeInto(w, "cmbState", QStringLiteral("Guj"));
@@ -163,6 +167,7 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT Add1 FROM CompanyMast")).toString(),
                  QStringLiteral("Survey No. 12, Near Highway"));
         QCOMPARE(value(QStringLiteral("SELECT State FROM CompanyMast")).toString(), QStringLiteral("Gujarat"));
+        QCOMPARE(value(QStringLiteral("SELECT Prefix FROM CompanyMast")).toString(), QStringLiteral("GSC"));
 
         // Item Master: a material at 5 % GST.
         work = [&](QWidget* w) {

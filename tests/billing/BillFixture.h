@@ -9,19 +9,22 @@
 #include "sales/BillGeneration.h"
 
 #include <QDate>
+#include <QSqlQuery>
+#include <QStringList>
 #include <QTest>
 
 namespace billfix {
 
 inline QDate day(int d, int m = 4, int y = 2024) { return QDate(y, m, d); }
 
-// Tax types: 1 "GST 5%" (SGST 2.5 + CGST 2.5), 2 "IGST 5%", 3 "Tax Free",
-// 4 "GST 7%" (no GstTax row of 7 %).
+// Tax types, in place of the setup's: 1 "GST 5%" (SGST 2.5 + CGST 2.5),
+// 2 "IGST 5%", 3 "Tax Free", 4 "GST 7%" (no GstTax row of 7 %).
 inline bool addMasters(Connection& cn)
 {
     ls().CompanyPrefix = QStringLiteral("AB");
     ls().CompanyUperT = 5;
-    return cn.exec(QStringLiteral("INSERT INTO GstType (ID, Type, Tname, stp, Cstp, vatyn, cstyn) VALUES "
+    return cn.exec(QStringLiteral("DELETE FROM GstType"))
+        && cn.exec(QStringLiteral("INSERT INTO GstType (ID, Type, Tname, stp, Cstp, vatyn, cstyn) VALUES "
                                   "(1, 1, 'GST 5%', 5, 0, 1, 0), (2, 2, 'IGST 5%', 0, 5, 0, 1), "
                                   "(3, 3, 'Tax Free', 0, 0, 0, 0), (4, 4, 'GST 7%', 7, 0, 1, 0)"))
         && cn.exec(QStringLiteral("INSERT INTO PartyMaster (Id, AcType, Name, Gsttinno) VALUES "
@@ -69,6 +72,22 @@ inline bool addChallans(Connection& cn)
         if (!addChallan(cn, r))
             return false;
     return true;
+}
+
+// The rows of a two-column query as "a=b c=d" (the separator given).
+inline QString pairs(Connection& cn, const QString& sql, QChar sep = QLatin1Char('='))
+{
+    QStringList out;
+    QSqlQuery q = cn.query(sql);
+    while (q.next())
+        out << q.value(0).toString() + sep + q.value(1).toString();
+    return out.join(QLatin1Char(' '));
+}
+
+// Each challan with the bill number it carries, "101=AB00001 102=- ...".
+inline QString marks(Connection& cn)
+{
+    return pairs(cn, QStringLiteral("SELECT Id, InvoiceNo FROM RoyaltyPass ORDER BY Id"));
 }
 
 // The first-run setup's database with its GST rates.

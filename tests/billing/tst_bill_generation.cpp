@@ -14,21 +14,13 @@
 
 using namespace sales;
 using billfix::day;
+using billfix::marks;
 
 namespace {
 
 GenerationRequest request(const QString& taxType = QStringLiteral("GST 5%"), bool totalTons = false)
 {
     return billfix::request(QStringLiteral("AB00001"), {12, 11, 13}, taxType, totalTons);
-}
-
-QString marks(Connection& cn)
-{
-    QStringList out;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT Id, InvoiceNo FROM RoyaltyPass ORDER BY Id"));
-    while (q.next())
-        out << q.value(0).toString() + '=' + q.value(1).toString();
-    return out.join(' ');
 }
 
 int count(Connection& cn, const QString& table)
@@ -53,6 +45,8 @@ private slots:
     void failureMidRun();
     void eInvoiceSource_data() { QO_ENGINE_DATA(); }
     void eInvoiceSource();
+    void lineOrder_data() { QO_ENGINE_DATA(); }
+    void lineOrder();
 };
 
 void TestBillGeneration::partiesAndBills_data()
@@ -142,17 +136,16 @@ void TestBillGeneration::partiesAndBills()
     // A bill saved again under another number takes its challans with it.
     bill.invoiceNo = QStringLiteral("AB00020");
     QVERIFY(cn.BeginTrans());
-    bool gone = true;
-    QVERIFY2(UpdateBill(cn, bill, &gone), qPrintable(cn.errorText()));
+    const BillChange updated = UpdateBill(cn, bill);
+    QVERIFY2(updated.done(), qPrintable(updated.message + cn.errorText()));
     QVERIFY(cn.CommitTrans());
     QCOMPARE(marks(cn), QStringLiteral("101=AB00020 102=AB00020 103=AB00020 104=- 105=AB00001 106=-"));
     QCOMPARE(count(cn, "SaleIled"), 4);
 
     // Deleting a bill puts exactly its challans back to "-" and drops its lines.
     QVERIFY(cn.BeginTrans());
-    QVERIFY(DeleteBill(cn, r.bills[1].id, &gone));
+    QVERIFY(DeleteBill(cn, r.bills[1].id).done());
     QVERIFY(cn.CommitTrans());
-    QVERIFY(!gone);
     QCOMPARE(marks(cn), QStringLiteral("101=- 102=- 103=- 104=- 105=AB00001 106=-"));
     QCOMPARE(count(cn, "SaleIled"), 1);
 }
@@ -287,6 +280,33 @@ void TestBillGeneration::eInvoiceSource()
         groups << g.name + ':' + g.qty.toString(3) + ':' + g.amount.toString(2) + ':' + g.gstP.toString(2);
     QCOMPARE(groups.join(' '), QStringLiteral("METAL 40MM:3.000:270.71:5.00 GRIT:3.400:306.81:5.00"));
     QVERIFY(!einvoice::LoadSaleBillSource(cn, 999).has_value());
+}
+
+// The lines follow the material's OrderNo (a challan whose material has
+// none first, on either engine), then the date, then the pass number as a
+// number.
+void TestBillGeneration::lineOrder()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    QVERIFY(cn.exec("INSERT INTO ItemMaster (Id, Name, SalesRate, Unit, GST_P) VALUES (23, 'DUST', 200, 'Ton', 5)"));
+    const billfix::ChallanRow rows[] = {
+        {107, 12, 21, day(5), "10", "1.000", "1.000", "100"},
+        {108, 12, 23, day(6), "10", "1.000", "1.000", "100"},
+        {109, 12, 21, day(5), "9", "1.000", "1.000", "100"},
+        {110, 12, 22, day(7), "2", "1.000", "1.000", "100"},
+    };
+    for (const auto& r : rows)
+        QVERIFY(billfix::addChallan(cn, r));
+    const GenerationResult r = GenerateBills(cn, billfix::request("AB00001", {12}));
+    QVERIFY2(r.ok, qPrintable(r.refusal + cn.errorText()));
+    SaleBillRow bill;
+    QVERIFY(ReadBill(cn, r.bills[0].id, &bill));
+    QStringList got;
+    for (const SaleLineRow& l : bill.lines)
+        got << QString::number(l.imid) + ':' + l.rpDate.left(2) + ':' + l.rpno;
+    QCOMPARE(got.join(' '), QStringLiteral("23:06:10 22:07:2 21:04:9 21:05:9 21:05:10"));
 }
 
 QTEST_MAIN(TestBillGeneration)

@@ -6,6 +6,7 @@
 // the generation window listing, ticking and generating, and refusing a user
 // without the add right.
 #include "BillFixture.h"
+#include "SalesDriver.h"
 #include "Keys.h"
 #include "MasterWindows.h"
 #include "Ui.h"
@@ -26,116 +27,9 @@
 
 using billfix::day;
 
+using namespace salesdrive;
+
 namespace {
-
-bool press(QPushButton* b)
-{
-    if (!b || b->isHidden() || !b->isEnabled())
-        return false;
-    QTest::mouseClick(b, Qt::LeftButton);
-    return true;
-}
-
-void typeInto(QWidget* box, const QString& text)
-{
-    box->setFocus();
-    QTest::keyClicks(QApplication::focusWidget(), text);
-}
-
-// The window opened from the menu by a user with every right.
-bool openSales(frmSales& w)
-{
-    w.CanAdd = w.CanEdit = w.CanDelete = true;
-    return qotest::showActive(&w);
-}
-
-// The bill date typed over today's.
-void typeBillDate(frmSales& w, const QString& date)
-{
-    w.txtDate->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), date);
-}
-
-void clickCell(Grid* g, int row, int col)
-{
-    const QModelIndex i = g->model()->index(row - g->fixedRows(), col);
-    g->scrollTo(i);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-}
-
-// Clicks the cell, types the text and presses Enter, as a person does.
-void typeCell(Grid* g, int row, int col, const QString& text)
-{
-    clickCell(g, row, col);
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-}
-
-// A dialog closed: the window manager gives the window under it the focus
-// again.
-void backUnder(QWidget* dialog)
-{
-    if (QWidget* under = dialog->parentWidget())
-        QVERIFY(qotest::showActive(under->window()));
-}
-
-QStringList listed(const frmNHelp* help)
-{
-    QStringList out;
-    for (int r = help->grid()->fixedRows(); r < help->grid()->rows(); ++r)
-        out << help->grid()->textMatrix(r, 0);
-    return out;
-}
-
-QString onRow(const frmNHelp* help) { return help->grid()->textMatrix(help->grid()->row(), 0); }
-
-// What the material list held and the name its cursor was on when it came
-// up and when it was left.
-struct ListSeen {
-    QString keyString;
-    QStringList names;
-    QString first, last;
-};
-
-// The next material list as a person uses it: it comes up over the window,
-// the rest is typed into its search box, and Enter takes the current row
-// (Escape leaves it).
-void useList(Ui::ScriptedUi& ui, const QString& more, ListSeen* seen = nullptr, Qt::Key leaveBy = Qt::Key_Return)
-{
-    ui.onModal([more, seen, leaveBy](QWidget* d) {
-        auto* help = qobject_cast<frmNHelp*>(d);
-        if (!help || !qotest::showActive(help))
-            return int(QDialog::Rejected);
-        if (seen) {
-            seen->keyString = help->KeyString;
-            seen->names = listed(help);
-            seen->first = onRow(help);
-        }
-        QTest::keyClicks(QApplication::focusWidget(), more);
-        if (seen)
-            seen->last = onRow(help);
-        QTest::keyClick(QApplication::focusWidget(), leaveBy);
-        backUnder(help);
-        return help->result();
-    });
-}
-
-// The material of a row chosen from the list: the cell clicked, its first
-// letter typed, the rest typed into the list.
-void chooseMaterial(Ui::ScriptedUi& ui, Grid* g, int row, const QString& name)
-{
-    useList(ui, name.mid(1));
-    clickCell(g, row, frmSales::ColItem);
-    QTest::keyClicks(QApplication::focusWidget(), name.left(1));
-}
-
-bool localMasters()
-{
-    Connection& l = CnLocal();
-    return l.exec("INSERT INTO PartyMaster (Pname, Pcode) VALUES ('BHARAT BUILDERS', 11), ('ANAND INFRA', 12)")
-        && l.exec("INSERT INTO ItemMaster (Iname, Icode, Unit) VALUES ('GRIT', 21, 'Ton'), ('METAL 40MM', 22, 'Ton')");
-}
 
 QString billFigures(Connection& cn, int id)
 {
@@ -167,6 +61,8 @@ private slots:
     void uploadedAndUpdate();
     void uploadedDrillDown();
     void generationWindow();
+    void taxTypeListWhole_data() { QO_ENGINE_DATA(); }
+    void taxTypeListWhole();
 
 private:
     Ui::ScriptedUi m_ui;
@@ -581,12 +477,82 @@ void TestSalesWindow::generationWindow()
     QCOMPARE(g->gridModel()->checkState(g->fixedRows() + 1, 0), Qt::Checked);
     m_ui.clear();
     QVERIFY(press(w.cmdOk));
-    QCOMPARE(m_ui.messages(), QStringList({"Generate Successfully"}));
+    QCOMPARE(m_ui.messages(), QStringList({"Generate Successfully\nBill No : AB00001"}));
     QCOMPARE(w.lblNet->text(), QStringLiteral("640.00"));
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00002"));
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM RoyaltyPass WHERE InvoiceNo = 'AB00001'").toInt(), 3);
     // The list is read again: Bharat stays for its challan without pass tons.
     QCOMPARE(g->rows() - g->fixedRows(), 3);
+    w.close();
+}
+
+// The tax type list holds every type on both engines, though choosing a type
+// looks its rates up on the window's connection while the list is filled: a
+// bill shown and saved unchanged keeps its type and figures, a bill typed
+// with "IGST 5%" is stored with its GST, and "Update" leaves every bill's
+// type as it was.
+void TestSalesWindow::taxTypeListWhole()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    QVERIFY(localMasters());
+    QVERIFY(sales::GenerateBills(cn, billfix::request("AB00001", {11}, "IGST 5%")).ok);
+    QVERIFY(sales::GenerateBills(cn, billfix::request("AB00002", {12}, "Tax Free")).ok);
+    auto typeOf = [&](const char* number) {
+        return cn.scalar("SELECT Tmid FROM Sale WHERE InvoiceNo = ?", {QString::fromLatin1(number)}).toInt();
+    };
+    QCOMPARE(typeOf("AB00001"), 2);
+    const int first = cn.scalar("SELECT Id FROM Sale WHERE InvoiceNo = 'AB00001'").toInt();
+    const QString figures = billFigures(cn, first);
+
+    frmSales w;
+    QVERIFY(openSales(w));
+    QStringList types;
+    for (int i = 0; i < w.cmbType->count(); ++i)
+        types << w.cmbType->itemText(i);
+    QCOMPARE(types, QStringList({"GST 5%", "IGST 5%", "Tax Free", "GST 7%"}));
+
+    QVERIFY(press(w.cmdFirst));
+    QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00001"));
+    QCOMPARE(w.cmbType->currentText(), QStringLiteral("IGST 5%"));
+    QCOMPARE(w.txtIGST_P->text(), QStringLiteral("5.00"));
+    m_ui.clear();
+    QVERIFY(press(w.cmdEdit));
+    QVERIFY(press(w.cmdSave));
+    QVERIFY2(w.Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
+    QCOMPARE(typeOf("AB00001"), 2);
+    QCOMPARE(billFigures(cn, first), figures);
+
+    // A bill typed with the IGST type.
+    QVERIFY(press(w.cmdAdd));
+    typeInto(w.cmbPcode, "BHAR");
+    typeBillDate(w, "30-04-2024");
+    typeInto(w.cmbType, "IGST 5%");
+    QCOMPARE(w.cmbType->currentText(), QStringLiteral("IGST 5%"));
+    QCOMPARE(w.txtIGST_P->text(), QStringLiteral("5.00"));
+    w.grdItem->setFocus();
+    const int r1 = w.grdItem->fixedRows();
+    chooseMaterial(m_ui, w.grdItem, r1, "GRIT");
+    typeCell(w.grdItem, r1, frmSales::ColQty, "2");
+    typeCell(w.grdItem, r1, frmSales::ColRate, "105");
+    m_ui.clear();
+    QVERIFY(press(w.cmdSave));
+    QVERIFY2(w.Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
+    const QString typed = w.txtInvno->text();
+    QCOMPARE(cn.scalar("SELECT Tmid FROM Sale WHERE InvoiceNo = ?", {typed}).toInt(), 2);
+    QCOMPARE(Decimal::fromVariant(cn.scalar("SELECT CSTTaxRate FROM Sale WHERE InvoiceNo = ?", {typed})).toString(2),
+             QStringLiteral("5.00"));
+    QVERIFY(Decimal::fromVariant(cn.scalar("SELECT CSTTaxAmt FROM Sale WHERE InvoiceNo = ?", {typed})) > Decimal());
+
+    // "Update" saves every bill again, each with its own type.
+    m_ui.answer(Ui::Answer::Yes);
+    QVERIFY(press(w.cmdUpdate));
+    QCOMPARE(w.Mode, int(EntryWindow::Browse));
+    QCOMPARE(typeOf("AB00001"), 2);
+    QCOMPARE(typeOf("AB00002"), 3);
+    QCOMPARE(cn.scalar("SELECT Tmid FROM Sale WHERE InvoiceNo = ?", {typed}).toInt(), 2);
+    QCOMPARE(billFigures(cn, first), figures);
     w.close();
 }
 

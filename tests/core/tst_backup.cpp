@@ -1,7 +1,8 @@
 // The backup settings window and the backup run: the settings row saved and
 // read back, the refusals, the schedule's decisions, the copies and the
 // archive (their databases open and hold the rows), the missing or
-// unwritable folder, the all-or-nothing copy, the column upgrades of older
+// unwritable folder, the all-or-nothing copy, a waiting hand-over password
+// left out of the copies, the column upgrades of older
 // databases; and the zip writer and reader underneath.
 #include "AppEnv.h"
 #include "Connection.h"
@@ -16,7 +17,9 @@
 #include "backup/DatabaseCopy.h"
 #include "backup/ServerDump.h"
 #include "backup/frmAutoBackup.h"
+#include "handover/PassHandOver.h"
 #include "routines/Dates.h"
+#include "schema/Schema.h"
 #include "xpbutton/XPButton.h"
 
 #include <QApplication>
@@ -530,6 +533,81 @@ private slots:
         // the connections are open as before, the year's mail date unchanged
         QVERIFY(CnYear().isOpen() && CnMain().isOpen());
         QCOMPARE(db.main().scalar(yearMailDate, {ls().CurrentYearId}), mailedBefore);
+    }
+
+    // A pass hand-over waits in Royalty.db with the portal password, and an
+    // e-invoice account in Main.db, when the backup runs: the copies, and the
+    // archive's, keep the rows without the passwords.
+    void waitingHandOverPasswordStaysOutOfTheCopies()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const QByteArray password("portal-pass-7731");
+        QStringList values(22, QStringLiteral("-"));
+        values[0] = QStringLiteral("https://portal.example");
+        values[1] = QStringLiteral("quarry01");
+        values[2] = QString::fromLatin1(password);
+        values[6] = QStringLiteral("GJ01AB1234");
+        QString error;
+        QVERIFY2(handover::writeWeightEntry(values, &error), qPrintable(error));
+        // and an e-invoice account waiting in Main.db
+        const QByteArray accountPassword("einv-pass-5520");
+        {
+            ConnectionParams p;
+            p.database = AppEnv::path(QStringLiteral("Main.db"));
+            Connection c;
+            QVERIFY(c.open(p));
+            QVERIFY(schema::create(c, schema::Db::Hand));
+            QVERIFY(c.exec(QStringLiteral("INSERT INTO EInv (eInvUserName, eInvPassword) VALUES (?, ?)"),
+                           {QStringLiteral("gstuser"), QString::fromLatin1(accountPassword)}));
+        }
+        QTemporaryDir out;
+        store(mailingFor(out.path()));
+
+        Ui::ScriptedUi ui;
+        frmAutoBackup w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(w.findChild<XPButton*>("cmdEmail"), Qt::LeftButton);
+        QVERIFY2(ui.messages().value(0) == QLatin1String("Backup Completed Successfully On HardDrive."),
+                 qPrintable(ui.messages().join('|')));
+
+        const QString copyName = backup::DateTag(QDate::currentDate()) + "_Royalty.db";
+        QTemporaryDir unpacked;
+        QVERIFY(zip::ZipReader(w.lastWritten().last()).extractAll(unpacked.path()));
+        for (const QString& copy : {out.filePath(copyName), unpacked.filePath(copyName)}) {
+            QFile f(copy);
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(copy));
+            QVERIFY2(!f.readAll().contains(password), qPrintable(copy));
+            ConnectionParams p;
+            p.database = copy;
+            Connection c;
+            QVERIFY(c.open(p));
+            QSqlQuery q = c.query(QStringLiteral("SELECT WebLogin, WebPw, VehicalNo FROM WeightEntry"));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("quarry01"));
+            QCOMPARE(q.value(1).toString(), QString());
+            QCOMPARE(q.value(2).toString(), QStringLiteral("GJ01AB1234"));
+            QVERIFY(!q.next());
+        }
+        const QString mainCopy = out.filePath(backup::DateTag(QDate::currentDate()) + "_Main.db");
+        QFile f(mainCopy);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains(accountPassword));
+        {
+            ConnectionParams p;
+            p.database = mainCopy;
+            Connection c;
+            QVERIFY(c.open(p));
+            QCOMPARE(c.scalar(QStringLiteral("SELECT eInvUserName FROM EInv")).toString(), QStringLiteral("gstuser"));
+            QCOMPARE(c.scalar(QStringLiteral("SELECT eInvPassword FROM EInv")).toString(), QString());
+        }
+        // the hand-over itself still waits for the pass program
+        ConnectionParams p;
+        p.database = handover::royaltyDbPath();
+        Connection c;
+        QVERIFY(c.open(p));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT WebPw FROM WeightEntry")).toString(), QString::fromLatin1(password));
     }
 
     void copyWithoutMailingAndRepeat()

@@ -135,6 +135,51 @@ private slots:
         QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
     }
 
+    // A box whose change handler looks something up on the same connection
+    // (as a tax type list does) gets every row, and its handler never sees a
+    // half-filled list; the same for a list box and the second box.
+    void fillWithChangeHandler_data() { QO_ENGINE_DATA(); }
+    void fillWithChangeHandler()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        QVERIFY(c.exec(QStringLiteral("CREATE TABLE tstKind (Id INTEGER, Name VARCHAR(30))")));
+        QVERIFY(c.exec(QStringLiteral("INSERT INTO tstKind (Id, Name) VALUES (1, 'GST 5%'), (2, 'IGST 5%'), "
+                                      "(3, 'Tax Free'), (4, 'GST 18%'), (5, 'IGST 18%')")));
+        const QStringList all{"GST 5%", "IGST 5%", "Tax Free", "GST 18%", "IGST 18%"};
+        QList<int> seenCounts;
+        QStringList looked;
+        auto lookUp = [&](int count, const QString& name) {
+            seenCounts << count;
+            if (!name.isEmpty())
+                looked << c.scalar(QStringLiteral("SELECT Id FROM tstKind WHERE Name = ?"), {name}).toString();
+        };
+        QComboBox cmb, second;
+        QListWidget list;
+        connect(&cmb, &QComboBox::currentIndexChanged, &cmb, [&] { lookUp(cmb.count(), cmb.currentText()); });
+        connect(&second, &QComboBox::currentIndexChanged, &second, [&] { lookUp(second.count(), second.currentText()); });
+        connect(&list, &QListWidget::currentRowChanged, &list, [&] {
+            lookUp(list.count(), list.currentItem() ? list.currentItem()->text() : QString());
+        });
+        const SqlCond kinds(QStringLiteral("SELECT Name, Id FROM tstKind ORDER BY Id"));
+        ClsEntry e;
+        for (int round = 0; round < 2; ++round) { // the second round refills full boxes
+            QVERIFY(e.FillCombo(&cmb, kinds, true, "Id", &second));
+            QVERIFY(e.FillCombo(&list, kinds, true, "Id"));
+            QVERIFY(e.mFillCombo(&list, kinds, "Id"));
+            QCOMPARE(items(cmb), all);
+            QCOMPARE(items(second), all);
+            QCOMPARE(list.count(), all.size());
+            QCOMPARE(cmb.itemData(4).toInt(), 5);
+            for (int n : seenCounts)
+                QVERIFY2(n == 0 || n == all.size(), qPrintable(QString::number(n)));
+        }
+        // A person choosing an entry afterwards: the handler's look-up works.
+        looked.clear();
+        cmb.setCurrentIndex(3);
+        QCOMPARE(looked, QStringList({"4"}));
+    }
+
     void onLineAdd_data() { QO_ENGINE_DATA(); }
     void onLineAdd()
     {

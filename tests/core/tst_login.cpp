@@ -220,7 +220,9 @@ private slots:
         QCOMPARE(f.w<QComboBox>("cmbYear")->count(), 1);
         QCOMPARE(f.w<QComboBox>("cmbYear")->currentText(), QStringLiteral("2025-2026"));
         f.type(QStringLiteral("site1"), QStringLiteral("admin"), QStringLiteral("secret"));
-        f.pressLogin();
+        // Enter in the password box presses Login.
+        QCOMPARE(QApplication::focusWidget(), f.w<QWidget>("txtPassword"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join(QLatin1Char('|'))));
         QVERIFY(f.login.loginCompleted());
         QCOMPARE(ls().CompanyCode, 2);

@@ -1,7 +1,9 @@
 // The program's start up to its first window, run in this process with the
 // scripted responder: a server that does not answer, Server.ini naming an
-// unknown driver, a read-only and a full data folder, damaged database files,
-// a copy already running, and a second station joining a server site. Every
+// unknown driver (and a hand-written one made private), a read-only and a
+// full data folder, damaged database files (pages overwritten inside too, and
+// when the whole file is read), a copy already running, and a second station
+// joining a server site. Every
 // refusal shows its message and leaves every database file as it was.
 #include "AppEnv.h"
 #include "Connection.h"
@@ -134,6 +136,24 @@ bool has(const QStringList& messages, const QString& part)
     return false;
 }
 
+// The repair window, when it opens, is shown and its Repair button pressed;
+// shownFile gets the file name it shows.
+void pressRepair(Ui::ScriptedUi& ui, QString* shownFile = nullptr)
+{
+    ui.onModal([shownFile](QWidget* w) {
+        auto* d = qobject_cast<QDialog*>(w);
+        if (!d || w->objectName() != QLatin1String("frmRepairData"))
+            return int(QDialog::Rejected);
+        if (shownFile)
+            *shownFile = w->findChild<QLineEdit*>(QStringLiteral("txtFileName"))->text();
+        d->show();
+        if (!QTest::qWaitForWindowExposed(d))
+            return int(QDialog::Rejected);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdExport")), Qt::LeftButton);
+        return d->result();
+    });
+}
+
 bool setupWindowShown(const Ui::ScriptedUi& ui)
 {
     for (const Ui::Shown& s : ui.shown())
@@ -142,9 +162,56 @@ bool setupWindowShown(const Ui::ScriptedUi& ui)
     return false;
 }
 
+// A table of weighings over many pages, with an index, that nothing at
+// start-up or login reads.
+void addWeighings(const QString& file)
+{
+    Connection c;
+    ConnectionParams p;
+    p.database = file;
+    QVERIFY(c.open(p));
+    QVERIFY(c.exec(QStringLiteral("CREATE TABLE tstWeighing (Id INTEGER PRIMARY KEY, Truck VARCHAR(20), Net INTEGER)")));
+    QVERIFY(c.exec(QStringLiteral("CREATE INDEX ixTstWeighingTruck ON tstWeighing (Truck)")));
+    QVERIFY(c.exec(QStringLiteral("BEGIN")));
+    for (int i = 1; i <= 2000; ++i)
+        QVERIFY(c.exec(QStringLiteral("INSERT INTO tstWeighing (Id, Truck, Net) VALUES (?, ?, ?)"),
+                       {i, QStringLiteral("GJ03AB%1").arg(i % 97, 4, 10, QLatin1Char('0')), 8000 + i}));
+    QVERIFY(c.exec(QStringLiteral("COMMIT")));
+    c.close();
+}
+
+// Overwrites the first page of a table's or an index's tree (a disk or a
+// copy that wrote a page wrongly): the file's header and the other tables
+// stay readable.
+void overwriteRootPage(const QString& file, const QString& name)
+{
+    int page = 0;
+    {
+        Connection c;
+        ConnectionParams p;
+        p.database = file;
+        p.readOnly = true;
+        QVERIFY(c.open(p));
+        page = c.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {name}).toInt();
+    }
+    QVERIFY(page > 1);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const QByteArray header = f.read(100);
+    const int pageSize = (uchar(header[16]) << 8) | uchar(header[17]);
+    QVERIFY(f.seek(qint64(page - 1) * pageSize));
+    QCOMPARE(f.write(QByteArray(pageSize, char(0xA5))), qint64(pageSize));
+}
+
 // Damages a database file the way files get damaged.
 void damage(const QString& file, const QString& how)
 {
+    if (how == QLatin1String("table page") || how == QLatin1String("index page")) {
+        addWeighings(file);
+        overwriteRootPage(file, how == QLatin1String("table page") ? QStringLiteral("tstWeighing")
+                                                                   : QStringLiteral("ixTstWeighingTruck"));
+        return;
+    }
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadWrite));
     const qint64 size = f.size();
@@ -304,6 +371,8 @@ private slots:
         QTest::newRow("local: garbage") << "Master.db" << "garbage" << "is not a database file";
         QTest::newRow("local: truncated") << "Master.db" << "truncated" << "is cut short";
         QTest::newRow("local: empty") << "Master.db" << "empty" << "is empty";
+        QTest::newRow("main: table page overwritten") << "QuarryOffice.db" << "table page" << "is damaged inside (";
+        QTest::newRow("local: index page overwritten") << "Master.db" << "index page" << "is damaged inside (";
     }
     void damagedDatabaseFile()
     {
@@ -343,17 +412,7 @@ private slots:
         Ui::ScriptedUi ui;
         ui.answer(Ui::Answer::Yes);
         QString shownFile;
-        ui.onModal([&](QWidget* w) {
-            auto* d = qobject_cast<QDialog*>(w);
-            if (!d || w->objectName() != QLatin1String("frmRepairData"))
-                return int(QDialog::Rejected);
-            shownFile = w->findChild<QLineEdit*>(QStringLiteral("txtFileName"))->text();
-            d->show();
-            if (!QTest::qWaitForWindowExposed(d))
-                return int(QDialog::Rejected);
-            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdExport")), Qt::LeftButton);
-            return d->result();
-        });
+        pressRepair(ui, &shownFile);
         StartUp start({});
         start.quitOnEnd = false;
         const auto code = start.begin();
@@ -364,6 +423,157 @@ private slots:
         QCOMPARE(start.loginWindow()->findChild<QComboBox*>(QStringLiteral("cmbCompany"))->currentText(),
                  QStringLiteral("Shree Stone Crusher"));
         QCOMPARE(QDir(home.path()).entryList({QStringLiteral("QuarryOffice.db.damaged-*")}, QDir::Files).size(), 1);
+    }
+
+    // Pages overwritten inside a file: the start says so and offers the
+    // repair window. A damaged index is rebuilt from its table and the start
+    // goes on; a lost table page cannot be repaired and the start ends.
+    void damageInsideOffersTheRepairWindow_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("repaired");
+        QTest::newRow("main: index page") << "QuarryOffice.db" << "index page" << true;
+        QTest::newRow("main: table page") << "QuarryOffice.db" << "table page" << false;
+        QTest::newRow("local: index page") << "Master.db" << "index page" << true;
+    }
+    void damageInsideOffersTheRepairWindow()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, how);
+        QFETCH(bool, repaired);
+        qotest::TestHome home;
+        QString error;
+        QVERIFY2(setUp(&error), qPrintable(error));
+        const QString path = home.file(file);
+        damage(path, how);
+        const auto before = databaseFiles(home.path());
+        Ui::ScriptedUi ui;
+        ui.answer(Ui::Answer::Yes);
+        pressRepair(ui);
+        StartUp start({});
+        start.quitOnEnd = false;
+        const auto code = start.begin();
+        const QStringList messages = ui.messages();
+        QVERIFY2(messages.value(0).startsWith(QStringLiteral("The database file %1 cannot be used: it is damaged "
+                                                             "inside (")
+                                                  .arg(QDir::toNativeSeparators(path))),
+                 qPrintable(messages.join('|')));
+        QVERIFY(messages.value(0).endsWith(QStringLiteral("Open the repair window?")));
+        if (repaired) {
+            QVERIFY2(!code, qPrintable(messages.join('|')));
+            QVERIFY2(has(messages, QStringLiteral("has been repaired")), qPrintable(messages.join('|')));
+            QVERIFY(start.loginWindow()->isVisible());
+            ConnectionParams p;
+            p.database = path;
+            Connection c;
+            QVERIFY(c.open(p));
+            QCOMPARE(c.scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+            QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM tstWeighing WHERE Truck = 'GJ03AB0005'")).toInt(),
+                     21);
+        } else {
+            QCOMPARE(code, std::optional<int>(StartUp::DamagedDatabase));
+            QVERIFY2(has(messages, QStringLiteral("cannot be repaired")), qPrintable(messages.join('|')));
+            QVERIFY(messages.last().contains(QStringLiteral("still cannot be used: it is damaged inside")));
+            QVERIFY(!start.loginWindow());
+            QCOMPARE(databaseFiles(home.path()), before);
+        }
+    }
+
+    // Reading a large file whole takes seconds: it is read at the first
+    // start of a day and after a run that did not end; a small file at every
+    // start.
+    void damageInsideIsLookedForWhenDue_data()
+    {
+        QTest::addColumn<int>("everyStartUpToMb");
+        QTest::addColumn<int>("lastCheckDaysAgo");
+        QTest::addColumn<bool>("lockLeftBehind");
+        QTest::addColumn<bool>("looked");
+        QTest::newRow("large, checked today") << 0 << 0 << false << false;
+        QTest::newRow("large, checked yesterday") << 0 << 1 << false << true;
+        QTest::newRow("large, never checked") << 0 << -1 << false << true;
+        QTest::newRow("large, checked today, last run did not end") << 0 << 0 << true << true;
+        QTest::newRow("small, checked today") << 64 << 0 << false << true;
+    }
+    void damageInsideIsLookedForWhenDue()
+    {
+        QFETCH(int, everyStartUpToMb);
+        QFETCH(int, lastCheckDaysAgo);
+        QFETCH(bool, lockLeftBehind);
+        QFETCH(bool, looked);
+        qotest::TestHome home;
+        QString error;
+        QVERIFY2(setUp(&error), qPrintable(error));
+        damage(home.file(QStringLiteral("QuarryOffice.db")), QStringLiteral("table page"));
+        {
+            const auto reg = AppEnv::registry();
+            reg->setValue(QStringLiteral("StartUp/CheckEveryStartUpToMB"), everyStartUpToMb);
+            if (lastCheckDaysAgo >= 0)
+                reg->setValue(QStringLiteral("StartUpCheck/QuarryOffice.db"),
+                              QDate::currentDate().addDays(-lastCheckDaysAgo).toString(Qt::ISODate));
+        }
+        if (lockLeftBehind) {
+            QFile lock(home.file(QStringLiteral("quarryoffice.lock")));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write("2147483000\nquarryoffice\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        }
+        Ui::ScriptedUi ui;
+        ui.answer(Ui::Answer::No);
+        StartUp start({});
+        start.quitOnEnd = false;
+        const auto code = start.begin();
+        if (looked) {
+            QCOMPARE(code, std::optional<int>(StartUp::DamagedDatabase));
+            QCOMPARE(ui.messages().size(), 1);
+            QVERIFY(ui.messages().first().contains(QStringLiteral("cannot be used: it is damaged inside")));
+        } else {
+            QCOMPARE(code, std::nullopt);
+            QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+        }
+    }
+
+    // A sound file's check is noted for the day; the next start that day
+    // does not read it again.
+    void cleanCheckIsNotedForTheDay()
+    {
+        qotest::TestHome home;
+        QString error;
+        QVERIFY2(setUp(&error), qPrintable(error));
+        Ui::ScriptedUi ui;
+        {
+            StartUp start({});
+            start.quitOnEnd = false;
+            QCOMPARE(start.begin(), std::nullopt);
+        }
+        const auto reg = AppEnv::registry();
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        QCOMPARE(reg->value(QStringLiteral("StartUpCheck/QuarryOffice.db")).toString(), today);
+        QCOMPARE(reg->value(QStringLiteral("StartUpCheck/Master.db")).toString(), today);
+        QVERIFY(ui.messages().isEmpty());
+    }
+
+    // Server.ini written by hand, readable by everybody, holds the server's
+    // password: the start makes it its owner's only.
+    void handWrittenServerIniBecomesPrivate()
+    {
+        qotest::TestHome home;
+        QString error;
+        QVERIFY2(setUp(&error), qPrintable(error));
+        const QString ini = home.file(QStringLiteral("Server.ini"));
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("[Server]\ndriver=QSQLITE\nlogin=quarry\npassword=server-secret\n");
+        }
+        QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        Ui::ScriptedUi ui;
+        StartUp start({});
+        start.quitOnEnd = false;
+        QCOMPARE(start.begin(), std::nullopt);
+        const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        QCOMPARE(QFileInfo(ini).permissions() & others, QFileDevice::Permissions());
+        QVERIFY(QFileInfo(ini).permissions() & QFile::ReadOwner);
+        QCOMPARE(AppEnv::serverSettings().password, QStringLiteral("server-secret"));
     }
 
     void secondStartIsRefused()

@@ -14,14 +14,18 @@ namespace invfix {
 
 inline Decimal dec(const char* s) { return Decimal::fromText(QString::fromUtf8(s)); }
 
-// A signed QR text of the length the portal signs (a JSON web token).
-inline QString signedQr()
+// A signed QR text of about the length the portal signs (a JSON web token
+// of some 900 characters); a shorter one for a QR picture that fits beside
+// the invoice's head.
+inline QString signedQr(int length = 900)
 {
     QString s = QStringLiteral("eyJhbGciOiJSUzI1NiIsImtpZCI6IjQ0NDQwNUM3ODFFNDgyNTA3MkIzNENBNEY4QkRDNjA2Qzg2QjU3MjAifQ.");
-    for (int i = 0; s.size() < 600; ++i)
+    for (int i = 0; s.size() < length - 4; ++i)
         s += QString::number(i * 7919 % 10007, 36);
-    return s + QStringLiteral(".sig");
+    return s.left(length - 4) + QStringLiteral(".sig");
 }
+// The longest signed QR text whose picture stands beside the default head.
+constexpr int kQrBesideHead = 400;
 
 inline invoices::InvoiceCompany company()
 {
@@ -43,6 +47,7 @@ inline invoices::InvoiceCompany company()
 struct BillShape {
     int lines = 3;
     bool irn = true;
+    int qrLength = 900;
     bool interState = false;
     const char* gstP = "5";
     const char* royalty = "50";
@@ -63,7 +68,7 @@ inline invoices::InvoiceRecord bill(const BillShape& desc = {})
         b.irn = QStringLiteral("a5c8f1e2d3b4c5d6e7f8091a2b3c4d5e6f708192a3b4c5d6e7f8091a2b3c4d5e");
         b.ackNo = QStringLiteral("112410012345678");
         b.ackDate = QStringLiteral("31-05-2024 14:05:00");
-        b.signedQrCode = signedQr();
+        b.signedQrCode = signedQr(desc.qrLength);
     }
     b.party = InvoiceParty{QStringLiteral("SHREE BUILDERS"), QStringLiteral("12 MARKET ROAD"), QString(),
                            QStringLiteral("SURAT"), QStringLiteral("24BBBBB1111B1Z5"), QStringLiteral("Gujarat"),
@@ -119,6 +124,40 @@ inline invoices::InvoiceOptions options(invoices::InvoiceForm form = invoices::I
     invoices::InvoiceOptions o;
     o.form = form;
     o.company = company();
+    return o;
+}
+
+// A bill of long texts as clerks type them.
+inline invoices::InvoiceRecord longBill()
+{
+    invoices::InvoiceRecord b = bill({.lines = 3, .number = QStringLiteral("QSC/24-25/00012")});
+    b.party->name = QStringLiteral("SHREE GANESH INFRASTRUCTURE AND ROAD CONSTRUCTION COMPANY PVT LTD");
+    b.party->add1 = QStringLiteral("PLOT 12-14, GIDC INDUSTRIAL ESTATE PHASE");
+    b.party->add2 = QStringLiteral("NEAR OLD RAILWAY CROSSING, KAMREJ ROAD N");
+    b.party->add3 = QStringLiteral("TALUKA KAMREJ, DISTRICT SURAT 394185 GUJ");
+    b.party->stateName = QStringLiteral("Dadra and Nagar Haveli and Daman and Diu");
+    b.party->stateNo = QStringLiteral("26");
+    const QStringList items{QStringLiteral("AGGREGATE"), QStringLiteral("AGGREGATE 40 MM WASHED AND GRADED METAL"),
+                            QStringLiteral("CRUSHED SAND (M-SAND) PLASTER GRADE")};
+    b.materials.clear();
+    for (int i = 0; i < 3; ++i) {
+        b.lines[i].item = items[i];
+        b.lines[i].qty = dec("81.160");
+        b.materials.push_back({items[i], dec("81.160"), QStringLiteral("Ton")});
+    }
+    b.terms << QStringLiteral("4. Any dispute about the quantity or the quality of the material is to be raised "
+                              "in writing within three days of delivery at the site.");
+    return b;
+}
+
+inline invoices::InvoiceOptions longOptions()
+{
+    invoices::InvoiceOptions o = options();
+    o.company.remark2 =
+        QStringLiteral("Bank : State Bank of India, Kamrej Branch, A/c No. 30123456789012, IFSC SBIN0001234");
+    o.company.businessDetails =
+        QStringLiteral("Manufacturers of Metal, Grit, Crushed Sand and Stone Aggregates of every size for roads and "
+                       "buildings");
     return o;
 }
 

@@ -4,6 +4,7 @@
 // from complete masters.
 #include "EInvoiceFixture.h"
 #include "einvoice/EInvoiceChecks.h"
+#include "einvoice/EInvoiceTexts.h"
 
 #include <QTest>
 #include <functional>
@@ -75,7 +76,7 @@ void TestEInvoiceChecks::documentOfABill()
     QCOMPARE(d.items[0].assAmt.toString(2), QString("5500.00"));
     QCOMPARE(d.items[0].unitPrice.toString(), QString("550"));
     QCOMPARE(d.items[0].unit, QString("TON"));
-    QCOMPARE(d.items[1].unit, QString("Ton"));
+    QCOMPARE(d.items[1].unit, QString("TON")); // the unit code of "Ton" as stored
     QCOMPARE(d.items[0].igstAmt.toString(), QString("275"));
     QVERIFY(d.items[0].cgstAmt.isZero() && d.items[0].sgstAmt.isZero());
     QCOMPARE(d.items[1].totItemVal.toString(), QString("1848"));
@@ -259,6 +260,12 @@ void TestEInvoiceChecks::codes()
     QVERIFY(IsStateCode("7") && IsStateCode("07") && IsStateCode("38") && IsStateCode("97"));
     QVERIFY(!IsStateCode("0") && !IsStateCode("39") && !IsStateCode("007") && !IsStateCode("2A"));
     QVERIFY(IsUnitCode("TON") && IsUnitCode("MTS") && IsUnitCode("CBM") && !IsUnitCode("ton"));
+    // Units as the masters hold them: the code whatever the letter case.
+    QCOMPARE(UnitCodeOf("Ton"), QString("TON"));
+    QCOMPARE(UnitCodeOf(" ton "), QString("TON"));
+    QCOMPARE(UnitCodeOf("mts"), QString("MTS"));
+    QCOMPARE(UnitCodeOf("Brass"), QString());
+    QCOMPARE(UnitCodeOf(""), QString());
     QVERIFY(IsGstRate(dec("5.00")) && IsGstRate(dec("0.25")) && IsGstRate(dec("0")) && !IsGstRate(dec("2.5")));
     QVERIFY(WithinTolerance(dec("100"), dec("101")) && !WithinTolerance(dec("100"), dec("101.01")));
 }

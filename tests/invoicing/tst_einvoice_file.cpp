@@ -81,6 +81,8 @@ private slots:
     void oneBill();
     void threeBills();
     void numberWithSlash();
+    void refusedNumbers();
+    void unitWithoutCode();
     void textsAreEscaped();
     void jsonString_data();
     void jsonString();
@@ -99,7 +101,7 @@ void TestEInvoiceFile::oneBill()
     const QJsonArray bills = matchGolden(run, "one_bill.JSON", 1);
     QCOMPARE(run.errorText, QByteArray("Errors\r\n"));
     QVERIFY(!run.hasFindings);
-    QCOMPARE(OutcomeMessage(run, "/data/BillJson/3-2324/SB00012.JSON"),
+    QCOMPARE(OutcomeMessage(run, "/data/BillJson/3-2324/SB00012.JSON", "/data/Error.txt"),
              QString("Saved successfully in Path  /data/BillJson/3-2324/SB00012.JSON"));
     if (bills.isEmpty())
         return;
@@ -124,14 +126,11 @@ void TestEInvoiceFile::threeBills()
     QCOMPARE(run.fileName, QString("BulkInvoice 01-04-2024.JSON"));
     QCOMPARE(run.written, QStringList({"AB/00012", "AB/00013", "AB/00014"})); // no two alike
     const QJsonArray bills = matchGolden(run, "three_bills.JSON", 3);
-    // "Ton" is written as stored, and named as a unit code the portal refuses.
-    QCOMPARE(errorLines(run), QStringList({"Errors",
-                                           "Bill AB/00014: Item 1 (Grit) Unit must be a unit code of the e-invoice "
-                                           "system (such as TON, MTS or CBM), at present it is Ton",
-                                           "Bill AB/00014: Item 2 (Grit) Unit must be a unit code of the e-invoice "
-                                           "system (such as TON, MTS or CBM), at present it is Ton"}));
+    // "Ton" as bill generation stores it is the unit code TON: no finding.
+    QCOMPARE(errorLines(run), QStringList({"Errors"}));
     if (bills.isEmpty())
         return;
+    QCOMPARE(bills[2].toObject()["ItemList"].toArray()[1].toObject()["Unit"].toString(), QString("TON"));
     const QJsonObject inter = bills[1].toObject();
     QVERIFY(inter["BuyerDtls"].toObject()["Ph"].isNull());
     QVERIFY(inter["BuyerDtls"].toObject()["TrdNm"].isNull());
@@ -141,16 +140,46 @@ void TestEInvoiceFile::threeBills()
 
 void TestEInvoiceFile::numberWithSlash()
 {
-    const RunResult run = runOf({{"00012/23-24", fixture::completeBill("00012/23-24")}});
-    QCOMPARE(run.fileName, QString("00012-23-24.JSON"));
+    const RunResult run = runOf({{"AB/00012/23-24", fixture::completeBill("AB/00012/23-24")}});
+    QCOMPARE(run.fileName, QString("AB-00012-23-24.JSON"));
     const QJsonArray bills = matchGolden(run, "slash_number.JSON", 1);
     if (!bills.isEmpty())
-        QCOMPARE(bills[0].toObject()["DocDtls"].toObject()["No"].toString(), QString("00012/23-24"));
-    // The whole number is kept; a number the portal refuses is named.
-    QCOMPARE(errorLines(run),
-             QStringList({"Errors", "Bill 00012/23-24: Document No. 00012/23-24 is refused by the e-invoice system: "
-                                    "1 to 16 letters, digits, / and -, not beginning with 0, / or -"}));
-    QCOMPARE(OutcomeMessage(run, "/data/00012-23-24.JSON"), QString("Errors in File /data/00012-23-24.JSON"));
+        QCOMPARE(bills[0].toObject()["DocDtls"].toObject()["No"].toString(), QString("AB/00012/23-24"));
+    QCOMPARE(errorLines(run), QStringList({"Errors"}));
+}
+
+// A number the e-invoice system refuses (a new site's bills without a
+// prefix begin with 0) keeps its bill out of the file, with the reason; the
+// message names the findings file.
+void TestEInvoiceFile::refusedNumbers()
+{
+    const RunResult run = runOf({{"00001", fixture::completeBill("00001")},
+                                 {"00012/23-24", fixture::completeBill("00012/23-24")},
+                                 {"AB00002", fixture::completeBill("AB00002")}});
+    QCOMPARE(run.written, QStringList({"AB00002"}));
+    QCOMPARE(run.leftOut, QStringList({"00001", "00012/23-24"}));
+    QCOMPARE(QJsonDocument::fromJson(run.json).array().size(), 1);
+    const QString refused = "Bill %1: the e-invoice system refuses the document number %1 (1 to 16 letters, digits, "
+                            "/ and -, not beginning with 0, / or -), so the file leaves it out. An invoice prefix in "
+                            "the company master gives the next bills numbers it takes.";
+    QCOMPARE(errorLines(run), QStringList({"Errors", refused.arg("00001"), refused.arg("00012/23-24")}));
+    QCOMPARE(OutcomeMessage(run, "/data/BillJson/1-2425/BulkInvoice 01-04-2024.JSON", "/data/Error.txt"),
+             QString("Errors in File /data/Error.txt\nThe JSON file is /data/BillJson/1-2425/BulkInvoice "
+                     "01-04-2024.JSON"));
+}
+
+// A unit the e-invoice system has no code for is written as stored and named.
+void TestEInvoiceFile::unitWithoutCode()
+{
+    const RunResult run = runOf({{"AB00003", fixture::bill("AB00003", QDate(2024, 4, 20), fixture::partyInState(),
+                                                          {group("Metal 20 mm", "2.000", "1000.00", "Brass")})}});
+    QCOMPARE(run.written, QStringList({"AB00003"}));
+    QCOMPARE(QJsonDocument::fromJson(run.json).array()[0].toObject()["ItemList"].toArray()[0].toObject()["Unit"]
+                 .toString(),
+             QString("Brass"));
+    QCOMPARE(errorLines(run), QStringList({"Errors", "Bill AB00003: Item 1 (Metal 20 mm) Unit must be a unit code of "
+                                                     "the e-invoice system (such as TON, MTS or CBM), at present it "
+                                                     "is Brass"}));
 }
 
 void TestEInvoiceFile::textsAreEscaped()
@@ -173,21 +202,21 @@ void TestEInvoiceFile::textsAreEscaped()
         QVERIFY2(uchar(c) < 0x80, "the file is pure ASCII");
     if (bills.isEmpty())
         return;
-    // Read back, every text is the one stored.
+    // Read back, every text is the one stored, less the double quotes and
+    // backslashes the e-invoice system refuses.
     const QJsonObject bill = bills[0].toObject();
-    QCOMPARE(bill["SellerDtls"].toObject()["LglNm"].toString(), QString("Shri \"Ganesh\" Granite"));
-    QCOMPARE(bill["SellerDtls"].toObject()["Addr1"].toString(), seller.add1);
+    QCOMPARE(bill["SellerDtls"].toObject()["LglNm"].toString(), QString("Shri Ganesh Granite"));
+    QCOMPARE(bill["SellerDtls"].toObject()["Addr1"].toString(), QString("Plot 4B, GIDC"));
     QCOMPARE(bill["SellerDtls"].toObject()["Addr2"].toString(), seller.add2);
     QCOMPARE(bill["BuyerDtls"].toObject()["LglNm"].toString(), party.name);
     QCOMPARE(bill["BuyerDtls"].toObject()["Addr1"].toString(), party.add1);
     QCOMPARE(bill["BuyerDtls"].toObject()["Loc"].toString(), party.city);
-    QCOMPARE(bill["ItemList"].toArray()[0].toObject()["PrdDesc"].toString(), b.groups[0].name);
+    QCOMPARE(bill["ItemList"].toArray()[0].toObject()["PrdDesc"].toString(), QString("Kapchi 6  10 mm"));
     QCOMPARE(bill["ItemList"].toArray()[1].toObject()["PrdDesc"].toString(), b.groups[1].name);
-    // The portal refuses a double quote or a backslash in a text: named.
     const QStringList lines = errorLines(run);
-    QCOMPARE(lines.filter("double quote or a backslash").size(), 4);
-    QVERIFY(lines.contains("Bill TX/7: Seller Legal Name must not hold a double quote or a backslash, at present "
-                           "it is Shri \"Ganesh\" Granite"));
+    QCOMPARE(lines.filter("may not hold a double quote or a backslash").size(), 4);
+    QVERIFY(lines.contains("Bill TX/7: Seller Legal Name may not hold a double quote or a backslash: Shri \"Ganesh\" "
+                           "Granite is written as Shri Ganesh Granite"));
 }
 
 void TestEInvoiceFile::jsonString_data()

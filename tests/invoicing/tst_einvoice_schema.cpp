@@ -1,11 +1,11 @@
 // The JSON file itself, read back, against the rules of the public e-invoice
 // schema 1.1 that the portal applies, written here apart from the program's
-// own checks: GSTIN pattern, state codes, PIN, lengths of names and
-// addresses, HSN code, unit, document number and date forms, code lists, and
-// the sums (item values against ValDtls, the invoice value against its
-// parts). A file made for a fixture company, parties and items with complete
-// masters passes; each rule broken in the file read back is caught.
+// own checks (SchemaRules.h). A file made for a fixture company, parties and
+// items with complete masters passes; so does the file of a bill with a
+// double quote and a backslash in every text, whose findings name each text
+// written without them; each rule broken in the file read back is caught.
 #include "EInvoiceFixture.h"
+#include "SchemaRules.h"
 #include "einvoice/EInvoiceRun.h"
 
 #include <QJsonArray>
@@ -21,106 +21,9 @@ using fixture::group;
 using JsonMutation = std::function<void(QJsonObject&)>;
 Q_DECLARE_METATYPE(JsonMutation)
 
+using schema11::brokenFields;
+
 namespace {
-
-bool matches(const QJsonValue& v, const char* pattern)
-{
-    return v.isString() && QRegularExpression(QLatin1String(pattern)).match(v.toString()).hasMatch();
-}
-
-bool lengthIn(const QJsonValue& v, int low, int high, bool nullable = false)
-{
-    if (v.isNull() || v.isUndefined())
-        return nullable;
-    return v.isString() && v.toString().size() >= low && v.toString().size() <= high;
-}
-
-bool stateCode(const QJsonValue& v)
-{
-    if (!matches(v, "^[0-9]{1,2}$"))
-        return false;
-    const int n = v.toString().toInt();
-    return (n >= 1 && n <= 38) || n == 97;
-}
-
-bool near(double a, double b) { return std::abs(a - b) <= 1.0; }
-
-// The fields of one invoice that break a rule of the schema.
-QStringList brokenFields(const QJsonObject& inv)
-{
-    QStringList out;
-    const auto need = [&out](bool ok, const QString& field) {
-        if (!ok)
-            out << field;
-    };
-    need(inv["Version"] == QJsonValue("1.1"), "Version");
-    const QJsonObject tran = inv["TranDtls"].toObject();
-    need(tran["TaxSch"] == QJsonValue("GST"), "TranDtls.TaxSch");
-    need(QStringList({"B2B", "SEZWP", "SEZWOP", "EXPWP", "EXPWOP", "DEXP"}).contains(tran["SupTyp"].toString()),
-         "TranDtls.SupTyp");
-    need(tran["RegRev"].isNull() || matches(tran["RegRev"], "^[YN]$"), "TranDtls.RegRev");
-    need(matches(tran["IgstOnIntra"], "^[YN]$"), "TranDtls.IgstOnIntra");
-
-    const QJsonObject doc = inv["DocDtls"].toObject();
-    need(QStringList({"INV", "CRN", "DBN"}).contains(doc["Typ"].toString()), "DocDtls.Typ");
-    need(matches(doc["No"], "^[a-zA-Z1-9][a-zA-Z0-9/-]{0,15}$"), "DocDtls.No");
-    need(matches(doc["Dt"], "^[0-3][0-9]/[0-1][0-9]/20[1-2][0-9]$"), "DocDtls.Dt");
-
-    for (const char* party : {"SellerDtls", "BuyerDtls"}) {
-        const QJsonObject p = inv[party].toObject();
-        const QString f = QLatin1String(party) + ".";
-        need(matches(p["Gstin"], "^[0-9]{2}[0-9A-Z]{13}$"), f + "Gstin");
-        need(lengthIn(p["LglNm"], 3, 100), f + "LglNm");
-        need(lengthIn(p["TrdNm"], 3, 100, true), f + "TrdNm");
-        need(lengthIn(p["Addr1"], 1, 100), f + "Addr1");
-        need(lengthIn(p["Addr2"], 3, 100, true), f + "Addr2");
-        need(lengthIn(p["Loc"], 3, 50), f + "Loc");
-        need(p["Pin"].isDouble() && p["Pin"].toInt() >= 100000 && p["Pin"].toInt() <= 999999, f + "Pin");
-        need(stateCode(p["Stcd"]), f + "Stcd");
-        need(p["Ph"].isNull() || matches(p["Ph"], "^[0-9]{6,12}$"), f + "Ph");
-        need(p["Em"].isNull() || (lengthIn(p["Em"], 6, 100) && p["Em"].toString().contains('@')), f + "Em");
-    }
-    need(stateCode(inv["BuyerDtls"].toObject()["Pos"]), "BuyerDtls.Pos");
-
-    double ass = 0, cgst = 0, sgst = 0, igst = 0;
-    const QJsonArray items = inv["ItemList"].toArray();
-    need(!items.isEmpty(), "ItemList");
-    for (int i = 0; i < items.size(); ++i) {
-        const QJsonObject it = items[i].toObject();
-        const QString f = QStringLiteral("ItemList.%1.").arg(i + 1);
-        need(lengthIn(it["SlNo"], 1, 6), f + "SlNo");
-        need(lengthIn(it["PrdDesc"], 3, 300, true), f + "PrdDesc");
-        need(matches(it["IsServc"], "^[YN]$"), f + "IsServc");
-        need(matches(it["HsnCd"], "^([0-9]{4}|[0-9]{6}|[0-9]{8})$"), f + "HsnCd");
-        need(QStringList({"BAG", "BOX", "CBM", "KGS", "MTS", "NOS", "OTH", "QTL", "SQF", "SQM", "TON"})
-                 .contains(it["Unit"].toString()),
-             f + "Unit");
-        need(QList<double>({0, 0.1, 0.25, 1, 1.5, 3, 5, 6, 7.5, 12, 18, 28, 40}).contains(it["GstRt"].toDouble()),
-             f + "GstRt");
-        need(near(it["TotAmt"].toDouble(), it["Qty"].toDouble() * it["UnitPrice"].toDouble()), f + "TotAmt");
-        need(near(it["AssAmt"].toDouble(), it["TotAmt"].toDouble() - it["Discount"].toDouble()), f + "AssAmt");
-        const double taxes = it["IgstAmt"].toDouble() + it["CgstAmt"].toDouble() + it["SgstAmt"].toDouble();
-        need(near(it["AssAmt"].toDouble() * it["GstRt"].toDouble() / 100, taxes), f + "GstRt");
-        need(near(it["TotItemVal"].toDouble(), it["AssAmt"].toDouble() + taxes + it["CesAmt"].toDouble() +
-                                                    it["StateCesAmt"].toDouble() + it["OthChrg"].toDouble()),
-             f + "TotItemVal");
-        ass += it["AssAmt"].toDouble();
-        cgst += it["CgstAmt"].toDouble();
-        sgst += it["SgstAmt"].toDouble();
-        igst += it["IgstAmt"].toDouble();
-    }
-    const QJsonObject val = inv["ValDtls"].toObject();
-    need(near(val["AssVal"].toDouble(), ass), "ValDtls.AssVal");
-    need(near(val["CgstVal"].toDouble(), cgst), "ValDtls.CgstVal");
-    need(near(val["SgstVal"].toDouble(), sgst), "ValDtls.SgstVal");
-    need(near(val["IgstVal"].toDouble(), igst), "ValDtls.IgstVal");
-    need(near(val["TotInvVal"].toDouble(),
-              val["AssVal"].toDouble() + val["CgstVal"].toDouble() + val["SgstVal"].toDouble() +
-                  val["IgstVal"].toDouble() + val["CesVal"].toDouble() + val["StCesVal"].toDouble() +
-                  val["OthChrg"].toDouble() + val["RndOffAmt"].toDouble() - val["Discount"].toDouble()),
-         "ValDtls.TotInvVal");
-    return out;
-}
 
 // The file of three bills with complete masters: in the seller's state, in
 // another state with TCS, and one of two materials.
@@ -149,6 +52,7 @@ class TestEInvoiceSchema : public QObject {
 
 private slots:
     void completeMastersPass();
+    void quotesAndBackslashesLeaveTheTexts();
     void brokenRulesAreCaught_data();
     void brokenRulesAreCaught();
 };
@@ -161,6 +65,61 @@ void TestEInvoiceSchema::completeMastersPass()
     QCOMPARE(file.size(), 3);
     for (const QJsonValue& inv : file)
         QVERIFY2(brokenFields(inv.toObject()).isEmpty(), qPrintable(brokenFields(inv.toObject()).join(' ')));
+}
+
+// A double quote and a backslash in every text of the masters and the unit
+// as bill generation stores it: the file passes the schema, each text is
+// written without them, and the findings name exactly those texts.
+void TestEInvoiceSchema::quotesAndBackslashesLeaveTheTexts()
+{
+    SellerSource seller = fixture::seller();
+    seller.gstNo = "24AAFCS1234K1ZI\"";
+    seller.name = "Shri \"Ganesh\" Granite";
+    seller.add1 = "Plot 4\\B, GIDC";
+    seller.add2 = "Near \"Old\" Tank";
+    seller.loc = "Himmat\\nagar";
+    seller.email = "\"office\"@ganesh.in";
+    PartySource party = fixture::partyInState();
+    party.gstin = "\\24AABCR5678M1ZV";
+    party.name = "Rudra \"Infra\" \\ Projects";
+    party.add1 = "12 \"Sardar\" Ring Road";
+    party.add2 = "\"\\\"";
+    party.city = "Ahme\"dabad";
+    party.email = "accounts\\@rudra.in";
+    ItemGroupSource item = group("Kapchi 6\" \\ 10 mm", "12.000", "6000.00", "\"Ton\"");
+    item.hsnCode = "2517\\1010";
+    const QDate day(2024, 5, 2);
+    const RunResult run = MakeSaleJson({seller, day, {{"TX/7", fixture::bill("TX/7", day, party, {item})}}});
+    const QJsonArray file = QJsonDocument::fromJson(run.json).array();
+    QCOMPARE(file.size(), 1);
+    const QJsonObject inv = file[0].toObject();
+    QVERIFY2(brokenFields(inv).isEmpty(), qPrintable(brokenFields(inv).join(' ')));
+    QCOMPARE(inv["SellerDtls"].toObject()["LglNm"].toString(), QString("Shri Ganesh Granite"));
+    QCOMPARE(inv["BuyerDtls"].toObject()["Gstin"].toString(), QString("24AABCR5678M1ZV"));
+    QVERIFY(inv["BuyerDtls"].toObject()["Addr2"].isNull()); // nothing left of it
+    const QJsonObject it = inv["ItemList"].toArray()[0].toObject();
+    QCOMPARE(it["PrdDesc"].toString(), QString("Kapchi 6  10 mm"));
+    QCOMPARE(it["HsnCd"].toString(), QString("25171010"));
+    QCOMPARE(it["Unit"].toString(), QString("TON"));
+
+    const QString w = "Bill TX/7: %1 may not hold a double quote or a backslash: %2 is written as %3";
+    QCOMPARE(QString::fromUtf8(run.errorText).split("\r\n", Qt::SkipEmptyParts),
+             QStringList({"Errors",
+                          w.arg("Seller GST No.", seller.gstNo, "24AAFCS1234K1ZI"),
+                          w.arg("Seller Legal Name", seller.name, "Shri Ganesh Granite"),
+                          w.arg("Seller Trade Name", seller.name, "Shri Ganesh Granite"),
+                          w.arg("Seller Address-1", seller.add1, "Plot 4B, GIDC"),
+                          w.arg("Seller Address-2", seller.add2, "Near Old Tank"),
+                          w.arg("Seller Location", seller.loc, "Himmatnagar"),
+                          w.arg("Seller E-mail", seller.email, "office@ganesh.in"),
+                          w.arg("Buyer GST No.", party.gstin, "24AABCR5678M1ZV"),
+                          w.arg("Buyer Legal Name", party.name, "Rudra Infra  Projects"),
+                          w.arg("Buyer Address-1", party.add1, "12 Sardar Ring Road"),
+                          w.arg("Buyer Address-2", party.add2, ""),
+                          w.arg("Buyer Location", party.city, "Ahmedabad"),
+                          w.arg("Buyer E-mail", party.email, "accounts@rudra.in"),
+                          w.arg("Item 1 Description", item.name, "Kapchi 6  10 mm"),
+                          w.arg("Item 1 HSN Code", item.hsnCode, "25171010")}));
 }
 
 void TestEInvoiceSchema::brokenRulesAreCaught_data()
@@ -198,6 +157,8 @@ void TestEInvoiceSchema::brokenRulesAreCaught_data()
     row("location of 51", set("BuyerDtls", "Loc", QString(51, 'x')), {"BuyerDtls.Loc"});
     row("HSN of 7", setItem("HsnCd", "2517101"), {"ItemList.1.HsnCd"});
     row("unit as typed", setItem("Unit", "Ton"), {"ItemList.1.Unit"});
+    row("quote in a name", set("BuyerDtls", "LglNm", "Rudra \"Infra\""), {"BuyerDtls.LglNm text"});
+    row("backslash in an item", setItem("PrdDesc", "Grit \\ fine"), {"ItemList.1.PrdDesc text"});
     row("number beginning with 0", set("DocDtls", "No", "00012/24-25"), {"DocDtls.No"});
     row("number of 17", set("DocDtls", "No", "ABC/00012/2024-25"), {"DocDtls.No"});
     row("date the other way", set("DocDtls", "Dt", "2024-04-20"), {"DocDtls.Dt"});

@@ -322,7 +322,7 @@ void tst_einvoice_window::threeSteps()
     QVERIFY(click(&w, "cmdImp"));
     QCOMPARE(ui.messages(),
              QStringList{QStringLiteral("Imported Sucessesfully\n1 bill(s) got their IRN.\n"
-                                        "1 row(s) match no bill of this year: SB00077\n"
+                                        "1 row(s) match no bill of this year: SB00077 of 31-05-2024\n"
                                         "1 bill(s) already have another IRN and were left as they are: SB00002")});
     QVERIFY(!w.fraImport->isVisible());
     QVERIFY(w.cmdMakeJson->isEnabled());
@@ -516,11 +516,15 @@ void tst_einvoice_window::importRefusals_data()
     QTest::newRow("no DOC column") << QStringList{"Sl", "IRN", "Ack No"} << "31-05-2024"
                                    << "The workbook's heading row has no column headed DOC: nothing was imported."
                                    << "";
+    QTest::newRow("no document date column")
+        << QStringList{"Sl", "Doc No", "Ack No", "Ack Date", "IRN"} << "31-05-2024"
+        << "The workbook's heading row has no column headed DOC DATE: nothing was imported." << "";
     QTest::newRow("date that is no date")
-        << QStringList{"Sl", "Doc No", "Ack No", "Ack Date", "IRN"} << "soon"
-        << "No bill got its IRN.\n1 row(s) have an acknowledgement date that is no date and were left out: 00001" << "";
-    QTest::newRow("no signed column") << QStringList{"Sl", "Doc No", "Ack No", "Ack Date", "IRN"} << "31/05/2024 14:05:00"
-                                      << "Imported Sucessesfully\n1 bill(s) got their IRN." << irn;
+        << QStringList{"Sl", "Doc No", "Doc Date", "Ack No", "Ack Date", "IRN"} << "soon"
+        << "No bill got its IRN.\n1 row(s) were refused:\nRow 2 (00001): its Ack Date is no date" << "";
+    QTest::newRow("no signed column")
+        << QStringList{"Sl", "Doc No", "Doc Date", "Ack No", "Ack Date", "IRN"} << "31/05/2024 14:05:00"
+        << "Imported Sucessesfully\n1 bill(s) got their IRN." << irn;
 }
 
 void tst_einvoice_window::importRefusals()
@@ -540,13 +544,15 @@ void tst_einvoice_window::importRefusals()
         xlsx::Sheet s = book.addSheet();
         for (int c = 0; c < heads.size(); ++c)
             s.text(0, c, heads[c]);
-        const QStringList values = {"1", "00001", "112410099887766", ackDate,
-                                    "4444444444444444444444444444444444444444444444444444444444444444"};
+        QStringList values = {"1", "00001", "112410099887766", ackDate,
+                              "4444444444444444444444444444444444444444444444444444444444444444"};
+        if (heads.contains(QStringLiteral("Doc Date")))
+            values.insert(2, QStringLiteral("31-05-2024"));
         for (int c = 0; c < heads.size(); ++c)
             s.text(1, c, values[c]);
         QVERIFY(book.close());
     }
-    const einvoice::ImportOutcome o = einvoice::ImportResultFile(CnYear(), ls().YearCode, path);
+    const einvoice::ImportOutcome o = einvoice::ImportResultFile(CnYear(), einvoice::CurrentBillYear(), path);
     QCOMPARE(einvoice::ImportMessage(o), message);
     QSqlQuery q = CnYear().query(QStringLiteral("SELECT IRN, SignedQRCode FROM Sale WHERE Id = 1"));
     QVERIFY(q.next());
@@ -570,21 +576,23 @@ void tst_einvoice_window::importRebuildsShortNumbers()
     {
         xlsx::Workbook book(path);
         xlsx::Sheet s = book.addSheet();
-        const QStringList heads = {"Doc No", "Ack No", "IRN"};
+        const QStringList heads = {"Doc No", "Ack No", "IRN", "Doc Date"};
         for (int c = 0; c < heads.size(); ++c)
             s.text(0, c, heads[c]);
         s.number(1, 0, 12);
         s.number(2, 0, 13); // 00013/24-25 is no bill: 00013 is not looked for
         s.text(3, 0, QStringLiteral("00013"));
+        const char* dates[] = {"", "02-05-2024", "03-05-2024", "03-05-2024"};
         for (int r = 1; r <= 3; ++r) {
             s.number(r, 1, 112410099887766.0 + r);
             s.text(r, 2, QString(64, QChar('a' + r)));
+            s.text(r, 3, QLatin1String(dates[r]));
         }
         QVERIFY(book.close());
     }
-    const einvoice::ImportOutcome o = einvoice::ImportResultFile(CnYear(), ls().YearCode, path);
+    const einvoice::ImportOutcome o = einvoice::ImportResultFile(CnYear(), einvoice::CurrentBillYear(), path);
     QCOMPARE(einvoice::ImportMessage(o), QStringLiteral("Imported Sucessesfully\n2 bill(s) got their IRN.\n"
-                                                        "1 row(s) match no bill of this year: 13"));
+                                                        "1 row(s) match no bill of this year: 13 of 03-05-2024"));
     QSqlQuery q = CnYear().query(QStringLiteral("SELECT IRN, AckNo FROM Sale ORDER BY Id"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QString(64, 'b'));

@@ -13,7 +13,9 @@
 #include "print/RecordingTarget.h"
 #include "routines/Numbers.h"
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +62,101 @@ QString amount(const Decimal& v) { return FormatAmount(v); }
 bool near(double a, double b) { return qAbs(a - b) < 0.5; }
 #define QNEAR(a, b) QVERIFY2(near((a), (b)), qPrintable(QStringLiteral("%1 != %2").arg(a).arg(b)))
 
+
+QStringList texts(const RecordingTarget& target)
+{
+    QStringList out;
+    for (const auto& t : target.texts())
+        out << t.text;
+    return out;
+}
+
+// A text's extent on the page, measured in its own font.
+QRectF extentOf(RecordingTarget& target, const RecordingTarget::Text& t)
+{
+    target.setFontName(t.fontName);
+    target.setFontSize(t.fontSize);
+    target.setFontBold(t.bold);
+    target.setFontItalic(t.italic);
+    return QRectF(t.x, t.y, target.textWidth(t.text), target.textHeight(t.text));
+}
+
+double overlap(double a1, double a2, double b1, double b2)
+{
+    return std::min(std::max(a1, a2), std::max(b1, b2)) - std::max(std::min(a1, a2), std::min(b1, b2));
+}
+
+// What crosses what on the drawn pages: a rule or a box's side through a
+// text, a text over the QR picture, two texts over each other.
+QStringList crossings(RecordingTarget& target)
+{
+    struct Segment {
+        double x1, y1, x2, y2;
+        int page;
+    };
+    QList<Segment> segments;
+    for (const auto& l : target.lines()) {
+        if (!l.box) {
+            segments.append({l.x1, l.y1, l.x2, l.y2, l.page});
+            continue;
+        }
+        segments.append({l.x1, l.y1, l.x2, l.y1, l.page});
+        segments.append({l.x1, l.y2, l.x2, l.y2, l.page});
+        segments.append({l.x1, l.y1, l.x1, l.y2, l.page});
+        segments.append({l.x2, l.y1, l.x2, l.y2, l.page});
+    }
+    QStringList out;
+    const auto& texts = target.texts();
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const auto& t = texts[i];
+        if (t.text.trimmed().isEmpty())
+            continue;
+        const QRectF e = extentOf(target, t);
+        for (const Segment& s : segments) {
+            if (s.page != t.page)
+                continue;
+            const bool vertical = qAbs(s.x1 - s.x2) < 0.5;
+            const bool through = vertical ? s.x1 > e.left() + 1 && s.x1 < e.right() - 1 &&
+                                                 overlap(s.y1, s.y2, e.top(), e.bottom()) > 1
+                                           : s.y1 > e.top() + 1 && s.y1 < e.bottom() - 1 &&
+                                                 overlap(s.x1, s.x2, e.left(), e.right()) > 1;
+            if (through)
+                out << QStringLiteral("rule at %1,%2 through \"%3\"").arg(s.x1).arg(s.y1).arg(t.text);
+        }
+        for (const auto& p : target.pictures())
+            if (p.page == t.page && QRectF(p.x, p.y, p.w, p.h).intersects(e))
+                out << QStringLiteral("\"%1\" over the picture").arg(t.text);
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            const auto& u = texts[j];
+            if (u.page != t.page || u.text.trimmed().isEmpty())
+                continue;
+            const QRectF f = extentOf(target, u);
+            if (overlap(e.top(), e.bottom(), f.top(), f.bottom()) > 0.3 * std::min(e.height(), f.height()) &&
+                overlap(e.left(), e.right(), f.left(), f.right()) > 0)
+                out << QStringLiteral("\"%1\" over \"%2\"").arg(t.text, u.text);
+        }
+    }
+    return out;
+}
+
+// The texts drawn, joined where a text was wrapped onto further lines: true
+// when some run of consecutive texts makes the whole text (blanks aside).
+bool shownWhole(const RecordingTarget& target, const QString& text)
+{
+    const auto& texts = target.texts();
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QString run;
+        for (qsizetype j = i; j < texts.size(); ++j) {
+            run = run.isEmpty() ? texts[j].text : run + QLatin1Char(' ') + texts[j].text;
+            if (run.simplified() == text.simplified())
+                return true;
+            if (!text.simplified().startsWith(run.simplified()))
+                break;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class tst_invoice_layout : public QObject {
@@ -81,11 +178,16 @@ private slots:
     void qrPictureAndFile();
     void qrFileNamesStayInTheFolder_data();
     void qrFileNamesStayInTheFolder();
+    void longTextsStayInTheirBoxes_data();
+    void longTextsStayInTheirBoxes();
+    void directionControlsAreNotPrinted();
 };
 
 void tst_invoice_layout::firstLineAndHead()
 {
-    const auto d = draw(invfix::bill(), invfix::options());
+    // A QR picture that stands beside the head leaves the head as tall as
+    // its texts make it.
+    const auto d = draw(invfix::bill({.qrLength = invfix::kQrBesideHead}), invfix::options());
     const auto* first = d->find(QStringLiteral("DC001"));
     QVERIFY(first);
     QNEAR(first->y, d->T + 4200);
@@ -118,7 +220,7 @@ void tst_invoice_layout::firstLineAndHead()
 
 void tst_invoice_layout::thirteenLinesFitOnePage()
 {
-    const auto d = draw(invfix::bill({.lines = 13}), invfix::options());
+    const auto d = draw(invfix::bill({.lines = 13, .qrLength = invfix::kQrBesideHead}), invfix::options());
     QCOMPARE(d->target.page(), 0);
     for (const QString& t : d->texts())
         QVERIFY2(!t.startsWith(QLatin1String("Page #")) && !t.startsWith(QLatin1String("Continue")), qPrintable(t));
@@ -131,14 +233,14 @@ void tst_invoice_layout::thirteenLinesFitOnePage()
 
 void tst_invoice_layout::fourteenLinesPutTheTotalsOnPageTwo()
 {
-    const InvoiceRecord bill = invfix::bill({.lines = 14});
+    const InvoiceRecord bill = invfix::bill({.lines = 14, .qrLength = invfix::kQrBesideHead});
     const auto d = draw(bill, invfix::options());
     QCOMPARE(d->target.page(), 1);
     const auto* pageNo = d->find(QStringLiteral("Page # 1"));
     QVERIFY(pageNo);
     QCOMPARE(pageNo->page, 0);
     QNEAR(pageNo->y, d->T + 100);
-    QNEAR(d->endOf(pageNo), d->L + d->W - 100);
+    QNEAR(d->endOf(pageNo), d->target.pictures().first().x - 100); // short of the QR picture
     const auto* cont = d->find(QStringLiteral("Continue to page # 2......."));
     QVERIFY(cont);
     QCOMPARE(cont->page, 0);
@@ -170,7 +272,8 @@ void tst_invoice_layout::breakInsideTheLinesCarriesRunningTotals()
     QFETCH(int, form);
     QFETCH(QString, head);
     QFETCH(int, onPageOne);
-    const auto d = draw(invfix::bill({.lines = 30}), invfix::options(InvoiceForm(form)));
+    const auto d =
+        draw(invfix::bill({.lines = 30, .qrLength = invfix::kQrBesideHead}), invfix::options(InvoiceForm(form)));
     // The last line of page 1 ends beyond B - 200.
     const auto* last = d->find(QStringLiteral("DC%1").arg(onPageOne, 3, 10, QLatin1Char('0')));
     const auto* next = d->find(QStringLiteral("DC%1").arg(onPageOne + 1, 3, 10, QLatin1Char('0')));
@@ -196,7 +299,7 @@ void tst_invoice_layout::breakInsideTheLinesCarriesRunningTotals()
     if (InvoiceForm(form) == InvoiceForm::Selection)
         QNEAR(pageNo->x, d->L + 150 + 100);
     else
-        QNEAR(d->endOf(pageNo), d->L + d->W - 100);
+        QNEAR(d->endOf(pageNo), d->target.pictures().first().x - 100);
 }
 
 void tst_invoice_layout::totalRows_data()
@@ -281,7 +384,10 @@ void tst_invoice_layout::copyLabels()
         QCOMPARE(bool(t), label == QLatin1String(l));
         if (t) {
             QCOMPARE(t->fontSize, 10.0);
-            QNEAR(d->endOf(t), d->L + d->W - 100);
+            // Beside the QR picture the label ends short of it.
+            const auto& pics = d->target.pictures();
+            const bool beside = !pics.isEmpty() && t->y < pics.first().y + pics.first().h;
+            QNEAR(d->endOf(t), beside ? pics.first().x - 100 : d->L + d->W - 100);
         }
     }
     QCOMPARE(bool(d->find(QStringLiteral("Ack.No. : 112410012345678"))), irn);
@@ -358,11 +464,24 @@ void tst_invoice_layout::qrPictureAndFile()
     const auto d = draw(invfix::bill({.number = QStringLiteral("AB/00012")}), o);
     QCOMPARE(d->target.pictures().size(), 1);
     const auto& p = d->target.pictures().first();
-    QNEAR(p.x, d->L + d->W - 1550);
+    // Square, at the top right, each module at least 22 twips (two dots of a
+    // 150 dpi scan), the quiet zone of four modules inside the picture.
+    QCOMPARE(p.w, p.h);
+    const int modules = int(p.size.width()) / kQrPixelsPerModule;
+    QVERIFY2(p.w / modules >= 22, qPrintable(QString::number(p.w / modules)));
+    QNEAR(p.x + p.w, d->L + d->W - 50);
     QNEAR(p.y, d->T + 50);
-    QCOMPARE(p.w, 1500.0);
-    QCOMPARE(p.h, 1400.0);
-    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("AB-00012.bmp"))));
+    const QImage written(dir.filePath(QStringLiteral("AB-00012.bmp")));
+    QVERIFY(!written.isNull());
+    QCOMPARE(written.size(), p.size.toSize());
+    for (int i = 0; i < kQrQuietModules * kQrPixelsPerModule; ++i)
+        QCOMPARE(written.pixelColor(i, i), QColor(Qt::white));
+    // The party block starts under the picture.
+    bool partyRuleUnder = false;
+    for (const auto& l : d->target.lines())
+        partyRuleUnder = partyRuleUnder || (!l.box && near(l.y1, l.y2) && near(l.x1, d->L + 135) &&
+                                            near(l.x2, d->L + d->W) && l.y1 > p.y + p.h);
+    QVERIFY(partyRuleUnder);
     // Without the phone line the e-invoice rule stands beside the picture:
     // it stops short of it instead of crossing it.
     InvoiceOptions shortHead = invfix::options();
@@ -373,7 +492,7 @@ void tst_invoice_layout::qrPictureAndFile()
     for (const auto& l : s->target.lines()) {
         if (!l.box && near(l.y1, irn->y - 50) && near(l.y2, l.y1)) {
             ruleSeen = true;
-            QVERIFY(l.x2 < s->L + s->W - 1550);
+            QVERIFY(l.x2 < s->target.pictures().first().x);
         }
     }
     QVERIFY(ruleSeen);
@@ -400,6 +519,62 @@ void tst_invoice_layout::qrFileNamesStayInTheFolder()
     QFETCH(QString, file);
     const QString path = qrFileName(QStringLiteral("/data/QRCodeImage"), number);
     QCOMPARE(path, QStringLiteral("/data/QRCodeImage/") + file);
+}
+
+void tst_invoice_layout::longTextsStayInTheirBoxes_data()
+{
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<bool>("heading");
+    QTest::addColumn<bool>("lineInBill");
+    QTest::addColumn<bool>("whole"); // at 12 pt the party block has no room for all of them
+    QTest::newRow("9 pt") << 9 << true << false << true;
+    QTest::newRow("12 pt, lines") << 12 << true << true << false;
+    QTest::newRow("no heading") << 9 << false << false << true;
+}
+
+void tst_invoice_layout::longTextsStayInTheirBoxes()
+{
+    QFETCH(int, fontSize);
+    QFETCH(bool, heading);
+    QFETCH(bool, lineInBill);
+    QFETCH(bool, whole);
+    const InvoiceRecord bill = invfix::longBill();
+    InvoiceOptions o = invfix::longOptions();
+    o.fontSize = fontSize;
+    o.printHeading = heading;
+    o.lineInBill = lineInBill;
+    // The fonts' own widths, not fixed ones: what a printer draws.
+    RecordingTarget target;
+    RecordingSink sink(target, QSizeF(11906, 16838));
+    slips::SlipJob job(sink);
+    QVERIFY(drawTaxInvoice(job, bill, o));
+    const QStringList crossed = crossings(target);
+    QVERIFY2(crossed.isEmpty(), qPrintable(crossed.join(QLatin1Char('\n'))));
+    if (!whole)
+        return;
+    // Each long text is on the paper whole, on one line or wrapped.
+    for (const QString& t : {QStringLiteral("M/s. ") + bill.party->name,
+                             bill.party->add1 + QLatin1Char(',') + bill.party->add2, bill.party->add3,
+                             QStringLiteral(":  Dadra and Nagar Haveli and Daman and Diu  /  Code : 26"),
+                             QStringLiteral(": QSC/24-25/00012"), bill.lines[1].item, bill.lines[2].item,
+                             o.company.remark2, bill.terms.last()})
+        QVERIFY2(shownWhole(target, t), qPrintable(t + QStringLiteral("\nin: ") + texts(target).join(QLatin1Char('|'))));
+    if (heading)
+        QVERIFY(shownWhole(target, o.company.businessDetails));
+    for (const auto& t : target.texts())
+        QVERIFY2(!t.text.endsWith(QLatin1String("...")), qPrintable(t.text));
+}
+
+void tst_invoice_layout::directionControlsAreNotPrinted()
+{
+    // A right-to-left override typed into the party master would show the
+    // name reversed; the invoice shows it as typed.
+    InvoiceRecord bill = invfix::bill();
+    bill.party->name = QStringLiteral("SHREE \u202EBUILDERS\u202C \u2067AND\u2069 SONS\u200F");
+    bill.party->add1 = QStringLiteral("\u202D12\u202A MARKET\u202B ROAD\u200E\u061C");
+    const auto d = draw(bill, invfix::options());
+    QVERIFY(d->find(QStringLiteral("M/s. SHREE BUILDERS AND SONS")));
+    QVERIFY(d->find(QStringLiteral("12 MARKET ROAD")));
 }
 
 QTEST_MAIN(tst_invoice_layout)

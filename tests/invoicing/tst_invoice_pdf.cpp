@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +54,9 @@ private slots:
     void pageBreakAtFourteenLines();
     void bothPrintsOriginalThenDuplicate();
     void qrPictureDecodesToTheSignedText();
+    void longTextsStaySeparateOnPaper();
+    void qrTextTooLongIsSaidBeforePrinting();
+    void directionControlsAreNotPrinted();
     void barCodeDecodesToTheBillNumber();
     void failingPrinterIsReported();
 
@@ -110,10 +114,10 @@ void tst_invoice_pdf::invoiceText()
 
 void tst_invoice_pdf::pageBreakAtFourteenLines()
 {
-    const QStringList one = print({invfix::bill({.lines = 13})}, invfix::options());
+    const QStringList one = print({invfix::bill({.lines = 13, .qrLength = invfix::kQrBesideHead})}, invfix::options());
     QCOMPARE(pdfPages(one.first()), 1);
     QVERIFY(!pdfText(one.first()).contains(QLatin1String("Continue to page")));
-    const QStringList two = print({invfix::bill({.lines = 14})}, invfix::options());
+    const QStringList two = print({invfix::bill({.lines = 14, .qrLength = invfix::kQrBesideHead})}, invfix::options());
     QCOMPARE(pdfPages(two.first()), 2);
     const QStringList pages = pdfText(two.first()).split(QChar(12));
     QVERIFY(pages[0].contains(QLatin1String("Page # 1")));
@@ -148,11 +152,67 @@ void tst_invoice_pdf::bothPrintsOriginalThenDuplicate()
 
 void tst_invoice_pdf::qrPictureDecodesToTheSignedText()
 {
+    // A signed QR text of the portal's length, read from a 150 dpi scan of
+    // the page as from a finer one; the picture is kept without loss.
     const InvoiceRecord bill = invfix::bill();
+    QVERIFY(bill.signedQrCode.size() >= 900);
     const QStringList files = print({bill}, invfix::options());
     QTemporaryDir dir;
-    const QStringList codes = decode(files.first(), 1, 300, dir.path());
-    QCOMPARE(codes, QStringList{QStringLiteral("QR-Code:") + bill.signedQrCode});
+    for (int dpi : {150, 300})
+        QCOMPARE(decode(files.first(), 1, dpi, dir.path()), QStringList{QStringLiteral("QR-Code:") + bill.signedQrCode});
+    const QString images = pdfread::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), files.first()});
+    QVERIFY2(images.count(QLatin1Char('\n')) == 3, qPrintable(images)); // two heading lines, one picture
+    QVERIFY2(!images.contains(QLatin1String("jpeg")) && !images.contains(QLatin1String("jpx")), qPrintable(images));
+}
+
+void tst_invoice_pdf::longTextsStaySeparateOnPaper()
+{
+    const InvoiceRecord bill = invfix::longBill();
+    const QStringList files = print({bill}, invfix::longOptions());
+    QCOMPARE(files.size(), 1);
+    const QString text = pdfText(files.first());
+    // Every figure stands apart from the text before it: the quantity of a
+    // long material name in the summary, the line's quantity after its name.
+    const QRegularExpression glued(QStringLiteral("[A-Za-z)]81\\.160"));
+    QVERIFY2(!glued.match(text).hasMatch(), qPrintable(text));
+    QCOMPARE(text.count(QRegularExpression(QStringLiteral("(^|\\s)81\\.160(\\s|$)"))), 6);
+    // The words of the long texts are all on the paper.
+    const QString words = text.simplified();
+    for (const char* s : {"INFRASTRUCTURE", "PVT", "RAILWAY", "394185", "SBIN0001234", "WASHED", "GRADED", "M-SAND",
+                          "Material", "QSC/24-25/00012"})
+        QVERIFY2(words.contains(QLatin1String(s)), s);
+    QCOMPARE(decode(files.first(), 1, 150, QTemporaryDir().path()).size(), 1);
+}
+
+void tst_invoice_pdf::qrTextTooLongIsSaidBeforePrinting()
+{
+    InvoiceRecord tooLong = invfix::bill({.number = QStringLiteral("00013")});
+    tooLong.signedQrCode = invfix::signedQr(3200);
+    {
+        Ui::ScriptedUi ui;
+        ui.answer(Ui::Answer::No);
+        BillRunOutcome out;
+        QCOMPARE(print({invfix::bill(), tooLong}, invfix::options(), &out), QStringList{});
+        QCOMPARE(out.jobs, 0);
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY2(ui.messages().first().contains(QLatin1String("bill 00013 is too long")), qPrintable(ui.messages().first()));
+        QVERIFY(!ui.messages().first().contains(QLatin1String("00012")));
+    }
+    Ui::ScriptedUi ui;
+    ui.answer(Ui::Answer::Yes);
+    const QStringList files = print({tooLong}, invfix::options());
+    QCOMPARE(ui.messages().size(), 1);
+    QCOMPARE(files.size(), 1);
+    QVERIFY(pdfText(files.first()).contains(QStringLiteral("IRN : ") + tooLong.irn));
+}
+
+void tst_invoice_pdf::directionControlsAreNotPrinted()
+{
+    InvoiceRecord bill = invfix::bill();
+    bill.party->name = QStringLiteral("SHREE \u202EBUILDERS\u202C");
+    const QString text = pdfText(print({bill}, invfix::options()).first());
+    QVERIFY2(text.contains(QLatin1String("M/s. SHREE BUILDERS")), qPrintable(text));
+    QVERIFY(!text.contains(QChar(0x202E)));
 }
 
 void tst_invoice_pdf::barCodeDecodesToTheBillNumber()

@@ -206,8 +206,9 @@ private slots:
         QVERIFY(DefaultPortalLoginAddress().endsWith("/CGM-ATR/Login.aspx"));
     }
 
-    // Saving the login's company refreshes the values the save refreshes;
-    // saving another company leaves the login state alone.
+    // Saving the login's company refreshes the login's company values, the
+    // GST number, prefix and state that documents print included; saving
+    // another company leaves the login state alone.
     void loginStateRefresh_data() { QO_ENGINE_DATA(); }
     void loginStateRefresh()
     {
@@ -237,6 +238,7 @@ private slots:
         w->txtPrefix->setText(QStringLiteral("NW"));
         w->txtPlace->setText(QStringLiteral("9876543210"));
         w->txtWebPw->setText(QStringLiteral("pw"));
+        w->txtGSTNo->setText(QStringLiteral("24AAACQ1234F1Z5"));
         QVERIFY(press(w->cmdSave));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
         QCOMPARE(ls().CompanyAdd1, QStringLiteral("New Add1"));
@@ -247,10 +249,11 @@ private slots:
         QCOMPARE(ls().BillRemark3, QStringLiteral("Third"));
         QVERIFY(ls().CompanyStockValidation);
         QCOMPARE(PortalPassword(ls().CompanyWebPw), QStringLiteral("pw"));
-        // Kept until the next login.
-        QCOMPARE(ls().CompanyName, QStringLiteral("Listed Name"));
-        QCOMPARE(ls().CompanyAdd3, QStringLiteral("Old3"));
-        QCOMPARE(ls().CompanyPrefix, QStringLiteral("OL"));
+        // At once, not at the next login.
+        QCOMPARE(ls().CompanyName, QStringLiteral("Renamed"));
+        QCOMPARE(ls().CompanyAdd3, QStringLiteral("New Add3"));
+        QCOMPARE(ls().CompanyPrefix, QStringLiteral("NW"));
+        QCOMPARE(ls().CompanyGstNo, QStringLiteral("24AAACQ1234F1Z5"));
     }
 
     void requiredFields_data()

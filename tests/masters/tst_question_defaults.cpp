@@ -13,7 +13,10 @@
 #include "listmasters/ListMasters.h"
 #include "tax/frmVatTax.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -184,6 +187,31 @@ private slots:
         ui.showRealBox();
         qotest::pressOnNextBox(Qt::Key_Return);
         QCOMPARE(int(Ui::MsgBox(QStringLiteral("Go on?"), Ui::Icon::Question, b, QString(), def)), expected);
+    }
+
+    // A short message's box is wide enough for its whole title.
+    void realBoxFitsItsTitle()
+    {
+        Ui::ScriptedUi ui;
+        ui.showRealBox();
+        int width = 0, needed = -1;
+        QString title;
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [&, timer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            timer->stop();
+            width = box->width();
+            needed = Ui::titleRoom(*box);
+            title = box->windowTitle();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        timer->start(20);
+        Ui::MsgBox(QStringLiteral("Saved."), Ui::Icon::Information);
+        delete timer;
+        QCOMPARE(title, Ui::programTitle());
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 };
 

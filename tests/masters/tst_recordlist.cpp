@@ -291,6 +291,34 @@ private slots:
         QVERIFY(!w->isVisible());
     }
 
+    // Master.txt read by a spreadsheet: a name that would run as a formula
+    // stays a text, an amount stays a number.
+    void printCopyKeepsFormulasInert()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(db.main().exec(QStringLiteral("CREATE TABLE tstNote (Id INTEGER, Name VARCHAR(80), Amount VARCHAR(20))")));
+        const QList<QVariantList> rows = {
+            {1, "=HYPERLINK(\"http://evil.example\",\"Click\")", "-12.50"},
+            {2, "@SUM(1+1)*cmd|' /C calc'!A0", "+5"},
+            {3, "-2+3", "1,250.00"},
+            {4, "+91 98765 43210", "-"},
+        };
+        for (const QVariantList& r : rows)
+            QVERIFY(db.main().exec(QStringLiteral("INSERT INTO tstNote (Id, Name, Amount) VALUES (?,?,?)"), r));
+        Ui::ScriptedUi ui;
+        auto w = open(QStringLiteral("SELECT Id, Name, Amount FROM tstNote ORDER BY Id"));
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdPrinit"), Qt::LeftButton);
+
+        QFile f(AppEnv::path(QStringLiteral("Master.txt")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.value(1), QStringLiteral("1,\"'=HYPERLINK(\"\"http://evil.example\"\",\"\"Click\"\")\",-12.50"));
+        QCOMPARE(lines.value(2), QStringLiteral("2,'@SUM(1+1)*cmd|' /C calc'!A0,+5"));
+        QCOMPARE(lines.value(3), QStringLiteral("3,'-2+3,\"1,250.00\""));
+        QCOMPARE(lines.value(4), QStringLiteral("4,'+91 98765 43210,-"));
+    }
+
     void printCopy()
     {
         qotest::TestDb db;

@@ -130,9 +130,8 @@ private slots:
             QVERIFY(c.exec(ins, {i, QStringLiteral("n%1").arg(i)}));
         QCOMPARE(c.keptStatementReuses() - before, quint64(4));
 
-        // SQLite reads a query inside the rows of the same query (a server
-        // connection keeps one open result, so nothing runs inside rows there).
-        if (!c.dialect().isPg()) {
+        // The same query inside its own rows.
+        {
             const QString sel = QStringLiteral("SELECT Id, Name FROM Scratch WHERE Id <= ? ORDER BY Id");
             QStringList pairs;
             QVERIFY(c.forEachRow(sel, {2}, [&](const QSqlQuery& q) {
@@ -197,6 +196,90 @@ private slots:
         const QString lines = QStringLiteral("line one\r\nline two\tend");
         QVERIFY2(c.exec(ins, {9, lines}), qPrintable(c.errorText()));
         QCOMPARE(c.scalar(QStringLiteral("SELECT Name FROM Scratch WHERE Id = 9")).toString(), lines);
+    }
+
+    // A list read row by row whose reader runs another statement on the
+    // same connection (a change handler looking something up, a write, a
+    // transaction) still gets every row, and the row it is on keeps its
+    // values; on both engines, through forEachRow and through query().
+    void statementsInsideARead_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("inside");
+        QList<int> engines{int(qotest::Engine::SQLite)};
+        if (qotest::pgAvailable())
+            engines << int(qotest::Engine::PostgreSQL);
+        for (int e : engines)
+            for (const char* inside : {"scalar", "forEachRow", "query", "write", "transaction", "prepared"})
+                QTest::addRow("%s %s", qPrintable(qotest::engineName(qotest::Engine(e))), inside) << e << inside;
+    }
+    void statementsInsideARead()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(QString, inside);
+        Connection& c = db.main();
+        makeScratch(c);
+        for (int i = 1; i <= 6; ++i)
+            QVERIFY(c.exec(QStringLiteral("INSERT INTO Scratch (Id, Name, Code) VALUES (?, ?, '')"),
+                           {i, QStringLiteral("n%1").arg(i)}));
+        auto other = [&](int id) {
+            const QString one = QStringLiteral("SELECT Name FROM Scratch WHERE Id = ?");
+            if (inside == QLatin1String("scalar"))
+                return c.scalar(one, {id}).toString() == QStringLiteral("n%1").arg(id);
+            if (inside == QLatin1String("forEachRow")) {
+                int seen = 0;
+                return c.forEachRow(QStringLiteral("SELECT Id FROM Scratch WHERE Id <= ?"), {id},
+                                    [&](const QSqlQuery&) { return ++seen > 0; })
+                    && seen == id;
+            }
+            if (inside == QLatin1String("query")) {
+                QSqlQuery q = c.query(one, {id});
+                return q.next() && q.value(0).toString() == QStringLiteral("n%1").arg(id);
+            }
+            if (inside == QLatin1String("write"))
+                return c.exec(QStringLiteral("UPDATE Scratch SET Code = ? WHERE Id = ?"), {QStringLiteral("w"), id});
+            if (inside == QLatin1String("transaction")) {
+                TransactionGuard tr(c);
+                return tr.ok() && c.exec(QStringLiteral("UPDATE Scratch SET Code = 't' WHERE Id = ?"), {id})
+                    && tr.commit();
+            }
+            QSqlQuery p = c.prepare(QStringLiteral("UPDATE Scratch SET Code = ? WHERE Id = ?"));
+            return c.run(p, {QStringLiteral("p"), id});
+        };
+        const QString all = QStringLiteral("SELECT Id, Name FROM Scratch ORDER BY Id");
+        const QStringList every{"1n1", "2n2", "3n3", "4n4", "5n5", "6n6"};
+
+        QStringList rows;
+        bool inner = true;
+        QVERIFY2(c.forEachRow(all, {}, [&](const QSqlQuery& q) {
+            inner = other(q.value(0).toInt()) && inner;
+            rows << q.value(0).toString() + q.value(1).toString(); // read after the other statement
+            return true;
+        }), qPrintable(c.errorText()));
+        QVERIFY2(inner, qPrintable(c.errorText()));
+        QCOMPARE(rows, every);
+
+        // A reader that stops early stops there.
+        rows.clear();
+        QVERIFY(c.forEachRow(all, {}, [&](const QSqlQuery& q) {
+            other(q.value(0).toInt());
+            rows << q.value(0).toString() + q.value(1).toString();
+            return rows.size() < 2;
+        }));
+        QCOMPARE(rows, every.mid(0, 2));
+
+        rows.clear();
+        bool ok = false;
+        QSqlQuery q = c.query(all, {}, &ok);
+        QVERIFY(ok);
+        while (q.next()) {
+            inner = other(q.value(0).toInt()) && inner;
+            rows << q.value(0).toString() + q.value(1).toString();
+        }
+        QVERIFY(!q.lastError().isValid());
+        QVERIFY2(inner, qPrintable(c.errorText()));
+        QCOMPARE(rows, every);
+        QVERIFY(!c.inTransaction());
     }
 
     void closedConnectionReports()

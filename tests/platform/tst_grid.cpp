@@ -321,6 +321,44 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
+    // A text a spreadsheet would run is written after a quote; a signed
+    // number is left a number; reading the file back gives every text as it was.
+    void csvFormulaTexts_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("equals") << "=HYPERLINK(\"http://x\",\"y\")" << "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"";
+        QTest::newRow("plus") << "+1+cmd|' /C calc'!A0" << "'+1+cmd|' /C calc'!A0";
+        QTest::newRow("minus") << "-2+3" << "'-2+3";
+        QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
+        QTest::newRow("tab") << "\t=1" << "'\t=1";
+        QTest::newRow("negative amount") << "-12.50" << "-12.50";
+        QTest::newRow("signed thousands") << "-1,234.50" << "\"-1,234.50\"";
+        QTest::newRow("plus number") << "+5" << "+5";
+        QTest::newRow("percent") << "-5%" << "-5%";
+        QTest::newRow("lone dash") << "-" << "-";
+        QTest::newRow("plain") << "Alpha = Beta" << "Alpha = Beta";
+        QTest::newRow("quoted already") << "'=1" << "''=1";
+        QTest::newRow("quote before a number") << "'-12" << "'-12";
+    }
+    void csvFormulaTexts()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("grid.txt"));
+        GridModel m;
+        m.setCols(2);
+        m.addRow({cell, QStringLiteral("x")});
+        QVERIFY(m.saveCsv(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral(",\r\n") + written + QStringLiteral(",x\r\n"));
+        GridModel back;
+        QVERIFY(back.loadCsv(path));
+        QCOMPARE(back.text(1, 0), cell);
+    }
+
     void parseCsvLines_data()
     {
         QTest::addColumn<QString>("text");

@@ -327,6 +327,47 @@ private slots:
         QCOMPARE(lines.count(FF), newPage ? 2 : 0);
     }
 
+    // Draft text takes the designed widths too, widened to a text that
+    // needs more; a line wider than the paper at the pitch chosen is written
+    // at the first pitch it fits, at 17 with narrower columns when none does.
+    void columnsFitThePaper()
+    {
+        GridSnapshot s = fixture(1);
+        for (GridSnapshot::Column& c : s.columns) {
+            c.designWidth = c.width;
+            c.width *= 3; // the screen's widths
+        }
+        s.setText(1, 1, QStringLiteral("A material name of 25 ch")); // 24 characters in a column of 20
+        GridReportRequest o = options();
+        o.sizeText = QStringLiteral("10");
+        {
+            DraftReport r(s, o);
+            QCOMPARE(r.lineChars(), 10 + 25 + 15);
+            QCOMPARE(r.pitchUsed(), QStringLiteral("10"));
+        }
+        o.draftPaperWidth = 80; // 8 inches: 80 characters at 10
+        {
+            DraftReport r(s, o);
+            QCOMPARE(r.pitchUsed(), QStringLiteral("10"));
+        }
+        for (GridSnapshot::Column& c : s.columns)
+            c.designWidth *= 3; // 30 + 60 + 45 characters and two spaces
+        {
+            DraftReport r(s, o);
+            QCOMPARE(r.pitchUsed(), QStringLiteral("17")); // 136 characters: none below 17 fits 137
+            r.BuildDraftText();
+            QCOMPARE(r.lines().first(), PrinterCodes::pitch(QStringLiteral("17")));
+            QVERIFY(r.lineChars() + 2 <= 8 * 17);
+            for (const QString& l : r.lines())
+                QVERIFY2(l.size() <= 8 * 17 + 10, qPrintable(l)); // printer codes aside
+        }
+        o.draftPaperWidth = 132; // 13.5 inches
+        {
+            DraftReport r(s, o);
+            QCOMPARE(r.pitchUsed(), QStringLiteral("12")); // 137 characters fit 162
+        }
+    }
+
     void readsTheGrid()
     {
         Grid g;

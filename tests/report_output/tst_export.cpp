@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QDir>
 #include <QTest>
 #include <map>
 #include <memory>
@@ -174,7 +175,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(w.get(), "txtFileName")->text(),
                  QDir::toNativeSeparators(m_home->file(QStringLiteral("rptSaleRegister"))));
         QVERIFY(child<QLineEdit>(w.get(), "txtFileName")->isReadOnly());
-        QCOMPARE(child<QComboBox>(w.get(), "cmbFormat")->currentText(), QStringLiteral("Microsoft Excel Format"));
+        QCOMPARE(child<QComboBox>(w.get(), "cmbFormat")->currentText(), QStringLiteral("Spreadsheet (.xlsx) Format"));
         QCOMPARE(child<QComboBox>(w.get(), "cmbFileType")->currentText(), QStringLiteral("xls"));
         QVERIFY(!child<QProgressBar>(w.get(), "pb")->isVisible());
         for (const char* name : {"cmdBrowse", "cmdExport", "cmdCancel"})
@@ -207,7 +208,9 @@ private slots:
         auto w = openWindow(g.get(), r);
         Ui::ScriptedUi ui;
         QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
-        QVERIFY(ui.messages().isEmpty());
+        // Where the file went is said.
+        QCOMPARE(ui.messages(), QStringList{QStringLiteral("The grid is exported to ")
+                                            + QDir::toNativeSeparators(defaultPath())});
         QCOMPARE(w->result(), int(QDialog::Accepted));
         QCOMPARE(m_opened, QStringList{defaultPath()});
 
@@ -309,6 +312,46 @@ private slots:
         QCOMPARE(s.at("B" + first).style.left, lines);
         QCOMPARE(s.at("A" + cap).style.bottom, lines);
         QCOMPARE(s.at("B" + second).style.top, lines);
+    }
+
+    // The "csv" sheet opened by a spreadsheet: a text that looks like a
+    // formula is a text cell with no formula, a signed amount a number.
+    void formulaTextsStayTexts()
+    {
+        Grid g;
+        g.setCols(2);
+        g.setRows(5);
+        g.setFixedRows(1);
+        const QList<QStringList> rows{{"Party", "Amount"},
+                                      {"=HYPERLINK(\"http://evil.example\",\"Click\")", "-12.50"},
+                                      {"@SUM(1+1)", "1850"},
+                                      {"-2+3", "+5"},
+                                      {"+91 98765 43210", "-"}};
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < 2; ++c)
+                g.setTextMatrix(r, c, rows[r][c]);
+        auto w = openWindow(&g);
+        QApplication::setActiveWindow(w.get());
+        child<QComboBox>(w.get(), "cmbFileType")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("csv"));
+        Ui::ScriptedUi ui;
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        const SheetXml s = readSheet(defaultPath());
+        QVERIFY(s.ok);
+        QCOMPARE(s.value("A1"), QStringLiteral("Purchase Report"));
+        for (int r = 1; r < rows.size(); ++r) {
+            const QString ref = "A" + QString::number(r + 2);
+            QCOMPARE(s.value(ref), rows[r][0]);
+            QCOMPARE(s.at(ref).type, QStringLiteral("s"));
+            QCOMPARE(s.at(ref).formula, QString());
+        }
+        QCOMPARE(s.at("B3").type, QString());
+        QCOMPARE(s.number("B3"), -12.5);
+        QCOMPARE(s.number("B4"), 1850.0);
+        QCOMPARE(s.at("B5").formula, QString());
+        QCOMPARE(s.at("B6").formula, QString());
     }
 
     void onlyCaptionRowIsFramed()

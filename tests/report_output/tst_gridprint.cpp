@@ -7,6 +7,7 @@
 #include "gridprint/GridPrint.h"
 #include "gridprint/frmFlxGridPrint.h"
 #include "print/PageSink.h"
+#include "print/PrintRun.h"
 #include "print/Printers.h"
 #include "print/RecordingTarget.h"
 
@@ -269,15 +270,34 @@ private slots:
         QCOMPARE(right, 7440.0 - 720);
     }
 
-    void longTextIsCutAtItsCell()
+    // A text longer than its column's design widens the column on the page:
+    // no figure is cut.
+    void longTextWidensItsColumn()
     {
         RecordingTarget t;
         t.setFixedMetrics(100, 200);
         GridSnapshot s = sample(1);
-        s.setText(1, 0, QStringLiteral("ABCDEFGHIJKLMNOP")); // column of 1000: 910 for text
+        s.setText(1, 0, QStringLiteral("ABCDEFGHIJKLMNOP")); // 1600 in a column of 1000
         drawGrid(s, t, QSizeF(12240, 15840), 720, 1440);
-        QVERIFY(t.find(QStringLiteral("ABCDEFGHI")));
-        QVERIFY(!t.find(QStringLiteral("ABCDEFGHIJKLMNOP")));
+        const auto* cell = t.find(QStringLiteral("ABCDEFGHIJKLMNOP"));
+        QVERIFY(cell);
+        QVERIFY(t.find(QStringLiteral("P1"))->x >= cell->x + 1600); // the next column starts after it
+    }
+
+    // The page takes the columns' designed widths, not the widths the screen
+    // widened them to: a grid that fits its design prints at full size.
+    void screenWidthsStayOffThePage()
+    {
+        RecordingTarget t;
+        t.setFixedMetrics(100, 200);
+        GridSnapshot s = sample(2);
+        for (GridSnapshot::Column& c : s.columns) {
+            c.designWidth = c.width;
+            c.width *= 4; // 18000 on the screen against 6000 across
+        }
+        const GridPrintResult r = drawGrid(s, t, QSizeF(7440, 15840), 720, 1440);
+        QCOMPARE(r.scale, 1.0);
+        QCOMPARE(t.find(QStringLiteral("P1"))->x, 720 + 1000 + 45.0);
     }
 
     void sourceFromGrid()
@@ -324,9 +344,11 @@ private slots:
         QCOMPARE(t.find(QStringLiteral("Ravi"))->fontName, grid.font().family());
     }
 
-    // The window's Ok on the "PDF" printer: one file per press, turned as chosen.
+    // The window's Ok on the "PDF" printer: one file per press, turned as
+    // chosen, and a message saying where each went.
     void printsToPdfEndToEnd()
     {
+        Ui::ScriptedUi ui;
         QVERIFY(Printers::select(QStringLiteral("PDF")));
         Printers::setPdfOutputFile(QString());
         Grid grid;
@@ -344,6 +366,7 @@ private slots:
         const QString second = Printers::lastPdfFile();
         QVERIFY(!first.isEmpty());
         QVERIFY(first != second);
+        QCOMPARE(ui.messages(), (QStringList{pdfWrittenText({first}), pdfWrittenText({second})}));
         for (const QString& path : {first, second}) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::ReadOnly));

@@ -86,6 +86,91 @@ private slots:
         QVERIFY(!t.find(QStringLiteral("plain"))->bold);
     }
 
+    // A text in a box of 3000 twips from x 1000, its lines measured in their
+    // own font on the recording target (1 pixel a twip).
+    void textInABox_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("smaller");
+        QTest::addColumn<QString>("joint"); // how the lines make the text again
+        const QString longName = QStringLiteral("SHREE GANESH INFRASTRUCTURE AND ROADS");
+        QTest::newRow("fits: as drawText") << QStringLiteral("20 MM") << int(TextAlign::Left) << 0.0 << 1 << false
+                                           << QString();
+        QTest::newRow("one line: smaller type") << QStringLiteral("SHREE GANESH INFRA PROJECTS")
+                                                << int(TextAlign::Left) << 0.0 << 1 << true << QString();
+        QTest::newRow("two lines: wrapped at blanks")
+            << QStringLiteral("GANESH ROAD WORKS KAMREJ SURAT GUJ") << int(TextAlign::Left) << 500.0 << 2 << false
+            << QStringLiteral(" ");
+        QTest::newRow("right-aligned ends at the edge") << QStringLiteral("1234567890.000") << int(TextAlign::Right)
+                                                        << 0.0 << 1 << false << QString();
+        QTest::newRow("a word longer than the box is broken")
+            << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") << int(TextAlign::Left)
+            << 500.0 << 2 << true << QString();
+        QTest::newRow("far too long ends in dots")
+            << (longName + QLatin1Char(' ')).repeated(6) << int(TextAlign::Left) << 0.0 << 1 << true << QString();
+    }
+    void textInABox()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, align);
+        QFETCH(double, height);
+        QFETCH(int, lines);
+        QFETCH(bool, smaller);
+        QFETCH(QString, joint);
+        RecordingTarget t;
+        const TextStyle style{.font = QStringLiteral("Arial"), .size = 9, .bold = true, .align = TextAlign(align)};
+        const QRectF box(1000, 500, 3000, height);
+        const double bottom = drawTextIn(t, box, text, style);
+        QStringList drawn;
+        double y = box.top();
+        for (const auto& line : t.texts()) {
+            drawn << line.text;
+            t.setFontSize(line.fontSize);
+            QVERIFY(qAbs(line.y - y) < 0.5);
+            y += t.textHeight();
+            const double w = t.textWidth(line.text);
+            QVERIFY2(line.x >= box.left() + (align == int(TextAlign::Left) ? 100 : 0) - 0.5, qPrintable(line.text));
+            QVERIFY2(line.x + w <= box.right() + 0.5, qPrintable(line.text));
+            if (align == int(TextAlign::Right))
+                QVERIFY(qAbs(line.x + w - box.right()) < 0.5);
+            QCOMPARE(line.fontSize < 9, smaller);
+            QVERIFY(line.fontSize >= 6);
+        }
+        QCOMPARE(drawn.size(), lines);
+        QVERIFY(qAbs(bottom - y) < 0.5);
+        QVERIFY(height == 0 || bottom <= box.bottom());
+        if (text.size() > 200)
+            QVERIFY2(drawn.first().endsWith(QLatin1String("...")), qPrintable(drawn.first()));
+        else
+            QCOMPARE(drawn.join(joint), text);
+    }
+
+    // A direction control in a text (an override typed into a master) would
+    // turn the text round on paper: every text is drawn as typed.
+    void directionControlsAreNotDrawn_data()
+    {
+        QTest::addColumn<int>("control");
+        for (int c : {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069, 0x200E, 0x200F, 0x061C})
+            QTest::newRow(qPrintable(QStringLiteral("U+%1").arg(c, 4, 16, QLatin1Char('0')))) << c;
+    }
+    void directionControlsAreNotDrawn()
+    {
+        QFETCH(int, control);
+        const QString typed = QStringLiteral("SHREE ") + QChar(control) + QStringLiteral("BUILDERS 12");
+        RecordingTarget t;
+        t.setFixedMetrics(100, 200);
+        drawText(t, 0, 0, typed, TextStyle{}.rightIn(), 3000);
+        drawTextIn(t, QRectF(0, 400, 5000, 0), typed);
+        t.print(typed);
+        QCOMPARE(t.texts().size(), 3);
+        for (const auto& text : t.texts())
+            QCOMPARE(text.text, QStringLiteral("SHREE BUILDERS 12"));
+        QCOMPARE(t.texts().first().x, 3000.0 - 17 * 100); // measured without the control
+    }
+
     void printColourWinsOverTheStyle()
     {
         setPrintForeColor(0x80000007);

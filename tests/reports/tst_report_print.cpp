@@ -17,12 +17,14 @@
 #include "framework/ReportWindow.h"
 #include "grid/Grid.h"
 #include "print/Printers.h"
+#include "tst_report_typing.h"
 #include "tst_reports_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,20 +35,8 @@ using reports::ReportWindow;
 
 namespace {
 
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    return w->findChild<T*>(QLatin1String(name));
-}
-
-void typeInto(QWidget* box, const QString& keys)
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    QWidget* f = QApplication::focusWidget();
-    QVERIFY(f == box);
-    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(f, keys);
-}
+using qotest::child;
+void typeInto(QWidget* box, const QString& keys) { qotest::typeOver(box, keys); }
 
 // 70 challans with pass numbers over May: a register of three pages.
 //
@@ -245,8 +235,10 @@ private slots:
             return static_cast<QDialog*>(d)->result();
         });
         QTest::mouseClick(child<QPushButton>(m_window.get(), "cmdExport"), Qt::LeftButton);
-        QVERIFY2(m_ui->messages().isEmpty(), qPrintable(m_ui->messages().join('\n')));
         QCOMPARE(opened.size(), 1);
+        // The export says where the file went.
+        QCOMPARE(m_ui->messages(), QStringList{QStringLiteral("The grid is exported to ")
+                                               + QDir::toNativeSeparators(opened.first())});
         const qotest::SheetXml s = qotest::readSheet(opened.first());
         QVERIFY(s.ok);
         QVERIFY(s.rowValues(1).contains(QStringLiteral("Test Stone Crusher")));

@@ -6,6 +6,7 @@
 #include "Connection.h"
 #include "Keys.h"
 #include "LoginState.h"
+#include "ProgramIcon.h"
 #include "ReportWindows.h"
 #include "StandIns.h"
 #include "TestDb.h"
@@ -18,6 +19,7 @@
 #include "mainwindow/frmMain.h"
 #include "tst_reports_fixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -278,6 +280,64 @@ private slots:
         clickCell(g, 5, 1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!topLevel(QStringLiteral("frmChallanEntryTerminal")));
+    }
+
+    // A report opened while an entry window is open over the main window is
+    // the active window, in front with the focus: from the menu, and from
+    // the entry window's own report button; the window a drill-down opens
+    // from it comes in front of it in turn.
+    void openedWindowsComeToTheFront()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort1"), db.home().file(QStringLiteral("no-port")));
+        registerChallanWindows();
+        Ui::ScriptedUi ui;
+        frmMain m;
+        m.quitOnExit = false;
+        QVERIFY(qotest::showActive(&m));
+        auto active = [](const QWidget* w) {
+            return QTest::qWaitFor([w] { return w && QApplication::activeWindow() == w->window(); }, 3000);
+        };
+        QPointer<QWidget> entry = m.OpenWindow(QStringLiteral("frmChallanEntryTerminal"), false);
+        QVERIFY(entry);
+        QVERIFY(active(entry));
+
+        m.findChild<QAction*>(QStringLiteral("mnuChallanReg_0"))->trigger();
+        QPointer<ReportWindow> report = m.findChild<ReportWindow*>(QStringLiteral("rptRpGeneralRegister"));
+        QVERIFY(report);
+        QVERIFY(active(report));
+        QVERIFY(entry->isVisible());
+        QVERIFY(report->isAncestorOf(QApplication::focusWidget()));
+        // The program's icon, not the toolkit's.
+        QCOMPARE(report->window()->windowIcon().pixmap(32).toImage(), ProgramIcon::icon().pixmap(32).toImage());
+
+        // The drill-down's challan window comes in front of the report.
+        mayDetail(report);
+        clickCell(report->grid(), 2, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        QWidget* drilled = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmChallanEntryTerminal") && w != entry && w->isVisible())
+                drilled = w;
+        QVERIFY(drilled);
+        QVERIFY(active(drilled));
+
+        // Its own report button, with the first entry window still open:
+        // the statement in front.
+        QTest::mouseClick(drilled->findChild<QAbstractButton*>(QStringLiteral("XPButton5")), Qt::LeftButton);
+        QWidget* statement = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("rptWeightBridgeStatementLocal") && w->isVisible())
+                    statement = w;
+            return statement != nullptr;
+        }, 3000));
+        QVERIFY(entry->isVisible());
+        QVERIFY(active(statement));
+        delete report.data();
     }
 
     // The output buttons hand over the grid, the report key and the title.

@@ -182,6 +182,7 @@ private slots:
     void handOver();
     void drillDown();
     void truckLookup();
+    void fastTypingKeepsKeys();
     void printButtons();
     void reportAndInward();
     void showsTheRowsOwnValues();
@@ -227,8 +228,8 @@ void TestChallanWindow::addFromTruckAndSave()
     QCOMPARE(w->text("txtDate"), FormatDate(QDate::currentDate()));
     QVERIFY(!w->get<QPushButton>("cmdGwt")->isHidden());
     QVERIFY(!w->get<QPushButton>("cmdTWt")->isHidden());
-    // Keeping the plant proposes nothing by itself.
-    QCOMPARE(w->text("txtPassNo"), QString());
+    // The kept plant's next D.C. No is proposed at once.
+    QCOMPARE(w->text("txtPassNo"), QStringLiteral("46"));
 
     w->set("cmbTruckNo", "GJ01AB1234");
     w->truckLeft();
@@ -479,7 +480,7 @@ void TestChallanWindow::billedByGeneration()
     ui.clear();
 
     QVERIFY(cn.BeginTrans());
-    QVERIFY(sales::DeleteBill(cn, bill.bills.front().id, nullptr));
+    QVERIFY(sales::DeleteBill(cn, bill.bills.front().id).done());
     QVERIFY(cn.CommitTrans());
     QVERIFY(w->press("cmdEdit"));
     QCOMPARE(w->Mode, int(EntryWindow::Editing));
@@ -692,6 +693,31 @@ void TestChallanWindow::truckLookup()
     QVERIFY(qotest::focused() != truck);
     QCOMPARE(w->text("cmbPcode"), QStringLiteral("SHREE BUILDERS"));
     QCOMPARE(w->text("txtTWT"), QStringLiteral("9000"));
+}
+
+// A truck number typed 20 ms a key: the keys typed while the look-up comes
+// up go on into its search, none into the truck box or nowhere.
+void TestChallanWindow::fastTypingKeepsKeys()
+{
+    CHALLAN_SETUP(s);
+    QVERIFY(CnLocal().exec("INSERT INTO VehicalMasterC (Name, Id, TareWeight) VALUES ('GJ03CD4455', 33, 8000)"));
+    Ui::ScriptedUi ui;
+    QString searched;
+    ui.onModal([&](QWidget* d) {
+        auto* help = qobject_cast<frmNHelpOffline*>(d);
+        const int r = static_cast<QDialog*>(d)->exec(); // the look-up runs as it does for the clerk
+        if (help)
+            searched = help->findChild<QLineEdit*>(QStringLiteral("txtSearch"))->text();
+        return r;
+    });
+    auto w = openWindow();
+    QVERIFY(qotest::activate(w.get()));
+    QVERIFY(qotest::click(w->cmdAdd));
+    QCOMPARE(qotest::focused(), w->get<QComboBox>("cmbTruckNo"));
+    QVERIFY(qotest::typeAtPace(w->windowHandle(), QStringLiteral("GJ03CD\r"), 20));
+    QCOMPARE(searched.toUpper(), QStringLiteral("GJ03CD"));
+    QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("GJ03CD4455"));
+    QCOMPARE(ui.messages(), QStringList());
 }
 
 void TestChallanWindow::printButtons()

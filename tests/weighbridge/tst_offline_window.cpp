@@ -185,6 +185,7 @@ private slots:
     void exitEndsProgram();
     void loginOpensItOffline();
     void typedTruckAndMasterSource();
+    void fastTypingKeepsKeys();
 };
 
 void TestOfflineWindow::listsFromLocalCopies()
@@ -608,6 +609,27 @@ void TestOfflineWindow::typedTruckAndMasterSource()
     QCOMPARE(localValue("SELECT VehicalNo FROM RoyaltyPass").toString(), QStringLiteral("GJ05ZZ0001"));
     QCOMPARE(localValue("SELECT CompanyCode FROM RoyaltyPass").toInt(), 1);
     QCOMPARE(localValue("SELECT MasterYear FROM RoyaltyPass").toString(), QStringLiteral("2425"));
+}
+
+// Offline too: a truck number typed 20 ms a key keeps every key.
+void TestOfflineWindow::fastTypingKeepsKeys()
+{
+    OFFLINE_SETUP(s);
+    QVERIFY(CnLocal().exec("INSERT INTO VehicalMasterC (Name, Id, TareWeight) VALUES ('GJ03CD4455', 33, 8000)"));
+    Ui::ScriptedUi ui;
+    auto w = openWindow();
+    QVERIFY(qotest::activate(w.get()));
+    QVERIFY(qotest::click(w->cmdAdd));
+    QCOMPARE(qotest::focused(), w->findChild<QWidget*>(QStringLiteral("cmbTruckNo")));
+    QStringList shown;
+    ui.onModal([&](QWidget* d) {
+        shown << d->metaObject()->className();
+        return static_cast<QDialog*>(d)->exec(); // the look-up runs as it does for the clerk
+    });
+    QVERIFY(qotest::typeAtPace(w->windowHandle(), QStringLiteral("GJ03CD\r"), 20));
+    QCOMPARE(shown, QStringList{QStringLiteral("frmNHelpOffline")});
+    QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("GJ03CD4455"));
+    QCOMPARE(ui.messages(), QStringList());
 }
 
 QTEST_MAIN(TestOfflineWindow)

@@ -140,6 +140,7 @@ private slots:
     void slowLine_data();
     void slowLine();
     void digitsWithoutMarks();
+    void quietIndicator();
     void simulatorIsBounded();
 };
 
@@ -525,6 +526,50 @@ void TestSerialPort::slowLine()
             QVERIFY(shown[i] > shown[i - 1]);
     }
     QCOMPARE(poller.takeWeight().value_or(-1), qint64(12290));
+}
+
+// An indicator that goes quiet with its port still there (the cable out at
+// the indicator): the weight turns not current once it is older than the
+// setting, and a capture is refused with the reason; frames again, and the
+// new weight is current and taken.
+void TestSerialPort::quietIndicator()
+{
+    qotest::TestHome home;
+    AppEnv::registry()->setValue(QStringLiteral("Serial/ReadingMaxAgeSeconds"), QStringLiteral("1.5"));
+    PtyPair pty;
+    WeightPoller poller;
+    QVERIFY(startPoller(poller, pty, 50));
+    QCOMPARE(poller.reader().config().maxAgeMs, 1500);
+    QSignalSpy ages(&poller, &WeightPoller::ageChanged);
+    const QStringList line{QStringLiteral("--count"), QStringLiteral("3"), QStringLiteral("--line-speed")};
+
+    QCOMPARE(runSim(QStringList{QStringLiteral("--device"), pty.a(), QStringLiteral("--weight"), QStringLiteral("15550")}
+                    + line),
+             0);
+    QVERIFY(QTest::qWaitFor([&] { return poller.weightText() == QLatin1String("15550") && poller.isCurrent(); }, 5000));
+    QVERIFY(!ages.isEmpty());
+    QVERIFY(ages.last().at(1).toBool());
+    QVERIFY(ages.last().at(0).toString().startsWith(QStringLiteral("Read ")));
+
+    // Nothing more arrives: within the setting (and a tick) the weight is not current.
+    QVERIFY(QTest::qWaitFor([&] { return !poller.isCurrent() && !ages.last().at(1).toBool(); }, 1500 + 2000));
+    QVERIFY(poller.isConnected());
+    QVERIFY(poller.reader().readingAgeMs() > 1500);
+    QCOMPARE(poller.weightText(), QStringLiteral("15550")); // still shown, as not current
+    QVERIFY(!ages.last().at(1).toBool());
+    QVERIFY2(ages.last().at(0).toString().startsWith(QStringLiteral("Not current: last read ")),
+             qPrintable(ages.last().at(0).toString()));
+    QString why;
+    QVERIFY(!poller.takeWeight(&why));
+    QVERIFY2(why.startsWith(QStringLiteral("The weighbridge indicator has sent no weight for ")), qPrintable(why));
+
+    // Frames again.
+    QCOMPARE(runSim(QStringList{QStringLiteral("--device"), pty.a(), QStringLiteral("--weight"), QStringLiteral("16660")}
+                    + line),
+             0);
+    QVERIFY(QTest::qWaitFor([&] { return poller.weightText() == QLatin1String("16660") && poller.isCurrent(); }, 5000));
+    QVERIFY(ages.last().at(1).toBool());
+    QCOMPARE(poller.takeWeight().value_or(-1), qint64(16660));
 }
 
 // Digits that run on without a start or end mark are never a weight.

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 namespace qotest {
 
@@ -50,6 +53,33 @@ inline bool click(QAbstractButton* b)
         return false;
     QTest::mouseClick(b, Qt::LeftButton);
     return true;
+}
+
+// Keys typed at a clerk's pace, one every gapMs: each goes through the
+// window system to the window that was in front when typing began, as the
+// X server sends the keys typed while a window that the first key opens is
+// still coming up. "\r" is Enter. Returns when every key has gone; a dialog
+// still open a few seconds after the last key is closed, so that a key
+// lost on the way fails the test instead of leaving it waiting.
+inline bool typeAtPace(QWindow* into, const QString& keys, int gapMs)
+{
+    int sent = 0;
+    for (int i = 0; i < keys.size(); ++i) {
+        const char ch = keys.at(i).toLatin1();
+        QTimer::singleShot(gapMs * (i + 1), into, [into, ch, &sent] {
+            if (ch == '\r')
+                QTest::keyClick(into, Qt::Key_Return);
+            else
+                QTest::keyClick(into, ch);
+            ++sent;
+        });
+    }
+    QTimer::singleShot(gapMs * (int(keys.size()) + 1) + 3000, into, [into] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->windowHandle() != into)
+                d->reject();
+    });
+    return QTest::qWaitFor([&] { return sent == keys.size(); }, 10000);
 }
 
 } // namespace qotest

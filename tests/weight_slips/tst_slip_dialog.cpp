@@ -124,11 +124,11 @@ void tst_slip_dialog::settingsKeptPerDialogAndKey()
     Ui::ScriptedUi ui;
     {
         auto d = openDialog(frmWtPrintProfile(), challanRequest());
-        // A first opening: the design's values, the paper and size boxes empty.
+        // A first opening: the design's values, the first paper and the print size.
         QCOMPARE(textOf(d.get(), "txtLMargin"), QStringLiteral("1"));
         QCOMPARE(textOf(d.get(), "txtWidth"), QStringLiteral("18"));
-        QCOMPARE(textOf(d.get(), "cmbFontSize"), QString());
-        QCOMPARE(textOf(d.get(), "cmbPaper"), QString());
+        QCOMPARE(textOf(d.get(), "cmbFontSize"), QStringLiteral("9"));
+        QCOMPARE(textOf(d.get(), "cmbPaper"), QStringLiteral("A4, 210 x 297 mm"));
         QCOMPARE(textOf(d.get(), "cmbFontName"), QStringLiteral("Arial"));
         QVERIFY(typeInto(d.get(), "txtLMargin", "2.5"));
         QVERIFY(typeInto(d.get(), "cmbFontSize", "12"));
@@ -319,7 +319,11 @@ void tst_slip_dialog::rangeAndPreselection()
         QCOMPARE(jobs(), 4);
         QCOMPARE(settingsRows(CnMain()), 1);
     }
-    QVERIFY(ui.messages().isEmpty());
+    // Every job said where its file went, and nothing else was said.
+    const QStringList told = ui.messages();
+    QCOMPARE(told.size(), jobs());
+    for (const QString& m : told)
+        QVERIFY2(m.startsWith(QStringLiteral("The pages were written to the PDF file:\n") + home.path()), qPrintable(m));
 }
 
 QTEST_MAIN(tst_slip_dialog)

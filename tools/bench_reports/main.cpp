@@ -111,26 +111,25 @@ ReportRun yearRun(Connection& c, const QString& yearCode, const QDate& from, con
     return r;
 }
 
-// The register's data query stepped through, every field read; the bytes
+// The register's data query streamed, every field read; the bytes
 // of the texts read are added to *bytes.
 bool bare(Connection& c, const ReportRun& run, qint64* bytes, qint64* rows)
 {
     const Dialect& d = c.dialect();
-    bool ok = false;
-    QSqlQuery q = c.query(
+    qint64 b = 0, n = 0;
+    const bool ok = c.forEachRow(
         QStringLiteral("SELECT r.Id, r.srno, r.Date, r.Place, i.Unit, p.Name AS Pname, i.Name AS Iname, r.PassNo, "
                        "r.VehicalNo, r.NetWeightTon, r.PassTon, r.DifferenceTon "
                        "FROM (RoyaltyPass r LEFT JOIN ItemMaster i ON i.Id = r.Imid) "
                        "LEFT JOIN PartyMaster p ON p.Id = r.PartyMid WHERE r.YearId = ? AND r.dbc = ? AND r.Date "
                        "BETWEEN ? AND ? AND ")
             + d.numCast(QStringLiteral("r.PassNo")) + QStringLiteral(" > 0 ORDER BY r.Date, r.PassNo") + d.nullsFirst(),
-        {run.yearCode, run.book, DateToDb(run.from), DateToDb(run.to)}, &ok);
-    qint64 b = 0, n = 0;
-    while (ok && q.next()) {
-        ++n;
-        for (int f = 0; f < 12; ++f)
-            b += q.value(f).toString().size();
-    }
+        {run.yearCode, run.book, DateToDb(run.from), DateToDb(run.to)}, [&](const QSqlQuery& q) {
+            ++n;
+            for (int f = 0; f < 12; ++f)
+                b += q.value(f).toString().size();
+            return true;
+        });
     *bytes = b * qint64(sizeof(QChar));
     *rows = n;
     return ok;

@@ -6,6 +6,7 @@
 #include "tax/TaxTypeLoader.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace sales {
 
@@ -21,7 +22,9 @@ struct Challan {
 };
 
 // A party's unbilled challans of the period with pass tons, in the order of
-// the materials' OrderNo, then date, then pass number.
+// the materials' OrderNo (a challan without a material first, on either
+// engine), then date, then pass number taken as a number, so pass 9 comes
+// before pass 10.
 bool partyChallans(Connection& cn, const GenerationRequest& rq, int party, std::vector<Challan>* out)
 {
     out->clear();
@@ -31,8 +34,8 @@ bool partyChallans(Connection& cn, const GenerationRequest& rq, int party, std::
         QStringLiteral("SELECT a.Id, a.Imid, %1, a.RatePerTon, a.Date, a.PassNo FROM RoyaltyPass a "
                        "LEFT JOIN ItemMaster b ON b.Id = a.Imid "
                        "WHERE a.PartyMid = ? AND a.InvoiceNo = '-' AND a.Date BETWEEN ? AND ? AND a.YearId = ? "
-                       "AND a.PassTon > 0 ORDER BY b.OrderNo, a.Date, %2, a.Id")
-            .arg(qtyCol, cn.dialect().numCast(QStringLiteral("a.PassNo"))),
+                       "AND a.PassTon > 0 ORDER BY b.OrderNo%3, a.Date, %2, a.PassNo, a.Id")
+            .arg(qtyCol, cn.dialect().numCast(QStringLiteral("a.PassNo")), cn.dialect().nullsFirst()),
         {party, DateToDb(rq.from), DateToDb(rq.to), rq.yearCode}, &ok);
     if (!ok)
         return false;
@@ -48,24 +51,6 @@ bool partyChallans(Connection& cn, const GenerationRequest& rq, int party, std::
             out->push_back(c);
     }
     return true;
-}
-
-// The next number of the run that no stored bill of the year carries; its
-// serial and number agree.
-bool freeNumber(Connection& cn, const GenerationRequest& rq, int* serial, QString* number)
-{
-    bool ok = false;
-    int s = NextSerial(cn, rq.yearCode, &ok);
-    while (ok) {
-        const QString n = BillNumber(rq.prefix, s);
-        if (!NumberTaken(cn, n, rq.yearCode, 0, &ok)) {
-            *serial = s;
-            *number = n;
-            return ok;
-        }
-        ++s;
-    }
-    return false;
 }
 
 GenerationResult refused(const QString& why, const QString& title)
@@ -89,6 +74,35 @@ QString NumberWithoutSerialMessage(const QString& prefix)
 {
     return QStringLiteral("The Next Bill No must be %1 followed by the bill's serial, such as %2.")
         .arg(prefix.isEmpty() ? QStringLiteral("a number") : prefix, BillNumber(prefix, 1));
+}
+
+QString GenerationReport(const GenerationRequest& rq, const GenerationResult& result)
+{
+    if (result.bills.empty())
+        return QStringLiteral("No bill was generated: no ticked party has challans to bill.");
+    // The numbers, a run of consecutive serials as "first to last".
+    QStringList spans;
+    size_t i = 0;
+    while (i < result.bills.size()) {
+        size_t j = i;
+        while (j + 1 < result.bills.size()) {
+            const int s = SerialOfNumber(rq.prefix, result.bills[j].invoiceNo);
+            if (s <= 0 || SerialOfNumber(rq.prefix, result.bills[j + 1].invoiceNo) != s + 1)
+                break;
+            ++j;
+        }
+        spans << (j == i ? result.bills[i].invoiceNo
+                         : result.bills[i].invoiceNo + QStringLiteral(" to ") + result.bills[j].invoiceNo);
+        i = j + 1;
+    }
+    const QString first = result.bills.front().invoiceNo;
+    QString text = QStringLiteral("Generate Successfully\n") +
+                   (result.bills.size() == 1 ? QStringLiteral("Bill No : ") : QStringLiteral("Bill Nos : ")) +
+                   spans.join(QStringLiteral(", "));
+    if (rq.numberProposed && first.compare(rq.firstNumber.trimmed(), Qt::CaseInsensitive) != 0)
+        text += QStringLiteral("\n%1 was taken at another station meanwhile: the bills start at %2.")
+                    .arg(rq.firstNumber.trimmed(), first);
+    return text;
 }
 
 std::vector<BillingParty> BillingParties(Connection& cn, const QString& yearCode, const QDate& from, const QDate& to,
@@ -125,8 +139,10 @@ GenerationResult GenerateBills(Connection& cn, const GenerationRequest& rq)
     TransactionGuard tx(cn);
     if (!tx.ok() || !QueueForBills(cn))
         return dbFailure();
+    // A typed first number must be free; a proposed one gives way to the
+    // next free number when another station took it meanwhile.
     bool ok = false;
-    if (NumberTaken(cn, rq.firstNumber, rq.yearCode, 0, &ok) || !ok)
+    if (!rq.numberProposed && (NumberTaken(cn, rq.firstNumber, rq.yearCode, 0, &ok) || !ok))
         return ok ? refused(DuplicateNumberMessage(), QStringLiteral("Stop !!!")) : dbFailure();
 
     GenerationResult result;
@@ -143,10 +159,10 @@ GenerationResult GenerateBills(Connection& cn, const GenerationRequest& rq)
 
         SaleBillRow bill;
         bill.yearId = rq.yearCode;
-        if (first) {
+        if (first && !rq.numberProposed) {
             bill.invId = firstSerial;
             bill.invoiceNo = rq.firstNumber.trimmed();
-        } else if (!freeNumber(cn, rq, &bill.invId, &bill.invoiceNo)) {
+        } else if (!FreeNumber(cn, rq.prefix, rq.yearCode, &bill.invId, &bill.invoiceNo)) {
             return dbFailure();
         }
         first = false;

@@ -35,6 +35,9 @@ struct GenerationRequest {
     QString taxTypeName;         // the tax type combo's text
     bool totalTons = false;      // quantity NetWeightTon instead of PassTon
     QString firstNumber;         // the number box: the first bill's number
+    // The number box holds the number the window proposed, not one the
+    // clerk typed: the run takes the next free number when it starts.
+    bool numberProposed = false;
     Decimal royaltyPerTon;       // CompanyUperT
     std::vector<int> parties;    // the ticked parties, in list order
     // Told after each party, with the number of parties done (a progress bar).
@@ -61,12 +64,17 @@ struct GenerationResult {
 };
 
 // The run. Before anything is written: the tax type must exist and its GST
-// be known, the first number must be the prefix and a serial, and it must be
-// free. Inside the transaction every later number is checked the same way
+// be known, the first number must be the prefix and a serial, and a typed
+// one must be free (a proposed one taken meanwhile gives way to the next
+// free number). Inside the transaction every later number is checked the same way
 // (a taken number is passed over), InvId is always the serial of InvoiceNo,
 // and a challan another run billed meanwhile stops the run. Any failure
 // rolls the whole run back.
 GenerationResult GenerateBills(Connection& cn, const GenerationRequest& rq);
+
+// The message at the end of a run: "Generate Successfully" with the numbers
+// the run used, and the proposed number that was taken meanwhile.
+QString GenerationReport(const GenerationRequest& rq, const GenerationResult& result);
 
 // The message for a first number that carries no serial.
 QString NumberWithoutSerialMessage(const QString& prefix);

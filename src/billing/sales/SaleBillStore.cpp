@@ -1,5 +1,6 @@
 #include "SaleBillStore.h"
 
+#include "ChallanTies.h"
 #include "Connection.h"
 #include "RowWriter.h"
 #include "routines/Dates.h"
@@ -88,6 +89,32 @@ QString DuplicateNumberMessage()
     return QStringLiteral("This Invoice No Already Exists. Enter Some Other value for Invoice No");
 }
 
+bool FreeNumber(Connection& cn, const QString& prefix, const QString& yearCode, int* serial, QString* number)
+{
+    bool ok = false;
+    int s = NextSerial(cn, yearCode, &ok);
+    while (ok) {
+        const QString n = BillNumber(prefix, s);
+        if (!NumberTaken(cn, n, yearCode, 0, &ok)) {
+            *serial = s;
+            *number = n;
+            return ok;
+        }
+        ++s;
+    }
+    return false;
+}
+
+QString RegisteredBillMessage(const QString& ackNo)
+{
+    return QStringLiteral("Can't edit, this Bill is uploaded with Ack No : ") + ackNo;
+}
+
+QString GoneBillMessage()
+{
+    return QStringLiteral("Some one has Delete this Record or this Record is in Use or may be Some Problem");
+}
+
 bool QueueForBills(Connection& cn) { return QueueForKeys(cn, QStringLiteral("Sale"), QStringLiteral("Id")); }
 
 RowValues HeaderValues(const SaleBillRow& b)
@@ -125,22 +152,18 @@ RowValues HeaderValues(const SaleBillRow& b)
         {QStringLiteral("BillAmtInWords"), t.billAmtInWords},
         {QStringLiteral("SmsSent"), QStringLiteral("NO")},
         {QStringLiteral("EmailSent"), QStringLiteral("NO")},
-        {QStringLiteral("IRN"), b.writesEInvoice ? b.irn.trimmed() : QString(QLatin1String(""))},
         {QStringLiteral("Tcs_P"), money(b.tcsP)},
         {QStringLiteral("Tcs_A"), money(t.tcsAmt)},
     };
-    if (b.writesEInvoice) {
-        v.add(QStringLiteral("AckNo"), b.ackNo.trimmed());
-        v.add(QStringLiteral("SignedQRCode"), b.signedQr.trimmed());
-        if (b.ackDate.isValid())
-            v.add(QStringLiteral("AckDate"), QDateTime(b.ackDate, QTime(0, 0)));
-    }
     return v;
 }
 
 bool InsertBill(Connection& cn, SaleBillRow& bill)
 {
-    const auto values = HeaderValues(bill);
+    // A new bill is not registered yet: the e-invoice window lists it by
+    // its empty IRN.
+    RowValues values = HeaderValues(bill);
+    values.add(QStringLiteral("IRN"), QString(QLatin1String("")));
     const NextNumberInsert r = InsertWithNextNumber(cn, QStringLiteral("Sale"), QStringLiteral("Id"), [&](int id) {
         RowValues row{{QStringLiteral("Id"), id}};
         return bool(RowWriter(cn, QStringLiteral("Sale")).insert(row.add(values)));
@@ -151,56 +174,71 @@ bool InsertBill(Connection& cn, SaleBillRow& bill)
     return writeLines(cn, bill);
 }
 
-bool UpdateBill(Connection& cn, const SaleBillRow& bill, bool* gone)
+BillChange AddEnteredBill(Connection& cn, SaleBillRow& bill, const QString& prefix)
 {
-    if (gone)
-        *gone = false;
-    bool good = false;
-    const QVariant old = cn.scalar(QStringLiteral("SELECT InvoiceNo FROM Sale WHERE Id = ?") + cn.dialect().forUpdate(),
-                                   {bill.id}, &good);
-    if (!good)
-        return false;
-    if (!old.isValid()) {
-        if (gone)
-            *gone = true;
-        return false;
-    }
-    if (!cn.exec(QStringLiteral("DELETE FROM SaleIled WHERE SaleId = ?"), {bill.id}))
-        return false;
-    if (!RowWriter(cn, QStringLiteral("Sale")).update(HeaderValues(bill).without(QStringLiteral("InvId")), QStringLiteral("Id = ?"), {bill.id}))
-        return false;
-    // Challans marked with the old number follow the bill.
-    const QString oldNo = old.toString().trimmed();
-    if (oldNo != bill.invoiceNo.trimmed() && !oldNo.isEmpty()
-        && !cn.exec(QStringLiteral("UPDATE RoyaltyPass SET InvoiceNo = ? WHERE YearId = ? AND InvoiceNo = ?"),
-                    {bill.invoiceNo.trimmed(), bill.yearId, oldNo}))
-        return false;
-    return writeLines(cn, bill);
+    if (!QueueForBills(cn) || !FreeNumber(cn, prefix, bill.yearId, &bill.invId, &bill.invoiceNo)
+        || !InsertBill(cn, bill))
+        return BillChange::failed();
+    return TieChallans(cn, bill, QString());
 }
 
-bool DeleteBill(Connection& cn, int id, bool* gone)
+namespace {
+
+// Inside the transaction, once the other stations' bills are in: the bill's
+// row locked and read again. Its stored number and year come back.
+BillChange lockUnregistered(Connection& cn, int id, QString* number, QString* year = nullptr)
 {
-    if (gone)
-        *gone = false;
+    if (!QueueForBills(cn))
+        return BillChange::failed();
     bool good = false;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT InvoiceNo, YearId FROM Sale WHERE Id = ?") + cn.dialect().forUpdate(),
-                           {id}, &good);
+    QSqlQuery q = cn.query(
+        QStringLiteral("SELECT InvoiceNo, IRN, AckNo, YearId FROM Sale WHERE Id = ?") + cn.dialect().forUpdate(), {id},
+        &good);
     if (!good)
-        return false;
-    if (!q.next()) {
-        if (gone)
-            *gone = true;
-        return false;
-    }
-    const QString number = q.value(0).toString().trimmed();
-    const QString year = q.value(1).toString();
+        return BillChange::failed();
+    if (!q.next())
+        return BillChange::refusal(GoneBillMessage(), QStringLiteral("Error"));
+    const QString irn = q.value(1).toString().trimmed();
+    const QString ackNo = q.value(2).toString();
+    *number = q.value(0).toString().trimmed();
+    if (year)
+        *year = q.value(3).toString();
     q.finish();
+    if (!irn.isEmpty())
+        return BillChange::refusal(RegisteredBillMessage(ackNo), QStringLiteral("E-Invoice"));
+    return BillChange::ok();
+}
+
+} // namespace
+
+BillChange UpdateBill(Connection& cn, const SaleBillRow& bill)
+{
+    QString oldNo;
+    const BillChange locked = lockUnregistered(cn, bill.id, &oldNo);
+    if (!locked.done())
+        return locked;
+    if (!cn.exec(QStringLiteral("DELETE FROM SaleIled WHERE SaleId = ?"), {bill.id})
+        || !RowWriter(cn, QStringLiteral("Sale")).update(HeaderValues(bill).without(QStringLiteral("InvId")),
+                                                         QStringLiteral("Id = ?"), {bill.id})
+        || !writeLines(cn, bill))
+        return BillChange::failed();
+    return TieChallans(cn, bill, oldNo);
+}
+
+BillChange DeleteBill(Connection& cn, int id)
+{
+    QString number, year;
+    const BillChange locked = lockUnregistered(cn, id, &number, &year);
+    if (!locked.done())
+        return locked;
     if (!number.isEmpty() && number != QLatin1String("-")
         && !cn.exec(QStringLiteral("UPDATE RoyaltyPass SET InvoiceNo = '-' WHERE YearId = ? AND InvoiceNo = ?"),
                     {year, number}))
-        return false;
-    return cn.exec(QStringLiteral("DELETE FROM SaleIled WHERE SaleId = ?"), {id})
-        && cn.exec(QStringLiteral("DELETE FROM Sale WHERE Id = ?"), {id});
+        return BillChange::failed();
+    if (!cn.exec(QStringLiteral("DELETE FROM SaleIled WHERE SaleId = ?"), {id})
+        || !cn.exec(QStringLiteral("DELETE FROM Sale WHERE Id = ?"), {id}))
+        return BillChange::failed();
+    return BillChange::ok();
 }
 
 bool ReadBill(Connection& cn, int id, SaleBillRow* out, bool* found)
@@ -243,7 +281,6 @@ bool ReadBill(Connection& cn, int id, SaleBillRow* out, bool* found)
     t.subtotal = t.taxableAmt + t.sgstAmt + t.cgstAmt + t.igstAmt;
     t.beforeRoundOff = t.subtotal + t.tcsAmt;
     t.billAmtInWords = q.value(QStringLiteral("BillAmtInWords")).toString();
-    b.writesEInvoice = true;
     b.ackNo = q.value(QStringLiteral("AckNo")).toString();
     b.ackDate = DateFromDb(q.value(QStringLiteral("AckDate")));
     b.irn = q.value(QStringLiteral("IRN")).toString();

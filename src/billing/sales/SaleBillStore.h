@@ -43,13 +43,30 @@ struct SaleBillRow {
     Decimal royaltyRate;
     Decimal sgstP, cgstP, igstP, tcsP;
     billtax::SaleTotals totals;
-    // The e-invoice reference as the entry window keeps it; the generation
-    // writes an empty IRN only.
-    bool writesEInvoice = false;
+    // The e-invoice reference as read. Only the result import writes it: a
+    // new bill starts with an empty IRN and a rewrite leaves these columns.
     QString ackNo, irn, signedQr;
     QDate ackDate;
     std::vector<SaleLineRow> lines;
 };
+
+// What a change of a stored bill came to. A refusal carries what to tell
+// the user; a database error leaves its text on the connection.
+struct BillChange {
+    enum Outcome { Done, Refused, DbError };
+    Outcome outcome = DbError;
+    QString message, title;
+    bool done() const { return outcome == Done; }
+    bool refused() const { return outcome == Refused; }
+    static BillChange ok() { return {Done, {}, {}}; }
+    static BillChange failed() { return {}; }
+    static BillChange refusal(const QString& message, const QString& title) { return {Refused, message, title}; }
+};
+
+// The refusal of a bill registered with the e-invoice system.
+QString RegisteredBillMessage(const QString& ackNo);
+// The refusal of a bill another station deleted.
+QString GoneBillMessage();
 
 // The next serial of the year: the highest InvId of the year's bills + 1.
 int NextSerial(Connection& cn, const QString& yearCode, bool* ok = nullptr);
@@ -62,6 +79,9 @@ int SerialOfNumber(const QString& prefix, const QString& number);
 // True when another bill of the year (not exceptId) has the number, letter
 // case and surrounding blanks ignored. *ok false on a database error.
 bool NumberTaken(Connection& cn, const QString& number, const QString& yearCode, int exceptId, bool* ok = nullptr);
+// The first number of the year from the next serial on that no bill of
+// the year carries; its serial and number agree.
+bool FreeNumber(Connection& cn, const QString& prefix, const QString& yearCode, int* serial, QString* number);
 // The message of a taken number.
 QString DuplicateNumberMessage();
 
@@ -70,21 +90,27 @@ QString DuplicateNumberMessage();
 // marks read afterwards are final.
 bool QueueForBills(Connection& cn);
 
-// The header as ordered (column, value) pairs, the key excluded.
+// The header as ordered (column, value) pairs, the key and the e-invoice
+// columns excluded.
 RowValues HeaderValues(const SaleBillRow& bill);
 
 // Writes a new bill: the Id is the highest of the whole table + 1, taken
 // here; the lines follow in their order. Sets bill.id. False on a database
 // error (the connection holds it); the caller rolls back.
 bool InsertBill(Connection& cn, SaleBillRow& bill);
-// Rewrites a stored bill: its lines are replaced and its header rewritten
-// with its Id and InvId kept. A changed number is carried to the challans
-// the bill marked. *gone true (and false returned) when the bill is no
-// longer there.
-bool UpdateBill(Connection& cn, const SaleBillRow& bill, bool* gone);
+// A bill typed in the entry window, in the caller's transaction: once the
+// other stations' bills are in, it takes the next free number, is written,
+// and marks the challans its lines name (ChallanTies.h).
+BillChange AddEnteredBill(Connection& cn, SaleBillRow& bill, const QString& prefix);
+// Rewrites a stored bill in the caller's transaction: refused when another
+// station deleted it or registered it with the e-invoice system since it
+// was shown (read again here, the row locked). Its lines are replaced, its
+// header rewritten with Id, InvId and the e-invoice columns kept, and the
+// challan marks follow the lines and the number.
+BillChange UpdateBill(Connection& cn, const SaleBillRow& bill);
 // Deletes a bill with its lines and puts the challans that carry its number
-// back to unbilled ("-"), all in the caller's transaction. *gone as above.
-bool DeleteBill(Connection& cn, int id, bool* gone);
+// back to unbilled ("-"), in the caller's transaction; refused as UpdateBill.
+BillChange DeleteBill(Connection& cn, int id);
 // Reads a bill with its lines (in the order written). False when missing
 // or on a database error (*found tells which).
 bool ReadBill(Connection& cn, int id, SaleBillRow* out, bool* found = nullptr);

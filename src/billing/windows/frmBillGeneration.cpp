@@ -160,6 +160,7 @@ frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
             Ui::MsgBox(QStringLiteral("Bill Date should be greater than equal to ") + txtTDate->text(),
                        Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Enter Valid Date"));
     });
+    connect(txtInvno, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
     masters::onLeave(txtInvno, [this] {
         bool ok = false;
         if (sales::NumberTaken(CnYear(), txtInvno->text(), ls().YearCode, 0, &ok))
@@ -210,6 +211,7 @@ void frmBillGeneration::showNextNumber()
     bool ok = false;
     const int serial = sales::NextSerial(CnYear(), ls().YearCode, &ok);
     txtInvno->setText(ok ? sales::BillNumber(ls().CompanyPrefix, serial) : QString());
+    m_numberTyped = false;
 }
 
 void frmBillGeneration::tickAll()
@@ -273,6 +275,7 @@ void frmBillGeneration::cmdOk_Click()
     rq.taxTypeName = cmbType->currentText();
     rq.totalTons = Option2->isChecked();
     rq.firstNumber = txtInvno->text().trimmed();
+    rq.numberProposed = !m_numberTyped;
     rq.royaltyPerTon = Decimal::fromDouble(ls().CompanyUperT);
     for (int r = grdParty->fixedRows(); r < grdParty->rows(); ++r)
         if (grdParty->gridModel()->checkState(r, ColSelect) == Qt::Checked)
@@ -323,8 +326,6 @@ void frmBillGeneration::cmdOk_Click()
                            .arg(b.invoiceNo),
                        Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Rate Not Define"));
     showNextNumber();
-    Ui::MsgBox(result.bills.empty() ? QStringLiteral("No bill was generated: no ticked party has challans to bill.")
-                                    : QStringLiteral("Generate Successfully"),
-               Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Done"));
+    Ui::MsgBox(sales::GenerationReport(rq, result), Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Done"));
     cmdDetail_Click();
 }

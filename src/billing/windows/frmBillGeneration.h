@@ -3,7 +3,9 @@
 // challans of a period are listed, the user ticks them, and "&Generate"
 // makes one bill per ticked party in one run (sales::GenerateBills). The
 // window keeps its period in tbReportDate under its own name. Generating
-// needs the user's add right on sales bills.
+// needs the user's add right on sales bills. A number the window proposed
+// gives way to the next free one when another station took it meanwhile;
+// the message at the end names the numbers the run used.
 #include <QDialog>
 
 class Grid;
@@ -49,4 +51,5 @@ private:
     void tickAll();
     bool mayGenerate();
     bool m_loaded = false;
+    bool m_numberTyped = false; // the clerk typed in the number box since it was proposed
 };

@@ -214,9 +214,12 @@ void frmSales::printBill()
     showPrintDialog(this, QStringLiteral("frmBillPrinting"), r);
 }
 
+// The computed boxes, and the e-invoice reference, which only the result
+// import writes.
 void frmSales::lockComputed()
 {
-    for (QLineEdit* box : {txtSGST_P, txtCGST_P, txtIGST_P, txtSGST_A, txtCGST_A, txtIGST_A, txtTotalTrips})
+    for (QLineEdit* box : {txtSGST_P, txtCGST_P, txtIGST_P, txtSGST_A, txtCGST_A, txtIGST_A, txtTotalTrips, txtAckNo,
+                           txtAckDate, txtIrn, txtSignedQRCode})
         box->setReadOnly(true);
 }
 
@@ -235,8 +238,8 @@ bool frmSales::refusesUploaded()
 {
     if (txtIrn->text().trimmed().isEmpty())
         return false;
-    Ui::MsgBox(QStringLiteral("Can't edit, this Bill is uploaded with Ack No : ") + txtAckNo->text(), Ui::Icon::Critical,
-               Ui::Buttons::Ok, QStringLiteral("E-Invoice"));
+    Ui::MsgBox(sales::RegisteredBillMessage(txtAckNo->text()), Ui::Icon::Critical, Ui::Buttons::Ok,
+               QStringLiteral("E-Invoice"));
     return true;
 }
 
@@ -268,14 +271,26 @@ void frmSales::onDelete()
     if (refusesUploaded() || lblID->text().isEmpty())
         return;
     const int id = int(ValInt(lblID->text()));
-    // The bill's challans (by its own stored number) go back to unbilled and
-    // its lines go with it, in the delete's transaction.
-    const SqlCond unmark(QStringLiteral("UPDATE RoyaltyPass SET InvoiceNo = '-' WHERE YearId = ? AND InvoiceNo = "
-                                        "(SELECT InvoiceNo FROM Sale WHERE Id = ?)"),
-                         {ls().YearCode, id});
-    const SqlCond lines(QStringLiteral("DELETE FROM SaleIled WHERE SaleId = ?"), {id});
-    if (entry().DelRecord(*this, Table, KeyField, Filter, Cn, unmark, lines) && lblID->text().isEmpty())
+    // The bill goes with its lines, its challans back to unbilled, in the
+    // delete's transaction; refused when another station registered or
+    // deleted it since it was shown.
+    sales::BillChange change;
+    const bool deleted = deleteShown({}, [&](Connection& c) {
+        change = sales::DeleteBill(c, id);
+        if (change.refused())
+            c.clearError();
+        return change.done();
+    });
+    if (change.refused())
+        tellRefusal(change);
+    if (deleted && lblID->text().isEmpty())
         onMove(QStringLiteral("L"));
+}
+
+void frmSales::tellRefusal(const sales::BillChange& change)
+{
+    const bool gone = change.message == sales::GoneBillMessage();
+    Ui::MsgBox(change.message, gone ? Ui::Icon::Information : Ui::Icon::Critical, Ui::Buttons::Ok, change.title);
 }
 
 void frmSales::chooseTaxType()
@@ -287,6 +302,8 @@ void frmSales::chooseTaxType()
     GST_P = Decimal();
     IsVat = IsIGst = false;
     m_tax = billtax::TaxPercents();
+    if (name.trimmed().isEmpty())
+        m_tax.refusal = QStringLiteral("Select valid Tax Type"); // no bill without a tax type
     billtax::SaleTaxRows rows;
     if (!name.isEmpty() && billtax::LoadSaleTaxRows(connection(), name, &rows)) {
         IsVat = rows.type.vatyn;

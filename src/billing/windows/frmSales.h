@@ -2,9 +2,12 @@
 // Sales bill entry: the GST sales bills of the year one at a time on the
 // record-entry machinery. The figures are worked out while the user types by
 // the bill arithmetic the generation uses (CalcBillTotals); the bill is
-// written, rewritten and deleted by the bill store, a delete putting the
-// bill's challans back to "-" in the same transaction. A bill with an
-// e-invoice reference is neither edited nor deleted. Typing in a material
+// written, rewritten and deleted by the bill store, in one transaction with
+// the challan marks, which follow the lines (a deleted line frees its
+// challan, a line typed for a challan takes it). A bill with an e-invoice
+// reference, read again inside the transaction, is neither edited nor
+// deleted, and the window never writes that reference. A bill needs a tax
+// type. Typing in a material
 // cell brings up the list of every material on the name typed; F3 there
 // adds a material to the master.
 #include "entry/EntryWindow.h"
@@ -17,6 +20,7 @@ class QLineEdit;
 
 namespace sales {
 struct SaleBillRow;
+struct BillChange;
 }
 
 class frmSales : public EntryWindow {
@@ -65,6 +69,7 @@ private:
     void lockComputed();
     void printBill();
     bool refusesUploaded();
+    void tellRefusal(const sales::BillChange& change);
     bool billFromWindow(sales::SaleBillRow* bill);
     void cmdUpdate_Click();
     // The item grid's keys (frmSalesKeys.cpp).

@@ -207,11 +207,6 @@ bool frmSales::billFromWindow(sales::SaleBillRow* b)
         b->lines.push_back(l);
     }
     b->totals = billtax::SaleTotalsOf(in);
-    b->writesEInvoice = true;
-    b->ackNo = txtAckNo->text();
-    b->ackDate = ParseDate(txtAckDate->text());
-    b->irn = txtIrn->text();
-    b->signedQr = txtSignedQRCode->text();
     return true;
 }
 
@@ -235,7 +230,7 @@ bool frmSales::Save()
         grdItem->setFocus();
         return false;
     }
-    if (!cmbType->currentText().isEmpty() && !m_tax.ok()) {
+    if (!m_tax.ok()) {
         Ui::MsgBox(m_tax.refusal, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Invalid Tax Type"));
         cmbType->setFocus();
         return false;
@@ -249,32 +244,20 @@ bool frmSales::Save()
     CalcBillTotals();
     sales::SaleBillRow bill;
     billFromWindow(&bill);
+    // A new bill's serial and number are taken once the other stations'
+    // bills are in, so two stations never issue one number.
+    sales::BillChange change;
     const bool saved = saveInTransaction([&](Connection& c) {
-        if (Mode == Adding) {
-            // The serial and number are taken once the other stations' bills
-            // are in, so two stations never issue one number.
-            bool ok = sales::QueueForBills(c);
-            int serial = ok ? sales::NextSerial(c, ls().YearCode, &ok) : 0;
-            while (ok && sales::NumberTaken(c, sales::BillNumber(ls().CompanyPrefix, serial), ls().YearCode, 0, &ok))
-                ++serial;
-            if (!ok)
-                return false;
-            bill.invId = serial;
-            bill.invoiceNo = sales::BillNumber(ls().CompanyPrefix, serial);
-            return sales::InsertBill(c, bill);
-        }
-        bool gone = false;
-        if (sales::UpdateBill(c, bill, &gone))
-            return true;
-        if (gone) {
+        change = Mode == Adding ? sales::AddEnteredBill(c, bill, ls().CompanyPrefix) : sales::UpdateBill(c, bill);
+        if (change.refused())
             c.clearError();
-            Ui::MsgBox(QStringLiteral("Some one has Delete this Record or this Record is in Use or may be Some Problem"),
-                       Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Error"));
-        }
-        return false;
+        return change.done();
     });
-    if (!saved)
+    if (!saved) {
+        if (change.refused())
+            tellRefusal(change);
         return false;
+    }
     txtInvno->setText(bill.invoiceNo);
     lblInvId->setText(QString::number(bill.invId));
     lblID->setText(QString::number(bill.id));

@@ -5,6 +5,7 @@
 #include "LoginState.h"
 #include "ServerDump.h"
 #include "routines/DataAccess.h"
+#include "schema/Schema.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +54,40 @@ private:
     std::vector<BackupSource>* m_out;
     QSet<QString> m_seen;
 };
+
+// The copy of a hand-over file with its waiting passwords emptied: freed
+// space is overwritten and the old pages are kept in memory only, so the
+// value stays in no file. A failure removes the copy.
+bool emptyHandedSecrets(const QString& source, const QString& copy, QString* error)
+{
+    const QString path = QFileInfo(source).absoluteFilePath();
+    std::vector<const schema::HandedSecret*> secrets;
+    for (const schema::HandedSecret& h : schema::handedSecrets())
+        if (path == QFileInfo(AppEnv::path(QLatin1String(h.file))).absoluteFilePath())
+            secrets.push_back(&h);
+    if (secrets.empty())
+        return true;
+    bool ok = false;
+    {
+        Connection c;
+        ConnectionParams p;
+        p.driver = QStringLiteral("QSQLITE");
+        p.database = copy;
+        ok = c.open(p) && c.exec(QStringLiteral("PRAGMA secure_delete = ON"))
+            && c.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        for (const schema::HandedSecret* h : secrets) {
+            const QString table = QLatin1String(h->table);
+            if (ok && c.tableExists(table))
+                ok = c.exec(QStringLiteral("UPDATE %1 SET %2 = '' WHERE COALESCE(%2, '') <> ''")
+                                .arg(table, QLatin1String(h->col)));
+        }
+        if (!ok)
+            *error = QFileInfo(source).fileName() + QStringLiteral(": ") + c.errorText();
+    }
+    if (!ok)
+        QFile::remove(copy);
+    return ok;
+}
 
 } // namespace
 
@@ -111,7 +146,7 @@ bool CopySource(const BackupSource& s, const QString& target, const StepProgress
 {
     if (s.kind == BackupSource::ServerDatabase)
         return DumpServerDatabase(GetConnectionParams(s.source), target, progress, error);
-    const bool ok = CopySqliteDatabase(s.source, target, error);
+    const bool ok = CopySqliteDatabase(s.source, target, error) && emptyHandedSecrets(s.source, target, error);
     if (ok && progress)
         progress(1000);
     return ok;

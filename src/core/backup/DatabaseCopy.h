@@ -30,8 +30,9 @@ bool IsSqliteFile(const QString& path);
 // Fraction of one source's work done, 0..1000.
 using StepProgress = std::function<void(int permille)>;
 
-// Writes the source's copy to target, which must not exist yet. False with the
-// reason on failure (a partly written target is removed).
+// Writes the source's copy to target, which must not exist yet. The copy of
+// a hand-over file has its waiting passwords emptied (schema::handedSecrets).
+// False with the reason on failure (a partly written target is removed).
 bool CopySource(const BackupSource& s, const QString& target, const StepProgress& progress, QString* error);
 
 // The SQLite file's consistent copy through a connection of its own.

@@ -206,7 +206,7 @@ QGroupBox* frmAutoBackup::buildMailFrame()
     v->addLayout(form);
     v->addWidget(chkAutoEmail);
     const char* const help[3] = {"** Important for Sendimg Mail do Lesss Security : On",
-                                 "Login to Your Email in Any Internet Explorer. ",
+                                 "Login to Your Email in Any Web Browser. ",
                                  "Security settings page of your mail account"};
     for (int i = 0; i < 3; ++i) {
         auto* l = new QLabel(QLatin1String(help[i]), frame);

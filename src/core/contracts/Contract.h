@@ -12,6 +12,8 @@
 #include "WindowRegistry.h"
 
 #include <QString>
+
+class QMainWindow;
 #include <QWidget>
 
 namespace contracts {
@@ -58,7 +60,18 @@ bool showModal(const QString& name, const Request& request, QWidget* parent)
 
 // Shows a window modeless: inside the main window's multiple-document area
 // (a dialog as a window of its own above the main window); deleted when
-// closed.
+// closed. See placeModeless.
 void showModeless(QWidget* w);
+
+// Shows a modeless window the person has just asked for (a menu, a button,
+// a drill-down) in front, with the focus: a dialog as a window of its own
+// above the main window; another window in the main window's work area,
+// unless windows of their own (entry windows) are open over the main
+// window: then it too is a window of its own, over them, so that it is not
+// hidden behind them and a click brings it forward. main: the main window
+// (nullptr: the program's main window, when there is one).
+void placeModeless(QWidget* w, QMainWindow* main = nullptr);
+// Brings an open window to the front and gives it the focus.
+void bringToFront(QWidget* w);
 
 } // namespace contracts

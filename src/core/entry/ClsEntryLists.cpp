@@ -19,27 +19,55 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSqlRecord>
+#include <vector>
 
 namespace {
 
-// Runs the query and hands every row to add(text of column 0, row); the
-// boxes are emptied first. False after the database's message when the
+// One entry of the boxes: `shown` in the box filled, `text` in the second box,
+// at `position` (appended when -1).
+struct ListEntry {
+    QString shown;
+    QString text;
+    QVariant data;
+    int position = -1;
+};
+
+// Runs the query, makes an entry of every row with make(text of column 0,
+// row) and fills the boxes, emptied first. Every row is read before the
+// boxes change, and they are filled with their signals held: a change
+// handler (which may look something up) never runs in the middle of the
+// read nor sees half a list. False after the database's message when the
 // query fails.
-template <class AddRow>
-bool fillFrom(const ClsEntry& e, const SqlCond& query, Connection* cnArg, ListRef cmb, QComboBox* cmb1, AddRow add)
+template <class MakeEntry>
+bool fillFrom(const ClsEntry& e, const SqlCond& query, Connection* cnArg, ListRef cmb, QComboBox* cmb1, MakeEntry make)
 {
     Connection& cn = entry::connOrYear(cnArg);
     cmb.clear();
     if (cmb1)
         cmb1->clear();
+    std::vector<ListEntry> entries;
     const bool ok = cn.forEachRow(query.sql, query.values, [&](const QSqlQuery& q) {
-        add(ValueText(q.value(0)), q);
+        entries.push_back(make(ValueText(q.value(0)), q));
         return true;
     });
     if (!ok) {
         e.GenerateErr(cn);
         return false;
+    }
+    {
+        const QSignalBlocker holdCombo(cmb.combo());
+        const QSignalBlocker holdList(cmb.list());
+        const QSignalBlocker holdSecond(cmb1);
+        for (const ListEntry& entry : entries) {
+            if (entry.position >= 0)
+                cmb.insert(entry.position, entry.shown);
+            else
+                cmb.add(entry.shown, entry.data);
+            if (cmb1)
+                cmb1->addItem(entry.text, entry.data);
+        }
     }
     // No entry is chosen afterwards.
     if (cmb.combo())
@@ -82,10 +110,7 @@ bool ClsEntry::FillCombo(ListRef Cmb, const SqlCond& SQry, bool FillId, const QS
                          Connection* Cn) const
 {
     return fillFrom(*this, SQry, Cn, Cmb, Cmb1, [&](const QString& text, const QSqlQuery& q) {
-        const QVariant data = FillId ? fieldValue(q, IdFld) : QVariant();
-        Cmb.add(text, data);
-        if (Cmb1)
-            Cmb1->addItem(text, data);
+        return ListEntry{text, text, FillId ? fieldValue(q, IdFld) : QVariant()};
     });
 }
 
@@ -95,9 +120,7 @@ bool ClsEntry::NFillCombo(ListRef Cmb, const SqlCond& SQry, bool FillId, const Q
     return fillFrom(*this, SQry, Cn, Cmb, Cmb1, [&](const QString& text, const QSqlQuery& q) {
         // Both keys kept apart, so that 12 and 3 never read as 1 and 23.
         const QVariant data = FillId ? QVariant(QVariantList{fieldValue(q, IdFld), fieldValue(q, IdFld1)}) : QVariant();
-        Cmb.add(text.leftJustified(30, QLatin1Char(' ')) + QLatin1Char('|') + ValueText(q.value(1)), data);
-        if (Cmb1)
-            Cmb1->addItem(text, data);
+        return ListEntry{text.leftJustified(30, QLatin1Char(' ')) + QLatin1Char('|') + ValueText(q.value(1)), text, data};
     });
 }
 
@@ -105,9 +128,7 @@ bool ClsEntry::mFillCombo(ListRef Cmb, const SqlCond& SQry, const QString& IdFld
                           Connection* Cn) const
 {
     return fillFrom(*this, SQry, Cn, Cmb, Cmb1, [&](const QString& text, const QSqlQuery& q) {
-        Cmb.insert(fieldValue(q, IdFld).toInt(), text);
-        if (Cmb1)
-            Cmb1->addItem(text);
+        return ListEntry{text, text, QVariant(), qMax(0, fieldValue(q, IdFld).toInt())};
     });
 }
 

@@ -148,6 +148,8 @@ frmLogin::frmLogin(frmMain* mainWindow, QWidget* parent) : QWidget(parent), m_ma
     // A company chosen by a click or completed by typing refills the years.
     connect(cmbCompany, &QComboBox::currentIndexChanged, this, [this] { cmbCompany_Click(); });
     connect(cmdLogin, &XPButton::Click, this, &frmLogin::cmdLogin_Click);
+    // Enter in the password box presses Login.
+    connect(txtPassword, &QLineEdit::returnPressed, cmdLogin, [this] { cmdLogin->click(); });
     connect(cmdExit, &XPButton::Click, this, [this] { close(); });
     cmdLogin->installEventFilter(this);
     connect(txtSoftPw, &QLineEdit::editingFinished, this, &frmLogin::txtSoftPw_LostFocus);

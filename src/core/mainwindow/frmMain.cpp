@@ -7,6 +7,7 @@
 #include "AppEnv.h"
 #include "Connection.h"
 #include "LoginState.h"
+#include "ProgramIcon.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "contracts/SlipPrintRequest.h"
@@ -68,6 +69,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Ui::programTitle());
+    setWindowIcon(ProgramIcon::icon());
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIForm"));
     m_mdi->setBackground(Qt::white);
@@ -274,27 +276,12 @@ QWidget* frmMain::OpenWindow(const QString& name, bool modal, const QString& rig
         return nullptr;
     }
     if (existing) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-            m_mdi->setActiveSubWindow(sub);
-        w->raise();
-        w->activateWindow();
+        contracts::bringToFront(w);
         return w;
     }
     w->setAttribute(Qt::WA_DeleteOnClose);
     m_open.insert(name.toUpper(), w);
-    if (qobject_cast<QDialog*>(w)) {
-        // a modeless dialog stays a small window of its own above the frame
-        if (!w->parentWidget())
-            w->setParent(this, w->windowFlags() | Qt::Dialog);
-        w->show();
-        return w;
-    }
-    QMdiSubWindow* sub = m_mdi->addSubWindow(w);
-    // A window that closes itself (its own Exit) takes its frame with it.
-    connect(w, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->show();
-    w->show();
+    contracts::placeModeless(w, this);
     return w;
 }
 

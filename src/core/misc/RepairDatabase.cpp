@@ -6,8 +6,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTextStream>
+#include <functional>
 
 namespace {
 // The lines of PRAGMA integrity_check; {"ok"} for a sound file.
@@ -36,6 +39,96 @@ bool openFile(Connection& c, const QString& path, bool readOnly = false)
     p.database = path;
     p.readOnly = readOnly;
     return c.open(p);
+}
+
+QString quoted(const QString& name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
+
+// Every row of a query, to the last; false when reading stops early (a
+// damaged page), with the reason.
+bool eachRow(Connection& c, const QString& sql, const std::function<bool(const QSqlQuery&)>& use, QString* error)
+{
+    bool ok = false;
+    QSqlQuery q = c.query(sql, {}, &ok);
+    if (!ok) {
+        *error = c.errorText();
+        return false;
+    }
+    while (q.next())
+        if (!use(q))
+            return false;
+    if (q.lastError().isValid()) {
+        *error = q.lastError().databaseText();
+        return false;
+    }
+    return true;
+}
+
+// The copy made afresh from the tables' rows: a damaged index (which the
+// whole-file copy reads) is made anew from its table. Tables first, then
+// their rows read past every index, then the indexes, views and triggers.
+bool rebuildFromTables(Connection& source, const QString& destination, QString* error)
+{
+    Connection copy;
+    if (!openFile(copy, destination) || !copy.exec(QStringLiteral("BEGIN"))) {
+        *error = copy.errorText();
+        return false;
+    }
+    auto failed = [&] {
+        if (error->isEmpty())
+            *error = copy.errorText();
+        return false;
+    };
+    QList<QStringList> schema; // type, name, sql
+    if (!eachRow(source,
+                 QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY "
+                                "CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END, rowid"),
+                 [&](const QSqlQuery& q) {
+                     schema << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+                     return true;
+                 },
+                 error))
+        return false;
+    for (const QStringList& item : std::as_const(schema)) {
+        if (item[1].startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            continue; // made by SQLite itself
+        if (!copy.exec(item[2]))
+            return failed();
+        if (item[0] != QLatin1String("table"))
+            continue;
+        QSqlQuery insert;
+        bool prepared = false;
+        const bool copied = eachRow(source, QStringLiteral("SELECT * FROM %1 NOT INDEXED").arg(quoted(item[1])),
+                                    [&](const QSqlQuery& row) {
+                                        const int n = row.record().count();
+                                        if (!prepared) {
+                                            insert = copy.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                                                                      .arg(quoted(item[1]),
+                                                                           QStringList(n, QStringLiteral("?")).join(',')),
+                                                                  &prepared);
+                                            if (!prepared)
+                                                return false;
+                                        }
+                                        QVariantList values;
+                                        for (int c = 0; c < n; ++c)
+                                            values << row.value(c);
+                                        return copy.run(insert, values);
+                                    },
+                                    error);
+        if (!copied)
+            return failed();
+    }
+    // The numbering of AUTOINCREMENT tables goes on where it was.
+    if (copy.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")).isValid()) {
+        if (!copy.exec(QStringLiteral("DELETE FROM sqlite_sequence"))
+            || !eachRow(source, QStringLiteral("SELECT name, seq FROM sqlite_sequence"),
+                        [&](const QSqlQuery& q) {
+                            return copy.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"),
+                                             {q.value(0), q.value(1)});
+                        },
+                        error))
+            return failed();
+    }
+    return copy.exec(QStringLiteral("COMMIT")) || failed();
 }
 } // namespace
 
@@ -76,7 +169,17 @@ RepairResult RepairDatabase(const QString& sourceFile, const QString& destinatio
         if (!AppEnv::createPrivateFile(dst.absoluteFilePath()) || !source.exec(QStringLiteral("VACUUM INTO ?"), {dst.absoluteFilePath()})) {
             r.message = source.errorText();
             QFile::remove(dst.absoluteFilePath());
-            return r;
+            // A damaged page stopped the whole-file copy: the rows are read
+            // table by table instead, and the indexes made anew.
+            QString why;
+            if (!AppEnv::createPrivateFile(dst.absoluteFilePath())
+                || !rebuildFromTables(source, dst.absoluteFilePath(), &why)) {
+                if (!why.isEmpty())
+                    r.message = why;
+                QFile::remove(dst.absoluteFilePath());
+                return r;
+            }
+            r.message.clear();
         }
     }
 

@@ -2,7 +2,10 @@
 // The compact and repair of a local database file. The local files are
 // SQLite: the copy is written with VACUUM INTO (which rebuilds every table
 // and index compactly) after PRAGMA integrity_check has looked at the source;
-// the copy must pass the same check. The problems the source check lists go
+// when a damaged page stops that copy, the tables' rows are copied one by one
+// and the indexes made anew from them (a damaged index is repaired; a table
+// whose rows cannot all be read is not, and nothing is lost unsaid). The copy
+// must pass the same check. The problems the source check lists go
 // into a log file beside the copy ("<destination>.log").
 #include <QString>
 #include <QStringList>

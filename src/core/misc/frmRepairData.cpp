@@ -52,9 +52,9 @@ frmRepairData::frmRepairData(QWidget* parent)
 
 void frmRepairData::cmdBrowseClick()
 {
-    // The local databases are SQLite files (.db); older .mdb names are offered too.
+    // The local databases are SQLite files.
     const QString chosen = Ui::getOpenFileName(this, QStringLiteral("Export To"), txtFileName->text(),
-                                               QStringLiteral("Microsoft access Format (*.db *.mdb)"));
+                                               QStringLiteral("SQLite Database Files (*.db *.sqlite)"));
     if (chosen.isEmpty())
         return; // cancelled: the box stays as it was
     txtFileName->setText(QDir::toNativeSeparators(chosen));

@@ -33,6 +33,15 @@ const Table* find(Db db, const QString& name)
     return nullptr;
 }
 
+const std::vector<HandedSecret>& handedSecrets()
+{
+    static const std::vector<HandedSecret> s = {
+        {"Royalty.db", "WeightEntry", "WebPw"},
+        {"Main.db", "EInv", "eInvPassword"},
+    };
+    return s;
+}
+
 static QString colDef(const Dialect& d, const Col& c)
 {
     QString s = d.ident(QLatin1String(c.name)) + QLatin1Char(' ') + d.typeName(c.type, c.len);

@@ -79,4 +79,14 @@ bool upgradeIndexes(Connection& c, Db db, QString* error = nullptr);
 
 const Table* find(Db db, const QString& tableName);
 
+// A column of a hand-over file where a password waits in the clear for
+// another program until it is emptied again. Every copy of the file is made
+// with the column emptied.
+struct HandedSecret {
+    const char* file; // the hand-over file of the data folder
+    const char* table;
+    const char* col;
+};
+const std::vector<HandedSecret>& handedSecrets();
+
 } // namespace schema

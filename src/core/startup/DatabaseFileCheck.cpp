@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -43,6 +44,27 @@ QString headerProblem(const QString& path)
             .arg(countValid ? qint64(pages) * pageSize : (size / pageSize + 1) * pageSize);
     return {};
 }
+// The file opened for reading only: "" or what is wrong.
+QString openReadOnly(Connection& c, const QString& path)
+{
+    ConnectionParams p;
+    p.database = path;
+    p.readOnly = true;
+    return c.open(p) ? QString() : QStringLiteral("cannot be opened (%1)").arg(c.errorText());
+}
+
+// Reads the file through once from start to end. The check then finds its
+// pages in the system's cache: it visits them in the order of the trees,
+// which from a disk costs many times a reading in file order.
+void readThrough(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    while (f.read(block.data(), block.size()) > 0) {
+    }
+}
 } // namespace
 
 QString DatabaseFileProblem(const QString& path, const QStringList& requiredTables)
@@ -54,11 +76,8 @@ QString DatabaseFileProblem(const QString& path, const QStringList& requiredTabl
         return header;
 
     Connection c;
-    ConnectionParams p;
-    p.database = path;
-    p.readOnly = true;
-    if (!c.open(p))
-        return QStringLiteral("cannot be opened (%1)").arg(c.errorText());
+    if (const QString problem = openReadOnly(c, path); !problem.isEmpty())
+        return problem;
     bool ok = false;
     QSqlQuery q = c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {}, &ok);
     if (!ok)
@@ -76,4 +95,29 @@ QString DatabaseFileProblem(const QString& path, const QStringList& requiredTabl
             return QStringLiteral("cannot be read (%1)").arg(c.errorText());
     }
     return {};
+}
+
+QString DatabaseFileDamage(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return {};
+    Connection c;
+    if (const QString problem = openReadOnly(c, path); !problem.isEmpty())
+        return problem;
+    readThrough(path);
+    bool ok = false;
+    QSqlQuery q = c.query(QStringLiteral("PRAGMA quick_check(3)"), {}, &ok);
+    QStringList found;
+    while (ok && q.next())
+        found += q.value(0).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!ok)
+        found << c.errorText();
+    else if (q.lastError().isValid())
+        found << q.lastError().databaseText();
+    found.removeIf([](const QString& line) { return line.startsWith(QLatin1String("*** in database")); });
+    if (found == QStringList{QStringLiteral("ok")})
+        return {};
+    if (found.isEmpty())
+        found << QStringLiteral("the check gave no answer");
+    return QStringLiteral("is damaged inside (%1)").arg(found.mid(0, 3).join(QStringLiteral("; ")));
 }

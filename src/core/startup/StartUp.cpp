@@ -3,6 +3,8 @@
 #include "Connection.h"
 #include "DataIni.h"
 #include "DatabaseFileCheck.h"
+#include "FileCheckWindow.h"
+#include "IntegritySchedule.h"
 #include "LoginState.h"
 #include "Setup.h"
 #include "SetupWindow.h"
@@ -77,6 +79,7 @@ std::optional<int> StartUp::begin()
         mainDb = PeekDataIni();
     }
     if (state != SetupState::Unreachable) {
+        m_schedule = std::make_unique<IntegritySchedule>(m_single.earlierRunDidNotEnd(), QDate::currentDate());
         if (const auto code = checkDatabaseFiles(mainDb))
             return code;
     }
@@ -116,9 +119,22 @@ std::optional<int> StartUp::checkDatabaseFiles(const QString& mainDbName)
     return checkDatabaseFile(AppEnv::path(QStringLiteral("Master.db")), {QStringLiteral("RoyaltyPass")});
 }
 
+// What is wrong with the file: its header and tables, then, when the
+// schedule calls for it or `always`, every page of it.
+QString StartUp::fileProblem(const QString& file, const QStringList& requiredTables, bool always) const
+{
+    QString problem = DatabaseFileProblem(file, requiredTables);
+    if (problem.isEmpty() && (always || m_schedule->due(file))) {
+        problem = RunFileCheck(file, [&file] { return DatabaseFileDamage(file); });
+        if (problem.isEmpty())
+            m_schedule->passed(file);
+    }
+    return problem;
+}
+
 std::optional<int> StartUp::checkDatabaseFile(const QString& file, const QStringList& requiredTables)
 {
-    const QString problem = DatabaseFileProblem(file, requiredTables);
+    const QString problem = fileProblem(file, requiredTables, false);
     if (problem.isEmpty())
         return std::nullopt;
     // Nothing is written to the file before the user chooses.
@@ -131,7 +147,7 @@ std::optional<int> StartUp::checkDatabaseFile(const QString& file, const QString
     frmRepairData repair;
     repair.setFileName(file);
     Ui::showModal(&repair);
-    const QString still = DatabaseFileProblem(file, requiredTables);
+    const QString still = fileProblem(file, requiredTables, true);
     if (still.isEmpty())
         return std::nullopt;
     tell(QStringLiteral("The database file %1 still cannot be used: it %2.\r\nRestore it from a backup copy, then "

@@ -1,7 +1,8 @@
 #pragma once
 // The program's start, up to its first window: the data folder must be
 // writable, Server.ini must name a known driver, no other copy may run on the
-// folder, and the database files must be readable; then the first-run setup
+// folder, and the database files must be readable (and, as IntegritySchedule
+// says, sound in every page); then the first-run setup
 // (only for a folder never set up), or the site's database found on the
 // server by a joining station, and the login window.
 #include "AppEnv.h"
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class IntegritySchedule;
 class frmLogin;
 class frmMain;
 
@@ -35,9 +37,11 @@ public:
 private:
     std::optional<int> checkDatabaseFiles(const QString& mainDbName);
     std::optional<int> checkDatabaseFile(const QString& file, const QStringList& requiredTables);
+    QString fileProblem(const QString& file, const QStringList& requiredTables, bool always) const;
 
     std::function<void()> m_register;
     AppEnv::SingleInstance m_single;
     std::unique_ptr<frmMain> m_main;
     std::unique_ptr<frmLogin> m_login;
+    std::unique_ptr<IntegritySchedule> m_schedule;
 };

@@ -128,8 +128,7 @@ bool BillPrintPanel::load(const QString& dbc, const QString& printingName)
                    QStringLiteral("Print Error"));
         return false;
     }
-    if (cmbPrinter->count() > 1)
-        cmbPrinter->setCurrentIndex(1);
+    // The system's default printer stays proposed (FillPrinterCombo), unless a saved choice follows.
     const slips::PrintSettingsRow row(CnMain(), m_dbc, m_key, QStringLiteral("PrintingName"));
     if (const auto saved = row.read()) {
         const QVariantMap& r = *saved;

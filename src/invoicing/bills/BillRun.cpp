@@ -1,7 +1,9 @@
 #include "BillRun.h"
 
+#include "QrPicture.h"
 #include "SlipBlocks.h"
 #include "TaxInvoiceLayout.h"
+#include "Ui.h"
 #include "print/PageSink.h"
 
 using namespace report_output;
@@ -39,6 +41,29 @@ bool runJob(const BillRunPlan& plan, const QList<InvoiceRecord>& bills, CopyLabe
     return true;
 }
 
+// Before anything is printed: a bill whose signed QR text is too long for a
+// QR picture would come out without it; the clerk decides whether to print
+// such bills so. False when they are not to be printed.
+bool acceptMissingQr(const QList<InvoiceRecord>& bills)
+{
+    QStringList numbers;
+    for (const InvoiceRecord& bill : bills)
+        if (bill.signedQrCode.size() > 4 && qrImage(bill.signedQrCode).isNull())
+            numbers << bill.invoiceNo;
+    if (numbers.isEmpty())
+        return true;
+    const bool one = numbers.size() == 1;
+    const QString text =
+        (one ? QStringLiteral("The signed QR text of bill %1 is too long to be printed as a QR code; the bill "
+                              "would be printed without its QR code.")
+             : QStringLiteral("The signed QR texts of bills %1 are too long to be printed as QR codes; these "
+                              "bills would be printed without their QR codes."))
+            .arg(numbers.join(QStringLiteral(", "))) +
+        QStringLiteral("\n\nPrint anyway?");
+    return Ui::MsgBox(text, Ui::Icon::Exclamation, Ui::Buttons::YesNo, QString(), Ui::Answer::No) ==
+           Ui::Answer::Yes;
+}
+
 } // namespace
 
 BillRunOutcome runBills(const BillRunPlan& plan)
@@ -50,7 +75,7 @@ BillRunOutcome runBills(const BillRunPlan& plan)
     for (const QString& number : plan.numbers)
         if (auto bill = plan.read(number))
             bills << *bill;
-    if (bills.isEmpty())
+    if (bills.isEmpty() || !acceptMissingQr(bills))
         return out;
     QList<CopyLabel> copies{plan.options.copy};
     if (plan.to == PrintRun::To::Printer && plan.options.copy == CopyLabel::Both)

@@ -5,7 +5,9 @@
 // the list. A number with no bill is passed over. On paper "Both" is two
 // jobs, the first labelled "Original" and the second "Duplicate"; the preview
 // shows one copy with both labels. A failing printer or drawing is reported
-// (the run's message box) and the run stops there.
+// (the run's message box) and the run stops there. A bill whose signed QR
+// text is too long for a QR code is named before anything is printed, and
+// the run goes on only when the clerk chooses to print it without.
 #include "InvoiceOptions.h"
 #include "InvoiceRecord.h"
 #include "print/PrintRun.h"

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <qrencode.h>
 
 namespace invoices {
@@ -15,21 +16,30 @@ QImage qrImage(const QString& text, int pixelsPerModule)
     if (!code)
         return {};
     const int n = code->width;
-    QImage img(n * pixelsPerModule, n * pixelsPerModule, QImage::Format_RGB32);
-    img.fill(Qt::white);
+    const int side = (n + 2 * kQrQuietModules) * pixelsPerModule;
+    QImage img(side, side, QImage::Format_Mono);
+    img.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    img.fill(0);
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c) {
             if (!(code->data[r * n + c] & 1))
                 continue;
-            for (int dy = 0; dy < pixelsPerModule; ++dy) {
-                auto* line = reinterpret_cast<QRgb*>(img.scanLine(r * pixelsPerModule + dy));
+            const int top = (r + kQrQuietModules) * pixelsPerModule;
+            const int left = (c + kQrQuietModules) * pixelsPerModule;
+            for (int dy = 0; dy < pixelsPerModule; ++dy)
                 for (int dx = 0; dx < pixelsPerModule; ++dx)
-                    line[c * pixelsPerModule + dx] = qRgb(0, 0, 0);
-            }
+                    img.setPixel(left + dx, top + dy, 1);
         }
     }
     QRcode_free(code);
     return img;
+}
+
+double qrPrintedSide(const QImage& picture, int pixelsPerModule)
+{
+    if (picture.isNull() || pixelsPerModule < 1)
+        return 0;
+    return std::max(kQrLeastSide, picture.width() / pixelsPerModule * kQrTwipsPerModule);
 }
 
 QString qrFileName(const QString& folder, const QString& invoiceNo)

@@ -1,8 +1,8 @@
 #pragma once
-// Deleting a GST sales bill from the bill selection window: a bill registered
-// with the e-invoice system is refused, as the entry window refuses it; any
-// other bill goes with its lines, and its challans become unbilled again
-// ("-"), found by the bill's own year and number, all in one transaction.
+// Deleting a GST sales bill from the bill selection window, in one
+// transaction, by the bill store's delete the entry window uses too: a bill
+// registered with the e-invoice system (read again, locked) is refused; any
+// other bill goes with its lines, and its challans become unbilled again.
 #include <QString>
 
 class Connection;
@@ -16,8 +16,5 @@ struct BillDeleteResult {
 };
 
 BillDeleteResult deleteSalesBill(Connection& cn, const QString& yearId, int billId);
-
-// The refusal of a registered bill, naming its acknowledgement number.
-QString uploadedBillText(const QString& ackNo);
 
 } // namespace invoices

@@ -1,5 +1,7 @@
 #include "EInvoiceMapper.h"
 
+#include "EInvoiceTexts.h"
+
 #include "routines/Scramble.h"
 #include "routines/Validation.h"
 #include "tax/EInvoiceFigures.h"
@@ -57,6 +59,16 @@ void buyerFindings(const PartySource& p, std::vector<Finding>& out)
     }
     if (badPhone(p.phoneNo))
         out.push_back({{"BuyerDtls.Ph"}, who + "'s Phone No Should be Numeric and in 10 digit"});
+}
+
+// The unit code of the lines' unit; a blank unit is tons, and a unit of no
+// code is written as stored, for the checks to name.
+QString unitOf(const QString& unit)
+{
+    if (unit.trimmed().isEmpty())
+        return QStringLiteral("TON");
+    const QString code = UnitCodeOf(unit);
+    return code.isEmpty() ? unit : code;
 }
 
 SellerDtls sellerOf(const SellerSource& s)
@@ -145,7 +157,7 @@ MappedBill MapBill(const SellerSource& seller, const BillSource& bill)
         it.prdDesc = g.name;
         it.hsnCd = g.hsnCode;
         it.qty = fi.qty;
-        it.unit = g.unit.isEmpty() ? QStringLiteral("TON") : g.unit;
+        it.unit = unitOf(g.unit);
         it.unitPrice = fi.unitPrice;
         it.totAmt = fi.assAmt;
         it.assAmt = fi.assAmt;

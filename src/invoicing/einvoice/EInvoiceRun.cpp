@@ -1,6 +1,7 @@
 #include "EInvoiceRun.h"
 
 #include "EInvoiceJson.h"
+#include "EInvoiceTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,8 +29,9 @@ bool namesAny(const QSet<QString>& named, const Finding& f)
     return false;
 }
 
-// The bill's findings; true when its object may go into the file.
-bool checkBill(const MappedBill& m, const QString& who, QStringList& lines)
+// The bill's findings; true when its object may go into the file. Texts the
+// e-invoice system refuses are written without the characters it refuses.
+bool checkBill(MappedBill& m, const QString& who, QStringList& lines)
 {
     QSet<QString> named;
     for (const Finding& f : m.findings) {
@@ -45,6 +47,11 @@ bool checkBill(const MappedBill& m, const QString& who, QStringList& lines)
         lines << oneLine(who + "it has no lines, so the file leaves it out.");
         return false;
     }
+    for (const Finding& f : StripRefusedCharacters(m.doc))
+        lines << oneLine(who + f.text);
+    // A number the system refuses is named once, by the line that leaves the
+    // bill out.
+    named.insert(QStringLiteral("DocDtls.No"));
     bool refused = false;
     for (const Finding& f : CheckDocument(m.doc)) {
         if (namesAny(named, f))
@@ -55,6 +62,12 @@ bool checkBill(const MappedBill& m, const QString& who, QStringList& lines)
     if (refused)
         lines << oneLine(who + "its values disagree, so the e-invoice system would refuse it; the file leaves it "
                                "out.");
+    if (!IsDocumentNumber(m.doc.doc.no)) {
+        lines << oneLine(who + "the e-invoice system refuses the document number " + m.doc.doc.no +
+                         " (1 to 16 letters, digits, / and -, not beginning with 0, / or -), so the file leaves it "
+                         "out. An invoice prefix in the company master gives the next bills numbers it takes.");
+        return false;
+    }
     return !refused;
 }
 
@@ -99,7 +112,7 @@ RunResult MakeSaleJson(const RunInput& input)
             r.leftOut << t.invoiceNo;
             continue;
         }
-        const MappedBill m = MapBill(input.seller, *t.bill);
+        MappedBill m = MapBill(input.seller, *t.bill);
         bool fits = checkBill(m, who, lines);
         if (fits && documentNumbers.contains(m.doc.doc.no.toUpper())) {
             lines << oneLine(who + "another bill of this file has the document number " + m.doc.doc.no +
@@ -123,10 +136,12 @@ RunResult MakeSaleJson(const RunInput& input)
     return r;
 }
 
-QString OutcomeMessage(const RunResult& run, const QString& jsonPath)
+QString OutcomeMessage(const RunResult& run, const QString& jsonPath, const QString& errorPath)
 {
     const QString path = QDir::toNativeSeparators(jsonPath);
-    return run.hasFindings ? "Errors in File " + path : "Saved successfully in Path  " + path;
+    if (!run.hasFindings)
+        return "Saved successfully in Path  " + path;
+    return "Errors in File " + QDir::toNativeSeparators(errorPath) + "\nThe JSON file is " + path;
 }
 
 bool SaveRunFiles(const RunResult& run, const QString& jsonPath, const QString& errorPath, QString* message)

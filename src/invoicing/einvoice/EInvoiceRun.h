@@ -43,8 +43,9 @@ QString SafeFileName(QString name);
 // 00012-23-24.JSON); two or more bills make "BulkInvoice dd-MM-yyyy.JSON".
 QString JsonFileName(const QStringList& tickedNumbers, const QDate& fromDate);
 
-// "Errors in File <path>" after findings, else "Saved successfully in Path  <path>".
-QString OutcomeMessage(const RunResult& run, const QString& jsonPath);
+// After findings "Errors in File <findings file>" and, on a line of its own,
+// where the JSON file is; else "Saved successfully in Path  <JSON file>".
+QString OutcomeMessage(const RunResult& run, const QString& jsonPath, const QString& errorPath);
 
 // Writes both files whole or not at all. false with the reason when the folder
 // is missing or a file cannot be written.

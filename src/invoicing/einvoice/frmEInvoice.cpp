@@ -11,6 +11,7 @@
 #include "PushButton.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
+#include "contracts/GridOutput.h"
 #include "entry/WaitCursor.h"
 #include "grid/GridTicks.h"
 #include "gridformat/GridLayout.h"
@@ -389,7 +390,7 @@ void frmEInvoice::MakeSaleJson()
         Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
         return;
     }
-    Ui::MsgBox(OutcomeMessage(run, jsonPath));
+    Ui::MsgBox(OutcomeMessage(run, jsonPath, errorPath));
     if (!run.hasFindings)
         return;
     // The findings are opened in the text viewer the settings name, if any.
@@ -517,7 +518,7 @@ void frmEInvoice::importWorkbook()
                    QStringLiteral("Import"));
         return;
     }
-    const ImportOutcome o = ImportResultFile(CnYear(), ls().YearCode, path);
+    const ImportOutcome o = ImportResultFile(CnYear(), CurrentBillYear(), path);
     const bool failed = !o.refusal.isEmpty() || !o.dbError.isEmpty();
     if (!failed) {
         FieldEnable(true);
@@ -555,38 +556,27 @@ void frmEInvoice::openParty()
     ls().DrillDownRow = 0;
 }
 
-void frmEInvoice::printList()
+// The list goes to the shared output windows through their typed request.
+bool frmEInvoice::showOutput(contracts::GridOutput which)
 {
-    QPointer<QWidget> w = WindowRegistry::create(QStringLiteral("frmPrintOption"), this);
-    if (!w)
-        return;
-    w->setProperty("grd", QVariant::fromValue<QObject*>(grdReport));
-    w->setProperty("Report", kReport);
-    w->setProperty("ReportTitle", lblHead->text());
-    Ui::showModal(w);
-    delete w.data();
+    contracts::GridOutputRequest request;
+    request.grid = grdReport;
+    request.report = kReport;
+    request.title = lblHead->text();
+    return contracts::showGridOutput(which, request, this);
 }
+
+void frmEInvoice::printList() { showOutput(contracts::GridOutput::Print); }
 
 void frmEInvoice::gridFormat()
 {
-    QPointer<QWidget> w = WindowRegistry::create(QStringLiteral("frmGridFormat"), this);
-    if (!w)
+    if (!showOutput(contracts::GridOutput::Format))
         return;
-    w->setProperty("Report", kReport);
-    w->setProperty("grd", QVariant::fromValue<QObject*>(grdReport));
-    Ui::showModal(w);
-    delete w.data();
-    report_output::applyGridLayout(CnYear(), *grdReport, kReport);
+    QString error;
+    if (!report_output::applyGridLayout(CnYear(), *grdReport, kReport, &error))
+        Ui::MsgBox(QStringLiteral("The column design could not be applied.\n") + error, Ui::Icon::Critical);
 }
 
-void frmEInvoice::gridPrint()
-{
-    QPointer<QWidget> w = WindowRegistry::create(QStringLiteral("frmFlxGridPrint"), this);
-    if (!w)
-        return;
-    w->setProperty("grd", QVariant::fromValue<QObject*>(grdReport));
-    Ui::showModal(w);
-    delete w.data();
-}
+void frmEInvoice::gridPrint() { showOutput(contracts::GridOutput::DirectPrint); }
 
 } // namespace einvoice

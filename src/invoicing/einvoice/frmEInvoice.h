@@ -17,6 +17,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace contracts {
+enum class GridOutput;
+}
+
 namespace einvoice {
 
 enum class SheetKind;
@@ -82,6 +86,7 @@ private:
     void printList();
     void gridFormat();
     void gridPrint();
+    bool showOutput(contracts::GridOutput which);
     void exportSheet(SheetKind kind);
 
     bool m_editRightAsked = false;

@@ -47,6 +47,20 @@ bool RefreshCompanyLoginValues(Connection& cn, int companyCode)
     s.CompanyPanNo = r.text(QStringLiteral("PanNo"));
     s.CompanyBusinessType = r.text(QStringLiteral("BusinessType"));
     s.CompanyBusinessDtl = r.text(QStringLiteral("BusinessDtl")).trimmed();
+    // What slips, invoices and e-invoice files print of the company takes
+    // the saved values at once, not at the next login.
+    if (const QString name = r.text(QStringLiteral("CName")).trimmed(); !name.isEmpty())
+        s.CompanyName = name;
+    s.CompanyAdd3 = r.text(QStringLiteral("Add3"));
+    s.CompanyGstNo = r.text(QStringLiteral("GSTNo")).trimmed();
+    s.CompanyPrefix = r.text(QStringLiteral("Prefix"));
+    s.CompanyState = r.text(QStringLiteral("State"));
+    s.CompanyUperT = r.text(QStringLiteral("UperT")).trimmed().toDouble();
+    s.CompanyRmk = r.text(QStringLiteral("Rmk"));
+    s.CompanyDataPath = r.text(QStringLiteral("DataPath"));
+    s.CompanyFirmType = r.text(QStringLiteral("FirmType"));
+    s.CompanyChlWiseProd = FlagValue(r.value(QStringLiteral("ChlWiseProd")));
+    s.CompanyRateWithTax = FlagValue(r.value(QStringLiteral("RateWithTax")));
     return true;
 }
 

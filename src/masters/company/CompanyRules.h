@@ -19,10 +19,12 @@ QDate FinancialYearEnd(const QDate& from);
 // save refreshes: the address lines 1 and 2, the phone line, the three bill
 // remarks, the data prefix, the portal address, login and password (as
 // stored), the registered mobile, location, pin code, stock validation, PAN,
-// business type and business details (trimmed). The company's name, third
-// address line, GST number, invoice prefix, royalty and state keep their
-// login values. Done only for the company logged in to; false when its row
-// cannot be read.
+// business type and business details (trimmed), and what the printed
+// documents and e-invoice files carry of the company: its name, third
+// address line, GST number (trimmed), invoice prefix, state, royalty per
+// ton, remark, data path, firm type and its challan-wise production and
+// rate-with-tax flags. Done only for the company logged in to; false when
+// its row cannot be read.
 bool RefreshCompanyLoginValues(Connection& cn, int companyCode);
 
 } // namespace company

@@ -5,6 +5,7 @@
 #include "ListQuery.h"
 #include "ListRules.h"
 #include "LoginState.h"
+#include "TypeAhead.h"
 #include "entry/WaitCursor.h"
 #include "grid/Grid.h"
 #include "routines/Validation.h"
@@ -43,6 +44,8 @@ LookupWindow::LookupWindow(const Traits& traits, QWidget* parent) : QDialog(pare
 }
 
 LookupWindow::~LookupWindow() = default;
+
+int LookupWindow::exec() { return TypeAhead::exec(this); }
 
 Connection& LookupWindow::connection()
 {

@@ -44,6 +44,9 @@ public:
     QString frmWidth;
 
     Grid* grid() const { return grdNHelp; }
+    // Opens as the look-up of a box being typed in: the keys typed on while
+    // it comes up go on into its search box (TypeAhead.h).
+    int exec() override;
     // Runs a query into the grid and places the window; false after the
     // "Error Running Query" message.
     bool LoadGrid(const SqlCond& query);

@@ -1,6 +1,7 @@
 #include "frmGrid.h"
 
 #include "PushButton.h"
+#include "Ui.h"
 
 #include <QFontDialog>
 #include <QFontMetrics>
@@ -97,7 +98,8 @@ void frmGrid::printPage()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    dialog.setObjectName(QStringLiteral("dlgPrint"));
+    if (Ui::showModal(&dialog) != QDialog::Accepted)
         return;
     QPainter p;
     if (!p.begin(&printer))

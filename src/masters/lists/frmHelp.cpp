@@ -4,6 +4,7 @@
 #include "ListLook.h"
 #include "ListRules.h"
 #include "LoginState.h"
+#include "TypeAhead.h"
 #include "entry/WaitCursor.h"
 #include "routines/Numbers.h"
 #include "routines/Validation.h"
@@ -38,6 +39,8 @@ int numberKind(const QSqlField& f, const QVariant& v)
     }
 }
 } // namespace
+
+int frmHelp::exec() { return TypeAhead::exec(this); }
 
 frmHelp::frmHelp(QWidget* parent) : QDialog(parent)
 {

@@ -23,6 +23,9 @@ public:
     QString TblName;    // accepted; not used
 
     QTreeWidget* list() const { return lvwHelp; }
+    // Opens as a look-up over a box being typed in: keys typed on while it
+    // comes up reach it (TypeAhead.h).
+    int exec() override;
     int sortColumn() const { return m_sortCol; }
 
 protected:

@@ -260,7 +260,7 @@ void frmView::browse()
 {
     const QString proposed = lists::exportFilePath(txtFileName->text(), lists::exportFolder());
     QString f = Ui::getSaveFileName(this, QStringLiteral("Save As"), proposed,
-                                    QStringLiteral("Microsoft Excel Format (*.xlsx)"));
+                                    QStringLiteral("Spreadsheet Files (*.xlsx)"));
     if (f.isEmpty())
         return; // cancelled: the file name stays as it was
     if (f.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))

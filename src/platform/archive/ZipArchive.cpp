@@ -184,7 +184,9 @@ bool ZipReader::walk(const std::function<bool(::archive*, const ZipEntry&)>& fn)
 {
     m_error.clear();
     struct archive* a = archive_read_new();
-    archive_read_support_format_zip(a);
+    // The central directory names the entries and their sizes: an entry is
+    // reached without unpacking the ones before it.
+    archive_read_support_format_zip_seekable(a);
     bool ok = archive_read_open_filename(a, QFile::encodeName(m_path).constData(), size_t(kChunk)) == ARCHIVE_OK;
     if (!ok)
         m_error = libError(a);
@@ -239,22 +241,26 @@ bool ZipReader::entries(std::vector<ZipEntry>* out)
 bool ZipReader::read(const QString& name, QByteArray* out)
 {
     out->clear();
+    return read(name, [out](const char* d, qint64 n) {
+        out->append(d, n);
+        return true;
+    });
+}
+
+bool ZipReader::read(const QString& name, const std::function<bool(const char*, qint64)>& sink)
+{
     bool found = false;
+    bool good = false;
     const bool ok = walk([&](::archive* a, const ZipEntry& e) {
         if (e.name != name)
             return true;
-        found = readEntry(
-            a,
-            [&](const char* d, qint64 n) {
-                out->append(d, n);
-                return true;
-            },
-            &m_error);
+        found = true;
+        good = readEntry(a, sink, &m_error);
         return false;
     });
     if (ok && !found && m_error.isEmpty())
         m_error = name + QStringLiteral(": no such entry");
-    return ok && found;
+    return ok && found && good;
 }
 
 bool ZipReader::extractAll(const QString& dir)

@@ -69,6 +69,10 @@ public:
     bool entries(std::vector<ZipEntry>* out);
     // One entry's content; false when it is missing or unreadable.
     bool read(const QString& name, QByteArray* out);
+    // One entry's content in pieces as it is unpacked, never whole in memory;
+    // sink returns false to stop, and the read then fails with an empty
+    // errorString() (the sink knows why it stopped).
+    bool read(const QString& name, const std::function<bool(const char*, qint64)>& sink);
     // Every entry written below dir (entry folders created); an entry whose
     // name would leave dir is refused.
     bool extractAll(const QString& dir);

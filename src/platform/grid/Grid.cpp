@@ -94,7 +94,17 @@ double Grid::twipsPerPixel() const
 
 int Grid::colWidthTwips(int c) const { return int(columnWidth(c) * twipsPerPixel() + 0.5); }
 
-void Grid::setColWidthTwips(int c, int twips) { setColumnWidth(c, int(twips / twipsPerPixel() + 0.5)); }
+void Grid::setColWidthTwips(int c, int twips)
+{
+    m_designTwips.insert(c, twips);
+    setColumnWidth(c, int(twips / twipsPerPixel() + 0.5));
+}
+
+int Grid::colDesignTwips(int c) const
+{
+    const auto it = m_designTwips.constFind(c);
+    return it != m_designTwips.constEnd() ? *it : colWidthTwips(c);
+}
 
 int Grid::textsWidth(int c, int headingExtra) const
 {

@@ -48,7 +48,12 @@ public:
     int colWidth(int c) const { return columnWidth(c); }
     void setColWidth(int c, int px) { setColumnWidth(c, px); }
     int colWidthTwips(int c) const;
+    // Setting a width in twips lays the column out as designed: the width
+    // is kept as the column's design, which widening for the screen
+    // (autoSize, widenToContents, setColWidth, the user's drag) leaves alone.
     void setColWidthTwips(int c, int twips);
+    // The column's designed width in twips; the shown width when no design was set.
+    int colDesignTwips(int c) const;
     bool colHidden(int c) const { return isColumnHidden(c); }
     void setColHidden(int c, bool hidden) { setColumnHidden(c, hidden); }
     // A merging column: in printed pages a cell that repeats the text of the
@@ -217,6 +222,7 @@ private:
 
     bool m_tabCells = false;
     QSet<int> m_mergeCols;
+    QHash<int, int> m_designTwips;
     bool m_autoAdd = false;
     int m_autoAddKeyCol = 0;
     int m_editMaxLength = 0;

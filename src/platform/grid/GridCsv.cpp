@@ -2,8 +2,48 @@
 #include "GridModel.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
+
+namespace {
+
+// A spreadsheet opening the file takes a text that begins with one of these
+// for a formula and runs it. A signed number ("-12.50", "+5", "-1,234.50",
+// "-5%") is only a number and stays as it is.
+bool sheetWouldRun(QStringView text)
+{
+    static const QString starters = QStringLiteral("=+-@\t\r");
+    if (text.isEmpty() || !starters.contains(text.front()))
+        return false;
+    static const QRegularExpression signedNumber(QStringLiteral("^[+-][0-9.,]*%?$"));
+    return !signedNumber.match(text).hasMatch();
+}
+
+// The text past its leading quotes.
+QStringView pastQuotes(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char('\''))
+        ++i;
+    return QStringView(text).mid(i);
+}
+
+} // namespace
+
+QString GridModel::csvText(const QString& cell)
+{
+    // A leading quote keeps it a text. A text that already begins with quotes
+    // before such a character gets one more, so that reading drops exactly one.
+    return sheetWouldRun(pastQuotes(cell)) ? QLatin1Char('\'') + cell : cell;
+}
+
+QString GridModel::cellFromCsv(const QString& field)
+{
+    if (field.startsWith(QLatin1Char('\'')) && sheetWouldRun(pastQuotes(field)))
+        return field.mid(1);
+    return field;
+}
 
 QString GridModel::csvLine(const QStringList& fields)
 {
@@ -13,7 +53,7 @@ QString GridModel::csvLine(const QStringList& fields)
     for (int i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += QLatin1Char(',');
-        const QString& f = fields[i];
+        const QString f = csvText(fields[i]);
         const bool quote = f.contains(QLatin1Char(',')) || f.contains(QLatin1Char('"'))
             || f.contains(QLatin1Char('\n')) || f.contains(QLatin1Char('\r'));
         if (!quote) {
@@ -121,8 +161,12 @@ bool GridModel::loadCsv(const QString& path, QString* error)
     m_extras.clear();
     m_rows.resize(size_t(std::max(int(lines.size()), m_fixedRows)));
     rowsChangedShape();
-    for (int r = 0; r < lines.size(); ++r)
-        m_rows[size_t(r)] = RowTexts(lines[r]);
+    for (int r = 0; r < lines.size(); ++r) {
+        QStringList cells = lines[r];
+        for (QString& c : cells)
+            c = cellFromCsv(c);
+        m_rows[size_t(r)] = RowTexts(cells);
+    }
     m_sortedCol = -1;
     endResetModel();
     return true;

@@ -130,13 +130,19 @@ public:
     int findRowWrapping(const QString& prefix, int column, int from) const;
 
     // Comma-separated text of every row (heading rows too), fields quoted when
-    // they hold a comma, a quote or a line break. Cells of the columns in
+    // they hold a comma, a quote or a line break. A text that a spreadsheet
+    // would run as a formula (beginning with =, +, -, @, a tab or a carriage
+    // return, and not a signed number) is written after a quote ('), which
+    // loading takes off again. Cells of the columns in
     // blankCols are written empty in the data rows.
     bool saveCsv(const QString& path, QString* error = nullptr, const QSet<int>& blankCols = {}) const;
     // Replaces the rows by those of a comma-separated file; the fixed rows
     // setting stays.
     bool loadCsv(const QString& path, QString* error = nullptr);
     static QString csvLine(const QStringList& fields);
+    // One cell's text as written, and back.
+    static QString csvText(const QString& cell);
+    static QString cellFromCsv(const QString& field);
 
     // Takes the texts, heading rows and column alignments of another model;
     // cells of the columns in blankCols are left empty in the data rows.

@@ -19,7 +19,7 @@ GridSnapshot GridSnapshot::of(const Grid& grid)
     s.columns.reserve(cols);
     for (int c = 0; c < cols; ++c)
         s.columns.append({double(grid.colWidthTwips(c)), grid.colHidden(c), GridAlign::codeOf(m->alignment(c)),
-                          grid.colMerge(c)});
+                          grid.colMerge(c), double(grid.colDesignTwips(c))});
     s.rows.reserve(grid.rows());
     for (int r = 0; r < grid.rows(); ++r) {
         Row row;

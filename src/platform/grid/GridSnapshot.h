@@ -28,10 +28,14 @@ class Grid;
 
 struct GridSnapshot {
     struct Column {
-        double width = 0; // twips
+        double width = 0; // twips, as shown
         bool hidden = false;
         int align = GridAlign::General;
         bool merge = false; // a cell repeating the text on its left is drawn once
+        // The width the column was laid out with, before the screen widened
+        // it to its heading and contents (twips; 0: the shown width).
+        double designWidth = 0;
+        double designed() const { return designWidth > 0 ? designWidth : width; }
     };
     // What a cell carries besides its text.
     struct CellStyle {

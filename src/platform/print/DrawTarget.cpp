@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 
 QFont DrawTarget::font() const
 {
@@ -19,10 +20,28 @@ QFont DrawTarget::font() const
     return f;
 }
 
+QString DrawTarget::printable(const QString& text)
+{
+    const auto directional = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F ||
+               u == 0x061C;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), directional))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (!directional(c))
+            out += c;
+    return out;
+}
+
 void DrawTarget::print(const QString& text)
 {
-    drawText(m_x, m_y, text);
-    m_y += textHeight(text.isEmpty() ? QStringLiteral("Ag") : text);
+    const QString shown = printable(text);
+    drawText(m_x, m_y, shown);
+    m_y += textHeight(shown.isEmpty() ? QStringLiteral("Ag") : shown);
     m_x = 0;
 }
 
@@ -93,6 +112,9 @@ void PainterTarget::drawPicture(const QImage& picture, double x, double y, doubl
         return;
     const double pw = w > 0 ? toPxX(w) : picture.width();
     const double ph = h > 0 ? toPxY(h) : picture.height();
+    // A PDF keeps the picture as it is (never as a JPEG), so that a code
+    // in it reads as well as on the screen.
+    p->setRenderHint(QPainter::LosslessImageRendering);
     p->drawImage(QRectF(toPxX(x), toPxY(y), pw, ph), picture);
     donePainting();
 }

@@ -48,11 +48,17 @@ public:
 
     // Draws the text at the current position, then moves to the left edge of
     // the next line (x 0, y one line height of the current font further down).
+    // The text is drawn as printable() gives it.
     void print(const QString& text);
+    // A text as it is put on paper: without the controls that change the
+    // direction of its characters (embeddings, overrides, isolates and
+    // direction marks), so that a text is shown in the order it was typed.
+    static QString printable(const QString& text);
     // A line from (x1, y1) to (x2, y2), or the outline of that rectangle
     // (filled when the fill style is 0).
     void line(double x1, double y1, double x2, double y2, bool box = false);
     // A picture at a position and size; a size of 0 takes the picture's own.
+    // It is put on paper without loss (no lossy compression).
     virtual void drawPicture(const QImage& picture, double x, double y, double w = 0, double h = 0) = 0;
 
     // Page handling: a preview page clears itself, a printer starts a new

@@ -3,6 +3,7 @@
 #include "print/DrawTarget.h"
 #include "print/PageSink.h"
 #include "print/PrintPrimitives.h"
+#include "print/PrintWidths.h"
 
 namespace report_output {
 
@@ -10,6 +11,10 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440;
 constexpr quint32 kBlack = 0;
+// A left-aligned text starts this far into its column; the rules run on
+// past the table's right edge, the column separators shift once.
+constexpr double kTextInset = 100;
+constexpr double kTableOverhang = 100;
 
 // The invisible page that takes the pages outside the chosen range: it
 // draws nothing but measures and moves exactly as the real target does.
@@ -172,7 +177,38 @@ void GridComposer::NewPrintPage(DrawTarget* page)
         m_temp->setCurrentY(0);
 }
 
+GridSnapshot GridComposer::printable(const GridSnapshot& grid, DrawTarget& page) const
+{
+    const QString name = page.fontName();
+    const double size = page.fontSize();
+    const bool bold = page.fontBold();
+    page.setFontName(m_req.fontName.isEmpty() ? QStringLiteral("Tahoma") : m_req.fontName);
+    page.setFontSize(std::max(dialogSize(), grid.fontSize));
+    page.setFontItalic(false);
+    page.setFontUnderline(false);
+    GridSnapshot out = withPrintWidths(grid, [&page](const QString& text, bool b) {
+        page.setFontBold(b);
+        return page.textWidth(text);
+    }, kTextInset + 50);
+    page.setFontName(name);
+    page.setFontSize(size);
+    page.setFontBold(bold);
+    return out;
+}
+
 int GridComposer::PrintReport(PageSink& sink)
+{
+    m_src = printable(m_src, *sink.page());
+    const double across = sink.pageSize().width() - 2 * m_req.leftMargin * kTwipsPerInch - kTableOverhang;
+    m_scale = scaleToFit(shownWidth(m_src), across);
+    if (m_scale < 1) {
+        ScaledPageSink scaled(sink, m_scale);
+        return compose(scaled);
+    }
+    return compose(sink);
+}
+
+int GridComposer::compose(PageSink& sink)
 {
     m_sink = &sink;
     m_target = sink.page();

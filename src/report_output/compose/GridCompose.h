@@ -33,7 +33,9 @@ public:
     ~GridComposer();
 
     // Composes the whole report on the sink's pages (the sink is not
-    // finished here); returns the number of pages composed. The sink is
+    // finished here); returns the number of pages composed. The columns
+    // print at their print widths (PrintWidths.h); a table still wider than
+    // the page between the margins is drawn at the scale that fits it. The sink is
     // asked for a new page only between two pages that are both in the range.
     int PrintReport(PageSink& sink);
     // Continuous printing: each entry once, with the page its listing begins on.
@@ -47,7 +49,13 @@ public:
     // printing differ in these points only.
     struct RowLayout;
 
+    // The scale the last composition was drawn at (1: full size).
+    double scale() const { return m_scale; }
+
 private:
+    int compose(PageSink& sink);
+    // The grid with its columns at their print widths, measured on the page.
+    GridSnapshot printable(const GridSnapshot& grid, DrawTarget& page) const;
     void PrintPageHeading(int mode, DrawTarget* page);
     void NewPrintPage(DrawTarget* page);
     void DrawColumnSeparators(DrawTarget* page);
@@ -77,6 +85,7 @@ private:
     QList<double> m_widths;
     double m_leftX = 0, m_tableWidth = 0, m_tableTop = 0;
     int m_pageNo = 1;
+    double m_scale = 1;
     bool m_failed = false;
     HeadingFont m_entryTitleFont;
     QList<LedgerIndexRow> m_index;

@@ -215,7 +215,7 @@ void GridComposer::printContinuous(DrawTarget* page)
         if (!listed)
             m_index.append({int(m_index.size()) + 1, entry, m_pageNo});
         if (m_req.selectEntry)
-            m_src = m_req.selectEntry(i);
+            m_src = printable(m_req.selectEntry(i), *page);
         if (m_req.flags.ledgerTitles)
             m_req.heading.title = QStringLiteral("Ledger of ") + entry;
         if (m_src.rowCount() < 2)

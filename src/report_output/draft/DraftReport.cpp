@@ -1,9 +1,12 @@
 #include "DraftReport.h"
 
 #include "print/DraftText.h"
+#include "print/PrintWidths.h"
 #include "print/PrinterCodes.h"
 #include "routines/Numbers.h"
 #include "routines/Scramble.h"
+
+#include <cmath>
 
 namespace report_output {
 
@@ -20,16 +23,49 @@ QString pad(int align, QString text, int start, int width, const QString& lineSo
 
 int DraftReport::charWidth(const GridSnapshot::Column& column) { return int(CInt(column.width / 100.0)); }
 
+GridSnapshot DraftReport::printColumns(const GridSnapshot& grid)
+{
+    return withPrintWidths(grid, [](const QString& text, bool) { return 100.0 * text.size(); }, 100);
+}
+
 DraftReport::DraftReport(const GridSnapshot& grid, const GridReportRequest& request)
-    : m_req(request)
+    : m_req(request), m_pitch(request.sizeText)
 {
     setSource(grid);
 }
 
 void DraftReport::setSource(const GridSnapshot& grid)
 {
-    m_src = grid;
+    m_src = printColumns(grid);
     m_colStart = QList<int>(m_src.columns.size(), 0);
+    fitToPaper();
+}
+
+void DraftReport::fitToPaper()
+{
+    if (m_req.draftPaperWidth <= 0)
+        return;
+    const double inches = draftPaperInches(m_req.draftPaperWidth);
+    int shown = 0;
+    for (const GridSnapshot::Column& col : m_src.columns)
+        shown += col.hidden ? 0 : 1;
+    auto fits = [&](int pitch) { return lineChars() + std::max(shown - 1, 0) <= int(inches * pitch); };
+    const int asked = int(Val(m_pitch));
+    for (int pitch : {10, 12, 15, 17}) {
+        if (pitch < asked)
+            continue;
+        if (fits(pitch)) {
+            m_pitch = QString::number(pitch);
+            return;
+        }
+    }
+    // Narrower columns at the narrowest pitch, each keeping a character.
+    m_pitch = QStringLiteral("17");
+    const double across = int(inches * 17) - std::max(shown - 1, 0);
+    const double factor = across / std::max(lineChars(), 1);
+    for (GridSnapshot::Column& col : m_src.columns)
+        if (!col.hidden)
+            col.width = std::max(100.0, std::floor(col.width * factor / 100.0) * 100.0);
 }
 
 int DraftReport::lineChars() const
@@ -252,7 +288,7 @@ void DraftReport::buildContinuous()
 void DraftReport::BuildDraftText()
 {
     m_lines.clear();
-    m_lines.append(PrinterCodes::pitch(m_req.sizeText));
+    m_lines.append(PrinterCodes::pitch(m_pitch));
     m_pageNo = 1;
     m_lineCount = 0;
     if (m_req.continuousMode())

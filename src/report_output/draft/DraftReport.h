@@ -13,6 +13,9 @@
 
 namespace report_output {
 
+// The printable width in inches of the draft paper box's "80" or "132" columns.
+inline double draftPaperInches(int paperWidth) { return paperWidth == 80 ? 8 : 13.5; }
+
 // Builds the text buffer: one entry per output line, in output order.
 class DraftReport {
 public:
@@ -31,6 +34,14 @@ public:
 
     // Characters a column takes: its width in twips / 100, halves to even.
     static int charWidth(const GridSnapshot::Column& column);
+    // The grid with its columns as draft text prints them: the designed
+    // width, widened to the longest heading line or text and a space.
+    static GridSnapshot printColumns(const GridSnapshot& grid);
+    // The pitch the text is written at: the one asked for, or, when the
+    // line would not fit the paper's width (request.draftPaperWidth) at it,
+    // the first wider pitch at which it fits. At 17 characters an inch
+    // too wide a line has its columns narrowed to the paper.
+    QString pitchUsed() const { return m_pitch; }
 
     // Pieces of the buffer, as the builder uses them.
     void DraftPageHeading(int mode);
@@ -39,6 +50,7 @@ public:
 
 private:
     void setSource(const GridSnapshot& grid);
+    void fitToPaper();
     void append(const QString& line, bool counted = true);
     void rule(int extraCount);
     void newPage(int headingMode);
@@ -52,6 +64,7 @@ private:
 
     GridSnapshot m_src;
     GridReportRequest m_req;
+    QString m_pitch;
     QList<int> m_colStart;
     QStringList m_lines;
     int m_pageNo = 1;

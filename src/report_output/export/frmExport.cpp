@@ -30,7 +30,7 @@ frmExport::frmExport(QWidget* parent) : QDialog(parent)
 
     cmbFormat = new QComboBox(this);
     cmbFormat->setObjectName(QStringLiteral("cmbFormat"));
-    cmbFormat->addItems({QStringLiteral("Microsoft Excel Format"), QStringLiteral("Fixed Length Ascii Format")});
+    cmbFormat->addItems({QStringLiteral("Spreadsheet (.xlsx) Format"), QStringLiteral("Fixed Length Ascii Format")});
 
     txtFileName = new QLineEdit(this);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
@@ -128,7 +128,7 @@ void frmExport::load()
 void frmExport::browse()
 {
     const QString filter = cmbFormat->currentIndex() == 1 ? QStringLiteral("Fixed Length Ascii (*.asc)")
-                                                          : QStringLiteral("Microsoft Excel Format (*.xls *.xlsx)");
+                                                          : QStringLiteral("Spreadsheet Files (*.xlsx *.xls)");
     const QString chosen = Ui::getSaveFileName(this, QStringLiteral("Export To"), txtFileName->text(), filter);
     txtFileName->setText(
         QDir::toNativeSeparators(report_output::fileNameFromDialog(QDir::fromNativeSeparators(chosen),
@@ -178,6 +178,8 @@ void frmExport::exportGrid()
                    Ui::Buttons::Ok, QStringLiteral("Error"));
         return;
     }
+    Ui::MsgBox(QStringLiteral("The grid is exported to ") + QDir::toNativeSeparators(path), Ui::Icon::Information,
+               Ui::Buttons::Ok, QStringLiteral("Export"));
     if (openWorkbook())
         openWorkbook()(path);
     accept();

@@ -74,7 +74,7 @@ bool applyGridLayout(Connection& cn, Grid& grid, const QString& report, QString*
             d.srno = c;
             d.colno = c;
             d.field = grid.fixedRows() > 0 ? grid.textMatrix(0, c) : QString();
-            d.width = grid.colWidthTwips(c);
+            d.width = grid.colDesignTwips(c);
             // A column the report hides, or has given no width, stays hidden.
             d.show = d.width > 0 && !grid.colHidden(c);
             rows.push_back(d);

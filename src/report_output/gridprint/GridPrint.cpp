@@ -6,6 +6,7 @@
 #include "print/PageDraw.h"
 #include "print/PageSink.h"
 #include "print/PrintRun.h"
+#include "print/PrintWidths.h"
 #include "print/Printers.h"
 
 #include <QDialog>
@@ -91,9 +92,18 @@ private:
 
 } // namespace
 
-GridPrintResult drawGrid(const GridSnapshot& src, PageSink& sink, double lrMargin, double tbMargin)
+GridPrintResult drawGrid(const GridSnapshot& shown, PageSink& sink, double lrMargin, double tbMargin)
 {
     GridPrintResult res;
+    // The columns at their designed widths, widened where a text needs it
+    // in the grid's font on the page (a little slack for a shrunk font's rounding).
+    DrawTarget& measure = *sink.page();
+    measure.setFontName(shown.fontName);
+    measure.setFontSize(shown.fontSize);
+    const GridSnapshot src = withPrintWidths(shown, [&measure](const QString& text, bool bold) {
+        measure.setFontBold(bold);
+        return measure.textWidth(text);
+    }, 2 * kCellPadding + 30);
     QList<int> columns;
     double total = 0;
     for (int c = 0; c < src.colCount(); ++c) {

@@ -34,7 +34,8 @@ struct GridPrintResult {
 // Space left between a cell's border and its text, twips.
 constexpr double kCellPadding = 45;
 
-// Draws the grid's shown columns (hidden and zero-width ones left out) on the
+// Draws the grid's shown columns (hidden and zero-width ones left out), each
+// at its print width (PrintWidths.h), on the
 // sink's pages, starting on its current page: the heading rows (bold,
 // centred), then each data row below the last while it fits above the bottom
 // margin, a new page (with the headings again) when it does not. A data row

@@ -54,6 +54,21 @@ struct LineStyle {
 // text). Returns the top of the next line under it.
 double drawText(DrawTarget& page, double x, double y, const QString& text, const TextStyle& style = {},
                 double width = 0);
+// A text kept inside its box: x and width as drawText takes them (a left text
+// starts 100 twips right of the box's left edge), and every text ends by the
+// box's right edge; its top at the box's top. A text wider than the box wraps
+// at its blanks onto the lines the box's height holds (one line when the box
+// has no height), and is drawn in smaller type, whole points down to minSize,
+// when it does not fit so or when its line is higher than the box. At minSize
+// a word longer than a line is broken, and a text that still does not fit
+// ends in "..." on the box's last line. Returns the bottom of the last line.
+double drawTextIn(DrawTarget& page, const QRectF& box, const QString& text, const TextStyle& style = {},
+                  double minSize = 6);
+// The width a text takes when drawn in the style, and the height of its line.
+double textWidthIn(DrawTarget& page, const QString& text, const TextStyle& style = {});
+double textHeightIn(DrawTarget& page, const TextStyle& style = {});
+// The lines a text takes when wrapped into a box of the width, in the style.
+int textLinesIn(DrawTarget& page, double width, const QString& text, const TextStyle& style = {});
 // A straight line from (x1, y1) to (x2, y2).
 void drawRule(DrawTarget& page, double x1, double y1, double x2, double y2, const LineStyle& style = {});
 // The outline of a rectangle, or the rectangle filled in the line's colour.

@@ -40,7 +40,7 @@ quint32 printColour(quint32 requested)
 void placeText(DrawTarget* target, const QString& text, TextAlign align, double width, double x, double y)
 {
     target->setCurrentY(y);
-    const double w = target->textWidth(text);
+    const double w = target->textWidth(DrawTarget::printable(text));
     switch (align) {
     case TextAlign::Centre: target->setCurrentX(x + (width - w) / 2); break;
     case TextAlign::Right: target->setCurrentX(x + width - w); break;

@@ -62,6 +62,11 @@ QString runJob(PageSink& sink, const PrintRun& run, const DrawPages& draw)
 
 } // namespace
 
+QString pdfWrittenText(const QStringList& files)
+{
+    return QStringLiteral("The pages were written to the PDF file:\n") + files.join(QLatin1Char('\n'));
+}
+
 PrintRunResult runPrint(const PrintRun& run, const DrawPages& draw, QString* error)
 {
     if (error)
@@ -77,12 +82,18 @@ PrintRunResult runPrint(const PrintRun& run, const DrawPages& draw, QString* err
         return failed.isEmpty() ? PrintRunResult::Done : stop(run, PrintRunResult::Failed, failed, error);
     }
     const PrinterJobSettings job(run);
+    QStringList written;
     for (int copy = 0; copy < run.copies; ++copy) {
         PrinterSink sink;
         const QString failed = runJob(sink, run, draw);
         if (!failed.isEmpty())
             return stop(run, PrintRunResult::Failed, failed, error);
+        if (!sink.pdfFile().isEmpty())
+            written << sink.pdfFile();
     }
+    // The "PDF" printer names its files itself: the user is told where they are.
+    if (!written.isEmpty() && Printers::pdfOutputFile().isEmpty())
+        Ui::MsgBox(pdfWrittenText(written), Ui::Icon::Information, Ui::Buttons::Ok, Printers::pdfName());
     return PrintRunResult::Done;
 }
 

@@ -18,6 +18,7 @@
 #include "preview/PreviewSink.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace report_output {
@@ -55,11 +56,16 @@ enum class PrintRunResult {
     Failed,  // the drawing or the printer failed: that job was given up
 };
 
+// "The pages were written to the PDF file:" and the files, a line each.
+QString pdfWrittenText(const QStringList& files);
+
 // Fills the pages of one job. False gives the job up; error, when given,
 // says why (the sink's own error is used otherwise).
 using DrawPages = std::function<bool(PageSink& sink, QString* error)>;
 
-// Runs the output; error receives the message the run ended with.
+// Runs the output; error receives the message the run ended with. Jobs on
+// the "PDF" printer that named their own files (no output file set) end with
+// a message saying where the files are (pdfWrittenText).
 PrintRunResult runPrint(const PrintRun& run, const DrawPages& draw, QString* error = nullptr);
 
 } // namespace report_output

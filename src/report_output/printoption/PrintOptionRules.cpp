@@ -15,7 +15,7 @@ int proposedLastPage(int gridRows)
 int draftLineChars(const GridSnapshot& grid)
 {
     int n = 0;
-    for (const GridSnapshot::Column& c : grid.columns)
+    for (const GridSnapshot::Column& c : DraftReport::printColumns(grid).columns)
         if (!c.hidden)
             n += DraftReport::charWidth(c);
     return n;
@@ -23,7 +23,7 @@ int draftLineChars(const GridSnapshot& grid)
 
 QStringList pitchesThatFit(int pageWidth, int lineChars)
 {
-    const double inches = pageWidth == 80 ? 8 : 13.5;
+    const double inches = draftPaperInches(pageWidth);
     QStringList out;
     for (int pitch : {10, 12, 15, 17})
         if (inches * pitch > lineChars)

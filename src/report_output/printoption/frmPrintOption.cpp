@@ -360,6 +360,8 @@ GridReportRequest frmPrintOption::printRequest(bool preview) const
     r.separateRows = chkRowSaperate->isChecked();
     r.separateColumns = chkSaperate->isChecked();
     r.sizeText = cmbFontSize->currentText().trimmed().isEmpty() ? QStringLiteral("8") : cmbFontSize->currentText();
+    if (chkDraftMode->isChecked())
+        r.draftPaperWidth = int(Val(cmbPWidth->currentText()));
     r.continuous = chkContinious->isChecked();
     if (r.continuous && !m_req.entries.isEmpty() && m_req.grid) {
         r.entries = m_req.entries.names;

@@ -38,6 +38,7 @@ struct GridReportRequest {
     bool separateRows = false;    // "Saperate Rows"
     bool separateColumns = false; // "Saperate Columns"
     QString sizeText;             // the size box: points on the page, the pitch in draft text
+    int draftPaperWidth = 0;      // draft text: the paper box ("80" or "132"); 0: not fitted to the paper
 
     // Continuous printing ("Continious Printing" over the report's entry
     // list): one listing per entry, each of the grid as the report window

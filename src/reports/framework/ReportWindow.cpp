@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "ProgramIcon.h"
 #include "PushButton.h"
 #include "Ui.h"
 #include "entry/ClsEntry.h"
@@ -86,6 +87,7 @@ ReportWindow::ReportWindow(ReportDescription desc, QWidget* parent) : QWidget(pa
     m_book = m_desc.book;
     setObjectName(m_desc.key);
     setWindowTitle(m_desc.caption);
+    setWindowIcon(ProgramIcon::icon());
     if (m_desc.backColor.isValid()) {
         QPalette p = palette();
         p.setColor(QPalette::Window, m_desc.backColor);

@@ -91,16 +91,12 @@ bool failed(const Connection& cn, QString* error)
 bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, ReportRows& out, QString* error)
 {
     const SqlCond where = conditions(cn, QStringLiteral("r"), book, run);
-    bool ok = false;
-    QSqlQuery q = cn.query(
+    const QString sql =
         QStringLiteral("SELECT r.Id, r.srno, r.Date, r.Place, i.Unit, p.Name AS Pname, i.Name AS Iname, r.PassNo, "
                        "r.VehicalNo, r.NetWeightTon, r.PassTon, r.DifferenceTon "
                        "FROM (RoyaltyPass r LEFT JOIN ItemMaster i ON i.Id = r.Imid) "
                        "LEFT JOIN PartyMaster p ON p.Id = r.PartyMid WHERE ")
-            + where.sql + QStringLiteral(" ORDER BY r.Date, r.PassNo") + cn.dialect().nullsFirst(),
-        where.values, &ok);
-    if (!ok)
-        return failed(cn, error);
+            + where.sql + QStringLiteral(" ORDER BY r.Date, r.PassNo") + cn.dialect().nullsFirst();
 
     DateTexts dates;
     TonSums grand, day;
@@ -114,7 +110,8 @@ bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, Re
                    {{ColNet, tons(day.net)}, {ColPassTon, tons(day.pass)}, {ColDiff, tons(day.diff)}},
                    colours::blue()});
     };
-    while (q.next()) {
+    // A year's weighings: streamed, never held whole besides the rows made.
+    const bool read = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
         const QString& date = dates.text(q.value(2));
         if (book.dateWise && (!inDay || date != currentDay)) {
             closeDay();
@@ -132,12 +129,10 @@ bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, Re
                   cellText(q.value(5)), cellText(q.value(3)), cellText(q.value(6)), tonsCell(net), tonsCell(pass),
                   tonsCell(diff), cellText(q.value(4))},
                  q.value(0).toLongLong());
-    }
-    if (q.lastError().isValid()) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
+        return true;
+    });
+    if (!read)
+        return failed(cn, error);
     if (book.dateWise)
         closeDay();
     if (!(grand.net + grand.pass).isZero())

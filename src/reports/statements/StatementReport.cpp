@@ -111,22 +111,15 @@ bool buildStatement(const StatementSource& src, const ReportRun& run, ReportRows
                                                      "LEFT JOIN ItemMaster i ON i.Icode = a.Imid) ")
                                     : QStringLiteral("LEFT JOIN PartyMaster p ON p.Id = a.PartyMid) "
                                                      "LEFT JOIN ItemMaster i ON i.Id = a.Imid) ");
-    bool ok = false;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT a.SSPNo, a.Date, a.Id, a.srno, a.VehicalNo, a.GrossWeight, a.TareWeight, "
-                                          "a.NetWeight, a.twDate, a.twtime, a.Gwtime, a.gwdate, ")
-                               + names
-                               + QStringLiteral(", a.PassNo, m.Name, a.Place FROM ((RoyaltyPass a ") + joins
-                               + QStringLiteral("LEFT JOIN MinesMaster m ON m.Id = a.MMid WHERE ") + where.sql
-                               + QStringLiteral(" ORDER BY a.Date, a.srno"),
-                           where.values, &ok);
-    if (!ok) {
-        if (error)
-            *error = cn.errorText();
-        return false;
-    }
+    const QString sql = QStringLiteral("SELECT a.SSPNo, a.Date, a.Id, a.srno, a.VehicalNo, a.GrossWeight, a.TareWeight, "
+                                       "a.NetWeight, a.twDate, a.twtime, a.Gwtime, a.gwdate, ")
+                        + names + QStringLiteral(", a.PassNo, m.Name, a.Place FROM ((RoyaltyPass a ") + joins
+                        + QStringLiteral("LEFT JOIN MinesMaster m ON m.Id = a.MMid WHERE ") + where.sql
+                        + QStringLiteral(" ORDER BY a.Date, a.srno");
     qint64 trips = 0;
     Decimal gross, tare, net;
-    while (q.next()) {
+    // A long period's weighings: streamed, never held whole besides the rows made.
+    const bool read = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
         const Decimal g = Decimal::fromVariant(q.value(5)), t = Decimal::fromVariant(q.value(6)),
                       n = Decimal::fromVariant(q.value(7));
         gross += g;
@@ -138,10 +131,11 @@ bool buildStatement(const StatementSource& src, const ReportRun& run, ReportRows
                   dateCell(q.value(11)), cellText(q.value(12)), cellText(q.value(13)), cellText(q.value(16)),
                   cellText(q.value(14)), cellText(q.value(0)), cellText(q.value(3)), cellText(q.value(15)), QString()},
                  q.value(2).toLongLong());
-    }
-    if (q.lastError().isValid()) {
+        return true;
+    });
+    if (!read) {
         if (error)
-            *error = q.lastError().text();
+            *error = cn.errorText();
         return false;
     }
     if (!(gross + tare + net).isZero())

@@ -63,6 +63,8 @@ void frmChallanEntryTerminal::afterAdd()
     weighings().stamp(true);
     showSideButtons();
     txtPassNo->clear();
+    // The kept plant's next D.C. No is proposed at once, as leaving the plant box does.
+    plantLeft();
     cmbTruckNo->setEditText(QString());
     lblInvoiceNo->setText(QStringLiteral("-"));
 }

@@ -98,8 +98,12 @@ WeightLabels addWeightLabels(FormGrid& g)
     keep.setRetainSizeWhenHidden(true);
     w.status->setSizePolicy(keep);
     w.status->hide();
+    w.age = new QLabel(f);
+    w.age->setObjectName(QStringLiteral("lblReadingAge"));
     g.addAt(w.raw, 3, 2);
     g.addAt(w.status, 5);
+    g.closeRow();
+    g.addAt(w.age, 3, 2);
     g.closeRow();
     return w;
 }
@@ -144,6 +148,12 @@ void showReadings(WeightPoller* poller, const WeightLabels& labels)
     });
     QObject::connect(poller, &WeightPoller::connectedChanged, labels.status,
                      [status = labels.status](bool connected) { status->setVisible(!connected); });
+    QObject::connect(poller, &WeightPoller::ageChanged, labels.age,
+                     [age = labels.age, weight](const QString& text, bool current) {
+                         age->setText(text);
+                         age->setStyleSheet(current ? QString() : QStringLiteral("color: #c00000;"));
+                         weight->setStyleSheet(current ? QString() : QStringLiteral("color: #909090;"));
+                     });
 }
 
 QString indicatorGoneText() { return QStringLiteral("Indicator Not Connected"); }

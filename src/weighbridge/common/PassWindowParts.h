@@ -53,12 +53,14 @@ private:
 };
 
 // The indicator's row: the weight in large bold type ("LBL2"), "Kgs.", the
-// raw text of the indicator ("LBL1") and, while the indicator is not
-// connected, a notice saying so ("lblIndicator").
+// raw text of the indicator ("LBL1"), the reading's age ("lblReadingAge")
+// and, while the indicator is not connected, a notice saying so
+// ("lblIndicator").
 struct WeightLabels {
     QLabel* weight = nullptr;
     QLabel* raw = nullptr;
     QLabel* status = nullptr;
+    QLabel* age = nullptr;
 };
 WeightLabels addWeightLabels(FormGrid& grid);
 
@@ -70,7 +72,8 @@ QComboBox* truckBox(QWidget* parent);
 QString pickTruck(QWidget* parent, const QString& vehicleTable, const QString& typed);
 
 // The indicator's texts go to the labels as the poller reads them; the
-// notice shows while the indicator is not connected.
+// notice shows while the indicator is not connected; a weight that is not
+// current shows grey, with its age in red beside it.
 void showReadings(WeightPoller* poller, const WeightLabels& labels);
 QString indicatorGoneText();
 

@@ -30,6 +30,7 @@ void WeightPoller::startWith(const ReaderConfig& config)
     m_timer.stop();
     m_reader.setUp(config);
     m_connected = -1;
+    m_current = -1;
     tellConnected();
     // An interval of 0 leaves the timer stopped, as a disabled timer: it
     // never turns into a busy loop.
@@ -44,6 +45,7 @@ void WeightPoller::stop()
     m_timer.stop();
     m_reader.close();
     tellConnected();
+    tellAge();
 }
 
 void WeightPoller::tellConnected()
@@ -55,6 +57,17 @@ void WeightPoller::tellConnected()
     emit connectedChanged(now);
 }
 
+void WeightPoller::tellAge()
+{
+    const QString text = m_reader.ageText();
+    const bool current = m_reader.isCurrent();
+    if (text == m_ageText && int(current) == m_current)
+        return;
+    m_ageText = text;
+    m_current = int(current);
+    emit ageChanged(text, current);
+}
+
 void WeightPoller::tick()
 {
     const QString raw = m_reader.rawText();
@@ -63,6 +76,7 @@ void WeightPoller::tick()
     if (raw != m_reader.rawText() || weight != m_reader.weightText())
         emit textsChanged(m_reader.rawText(), m_reader.weightText());
     tellConnected();
+    tellAge();
 }
 
 void WeightPoller::onTimer()

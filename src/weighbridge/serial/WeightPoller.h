@@ -39,6 +39,7 @@ public:
     qint64 capture() const { return m_reader.capture(); }
     std::optional<qint64> takeWeight(QString* refusal = nullptr) const { return m_reader.takeWeight(refusal); }
     bool isConnected() const { return m_reader.isConnected(); }
+    bool isCurrent() const { return m_reader.isCurrent(); }
     bool isPolling() const { return m_timer.isActive(); }
     const WeightReader& reader() const { return m_reader; }
 
@@ -48,10 +49,14 @@ signals:
     void gateChanged(bool open);
     // The indicator was found or went away (first sent at start()).
     void connectedChanged(bool connected);
+    // The reading's age as shown beside the weight, and whether the weight
+    // is current; sent on every tick that changes them.
+    void ageChanged(const QString& text, bool current);
 
 private:
     void onTimer();
     void tellConnected();
+    void tellAge();
 
     WeightReader m_reader;
     QTimer m_timer;
@@ -60,4 +65,6 @@ private:
     QElapsedTimer m_gateAsked;
     int m_gateState = -1; // unknown
     int m_connected = -1; // unknown
+    QString m_ageText;
+    int m_current = -1; // unknown
 };

@@ -35,7 +35,16 @@ ReaderConfig ReaderConfig::fromRow(const std::optional<MsCommRow>& row)
     c.cut.start = toInt(row->LblMidStart.value_or(0));
     c.cut.less = toInt(row->LessVal.value_or(0));
     c.cut.reverse = row->HypReverce;
+    c.maxAgeMs = readingMaxAgeMs();
     return c;
+}
+
+int readingMaxAgeMs()
+{
+    bool ok = false;
+    const double seconds =
+        AppEnv::registry()->value(QStringLiteral("Serial/ReadingMaxAgeSeconds"), 3).toString().toDouble(&ok);
+    return ok && seconds > 0 ? int(std::min(seconds, 3600.0) * 1000) : 3000;
 }
 
 QString devicePathForPort(qint64 commPort)
@@ -137,8 +146,39 @@ void WeightReader::tick()
     m_raw = QString::fromLatin1(frames.last()); // one character per byte, so positions count bytes
     const std::optional<QString> w = frameWeight(m_raw, m_config.cut);
     m_fresh = w.has_value();
-    if (w)
+    if (w) {
         m_weight = *w;
+        m_readAt.start();
+    }
+}
+
+qint64 WeightReader::readingAgeMs() const { return m_readAt.isValid() ? m_readAt.elapsed() : -1; }
+
+bool WeightReader::isCurrent() const
+{
+    const qint64 age = readingAgeMs();
+    return isConnected() && m_fresh && age >= 0 && age <= m_config.maxAgeMs;
+}
+
+namespace {
+QString seconds(qint64 ms) { return QString::number(ms / 1000.0, 'f', 1); }
+} // namespace
+
+QString WeightReader::ageText() const
+{
+    const qint64 age = readingAgeMs();
+    if (!isConnected() || age < 0)
+        return QString();
+    if (isCurrent())
+        return QStringLiteral("Read %1 s ago").arg(seconds(age));
+    return QStringLiteral("Not current: last read %1 s ago").arg(seconds(age));
+}
+
+QString WeightReader::notCurrentText(qint64 ageMs)
+{
+    return QStringLiteral("The weighbridge indicator has sent no weight for %1 seconds; the weight shown is not "
+                          "current. Check the indicator and its cable. No weight is taken.")
+        .arg(seconds(ageMs));
 }
 
 QString WeightReader::notConnectedText()
@@ -161,6 +201,11 @@ std::optional<qint64> WeightReader::takeWeight(QString* refusal) const
     if (!m_fresh) {
         if (refusal)
             *refusal = noNewWeightText();
+        return std::nullopt;
+    }
+    if (!isCurrent()) {
+        if (refusal)
+            *refusal = notCurrentText(readingAgeMs());
         return std::nullopt;
     }
     return capture();

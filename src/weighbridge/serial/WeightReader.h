@@ -30,11 +30,19 @@ struct ReaderConfig {
     QString parityReplace = QStringLiteral("?");
     int interval = 0; // timer interval in milliseconds; 0 or less: the timer stays stopped
     CutRule cut;      // less preset 1, not reversed
+    // A reading older than this is not current: shown so and not taken.
+    // The setting Serial/ReadingMaxAgeSeconds (default 3).
+    int maxAgeMs = 3000;
 
     // Port values from the row's columns (an empty column keeps the default);
     // reader values from the row, an empty column as 0.
     static ReaderConfig fromRow(const std::optional<MsCommRow>& row);
 };
+
+// The setting Serial/ReadingMaxAgeSeconds in milliseconds: how old the last
+// weight read may be and still count as current (default 3 s; a value that
+// is not a positive number keeps the default).
+int readingMaxAgeMs();
 
 // The device of port number n: the setting Serial/CommPort<n> taken as it is
 // (for example /dev/ttyUSB0), else /dev/ttyS<n-1>.
@@ -73,11 +81,23 @@ public:
     // The numeric value of the weight shown (capturedWeight of the text).
     qint64 capture() const { return capturedWeight(m_weight); }
     // The weight a capture button may take: the weight shown, when the
-    // indicator is connected and the weight was cut from its newest frame;
-    // nullopt otherwise, with the reason in *refusal.
+    // indicator is connected, the weight was cut from its newest frame and
+    // that frame is current; nullopt otherwise, with the reason in *refusal.
     std::optional<qint64> takeWeight(QString* refusal = nullptr) const;
     static QString notConnectedText();
     static QString noNewWeightText();
+    static QString notCurrentText(qint64 ageMs);
+
+    // Milliseconds since the weight shown was read from a frame; -1 before
+    // the first. An indicator that goes quiet (its cable out, the adapter
+    // still there) keeps the port open and sends nothing: the age grows.
+    qint64 readingAgeMs() const;
+    // The weight shown is connected, cut from the newest frame and no older
+    // than the configured age.
+    bool isCurrent() const;
+    // What the window shows beside the weight: the reading's age, or that
+    // it is not current.
+    QString ageText() const;
 
     // The port is open and has not failed since.
     bool isConnected() const;
@@ -102,4 +122,5 @@ private:
     QString m_raw;
     QString m_weight = initialWeightText();
     bool m_fresh = false; // the weight was cut from the newest frame
+    QElapsedTimer m_readAt; // when that frame was read
 };

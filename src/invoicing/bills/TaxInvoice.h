@@ -1,0 +1,140 @@
+#pragma once
+// The tax invoice being drawn: its geometry and the parts of the page. The
+// head of the first page is drawn in TaxInvoiceHead.cpp, the rest in
+// TaxInvoiceLayout.cpp; drawTaxInvoice (TaxInvoiceLayout.h) is the way in.
+#include "InvoiceOptions.h"
+#include "InvoiceRecord.h"
+#include "SlipBlocks.h"
+#include "print/DrawTarget.h"
+#include "print/PageDraw.h"
+
+#include <QList>
+#include <QRectF>
+
+namespace invoices::taxinvoice {
+
+using namespace report_output;
+
+constexpr quint32 kRed = 255;
+constexpr quint32 kBlue = 16711680;
+const LineStyle kFrame{2};
+
+// The column rules of the line table (from L), the quantity's rule at 6100
+// and the unit's at 7100 included.
+constexpr double kLineRules[] = {600, 1800, 3100, 5100, 6100, 7100, 7800, 8900};
+// The least room between a text and the rule or text after it.
+constexpr double kGap = 30;
+// The pitch of the rows of the party block and of the material summary.
+constexpr double kRow = 230;
+
+slips::SlipOptions penOptions(const InvoiceOptions& o);
+
+// A text of a row between two x positions measured from L (as TaxInvoice::in
+// takes them); a row of a band is its cells side by side (see
+// TaxInvoice::flow).
+struct Cell {
+    double dx1, dx2;
+    QString text;
+    TextStyle style;
+};
+using Row = QList<Cell>;
+
+class TaxInvoice {
+public:
+    TaxInvoice(slips::SlipJob& job, const InvoiceRecord& bill, const InvoiceOptions& o)
+        : m_pen(job, penOptions(o)), m_bill(bill), m_o(o), m_c(o.company), m_twin(o.form == InvoiceForm::Selection)
+    {
+        T = m_pen.y;
+        L = m_pen.L;
+        W = m_pen.W;
+        H = slips::cmToTwips(o.heightCm);
+        R = L + W;
+        B = T + H;
+        S = m_pen.S;
+    }
+
+    bool draw()
+    {
+        m_pen.page().setForeColor(0);
+        m_pen.page().setFontName(m_pen.font);
+        m_pen.page().setFontSize(S);
+        head();
+        y += 320;
+        y += 50;
+        if (!lines())
+            return false;
+        if (B - y <= 4000 && !breakPage(false))
+            return false;
+        totals();
+        summaryAndWords();
+        terms();
+        return true;
+    }
+
+private:
+    TextStyle plain(double size = 0) const { return TextStyle{.font = m_pen.font, .size = size > 0 ? size : S}; }
+    TextStyle bold(double size = 0) const
+    {
+        return TextStyle{.font = m_pen.font, .size = size > 0 ? size : S, .bold = true};
+    }
+    TextStyle coloured(TextStyle s, quint32 colour) const
+    {
+        s.color = m_o.allBlack ? 0 : colour;
+        return s;
+    }
+    void at(double dx, double atY, const QString& t, const TextStyle& s) const { m_pen.at(dx, atY, t, s); }
+    void right(double dx, double atY, const QString& t, const TextStyle& s) const { m_pen.rightTo(dx, atY, t, s); }
+    void centred(double atY, const QString& t, const TextStyle& s) const { m_pen.centred(atY, t, s); }
+    // A text kept between two x positions measured from L (a left text starts
+    // 100 right of dx1; a right-aligned one ends at dx2), on one line or on
+    // the lines a height holds. Returns the bottom of its last line.
+    double in(double dx1, double dx2, double atY, const QString& t, const TextStyle& s, double height = 0) const
+    {
+        return drawTextIn(m_pen.page(), QRectF(L + dx1, atY, dx2 - dx1, height), t, s);
+    }
+    double widthOf(const QString& t, const TextStyle& s) const { return textWidthIn(m_pen.page(), t, s); }
+    // Beside the QR picture: a text or rule whose top is above its bottom.
+    bool besideQr(double atY) const { return m_qrSide > 0 && atY < m_qrBottom; }
+    // Where texts beside the QR picture end (from L).
+    double qrLeft() const { return W - 50 - m_qrSide; }
+    void line(double dx1, double y1, double dx2, double y2) const { m_pen.line(dx1, y1, dx2, y2); }
+    void box(double x1, double y1, double x2, double y2) const
+    {
+        drawBox(m_pen.page(), QRectF(QPointF(x1, y1), QPointF(x2, y2)), kFrame);
+    }
+
+    void head();
+    void headLine(double atY, const QString& t, const TextStyle& s) const;
+    void qrPicture();
+    void einvoiceBlock();
+    void partyBlock(double y0);
+    void billBlock(double y0);
+    void columnHeads();
+    bool lines();
+    bool breakPage(bool insideLines);
+    void totals();
+    void totalRow(double step, const QString& label, const Decimal& amount, bool isBold = false);
+    void labelAndAmount(const QString& label, const Decimal& amount, const TextStyle& style) const
+    {
+        labelAndAmount(label, amount, style, style);
+    }
+    void labelAndAmount(const QString& label, const Decimal& amount, const TextStyle& labelStyle,
+                        const TextStyle& amountStyle) const;
+    void flow(double top, double bottom, double pitch, const QList<Row>& rows) const;
+    void summaryAndWords();
+    void terms();
+
+    slips::SlipPen m_pen;
+    const InvoiceRecord& m_bill;
+    const InvoiceOptions& m_o;
+    const InvoiceCompany& m_c;
+    const bool m_twin;
+    double T = 0, L = 0, W = 0, H = 0, R = 0, B = 0, S = 9;
+    double& y = m_pen.y;
+    int m_pageNo = 1;
+    double m_qrSide = 0, m_qrBottom = 0;
+    double m_ptop = 0, m_hband = 0, m_ttop = 0, m_tbot = 0;
+    Decimal m_runQty, m_runAmt;
+};
+
+} // namespace invoices::taxinvoice
