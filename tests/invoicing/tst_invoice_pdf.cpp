@@ -95,6 +95,8 @@ private:
     }
 
     QTemporaryDir m_home;
+    // Answers what a run says when it is over (where the "PDF" printer wrote).
+    Ui::ScriptedUi m_ui;
 };
 
 void tst_invoice_pdf::invoiceText()
@@ -110,6 +112,8 @@ void tst_invoice_pdf::invoiceText()
                              QStringLiteral("M/s. SHREE BUILDERS"), QStringLiteral("Bill Amount")})
         QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral("\n") + text));
     QCOMPARE(pdfPages(files.first()), 1);
+    // the clerk is told where the pages went
+    QVERIFY(m_ui.last() && m_ui.last()->text.contains(files.first()));
 }
 
 void tst_invoice_pdf::pageBreakAtFourteenLines()
@@ -201,8 +205,10 @@ void tst_invoice_pdf::qrTextTooLongIsSaidBeforePrinting()
     Ui::ScriptedUi ui;
     ui.answer(Ui::Answer::Yes);
     const QStringList files = print({tooLong}, invfix::options());
-    QCOMPARE(ui.messages().size(), 1);
     QCOMPARE(files.size(), 1);
+    // the question, then where the pages went
+    QCOMPARE(ui.messages().size(), 2);
+    QVERIFY(ui.messages().at(1).contains(files.first()));
     QVERIFY(pdfText(files.first()).contains(QStringLiteral("IRN : ") + tooLong.irn));
 }
 

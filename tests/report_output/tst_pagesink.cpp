@@ -283,7 +283,8 @@ private slots:
         QVERIFY(files[0] != files[1]);
         for (const QString& file : files)
             QVERIFY(QFile::exists(file));
-        QVERIFY(ui.shown().empty());
+        // one message names where both copies went
+        QCOMPARE(ui.messages(), QStringList{pdfWrittenText(files)});
         // and turned back after it
         QCOMPARE(Printers::current().pageLayout().orientation(), QPageLayout::Portrait);
         QCOMPARE(Printers::current().docName(), QString());
