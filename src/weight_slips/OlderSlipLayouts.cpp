@@ -230,13 +230,18 @@ bool estimateSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
             const char* first;
             const char* second;
         } heads[] = {{130, "Sr.", "No."},         {1030, "Material Name", ""}, {5330, "Qty.", "Ton"},
-                     {6430, "Royalti", "Ton"},    {7830, "Rate", nullptr},     {9080, "Amount", "Rs.   Ps."}};
+                     {6430, "Royalti", "Ton"},    {7830, "Rate", nullptr}};
         for (const auto& h : heads) {
             p.at(h.dx, yTop + 1050, QLatin1String(h.first), p.bold());
             if (h.second && *h.second)
                 p.at(h.dx, yTop + 1250, QLatin1String(h.second), p.bold());
         }
         p.at(7530, yTop + 1250, QStringLiteral("Per Unit"), p.bold());
+        // The amount column runs from its line to the frame's right side.
+        const double amountX = p.L + 8450, amountW = p.W - 8450;
+        p.centredIn(amountX, amountW, yTop + 1050, QStringLiteral("Amount"), p.bold());
+        p.centredIn(amountX, amountW, yTop + 1250, QStringLiteral("Rs.   Ps."), p.bold());
+        const double amountRight = p.W - 60;
 
         const double itemY = yTop + 1575;
         p.rightTo(500, itemY, QStringLiteral("1."), p.plain());
@@ -247,7 +252,7 @@ bool estimateSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
         if (r.rate) {
             amount = FormatAmount(r.qty * *r.rate);
             p.rightTo(8300, itemY, FormatAmount(*r.rate), p.plain());
-            p.rightTo(9850, itemY, amount, p.plain());
+            p.rightTo(amountRight, itemY, amount, p.plain());
         }
         // A slip rated per brass counts in a brass total that is not printed.
         const Decimal tons = r.ratePer == QLatin1String("B") ? Decimal(0) : r.qty;
@@ -257,7 +262,7 @@ bool estimateSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
         }
         p.at(6200, yBot + 100, QStringLiteral("Total"), p.plain());
         if (r.rate)
-            p.rightTo(9850, yBot + 100, amount, p.plain());
+            p.rightTo(amountRight, yBot + 100, amount, p.plain());
         signY = yBot + 500;
         p.at(100, signY, QStringLiteral("Receiver's Sign"), p.plain());
         p.rightTo(p.W - 150, signY, QStringLiteral("For, ") + o.heading.companyName, p.bold());

@@ -66,6 +66,18 @@ void SlipPen::line(double dx1, double y1, double dx2, double y2) const
     drawRule(*m_page, L + dx1, y1, L + dx2, y2, kLine);
 }
 
+QSizeF SlipPen::measure(const QString& text, const TextStyle& style) const
+{
+    if (!style.font.isEmpty())
+        m_page->setFontName(style.font);
+    if (style.size > 0)
+        m_page->setFontSize(qRound(style.size));
+    m_page->setFontBold(style.bold);
+    m_page->setFontItalic(style.italic);
+    m_page->setFontUnderline(style.underline);
+    return {m_page->textWidth(text), m_page->textHeight(text)};
+}
+
 void SlipPen::box(double dx1, double y1, double dx2, double y2) const
 {
     line(dx1, y1, dx2, y1);
@@ -119,12 +131,19 @@ void slipHeading(SlipPen& pen, const SlipHeadingTexts& t, bool companyLines, con
 
 void titleBox(SlipPen& pen, const QString& title, double dx1, double dx2)
 {
-    pen.line(dx1, pen.y, dx2, pen.y);
-    pen.line(dx1, pen.y - 25, dx1, pen.y + 350);
-    pen.line(dx2, pen.y, dx2, pen.y + 350);
-    pen.y += 50;
-    pen.centred(pen.y, title, pen.boldUnderlined());
-    pen.y += 300;
+    constexpr double kMargin = 100, kTop = 50, kBottom = 50;
+    const TextStyle style = pen.boldUnderlined();
+    const QSizeF size = pen.measure(title, style);
+    const double grow = std::max(0.0, size.width() + 2 * kMargin - (dx2 - dx1)) / 2;
+    dx1 -= grow;
+    dx2 += grow;
+    const double top = pen.y;
+    const double bottom = std::max(top + 350, top + kTop + size.height() + kBottom);
+    pen.line(dx1, top, dx2, top);
+    pen.line(dx1, top - 25, dx1, bottom);
+    pen.line(dx2, top, dx2, bottom);
+    pen.centredIn(pen.L + dx1, dx2 - dx1, top + kTop, title, style);
+    pen.y = bottom;
     pen.line(dx1, pen.y, dx2, pen.y);
 }
 

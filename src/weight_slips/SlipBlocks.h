@@ -20,6 +20,7 @@
 #include "SlipRecord.h"
 #include "print/PageDraw.h"
 
+#include <QSizeF>
 #include <QString>
 #include <functional>
 
@@ -69,6 +70,8 @@ public:
     // A text centred in the span from x to x + width (page positions).
     void centredIn(double x, double width, double atY, const QString& text,
                    const report_output::TextStyle& style) const;
+    // The size of a text drawn in the style (the page takes the style's font).
+    QSizeF measure(const QString& text, const report_output::TextStyle& style) const;
     // A line of width 2 between two points measured from L; a rule runs from
     // L + 135 to L + W.
     void line(double dx1, double y1, double dx2, double y2) const;
@@ -94,8 +97,9 @@ struct HeadingStyle {
 };
 void slipHeading(SlipPen& pen, const SlipHeadingTexts& t, bool companyLines, const HeadingStyle& style = {});
 
-// A title in a box open at the bottom, from L + dx1 to L + dx2; y ends on
-// its lower line.
+// A title centred in a box from L + dx1 to L + dx2, the box widened about its
+// middle (and made taller) when the title would not fit inside; y ends on its
+// lower line.
 void titleBox(SlipPen& pen, const QString& title, double dx1, double dx2);
 
 // A plain label and a bold value on the line at y.

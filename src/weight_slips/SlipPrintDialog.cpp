@@ -64,13 +64,19 @@ void SlipPrintDialog::build()
 
     int marginCount = 0;
     QGroupBox* frame1 = nullptr;
-    auto addRow = [](QGridLayout* g, const QString& caption, QWidget* w) {
+    // A box's caption belongs to the dialog from the start and names its box,
+    // so it is shown and hidden with it.
+    QLabel* caption = nullptr;
+    auto addRow = [this, &caption](QGridLayout* g, const QString& text, QWidget* w) {
         const int row = g->rowCount();
-        g->addWidget(new QLabel(caption), row, 0);
+        caption = new QLabel(text, this);
+        caption->setBuddy(w);
+        g->addWidget(caption, row, 0);
         g->addWidget(w, row, 1);
     };
     for (const SlipBox& b : m_profile.boxes) {
         QWidget* w = nullptr;
+        caption = nullptr;
         switch (b.kind) {
         case BoxKind::Printer:
         case BoxKind::Paper:
@@ -82,7 +88,9 @@ void SlipPrintDialog::build()
         case BoxKind::Margin: {
             const int i = marginCount++;
             w = new QLineEdit(fraSetting);
-            margins->addWidget(new QLabel(b.caption, fraSetting), i / 2, i % 2 * 2);
+            caption = new QLabel(b.caption, fraSetting);
+            caption->setBuddy(w);
+            margins->addWidget(caption, i / 2, i % 2 * 2);
             margins->addWidget(w, i / 2, i % 2 * 2 + 1);
             break;
         }
@@ -115,10 +123,8 @@ void SlipPrintDialog::build()
         }
         w->setObjectName(QLatin1String(b.name));
         w->setVisible(b.shown);
-        if (!b.shown && b.kind == BoxKind::List)
-            for (auto* label : findChildren<QLabel*>())
-                if (label->text() == b.caption)
-                    label->hide();
+        if (caption)
+            caption->setVisible(b.shown);
         m_boxes.insert(QLatin1String(b.name), w);
         setBoxText(b, b.initial);
     }

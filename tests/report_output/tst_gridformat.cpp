@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace report_output;
@@ -325,6 +326,41 @@ private slots:
             QVERIFY(!g.colHidden(c));
         QCOMPARE(g.textMatrix(0, 1), QStringLiteral("Item"));
         QCOMPARE(gridLineStyle(g), 5);
+    }
+
+    // Shown with the design of a wide report, the window shows each of the
+    // five headings whole inside the grid, beside the scroll bar the rows bring.
+    void headingsShowAtTheWindowsSize_data() { QO_ENGINE_DATA(); }
+    void headingsShowAtTheWindowsSize()
+    {
+        QO_ENGINE_DB(db);
+        Grid g;
+        QStringList headings;
+        QList<int> widths;
+        for (int c = 0; c < 30; ++c) {
+            headings << QStringLiteral("Column %1").arg(c);
+            widths << 900;
+        }
+        fillReportGrid(g, headings, widths);
+        QVERIFY(applyGridLayout(CnYear(), g, kReport));
+        frmGridFormat w;
+        w.Report = kReport;
+        QVERIFY(w.load());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* grid = child<Grid>(&w, "grdColumns");
+        QVERIFY(grid->verticalScrollBar()->isVisible());
+        const QHeaderView* head = grid->horizontalHeader();
+        QFont bold = head->font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        const QStringList expected{"Show", "Column", "Width", "srno", "colno"};
+        for (int c = 0; c < 5; ++c) {
+            QCOMPARE(grid->textMatrix(0, c), expected[c]);
+            const int left = head->sectionViewportPosition(c);
+            QVERIFY2(left >= 0 && left + head->sectionSize(c) <= grid->viewport()->width(), qPrintable(expected[c]));
+            QVERIFY2(fm.horizontalAdvance(expected[c]) < head->sectionSize(c), qPrintable(expected[c]));
+        }
     }
 
     // Opened by name as a report window of an earlier library opens it.

@@ -3,9 +3,12 @@
 // folder that pictures every registered window.
 #include "Gallery.h"
 #include "LayoutChecks.h"
+#include "Pages.h"
 #include "Registration.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
+#include "print/PageDraw.h"
+#include "print/RecordingTarget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -169,6 +172,19 @@ public:
     explicit WideWindow(QWidget* parent) : QWidget(parent) { setMinimumSize(1200, 100); }
 };
 
+// The dark pixels of a picture.
+int inked(const QImage& picture)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    int n = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            n += line[x] < 100;
+    }
+    return n;
+}
+
 QString programPath(const char* name)
 {
     return qEnvironmentVariable("QO_BINARY_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."))
@@ -280,6 +296,32 @@ private slots:
         QCOMPARE(faults, fault.isEmpty() ? QStringList() : QStringList{fault});
     }
 
+    // A text a drawn line runs through is a finding; a text inside its box,
+    // on a rule's edge or beside a line is not.
+    void crossingLines()
+    {
+        using report_output::drawRule;
+        using report_output::drawText;
+        RecordingTarget page;
+        page.setFixedMetrics(100, 240);
+        drawText(page, 1000, 1000, QStringLiteral("WEIGHBRIDGE RECIEPT")); // 1100..3000 wide, 1000..1240 high
+        drawRule(page, 1000, 950, 3200, 950);
+        drawRule(page, 1000, 1240, 3200, 1240);
+        drawRule(page, 1000, 950, 1000, 1300);
+        drawRule(page, 3100, 950, 3100, 1300);
+        QCOMPARE(gallery::crossingFaults(page), QStringList());
+        drawRule(page, 2000, 900, 2000, 1400);
+        drawText(page, 1000, 2000, QStringLiteral("Rs. Ps."));
+        drawRule(page, 500, 2120, 4000, 2120);
+        page.newPage();
+        drawText(page, 1000, 2000, QStringLiteral("Amount")); // the line above is on the first page
+        const QStringList faults = gallery::crossingFaults(page);
+        QCOMPARE(faults.size(), 2);
+        QVERIFY2(faults[0].startsWith(QLatin1String("page 1: the text \"WEIGHBRIDGE RECIEPT\"")), qPrintable(faults[0]));
+        QVERIFY2(faults[0].contains(QLatin1String("from 2000,900 to 2000,1400")), qPrintable(faults[0]));
+        QVERIFY2(faults[1].startsWith(QLatin1String("page 1: the text \"Rs. Ps.\"")), qPrintable(faults[1]));
+    }
+
     // Each mode is pictured; what a person meets on the way is a finding.
     void modesAndOpening()
     {
@@ -364,6 +406,22 @@ private slots:
             QVERIFY2(!QImage(QDir(out).filePath(picture)).isNull(), qPrintable(name));
             QVERIFY2(html.contains(QStringLiteral("src=\"%1\"").arg(picture)), qPrintable(name));
         }
+        // every slip layout is drawn, listed, and no text on its pages crosses a line
+        const std::vector<gallery::PageFamily> families = gallery::slipPageFamilies();
+        QVERIFY(families.size() >= 10);
+        for (const gallery::PageFamily& f : families) {
+            QString file = f.name;
+            for (QChar& c : file)
+                if (!c.isLetterOrNumber())
+                    c = QLatin1Char('_');
+            file = QStringLiteral("page-") + file + QStringLiteral(".png");
+            const QImage picture(QDir(out).filePath(file));
+            QVERIFY2(!picture.isNull(), qPrintable(f.name));
+            QVERIFY2(html.contains(QStringLiteral("src=\"%1\"").arg(file)), qPrintable(f.name));
+            QVERIFY2(inked(picture) > 1000, qPrintable(f.name)); // the slip is on it, not a blank sheet
+        }
+        for (const QString& line : printed.split(QLatin1Char('\n')))
+            QVERIFY2(!line.startsWith(QLatin1String("page ")), qPrintable(line));
         // an entry window is pictured in its three modes
         for (const char* mode : {"add", "edit"})
             QVERIFY(QFile::exists(QDir(out).filePath(QStringLiteral("frmPMast-%1.png").arg(QLatin1String(mode)))));

@@ -103,14 +103,15 @@ private slots:
 };
 
 // Where a text is expected: its x as handed over (left text starts 100 right
-// of it, right text ends at it, centred text is centred in W), and its y,
+// of it, right text ends at it, centred text is centred in W, a title is
+// centred on its box's middle dx), and its y,
 // both from the slip's left and top margins.
 void tst_slip_layout::defaultSlip_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("nth");
-    QTest::addColumn<QChar>("align"); // l, r, c
+    QTest::addColumn<QChar>("align"); // l, r, c, m (the middle of a box)
     QTest::addColumn<double>("dx");
     QTest::addColumn<double>("dy");
     QTest::addColumn<bool>("bold");
@@ -125,7 +126,7 @@ void tst_slip_layout::defaultSlip_data()
     row("NH 48 KAMREJ", 0, 0, 'c', 0, 630, false, 9);
     row("GST No : 24AAAAA0000A1Z5", 0, 0, 'c', 0, 860, true, 9);
     row("Phone No.: 9800000000", 0, 0, 'c', 0, 1090, false, 9);
-    row("WEIGHBRIDGE RECIEPT", 0, 0, 'c', 0, 1440, true, 9);
+    row("WEIGHBRIDGE RECIEPT", 0, 0, 'm', 5100, 1440, true, 9);
     row("Slip No ", 0, 0, 'l', 100, 1940, false, 9);
     row(":  000001", 0, 0, 'l', 1600, 1940, true, 9);
     row("Vechical No", 0, 0, 'l', 6500, 1940, false, 9);
@@ -150,11 +151,11 @@ void tst_slip_layout::defaultSlip_data()
     row("Tons", 0, 0, 'l', 3000, 4390, true, 12);
     row("Operator Sign :", 0, 0, 'l', 6000, 4390, false, 9);
     // Copies 2 and 3, 5140 twips apart, signed by the receiver.
-    row("WEIGHBRIDGE RECIEPT", 0, 1, 'c', 0, 5140 + 1440, true, 9);
+    row("WEIGHBRIDGE RECIEPT", 0, 1, 'm', 5100, 5140 + 1440, true, 9);
     row("Receiver Sign :", 0, 0, 'l', 6000, 5140 + 4390, false, 9);
     row("Receiver Sign :", 0, 1, 'l', 6000, 2 * 5140 + 4390, false, 9);
     // The first challan on page 2, without the GST line in its heading.
-    row("DELIVERY CHALLAN", 1, 0, 'c', 0, 1210, true, 9);
+    row("DELIVERY CHALLAN", 1, 0, 'm', 5100, 1210, true, 9);
     row("To,", 1, 0, 'l', 100, 1710, true, 9);
     row("SHREE BUILDERS", 1, 0, 'l', 400, 1710, true, 9);
     row("12 MARKET ROAD", 1, 0, 'l', 400, 1960, false, 9);
@@ -179,7 +180,7 @@ void tst_slip_layout::defaultSlip_data()
     row("PAN No :  AAAAA0000A", 1, 0, 'l', 135, 6410, true, 9);
     row("[Authorised Signatory]", 1, 0, 'r', 10204.72 - 150, 6810, false, 9);
     // The second challan 8360 twips lower.
-    row("DELIVERY CHALLAN", 1, 1, 'c', 0, 8360 + 1210, true, 9);
+    row("DELIVERY CHALLAN", 1, 1, 'm', 5100, 8360 + 1210, true, 9);
     row("[Authorised Signatory]", 1, 1, 'r', 10204.72 - 150, 8360 + 6810, false, 9);
 }
 
@@ -200,8 +201,10 @@ void tst_slip_layout::defaultSlip()
     const auto* t = d.find(text, page, nth);
     QVERIFY2(t, qPrintable(text));
     const double L = o.left(), W = o.width(), width = 100.0 * text.size();
-    const double x = align == QLatin1Char('l') ? L + dx + 100 : align == QLatin1Char('r') ? L + dx - width
-                                                                                          : L + (W - width) / 2;
+    const double x = align == QLatin1Char('l')   ? L + dx + 100
+                     : align == QLatin1Char('r') ? L + dx - width
+                     : align == QLatin1Char('m') ? L + dx - width / 2
+                                                 : L + (W - width) / 2;
     QVERIFY2(qAbs(t->x - x) < 0.5, qPrintable(QStringLiteral("x %1, expected %2").arg(t->x).arg(x)));
     QVERIFY2(qAbs(t->y - (o.top() + dy)) < 0.5,
              qPrintable(QStringLiteral("y %1, expected %2").arg(t->y).arg(o.top() + dy)));

@@ -55,6 +55,8 @@ const slipfix::SessionOptions kOlder{.olderMasters = true, .supervisor = true};
 
 } // namespace
 
+Q_DECLARE_METATYPE(const slips::SlipProfile*)
+
 class tst_slip_older_dialogs : public QObject {
     Q_OBJECT
 private slots:
@@ -73,6 +75,8 @@ private slots:
     void estimateGridAndFromSlipLabel();
     void listsServedByIndexes_data();
     void listsServedByIndexes();
+    void captionsHiddenWithTheirBoxes_data();
+    void captionsHiddenWithTheirBoxes();
 };
 
 void tst_slip_older_dialogs::pageFormatPrintsBothTables_data()
@@ -456,6 +460,49 @@ void tst_slip_older_dialogs::listsServedByIndexes()
         const QString problem = qotest::planProblem(CnYear(), read.first, sql, read.second);
         QVERIFY2(problem.isEmpty(), qPrintable(sql + QStringLiteral(": ") + problem));
     }
+}
+
+void tst_slip_older_dialogs::captionsHiddenWithTheirBoxes_data()
+{
+    QTest::addColumn<const SlipProfile*>("profile");
+    QTest::addColumn<QString>("billType");
+    QTest::newRow("laser sheet") << &frmWtPrintFormat2Profile() << QStringLiteral("Royal5");
+    QTest::newRow("thermal sheet") << &frmWtPrintFormat3Profile() << QStringLiteral("Royal5");
+    QTest::newRow("loader") << &frmWtPrintFormat4Profile() << QStringLiteral("Loader5");
+    QTest::newRow("roll") << &frmWtPrintTharmelProfile() << QStringLiteral("Royal");
+    QTest::newRow("continuous") << &frmWtPrintCountiProfile() << QStringLiteral("Royal2");
+    QTest::newRow("estimate") << &frmWtPrintChProfile() << QStringLiteral("ROYAL");
+}
+
+// Opened as the operator sees it, a dialog shows no caption without its box:
+// the format list is hidden and so is "Bill Format  :"; every shown box
+// keeps its caption.
+void tst_slip_older_dialogs::captionsHiddenWithTheirBoxes()
+{
+    QFETCH(const SlipProfile*, profile);
+    QFETCH(QString, billType);
+    SLIP_SETUP(s, qotest::Engine::SQLite, kOlder);
+    Ui::ScriptedUi ui;
+    SlipPrintRequest r = request("Royal5", "Royal5", "RCHL", QString());
+    r.BillType = billType;
+    auto d = openDialog(*profile, r);
+    auto* format = d->findChild<QComboBox*>(QStringLiteral("cmbFormat"));
+    QVERIFY(format);
+    QVERIFY(!format->isVisible());
+    int captions = 0;
+    for (const QLabel* label : d->findChildren<QLabel*>()) {
+        if (!label->buddy())
+            continue;
+        ++captions;
+        QVERIFY2(label->isVisible() == label->buddy()->isVisible(), qPrintable(label->text()));
+        if (label->text().contains(QLatin1String("Bill Format")))
+            QVERIFY(!label->isVisible());
+    }
+    QVERIFY(captions > 4);
+    bool formatCaption = false;
+    for (const QLabel* label : d->findChildren<QLabel*>())
+        formatCaption = formatCaption || (label->text().contains(QLatin1String("Bill Format")) && !label->isVisible());
+    QVERIFY(formatCaption);
 }
 
 QTEST_MAIN(tst_slip_older_dialogs)

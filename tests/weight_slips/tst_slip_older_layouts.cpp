@@ -130,7 +130,36 @@ SlipLayout sheet(PageFormat f)
     return [f](SlipJob& j, const SlipRecord& r, const SlipOptions& o) { return receiptsWithChallans(j, r, o, f); };
 }
 
+// Why the text is not inside a box of lines drawn round it: a line through
+// it, or no line above, below, left or right of it that spans it.
+QString notBoxed(const RecordingTarget& target, const RecordingTarget::Text& t)
+{
+    const QRectF r = t.rect();
+    if (!target.linesThrough(r, t.page).isEmpty())
+        return QStringLiteral("a line runs through it");
+    bool above = false, below = false, left = false, right = false;
+    for (const auto& l : target.lines()) {
+        if (l.page != t.page)
+            continue;
+        const double x1 = std::min(l.x1, l.x2), x2 = std::max(l.x1, l.x2);
+        const double y1 = std::min(l.y1, l.y2), y2 = std::max(l.y1, l.y2);
+        if (l.y1 == l.y2 && x1 <= r.left() && x2 >= r.right()) {
+            above = above || l.y1 <= r.top();
+            below = below || l.y1 >= r.bottom();
+        }
+        if (l.x1 == l.x2 && y1 <= r.top() && y2 >= r.bottom()) {
+            left = left || l.x1 <= r.left();
+            right = right || l.x1 >= r.right();
+        }
+    }
+    if (above && below && left && right)
+        return {};
+    return QStringLiteral("open: above %1, below %2, left %3, right %4").arg(above).arg(below).arg(left).arg(right);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(const slips::SlipProfile*)
 
 class tst_slip_older_layouts : public QObject {
     Q_OBJECT
@@ -151,6 +180,8 @@ private slots:
     void loaderOlderCopy_data();
     void loaderOlderCopy();
     void plainWeightSlips();
+    void textsInsideTheirBoxes_data();
+    void textsInsideTheirBoxes();
 };
 
 void tst_slip_older_layouts::quarterPageCopies_data()
@@ -528,6 +559,48 @@ void tst_slip_older_layouts::plainWeightSlips()
     QVERIFY(plant.has(QStringLiteral("D.C. No")));
     QVERIFY(plant.has(QStringLiteral(":  17")));
     QVERIFY(plant.has(QStringLiteral("Plant Name")));
+}
+
+void tst_slip_older_layouts::textsInsideTheirBoxes_data()
+{
+    QTest::addColumn<const SlipProfile*>("profile");
+    QTest::addColumn<QString>("dbc");
+    QTest::addColumn<QStringList>("texts");
+    const QStringList receipt{QStringLiteral("WEIGHBRIDGE RECIEPT")};
+    QTest::newRow("receipt and challan") << &frmWtPrintProfile() << "RCHL"
+                                         << (receipt + QStringList{QStringLiteral("DELIVERY CHALLAN")});
+    QTest::newRow("laser sheet") << &frmWtPrintFormat2Profile() << "RCHL" << receipt;
+    QTest::newRow("thermal sheet") << &frmWtPrintFormat3Profile() << "RCHL" << receipt;
+    QTest::newRow("estimate") << &frmWtPrintChProfile() << "ROYL"
+                              << QStringList{QStringLiteral("Amount"), QStringLiteral("Rs.   Ps."),
+                                             QStringLiteral("5625.00")};
+}
+
+// The titles sit inside the boxes drawn for them, and the estimate's amount
+// heading and figures inside the frame's last column, every copy of them.
+void tst_slip_older_layouts::textsInsideTheirBoxes()
+{
+    QFETCH(const SlipProfile*, profile);
+    QFETCH(QString, dbc);
+    QFETCH(QStringList, texts);
+    SlipRecord r = pass();
+    r.dbc = dbc;
+    r.qty = r.royaltyTons = ValDec(QStringLiteral("12.5"));
+    r.ratePer = QStringLiteral("T");
+    r.rate = ValDec(QStringLiteral("450"));
+    SlipOptions o = options(*profile, dbc);
+    o.weighSlip = true;
+    o.halfPageFormat = true;
+    const Drawn d(profile->layout, r, o);
+    QVERIFY2(d.ok, qPrintable(d.error));
+    for (const QString& text : texts) {
+        const auto found = d.all(text);
+        QVERIFY2(!found.isEmpty(), qPrintable(text));
+        for (const auto* t : found) {
+            const QString why = notBoxed(d.target, *t);
+            QVERIFY2(why.isEmpty(), qPrintable(text + QStringLiteral(": ") + why));
+        }
+    }
 }
 
 QTEST_MAIN(tst_slip_older_layouts)

@@ -192,7 +192,7 @@ QStringList findingLines(const std::vector<WindowResult>& results)
 }
 
 bool writeIndex(const QString& outDir, const std::vector<WindowResult>& results, const QSize& screen,
-                QString* error)
+                QString* error, const std::vector<PageShot>& pages)
 {
     const auto esc = [](const QString& s) { return s.toHtmlEscaped(); };
     QString html;
@@ -200,7 +200,7 @@ bool writeIndex(const QString& outDir, const std::vector<WindowResult>& results,
     for (const WindowResult& r : results)
         for (const Shot& s : r.shots)
             pictures += s.picture.isEmpty() ? 0 : 1;
-    const QStringList findings = findingLines(results);
+    const QStringList findings = findingLines(results) + pageFindingLines(pages);
     html += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Quarry Office windows</title>\n"
                            "<style>body{font-family:sans-serif;margin:1em}section{border-top:1px solid #999;"
                            "padding:.5em 0}figure{display:flex;gap:1em;align-items:flex-start;margin:.5em 0}"
@@ -239,6 +239,7 @@ bool writeIndex(const QString& outDir, const std::vector<WindowResult>& results,
         }
         html += QStringLiteral("</section>\n");
     }
+    html += pagesIndexHtml(pages);
     html += QStringLiteral("</body></html>\n");
     QFile f(QDir(outDir).filePath(QStringLiteral("index.html")));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(html.toUtf8()) < 0) {

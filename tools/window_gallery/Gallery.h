@@ -7,6 +7,8 @@
 // and cmdEdit; each mode is a fresh window with that button pressed. Message
 // boxes and modal windows are answered by the scripted responder, so nothing
 // waits for a person.
+#include "Pages.h"
+
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -57,8 +59,8 @@ void settle(int ms = 40);
 QStringList findingLines(const std::vector<WindowResult>& results);
 
 // index.html in `outDir`: each picture with the window's name, caption, size,
-// mode and faults beside it. False with the reason.
+// mode and faults beside it, then the printed pages. False with the reason.
 bool writeIndex(const QString& outDir, const std::vector<WindowResult>& results, const QSize& screen,
-                QString* error);
+                QString* error, const std::vector<PageShot>& pages = {});
 
 } // namespace gallery

@@ -1,6 +1,7 @@
 // Shows every window the program registers, in each of its modes, on a
-// 1366x768 screen with no display: one picture per window and mode, an index
-// page beside them, and the layout faults a person would notice.
+// 1366x768 screen with no display: one picture per window and mode, one per
+// printed page layout, an index page beside them, and the layout faults a
+// person would notice.
 //
 //   window_gallery --home DIR [--out DIR] [--weighings N] [--only NAME,...]
 //
@@ -127,16 +128,22 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "window_gallery: %s\n", qPrintable(name));
         results.push_back(g.capture(name));
     }
-    if (!gallery::writeIndex(out, results, QSize(kScreenWidth, kScreenHeight), &error))
+    std::vector<gallery::PageShot> pages;
+    for (const gallery::PageFamily& family : gallery::slipPageFamilies()) {
+        std::fprintf(stderr, "window_gallery: page %s\n", qPrintable(family.name));
+        pages.push_back(gallery::drawPages(family, out));
+    }
+    if (!gallery::writeIndex(out, results, QSize(kScreenWidth, kScreenHeight), &error, pages))
         return failed(QStringLiteral("cannot write the index: ") + error);
 
     for (const Ui::Shown& shown : responder.shown())
         std::fprintf(stderr, "window_gallery: shown on the way: %s %s\n", qPrintable(shown.title),
                      qPrintable(shown.text));
-    const QStringList findings = gallery::findingLines(results);
+    const QStringList findings = gallery::findingLines(results) + gallery::pageFindingLines(pages);
     for (const QString& f : findings)
         std::printf("%s\n", qPrintable(f));
-    std::printf("window_gallery: %d windows, %d findings; %s\n", int(results.size()), int(findings.size()),
+    std::printf("window_gallery: %d windows, %d page layouts, %d findings; %s\n", int(results.size()),
+                int(pages.size()), int(findings.size()),
                 qPrintable(QDir(out).filePath(QStringLiteral("index.html"))));
     return findings.isEmpty() ? 0 : 1;
 }

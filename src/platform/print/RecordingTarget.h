@@ -7,6 +7,7 @@
 #include "DrawTarget.h"
 
 #include <QList>
+#include <QRectF>
 #include <QSizeF>
 
 class RecordingTarget : public DrawTarget {
@@ -19,6 +20,8 @@ public:
         bool bold = false, italic = false, underline = false;
         quint32 color = 0;
         int page = 0;
+        double width = 0, height = 0; // measured in its font as it was drawn
+        QRectF rect() const { return {x, y, width, height}; }
     };
     struct Line {
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -50,6 +53,10 @@ public:
     const QList<Picture>& pictures() const { return m_pictures; }
     // The first text equal to the given one, or nullptr.
     const Text* find(const QString& text) const;
+    // The lines of the page that run through the inside of the rectangle
+    // (a line along its edge, or ending at it, does not), nearer than
+    // `slack` twips to none of its sides.
+    QList<Line> linesThrough(const QRectF& rect, int page, double slack = 10) const;
     int page() const { return m_page; }
     int endedDocuments() const { return m_ended; }
 

@@ -13,9 +13,13 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 
 using namespace report_output;
 
@@ -81,6 +85,7 @@ frmGridFormat::frmGridFormat(QWidget* parent)
     }
     grdColumns->setEditable(true);
     place(grdColumns, 75, 75, 3975, 2835);
+    fitColumns();
 
     auto check = [&](const char* name, const char* caption, int y) {
         auto* box = new QCheckBox(QLatin1String(caption), this);
@@ -130,6 +135,7 @@ void frmGridFormat::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!m_loaded && !e->spontaneous())
         load();
+    fitColumns(); // the grid's style is known now, and with it its scroll bar's width
 }
 
 void frmGridFormat::selectStyle(int style)
@@ -272,4 +278,27 @@ void frmGridFormat::done(int r)
 void registerGridFormatWindows()
 {
     WindowRegistry::add<frmGridFormat>("frmGridFormat");
+}
+
+void frmGridFormat::fitColumns()
+{
+    // Every heading shows at the window's size, beside the vertical scroll bar
+    // a long design brings: the numbers' columns are as wide as their
+    // headings, and "Column" takes the room that is left.
+    QFont heading = grdColumns->horizontalHeader()->font();
+    heading.setBold(true);
+    const QFontMetrics fm(heading);
+    const int pad = fm.averageCharWidth() + 6;
+    const int room = grdColumns->maximumViewportSize().width() -
+                     std::max(grdColumns->verticalScrollBar()->sizeHint().width(),
+                              grdColumns->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdColumns));
+    int others = 0;
+    for (int c : {ColShow, ColWidth, ColSrno, ColColno}) {
+        const int need = fm.horizontalAdvance(grdColumns->textMatrix(0, c)) + pad;
+        if (c != ColShow && c != ColWidth)
+            grdColumns->setColumnWidth(c, need);
+        others += grdColumns->columnWidth(c);
+    }
+    const int field = fm.horizontalAdvance(grdColumns->textMatrix(0, ColField)) + pad;
+    grdColumns->setColumnWidth(ColField, std::max(field, room - others));
 }

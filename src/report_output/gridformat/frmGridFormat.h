@@ -56,6 +56,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void fitColumns();
     void pickFont();
     void pickColor(quint32* target);
     int chosenStyle() const;
