@@ -101,7 +101,7 @@ std::vector<Table> olderTables()
              {"cst_p", T::Rate}, {"cst_a", T::Money}, {"VatOn", T::Money}, {"IGST_A", T::Money},
              {"SGst_A", T::Money}, {"CGst_A", T::Money}, {"Terms", T::Int}, {"Round", T::Money},
              {"Ent", T::Text, 5}, {"Amount", T::Money}, {"Rmk", T::Text, 200}, {"RMK1", T::Text, 200},
-             {"Place", T::Text, 100}, {"SmsYn", T::Int}, {"invtype", T::Text, 5}}
+             {"Place", T::Text, 100}, {"SmsYn", T::Int}, {"invtype", T::Text, 5}, {"DummyInv", T::Text, 30}}
              + taxSlots(4),
          {"Id"},
          {{{"dbc", "Invno"}}, {{"Date"}}}},
@@ -167,6 +167,15 @@ std::vector<Table> olderTables()
         {"GMastC", {{"gcodec", T::Text, 10, nullptr, true}, {"Gname", T::Text, 100}}, {"gcodec"}, {}},
         {"Tmast", {{"TrNo", T::Text, 50}}, {}, {{{"TrNo"}}}},
         {"type", {{"tname", T::Text, 50}, {"type", T::Int}}, {}, {}},
+        // Voucher books: what the renumbering carries along, and each book's
+        // print margins and colours.
+        {"ReNumVoucher",
+         {{"Name", T::Text, 100}, {"dbc", T::Text, 10}, {"FromNo", T::Text, 30}, {"Ledger", T::Flag, 0, "0"},
+          {"ItemLedger", T::Flag, 0, "0"}, {"Billwise", T::Flag, 0, "0"}, {"MltFile", T::Text, 50},
+          {"BillTop", T::Text, 20}, {"BillLeft", T::Text, 20}, {"BillColor", T::Int}, {"BillColorHd", T::Int},
+          {"BillColorLine", T::Int}},
+         {},
+         {}},
     };
 }
 
