@@ -15,4 +15,5 @@ void registerBillingWindows()
     WindowRegistry::add<frmReProcessSales>("frmReProcessSales");
     WindowRegistry::add<frmReNumVoucher>("frmReNumVoucher");
     WindowRegistry::registerDocument(QStringLiteral("SALE"), QStringLiteral("frmSales"));
+    WindowRegistry::registerDocument(QStringLiteral("CSAL"), QStringLiteral("frmCSale"));
 }

@@ -9,6 +9,9 @@
 #include "LoginState.h"
 #include "Ui.h"
 #include "grid/Grid.h"
+#include "BillingWindows.h"
+#include "WindowRegistry.h"
+#include "contracts/DrillDown.h"
 #include "older/CartingBillStore.h"
 #include "routines/DataAccess.h"
 #include "routines/Dates.h"
@@ -17,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -84,6 +88,7 @@ private slots:
     void tripwiseBillAndBalances();
     void numberTakenByAnotherStation_data() { QO_ENGINE_DATA(); }
     void numberTakenByAnotherStation();
+    void drillDownOpensTheBill();
 };
 
 void TestCartingEntry::tripwiseBillAndBalances()
@@ -184,6 +189,35 @@ void TestCartingEntry::numberTakenByAnotherStation()
     QCOMPARE(LookupValue(cn, "CSAL", "COUNT(DISTINCT Invno)"), QString("2"));
     // One posting of each bill on the party.
     QCOMPARE(balances(cn).section(' ', 0, 0), QString("12=354.00/0.00"));
+}
+
+void TestCartingEntry::drillDownOpensTheBill()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
+    older::CartingBill bill;
+    bill.invno = "00007/" + ls().YearCode;
+    bill.date = QDate(2024, 5, 9);
+    bill.pcode = 12;
+    bill.pcodeC = 40;
+    QVERIFY(cn.BeginTrans());
+    QVERIFY(olderbills::SaveCartingBill(cn, bill, {}).done());
+    QVERIFY(cn.CommitTrans());
+
+    WindowRegistry::clear();
+    registerBillingWindows();
+    auto* w = qobject_cast<frmCSale*>(contracts::OpenVoucher({"CSAL", bill.id}));
+    QVERIFY(w);
+    QVERIFY(qotest::showActive(w));
+    QCOMPARE(w->txtInvNo->text(), bill.invno);
+    QCOMPARE(w->cmbPcode->currentText(), QString("BHARAT BUILDERS"));
+    QPointer<frmCSale> open(w);
+    QVERIFY(press(w->cmdExit));
+    QTRY_VERIFY(!open || !open->isVisible());
+    delete open.data();
+    WindowRegistry::clear();
 }
 
 QTEST_MAIN(TestCartingEntry)
