@@ -36,7 +36,10 @@ bool cartingMasters(Connection& cn)
         && cn.exec("INSERT INTO GstTypeC (ID, Type, Tname, vatyn, cstyn, GST_P, SGST_P, CGST_P) VALUES "
                    "(1, 1, 'GST 18%', 1, 0, 18, 9, 9)")
         && cn.exec("DELETE FROM GstTax")
-        && cn.exec("INSERT INTO GstTax (SrNo, TaxName, Tax_P, Tax_P1, GST_P) VALUES (1, 'GST 18', 9, 9, 18)")
+        // Five rates, as a site has them; a carting bill has four slots.
+        && cn.exec("INSERT INTO GstTax (SrNo, TaxName, Tax_P, Tax_P1, GST_P) VALUES (1, 'GST 0', 0, 0, 0), "
+                   "(2, 'GST 5', 2.5, 2.5, 5), (3, 'GST 12', 6, 6, 12), (4, 'GST 18', 9, 9, 18), "
+                   "(5, 'GST 28', 14, 14, 28)")
         && cn.exec("INSERT INTO gl_post (dbc, amount, partyd, partyC, nt, billno, date, duedate, rmk) VALUES "
                    "('CSAL', 'Amount', 'Pcode', 'PCodeC', 'D', 'Invno', 'Date', '', 'Rmk'), "
                    "('CSAL', 'bamt + oth_a + Round', 'PCodeC', 'Pcode', 'C', 'Invno', 'Date', '', ''), "
@@ -117,7 +120,9 @@ void TestCartingEntry::tripwiseBillAndBalances()
     QCOMPARE(w.Mode, int(EntryWindow::Browse));
     const QString id = w.lblID->text();
     QCOMPARE(LookupValue(cn, "CSAL", "Amount", "Id = ?", {id}), QString("354"));
+    QCOMPARE(LookupValue(cn, "CSAL", "vatp1", "Id = ?", {id}), QString("9"));
     QCOMPARE(LookupValue(cn, "CSAL", "vata1", "Id = ?", {id}), QString("27"));
+    QCOMPARE(LookupValue(cn, "CSAL", "vaton2", "Id = ?", {id}), QString("0"));
     QCOMPARE(LookupValue(cn, "ciled", "Iamt", "MastId = ?", {id}), QString("300"));
     QCOMPARE(LookupValue(cn, "ciled", "Rate", "MastId = ?", {id}), QString("100"));
     QCOMPARE(LookupValue(cn, "ciled", "Trip", "MastId = ?", {id}), QString("3"));

@@ -121,6 +121,8 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
         grdItem->setColEditable(c, false);
     grdItem->setEditable(true);
     grdItem->setAutoAddRow(true, ColSite);
+    grdItem->setMinimumHeight(150);
+    const int grdRow = row;
     g->addWidget(grdItem, row++, 0, 1, 6);
 
     grdTax = new Grid(f);
@@ -131,7 +133,8 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
     const char* taxHeadings[7] = {"GST On", "SGST %", "SGST Amt", "CGST %", "CGST Amt", "IGST %", "IGST Amt"};
     for (int c = 0; c < 7; ++c)
         grdTax->setTextMatrix(0, c, QLatin1String(taxHeadings[c]));
-    grdTax->setMaximumHeight(130);
+    grdTax->setMinimumWidth(480);
+    grdTax->setMaximumHeight(150);
 
     lblTotAmt = figureLabel(f, "lblTotAmt");
     txtOth_D = textBox(f, "txtOth_D", 100);
@@ -163,6 +166,9 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
     figure(QStringLiteral("Net Amount :"), lblNetAmt);
     g->addWidget(grdTax, row, 0, 1, 3);
     g->addLayout(figures, row++, 3, 1, 3);
+
+    g->setRowStretch(grdRow, 1);
+    resize(1040, 660);
 
     connect(cmbType, &QComboBox::currentIndexChanged, this, [this] {
         if (Mode != Browse && !m_calc)

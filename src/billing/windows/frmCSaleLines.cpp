@@ -28,6 +28,20 @@ Decimal cell(const Grid* g, int r, int c) { return ValDec(g->textMatrix(r, c)); 
 // GST summary slots a carting bill keeps.
 constexpr int kCartingSlots = older::CartingSlots;
 
+// The summary rows the bill keeps in its slots: every rate of the GST master
+// in its order while they fit; when the master lists more rates than the
+// bill has slots, the rates the bill's lines use.
+std::vector<GstSummaryRow> slotRows(const billtax::SummaryTotals& t)
+{
+    if (int(t.gst.rows.size()) <= kCartingSlots)
+        return t.gst.rows;
+    std::vector<GstSummaryRow> used;
+    for (const GstSummaryRow& row : t.gst.rows)
+        if (row.matched)
+            used.push_back(row);
+    return used;
+}
+
 } // namespace
 
 void frmCSale::chooseTaxType()
@@ -188,11 +202,11 @@ bool frmCSale::checkBeforeSave()
     CalcCartingTotals();
     const billtax::SummaryTotals t = totals();
     QString refusal = t.refusal;
-    if (refusal.isEmpty() && int(t.gst.rows.size()) > kCartingSlots)
-        refusal = QStringLiteral("A carting bill keeps the GST of %1 rates, and the GST master lists %2. Remove the "
-                                 "rates no bill uses from the GST master before saving.")
+    if (refusal.isEmpty() && int(slotRows(t).size()) > kCartingSlots)
+        refusal = QStringLiteral("A carting bill keeps the GST of at most %1 rates; this bill's lines use %2. "
+                                 "Split the lines over two bills.")
                       .arg(kCartingSlots)
-                      .arg(t.gst.rows.size());
+                      .arg(slotRows(t).size());
     if (!refusal.isEmpty()) {
         Ui::MsgBox(refusal, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Invalid Tax Type"));
         return false;
@@ -231,7 +245,7 @@ bool frmCSale::billFromWindow(older::CartingBill* b, QList<older::CartingLine>* 
     b->place = txtPlace->text().trimmed();
     b->smsYn = 0;
     b->taxSlots.clear();
-    for (const GstSummaryRow& row : t.gst.rows) {
+    for (const GstSummaryRow& row : slotRows(t)) {
         older::TaxSlot s;
         s.vatOn = row.taxable;
         if (m_type.vatyn) {
