@@ -1,7 +1,6 @@
 #include "OlderCarting.h"
 
 #include "routines/Dates.h"
-#include "routines/NextNumber.h"
 
 namespace older {
 
@@ -90,29 +89,11 @@ bool cartingLines(Connection& cn, int mastId, QList<CartingLine>* out)
                     QStringLiteral("srno"), out);
 }
 
-bool insertCartingBill(Connection& cn, CartingBill& bill)
-{
-    const NextNumberInsert r = InsertWithNextNumber(cn, QStringLiteral("CSAL"), QStringLiteral("Id"), [&](int id) {
-        CartingBill row = bill;
-        row.id = id;
-        row.invno = row.invno.trimmed();
-        return RowWriter(cn, QStringLiteral("CSAL")).insert(valuesOf(row, cartingBillTable())).ok;
-    });
-    if (r.ok)
-        bill.id = r.key;
-    return r.ok;
-}
+bool insertCartingBill(Connection& cn, CartingBill& bill) { return insertBill(cn, cartingBillTable(), bill); }
 
 bool updateCartingBill(Connection& cn, const CartingBill& bill, bool* found)
 {
-    CartingBill row = bill;
-    row.invno = row.invno.trimmed();
-    const RowWrite w = RowWriter(cn, QStringLiteral("CSAL"))
-                           .update(valuesOf(row, cartingBillTable()).without(QStringLiteral("Id")),
-                                   QStringLiteral("Id = ?"), {bill.id});
-    if (found)
-        *found = w.rows > 0;
-    return w.ok;
+    return updateBill(cn, cartingBillTable(), bill, found);
 }
 
 bool deleteCartingBill(Connection& cn, int id, bool* found)

@@ -12,6 +12,7 @@
 #include "RowWriter.h"
 #include "entry/SqlCond.h"
 #include "routines/Decimal.h"
+#include "routines/NextNumber.h"
 
 #include <QDate>
 #include <QList>
@@ -172,6 +173,37 @@ std::optional<Row> readByKey(Connection& cn, const TableOf<Row>& t, const QVaria
 {
     return readFirst(cn, t, SqlCond(cn.dialect().ident(QLatin1String(t.key)) + QStringLiteral(" = ?"), {key}),
                      QString(), ok);
+}
+
+// A bill row (members id and invno) written with the next key of its table,
+// taken here (row.id is set), its number without surrounding blanks.
+template <class Row>
+bool insertBill(Connection& cn, const TableOf<Row>& t, Row& row)
+{
+    const QString table = QLatin1String(t.table);
+    const NextNumberInsert r = InsertWithNextNumber(cn, table, QLatin1String(t.key), [&](int id) {
+        Row written = row;
+        written.id = id;
+        written.invno = written.invno.trimmed();
+        return RowWriter(cn, table).insert(valuesOf(written, t)).ok;
+    });
+    if (r.ok)
+        row.id = r.key;
+    return r.ok;
+}
+
+// Rewrites every column of the stored bill row.id; *found false when it is gone.
+template <class Row>
+bool updateBill(Connection& cn, const TableOf<Row>& t, const Row& row, bool* found = nullptr)
+{
+    Row written = row;
+    written.invno = written.invno.trimmed();
+    const QString key = QLatin1String(t.key);
+    const RowWrite w = RowWriter(cn, QLatin1String(t.table))
+                           .update(valuesOf(written, t).without(key), key + QStringLiteral(" = ?"), {row.id});
+    if (found)
+        *found = w.rows > 0;
+    return w.ok;
 }
 
 } // namespace older

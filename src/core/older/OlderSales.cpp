@@ -1,7 +1,6 @@
 #include "OlderSales.h"
 
 #include "routines/Dates.h"
-#include "routines/NextNumber.h"
 
 namespace older {
 
@@ -78,29 +77,11 @@ bool iledLines(Connection& cn, const QString& dbc, int mastId, QList<IledLine>* 
                     QStringLiteral("srno"), out);
 }
 
-bool insertOlderSale(Connection& cn, OlderSale& bill)
-{
-    const NextNumberInsert r = InsertWithNextNumber(cn, QStringLiteral("Sale"), QStringLiteral("Id"), [&](int id) {
-        OlderSale row = bill;
-        row.id = id;
-        row.invno = row.invno.trimmed();
-        return RowWriter(cn, QStringLiteral("Sale")).insert(valuesOf(row, olderSaleTable())).ok;
-    });
-    if (r.ok)
-        bill.id = r.key;
-    return r.ok;
-}
+bool insertOlderSale(Connection& cn, OlderSale& bill) { return insertBill(cn, olderSaleTable(), bill); }
 
 bool updateOlderSale(Connection& cn, const OlderSale& bill, bool* found)
 {
-    OlderSale row = bill;
-    row.invno = row.invno.trimmed();
-    const RowWrite w = RowWriter(cn, QStringLiteral("Sale"))
-                           .update(valuesOf(row, olderSaleTable()).without(QStringLiteral("Id")),
-                                   QStringLiteral("Id = ?"), {bill.id});
-    if (found)
-        *found = w.rows > 0;
-    return w.ok;
+    return updateBill(cn, olderSaleTable(), bill, found);
 }
 
 bool insertIledLine(Connection& cn, const IledLine& line)
