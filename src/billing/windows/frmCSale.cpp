@@ -10,6 +10,7 @@
 #include "older/OlderMasters.h"
 #include "older/OlderNumbers.h"
 #include "routines/DataAccess.h"
+#include "routines/DataChecks.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
 #include "routines/Validation.h"
@@ -186,8 +187,8 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
         CalcCartingTotals();
     });
     onLeave(txtDate, [this] {
-        if (Mode != Browse)
-            IsValidDate(txtDate, true);
+        if (Mode != Browse && IsValidDate(txtDate, true) && IsDataLocked(QStringLiteral("CSAL"), ParseDate(txtDate->text())))
+            txtDate->setFocus();
     });
     connect(grdItem, &Grid::beforeEdit, this, [this](int, int c, bool& cancel) {
         cancel = Mode == Browse || c == ColRate || c >= ColSgst;

@@ -9,6 +9,7 @@
 #include "older/OlderCarting.h"
 #include "older/OlderMasters.h"
 #include "routines/DataAccess.h"
+#include "routines/DataChecks.h"
 #include "routines/Dates.h"
 #include "routines/GstSummary.h"
 #include "routines/Numbers.h"
@@ -179,8 +180,13 @@ bool frmCSale::checkBeforeSave()
         txtDate->setFocus();
         return false;
     }
-    if (IsBlankField(txtInvNo, QStringLiteral("Invoice No")) || !IsValidDate(txtDate, true) ||
-        IsBlankField(cmbPcodec, QStringLiteral("Credit A/c")) || IsBlankField(cmbType, QStringLiteral("Tax Type")))
+    if (IsBlankField(txtInvNo, QStringLiteral("Invoice No")) || !IsValidDate(txtDate, true))
+        return false;
+    if (IsDataLocked(QStringLiteral("CSAL"), date)) {
+        txtDate->setFocus();
+        return false;
+    }
+    if (IsBlankField(cmbPcodec, QStringLiteral("Credit A/c")) || IsBlankField(cmbType, QStringLiteral("Tax Type")))
         return false;
     if (cmbPcode->currentText().trimmed().isEmpty()) {
         Ui::MsgBox(QStringLiteral("Empty Customer Name Is Not Alowed"), Ui::Icon::Critical, Ui::Buttons::Ok,
