@@ -15,8 +15,6 @@
 #include <QPushButton>
 #include <QTest>
 
-using slipfix::click;
-using slipfix::typeInto;
 
 namespace {
 

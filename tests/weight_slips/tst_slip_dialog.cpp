@@ -22,11 +22,9 @@
 #include <QTest>
 
 using namespace slips;
-using slipfix::click;
 using slipfix::openDialog;
 using slipfix::pdfText;
 using slipfix::textOf;
-using slipfix::typeInto;
 
 namespace {
 

@@ -20,8 +20,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using slipfix::click;
-using slipfix::typeInto;
 
 class tst_slip_from_windows : public QObject {
     Q_OBJECT

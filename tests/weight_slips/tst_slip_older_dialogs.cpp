@@ -28,12 +28,10 @@
 #include <QTest>
 
 using namespace slips;
-using slipfix::click;
 using slipfix::onModals;
 using slipfix::openDialog;
 using slipfix::pdfText;
 using slipfix::textOf;
-using slipfix::typeInto;
 
 namespace {
 

@@ -44,6 +44,14 @@ const std::vector<Filling>& described()
         {"frmBillPrinting", {press("chkSelect")}, "grdBill", 5, invoiceMenuRequest()},
         {"frmEInvoice", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo), press("cmdDetail")}, "grdReport", 25},
         {"frmSales", {}, "grdItem", 10}, // opens on the newest bill, the one of many lines
+        // The output windows of a report grid, given a report's grid
+        // (Samples.cpp): the columns listed, or no list of their own.
+        {"frmGridFormat", {}, "grdColumns", 6},
+        {"frmPrintOption", {}, {}, 0},
+        {"frmExport", {}, {}, 0},
+        {"frmFlxGridPrint", {}, {}, 0},
+        {"frmFontDesign", {}, {}, 0},
+        {"frmWinPreview", {}, {}, 0}, // a report's first page drawn
     };
     return table;
 }
