@@ -63,7 +63,6 @@ void RegisterAllWindows()
 
     // Drill-down targets not registered by their own subsystems
     WindowRegistry::registerDocument(QStringLiteral("OPBL"), QStringLiteral("frmPMast"));
-    WindowRegistry::registerDocument(QStringLiteral("CSAL"), QStringLiteral("frmCSale"));
 
     // Invoice printing
     registerInvoiceWindows();

@@ -2,11 +2,18 @@
 
 #include "WindowRegistry.h"
 #include "windows/frmBillGeneration.h"
+#include "windows/frmCSale.h"
+#include "windows/frmReNumVoucher.h"
+#include "windows/frmReProcessSales.h"
 #include "windows/frmSales.h"
 
 void registerBillingWindows()
 {
     WindowRegistry::add<frmSales>("frmSales");
     WindowRegistry::add<frmBillGeneration>("frmBillGeneration");
+    WindowRegistry::add<frmCSale>("frmCSale");
+    WindowRegistry::add<frmReProcessSales>("frmReProcessSales");
+    WindowRegistry::add<frmReNumVoucher>("frmReNumVoucher");
     WindowRegistry::registerDocument(QStringLiteral("SALE"), QStringLiteral("frmSales"));
+    WindowRegistry::registerDocument(QStringLiteral("CSAL"), QStringLiteral("frmCSale"));
 }

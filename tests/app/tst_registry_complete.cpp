@@ -17,8 +17,6 @@ const QSet<QString>& notBuiltYet()
 {
     static const QSet<QString> names = {
         QStringLiteral("frmCashBillGen"),
-        QStringLiteral("frmReNumVoucher"),
-        QStringLiteral("frmReProcessSales"),
         QStringLiteral("rptDailySalesWithTax"),
         QStringLiteral("rptDateAndItemWiseSales"),
         QStringLiteral("rptDateAndVhlWisePurc"),

@@ -44,6 +44,9 @@ const std::vector<Filling>& described()
         {"frmBillPrinting", {press("chkSelect")}, "grdBill", 5, invoiceMenuRequest()},
         {"frmEInvoice", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo), press("cmdDetail")}, "grdReport", 25},
         {"frmSales", {}, "grdItem", 10}, // opens on the newest bill, the one of many lines
+        {"frmCSale", {}, "grdItem", 5},
+        {"frmReNumVoucher", {}, "grdReport", 5},
+        {"frmReProcessSales", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo)}, {}, 0},
         // The output windows of a report grid, given a report's grid
         // (Samples.cpp): the columns listed, or no list of their own.
         {"frmGridFormat", {}, "grdColumns", 6},

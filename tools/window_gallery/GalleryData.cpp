@@ -200,6 +200,52 @@ std::vector<QVariantMap> sampleOlderPasses(Connection&)
     return out;
 }
 
+// A carting bill of three trips at 118.00 with 18 % GST, its tax type, and
+// two voucher books.
+std::vector<QVariantMap> sampleCartingTaxTypes(Connection&)
+{
+    return {{{QStringLiteral("ID"), 1}, {QStringLiteral("Type"), 1}, {QStringLiteral("Tname"), QStringLiteral("GST 18%")},
+             {QStringLiteral("vatyn"), 1}, {QStringLiteral("cstyn"), 0}, {QStringLiteral("GST_P"), 18},
+             {QStringLiteral("SGST_P"), 9}, {QStringLiteral("CGST_P"), 9}}};
+}
+
+std::vector<QVariantMap> sampleCartingBills(Connection&)
+{
+    const QDate day = ls().FinYearFrom.addDays(5);
+    return {{{QStringLiteral("Id"), 1}, {QStringLiteral("dbc"), QStringLiteral("CSAL")},
+             {QStringLiteral("Invno"), QStringLiteral("00001/") + ls().YearCode}, {QStringLiteral("Date"), day},
+             {QStringLiteral("FDate"), day.addDays(-5)}, {QStringLiteral("tDate"), day},
+             {QStringLiteral("TrNo"), QStringLiteral("GJ09AB2001")}, {QStringLiteral("BillBookNo"), QStringLiteral("1")},
+             {QStringLiteral("Type"), 1}, {QStringLiteral("Pcode"), 1}, {QStringLiteral("PCodeC"), 2},
+             {QStringLiteral("bamt"), 300}, {QStringLiteral("VatOn"), 300}, {QStringLiteral("SGst_A"), 27},
+             {QStringLiteral("CGst_A"), 27}, {QStringLiteral("IGST_A"), 0}, {QStringLiteral("Round"), 0},
+             {QStringLiteral("Amount"), 354}, {QStringLiteral("Ent"), QStringLiteral("C")},
+             {QStringLiteral("Place"), QStringLiteral("SITE 1")}, {QStringLiteral("Rmk"), QStringLiteral("Carting to site")}}};
+}
+
+std::vector<QVariantMap> sampleCartingLines(Connection&)
+{
+    return {{{QStringLiteral("MastId"), 1}, {QStringLiteral("dbc"), QStringLiteral("CSAL")},
+             {QStringLiteral("Invno"), QStringLiteral("00001/") + ls().YearCode},
+             {QStringLiteral("Date"), ls().FinYearFrom.addDays(5)}, {QStringLiteral("srno"), 1},
+             {QStringLiteral("IName"), QStringLiteral("40 MM")}, {QStringLiteral("Site"), QStringLiteral("SITE 1, 3 trips")},
+             {QStringLiteral("Trip"), 3}, {QStringLiteral("Qty"), 60.3}, {QStringLiteral("rateper"), QStringLiteral("T")},
+             {QStringLiteral("Rate1"), 118}, {QStringLiteral("Rate"), 100}, {QStringLiteral("Iamt"), 300},
+             {QStringLiteral("Tax_P"), 9}, {QStringLiteral("Tax1_P"), 9}, {QStringLiteral("Tax2_P"), 0},
+             {QStringLiteral("Pcode"), 1}}};
+}
+
+std::vector<QVariantMap> sampleVoucherBooks(Connection&)
+{
+    auto book = [](const char* name, const char* dbc, const char* from, int ledger, int stock) {
+        return QVariantMap{{QStringLiteral("Name"), QLatin1String(name)}, {QStringLiteral("dbc"), QLatin1String(dbc)},
+                           {QStringLiteral("FromNo"), QLatin1String(from)}, {QStringLiteral("Ledger"), ledger},
+                           {QStringLiteral("ItemLedger"), stock}, {QStringLiteral("Billwise"), 0},
+                           {QStringLiteral("MltFile"), QString()}};
+    };
+    return {book("Cash Sales", "SALE", "0001", 1, 1), book("Carting Bills", "CSAL", "00001", 1, 0)};
+}
+
 std::vector<QVariantMap> sampleStates(Connection&)
 {
     return {{{QStringLiteral("Id"), 1}, {QStringLiteral("Name"), QStringLiteral("Gujarat")}, {QStringLiteral("StateNo"), QStringLiteral("24")}},
@@ -249,6 +295,10 @@ const std::vector<SampleTable>& sampleTables()
         {"imast", CnYear, sampleOlderMaterials},
         {"mmast", CnYear, sampleOlderQuarries},
         {"royal", CnYear, sampleOlderPasses},
+        {"GstTypeC", CnYear, sampleCartingTaxTypes},
+        {"CSAL", CnYear, sampleCartingBills},
+        {"ciled", CnYear, sampleCartingLines},
+        {"ReNumVoucher", CnYear, sampleVoucherBooks},
         {"RoyaltyPass", CnLocal, sampleOfflineWeighings},
     };
     return tables;

@@ -1,0 +1,285 @@
+// frmCSale: the carting lines, the tax type, the figures and the checks of
+// a save.
+#include "frmCSale.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "Ui.h"
+#include "grid/Grid.h"
+#include "older/OlderCarting.h"
+#include "older/OlderMasters.h"
+#include "routines/DataAccess.h"
+#include "routines/DataChecks.h"
+#include "routines/Dates.h"
+#include "routines/GstSummary.h"
+#include "routines/Numbers.h"
+#include "routines/Validation.h"
+#include "tax/Rounding.h"
+#include "tax/TaxTypeLoader.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+Decimal cell(const Grid* g, int r, int c) { return ValDec(g->textMatrix(r, c)); }
+
+// GST summary slots a carting bill keeps.
+constexpr int kCartingSlots = older::CartingSlots;
+
+// The summary rows the bill keeps in its slots: every rate of the GST master
+// in its order while they fit; when the master lists more rates than the
+// bill has slots, the rates the bill's lines use.
+std::vector<GstSummaryRow> slotRows(const billtax::SummaryTotals& t)
+{
+    if (int(t.gst.rows.size()) <= kCartingSlots)
+        return t.gst.rows;
+    std::vector<GstSummaryRow> used;
+    for (const GstSummaryRow& row : t.gst.rows)
+        if (row.matched)
+            used.push_back(row);
+    return used;
+}
+
+} // namespace
+
+void frmCSale::chooseTaxType()
+{
+    billtax::LoadCartingTaxType(connection(), cmbType->currentText(), &m_type);
+    for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r)
+        setLineTaxes(r);
+    CalcCartingTotals();
+}
+
+// The line's three percentages from the tax type, then its figures.
+void frmCSale::setLineTaxes(int row)
+{
+    const billtax::TaxPercents p = billtax::CartingTaxPercents(m_type);
+    grdItem->setTextMatrix(row, ColSgst, FormatAmount(p.sgstP));
+    grdItem->setTextMatrix(row, ColCgst, FormatAmount(p.cgstP));
+    grdItem->setTextMatrix(row, ColIgst, FormatAmount(p.igstP));
+    lineFigures(row);
+}
+
+void frmCSale::lineFigures(int row)
+{
+    billtax::TaxPercents p;
+    p.sgstP = cell(grdItem, row, ColSgst);
+    p.cgstP = cell(grdItem, row, ColCgst);
+    p.igstP = cell(grdItem, row, ColIgst);
+    const Decimal q = chkTrip->isChecked() ? cell(grdItem, row, ColTrips) : cell(grdItem, row, ColQty);
+    const billtax::CartingLine l = billtax::CartingLineOf(cell(grdItem, row, ColRate1), q, p);
+    grdItem->setTextMatrix(row, ColRate, FormatAmount(l.rateWithoutGst));
+    grdItem->setTextMatrix(row, ColAmt, FormatAmount(l.amount));
+}
+
+void frmCSale::itemEdited(int row, int col)
+{
+    if (Mode == Browse || row < grdItem->fixedRows())
+        return;
+    switch (col) {
+    case ColTrips:
+        setLineTaxes(row); // the tax type is read again for the line
+        break;
+    case ColQty:
+        grdItem->setTextMatrix(row, ColQty, FormatQty(cell(grdItem, row, ColQty)));
+        lineFigures(row);
+        break;
+    case ColRate1:
+        grdItem->setTextMatrix(row, ColRate1, FormatAmount(cell(grdItem, row, ColRate1)));
+        lineFigures(row);
+        break;
+    case ColAmt: // a typed amount gives way to the computed one
+        lineFigures(row);
+        break;
+    case ColSite:
+        if (cell(grdItem, row, ColSgst).isZero() && cell(grdItem, row, ColCgst).isZero() &&
+            cell(grdItem, row, ColIgst).isZero())
+            setLineTaxes(row);
+        break;
+    default:
+        return;
+    }
+    CalcCartingTotals();
+}
+
+void frmCSale::itemKey(int key, bool& handled)
+{
+    if (Mode == Browse || key != Qt::Key_Delete || grdItem->row() < grdItem->fixedRows())
+        return;
+    handled = true;
+    if (Ui::MsgBox(QStringLiteral("Are you sure you want to delete this item?"), Ui::Icon::Question,
+                   Ui::Buttons::YesNo, QStringLiteral("Carefull"), Ui::Answer::No) != Ui::Answer::Yes)
+        return;
+    grdItem->removeRow(grdItem->row());
+    CalcCartingTotals();
+}
+
+int frmCSale::appendCartingRow()
+{
+    const int r = grdItem->addRow();
+    const billtax::TaxPercents p = billtax::CartingTaxPercents(m_type);
+    grdItem->setTextMatrix(r, ColSgst, FormatAmount(p.sgstP));
+    grdItem->setTextMatrix(r, ColCgst, FormatAmount(p.cgstP));
+    grdItem->setTextMatrix(r, ColIgst, FormatAmount(p.igstP));
+    return r;
+}
+
+void frmCSale::moveToNextCartingCell()
+{
+    const int r = grdItem->row();
+    const int c = grdItem->col();
+    if (r < grdItem->fixedRows())
+        return;
+    if (c < ColIgst)
+        grdItem->setCurrentCell(r, c + 1);
+    else if (r + 1 < grdItem->rows())
+        grdItem->setCurrentCell(r + 1, ColSite);
+    else if (Mode != Browse)
+        grdItem->setCurrentCell(appendCartingRow(), ColIgst);
+}
+
+billtax::SummaryTotals frmCSale::totals() const
+{
+    billtax::SummaryTotalsInput in;
+    in.intraState = m_type.vatyn;
+    in.other = ValDec(txtOth_A->text());
+    for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r)
+        in.lines.push_back({cell(grdItem, r, ColQty), cell(grdItem, r, ColAmt), cell(grdItem, r, ColSgst),
+                            cell(grdItem, r, ColCgst), cell(grdItem, r, ColIgst)});
+    std::vector<GstRate> rates;
+    LoadGstRates(connection(), &rates);
+    return billtax::SummaryTotalsOf(in, rates);
+}
+
+void frmCSale::CalcCartingTotals()
+{
+    if (m_calc)
+        return;
+    const billtax::SummaryTotals t = totals();
+    lblTotAmt->setText(FormatAmount(t.total));
+    lblVAT->setText(FormatAmount(t.taxable));
+    grdTax->setRows(grdTax->fixedRows());
+    for (const GstSummaryRow& row : t.gst.rows)
+        grdTax->addRow(row.cells(m_type.vatyn));
+    txtSGST_A->setText(FormatAmount(t.gst.sgst));
+    txtCGST_A->setText(FormatAmount(t.gst.cgst));
+    txtIGST_A->setText(FormatAmount(t.gst.igst));
+    txtRound->setText(FormatAmount(t.roundOff));
+    lblNetAmt->setText(FormatAmount(t.billAmt));
+}
+
+bool frmCSale::checkBeforeSave()
+{
+    const QDate date = ParseDate(txtDate->text());
+    if (date.isValid() && date < QDate(2017, 7, 1)) {
+        Ui::MsgBox(QStringLiteral("Should be greater than 01-07-2017"), Ui::Icon::Critical, Ui::Buttons::Ok,
+                   QStringLiteral("GST Bill"));
+        txtDate->setFocus();
+        return false;
+    }
+    if (IsBlankField(txtInvNo, QStringLiteral("Invoice No")) || !IsValidDate(txtDate, true))
+        return false;
+    if (IsDataLocked(QStringLiteral("CSAL"), date)) {
+        txtDate->setFocus();
+        return false;
+    }
+    if (IsBlankField(cmbPcodec, QStringLiteral("Credit A/c")) || IsBlankField(cmbType, QStringLiteral("Tax Type")))
+        return false;
+    if (cmbPcode->currentText().trimmed().isEmpty()) {
+        Ui::MsgBox(QStringLiteral("Empty Customer Name Is Not Alowed"), Ui::Icon::Critical, Ui::Buttons::Ok,
+                   QStringLiteral("Customer Name"));
+        return false;
+    }
+    // A party typed that is no account would post the bill to nobody.
+    if (!older::partyNamed(connection(), cmbPcode->currentText()) && IsBlankField(cmbPcode, QStringLiteral("Party Name")))
+        return false;
+    bool anyLine = false;
+    for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r)
+        anyLine = anyLine || !grdItem->textMatrix(r, ColSite).trimmed().isEmpty();
+    if (!anyLine) {
+        Ui::MsgBox(QStringLiteral("At least one item should be entered to save this bill"), Ui::Icon::Information,
+                   Ui::Buttons::Ok, QStringLiteral("Invalid Item"));
+        grdItem->setFocus();
+        return false;
+    }
+    CalcCartingTotals();
+    const billtax::SummaryTotals t = totals();
+    QString refusal = t.refusal;
+    if (refusal.isEmpty() && int(slotRows(t).size()) > kCartingSlots)
+        refusal = QStringLiteral("A carting bill keeps the GST of at most %1 rates; this bill's lines use %2. "
+                                 "Split the lines over two bills.")
+                      .arg(kCartingSlots)
+                      .arg(slotRows(t).size());
+    if (!refusal.isEmpty()) {
+        Ui::MsgBox(refusal, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Invalid Tax Type"));
+        return false;
+    }
+    return true;
+}
+
+bool frmCSale::billFromWindow(older::CartingBill* b, QList<older::CartingLine>* lines) const
+{
+    Connection& cn = connection();
+    const billtax::SummaryTotals t = totals();
+    b->id = Mode == Adding ? 0 : int(ValInt(lblID->text()));
+    b->invno = txtInvNo->text().trimmed();
+    b->date = ParseDate(txtDate->text());
+    b->trNo = txtTrno->text().trimmed();
+    b->fDate = ParseDate(txtFDate->text());
+    b->tDate = ParseDate(txtTDate->text());
+    b->billBookNo = txtBillbookno->text().trimmed();
+    b->type = cmbType->currentData().toInt();
+    const std::optional<older::Party> party = older::partyNamed(cn, cmbPcode->currentText());
+    b->pcode = party ? party->pcode : 0;
+    b->pcodeC = cmbPcodec->currentData().toInt();
+    b->bamt = t.total;
+    b->othD = txtOth_D->text().trimmed();
+    b->othA = billtax::ToPaise(ValDec(txtOth_A->text()));
+    b->vatOn = t.taxable;
+    b->igstA = t.gst.igst;
+    b->sgstA = t.gst.sgst;
+    b->cgstA = t.gst.cgst;
+    b->terms = 0;
+    b->round = t.roundOff;
+    b->ent = QStringLiteral("C");
+    b->amount = t.billAmt;
+    b->rmk = txtRMK1->text().trimmed();
+    b->rmk1 = txtRMK2->text().trimmed();
+    b->place = txtPlace->text().trimmed();
+    b->smsYn = 0;
+    b->taxSlots.clear();
+    for (const GstSummaryRow& row : slotRows(t)) {
+        older::TaxSlot s;
+        s.vatOn = row.taxable;
+        if (m_type.vatyn) {
+            s = {row.taxable, row.rate.sgstP, row.sgstA, row.rate.cgstP, row.cgstA};
+        } else {
+            s.vatP = row.rate.gstP;
+            s.vatA = row.igstA;
+        }
+        b->taxSlots.push_back(s);
+    }
+    lines->clear();
+    for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r) {
+        if (grdItem->textMatrix(r, ColSite).trimmed().isEmpty())
+            continue;
+        older::CartingLine l;
+        l.srno = r - grdItem->fixedRows() + 1;
+        l.iname = grdItem->textMatrix(r, ColMaterial);
+        l.site = grdItem->textMatrix(r, ColSite);
+        l.trip = int(ValInt(grdItem->textMatrix(r, ColTrips)));
+        l.qty = billtax::ToTons(cell(grdItem, r, ColQty));
+        l.ratePer = grdItem->textMatrix(r, ColUnit).trimmed();
+        l.rate1 = cell(grdItem, r, ColRate1);
+        l.rate = cell(grdItem, r, ColRate);
+        l.iamt = cell(grdItem, r, ColAmt);
+        l.taxP = cell(grdItem, r, ColSgst);
+        l.tax1P = cell(grdItem, r, ColCgst);
+        l.tax2P = cell(grdItem, r, ColIgst);
+        lines->append(l);
+    }
+    return true;
+}

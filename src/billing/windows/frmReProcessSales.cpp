@@ -1,0 +1,77 @@
+#include "frmReProcessSales.h"
+
+#include "LoginState.h"
+#include "PushButton.h"
+#include "Ui.h"
+#include "entry/WaitCursor.h"
+#include "older/PassBillNumbers.h"
+#include "routines/Dates.h"
+#include "routines/Validation.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+frmReProcessSales::frmReProcessSales(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmReProcessSales"));
+    setWindowTitle(QStringLiteral("Re-Process Sales Bills"));
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    auto date = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(10);
+        e->setPlaceholderText(QStringLiteral("dd-mm-yyyy"));
+        return e;
+    };
+    txtFDate = date("txtFDate");
+    txtTDate = date("txtTDate");
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new PushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        return b;
+    };
+    cmdOk = button("cmdOk", QStringLiteral("&O.K. To Process"));
+    cmdCancel = button("cmdCancel", QStringLiteral("&Cancel"));
+
+    auto* dates = new QGridLayout;
+    dates->addWidget(new QLabel(QStringLiteral("From Date"), this), 0, 0);
+    dates->addWidget(txtFDate, 0, 1);
+    dates->addWidget(new QLabel(QStringLiteral("To Date"), this), 0, 2);
+    dates->addWidget(txtTDate, 0, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(dates);
+    top->addLayout(buttons);
+
+    connect(cmdOk, &QPushButton::clicked, this, &frmReProcessSales::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmReProcessSales::cmdOk_Click()
+{
+    if (!IsValidDate(txtTDate, true) || !IsValidDate(txtFDate, false))
+        return;
+    olderbills::ReProcessResult r;
+    {
+        WaitCursor wait;
+        r = olderbills::ReProcessPassBills(CnYear(), ParseDate(txtFDate->text()), ParseDate(txtTDate->text()));
+    }
+    if (!r.ok) {
+        // Nothing was changed: the whole re-processing is one transaction.
+        Ui::MsgBox(r.error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
+        return;
+    }
+    Ui::MsgBox(QStringLiteral("Proces Completed Successfully"), Ui::Icon::Information, Ui::Buttons::Ok,
+               QStringLiteral("Done"));
+    accept();
+}

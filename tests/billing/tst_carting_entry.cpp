@@ -1,0 +1,229 @@
+// Carting bill entry through its window on both engines: the worked example
+// of a tripwise line, the party balances after an edit and a delete, and a
+// number another station took meanwhile.
+#include "SalesDriver.h"
+#include "TestDb.h"
+
+#include "Connection.h"
+#include "Keys.h"
+#include "LoginState.h"
+#include "Ui.h"
+#include "grid/Grid.h"
+#include "BillingWindows.h"
+#include "WindowRegistry.h"
+#include "contracts/DrillDown.h"
+#include "older/CartingBillStore.h"
+#include "routines/DataAccess.h"
+#include "routines/Dates.h"
+#include "windows/frmCSale.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace salesdrive;
+
+namespace {
+
+bool cartingMasters(Connection& cn)
+{
+    return cn.exec("INSERT INTO pmast (pcode, pname, actype, fixpcode, opbal, debit, credit, clbal) VALUES "
+                   "(12, 'BHARAT BUILDERS', 1, '', 0, 0, 0, 0), (40, 'CARTING SALES', 11, '', 0, 0, 0, 0), "
+                   "(50, 'SGST PAYABLE', 5, '0SGS', 0, 0, 0, 0), (51, 'CGST PAYABLE', 5, '0CGS', 0, 0, 0, 0)")
+        && cn.exec("INSERT INTO GstTypeC (ID, Type, Tname, vatyn, cstyn, GST_P, SGST_P, CGST_P) VALUES "
+                   "(1, 1, 'GST 18%', 1, 0, 18, 9, 9)")
+        && cn.exec("DELETE FROM GstTax")
+        // Five rates, as a site has them; a carting bill has four slots.
+        && cn.exec("INSERT INTO GstTax (SrNo, TaxName, Tax_P, Tax_P1, GST_P) VALUES (1, 'GST 0', 0, 0, 0), "
+                   "(2, 'GST 5', 2.5, 2.5, 5), (3, 'GST 12', 6, 6, 12), (4, 'GST 18', 9, 9, 18), "
+                   "(5, 'GST 28', 14, 14, 28)")
+        && cn.exec("INSERT INTO gl_post (dbc, amount, partyd, partyC, nt, billno, date, duedate, rmk) VALUES "
+                   "('CSAL', 'Amount', 'Pcode', 'PCodeC', 'D', 'Invno', 'Date', '', 'Rmk'), "
+                   "('CSAL', 'bamt + oth_a + Round', 'PCodeC', 'Pcode', 'C', 'Invno', 'Date', '', ''), "
+                   "('CSAL', 'SGst_A', '*0SGS', 'Pcode', 'C', '', '', '', ''), "
+                   "('CSAL', 'CGst_A', '*0CGS', 'Pcode', 'C', '', '', '', '')");
+}
+
+QString balances(Connection& cn)
+{
+    QStringList out;
+    QSqlQuery q = cn.query("SELECT pcode, debit, credit FROM pmast ORDER BY pcode");
+    while (q.next())
+        out << q.value(0).toString() + '=' + Decimal::fromVariant(q.value(1)).toString(2) + '/' +
+                   Decimal::fromVariant(q.value(2)).toString(2);
+    return out.join(' ');
+}
+
+void typeOver(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+// A new bill typed in: party, account and tax type, a tripwise line of
+// three trips at 118.00 with GST.
+void typeBill(frmCSale& w, const QString& rateWithGst)
+{
+    QVERIFY(press(w.cmdAdd));
+    typeOver(w.cmbPcode, "BHARAT BUILDERS");
+    typeOver(w.cmbPcodec, "CARTING SALES");
+    typeOver(w.cmbType, "GST 18%");
+    typeOver(w.txtDate, "10-05-2024");
+    QTest::mouseClick(w.chkTrip, Qt::LeftButton, {}, QPoint(6, w.chkTrip->height() / 2));
+    QVERIFY(w.chkTrip->isChecked());
+    w.grdItem->setFocus();
+    QCOMPARE(w.grdItem->rows(), 2);
+    typeCell(w.grdItem, 1, frmCSale::ColSite, "Pune site");
+    typeCell(w.grdItem, 1, frmCSale::ColTrips, "3");
+    typeCell(w.grdItem, 1, frmCSale::ColRate1, rateWithGst);
+}
+
+} // namespace
+
+class TestCartingEntry : public QObject {
+    Q_OBJECT
+private slots:
+    void tripwiseBillAndBalances_data() { QO_ENGINE_DATA(); }
+    void tripwiseBillAndBalances();
+    void numberTakenByAnotherStation_data() { QO_ENGINE_DATA(); }
+    void numberTakenByAnotherStation();
+    void drillDownOpensTheBill();
+};
+
+void TestCartingEntry::tripwiseBillAndBalances()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
+    frmCSale w;
+    w.CanAdd = w.CanEdit = w.CanDelete = true;
+    QVERIFY(qotest::showActive(&w));
+    QCOMPARE(w.lblID->text(), QString());
+
+    typeBill(w, "118");
+    QCOMPARE(w.grdItem->textMatrix(1, frmCSale::ColRate), QString("100.00"));
+    QCOMPARE(w.grdItem->textMatrix(1, frmCSale::ColAmt), QString("300.00"));
+    QCOMPARE(w.grdItem->textMatrix(1, frmCSale::ColSgst), QString("9.00"));
+    QCOMPARE(w.lblTotAmt->text(), QString("300.00"));
+    QCOMPARE(w.txtSGST_A->text(), QString("27.00"));
+    QCOMPARE(w.lblNetAmt->text(), QString("354.00"));
+    QCOMPARE(w.txtInvNo->text(), QString("00001/") + ls().YearCode);
+    {
+        Ui::ScriptedUi ui;
+        QVERIFY(press(w.cmdSave));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    }
+    QCOMPARE(w.Mode, int(EntryWindow::Browse));
+    const QString id = w.lblID->text();
+    QCOMPARE(LookupValue(cn, "CSAL", "Amount", "Id = ?", {id}), QString("354"));
+    QCOMPARE(LookupValue(cn, "CSAL", "vatp1", "Id = ?", {id}), QString("9"));
+    QCOMPARE(LookupValue(cn, "CSAL", "vata1", "Id = ?", {id}), QString("27"));
+    QCOMPARE(LookupValue(cn, "CSAL", "vaton2", "Id = ?", {id}), QString("0"));
+    QCOMPARE(LookupValue(cn, "ciled", "Iamt", "MastId = ?", {id}), QString("300"));
+    QCOMPARE(LookupValue(cn, "ciled", "Rate", "MastId = ?", {id}), QString("100"));
+    QCOMPARE(LookupValue(cn, "ciled", "Trip", "MastId = ?", {id}), QString("3"));
+    QCOMPARE(balances(cn), QString("12=354.00/0.00 40=0.00/300.00 50=0.00/27.00 51=0.00/27.00"));
+
+    // Edited to 236.00 with GST: the balances hold the new posting alone.
+    QVERIFY(press(w.cmdEdit));
+    typeCell(w.grdItem, 1, frmCSale::ColRate1, "236");
+    QCOMPARE(w.lblNetAmt->text(), QString("708.00"));
+    {
+        Ui::ScriptedUi ui;
+        QVERIFY(press(w.cmdSave));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    }
+    QCOMPARE(w.lblID->text(), id);
+    QCOMPARE(balances(cn), QString("12=708.00/0.00 40=0.00/600.00 50=0.00/54.00 51=0.00/54.00"));
+    QCOMPARE(LookupValue(cn, "gl_led", "COUNT(*)", "dbc = 'CSAL' AND mastid = ?", {id}), QString("4"));
+    QCOMPARE(LookupValue(cn, "ciled", "COUNT(*)", "MastId = ?", {id}), QString("1"));
+
+    // Deleted: the bill, its lines and ledger lines go, the balances return.
+    {
+        Ui::ScriptedUi ui;
+        ui.answer(Ui::Answer::Yes);
+        QVERIFY(press(w.cmdDelete));
+    }
+    QCOMPARE(balances(cn), QString("12=0.00/0.00 40=0.00/0.00 50=0.00/0.00 51=0.00/0.00"));
+    QCOMPARE(LookupValue(cn, "gl_led", "COUNT(*)"), QString("0"));
+    QCOMPARE(LookupValue(cn, "ciled", "COUNT(*)"), QString("0"));
+    QCOMPARE(LookupValue(cn, "CSAL", "COUNT(*)"), QString("0"));
+}
+
+void TestCartingEntry::numberTakenByAnotherStation()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
+    auto second = db.openSecond();
+    QVERIFY(second);
+    frmCSale w;
+    w.CanAdd = w.CanEdit = w.CanDelete = true;
+    QVERIFY(qotest::showActive(&w));
+    typeBill(w, "118");
+    const QString proposed = w.txtInvNo->text();
+
+    // The other station saves a bill with the same number first.
+    older::CartingBill other;
+    other.invno = proposed;
+    other.date = QDate(2024, 5, 9);
+    other.pcode = 12;
+    other.pcodeC = 40;
+    QVERIFY(second->BeginTrans());
+    const olderbills::CartingChange c = olderbills::SaveCartingBill(*second, other, {});
+    QVERIFY2(c.done(), qPrintable(c.message));
+    QVERIFY(second->CommitTrans());
+
+    {
+        Ui::ScriptedUi ui;
+        QVERIFY(press(w.cmdSave));
+        QCOMPARE(ui.messages(), QStringList{olderbills::CartingNumberTakenMessage()});
+    }
+    QCOMPARE(w.Mode, int(EntryWindow::Adding));
+    QCOMPARE(qotest::focusName(), QString("txtInvNo"));
+    typeOver(w.txtInvNo, "00002/" + ls().YearCode);
+    {
+        Ui::ScriptedUi ui;
+        QVERIFY(press(w.cmdSave));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    }
+    QCOMPARE(LookupValue(cn, "CSAL", "COUNT(DISTINCT Invno)"), QString("2"));
+    // One posting of each bill on the party.
+    QCOMPARE(balances(cn).section(' ', 0, 0), QString("12=354.00/0.00"));
+}
+
+void TestCartingEntry::drillDownOpensTheBill()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
+    older::CartingBill bill;
+    bill.invno = "00007/" + ls().YearCode;
+    bill.date = QDate(2024, 5, 9);
+    bill.pcode = 12;
+    bill.pcodeC = 40;
+    QVERIFY(cn.BeginTrans());
+    QVERIFY(olderbills::SaveCartingBill(cn, bill, {}).done());
+    QVERIFY(cn.CommitTrans());
+
+    WindowRegistry::clear();
+    registerBillingWindows();
+    auto* w = qobject_cast<frmCSale*>(contracts::OpenVoucher({"CSAL", bill.id}));
+    QVERIFY(w);
+    QVERIFY(qotest::showActive(w));
+    QCOMPARE(w->txtInvNo->text(), bill.invno);
+    QCOMPARE(w->cmbPcode->currentText(), QString("BHARAT BUILDERS"));
+    QPointer<frmCSale> open(w);
+    QVERIFY(press(w->cmdExit));
+    QTRY_VERIFY(!open || !open->isVisible());
+    delete open.data();
+    WindowRegistry::clear();
+}
+
+QTEST_MAIN(TestCartingEntry)
+#include "tst_carting_entry.moc"
