@@ -7,6 +7,7 @@
 #include "framework/ReportRender.h"
 #include "grid/GridModel.h"
 #include "routines/Dates.h"
+#include "routines/Numbers.h"
 #include "tst_reports_fixture.h"
 
 #include <QTest>
@@ -134,6 +135,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("tons") << int(CellFormat::Tons) << Decimal::fromText("12.3456").raw() << "12.346";
         QTest::newRow("negative tons") << int(CellFormat::Tons) << Decimal::fromText("-0.5").raw() << "-0.500";
+        QTest::newRow("tons half up") << int(CellFormat::Tons) << Decimal::fromText("2.0005").raw() << "2.001";
+        QTest::newRow("tons below half a gram") << int(CellFormat::Tons) << Decimal::fromText("-0.0004").raw() << "0.000";
+        QTest::newRow("tons of a year") << int(CellFormat::Tons) << Decimal::fromText("12345678.9").raw() << "12345678.900";
         QTest::newRow("money") << int(CellFormat::Money) << Decimal::fromText("1546.125").raw() << "1546.13";
         QTest::newRow("whole") << int(CellFormat::Whole) << Decimal(42).raw() << "42";
         QTest::newRow("counter") << int(CellFormat::Counter) << qint64(7) << "7";
@@ -145,7 +149,14 @@ private slots:
         QFETCH(int, format);
         QFETCH(qint64, raw);
         QFETCH(QString, text);
-        QCOMPARE((Cell{CellFormat(format), raw, {}}).toString(), text);
+        const Cell cell{CellFormat(format), raw, {}};
+        QCOMPARE(cell.toString(), text);
+        // The pictures give the same texts.
+        const Decimal v = Decimal::fromRaw(raw);
+        if (format == int(CellFormat::Tons))
+            QCOMPARE(FormatQty(v), text);
+        else if (format == int(CellFormat::Money))
+            QCOMPARE(FormatAmount(v), text);
     }
 
     // A table streamed to the grid in small batches gives the same grid as

@@ -23,9 +23,12 @@ QString Cell::toString() const
     switch (format) {
     case CellFormat::Empty: return {};
     case CellFormat::Text: return text;
-    case CellFormat::Tons: return FormatQty(Decimal::fromRaw(number));
-    case CellFormat::Money: return FormatAmount(Decimal::fromRaw(number));
-    case CellFormat::Whole: return FormatWhole(Decimal::fromRaw(number));
+    // "######0.000", "######0.00" and "######0" are the fixed texts of the
+    // value rounded half away from zero: written directly, a year's cells
+    // are not parsed against their pictures one by one.
+    case CellFormat::Tons: return Decimal::fromRaw(number).toString(3);
+    case CellFormat::Money: return Decimal::fromRaw(number).toString(2);
+    case CellFormat::Whole: return Decimal::fromRaw(number).toString(0);
     case CellFormat::Counter: return reports::counter(number);
     case CellFormat::Date: return FormatDate(QDate::fromJulianDay(number));
     }
@@ -45,17 +48,27 @@ void ReportTable::setMadeColumns(QList<Column> cols)
 {
     m_madeColumns = std::move(cols);
     m_columns = int(m_madeColumns.size());
-    for (ReportRow& r : m_rows)
-        r.cells.resize(size_t(m_columns));
+    for (size_t i = 0; i < m_used; ++i)
+        m_rows[i].cells.resize(size_t(m_columns));
 }
 
 ReportRow& ReportTable::add(RowKind kind)
 {
-    if (m_consumer && m_rows.size() >= m_batch)
+    if (m_consumer && m_used >= m_batch)
         flush();
-    ReportRow& r = m_rows.emplace_back();
+    if (m_used == m_rows.size())
+        m_rows.emplace_back();
+    ReportRow& r = m_rows[m_used++];
     r.kind = kind;
-    r.cells.resize(size_t(m_columns));
+    r.hasKey = false;
+    r.key = 0;
+    r.colour = QColor();
+    r.back = QColor();
+    r.bold = false;
+    r.from = 0;
+    r.to = -1;
+    r.styles.clear();
+    r.cells.assign(size_t(m_columns), Cell{});
     return r;
 }
 
@@ -104,11 +117,11 @@ void ReportTable::stream(Consumer consumer, int batch)
 
 void ReportTable::flush()
 {
-    if (!m_consumer || m_rows.empty())
+    if (!m_consumer || m_used == 0)
         return;
     m_consumer(*this);
-    m_streamed += qint64(m_rows.size());
-    m_rows.clear();
+    m_streamed += qint64(m_used);
+    m_used = 0;
 }
 
 } // namespace reports

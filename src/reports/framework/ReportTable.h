@@ -138,12 +138,12 @@ public:
                      int to = -1, RowKind kind = RowKind::Total);
 
     // Rows held (those not yet streamed).
-    std::span<const ReportRow> rows() const { return m_rows; }
+    std::span<const ReportRow> rows() const { return {m_rows.data(), m_used}; }
     const ReportRow& at(int i) const { return m_rows[size_t(i)]; }
-    ReportRow& last() { return m_rows.back(); }
-    int size() const { return int(m_rows.size()); }
+    ReportRow& last() { return m_rows[m_used - 1]; }
+    int size() const { return int(m_used); }
     // Rows made so far, streamed ones included.
-    qint64 made() const { return m_streamed + qint64(m_rows.size()); }
+    qint64 made() const { return m_streamed + qint64(m_used); }
 
     // From now on, rows go to `consumer` in batches of about `batch`; the
     // table keeps only those not yet handed over. flush() hands them over.
@@ -153,7 +153,9 @@ public:
 private:
     int m_columns;
     QList<Column> m_madeColumns;
+    // Rows streamed away leave their storage here for the next ones.
     std::vector<ReportRow> m_rows;
+    size_t m_used = 0;
     Consumer m_consumer;
     size_t m_batch = 0;
     qint64 m_streamed = 0;
