@@ -17,8 +17,6 @@ QString rowMarker(RowKind kind)
     return {};
 }
 
-namespace {
-
 Qt::Alignment columnAlignment(int code)
 {
     if (GridAlign::isRight(code))
@@ -29,8 +27,6 @@ Qt::Alignment columnAlignment(int code)
         return {};
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
-
-} // namespace
 
 GridRenderer::GridRenderer(GridModel& model) : m_model(model) { m_model.beginAppend(); }
 

@@ -12,6 +12,9 @@ class GridModel;
 
 namespace reports {
 
+// A column's alignment code (GridAlign) as the grid aligns its texts.
+Qt::Alignment columnAlignment(int code);
+
 // The marker the grid keeps in column 0 of a row of this kind ("" none).
 QString rowMarker(RowKind kind);
 

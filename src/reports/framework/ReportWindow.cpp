@@ -56,17 +56,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
     return b;
 }
 
-Qt::Alignment qtAlignment(int code)
-{
-    if (GridAlign::isRight(code))
-        return Qt::AlignRight | Qt::AlignVCenter;
-    if (GridAlign::isCentred(code))
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    if (code == GridAlign::General)
-        return {};
-    return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
 // A focus change that a person made (not a message box or a pop-up taking it).
 bool leftByUser(QEvent* e)
 {
@@ -225,7 +214,7 @@ void ReportWindow::applyColumns(const QList<Column>& columns)
         const Column& col = columns[c];
         grdReport->setTextMatrix(0, c, col.caption);
         grdReport->setColWidthTwips(c, col.width);
-        m->setAlignment(c, qtAlignment(col.align));
+        m->setAlignment(c, columnAlignment(col.align));
     }
     // A shown column is at least as wide as its heading in the screen's font.
     const QHeaderView* header = grdReport->horizontalHeader();

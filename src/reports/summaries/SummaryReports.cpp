@@ -78,6 +78,21 @@ bool materialColumns(Connection& cn, const ReportRun& run, const QString& extra,
     return ok || readFailed(cn, error);
 }
 
+// Reads the grouped cells, each record handed to `take`, then writes the
+// table and its closing empty row.
+bool writeCells(Connection& cn, const SqlCond& cells, Pivot& pivot, ReportTable& out, QString* error,
+                const std::function<void(const QSqlQuery&)>& take)
+{
+    if (!cn.forEachRow(cells.sql, cells.values, [&take](const QSqlQuery& q) {
+            take(q);
+            return true;
+        }))
+        return readFailed(cn, error);
+    pivot.write(out);
+    out.add();
+    return true;
+}
+
 // A party list of the period's passes: names with their keys.
 std::function<SqlCond(const FillScope&)> passList(const QString& master, const QString& keyColumn)
 {
@@ -138,22 +153,16 @@ bool buildDateVehiclePurchase(const ReportRun& run, ReportTable& out, QString* e
     if (!columns)
         return readFailed(cn, error);
     // A truck's tons and passes of each date; a record without tons counts nowhere.
-    const bool cells = cn.forEachRow(
-        QStringLiteral("SELECT SUM(c.NetWeightTon), COUNT(*), c.Date, c.VehicalNo FROM RoyaltyPass c WHERE ") + where.sql
-            + QStringLiteral(" GROUP BY c.Date, c.VehicalNo ORDER BY c.Date, c.VehicalNo"),
-        where.values, [&](const QSqlQuery& q) {
-            const Decimal tons = Decimal::fromVariant(q.value(0));
-            run.progressAt(DateFromDb(q.value(2)));
-            if (!tons.isZero())
-                pivot.add(dayKey(q.value(2)), dayText(q.value(2)), q.value(3).toString(),
-                          trips ? Decimal::fromVariant(q.value(1)) : tons);
-            return true;
-        });
-    if (!cells)
-        return readFailed(cn, error);
-    pivot.write(out);
-    out.add();
-    return true;
+    const SqlCond cells(QStringLiteral("SELECT SUM(c.NetWeightTon), COUNT(*), c.Date, c.VehicalNo FROM RoyaltyPass c WHERE ")
+                            + where.sql + QStringLiteral(" GROUP BY c.Date, c.VehicalNo ORDER BY c.Date, c.VehicalNo"),
+                        where.values);
+    return writeCells(cn, cells, pivot, out, error, [&](const QSqlQuery& q) {
+        const Decimal tons = Decimal::fromVariant(q.value(0));
+        run.progressAt(DateFromDb(q.value(2)));
+        if (!tons.isZero())
+            pivot.add(dayKey(q.value(2)), dayText(q.value(2)), q.value(3).toString(),
+                      trips ? Decimal::fromVariant(q.value(1)) : tons);
+    });
 }
 
 ReportDescription dateVehiclePurchaseSpec()
@@ -191,23 +200,17 @@ bool buildDateItemSales(const ReportRun& run, ReportTable& out, QString* error)
     if (!materialColumns(cn, run, QStringLiteral(" AND r.NetWeightTon > 0") + tonsCondition(tons, QStringLiteral("r")),
                          pivot, error))
         return false;
-    const SqlCond where = bookAndPeriod(kOutward, run, QStringLiteral("c"));
-    const bool cells = cn.forEachRow(
-        QStringLiteral("SELECT SUM(%1), COUNT(*), c.Date, c.Imid FROM RoyaltyPass c WHERE ").arg(tonsColumn(tons, QStringLiteral("c")))
-            + where.sql + QStringLiteral(" GROUP BY c.Date, c.Imid ORDER BY c.Date, c.Imid"),
-        where.values, [&](const QSqlQuery& q) {
-            const Decimal sum = Decimal::fromVariant(q.value(0));
-            run.progressAt(DateFromDb(q.value(2)));
-            if (!sum.isZero())
-                pivot.add(dayKey(q.value(2)), dayText(q.value(2)), QString::number(q.value(3).toLongLong()), sum,
-                          {Decimal::fromVariant(q.value(1))});
-            return true;
-        });
-    if (!cells)
-        return readFailed(cn, error);
-    pivot.write(out);
-    out.add();
-    return true;
+    SqlCond cells = bookAndPeriod(kOutward, run, QStringLiteral("c"));
+    cells.sql = QStringLiteral("SELECT SUM(%1), COUNT(*), c.Date, c.Imid FROM RoyaltyPass c WHERE ")
+                    .arg(tonsColumn(tons, QStringLiteral("c")))
+                + cells.sql + QStringLiteral(" GROUP BY c.Date, c.Imid ORDER BY c.Date, c.Imid");
+    return writeCells(cn, cells, pivot, out, error, [&](const QSqlQuery& q) {
+        const Decimal sum = Decimal::fromVariant(q.value(0));
+        run.progressAt(DateFromDb(q.value(2)));
+        if (!sum.isZero())
+            pivot.add(dayKey(q.value(2)), dayText(q.value(2)), QString::number(q.value(3).toLongLong()), sum,
+                      {Decimal::fromVariant(q.value(1))});
+    });
 }
 
 ReportDescription dateItemSalesSpec()
@@ -236,25 +239,18 @@ bool buildPartyItemSummary(const ReportRun& run, ReportTable& out, QString* erro
                            : tons == Tons::Diff ? QStringLiteral("c.WAmount")
                                                 : QStringLiteral("COALESCE(c.Amount, 0) + COALESCE(c.WAmount, 0)");
     // The trips and amounts are those of the challans whose tons are summed.
-    const SqlCond where = bookAndPeriod(kOutward, run, QStringLiteral("c"));
-    const bool cells = cn.forEachRow(
-        QStringLiteral("SELECT SUM(%1), SUM(%2), COUNT(*), p.Name, c.Imid FROM (RoyaltyPass c "
-                       "LEFT JOIN PartyMaster p ON p.Id = c.PartyMid) LEFT JOIN ItemMaster i ON i.Id = c.Imid WHERE ")
-                .arg(tonsColumn(tons, QStringLiteral("c")), amount)
-            + where.sql + condition
-            + QStringLiteral(" GROUP BY p.Name, i.Name, c.Imid, i.Unit ORDER BY COALESCE(p.Name, ''), COALESCE(i.Name, '')"),
-        where.values, [&](const QSqlQuery& q) {
-            const Decimal sum = Decimal::fromVariant(q.value(0));
-            if (!sum.isZero())
-                pivot.add(q.value(3).toString(), q.value(3).toString(), QString::number(q.value(4).toLongLong()), sum,
-                          {Decimal::fromVariant(q.value(2)), Decimal::fromVariant(q.value(1))});
-            return true;
-        });
-    if (!cells)
-        return readFailed(cn, error);
-    pivot.write(out);
-    out.add();
-    return true;
+    SqlCond cells = bookAndPeriod(kOutward, run, QStringLiteral("c"));
+    cells.sql = QStringLiteral("SELECT SUM(%1), SUM(%2), COUNT(*), p.Name, c.Imid FROM (RoyaltyPass c "
+                               "LEFT JOIN PartyMaster p ON p.Id = c.PartyMid) LEFT JOIN ItemMaster i ON i.Id = c.Imid WHERE ")
+                    .arg(tonsColumn(tons, QStringLiteral("c")), amount)
+                + cells.sql + condition
+                + QStringLiteral(" GROUP BY p.Name, i.Name, c.Imid, i.Unit ORDER BY COALESCE(p.Name, ''), COALESCE(i.Name, '')");
+    return writeCells(cn, cells, pivot, out, error, [&](const QSqlQuery& q) {
+        const Decimal sum = Decimal::fromVariant(q.value(0));
+        if (!sum.isZero())
+            pivot.add(q.value(3).toString(), q.value(3).toString(), QString::number(q.value(4).toLongLong()), sum,
+                      {Decimal::fromVariant(q.value(2)), Decimal::fromVariant(q.value(1))});
+    });
 }
 
 ReportDescription partyItemSummarySpec()
