@@ -23,6 +23,26 @@ QString dateCell(const QVariant& v)
     return d.isValid() ? FormatDate(d) : cellText(v);
 }
 
+// The dates of a column come in runs: each is read and formatted once.
+class DateColumn {
+public:
+    Cell cell(const QVariant& v)
+    {
+        const QString raw = v.isNull() ? QString() : v.toString();
+        if (raw != m_raw || !m_read) {
+            m_read = true;
+            m_raw = raw;
+            m_cell = Cell::of(dateCell(v));
+        }
+        return m_cell;
+    }
+
+private:
+    bool m_read = false;
+    QString m_raw;
+    Cell m_cell;
+};
+
 const Decimal kKgPerTon = 1000;
 
 // A list of the names of a master over every weighing of the database.
@@ -118,6 +138,7 @@ bool buildStatement(const StatementSource& src, const ReportRun& run, ReportTabl
                         + QStringLiteral(" ORDER BY a.Date, a.srno");
     qint64 trips = 0;
     Decimal gross, tare, net;
+    DateColumn days, tareDays, grossDays;
     // A long period's weighings: streamed, never held whole besides the rows made.
     const bool read = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
         const Decimal g = Decimal::fromVariant(q.value(5)) / kKgPerTon, t = Decimal::fromVariant(q.value(6)) / kKgPerTon,
@@ -132,13 +153,13 @@ bool buildStatement(const StatementSource& src, const ReportRun& run, ReportTabl
         const int textCols[] = {ColTareTime, ColGrossTime, ColParty, ColItem, ColPlace, ColPass, ColSsp, ColSlip, ColMine};
         for (size_t i = 0; i < std::size(textCols); ++i)
             r.cells[size_t(textCols[i])] = Cell::of(cellText(texts[i]));
-        r.cells[ColDate] = Cell::of(dateCell(q.value(1)));
+        r.cells[ColDate] = days.cell(q.value(1));
         r.cells[ColTruck] = Cell::of(cellText(q.value(4)));
         r.cells[ColGross] = Cell::tons(g);
         r.cells[ColTare] = Cell::tons(t);
         r.cells[ColNet] = Cell::tons(n);
-        r.cells[ColTareDate] = Cell::of(dateCell(q.value(8)));
-        r.cells[ColGrossDate] = Cell::of(dateCell(q.value(11)));
+        r.cells[ColTareDate] = tareDays.cell(q.value(8));
+        r.cells[ColGrossDate] = grossDays.cell(q.value(11));
         return true;
     });
     if (!read) {
