@@ -18,11 +18,8 @@ const QSet<QString>& notBuiltYet()
     static const QSet<QString> names = {
         QStringLiteral("frmCashBillGen"),
         QStringLiteral("rptDailySalesWithTax"),
-        QStringLiteral("rptDateAndItemWiseSales"),
-        QStringLiteral("rptDateAndVhlWisePurc"),
         QStringLiteral("rptOutwardChallan"),
         QStringLiteral("rptOutwardProduction"),
-        QStringLiteral("rptPartyAndItemWiseSummary"),
         QStringLiteral("rptPartyItemWiseSumm"),
         QStringLiteral("rptPlantStockStatement"),
         QStringLiteral("rptSalesStatement"),

@@ -21,6 +21,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QProgressBar>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -394,6 +397,88 @@ private slots:
         QVERIFY(qotest::showActive(inward.get()));
         QVERIFY(child<QWidget>(inward.get(), "cmbMcode")->isHidden());
         QVERIFY(child<QWidget>(inward.get(), "lblMcode")->isHidden());
+    }
+
+    // The summary boxes, made from the register's description, decide the
+    // summaries as the user ticks them.
+    void summaryBoxesDecideTheSummaries()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptChlnRegDetail"));
+        auto* party = child<QCheckBox>(w.get(), "chkPSumm");
+        auto* items = child<QCheckBox>(w.get(), "chkISumm");
+        QVERIFY(party && !party->isChecked() && items && items->isChecked());
+        QTest::mouseClick(party, Qt::LeftButton, {}, QPoint(4, party->height() / 2));
+        QTest::mouseClick(items, Qt::LeftButton, {}, QPoint(4, items->height() / 2));
+        mayDetail(w.get());
+        const QStringList rows = keys(*w->grid());
+        QVERIFY(rows.contains(QStringLiteral("RAM TRADERS")));
+        QCOMPARE(w->grid()->textMatrix(w->grid()->rows() - 1, 5), QStringLiteral("Party Total"));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    }
+
+    // The truck list of the statement: ticking its box lists the period's
+    // trucks; a click on the tick column's heading ticks them all, and the
+    // run carries the ticked trucks; leaving the list hides it.
+    void truckListTicks()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptWeightBridgeStatement"));
+        typeInto(child<QLineEdit>(w.get(), "txtFDate"), QStringLiteral("01052024"));
+        typeInto(child<QLineEdit>(w.get(), "txtTDate"), QStringLiteral("31052024"));
+        auto* box = child<QCheckBox>(w.get(), "chkTruck");
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        auto* list = child<Grid>(w.get(), "grdTruck");
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->rows(), 3);
+        QCOMPARE(list->textMatrix(1, 1), QStringLiteral("GJ01AB1234"));
+        QCOMPARE(list->textMatrix(2, 1), QStringLiteral("GJ05ZZ0001"));
+        auto* header = list->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(0) + 4, header->height() / 2));
+        QCOMPARE(w->currentRun().ticked(QStringLiteral("chkTruck")), (QVariantList{"GJ01AB1234", "GJ05ZZ0001"}));
+        QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+        QVERIFY(!list->isVisible());
+        QVERIFY(!box->isChecked());
+    }
+
+    // A long run tells its progress: the window's bar shows it while the
+    // builder works and is hidden when the rows are there.
+    void progressShowsOnTheBar()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        reports::ReportDescription d;
+        d.key = QStringLiteral("rptProgressProbe");
+        d.columns = {{QStringLiteral("Day"), 1000}};
+        d.internetCheck = false;
+        QList<std::pair<bool, int>> seen;
+        ReportWindow* window = nullptr;
+        d.build = [&](const reports::ReportRun& run, reports::ReportTable& out, QString*) {
+            for (int day = 0; day < 3; ++day) {
+                run.progressAt(run.from.addDays(day * 10));
+                auto* bar = window->findChild<QProgressBar*>(QStringLiteral("pb"));
+                seen << std::pair{bar->isVisible(), bar->value()};
+                out.add().cells[0] = reports::Cell::counter(day + 1);
+            }
+            return true;
+        };
+        Ui::ScriptedUi ui;
+        auto w = std::make_unique<ReportWindow>(d);
+        window = w.get();
+        QVERIFY(qotest::showActive(window));
+        typeInto(child<QLineEdit>(window, "txtFDate"), QStringLiteral("01052024"));
+        typeInto(child<QLineEdit>(window, "txtTDate"), QStringLiteral("30052024"));
+        QTest::mouseClick(child<QPushButton>(window, "cmdDetail"), Qt::LeftButton);
+        QCOMPARE(seen, (QList<std::pair<bool, int>>{{true, 0}, {true, 33}, {true, 66}}));
+        QVERIFY(child<QProgressBar>(window, "pb")->isHidden());
+        QCOMPARE(window->grid()->rows(), 4);
     }
 };
 

@@ -1,12 +1,13 @@
-// Measures the challan register (rptChlnRegDetail, with both summaries)
-// filled over a whole year against the bare SQL reading the same rows: the
-// register's data query, with the same conditions and order, stepped through
-// and every field read. Best of three runs each, printed side by side as a
-// ratio, at a tenth of the weighings and at all of them (growth with size),
-// with the process's peak memory beside the raw size of the rows read.
+// Measures every built report over a month and over a whole year against
+// the bare reading of the same statements: each report's statements are
+// recorded as it runs, then run alone, stepped through and every field read.
+// Best of a few runs each, printed side by side as a ratio, with the bytes
+// the filled grid holds beside the raw size of the fields read, and the
+// process's peak memory.
 //
-//   bench_reports [N]            (default 1000000 weighings, generated here)
-//   bench_reports --home DIR     (the year of a data folder made by datagen)
+//   bench_reports [N] [--db FILE]  (default 1000000 weighings, generated here;
+//                                   FILE keeps the SQLite year for the next run)
+//   bench_reports --home DIR       (the year of a data folder made by datagen)
 //
 // Generated data: SQLite always; PostgreSQL as well when QO_PG_HOST
 // (QO_PG_PORT, QO_PG_USER) name a server, as ./test.sh sets them.
@@ -17,7 +18,9 @@
 #include "LoginState.h"
 #include "grid/GridModel.h"
 #include "registers/RegisterReport.h"
-#include "framework/ReportRows.h"
+#include "framework/ReportRender.h"
+#include "statements/StatementReport.h"
+#include "summaries/SummaryReports.h"
 #include "routines/Dates.h"
 #include "schema/Schema.h"
 
@@ -26,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -97,36 +101,58 @@ bool generate(Connection& c, int n)
     return c.exec(QStringLiteral("ANALYZE"));
 }
 
-ReportRun yearRun(Connection& c, const QString& yearCode, const QDate& from, const QDate& to)
+struct Case {
+    QString name;
+    ReportDescription desc;
+    QHash<QString, QVariant> options;
+};
+
+QList<Case> cases()
+{
+    const QHash<QString, QVariant> summaries{{QStringLiteral("fraDiff"), int(QuantityOption::PassQty)},
+                                             {QStringLiteral("chkPSumm"), true},
+                                             {QStringLiteral("chkISumm"), true}};
+    RegisterBook dateWise = kChallans;
+    dateWise.dateWise = true;
+    return {
+        {QStringLiteral("challan register"), registerSpec(QStringLiteral("rptChlnRegDetail"), kChallans, {}, {}, {}), summaries},
+        {QStringLiteral("date-wise register"), registerSpec(QStringLiteral("rptRpGeneralRegister"), dateWise, {}, {}, {}),
+         summaries},
+        {QStringLiteral("statement"), statementSpec(QStringLiteral("rptWeightBridgeStatement"), {false}), {}},
+        {QStringLiteral("date x truck"), dateVehiclePurchaseSpec(), {{QStringLiteral("fraShow"), 0}}},
+        {QStringLiteral("date x material"), dateItemSalesSpec(), {{QStringLiteral("fraDiff"), 2}}},
+        {QStringLiteral("party x material"), partyItemSummarySpec(), {{QStringLiteral("fraDiff"), 0}}},
+    };
+}
+
+ReportRun runOf(Connection& c, const Case& k, const QString& yearCode, const QDate& from, const QDate& to)
 {
     ReportRun r;
     r.cn = &c;
     r.yearCode = yearCode;
-    r.book = kChallans.dbc;
+    r.book = k.desc.book;
     r.from = from;
     r.to = to;
-    r.quantity = QuantityOption::PassQty;
-    r.partySummary = true;
-    r.materialSummary = true;
+    r.options = k.options;
     return r;
 }
 
-// The register's data query streamed, every field read; the bytes
-// of the texts read are added to *bytes.
-bool bare(Connection& c, const ReportRun& run, qint64* bytes, qint64* rows)
+struct Statement {
+    QString sql;
+    QVariantList values;
+};
+
+// The statements stepped through, every field read; the bytes of the
+// texts read are added to *bytes.
+bool bare(Connection& c, const QList<Statement>& statements, qint64* bytes, qint64* rows)
 {
-    const Dialect& d = c.dialect();
     qint64 b = 0, n = 0;
-    const bool ok = c.forEachRow(
-        QStringLiteral("SELECT r.Id, r.srno, r.Date, r.Place, i.Unit, p.Name AS Pname, i.Name AS Iname, r.PassNo, "
-                       "r.VehicalNo, r.NetWeightTon, r.PassTon, r.DifferenceTon "
-                       "FROM (RoyaltyPass r LEFT JOIN ItemMaster i ON i.Id = r.Imid) "
-                       "LEFT JOIN PartyMaster p ON p.Id = r.PartyMid WHERE r.YearId = ? AND r.dbc = ? AND r.Date "
-                       "BETWEEN ? AND ? AND ")
-            + d.numCast(QStringLiteral("r.PassNo")) + QStringLiteral(" > 0 ORDER BY r.Date, r.PassNo") + d.nullsFirst(),
-        {run.yearCode, run.book, DateToDb(run.from), DateToDb(run.to)}, [&](const QSqlQuery& q) {
+    bool ok = true;
+    for (const Statement& s : statements)
+        ok = ok && c.forEachRow(s.sql, s.values, [&](const QSqlQuery& q) {
             ++n;
-            for (int f = 0; f < 12; ++f)
+            const int fields = q.record().count();
+            for (int f = 0; f < fields; ++f)
                 b += q.value(f).toString().size();
             return true;
         });
@@ -135,26 +161,36 @@ bool bare(Connection& c, const ReportRun& run, qint64* bytes, qint64* rows)
     return ok;
 }
 
-bool report(const ReportRun& run, qint64* gridRows)
+// The report filled into a grid model as the window fills it; the
+// statements it ran are recorded when asked.
+bool report(Connection& c, const Case& k, const ReportRun& run, qint64* gridRows, qint64* held,
+            QList<Statement>* statements = nullptr)
 {
+    if (statements)
+        c.setStatementObserver([statements](const QString& sql, const QVariantList& values) { *statements << Statement{sql, values}; });
     GridModel m;
-    m.setCols(int(registerColumns().size()));
+    m.setCols(int(k.desc.columns.size()));
     QString error;
     bool ok = false;
     {
-        ReportRows out(m);
-        ok = buildRegister(kChallans, run, out, &error);
+        GridRenderer renderer(m);
+        ReportTable out(m.cols());
+        renderer.follow(out);
+        ok = k.desc.build(run, out, &error);
+        out.flush();
     }
+    c.setStatementObserver({});
     if (!ok)
-        std::fprintf(stderr, "the register failed: %s\n", qPrintable(error));
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(k.name), qPrintable(error));
     *gridRows = m.rows() - m.fixedRows();
+    *held = qint64(m.heldBytes());
     return ok;
 }
 
-double best(const std::function<bool()>& work, bool* ok)
+double best(int times, const std::function<bool()>& work, bool* ok)
 {
     double ms = 1e300;
-    for (int i = 0; i < 3 && *ok; ++i) {
+    for (int i = 0; i < times && *ok; ++i) {
         QElapsedTimer t;
         t.start();
         *ok = work();
@@ -166,23 +202,30 @@ double best(const std::function<bool()>& work, bool* ok)
 bool measure(const QString& label, Connection& c, const QString& yearCode, const QDate& from, const QDate& to)
 {
     bool ok = true;
-    qint64 bytes = 0, rows = 0, gridRows = 0;
-    // A tenth of the period first (a tenth of the weighings, spread evenly
-    // over the year), then the whole year: the time grows with the rows.
-    const qint64 span = from.daysTo(to);
-    for (const QDate& end : {from.addDays(span / 10), to}) {
-        const ReportRun run = yearRun(c, yearCode, from, end);
-        const double sql = best([&] { return bare(c, run, &bytes, &rows); }, &ok);
-        const double grid = best([&] { return report(run, &gridRows); }, &ok);
-        if (!ok)
-            return false;
-        std::printf("%-10s %s to %s: %9lld rows read, %9lld grid rows\n", qPrintable(label), qPrintable(FormatDate(from)),
-                    qPrintable(FormatDate(end)), rows, gridRows);
-        std::printf("  bare SQL reading the rows %10.1f ms\n", sql);
-        std::printf("  register filled            %10.1f ms   ratio %.2f\n", grid, grid / sql);
+    std::printf("%s, %s to %s\n", qPrintable(label), qPrintable(FormatDate(from)), qPrintable(FormatDate(to)));
+    std::printf("  %-18s %-6s %9s %9s %10s %10s %6s %9s %9s %6s\n", "report", "range", "read", "grid", "bare ms",
+                "report ms", "ratio", "raw MB", "grid MB", "ratio");
+    for (const Case& k : cases()) {
+        // A month (the first screen of a window), then the whole year.
+        for (const QDate& end : {from.addMonths(1).addDays(-1), to}) {
+            const bool year = end == to;
+            const ReportRun run = runOf(c, k, yearCode, from, end);
+            QList<Statement> statements;
+            qint64 bytes = 0, rows = 0, gridRows = 0, held = 0;
+            ok = report(c, k, run, &gridRows, &held, &statements);
+            const int times = year ? 2 : 3;
+            const double sql = best(times, [&] { return bare(c, statements, &bytes, &rows); }, &ok);
+            const double grid = best(times, [&] { return report(c, k, run, &gridRows, &held); }, &ok);
+            if (!ok)
+                return false;
+            std::printf("  %-18s %-6s %9lld %9lld %10.1f %10.1f %6.2f %9.1f %9.1f %6.2f   %lld statements\n",
+                        qPrintable(k.name), year ? "year" : "month", rows, gridRows, sql, grid, grid / sql,
+                        bytes / 1048576.0, held / 1048576.0, bytes > 0 ? double(held) / double(bytes) : 0.0,
+                        qint64(statements.size()));
+            std::fflush(stdout);
+        }
     }
-    std::printf("  raw size of the rows read  %10.1f MB   peak memory of the process %.1f MB\n", bytes / 1048576.0,
-                peakMb());
+    std::printf("  peak memory of the process %.1f MB\n", peakMb());
     return true;
 }
 
@@ -208,22 +251,30 @@ int dataFolder(QCoreApplication& app)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    for (int i = 1; i < argc; ++i)
+    int n = 1000000;
+    QString keep;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0)
             return dataFolder(app);
-    const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 1000000;
+        if (std::strcmp(argv[i], "--db") == 0 && i + 1 < argc)
+            keep = QString::fromLocal8Bit(argv[++i]);
+        else
+            n = std::max(1, atoi(argv[i]));
+    }
     QTemporaryDir dir;
     int failures = 0;
     {
         Connection c;
         ConnectionParams p;
-        p.database = dir.filePath(QStringLiteral("year.db"));
+        p.database = keep.isEmpty() ? dir.filePath(QStringLiteral("year.db")) : keep;
+        const bool made = !keep.isEmpty() && QFileInfo::exists(keep);
         QElapsedTimer t;
         t.start();
-        if (!c.open(p) || !generate(c, n)) {
+        if (!c.open(p) || (!made && !generate(c, n))) {
             ++failures;
         } else {
-            std::printf("sqlite     %d weighings generated in %.1f s\n", n, t.elapsed() / 1000.0);
+            if (!made)
+                std::printf("sqlite     %d weighings generated in %.1f s\n", n, t.elapsed() / 1000.0);
             if (!measure(QStringLiteral("sqlite"), c, kYear, kFirst, kLast))
                 ++failures;
         }
