@@ -1,6 +1,7 @@
 #include "BillingWindows.h"
 
 #include "WindowRegistry.h"
+#include "windows/frmBillGenCarting.h"
 #include "windows/frmBillGeneration.h"
 #include "windows/frmSales.h"
 
@@ -8,5 +9,6 @@ void registerBillingWindows()
 {
     WindowRegistry::add<frmSales>("frmSales");
     WindowRegistry::add<frmBillGeneration>("frmBillGeneration");
+    WindowRegistry::add<frmBillGenCarting>("frmBillGenCarting");
     WindowRegistry::registerDocument(QStringLiteral("SALE"), QStringLiteral("frmSales"));
 }
