@@ -2,6 +2,7 @@
 
 #include "WindowRegistry.h"
 #include "windows/frmBillGenCarting.h"
+#include "windows/frmCashBillGen.h"
 #include "windows/frmBillGeneration.h"
 #include "windows/frmSales.h"
 
@@ -10,5 +11,6 @@ void registerBillingWindows()
     WindowRegistry::add<frmSales>("frmSales");
     WindowRegistry::add<frmBillGeneration>("frmBillGeneration");
     WindowRegistry::add<frmBillGenCarting>("frmBillGenCarting");
+    WindowRegistry::add<frmCashBillGen>("frmCashBillGen");
     WindowRegistry::registerDocument(QStringLiteral("SALE"), QStringLiteral("frmSales"));
 }

@@ -28,10 +28,26 @@ inline int rowOf(Grid* g, int col, const QString& text)
     return -1;
 }
 
-// The period typed; leaving the to-date lists the rows.
-inline bool period(qotest::WindowDriver& d, const QString& from, const QString& to)
+// Clicks the cell, types the text and presses Enter.
+inline void typeCell(Grid* g, int row, int col, const QString& text)
 {
-    return d.set("txtFDate", from) && d.set("txtTDate", to) && d.set("txtBillDate", to);
+    const QModelIndex i = g->gridModel()->cellIndex(row, col);
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// The period typed; leaving the to-date lists the rows. The bill date too
+// when the window has one.
+inline bool period(qotest::WindowDriver& d, const QString& from, const QString& to, bool billDate = true)
+{
+    if (!d.set("txtFDate", from) || !d.set("txtTDate", to))
+        return false;
+    if (billDate)
+        return d.set("txtBillDate", to);
+    qotest::WindowDriver::key(Qt::Key_Tab);
+    return true;
 }
 
 } // namespace rundrive
