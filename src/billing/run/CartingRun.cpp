@@ -1,7 +1,8 @@
 #include "CartingRun.h"
 
 #include "Connection.h"
-#include "entry/ClsEntry.h"
+#include "older/OlderCarting.h"
+#include "run/OlderSaleRun.h"
 #include "routines/Dates.h"
 #include "tax/Rounding.h"
 
@@ -12,11 +13,6 @@ namespace billrun {
 namespace {
 
 const QString kUnbilledTrip = QStringLiteral("COALESCE(BILLNO, '') = ''");
-
-SqlCond seriesCond(QChar series)
-{
-    return SqlCond(QStringLiteral("dbc = 'CSAL' AND Ent = 'C' AND invtype = ?"), {QString(series)});
-}
 
 Target cartingTarget()
 {
@@ -38,15 +34,12 @@ Target cartingTarget()
 bool partyTrips(Connection& cn, const CartingRequest& rq, int pcode, std::vector<CartingTrip>* out)
 {
     out->clear();
-    return cn.forEachRow(QStringLiteral("SELECT id, TrNo, Place, rateper, Qty, Amount FROM Carting "
-                                        "WHERE pcode = ? AND Date BETWEEN ? AND ? AND dbc = 'CART' AND ")
-                             + kUnbilledTrip + QStringLiteral(" ORDER BY TrNo, Place, rateper, id"),
-                         {pcode, DateToDb(rq.from), DateToDb(rq.to)}, [&](const QSqlQuery& q) {
-                             out->push_back({q.value(0), q.value(1).toString(), q.value(2).toString(),
-                                             q.value(3).toString(), Decimal::fromVariant(q.value(4)),
-                                             Decimal::fromVariant(q.value(5))});
-                             return true;
-                         });
+    QList<older::CartingTrip> trips;
+    if (!older::unbilledTrips(cn, pcode, rq.from, rq.to, QStringLiteral("CART"), &trips))
+        return false;
+    for (const older::CartingTrip& t : trips)
+        out->push_back({t.id, t.trNo, t.place, t.ratePer, t.qty, t.amount});
+    return true;
 }
 
 } // namespace
@@ -92,31 +85,17 @@ std::vector<CartingParty> CartingParties(Connection& cn, const QDate& from, cons
 
 QString NextCartingNumber(Connection& cn, QChar series, bool* ok)
 {
-    return ClsEntry().GetNextCode(QStringLiteral("CSAL"), QStringLiteral("invno"), seriesCond(series), QString(series),
-                                  6, QString(), &cn, ok);
+    return older::proposedNumber(cn, older::cartingRunSeries(series), ok);
 }
 
 bool CartingNumberTaken(Connection& cn, const QString& number, QChar series, bool* ok)
 {
-    bool good = false;
-    const QVariant v = cn.scalar(QStringLiteral("SELECT Id FROM CSAL WHERE ") + cn.dialect().ciEquals(QStringLiteral("Invno"))
-                                     + QStringLiteral(" AND ") + seriesCond(series).sql + cn.dialect().limit(1),
-                                 QVariantList{number.trimmed()} + seriesCond(series).values, &good);
-    if (ok)
-        *ok = good;
-    return good && v.isValid();
+    return older::numberTaken(cn, older::cartingRunSeries(series), number, 0, ok);
 }
 
 Result GenerateCartingBills(Connection& cn, const CartingRequest& rq)
 {
     const Planner plan = [&](Connection& c, Plan* out) {
-        bool ok = false;
-        if (!rq.numberProposed && (CartingNumberTaken(c, rq.firstNumber, rq.series, &ok) || !ok)) {
-            if (ok)
-                out->refusal = {QStringLiteral("This Invoice No Already Exists. Enter Some Other value for Invoice No"),
-                                QStringLiteral("Stop !!!")};
-            return ok;
-        }
         std::vector<CartingTrip> trips;
         int done = 0;
         for (const CartingRequest::Party& party : rq.parties) {
@@ -175,17 +154,8 @@ Result GenerateCartingBills(Connection& cn, const CartingRequest& rq)
         }
         return true;
     };
-    const Numbering numbering = [&](Connection& c, int index, Number* out, Refusal*) {
-        if (index == 0 && !rq.numberProposed) {
-            out->number = rq.firstNumber.trimmed();
-            return true;
-        }
-        // The next number of the series, past any typed one already used.
-        bool ok = false;
-        out->number = NextCartingNumber(c, rq.series, &ok);
-        return ok;
-    };
-    return Run(cn, cartingTarget(), plan, numbering);
+    return Run(cn, cartingTarget(), plan,
+               SeriesNumbering(older::cartingRunSeries(rq.series), rq.firstNumber, rq.numberProposed, false));
 }
 
 } // namespace billrun

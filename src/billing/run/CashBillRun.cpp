@@ -80,7 +80,7 @@ std::vector<CashPass> CashPasses(Connection& cn, int cashAccount, const QDate& f
 
 QString NextCashBillNumber(Connection& cn, const QString& yearLabel, bool* ok)
 {
-    return NextOlderSaleNumber(cn, QStringLiteral("C"), QStringLiteral("/") + yearLabel, ok);
+    return older::proposedNumber(cn, older::cashBillSeries(yearLabel), ok);
 }
 
 CashLine CashLineOf(const Decimal& weight, const Decimal& rate, const Decimal& materialGstP, bool chargesGst,
@@ -181,8 +181,7 @@ Result GenerateCashBills(Connection& cn, const CashBillRequest& rq, billtax::Sum
         return true;
     };
     return Run(cn, OlderSaleTarget(), plan,
-               OlderSaleNumbering(QStringLiteral("C"), QStringLiteral("/") + rq.yearLabel, rq.firstNumber,
-                                  rq.numberProposed));
+               SeriesNumbering(older::cashBillSeries(rq.yearLabel), rq.firstNumber, rq.numberProposed, true));
 }
 
 } // namespace billrun

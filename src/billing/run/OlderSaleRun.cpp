@@ -1,7 +1,6 @@
 #include "OlderSaleRun.h"
 
 #include "Connection.h"
-#include "entry/ClsEntry.h"
 #include "routines/Numbers.h"
 #include "tax/Rounding.h"
 
@@ -24,35 +23,18 @@ Target OlderSaleTarget()
     return t;
 }
 
-QString NextOlderSaleNumber(Connection& cn, const QString& prefix, const QString& suffix, bool* ok)
-{
-    return ClsEntry().GetNextCode(QStringLiteral("Sale"), QStringLiteral("invno"), SqlCond(QStringLiteral("dbc = 'SALE'")),
-                                  prefix, 6, suffix, &cn, ok);
-}
-
-bool OlderSaleNumberTaken(Connection& cn, const QString& number, bool* ok)
-{
-    bool good = false;
-    const QVariant v = cn.scalar(QStringLiteral("SELECT Id FROM Sale WHERE dbc = 'SALE' AND ")
-                                     + cn.dialect().ciEquals(QStringLiteral("Invno")) + cn.dialect().limit(1),
-                                 {number.trimmed()}, &good);
-    if (ok)
-        *ok = good;
-    return good && v.isValid();
-}
-
 int BillBookOf(const QString& number)
 {
     return int(ValInt(number.trimmed().mid(1)) / 100) + 1;
 }
 
-Numbering OlderSaleNumbering(const QString& prefix, const QString& suffix, const QString& firstNumber,
-                             bool numberProposed)
+Numbering SeriesNumbering(const older::NumberSeries& series, const QString& firstNumber, bool numberProposed,
+                          bool withBook)
 {
     return [=](Connection& cn, int index, Number* out, Refusal* refusal) {
         bool ok = false;
         if (index == 0 && !numberProposed && !firstNumber.trimmed().isEmpty()) {
-            if (OlderSaleNumberTaken(cn, firstNumber, &ok) || !ok) {
+            if (older::numberTaken(cn, series, firstNumber, 0, &ok) || !ok) {
                 if (ok)
                     *refusal = {QStringLiteral("This Invoice No Already Exists. Enter Some Other value for Invoice No"),
                                 QStringLiteral("Stop !!!")};
@@ -60,11 +42,12 @@ Numbering OlderSaleNumbering(const QString& prefix, const QString& suffix, const
             }
             out->number = firstNumber.trimmed();
         } else {
-            out->number = NextOlderSaleNumber(cn, prefix, suffix, &ok);
+            out->number = older::takeNumber(cn, series, &ok);
             if (!ok)
                 return false;
         }
-        out->columns = RowValues{{QStringLiteral("BillBookNo"), BillBookOf(out->number)}};
+        if (withBook)
+            out->columns = RowValues{{QStringLiteral("BillBookNo"), BillBookOf(out->number)}};
         return true;
     };
 }
