@@ -4,6 +4,7 @@
 #include "windows/frmBillGenCarting.h"
 #include "windows/frmCashBillGen.h"
 #include "windows/frmBillGeneration.h"
+#include "windows/frmBillGenerationPlace.h"
 #include "windows/frmSales.h"
 
 void registerBillingWindows()
@@ -12,5 +13,6 @@ void registerBillingWindows()
     WindowRegistry::add<frmBillGeneration>("frmBillGeneration");
     WindowRegistry::add<frmBillGenCarting>("frmBillGenCarting");
     WindowRegistry::add<frmCashBillGen>("frmCashBillGen");
+    WindowRegistry::add<frmBillGenerationPlace>("frmBillGenerationPlace");
     WindowRegistry::registerDocument(QStringLiteral("SALE"), QStringLiteral("frmSales"));
 }

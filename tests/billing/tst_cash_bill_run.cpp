@@ -155,7 +155,7 @@ void TestCashBillRun::workedFigures()
     const QString said = ui.messages().join('\n');
     const QString number = QStringLiteral("C00001/") + ls().YearLabel;
     QVERIFY2(said.contains("Generate Successfully") && said.contains(number), qPrintable(said));
-    QCOMPARE(QStringList({w.lblTotAmt->text(), w.lblVAT->text(), w.txtSGST_A->text(), w.lblNetAmt->text()}).join(' '),
+    QCOMPARE(QStringList({w.figures.lblTotAmt->text(), w.figures.lblVAT->text(), w.figures.txtSGST_A->text(), w.figures.lblNetAmt->text()}).join(' '),
              figures);
     QCOMPARE(rowOf(cn, "SELECT vaton2, vatp2, vata2, avatp2, avata2 FROM Sale"), slot);
     QCOMPARE(rowOf(cn, "SELECT Invno, dbc, Pcode, PCodeC, Chlno, Ent, BillBookNo FROM Sale"),

@@ -5,10 +5,15 @@
 #include "Ui.h"
 #include "entry/ClsEntry.h"
 #include "grid/Grid.h"
+#include "base/MasterFields.h"
 #include "routines/Dates.h"
+#include "routines/Numbers.h"
 #include "settings/ReportSettings.h"
 
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace runwindow {
@@ -83,5 +88,60 @@ bool tellOutcome(const billrun::Result& result)
     Ui::MsgBox(billrun::RunReport(result), Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Done"));
     return true;
 }
+
+QGroupBox* BillFigures::build(QWidget* parent)
+{
+    auto* work = new QGroupBox(parent);
+    auto* form = new QFormLayout(work);
+    auto box = [&](const char* name, const QString& caption, bool typed) {
+        QLineEdit* b = masters::textBox(work, name, 20);
+        b->setReadOnly(!typed);
+        form->addRow(caption, b);
+        return b;
+    };
+    auto label = [&](const char* name, const QString& caption) {
+        auto* l = new QLabel(work);
+        l->setObjectName(QLatin1String(name));
+        form->addRow(caption, l);
+        return l;
+    };
+    lblTotQty = label("lblTotQty", QStringLiteral("Total Qty :"));
+    lblTotAmt = label("lblTotAmt", QStringLiteral("Total :"));
+    txtDis_p = box("txtDis_p", QStringLiteral("Discount % :"), true);
+    txtDis_a = box("txtDis_a", QStringLiteral("Discount :"), false);
+    txtFrt_A = box("txtFrt_A", QStringLiteral("Freight :"), true);
+    txtOth_D = box("txtOth_D", QStringLiteral("Other :"), true);
+    txtOth_A = box("txtOth_A", QStringLiteral("Other Amount :"), true);
+    txtExc_P = box("txtExc_P", QStringLiteral("+ Royalti/Ton :"), false);
+    txtExc_A = box("txtExc_A", QStringLiteral("Royalty Amount :"), false);
+    lblVAT = label("lblVAT", QStringLiteral("Taxable :"));
+    txtSGST_A = box("txtSGST_A", QStringLiteral("SGST :"), false);
+    txtCGST_A = box("txtCGST_A", QStringLiteral("CGST :"), false);
+    txtIGST_A = box("txtIGST_A", QStringLiteral("IGST :"), false);
+    txtRound = box("txtRound", QStringLiteral("Round Off :"), false);
+    lblNetAmt = label("lblNetAmt", QStringLiteral("Net Amount :"));
+    for (QLineEdit* b : {txtDis_p, txtExc_P})
+        b->setText(QStringLiteral("0.00"));
+    return work;
+}
+
+void BillFigures::show(const billtax::SummaryTotals& t, const Decimal& royaltyPerTon)
+{
+    lblTotQty->setText(FormatQty(t.totalQty));
+    lblTotAmt->setText(FormatAmount(t.total));
+    txtDis_a->setText(FormatAmount(t.discount));
+    txtExc_P->setText(FormatAmount(royaltyPerTon));
+    txtExc_A->setText(FormatAmount(t.royalty));
+    lblVAT->setText(FormatAmount(t.taxable));
+    txtSGST_A->setText(FormatAmount(t.gst.sgst));
+    txtCGST_A->setText(FormatAmount(t.gst.cgst));
+    txtIGST_A->setText(FormatAmount(t.gst.igst));
+    txtRound->setText(FormatAmount(t.roundOff));
+    lblNetAmt->setText(FormatAmount(t.billAmt));
+}
+
+Decimal BillFigures::discountP() const { return Decimal::fromText(txtDis_p->text()); }
+Decimal BillFigures::freight() const { return Decimal::fromText(txtFrt_A->text()); }
+Decimal BillFigures::other() const { return Decimal::fromText(txtOth_A->text()); }
 
 } // namespace runwindow

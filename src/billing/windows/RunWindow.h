@@ -4,10 +4,15 @@
 // from the "Select" heading, and the end of a run told to the user.
 #include "run/BillRun.h"
 
+#include "tax/SummaryBill.h"
+
 #include <QString>
 
 class Grid;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QWidget;
 
 namespace runwindow {
 
@@ -24,5 +29,21 @@ std::vector<int> tickedRows(Grid* grid, int selectCol);
 // with the bills and the parties left out, or the refusal or database error.
 // True when the run was applied.
 bool tellOutcome(const billrun::Result& result);
+
+// The working boxes of the windows that bill through the GST summary: the
+// discount, freight and other charge typed for every bill of a run, and the
+// figures of the last bill made.
+struct BillFigures {
+    QLineEdit *txtDis_p = nullptr, *txtDis_a = nullptr, *txtFrt_A = nullptr, *txtOth_D = nullptr,
+              *txtOth_A = nullptr, *txtExc_P = nullptr, *txtExc_A = nullptr, *txtSGST_A = nullptr,
+              *txtCGST_A = nullptr, *txtIGST_A = nullptr, *txtRound = nullptr;
+    QLabel *lblTotQty = nullptr, *lblTotAmt = nullptr, *lblVAT = nullptr, *lblNetAmt = nullptr;
+
+    QGroupBox* build(QWidget* parent);
+    void show(const billtax::SummaryTotals& t, const Decimal& royaltyPerTon);
+    Decimal discountP() const;
+    Decimal freight() const;
+    Decimal other() const;
+};
 
 } // namespace runwindow

@@ -75,38 +75,7 @@ frmCashBillGen::frmCashBillGen(QWidget* parent) : QDialog(parent)
     connect(grdReport, &Grid::afterEdit, this, [this](int row, int col) { passEdited(row, col); });
     outer->addWidget(grdReport, 1);
 
-    // The working area: charges for every bill of the run, the last bill's totals.
-    auto* work = new QGroupBox(this);
-    auto* wl = new QFormLayout(work);
-    auto box = [&](const char* name, const QString& caption, bool typed) {
-        QLineEdit* b = masters::textBox(work, name, 20);
-        b->setReadOnly(!typed);
-        wl->addRow(caption, b);
-        return b;
-    };
-    txtDis_p = box("txtDis_p", QStringLiteral("Discount % :"), true);
-    txtDis_a = box("txtDis_a", QStringLiteral("Discount :"), false);
-    txtFrt_A = box("txtFrt_A", QStringLiteral("Freight :"), true);
-    txtOth_D = box("txtOth_D", QStringLiteral("Other :"), true);
-    txtOth_A = box("txtOth_A", QStringLiteral("Other Amount :"), true);
-    txtExc_P = box("txtExc_P", QStringLiteral("+ Royalti/Ton :"), false);
-    txtExc_A = box("txtExc_A", QStringLiteral("Royalty Amount :"), false);
-    txtSGST_A = box("txtSGST_A", QStringLiteral("SGST :"), false);
-    txtCGST_A = box("txtCGST_A", QStringLiteral("CGST :"), false);
-    txtIGST_A = box("txtIGST_A", QStringLiteral("IGST :"), false);
-    txtRound = box("txtRound", QStringLiteral("Round Off :"), false);
-    for (QLineEdit* b : {txtDis_p, txtExc_P})
-        b->setText(QStringLiteral("0.00"));
-    auto label = [&](const char* name, const QString& caption) {
-        auto* l = new QLabel(work);
-        l->setObjectName(QLatin1String(name));
-        wl->addRow(caption, l);
-        return l;
-    };
-    lblTotAmt = label("lblTotAmt", QStringLiteral("Total :"));
-    lblVAT = label("lblVAT", QStringLiteral("Taxable :"));
-    lblNetAmt = label("lblNetAmt", QStringLiteral("Net Amount :"));
-    outer->addWidget(work);
+    outer->addWidget(figures.build(this));
 
     pb = new QProgressBar(this);
     pb->setObjectName(QStringLiteral("pb"));
@@ -234,9 +203,9 @@ void frmCashBillGen::cmdDetail_Click()
     rq.firstNumber = txtInvno->text().trimmed();
     rq.numberProposed = !m_numberTyped;
     rq.royaltyPerTon = Decimal::fromDouble(ls().CompanyUperT);
-    rq.discountP = Decimal::fromText(txtDis_p->text());
-    rq.freight = Decimal::fromText(txtFrt_A->text());
-    rq.other = Decimal::fromText(txtOth_A->text());
+    rq.discountP = figures.discountP();
+    rq.freight = figures.freight();
+    rq.other = figures.other();
     for (int r : runwindow::tickedRows(grdReport, ColSelect))
         rq.passes.push_back({int(grdReport->gridModel()->rowData(r)), Decimal::fromText(grdReport->textMatrix(r, ColWeight)),
                              Decimal::fromText(grdReport->textMatrix(r, ColRate))});
@@ -250,18 +219,8 @@ void frmCashBillGen::cmdDetail_Click()
         result = billrun::GenerateCashBills(CnYear(), rq, &last);
     }
     pb->hide();
-    if (result.ok && !result.bills.empty()) {
-        lblTotAmt->setText(FormatAmount(last.total));
-        txtDis_a->setText(FormatAmount(last.discount));
-        txtExc_P->setText(FormatAmount(rq.royaltyPerTon));
-        txtExc_A->setText(FormatAmount(last.royalty));
-        lblVAT->setText(FormatAmount(last.taxable));
-        txtSGST_A->setText(FormatAmount(last.gst.sgst));
-        txtCGST_A->setText(FormatAmount(last.gst.cgst));
-        txtIGST_A->setText(FormatAmount(last.gst.igst));
-        txtRound->setText(FormatAmount(last.roundOff));
-        lblNetAmt->setText(FormatAmount(last.billAmt));
-    }
+    if (result.ok && !result.bills.empty())
+        figures.show(last, rq.royaltyPerTon);
     if (!runwindow::tellOutcome(result))
         return;
     showNextNumber();

@@ -5,6 +5,8 @@
 // one bill run (billrun::GenerateCashBills). The discount, freight and
 // other charge typed in the working boxes apply to every bill of the run;
 // the totals of the last bill stay shown.
+#include "RunWindow.h"
+
 #include <QDialog>
 
 class Grid;
@@ -28,10 +30,8 @@ public:
     QProgressBar* pb;
     QFrame* fraControls;
     QPushButton *cmdDetail, *cmdExit;
-    // The working boxes: typed charges, and the totals of the last bill.
-    QLineEdit *txtDis_p, *txtDis_a, *txtFrt_A, *txtOth_D, *txtOth_A, *txtExc_P, *txtExc_A, *txtSGST_A, *txtCGST_A,
-        *txtIGST_A, *txtRound;
-    QLabel *lblTotAmt, *lblVAT, *lblNetAmt;
+    // The working boxes: typed charges, and the figures of the last bill.
+    runwindow::BillFigures figures;
 
     void cmdDetail_Click();
     void listPasses();
