@@ -4,6 +4,7 @@
 #include "windows/frmBillGenCarting.h"
 #include "windows/frmCashBillGen.h"
 #include "windows/frmBillGeneration.h"
+#include "windows/frmBillGenerationCASH.h"
 #include "windows/frmBillGenerationPlace.h"
 #include "windows/frmSales.h"
 
@@ -14,5 +15,6 @@ void registerBillingWindows()
     WindowRegistry::add<frmBillGenCarting>("frmBillGenCarting");
     WindowRegistry::add<frmCashBillGen>("frmCashBillGen");
     WindowRegistry::add<frmBillGenerationPlace>("frmBillGenerationPlace");
+    WindowRegistry::add<frmBillGenerationCASH>("frmBillGenerationCASH");
     WindowRegistry::registerDocument(QStringLiteral("SALE"), QStringLiteral("frmSales"));
 }
