@@ -80,31 +80,65 @@ private:
     std::map<int, QSqlQuery> m_prepared;
 };
 
-// Marks the documents with the number; false when one is no longer unbilled
-// (*taken) or on a database error.
-bool markDocuments(Connection& cn, const Target& t, const PlannedBill& bill, const QString& number, bool* taken)
-{
-    *taken = false;
-    QStringList sets{cn.dialect().ident(t.docMarkColumn) + QStringLiteral(" = ?")};
-    QVariantList setValues{number};
-    for (const auto& [col, value] : bill.markAlso.pairs()) {
-        sets << cn.dialect().ident(col) + QStringLiteral(" = ?");
-        setValues << value;
-    }
-    for (qsizetype at = 0; at < bill.documents.size(); at += kMarkChunk) {
-        const QVariantList keys = bill.documents.mid(at, kMarkChunk);
-        if (!cn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE (%3) AND %4 IN %5")
-                         .arg(cn.dialect().ident(t.docTable), sets.join(QStringLiteral(", ")), t.docUnbilled,
-                              cn.dialect().ident(t.docKey), placeholders(int(keys.size()))),
-                     setValues + keys))
+// The document marks of the bills, written a few hundred documents to a
+// statement (each taking its own bill's number); only documents still
+// unbilled are marked, so a count short of the documents means another
+// station billed one meanwhile.
+class Marks {
+public:
+    Marks(Connection& cn, const Target& t) : m_cn(cn), m_t(t) {}
+
+    bool add(const PlannedBill& bill, const QString& number, bool* taken)
+    {
+        if (bill.markAlso.pairs() != m_also.pairs() && !flush(taken))
             return false;
-        if (cn.rowsAffected() != keys.size()) {
-            *taken = true;
-            return false;
+        m_also = bill.markAlso;
+        for (const QVariant& key : bill.documents) {
+            m_keys << key;
+            m_numbers << number;
+            if (m_keys.size() >= kMarkChunk && !flush(taken))
+                return false;
         }
+        return true;
     }
-    return true;
-}
+
+    bool flush(bool* taken)
+    {
+        *taken = false;
+        if (m_keys.isEmpty())
+            return true;
+        const Dialect& d = m_cn.dialect();
+        const QString key = d.ident(m_t.docKey);
+        QString cases;
+        QVariantList values;
+        for (qsizetype i = 0; i < m_keys.size(); ++i) {
+            cases += QStringLiteral(" WHEN ? THEN ?");
+            values << m_keys[i] << m_numbers[i];
+        }
+        QStringList sets{QStringLiteral("%1 = CASE %2%3 END").arg(d.ident(m_t.docMarkColumn), key, cases)};
+        for (const auto& [col, value] : m_also.pairs()) {
+            sets << d.ident(col) + QStringLiteral(" = ?");
+            values << value;
+        }
+        const int count = int(m_keys.size());
+        const bool ok = m_cn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE (%3) AND %4 IN %5")
+                                      .arg(d.ident(m_t.docTable), sets.join(QStringLiteral(", ")), m_t.docUnbilled, key,
+                                           placeholders(count)),
+                                  values + m_keys);
+        m_keys.clear();
+        m_numbers.clear();
+        if (!ok)
+            return false;
+        *taken = m_cn.rowsAffected() != count;
+        return !*taken;
+    }
+
+private:
+    Connection& m_cn;
+    const Target& m_t;
+    RowValues m_also;
+    QVariantList m_keys, m_numbers;
+};
 
 Result failed(Result r, const Refusal& why = {})
 {
@@ -140,6 +174,10 @@ Result Run(Connection& cn, const Target& t, const Planner& planner, const Number
     if (!ok)
         return failed(r);
     BatchInsert lines(cn, t.lineTable);
+    Marks marks(cn, t);
+    const Refusal takenMeanwhile{QStringLiteral("Another station billed documents of this period meanwhile. "
+                                                "Nothing was generated; list them again."),
+                                 QStringLiteral("Stop !!!")};
     QSqlQuery header;
     QStringList headerColumns;
     for (int i = 0; i < int(plan.bills.size()); ++i) {
@@ -166,30 +204,27 @@ Result Run(Connection& cn, const Target& t, const Planner& planner, const Number
                 return failed(r);
         }
         bool taken = false;
-        if (!markDocuments(cn, t, bill, number.number, &taken))
-            return failed(r, taken ? Refusal{QStringLiteral("Another station billed documents of this period "
-                                                            "meanwhile. Nothing was generated; list them again."),
-                                             QStringLiteral("Stop !!!")}
-                                   : Refusal{});
+        if (!marks.add(bill, number.number, &taken))
+            return failed(r, taken ? takenMeanwhile : Refusal{});
         r.bills.push_back({nextKey, number.number, bill.who, bill.rateProblem});
         ++nextKey;
         if (progress)
             progress(i + 1);
     }
-    if (!lines.flush())
-        return failed(r);
-    if (!t.postingDbc.isEmpty()) {
-        const clsLedgerPosting posting;
-        for (const AppliedBill& b : r.bills) {
-            QString error;
-            if (!posting.LedgerPosting(t.postingDbc, t.billTable, b.id, true, &cn, &error)) {
-                Result f = failed(r, {QStringLiteral("Bill No %1 could not be posted to the ledger: %2. "
-                                                     "Nothing was generated.")
-                                          .arg(b.number, error),
-                                      QStringLiteral("Stop !!!")});
-                f.postingError = error;
-                return f;
-            }
+    bool taken = false;
+    if (!lines.flush() || !marks.flush(&taken))
+        return failed(r, taken ? takenMeanwhile : Refusal{});
+    if (!t.postingDbc.isEmpty() && !r.bills.empty()) {
+        QList<int> ids;
+        for (const AppliedBill& b : r.bills)
+            ids << b.id;
+        QString error;
+        if (!clsLedgerPosting().LedgerPostingMany(t.postingDbc, t.billTable, ids, true, &cn, &error)) {
+            Result f = failed(r, {QStringLiteral("The bills could not be posted to the ledger: %1. Nothing was generated.")
+                                      .arg(error),
+                                  QStringLiteral("Stop !!!")});
+            f.postingError = error;
+            return f;
         }
     }
     if (!tx.commit())

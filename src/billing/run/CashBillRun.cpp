@@ -8,6 +8,9 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <map>
+
 namespace billrun {
 
 namespace {
@@ -19,28 +22,38 @@ struct PassRow {
     Decimal gstP, sgstP, cgstP;
 };
 
-bool readPass(Connection& cn, int id, PassRow* out, bool* found)
+// The passes of the ids with their materials' figures, a few hundred to a query.
+bool readPasses(Connection& cn, const std::vector<int>& ids, std::map<int, PassRow>* out)
 {
-    *found = false;
-    return cn.forEachRow(QStringLiteral("SELECT r.Id, r.Icode, r.Date, r.rpno, r.TrNo, r.RMK1, r.Place, r.rateper, "
-                                        "i.spsmi, i.GST_P, i.SGST_p, i.CGST_p FROM royal r "
-                                        "LEFT JOIN imast i ON i.icode = r.Icode WHERE r.dbc = 'ROYL' AND r.Id = ?"),
-                         {id}, [&](const QSqlQuery& q) {
-                             *found = true;
-                             *out = {q.value(0).toInt(),
-                                     q.value(1).toInt(),
-                                     DateFromDb(q.value(2)),
-                                     q.value(3).toString(),
-                                     q.value(4).toString(),
-                                     q.value(5).toString(),
-                                     q.value(6).toString(),
-                                     q.value(7).toString(),
-                                     q.value(8).toString(),
-                                     Decimal::fromVariant(q.value(9)),
-                                     Decimal::fromVariant(q.value(10)),
-                                     Decimal::fromVariant(q.value(11))};
-                             return false;
-                         });
+    constexpr size_t kChunk = 400;
+    for (size_t at = 0; at < ids.size(); at += kChunk) {
+        QVariantList keys;
+        for (size_t i = at; i < std::min(ids.size(), at + kChunk); ++i)
+            keys << ids[i];
+        const bool ok = cn.forEachRow(
+            QStringLiteral("SELECT r.Id, r.Icode, r.Date, r.rpno, r.TrNo, r.RMK1, r.Place, r.rateper, i.spsmi, i.GST_P, "
+                           "i.SGST_p, i.CGST_p FROM royal r LEFT JOIN imast i ON i.icode = r.Icode "
+                           "WHERE r.dbc = 'ROYL' AND r.Id IN (%1)")
+                .arg(QStringList(keys.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+            keys, [&](const QSqlQuery& q) {
+                (*out)[q.value(0).toInt()] = {q.value(0).toInt(),
+                                              q.value(1).toInt(),
+                                              DateFromDb(q.value(2)),
+                                              q.value(3).toString(),
+                                              q.value(4).toString(),
+                                              q.value(5).toString(),
+                                              q.value(6).toString(),
+                                              q.value(7).toString(),
+                                              q.value(8).toString(),
+                                              Decimal::fromVariant(q.value(9)),
+                                              Decimal::fromVariant(q.value(10)),
+                                              Decimal::fromVariant(q.value(11))};
+                return true;
+            });
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -109,16 +122,20 @@ Result GenerateCashBills(Connection& cn, const CashBillRequest& rq, billtax::Sum
     }
     const bool chargesGst = tax.type.vatyn || tax.type.cstyn;
     const Planner plan = [&](Connection& c, Plan* out) {
+        std::vector<int> ids;
+        for (const CashBillRequest::Pass& ticked : rq.passes)
+            ids.push_back(ticked.id);
+        std::map<int, PassRow> read;
+        if (!readPasses(c, ids, &read))
+            return false;
         int done = 0;
         for (const CashBillRequest::Pass& ticked : rq.passes) {
             if (rq.progress)
                 rq.progress(done++);
-            PassRow p;
-            bool found = false;
-            if (!readPass(c, ticked.id, &p, &found))
-                return false;
-            if (!found)
+            const auto found = read.find(ticked.id);
+            if (found == read.end())
                 continue; // gone since it was listed
+            const PassRow& p = found->second;
             const billtax::TaxPercents pc = billtax::MaterialTaxPercents(tax.type, p.sgstP, p.cgstP, p.gstP);
             const CashLine line = CashLineOf(ticked.weight, ticked.rate, p.gstP, chargesGst, rq.royaltyPerTon);
             billtax::SummaryTotalsInput in;

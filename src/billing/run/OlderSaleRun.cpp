@@ -4,6 +4,8 @@
 #include "routines/Numbers.h"
 #include "tax/Rounding.h"
 
+#include <memory>
+
 namespace billrun {
 
 Target OlderSaleTarget()
@@ -28,9 +30,24 @@ int BillBookOf(const QString& number)
     return int(ValInt(number.trimmed().mid(1)) / 100) + 1;
 }
 
+namespace {
+
+// The number after one of a series: its digits plus one, as wide as they were.
+QString followingNumber(const older::NumberSeries& s, const QString& number)
+{
+    const QString digits = number.mid(s.prefix.size(), number.size() - s.prefix.size() - s.suffix.size());
+    const QString next = QString::number(digits.toLongLong() + 1);
+    return s.prefix + next.rightJustified(digits.size(), QLatin1Char('0')) + s.suffix;
+}
+
+} // namespace
+
 Numbering SeriesNumbering(const older::NumberSeries& series, const QString& firstNumber, bool numberProposed,
                           bool withBook)
 {
+    // Once the series has been read inside the run (the other stations
+    // waiting until it commits), each later number follows the one before.
+    auto previous = std::make_shared<QString>();
     return [=](Connection& cn, int index, Number* out, Refusal* refusal) {
         bool ok = false;
         if (index == 0 && !numberProposed && !firstNumber.trimmed().isEmpty()) {
@@ -41,11 +58,15 @@ Numbering SeriesNumbering(const older::NumberSeries& series, const QString& firs
                 return false;
             }
             out->number = firstNumber.trimmed();
+        } else if (!previous->isEmpty()) {
+            out->number = followingNumber(series, *previous);
         } else {
             out->number = older::takeNumber(cn, series, &ok);
             if (!ok)
                 return false;
         }
+        // A typed first number may lie below the series: the next is read again.
+        *previous = index == 0 && !numberProposed ? QString() : out->number;
         if (withBook)
             out->columns = RowValues{{QStringLiteral("BillBookNo"), BillBookOf(out->number)}};
         return true;
