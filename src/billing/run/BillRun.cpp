@@ -31,9 +31,13 @@ public:
 
     bool add(const RowValues& row)
     {
-        if (m_columns.isEmpty()) {
-            m_columns = row.columns();
+        const QStringList columns = row.columns();
+        if (columns != m_columns) {
+            if (!flush())
+                return false;
+            m_columns = columns;
             m_perStatement = std::max(1, kMaxBinds / int(m_columns.size()));
+            m_prepared.clear();
         }
         m_pending << row.values();
         return int(m_pending.size()) < m_perStatement * int(m_columns.size()) || flush();
@@ -173,13 +177,12 @@ Result Run(Connection& cn, const Target& t, const Planner& planner, const Number
     int nextKey = GetNextNumber(cn, t.billTable, t.billKey, &ok);
     if (!ok)
         return failed(r);
+    BatchInsert headers(cn, t.billTable);
     BatchInsert lines(cn, t.lineTable);
     Marks marks(cn, t);
     const Refusal takenMeanwhile{QStringLiteral("Another station billed documents of this period meanwhile. "
                                                 "Nothing was generated; list them again."),
                                  QStringLiteral("Stop !!!")};
-    QSqlQuery header;
-    QStringList headerColumns;
     for (int i = 0; i < int(plan.bills.size()); ++i) {
         const PlannedBill& bill = plan.bills[size_t(i)];
         Number number;
@@ -188,13 +191,7 @@ Result Run(Connection& cn, const Target& t, const Planner& planner, const Number
             return failed(r, refusal);
         RowValues row{{t.billKey, nextKey}, {t.numberColumn, number.number}};
         row.add(number.columns).add(bill.header);
-        if (row.columns() != headerColumns) {
-            headerColumns = row.columns();
-            header = cn.prepare(RowWriter::insertSql(cn.dialect(), t.billTable, headerColumns), &ok);
-            if (!ok)
-                return failed(r);
-        }
-        if (!cn.run(header, row.values()))
+        if (!headers.add(row))
             return failed(r);
         for (const RowValues& line : bill.lines) {
             RowValues l{{t.lineBillColumn, nextKey}};
@@ -212,7 +209,7 @@ Result Run(Connection& cn, const Target& t, const Planner& planner, const Number
             progress(i + 1);
     }
     bool taken = false;
-    if (!lines.flush() || !marks.flush(&taken))
+    if (!headers.flush() || !lines.flush() || !marks.flush(&taken))
         return failed(r, taken ? takenMeanwhile : Refusal{});
     if (!t.postingDbc.isEmpty() && !r.bills.empty()) {
         QList<int> ids;

@@ -52,7 +52,9 @@ struct Number {
 };
 
 // Gives the number of the index-th bill of the run (0 first), inside the
-// transaction once the other stations' bills are in. False with a refusal,
+// transaction once the other stations' bills are in. The run's own bills
+// are written in batches, so a numbering does not find them in the table:
+// it counts on from the number it gave before. False with a refusal,
 // or with an empty refusal on a database error.
 using Numbering = std::function<bool(Connection& cn, int index, Number* out, Refusal* refusal)>;
 

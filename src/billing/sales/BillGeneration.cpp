@@ -7,6 +7,7 @@
 #include "tax/TaxTypeLoader.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <QStringList>
 
 namespace sales {
@@ -191,11 +192,28 @@ GenerationResult GenerateBills(Connection& cn, const GenerationRequest& rq)
         }
         return true;
     };
+    // After the first, each bill takes the next serial past the year's
+    // highest and the run's own that no bill of the year carries.
+    int lastSerial = 0;
     const billrun::Numbering numbering = [&](Connection& c, int index, billrun::Number* out, billrun::Refusal*) {
         int serial = firstSerial;
         QString number = rq.firstNumber.trimmed();
-        if ((index > 0 || rq.numberProposed) && !FreeNumber(c, rq.prefix, rq.yearCode, &serial, &number))
-            return false;
+        if (index == 0 && rq.numberProposed) {
+            if (!FreeNumber(c, rq.prefix, rq.yearCode, &serial, &number))
+                return false;
+        } else if (index > 0) {
+            bool ok = false;
+            const int next = NextSerial(c, rq.yearCode, &ok);
+            if (!ok)
+                return false;
+            serial = std::max(lastSerial, next - 1);
+            do {
+                number = BillNumber(rq.prefix, ++serial);
+            } while (NumberTaken(c, number, rq.yearCode, 0, &ok) && ok);
+            if (!ok)
+                return false;
+        }
+        lastSerial = serial;
         out->number = number;
         out->columns = RowValues{{QStringLiteral("InvId"), serial}};
         return true;
