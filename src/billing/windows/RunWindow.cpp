@@ -2,18 +2,23 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "PushButton.h"
 #include "Ui.h"
 #include "entry/ClsEntry.h"
 #include "grid/Grid.h"
 #include "base/MasterFields.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
+#include "routines/Validation.h"
 #include "settings/ReportSettings.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QBoxLayout>
+#include <QDialog>
 #include <QLabel>
+#include <QProgressBar>
 #include <QLineEdit>
 
 namespace runwindow {
@@ -60,6 +65,54 @@ void connectTickAll(Grid* grid, int selectCol)
         for (int r = first; r < grid->rows(); ++r)
             m->setCheckState(r, selectCol, s);
     });
+}
+
+Grid* listGrid(QWidget* parent, const char* name, const QStringList& headings, int selectCol)
+{
+    auto* g = new Grid(parent);
+    g->setObjectName(QLatin1String(name));
+    g->setCols(int(headings.size()));
+    g->setFixedRows(1);
+    g->setRows(1);
+    for (int c = 0; c < headings.size(); ++c)
+        g->setTextMatrix(0, c, headings[c]);
+    g->setEditable(true);
+    connectTickAll(g, selectCol);
+    return g;
+}
+
+void addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCaption, const char* runName,
+                   const QString& closeCaption, const char* closeName, QProgressBar** pb, QPushButton** run,
+                   QPushButton** close, const std::function<void()>& onRun)
+{
+    *pb = new QProgressBar(window);
+    (*pb)->setObjectName(QStringLiteral("pb"));
+    (*pb)->hide();
+    outer->addWidget(*pb);
+    auto* buttons = new QHBoxLayout;
+    *run = new PushButton(runCaption, window);
+    (*run)->setObjectName(QLatin1String(runName));
+    *close = new PushButton(closeCaption, window);
+    (*close)->setObjectName(QLatin1String(closeName));
+    for (QPushButton* b : {*run, *close}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    outer->addLayout(buttons);
+    QObject::connect(*run, &QPushButton::clicked, window, onRun);
+    QObject::connect(*close, &QPushButton::clicked, window, [window] { window->close(); });
+}
+
+void connectPeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate, const std::function<void()>& list)
+{
+    masters::onLeave(from, [from] { IsValidDate(from, true); });
+    masters::onLeave(to, [to, billDate, list] {
+        if (!IsValidDate(to, true))
+            return;
+        billDate->setText(to->text());
+        list();
+    });
+    masters::onLeave(billDate, [billDate, to] { warnBillDate(billDate, to); });
 }
 
 std::vector<int> tickedRows(Grid* grid, int selectCol)

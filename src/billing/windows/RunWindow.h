@@ -7,9 +7,16 @@
 #include "tax/SummaryBill.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class Grid;
+class QBoxLayout;
+class QDialog;
 class QGroupBox;
+class QProgressBar;
+class QPushButton;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -25,6 +32,18 @@ void warnBillDate(QLineEdit* billDate, QLineEdit* to);
 void connectTickAll(Grid* grid, int selectCol);
 // The ticked rows, top to bottom.
 std::vector<int> tickedRows(Grid* grid, int selectCol);
+// The list of a generation window: one heading row, a tick box column that
+// ticks every row from its heading, editing on.
+Grid* listGrid(QWidget* parent, const char* name, const QStringList& headings, int selectCol);
+// The progress bar (hidden) and the two buttons under the list; the first
+// runs `run`, the second closes the window.
+void addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCaption, const char* runName,
+                   const QString& closeCaption, const char* closeName, QProgressBar** pb, QPushButton** run,
+                   QPushButton** close, const std::function<void()>& onRun);
+// The period boxes: an invalid date keeps the focus; a valid to-date is
+// copied into the bill date and `list` runs; an early bill date warns.
+void connectPeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate, const std::function<void()>& list);
+
 // The run's outcome told: the rate problems, then "Generate Successfully"
 // with the bills and the parties left out, or the refusal or database error.
 // True when the run was applied.

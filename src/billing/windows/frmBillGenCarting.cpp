@@ -62,51 +62,21 @@ frmBillGenCarting::frmBillGenCarting(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Sales A/c "), cmbPcodec);
     outer->addWidget(frame);
 
-    grdParty = new Grid(this);
-    grdParty->setObjectName(QStringLiteral("grdParty"));
-    grdParty->setCols(6);
-    grdParty->setFixedRows(1);
-    grdParty->setRows(1);
     const QStringList heads = {QStringLiteral("Select"), QStringLiteral("Invoice Type"), QStringLiteral("Party Name"),
                                QStringLiteral("Place"), QString(), QString()};
-    for (int c = 0; c < heads.size(); ++c)
-        grdParty->setTextMatrix(0, c, heads[c]);
+    grdParty = runwindow::listGrid(this, "grdParty", heads, ColSelect);
     grdParty->setColWidthTwips(ColSelect, 735);
     grdParty->setColWidthTwips(ColName, 4200);
     grdParty->setColWidthTwips(ColTin, 2205);
     for (int c : {ColType, ColCity, ColCode})
         grdParty->setColHidden(c, true);
-    grdParty->setEditable(true);
     for (int c : {ColType, ColName, ColCity, ColCode})
         grdParty->setColEditable(c, false);
-    runwindow::connectTickAll(grdParty, ColSelect);
     outer->addWidget(grdParty, 1);
 
-    pb = new QProgressBar(this);
-    pb->setObjectName(QStringLiteral("pb"));
-    pb->hide();
-    outer->addWidget(pb);
-    auto* buttons = new QHBoxLayout;
-    cmdOk = new PushButton(QStringLiteral("&O.K."), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = new PushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton* b : {cmdOk, cmdCancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    outer->addLayout(buttons);
-
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
-    masters::onLeave(txtFDate, [this] { IsValidDate(txtFDate, true); });
-    masters::onLeave(txtTDate, [this] {
-        if (!IsValidDate(txtTDate, true))
-            return;
-        txtBillDate->setText(txtTDate->text());
-        listParties();
-    });
-    masters::onLeave(txtBillDate, [this] { runwindow::warnBillDate(txtBillDate, txtTDate); });
+    runwindow::addRunButtons(this, outer, QStringLiteral("&O.K."), "cmdOk", QStringLiteral("&Cancel"), "cmdCancel", &pb,
+                             &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });
+    runwindow::connectPeriod(txtFDate, txtTDate, txtBillDate, [this] { listParties(); });
     connect(txtInvNo, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
     masters::onLeave(txtInvNo, [this] {
         bool ok = false;

@@ -65,49 +65,19 @@ frmBillGenerationCASH::frmBillGenerationCASH(QWidget* parent) : QDialog(parent)
     top->addWidget(types);
     outer->addLayout(top);
 
-    grdParty = new Grid(this);
-    grdParty->setObjectName(QStringLiteral("grdParty"));
-    grdParty->setCols(8);
-    grdParty->setFixedRows(1);
-    grdParty->setRows(1);
     const QStringList heads = {QStringLiteral("Select"), QStringLiteral("Tot.Qty(Y/n)"), QStringLiteral("Inv. Type"),
                                QStringLiteral("Party Name"), QStringLiteral("Tin No."), QStringLiteral("Tin Date"),
                                QString(), QString()};
-    for (int c = 0; c < heads.size(); ++c)
-        grdParty->setTextMatrix(0, c, heads[c]);
+    grdParty = runwindow::listGrid(this, "grdParty", heads, ColSelect);
     grdParty->setColWidthTwips(ColName, 3600);
     grdParty->setColWidthTwips(ColCode, 60);
     grdParty->setColWidthTwips(ColOctroi, 1200);
-    grdParty->setEditable(true);
     grdParty->setColEditable(ColName, false);
-    runwindow::connectTickAll(grdParty, ColSelect);
     outer->addWidget(grdParty, 1);
 
-    pb = new QProgressBar(this);
-    pb->setObjectName(QStringLiteral("pb"));
-    pb->hide();
-    outer->addWidget(pb);
-    auto* buttons = new QHBoxLayout;
-    cmdOk = new PushButton(QStringLiteral("&O.K."), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = new PushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton* b : {cmdOk, cmdCancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    outer->addLayout(buttons);
-
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
-    masters::onLeave(txtFDate, [this] { IsValidDate(txtFDate, true); });
-    masters::onLeave(txtTDate, [this] {
-        if (!IsValidDate(txtTDate, true))
-            return;
-        txtBillDate->setText(txtTDate->text());
-        listCustomers();
-    });
-    masters::onLeave(txtBillDate, [this] { runwindow::warnBillDate(txtBillDate, txtTDate); });
+    runwindow::addRunButtons(this, outer, QStringLiteral("&O.K."), "cmdOk", QStringLiteral("&Cancel"), "cmdCancel", &pb,
+                             &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });
+    runwindow::connectPeriod(txtFDate, txtTDate, txtBillDate, [this] { listCustomers(); });
     connect(txtInvno, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
 }
 

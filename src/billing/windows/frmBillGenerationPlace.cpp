@@ -62,53 +62,23 @@ frmBillGenerationPlace::frmBillGenerationPlace(QWidget* parent) : QDialog(parent
     top->addWidget(figures.build(this));
     outer->addLayout(top);
 
-    grdParty = new Grid(this);
-    grdParty->setObjectName(QStringLiteral("grdParty"));
-    grdParty->setCols(8);
-    grdParty->setFixedRows(1);
-    grdParty->setRows(1);
     const QStringList heads = {QStringLiteral("Select"), QStringLiteral("Tot.Qty(Y/n)"), QStringLiteral("Inv. Type"),
                                QStringLiteral("Party Name"), QStringLiteral("GST No"), QStringLiteral("Place"),
                                QString(), QString()};
-    for (int c = 0; c < heads.size(); ++c)
-        grdParty->setTextMatrix(0, c, heads[c]);
+    grdParty = runwindow::listGrid(this, "grdParty", heads, ColSelect);
     grdParty->setColWidthTwips(ColName, 3600);
     grdParty->setColWidthTwips(ColGst, 2000);
     grdParty->setColWidthTwips(ColPlace, 2000);
     grdParty->setColWidthTwips(ColCode, 60);
     for (int c : {ColTotQty, ColType})
         grdParty->setColHidden(c, true);
-    grdParty->setEditable(true);
     for (int c : {ColTotQty, ColName, ColPlace, ColCode, ColSpare})
         grdParty->setColEditable(c, false);
-    runwindow::connectTickAll(grdParty, ColSelect);
     outer->addWidget(grdParty, 1);
 
-    pb = new QProgressBar(this);
-    pb->setObjectName(QStringLiteral("pb"));
-    pb->hide();
-    outer->addWidget(pb);
-    auto* buttons = new QHBoxLayout;
-    cmdOk = new PushButton(QStringLiteral("&Generate"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = new PushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton* b : {cmdOk, cmdCancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    outer->addLayout(buttons);
-
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
-    masters::onLeave(txtFDate, [this] { IsValidDate(txtFDate, true); });
-    masters::onLeave(txtTDate, [this] {
-        if (!IsValidDate(txtTDate, true))
-            return;
-        txtBillDate->setText(txtTDate->text());
-        listRows();
-    });
-    masters::onLeave(txtBillDate, [this] { runwindow::warnBillDate(txtBillDate, txtTDate); });
+    runwindow::addRunButtons(this, outer, QStringLiteral("&Generate"), "cmdOk", QStringLiteral("&Cancel"), "cmdCancel", &pb,
+                             &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });
+    runwindow::connectPeriod(txtFDate, txtTDate, txtBillDate, [this] { listRows(); });
     connect(txtInvno, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
 }
 
