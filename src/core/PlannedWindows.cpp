@@ -8,7 +8,6 @@ void describePlannedWindows()
         const char* name;
         const char* words;
     } planned[] = {
-        {"frmCashBillGen", "Cash Bill Generation"},
         {"frmReNumVoucher", "Voucher Renumbering"},
         {"frmReProcessSales", "Re-Process Sales Bill"},
         // Registered with the sales bills; its words stay for a main window

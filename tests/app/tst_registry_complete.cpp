@@ -16,7 +16,6 @@ namespace {
 const QSet<QString>& notBuiltYet()
 {
     static const QSet<QString> names = {
-        QStringLiteral("frmCashBillGen"),
         QStringLiteral("rptDailySalesWithTax"),
         QStringLiteral("rptOutwardChallan"),
         QStringLiteral("rptOutwardProduction"),

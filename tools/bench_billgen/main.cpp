@@ -9,11 +9,15 @@
 //
 //   bench_billgen [N] [P]     (default 100000 challans, 200 parties)
 //
+// Then cash bills from N royalty passes (a bill each) and carting bills from
+// N trips (a bill per party), each run against the bare SQL of its writes.
+//
 // SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
 // name a server, as ./test.sh sets them.
 #include "BenchCommon.h"
 #include "Connection.h"
 #include "LoginState.h"
+#include "OlderRuns.h"
 #include "sales/BillGeneration.h"
 #include "schema/Schema.h"
 
@@ -190,13 +194,15 @@ int main(int argc, char** argv)
         Connection cn;
         ConnectionParams p;
         p.database = dir.filePath(QStringLiteral("server.db"));
-        if (!cn.open(p) || !runEngine(QStringLiteral("sqlite"), cn, n, parties))
+        if (!cn.open(p) || !runEngine(QStringLiteral("sqlite"), cn, n, parties)
+            || !benchOlderRuns(QStringLiteral("sqlite"), p, n))
             ++failures;
     }
 
     if (!bench::onPgScratchDatabase(QStringLiteral("qo_bench_billgen_"), [&](const QString& name) {
             Connection cn;
-            return cn.open(bench::pgServerParams(name)) && runEngine(QStringLiteral("postgresql"), cn, n, parties);
+            return cn.open(bench::pgServerParams(name)) && runEngine(QStringLiteral("postgresql"), cn, n, parties)
+                && benchOlderRuns(QStringLiteral("postgresql"), bench::pgServerParams(name), n);
         }))
         ++failures;
     return failures == 0 ? 0 : 1;

@@ -153,7 +153,10 @@ std::vector<QVariantMap> sampleBillLines(Connection& c)
 std::vector<QVariantMap> sampleOlderParties(Connection&)
 {
     return {{{QStringLiteral("pcode"), 1}, {QStringLiteral("pname"), QStringLiteral("OLD PARTY ONE")}, {QStringLiteral("actype"), 1}},
-            {{QStringLiteral("pcode"), 2}, {QStringLiteral("pname"), QStringLiteral("OLD PARTY TWO")}, {QStringLiteral("actype"), 1}}};
+            {{QStringLiteral("pcode"), 2}, {QStringLiteral("pname"), QStringLiteral("OLD PARTY TWO")}, {QStringLiteral("actype"), 1},
+             {QStringLiteral("invtype"), QStringLiteral("RT")}},
+            {{QStringLiteral("pcode"), 3}, {QStringLiteral("pname"), QStringLiteral("CASH A/C")}, {QStringLiteral("actype"), 10}},
+            {{QStringLiteral("pcode"), 4}, {QStringLiteral("pname"), QStringLiteral("MATERIAL SALES")}, {QStringLiteral("actype"), 11}}};
 }
 
 std::vector<QVariantMap> sampleOlderMaterials(Connection&)
@@ -183,7 +186,11 @@ std::vector<QVariantMap> sampleOlderPasses(Connection&)
                        {QStringLiteral("invno"), QString::number(i)},
                        {QStringLiteral("YearId"), s.YearCode},
                        {QStringLiteral("rpno"), QString::number(5000 + i)},
-                       {QStringLiteral("Pcode"), 1 + i % 2},
+                       {QStringLiteral("Pcode"), i == 4 ? 3 : 1 + i % 2},
+                       {QStringLiteral("cashcode"), 1},
+                       {QStringLiteral("BTQty"), 20.0 + 0.1 * i},
+                       {QStringLiteral("Rate"), 600.0},
+                       {QStringLiteral("RMK1"), QStringLiteral("WALK-IN CUSTOMER")},
                        {QStringLiteral("Mcode"), 1},
                        {QStringLiteral("Icode"), 1 + i % 2},
                        {QStringLiteral("TrNo"), QStringLiteral("GJ09AB%1").arg(2000 + i)},
@@ -244,6 +251,38 @@ std::vector<QVariantMap> sampleVoucherBooks(Connection&)
                            {QStringLiteral("MltFile"), QString()}};
     };
     return {book("Cash Sales", "SALE", "0001", 1, 1), book("Carting Bills", "CSAL", "00001", 1, 0)};
+// Cash customers, carting trips and party rates of the older schema.
+std::vector<QVariantMap> sampleCashCustomers(Connection&)
+{
+    return {{{QStringLiteral("ID"), 1}, {QStringLiteral("name"), QStringLiteral("WALK-IN CUSTOMER")}}};
+}
+
+std::vector<QVariantMap> sampleCartingTrips(Connection&)
+{
+    const QDate last = qBound(ls().FinYearFrom, QDate::currentDate(), ls().FinYearTo);
+    std::vector<QVariantMap> out;
+    for (int i = 1; i <= 3; ++i)
+        out.push_back({{QStringLiteral("id"), i},
+                       {QStringLiteral("pcode"), 2},
+                       {QStringLiteral("date"), std::max(ls().FinYearFrom, last.addDays(1 - i))},
+                       {QStringLiteral("trno"), QStringLiteral("GJ09AB2001")},
+                       {QStringLiteral("place"), QStringLiteral("SITE 1")},
+                       {QStringLiteral("rateper"), QStringLiteral("Ton")},
+                       {QStringLiteral("Qty"), 8.0 + 2 * i},
+                       {QStringLiteral("Amount"), 800.0 + 200 * i},
+                       {QStringLiteral("dbc"), QStringLiteral("CART")},
+                       {QStringLiteral("BILLNO"), QString()}});
+    return out;
+}
+
+std::vector<QVariantMap> samplePartyRates(Connection&)
+{
+    return {{{QStringLiteral("PCODE"), 1}, {QStringLiteral("icode"), 1}, {QStringLiteral("Place"), QStringLiteral("SITE 1")},
+             {QStringLiteral("RatePer"), QStringLiteral("T")}, {QStringLiteral("date"), ls().FinYearFrom},
+             {QStringLiteral("Rate"), 600.0}},
+            {{QStringLiteral("PCODE"), 2}, {QStringLiteral("icode"), 2}, {QStringLiteral("Place"), QStringLiteral("SITE 2")},
+             {QStringLiteral("RatePer"), QStringLiteral("T")}, {QStringLiteral("date"), ls().FinYearFrom},
+             {QStringLiteral("Rate"), 450.0}}};
 }
 
 std::vector<QVariantMap> sampleStates(Connection&)
@@ -299,6 +338,9 @@ const std::vector<SampleTable>& sampleTables()
         {"CSAL", CnYear, sampleCartingBills},
         {"ciled", CnYear, sampleCartingLines},
         {"ReNumVoucher", CnYear, sampleVoucherBooks},
+        {"CASHmast", CnYear, sampleCashCustomers},
+        {"Carting", CnYear, sampleCartingTrips},
+        {"RATEMAST", CnYear, samplePartyRates},
         {"RoyaltyPass", CnLocal, sampleOfflineWeighings},
     };
     return tables;

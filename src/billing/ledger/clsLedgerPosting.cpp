@@ -6,12 +6,15 @@
 #include "entry/ClsEntry.h"
 #include "older/OlderMasters.h"
 #include "entry/EntryKeys.h"
+#include "entry/Formula.h"
 #include "entry/Recordset.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
+
+#include <map>
 
 namespace {
 
@@ -131,6 +134,12 @@ bool clsLedgerPosting::MoveBalance(Connection& cn, int pcode, const QString& nt,
 bool clsLedgerPosting::LedgerPosting(const QString& xDbc, const QString& TblName, int Id, bool UpdateINPMast,
                                      Connection* Cn, QString* error) const
 {
+    return LedgerPostingMany(xDbc, TblName, {Id}, UpdateINPMast, Cn, error);
+}
+
+bool clsLedgerPosting::LedgerPostingMany(const QString& xDbc, const QString& TblName, const QList<int>& Ids,
+                                         bool UpdateINPMast, Connection* Cn, QString* error) const
+{
     Connection& cn = entry::connOrYear(Cn);
     if (!isName(TblName))
         return fail(error, QStringLiteral("\"%1\" is no table name.").arg(TblName));
@@ -143,75 +152,100 @@ bool clsLedgerPosting::LedgerPosting(const QString& xDbc, const QString& TblName
     if (!ok)
         return fail(error, cn.errorText());
     auto write = [&](const QVariantList& values) { return cn.run(led, values) || fail(error, cn.errorText()); };
+    // The balance moves of all the documents, added up per account and side
+    // and written once at the end.
+    std::map<std::pair<int, bool>, Decimal> moves;
+    auto move = [&](int pcode, const QString& nt, const QVariant& amount) {
+        if (UpdateINPMast)
+            moves[{pcode, nt.trimmed().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0}] +=
+                Decimal::fromVariant(amount);
+    };
 
-    Recordset doc;
-    if (!doc.open(cn, SqlCond(QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(TblName), {Id}), 1))
-        return fail(error, doc.errorText());
-    if (!doc.eof()) {
-        const ClsEntry entry;
-        QVariant invno, docDate;
-        if (!column(doc, QStringLiteral("Invno"), &invno, error) || !column(doc, QStringLiteral("date"), &docDate, error))
-            return false;
-        for (const Rule& r : rules) {
-            if (r.amount.isEmpty())
-                continue;
-            const entry::FormulaResult a =
-                entry.ReturnValue(r.amount, TblName, SqlCond(QStringLiteral("id = ?"), {Id}), &cn);
-            if (!a.ok)
-                return fail(error, QStringLiteral("The posting amount \"%1\" of %2: %3").arg(r.amount, xDbc, a.error));
-            if (a.value.isZero())
-                continue;
-            int pcode = 0, pcodec = 0;
-            if (!account(cn, doc, r.partyd, &pcode, error) || !account(cn, doc, r.partyC, &pcodec, error))
+    constexpr int kChunk = 200;
+    for (qsizetype at = 0; at < Ids.size(); at += kChunk) {
+        const QList<int> chunk = Ids.mid(at, kChunk);
+        QVariantList keys;
+        for (int id : chunk)
+            keys << id;
+        const QString in = QStringLiteral(" IN (") + QStringList(keys.size(), QStringLiteral("?")).join(QStringLiteral(", "))
+            + QLatin1Char(')');
+        Recordset doc;
+        if (!doc.open(cn, SqlCond(QStringLiteral("SELECT * FROM %1 WHERE id%2 ORDER BY id").arg(TblName, in), keys)))
+            return fail(error, doc.errorText());
+        for (; !doc.eof(); doc.moveNext()) {
+            const int Id = int(ValInt(doc.text(doc.fieldIndex(QStringLiteral("id")))));
+            QVariant invno, docDate;
+            if (!column(doc, QStringLiteral("Invno"), &invno, error) || !column(doc, QStringLiteral("date"), &docDate, error))
                 return false;
-            QVariant billno, date, rmk, rmk1, rmk2;
-            const std::pair<const QString*, QVariant*> named[] = {
-                {&r.billno, &billno}, {&r.date, &date}, {&r.rmk, &rmk}, {&r.rmk1, &rmk1}, {&r.rmk2, &rmk2}};
-            for (const auto& [name, value] : named)
-                if (!name->isEmpty() && !column(doc, *name, value, error))
+            for (const Rule& r : rules) {
+                if (r.amount.isEmpty())
+                    continue;
+                const entry::FormulaResult a =
+                    entry::evaluateFormula(r.amount, [&doc](const QString& name) -> std::optional<QVariant> {
+                        const int i = doc.fieldIndex(name);
+                        if (i < 0)
+                            return std::nullopt;
+                        return doc.value(i);
+                    });
+                if (!a.ok)
+                    return fail(error, QStringLiteral("The posting amount \"%1\" of %2: %3").arg(r.amount, xDbc, a.error));
+                if (a.value.isZero())
+                    continue;
+                int pcode = 0, pcodec = 0;
+                if (!account(cn, doc, r.partyd, &pcode, error) || !account(cn, doc, r.partyC, &pcodec, error))
                     return false;
-            int terms = 0;
-            if (!r.duedate.isEmpty()) {
-                QVariant t;
-                if (!column(doc, QStringLiteral("terms"), &t, error))
+                QVariant billno, date, rmk, rmk1, rmk2;
+                const std::pair<const QString*, QVariant*> named[] = {
+                    {&r.billno, &billno}, {&r.date, &date}, {&r.rmk, &rmk}, {&r.rmk1, &rmk1}, {&r.rmk2, &rmk2}};
+                for (const auto& [name, value] : named)
+                    if (!name->isEmpty() && !column(doc, *name, value, error))
+                        return false;
+                int terms = 0;
+                if (!r.duedate.isEmpty()) {
+                    QVariant t;
+                    if (!column(doc, QStringLiteral("terms"), &t, error))
+                        return false;
+                    terms = int(ValInt(t.toString()));
+                }
+                const QDate base = DateFromDb(docDate);
+                if (!write({Id, invno.isNull() ? QString(QLatin1String("")) : invno.toString(), xDbc,
+                            r.partyd.isEmpty() ? kNullInt : QVariant(pcode), r.partyC.isEmpty() ? kNullInt : QVariant(pcodec),
+                            r.nt.isEmpty() ? kNullText : QVariant(r.nt),
+                            a.value.toVariant(), billno, r.date.isEmpty() ? QVariant() : DateToDb(DateFromDb(date)),
+                            DateToDb(base.isValid() ? base.addDays(terms) : QDate()), rmk, rmk1, rmk2}))
                     return false;
-                terms = int(ValInt(t.toString()));
+                move(pcode, r.nt, a.value.toVariant());
             }
-            const QDate base = DateFromDb(docDate);
-            if (!write({Id, invno.isNull() ? QString(QLatin1String("")) : invno.toString(), xDbc,
-                        r.partyd.isEmpty() ? kNullInt : QVariant(pcode), r.partyC.isEmpty() ? kNullInt : QVariant(pcodec),
-                        r.nt.isEmpty() ? kNullText : QVariant(r.nt),
-                        a.value.toVariant(), billno, r.date.isEmpty() ? QVariant() : DateToDb(DateFromDb(date)),
-                        DateToDb(base.isValid() ? base.addDays(terms) : QDate()), rmk, rmk1, rmk2}))
+        }
+
+        // Voucher lines: each as written and mirrored.
+        Recordset v;
+        if (!v.open(cn, SqlCond(QStringLiteral("SELECT MastID, Invno, Date, NT, Pcode, PCodeC, Amount, Rmk, RMK1 "
+                                               "FROM VoucherDtl WHERE DBC = ? AND MastID%1 ORDER BY MastID, Srno")
+                                    .arg(in),
+                                QVariantList{xDbc} + keys)))
+            return fail(error, v.errorText());
+        for (; !v.eof(); v.moveNext()) {
+            const int Id = int(ValInt(v.text(0)));
+            const QString nt = v.text(3).trimmed();
+            const QString mirrored = nt.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0 ? QStringLiteral("C")
+                                                                                              : QStringLiteral("D");
+            const int pcode = int(ValInt(v.text(4)));
+            const int pcodec = int(ValInt(v.text(5)));
+            const QVariant amount = Decimal::fromVariant(v.value(6)).toVariant();
+            const QVariant date = DateToDb(DateFromDb(v.value(2)));
+            if (!write({Id, v.text(1), xDbc, pcode, pcodec, nt, amount, QVariant(), date, QVariant(), v.value(7),
+                        v.value(8), QVariant()})
+                || !write({Id, v.text(1), xDbc, pcodec, pcode, mirrored, amount, QVariant(), date, QVariant(),
+                           v.value(7), v.value(8), QVariant()}))
                 return false;
-            if (UpdateINPMast && !MoveBalance(cn, pcode, r.nt, a.value.toVariant()))
-                return fail(error, cn.errorText());
+            move(pcode, nt, amount);
+            move(pcodec, mirrored, amount);
         }
     }
-
-    // Voucher lines: each as written and mirrored.
-    Recordset v;
-    if (!v.open(cn, SqlCond(QStringLiteral("SELECT Invno, Date, NT, Pcode, PCodeC, Amount, Rmk, RMK1 FROM VoucherDtl "
-                                           "WHERE MastID = ? AND DBC = ? ORDER BY Srno"),
-                            {Id, xDbc})))
-        return fail(error, v.errorText());
-    for (; !v.eof(); v.moveNext()) {
-        const QString nt = v.text(2).trimmed();
-        const QString mirrored = nt.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0 ? QStringLiteral("C")
-                                                                                          : QStringLiteral("D");
-        const int pcode = int(ValInt(v.text(3)));
-        const int pcodec = int(ValInt(v.text(4)));
-        const QVariant amount = Decimal::fromVariant(v.value(5)).toVariant();
-        const QVariant date = DateToDb(DateFromDb(v.value(1)));
-        if (!write({Id, v.text(0), xDbc, pcode, pcodec, nt, amount, QVariant(), date, QVariant(), v.value(6),
-                    v.value(7), QVariant()})
-            || !write({Id, v.text(0), xDbc, pcodec, pcode, mirrored, amount, QVariant(), date, QVariant(), v.value(6),
-                       v.value(7), QVariant()}))
-            return false;
-        if (UpdateINPMast
-            && (!MoveBalance(cn, pcode, nt, amount) || !MoveBalance(cn, pcodec, mirrored, amount)))
+    for (const auto& [key, amount] : moves)
+        if (!MoveBalance(cn, key.first, key.second ? QStringLiteral("D") : QStringLiteral("C"), amount.toVariant()))
             return fail(error, cn.errorText());
-    }
     return true;
 }
 

@@ -14,6 +14,7 @@
 // for the caller to roll back.
 #include "entry/SqlCond.h"
 
+#include <QList>
 #include <QString>
 
 class Connection;
@@ -27,6 +28,11 @@ public:
     // database error).
     bool LedgerPosting(const QString& xDbc, const QString& TblName, int Id, bool UpdateINPMast,
                        Connection* Cn = nullptr, QString* error = nullptr) const;
+    // The same for many documents of one code and table at once (a bill
+    // run): the rules read once, the documents read a few hundred at a time,
+    // and each account's balance moved once by the sum of its lines.
+    bool LedgerPostingMany(const QString& xDbc, const QString& TblName, const QList<int>& Ids, bool UpdateINPMast,
+                           Connection* Cn = nullptr, QString* error = nullptr) const;
     // Adds the amounts of the gl_led lines the condition selects to their
     // accounts' balances again.
     bool JPost(const SqlCond& Fltr, QString* error = nullptr, Connection* Cn = nullptr) const;

@@ -3,9 +3,11 @@
 #include "Connection.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
+#include "run/BillRun.h"
 #include "tax/TaxTypeLoader.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <QStringList>
 
 namespace sales {
@@ -136,76 +138,99 @@ GenerationResult GenerateBills(Connection& cn, const GenerationRequest& rq)
     if (firstSerial <= 0)
         return refused(NumberWithoutSerialMessage(rq.prefix), QStringLiteral("Invalid Invoice No"));
 
-    TransactionGuard tx(cn);
-    if (!tx.ok() || !QueueForBills(cn))
-        return dbFailure();
-    // A typed first number must be free; a proposed one gives way to the
-    // next free number when another station took it meanwhile.
-    bool ok = false;
-    if (!rq.numberProposed && (NumberTaken(cn, rq.firstNumber, rq.yearCode, 0, &ok) || !ok))
-        return ok ? refused(DuplicateNumberMessage(), QStringLiteral("Stop !!!")) : dbFailure();
-
-    GenerationResult result;
-    bool first = true;
-    std::vector<Challan> challans;
-    int done = 0;
-    for (int party : rq.parties) {
-        if (rq.progress)
-            rq.progress(done++);
-        if (!partyChallans(cn, rq, party, &challans))
-            return dbFailure();
-        if (challans.empty())
-            continue; // no bill, no number used
-
-        SaleBillRow bill;
-        bill.yearId = rq.yearCode;
-        if (first && !rq.numberProposed) {
-            bill.invId = firstSerial;
-            bill.invoiceNo = rq.firstNumber.trimmed();
-        } else if (!FreeNumber(cn, rq.prefix, rq.yearCode, &bill.invId, &bill.invoiceNo)) {
-            return dbFailure();
+    std::vector<GeneratedBill> planned;
+    const billrun::Planner plan = [&](Connection& c, billrun::Plan* out) {
+        // A typed first number must be free; a proposed one gives way to the
+        // next free number when another station took it meanwhile.
+        bool ok = false;
+        if (!rq.numberProposed && (NumberTaken(c, rq.firstNumber, rq.yearCode, 0, &ok) || !ok)) {
+            if (ok)
+                out->refusal = {DuplicateNumberMessage(), QStringLiteral("Stop !!!")};
+            return ok;
         }
-        first = false;
+        std::vector<Challan> challans;
+        int done = 0;
+        for (int party : rq.parties) {
+            if (rq.progress)
+                rq.progress(done++);
+            if (!partyChallans(c, rq, party, &challans))
+                return false;
+            if (challans.empty())
+                continue; // no bill, no number used
+            std::vector<billtax::ChallanRate> rates;
+            rates.reserve(challans.size());
+            for (const Challan& ch : challans)
+                rates.push_back({ch.qty, ch.rate});
+            const billtax::SaleBill figures = billtax::SaleBillOf(rates, tax, rq.royaltyPerTon);
 
-        std::vector<billtax::ChallanRate> rates;
-        rates.reserve(challans.size());
-        for (const Challan& c : challans)
-            rates.push_back({c.qty, c.rate});
-        const billtax::SaleBill figures = billtax::SaleBillOf(rates, tax, rq.royaltyPerTon);
-
-        bill.date = rq.billDate;
-        bill.pmid = party;
-        bill.fromDate = rq.from;
-        bill.toDate = rq.to;
-        bill.tmid = taxRows.type.type;
-        bill.royaltyRate = rq.royaltyPerTon;
-        bill.sgstP = tax.sgstP;
-        bill.cgstP = tax.cgstP;
-        bill.igstP = tax.igstP;
-        bill.totals = figures.totals;
-        std::vector<int> ids;
-        ids.reserve(challans.size());
-        for (size_t i = 0; i < challans.size(); ++i) {
-            const Challan& c = challans[i];
-            const billtax::MaterialLine& l = figures.lines[i];
-            bill.lines.push_back({c.imid, l.qty, QStringLiteral("Ton"), l.rateWithTax, l.rateWithoutTax, l.amount,
-                                  FormatDate(c.date), c.passNo, figures.lineVat});
-            ids.push_back(c.id);
+            SaleBillRow bill;
+            bill.yearId = rq.yearCode;
+            bill.date = rq.billDate;
+            bill.pmid = party;
+            bill.fromDate = rq.from;
+            bill.toDate = rq.to;
+            bill.tmid = taxRows.type.type;
+            bill.royaltyRate = rq.royaltyPerTon;
+            bill.sgstP = tax.sgstP;
+            bill.cgstP = tax.cgstP;
+            bill.igstP = tax.igstP;
+            bill.totals = figures.totals;
+            billrun::PlannedBill p;
+            p.header = HeaderValues(bill).without(QStringLiteral("InvoiceNo")).without(QStringLiteral("InvId"));
+            p.header.add(QStringLiteral("IRN"), QString(QLatin1String("")));
+            for (size_t i = 0; i < challans.size(); ++i) {
+                const Challan& ch = challans[i];
+                const billtax::MaterialLine& l = figures.lines[i];
+                p.lines.push_back(LineValues({ch.imid, l.qty, QStringLiteral("Ton"), l.rateWithTax,
+                                              l.rateWithoutTax, l.amount, FormatDate(ch.date), ch.passNo,
+                                              figures.lineVat}));
+                p.documents << ch.id;
+            }
+            p.rateProblem = figures.rateProblem;
+            out->bills.push_back(std::move(p));
+            planned.push_back({0, party, QString(), figures.rateProblem, figures.totals, tax});
         }
-        if (!InsertBill(cn, bill))
+        return true;
+    };
+    // After the first, each bill takes the next serial past the year's
+    // highest and the run's own that no bill of the year carries.
+    int lastSerial = 0;
+    const billrun::Numbering numbering = [&](Connection& c, int index, billrun::Number* out, billrun::Refusal*) {
+        int serial = firstSerial;
+        QString number = rq.firstNumber.trimmed();
+        if (index == 0 && rq.numberProposed) {
+            if (!FreeNumber(c, rq.prefix, rq.yearCode, &serial, &number))
+                return false;
+        } else if (index > 0) {
+            bool ok = false;
+            const int next = NextSerial(c, rq.yearCode, &ok);
+            if (!ok)
+                return false;
+            serial = std::max(lastSerial, next - 1);
+            do {
+                number = BillNumber(rq.prefix, ++serial);
+            } while (NumberTaken(c, number, rq.yearCode, 0, &ok) && ok);
+            if (!ok)
+                return false;
+        }
+        lastSerial = serial;
+        out->number = number;
+        out->columns = RowValues{{QStringLiteral("InvId"), serial}};
+        return true;
+    };
+    const billrun::Result run = billrun::Run(cn, SaleBillTarget(), plan, numbering);
+    if (!run.ok) {
+        if (run.dbError)
             return dbFailure();
-        bool taken = false;
-        if (!MarkChallans(cn, ids, bill.invoiceNo, &taken)) {
-            if (!taken)
-                return dbFailure();
-            return refused(QStringLiteral("Another station billed challans of this period meanwhile. "
-                                          "Nothing was generated; get the billing parties again."),
-                           QStringLiteral("Stop !!!"));
-        }
-        result.bills.push_back({bill.id, party, bill.invoiceNo, figures.rateProblem, figures.totals, tax});
+        return refused(run.refusal.message, run.refusal.title);
     }
-    if (!tx.commit())
-        return dbFailure();
+    GenerationResult result;
+    for (size_t i = 0; i < run.bills.size(); ++i) {
+        GeneratedBill b = planned[i];
+        b.id = run.bills[i].id;
+        b.invoiceNo = run.bills[i].number;
+        result.bills.push_back(b);
+    }
     result.ok = true;
     return result;
 }

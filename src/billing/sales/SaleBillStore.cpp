@@ -33,14 +33,37 @@ bool writeLines(Connection& cn, const SaleBillRow& bill)
     if (!ok)
         return false;
     for (const SaleLineRow& l : bill.lines) {
-        if (!cn.run(q, {bill.id, l.imid, money(l.qty), text(l.unit), money(l.rateWithTax), money(l.rateWithoutTax),
-                        money(l.amt), text(l.rpDate), text(l.rpno), money(l.vat), money(l.vat)}))
+        if (!cn.run(q, QVariantList{bill.id} + LineValues(l).values()))
             return false;
     }
     return true;
 }
 
 } // namespace
+
+RowValues LineValues(const SaleLineRow& l)
+{
+    return {{kLineColumns[1], l.imid},           {kLineColumns[2], money(l.qty)},
+            {kLineColumns[3], text(l.unit)},     {kLineColumns[4], money(l.rateWithTax)},
+            {kLineColumns[5], money(l.rateWithoutTax)}, {kLineColumns[6], money(l.amt)},
+            {kLineColumns[7], text(l.rpDate)},   {kLineColumns[8], text(l.rpno)},
+            {kLineColumns[9], money(l.vat)},     {kLineColumns[10], money(l.vat)}};
+}
+
+billrun::Target SaleBillTarget()
+{
+    billrun::Target t;
+    t.billTable = QStringLiteral("Sale");
+    t.billKey = QStringLiteral("Id");
+    t.numberColumn = QStringLiteral("InvoiceNo");
+    t.lineTable = QStringLiteral("SaleIled");
+    t.lineBillColumn = kLineColumns[0];
+    t.docTable = QStringLiteral("RoyaltyPass");
+    t.docKey = QStringLiteral("Id");
+    t.docMarkColumn = QStringLiteral("InvoiceNo");
+    t.docUnbilled = QStringLiteral("InvoiceNo = '-'");
+    return t;
+}
 
 int NextSerial(Connection& cn, const QString& yearCode, bool* ok)
 {

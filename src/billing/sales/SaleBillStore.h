@@ -5,6 +5,7 @@
 // on the connection and inside the transaction they give. Every value is
 // bound; no widget is touched.
 #include "RowWriter.h"
+#include "run/BillRun.h"
 #include "routines/Decimal.h"
 #include "tax/SaleBill.h"
 
@@ -93,6 +94,12 @@ bool QueueForBills(Connection& cn);
 // The header as ordered (column, value) pairs, the key and the e-invoice
 // columns excluded.
 RowValues HeaderValues(const SaleBillRow& bill);
+
+// A line as ordered (column, value) pairs, without its bill's key.
+RowValues LineValues(const SaleLineRow& line);
+// Where the bill run writes generated bills of this kind: Sale and SaleIled,
+// the challans of RoyaltyPass marked by their InvoiceNo.
+billrun::Target SaleBillTarget();
 
 // Writes a new bill: the Id is the highest of the whole table + 1, taken
 // here; the lines follow in their order. Sets bill.id. False on a database

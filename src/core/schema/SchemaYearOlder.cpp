@@ -78,6 +78,8 @@ std::vector<Table> olderTables()
           {"Amount", T::Money}, {"dbc", T::Text, 10}, {"BILLNO", T::Text, 30}},
          {"id"},
          {{{"date"}}, {{"pcode"}}, {{"pcode", "date"}}}},
+        // Cities of the older parties (pmast.ctcode).
+        {"ctmast", {{"id", T::Int, 0, nullptr, true}, {"Ctname", T::Text, 100}}, {"id"}, {}},
         {"RATEMAST",
          {{"PCODE", T::Int}, {"icode", T::Int}, {"Place", T::Text, 100}, {"RatePer", T::Text, 5}, {"date", T::Date},
           {"Rate", T::Money}},

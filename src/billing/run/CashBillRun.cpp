@@ -1,0 +1,204 @@
+#include "CashBillRun.h"
+
+#include "Connection.h"
+#include "routines/Dates.h"
+#include "run/OlderSaleRun.h"
+#include "tax/Rounding.h"
+#include "tax/TaxTypeLoader.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <map>
+
+namespace billrun {
+
+namespace {
+
+struct PassRow {
+    int id = 0, icode = 0;
+    QDate date;
+    QString rpno, truck, party, place, ratePer, spsmi;
+    Decimal gstP, sgstP, cgstP;
+};
+
+// The passes of the ids with their materials' figures, a few hundred to a query.
+bool readPasses(Connection& cn, const std::vector<int>& ids, std::map<int, PassRow>* out)
+{
+    constexpr size_t kChunk = 400;
+    for (size_t at = 0; at < ids.size(); at += kChunk) {
+        QVariantList keys;
+        for (size_t i = at; i < std::min(ids.size(), at + kChunk); ++i)
+            keys << ids[i];
+        const bool ok = cn.forEachRow(
+            QStringLiteral("SELECT r.Id, r.Icode, r.Date, r.rpno, r.TrNo, r.RMK1, r.Place, r.rateper, i.spsmi, i.GST_P, "
+                           "i.SGST_p, i.CGST_p FROM royal r LEFT JOIN imast i ON i.icode = r.Icode "
+                           "WHERE r.dbc = 'ROYL' AND r.Id IN (%1)")
+                .arg(QStringList(keys.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+            keys, [&](const QSqlQuery& q) {
+                (*out)[q.value(0).toInt()] = {q.value(0).toInt(),
+                                              q.value(1).toInt(),
+                                              DateFromDb(q.value(2)),
+                                              q.value(3).toString(),
+                                              q.value(4).toString(),
+                                              q.value(5).toString(),
+                                              q.value(6).toString(),
+                                              q.value(7).toString(),
+                                              q.value(8).toString(),
+                                              Decimal::fromVariant(q.value(9)),
+                                              Decimal::fromVariant(q.value(10)),
+                                              Decimal::fromVariant(q.value(11))};
+                return true;
+            });
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<CashPass> CashPasses(Connection& cn, int cashAccount, const QDate& from, const QDate& to, bool* ok)
+{
+    std::vector<CashPass> passes;
+    const bool good = cn.forEachRow(
+        QStringLiteral("SELECT r.Id, r.Date, m.mname, r.rpno, r.TrNo, i.iname, r.BTQty, r.RMK1, r.Rate, r.amount, "
+                       "i.SALESRATE FROM royal r LEFT JOIN mmast m ON m.mcode = r.Mcode "
+                       "LEFT JOIN imast i ON i.icode = r.Icode "
+                       "WHERE r.dbc = 'ROYL' AND r.Date BETWEEN ? AND ? AND r.Pcode = ? AND COALESCE(r.BILLNO, '') = '' "
+                       "AND NOT EXISTS (SELECT 1 FROM Sale s WHERE s.Date = r.Date AND s.Chlno = r.rpno) "
+                       "ORDER BY r.Date, r.rpno, r.Mcode, r.Id"),
+        {DateToDb(from), DateToDb(to), cashAccount}, [&](const QSqlQuery& q) {
+            CashPass p{q.value(0).toInt(),
+                       DateFromDb(q.value(1)),
+                       q.value(2).toString(),
+                       q.value(3).toString(),
+                       q.value(4).toString(),
+                       q.value(5).toString(),
+                       q.value(7).toString(),
+                       Decimal::fromVariant(q.value(6)),
+                       Decimal::fromVariant(q.value(8)),
+                       Decimal::fromVariant(q.value(9))};
+            if (p.rate <= Decimal(0)) {
+                p.rate = billtax::ToPaise(Decimal::fromVariant(q.value(10)));
+                p.amount = billtax::PassAmount(p.weight, p.rate);
+            }
+            passes.push_back(p);
+            return true;
+        });
+    if (ok)
+        *ok = good;
+    return passes;
+}
+
+QString NextCashBillNumber(Connection& cn, const QString& yearLabel, bool* ok)
+{
+    return older::proposedNumber(cn, older::cashBillSeries(yearLabel), ok);
+}
+
+CashLine CashLineOf(const Decimal& weight, const Decimal& rate, const Decimal& materialGstP, bool chargesGst,
+                    const Decimal& royaltyPerTon)
+{
+    CashLine l;
+    if (rate.isZero())
+        return l;
+    l.basic = chargesGst ? rate - rate * materialGstP / (Decimal(100) + materialGstP) - royaltyPerTon : rate;
+    l.amount = billtax::ToPaise(weight * billtax::ToRate(l.basic));
+    return l;
+}
+
+Result GenerateCashBills(Connection& cn, const CashBillRequest& rq, billtax::SummaryTotals* last)
+{
+    billtax::SaleTaxRows tax;
+    if (!billtax::LoadSaleTaxRows(cn, rq.taxTypeName, &tax)) {
+        Result r;
+        r.dbError = true;
+        return r;
+    }
+    if (!tax.type.found) {
+        Result r;
+        r.refusal = {QStringLiteral("Select a valid Tax Type."), QStringLiteral("Invalid Tax Type")};
+        return r;
+    }
+    const bool chargesGst = tax.type.vatyn || tax.type.cstyn;
+    const Planner plan = [&](Connection& c, Plan* out) {
+        std::vector<int> ids;
+        for (const CashBillRequest::Pass& ticked : rq.passes)
+            ids.push_back(ticked.id);
+        std::map<int, PassRow> read;
+        if (!readPasses(c, ids, &read))
+            return false;
+        int done = 0;
+        for (const CashBillRequest::Pass& ticked : rq.passes) {
+            if (rq.progress)
+                rq.progress(done++);
+            const auto found = read.find(ticked.id);
+            if (found == read.end())
+                continue; // gone since it was listed
+            const PassRow& p = found->second;
+            const billtax::TaxPercents pc = billtax::MaterialTaxPercents(tax.type, p.sgstP, p.cgstP, p.gstP);
+            const CashLine line = CashLineOf(ticked.weight, ticked.rate, p.gstP, chargesGst, rq.royaltyPerTon);
+            billtax::SummaryTotalsInput in;
+            in.intraState = tax.type.vatyn;
+            in.discountP = rq.discountP;
+            in.royaltyPerTon = rq.royaltyPerTon;
+            in.freight = rq.freight;
+            in.other = rq.other;
+            in.lines.push_back({ticked.weight, line.amount, pc.sgstP, pc.cgstP, pc.igstP});
+            const billtax::SummaryTotals t = billtax::SummaryTotalsOf(in, tax.rates);
+            if (!t.ok()) {
+                out->refusal = {QStringLiteral("Pass No %1: %2").arg(p.rpno, t.refusal), QStringLiteral("GST Rates")};
+                return true;
+            }
+            PlannedBill bill;
+            bill.who = p.rpno;
+            if (!OlderSaleTotals(t, in, tax.type.vatyn, &bill.header, &out->refusal))
+                return true;
+            bill.header.add({{QStringLiteral("invtype"), QStringLiteral("T")},
+                             {QStringLiteral("dbc"), QStringLiteral("SALE")},
+                             {QStringLiteral("Date"), DateToDb(p.date)},
+                             {QStringLiteral("Pcode"), rq.cashAccount},
+                             {QStringLiteral("PCodeC"), rq.salesAccount},
+                             {QStringLiteral("Type"), tax.type.type},
+                             {QStringLiteral("FDate"), DateToDb(rq.from)},
+                             {QStringLiteral("tDate"), DateToDb(rq.to)},
+                             {QStringLiteral("Chlno"), p.rpno},
+                             {QStringLiteral("TrNo"), p.truck},
+                             {QStringLiteral("Ent"), QStringLiteral("M")},
+                             {QStringLiteral("NT"), QStringLiteral("D")},
+                             {QStringLiteral("Terms"), 0},
+                             {QStringLiteral("Rmk"), p.party},
+                             {QStringLiteral("RMK1"), QString(QLatin1String(""))},
+                             {QStringLiteral("Rmk2"), QString(QLatin1String(""))},
+                             {QStringLiteral("SmsYn"), 0},
+                             {QStringLiteral("CashBill"), 0}});
+            bill.lines.push_back({{QStringLiteral("Date"), DateToDb(p.date)},
+                                  {QStringLiteral("srno"), 1},
+                                  {QStringLiteral("Pcode"), rq.cashAccount},
+                                  {QStringLiteral("Icode"), p.icode},
+                                  {QStringLiteral("STATNO"), p.rpno},
+                                  {QStringLiteral("Qty"), ticked.weight.toVariant()},
+                                  {QStringLiteral("Rate1"), ticked.rate.toVariant()},
+                                  {QStringLiteral("Rate"), line.basic.toVariant()},
+                                  {QStringLiteral("Iamt"), (ticked.weight * line.basic).toVariant()},
+                                  {QStringLiteral("Tax_P"), pc.sgstP.toVariant()},
+                                  {QStringLiteral("Tax1_P"), pc.cgstP.toVariant()},
+                                  {QStringLiteral("Tax2_P"), pc.igstP.toVariant()},
+                                  {QStringLiteral("dbc"), QStringLiteral("SALE")},
+                                  {QStringLiteral("IO"), QStringLiteral("O")},
+                                  {QStringLiteral("Site"), p.place},
+                                  {QStringLiteral("rateper"), p.ratePer},
+                                  {QStringLiteral("spsmi"), p.spsmi}});
+            bill.documents << p.id;
+            bill.rateProblem = ticked.rate.isZero();
+            out->bills.push_back(std::move(bill));
+            if (last)
+                *last = t;
+        }
+        return true;
+    };
+    return Run(cn, OlderSaleTarget(), plan,
+               SeriesNumbering(older::cashBillSeries(rq.yearLabel), rq.firstNumber, rq.numberProposed, true));
+}
+
+} // namespace billrun

@@ -1,0 +1,207 @@
+#include "CashCustomerRun.h"
+
+#include "Connection.h"
+#include "older/OlderMasters.h"
+#include "older/OlderNumbers.h"
+#include "routines/Dates.h"
+#include "run/OlderSaleRun.h"
+#include "tax/Rounding.h"
+
+#include <QSqlQuery>
+
+namespace billrun {
+
+namespace {
+
+struct Group {
+    Decimal qty, rate;
+    int icode = 0;
+    QString ratePer, place;
+};
+
+// The customer's passes the bill covers: unbilled, of the period, with a
+// pass number unless the total quantity is billed, not carting-only in a
+// "B" business.
+SqlCond customerPasses(const CashCustomerRequest& rq, const CashCustomerRequest::Customer& c)
+{
+    SqlCond cond(QStringLiteral("r.cashcode = ? AND r.Date BETWEEN ? AND ? AND r.dbc = 'ROYL' "
+                                "AND COALESCE(r.BILLNO, '') = ''"),
+                 {c.code, DateToDb(rq.from), DateToDb(rq.to)});
+    if (!c.totalQty)
+        cond = cond && SqlCond(QStringLiteral("COALESCE(r.rpno, '') <> ''"));
+    if (rq.businessType == QLatin1String("B"))
+        cond = cond && SqlCond(QStringLiteral("COALESCE(r.OnlyCarting, 0) = 0"));
+    return cond;
+}
+
+bool groups(Connection& cn, const CashCustomerRequest& rq, const CashCustomerRequest::Customer& c,
+            std::vector<Group>* out)
+{
+    out->clear();
+    const bool perPlace = rq.businessType == QLatin1String("T") || rq.businessType == QLatin1String("B");
+    const QString qty = c.totalQty ? QStringLiteral("r.Qty") : QStringLiteral("r.tqty");
+    const QString place = perPlace ? QStringLiteral("r.Place") : QStringLiteral("''");
+    const QString order = perPlace ? QStringLiteral("r.rateper, b.iname, r.Place, r.Rate")
+                                   : QStringLiteral("r.rateper, b.OrderNo, b.iname, r.Rate");
+    const SqlCond where = customerPasses(rq, c);
+    return cn.forEachRow(QStringLiteral("SELECT SUM(%1), r.Rate, b.icode, r.rateper, %2 FROM royal r "
+                                        "JOIN imast b ON b.icode = r.Icode%3 GROUP BY r.rateper, b.OrderNo, b.iname, "
+                                        "b.icode, r.Rate%4 ORDER BY %5")
+                             .arg(qty, place, where.where(), perPlace ? QStringLiteral(", r.Place") : QString(), order),
+                         where.values, [&](const QSqlQuery& q) {
+                             out->push_back({Decimal::fromVariant(q.value(0)), Decimal::fromVariant(q.value(1)),
+                                             q.value(2).toInt(), q.value(3).toString(), q.value(4).toString()});
+                             return true;
+                         });
+}
+
+} // namespace
+
+std::vector<CashCustomerRow> CashCustomersToBill(Connection& cn, const QDate& from, const QDate& to, bool* ok)
+{
+    std::vector<CashCustomerRow> rows;
+    const bool good = cn.forEachRow(
+        QStringLiteral("SELECT DISTINCT c.cashcode, a.name FROM royal c JOIN CASHmast a ON a.ID = c.cashcode "
+                       "WHERE COALESCE(c.rpno, '') <> '' AND c.dbc = 'ROYL' AND c.Date BETWEEN ? AND ? "
+                       "AND COALESCE(c.BILLNO, '') = '' ORDER BY a.name, c.cashcode"),
+        {DateToDb(from), DateToDb(to)}, [&](const QSqlQuery& q) {
+            rows.push_back({q.value(0).toInt(), q.value(1).toString()});
+            return true;
+        });
+    if (ok)
+        *ok = good;
+    return rows;
+}
+
+QString NextCashCustomerNumber(Connection& cn, QChar series, bool* ok)
+{
+    return older::proposedNumber(cn, older::cashCustomerSeries(series), ok);
+}
+
+Decimal CashCustomerRate(const Decimal& passRate, const Decimal& vatPercent)
+{
+    if (passRate.isZero())
+        return {};
+    return billtax::ToPaise(passRate - passRate * vatPercent / (Decimal(100) + vatPercent));
+}
+
+Result GenerateCashCustomerBills(Connection& cn, const CashCustomerRequest& rq)
+{
+    const Planner plan = [&](Connection& c, Plan* out) {
+        bool ok = false;
+        const QVariant cash = c.scalar(QStringLiteral("SELECT pcode FROM pmast WHERE actype = 10 ORDER BY pcode")
+                                           + c.dialect().limit(1),
+                                       {}, &ok);
+        if (!ok)
+            return false;
+        const QVariant type = c.scalar(QStringLiteral("SELECT %1 FROM %1 WHERE tname = ?").arg(c.dialect().ident(QStringLiteral("type"))),
+                                       {rq.taxTypeName}, &ok);
+        if (!ok)
+            return false;
+        int done = 0;
+        std::vector<Group> lines;
+        for (const CashCustomerRequest::Customer& cust : rq.customers) {
+            if (rq.progress)
+                rq.progress(done++);
+            if (!groups(c, rq, cust, &lines))
+                return false;
+            PlannedBill bill;
+            bill.who = cust.name;
+            Decimal bamt, vat, loading, lastTaxP, lastTax1P;
+            int srno = 0;
+            for (const Group& g : lines) {
+                if (g.qty <= Decimal(0))
+                    continue;
+                const std::optional<older::Item> item = older::item(c, g.icode, &ok);
+                if (!ok)
+                    return false;
+                const older::Item m = item.value_or(older::Item{});
+                const Decimal rate = CashCustomerRate(g.rate, m.vatTax + m.vatTax1);
+                const bool tons = g.ratePer == QLatin1String("T");
+                const Decimal qty = billtax::ToTons(tons ? g.qty : g.qty / Decimal(4));
+                bamt += rate * qty;
+                loading += tons ? g.qty : g.qty * Decimal(4);
+                const Decimal iamt = billtax::ToPaise(qty * rate);
+                lastTaxP = billtax::ToPercent(m.vatTax);
+                lastTax1P = billtax::ToPercent(m.vatTax1);
+                const Decimal taxA = billtax::ToPaise(iamt * lastTaxP / Decimal(100));
+                vat += taxA;
+                bill.lines.push_back({{QStringLiteral("Date"), DateToDb(rq.billDate)},
+                                      {QStringLiteral("srno"), ++srno},
+                                      {QStringLiteral("Pcode"), cash},
+                                      {QStringLiteral("Icode"), g.icode},
+                                      {QStringLiteral("HSNCODE"), QStringLiteral(" ")},
+                                      {QStringLiteral("Qty"), qty.toVariant()},
+                                      {QStringLiteral("Rate"), rate.toVariant()},
+                                      {QStringLiteral("Iamt"), iamt.toVariant()},
+                                      {QStringLiteral("Tax_P"), lastTaxP.toVariant()},
+                                      {QStringLiteral("tax_a"), taxA.toVariant()},
+                                      {QStringLiteral("grossamt"), (taxA + iamt).toVariant()},
+                                      {QStringLiteral("dbc"), QStringLiteral("SALE")},
+                                      {QStringLiteral("Tax1_P"), lastTax1P.toVariant()},
+                                      {QStringLiteral("IO"), QStringLiteral("O")},
+                                      {QStringLiteral("Site"), rq.businessType == QLatin1String("T") ? g.place : QString()},
+                                      {QStringLiteral("rateper"), g.ratePer},
+                                      {QStringLiteral("spsmi"), m.spsmi}});
+            }
+            if (bill.lines.empty()) {
+                out->skipped << cust.name + QStringLiteral(" Select Total Qty for Generation");
+                continue;
+            }
+            bamt = billtax::ToPaise(bamt);
+            const bool octroi = cust.octroi > Decimal(0);
+            const Decimal othA = octroi ? billtax::ToPaise(cust.octroi) : billtax::ToPaise(loading * rq.loadingPerTon);
+            const QString othD = octroi ? QStringLiteral("Octroi")
+                                        : rq.loadingPerTon.isZero() ? QString() : QStringLiteral("Loading Charges");
+            const Decimal vatOn = bamt + othA;
+            const Decimal astA = (rq.finYearFrom >= QDate(2008, 4, 1) && !vat.isZero())
+                                     ? billtax::ToPaise(lastTax1P * vatOn / Decimal(100))
+                                     : Decimal();
+            const Decimal s = bamt + othA + vat + astA;
+            const Decimal round = billtax::RoundOffOf(s);
+            bill.header = {{QStringLiteral("invtype"), QString(rq.series)},
+                           {QStringLiteral("dbc"), QStringLiteral("SALE")},
+                           {QStringLiteral("Date"), DateToDb(rq.billDate)},
+                           {QStringLiteral("Pcode"), cash},
+                           {QStringLiteral("PCodeC"), rq.salesAccount},
+                           {QStringLiteral("Type"), type.isValid() ? type.toInt() : 1},
+                           {QStringLiteral("FDate"), DateToDb(rq.from)},
+                           {QStringLiteral("tDate"), DateToDb(rq.to)},
+                           {QStringLiteral("Ent"), QStringLiteral("M")},
+                           {QStringLiteral("NT"), QStringLiteral("D")},
+                           {QStringLiteral("Terms"), 0},
+                           {QStringLiteral("RMK1"), cust.name},
+                           {QStringLiteral("cashcode"), cust.code},
+                           {QStringLiteral("bamt"), bamt.toVariant()},
+                           {QStringLiteral("Oth_D"), othD},
+                           {QStringLiteral("oth_a"), othA.toVariant()},
+                           {QStringLiteral("VatOn"), vatOn.toVariant()},
+                           {QStringLiteral("st_p"), lastTaxP.toVariant()},
+                           {QStringLiteral("St_a"), vat.toVariant()},
+                           {QStringLiteral("AST_P"), lastTax1P.toVariant()},
+                           {QStringLiteral("ast_a"), astA.toVariant()},
+                           {QStringLiteral("Round"), round.toVariant()},
+                           {QStringLiteral("Amount"), (s + round).toVariant()}};
+            for (const auto& [rate, n] : {std::pair{Decimal(4), 1}, {Decimal::fromText(QStringLiteral("12.5")), 2}})
+                if (lastTaxP == rate)
+                    bill.header.add(QStringLiteral("vaton%1").arg(n), vatOn.toVariant())
+                        .add(QStringLiteral("vatp%1").arg(n), rate.toVariant())
+                        .add(QStringLiteral("vata%1").arg(n), vat.toVariant());
+            const SqlCond passes = customerPasses(rq, cust);
+            if (!c.forEachRow(QStringLiteral("SELECT r.Id FROM royal r") + passes.where(), passes.values,
+                              [&](const QSqlQuery& q) {
+                                  bill.documents << q.value(0);
+                                  return true;
+                              }))
+                return false;
+            if (cust.totalQty)
+                bill.markAlso = RowValues{{QStringLiteral("INCUPL"), 1}};
+            out->bills.push_back(std::move(bill));
+        }
+        return true;
+    };
+    return Run(cn, OlderSaleTarget(), plan,
+               SeriesNumbering(older::cashCustomerSeries(rq.series), rq.firstNumber, rq.numberProposed, true));
+}
+
+} // namespace billrun

@@ -1,0 +1,210 @@
+#include "PlaceBillRun.h"
+
+#include "Connection.h"
+#include "older/OlderMasters.h"
+#include "older/OlderNumbers.h"
+#include "routines/Dates.h"
+#include "run/OlderSaleRun.h"
+#include "tax/Rounding.h"
+#include "tax/TaxTypeLoader.h"
+
+#include <QSqlQuery>
+
+namespace billrun {
+
+namespace {
+
+struct GroupRow {
+    Decimal qty;
+    int icode = 0;
+    QString ratePer;
+};
+
+bool placeGroups(Connection& cn, const PlaceBillRequest& rq, const PlaceRow& row, std::vector<GroupRow>* out)
+{
+    out->clear();
+    const QString qty = rq.royaltyTons ? QStringLiteral("r.BTQty") : QStringLiteral("r.Qty");
+    return cn.forEachRow(QStringLiteral("SELECT SUM(%1), b.icode, r.rateper, b.iname FROM royal r JOIN imast b ON b.icode = r.Icode "
+                                        "WHERE COALESCE(r.BILLNO, '') = '' AND r.Place = ? AND r.Date BETWEEN ? AND ? "
+                                        "AND r.Pcode = ? AND r.dbc = 'ROYL' GROUP BY r.rateper, b.iname, b.icode "
+                                        "ORDER BY r.rateper, b.iname, b.icode")
+                             .arg(qty),
+                         {row.place, DateToDb(rq.from), DateToDb(rq.to), row.pcode}, [&](const QSqlQuery& q) {
+                             out->push_back({Decimal::fromVariant(q.value(0)), q.value(1).toInt(), q.value(2).toString()});
+                             return true;
+                         });
+}
+
+} // namespace
+
+std::vector<PlaceRow> PlaceRows(Connection& cn, const QDate& from, const QDate& to, bool withoutPassNo, bool* ok)
+{
+    std::vector<PlaceRow> rows;
+    const bool good = cn.forEachRow(
+        QStringLiteral("SELECT DISTINCT c.Pcode, a.pname, a.GSTNo, a.invtype, c.Place FROM royal c "
+                       "JOIN pmast a ON a.pcode = c.Pcode WHERE c.Date BETWEEN ? AND ? AND a.actype <> 10 "
+                       "AND COALESCE(c.BILLNO, '') = ''%1 ORDER BY a.pname, c.Place, c.Pcode")
+            .arg(withoutPassNo ? QString() : QStringLiteral(" AND COALESCE(c.rpno, '') <> ''")),
+        {DateToDb(from), DateToDb(to)}, [&](const QSqlQuery& q) {
+            rows.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                            q.value(4).toString()});
+            return true;
+        });
+    if (ok)
+        *ok = good;
+    return rows;
+}
+
+QString NextPlaceBillNumber(Connection& cn, const QString& yearLabel, bool* ok)
+{
+    return older::proposedNumber(cn, older::placeBillSeries(yearLabel), ok);
+}
+
+Decimal PlaceNetRate(const Decimal& rate, const Decimal& gstP, bool chargesGst, const Decimal& royaltyPerTon)
+{
+    if (rate.isZero())
+        return {};
+    return chargesGst ? rate - rate * gstP / (Decimal(100) + gstP) - royaltyPerTon : rate;
+}
+
+Result GeneratePlaceBills(Connection& cn, const PlaceBillRequest& rq, billtax::SummaryTotals* last)
+{
+    Result early;
+    if (rq.billDate < QDate(2017, 7, 1)) {
+        early.refusal = {QStringLiteral("Should be greater than 01-07-2017"), QStringLiteral("GST Bill")};
+        return early;
+    }
+    for (const PlaceRow& r : rq.rows)
+        if (r.invType == QLatin1String("TX") && r.gstNo.trimmed().isEmpty()) {
+            early.refusal = {QStringLiteral("Enter Tin No Of ") + r.name, QStringLiteral("Valid Tin No")};
+            return early;
+        }
+    billtax::SaleTaxRows tax;
+    if (!billtax::LoadSaleTaxRows(cn, rq.taxTypeName, &tax)) {
+        early.dbError = true;
+        return early;
+    }
+    const bool chargesGst = tax.type.vatyn || tax.type.cstyn;
+    const Planner plan = [&](Connection& c, Plan* out) {
+        int done = 0;
+        std::vector<GroupRow> groups;
+        for (const PlaceRow& row : rq.rows) {
+            if (rq.progress)
+                rq.progress(done++);
+            if (!c.exec(QStringLiteral("UPDATE pmast SET GSTNo = ?, invtype = ? WHERE pcode = ?"),
+                        {row.gstNo.trimmed(), row.invType, row.pcode})
+                || !placeGroups(c, rq, row, &groups))
+                return false;
+            PlannedBill bill;
+            bill.who = row.name + QStringLiteral(" (") + row.place + QLatin1Char(')');
+            billtax::SummaryTotalsInput in;
+            in.intraState = tax.type.vatyn;
+            in.discountP = rq.discountP;
+            in.royaltyPerTon = rq.royaltyPerTon;
+            in.freight = rq.freight;
+            in.other = rq.other;
+            Decimal loading, firstGstP;
+            QString firstUnit;
+            int srno = 0;
+            for (const GroupRow& g : groups) {
+                if (g.qty <= Decimal(0))
+                    continue;
+                bool ok = false;
+                const std::optional<older::Item> item = older::item(c, g.icode, &ok);
+                if (!ok)
+                    return false;
+                const older::Item m = item.value_or(older::Item{});
+                const std::optional<Decimal> rate =
+                    older::partyRate(c, {row.pcode, g.icode, g.ratePer, row.place, rq.from}, &ok);
+                if (!ok)
+                    return false;
+                const Decimal r = rate.value_or(Decimal());
+                if (r.isZero())
+                    bill.rateProblem = true;
+                const Decimal net = billtax::ToRate(PlaceNetRate(r, m.gstP, chargesGst, rq.royaltyPerTon));
+                const Decimal qty = billtax::ToTons(g.qty);
+                const Decimal amount = billtax::ToPaise(qty * net);
+                const billtax::TaxPercents pc = billtax::MaterialTaxPercents(tax.type, m.sgstP, m.cgstP, m.gstP);
+                loading += g.ratePer == QLatin1String("T") ? g.qty : g.qty * Decimal(4);
+                if (srno == 0) {
+                    firstUnit = g.ratePer;
+                    firstGstP = (chargesGst && !r.isZero()) ? m.gstP : Decimal();
+                }
+                in.lines.push_back({qty, amount, pc.sgstP, pc.cgstP, pc.igstP});
+                bill.lines.push_back({{QStringLiteral("Date"), DateToDb(rq.billDate)},
+                                      {QStringLiteral("rateper"), g.ratePer},
+                                      {QStringLiteral("srno"), ++srno},
+                                      {QStringLiteral("Pcode"), row.pcode},
+                                      {QStringLiteral("Icode"), g.icode},
+                                      {QStringLiteral("HSNCODE"), QStringLiteral(" ")},
+                                      {QStringLiteral("Qty"), qty.toVariant()},
+                                      {QStringLiteral("Rate1"), billtax::ToPaise(r).toVariant()},
+                                      {QStringLiteral("Rate"), net.toVariant()},
+                                      {QStringLiteral("Iamt"), amount.toVariant()},
+                                      {QStringLiteral("Tax_P"), pc.sgstP.toVariant()},
+                                      {QStringLiteral("Tax1_P"), pc.cgstP.toVariant()},
+                                      {QStringLiteral("Tax2_P"), pc.igstP.toVariant()},
+                                      {QStringLiteral("dbc"), QStringLiteral("SALE")},
+                                      {QStringLiteral("IO"), QStringLiteral("O")},
+                                      {QStringLiteral("Site"), row.place},
+                                      {QStringLiteral("spsmi"), m.spsmi}});
+            }
+            if (bill.lines.empty()) {
+                out->skipped << QStringLiteral("%1: no quantity to bill in the period; no bill made.").arg(bill.who);
+                continue;
+            }
+            const billtax::SummaryTotals t = billtax::SummaryTotalsOf(in, tax.rates);
+            if (!t.ok()) {
+                out->refusal = {bill.who + QStringLiteral(": ") + t.refusal, QStringLiteral("GST Rates")};
+                return true;
+            }
+            if (!OlderSaleTotals(t, in, tax.type.vatyn, &bill.header, &out->refusal))
+                return true;
+            bool ok = false;
+            const QVariant trips = c.scalar(QStringLiteral("SELECT COUNT(*) FROM royal WHERE Pcode = ? AND Place = ? "
+                                                           "AND rateper = ? AND Date BETWEEN ? AND ? AND dbc = 'ROYL'"),
+                                            {row.pcode, row.place, firstUnit, DateToDb(rq.from), DateToDb(rq.to)}, &ok);
+            if (!ok)
+                return false;
+            const Decimal loadingAmt = billtax::ToPaise(loading * rq.loadingPerTon);
+            bill.header.add({{QStringLiteral("invtype"), QStringLiteral("T")},
+                             {QStringLiteral("dbc"), QStringLiteral("SALE")},
+                             {QStringLiteral("Date"), DateToDb(rq.billDate)},
+                             {QStringLiteral("Pcode"), row.pcode},
+                             {QStringLiteral("PCodeC"), rq.salesAccount},
+                             {QStringLiteral("Type"), tax.type.found ? tax.type.type : 1},
+                             {QStringLiteral("FDate"), DateToDb(rq.from)},
+                             {QStringLiteral("tDate"), DateToDb(rq.to)},
+                             {QStringLiteral("st_p"), firstGstP.toVariant()},
+                             {QStringLiteral("AST_P"), 0},
+                             {QStringLiteral("Place"), row.place},
+                             {QStringLiteral("Ent"), QStringLiteral("M")},
+                             {QStringLiteral("Terms"), 0},
+                             {QStringLiteral("St_a"), 0},
+                             {QStringLiteral("ast_a"), 0},
+                             {QStringLiteral("cst_a"), 0},
+                             {QStringLiteral("NT"), QStringLiteral("D")},
+                             {QStringLiteral("Trips"), trips.toInt()},
+                             {QStringLiteral("SmsYn"), 0},
+                             {QStringLiteral("CashBill"), 0},
+                             {QStringLiteral("Oth_D"), rq.loadingPerTon.isZero() ? QString() : QStringLiteral("Loading Charges")},
+                             {QStringLiteral("oth_a"), loadingAmt.toVariant()}});
+            // Every unbilled pass of the party and place takes the number.
+            if (!c.forEachRow(QStringLiteral("SELECT Id FROM royal WHERE COALESCE(BILLNO, '') = '' AND Pcode = ? "
+                                             "AND Place = ? AND Date BETWEEN ? AND ? AND dbc = 'ROYL'"),
+                              {row.pcode, row.place, DateToDb(rq.from), DateToDb(rq.to)}, [&](const QSqlQuery& q) {
+                                  bill.documents << q.value(0);
+                                  return true;
+                              }))
+                return false;
+            out->bills.push_back(std::move(bill));
+            if (last)
+                *last = t;
+        }
+        return true;
+    };
+    return Run(cn, OlderSaleTarget(), plan,
+               SeriesNumbering(older::placeBillSeries(rq.yearLabel), rq.firstNumber, rq.numberProposed, true));
+}
+
+} // namespace billrun

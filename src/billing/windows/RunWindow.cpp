@@ -1,0 +1,200 @@
+#include "RunWindow.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "PushButton.h"
+#include "Ui.h"
+#include "entry/ClsEntry.h"
+#include "grid/Grid.h"
+#include "base/MasterFields.h"
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+#include "routines/Validation.h"
+#include "settings/ReportSettings.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QLineEdit>
+
+namespace runwindow {
+
+void loadPeriod(const QString& window, QLineEdit* from, QLineEdit* to, QLineEdit* billDate)
+{
+    from->setText(FormatDate(ls().FinYearFrom));
+    to->setText(FormatDate(ls().FinYearTo));
+    if (const auto s = report_output::ReportSettingsStore(CnYear()).load(window)) {
+        if (s->fromDate.isValid())
+            from->setText(FormatDate(s->fromDate));
+        if (s->toDate.isValid())
+            to->setText(FormatDate(s->toDate));
+    }
+    billDate->setText(FormatDate(QDate::currentDate()));
+}
+
+void savePeriod(const QString& window, QLineEdit* from, QLineEdit* to)
+{
+    const QDate f = ParseDate(from->text());
+    const QDate t = ParseDate(to->text());
+    if (f.isValid() && t.isValid())
+        report_output::ReportSettingsStore(CnYear()).savePeriod(window, f, t);
+}
+
+void warnBillDate(QLineEdit* billDate, QLineEdit* to)
+{
+    const QDate bill = ParseDate(billDate->text());
+    if (bill.isValid() && bill < ParseDate(to->text()))
+        Ui::MsgBox(QStringLiteral("Bill Date should be greater than equal to ") + to->text(), Ui::Icon::Critical,
+                   Ui::Buttons::Ok, QStringLiteral("Enter Valid Date"));
+}
+
+void connectTickAll(Grid* grid, int selectCol)
+{
+    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid, [grid, selectCol](int c) {
+        if (c != selectCol)
+            return;
+        GridModel* m = grid->gridModel();
+        const int first = grid->fixedRows();
+        if (grid->rows() <= first)
+            return;
+        const Qt::CheckState s = m->checkState(first, selectCol) == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+        for (int r = first; r < grid->rows(); ++r)
+            m->setCheckState(r, selectCol, s);
+    });
+}
+
+Grid* listGrid(QWidget* parent, const char* name, const QStringList& headings, int selectCol)
+{
+    auto* g = new Grid(parent);
+    g->setObjectName(QLatin1String(name));
+    g->setCols(int(headings.size()));
+    g->setFixedRows(1);
+    g->setRows(1);
+    for (int c = 0; c < headings.size(); ++c)
+        g->setTextMatrix(0, c, headings[c]);
+    g->setEditable(true);
+    connectTickAll(g, selectCol);
+    return g;
+}
+
+void addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCaption, const char* runName,
+                   const QString& closeCaption, const char* closeName, QProgressBar** pb, QPushButton** run,
+                   QPushButton** close, const std::function<void()>& onRun)
+{
+    *pb = new QProgressBar(window);
+    (*pb)->setObjectName(QStringLiteral("pb"));
+    (*pb)->hide();
+    outer->addWidget(*pb);
+    auto* buttons = new QHBoxLayout;
+    *run = new PushButton(runCaption, window);
+    (*run)->setObjectName(QLatin1String(runName));
+    *close = new PushButton(closeCaption, window);
+    (*close)->setObjectName(QLatin1String(closeName));
+    for (QPushButton* b : {*run, *close}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    outer->addLayout(buttons);
+    QObject::connect(*run, &QPushButton::clicked, window, onRun);
+    QObject::connect(*close, &QPushButton::clicked, window, [window] { window->close(); });
+}
+
+void connectPeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate, const std::function<void()>& list)
+{
+    masters::onLeave(from, [from] { IsValidDate(from, true); });
+    masters::onLeave(to, [to, billDate, list] {
+        if (!IsValidDate(to, true))
+            return;
+        billDate->setText(to->text());
+        list();
+    });
+    masters::onLeave(billDate, [billDate, to] { warnBillDate(billDate, to); });
+}
+
+std::vector<int> tickedRows(Grid* grid, int selectCol)
+{
+    std::vector<int> rows;
+    for (int r = grid->fixedRows(); r < grid->rows(); ++r)
+        if (grid->gridModel()->checkState(r, selectCol) == Qt::Checked)
+            rows.push_back(r);
+    return rows;
+}
+
+bool tellOutcome(const billrun::Result& result)
+{
+    if (!result.ok) {
+        if (result.dbError)
+            ClsEntry().GenerateErr(CnYear());
+        else
+            Ui::MsgBox(result.refusal.message, Ui::Icon::Critical, Ui::Buttons::Ok, result.refusal.title);
+        return false;
+    }
+    for (const billrun::AppliedBill& b : result.bills)
+        if (b.rateProblem)
+            Ui::MsgBox(QStringLiteral("Their Is Rate Problem In Bill No '%1'\n Please Check Your Bill From Bill Entry")
+                           .arg(b.number),
+                       Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Rate Not Define"));
+    Ui::MsgBox(billrun::RunReport(result), Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Done"));
+    return true;
+}
+
+QGroupBox* BillFigures::build(QWidget* parent)
+{
+    auto* work = new QGroupBox(parent);
+    auto* form = new QFormLayout(work);
+    auto box = [&](const char* name, const QString& caption, bool typed) {
+        QLineEdit* b = masters::textBox(work, name, 20);
+        b->setReadOnly(!typed);
+        form->addRow(caption, b);
+        return b;
+    };
+    auto label = [&](const char* name, const QString& caption) {
+        auto* l = new QLabel(work);
+        l->setObjectName(QLatin1String(name));
+        form->addRow(caption, l);
+        return l;
+    };
+    lblTotQty = label("lblTotQty", QStringLiteral("Total Qty :"));
+    lblTotAmt = label("lblTotAmt", QStringLiteral("Total :"));
+    txtDis_p = box("txtDis_p", QStringLiteral("Discount % :"), true);
+    txtDis_a = box("txtDis_a", QStringLiteral("Discount :"), false);
+    txtFrt_A = box("txtFrt_A", QStringLiteral("Freight :"), true);
+    txtOth_D = box("txtOth_D", QStringLiteral("Other :"), true);
+    txtOth_A = box("txtOth_A", QStringLiteral("Other Amount :"), true);
+    txtExc_P = box("txtExc_P", QStringLiteral("+ Royalti/Ton :"), false);
+    txtExc_A = box("txtExc_A", QStringLiteral("Royalty Amount :"), false);
+    lblVAT = label("lblVAT", QStringLiteral("Taxable :"));
+    txtSGST_A = box("txtSGST_A", QStringLiteral("SGST :"), false);
+    txtCGST_A = box("txtCGST_A", QStringLiteral("CGST :"), false);
+    txtIGST_A = box("txtIGST_A", QStringLiteral("IGST :"), false);
+    txtRound = box("txtRound", QStringLiteral("Round Off :"), false);
+    lblNetAmt = label("lblNetAmt", QStringLiteral("Net Amount :"));
+    for (QLineEdit* b : {txtDis_p, txtExc_P})
+        b->setText(QStringLiteral("0.00"));
+    return work;
+}
+
+void BillFigures::show(const billtax::SummaryTotals& t, const Decimal& royaltyPerTon)
+{
+    lblTotQty->setText(FormatQty(t.totalQty));
+    lblTotAmt->setText(FormatAmount(t.total));
+    txtDis_a->setText(FormatAmount(t.discount));
+    txtExc_P->setText(FormatAmount(royaltyPerTon));
+    txtExc_A->setText(FormatAmount(t.royalty));
+    lblVAT->setText(FormatAmount(t.taxable));
+    txtSGST_A->setText(FormatAmount(t.gst.sgst));
+    txtCGST_A->setText(FormatAmount(t.gst.cgst));
+    txtIGST_A->setText(FormatAmount(t.gst.igst));
+    txtRound->setText(FormatAmount(t.roundOff));
+    lblNetAmt->setText(FormatAmount(t.billAmt));
+}
+
+Decimal BillFigures::discountP() const { return Decimal::fromText(txtDis_p->text()); }
+Decimal BillFigures::freight() const { return Decimal::fromText(txtFrt_A->text()); }
+Decimal BillFigures::other() const { return Decimal::fromText(txtOth_A->text()); }
+
+} // namespace runwindow

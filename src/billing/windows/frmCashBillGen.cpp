@@ -1,0 +1,228 @@
+#include "frmCashBillGen.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "PushButton.h"
+#include "RunWindow.h"
+#include "Ui.h"
+#include "base/MasterFields.h"
+#include "entry/ClsEntry.h"
+#include "entry/WaitCursor.h"
+#include "grid/Grid.h"
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+#include "routines/Validation.h"
+#include "run/CashBillRun.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+frmCashBillGen::frmCashBillGen(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmCashBillGen"));
+    setWindowTitle(QStringLiteral("Cash Bill Generation"));
+    auto* outer = new QVBoxLayout(this);
+    lblHead = new QLabel(QStringLiteral("CASH SALES BILL GENERATION FROM ROYALY PASS"), this);
+    lblHead->setObjectName(QStringLiteral("lblHead"));
+    lblHead->setAlignment(Qt::AlignCenter);
+    outer->addWidget(lblHead);
+
+    auto* top = new QHBoxLayout;
+    auto* left = new QFormLayout;
+    auto* right = new QFormLayout;
+    cmbPcode = masters::comboBox(this, "cmbPcode");
+    cmbPcode->setToolTip(QStringLiteral("F2 For Help"));
+    txtInvno = masters::textBox(this, "txtInvno", 30, true);
+    cmbType = masters::comboBox(this, "cmbType");
+    txtFDate = masters::textBox(this, "txtFDate", 10);
+    txtTDate = masters::textBox(this, "txtTDate", 10);
+    cmbPcodec = masters::comboBox(this, "cmbPcodec");
+    cmbPcodec->setToolTip(QStringLiteral("F2 for Help"));
+    left->addRow(QStringLiteral("Cash A/c :"), cmbPcode);
+    left->addRow(QStringLiteral("Next Bill No. :"), txtInvno);
+    left->addRow(QStringLiteral("Tax Type :"), cmbType);
+    right->addRow(QStringLiteral("From Date :"), txtFDate);
+    right->addRow(QStringLiteral("To Date :"), txtTDate);
+    right->addRow(QStringLiteral("Sales A/c :"), cmbPcodec);
+    right->addRow(QString(), new QLabel(QStringLiteral("F3 For New "), this));
+    top->addLayout(left);
+    top->addLayout(right);
+    outer->addLayout(top);
+
+    grdReport = new Grid(this);
+    grdReport->setObjectName(QStringLiteral("grdReport"));
+    grdReport->setCols(10);
+    grdReport->setFixedRows(1);
+    grdReport->setRows(1);
+    const QStringList heads = {QStringLiteral("Select"),    QStringLiteral("Date"),     QStringLiteral("Mines"),
+                               QStringLiteral("Pass No"),   QStringLiteral("Truck No"), QStringLiteral("Material"),
+                               QStringLiteral("Pass\nWeight"), QStringLiteral("Party Name"), QStringLiteral("Rate"),
+                               QStringLiteral("Amount")};
+    const int widths[] = {660, 1125, 2520, 930, 1470, 1500, 1080, 1440, 1050, 1350};
+    for (int c = 0; c < 10; ++c) {
+        grdReport->setTextMatrix(0, c, heads[c]);
+        grdReport->setColWidthTwips(c, widths[c]);
+    }
+    grdReport->setEditable(true);
+    runwindow::connectTickAll(grdReport, ColSelect);
+    connect(grdReport, &Grid::afterEdit, this, [this](int row, int col) { passEdited(row, col); });
+    outer->addWidget(grdReport, 1);
+
+    outer->addWidget(figures.build(this));
+
+    pb = new QProgressBar(this);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->hide();
+    outer->addWidget(pb);
+    fraControls = new QFrame(this);
+    fraControls->setObjectName(QStringLiteral("fraControls"));
+    auto* buttons = new QHBoxLayout(fraControls);
+    cmdDetail = new PushButton(QStringLiteral("&Generate Bill"), fraControls);
+    cmdDetail->setObjectName(QStringLiteral("cmdDetail"));
+    cmdExit = new PushButton(QStringLiteral("E&xit"), fraControls);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    for (QPushButton* b : {cmdDetail, cmdExit}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    outer->addWidget(fraControls);
+
+    connect(cmdDetail, &QPushButton::clicked, this, [this] { cmdDetail_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
+    masters::onLeave(cmbPcode, [this] {
+        if (cmbPcode->currentText().trimmed().isEmpty())
+            Ui::MsgBox(QStringLiteral("Select Valid Cash A/c"), Ui::Icon::None, Ui::Buttons::Ok, QString());
+        else if (!m_numberTyped)
+            showNextNumber();
+    });
+    connect(txtInvno, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
+    masters::onLeave(txtTDate, [this] { listPasses(); });
+}
+
+void frmCashBillGen::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    QLineEdit unusedBillDate;
+    runwindow::loadPeriod(objectName(), txtFDate, txtTDate, &unusedBillDate);
+    const ClsEntry entry;
+    entry.FillCombo(cmbPcode, SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 10")), true,
+                    QStringLiteral("pcode"));
+    cmbPcode->setCurrentIndex(-1);
+    entry.FillCombo(cmbType, SqlCond(QStringLiteral("SELECT Tname, Type FROM GstType ORDER BY Type")), true,
+                    QStringLiteral("Type"));
+    entry.FillCombo(cmbPcodec, SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 11")), true,
+                    QStringLiteral("pcode"));
+    for (QComboBox* c : {cmbType, cmbPcodec})
+        if (c->count() > 0)
+            c->setCurrentIndex(0);
+    showNextNumber();
+}
+
+void frmCashBillGen::closeEvent(QCloseEvent* e)
+{
+    if (m_loaded)
+        runwindow::savePeriod(objectName(), txtFDate, txtTDate);
+    QDialog::closeEvent(e);
+}
+
+void frmCashBillGen::showNextNumber()
+{
+    bool ok = false;
+    txtInvno->setText(billrun::NextCashBillNumber(CnYear(), ls().YearLabel, &ok));
+    m_numberTyped = false;
+}
+
+int frmCashBillGen::cashAccount() const
+{
+    bool ok = false;
+    return CnYear()
+        .scalar(QStringLiteral("SELECT pcode FROM pmast WHERE pname = ?") + CnYear().dialect().limit(1),
+                {cmbPcode->currentText()}, &ok)
+        .toInt();
+}
+
+void frmCashBillGen::listPasses()
+{
+    if (!IsValidDate(txtFDate, true) || !IsValidDate(txtTDate, true))
+        return;
+    if (cmbPcode->currentText().trimmed().isEmpty()) {
+        Ui::MsgBox(QStringLiteral("Select Valid Cash A/c"), Ui::Icon::None, Ui::Buttons::Ok, QString());
+        return;
+    }
+    grdReport->setRows(grdReport->fixedRows());
+    bool ok = false;
+    const auto passes = billrun::CashPasses(CnYear(), cashAccount(), ParseDate(txtFDate->text()),
+                                            ParseDate(txtTDate->text()), &ok);
+    if (!ok) {
+        ClsEntry().GenerateErr(CnYear());
+        return;
+    }
+    for (const billrun::CashPass& p : passes) {
+        const int r = grdReport->addRow({QString(), FormatDate(p.date), p.mine, p.rpno, p.truck, p.material,
+                                         FormatQty(p.weight), p.party, FormatAmount(p.rate), FormatAmount(p.amount)});
+        grdReport->gridModel()->setCheckState(r, ColSelect, Qt::Unchecked);
+        grdReport->gridModel()->setRowData(r, p.id);
+    }
+}
+
+// A weight or rate typed sets the amount; an amount typed sets the rate.
+void frmCashBillGen::passEdited(int row, int col)
+{
+    const Decimal weight = Decimal::fromText(grdReport->textMatrix(row, ColWeight));
+    if (col == ColWeight || col == ColRate)
+        grdReport->setTextMatrix(row, ColAmount,
+                                 FormatAmount(billtax::PassAmount(weight, Decimal::fromText(grdReport->textMatrix(row, ColRate)))));
+    else if (col == ColAmount)
+        grdReport->setTextMatrix(row, ColRate,
+                                 FormatAmount(billtax::PassRate(weight, Decimal::fromText(grdReport->textMatrix(row, ColAmount)))));
+}
+
+void frmCashBillGen::cmdDetail_Click()
+{
+    if (grdReport->rows() <= grdReport->fixedRows())
+        return;
+    if (IsBlankField(cmbPcodec, QStringLiteral("Sales A/c")))
+        return;
+    billrun::CashBillRequest rq;
+    rq.cashAccount = cashAccount();
+    rq.salesAccount = cmbPcodec->currentData().toInt();
+    rq.taxTypeName = cmbType->currentText();
+    rq.from = ParseDate(txtFDate->text());
+    rq.to = ParseDate(txtTDate->text());
+    rq.yearLabel = ls().YearLabel;
+    rq.firstNumber = txtInvno->text().trimmed();
+    rq.numberProposed = !m_numberTyped;
+    rq.royaltyPerTon = Decimal::fromDouble(ls().CompanyUperT);
+    rq.discountP = figures.discountP();
+    rq.freight = figures.freight();
+    rq.other = figures.other();
+    for (int r : runwindow::tickedRows(grdReport, ColSelect))
+        rq.passes.push_back({int(grdReport->gridModel()->rowData(r)), Decimal::fromText(grdReport->textMatrix(r, ColWeight)),
+                             Decimal::fromText(grdReport->textMatrix(r, ColRate))});
+    pb->setRange(0, std::max(1, grdReport->rows() - grdReport->fixedRows()));
+    pb->show();
+    rq.progress = [this](int done) { pb->setValue(done); };
+    billtax::SummaryTotals last;
+    billrun::Result result;
+    {
+        WaitCursor wait;
+        result = billrun::GenerateCashBills(CnYear(), rq, &last);
+    }
+    pb->hide();
+    if (result.ok && !result.bills.empty())
+        figures.show(last, rq.royaltyPerTon);
+    if (!runwindow::tellOutcome(result))
+        return;
+    showNextNumber();
+    listPasses();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Cash bill generation: the passes of a cash account in a period that no
+// bill covers are listed; the user may correct a pass's rate or amount,
+// ticks passes and "&Generate Bill" makes a cash bill of each ticked pass in
+// one bill run (billrun::GenerateCashBills). The discount, freight and
+// other charge typed in the working boxes apply to every bill of the run;
+// the totals of the last bill stay shown.
+#include "RunWindow.h"
+
+#include <QDialog>
+
+class Grid;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+class frmCashBillGen : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmCashBillGen(QWidget* parent = nullptr);
+
+    QLabel* lblHead;
+    QComboBox *cmbPcode, *cmbType, *cmbPcodec;
+    QLineEdit *txtInvno, *txtFDate, *txtTDate;
+    Grid* grdReport;
+    QProgressBar* pb;
+    QFrame* fraControls;
+    QPushButton *cmdDetail, *cmdExit;
+    // The working boxes: typed charges, and the figures of the last bill.
+    runwindow::BillFigures figures;
+
+    void cmdDetail_Click();
+    void listPasses();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    enum Col { ColSelect, ColDate, ColMine, ColPass, ColTruck, ColMaterial, ColWeight, ColParty, ColRate, ColAmount };
+    int cashAccount() const;
+    void showNextNumber();
+    void passEdited(int row, int col);
+    bool m_loaded = false;
+    bool m_numberTyped = false;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// The bill generation windows driven as a person drives them: the period
+// typed (leaving the to-date lists the parties), rows ticked with a click
+// and the space bar, buttons pressed.
+#include "Keys.h"
+#include "WindowDriver.h"
+#include "grid/Grid.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace rundrive {
+
+inline void tick(Grid* g, int row, int col = 0)
+{
+    const QModelIndex i = g->gridModel()->cellIndex(row, col);
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+}
+
+// The row of the list whose column holds the text; -1 when none.
+inline int rowOf(Grid* g, int col, const QString& text)
+{
+    for (int r = g->fixedRows(); r < g->rows(); ++r)
+        if (g->textMatrix(r, col) == text)
+            return r;
+    return -1;
+}
+
+// Clicks the cell, types the text and presses Enter.
+inline void typeCell(Grid* g, int row, int col, const QString& text)
+{
+    const QModelIndex i = g->gridModel()->cellIndex(row, col);
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// The period typed; leaving the to-date lists the rows. The bill date too
+// when the window has one.
+inline bool period(qotest::WindowDriver& d, const QString& from, const QString& to, bool billDate = true)
+{
+    if (!d.set("txtFDate", from) || !d.set("txtTDate", to))
+        return false;
+    if (billDate)
+        return d.set("txtBillDate", to);
+    qotest::WindowDriver::key(Qt::Key_Tab);
+    return true;
+}
+
+} // namespace rundrive

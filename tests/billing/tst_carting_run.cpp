@@ -1,0 +1,166 @@
+// Carting bills generated from carting trips through the window: runs of a
+// truck, place and rate unit become one line, parties whose trips have no
+// quantity are left out alone, and two stations get distinct numbers.
+#include "BillFixture.h"
+#include "RunDriver.h"
+#include "Ui.h"
+#include "routines/Numbers.h"
+#include "run/CartingRun.h"
+#include "windows/frmBillGenCarting.h"
+
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace billfix;
+
+namespace {
+
+// Sales account 900; retail parties 1 ASHOK, 2 BALAJI, 3 CHAMPA; tax party 4 DEV.
+bool cartingMasters(Connection& cn)
+{
+    return cn.exec("INSERT INTO pmast (pcode, pname, actype, invtype, tinno) VALUES "
+                   "(900, 'CARTING SALES', 11, '', ''), (1, 'ASHOK', 1, 'RT', 'T-1'), (2, 'BALAJI', 1, 'RT', ''), "
+                   "(3, 'CHAMPA', 1, 'RT', ''), (4, 'DEV', 1, 'TX', '24DEV')");
+}
+
+struct Trip {
+    int id, party;
+    const char *truck, *place, *per, *qty, *amount;
+    int dayOfApril;
+};
+
+bool addTrips(Connection& cn, std::initializer_list<Trip> trips)
+{
+    for (const Trip& t : trips)
+        if (!cn.exec("INSERT INTO Carting (id, pcode, date, trno, place, rateper, Qty, Amount, dbc, BILLNO) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'CART', '')",
+                     {t.id, t.party, DateToDb(day(t.dayOfApril)), t.truck, t.place, t.per, t.qty, t.amount}))
+            return false;
+    return true;
+}
+
+// Each carting line as "number trips unit qty rate amount", "|" between lines.
+QString lines(Connection& cn)
+{
+    QStringList out;
+    QSqlQuery q = cn.query("SELECT Invno, Trip, rateper, Qty, Rate, Iamt FROM ciled ORDER BY Invno, rateper DESC");
+    while (q.next())
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                   .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                        FormatQty(Decimal::fromVariant(q.value(3))), FormatQty(Decimal::fromVariant(q.value(4))),
+                        FormatAmount(Decimal::fromVariant(q.value(5))));
+    return out.join('|');
+}
+
+// The rows of a query, numbers written shortest ("1234.5"), "|" between rows.
+QString rowsOf(Connection& cn, const char* sql)
+{
+    QStringList out;
+    QSqlQuery q = cn.query(QString::fromLatin1(sql));
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < q.record().count(); ++i) {
+            Decimal d;
+            const QString text = q.value(i).toString();
+            row << (Decimal::tryParse(text, &d) ? d.toString() : text);
+        }
+        out << row.join(' ');
+    }
+    return out.join('|');
+}
+
+} // namespace
+
+class TestCartingRun : public QObject {
+    Q_OBJECT
+private slots:
+    void throughWindow_data() { QO_ENGINE_DATA(); }
+    void throughWindow();
+    void twoStations_data() { QO_ENGINE_DATA(); }
+    void twoStations();
+};
+
+void TestCartingRun::throughWindow()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn)
+                 && addTrips(cn, {{1, 1, "GJ1", "SITE P", "Ton", "10", "1000", 3},
+                                  {2, 1, "GJ1", "SITE P", "Ton", "12", "1200", 4},
+                                  {3, 1, "GJ1", "SITE P", "Ton", "8", "800", 5},
+                                  {4, 1, "GJ1", "SITE P", "Brass", "2", "500", 5},
+                                  {5, 2, "GJ2", "SITE Q", "Ton", "5", "1234.50", 6},
+                                  {6, 3, "GJ3", "SITE R", "Ton", "0", "0", 6},
+                                  {7, 4, "GJ4", "SITE S", "Ton", "3", "300", 6}}),
+             qPrintable(cn.errorText()));
+
+    Ui::ScriptedUi ui;
+    frmBillGenCarting w;
+    qotest::WindowDriver d(&w);
+    QVERIFY(d.show());
+    QCOMPARE(d.read("txtInvNo"), QStringLiteral("R00001")); // retail chosen at opening
+    QVERIFY(rundrive::period(d, "01-04-2024", "30-04-2024"));
+    // Retail parties only.
+    QStringList listed;
+    for (int r = w.grdParty->fixedRows(); r < w.grdParty->rows(); ++r)
+        listed << w.grdParty->textMatrix(r, 2);
+    QCOMPARE(listed.join(','), QStringLiteral("ASHOK,BALAJI,CHAMPA"));
+    for (int r = w.grdParty->fixedRows(); r < w.grdParty->rows(); ++r)
+        rundrive::tick(w.grdParty, r);
+    QVERIFY(d.press("cmdOk"));
+    const QString said = ui.messages().join('\n');
+    QVERIFY2(said.contains("Generate Successfully") && said.contains("R00001, R00002")
+                 && said.contains("CHAMPA: trips without quantity"),
+             qPrintable(said));
+
+    // Three trips of one truck, place and unit are one line; the other unit a line of its own.
+    QCOMPARE(lines(cn), QStringLiteral("R00001 3 Ton 30.000 100.000 3000.00|R00001 1 Brass 2.000 250.000 500.00|"
+                                       "R00002 1 Ton 5.000 246.900 1234.50"));
+    QCOMPARE(rowsOf(cn, "SELECT Invno, Pcode, PCodeC, invtype, bamt, Round, Amount FROM CSAL ORDER BY Id"),
+             QStringLiteral("R00001 1 900 R 3500 0 3500|R00002 2 900 R 1234.5 -0.5 1234"));
+    QCOMPARE(pairs(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"),
+             QStringLiteral("1=R00001 2=R00001 3=R00001 4=R00001 5=R00002 6= 7="));
+    QCOMPARE(cn.scalar("SELECT tinno FROM pmast WHERE pcode = 1").toString(), QStringLiteral("T-1"));
+}
+
+void TestCartingRun::twoStations()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY(cartingMasters(cn)
+            && addTrips(cn, {{1, 1, "GJ1", "P", "Ton", "10", "1000", 3}, {2, 2, "GJ2", "P", "Ton", "4", "400", 3},
+                             {3, 3, "GJ3", "P", "Ton", "2", "200", 3}}));
+    auto second = db.openSecond();
+    QVERIFY(second);
+    // Both stations were shown R00001 before either generated.
+    auto request = [](int party, const QString& number, bool proposed) {
+        billrun::CartingRequest rq;
+        rq.from = day(1);
+        rq.to = day(30);
+        rq.billDate = day(30);
+        rq.salesAccount = 900;
+        rq.firstNumber = number;
+        rq.numberProposed = proposed;
+        rq.parties = {{party, QStringLiteral("P%1").arg(party), QString()}};
+        return rq;
+    };
+    QCOMPARE(billrun::NextCartingNumber(*second, 'R'), QStringLiteral("R00001"));
+    QVERIFY(billrun::GenerateCartingBills(cn, request(1, "R00001", true)).ok);
+    const billrun::Result b = billrun::GenerateCartingBills(*second, request(2, "R00001", true));
+    QVERIFY2(b.ok, qPrintable(b.refusal.message + second->errorText()));
+    QCOMPARE(b.bills.front().number, QStringLiteral("R00002"));
+    // A number typed at the second station that the first used is refused, nothing written.
+    const billrun::Result c = billrun::GenerateCartingBills(*second, request(3, "R00002", false));
+    QVERIFY(!c.ok);
+    QVERIFY(c.refusal.message.contains("Already Exists"));
+    QCOMPARE(pairs(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"), QStringLiteral("1=R00001 2=R00002 3="));
+    // The tax series counts apart.
+    QCOMPARE(billrun::NextCartingNumber(cn, 'T'), QStringLiteral("T00001"));
+}
+
+QTEST_MAIN(TestCartingRun)
+#include "tst_carting_run.moc"

@@ -1,0 +1,255 @@
+// Cash bills generated from the royalty passes of a cash account through the
+// window: the worked figures of a pass, one bill per ticked pass, the GST
+// slots of the bill, a GST master too long for them refused, and two
+// stations numbering cash bills at once.
+#include "BillFixture.h"
+#include "RunDriver.h"
+#include "Ui.h"
+#include "routines/Numbers.h"
+#include "run/CashBillRun.h"
+#include "windows/frmCashBillGen.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace billfix;
+
+namespace {
+
+// Cash account 100, sales account 900, GRIT at 5 % GST (2.5 + 2.5), one
+// mine; royalty 50 per ton.
+bool cashMasters(Connection& cn)
+{
+    ls().CompanyUperT = 50;
+    return cn.exec("INSERT INTO pmast (pcode, pname, actype) VALUES (100, 'CASH A/C', 10), (900, 'MATERIAL SALES', 11)")
+        && cn.exec("INSERT INTO imast (icode, iname, GST_P, SGST_p, CGST_p, SALESRATE, spsmi) "
+                   "VALUES (1, 'GRIT', 5, 2.5, 2.5, 550, 'G')")
+        && cn.exec("INSERT INTO mmast (mcode, mname) VALUES (1, 'NORTH MINE')");
+}
+
+bool addPass(Connection& cn, int id, const char* rpno, const char* tons, const char* rate)
+{
+    return cn.exec("INSERT INTO royal (Id, dbc, Date, rpno, Mcode, Pcode, Icode, TrNo, BTQty, Rate, amount, RMK1, "
+                   "Place, rateper, BILLNO) VALUES (?, 'ROYL', ?, ?, 1, 100, 1, 'GJ09 X', ?, ?, 0, 'RAMESH', 'IDAR', 'T', '')",
+                   {id, DateToDb(day(5)), rpno, tons, rate});
+}
+
+// Chooses the combo's entry with the keyboard, as a person does.
+void choose(QComboBox* c, const QString& text)
+{
+    const int at = c->findText(text);
+    QVERIFY(at >= 0);
+    c->setFocus();
+    while (c->currentIndex() < at)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    while (c->currentIndex() > at)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+}
+
+// Opens the window and lists the cash account's passes of April with the
+// 5 % tax type chosen.
+void listApril(frmCashBillGen& w, qotest::WindowDriver& d)
+{
+    QVERIFY(d.show());
+    QVERIFY(d.set("cmbPcode", "CASH A/C"));
+    choose(w.cmbType, "GST 5%");
+    QVERIFY(rundrive::period(d, "01-04-2024", "30-04-2024", false));
+}
+
+// The request the window would make for the passes, numbers as proposed.
+billrun::CashBillRequest request(std::vector<int> passes, const QString& number)
+{
+    billrun::CashBillRequest rq;
+    rq.cashAccount = 100;
+    rq.salesAccount = 900;
+    rq.taxTypeName = QStringLiteral("GST 5%");
+    rq.from = day(1);
+    rq.to = day(30);
+    rq.yearLabel = ls().YearLabel;
+    rq.firstNumber = number;
+    rq.royaltyPerTon = Decimal(50);
+    for (int id : passes)
+        rq.passes.push_back({id, Decimal(10), Decimal(600)});
+    return rq;
+}
+
+QString rowOf(Connection& cn, const char* sql)
+{
+    QStringList out;
+    QSqlQuery q = cn.query(QString::fromLatin1(sql));
+    if (!q.next())
+        return {};
+    for (int i = 0; i < q.record().count(); ++i) {
+        Decimal d;
+        const QString text = q.value(i).toString();
+        out << (Decimal::tryParse(text, &d) ? d.toString() : text);
+    }
+    return out.join(' ');
+}
+
+} // namespace
+
+class TestCashBillRun : public QObject {
+    Q_OBJECT
+private slots:
+    void workedFigures_data();
+    void workedFigures();
+    void listAndRates_data() { QO_ENGINE_DATA(); }
+    void listAndRates();
+    void sixthRateRefused_data() { QO_ENGINE_DATA(); }
+    void sixthRateRefused();
+    void twoStations_data() { QO_ENGINE_DATA(); }
+    void twoStations();
+};
+
+void TestCashBillRun::workedFigures_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("tons");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("figures"); // total, taxable, SGST, net
+    QTest::addColumn<QString>("slot");    // vaton2 vatp2 vata2 avatp2 avata2
+    const struct {
+        const char *name, *tons, *rate, *figures, *slot;
+    } rows[] = {
+        {"12.5 t at 600", "12.5", "600", "6517.86 7142.86 178.57 7500.00", "7142.86 2.5 178.57 2.5 178.57"},
+        {"10 t at 550", "10", "550", "4738.10 5238.10 130.95 5500.00", "5238.1 2.5 130.95 2.5 130.95"},
+        {"no rate: royalty alone", "8", "0", "0.00 400.00 0.00 400.00", "0 0 0 0 0"},
+    };
+    for (const auto& r : rows) {
+        QTest::newRow(qPrintable(QStringLiteral("sqlite ") + r.name))
+            << int(qotest::Engine::SQLite) << r.tons << r.rate << r.figures << r.slot;
+        if (qotest::pgAvailable())
+            QTest::newRow(qPrintable(QStringLiteral("postgresql ") + r.name))
+                << int(qotest::Engine::PostgreSQL) << r.tons << r.rate << r.figures << r.slot;
+    }
+}
+
+void TestCashBillRun::workedFigures()
+{
+    QFETCH(int, engine);
+    QFETCH(QString, tons);
+    QFETCH(QString, rate);
+    QFETCH(QString, figures);
+    QFETCH(QString, slot);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(cashMasters(cn) && addPass(cn, 1, "501", tons.toLatin1(), rate.toLatin1()), qPrintable(cn.errorText()));
+    // A pass without a rate would be listed at the material's sales rate: the
+    // clerk clears it to bill at no rate.
+    Ui::ScriptedUi ui;
+    frmCashBillGen w;
+    qotest::WindowDriver d(&w);
+    listApril(w, d);
+    QVERIFY2(w.grdReport->rows() == 2, qPrintable(ui.messages().join('\n') + "|" + w.cmbPcode->currentText()));
+    if (rate == "0") {
+        QCOMPARE(w.grdReport->textMatrix(1, 8), QStringLiteral("550.00"));
+        rundrive::typeCell(w.grdReport, 1, 8, "0");
+    }
+    rundrive::tick(w.grdReport, 1);
+    QVERIFY(d.press("cmdDetail"));
+    const QString said = ui.messages().join('\n');
+    const QString number = QStringLiteral("C00001/") + ls().YearLabel;
+    QVERIFY2(said.contains("Generate Successfully") && said.contains(number), qPrintable(said));
+    QCOMPARE(QStringList({w.figures.lblTotAmt->text(), w.figures.lblVAT->text(), w.figures.txtSGST_A->text(), w.figures.lblNetAmt->text()}).join(' '),
+             figures);
+    QCOMPARE(rowOf(cn, "SELECT vaton2, vatp2, vata2, avatp2, avata2 FROM Sale"), slot);
+    QCOMPARE(rowOf(cn, "SELECT Invno, dbc, Pcode, PCodeC, Chlno, Ent, BillBookNo FROM Sale"),
+             number + " SALE 100 900 501 M 1");
+    QCOMPARE(rowOf(cn, "SELECT MastId, Invno, Qty, Rate1, STATNO, Tax_P, Tax1_P, Tax2_P, Site FROM iled"),
+             QStringLiteral("1 %1 %2 %3 501 2.5 2.5 0 IDAR").arg(number, tons, rate));
+    QCOMPARE(cn.scalar("SELECT BILLNO FROM royal WHERE Id = 1").toString(), number);
+    // The billed pass leaves the list.
+    QCOMPARE(w.grdReport->rows(), 1);
+}
+
+// A pass without a rate is listed at the material's sales rate; an amount
+// typed sets the rate, a rate typed the amount.
+void TestCashBillRun::listAndRates()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY(cashMasters(cn) && addPass(cn, 1, "501", "10", "0") && addPass(cn, 2, "502", "4", "600"));
+    // Pass 503 is covered by a bill of its date and number already.
+    QVERIFY(addPass(cn, 3, "503", "4", "600")
+            && cn.exec("INSERT INTO Sale (Id, dbc, Invno, Date, Chlno) VALUES (7, 'SALE', 'C00009/X', ?, '503')",
+                       {DateToDb(day(5))}));
+    Ui::ScriptedUi ui;
+    frmCashBillGen w;
+    qotest::WindowDriver d(&w);
+    listApril(w, d);
+    QCOMPARE(w.grdReport->rows(), 3);
+    QCOMPARE(w.grdReport->textMatrix(1, 2) + ' ' + w.grdReport->textMatrix(1, 5) + ' ' + w.grdReport->textMatrix(1, 8)
+                 + ' ' + w.grdReport->textMatrix(1, 9),
+             QStringLiteral("NORTH MINE GRIT 550.00 5500.00"));
+    rundrive::typeCell(w.grdReport, 1, 9, "6000");
+    QCOMPARE(w.grdReport->textMatrix(1, 8), QStringLiteral("600.00"));
+    rundrive::typeCell(w.grdReport, 2, 8, "625");
+    QCOMPARE(w.grdReport->textMatrix(2, 9), QStringLiteral("2500.00"));
+    // Both ticked from the heading: two bills with consecutive numbers.
+    QTest::mouseClick(w.grdReport->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(w.grdReport->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
+    QVERIFY(d.press("cmdDetail"));
+    QVERIFY2(ui.messages().join('\n').contains("Generate Successfully"), qPrintable(ui.messages().join('\n')));
+    const QString y = ls().YearLabel;
+    QCOMPARE(pairs(cn, "SELECT Chlno, Invno FROM Sale WHERE Id <> 7 ORDER BY Id"),
+             QStringLiteral("501=C00001/%1 502=C00002/%1").arg(y));
+    QCOMPARE(pairs(cn, "SELECT Invno, Rate1 FROM iled ORDER BY Invno").replace(".0", ""),
+             QStringLiteral("C00001/%1=600 C00002/%1=625").arg(y));
+}
+
+// The bill keeps the GST of five rates: a sixth rate in the master refuses
+// the run with a message, and nothing is written.
+void TestCashBillRun::sixthRateRefused()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY(cashMasters(cn) && addPass(cn, 1, "501", "12.5", "600"));
+    QVERIFY(cn.exec("INSERT INTO GstTax (SrNo, TaxName, Tax_P, Tax_P1, GST_P) VALUES (6, 'B.GST 3.00%', 1.5, 1.5, 3)"));
+    Ui::ScriptedUi ui;
+    frmCashBillGen w;
+    qotest::WindowDriver d(&w);
+    listApril(w, d);
+    rundrive::tick(w.grdReport, 1);
+    QVERIFY(d.press("cmdDetail"));
+    QVERIFY2(ui.messages().join('\n').contains("holds 6 rates"), qPrintable(ui.messages().join('\n')));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 0);
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM iled").toInt(), 0);
+    QCOMPARE(cn.scalar("SELECT BILLNO FROM royal").toString(), QString());
+    QCOMPARE(w.grdReport->rows(), 2); // still listed
+}
+
+// Two stations shown the same next number each get their own.
+void TestCashBillRun::twoStations()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY(cashMasters(cn) && addPass(cn, 1, "501", "10", "600") && addPass(cn, 2, "502", "10", "600"));
+    auto second = db.openSecond();
+    QVERIFY(second);
+    const QString y = ls().YearLabel;
+    const QString shown = billrun::NextCashBillNumber(*second, y);
+    QCOMPARE(shown, QStringLiteral("C00001/") + y);
+    QVERIFY(billrun::GenerateCashBills(cn, request({1}, shown)).ok);
+    const billrun::Result b = billrun::GenerateCashBills(*second, request({2}, shown));
+    QVERIFY2(b.ok, qPrintable(b.refusal.message + second->errorText()));
+    QCOMPARE(b.bills.front().number, QStringLiteral("C00002/") + y);
+    // The pass the first station billed cannot be billed again.
+    const billrun::Result again = billrun::GenerateCashBills(*second, request({1}, shown));
+    QVERIFY(!again.ok);
+    QCOMPARE(pairs(cn, "SELECT Id, BILLNO FROM royal ORDER BY Id"),
+             QStringLiteral("1=C00001/%1 2=C00002/%1").arg(y));
+}
+
+QTEST_MAIN(TestCashBillRun)
+#include "tst_cash_bill_run.moc"

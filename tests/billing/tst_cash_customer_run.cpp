@@ -1,0 +1,99 @@
+// Cash bills per cash customer through the window: the VAT taken out of the
+// pass rate, loading charges, a customer's total quantity, a customer with
+// nothing to bill left out alone, and "Both" numbered in the series it stores.
+#include "BillFixture.h"
+#include "RunDriver.h"
+#include "Ui.h"
+#include "windows/frmBillGenerationCASH.h"
+
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace billfix;
+
+namespace {
+
+bool customerMasters(Connection& cn)
+{
+    const auto pass = [&](int id, int customer, const char* rpno, const char* tqty, const char* qty, const char* per,
+                          const char* rate) {
+        return cn.exec("INSERT INTO royal (Id, dbc, Date, rpno, cashcode, Icode, tqty, Qty, rateper, Rate, BILLNO, INCUPL) "
+                       "VALUES (?, 'ROYL', ?, ?, ?, 1, ?, ?, ?, ?, '', 0)",
+                       {id, DateToDb(day(5)), rpno, customer, tqty, qty, per, rate});
+    };
+    return cn.exec("INSERT INTO pmast (pcode, pname, actype) VALUES (100, 'CASH A/C', 10), (900, 'MATERIAL SALES', 11)")
+        && cn.exec("INSERT INTO imast (icode, iname, vattax, vattax1, OrderNo, spsmi) VALUES (1, 'GRIT', 4, 1, 1, 'G')")
+        && cn.exec("INSERT INTO CASHmast (ID, name) VALUES (1, 'ANIL'), (2, 'BHAVIN'), (3, 'CHIRAG')")
+        && cn.exec(QStringLiteral("INSERT INTO %1 (tname, %1) VALUES ('VAT', 1)").arg(cn.dialect().ident("type")))
+        // A tax invoice of this kind already numbered T00005.
+        && cn.exec("INSERT INTO Sale (Id, dbc, Invno, invtype, Ent) VALUES (50, 'SALE', 'T00005', 'T', 'M')")
+        && pass(1, 1, "1", "5", "6", "T", "1040") && pass(2, 1, "2", "5", "6", "T", "1040")
+        && pass(3, 2, "3", "0", "0", "T", "1040") && pass(4, 3, "4", "2", "2", "B", "520")
+        && pass(5, 3, "", "0", "3", "T", "520");
+}
+
+QString rows(Connection& cn, const char* sql)
+{
+    QStringList out;
+    QSqlQuery q = cn.query(QString::fromLatin1(sql));
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < q.record().count(); ++i) {
+            Decimal d;
+            row << (Decimal::tryParse(q.value(i).toString(), &d) ? d.toString() : q.value(i).toString());
+        }
+        out << row.join(' ');
+    }
+    return out.join('|');
+}
+
+} // namespace
+
+class TestCashCustomerRun : public QObject {
+    Q_OBJECT
+private slots:
+    void bills_data() { QO_ENGINE_DATA(); }
+    void bills();
+};
+
+void TestCashCustomerRun::bills()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(customerMasters(cn), qPrintable(cn.errorText()));
+    Ui::ScriptedUi ui;
+    frmBillGenerationCASH w;
+    qotest::WindowDriver d(&w);
+    QVERIFY(d.show());
+    QCOMPARE(d.read("txtInvno"), QString()); // no invoice type chosen yet
+    QVERIFY(d.press("cmdOk"));
+    QVERIFY(ui.messages().join('\n').contains("Choose the Invoice Type first."));
+    QVERIFY(d.set("optBoth", "1"));
+    QCOMPARE(d.read("txtInvno"), QStringLiteral("R00001"));
+    QVERIFY(d.set("txtLabour", "2"));
+    QVERIFY(rundrive::period(d, "01-04-2024", "30-04-2024"));
+    QCOMPARE(w.grdParty->rows() - 1, 3);
+    for (int r = 1; r <= 3; ++r)
+        rundrive::tick(w.grdParty, r);
+    rundrive::tick(w.grdParty, rundrive::rowOf(w.grdParty, 3, "CHIRAG"), 1); // its total quantity
+    ui.clear();
+    QVERIFY(d.press("cmdOk"));
+    const QString said = ui.messages().join('\n');
+    QVERIFY2(said.contains("Generate Successfully") && said.contains("R00001, R00002")
+                 && said.contains("BHAVIN Select Total Qty for Generation"),
+             qPrintable(said));
+    // Anil: 10 t at 1040 less 5 % VAT = 990.48; loading 10 t x 2. Chirag: 2 brass
+    // billed as 0.5 and 3 t, loading 4 x 2 + 3 = 11 x 2.
+    QCOMPARE(rows(cn, "SELECT Invno, invtype, cashcode, Pcode, RMK1, bamt, Oth_D, oth_a, VatOn, St_a, Round, Amount, "
+                      "vatp1, BillBookNo FROM Sale WHERE Id <> 50 ORDER BY Id"),
+             QStringLiteral("R00001 R 1 100 ANIL 9904.8 Loading Charges 20 9924.8 396.19 -0.24 10420 4 1|"
+                            "R00002 R 3 100 CHIRAG 1733.34 Loading Charges 22 1755.34 69.33 -0.22 1842 4 1"));
+    QCOMPARE(rows(cn, "SELECT Id, BILLNO, INCUPL FROM royal ORDER BY Id"),
+             QStringLiteral("1 R00001 0|2 R00001 0|3  0|4 R00002 1|5 R00002 1"));
+    QVERIFY(!w.isVisible());
+}
+
+QTEST_MAIN(TestCashCustomerRun)
+#include "tst_cash_customer_run.moc"

@@ -1,0 +1,138 @@
+// Bills per party and place through the window: rates of RATEMAST by month
+// and year, the worked figures, a place without quantity left out alone, a
+// tax-invoice party without its GST number refused.
+#include "BillFixture.h"
+#include "RunDriver.h"
+#include "Ui.h"
+#include "routines/Numbers.h"
+#include "windows/frmBillGenerationPlace.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace billfix;
+
+namespace {
+
+bool placeMasters(Connection& cn)
+{
+    ls().CompanyUperT = 50;
+    const auto pass = [&](int id, int party, const char* place, const char* qty) {
+        return cn.exec("INSERT INTO royal (Id, dbc, Date, rpno, Pcode, Icode, Qty, BTQty, Place, rateper, BILLNO) "
+                       "VALUES (?, 'ROYL', ?, ?, ?, 1, ?, ?, ?, 'T', '')",
+                       {id, DateToDb(day(5)), QString::number(700 + id), party, qty, qty, place});
+    };
+    return cn.exec("INSERT INTO pmast (pcode, pname, actype, invtype, GSTNo) VALUES (900, 'MATERIAL SALES', 11, '', ''), "
+                   "(1, 'KIRAN', 1, 'TX', '24KIRAN'), (2, 'LALIT', 1, 'RT', ''), (3, 'MOHAN', 1, 'TX', '')")
+        && cn.exec("INSERT INTO imast (icode, iname, GST_P, SGST_P, CGST_P, spsmi) VALUES (1, 'GRIT', 5, 2.5, 2.5, 'G')")
+        // Kiran's April rate at Idar; the April of the year before must not be taken.
+        && cn.exec("INSERT INTO RATEMAST (PCODE, icode, Place, RatePer, date, Rate) VALUES "
+                   "(1, 1, 'IDAR', 'T', ?, 600), (1, 1, 'IDAR', 'T', ?, 400), (2, 1, 'ELSEWHERE', 'T', ?, 500)",
+                   {DateToDb(day(1)), DateToDb(QDate(2023, 4, 10)), DateToDb(QDate(2024, 3, 1))})
+        && pass(1, 1, "IDAR", "6.25") && pass(2, 1, "IDAR", "6.25") && pass(3, 1, "SITE2", "0")
+        && pass(4, 2, "HIMAT", "10") && pass(5, 3, "VADALI", "5");
+}
+
+int rowOf(Grid* g, const QString& name, const QString& place)
+{
+    for (int r = g->fixedRows(); r < g->rows(); ++r)
+        if (g->textMatrix(r, 3) == name && g->textMatrix(r, 5) == place)
+            return r;
+    return -1;
+}
+
+void open(frmBillGenerationPlace& w, qotest::WindowDriver& d)
+{
+    QVERIFY(d.show());
+    const int at = w.cmbType->findText("GST 5%");
+    w.cmbType->setFocus();
+    while (w.cmbType->currentIndex() < at)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QVERIFY(d.set("txtLabour", "10"));
+    QVERIFY(rundrive::period(d, "01-04-2024", "30-04-2024"));
+}
+
+} // namespace
+
+class TestPlaceBillRun : public QObject {
+    Q_OBJECT
+private slots:
+    void bills_data() { QO_ENGINE_DATA(); }
+    void bills();
+    void missingGstNumber_data() { QO_ENGINE_DATA(); }
+    void missingGstNumber();
+};
+
+void TestPlaceBillRun::bills()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(placeMasters(cn), qPrintable(cn.errorText()));
+    Ui::ScriptedUi ui;
+    ui.answer(Ui::Answer::Yes); // total tons billing
+    frmBillGenerationPlace w;
+    qotest::WindowDriver d(&w);
+    open(w, d);
+    QCOMPARE(w.grdParty->rows() - 1, 4);
+    for (const auto& [name, place] : {std::pair{"KIRAN", "IDAR"}, {"KIRAN", "SITE2"}, {"LALIT", "HIMAT"}}) {
+        const int r = rowOf(w.grdParty, name, place);
+        QVERIFY(r > 0);
+        rundrive::tick(w.grdParty, r);
+    }
+    QVERIFY(d.press("cmdOk"));
+    const QString said = ui.messages().join('\n');
+    const QString y = ls().YearLabel;
+    QVERIFY2(said.contains("Generate Successfully") && said.contains(QStringLiteral("D00001/%1, D00002/%1").arg(y))
+                 && said.contains("KIRAN (SITE2): no quantity"),
+             qPrintable(said));
+    // 12.5 t at 600 less 5 % GST and royalty 50: 521.429 a ton.
+    const QString figures[] = {
+        QStringLiteral("D00001/%1 1 IDAR 6517.86 625 7142.86 178.57 7500 125 Loading Charges 2 1").arg(y),
+        QStringLiteral("D00002/%1 2 HIMAT 4261.9 500 4761.9 119.05 5000 100 Loading Charges 1 1").arg(y)};
+    QSqlQuery q = cn.query("SELECT Invno, Pcode, Place, bamt, EXC_A, VatOn, SGst_A, Amount, oth_a, Oth_D, Trips, "
+                           "BillBookNo FROM Sale ORDER BY Id");
+    for (const QString& want : figures) {
+        QVERIFY(q.next());
+        QStringList got;
+        for (int i = 0; i < q.record().count(); ++i) {
+            Decimal v;
+            got << (Decimal::tryParse(q.value(i).toString(), &v) ? v.toString() : q.value(i).toString());
+        }
+        QCOMPARE(got.join(' '), want);
+    }
+    // The line keeps the month's rate with tax and the rate without.
+    QCOMPARE(Decimal::fromVariant(cn.scalar("SELECT Rate1 FROM iled WHERE Pcode = 1")).toString(), QStringLiteral("600"));
+    QCOMPARE(Decimal::fromVariant(cn.scalar("SELECT Rate FROM iled WHERE Pcode = 1")).toString(), QStringLiteral("521.429"));
+    QCOMPARE(pairs(cn, "SELECT Id, BILLNO FROM royal ORDER BY Id"),
+             QStringLiteral("1=D00001/%1 2=D00001/%1 3= 4=D00002/%1 5=").arg(y));
+    QVERIFY(!w.isVisible()); // the window closes after a run
+}
+
+void TestPlaceBillRun::missingGstNumber()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(placeMasters(cn), qPrintable(cn.errorText()));
+    Ui::ScriptedUi ui;
+    ui.answer(Ui::Answer::Yes);
+    frmBillGenerationPlace w;
+    qotest::WindowDriver d(&w);
+    open(w, d);
+    rundrive::tick(w.grdParty, rowOf(w.grdParty, "KIRAN", "IDAR"));
+    rundrive::tick(w.grdParty, rowOf(w.grdParty, "MOHAN", "VADALI"));
+    QVERIFY(d.press("cmdOk"));
+    QVERIFY2(ui.messages().join('\n').contains("Enter Tin No Of MOHAN"), qPrintable(ui.messages().join('\n')));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 0);
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM royal WHERE BILLNO <> ''").toInt(), 0);
+    QVERIFY(w.isVisible());
+}
+
+QTEST_MAIN(TestPlaceBillRun)
+#include "tst_place_bill_run.moc"
