@@ -26,6 +26,11 @@ SlipPen::SlipPen(DrawTarget& page, const SlipOptions& o)
 {
 }
 
+DrawTarget& SlipPen::page() const
+{
+    return m_job ? *m_job->sink.page() : *m_page;
+}
+
 TextStyle SlipPen::plain(double plus) const
 {
     return TextStyle{.font = font, .size = S + plus};

@@ -6,7 +6,9 @@
 #include "InvoiceRecord.h"
 #include "SlipBlocks.h"
 #include "print/DrawTarget.h"
+#include "paged/PagedDocument.h"
 #include "print/PageDraw.h"
+#include "print/PageSink.h"
 
 #include <QList>
 #include <QRectF>
@@ -42,7 +44,8 @@ using Row = QList<Cell>;
 class TaxInvoice {
 public:
     TaxInvoice(slips::SlipJob& job, const InvoiceRecord& bill, const InvoiceOptions& o)
-        : m_pen(job, penOptions(o)), m_bill(bill), m_o(o), m_c(o.company), m_twin(o.form == InvoiceForm::Selection)
+        : m_pen(job, penOptions(o)), m_bill(bill), m_o(o), m_c(o.company), m_twin(o.form == InvoiceForm::Selection),
+          m_doc(job.sink, m_pen.y, parts())
     {
         T = m_pen.y;
         L = m_pen.L;
@@ -58,16 +61,10 @@ public:
         m_pen.page().setForeColor(0);
         m_pen.page().setFontName(m_pen.font);
         m_pen.page().setFontSize(S);
-        head();
-        y += 320;
-        y += 50;
-        if (!lines())
+        m_doc.begin();
+        if (!lines() || !m_doc.keepRoom(B, 4000))
             return false;
-        if (B - y <= 4000 && !breakPage(false))
-            return false;
-        totals();
-        summaryAndWords();
-        terms();
+        m_doc.end();
         return true;
     }
 
@@ -110,8 +107,10 @@ private:
     void partyBlock(double y0);
     void billBlock(double y0);
     void columnHeads();
+    PagedDocument::Parts parts();
     bool lines();
-    bool breakPage(bool insideLines);
+    void pageFoot(const PageTurn& turn);
+    void pageHead(const PageTurn& turn);
     void totals();
     void totalRow(double step, const QString& label, const Decimal& amount, bool isBold = false);
     void labelAndAmount(const QString& label, const Decimal& amount, const TextStyle& style) const
@@ -131,10 +130,9 @@ private:
     const bool m_twin;
     double T = 0, L = 0, W = 0, H = 0, R = 0, B = 0, S = 9;
     double& y = m_pen.y;
-    int m_pageNo = 1;
     double m_qrSide = 0, m_qrBottom = 0;
     double m_ptop = 0, m_hband = 0, m_ttop = 0, m_tbot = 0;
-    Decimal m_runQty, m_runAmt;
+    PagedDocument m_doc;
 };
 
 } // namespace invoices::taxinvoice
