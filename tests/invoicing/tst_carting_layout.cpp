@@ -1,0 +1,177 @@
+// The carting bill printed to PDF and read back: the heading, party and bill
+// block, every column of a line, the tax summary and totals with the rate,
+// the amount in words; a bill of two pages with the totals it carries; the
+// bill in kilograms; the lines of one material summed.
+#include "AppEnv.h"
+#include "PagedPdf.h"
+#include "bills/CartingBillLayout.h"
+#include "routines/Numbers.h"
+#include "routines/Words.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace invoices;
+
+namespace {
+
+InvoiceOptions options()
+{
+    InvoiceOptions o;
+    o.fontName = QStringLiteral("Arial");
+    o.fontSize = 9;
+    o.widthCm = 19;
+    o.heightCm = 20;
+    o.company.name = QStringLiteral("SHREE STONE CRUSHER");
+    o.company.add1 = QStringLiteral("Survey 12");
+    o.company.add2 = QStringLiteral("Village Road");
+    o.company.businessDetails = QStringLiteral("Crushed Stone Aggregates");
+    o.company.gstNo = QStringLiteral("24AAAAA0000A1Z5");
+    o.company.remark1 = QStringLiteral("Subject to local jurisdiction");
+    return o;
+}
+
+CartingLine line(const QString& site, int trips, const char* qty, const char* rate, const char* amount,
+                 const QString& item = QStringLiteral("Metal 20mm"))
+{
+    CartingLine l;
+    l.item = item;
+    l.site = site;
+    l.trips = trips;
+    l.qty = Decimal::fromText(QLatin1String(qty));
+    l.ratePer = QStringLiteral("T");
+    l.rate = Decimal::fromText(QLatin1String(rate));
+    l.amount = Decimal::fromText(QLatin1String(amount));
+    l.sgstP = 9;
+    l.cgstP = 9;
+    return l;
+}
+
+CartingBillRecord bill()
+{
+    CartingBillRecord b;
+    b.invoiceNo = QStringLiteral("C0007");
+    b.date = QDate(2024, 5, 31);
+    b.fromDate = QDate(2024, 5, 1);
+    b.toDate = QDate(2024, 5, 31);
+    b.place = QStringLiteral("Ring Road");
+    b.party = CartingParty{QStringLiteral("Patel Builders"), QStringLiteral("12 Main Street"), QStringLiteral("Opp. Bus Stand"),
+                           QString(), QStringLiteral("Gujarat"), QStringLiteral("24"), QStringLiteral("24BBBBB1111B1Z5"),
+                           QStringLiteral("BBBBB1111B")};
+    b.taxTypeFound = true;
+    b.taxTypeName = QStringLiteral("GST 18%");
+    b.hsnCode = QStringLiteral("996511");
+    b.intraState = true;
+    b.lines = {line(QStringLiteral("Quarry to Highway"), 3, "12.500", "100.00", "1250.00")};
+    b.bamt = Decimal::fromText(QStringLiteral("1250"));
+    b.sgstAmt = Decimal::fromText(QStringLiteral("112.50"));
+    b.cgstAmt = Decimal::fromText(QStringLiteral("112.50"));
+    b.amount = Decimal::fromText(QStringLiteral("1475"));
+    b.taxSlots[0] = {b.bamt, 9, b.sgstAmt, 9, b.cgstAmt};
+    b.terms = {QStringLiteral("Payment within 15 days."), QStringLiteral("Interest at 18% after due date.")};
+    return b;
+}
+
+// The words of a text with the runs of blanks made single.
+QString squeezed(const QString& t) { return t.simplified(); }
+
+} // namespace
+
+class tst_carting_layout : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        AppEnv::setHome(m_home.path());
+    }
+
+    void oneBillOnOnePage()
+    {
+        const QString text = print(bill(), options(), QStringLiteral("one"));
+        const QString s = squeezed(text);
+        QCOMPARE(text.count(QChar(12)), 1);
+        for (const char* want : {"CARTING INVOICE", "SHREE STONE CRUSHER", "Survey 12 Village Road", "Orignal",
+                                 "M/s. Patel Builders", "Bill No. : C0007", "Date : 31-05-2024",
+                                 "From Date : 01-05-2024", "To Date : 31-05-2024", "Code : 24",
+                                 "GST No : 24BBBBB1111B1Z5", "Site Name : Ring Road", "HSN Code : 996511",
+                                 "1. Quarry to Highway 3 12.500 Ton 100.00 1250.00", "GST On SGST% SGST Amt CGST% CGST Amt",
+                                 "1250.00 9.00 112.50 9.00 112.50", "Total 3 12.500", "Gross Total 1250.00",
+                                 "+ CGST : 9.00 % 112.50", "+ SGST : 9.00 % 112.50", "Bill Amount 1475.00",
+                                 "Company GST No : 24AAAAA0000A1Z5", "Subject to local jurisdiction",
+                                 "Terms & Conditions :", "For, SHREE STONE CRUSHER", "Payment within 15 days.",
+                                 "[Authorised Signatory]", "E.& O.E."})
+            QVERIFY2(s.contains(QLatin1String(want)), want);
+        QVERIFY2(s.contains(squeezed(QStringLiteral("Rupees. ") + AmountInWordsOf("1475"))), qPrintable(s));
+        QVERIFY(!s.contains(QLatin1String("Page #")));
+    }
+
+    // Lines carry their trips, tons and amount onto the next page; the
+    // first page ends with its page amount, the last with the bill's.
+    void twoPagesCarryTheTotals()
+    {
+        CartingBillRecord b = bill();
+        b.lines.clear();
+        for (int i = 1; i <= 40; ++i)
+            b.lines.push_back(line(QStringLiteral("Route %1").arg(i), 1, "10.000", "100.00", "1000.00"));
+        b.bamt = 40000;
+        const QStringList pages = print(b, options(), QStringLiteral("two")).split(QChar(12), Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 2);
+        const QString first = squeezed(pages[0]), second = squeezed(pages[1]);
+        QVERIFY(first.contains(QLatin1String("Page # 1")));
+        QVERIFY(first.contains(QLatin1String("continue to Page # 2")));
+        // The lines on the first page, by their last number.
+        int onFirst = 0;
+        while (first.contains(QStringLiteral("%1. Route %1 ").arg(onFirst + 1)))
+            ++onFirst;
+        QVERIFY(onFirst > 5 && onFirst < 40);
+        const QString carried = FormatAmountOf(onFirst * 1000);
+        QVERIFY2(first.contains(QStringLiteral("Total %1 %2.00 Total %3").arg(onFirst).arg(onFirst * 10).arg(carried)),
+                 qPrintable(first));
+        QVERIFY(first.contains(QStringLiteral("Page Amount ") + carried));
+        QVERIFY(second.contains(QLatin1String("Page # 2")));
+        QVERIFY(second.contains(QStringLiteral("%1. Route %1 ").arg(onFirst + 1)));
+        QVERIFY(second.contains(QLatin1String("40. Route 40 ")));
+        QVERIFY(second.contains(QLatin1String("Total 40 400.000")));
+        QVERIFY(second.contains(QLatin1String("Gross Total 40000.00")));
+        QVERIFY(second.contains(QLatin1String("Bill Amount 1475.00")));
+        QVERIFY(!second.contains(QLatin1String("Page Amount")));
+    }
+
+    void kilogramsAndOneLinePerMaterial()
+    {
+        CartingBillRecord b = bill();
+        b.lines = {line(QStringLiteral("A to B"), 1, "5.000", "400.00", "2000.00"),
+                   line(QStringLiteral("A to C"), 2, "7.500", "400.00", "3000.00"),
+                   line(QStringLiteral("A to D"), 1, "2.000", "500.00", "1000.00", QStringLiteral("Dust"))};
+        InvoiceOptions o = options();
+        o.kilograms = true;
+        o.onlyMaterial = true;
+        const QString s = squeezed(print(b, o, QStringLiteral("kgs")));
+        QVERIFY2(s.contains(QLatin1String("1. Dust 1 2000 Kgs 0.50000 1000.00")), qPrintable(s));
+        QVERIFY(s.contains(QLatin1String("2. Metal 20mm 3 12500 Kgs 0.40000 5000.00")));
+        QVERIFY(s.contains(QLatin1String("Total 4 14500")));
+    }
+
+    void noTaxShowsTheTaxType()
+    {
+        CartingBillRecord b = bill();
+        b.sgstAmt = b.cgstAmt = Decimal();
+        b.lines[0].sgstP = b.lines[0].cgstP = Decimal();
+        const QString s = squeezed(print(b, options(), QStringLiteral("notax")));
+        QVERIFY(s.contains(QLatin1String("GST Type : GST 18%")));
+        QVERIFY(!s.contains(QLatin1String("+ SGST")));
+    }
+
+private:
+    static QString AmountInWordsOf(const char* amount) { return AmountInWords(Decimal::fromText(QLatin1String(amount))); }
+    static QString FormatAmountOf(int v) { return FormatAmount(Decimal(v)); }
+    QString print(const CartingBillRecord& b, const InvoiceOptions& o, const QString& name)
+    {
+        return pagedpdf::print(m_home.path(), name, [&](slips::SlipJob& job) { return drawCartingBill(job, b, o); });
+    }
+    QTemporaryDir m_home;
+};
+
+QTEST_MAIN(tst_carting_layout)
+#include "tst_carting_layout.moc"
