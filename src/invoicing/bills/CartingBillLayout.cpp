@@ -1,5 +1,6 @@
 #include "CartingBillLayout.h"
 
+#include "BillPageParts.h"
 #include "SlipBlocks.h"
 #include "TaxInvoice.h"
 #include "paged/PagedDocument.h"
@@ -175,10 +176,7 @@ void CartingPage::heading()
         m_pen.centred(T + 1400, title, bold(12));
         Yc = T + 1550;
     }
-    const QString label = m_o.copy == CopyLabel::Original    ? QStringLiteral("Orignal")
-                          : m_o.copy == CopyLabel::Duplicate ? QStringLiteral("Duplicate")
-                                                             : QStringLiteral("[ ] Orignal - [ ] Duplicate");
-    right(W, Yc, label, bold(10));
+    right(W, Yc, copyLabelText(m_o.copy), bold(10));
     B0 = Yc + 300;
     R = Yc + H - 2100;
     B1 = T + H + 2920;
@@ -389,12 +387,7 @@ void CartingPage::footer(const QString& label, const Decimal& amt)
     at(100, R + 2025, c.remark1, bold());
     at(100, R + 2350, QStringLiteral("Terms & Conditions :"), bold());
     right(W - 150, R + 2350, QStringLiteral("For, ") + c.name, bold());
-    const TextStyle term{.font = QStringLiteral("Arial"), .size = S - 1 > 0 ? S - 1 : 1};
-    double t = R + 2600;
-    for (const QString& text : m_bill.terms) {
-        at(150, t, text, term);
-        t += 200;
-    }
+    drawTerms(m_pen.page(), L + 150, R + 2600, m_bill.terms, S);
     right(W - 150, B1 - 300, QStringLiteral("[Authorised Signatory]"), bold());
     at(100, B1 + 100, QStringLiteral("E.& O.E."), plain());
 }

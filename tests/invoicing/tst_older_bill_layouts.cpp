@@ -1,10 +1,13 @@
-// The carting bill printed to PDF and read back: the heading, party and bill
-// block, every column of a line, the tax summary and totals with the rate,
-// the amount in words; a bill of two pages with the totals it carries; the
-// bill in kilograms; the lines of one material summed.
+// The bills of the older documents printed to PDF and read back. The
+// carting bill: the heading, party and bill block, every column of a line,
+// the tax summary and totals with the rate, the amount in words; a bill of
+// two pages with the totals it carries; the bill in kilograms; the lines of
+// one material summed. The memo: a debit memo from its party, a cash memo
+// from its own row, the VAT lines and totals by unit.
 #include "AppEnv.h"
 #include "PagedPdf.h"
 #include "bills/CartingBillLayout.h"
+#include "bills/MemoBillLayout.h"
 #include "routines/Numbers.h"
 #include "routines/Words.h"
 
@@ -75,9 +78,36 @@ CartingBillRecord bill()
 // The words of a text with the runs of blanks made single.
 QString squeezed(const QString& t) { return t.simplified(); }
 
+MemoRecord memo()
+{
+    MemoRecord m;
+    m.invoiceNo = QStringLiteral("W0042");
+    m.invType = QStringLiteral("T");
+    m.bookNo = QStringLiteral("7");
+    m.date = QDate(2024, 6, 3);
+    m.fromDate = QDate(2024, 6, 1);
+    m.toDate = QDate(2024, 6, 3);
+    m.taxTypeName = QStringLiteral("VAT Sale");
+    m.party = MemoParty{QStringLiteral("Mehta Infra"), QStringLiteral("Plot 4"), QStringLiteral("GIDC"),
+                        QStringLiteral("Phase 2"), QStringLiteral("Rajkot"), QStringLiteral("24100200300"),
+                        QString(), QDate(2010, 4, 1), false};
+    MemoLine a{QStringLiteral("Metal 40mm"), QStringLiteral("Bridge Site"), QStringLiteral("T"), QStringLiteral("T"),
+               Decimal::fromText(QStringLiteral("12.5")), 600, 7500};
+    MemoLine b{QStringLiteral("Sand"), QStringLiteral("Bridge Site"), QString(), QStringLiteral("B"), 2, 900, 1800};
+    m.lines = {a, b};
+    m.bamt = 9300;
+    m.vatAmt = Decimal::fromText(QStringLiteral("372"));
+    m.addVatP = 1;
+    m.addVatAmt = Decimal::fromText(QStringLiteral("93"));
+    m.roundOff = Decimal::fromText(QStringLiteral("0"));
+    m.amount = 9765;
+    m.terms = {QStringLiteral("Goods once sold will not be taken back.")};
+    return m;
+}
+
 } // namespace
 
-class tst_carting_layout : public QObject {
+class tst_older_bill_layouts : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -163,7 +193,51 @@ private slots:
         QVERIFY(!s.contains(QLatin1String("+ SGST")));
     }
 
+    void debitMemo()
+    {
+        const QString s = squeezed(print(memo(), options()));
+        for (const char* want : {"TAX INVOICE (DEBIT MEMO)", "Orignal", "SHREE STONE CRUSHER", "M/s. Mehta Infra",
+                                 "Bill No. : W0042", "Book No. : 7", "Date : 03-06-2024", "Plot 4", "GIDC", "Phase 2",
+                                 "Rajkot", "From Date : 01-06-2024", "TIN No. : 24100200300 Date : 01-04-2010",
+                                 "To Date : 03-06-2024", "Site : Bridge Site", "Sr. Material Name Qty. Unit",
+                                 "1. Metal 40mm 12.500 T 600.00 7500.00", "2. Sand 2.000 Bras 900.00 1800.00",
+                                 "Type of Sale : VAT Sale", "Total 9300.00", "Total Ton", "12.500",
+                                 "VAT 4.00% 372.00", "Add. VAT 1.00% 93.00", "Bill Amount 9765.00",
+                                 "Goods once sold will not be taken back.", "Checked By", "Bill Prepared By"})
+            QVERIFY2(s.contains(QLatin1String(want)), want);
+        QVERIFY(s.contains(squeezed(QStringLiteral("Rupees. ") + AmountInWordsOf("9765"))));
+        // A material without its own unit shows the code's text and counts
+        // in no total.
+        QVERIFY(!s.contains(QLatin1String("Total Brass")));
+        QVERIFY(!s.contains(QLatin1String("R.Pass No")));
+    }
+
+    void cashMemoFromItsRow()
+    {
+        MemoRecord m = memo();
+        m.invType = QStringLiteral("R");
+        m.party->cashAccount = true;
+        m.rmk = QStringLiteral("Ramesh Bhai");
+        m.rmk1 = QStringLiteral("Near Temple");
+        m.rmk2 = QStringLiteral("Gondal");
+        m.truckNo = QStringLiteral("GJ03AB1234");
+        m.passNo = QStringLiteral("5501");
+        m.addVatP = 0;
+        const QString s = squeezed(print(m, options()));
+        for (const char* want : {"RETAIL INVOICE (CASH MEMO)", "M/s. Ramesh Bhai", "Near Temple", "Gondal",
+                                 "R.Pass No : 5501", "Truck No. : GJ03AB1234"})
+            QVERIFY2(s.contains(QLatin1String(want)), want);
+        QVERIFY(!s.contains(QLatin1String("Mehta Infra")));
+        // Without a known additional rate the VAT amount stands alone.
+        QVERIFY(!s.contains(QLatin1String("VAT 4.00%")));
+        QVERIFY(s.contains(QLatin1String("372.00")));
+    }
+
 private:
+    QString print(const MemoRecord& m, const InvoiceOptions& o)
+    {
+        return pagedpdf::print(m_home.path(), m.invoiceNo, [&](slips::SlipJob& job) { return drawMemoBill(job, m, o); });
+    }
     static QString AmountInWordsOf(const char* amount) { return AmountInWords(Decimal::fromText(QLatin1String(amount))); }
     static QString FormatAmountOf(int v) { return FormatAmount(Decimal(v)); }
     QString print(const CartingBillRecord& b, const InvoiceOptions& o, const QString& name)
@@ -173,5 +247,5 @@ private:
     QTemporaryDir m_home;
 };
 
-QTEST_MAIN(tst_carting_layout)
-#include "tst_carting_layout.moc"
+QTEST_MAIN(tst_older_bill_layouts)
+#include "tst_older_bill_layouts.moc"
