@@ -3,11 +3,14 @@
 // the tax summary and totals with the rate, the amount in words; a bill of
 // two pages with the totals it carries; the bill in kilograms; the lines of
 // one material summed. The memo: a debit memo from its party, a cash memo
-// from its own row, the VAT lines and totals by unit.
+// from its own row, the VAT lines and totals by unit. The quotation: its
+// rate table with the GST amount per ton, the wrapped texts, and a table
+// longer than the page going on on a second page.
 #include "AppEnv.h"
 #include "PagedPdf.h"
 #include "bills/CartingBillLayout.h"
 #include "bills/MemoBillLayout.h"
+#include "bills/QuotationLayout.h"
 #include "routines/Numbers.h"
 #include "routines/Words.h"
 
@@ -103,6 +106,23 @@ MemoRecord memo()
     m.amount = 9765;
     m.terms = {QStringLiteral("Goods once sold will not be taken back.")};
     return m;
+}
+
+QuotationRecord quotation(int lines)
+{
+    QuotationRecord q;
+    q.number = QStringLiteral("Q-15");
+    q.date = QDate(2024, 7, 9);
+    q.name = QStringLiteral("Executive Engineer, Roads");
+    q.place = QStringLiteral("Dam Road");
+    q.kindly = QStringLiteral("Sub : Rates of aggregates");
+    q.dearSir = QStringLiteral("Dear Sir,\nWe are pleased to quote our lowest rates for the materials below.");
+    q.terms1 = QStringLiteral("Rates are per ton at site.\nPayment within 30 days.");
+    q.terms2 = QStringLiteral("Rates valid for one month.");
+    for (int i = 1; i <= lines; ++i)
+        q.lines.push_back({QString::number(i), QStringLiteral("Material %1").arg(i), 150, 400,
+                           Decimal::fromText(QStringLiteral("5")), Decimal::fromText(QStringLiteral("577.50"))});
+    return q;
 }
 
 } // namespace
@@ -233,7 +253,60 @@ private slots:
         QVERIFY(s.contains(QLatin1String("372.00")));
     }
 
+    void quotationOnOnePage()
+    {
+        InvoiceOptions o = options();
+        o.fontName = QStringLiteral("Arial");
+        o.fontSize = 8;
+        o.widthCm = 18;
+        o.heightCm = 25;
+        const QString text = printQuotation(quotation(3), o);
+        QCOMPARE(text.count(QChar(12)), 1);
+        const QString s = squeezed(text);
+        for (const char* want : {"QUOTATION", "SHREE STONE CRUSHER", "Crushed Stone Aggregates",
+                                 "Regd. Office : Survey 12", "To,", "Quot No. : Q-15", "Executive Engineer, Roads",
+                                 "Date : 09-07-2024", "Site : Dam Road", "Sub : Rates of aggregates", "Dear Sir,",
+                                 "We are pleased to quote", "Carting Material GST GST Net Rate",
+                                 "Rate Rate (%) Amount Per Ton", "1 Material 1 150.00 400.00 5.00 27.50 577.50",
+                                 "3 Material 3 150.00 400.00 5.00 27.50 577.50", "Terms & Conditions :-",
+                                 "Rates are per ton at site.", "Payment within 30 days.", "Note :-",
+                                 "Rates valid for one month.", "Thanking you,", "Yours faithfully",
+                                 "For, SHREE STONE CRUSHER", "Sign. With Stamp of Party"})
+            QVERIFY2(s.contains(QLatin1String(want)), want);
+        QVERIFY(!s.contains(QLatin1String("Continued on page")));
+    }
+
+    // More lines than the table holds go on on a second page instead of
+    // being left out.
+    void longQuotationGoesOnOnASecondPage()
+    {
+        InvoiceOptions o = options();
+        o.fontSize = 8;
+        o.heightCm = 25;
+        const QStringList pages = printQuotation(quotation(30), o).split(QChar(12), Qt::SkipEmptyParts);
+        QVERIFY(pages.size() >= 2);
+        QString all;
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            const QString page = squeezed(pages[p]);
+            const bool last = p + 1 == pages.size();
+            QCOMPARE(page.contains(QStringLiteral("Continued on page %1").arg(p + 2)), !last);
+            QCOMPARE(page.contains(QLatin1String("Thanking you,")), last);
+            QVERIFY(page.contains(QLatin1String("Quot No. : Q-15")));
+            if (p > 0)
+                QVERIFY(page.contains(QStringLiteral("Page # %1").arg(p + 1)));
+            all += page;
+        }
+        for (int i = 1; i <= 30; ++i)
+            QVERIFY2(all.contains(QStringLiteral(" %1 Material %1 150.00 400.00 5.00 27.50 577.50").arg(i)),
+                     qPrintable(QString::number(i)));
+    }
+
 private:
+    QString printQuotation(const QuotationRecord& q, const InvoiceOptions& o)
+    {
+        return pagedpdf::print(m_home.path(), QStringLiteral("quot%1").arg(q.lines.size()),
+                               [&](slips::SlipJob& job) { return drawQuotation(job, q, o); });
+    }
     QString print(const MemoRecord& m, const InvoiceOptions& o)
     {
         return pagedpdf::print(m_home.path(), m.invoiceNo, [&](slips::SlipJob& job) { return drawMemoBill(job, m, o); });
