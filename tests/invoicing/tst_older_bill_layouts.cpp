@@ -227,8 +227,8 @@ private slots:
             QVERIFY2(s.contains(QLatin1String(want)), want);
         QVERIFY(s.contains(squeezed(QStringLiteral("Rupees. ") + AmountInWordsOf("9765"))));
         // A material without its own unit shows the code's text and counts
-        // in no total.
-        QVERIFY(!s.contains(QLatin1String("Total Brass")));
+        // in the total of its unit.
+        QVERIFY(s.contains(QLatin1String("Total Brass 2.000")));
         QVERIFY(!s.contains(QLatin1String("R.Pass No")));
     }
 

@@ -62,10 +62,13 @@ public:
         int no = 0;
         for (const MemoLine& l : m_memo.lines) {
             drawLine(++no, l);
+            // The brass and tons totals count the lines whose unit is brass
+            // or tons, by the material's unit or by the unit code. The memo
+            // has one page: its lines never turn it.
             const QString unit = memoUnit(l);
-            // The memo has one page: its lines never turn it.
-            m_doc.lineDone({unit == QLatin1String("B") ? l.qty : Decimal(), unit == QLatin1String("T") ? l.qty : Decimal()},
-                           false);
+            const bool brass = unit == QLatin1String("B") || unit == QLatin1String("Bras");
+            const bool tons = unit == QLatin1String("T") || unit == QLatin1String("Ton");
+            m_doc.lineDone({brass ? l.qty : Decimal(), tons ? l.qty : Decimal()}, false);
         }
         m_doc.end();
     }

@@ -176,8 +176,10 @@ void QuotationPage::heading(const PageTurn* turn)
     // The rate table down to its fixed bottom, and its heads.
     across(top);
     across(top + 600);
+    // A column rule beyond the page frame (a narrow page) is left out.
     for (double dx : {600.0, 4300.0, 5500.0, 6700.0, 7500.0, 8600.0})
-        drawRule(m_pen.page(), L + dx, top, L + dx, kTableBottom, kQuotationPen);
+        if (dx < W)
+            drawRule(m_pen.page(), L + dx, top, L + dx, kTableBottom, kQuotationPen);
     across(kTableBottom);
     const double h1 = top + 50, h2 = h1 + 250;
     at(150, h1, QStringLiteral("Sr."), bold());
