@@ -4,6 +4,8 @@
 #include "LoginState.h"
 #include "CartingBillLayout.h"
 #include "CartingBillSource.h"
+#include "MemoBillLayout.h"
+#include "MemoBillSource.h"
 #include "SalesBillReader.h"
 #include "grid/Grid.h"
 #include "routines/Dates.h"
@@ -106,7 +108,7 @@ void frmBillPrinting::setSlipPrint(const SlipPrintRequest& request)
     setCompleted(cmbToBill, shown);
 }
 
-// The bills of the period: sales bills, or carting bills.
+// The bills of the period: sales bills, carting bills or memos.
 void frmBillPrinting::fillLists()
 {
     QStringList numbers;
@@ -115,6 +117,8 @@ void frmBillPrinting::fillLists()
                                                                   ParseDate(txtTDate->text()));
     else if (carting())
         numbers = cartingBillNumbers(CnYear(), ParseDate(txtFDate->text()), ParseDate(txtTDate->text()));
+    else
+        numbers = memoBillNumbers(CnYear(), ParseDate(txtFDate->text()), ParseDate(txtTDate->text()));
     for (QComboBox* c : {cmbFromBill, cmbToBill}) {
         c->clear();
         c->addItems(numbers);
@@ -148,14 +152,23 @@ void frmBillPrinting::run(bool print)
         printSales(print, runNumbers(), InvoiceForm::Dialog);
         return;
     }
-    if (!carting())
+    if (carting()) {
+        panel->runAny(print, runNumbers(), [](const QString& number) -> std::optional<PrintableBill> {
+            const std::optional<CartingBillRecord> bill = readCartingBill(CnYear(), number);
+            if (!bill)
+                return std::nullopt;
+            return PrintableBill{bill->invoiceNo, {}, [b = *bill](slips::SlipJob& job, const InvoiceOptions& o) {
+                                     return drawCartingBill(job, b, o);
+                                 }};
+        }, this);
         return;
+    }
     panel->runAny(print, runNumbers(), [](const QString& number) -> std::optional<PrintableBill> {
-        const std::optional<CartingBillRecord> bill = readCartingBill(CnYear(), number);
-        if (!bill)
+        const std::optional<MemoRecord> memo = readMemoBill(CnYear(), number);
+        if (!memo)
             return std::nullopt;
-        return PrintableBill{bill->invoiceNo, {}, [b = *bill](slips::SlipJob& job, const InvoiceOptions& o) {
-                                 return drawCartingBill(job, b, o);
+        return PrintableBill{memo->invoiceNo, {}, [m = *memo](slips::SlipJob& job, const InvoiceOptions& o) {
+                                 return drawMemoBill(job, m, o);
                              }};
     }, this);
 }
