@@ -8,6 +8,7 @@
 // A new data folder is set up and filled by the data generator first. Exit
 // code 0: no findings; 1: findings (printed); 2: the gallery could not run.
 #include "AppEnv.h"
+#include "BillPages.h"
 #include "Gallery.h"
 #include "GalleryData.h"
 #include "LoginState.h"
@@ -129,7 +130,10 @@ int main(int argc, char** argv)
         results.push_back(g.capture(name));
     }
     std::vector<gallery::PageShot> pages;
-    for (const gallery::PageFamily& family : gallery::slipPageFamilies()) {
+    std::vector<gallery::PageFamily> families = gallery::slipPageFamilies();
+    for (gallery::PageFamily& f : gallery::billPageFamilies())
+        families.push_back(std::move(f));
+    for (const gallery::PageFamily& family : families) {
         std::fprintf(stderr, "window_gallery: page %s\n", qPrintable(family.name));
         pages.push_back(gallery::drawPages(family, out));
     }

@@ -298,6 +298,9 @@ void CartingPage::drawLine(int no, const CartingLine& l)
     at(6550, y, l.trips == l.qty ? QStringLiteral("Trip") : unit, plain());
     right(8350, y, m_o.kilograms ? Format(l.rate / Decimal(1000), u"##0.00000") : FormatAmount(l.rate), plain());
     right(W - 100, y, FormatAmount(l.amount), plain());
+    // A description on two lines takes the room of its second line.
+    if (!rest.isEmpty())
+        y += 225;
     y += 250;
     if (m_o.lineInBill) {
         rule(135, y, W, y);

@@ -230,7 +230,8 @@ void MemoPage::totals()
     const MemoRecord& m = m_memo;
     const Decimal brass = m_doc.carried(0), tons = m_doc.carried(1);
     const auto amountRow = [&](const QString& label, const Decimal& amt) {
-        at(7200, y, label, plain());
+        // The label keeps to its column, in smaller type when it is long.
+        drawTextIn(m_pen.page(), QRectF(L + 7200, y, 8450 - 7200 - 30, 0), label, plain());
         right(W - 100, y, FormatAmount(amt), plain());
     };
     y = R + 100;
