@@ -2,7 +2,7 @@
 
 #include "BillPageParts.h"
 #include "SlipBlocks.h"
-#include "TaxInvoice.h"
+#include "BillPage.h"
 #include "paged/PagedDocument.h"
 #include "print/PageSink.h"
 #include "routines/Dates.h"
@@ -44,25 +44,17 @@ const LineStyle kCartingPen{3};
 
 // The carting bill on a paged document; positions as the twips layout gives
 // them (dx from L).
-class CartingPage {
+class CartingPage : BillPage {
 public:
     CartingPage(slips::SlipJob& job, const CartingBillRecord& bill, const InvoiceOptions& o)
-        : m_pen(job, taxinvoice::penOptions(o)), m_bill(bill), m_o(o), m_doc(job.sink, m_pen.y, parts())
+        : BillPage(job, o), m_bill(bill), m_doc(job.sink, m_pen.y, parts())
     {
-        T = m_pen.y;
-        L = m_pen.L;
-        W = m_pen.W;
-        H = slips::cmToTwips(o.heightCm);
-        X = L + W;
-        S = m_pen.S;
         m_lines = o.onlyMaterial ? linesByMaterial(bill.lines) : bill.lines;
     }
 
     bool draw()
     {
-        m_pen.page().setForeColor(0);
-        m_pen.page().setFontName(m_pen.font);
-        m_pen.page().setFontSize(S);
+        startPage();
         m_doc.begin();
         y += 200;
         y += 100;
@@ -90,13 +82,6 @@ public:
     }
 
 private:
-    TextStyle plain(double size = 0) const { return TextStyle{.font = m_pen.font, .size = size > 0 ? size : S}; }
-    TextStyle bold(double size = 0) const
-    {
-        return TextStyle{.font = m_pen.font, .size = size > 0 ? size : S, .bold = true};
-    }
-    void at(double dx, double atY, const QString& t, const TextStyle& s) const { m_pen.at(dx, atY, t, s); }
-    void right(double dx, double atY, const QString& t, const TextStyle& s) const { m_pen.rightTo(dx, atY, t, s); }
     void rule(double dx1, double y1, double dx2, double y2) const
     {
         drawRule(m_pen.page(), L + dx1, y1, L + dx2, y2, kCartingPen);
@@ -145,13 +130,9 @@ private:
     void totals();
     void footer(const QString& label, const Decimal& amt);
 
-    slips::SlipPen m_pen;
     const CartingBillRecord& m_bill;
-    const InvoiceOptions& m_o;
     std::vector<CartingLine> m_lines;
-    double T = 0, L = 0, W = 0, H = 0, X = 0, S = 9;
     double Yc = 0, B0 = 0, R = 0, B1 = 0;
-    double& y = m_pen.y;
     Decimal m_sgst, m_cgst, m_igst;
     bool m_oneRate = true;
     PagedDocument m_doc;

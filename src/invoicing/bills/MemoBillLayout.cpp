@@ -2,7 +2,7 @@
 
 #include "BillPageParts.h"
 #include "SlipBlocks.h"
-#include "TaxInvoice.h"
+#include "BillPage.h"
 #include "paged/PagedDocument.h"
 #include "print/PageSink.h"
 #include "routines/Dates.h"
@@ -40,24 +40,16 @@ QString memoUnit(const MemoLine& l)
     return {};
 }
 
-class MemoPage {
+class MemoPage : BillPage {
 public:
     MemoPage(slips::SlipJob& job, const MemoRecord& memo, const InvoiceOptions& o)
-        : m_pen(job, taxinvoice::penOptions(o)), m_memo(memo), m_o(o), m_doc(job.sink, m_pen.y, parts())
+        : BillPage(job, o), m_memo(memo), m_doc(job.sink, m_pen.y, parts())
     {
-        T = m_pen.y;
-        L = m_pen.L;
-        W = m_pen.W;
-        H = slips::cmToTwips(o.heightCm);
-        X = L + W;
-        S = m_pen.S;
     }
 
     void draw()
     {
-        m_pen.page().setForeColor(0);
-        m_pen.page().setFontName(m_pen.font);
-        m_pen.page().setFontSize(S);
+        startPage();
         m_doc.begin();
         int no = 0;
         for (const MemoLine& l : m_memo.lines) {
@@ -74,18 +66,6 @@ public:
     }
 
 private:
-    TextStyle plain(double size = 0) const { return TextStyle{.font = m_pen.font, .size = size > 0 ? size : S}; }
-    TextStyle bold(double size = 0) const
-    {
-        return TextStyle{.font = m_pen.font, .size = size > 0 ? size : S, .bold = true};
-    }
-    TextStyle coloured(TextStyle s, quint32 colour) const
-    {
-        s.color = m_o.allBlack ? 0 : colour;
-        return s;
-    }
-    void at(double dx, double atY, const QString& t, const TextStyle& s) const { m_pen.at(dx, atY, t, s); }
-    void right(double dx, double atY, const QString& t, const TextStyle& s) const { m_pen.rightTo(dx, atY, t, s); }
     void rule(double dx1, double y1, double dx2, double y2) const
     {
         drawRule(m_pen.page(), L + dx1, y1, L + dx2, y2, kMemoPen);
@@ -108,12 +88,8 @@ private:
     void totals();
     void footer();
 
-    slips::SlipPen m_pen;
     const MemoRecord& m_memo;
-    const InvoiceOptions& m_o;
-    double T = 0, L = 0, W = 0, H = 0, X = 0, S = 9;
     double Yc = 0, B0 = 0, R = 0, B1 = 0;
-    double& y = m_pen.y;
     PagedDocument m_doc;
 };
 

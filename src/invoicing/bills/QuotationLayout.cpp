@@ -1,7 +1,7 @@
 #include "QuotationLayout.h"
 
 #include "SlipBlocks.h"
-#include "TaxInvoice.h"
+#include "BillPage.h"
 #include "paged/PagedDocument.h"
 #include "print/PageSink.h"
 #include "routines/Dates.h"
@@ -53,7 +53,7 @@ const LineStyle kQuotationPen{2};
 class QuotationPage {
 public:
     QuotationPage(slips::SlipJob& job, const QuotationRecord& q, const InvoiceOptions& o)
-        : m_pen(job, taxinvoice::penOptions(o)), m_q(q), m_o(o), m_doc(job.sink, m_pen.y, parts())
+        : m_pen(job, penOptions(o)), m_q(q), m_o(o), m_doc(job.sink, m_pen.y, parts())
     {
         T = m_pen.y;
         L = m_pen.L;

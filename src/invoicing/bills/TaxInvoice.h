@@ -2,9 +2,8 @@
 // The tax invoice being drawn: its geometry and the parts of the page. The
 // head of the first page is drawn in TaxInvoiceHead.cpp, the rest in
 // TaxInvoiceLayout.cpp; drawTaxInvoice (TaxInvoiceLayout.h) is the way in.
-#include "InvoiceOptions.h"
+#include "BillPage.h"
 #include "InvoiceRecord.h"
-#include "SlipBlocks.h"
 #include "print/DrawTarget.h"
 #include "paged/PagedDocument.h"
 #include "print/PageDraw.h"
@@ -29,8 +28,6 @@ constexpr double kGap = 30;
 // The pitch of the rows of the party block and of the material summary.
 constexpr double kRow = 230;
 
-slips::SlipOptions penOptions(const InvoiceOptions& o);
-
 // A text of a row between two x positions measured from L (as TaxInvoice::in
 // takes them); a row of a band is its cells side by side (see
 // TaxInvoice::flow).
@@ -41,26 +38,19 @@ struct Cell {
 };
 using Row = QList<Cell>;
 
-class TaxInvoice {
+class TaxInvoice : BillPage {
 public:
     TaxInvoice(slips::SlipJob& job, const InvoiceRecord& bill, const InvoiceOptions& o)
-        : m_pen(job, penOptions(o)), m_bill(bill), m_o(o), m_c(o.company), m_twin(o.form == InvoiceForm::Selection),
+        : BillPage(job, o), m_bill(bill), m_c(o.company), m_twin(o.form == InvoiceForm::Selection),
           m_doc(job.sink, m_pen.y, parts())
     {
-        T = m_pen.y;
-        L = m_pen.L;
-        W = m_pen.W;
-        H = slips::cmToTwips(o.heightCm);
-        R = L + W;
+        R = X;
         B = T + H;
-        S = m_pen.S;
     }
 
     bool draw()
     {
-        m_pen.page().setForeColor(0);
-        m_pen.page().setFontName(m_pen.font);
-        m_pen.page().setFontSize(S);
+        startPage();
         m_doc.begin();
         if (!lines() || !m_doc.keepRoom(B, 4000))
             return false;
@@ -69,18 +59,6 @@ public:
     }
 
 private:
-    TextStyle plain(double size = 0) const { return TextStyle{.font = m_pen.font, .size = size > 0 ? size : S}; }
-    TextStyle bold(double size = 0) const
-    {
-        return TextStyle{.font = m_pen.font, .size = size > 0 ? size : S, .bold = true};
-    }
-    TextStyle coloured(TextStyle s, quint32 colour) const
-    {
-        s.color = m_o.allBlack ? 0 : colour;
-        return s;
-    }
-    void at(double dx, double atY, const QString& t, const TextStyle& s) const { m_pen.at(dx, atY, t, s); }
-    void right(double dx, double atY, const QString& t, const TextStyle& s) const { m_pen.rightTo(dx, atY, t, s); }
     void centred(double atY, const QString& t, const TextStyle& s) const { m_pen.centred(atY, t, s); }
     // A text kept between two x positions measured from L (a left text starts
     // 100 right of dx1; a right-aligned one ends at dx2), on one line or on
@@ -123,13 +101,10 @@ private:
     void summaryAndWords();
     void terms();
 
-    slips::SlipPen m_pen;
     const InvoiceRecord& m_bill;
-    const InvoiceOptions& m_o;
     const InvoiceCompany& m_c;
     const bool m_twin;
-    double T = 0, L = 0, W = 0, H = 0, R = 0, B = 0, S = 9;
-    double& y = m_pen.y;
+    double R = 0, B = 0;
     double m_qrSide = 0, m_qrBottom = 0;
     double m_ptop = 0, m_hband = 0, m_ttop = 0, m_tbot = 0;
     PagedDocument m_doc;

@@ -13,18 +13,6 @@ namespace invoices {
 
 namespace taxinvoice {
 
-slips::SlipOptions penOptions(const InvoiceOptions& o)
-{
-    slips::SlipOptions s;
-    s.fontName = o.fontName;
-    s.fontSize = o.fontSize > 0 ? o.fontSize : 9;
-    s.topCm = o.topCm;
-    s.leftCm = o.leftCm;
-    s.widthCm = o.widthCm;
-    s.heightCm = o.heightCm;
-    return s;
-}
-
 PagedDocument::Parts TaxInvoice::parts()
 {
     PagedDocument::Parts p;
