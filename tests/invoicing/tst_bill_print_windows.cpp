@@ -442,9 +442,9 @@ void tst_bill_print_windows::cartingBillsPrint()
     r.BillDate = QDate(2024, 5, 1);
     auto d = open<frmBillPrinting>(r);
     QCOMPARE(d->cmbFromBill->count(), 2);
-    QVERIFY(typeInto(d.get(), "cmbFromBill", "00001/2425"));
-    QVERIFY(typeInto(d.get(), "cmbToBill", "00002/2425"));
-    QVERIFY(click(d.get(), "cmdPrint"));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbFromBill", "00001/2425"));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", "00002/2425"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     const QStringList pages = pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts);
     QCOMPARE(pages.size(), 2);
@@ -486,9 +486,9 @@ void tst_bill_print_windows::memosPrint()
     r.BillDate = QDate(2024, 5, 1);
     auto d = open<frmBillPrinting>(r);
     QCOMPARE(d->cmbFromBill->count(), 2);
-    QVERIFY(typeInto(d.get(), "cmbFromBill", "M1"));
-    QVERIFY(typeInto(d.get(), "cmbToBill", "M2"));
-    QVERIFY(click(d.get(), "cmdPrint"));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbFromBill", "M1"));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", "M2"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     const QStringList pages = pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts);
     QCOMPARE(pages.size(), 2);
