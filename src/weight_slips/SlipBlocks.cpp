@@ -26,6 +26,11 @@ SlipPen::SlipPen(DrawTarget& page, const SlipOptions& o)
 {
 }
 
+DrawTarget& SlipPen::page() const
+{
+    return m_job ? *m_job->sink.page() : *m_page;
+}
+
 TextStyle SlipPen::plain(double plus) const
 {
     return TextStyle{.font = font, .size = S + plus};
@@ -43,39 +48,39 @@ TextStyle SlipPen::boldUnderlined(double plus) const
 
 void SlipPen::at(double dx, double atY, const QString& text, const TextStyle& style) const
 {
-    drawText(*m_page, L + dx, atY, text, style.aligned(TextAlign::Left));
+    drawText(page(), L + dx, atY, text, style.aligned(TextAlign::Left));
 }
 
 void SlipPen::rightTo(double dx, double atY, const QString& text, const TextStyle& style) const
 {
-    drawText(*m_page, L + dx, atY, text, style.rightIn(), 0);
+    drawText(page(), L + dx, atY, text, style.rightIn(), 0);
 }
 
 void SlipPen::centred(double atY, const QString& text, const TextStyle& style) const
 {
-    drawText(*m_page, L, atY, text, style.centredIn(), W);
+    drawText(page(), L, atY, text, style.centredIn(), W);
 }
 
 void SlipPen::centredIn(double x, double width, double atY, const QString& text, const TextStyle& style) const
 {
-    drawText(*m_page, x, atY, text, style.centredIn(), width);
+    drawText(page(), x, atY, text, style.centredIn(), width);
 }
 
 void SlipPen::line(double dx1, double y1, double dx2, double y2) const
 {
-    drawRule(*m_page, L + dx1, y1, L + dx2, y2, kLine);
+    drawRule(page(), L + dx1, y1, L + dx2, y2, kLine);
 }
 
 QSizeF SlipPen::measure(const QString& text, const TextStyle& style) const
 {
     if (!style.font.isEmpty())
-        m_page->setFontName(style.font);
+        page().setFontName(style.font);
     if (style.size > 0)
-        m_page->setFontSize(qRound(style.size));
-    m_page->setFontBold(style.bold);
-    m_page->setFontItalic(style.italic);
-    m_page->setFontUnderline(style.underline);
-    return {m_page->textWidth(text), m_page->textHeight(text)};
+        page().setFontSize(qRound(style.size));
+    page().setFontBold(style.bold);
+    page().setFontItalic(style.italic);
+    page().setFontUnderline(style.underline);
+    return {page().textWidth(text), page().textHeight(text)};
 }
 
 void SlipPen::box(double dx1, double y1, double dx2, double y2) const

@@ -51,7 +51,9 @@ public:
     // A pen over a bare page (measuring): the same geometry and font.
     SlipPen(DrawTarget& page, const SlipOptions& o);
 
-    DrawTarget& page() const { return *m_page; }
+    // The page being drawn: the job's current page (a pen over a job follows
+    // the job's page turns, whoever asks for them).
+    DrawTarget& page() const;
     SlipJob* job() const { return m_job; }
     double L = 0, W = 0, y = 0;
     QString font;

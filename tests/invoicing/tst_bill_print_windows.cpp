@@ -3,7 +3,8 @@
 // from the first to the last bill, the ticked bills, the settings row both
 // windows share, 26 ticked bills refused, delete (its question, its right,
 // its refusal of a registered bill, the challans back to unbilled), and the
-// drill-down into the sales bill entry.
+// drill-down into the sales bill entry; carting bills printed from the
+// carting bill entry's request, and memos.
 #include "AppEnv.h"
 #include "Connection.h"
 #include "InvoiceDbFixture.h"
@@ -17,6 +18,7 @@
 #include "contracts/DrillDown.h"
 #include "bills/frmBillPrintingSelect.h"
 #include "grid/Grid.h"
+#include "older/OlderCarting.h"
 #include "print/Printers.h"
 
 #include <QAbstractButton>
@@ -130,6 +132,8 @@ private slots:
     void deleteFromTheList();
     void deleteRefusals();
     void drillDownOpensTheBill();
+    void cartingBillsPrint();
+    void memosPrint();
 };
 
 void tst_bill_print_windows::rangeFromFirstToLast()
@@ -388,6 +392,115 @@ void tst_bill_print_windows::drillDownOpensTheBill()
     QCOMPARE(shown, QStringLiteral("frmSales"));
     QCOMPARE(SalesStub::openedId, QStringLiteral("1"));
     WindowRegistry::clear();
+}
+
+
+
+// The carting bill entry's request: the carting bills of the period in the
+// lists, printed on the carting layout with their party, lines and totals.
+void tst_bill_print_windows::cartingBillsPrint()
+{
+    Setup s;
+    QVERIFY(s.ok);
+    Connection& cn = CnYear();
+    QVERIFY(cn.exec(QStringLiteral("INSERT INTO pmast (pcode, PName, Add1, GSTNo) VALUES (?, ?, ?, ?)"),
+                    {71, QStringLiteral("Kaveri Logistics"), QStringLiteral("Station Road"),
+                     QStringLiteral("24CCCCC2222C1Z5")}));
+    QVERIFY(cn.exec(QStringLiteral("INSERT INTO GstTypeC (ID, Type, Tname, vatyn, HSNCODE) VALUES (?, ?, ?, ?, ?)"),
+                    {1, 3, QStringLiteral("GST Carting 18%"), 1, QStringLiteral("996791")}));
+    for (int n = 1; n <= 2; ++n) {
+        older::CartingBill b;
+        b.invno = QStringLiteral("0000%1/2425").arg(n);
+        b.date = QDate(2024, 5, 10 + n);
+        b.pcode = 71;
+        b.type = 3;
+        b.bamt = 300;
+        b.sgstA = 27;
+        b.cgstA = 27;
+        b.amount = 354;
+        b.taxSlots = {{300, 9, 27, 9, 27}};
+        QVERIFY(older::insertCartingBill(cn, b));
+        older::CartingLine l;
+        l.mastId = b.id;
+        l.invno = b.invno;
+        l.srno = 1;
+        l.site = QStringLiteral("Plant to Depot %1").arg(n);
+        l.trip = 3;
+        l.qty = 3;
+        l.ratePer = QStringLiteral("T");
+        l.rate = 100;
+        l.rate1 = 118;
+        l.iamt = 300;
+        l.taxP = 9;
+        l.tax1P = 9;
+        QVERIFY(older::insertCartingLine(cn, l));
+    }
+    Ui::ScriptedUi ui;
+    SlipPrintRequest r;
+    r.PrintingName = r.FileName = r.xDbc = QStringLiteral("CSAL");
+    r.BillType = QStringLiteral("CARTING");
+    r.BillDate = QDate(2024, 5, 1);
+    auto d = open<frmBillPrinting>(r);
+    QCOMPARE(d->cmbFromBill->count(), 2);
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbFromBill", "00001/2425"));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", "00002/2425"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    const QStringList pages = pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 2);
+    for (int n = 1; n <= 2; ++n) {
+        const QString page = pages[n - 1].simplified();
+        for (const QString& want : {QStringLiteral("CARTING INVOICE"), QStringLiteral("M/s. Kaveri Logistics"),
+                                    QStringLiteral("Bill No. : 0000%1/2425").arg(n),
+                                    QStringLiteral("1. Plant to Depot %1 3 3.000 Trip 100.00 300.00").arg(n),
+                                    QStringLiteral("HSN Code : 996791"), QStringLiteral("Gross Total 300.00"),
+                                    QStringLiteral("+ SGST : 9.00 % 27.00"), QStringLiteral("Bill Amount 354.00")})
+            QVERIFY2(page.contains(want), qPrintable(want + QStringLiteral("\n") + page));
+    }
+}
+
+// Memo bills of the period printed on the memo layout, a page each.
+void tst_bill_print_windows::memosPrint()
+{
+    Setup s;
+    QVERIFY(s.ok);
+    Connection& cn = CnYear();
+    QVERIFY(cn.exec(QStringLiteral("INSERT INTO pmast (pcode, pname, Add1, actype) VALUES (?, ?, ?, ?)"),
+                    {72, QStringLiteral("Narmada Works"), QStringLiteral("Canal Road"), 11}));
+    QVERIFY(cn.exec(QStringLiteral("INSERT INTO imast (icode, iname, Unit) VALUES (?, ?, ?)"),
+                    {5, QStringLiteral("Metal 10mm"), QString()}));
+    QVERIFY(cn.exec(QStringLiteral("INSERT INTO type (type, tname) VALUES (?, ?)"), {2, QStringLiteral("Local Sale")}));
+    for (int n = 1; n <= 2; ++n) {
+        const QString no = QStringLiteral("M%1").arg(n);
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO Wsal (Id, dbc, invno, invtype, Date, Pcode, Type, BillBookNo, bamt, "
+                                       "Amount) VALUES (?, 'WSAL', ?, 'R', ?, 72, 2, '3', ?, ?)"),
+                        {n, no, QDate(2024, 5, 20 + n), 1200 * n, 1200 * n}));
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO iled (MastId, dbc, Invno, srno, Icode, Qty, rateper, Rate, Iamt, Site) "
+                                       "VALUES (?, 'WSAL', ?, 1, 5, ?, 'T', 400, ?, 'Canal Site')"),
+                        {n, no, 3 * n, 1200 * n}));
+    }
+    Ui::ScriptedUi ui;
+    SlipPrintRequest r;
+    r.PrintingName = r.FileName = r.xDbc = QStringLiteral("WSAL");
+    r.BillType = QStringLiteral("WSAL");
+    r.BillDate = QDate(2024, 5, 1);
+    auto d = open<frmBillPrinting>(r);
+    QCOMPARE(d->cmbFromBill->count(), 2);
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbFromBill", "M1"));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", "M2"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    const QStringList pages = pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 2);
+    for (int n = 1; n <= 2; ++n) {
+        const QString page = pages[n - 1].simplified();
+        for (const QString& want :
+             {QStringLiteral("RETAIL INVOICE (DEBIT MEMO)"), QStringLiteral("M/s. Narmada Works"),
+              QStringLiteral("Bill No. : M%1").arg(n), QStringLiteral("Book No. : 3"),
+              QStringLiteral("1. Metal 10mm %1.000 Ton 400.00 %2.00").arg(3 * n).arg(1200 * n),
+              QStringLiteral("Type of Sale : Local Sale"), QStringLiteral("Bill Amount %1.00").arg(1200 * n)})
+            QVERIFY2(page.contains(want), qPrintable(want + QStringLiteral("\n") + page));
+    }
 }
 
 QTEST_MAIN(tst_bill_print_windows)

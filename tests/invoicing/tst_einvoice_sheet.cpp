@@ -3,14 +3,16 @@
 // even rupee, a number), the item rows with their shares of the bill's
 // figures, a bill without lines; the workbook of three sheets written from
 // the third sheet's fifth row and read back; the stored bills exported item
-// wise; a bill that cannot be read stops the export before anything is
-// written.
+// wise; bills of the older column set exported bill and item wise from
+// their own columns; a bill that cannot be read stops the export before
+// anything is written.
 #include "EInvoiceFixture.h"
 #include "InvoiceDbFixture.h"
 #include "TestDb.h"
 #include "XlsxRead.h"
 #include "einvoice/EInvoiceRun.h"
 #include "einvoice/EInvoiceSheet.h"
+#include "older/OlderSales.h"
 
 #include <QFile>
 #include <QTest>
@@ -52,6 +54,7 @@ private slots:
     void itemRows();
     void workbookLayout();
     void storedBillsItemWise();
+    void olderColumnBills();
     void unreadableBillWritesNothing();
     void safeFileName_data();
     void safeFileName();
@@ -200,7 +203,7 @@ void TestEInvoiceSheet::storedBillsItemWise()
         ExportSheet(c, ls().YearCode, {"00002/24-25", "00009/24-25", "00001/24-25"}, SheetKind::ItemWise, path);
     QVERIFY2(o.error.isEmpty(), qPrintable(o.error));
     QCOMPARE(o.rows, 4);
-    QCOMPARE(SheetMessage(o), QString("Done Successfully.\n1 ticked bill(s) are no longer among the bills and were "
+    QCOMPARE(SheetMessage(o), QString("Done Successfully.\n4 row(s) written.\n1 ticked bill(s) are no longer among the bills and were "
                                       "left out: 00009/24-25"));
     const qotest::SheetXml s = qotest::readWorkbook(path).sheets.at(2);
     // Each bill's lines grouped by material and rate: 20 MM (10 + 12.5 tons)
@@ -261,6 +264,81 @@ void TestEInvoiceSheet::safeFileName()
     QFETCH(QString, name);
     QFETCH(QString, safe);
     QCOMPARE(SafeFileName(name), safe);
+}
+
+
+// A bill of the older column set: its party, state, transporter and
+// vehicle, its iled lines with their own tax rates; the row count said.
+void TestEInvoiceSheet::olderColumnBills()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    invdb::setCompany();
+    Connection& c = CnYear();
+    QVERIFY(c.exec("INSERT INTO StateMast (Id, Name, StateNo) VALUES (?, ?, ?)", {4, "Gujarat", "24"}));
+    QVERIFY(c.exec("INSERT INTO pmast (pcode, pname, Add1, Add2, Ctname, PinCode, Phone, GSTNo, StateCode) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   {31, "Om Traders", "5 Ring Road", "Near Bridge", "Rajkot", "360001", "98250 11111",
+                    "24DDDDD3333D1Z5", 4}));
+    QVERIFY(c.exec("INSERT INTO imast (icode, iname, HsnCode, GST_P, Unit) VALUES (?, ?, ?, ?, ?)",
+                   {1, "40 MM", "2517", 5, "MT"}));
+    QVERIFY(c.exec("INSERT INTO imast (icode, iname, HsnCode, GST_P, Unit) VALUES (?, ?, ?, ?, ?)",
+                   {2, "DUST", "2517", 5, "MT"}));
+    older::OlderSale b;
+    b.invno = "C00005/24-25";
+    b.date = QDate(2024, 6, 14);
+    b.pcode = 31;
+    b.bamt = 9500;
+    b.vatOn = 9500;
+    b.sgstA = dec("237.50");
+    b.cgstA = dec("237.50");
+    b.amount = 9975;
+    b.transport = "Shiv Roadways";
+    b.vehNo = "gj03 zz 7777";
+    QVERIFY(older::insertOlderSale(c, b));
+    int srno = 0;
+    for (const auto& [icode, qty, rate, amt] : {std::tuple{1, "12.5", "600", "7500"}, std::tuple{2, "5", "400", "2000"}}) {
+        older::IledLine l;
+        l.mastId = b.id;
+        l.invno = b.invno;
+        l.srno = ++srno;
+        l.icode = icode;
+        l.qty = dec(qty);
+        l.rate = dec(rate);
+        l.iamt = dec(amt);
+        l.taxP = dec("2.5");
+        l.tax1P = dec("2.5");
+        QVERIFY(older::insertIledLine(c, l));
+    }
+
+    const QString billPath = db.home().file("EInvoice.xlsx");
+    const SheetOutcome bill = ExportSheet(c, ls().YearCode, {"C00005/24-25"}, SheetKind::BillWise, billPath);
+    QVERIFY2(bill.error.isEmpty(), qPrintable(bill.error));
+    QCOMPARE(SheetMessage(bill), QString("Done Successfully.\n1 row(s) written."));
+    const qotest::SheetXml s = qotest::readWorkbook(billPath).sheets.at(2);
+    QCOMPARE(s.lastRow(), 5);
+    const QList<std::pair<const char*, const char*>> billCells = {
+        {"A5", "B2B"}, {"F5", "C00005/24-25"}, {"G5", "14/06/2024"}, {"H5", "24DDDDD3333D1Z5"}, {"I5", "OM TRADERS"},
+        {"K5", "GUJARAT"}, {"L5", "5 RING ROAD"}, {"N5", "RAJKOT"}, {"O5", "360001"}, {"AG5", "1"},
+        {"AH5", "40 MM"}, {"AJ5", "2517"}, {"AL5", "12.50"}, {"AN5", "MT"}, {"AO5", "500.00"}, {"AP5", "9500.00"},
+        {"AT5", "5.00"}, {"AU5", "238.00"}, {"AV5", "238.00"}, {"AW5", "0.00"}, {"BE5", "9975.00"},
+        {"BI5", "9500.00"}, {"BL5", "0.00"}, {"BR5", "9975.00"}, {"CB5", "SHIV ROADWAYS"}, {"CF5", "GJ03 ZZ 7777"},
+        {"CG5", "Regular"}};
+    for (const auto& [cell, value] : billCells)
+        QVERIFY2(s.value(cell) == QLatin1String(value), qPrintable(QString(cell) + " " + s.value(cell)));
+
+    const QString itemPath = db.home().file("EInvoice Item wise.xlsx");
+    const SheetOutcome items = ExportSheet(c, ls().YearCode, {"C00005/24-25"}, SheetKind::ItemWise, itemPath);
+    QCOMPARE(items.rows, 2);
+    const qotest::SheetXml t = qotest::readWorkbook(itemPath).sheets.at(2);
+    QCOMPARE(t.lastRow(), 6);
+    // 7500 at 2.5 % + 2.5 %: 187.50 each, 188 whole; 2000: 50 each.
+    const QList<std::pair<const char*, const char*>> itemCells = {
+        {"AG5", "1"}, {"AH5", "40 MM"}, {"AO5", "600.00"}, {"AP5", "7500.00"}, {"AU5", "188.00"}, {"AV5", "188.00"},
+        {"BE5", "7876.00"}, {"BR5", "7875.00"}, {"CB5", "SHIV ROADWAYS"}, {"AG6", "2"}, {"AH6", "DUST"},
+        {"AL6", "5.00"}, {"AP6", "2000.00"}, {"AU6", "50.00"}, {"BE6", "2100.00"}, {"BR6", "2100.00"}};
+    for (const auto& [cell, value] : itemCells)
+        QVERIFY2(t.value(cell) == QLatin1String(value), qPrintable(QString(cell) + " " + t.value(cell)));
 }
 
 QTEST_MAIN(TestEInvoiceSheet)

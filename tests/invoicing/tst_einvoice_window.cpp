@@ -364,7 +364,7 @@ void tst_einvoice_window::exportToSheet()
 
     // Nothing ticked: the workbook of three empty sheets.
     QVERIFY(qotest::WindowDriver(&w).press("cmdExport"));
-    QCOMPARE(ui.messages(), QStringList{"Done Successfully."});
+    QCOMPARE(ui.messages(), QStringList{"Done Successfully.\n0 row(s) written."});
     QCOMPARE(w.txtFileName->text(), QStringLiteral("EInvoice.xlsx"));
     qotest::Workbook book = qotest::readWorkbook(path);
     QCOMPARE(book.sheets.size(), size_t(3));
@@ -384,7 +384,7 @@ void tst_einvoice_window::exportToSheet()
     ui.answer(Ui::Answer::Yes);
     QVERIFY(qotest::WindowDriver(&w).press("cmdExport"));
     QCOMPARE(ui.messages().size(), 2);
-    QCOMPARE(ui.messages().at(1), QStringLiteral("Done Successfully."));
+    QCOMPARE(ui.messages().at(1), QStringLiteral("Done Successfully.\n2 row(s) written."));
     book = qotest::readWorkbook(path);
     const qotest::SheetXml& s = book.sheets.at(2);
     QCOMPARE(s.lastRow(), 6);
@@ -414,7 +414,7 @@ void tst_einvoice_window::exportToSheet()
     ui.clear();
     ui.answer(Ui::Answer::Yes);
     QVERIFY(qotest::WindowDriver(&w).press("cmdExport"));
-    QCOMPARE(ui.messages().at(1), QStringLiteral("Done Successfully.\n1 ticked bill(s) are no longer among the "
+    QCOMPARE(ui.messages().at(1), QStringLiteral("Done Successfully.\n1 row(s) written.\n1 ticked bill(s) are no longer among the "
                                                  "bills and were left out: SB00001"));
     const qotest::SheetXml again = qotest::readWorkbook(path).sheets.at(2);
     QCOMPARE(again.lastRow(), 5);

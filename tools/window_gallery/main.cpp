@@ -8,6 +8,7 @@
 // A new data folder is set up and filled by the data generator first. Exit
 // code 0: no findings; 1: findings (printed); 2: the gallery could not run.
 #include "AppEnv.h"
+#include "BillPages.h"
 #include "Gallery.h"
 #include "GalleryData.h"
 #include "LoginState.h"
@@ -114,6 +115,8 @@ int main(int argc, char** argv)
     std::vector<gallery::PageShot> pages;
     std::vector<gallery::PageFamily> families = gallery::slipPageFamilies();
     for (gallery::PageFamily& family : gallery::billAndReportPageFamilies())
+        families.push_back(std::move(family));
+    for (gallery::PageFamily& family : gallery::billPageFamilies())
         families.push_back(std::move(family));
     for (const gallery::PageFamily& family : families) {
         std::fprintf(stderr, "window_gallery: page %s\n", qPrintable(family.name));

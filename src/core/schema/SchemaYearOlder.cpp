@@ -178,6 +178,16 @@ std::vector<Table> olderTables()
           {"BillColorLine", T::Int}},
          {},
          {}},
+        // Memo bills (document code WSAL): printed, never written here.
+        {"Wsal",
+         {{"Id", T::Int, 0, nullptr, true}, {"dbc", T::Text, 10}, {"invno", T::Text, 30}, {"invtype", T::Text, 5},
+          {"Date", T::Date}, {"Pcode", T::Int}, {"Type", T::Int}, {"FDate", T::Date}, {"tDate", T::Date},
+          {"BillBookNo", T::Text, 20}, {"TrNo", T::Text, 50}, {"Chlno", T::Text, 30}, {"Rmk", T::Text, 200},
+          {"RMK1", T::Text, 200}, {"Rmk2", T::Text, 200}, {"bamt", T::Money}, {"St_a", T::Money},
+          {"AST_P", T::Rate}, {"ast_a", T::Money}, {"Oth_D", T::Text, 100}, {"oth_a", T::Money},
+          {"Round", T::Money}, {"Amount", T::Money}},
+         {"Id"},
+         {{{"dbc", "invno"}}, {{"dbc", "Date"}}}},
     };
 }
 

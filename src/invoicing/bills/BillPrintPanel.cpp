@@ -192,6 +192,9 @@ InvoiceOptions BillPrintPanel::options(InvoiceForm form) const
     o.printHeading = chkHeading->isChecked();
     o.lineInBill = chkLine->isChecked();
     o.allBlack = chkBlackPrint->isChecked();
+    o.printSite = chkSite->isChecked();
+    o.onlyMaterial = chkOnlyMaterial->isChecked();
+    o.kilograms = chkKgs->isChecked();
     o.copy = optBoth->isChecked() ? CopyLabel::Both
              : optDuplicate->isChecked() ? CopyLabel::Duplicate
                                          : CopyLabel::Original;
@@ -203,6 +206,18 @@ InvoiceOptions BillPrintPanel::options(InvoiceForm form) const
 
 BillRunOutcome BillPrintPanel::run(bool print, const QStringList& numbers, InvoiceForm form, const BillReader& read,
                                    QWidget* opener)
+{
+    return runPlan(print, numbers, form, read, {}, opener);
+}
+
+BillRunOutcome BillPrintPanel::runAny(bool print, const QStringList& numbers, const PrintableReader& read,
+                                      QWidget* opener)
+{
+    return runPlan(print, numbers, InvoiceForm::Dialog, {}, read, opener);
+}
+
+BillRunOutcome BillPrintPanel::runPlan(bool print, const QStringList& numbers, InvoiceForm form,
+                                       const BillReader& read, const PrintableReader& readAny, QWidget* opener)
 {
     if (print && !CheckInternetConnection())
         return {};
@@ -217,6 +232,8 @@ BillRunOutcome BillPrintPanel::run(bool print, const QStringList& numbers, Invoi
     plan.opener = opener;
     plan.numbers = numbers;
     plan.read = read;
+    plan.readAny = readAny;
+    plan.bothAsTwoJobs = !readAny;
     plan.options = options(form);
     return runBills(plan);
 }

@@ -38,6 +38,9 @@ public:
     // in their order, on the chosen printer and paper.
     BillRunOutcome run(bool print, const QStringList& numbers, InvoiceForm form, const BillReader& read,
                        QWidget* opener);
+    // The same for bills of the other layouts (carting bills), whose "Both"
+    // is one copy with the two boxes.
+    BillRunOutcome runAny(bool print, const QStringList& numbers, const PrintableReader& read, QWidget* opener);
 
     QComboBox* cmbPrinter = nullptr;
     QComboBox* cmbPaper = nullptr;
@@ -58,6 +61,9 @@ public:
     QRadioButton* optBoth = nullptr;
 
 private:
+    BillRunOutcome runPlan(bool print, const QStringList& numbers, InvoiceForm form, const BillReader& read,
+                           const PrintableReader& readAny, QWidget* opener);
+
     const Shape m_shape;
     QString m_dbc, m_key;
 };

@@ -112,6 +112,11 @@ bool BillPrintWindow::sales() const
     return m_request.BillType == QLatin1String("SALES");
 }
 
+bool BillPrintWindow::carting() const
+{
+    return !sales() && m_request.BillType != QLatin1String("WSAL");
+}
+
 void BillPrintWindow::clearBillList()
 {
     grdBill->gridModel()->clearData();

@@ -66,6 +66,8 @@ protected:
     bool loaded() const { return m_loaded; }
     // The request is for sales bills (the other bill types are not built).
     bool sales() const;
+    // Carting bills: a bill type other than the sales bills' and the memos'.
+    bool carting() const;
 
     // Refills the list with the bills of the filter's period, highest number
     // first, each row with its tick box and the bill's id in its first cell.

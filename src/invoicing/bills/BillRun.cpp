@@ -13,7 +13,7 @@ namespace invoices {
 namespace {
 
 // One job of every bill of the plan with the given copy label.
-bool runJob(const BillRunPlan& plan, const QList<InvoiceRecord>& bills, CopyLabel copy, BillRunOutcome& out)
+bool runJob(const BillRunPlan& plan, const QList<PrintableBill>& bills, CopyLabel copy, BillRunOutcome& out)
 {
     InvoiceOptions options = plan.options;
     options.copy = copy;
@@ -25,10 +25,10 @@ bool runJob(const BillRunPlan& plan, const QList<InvoiceRecord>& bills, CopyLabe
     int drawn = 0;
     const auto draw = [&](PageSink& sink, QString*) {
         slips::SlipJob job(sink);
-        for (const InvoiceRecord& bill : bills) {
+        for (const PrintableBill& bill : bills) {
             if (drawn > 0 && !sink.newPage())
                 return false;
-            if (!drawTaxInvoice(job, bill, options))
+            if (!bill.draw(job, options))
                 return false;
             ++drawn;
         }
@@ -44,10 +44,10 @@ bool runJob(const BillRunPlan& plan, const QList<InvoiceRecord>& bills, CopyLabe
 // Before anything is printed: a bill whose signed QR text is too long for a
 // QR picture would come out without it; the clerk decides whether to print
 // such bills so. False when they are not to be printed.
-bool acceptMissingQr(const QList<InvoiceRecord>& bills)
+bool acceptMissingQr(const QList<PrintableBill>& bills)
 {
     QStringList numbers;
-    for (const InvoiceRecord& bill : bills)
+    for (const PrintableBill& bill : bills)
         if (bill.signedQrCode.size() > 4 && qrImage(bill.signedQrCode).isNull())
             numbers << bill.invoiceNo;
     if (numbers.isEmpty())
@@ -66,19 +66,30 @@ bool acceptMissingQr(const QList<InvoiceRecord>& bills)
 
 } // namespace
 
+PrintableBill printableInvoice(const InvoiceRecord& bill)
+{
+    return {bill.invoiceNo, bill.signedQrCode,
+            [bill](slips::SlipJob& job, const InvoiceOptions& o) { return drawTaxInvoice(job, bill, o); }};
+}
+
 BillRunOutcome runBills(const BillRunPlan& plan)
 {
     BillRunOutcome out;
-    if (!plan.read)
+    if (!plan.read && !plan.readAny)
         return out;
-    QList<InvoiceRecord> bills;
-    for (const QString& number : plan.numbers)
-        if (auto bill = plan.read(number))
+    QList<PrintableBill> bills;
+    for (const QString& number : plan.numbers) {
+        if (plan.read) {
+            if (auto bill = plan.read(number))
+                bills << printableInvoice(*bill);
+        } else if (auto bill = plan.readAny(number)) {
             bills << *bill;
+        }
+    }
     if (bills.isEmpty() || !acceptMissingQr(bills))
         return out;
     QList<CopyLabel> copies{plan.options.copy};
-    if (plan.to == PrintRun::To::Printer && plan.options.copy == CopyLabel::Both)
+    if (plan.to == PrintRun::To::Printer && plan.options.copy == CopyLabel::Both && plan.bothAsTwoJobs)
         copies = {CopyLabel::Original, CopyLabel::Duplicate};
     for (CopyLabel copy : copies) {
         if (!runJob(plan, bills, copy, out)) {

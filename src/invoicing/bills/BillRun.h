@@ -13,6 +13,10 @@
 #include "print/PrintRun.h"
 
 #include <QStringList>
+
+namespace slips {
+struct SlipJob;
+}
 #include <functional>
 #include <optional>
 
@@ -22,11 +26,26 @@ namespace invoices {
 
 using BillReader = std::function<std::optional<InvoiceRecord>(const QString& invoiceNo)>;
 
+// A bill of any layout, read and ready to draw on a job from its current
+// page on.
+struct PrintableBill {
+    QString invoiceNo;
+    QString signedQrCode; // tax invoices: checked before anything is printed
+    std::function<bool(slips::SlipJob& job, const InvoiceOptions& options)> draw;
+};
+using PrintableReader = std::function<std::optional<PrintableBill>(const QString& invoiceNo)>;
+// The tax invoice of a bill as a printable bill.
+PrintableBill printableInvoice(const InvoiceRecord& bill);
+
 struct BillRunPlan {
     report_output::PrintRun::To to = report_output::PrintRun::To::Printer;
     QWidget* opener = nullptr; // owns the preview
     QStringList numbers;       // in the order they are printed
-    BillReader read;
+    BillReader read;          // tax invoices
+    PrintableReader readAny;  // any other layout (read when read is not set)
+    // "Both" on paper: an "Original" and a "Duplicate" job (tax invoices),
+    // or one job whose label has the two boxes.
+    bool bothAsTwoJobs = true;
     InvoiceOptions options;
 };
 

@@ -31,6 +31,9 @@ struct InvoiceOptions {
     bool printHeading = true;
     bool lineInBill = false;
     bool allBlack = false;
+    bool printSite = false;    // the site column of the memo
+    bool onlyMaterial = false; // carting bills: one line per material
+    bool kilograms = false;    // carting bills: quantities in kilograms
     CopyLabel copy = CopyLabel::Original;
     InvoiceForm form = InvoiceForm::Dialog;
     // Where the QR pictures are written ("" leaves the file out; the picture

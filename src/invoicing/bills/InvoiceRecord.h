@@ -1,9 +1,9 @@
 #pragma once
-// One GST sales bill as the tax invoice prints it, whatever it was read from:
-// the bill's header figures and e-invoice reference, its party's address
-// block (none when the party row is missing), its lines in order, the summary
+// One GST sales bill as it is read once for every output (the tax invoice,
+// the e-invoice file): the bill's header figures and e-invoice reference, its
+// party (none when the party row is missing), its lines in order, the summary
 // of its materials, and the terms. The reader (SalesBillReader.h) fills it
-// from Sale and its masters; layouts only read it.
+// from Sale and its masters; outputs only read it.
 #include "routines/Decimal.h"
 
 #include <QDate>
@@ -17,6 +17,7 @@ namespace invoices {
 struct InvoiceParty {
     QString name, add1, add2, add3;
     QString gstNo, stateName, stateNo, panNo;
+    QString city, pinCode, phoneNo, email;
 };
 
 struct InvoiceLine {
@@ -27,6 +28,7 @@ struct InvoiceLine {
     QString unit;
     Decimal rateWithoutTax;
     Decimal amount;
+    Decimal gstP; // the material's GST %
 };
 
 // The lines summed per material and unit, in the materials' order.

@@ -84,17 +84,27 @@ std::vector<BillListRow> SalesBillReader::list(const QDate& from, const QDate& t
 
 std::optional<InvoiceRecord> SalesBillReader::read(const QString& invoiceNo, QString* error) const
 {
+    return readWhere(QStringLiteral("s.YearId = ? AND s.InvoiceNo = ?"), {m_yearId, invoiceNo}, error);
+}
+
+std::optional<InvoiceRecord> SalesBillReader::readId(int id, QString* error) const
+{
+    return readWhere(QStringLiteral("s.Id = ?"), {id}, error);
+}
+
+std::optional<InvoiceRecord> SalesBillReader::readWhere(const QString& where, const QVariantList& values,
+                                                        QString* error) const
+{
     bool ok = false;
     QSqlQuery q = m_cn.query(
         QStringLiteral("SELECT s.Id, s.InvoiceNo, s.Date, s.FromDate, s.ToDate, s.Remark1, s.IRN, s.AckNo, s.AckDate, "
                        "s.SignedQRCode, s.TotalTon, s.TotalAmt, s.RoyaltyRate, s.RoyaltyAmt, s.TaxableAmt, "
                        "s.VATTaxRate, s.VatTaxAmt, s.AddiVATTaxRate, s.addiVatTaxAmt, s.CSTTaxRate, s.CSTTaxAmt, "
                        "s.Tcs_P, s.Tcs_A, s.RoundOffAmt, s.BillAmt, s.BillAmtInWords, p.Id, p.Name, p.Add1, p.Add2, "
-                       "p.Add3, p.Gsttinno, p.StateName, p.StateNo, p.PanNo "
-                       "FROM Sale s LEFT JOIN PartyMaster p ON p.Id = s.Pmid "
-                       "WHERE s.YearId = ? AND s.InvoiceNo = ? ORDER BY s.Id DESC") +
-            m_cn.dialect().limit(1),
-        {m_yearId, invoiceNo}, &ok);
+                       "p.Add3, p.Gsttinno, p.StateName, p.StateNo, p.PanNo, p.City, p.PinCode, p.PhoneNo, p.Email "
+                       "FROM Sale s LEFT JOIN PartyMaster p ON p.Id = s.Pmid WHERE ") +
+            where + QStringLiteral(" ORDER BY s.Id DESC") + m_cn.dialect().limit(1),
+        values, &ok);
     if (!ok) {
         fail(m_cn, error);
         return std::nullopt;
@@ -129,8 +139,8 @@ std::optional<InvoiceRecord> SalesBillReader::read(const QString& invoiceNo, QSt
     b.billAmt = dec(q, 24);
     b.billAmtInWords = text(q, 25);
     if (!q.value(26).isNull())
-        b.party = InvoiceParty{text(q, 27), text(q, 28), text(q, 29), text(q, 30),
-                               text(q, 31), text(q, 32), text(q, 33), text(q, 34)};
+        b.party = InvoiceParty{text(q, 27), text(q, 28), text(q, 29), text(q, 30), text(q, 31), text(q, 32),
+                               text(q, 33), text(q, 34), text(q, 35), text(q, 36), text(q, 37), text(q, 38)};
     if (!readLines(b, error))
         return std::nullopt;
     return b;
@@ -140,14 +150,14 @@ bool SalesBillReader::readLines(InvoiceRecord& b, QString* error) const
 {
     bool ok = false;
     QSqlQuery q = m_cn.query(QStringLiteral("SELECT l.RpDate, l.rpno, i.Name, i.HSNCODE, l.Qty, l.Unit, "
-                                            "l.RateWithoutTax, l.Amt FROM SaleIled l LEFT JOIN ItemMaster i "
+                                            "l.RateWithoutTax, l.Amt, i.GST_P FROM SaleIled l LEFT JOIN ItemMaster i "
                                             "ON i.Id = l.Imid WHERE l.SaleId = ? ORDER BY l.Id"),
                              {b.id}, &ok);
     if (!ok)
         return fail(m_cn, error);
     while (q.next())
         b.lines.push_back({text(q, 0), text(q, 1), text(q, 2), text(q, 3), dec(q, 4), text(q, 5), dec(q, 6),
-                           dec(q, 7)});
+                           dec(q, 7), dec(q, 8)});
 
     QSqlQuery sums = m_cn.query(QStringLiteral("SELECT i.Name, l.Unit, SUM(l.Qty) FROM SaleIled l LEFT JOIN ItemMaster i "
                                                "ON i.Id = l.Imid WHERE l.SaleId = ? GROUP BY l.Unit, i.Name, i.OrderNo "

@@ -1,7 +1,7 @@
 #pragma once
 // Reads the GST sales bills of a year (Sale with PartyMaster, SaleIled with
-// ItemMaster, termss) for the invoice windows: the numbers and the list of a
-// period, and one bill as the tax invoice prints it. Every value is bound;
+// ItemMaster, termss) for the invoice and e-invoice windows: the numbers and
+// the list of a period, and one bill as every output of a bill takes it. Every value is bound;
 // the queries run by the bill's year and number, its date or its id, each
 // served by an index.
 #include "InvoiceRecord.h"
@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -37,8 +38,11 @@ public:
     // The bill of that number with its party, lines, material summary and
     // terms; none when there is no such bill (or the database failed).
     std::optional<InvoiceRecord> read(const QString& invoiceNo, QString* error = nullptr) const;
+    // The bill of that Id, of whatever year.
+    std::optional<InvoiceRecord> readId(int id, QString* error = nullptr) const;
 
 private:
+    std::optional<InvoiceRecord> readWhere(const QString& where, const QVariantList& values, QString* error) const;
     bool readLines(InvoiceRecord& bill, QString* error) const;
 
     Connection& m_cn;

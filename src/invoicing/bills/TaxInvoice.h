@@ -2,11 +2,12 @@
 // The tax invoice being drawn: its geometry and the parts of the page. The
 // head of the first page is drawn in TaxInvoiceHead.cpp, the rest in
 // TaxInvoiceLayout.cpp; drawTaxInvoice (TaxInvoiceLayout.h) is the way in.
-#include "InvoiceOptions.h"
+#include "BillPage.h"
 #include "InvoiceRecord.h"
-#include "SlipBlocks.h"
 #include "print/DrawTarget.h"
+#include "paged/PagedDocument.h"
 #include "print/PageDraw.h"
+#include "print/PageSink.h"
 
 #include <QList>
 #include <QRectF>
@@ -27,8 +28,6 @@ constexpr double kGap = 30;
 // The pitch of the rows of the party block and of the material summary.
 constexpr double kRow = 230;
 
-slips::SlipOptions penOptions(const InvoiceOptions& o);
-
 // A text of a row between two x positions measured from L (as TaxInvoice::in
 // takes them); a row of a band is its cells side by side (see
 // TaxInvoice::flow).
@@ -39,51 +38,27 @@ struct Cell {
 };
 using Row = QList<Cell>;
 
-class TaxInvoice {
+class TaxInvoice : BillPage {
 public:
     TaxInvoice(slips::SlipJob& job, const InvoiceRecord& bill, const InvoiceOptions& o)
-        : m_pen(job, penOptions(o)), m_bill(bill), m_o(o), m_c(o.company), m_twin(o.form == InvoiceForm::Selection)
+        : BillPage(job, o), m_bill(bill), m_c(o.company), m_twin(o.form == InvoiceForm::Selection),
+          m_doc(job.sink, m_pen.y, parts())
     {
-        T = m_pen.y;
-        L = m_pen.L;
-        W = m_pen.W;
-        H = slips::cmToTwips(o.heightCm);
-        R = L + W;
+        R = X;
         B = T + H;
-        S = m_pen.S;
     }
 
     bool draw()
     {
-        m_pen.page().setForeColor(0);
-        m_pen.page().setFontName(m_pen.font);
-        m_pen.page().setFontSize(S);
-        head();
-        y += 320;
-        y += 50;
-        if (!lines())
+        startPage();
+        m_doc.begin();
+        if (!lines() || !m_doc.keepRoom(B, 4000))
             return false;
-        if (B - y <= 4000 && !breakPage(false))
-            return false;
-        totals();
-        summaryAndWords();
-        terms();
+        m_doc.end();
         return true;
     }
 
 private:
-    TextStyle plain(double size = 0) const { return TextStyle{.font = m_pen.font, .size = size > 0 ? size : S}; }
-    TextStyle bold(double size = 0) const
-    {
-        return TextStyle{.font = m_pen.font, .size = size > 0 ? size : S, .bold = true};
-    }
-    TextStyle coloured(TextStyle s, quint32 colour) const
-    {
-        s.color = m_o.allBlack ? 0 : colour;
-        return s;
-    }
-    void at(double dx, double atY, const QString& t, const TextStyle& s) const { m_pen.at(dx, atY, t, s); }
-    void right(double dx, double atY, const QString& t, const TextStyle& s) const { m_pen.rightTo(dx, atY, t, s); }
     void centred(double atY, const QString& t, const TextStyle& s) const { m_pen.centred(atY, t, s); }
     // A text kept between two x positions measured from L (a left text starts
     // 100 right of dx1; a right-aligned one ends at dx2), on one line or on
@@ -110,8 +85,10 @@ private:
     void partyBlock(double y0);
     void billBlock(double y0);
     void columnHeads();
+    PagedDocument::Parts parts();
     bool lines();
-    bool breakPage(bool insideLines);
+    void pageFoot(const PageTurn& turn);
+    void pageHead(const PageTurn& turn);
     void totals();
     void totalRow(double step, const QString& label, const Decimal& amount, bool isBold = false);
     void labelAndAmount(const QString& label, const Decimal& amount, const TextStyle& style) const
@@ -124,17 +101,13 @@ private:
     void summaryAndWords();
     void terms();
 
-    slips::SlipPen m_pen;
     const InvoiceRecord& m_bill;
-    const InvoiceOptions& m_o;
     const InvoiceCompany& m_c;
     const bool m_twin;
-    double T = 0, L = 0, W = 0, H = 0, R = 0, B = 0, S = 9;
-    double& y = m_pen.y;
-    int m_pageNo = 1;
+    double R = 0, B = 0;
     double m_qrSide = 0, m_qrBottom = 0;
     double m_ptop = 0, m_hband = 0, m_ttop = 0, m_tbot = 0;
-    Decimal m_runQty, m_runAmt;
+    PagedDocument m_doc;
 };
 
 } // namespace invoices::taxinvoice

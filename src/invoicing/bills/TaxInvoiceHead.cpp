@@ -1,5 +1,6 @@
 #include "TaxInvoice.h"
 
+#include "BillPageParts.h"
 #include "QrPicture.h"
 #include "routines/Dates.h"
 
@@ -95,9 +96,7 @@ void TaxInvoice::einvoiceBlock()
     y += 230;
     in(100, 4000 - kGap, y, QStringLiteral("Ack.No. : ") + m_bill.ackNo, bold(), 230);
     const QString ackDate = QStringLiteral("Ack.Date : ") + m_bill.ackDate;
-    const QString label = m_o.copy == CopyLabel::Original    ? QStringLiteral("Orignal")
-                          : m_o.copy == CopyLabel::Duplicate ? QStringLiteral("Duplicate")
-                                                             : QStringLiteral("[ ] Orignal - [ ] Duplicate");
+    const QString label = copyLabelText(m_o.copy);
     const TextStyle labelStyle = bold(10);
     const double labelWidth = widthOf(label, labelStyle);
     // The copy label goes under the date when both do not fit on the row.

@@ -13,16 +13,23 @@ namespace invoices {
 
 namespace taxinvoice {
 
-slips::SlipOptions penOptions(const InvoiceOptions& o)
+PagedDocument::Parts TaxInvoice::parts()
 {
-    slips::SlipOptions s;
-    s.fontName = o.fontName;
-    s.fontSize = o.fontSize > 0 ? o.fontSize : 9;
-    s.topCm = o.topCm;
-    s.leftCm = o.leftCm;
-    s.widthCm = o.widthCm;
-    s.heightCm = o.heightCm;
-    return s;
+    PagedDocument::Parts p;
+    p.heading = [this](const PageTurn* turn) {
+        if (turn)
+            return pageHead(*turn);
+        head();
+        y += 320;
+        y += 50;
+    };
+    p.continuedFooter = [this](const PageTurn& turn) { pageFoot(turn); };
+    p.lastFooter = [this] {
+        totals();
+        summaryAndWords();
+        terms();
+    };
+    return p;
 }
 
 bool TaxInvoice::lines()
@@ -48,50 +55,51 @@ bool TaxInvoice::lines()
         if (m_o.lineInBill)
             line(130, y, W, y);
         y += 30;
-        m_runAmt += l.amount;
-        m_runQty += l.qty;
-        if (y > B - 200 && !breakPage(true))
+        if (!m_doc.lineDone({l.qty, l.amount}, y > B - 200))
             return false;
     }
     return true;
 }
 
-// Leaves the page with the running totals under the lines (or at the bottom
-// limit) and carries them to the head of the next page.
-bool TaxInvoice::breakPage(bool insideLines)
+// The foot of a page the bill goes on from: the running totals under the
+// lines (or at the bottom limit).
+void TaxInvoice::pageFoot(const PageTurn& turn)
 {
-    if (m_pageNo == 1) {
-        const QString pageText = QStringLiteral("Page # ") + Format(m_pageNo, u"##");
-        if (insideLines && m_twin)
+    if (turn.from == 1) {
+        const QString pageText = QStringLiteral("Page # ") + Format(turn.from, u"##");
+        if (turn.withinLines && m_twin)
             at(150, T + 100, pageText, bold());
         else // short of the QR picture, which a text over it would spoil
             right(m_qrSide > 0 ? qrLeft() - 100 : W - 100, T + 100, pageText, bold());
     }
-    ++m_pageNo;
-    const QString n = QString::number(m_pageNo), before = QString::number(m_pageNo - 1);
-    const double ty = insideLines ? B : y + 25;
+    const QString n = QString::number(turn.to), before = QString::number(turn.from);
+    const double ty = turn.withinLines ? B : y + 25;
     at(130, ty, QStringLiteral("Continue to page # ") + n + QStringLiteral("......."), bold());
     at(4500, ty, QStringLiteral("Page # : ") + before + QStringLiteral(" Total"), bold());
-    right(7000, ty, FormatQty(m_runQty), bold());
-    right(W - 70, ty, FormatAmount(m_runAmt), bold());
+    right(7000, ty, FormatQty(m_doc.carried(0)), bold());
+    right(W - 70, ty, FormatAmount(m_doc.carried(1)), bold());
     line(135, y, W, y);
     box(L + 135, T, R, y + 300);
+}
 
-    if (!m_pen.nextPage(T))
-        return false;
+// The head of a further page: its number, the bill's, and the totals it
+// carries.
+void TaxInvoice::pageHead(const PageTurn& turn)
+{
+    y = T;
     m_pen.page().setForeColor(0);
-    const bool sevenDots = insideLines && !m_twin;
+    const QString n = QString::number(turn.to), before = QString::number(turn.from);
+    const bool sevenDots = turn.withinLines && !m_twin;
     at(130, T, QStringLiteral("Page # ") + n + (sevenDots ? QStringLiteral(".......") : QStringLiteral("....")),
        bold());
     in(2500, 4500 - kGap, T, QStringLiteral("Bill No : ") + m_bill.invoiceNo, bold());
-    if (insideLines) {
+    if (turn.withinLines) {
         at(4500, T, QStringLiteral("Page # : ") + before + QStringLiteral("  Total"), bold());
-        right(7000, T, FormatQty(m_runQty), bold());
-        right(W - 70, T, FormatAmount(m_runAmt), bold());
+        right(7000, T, FormatQty(m_doc.carried(0)), bold());
+        right(W - 70, T, FormatAmount(m_doc.carried(1)), bold());
     }
     box(L + 135, T, R, T + 250);
     y = T + 350;
-    return true;
 }
 
 void TaxInvoice::totalRow(double step, const QString& label, const Decimal& amount, bool isBold)
@@ -270,7 +278,7 @@ void TaxInvoice::terms()
     if (m_twin && !drawCode39(m_pen.page(), L, W - 100, y - 400, 430, m_bill.invoiceNo))
         centred(y - 400, QLatin1Char('*') + m_bill.invoiceNo + QLatin1Char('*'), plain(24));
     right(W - 150, signY, sign, bold());
-    if (m_pageNo == 1)
+    if (m_doc.pageNo() == 1)
         box(L + 135, T, R, y + 100);
     else
         box(L + 135, T + 250, R, y + 200);

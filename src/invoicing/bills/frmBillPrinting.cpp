@@ -2,6 +2,10 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "CartingBillLayout.h"
+#include "CartingBillSource.h"
+#include "MemoBillLayout.h"
+#include "MemoBillSource.h"
 #include "SalesBillReader.h"
 #include "grid/Grid.h"
 #include "routines/Dates.h"
@@ -104,13 +108,17 @@ void frmBillPrinting::setSlipPrint(const SlipPrintRequest& request)
     setCompleted(cmbToBill, shown);
 }
 
-// The sales bills of the period; the carting and memo layouts are not built.
+// The bills of the period: sales bills, carting bills or memos.
 void frmBillPrinting::fillLists()
 {
     QStringList numbers;
     if (sales())
         numbers = SalesBillReader(CnYear(), ls().YearCode).numbers(ParseDate(txtFDate->text()),
                                                                   ParseDate(txtTDate->text()));
+    else if (carting())
+        numbers = cartingBillNumbers(CnYear(), ParseDate(txtFDate->text()), ParseDate(txtTDate->text()));
+    else
+        numbers = memoBillNumbers(CnYear(), ParseDate(txtFDate->text()), ParseDate(txtTDate->text()));
     for (QComboBox* c : {cmbFromBill, cmbToBill}) {
         c->clear();
         c->addItems(numbers);
@@ -138,9 +146,31 @@ QStringList frmBillPrinting::runNumbers() const
 
 void frmBillPrinting::run(bool print)
 {
-    if (!loaded() || !sales())
+    if (!loaded())
         return;
-    printSales(print, runNumbers(), InvoiceForm::Dialog);
+    if (sales()) {
+        printSales(print, runNumbers(), InvoiceForm::Dialog);
+        return;
+    }
+    if (carting()) {
+        panel->runAny(print, runNumbers(), [](const QString& number) -> std::optional<PrintableBill> {
+            const std::optional<CartingBillRecord> bill = readCartingBill(CnYear(), number);
+            if (!bill)
+                return std::nullopt;
+            return PrintableBill{bill->invoiceNo, {}, [b = *bill](slips::SlipJob& job, const InvoiceOptions& o) {
+                                     return drawCartingBill(job, b, o);
+                                 }};
+        }, this);
+        return;
+    }
+    panel->runAny(print, runNumbers(), [](const QString& number) -> std::optional<PrintableBill> {
+        const std::optional<MemoRecord> memo = readMemoBill(CnYear(), number);
+        if (!memo)
+            return std::nullopt;
+        return PrintableBill{memo->invoiceNo, {}, [m = *memo](slips::SlipJob& job, const InvoiceOptions& o) {
+                                 return drawMemoBill(job, m, o);
+                             }};
+    }, this);
 }
 
 bool frmBillPrinting::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "LoginState.h"
 #include "SaleBillSource.h"
+#include "bills/SalesBillReader.h"
 #include "routines/Dates.h"
 
 #include <QSqlQuery>
@@ -67,18 +68,11 @@ bool ListBills(Connection& cn, const QString& yearCode, const QDate& from, const
 
 std::optional<BillSource> ReadBill(Connection& cn, const QString& yearCode, const QString& invoiceNo, QString* error)
 {
-    bool ok = false;
-    const QVariant id = cn.scalar(QStringLiteral("SELECT Id FROM Sale WHERE YearId = ? AND InvoiceNo = ?") +
-                                      cn.dialect().limit(1),
-                                  {yearCode, invoiceNo}, &ok);
-    if (!ok) {
-        fail(cn, error);
-        return std::nullopt;
-    }
-    if (!id.isValid() || id.isNull())
-        return std::nullopt;
     // Gone since: the run names it as no longer among the bills.
-    return LoadSaleBillSource(cn, id.toInt(), error);
+    const std::optional<invoices::InvoiceRecord> bill = invoices::SalesBillReader(cn, yearCode).read(invoiceNo, error);
+    if (!bill)
+        return std::nullopt;
+    return BillSourceOf(*bill);
 }
 
 SellerSource ReadSeller(Connection& main, const LoginState& s)

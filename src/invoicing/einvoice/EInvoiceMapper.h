@@ -36,6 +36,10 @@ struct ItemGroupSource {
     QString name, hsnCode, unit;
     Decimal qty, amount, gstP;
     Decimal rate; // the lines' rate without tax (one of the group's keys)
+    // A line of the older column set carries its own tax rates (SGST, CGST,
+    // IGST %), which its item row of the spreadsheet takes.
+    bool ownRates = false;
+    Decimal sgstP, cgstP, igstP;
 };
 
 // The Sale row with its party and item groups. Figures are the numeric values
@@ -54,6 +58,7 @@ struct BillSource {
     Decimal sgstP, cgstP, igstP; // VATTaxRate, AddiVATTaxRate, CSTTaxRate
     std::optional<PartySource> party; // nullopt: the party row is missing
     std::vector<ItemGroupSource> groups;
+    QString transport, vehicleNo; // older column set only
 };
 
 struct MappedBill {

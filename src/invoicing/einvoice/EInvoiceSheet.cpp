@@ -1,6 +1,7 @@
 #include "EInvoiceSheet.h"
 
 #include "EInvoiceBills.h"
+#include "OlderBillSource.h"
 #include "routines/Numbers.h"
 #include "xlsx/XlsxWriter.h"
 
@@ -71,9 +72,14 @@ void billCells(RowBuilder& r, const BillSource& b)
     r.upper(32, p.stateName);
 }
 
-// The current bills carry no transporter and no vehicle: columns 80 and 84
-// stay empty, and every row closes with its kind of supplier.
-void closingCells(RowBuilder& r) { r.text(85, QStringLiteral("Regular")); }
+// The transporter and the vehicle (bills of the older column set; the
+// current bills carry none), and the kind of supplier.
+void closingCells(RowBuilder& r, const BillSource& b)
+{
+    r.upper(80, b.transport);
+    r.upper(84, b.vehicleNo);
+    r.text(85, QStringLiteral("Regular"));
+}
 
 // The line's share of a bill figure; none when the bill's line amounts add
 // up to nothing.
@@ -117,7 +123,7 @@ SheetRow BillWiseRow(const BillSource& b)
     r.twoDec(68, b.tcsAmt);
     r.twoDec(69, b.roundOffAmt);
     r.twoDec(70, b.billAmt);
-    sheetcells::closingCells(r);
+    sheetcells::closingCells(r, b);
     return r.take();
 }
 
@@ -130,10 +136,12 @@ std::vector<SheetRow> ItemWiseRows(const BillSource& b)
         sheetcells::billCells(r, b);
         const Decimal a = g.amount;
         const auto tax = [&a](const Decimal& percent) { return (a * percent / Decimal(100)).round(0, RoundMode::HalfEven); };
-        const bool split = b.sgstP + b.cgstP > Decimal(0);
-        const Decimal s = split ? tax(b.sgstP) : Decimal();
-        const Decimal c = split ? tax(b.cgstP) : Decimal();
-        const Decimal i = split ? Decimal() : tax(b.igstP);
+        const Decimal sp = g.ownRates ? g.sgstP : b.sgstP, cp = g.ownRates ? g.cgstP : b.cgstP;
+        const Decimal ip = g.ownRates ? g.igstP : b.igstP;
+        const bool split = sp + cp > Decimal(0);
+        const Decimal s = split ? tax(sp) : Decimal();
+        const Decimal c = split ? tax(cp) : Decimal();
+        const Decimal i = split ? Decimal() : tax(ip);
         r.text(33, QString::number(++srNo));
         r.text(34, g.name);
         r.text(36, g.hsnCode);
@@ -166,7 +174,7 @@ std::vector<SheetRow> ItemWiseRows(const BillSource& b)
             r.twoDec(69, *roundOff);
         if (const auto amount = sheetcells::share(b.billAmt, a, b.totalAmt))
             r.twoDec(70, *amount);
-        sheetcells::closingCells(r);
+        sheetcells::closingCells(r, b);
         rows.push_back(r.take());
     }
     return rows;
@@ -227,7 +235,11 @@ SheetOutcome ExportSheet(Connection& cn, const QString& yearCode, const QStringL
     std::vector<SheetRow> rows;
     for (const QString& no : invoiceNos) {
         QString why;
-        const std::optional<BillSource> bill = ReadBill(cn, yearCode, no, &why);
+        // A bill of the older column set by its number; else the bill of
+        // the current set.
+        std::optional<BillSource> bill = ReadOlderBill(cn, no, &why);
+        if (!bill && why.isEmpty())
+            bill = ReadBill(cn, yearCode, no, &why);
         if (!why.isEmpty()) {
             o.error = "The bill " + no + " could not be read: " + why + "\nNothing was written.";
             return o;
@@ -253,7 +265,7 @@ QString SheetMessage(const SheetOutcome& o)
 {
     if (!o.error.isEmpty())
         return o.error;
-    QString text = QStringLiteral("Done Successfully.");
+    QString text = QStringLiteral("Done Successfully.\n%1 row(s) written.").arg(o.rows);
     if (!o.leftOut.isEmpty())
         text += QStringLiteral("\n%1 ticked bill(s) are no longer among the bills and were left out: %2")
                     .arg(o.leftOut.size())

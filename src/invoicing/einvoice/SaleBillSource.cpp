@@ -1,73 +1,56 @@
 #include "SaleBillSource.h"
 
 #include "Connection.h"
-#include "sales/SaleBillStore.h"
-
-#include <QSqlQuery>
+#include "bills/SalesBillReader.h"
+#include <algorithm>
 
 namespace einvoice {
 
-std::optional<BillSource> LoadSaleBillSource(Connection& cn, int saleId, QString* error)
+BillSource BillSourceOf(const invoices::InvoiceRecord& bill)
 {
-    const auto failed = [&cn, error]() -> std::optional<BillSource> {
-        if (error)
-            *error = cn.errorText();
-        return std::nullopt;
-    };
-    cn.clearError();
-    sales::SaleBillRow bill;
-    bool found = false;
-    if (!sales::ReadBill(cn, saleId, &bill, &found)) {
-        // Not there, unless the database said why.
-        if (found || !cn.errorText().isEmpty())
-            return failed();
-        return std::nullopt;
-    }
     BillSource b;
     b.invoiceNo = bill.invoiceNo;
     b.date = bill.date;
-    b.taxableAmt = bill.totals.taxableAmt;
-    b.totalAmt = bill.totals.totalAmt;
-    b.igstAmt = bill.totals.igstAmt;
-    b.cgstAmt = bill.totals.cgstAmt;
-    b.sgstAmt = bill.totals.sgstAmt;
-    b.tcsAmt = bill.totals.tcsAmt;
-    b.roundOffAmt = bill.totals.roundOff;
-    b.billAmt = bill.totals.billAmt;
-    b.sgstP = bill.sgstP;
-    b.cgstP = bill.cgstP;
-    b.igstP = bill.igstP;
-
-    bool ok = false;
-    QSqlQuery p = cn.query(QStringLiteral("SELECT Gsttinno, Name, StateNo, Add1, Add2, City, PinCode, PhoneNo, Email, "
-                                          "StateName FROM PartyMaster WHERE Id = ?"),
-                           {bill.pmid}, &ok);
-    if (!ok)
-        return failed();
-    if (p.next()) {
-        auto t = [&p](int i) { return p.value(i).toString(); };
-        b.party = PartySource{t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9)};
+    b.taxableAmt = bill.taxableAmt;
+    b.totalAmt = bill.totalAmt;
+    b.igstAmt = bill.igstAmt;
+    b.cgstAmt = bill.cgstAmt;
+    b.sgstAmt = bill.sgstAmt;
+    b.tcsAmt = bill.tcsAmt;
+    b.roundOffAmt = bill.roundOff;
+    b.billAmt = bill.billAmt;
+    b.sgstP = bill.sgstRate;
+    b.cgstP = bill.cgstRate;
+    b.igstP = bill.igstRate;
+    if (bill.party) {
+        const invoices::InvoiceParty& p = *bill.party;
+        b.party = PartySource{p.gstNo, p.name, p.stateNo, p.add1, p.add2, p.city, p.pinCode, p.phoneNo, p.email,
+                              p.stateName};
     }
-    QSqlQuery g = cn.query(QStringLiteral("SELECT b.Name, b.HSNCODE, a.Unit, b.GST_P, SUM(a.Qty), SUM(a.Amt), "
-                                          "a.RateWithoutTax "
-                                          "FROM SaleIled a LEFT JOIN ItemMaster b ON b.Id = a.Imid WHERE a.SaleId = ? "
-                                          "GROUP BY b.Name, b.HSNCODE, a.Unit, b.GST_P, a.RateWithoutTax "
-                                          "ORDER BY MIN(a.Id)"),
-                           {saleId}, &ok);
-    if (!ok)
-        return failed();
-    while (g.next()) {
-        ItemGroupSource s;
-        s.name = g.value(0).toString();
-        s.hsnCode = g.value(1).toString();
-        s.unit = g.value(2).toString();
-        s.gstP = Decimal::fromVariant(g.value(3));
-        s.qty = Decimal::fromVariant(g.value(4));
-        s.amount = Decimal::fromVariant(g.value(5));
-        s.rate = Decimal::fromVariant(g.value(6));
-        b.groups.push_back(s);
+    // The lines grouped by material, HSN code, unit, GST % and rate, in the
+    // order of each group's first line.
+    for (const invoices::InvoiceLine& l : bill.lines) {
+        const auto same = [&l](const ItemGroupSource& g) {
+            return g.name == l.item && g.hsnCode == l.hsnCode && g.unit == l.unit && g.gstP == l.gstP
+                   && g.rate == l.rateWithoutTax;
+        };
+        auto g = std::find_if(b.groups.begin(), b.groups.end(), same);
+        if (g == b.groups.end()) {
+            b.groups.push_back({l.item, l.hsnCode, l.unit, {}, {}, l.gstP, l.rateWithoutTax});
+            g = b.groups.end() - 1;
+        }
+        g->qty += l.qty;
+        g->amount += l.amount;
     }
     return b;
+}
+
+std::optional<BillSource> LoadSaleBillSource(Connection& cn, int saleId, QString* error)
+{
+    const std::optional<invoices::InvoiceRecord> bill = invoices::SalesBillReader(cn, QString()).readId(saleId, error);
+    if (!bill)
+        return std::nullopt;
+    return BillSourceOf(*bill);
 }
 
 } // namespace einvoice

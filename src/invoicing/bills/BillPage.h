@@ -1,0 +1,47 @@
+#pragma once
+// What the bill layouts draw with: the pen over the job (its page, the left
+// edge L, the width W, the running y, the font and its size S), the page's
+// top T, height H and right edge X from the options, and the text styles.
+// Each layout is a small class over it: its parts on a paged document.
+#include "InvoiceOptions.h"
+#include "SlipBlocks.h"
+#include "print/PageDraw.h"
+
+namespace invoices {
+
+slips::SlipOptions penOptions(const InvoiceOptions& o);
+
+class BillPage {
+protected:
+    BillPage(slips::SlipJob& job, const InvoiceOptions& o);
+
+    // The page's font, size and colour as a bill starts.
+    void startPage() const;
+    report_output::TextStyle plain(double size = 0) const
+    {
+        return report_output::TextStyle{.font = m_pen.font, .size = size > 0 ? size : S};
+    }
+    report_output::TextStyle bold(double size = 0) const
+    {
+        return report_output::TextStyle{.font = m_pen.font, .size = size > 0 ? size : S, .bold = true};
+    }
+    // The colour, unless everything is printed in black.
+    report_output::TextStyle coloured(report_output::TextStyle s, quint32 colour) const
+    {
+        s.color = m_o.allBlack ? 0 : colour;
+        return s;
+    }
+    // A text at L + dx; a text ending at L + dx.
+    void at(double dx, double atY, const QString& t, const report_output::TextStyle& s) const { m_pen.at(dx, atY, t, s); }
+    void right(double dx, double atY, const QString& t, const report_output::TextStyle& s) const
+    {
+        m_pen.rightTo(dx, atY, t, s);
+    }
+
+    slips::SlipPen m_pen;
+    const InvoiceOptions& m_o;
+    double T = 0, L = 0, W = 0, H = 0, X = 0, S = 9;
+    double& y = m_pen.y;
+};
+
+} // namespace invoices

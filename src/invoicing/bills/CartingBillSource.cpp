@@ -1,0 +1,112 @@
+#include "CartingBillSource.h"
+
+#include "Connection.h"
+#include "older/OlderCarting.h"
+#include "older/OlderMasters.h"
+
+#include <QSqlQuery>
+
+namespace invoices {
+
+QStringList cartingBillNumbers(Connection& cn, const QDate& from, const QDate& to)
+{
+    QList<older::CartingBill> bills;
+    QStringList out;
+    if (older::cartingBills(cn, from, to, &bills))
+        for (const older::CartingBill& b : bills)
+            out << b.invno;
+    return out;
+}
+
+namespace {
+
+QStringList cartingTerms(Connection& cn)
+{
+    QStringList out;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT Term FROM termss"), {});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+} // namespace
+
+std::optional<CartingBillRecord> readCartingBill(Connection& cn, const QString& invno, QString* error)
+{
+    const auto failed = [&]() -> std::optional<CartingBillRecord> {
+        if (error)
+            *error = cn.errorText();
+        return std::nullopt;
+    };
+    bool ok = false;
+    const QVariant id = cn.scalar(QStringLiteral("SELECT Id FROM CSAL WHERE dbc = 'CSAL' AND invno = ? ORDER BY Id DESC") +
+                                      cn.dialect().limit(1),
+                                  {invno}, &ok);
+    if (!ok)
+        return failed();
+    if (!id.isValid() || id.isNull())
+        return std::nullopt;
+    const std::optional<older::CartingBill> bill = older::cartingBill(cn, id.toInt(), &ok);
+    if (!ok)
+        return failed();
+    if (!bill)
+        return std::nullopt;
+    CartingBillRecord r;
+    r.invoiceNo = bill->invno;
+    r.date = bill->date;
+    r.fromDate = bill->fDate;
+    r.toDate = bill->tDate;
+    r.place = bill->place;
+    r.bamt = bill->bamt;
+    r.otherDesc = bill->othD;
+    r.otherAmt = bill->othA;
+    r.igstAmt = bill->igstA;
+    r.sgstAmt = bill->sgstA;
+    r.cgstAmt = bill->cgstA;
+    r.roundOff = bill->round;
+    r.amount = bill->amount;
+    for (std::size_t i = 0; i < bill->taxSlots.size() && i < r.taxSlots.size(); ++i) {
+        const older::TaxSlot& s = bill->taxSlots[i];
+        r.taxSlots[i] = {s.vatOn, s.vatP, s.vatA, s.aVatP, s.aVatA};
+    }
+    QList<older::CartingLine> lines;
+    if (!older::cartingLines(cn, bill->id, &lines))
+        return failed();
+    for (const older::CartingLine& l : lines) {
+        CartingLine c;
+        c.item = l.iname;
+        c.site = l.site;
+        c.trips = l.trip;
+        c.qty = l.qty;
+        // An empty unit code counts as none: the quantity is tons.
+        if (!l.ratePer.isEmpty())
+            c.ratePer = l.ratePer;
+        c.rate = l.rate;
+        c.rateWithTax = l.rate1;
+        c.amount = l.iamt;
+        c.sgstP = l.taxP;
+        c.cgstP = l.tax1P;
+        c.igstP = l.tax2P;
+        r.lines.push_back(c);
+    }
+    if (const std::optional<older::Party> p = older::party(cn, bill->pcode, &ok)) {
+        CartingParty party{p->name, p->add1, p->add2, p->add3, {}, {}, p->gstNo, p->panNo};
+        QSqlQuery st = cn.query(QStringLiteral("SELECT Name, StateNo FROM StateMast WHERE Id = ?"), {p->stateCode}, &ok);
+        if (ok && st.next()) {
+            party.state = st.value(0).toString();
+            party.stateNo = st.value(1).toString();
+        }
+        r.party = party;
+    }
+    QSqlQuery t = cn.query(QStringLiteral("SELECT Tname, vatyn, HSNCODE FROM GstTypeC WHERE Type = ?"), {bill->type}, &ok);
+    if (ok && t.next()) {
+        r.taxTypeFound = true;
+        r.taxTypeName = t.value(0).toString();
+        r.intraState = t.value(1).toInt() != 0;
+        r.hsnCode = t.value(2).toString();
+    }
+    r.terms = cartingTerms(cn);
+    return r;
+}
+
+} // namespace invoices

@@ -1,0 +1,85 @@
+#include "MemoBillSource.h"
+
+#include "Connection.h"
+#include "older/OlderMasters.h"
+#include "routines/Dates.h"
+
+#include <QSqlQuery>
+
+namespace invoices {
+
+QStringList memoBillNumbers(Connection& cn, const QDate& from, const QDate& to)
+{
+    QStringList out;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT invno FROM Wsal WHERE dbc = 'WSAL' AND Date BETWEEN ? AND ? "
+                                          "ORDER BY invno"),
+                           {from, to});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+std::optional<MemoRecord> readMemoBill(Connection& cn, const QString& invno)
+{
+    bool ok = false;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT invno, invtype, Rmk, RMK1, Rmk2, BillBookNo, Date, FDate, tDate, TrNo, "
+                                          "Chlno, Type, bamt, St_a, AST_P, ast_a, Oth_D, oth_a, Round, Amount, Pcode "
+                                          "FROM Wsal WHERE dbc = 'WSAL' AND invno = ? ORDER BY Id") +
+                               cn.dialect().limit(1),
+                           {invno}, &ok);
+    if (!ok || !q.next())
+        return std::nullopt;
+    const auto t = [&q](int i) { return q.value(i).toString(); };
+    const auto d = [&q](int i) { return Decimal::fromVariant(q.value(i)); };
+    MemoRecord m;
+    m.invoiceNo = t(0);
+    m.invType = t(1);
+    m.rmk = t(2);
+    m.rmk1 = t(3);
+    m.rmk2 = t(4);
+    m.bookNo = t(5);
+    m.date = DateFromDb(q.value(6));
+    m.fromDate = DateFromDb(q.value(7));
+    m.toDate = DateFromDb(q.value(8));
+    m.truckNo = t(9);
+    m.passNo = t(10);
+    const int type = q.value(11).toInt();
+    m.bamt = d(12);
+    m.vatAmt = d(13);
+    m.addVatP = d(14);
+    m.addVatAmt = d(15);
+    m.otherDesc = t(16);
+    m.otherAmt = d(17);
+    m.roundOff = d(18);
+    m.amount = d(19);
+    const int pcode = q.value(20).toInt();
+    q.finish();
+    if (const std::optional<older::Party> p = older::party(cn, pcode, &ok))
+        m.party = MemoParty{p->name, p->add1, p->add2, p->add3, p->ctName, p->tinNo, QString(), p->tinDate,
+                            p->acType == older::CashAccount};
+    QSqlQuery tn = cn.query(QStringLiteral("SELECT tname FROM type WHERE type = ?"), {type}, &ok);
+    if (ok && tn.next())
+        m.taxTypeName = tn.value(0).toString();
+    QSqlQuery l = cn.query(QStringLiteral("SELECT l.Site, l.Qty, l.rateper, l.Rate, l.Iamt, i.iname, i.Unit FROM iled l "
+                                          "LEFT JOIN imast i ON i.icode = l.Icode WHERE l.dbc = 'WSAL' AND l.Invno = ? "
+                                          "ORDER BY l.srno"),
+                           {m.invoiceNo}, &ok);
+    while (ok && l.next()) {
+        MemoLine line;
+        line.site = l.value(0).toString();
+        line.qty = Decimal::fromVariant(l.value(1));
+        if (!l.value(2).isNull())
+            line.ratePer = l.value(2).toString();
+        line.rate = Decimal::fromVariant(l.value(3));
+        line.amount = Decimal::fromVariant(l.value(4));
+        line.item = l.value(5).toString();
+        line.unit = l.value(6).toString();
+        m.lines.push_back(line);
+    }
+    QSqlQuery terms = cn.query(QStringLiteral("SELECT Term FROM termss"), {}, &ok);
+    while (ok && terms.next())
+        m.terms << terms.value(0).toString();
+    return m;
+}
+
+} // namespace invoices

@@ -1,0 +1,269 @@
+#include "frmPrinting.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "QuotationSource.h"
+#include "SlipBlocks.h"
+#include "Ui.h"
+#include "bills/QuotationLayout.h"
+#include "grid/Grid.h"
+#include "grid/GridTicks.h"
+#include "print/PageSink.h"
+#include "print/PrintFonts.h"
+#include "print/PrintPrimitives.h"
+#include "print/PrintRun.h"
+#include "PrintSettingsRow.h"
+#include "routines/ComboAutoComplete.h"
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace invoices {
+
+namespace {
+
+QLineEdit* quotationBox(QWidget* parent, const char* name, const char* text)
+{
+    auto* e = new QLineEdit(QLatin1String(text), parent);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+
+QComboBox* quotationCombo(QWidget* parent, const char* name, bool editable)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(editable);
+    return c;
+}
+
+// A number as the boxes show it (a stored .5 comes back as 0.5).
+QString plainNumber(const QVariant& v) { return QString::number(Val(v.toString())); }
+
+} // namespace
+
+frmPrinting::frmPrinting(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPrinting"));
+    setWindowTitle(QStringLiteral("Printing"));
+    auto* outer = new QHBoxLayout(this);
+    grdBill = new Grid(this);
+    grdBill->setObjectName(QStringLiteral("grdBill"));
+    grdBill->setCols(4);
+    grdBill->setRows(1);
+    grdBill->setFixedRows(1);
+    const char* heads[] = {"Sel", "Bill No.", "Bill Date", "Party Name"};
+    const int widths[] = {360, 1005, 1095, 2205};
+    for (int c = 0; c < 4; ++c) {
+        grdBill->setTextMatrix(0, c, QLatin1String(heads[c]));
+        grdBill->setColWidthTwips(c, widths[c]);
+    }
+    useGridTicks(grdBill);
+    grdBill->hide();
+    outer->addWidget(grdBill, 1);
+
+    auto* right = new QVBoxLayout;
+    outer->addLayout(right);
+    auto* range = new QGridLayout;
+    cmbFromBill = newListBox(this, "cmbFromBill");
+    cmbToBill = newListBox(this, "cmbToBill");
+    range->addWidget(new QLabel(QStringLiteral("From No."), this), 0, 0);
+    range->addWidget(cmbFromBill, 0, 1);
+    range->addWidget(new QLabel(QStringLiteral("To No."), this), 1, 0);
+    range->addWidget(cmbToBill, 1, 1);
+    right->addLayout(range);
+    LBLNAME = new QLabel(this);
+    LBLNAME->setObjectName(QStringLiteral("LBLNAME"));
+    right->addWidget(LBLNAME);
+    chkSelect = new QCheckBox(QStringLiteral("Selected"), this);
+    chkSelect->setObjectName(QStringLiteral("chkSelect"));
+    chkPrintHeading = new QCheckBox(QStringLiteral("Print Company Heading"), this);
+    chkPrintHeading->setObjectName(QStringLiteral("chkPrintHeading"));
+    right->addWidget(chkSelect);
+    right->addWidget(chkPrintHeading);
+
+    auto* settings = new QGridLayout;
+    cmbPrinter = quotationCombo(this, "cmbPrinter", false);
+    cmbPaper = quotationCombo(this, "cmbPaper", true);
+    cmbFontName = quotationCombo(this, "cmbFontName", true);
+    cmbFontSize = quotationCombo(this, "cmbFontSize", true);
+    int row = 0;
+    for (const auto& [caption, box] : {std::pair{"Printer :", cmbPrinter}, {"Paper Size :", cmbPaper},
+                                       {"Font Name :", cmbFontName}, {"Font Size", cmbFontSize}}) {
+        settings->addWidget(new QLabel(QLatin1String(caption), this), row, 0);
+        settings->addWidget(box, row++, 1);
+    }
+    right->addLayout(settings);
+    auto* margins = new QGroupBox(QStringLiteral("Margin In Centimeters"), this);
+    auto* mg = new QGridLayout(margins);
+    txtTmargin = quotationBox(this, "txtTmargin", ".5");
+    txtLMargin = quotationBox(this, "txtLMargin", ".5");
+    txtWidth = quotationBox(this, "txtWidth", "15");
+    txtHeight = quotationBox(this, "txtHeight", "25");
+    int i = 0;
+    for (const auto& [caption, box] :
+         {std::pair{"Top :", txtTmargin}, {"Left :", txtLMargin}, {"Width :", txtWidth}, {"Height :", txtHeight}}) {
+        mg->addWidget(new QLabel(QLatin1String(caption), margins), i / 2, i % 2 * 2);
+        mg->addWidget(box, i / 2, i % 2 * 2 + 1);
+        ++i;
+    }
+    right->addWidget(margins);
+    auto* buttons = new QHBoxLayout;
+    cmdPreview = new QPushButton(QStringLiteral("Pre&View"), this);
+    cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
+    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    for (QPushButton* b : {cmdPreview, cmdPrint, cmdCancel})
+        buttons->addWidget(b);
+    right->addLayout(buttons);
+
+    connect(chkSelect, &QCheckBox::toggled, grdBill, &QWidget::setVisible);
+    connect(cmbFromBill, &QComboBox::currentTextChanged, this, [this] { showName(); });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { run(false); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { run(true); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        saveSettings();
+        reject();
+    });
+}
+
+void frmPrinting::load()
+{
+    FillPrinterCombo(cmbPrinter);
+    FillFontSizes(cmbFontSize);
+    cmbFontSize->setEditText(QStringLiteral("8"));
+    cmbPaper->clear();
+    FillPaperSizes(cmbPaper);
+    cmbPaper->setCurrentIndex(0);
+    cmbFontName->clear();
+    cmbFontName->addItems(PrintFonts::families());
+    cmbFontName->setEditText(QStringLiteral("Tahoma"));
+    chkPrintHeading->setChecked(true);
+    if (cmbPrinter->currentIndex() < 0) {
+        Ui::MsgBox(QStringLiteral("Printer Not Install"), Ui::Icon::Critical, Ui::Buttons::Ok,
+                   QStringLiteral("Print Error"));
+        return;
+    }
+    // The default printer stays proposed (the first entry when there is none).
+    if (const auto saved = slips::PrintSettingsRow(CnMain(), xDbc, xDbc).read()) {
+        const QVariantMap& r = *saved;
+        txtTmargin->setText(plainNumber(r.value(QStringLiteral("top"))));
+        txtLMargin->setText(plainNumber(r.value(QStringLiteral("left"))));
+        txtWidth->setText(plainNumber(r.value(QStringLiteral("width"))));
+        txtHeight->setText(plainNumber(r.value(QStringLiteral("height"))));
+        setCompleted(cmbFontName, r.value(QStringLiteral("fontname")).toString());
+        cmbFontSize->setEditText(plainNumber(r.value(QStringLiteral("fontsize"))));
+        const int paper = cmbPaper->findText(r.value(QStringLiteral("papersize")).toString(), Qt::MatchFixedString);
+        if (paper >= 0)
+            cmbPaper->setCurrentIndex(paper);
+    }
+    chkSelect->setChecked(false);
+    const QuotationTables t{xDbc, FileName1, FileName2};
+    const QStringList numbers = quotationNumbers(CnYear(), t);
+    for (QComboBox* c : {cmbFromBill, cmbToBill}) {
+        c->clear();
+        c->addItems(numbers);
+    }
+    for (const QuotationListRow& q : quotationList(CnYear(), t)) {
+        const int r = grdBill->addRow({QString(), q.number, FormatDate(q.date), q.party});
+        addGridTick(grdBill, r);
+    }
+    if (numbers.isEmpty())
+        return;
+    const QString shown = InvString.isEmpty() || !numbers.contains(InvString) ? numbers.last() : InvString;
+    setCompleted(cmbFromBill, shown);
+    setCompleted(cmbToBill, shown);
+    showName();
+}
+
+void frmPrinting::showName()
+{
+    const auto q = quotationHead(CnYear(), {xDbc, FileName1, FileName2}, cmbFromBill->currentText());
+    LBLNAME->setText(q ? QStringLiteral("Date : ") + FormatDate(q->date) + QString(13, QLatin1Char(' ')) + q->party
+                       : QString());
+}
+
+void frmPrinting::run(bool print)
+{
+    if (cmbPaper->currentIndex() == 1) {
+        if (Val(txtWidth->text()) < 1) {
+            Ui::MsgBox(QStringLiteral("Enter valid width"), Ui::Icon::Information, Ui::Buttons::Ok, Ui::programTitle());
+            txtWidth->setFocus();
+            return;
+        }
+        if (Val(txtHeight->text()) < 1) {
+            Ui::MsgBox(QStringLiteral("Enter valid Height"), Ui::Icon::Information, Ui::Buttons::Ok, Ui::programTitle());
+            txtHeight->setFocus();
+            return;
+        }
+    }
+    if (cmbPrinter->currentIndex() < 0) {
+        Ui::MsgBox(QStringLiteral("No Printers are Installed"), Ui::Icon::Exclamation, Ui::Buttons::Ok,
+                   Ui::programTitle());
+        return;
+    }
+    QStringList numbers;
+    if (chkSelect->isChecked()) {
+        for (int r : tickedGridRows(grdBill))
+            numbers << grdBill->textMatrix(r, 1);
+    } else {
+        for (int k = std::max(0, cmbFromBill->findText(cmbFromBill->currentText())); k < cmbFromBill->count(); ++k) {
+            numbers << cmbFromBill->itemText(k);
+            if (cmbFromBill->itemText(k) == cmbToBill->currentText())
+                break;
+        }
+    }
+    InvoiceOptions o;
+    o.fontName = cmbFontName->currentText();
+    o.fontSize = Val(cmbFontSize->currentText()) > 0 ? Val(cmbFontSize->currentText()) : 8;
+    o.topCm = Val(txtTmargin->text());
+    o.leftCm = Val(txtLMargin->text());
+    o.widthCm = Val(txtWidth->text());
+    o.heightCm = Val(txtHeight->text());
+    o.printHeading = chkPrintHeading->isChecked();
+    o.company = InvoiceCompany::fromLogin();
+    const QuotationTables t{xDbc, FileName1, FileName2};
+    for (const QString& number : numbers) {
+        const std::optional<QuotationRecord> q = readQuotation(CnYear(), t, number);
+        if (!q || BillType != QLatin1String("QUOTS"))
+            continue;
+        // Each quotation a job of its own, or a preview of its own.
+        report_output::PrintRun r;
+        r.to = print ? report_output::PrintRun::To::Printer : report_output::PrintRun::To::Preview;
+        r.printer = cmbPrinter->currentText();
+        r.paperCode = cmbPaper->currentData().toInt();
+        r.docName = QStringLiteral("Quotation ") + q->number;
+        r.preview.opener = this;
+        if (report_output::runPrint(r, [&](report_output::PageSink& sink, QString*) {
+                slips::SlipJob job(sink);
+                return drawQuotation(job, *q, o);
+            }) != report_output::PrintRunResult::Done)
+            return;
+    }
+}
+
+void frmPrinting::saveSettings()
+{
+    const QList<QPair<QString, QVariant>> columns = {
+        {QStringLiteral("Top"), Val(txtTmargin->text())},      {QStringLiteral("Left"), Val(txtLMargin->text())},
+        {QStringLiteral("Width"), Val(txtWidth->text())},      {QStringLiteral("Height"), Val(txtHeight->text())},
+        {QStringLiteral("FontName"), cmbFontName->currentText()}, {QStringLiteral("FontSize"), Val(cmbFontSize->currentText())},
+        {QStringLiteral("PaperSize"), cmbPaper->currentText()}};
+    QString error;
+    if (!slips::PrintSettingsRow(CnMain(), xDbc, xDbc).write(columns, &error))
+        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Print Error"));
+}
+
+} // namespace invoices

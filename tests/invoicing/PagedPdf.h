@@ -1,0 +1,31 @@
+#pragma once
+// A paged layout printed on the "PDF" printer into a file of the test's
+// folder, and the file's text as pdftotext reads it (form feeds between the
+// pages).
+#include "PdfText.h"
+#include "SlipBlocks.h"
+#include "print/PageSink.h"
+#include "print/Printers.h"
+
+#include <QDir>
+#include <functional>
+
+namespace pagedpdf {
+
+inline QString print(const QString& dir, const QString& name, const std::function<bool(slips::SlipJob&)>& draw)
+{
+    const QString file = QDir(dir).filePath(name + QStringLiteral(".pdf"));
+    Printers::select(Printers::pdfName());
+    Printers::setPaperCode(9);
+    Printers::setPdfOutputFile(file);
+    bool ok = false;
+    {
+        report_output::PrinterSink sink;
+        slips::SlipJob job(sink);
+        ok = draw(job) && sink.finish();
+    }
+    Printers::setPdfOutputFile(QString());
+    return ok ? qotest::pdfText(file) : QString();
+}
+
+} // namespace pagedpdf

@@ -1,0 +1,173 @@
+// The quotation print dialog driven as the clerk does: the quotations of the
+// document code in its lists and its grid, the From quotation's date and
+// party, a range printed to PDF (a job each, the rate figures on paper), the
+// ticked ones previewed one after the other, the A5 size check, and the
+// settings kept by Cancel for the next opening.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "Keys.h"
+#include "LoginState.h"
+#include "PdfText.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "grid/Grid.h"
+#include "print/Printers.h"
+#include "quotations/frmPrinting.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace invoices;
+
+namespace {
+
+bool click(QWidget* w, const char* name)
+{
+    auto* b = w->findChild<QAbstractButton*>(QLatin1String(name));
+    if (!b || !b->isVisible() || !b->isEnabled())
+        return false;
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+    return true;
+}
+
+bool typeInto(QWidget* window, const char* name, const QString& text)
+{
+    QWidget* w = window->findChild<QWidget*>(QLatin1String(name));
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        w = c->lineEdit();
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    if (!edit || !edit->isVisible())
+        return false;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != edit && focus != edit->parentWidget())
+        return false;
+    QTest::keyClick(focus, Qt::Key_End);
+    for (int n = int(edit->text().size()); n > 0; --n)
+        QTest::keyClick(focus, Qt::Key_Backspace);
+    QTest::keyClicks(focus, text);
+    return true;
+}
+
+bool seed(Connection& c)
+{
+    const QStringList ddl = {
+        "CREATE TABLE quots (dbc VARCHAR(10), invno VARCHAR(30), date DATE, pcode INTEGER, Name VARCHAR(100), "
+        "Place VARCHAR(100), Kindly VARCHAR(200), DearSr VARCHAR(2000), terms1 VARCHAR(2000), terms2 VARCHAR(2000))",
+        "CREATE TABLE quotsl (dbc VARCHAR(10), invno VARCHAR(30), srno INTEGER, Srno1 VARCHAR(10), Icode INTEGER, "
+        "CRate1 NUMERIC(12,2), Rate1 NUMERIC(12,2), GSTOnM_P NUMERIC(8,2), CmRate NUMERIC(12,2))"};
+    for (const QString& s : ddl)
+        if (!c.exec(s))
+            return false;
+    if (!c.exec("INSERT INTO pmast (pcode, pname) VALUES (?, ?)", {81, "Road Division"})
+        || !c.exec("INSERT INTO imast (icode, iname) VALUES (?, ?)", {1, "Metal 20mm"}))
+        return false;
+    for (int n = 1; n <= 3; ++n) {
+        const QString no = QStringLiteral("Q00%1").arg(n);
+        if (!c.exec("INSERT INTO quots (dbc, invno, date, pcode, Name, Place, Kindly, DearSr, terms1, terms2) "
+                    "VALUES ('QUOT', ?, ?, 81, ?, 'Highway', 'Sub : Rates', 'Dear Sir,', 'Valid 30 days.', 'GST extra.')",
+                    {no, QDate(2024, 10, n), QStringLiteral("Executive %1").arg(n)})
+            || !c.exec("INSERT INTO quotsl (dbc, invno, srno, Srno1, Icode, CRate1, Rate1, GSTOnM_P, CmRate) "
+                       "VALUES ('QUOT', ?, 1, '1', 1, ?, 400, 5, ?)",
+                       {no, 100 * n, 500 + 100 * n + 25}))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class tst_quotation_window : public QObject {
+    Q_OBJECT
+private slots:
+    void printAndPreview()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(seed(CnYear()));
+        ls().CompanyName = QStringLiteral("SHREE STONE CRUSHER");
+        QVERIFY(Printers::select(Printers::pdfName()));
+        const QString pdfDir = db.home().file(QStringLiteral("pdf"));
+        QVERIFY(QDir().mkpath(pdfDir));
+        Ui::ScriptedUi ui;
+
+        frmPrinting d;
+        d.BillType = QStringLiteral("QUOTS");
+        d.xDbc = QStringLiteral("QUOT");
+        d.FileName1 = QStringLiteral("quots");
+        d.FileName2 = QStringLiteral("quotsl");
+        d.InvString = QStringLiteral("Q002");
+        d.load();
+        QVERIFY(qotest::showActive(&d));
+        QCOMPARE(d.cmbFromBill->count(), 3);
+        QCOMPARE(d.cmbFromBill->currentText(), QStringLiteral("Q002"));
+        QCOMPARE(d.LBLNAME->text(), QStringLiteral("Date : 02-10-2024") + QString(13, ' ') + "Road Division");
+        QCOMPARE(d.grdBill->rows(), 4);
+        QVERIFY(!d.grdBill->isVisible());
+
+        // Q002 to Q003: a job each, the figures on paper.
+        QVERIFY(typeInto(&d, "cmbToBill", "Q003"));
+        QVERIFY(typeInto(&d, "txtWidth", "18"));
+        QVERIFY(click(&d, "cmdPrint"));
+        QStringList files;
+        for (const Ui::Shown& s : ui.shown())
+            for (const QString& line : s.text.split('\n'))
+                if (line.endsWith(QLatin1String(".pdf")))
+                    files << line;
+        QCOMPARE(files.size(), 2);
+        const QString second = qotest::pdfText(files[0]).simplified(), third = qotest::pdfText(files[1]).simplified();
+        QVERIFY2(second.contains("Quot No. : Q002"), qPrintable(second));
+        QVERIFY(second.contains("Executive 2"));
+        QVERIFY2(second.contains("1 Metal 20mm 200.00 400.00 5.00 125.00 725.00"), qPrintable(second));
+        QVERIFY(third.contains("1 Metal 20mm 300.00 400.00 5.00 125.00 825.00"));
+        QVERIFY(third.contains("For, SHREE STONE CRUSHER"));
+
+        // The ticked quotations, a preview each.
+        ui.clear();
+        QVERIFY(click(&d, "chkSelect"));
+        QVERIFY(d.grdBill->isVisible());
+        d.grdBill->setFocus();
+        int previews = 0;
+        ui.onModal([&](QWidget*) { ++previews; return 0; });
+        ui.onModal([&](QWidget*) { ++previews; return 0; });
+        for (int row : {1, 3}) {
+            const QRect cell = d.grdBill->visualRect(d.grdBill->gridModel()->cellIndex(row, 1));
+            QTest::mouseClick(d.grdBill->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        }
+        QVERIFY(click(&d, "cmdPreview"));
+        QCOMPARE(previews, 2);
+
+        // A5 wants a width and a height.
+        ui.clear();
+        d.cmbPaper->setCurrentIndex(1);
+        QVERIFY(typeInto(&d, "txtWidth", "0"));
+        QVERIFY(click(&d, "cmdPreview"));
+        QCOMPARE(ui.messages(), QStringList{"Enter valid width"});
+
+        // Cancel keeps the settings for the next opening.
+        QVERIFY(typeInto(&d, "txtWidth", "14"));
+        QVERIFY(typeInto(&d, "txtTmargin", "1.25"));
+        QVERIFY(click(&d, "cmdCancel"));
+        frmPrinting again;
+        again.BillType = d.BillType;
+        again.xDbc = d.xDbc;
+        again.FileName1 = d.FileName1;
+        again.FileName2 = d.FileName2;
+        again.load();
+        QCOMPARE(again.txtWidth->text(), QStringLiteral("14"));
+        QCOMPARE(again.txtTmargin->text(), QStringLiteral("1.25"));
+        QCOMPARE(again.cmbPaper->currentIndex(), 1);
+        QCOMPARE(again.cmbFromBill->currentText(), QStringLiteral("Q003"));
+    }
+};
+
+QTEST_MAIN(tst_quotation_window)
+#include "tst_quotation_window.moc"
