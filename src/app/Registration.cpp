@@ -21,6 +21,7 @@
 #include "bills/InvoiceWindows.h"
 #include "import/frmImportQuarryDataFromWeight.h"
 #include "BillingWindows.h"
+#include "forms/ReturnWindows.h"
 
 void RegisterAllWindows()
 {
@@ -60,6 +61,9 @@ void RegisterAllWindows()
 
     // Registers and statements
     registerReportWindows();
+
+    // Mining returns
+    registerReturnWindows();
 
     // Drill-down targets not registered by their own subsystems
     WindowRegistry::registerDocument(QStringLiteral("OPBL"), QStringLiteral("frmPMast"));
