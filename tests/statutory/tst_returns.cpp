@@ -154,9 +154,8 @@ void TestReturns::f2PageFigures()
     qotest::TestDb db;
     QVERIFY2(db.ok(), qPrintable(db.error()));
     QVERIFY(seed(CnYear()));
-    PlantRow plant;
+    const older::Party plant = *older::party(CnYear(), 10);
     QString error;
-    QVERIFY(readPlant(CnYear(), 10, &plant, &error));
     F2Figures f;
     QVERIFY2(loadF2(CnYear(), plant, kMay, &f, &error), qPrintable(error));
     // April: 100 + 2 x (30 + 10 + 5) - 2 x (14 + 9) - 2 = 142 (the sale of no
@@ -222,9 +221,8 @@ void TestReturns::formJPageFigures()
     qotest::TestDb db;
     QVERIFY2(db.ok(), qPrintable(db.error()));
     QVERIFY(seed(CnYear()));
-    QuarryRow q;
+    const older::Mine q = *older::mine(CnYear(), 7);
     QString error;
-    QVERIFY(readQuarry(CnYear(), 7, &q, &error));
     FormJFigures f;
     QVERIFY2(loadFormJ(CnYear(), q, kMay, &f, &error), qPrintable(error));
     // Production: passes above 0 not of less stock (30); outward every
@@ -308,10 +306,8 @@ void TestReturns::stockCarriesOver()
     QO_ENGINE_DB(db);
     QVERIFY(seed(CnYear()));
     QString error;
-    PlantRow plant;
-    QuarryRow q;
-    QVERIFY(readPlant(CnYear(), 10, &plant, &error));
-    QVERIFY(readQuarry(CnYear(), 7, &q, &error));
+    const older::Party plant = *older::party(CnYear(), 10);
+    const older::Mine q = *older::mine(CnYear(), 7);
     F2Figures f2May, f2Jun;
     QVERIFY2(loadF2(CnYear(), plant, kMay, &f2May, &error), qPrintable(error));
     QVERIFY2(loadF2(CnYear(), plant, kJune, &f2Jun, &error), qPrintable(error));

@@ -56,39 +56,7 @@ QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); 
 
 } // namespace
 
-bool readPlant(Connection& cn, qint64 code, PlantRow* out, QString* error)
-{
-    if (error)
-        error->clear();
-    bool found = false;
-    const bool ok = oneRow(
-        cn, QStringLiteral("SELECT pcode, pname, Add1, Add2, Add3, Opstk FROM pmast WHERE pcode = ?"), {code},
-        [&](const QSqlQuery& q) {
-            found = true;
-            *out = {whole(q, 0), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4)), dec(q, 5)};
-        },
-        error);
-    return ok && found;
-}
-
-bool readQuarry(Connection& cn, qint64 code, QuarryRow* out, QString* error)
-{
-    if (error)
-        error->clear();
-    bool found = false;
-    const bool ok = oneRow(
-        cn, QStringLiteral("SELECT mcode, Mcode1, mname, MsrNo, Place, Gam, Tal, opstk FROM mmast WHERE mcode = ?"),
-        {code},
-        [&](const QSqlQuery& q) {
-            found = true;
-            *out = {whole(q, 0), whole(q, 1), text(q.value(2)), text(q.value(3)), text(q.value(4)),
-                    text(q.value(5)), text(q.value(6)), dec(q, 7)};
-        },
-        error);
-    return ok && found;
-}
-
-bool loadF2(Connection& cn, const PlantRow& plant, const Period& p, F2Figures* out, QString* error)
+bool loadF2(Connection& cn, const older::Party& plant, const Period& p, F2Figures* out, QString* error)
 {
     *out = F2Figures();
     // What each kind of row adds to the stock, before or in the period.
@@ -120,14 +88,15 @@ bool loadF2(Connection& cn, const PlantRow& plant, const Period& p, F2Figures* o
         QStringLiteral(", ") + passEnd(cn, QStringLiteral("PartyCode"), roylEnd.arg(QStringLiteral("%1"), "O"), true) +
         QStringLiteral(", ") + passEnd(cn, QStringLiteral("PartyCode"), roylEnd.arg(QStringLiteral("%1"), "M"), false) +
         QStringLiteral(", ") + passEnd(cn, QStringLiteral("PartyCode"), roylEnd.arg(QStringLiteral("%1"), "M"), true) +
-        QStringLiteral(" FROM ") + rowsUpTo(cn, QStringLiteral("PartyCode"), 1);
+        QStringLiteral(", (SELECT Opstk FROM pmast WHERE pcode = ?) FROM ") + rowsUpTo(cn, QStringLiteral("PartyCode"), 1);
     const QVariant from = DateToDb(p.from), to = DateToDb(p.to);
-    const QVariantList values{plant.code, from, to, plant.code, from, to, plant.code, from, to, from, plant.code, to};
+    const int code = plant.pcode;
+    const QVariantList values{code, from, to, code, from, to, code, from, to, code, from, code, to};
     return oneRow(
         cn, sql, values,
         [&](const QSqlQuery& q) {
             F2Figures& f = *out;
-            f.opening = plant.opening + dec(q, 0);
+            f.opening = dec(q, 17) + dec(q, 0);
             f.prodPass = dec(q, 1);
             f.prodChallan = dec(q, 2);
             f.prodPassNos = whole(q, 3);
@@ -203,29 +172,29 @@ bool loadJ(Connection& cn, const QList<qint64>& codes, const QString& prodRule, 
 
 } // namespace
 
-bool loadFormJ(Connection& cn, const QuarryRow& quarry, const Period& p, FormJFigures* out, QString* error)
+bool loadFormJ(Connection& cn, const older::Mine& quarry, const Period& p, FormJFigures* out, QString* error)
 {
     const QString prodRule =
         QStringLiteral("r.dbc = 'PROD' AND r.pn > 0 AND COALESCE(r.LessStock, 0) = 0");
-    return loadJ(cn, {quarry.code}, prodRule, true, quarry.opening, {quarry.code}, p, out, error);
+    return loadJ(cn, {quarry.mcode}, prodRule, true, quarry.opStk, {quarry.mcode}, p, out, error);
 }
 
-bool loadFormJLinked(Connection& cn, const QuarryRow& quarry, const Period& p, FormJFigures* out, QString* error)
+bool loadFormJLinked(Connection& cn, const older::Mine& quarry, const Period& p, FormJFigures* out, QString* error)
 {
-    Decimal masters = quarry.opening;
-    QuarryRow mine;
-    QString why;
-    if (quarry.linked != 0 && quarry.linked != quarry.code) {
-        if (readQuarry(cn, quarry.linked, &mine, &why))
-            masters += mine.opening;
-        else if (!why.isEmpty()) {
+    Decimal masters = quarry.opStk;
+    QList<qint64> codes{quarry.mcode};
+    if (quarry.mcode1 != 0 && quarry.mcode1 != quarry.mcode) {
+        bool ok = true;
+        if (const auto mine = older::mine(cn, quarry.mcode1, &ok))
+            masters += mine->opStk;
+        if (!ok) {
             if (error)
-                *error = why;
+                *error = cn.errorText();
             return false;
         }
+        codes << quarry.mcode1;
     }
-    return loadJ(cn, {quarry.code, quarry.linked}, QStringLiteral("r.dbc = 'PROD'"), false, masters,
-                 {quarry.code, quarry.linked}, p, out, error);
+    return loadJ(cn, codes, QStringLiteral("r.dbc = 'PROD'"), false, masters, codes, p, out, error);
 }
 
 bool loadFormH(Connection& cn, const Period& p, FormHFigures* out, QString* error)

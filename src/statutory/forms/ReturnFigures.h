@@ -3,6 +3,7 @@
 // older royal table (and its master row). Opening stock follows the same
 // rule as the period's movements, so one month's closing stock is the next
 // month's opening stock.
+#include "older/OlderMasters.h"
 #include "routines/Decimal.h"
 
 #include <QDate>
@@ -17,31 +18,11 @@ struct Period {
     QDate from, to;
 };
 
-// A plant of pmast.
-struct PlantRow {
-    qint64 code = 0;
-    QString name, add1, add2, add3;
-    Decimal opening; // Opstk
-};
-
-// A quarry (mine) of mmast.
-struct QuarryRow {
-    qint64 code = 0;
-    qint64 linked = 0; // Mcode1: the linked mine, 0 none
-    QString name, msrNo, place, gam, tal;
-    Decimal opening; // opstk
-};
-
-// Reads the master row of the key; false with an empty error when there is
-// no such row, false with the error when the read failed.
-bool readPlant(Connection& cn, qint64 code, PlantRow* out, QString* error);
-bool readQuarry(Connection& cn, qint64 code, QuarryRow* out, QString* error);
-
 // Form F-2 of one plant: received (PROD), sold on passes (ROYL, online 'O'
 // and manual 'M') and wasted (WEST). A production row on a pass counts as
 // production on passes; one on a challan alone as production on challans.
 struct F2Figures {
-    Decimal opening; // Opstk and the movements before the period
+    Decimal opening; // the plant's Opstk and the movements before the period
     Decimal prodPass, prodChallan;
     qint64 prodPassNos = 0, prodChallanNos = 0;
     Decimal onlineSales, manualSales;
@@ -57,7 +38,7 @@ struct F2Figures {
     Decimal stockBeforeWastage() const { return opening + prodPass + prodChallan - onlineSales - manualSales; }
     Decimal closing() const { return stockBeforeWastage() - wastage; }
 };
-bool loadF2(Connection& cn, const PlantRow& plant, const Period& p, F2Figures* out, QString* error);
+bool loadF2(Connection& cn, const older::Party& plant, const Period& p, F2Figures* out, QString* error);
 
 // Form J of one quarry, or of a quarry with its linked mine.
 struct FormJFigures {
@@ -69,10 +50,10 @@ struct FormJFigures {
 };
 // Plain: production is the production on a pass (above 0) not marked as
 // less stock, outward every production row, difference the DROY rows.
-bool loadFormJ(Connection& cn, const QuarryRow& quarry, const Period& p, FormJFigures* out, QString* error);
+bool loadFormJ(Connection& cn, const older::Mine& quarry, const Period& p, FormJFigures* out, QString* error);
 // Linked: the quarry's and its linked mine's production rows together, as
 // production and as outward; the opening stock is the two masters'.
-bool loadFormJLinked(Connection& cn, const QuarryRow& quarry, const Period& p, FormJFigures* out, QString* error);
+bool loadFormJLinked(Connection& cn, const older::Mine& quarry, const Period& p, FormJFigures* out, QString* error);
 
 // Form H over every mine.
 struct FormHMine {

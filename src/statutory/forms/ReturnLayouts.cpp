@@ -95,7 +95,7 @@ QString monthOfText(const QDate& d)
            QLatin1Char('-') + QString::number(d.year());
 }
 
-FormPage formF2Page(const PlantRow& plant, const F2Figures& f, const ReturnRun& run, const QString& companyRemark)
+FormPage formF2Page(const older::Party& plant, const F2Figures& f, const ReturnRun& run, const QString& companyRemark)
 {
     FormPage p;
     p.setFont(QStringLiteral("Arial"), 10);
@@ -218,7 +218,7 @@ FormPage formF2Page(const PlantRow& plant, const F2Figures& f, const ReturnRun& 
     return p;
 }
 
-FormPage formJPage(const QuarryRow& q, const FormJFigures& f, const ReturnRun& run, const FormJTyped& typed,
+FormPage formJPage(const older::Mine& q, const FormJFigures& f, const ReturnRun& run, const FormJTyped& typed,
                    bool linked)
 {
     FormPage p;

@@ -13,13 +13,13 @@ struct ReturnRun {
     QString fromText, toText;
 };
 
-FormPage formF2Page(const PlantRow& plant, const F2Figures& f, const ReturnRun& run, const QString& companyRemark);
+FormPage formF2Page(const older::Party& plant, const F2Figures& f, const ReturnRun& run, const QString& companyRemark);
 
 struct FormJTyped {
     QString bookFrom, bookTo; // printed as typed
     Decimal royalty;          // the paid royalty box's number
 };
-FormPage formJPage(const QuarryRow& quarry, const FormJFigures& f, const ReturnRun& run, const FormJTyped& typed,
+FormPage formJPage(const older::Mine& quarry, const FormJFigures& f, const ReturnRun& run, const FormJTyped& typed,
                    bool linked);
 
 struct Company {

@@ -1,5 +1,6 @@
 #include "ReturnWindows.h"
 
+#include "Connection.h"
 #include "LoginState.h"
 #include "WindowRegistry.h"
 
@@ -12,21 +13,26 @@ PreparedPage readFailed(const QString& error)
     return {std::nullopt, QStringLiteral("The figures of the return could not be read.\n") + error, true};
 }
 
-// The quarry row of the chosen entry, or the message that stops the run.
-std::optional<PreparedPage> quarryOf(Connection& cn, const ReturnInput& in, QuarryRow* q)
+// The master row of the chosen entry, or the message that stops the run.
+template <class Row, class Read>
+std::optional<PreparedPage> masterOf(Connection& cn, const ReturnInput& in, Read read, const QString& kind, Row* row)
 {
-    QString error;
-    if (in.place != 0 && readQuarry(cn, in.place, q, &error))
-        return std::nullopt;
-    if (!error.isEmpty())
-        return readFailed(error);
-    return PreparedPage{std::nullopt, QStringLiteral("No quarry named \"%1\" was found.").arg(in.placeText), false};
+    bool ok = true;
+    if (in.place != 0) {
+        if (auto found = read(cn, int(in.place), &ok)) {
+            *row = *found;
+            return std::nullopt;
+        }
+    }
+    if (!ok)
+        return readFailed(cn.errorText());
+    return PreparedPage{std::nullopt, QStringLiteral("No %1 named \"%2\" was found.").arg(kind, in.placeText), false};
 }
 
 PreparedPage formJPrepared(Connection& cn, const ReturnInput& in, bool linked)
 {
-    QuarryRow q;
-    if (auto stop = quarryOf(cn, in, &q))
+    older::Mine q;
+    if (auto stop = masterOf(cn, in, older::mine, QStringLiteral("quarry"), &q))
         return *stop;
     FormJFigures f;
     QString error;
@@ -65,13 +71,10 @@ ReturnWindowSpec formF2Spec()
     s.paperCode = 9;
     s.orientation = 2;
     s.prepare = [](Connection& cn, const ReturnInput& in) -> PreparedPage {
-        PlantRow plant;
+        older::Party plant;
+        if (auto stop = masterOf(cn, in, older::party, QStringLiteral("plant"), &plant))
+            return *stop;
         QString error;
-        if (in.place == 0 || !readPlant(cn, in.place, &plant, &error)) {
-            if (!error.isEmpty())
-                return readFailed(error);
-            return {std::nullopt, QStringLiteral("No plant named \"%1\" was found.").arg(in.placeText), false};
-        }
         F2Figures f;
         if (!loadF2(cn, plant, in.run.period, &f, &error))
             return readFailed(error);
