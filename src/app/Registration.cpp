@@ -22,6 +22,7 @@
 #include "import/frmImportQuarryDataFromWeight.h"
 #include "BillingWindows.h"
 #include "forms/ReturnWindows.h"
+#include "quarrybooks/QuarryBookWindows.h"
 
 void RegisterAllWindows()
 {
@@ -64,6 +65,7 @@ void RegisterAllWindows()
 
     // Mining returns
     registerReturnWindows();
+    registerQuarryBookWindows();
 
     // Drill-down targets not registered by their own subsystems
     WindowRegistry::registerDocument(QStringLiteral("OPBL"), QStringLiteral("frmPMast"));
