@@ -75,6 +75,7 @@ void TestQuarryBooks::formG2()
     rptFormHPatrak w;
     qotest::WindowDriver d(&w);
     QVERIFY(d.show());
+    QCOMPARE(d.read("cmbMcode"), QStringLiteral("HILL MINE")); // the list's first quarry
     QVERIFY(runPeriod(d, QStringLiteral("HILL MINE")));
     QCOMPARE(ui.messages(), QStringList());
     // One day's entries by their first pass as a number (99 before 100),

@@ -36,6 +36,8 @@ struct PageShot {
 
 // The slip layouts, with a sample document and the login's heading.
 std::vector<PageFamily> slipPageFamilies();
+// The monthly returns, with sample figures.
+std::vector<PageFamily> returnPageFamilies();
 
 // Faults a reader sees on the recorded pages: a text that a line of a box,
 // rule or frame runs through.

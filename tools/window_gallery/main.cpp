@@ -129,7 +129,10 @@ int main(int argc, char** argv)
         results.push_back(g.capture(name));
     }
     std::vector<gallery::PageShot> pages;
-    for (const gallery::PageFamily& family : gallery::slipPageFamilies()) {
+    std::vector<gallery::PageFamily> families = gallery::slipPageFamilies();
+    for (gallery::PageFamily& f : gallery::returnPageFamilies())
+        families.push_back(std::move(f));
+    for (const gallery::PageFamily& family : families) {
         std::fprintf(stderr, "window_gallery: page %s\n", qPrintable(family.name));
         pages.push_back(gallery::drawPages(family, out));
     }

@@ -33,7 +33,10 @@ ReturnPrintWindow::ReturnPrintWindow(ReturnWindowSpec spec, QWidget* parent) : Q
 
     const auto label = [this](QWidget* parent, const QString& text, int x, int y, int w) {
         auto* l = new QLabel(text, parent);
-        l->setGeometry(px(x), px(y), px(w), px(285));
+        // Right-aligned against its box: a text wider than its place grows
+        // to the left.
+        const int right = px(x + w), width = std::max(px(w), l->sizeHint().width());
+        l->setGeometry(std::max(0, right - width), px(y), width, px(285));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return l;
     };
@@ -66,7 +69,7 @@ ReturnPrintWindow::ReturnPrintWindow(ReturnWindowSpec spec, QWidget* parent) : Q
     if (place)
         fraSetting->setGeometry(px(1080), px(510), px(3540), px(855));
     else
-        fraSetting->setGeometry(px(2970), px(585), px(1830), px(990));
+        fraSetting->setGeometry(px(2460), px(585), px(2400), px(990));
     auto* numbers = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), this);
     const QPoint top = place ? QPoint(600, 345) : QPoint(675, 315);
     const QPoint left = place ? QPoint(1920, 345) : QPoint(675, 630);

@@ -11,6 +11,12 @@ class rptFormHPatrak : public reports::ReportWindow {
     Q_OBJECT
 public:
     explicit rptFormHPatrak(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool m_shown = false;
 };
 
 class rptAvakRegister : public reports::ReportWindow {
@@ -19,7 +25,11 @@ public:
     explicit rptAvakRegister(QWidget* parent = nullptr);
     Grid* summaryGrid() const { return grdMiss; }
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    bool m_shown = false;
     void detail();
     void fillSummary();
     void printSummary();
