@@ -87,6 +87,39 @@ void signature(FormPage& p, double s, const QString& holder, const QString& addr
     p.left(L(5000), s + 800, kBlanks);
 }
 
+// The stock figures of Form J and H on row y: production, opening,
+// outward and closing stock; with difference tons the closing stock goes a
+// line lower, beside "Diff. Ton" and the difference.
+struct StockColumns {
+    double production, opening, diffLabel, outward, closing;
+};
+template <class Figures>
+void stockRow(FormPage& p, double y, const StockColumns& x, const Figures& f)
+{
+    p.right(L(x.production), y, qty(f.production));
+    p.right(L(x.opening), y, qty(f.opening));
+    p.right(L(x.outward), y, qty(f.outward));
+    if (f.difference.isZero()) {
+        p.right(L(x.closing), y, qty(f.closing()));
+        return;
+    }
+    p.left(L(x.diffLabel), y + 250, QStringLiteral("Diff. Ton"), true);
+    p.right(L(x.outward), y + 250, qty(f.difference));
+    p.right(L(x.closing), y + 250, qty(f.closing()));
+}
+
+// The book and pass number lines under the table of Form J and H.
+void bookAndPassLines(FormPage& p, double e, FormX to, const FormJTyped& typed, const QString& label,
+                      const QString& first, const QString& last)
+{
+    p.setFontName(QStringLiteral("verdana"));
+    p.setSize(8);
+    p.left(L(5000), e + 500, QStringLiteral("Book No. From : ") + typed.bookFrom, true);
+    p.left(to, e + 500, QStringLiteral("To : ") + typed.bookTo, true);
+    p.left(L(5000), e + 900, label + first, true);
+    p.left(to, e + 900, QStringLiteral("To : ") + last, true);
+}
+
 } // namespace
 
 QString monthOfText(const QDate& d)
@@ -253,29 +286,14 @@ FormPage formJPage(const older::Mine& q, const FormJFigures& f, const ReturnRun&
     p.left(L(100), F, QStringLiteral("Finish Item"), true);
     p.left(L(1700), F, QStringLiteral("Black Trap"));
     p.setFontName(QStringLiteral("Arial"));
-    p.right(L(4250), F, qty(f.production));
-    p.right(L(5350), F, qty(f.opening));
-    p.right(L(8550), F, qty(f.outward));
-    if (f.difference.isZero()) {
-        p.right(L(9750), F, qty(f.closing()));
-    } else {
-        p.left(L(6450), F + 250, QStringLiteral("Diff. Ton"), true);
-        p.right(L(8550), F + 250, qty(f.difference));
-        p.right(L(9750), F + 250, qty(f.closing()));
-    }
+    stockRow(p, F, {4250, 5350, 6450, 8550, 9750}, f);
 
-    p.setFontName(QStringLiteral("verdana"));
-    p.setSize(8);
     const FormX to = linked ? L(8700) : L(7500);
-    p.left(L(5000), E + 500, QStringLiteral("Book No. From : ") + typed.bookFrom, true);
-    p.left(to, E + 500, QStringLiteral("To : ") + typed.bookTo, true);
+    bookAndPassLines(p, E, to, typed,
+                     linked ? QStringLiteral("Manual Pass No. From  : ") : QStringLiteral("Pass No. From : "),
+                     f.firstPass, f.lastPass);
     double s = E + 1700;
-    if (!linked) {
-        p.left(L(5000), E + 900, QStringLiteral("Pass No. From : ") + f.firstPass, true);
-        p.left(to, E + 900, QStringLiteral("To : ") + f.lastPass, true);
-    } else {
-        p.left(L(5000), E + 900, QStringLiteral("Manual Pass No. From  : ") + f.firstPass, true);
-        p.left(to, E + 900, QStringLiteral("To : ") + f.lastPass, true);
+    if (linked) {
         p.left(L(5000), E + 1200, QStringLiteral("On Line Pass No. From : ") + f.linkedFirstPass, true);
         p.left(to, E + 1200, QStringLiteral("To : ") + f.linkedLastPass, true);
         s = E + 2400;
@@ -331,24 +349,8 @@ FormPage formHPage(const Company& c, const FormHFigures& f, const ReturnRun& run
         y += 250;
     }
     p.flatBox(A(4875), A(5975), y + 50);
-    const double G = y + 100;
-    p.right(L(5300), G, qty(f.production));
-    p.right(L(6400), G, qty(f.opening));
-    p.right(L(9400), G, qty(f.outward));
-    if (f.difference.isZero()) {
-        p.right(L(10600), G, qty(f.closing()));
-    } else {
-        p.left(L(7300), G + 250, QStringLiteral("Diff. Ton"), true);
-        p.right(L(9400), G + 250, qty(f.difference));
-        p.right(L(10600), G + 250, qty(f.closing()));
-    }
-
-    p.setFontName(QStringLiteral("verdana"));
-    p.setSize(8);
-    p.left(L(5000), E + 500, QStringLiteral("Book No. From : "), true);
-    p.left(L(7500), E + 500, QStringLiteral("To : "), true);
-    p.left(L(5000), E + 900, QStringLiteral("Pass No. From : "), true);
-    p.left(L(7500), E + 900, QStringLiteral("To : "), true);
+    stockRow(p, y + 100, {5300, 6400, 7300, 9400, 10600}, f);
+    bookAndPassLines(p, E, L(7500), {}, QStringLiteral("Pass No. From : "), {}, {});
     signature(p, E + 1700, QStringLiteral("Sin. Of Lease Holder:_______________________"),
               QStringLiteral("Address__________________________________"));
     return p;
