@@ -13,6 +13,7 @@
 #include "print/PageSink.h"
 #include "print/Printers.h"
 #include "print/RecordingTarget.h"
+#include "routines/Numbers.h"
 #include "preview/frmWinPreview.h"
 
 #include <QFile>
@@ -208,6 +209,21 @@ void TestReturns::f2PageFigures()
     QCOMPARE_TEXT(r, "23.000", 12000, T + 8800 - 300, 10, true); // total sales
     QCOMPARE_TEXT(r, "Sin. Of Registration Holder:_______________________", L + 5000 + 100, T + 8800 + 1300, 10,
                   false);
+
+    // A month without rows: the opening stock carried, no counts, "To"
+    // alone, none of the pass lines, and the stock again 400 lower in 14.
+    F2Figures none;
+    const Period feb{QDate(2025, 2, 1), QDate(2025, 2, 28)};
+    QVERIFY2(loadF2(CnYear(), plant, feb, &none, &error), qPrintable(error));
+    Recorded empty;
+    record(formF2Page(plant, none, runOf(feb), {}), empty);
+    QCOMPARE(none.opening, Decimal(100 + 2 * (45 - 23 - 1) + (45 - 23 - 1) + 3 * (45 - 23 - 1)));
+    const QString opening = FormatQty(none.opening);
+    QVERIFY(empty.find(QStringLiteral("To")));
+    QVERIFY(!empty.find(QStringLiteral("Use On-Line Pass")) && !empty.find(QStringLiteral("Use Manual Pass")));
+    QCOMPARE(empty.find(opening, 2)->fontSize, 14.0);
+    QCOMPARE(empty.find(opening, 2)->y, T + R1 + 400);
+    QCOMPARE(empty.find(QString(), 0)->x + empty.find(QString(), 0)->width, L + 6400); // "####" of 0
 
     // Another left margin moves the captions twice as far as the figures.
     Recorded wide;
