@@ -168,7 +168,13 @@ bool measure(const QString& label, Connection& c)
                                 nullptr);
          }, &ok),
          best([&] {
-             return bare(c, QStringLiteral("SELECT TrNo, COUNT(*), SUM(tqty) FROM royal WHERE dbc = 'PROD' AND Mcode = ? "
+             // The register's rows with their names, then the vehicles grouped.
+             return bare(c, QStringLiteral("SELECT c.Id, c.Date, c.rpno, c.TrNo, a.pname, c.tqty, m.mname FROM royal c "
+                                           "LEFT JOIN pmast a ON a.pcode = c.Pcode LEFT JOIN mmast m ON m.mcode = "
+                                           "c.Mcode WHERE c.dbc = 'PROD' AND c.Mcode = ? AND c.Date BETWEEN ? AND ? "
+                                           "ORDER BY c.Date, c.Id"),
+                         {1, from, to}) &&
+                    bare(c, QStringLiteral("SELECT TrNo, COUNT(*), SUM(tqty) FROM royal WHERE dbc = 'PROD' AND Mcode = ? "
                                            "AND Date BETWEEN ? AND ? GROUP BY TrNo"),
                          {1, from, to});
          }, &ok));
