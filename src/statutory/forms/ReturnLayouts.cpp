@@ -120,6 +120,29 @@ void bookAndPassLines(FormPage& p, double e, FormX to, const FormJTyped& typed, 
     p.left(to, e + 900, QStringLiteral("To : ") + last, true);
 }
 
+// Form F-2: a kind of pass used in the period (tons above 0) gets its line
+// 900 under the row, ruled above and below, with the count of its passes;
+// returns the y after it (the row itself when there is none).
+double passUseLine(FormPage& p, double row, const Decimal& tons, const QString& label, qint64 count)
+{
+    if (tons <= Decimal(0))
+        return row;
+    const double y = row + 900;
+    p.rule(A(7200), y, L(13400), y);
+    p.right(A(9000), y, label);
+    p.right(A(10550), y, Format(count, u"#####0"), true);
+    p.rule(L(130), y + 300, L(13400), y + 300);
+    return y + 300;
+}
+
+// Form F-2: the first and last pass numbers of a kind, "To" between them.
+void passRange(FormPage& p, double y, const QString& first, const QString& last)
+{
+    p.right(L(10000), y, first);
+    p.right(L(10000), y + 250, QStringLiteral("To"));
+    p.right(L(10000), y + 500, last);
+}
+
 } // namespace
 
 QString monthOfText(const QDate& d)
@@ -186,28 +209,13 @@ FormPage formF2Page(const older::Party& plant, const F2Figures& f, const ReturnR
     p.right(L(4500), R1, qty(f.prodPass));
     p.right(L(6400), R1, Format(f.prodPassNos, u"####"));
     p.right(L(8400), R1, Format(f.prodChallanNos, u"####"));
-    p.right(L(10000), R1, f.onlineFirst);
-    p.right(L(10000), R1 + 250, QStringLiteral("To"));
-    p.right(L(10000), R1 + 500, f.onlineLast);
+    passRange(p, R1, f.onlineFirst, f.onlineLast);
     p.right(L(11500), R1, qty(f.onlineSales));
     p.right(L(13200), R1, qty(f.opening + f.prodPass + f.prodChallan - f.onlineSales));
 
-    y = R1;
-    if (f.onlineTons > Decimal(0)) {
-        y = R1 + 900;
-        p.rule(A(7200), y, right, y);
-        p.right(A(9000), y, QStringLiteral("Use On-Line Pass"));
-        p.right(A(10550), y, Format(f.onlinePassCount, u"#####0"), true);
-        y += 300;
-        p.rule(L(130), y, right, y);
-    }
-    y += 400;
-    const double R2 = y;
-    if (!f.manualFirst.isEmpty()) {
-        p.right(L(10000), R2, f.manualFirst);
-        p.right(L(10000), R2 + 250, QStringLiteral("To"));
-        p.right(L(10000), R2 + 500, f.manualLast);
-    }
+    const double R2 = passUseLine(p, R1, f.onlineTons, QStringLiteral("Use On-Line Pass"), f.onlinePassCount) + 400;
+    if (!f.manualFirst.isEmpty())
+        passRange(p, R2, f.manualFirst, f.manualLast);
     if (!f.manualSales.isZero())
         p.right(L(11500), R2, qty(f.manualSales));
 
@@ -222,17 +230,7 @@ FormPage formF2Page(const older::Party& plant, const F2Figures& f, const ReturnR
     }
     p.setSize(10);
 
-    y = R2;
-    if (f.manualTons > Decimal(0)) {
-        y = R2 + 900;
-        p.rule(A(7200), y, right, y);
-        p.right(A(9000), y, QStringLiteral("Use Manual Pass"));
-        p.right(A(10550), y, Format(f.manualPassCount, u"#####0"), true);
-        y += 300;
-        p.rule(L(130), y, right, y);
-    }
-    y += 250;
-    const double R3 = y;
+    const double R3 = passUseLine(p, R2, f.manualTons, QStringLiteral("Use Manual Pass"), f.manualPassCount) + 250;
     if (!f.prodChallan.isZero()) {
         p.right(L(4500), R3, qty(f.prodChallan));
         p.flatBox(A(3600), A(5175), R3 + 300);
