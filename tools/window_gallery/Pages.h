@@ -39,6 +39,9 @@ std::vector<PageFamily> slipPageFamilies();
 // The monthly returns, with sample figures.
 std::vector<PageFamily> returnPageFamilies();
 
+// The tax invoice in its two forms and a report page, over the sample data.
+std::vector<PageFamily> billAndReportPageFamilies();
+
 // Faults a reader sees on the recorded pages: a text that a line of a box,
 // rule or frame runs through.
 QStringList crossingFaults(const RecordingTarget& pages);
