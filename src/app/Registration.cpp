@@ -21,6 +21,8 @@
 #include "bills/InvoiceWindows.h"
 #include "import/frmImportQuarryDataFromWeight.h"
 #include "BillingWindows.h"
+#include "forms/ReturnWindows.h"
+#include "quarrybooks/QuarryBookWindows.h"
 
 void RegisterAllWindows()
 {
@@ -60,6 +62,10 @@ void RegisterAllWindows()
 
     // Registers and statements
     registerReportWindows();
+
+    // Mining returns
+    registerReturnWindows();
+    registerQuarryBookWindows();
 
     // Drill-down targets not registered by their own subsystems
     WindowRegistry::registerDocument(QStringLiteral("OPBL"), QStringLiteral("frmPMast"));

@@ -36,6 +36,8 @@ struct PageShot {
 
 // The slip layouts, with a sample document and the login's heading.
 std::vector<PageFamily> slipPageFamilies();
+// The monthly returns, with sample figures.
+std::vector<PageFamily> returnPageFamilies();
 
 // The tax invoice in its two forms and a report page, over the sample data.
 std::vector<PageFamily> billAndReportPageFamilies();

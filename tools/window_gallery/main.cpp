@@ -118,6 +118,8 @@ int main(int argc, char** argv)
         families.push_back(std::move(family));
     for (gallery::PageFamily& family : gallery::billPageFamilies())
         families.push_back(std::move(family));
+    for (gallery::PageFamily& family : gallery::returnPageFamilies())
+        families.push_back(std::move(family));
     for (const gallery::PageFamily& family : families) {
         std::fprintf(stderr, "window_gallery: page %s\n", qPrintable(family.name));
         pages.push_back(gallery::drawPages(family, out));

@@ -1,0 +1,193 @@
+#include "QuarryBookWindows.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "PushButton.h"
+#include "QuarryBooks.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "contracts/GridOutput.h"
+#include "grid/Grid.h"
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Leaving the quarry box empty is answered with a message; the focus still
+// leaves.
+class EmptyQuarryNote : public QObject {
+public:
+    explicit EmptyQuarryNote(QComboBox* box) : QObject(box), m_box(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut && m_box->currentText().isEmpty()) {
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+                Ui::MsgBox(QStringLiteral("Empty Quarry Name not Allowed !!!"), Ui::Icon::Critical, Ui::Buttons::Ok,
+                           QStringLiteral("Enter Quarry Name"));
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QComboBox* m_box;
+};
+
+void noteEmptyQuarry(reports::ReportWindow* w)
+{
+    if (QComboBox* box = w->filter(QStringLiteral("cmbMcode")))
+        new EmptyQuarryNote(box);
+}
+
+// On the first showing the quarry box shows the first quarry of its list.
+void showFirstQuarry(reports::ReportWindow* w, bool& shown)
+{
+    if (shown)
+        return;
+    shown = true;
+    QComboBox* box = w->filter(QStringLiteral("cmbMcode"));
+    if (box && box->count() > 0)
+        box->setCurrentIndex(0);
+}
+
+} // namespace
+
+void rptFormHPatrak::showEvent(QShowEvent* e)
+{
+    ReportWindow::showEvent(e);
+    showFirstQuarry(this, m_shown);
+}
+
+void rptAvakRegister::showEvent(QShowEvent* e)
+{
+    ReportWindow::showEvent(e);
+    showFirstQuarry(this, m_shown);
+}
+
+rptFormHPatrak::rptFormHPatrak(QWidget* parent)
+    : ReportWindow(statutory::formG2Description(ls().SuperSupervisorMode), parent)
+{
+    noteEmptyQuarry(this);
+}
+
+rptAvakRegister::rptAvakRegister(QWidget* parent) : ReportWindow(statutory::avakDescription(), parent)
+{
+    noteEmptyQuarry(this);
+    auto* frame = new QGroupBox(QStringLiteral("Frame1"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    Opt1 = new QRadioButton(QStringLiteral("Vehicle Wise Fara"), frame);
+    Opt1->setObjectName(QStringLiteral("Opt1"));
+    Opt1->setChecked(true);
+    opt2 = new QRadioButton(QStringLiteral("Driver Wise Fara"), frame);
+    opt2->setObjectName(QStringLiteral("opt2"));
+    txtRate = new QLineEdit(frame);
+    txtRate->setObjectName(QStringLiteral("txtRate"));
+    grdMiss = new Grid(frame);
+    grdMiss->setObjectName(QStringLiteral("grdMiss"));
+    grdMiss->setCols(5);
+    grdMiss->setFixedRows(1);
+    const QStringList captions{QStringLiteral("Heading"), QStringLiteral("Trip"), QStringLiteral("Total\nQty(Ton)"),
+                               QStringLiteral("Rate\nPer Ton"), QStringLiteral("Amount")};
+    const int widths[] = {1680, 735, 1110, 1005, 1080};
+    for (int c = 0; c < 5; ++c) {
+        grdMiss->setTextMatrix(0, c, captions[c]);
+        grdMiss->setColWidthTwips(c, widths[c]);
+        grdMiss->gridModel()->setAlignment(c, c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                                     : Qt::AlignRight | Qt::AlignVCenter);
+    }
+    cmdSummPrint = new PushButton(QStringLiteral("Print &Summary"), frame);
+    cmdSummPrint->setObjectName(QStringLiteral("cmdSummPrint"));
+    cmdSummPrint->setAutoDefault(false);
+    auto* rate = new QHBoxLayout;
+    auto* rateLabel = new QLabel(QStringLiteral("Rate/Ton :"), frame);
+    rateLabel->setBuddy(txtRate);
+    rate->addWidget(rateLabel);
+    rate->addWidget(txtRate);
+    auto* fl = new QVBoxLayout(frame);
+    fl->addWidget(Opt1);
+    fl->addWidget(opt2);
+    fl->addLayout(rate);
+    fl->addWidget(grdMiss, 1);
+    fl->addWidget(cmdSummPrint);
+
+    // The register and the summary side by side.
+    if (auto* vl = qobject_cast<QVBoxLayout*>(layout())) {
+        const int at = vl->indexOf(grid());
+        vl->removeWidget(grid());
+        auto* row = new QHBoxLayout;
+        row->addWidget(grid(), 3);
+        row->addWidget(frame, 1);
+        vl->insertLayout(at, row, 1);
+    }
+    if (auto* detailButton = findChild<QPushButton*>(QStringLiteral("cmdDetail"))) {
+        detailButton->disconnect(this);
+        connect(detailButton, &QPushButton::clicked, this, &rptAvakRegister::detail);
+    }
+    connect(cmdSummPrint, &QPushButton::clicked, this, &rptAvakRegister::printSummary);
+}
+
+void rptAvakRegister::detail()
+{
+    if (showReport())
+        fillSummary();
+}
+
+void rptAvakRegister::fillSummary()
+{
+    const reports::ReportRun run = currentRun();
+    statutory::AvakSummaryRun s{run.from, run.to, run.text(QStringLiteral("cmbMcode")),
+                                run.text(QStringLiteral("cmbParty")), opt2->isChecked(),
+                                Decimal::fromText(txtRate->text())};
+    QList<statutory::AvakSummaryLine> lines;
+    QString error;
+    grdMiss->gridModel()->clearData();
+    if (!statutory::avakSummary(*run.cn, s, &lines, &error)) {
+        Ui::MsgBox(QStringLiteral("The summary could not be made.\n") + error, Ui::Icon::Critical);
+        return;
+    }
+    qint64 trips = 0;
+    Decimal tons, amount;
+    for (const auto& l : lines) {
+        if (s.byDriver)
+            grdMiss->addRow({l.heading, QString::number(l.trips)});
+        else
+            grdMiss->addRow({l.heading, QString::number(l.trips), FormatQty(l.tons), FormatAmount(s.rate),
+                             FormatAmount(l.amount)});
+        trips += l.trips;
+        tons += l.tons;
+        amount += l.amount;
+    }
+    if (!lines.isEmpty())
+        grdMiss->addRow({QStringLiteral("Total"), QString::number(trips), FormatQty(tons), QString(),
+                         FormatAmount(amount)});
+    grdMiss->autoSize();
+}
+
+void rptAvakRegister::printSummary()
+{
+    const auto* party = filter(QStringLiteral("cmbParty"));
+    const reports::ReportRun run = currentRun();
+    contracts::GridOutputRequest r;
+    r.grid = grdMiss;
+    r.report = objectName();
+    r.title = QStringLiteral("Vehicle Wise Summary of ") + (party ? party->currentText() : QString()) +
+              QStringLiteral(" From : ") + FormatDate(run.from) + QStringLiteral(" To : ") + FormatDate(run.to);
+    contracts::showGridOutput(contracts::GridOutput::Print, r, this);
+}
+
+void registerQuarryBookWindows()
+{
+    WindowRegistry::add<rptFormHPatrak>("rptFormHPatrak");
+    WindowRegistry::add<rptAvakRegister>("rptAvakRegister");
+}

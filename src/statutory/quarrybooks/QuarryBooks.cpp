@@ -1,0 +1,240 @@
+#include "QuarryBooks.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "framework/ReportRows.h"
+#include "older/OlderMasters.h"
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+
+namespace statutory {
+
+using namespace reports;
+
+namespace {
+
+const QColor kTotalBlue(0, 0, 255);
+
+// The mine of the box's text; code 0 when no mine has that name.
+int mineCode(Connection& cn, const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    const auto m = older::mineNamed(cn, text);
+    return m ? m->mcode : 0;
+}
+
+FilterSpec quarryFilter(const QString& label, const QString& order)
+{
+    FilterSpec f;
+    f.name = QStringLiteral("cmbMcode");
+    f.label = label;
+    f.fill = [order](const FillScope&) { return SqlCond(QStringLiteral("SELECT mname FROM mmast") + order); };
+    return f;
+}
+
+// The markers that make the printed rules of a total row span every column.
+void spanMarkers(ReportRows& out, int r)
+{
+    GridModel& m = out.model();
+    m.setCellData(r, 1, QStringLiteral("LineFCol"));
+    m.setCellData(r, 2, 0);
+    m.setCellData(r, 3, out.cols() - 1);
+}
+
+QString qty(const Decimal& v, const char16_t* picture) { return Format(v, picture); }
+
+} // namespace
+
+qint64 passBook(qint64 passNo) { return passNo <= 0 ? 0 : (passNo + 99) / 100; }
+
+ReportDescription formG2Description(bool supervisorMode)
+{
+    ReportDescription d;
+    d.key = QStringLiteral("rptFormHPatrak");
+    d.caption = QStringLiteral("frmn");
+    d.columns = {{QStringLiteral("Sr.\nNo."), 705, GridAlign::RightCentre},
+                 {QStringLiteral("Date"), 1305, GridAlign::LeftCentre},
+                 {QStringLiteral("From\nChallan No"), 1215, GridAlign::RightCentre},
+                 {QStringLiteral("To \nChallan No"), 1185, GridAlign::RightCentre},
+                 {QStringLiteral("Material "), 1935, GridAlign::General},
+                 {QStringLiteral("Pass/\nTon"), 1185, GridAlign::RightCentre},
+                 {QStringLiteral("Total\nPass"), 660, GridAlign::RightCentre},
+                 {QStringLiteral("Inword\nQuantity"), 1200, GridAlign::RightCentre}};
+    if (!supervisorMode)
+        for (int i = 0; i < 3; ++i)
+            d.columns.append({QString(), 960, GridAlign::RightCentre});
+    FilterSpec f = quarryFilter(QStringLiteral("Quarry"), {});
+    f.textColour = QColor(0, 0, 192);
+    d.filters = {f};
+    d.internetCheck = false;
+    d.sizeColumns = false;
+    d.headingLabels = true;
+    d.headings = [](const ReportRun& r) {
+        return Headings{QStringLiteral("Form-G2"),
+                        QStringLiteral("Material Inward of ") + r.text(QStringLiteral("cmbMcode")) +
+                            QStringLiteral(" for the Month ") +
+                            QLocale::c().monthName(r.from.month(), QLocale::LongFormat)};
+    };
+    d.build = [](const ReportRun& r, ReportRows& out, QString* error) {
+        Connection& cn = *r.cn;
+        const int mine = mineCode(cn, r.text(QStringLiteral("cmbMcode")));
+        const QString sql =
+            QStringLiteral("SELECT Id, Date, FromPass, toPass, Part1Qty, Fara, tqty FROM royal WHERE dbc = 'PROD' "
+                           "AND Mcode = ? AND Date BETWEEN ? AND ? ORDER BY Date, %1, Id")
+                .arg(cn.dialect().numCast(QStringLiteral("FromPass")));
+        qint64 n = 0;
+        Decimal total;
+        const int cols = out.cols();
+        const bool ok = cn.forEachRow(sql, {mine, DateToDb(r.from), DateToDb(r.to)}, [&](const QSqlQuery& q) {
+            QStringList cells{counter(++n),
+                              FormatDate(DateFromDb(q.value(1))),
+                              q.value(2).toString(),
+                              q.value(3).toString(),
+                              QStringLiteral("Black Trap"),
+                              qty(Decimal::fromVariant(q.value(4)), u"####0.000"),
+                              q.value(5).isNull() ? QString() : q.value(5).toString(),
+                              qty(Decimal::fromVariant(q.value(6)), u"####0.000")};
+            while (cells.size() < cols)
+                cells << QString();
+            out.data(std::move(cells), q.value(0).toLongLong());
+            total += Decimal::fromVariant(q.value(6));
+            return true;
+        });
+        if (!ok) {
+            if (error)
+                *error = cn.errorText();
+            return false;
+        }
+        if (n > 0) {
+            const int row = out.total({.captionCol = 2,
+                                       .caption = QStringLiteral("Total Production"),
+                                       .values = {{cols - 1, Format(total, u"#####0.000")}},
+                                       .colour = kTotalBlue,
+                                       .bold = false});
+            spanMarkers(out, row);
+        }
+        return true;
+    };
+    return d;
+}
+
+namespace {
+
+// The passes of the inward register: production rows on a pass of the mine
+// in the period, each once; with an owner, only vehicles of that owner.
+SqlCond avakRows(Connection& cn, const QDate& from, const QDate& to, int mine, int owner)
+{
+    SqlCond c(QStringLiteral("c.dbc = 'PROD' AND %1 > 0 AND c.Mcode = ? AND c.Date BETWEEN ? AND ?")
+                  .arg(cn.dialect().numCast(QStringLiteral("c.rpno"))),
+              {mine, DateToDb(from), DateToDb(to)});
+    if (owner != 0) {
+        c.sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM tmastinw t WHERE t.trno = c.TrNo AND t.pcode = ?)");
+        c.values << owner;
+    }
+    return c;
+}
+
+int ownerCode(Connection& cn, const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    const auto p = older::partyNamed(cn, text);
+    return p ? p->pcode : 0;
+}
+
+} // namespace
+
+ReportDescription avakDescription()
+{
+    ReportDescription d;
+    d.key = QStringLiteral("rptAvakRegister");
+    d.caption = QStringLiteral("Avak Register");
+    d.columns = {{QStringLiteral("Sr.\nNo."), 570, GridAlign::RightCentre},
+                 {QStringLiteral("Date"), 1245, GridAlign::LeftCentre},
+                 {QStringLiteral("Pass No"), 1215, GridAlign::RightCentre},
+                 {QStringLiteral("Vehicle\nNo."), 1680, GridAlign::LeftCentre},
+                 {QStringLiteral("Purchase Party"), 2100, GridAlign::General},
+                 {QStringLiteral("Material"), 1155, GridAlign::RightCentre},
+                 {QStringLiteral("Weight\n(Ton)"), 1020, GridAlign::RightCentre},
+                 {QStringLiteral("Book \nNo"), 1215, GridAlign::General},
+                 {QStringLiteral("Mines Name"), 1080, GridAlign::General}};
+    FilterSpec owner;
+    owner.name = QStringLiteral("cmbParty");
+    owner.label = QStringLiteral("Owner Name :");
+    owner.fill = [](const FillScope&) { return SqlCond(QStringLiteral("SELECT Pname FROM pmast ORDER BY Pname")); };
+    d.filters = {quarryFilter(QStringLiteral("Mines"), QStringLiteral(" ORDER BY mname")), owner};
+    d.internetCheck = false;
+    d.drillCode = QStringLiteral("PROD");
+    d.headings = [](const ReportRun& r) {
+        return Headings{QStringLiteral("AVAK REGISTER"),
+                        QStringLiteral("Material Inward From ") + r.text(QStringLiteral("cmbMcode")) +
+                            QStringLiteral(" From ") + FormatDate(r.from) + QStringLiteral(" To ") + FormatDate(r.to)};
+    };
+    d.build = [](const ReportRun& r, ReportRows& out, QString* error) {
+        Connection& cn = *r.cn;
+        const SqlCond c = avakRows(cn, r.from, r.to, mineCode(cn, r.text(QStringLiteral("cmbMcode"))),
+                                   ownerCode(cn, r.text(QStringLiteral("cmbParty"))));
+        const QString pn = cn.dialect().numCast(QStringLiteral("c.rpno"));
+        const QString sql = QStringLiteral("SELECT c.Id, c.Date, c.rpno, c.TrNo, a.pname, c.tqty, %1, m.mname "
+                                           "FROM royal c LEFT JOIN pmast a ON a.pcode = c.Pcode "
+                                           "LEFT JOIN mmast m ON m.mcode = c.Mcode WHERE ")
+                                .arg(pn) +
+                            c.sql + QStringLiteral(" ORDER BY c.Date, %1, c.Id").arg(pn);
+        qint64 n = 0;
+        Decimal total;
+        const bool ok = cn.forEachRow(sql, c.values, [&](const QSqlQuery& q) {
+            const Decimal t = Decimal::fromVariant(q.value(5));
+            out.data({counter(++n), FormatDate(DateFromDb(q.value(1))), q.value(2).toString(), q.value(3).toString(),
+                      q.value(4).toString(), QStringLiteral("Blacktrap"), FormatQty(t),
+                      QString::number(passBook(q.value(6).toLongLong())), q.value(7).toString()},
+                     q.value(0).toLongLong());
+            total += t;
+            return true;
+        });
+        if (!ok) {
+            if (error)
+                *error = cn.errorText();
+            return false;
+        }
+        if (n > 0) {
+            const int row = out.total({.captionCol = 5,
+                                       .caption = QStringLiteral("Total "),
+                                       .values = {{6, FormatQty(total)}},
+                                       .colour = kTotalBlue,
+                                       .bold = false});
+            spanMarkers(out, row);
+        }
+        return true;
+    };
+    return d;
+}
+
+bool avakSummary(Connection& cn, const AvakSummaryRun& run, QList<AvakSummaryLine>* out, QString* error)
+{
+    out->clear();
+    const SqlCond c = avakRows(cn, run.from, run.to, mineCode(cn, run.mine),
+                               run.byDriver ? 0 : ownerCode(cn, run.owner));
+    const QString key = run.byDriver ? QStringLiteral("c.DName") : QStringLiteral("c.TrNo");
+    const QString sql = QStringLiteral("SELECT %1, COUNT(*), SUM(c.tqty) FROM royal c WHERE ").arg(key) + c.sql +
+                        QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(key);
+    const bool ok = cn.forEachRow(sql, c.values, [&](const QSqlQuery& q) {
+        AvakSummaryLine l;
+        l.heading = q.value(0).toString();
+        l.trips = q.value(1).toLongLong();
+        if (!run.byDriver) {
+            l.tons = Decimal::fromVariant(q.value(2));
+            l.amount = run.rate * l.tons;
+        }
+        out->append(l);
+        return true;
+    });
+    if (!ok && error)
+        *error = cn.errorText();
+    return ok;
+}
+
+} // namespace statutory

@@ -1,0 +1,205 @@
+// Measures the monthly returns and the quarry registers over a year of the
+// older royal table against the bare grouped SQL over the same rows: Form
+// F-2 of a plant, Form J of a quarry and Form H of all mines for the last
+// month of the year (their opening stock reads every earlier row; the bare
+// SQL groups the same rows by document code with the pass numbers' value),
+// the Form G2 and inward registers of a quarry for that month (the rows
+// read, and grouped by vehicle). Best of three runs each, with the ratio.
+//
+//   bench_returns [N]   (default 1000000 rows of royal, generated here)
+//
+// SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
+// name a server, as ./test.sh sets them.
+#include "BenchCommon.h"
+#include "Connection.h"
+#include "forms/ReturnFigures.h"
+#include "framework/ReportRows.h"
+#include "grid/GridModel.h"
+#include "quarrybooks/QuarryBooks.h"
+#include "routines/Dates.h"
+#include "schema/Schema.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace statutory;
+
+namespace {
+
+const QDate kFirst(2024, 4, 1), kLast(2025, 3, 31);
+const Period kMarch{QDate(2025, 3, 1), kLast};
+
+bool generate(Connection& c, int n)
+{
+    QString error;
+    if (!schema::create(c, schema::Db::Year, &error)) {
+        std::fprintf(stderr, "cannot create the tables: %s\n", qPrintable(error));
+        return false;
+    }
+    TransactionGuard tr(c);
+    bool ok = tr.ok();
+    QSqlQuery party = c.prepare(QStringLiteral("INSERT INTO pmast (pcode, pname, Plant, Opstk) VALUES (?, ?, ?, 500)"), &ok);
+    for (int i = 1; ok && i <= 25; ++i)
+        ok = c.run(party, {i, QStringLiteral("PARTY %1").arg(i), i <= 5 ? 1 : 0});
+    QSqlQuery mine = c.prepare(QStringLiteral("INSERT INTO mmast (mcode, mname, Mcode1, opstk) VALUES (?, ?, ?, 100)"), &ok);
+    for (int i = 1; ok && i <= 10; ++i)
+        ok = c.run(mine, {i, QStringLiteral("MINE %1").arg(i), i == 1 ? 2 : 0});
+    QSqlQuery truck = c.prepare(QStringLiteral("INSERT INTO tmastinw (trno, pcode) VALUES (?, ?)"), &ok);
+    for (int i = 0; ok && i < 300; ++i)
+        ok = c.run(truck, {QStringLiteral("GJ09AB%1").arg(1000 + i), 6 + i % 20});
+    QSqlQuery r = c.prepare(QStringLiteral("INSERT INTO royal (Id, dbc, Date, rpno, chlno, ChlnType, PartyCode, Pcode, "
+                                           "Mcode, TrNo, DName, FromPass, toPass, Part1Qty, Fara, tqty, LessStock) "
+                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 10, 2, ?, 0)"),
+                            &ok);
+    static const char* const codes[] = {"PROD", "PROD", "PROD", "ROYL", "ROYL", "ROYL", "WEST", "DROY"};
+    const int days = int(kFirst.daysTo(kLast)) + 1;
+    quint32 seed = 1;
+    auto next = [&seed](quint32 below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (int i = 1; ok && i <= n; ++i) {
+        const QString dbc = QLatin1String(codes[next(8)]);
+        const bool pass = next(6) != 0;
+        const QString rpno = pass ? QString::number(i) : QString();
+        ok = c.run(r, {i, dbc, kFirst.addDays(qint64(i - 1) * days / n), rpno,
+                       pass ? QString() : QStringLiteral("C%1").arg(i), next(2) ? QStringLiteral("O") : QStringLiteral("M"),
+                       1 + next(5), 6 + next(20), 1 + next(10), QStringLiteral("GJ09AB%1").arg(1000 + next(300)),
+                       QStringLiteral("DRIVER %1").arg(next(50)), rpno, rpno, 5 + next(25000) / 1000.0});
+    }
+    if (!ok || !tr.commit()) {
+        std::fprintf(stderr, "cannot fill the year: %s\n", qPrintable(c.errorText()));
+        return false;
+    }
+    return c.exec(QStringLiteral("ANALYZE"));
+}
+
+double best(const std::function<bool()>& work, bool* ok)
+{
+    double ms = 1e300;
+    for (int i = 0; i < 3 && *ok; ++i) {
+        QElapsedTimer t;
+        t.start();
+        *ok = work();
+        ms = std::min(ms, t.nsecsElapsed() / 1e6);
+    }
+    return ms;
+}
+
+// The bare SQL: the query stepped through and every field read.
+bool bare(Connection& c, const QString& sql, const QVariantList& values)
+{
+    return c.forEachRow(sql, values, [](const QSqlQuery& q) {
+        for (int f = 0; f < q.record().count(); ++f)
+            (void)q.value(f).toString();
+        return true;
+    });
+}
+
+bool registerRows(Connection& c, const reports::ReportDescription& d, const QString& mine)
+{
+    GridModel m;
+    m.setCols(int(d.columns.size()));
+    reports::ReportRun run;
+    run.cn = &c;
+    run.from = kMarch.from;
+    run.to = kMarch.to;
+    run.texts.insert(QStringLiteral("cmbMcode"), mine);
+    QString error;
+    reports::ReportRows out(m);
+    return d.build(run, out, &error);
+}
+
+bool measure(const QString& label, Connection& c)
+{
+    bool ok = true;
+    const QVariant from = DateToDb(kMarch.from), to = DateToDb(kMarch.to);
+    const auto line = [&](const char* what, double mine, double sql) {
+        std::printf("%-10s %-34s %9.1f ms   bare grouped SQL %9.1f ms   ratio %.2f\n", qPrintable(label), what, mine,
+                    sql, mine / sql);
+    };
+    // The pass numbers' values are part of the work: the bare SQL reads them too.
+    const QString pn = c.dialect().numCast(QStringLiteral("rpno"));
+    const auto plant = older::party(c, 1);
+    const auto quarry = older::mine(c, 1);
+    if (!plant || !quarry)
+        return false;
+    F2Figures f2;
+    FormJFigures j;
+    FormHFigures h;
+    line("Form F-2 (opening and March)", best([&] { return loadF2(c, *plant, kMarch, &f2, nullptr); }, &ok),
+         best([&] {
+             return bare(c, QStringLiteral("SELECT dbc, ChlnType, COUNT(*), SUM(CASE WHEN %1 <> 0 THEN tqty END) FROM "
+                                           "royal WHERE PartyCode = ? AND Date <= ? GROUP BY dbc, ChlnType")
+                                .arg(pn),
+                         {1, to});
+         }, &ok));
+    line("Form J (opening and March)", best([&] { return loadFormJ(c, *quarry, kMarch, &j, nullptr); }, &ok),
+         best([&] {
+             return bare(c, QStringLiteral("SELECT dbc, COUNT(*), SUM(CASE WHEN %1 > 0 THEN tqty END) FROM royal "
+                                           "WHERE Mcode = ? AND Date <= ? GROUP BY dbc")
+                                .arg(pn),
+                         {1, to});
+         }, &ok));
+    line("Form H (opening and March)", best([&] { return loadFormH(c, kMarch, &h, nullptr); }, &ok),
+         best([&] {
+             return bare(c, QStringLiteral("SELECT Mcode, dbc, COUNT(*), SUM(tqty) FROM royal WHERE Date <= ? "
+                                           "GROUP BY Mcode, dbc"),
+                         {to});
+         }, &ok));
+    const auto g2 = formG2Description(false);
+    line("Form G2 register (March)", best([&] { return registerRows(c, g2, QStringLiteral("MINE 1")); }, &ok),
+         best([&] {
+             return bare(c, QStringLiteral("SELECT Id, Date, FromPass, toPass, Part1Qty, Fara, tqty FROM royal WHERE "
+                                           "dbc = 'PROD' AND Mcode = ? AND Date BETWEEN ? AND ? ORDER BY Date, Id"),
+                         {1, from, to});
+         }, &ok));
+    const auto avak = avakDescription();
+    QList<AvakSummaryLine> lines;
+    line("inward register and summary", best([&] {
+             return registerRows(c, avak, QStringLiteral("MINE 1")) &&
+                    avakSummary(c, {kMarch.from, kMarch.to, QStringLiteral("MINE 1"), {}, false, Decimal(10)}, &lines,
+                                nullptr);
+         }, &ok),
+         best([&] {
+             // The register's rows with their names, then the vehicles grouped.
+             return bare(c, QStringLiteral("SELECT c.Id, c.Date, c.rpno, c.TrNo, a.pname, c.tqty, m.mname FROM royal c "
+                                           "LEFT JOIN pmast a ON a.pcode = c.Pcode LEFT JOIN mmast m ON m.mcode = "
+                                           "c.Mcode WHERE c.dbc = 'PROD' AND c.Mcode = ? AND c.Date BETWEEN ? AND ? "
+                                           "ORDER BY c.Date, c.Id"),
+                         {1, from, to}) &&
+                    bare(c, QStringLiteral("SELECT TrNo, COUNT(*), SUM(tqty) FROM royal WHERE dbc = 'PROD' AND Mcode = ? "
+                                           "AND Date BETWEEN ? AND ? GROUP BY TrNo"),
+                         {1, from, to});
+         }, &ok));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 1000000;
+    QTemporaryDir dir;
+    int failures = 0;
+    {
+        Connection c;
+        ConnectionParams p;
+        p.database = dir.filePath(QStringLiteral("year.db"));
+        if (!c.open(p) || !generate(c, n) || !measure(QStringLiteral("sqlite"), c))
+            ++failures;
+    }
+    if (!bench::onPgScratchDatabase(QStringLiteral("qo_bench_returns_"), [&](const QString& name) {
+            Connection c;
+            return c.open(bench::pgServerParams(name)) && generate(c, n) && measure(QStringLiteral("postgresql"), c);
+        }))
+        ++failures;
+    return failures == 0 ? 0 : 1;
+}
