@@ -251,6 +251,8 @@ std::vector<QVariantMap> sampleVoucherBooks(Connection&)
                            {QStringLiteral("MltFile"), QString()}};
     };
     return {book("Cash Sales", "SALE", "0001", 1, 1), book("Carting Bills", "CSAL", "00001", 1, 0)};
+}
+
 // Cash customers, carting trips and party rates of the older schema.
 std::vector<QVariantMap> sampleCashCustomers(Connection&)
 {
