@@ -61,13 +61,13 @@ SlipOptions readOptions(const SlipProfile& profile, const std::function<QString(
 
 SlipCheck a5SizeCheck()
 {
-    return {.kind = SlipCheck::A5Size, .title = QStringLiteral("Dravik"), .icon = Ui::Icon::Information};
+    return {.kind = SlipCheck::A5Size, .title = Ui::programTitle(), .icon = Ui::Icon::Information};
 }
 
 SlipCheck printerCheck()
 {
     return {.kind = SlipCheck::Printer, .text = QStringLiteral("No Printers are Installed"),
-            .title = QStringLiteral("Dravik"), .icon = Ui::Icon::Exclamation};
+            .title = Ui::programTitle(), .icon = Ui::Icon::Exclamation};
 }
 
 namespace {

@@ -77,11 +77,11 @@ void tst_slip_dialog::checksInTheirOrder_data()
     QTest::newRow("a letter, before a small A5")
         << QStringList{"txtPNos=x", "cmbPaper=A5", "txtWidth=.5"} << copies << Ui::programTitle() << QString();
     QTest::newRow("A5 narrower than 1 cm") << QStringList{"cmbPaper=A5", "txtWidth=.5", "cmbPrinter=Nowhere"}
-                                           << "Enter valid width" << "Dravik" << "txtWidth";
+                                           << "Enter valid width" << "Quarry Office" << "txtWidth";
     QTest::newRow("A5 with no height") << QStringList{"cmbPaper=A5", "txtHeight=0"} << "Enter valid Height"
-                                       << "Dravik" << "txtHeight";
+                                       << "Quarry Office" << "txtHeight";
     QTest::newRow("a printer not listed") << QStringList{"cmbPrinter=Nowhere"} << "No Printers are Installed"
-                                          << "Dravik" << QString();
+                                          << "Quarry Office" << QString();
 }
 
 void tst_slip_dialog::checksInTheirOrder()

@@ -195,7 +195,7 @@ bool ReturnPrintWindow::checks(bool printing)
         return false;
     if (printing && cmbPrinter->currentIndex() < 0) {
         Ui::MsgBox(QStringLiteral("No Printers are Installed"), Ui::Icon::Exclamation, Ui::Buttons::Ok,
-                   QStringLiteral("Dravik"));
+                   Ui::programTitle());
         return false;
     }
     if (cmbPlace && !cmbPlace->currentText().isEmpty() && input().place == 0) {
