@@ -13,7 +13,8 @@
 #include "BenchCommon.h"
 #include "Connection.h"
 #include "forms/ReturnFigures.h"
-#include "framework/ReportRows.h"
+#include "framework/ReportRender.h"
+#include "framework/ReportTable.h"
 #include "grid/GridModel.h"
 #include "quarrybooks/QuarryBooks.h"
 #include "routines/Dates.h"
@@ -112,8 +113,12 @@ bool registerRows(Connection& c, const reports::ReportDescription& d, const QStr
     run.to = kMarch.to;
     run.texts.insert(QStringLiteral("cmbMcode"), mine);
     QString error;
-    reports::ReportRows out(m);
-    return d.build(run, out, &error);
+    reports::ReportTable out(int(d.columns.size()));
+    reports::GridRenderer grid(m);
+    grid.follow(out);
+    const bool ok = d.build(run, out, &error);
+    out.flush();
+    return ok;
 }
 
 bool measure(const QString& label, Connection& c)

@@ -2,7 +2,7 @@
 
 #include "Connection.h"
 #include "LoginState.h"
-#include "framework/ReportRows.h"
+#include "framework/ReportTable.h"
 #include "older/OlderMasters.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
@@ -34,15 +34,6 @@ FilterSpec quarryFilter(const QString& label, const QString& order)
     f.label = label;
     f.fill = [order](const FillScope&) { return SqlCond(QStringLiteral("SELECT mname FROM mmast") + order); };
     return f;
-}
-
-// The markers that make the printed rules of a total row span every column.
-void spanMarkers(ReportRows& out, int r)
-{
-    GridModel& m = out.model();
-    m.setCellData(r, 1, QStringLiteral("LineFCol"));
-    m.setCellData(r, 2, 0);
-    m.setCellData(r, 3, out.cols() - 1);
 }
 
 QString qty(const Decimal& v, const char16_t* picture) { return Format(v, picture); }
@@ -79,7 +70,7 @@ ReportDescription formG2Description(bool supervisorMode)
                             QStringLiteral(" for the Month ") +
                             QLocale::c().monthName(r.from.month(), QLocale::LongFormat)};
     };
-    d.build = [](const ReportRun& r, ReportRows& out, QString* error) {
+    d.build = [](const ReportRun& r, ReportTable& out, QString* error) {
         Connection& cn = *r.cn;
         const int mine = mineCode(cn, r.text(QStringLiteral("cmbMcode")));
         const QString sql =
@@ -88,19 +79,19 @@ ReportDescription formG2Description(bool supervisorMode)
                 .arg(cn.dialect().numCast(QStringLiteral("FromPass")));
         qint64 n = 0;
         Decimal total;
-        const int cols = out.cols();
+        const int cols = out.columns();
         const bool ok = cn.forEachRow(sql, {mine, DateToDb(r.from), DateToDb(r.to)}, [&](const QSqlQuery& q) {
-            QStringList cells{counter(++n),
-                              FormatDate(DateFromDb(q.value(1))),
-                              q.value(2).toString(),
-                              q.value(3).toString(),
-                              QStringLiteral("Black Trap"),
-                              qty(Decimal::fromVariant(q.value(4)), u"####0.000"),
-                              q.value(5).isNull() ? QString() : q.value(5).toString(),
-                              qty(Decimal::fromVariant(q.value(6)), u"####0.000")};
-            while (cells.size() < cols)
-                cells << QString();
-            out.data(std::move(cells), q.value(0).toLongLong());
+            const QStringList cells{counter(++n),
+                                    FormatDate(DateFromDb(q.value(1))),
+                                    q.value(2).toString(),
+                                    q.value(3).toString(),
+                                    QStringLiteral("Black Trap"),
+                                    qty(Decimal::fromVariant(q.value(4)), u"####0.000"),
+                                    q.value(5).isNull() ? QString() : q.value(5).toString(),
+                                    qty(Decimal::fromVariant(q.value(6)), u"####0.000")};
+            ReportRow& row = out.detail(q.value(0).toLongLong());
+            for (int c = 0; c < cells.size() && c < cols; ++c)
+                row.cells[size_t(c)] = Cell::of(cells[c]);
             total += Decimal::fromVariant(q.value(6));
             return true;
         });
@@ -110,12 +101,8 @@ ReportDescription formG2Description(bool supervisorMode)
             return false;
         }
         if (n > 0) {
-            const int row = out.total({.captionCol = 2,
-                                       .caption = QStringLiteral("Total Production"),
-                                       .values = {{cols - 1, Format(total, u"#####0.000")}},
-                                       .colour = kTotalBlue,
-                                       .bold = false});
-            spanMarkers(out, row);
+            ReportRow& row = out.total(2, QStringLiteral("Total Production"), kTotalBlue, false);
+            row.cells[size_t(cols - 1)] = Cell::of(Format(total, u"#####0.000"));
         }
         return true;
     };
@@ -174,7 +161,7 @@ ReportDescription avakDescription()
                         QStringLiteral("Material Inward From ") + r.text(QStringLiteral("cmbMcode")) +
                             QStringLiteral(" From ") + FormatDate(r.from) + QStringLiteral(" To ") + FormatDate(r.to)};
     };
-    d.build = [](const ReportRun& r, ReportRows& out, QString* error) {
+    d.build = [](const ReportRun& r, ReportTable& out, QString* error) {
         Connection& cn = *r.cn;
         const SqlCond c = avakRows(cn, r.from, r.to, mineCode(cn, r.text(QStringLiteral("cmbMcode"))),
                                    ownerCode(cn, r.text(QStringLiteral("cmbParty"))));
@@ -188,10 +175,13 @@ ReportDescription avakDescription()
         Decimal total;
         const bool ok = cn.forEachRow(sql, c.values, [&](const QSqlQuery& q) {
             const Decimal t = Decimal::fromVariant(q.value(5));
-            out.data({counter(++n), FormatDate(DateFromDb(q.value(1))), q.value(2).toString(), q.value(3).toString(),
-                      q.value(4).toString(), QStringLiteral("Blacktrap"), FormatQty(t),
-                      QString::number(passBook(q.value(6).toLongLong())), q.value(7).toString()},
-                     q.value(0).toLongLong());
+            const QStringList cells{counter(++n), FormatDate(DateFromDb(q.value(1))), q.value(2).toString(),
+                                    q.value(3).toString(), q.value(4).toString(), QStringLiteral("Blacktrap"),
+                                    FormatQty(t), QString::number(passBook(q.value(6).toLongLong())),
+                                    q.value(7).toString()};
+            ReportRow& row = out.detail(q.value(0).toLongLong());
+            for (int c = 0; c < cells.size() && c < out.columns(); ++c)
+                row.cells[size_t(c)] = Cell::of(cells[c]);
             total += t;
             return true;
         });
@@ -201,12 +191,8 @@ ReportDescription avakDescription()
             return false;
         }
         if (n > 0) {
-            const int row = out.total({.captionCol = 5,
-                                       .caption = QStringLiteral("Total "),
-                                       .values = {{6, FormatQty(total)}},
-                                       .colour = kTotalBlue,
-                                       .bold = false});
-            spanMarkers(out, row);
+            ReportRow& row = out.total(5, QStringLiteral("Total "), kTotalBlue, false);
+            row.cells[6] = Cell::tons(total);
         }
         return true;
     };
