@@ -23,4 +23,7 @@ struct SalesScope {
 // "Diff.Qty" rows with difference tons, "Both" every row).
 SqlCond salesCondition(const Dialect& d, const SalesScope& s, const QString& a);
 
+// A value read for a cell: Null gives an empty text.
+inline QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
 } // namespace reports
