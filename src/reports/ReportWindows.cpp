@@ -2,6 +2,7 @@
 
 #include "WindowRegistry.h"
 #include "registers/RegisterWindows.h"
+#include "sales/SalesWindows.h"
 #include "statements/StatementWindows.h"
 
 void registerReportWindows()
@@ -12,4 +13,5 @@ void registerReportWindows()
     WindowRegistry::add<rptRpGeneralRegisterM>("rptRpGeneralRegisterM");
     WindowRegistry::add<rptWeightBridgeStatement>("rptWeightBridgeStatement");
     WindowRegistry::add<rptWeightBridgeStatementLocal>("rptWeightBridgeStatementLocal");
+    registerSalesReportWindows();
 }

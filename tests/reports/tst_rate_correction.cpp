@@ -4,26 +4,13 @@
 // right; and the party's agreed rate in force in a month.
 #include "TestDb.h"
 #include "sales/RateCorrection.h"
-#include "tst_reports_fixture.h"
+#include "tst_sales_fixture.h"
 
 #include <QTest>
 
 using namespace reports;
-using qotest::Weighing;
 
 namespace {
-
-// Party 11's May weighings of material 21 besides the common fixture: a
-// billed challan (rate 100) and one at another site.
-bool seedSales(Connection& cn)
-{
-    Weighing billed{11, QDate(2024, 5, 5), QStringLiteral("00140"), 11, 21, 6.0, 6.0, 0.0};
-    Weighing otherSite{12, QDate(2024, 5, 6), QStringLiteral("00141"), 11, 21, 5.0, 5.0, 0.0};
-    otherSite.place = QStringLiteral("SITE TWO");
-    return qotest::seedReports() && qotest::insertWeighing(cn, billed) && qotest::insertWeighing(cn, otherSite)
-           && cn.exec(QStringLiteral("UPDATE RoyaltyPass SET RatePerTon = 100, Amount = 600, InvoiceNo = 'GT/12' "
-                                     "WHERE Id = 11"));
-}
 
 RateCorrectionRequest mayRequest(RateKind kind, const char* rate)
 {
@@ -82,7 +69,7 @@ private slots:
         QO_ENGINE_DB(db);
         QFETCH(QString, site);
         QFETCH(QStringList, rates);
-        QVERIFY(seedSales(CnYear()));
+        QVERIFY(qotest::seedRatedSales(CnYear()));
         ls().CanChangeRate = true;
         RateCorrectionRequest r = mayRequest(RateKind::Pass, "125.50");
         r.scope.place = site;
@@ -100,7 +87,7 @@ private slots:
     void differenceRate()
     {
         QO_ENGINE_DB(db);
-        QVERIFY(seedSales(CnYear()));
+        QVERIFY(qotest::seedRatedSales(CnYear()));
         ls().CanChangeRate = true;
         const RateCorrectionResult res = RateCorrection(CnYear()).apply(mayRequest(RateKind::Difference, "40"));
         QVERIFY2(res.ok, qPrintable(res.message));
@@ -141,7 +128,7 @@ private slots:
         QFETCH(QDate, from);
         QFETCH(QDate, to);
         QFETCH(QString, message);
-        QVERIFY(seedSales(CnYear()));
+        QVERIFY(qotest::seedRatedSales(CnYear()));
         ls().CanChangeRate = right;
         RateCorrectionRequest r = mayRequest(RateKind::Pass, "125.50");
         r.scope.from = from;
@@ -158,7 +145,7 @@ private slots:
     void billedOnAnotherStation()
     {
         QO_ENGINE_DB(db);
-        QVERIFY(seedSales(CnYear()));
+        QVERIFY(qotest::seedRatedSales(CnYear()));
         auto other = db.openSecond();
         QVERIFY(other);
         QVERIFY(other->exec(QStringLiteral("UPDATE RoyaltyPass SET RatePerTon = 90, Amount = 630, InvoiceNo = 'GT/13' "

@@ -30,4 +30,16 @@ inline bool seedSalesBills(Connection& y)
            && y.exec(line, {3, 21, 1.0, 100, 100, 2.5, 2.5});
 }
 
+// Party 11's May weighings of material 21 besides the report fixture: a
+// billed challan (11, rate 100) and one at another site (12).
+inline bool seedRatedSales(Connection& cn)
+{
+    Weighing billed{11, QDate(2024, 5, 5), QStringLiteral("00140"), 11, 21, 6.0, 6.0, 0.0};
+    Weighing otherSite{12, QDate(2024, 5, 6), QStringLiteral("00141"), 11, 21, 5.0, 5.0, 0.0};
+    otherSite.place = QStringLiteral("SITE TWO");
+    return seedReports() && insertWeighing(cn, billed) && insertWeighing(cn, otherSite)
+           && cn.exec(QStringLiteral("UPDATE RoyaltyPass SET RatePerTon = 100, Amount = 600, InvoiceNo = 'GT/12' "
+                                     "WHERE Id = 11"));
+}
+
 } // namespace qotest
