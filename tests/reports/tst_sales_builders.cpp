@@ -113,13 +113,13 @@ private slots:
         QO_ENGINE_DB(db);
         QVERIFY(qotest::seedReports() && rateChallans());
         QCOMPARE(built(buildPartyItemRate, mayRun(), 11),
-                 (QStringList{"D:RAM TRADERS|20 MM|1|0.000|TON|0.00|0.00|5.000",
-                              "D:RAM TRADERS|DUST|2|12.000|TON|0.00|0.00|0.000",
-                              "S:Party Total|3|12.000|0.00|5.000",
+                 (QStringList{"D:RAM TRADERS|20 MM|1|0.000|TON|0.00|0.00|5.000|0.00",
+                              "D:RAM TRADERS|DUST|2|12.000|TON|0.00|0.00|0.000|0.00",
+                              "S:Party Total|3|12.000|0.00|5.000|0.00",
                               "D:SHREE BUILDERS|20 MM|1|0.000|TON|0.00|0.00|8.000|40.00|320.00",
-                              "D:SHREE BUILDERS|20 MM|1|9.500|TON|100.00|950.00|0.500",
-                              "D:SHREE BUILDERS|20 MM|1|7.000|TON|110.00|770.00|0.000",
-                              "D:SHREE BUILDERS|DUST|1|0.000|TON|0.00|0.00|6.000",
+                              "D:SHREE BUILDERS|20 MM|1|9.500|TON|100.00|950.00|0.500|0.00",
+                              "D:SHREE BUILDERS|20 MM|1|7.000|TON|110.00|770.00|0.000|0.00",
+                              "D:SHREE BUILDERS|DUST|1|0.000|TON|0.00|0.00|6.000|0.00",
                               "S:Party Total|4|16.500|1720.00|14.500|320.00",
                               "T:Grand Total|7|28.500|1720.00|19.500|320.00"}));
     }

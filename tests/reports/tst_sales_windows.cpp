@@ -249,7 +249,9 @@ private slots:
         QVERIFY(s.ok);
         const int summary = sheetRow(s, QStringLiteral("Summary"));
         QVERIFY(summary > 0);
-        QVERIFY(sheetRow(s, QStringLiteral("125.50")) > summary);
+        // Lines in rate order: the billed challan's 100, then the new rate.
+        QCOMPARE(s.rowValues(summary + 2).mid(4, 5), (QStringList{"20 MM", "6", "TON", "100", "600"}));
+        QCOMPARE(s.rowValues(summary + 3).mid(4, 5), (QStringList{"20 MM", "21.5", "TON", "125.5", "2698.25"}));
         QVERIFY(sheetRow(s, QStringLiteral("Total : 2")) > summary);
     }
 

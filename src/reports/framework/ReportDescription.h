@@ -150,6 +150,7 @@ struct ReportDescription {
     bool formatKey = false;      // "Grid &Format": Alt-F presses it
     bool gridKeys = true;        // Enter / double-click drill down, Ctrl-P prints directly
     QString drillCode;           // document code of the drill-down; empty: none
+    bool nameOnPaper = false;    // lblName goes to print and export as the parameter line
 
     std::function<Headings(const ReportRun&)> headings;
     Builder build;

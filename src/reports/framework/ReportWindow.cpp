@@ -450,6 +450,8 @@ void ReportWindow::outputRequest(int which)
     r.grid = grdReport;
     r.report = m_desc.key;
     r.title = lblHead->text();
+    if (m_desc.nameOnPaper)
+        r.parameter = lblName->text();
     const bool shown = contracts::showGridOutput(contracts::GridOutput(which), r, this);
     // A changed column design shows at once on the rows already there.
     if (shown && contracts::GridOutput(which) == contracts::GridOutput::Format && CnYear().isOpen()) {

@@ -26,7 +26,7 @@ SqlCond partyItemRateQuery(const Dialect& d, const PartyItemRateFilter& f)
         c.values << f.place;
     }
     c.sql += QStringLiteral(" GROUP BY a.Name, c.PartyMid, b.Name, b.Unit, c.RatePerTon, c.WRatePerTon "
-                            "ORDER BY a.Name, c.PartyMid, b.Name, b.Unit, c.RatePerTon, c.WRatePerTon");
+                            "ORDER BY a.Name, c.PartyMid, b.Name, b.Unit, COALESCE(c.RatePerTon, 0), COALESCE(c.WRatePerTon, 0)");
     return c;
 }
 

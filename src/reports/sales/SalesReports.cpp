@@ -15,7 +15,7 @@ namespace reports {
 
 namespace {
 
-constexpr int L = GridAlign::LeftCentre, R = GridAlign::RightCentre, C = GridAlign::CenterCentre;
+constexpr int L = GridAlign::LeftCentre, R = GridAlign::RightCentre, C = GridAlign::CentreCentre;
 
 QList<qint64> keysOf(const QVariantList& ticked)
 {
@@ -185,9 +185,11 @@ bool buildPartyItemRate(const ReportRun& run, ReportTable& out, QString* error)
         row.cells[ColUnit] = textCell(r.value(3));
         row.cells[ColRate] = Cell::money(Decimal::fromVariant(r.value(6)));
         row.cells[ColAmount] = Cell::money(Decimal::fromVariant(r.value(7)));
-        row.cells[ColDiff] = numberCell(r.value(8), CellFormat::Tons);
+        // The summed difference figures show 0 when missing, so every total
+        // takes their formats from the first row.
+        row.cells[ColDiff] = Cell::tons(Decimal::fromVariant(r.value(8)));
         row.cells[ColDiffRate] = numberCell(r.value(9), CellFormat::Money);
-        row.cells[ColDiffAmount] = numberCell(r.value(10), CellFormat::Money);
+        row.cells[ColDiffAmount] = Cell::money(Decimal::fromVariant(r.value(10)));
         return true;
     });
     if (!ok) {
@@ -214,7 +216,7 @@ ReportDescription partyItemRateSpec()
                  {QStringLiteral("Loading\nAmount"), 1140, R}};
     const QColor yellow(255, 255, 192);
     FilterSpec party{QStringLiteral("cmbParty"), QStringLiteral("Party :"), {}, QStringLiteral("PartyMid"),
-                     challanList(QStringLiteral("PartyMaster"), QStringLiteral("PartyMid")), true};
+                     challanList(QStringLiteral("PartyMaster"), QStringLiteral("PartyMid"))};
     FilterSpec item{QStringLiteral("cmbIcode"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
                     challanList(QStringLiteral("ItemMaster"), QStringLiteral("Imid")), true};
     FilterSpec site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {}, [](const FillScope& f) {

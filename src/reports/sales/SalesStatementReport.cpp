@@ -6,6 +6,7 @@
 #include "framework/ReportControls.h"
 #include "grid/GridAlign.h"
 #include "routines/Dates.h"
+#include "routines/Numbers.h"
 
 #include <QSqlQuery>
 
@@ -13,7 +14,7 @@ namespace reports {
 
 namespace {
 
-constexpr int L = GridAlign::LeftCentre, R = GridAlign::RightCentre;
+constexpr int kLeft = GridAlign::LeftCentre, kRight = GridAlign::RightCentre;
 const QColor kMaroon(128, 0, 0), kYellow(255, 255, 0);
 
 // The statement's filters: the parties, materials and sites of the period's
@@ -28,8 +29,7 @@ QList<FilterSpec> statementFilters()
     };
     FilterSpec party{QStringLiteral("cmbParty"), QStringLiteral("Party :"), {}, QStringLiteral("PartyMid"),
                      list(QStringLiteral("SELECT DISTINCT a.Name, r.PartyMid FROM RoyaltyPass r "
-                                         "LEFT JOIN PartyMaster a ON a.Id = r.PartyMid")),
-                     true};
+                                         "LEFT JOIN PartyMaster a ON a.Id = r.PartyMid"))};
     FilterSpec item{QStringLiteral("cmbItem"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
                     list(QStringLiteral("SELECT DISTINCT m.Name, r.Imid FROM RoyaltyPass r "
                                         "LEFT JOIN ItemMaster m ON m.Id = r.Imid")),
@@ -157,9 +157,9 @@ QString twoLines(const QString& shortName)
 
 QList<Column> horizontalColumns()
 {
-    return {{QStringLiteral("Sr\nNo"), 645, L},    {QStringLiteral("Date"), 1230, GridAlign::General},
-            {QStringLiteral("Pass\nNo"), 1050, R}, {QStringLiteral("Vehicle\nNo"), 825, R},
-            {QStringLiteral("Slip\nNo"), 1395, R}, {QStringLiteral("Place"), 1140, R}};
+    return {{QStringLiteral("Sr\nNo"), 645, kLeft},    {QStringLiteral("Date"), 1230, GridAlign::General},
+            {QStringLiteral("Pass\nNo"), 1050, kRight}, {QStringLiteral("Vehicle\nNo"), 825, kRight},
+            {QStringLiteral("Slip\nNo"), 1395, kRight}, {QStringLiteral("Place"), 1140, kRight}};
 }
 
 bool buildHorizontal(SummaryRows& lines, const ReportRun& run, ReportTable& out, QString* error)
@@ -181,7 +181,7 @@ bool buildHorizontal(SummaryRows& lines, const ReportRun& run, ReportTable& out,
                            + where.sql + QStringLiteral(" ORDER BY i.OrderNo, r.Imid"),
                        where.values, [&](const QSqlQuery& q) {
                            colOf.insert(q.value(1).toLongLong(), int(cols.size()));
-                           cols << Column{twoLines(q.value(2).toString()), 1000, R};
+                           cols << Column{twoLines(q.value(2).toString()), 1000, kRight};
                            return true;
                        })) {
         if (error)
@@ -266,6 +266,7 @@ ReportDescription statementBase(const QString& key)
                   quantityFrame(QuantityOption::PassQty)};
     s.headings = statementHeadings;
     s.headingLabels = true;
+    s.nameOnPaper = true;
     return s;
 }
 
@@ -287,19 +288,19 @@ SalesScope salesScopeOf(const ReportRun& run)
 ReportDescription salesStatementSpec(std::shared_ptr<SummaryRows> lines)
 {
     ReportDescription s = statementBase(QStringLiteral("rptSalesStatement"));
-    s.columns = {{QStringLiteral("Sr\nNo"), 540, GridAlign::CenterCentre},
-                 {QStringLiteral("Date"), 1080, L},
-                 {QStringLiteral("Pass\nNo"), 840, L},
-                 {QStringLiteral("Vehicle\nNo"), 885, L},
-                 {QStringLiteral("Item\nName"), 945, L},
-                 {QStringLiteral("Sales\nQuantity"), 1215, R},
-                 {QStringLiteral("Unit"), 585, R},
-                 {QStringLiteral("Item\nRate"), 630, R},
-                 {QStringLiteral("Item\nAmount"), 900, R},
-                 {QStringLiteral("Diff.\nQuantity"), 1320, R},
-                 {QStringLiteral("Rate\n/Ton"), 555, R},
-                 {QStringLiteral("Diff\nAmount"), 1080, R},
-                 {QStringLiteral("Place"), 1080, L}};
+    s.columns = {{QStringLiteral("Sr\nNo"), 540, GridAlign::CentreCentre},
+                 {QStringLiteral("Date"), 1080, kLeft},
+                 {QStringLiteral("Pass\nNo"), 840, kLeft},
+                 {QStringLiteral("Vehicle\nNo"), 885, kLeft},
+                 {QStringLiteral("Item\nName"), 945, kLeft},
+                 {QStringLiteral("Sales\nQuantity"), 1215, kRight},
+                 {QStringLiteral("Unit"), 585, kRight},
+                 {QStringLiteral("Item\nRate"), 630, kRight},
+                 {QStringLiteral("Item\nAmount"), 900, kRight},
+                 {QStringLiteral("Diff.\nQuantity"), 1320, kRight},
+                 {QStringLiteral("Rate\n/Ton"), 555, kRight},
+                 {QStringLiteral("Diff\nAmount"), 1080, kRight},
+                 {QStringLiteral("Place"), 1080, kLeft}};
     s.build = [lines](const ReportRun& run, ReportTable& out, QString* error) {
         return buildVertical(*lines, run, out, error);
     };
