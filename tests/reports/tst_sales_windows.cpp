@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -79,7 +80,7 @@ void typeIntoCell(Grid* g, int row, int col, const QString& text)
 }
 
 // Print through the print dialog onto the "PDF" printer, landscape.
-void printToPdf(ReportWindow* w, Ui::ScriptedUi& ui, const QString& pdf)
+void printToPdf(ReportWindow* w, Ui::ScriptedUi& ui, const QString& pdf, bool continuous = false)
 {
     QVERIFY(Printers::select(Printers::pdfName()));
     Printers::setPdfOutputFile(pdf);
@@ -91,6 +92,8 @@ void printToPdf(ReportWindow* w, Ui::ScriptedUi& ui, const QString& pdf)
             QTest::keyClicks(QApplication::focusWidget(), Printers::pdfName());
         }
         QTest::mouseClick(child<QRadioButton>(d, "optLandscape"), Qt::LeftButton);
+        if (continuous)
+            QTest::mouseClick(child<QCheckBox>(d, "chkContinious"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
         return static_cast<QDialog*>(d)->result();
     });
@@ -253,6 +256,25 @@ private slots:
         QCOMPARE(s.rowValues(summary + 2).mid(4, 5), (QStringList{"20 MM", "6", "TON", "100", "600"}));
         QCOMPARE(s.rowValues(summary + 3).mid(4, 5), (QStringList{"20 MM", "21.5", "TON", "125.5", "2698.25"}));
         QVERIFY(sheetRow(s, QStringLiteral("Total : 2")) > summary);
+    }
+
+    // Continuous printing builds the statement again for each party, so each
+    // party's own weighings are on the paper; the party shown before comes back.
+    void everyPartyOnPaper()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptSalesStatement"));
+        statementOf(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        const QString pdf = db.home().file(QStringLiteral("parties.pdf"));
+        printToPdf(w.get(), ui, pdf, true);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        const QString text = qotest::pdfText(pdf);
+        for (const char* t : {"00125", "00127", "00126", "00300"}) // SHREE BUILDERS', then RAM TRADERS' challans
+            QVERIFY2(text.contains(QLatin1String(t)), t);
+        QCOMPARE(w->grid()->gridModel()->rowData(1), 1);
     }
 
     // 25-04 to 05-05: the edit is refused with the two-line message and

@@ -151,6 +151,9 @@ struct ReportDescription {
     bool gridKeys = true;        // Enter / double-click drill down, Ctrl-P prints directly
     QString drillCode;           // document code of the drill-down; empty: none
     bool nameOnPaper = false;    // lblName goes to print and export as the parameter line
+    // Continuous printing steps through this filter's entries, the report
+    // built again for each; empty: none.
+    QString entriesFilter;
 
     std::function<Headings(const ReportRun&)> headings;
     Builder build;

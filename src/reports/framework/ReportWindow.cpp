@@ -452,7 +452,23 @@ void ReportWindow::outputRequest(int which)
     r.title = lblHead->text();
     if (m_desc.nameOnPaper)
         r.parameter = lblName->text();
+    QComboBox* entries = which == int(contracts::GridOutput::Print) ? m_filters.value(m_desc.entriesFilter) : nullptr;
+    const int shownEntry = entries ? entries->currentIndex() : -1;
+    bool stepped = false;
+    if (entries) {
+        for (int i = 0; i < entries->count(); ++i)
+            r.entries.names << entries->itemText(i);
+        r.entries.select = [this, entries, &stepped](int i) {
+            stepped = true;
+            entries->setCurrentIndex(i);
+            showReport();
+        };
+    }
     const bool shown = contracts::showGridOutput(contracts::GridOutput(which), r, this);
+    if (stepped) { // the report shown before printing comes back
+        entries->setCurrentIndex(shownEntry);
+        showReport();
+    }
     // A changed column design shows at once on the rows already there.
     if (shown && contracts::GridOutput(which) == contracts::GridOutput::Format && CnYear().isOpen()) {
         QString error;

@@ -267,6 +267,7 @@ ReportDescription statementBase(const QString& key)
     s.headings = statementHeadings;
     s.headingLabels = true;
     s.nameOnPaper = true;
+    s.entriesFilter = QStringLiteral("cmbParty");
     return s;
 }
 
