@@ -17,7 +17,9 @@
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "framework/ReportWindow.h"
+#include "challan/ChallanWindows.h"
 #include "grid/Grid.h"
+#include "inward/InwardWindows.h"
 #include "tst_report_typing.h"
 #include "tst_sales_fixture.h"
 
@@ -50,12 +52,12 @@ std::unique_ptr<ReportWindow> openReport(const QString& name)
     return out;
 }
 
-// The period typed, SHREE BUILDERS chosen, Detail pressed.
-void statementOf(ReportWindow* w, const QString& from, const QString& to)
+// The period typed, a party chosen (SHREE BUILDERS unless said), Detail pressed.
+void statementOf(ReportWindow* w, const QString& from, const QString& to, const QString& party = QStringLiteral("SHREE"))
 {
     typeInto(child<QLineEdit>(w, "txtFDate"), from);
     typeInto(child<QLineEdit>(w, "txtTDate"), to);
-    typeInto(child<QComboBox>(w, "cmbParty"), QStringLiteral("SHREE"));
+    typeInto(child<QComboBox>(w, "cmbParty"), party);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::mouseClick(child<QPushButton>(w, "cmdDetail"), Qt::LeftButton);
 }
@@ -216,6 +218,70 @@ private slots:
         QVERIFY(s.rowValues(total - 1).contains(QStringLiteral("GT/2")));
     }
 
+    // Enter on a weighing opens the window of its own book on it: a challan
+    // the challan window, an inward pass the pass window.
+    void rowOpensItsOwnBook_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("dbc");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("challan") << 1 << "RCHL" << "2";
+        QTest::newRow("inward pass") << 2 << "ROYL" << "7";
+    }
+    void rowOpensItsOwnBook()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, dbc);
+        QFETCH(QString, id);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort1"), db.home().file(QStringLiteral("no-port")));
+        registerChallanWindows();
+        registerInwardWindows();
+        const QString window = WindowRegistry::windowForDocument(dbc);
+        QVERIFY(!window.isEmpty());
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptSalesStatement"));
+        statementOf(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"), QStringLiteral("RAM"));
+        Grid* g = w->grid();
+        const QRect rect = g->visualRect(g->model()->index(row - g->fixedRows(), 1));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QWidget* opened = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == window && t->isVisible())
+                opened = t;
+        QVERIFY2(opened, qPrintable(window));
+        QCOMPARE(ls().ViewSelectedId, id);
+        delete opened;
+    }
+
+    // A from date before GST is refused before the financial-year check;
+    // 01-07-2017 passes it (and meets the year's own check).
+    void gstStartDate_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("30-06-2017") << "30062017" << true;
+        QTest::newRow("01-07-2017") << "01072017" << false;
+    }
+    void gstStartDate()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, refused);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptSalesTaxRegisterGST"));
+        typeInto(child<QLineEdit>(w.get(), "txtFDate"), from);
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        QVERIFY(!ui.messages().isEmpty());
+        QCOMPARE(ui.messages().first() == QLatin1String("Should be greater than 01-07-2017"), refused);
+        if (refused)
+            QCOMPARE(ui.last()->title, QStringLiteral("GST"));
+    }
+
     // The rate typed on the line without a rate reaches the unbilled
     // weighings of the statement; the billed challan keeps 100; after the
     // rebuild the material has the new rate's line and the billed one's.
@@ -277,41 +343,44 @@ private slots:
         QCOMPARE(w->grid()->gridModel()->rowData(1), 1);
     }
 
-    // 25-04 to 05-05: the edit is refused with the two-line message and
-    // nothing is written.
-    void periodOverTwoMonths_data() { QO_ENGINE_DATA(); }
-    void periodOverTwoMonths()
+    // Refused edits write nothing: over 25-04 to 05-05 the edit is refused
+    // with the two-line message (Escape then drops it); without the rate
+    // right typing on a summary rate opens no editor.
+    void refusedEdits_data()
     {
-        QO_ENGINE_DB(db);
-        QVERIFY(qotest::seedRatedSales(CnYear()));
-        ls().CanChangeRate = true;
-        Ui::ScriptedUi ui;
-        auto w = openReport(QStringLiteral("rptSalesStatement"));
-        statementOf(w.get(), QStringLiteral("25042024"), QStringLiteral("05052024"));
-        Grid* g = w->grid();
-        const int line = summaryLine(*g, QStringLiteral("20 MM"), QStringLiteral("0.00"));
-        QVERIFY(line > 0);
-        typeIntoCell(g, line, 7, QStringLiteral("125.5"));
-        QCOMPARE(ui.messages(), QStringList{QStringLiteral(
-                                    "Only Monthly Rate Can Change...\nFromDate And ToDate Month And Year Not Same!!")});
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QCOMPARE(rateOf(1), QStringLiteral("-"));
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("messages");
+        for (qotest::Engine e : {qotest::Engine::SQLite, qotest::Engine::PostgreSQL}) {
+            if (e == qotest::Engine::PostgreSQL && !qotest::pgAvailable())
+                continue;
+            const QString n = qotest::engineName(e) + QStringLiteral(": ");
+            QTest::newRow(qPrintable(n + "two months")) << int(e) << true << "25042024" << "05052024"
+                << QStringList{"Only Monthly Rate Can Change...\nFromDate And ToDate Month And Year Not Same!!"};
+            QTest::newRow(qPrintable(n + "no rate right")) << int(e) << false << "01052024" << "31052024" << QStringList{};
+        }
     }
-
-    // Without the rate right typing on a summary rate opens no editor.
-    void noRateRight_data() { QO_ENGINE_DATA(); }
-    void noRateRight()
+    void refusedEdits()
     {
         QO_ENGINE_DB(db);
+        QFETCH(bool, right);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, messages);
         QVERIFY(qotest::seedRatedSales(CnYear()));
-        ls().CanChangeRate = false;
+        ls().CanChangeRate = right;
         Ui::ScriptedUi ui;
         auto w = openReport(QStringLiteral("rptSalesStatement"));
-        statementOf(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        statementOf(w.get(), from, to);
         Grid* g = w->grid();
         const int line = summaryLine(*g, QStringLiteral("20 MM"), QStringLiteral("0.00"));
         QVERIFY(line > 0);
         typeIntoCell(g, line, 7, QStringLiteral("125.5"));
+        QCOMPARE(ui.messages(), messages);
+        QCOMPARE(g->isEditing(), right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!g->isEditing());
         QCOMPARE(rateOf(1), QStringLiteral("-"));
     }

@@ -385,6 +385,8 @@ bool ReportWindow::showReport()
 {
     if (m_desc.internetCheck && !CheckInternetConnection())
         return false;
+    if (m_desc.accepts && !m_desc.accepts(currentRun()))
+        return false;
     if (!periodOk())
         return false;
     WaitCursor wait;
@@ -489,13 +491,16 @@ void ReportWindow::gridKey(int key, Qt::KeyboardModifiers mods, bool& handled)
 
 void ReportWindow::drillDown()
 {
-    if (m_desc.drillCode.isEmpty())
+    if (m_desc.drillCode.isEmpty() && !m_desc.drillCodeOf)
         return;
     const int r = grdReport->row();
     const GridModel* m = grdReport->gridModel();
     if (!grdReport->isDataRow(r) || !m->hasRowData(r))
         return;
-    contracts::OpenVoucher({m_desc.drillCode, m->rowData(r)});
+    const qint64 key = m->rowData(r);
+    const QString code = m_desc.drillCodeOf ? m_desc.drillCodeOf(dataConnection(), key) : m_desc.drillCode;
+    if (!code.isEmpty())
+        contracts::OpenVoucher({code, key});
 }
 
 void ReportWindow::savePeriod()

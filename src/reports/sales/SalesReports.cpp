@@ -7,6 +7,7 @@
 #include "framework/ReportBuilders.h"
 #include "framework/ReportControls.h"
 #include "grid/GridAlign.h"
+#include "Ui.h"
 #include "routines/Dates.h"
 
 #include <QSqlQuery>
@@ -156,6 +157,13 @@ ReportDescription gstRegisterSpec()
     s.periodHeadingSizes = true;
     s.internetCheck = false;
     s.drillCode = QStringLiteral("SALE");
+    s.accepts = [](const ReportRun& run) {
+        if (!run.from.isValid() || run.from >= QDate(2017, 7, 1))
+            return true;
+        Ui::MsgBox(QStringLiteral("Should be greater than 01-07-2017"), Ui::Icon::Critical, Ui::Buttons::Ok,
+                   QStringLiteral("GST"));
+        return false;
+    };
     s.headings = [](const ReportRun& run) { return Headings{QStringLiteral("Sales Register from ") + run.periodText()}; };
     s.build = buildGstRegister;
     return s;

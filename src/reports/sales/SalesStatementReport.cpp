@@ -267,6 +267,10 @@ ReportDescription statementBase(const QString& key)
     s.headings = statementHeadings;
     s.headingLabels = true;
     s.nameOnPaper = true;
+    // Both books are listed: a row opens its own book's window.
+    s.drillCodeOf = [](Connection& cn, qint64 id) {
+        return cn.scalar(QStringLiteral("SELECT dbc FROM RoyaltyPass WHERE Id = ?"), {id}).toString().trimmed();
+    };
     s.entriesFilter = QStringLiteral("cmbParty");
     return s;
 }
