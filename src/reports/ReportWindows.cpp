@@ -4,6 +4,7 @@
 #include "registers/RegisterWindows.h"
 #include "sales/SalesWindows.h"
 #include "statements/StatementWindows.h"
+#include "summaries/SummaryWindows.h"
 
 void registerReportWindows()
 {
@@ -13,5 +14,8 @@ void registerReportWindows()
     WindowRegistry::add<rptRpGeneralRegisterM>("rptRpGeneralRegisterM");
     WindowRegistry::add<rptWeightBridgeStatement>("rptWeightBridgeStatement");
     WindowRegistry::add<rptWeightBridgeStatementLocal>("rptWeightBridgeStatementLocal");
+    WindowRegistry::add<rptDateAndVhlWisePurc>("rptDateAndVhlWisePurc");
+    WindowRegistry::add<rptDateAndItemWiseSales>("rptDateAndItemWiseSales");
+    WindowRegistry::add<rptPartyAndItemWiseSummary>("rptPartyAndItemWiseSummary");
     registerSalesReportWindows();
 }

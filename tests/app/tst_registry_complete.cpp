@@ -19,17 +19,9 @@ const QSet<QString>& notBuiltYet()
         QStringLiteral("frmCashBillGen"),
         QStringLiteral("frmReNumVoucher"),
         QStringLiteral("frmReProcessSales"),
-        QStringLiteral("rptDailySalesWithTax"),
-        QStringLiteral("rptDateAndItemWiseSales"),
-        QStringLiteral("rptDateAndVhlWisePurc"),
         QStringLiteral("rptOutwardChallan"),
         QStringLiteral("rptOutwardProduction"),
-        QStringLiteral("rptPartyAndItemWiseSummary"),
-        QStringLiteral("rptPartyItemWiseSumm"),
         QStringLiteral("rptPlantStockStatement"),
-        QStringLiteral("rptSalesStatement"),
-        QStringLiteral("rptSalesStatementHorizantal"),
-        QStringLiteral("rptSalesTaxRegisterGST"),
     };
     return names;
 }
