@@ -2,6 +2,7 @@
 
 #include "WindowRegistry.h"
 #include "registers/RegisterWindows.h"
+#include "sales/SalesWindows.h"
 #include "statements/StatementWindows.h"
 #include "summaries/SummaryWindows.h"
 
@@ -16,4 +17,5 @@ void registerReportWindows()
     WindowRegistry::add<rptDateAndVhlWisePurc>("rptDateAndVhlWisePurc");
     WindowRegistry::add<rptDateAndItemWiseSales>("rptDateAndItemWiseSales");
     WindowRegistry::add<rptPartyAndItemWiseSummary>("rptPartyAndItemWiseSummary");
+    registerSalesReportWindows();
 }

@@ -16,14 +16,9 @@ namespace {
 const QSet<QString>& notBuiltYet()
 {
     static const QSet<QString> names = {
-        QStringLiteral("rptDailySalesWithTax"),
         QStringLiteral("rptOutwardChallan"),
         QStringLiteral("rptOutwardProduction"),
-        QStringLiteral("rptPartyItemWiseSumm"),
         QStringLiteral("rptPlantStockStatement"),
-        QStringLiteral("rptSalesStatement"),
-        QStringLiteral("rptSalesStatementHorizantal"),
-        QStringLiteral("rptSalesTaxRegisterGST"),
     };
     return names;
 }

@@ -16,6 +16,7 @@
 #include "Connection.h"
 #include "DataIni.h"
 #include "LoginState.h"
+#include "SalesBench.h"
 #include "grid/GridModel.h"
 #include "registers/RegisterReport.h"
 #include "framework/ReportRender.h"
@@ -274,8 +275,11 @@ int main(int argc, char** argv)
             ++failures;
         } else {
             if (!made)
-                std::printf("sqlite     %d weighings generated in %.1f s\n", n, t.elapsed() / 1000.0);
-            if (!measure(QStringLiteral("sqlite"), c, kYear, kFirst, kLast))
+                std::printf("sqlite     %d weighings generated in %.1f s
+", n, t.elapsed() / 1000.0);
+            if (!measure(QStringLiteral("sqlite"), c, kYear, kFirst, kLast)
+                || (!made && !bench::generateSales(c, kYear, kFirst, kLast, std::max(1, n / 10)))
+                || !bench::measureSales(QStringLiteral("sqlite"), c, kYear, kFirst, kLast))
                 ++failures;
         }
     }
@@ -286,7 +290,9 @@ int main(int argc, char** argv)
             if (!c.open(bench::pgServerParams(name)) || !generate(c, n))
                 return false;
             std::printf("postgresql %d weighings generated in %.1f s\n", n, t.elapsed() / 1000.0);
-            return measure(QStringLiteral("postgresql"), c, kYear, kFirst, kLast);
+            return measure(QStringLiteral("postgresql"), c, kYear, kFirst, kLast)
+                   && bench::generateSales(c, kYear, kFirst, kLast, std::max(1, n / 10))
+                   && bench::measureSales(QStringLiteral("postgresql"), c, kYear, kFirst, kLast);
         }))
         ++failures;
     return failures == 0 ? 0 : 1;

@@ -150,7 +150,17 @@ struct ReportDescription {
     bool formatKey = false;      // "Grid &Format": Alt-F presses it
     bool gridKeys = true;        // Enter / double-click drill down, Ctrl-P prints directly
     QString drillCode;           // document code of the drill-down; empty: none
+    // The document code of a row's record, where rows of several books are
+    // listed (in place of drillCode).
+    std::function<QString(Connection& cn, qint64 key)> drillCodeOf;
+    bool nameOnPaper = false;    // lblName goes to print and export as the parameter line
+    // Continuous printing steps through this filter's entries, the report
+    // built again for each; empty: none.
+    QString entriesFilter;
 
+    // A check of the report's own before Detail reads anything; false stops
+    // Detail (the check has told the user). Empty: none.
+    std::function<bool(const ReportRun&)> accepts;
     std::function<Headings(const ReportRun&)> headings;
     Builder build;
 };

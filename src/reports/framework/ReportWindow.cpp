@@ -374,6 +374,8 @@ bool ReportWindow::showReport()
 {
     if (m_desc.internetCheck && !CheckInternetConnection())
         return false;
+    if (m_desc.accepts && !m_desc.accepts(currentRun()))
+        return false;
     if (!periodOk())
         return false;
     WaitCursor wait;
@@ -439,7 +441,25 @@ void ReportWindow::outputRequest(int which)
     r.grid = grdReport;
     r.report = m_desc.key;
     r.title = lblHead->text();
+    if (m_desc.nameOnPaper)
+        r.parameter = lblName->text();
+    QComboBox* entries = which == int(contracts::GridOutput::Print) ? m_filters.value(m_desc.entriesFilter) : nullptr;
+    const int shownEntry = entries ? entries->currentIndex() : -1;
+    bool stepped = false;
+    if (entries) {
+        for (int i = 0; i < entries->count(); ++i)
+            r.entries.names << entries->itemText(i);
+        r.entries.select = [this, entries, &stepped](int i) {
+            stepped = true;
+            entries->setCurrentIndex(i);
+            showReport();
+        };
+    }
     const bool shown = contracts::showGridOutput(contracts::GridOutput(which), r, this);
+    if (stepped) { // the report shown before printing comes back
+        entries->setCurrentIndex(shownEntry);
+        showReport();
+    }
     // A changed column design shows at once on the rows already there.
     if (shown && contracts::GridOutput(which) == contracts::GridOutput::Format && CnYear().isOpen()) {
         QString error;
@@ -460,13 +480,16 @@ void ReportWindow::gridKey(int key, Qt::KeyboardModifiers mods, bool& handled)
 
 void ReportWindow::drillDown()
 {
-    if (m_desc.drillCode.isEmpty())
+    if (m_desc.drillCode.isEmpty() && !m_desc.drillCodeOf)
         return;
     const int r = grdReport->row();
     const GridModel* m = grdReport->gridModel();
     if (!grdReport->isDataRow(r) || !m->hasRowData(r))
         return;
-    contracts::OpenVoucher({m_desc.drillCode, m->rowData(r)});
+    const qint64 key = m->rowData(r);
+    const QString code = m_desc.drillCodeOf ? m_desc.drillCodeOf(dataConnection(), key) : m_desc.drillCode;
+    if (!code.isEmpty())
+        contracts::OpenVoucher({code, key});
 }
 
 void ReportWindow::savePeriod()

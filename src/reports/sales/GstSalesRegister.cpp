@@ -1,0 +1,68 @@
+#include "GstSalesRegister.h"
+
+#include "Connection.h"
+#include "entry/SqlCond.h"
+#include "routines/Dates.h"
+#include "routines/Validation.h"
+
+namespace reports {
+
+void GstRegisterTotals::add(const GstRegisterRow& r)
+{
+    basic += r.basic;
+    royalty += r.royalty;
+    taxable += r.taxable;
+    cgst += r.cgst;
+    sgst += r.sgst;
+    igst += r.igst;
+    bill += r.bill;
+    tons += r.tons;
+}
+
+bool readGstRegister(Connection& cn, const GstRegisterFilter& f, const std::function<void(const GstRegisterRow&)>& row,
+                     QString* error)
+{
+    SqlCond where(QStringLiteral("c.Date BETWEEN ? AND ?"), {DateToDb(f.from), DateToDb(f.to)});
+    if (f.party > 0) {
+        where.sql += QStringLiteral(" AND c.Pmid = ?");
+        where.values << f.party;
+    }
+    if (f.taxType >= 0) {
+        where.sql += QStringLiteral(" AND c.Tmid = ?");
+        where.values << f.taxType;
+    }
+    // The party's state is kept as the text of the state's id.
+    const QString sql =
+        QStringLiteral("SELECT c.TotalTon, c.TotalAmt, c.RoyaltyAmt, c.TaxableAmt, c.VATTaxRate, c.AddiVATTaxRate, "
+                       "c.CSTTaxRate, c.VatTaxAmt, c.addiVatTaxAmt, c.CSTTaxAmt, c.BillAmt, c.Id, p.Gsttinno, p.Name, "
+                       "c.InvoiceNo, c.Date, s.StateNo, s.Name "
+                       "FROM (Sale c LEFT JOIN PartyMaster p ON p.Id = c.Pmid) LEFT JOIN StateMast s ON s.Id = ")
+        + cn.dialect().numCast(QStringLiteral("p.StateNo")) + QStringLiteral(" WHERE ") + where.sql
+        + QStringLiteral(" ORDER BY c.Date, c.InvoiceNo, c.Id");
+    const bool ok = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
+        GstRegisterRow r;
+        r.tons = Decimal::fromVariant(q.value(0));
+        r.basic = Decimal::fromVariant(q.value(1));
+        r.royalty = Decimal::fromVariant(q.value(2));
+        r.taxable = Decimal::fromVariant(q.value(3));
+        // SGST, CGST and IGST percentages: an inter-state bill carries only IGST.
+        r.gstPercent = Decimal::fromVariant(q.value(4)) + Decimal::fromVariant(q.value(5)) + Decimal::fromVariant(q.value(6));
+        r.sgst = Decimal::fromVariant(q.value(7));
+        r.cgst = Decimal::fromVariant(q.value(8));
+        r.igst = Decimal::fromVariant(q.value(9));
+        r.bill = Decimal::fromVariant(q.value(10));
+        r.billId = q.value(11).toLongLong();
+        r.gstin = ReplaceSpecialChars(q.value(12).toString());
+        r.party = q.value(13).toString();
+        r.invoiceNo = q.value(14).toString();
+        r.date = DateFromDb(q.value(15));
+        r.placeOfSupply = q.value(16).toString().trimmed() + QLatin1Char('-') + q.value(17).toString();
+        row(r);
+        return true;
+    });
+    if (!ok && error)
+        *error = cn.errorText();
+    return ok;
+}
+
+} // namespace reports

@@ -1,0 +1,325 @@
+#include "SalesStatementReport.h"
+
+#include "Connection.h"
+#include "SalesStatement.h"
+#include "framework/ReportBuilders.h"
+#include "framework/ReportControls.h"
+#include "grid/GridAlign.h"
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+
+#include <QSqlQuery>
+
+namespace reports {
+
+namespace {
+
+constexpr int kLeft = GridAlign::LeftCentre, kRight = GridAlign::RightCentre;
+const QColor kMaroon(128, 0, 0), kYellow(255, 255, 0);
+
+// The statement's filters: the parties, materials and sites of the period's
+// weighings of both books.
+QList<FilterSpec> statementFilters()
+{
+    auto list = [](const QString& select) {
+        return [select](const FillScope& f) {
+            return SqlCond(select + QStringLiteral(" WHERE r.Date BETWEEN ? AND ? ORDER BY 1"),
+                           {DateToDb(f.from), DateToDb(f.to)});
+        };
+    };
+    FilterSpec party{QStringLiteral("cmbParty"), QStringLiteral("Party :"), {}, QStringLiteral("PartyMid"),
+                     list(QStringLiteral("SELECT DISTINCT a.Name, r.PartyMid FROM RoyaltyPass r "
+                                         "LEFT JOIN PartyMaster a ON a.Id = r.PartyMid"))};
+    FilterSpec item{QStringLiteral("cmbItem"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
+                    list(QStringLiteral("SELECT DISTINCT m.Name, r.Imid FROM RoyaltyPass r "
+                                        "LEFT JOIN ItemMaster m ON m.Id = r.Imid")),
+                    true};
+    FilterSpec site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {}, [](const FillScope& f) {
+                        return SqlCond(QStringLiteral("SELECT DISTINCT Place FROM RoyaltyPass WHERE Place <> '' AND "
+                                                      "Date BETWEEN ? AND ? ORDER BY Place"),
+                                       {DateToDb(f.from), DateToDb(f.to)});
+                    }, true, true};
+    return {party, item, site};
+}
+
+Headings statementHeadings(const ReportRun& run)
+{
+    const QVariant name = run.cn->scalar(QStringLiteral("SELECT Name FROM PartyMaster WHERE Id = ?"),
+                                         {run.key(QStringLiteral("cmbParty"))});
+    return {QStringLiteral("Sales Statement from ") + run.periodText(), QStringLiteral("Party : ") + name.toString()};
+}
+
+bool needsParty(const SalesScope& s, QString* error)
+{
+    if (s.party > 0)
+        return true;
+    if (error)
+        *error = QStringLiteral("Select Valid Party");
+    return false;
+}
+
+Cell tonsIf(bool shown, const QVariant& v) { return shown ? numberCell(v, CellFormat::Tons) : Cell(); }
+Cell moneyIf(bool shown, const QVariant& v) { return shown ? numberCell(v, CellFormat::Money) : Cell(); }
+
+// ---- vertical ---------------------------------------------------------------
+
+enum VCol { VSr, VDate, VPass, VVehicle, VItem, VQty, VUnit, VRate, VAmount, VDiff, VDiffRate, VDiffAmount, VPlace };
+
+bool buildVertical(SummaryRows& lines, const ReportRun& run, ReportTable& out, QString* error)
+{
+    const SalesScope s = salesScopeOf(run);
+    lines = SummaryRows{{}, VRate, VDiffRate, true, s.quantity};
+    if (!needsParty(s, error))
+        return false;
+    // The option hides the other quantity's figures (supervisor mode chooses).
+    const bool pass = s.quantity != QuantityOption::DiffQty, diff = s.quantity != QuantityOption::PassQty;
+    Decimal qty, amount, diffQty, diffAmount;
+    qint64 n = 0;
+    Connection& cn = *run.cn;
+    if (!readStatement(cn, s, [&](const StatementRow& w) {
+            ReportRow& r = out.detail(w.id);
+            r.cells = {Cell::counter(++n), Cell::date(w.date), Cell::of(w.passNo), Cell::of(w.vehicle), Cell::of(w.item),
+                       tonsIf(pass, w.passTon), Cell::of(w.unit), moneyIf(pass, w.rate), moneyIf(pass, w.amount),
+                       tonsIf(diff, w.diffTon), moneyIf(diff, w.diffRate), moneyIf(diff, w.diffAmount), Cell::of(w.place)};
+            if (w.dbc == QLatin1String("ROYL"))
+                r.colour = kMaroon;
+            qty += Decimal::fromVariant(w.passTon);
+            amount += Decimal::fromVariant(w.amount);
+            diffQty += Decimal::fromVariant(w.diffTon);
+            diffAmount += Decimal::fromVariant(w.diffAmount);
+        }, error))
+        return false;
+    if ((qty + amount + diffQty + diffAmount).isZero())
+        return true;
+    ReportRow& total = out.total(VDate, QStringLiteral("Total"), colours::blue());
+    total.cells[VQty] = pass ? Cell::tons(qty) : Cell();
+    total.cells[VAmount] = pass ? Cell::money(amount) : Cell();
+    total.cells[VDiff] = diff ? Cell::tons(diffQty) : Cell();
+    total.cells[VDiffAmount] = diff ? Cell::money(diffAmount) : Cell();
+    if (!run.flag(QStringLiteral("chkSummary"), true))
+        return true;
+
+    out.heading(VItem, QStringLiteral("Summary"), {}).bold = true;
+    ReportRow& head = out.add(RowKind::Heading);
+    const char* captions[] = {"Item", "Qty", "Unit", "Rate", "Amount", "U.Ton", "U.Rate", "U.Amount"};
+    for (int c = VItem; c <= VDiffAmount; ++c)
+        head.cells[size_t(c)] = Cell::of(QLatin1String(captions[c - VItem]));
+    head.bold = true;
+    Decimal sq, sa, sd, sda;
+    qint64 count = 0;
+    if (!readSummary(cn, s, SummaryRates::Both, [&](const SummaryLine& l) {
+            if ((l.qty + l.diffQty).isZero())
+                return;
+            ReportRow& r = out.add(RowKind::Detail);
+            // A missing rate shows the party's agreed rate and the amount it
+            // would give; nothing is written until the rate is confirmed.
+            const Decimal rate = l.agreedRate ? *l.agreedRate : l.rate;
+            const Decimal lineAmount = l.agreedRate ? (l.qty * rate).round(2) : l.amount;
+            r.cells[VItem] = Cell::of(l.item);
+            r.cells[VQty] = pass ? Cell::tons(l.qty) : Cell();
+            r.cells[VUnit] = Cell::of(l.unit);
+            r.cells[VRate] = pass ? Cell::money(rate) : Cell();
+            r.cells[VAmount] = pass ? Cell::money(lineAmount) : Cell();
+            r.cells[VDiff] = diff ? Cell::tons(l.diffQty) : Cell();
+            r.cells[VDiffRate] = diff ? Cell::money(l.diffRate) : Cell();
+            r.cells[VDiffAmount] = diff ? Cell::money(l.diffAmount) : Cell();
+            r.styles = {{VRate, {}, kYellow, true}, {VDiffRate, {}, colours::magenta(), true}};
+            lines.items.insert(int(out.made()), l.itemId);
+            sq += l.qty;
+            sa += lineAmount;
+            sd += l.diffQty;
+            sda += l.diffAmount;
+            ++count;
+        }, error))
+        return false;
+    if ((sq + sa + sd).isZero())
+        return true;
+    ReportRow& st = out.total(VItem, QStringLiteral("Total : ") + QString::number(count), {}, true, 0, -1, RowKind::Subtotal);
+    st.cells[VQty] = pass ? Cell::tons(sq) : Cell();
+    st.cells[VAmount] = pass ? Cell::money(sa) : Cell();
+    st.cells[VDiff] = diff ? Cell::tons(sd) : Cell();
+    st.cells[VDiffAmount] = diff ? Cell::money(sda) : Cell();
+    out.add(RowKind::Detail);
+    return true;
+}
+
+// ---- horizontal -------------------------------------------------------------
+
+enum HCol { HSr, HDate, HPass, HVehicle, HSlip, HPlace, HFirstItem };
+enum HSum { SItem = 1, SQty, SRate, SAmount };
+
+// A short name's first word above the rest.
+QString twoLines(const QString& shortName)
+{
+    const qsizetype blank = shortName.indexOf(QLatin1Char(' '));
+    return blank < 0 ? shortName : shortName.left(blank) + QLatin1Char('\n') + shortName.mid(blank + 1);
+}
+
+QList<Column> horizontalColumns()
+{
+    return {{QStringLiteral("Sr\nNo"), 645, kLeft},    {QStringLiteral("Date"), 1230, GridAlign::General},
+            {QStringLiteral("Pass\nNo"), 1050, kRight}, {QStringLiteral("Vehicle\nNo"), 825, kRight},
+            {QStringLiteral("Slip\nNo"), 1395, kRight}, {QStringLiteral("Place"), 1140, kRight}};
+}
+
+bool buildHorizontal(SummaryRows& lines, const ReportRun& run, ReportTable& out, QString* error)
+{
+    SalesScope s = salesScopeOf(run);
+    if (s.quantity == QuantityOption::Both)
+        s.quantity = QuantityOption::PassQty;
+    lines = SummaryRows{{}, SRate, SRate, false, s.quantity};
+    if (!needsParty(s, error))
+        return false;
+    Connection& cn = *run.cn;
+    const bool pass = s.quantity == QuantityOption::PassQty;
+    // One column per material of the statement, in the materials' order.
+    const SqlCond where = salesCondition(cn.dialect(), s, QStringLiteral("r"));
+    QList<Column> cols = horizontalColumns();
+    QHash<qint64, int> colOf;
+    if (!cn.forEachRow(QStringLiteral("SELECT DISTINCT i.OrderNo, r.Imid, i.ShortName FROM RoyaltyPass r "
+                                      "LEFT JOIN ItemMaster i ON i.Id = r.Imid WHERE ")
+                           + where.sql + QStringLiteral(" ORDER BY i.OrderNo, r.Imid"),
+                       where.values, [&](const QSqlQuery& q) {
+                           colOf.insert(q.value(1).toLongLong(), int(cols.size()));
+                           cols << Column{twoLines(q.value(2).toString()), 1000, kRight};
+                           return true;
+                       })) {
+        if (error)
+            *error = cn.errorText();
+        return false;
+    }
+    out.setMadeColumns(cols);
+    std::vector<Decimal> sums(size_t(cols.size()));
+    qint64 n = 0;
+    if (!readStatement(cn, s, [&](const StatementRow& w) {
+            ReportRow& r = out.detail(w.id);
+            r.cells[HSr] = Cell::counter(++n);
+            r.cells[HDate] = Cell::date(w.date);
+            r.cells[HPass] = Cell::of(w.passNo);
+            r.cells[HVehicle] = Cell::of(w.vehicle);
+            r.cells[HSlip] = Cell::of(w.srNo);
+            r.cells[HPlace] = Cell::of(w.place.trimmed());
+            if (const auto c = colOf.constFind(w.itemId); c != colOf.cend()) {
+                const Decimal q = Decimal::fromVariant(pass ? w.passTon : w.diffTon);
+                r.cells[size_t(*c)] = Cell::tons(q);
+                sums[size_t(*c)] += q;
+            }
+            if (w.dbc == QLatin1String("ROYL"))
+                r.colour = kMaroon;
+        }, error))
+        return false;
+    if (n == 0)
+        return true;
+    ReportRow& total = out.total(HPlace, QStringLiteral("Total"), colours::blue());
+    for (int c = HFirstItem; c < cols.size(); ++c)
+        if (sums[size_t(c)] > Decimal(0))
+            total.cells[size_t(c)] = Cell::tons(sums[size_t(c)]);
+    if (!run.flag(QStringLiteral("chkSummary"), true))
+        return true;
+
+    out.heading(SItem, QStringLiteral("Item Summary"), {}).bold = true;
+    ReportRow& head = out.add(RowKind::Heading);
+    head.cells[SItem] = Cell::of(QStringLiteral("Material"));
+    head.cells[SQty] = Cell::of(QStringLiteral("Quantity"));
+    head.cells[SRate] = Cell::of(QStringLiteral("Rate"));
+    head.cells[SAmount] = Cell::of(QStringLiteral("Amount"));
+    head.bold = true;
+    Decimal sq, sa;
+    QString unit;
+    qint64 count = 0;
+    if (!readSummary(cn, s, SummaryRates::OfOption, [&](const SummaryLine& l) {
+            const Decimal q = pass ? l.qty : l.diffQty;
+            if (q <= Decimal(0))
+                return;
+            const Decimal rate = l.agreedRate ? *l.agreedRate : (pass ? l.rate : l.diffRate);
+            const Decimal amount = l.agreedRate ? (q * rate).round(2) : (pass ? l.amount : l.diffAmount);
+            ReportRow& r = out.add(RowKind::Detail);
+            r.cells[SItem] = Cell::of(l.item);
+            r.cells[SQty] = Cell::of(Format(q, u"#####0.000") + QLatin1Char(' ') + l.unit);
+            r.cells[SRate] = Cell::money(rate);
+            r.cells[SAmount] = Cell::money(amount);
+            r.styles = {{SRate, {}, kYellow, true}};
+            lines.items.insert(int(out.made()), l.itemId);
+            sq += q;
+            sa += amount;
+            unit = l.unit;
+            ++count;
+        }, error))
+        return false;
+    if ((sq + sa).isZero())
+        return true;
+    ReportRow& st = out.total(SItem, QStringLiteral("Total") + QString::number(count), colours::blue(), true, 0, -1,
+                              RowKind::Subtotal);
+    st.cells[SQty] = Cell::of(Format(sq, u"#####0.000") + QLatin1Char(' ') + unit);
+    st.cells[SAmount] = Cell::money(sa);
+    out.add(RowKind::Detail);
+    return true;
+}
+
+ReportDescription statementBase(const QString& key)
+{
+    ReportDescription s;
+    s.key = key;
+    s.caption = QStringLiteral("   ");
+    s.filters = statementFilters();
+    s.controls = {checkBox(QStringLiteral("chkSummary"), QStringLiteral("Print Summary"), true),
+                  quantityFrame(QuantityOption::PassQty)};
+    s.headings = statementHeadings;
+    s.headingLabels = true;
+    s.nameOnPaper = true;
+    // Both books are listed: a row opens its own book's window.
+    s.drillCodeOf = [](Connection& cn, qint64 id) {
+        return cn.scalar(QStringLiteral("SELECT dbc FROM RoyaltyPass WHERE Id = ?"), {id}).toString().trimmed();
+    };
+    s.entriesFilter = QStringLiteral("cmbParty");
+    return s;
+}
+
+} // namespace
+
+SalesScope salesScopeOf(const ReportRun& run)
+{
+    SalesScope s;
+    s.yearCode = run.yearCode;
+    s.party = run.key(QStringLiteral("cmbParty"));
+    s.from = run.from;
+    s.to = run.to;
+    s.item = run.key(QStringLiteral("cmbItem"));
+    s.place = run.text(QStringLiteral("cmbPlace"));
+    s.quantity = run.quantity(QuantityOption::PassQty);
+    return s;
+}
+
+ReportDescription salesStatementSpec(std::shared_ptr<SummaryRows> lines)
+{
+    ReportDescription s = statementBase(QStringLiteral("rptSalesStatement"));
+    s.columns = {{QStringLiteral("Sr\nNo"), 540, GridAlign::CentreCentre},
+                 {QStringLiteral("Date"), 1080, kLeft},
+                 {QStringLiteral("Pass\nNo"), 840, kLeft},
+                 {QStringLiteral("Vehicle\nNo"), 885, kLeft},
+                 {QStringLiteral("Item\nName"), 945, kLeft},
+                 {QStringLiteral("Sales\nQuantity"), 1215, kRight},
+                 {QStringLiteral("Unit"), 585, kRight},
+                 {QStringLiteral("Item\nRate"), 630, kRight},
+                 {QStringLiteral("Item\nAmount"), 900, kRight},
+                 {QStringLiteral("Diff.\nQuantity"), 1320, kRight},
+                 {QStringLiteral("Rate\n/Ton"), 555, kRight},
+                 {QStringLiteral("Diff\nAmount"), 1080, kRight},
+                 {QStringLiteral("Place"), 1080, kLeft}};
+    s.build = [lines](const ReportRun& run, ReportTable& out, QString* error) {
+        return buildVertical(*lines, run, out, error);
+    };
+    return s;
+}
+
+ReportDescription horizontalStatementSpec(std::shared_ptr<SummaryRows> lines)
+{
+    ReportDescription s = statementBase(QStringLiteral("rptSalesStatementHorizantal"));
+    s.columns = horizontalColumns();
+    s.build = [lines](const ReportRun& run, ReportTable& out, QString* error) {
+        return buildHorizontal(*lines, run, out, error);
+    };
+    return s;
+}
+
+} // namespace reports

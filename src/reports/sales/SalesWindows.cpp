@@ -1,0 +1,90 @@
+#include "SalesWindows.h"
+
+#include "LoginState.h"
+#include "SalesReports.h"
+#include "SalesStatementReport.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "grid/Grid.h"
+
+using namespace reports;
+
+rptDailySalesWithTax::rptDailySalesWithTax(QWidget* parent) : ReportWindow(dailySalesSpec(), parent) {}
+rptSalesTaxRegisterGST::rptSalesTaxRegisterGST(QWidget* parent) : ReportWindow(gstRegisterSpec(), parent) {}
+rptPartyItemWiseSumm::rptPartyItemWiseSumm(QWidget* parent) : ReportWindow(partyItemRateSpec(), parent) {}
+
+namespace reports {
+
+RateEditingWindow::RateEditingWindow(Spec spec, QWidget* parent)
+    : RateEditingWindow(std::make_shared<SummaryRows>(), spec, parent)
+{
+}
+
+RateEditingWindow::RateEditingWindow(std::shared_ptr<SummaryRows> lines, Spec spec, QWidget* parent)
+    : ReportWindow(spec(lines), parent), m_lines(std::move(lines))
+{
+    Grid* g = grid();
+    g->setEditable(true);
+    connect(g, &Grid::beforeEdit, this, &RateEditingWindow::beforeEdit, Qt::DirectConnection);
+    connect(g, &Grid::validateEdit, this, &RateEditingWindow::validateEdit, Qt::DirectConnection);
+    connect(g, &Grid::afterEdit, this, &RateEditingWindow::afterEdit);
+}
+
+void RateEditingWindow::beforeEdit(int row, int col, bool& cancel)
+{
+    // Only a summary line's rate, and only for a user who may change rates.
+    const SummaryRows& l = *m_lines;
+    const bool rateCol = (col == l.rateCol && l.quantity != QuantityOption::DiffQty)
+                         || (col == l.diffRateCol && l.quantity != QuantityOption::PassQty);
+    cancel = !ls().CanChangeRate || !l.items.contains(row) || !rateCol;
+}
+
+void RateEditingWindow::validateEdit(int, int, bool& cancel)
+{
+    const ReportRun run = currentRun();
+    if (m_lines->monthlyOnly && !periodWithinMonth(run.from, run.to)) {
+        Ui::MsgBox(monthlyRateMessage(), Ui::Icon::Critical);
+        cancel = true;
+    }
+}
+
+void RateEditingWindow::afterEdit(int row, int col)
+{
+    const SummaryRows& l = *m_lines;
+    RateCorrectionRequest r;
+    r.scope = salesScopeOf(currentRun());
+    r.item = l.items.value(row);
+    r.kind = col == l.rateCol && l.quantity != QuantityOption::DiffQty ? RateKind::Pass : RateKind::Difference;
+    r.rate = Decimal::fromText(grid()->textMatrix(row, col));
+    r.monthlyOnly = l.monthlyOnly;
+    const RateCorrectionResult res = RateCorrection(*currentRun().cn).apply(r);
+    if (!res.ok && !res.message.isEmpty())
+        Ui::MsgBox(res.message, Ui::Icon::Critical);
+    if (!showReport())
+        return;
+    if (row < grid()->rows()) {
+        grid()->setCurrentCell(row, col);
+        grid()->setTopRow(row);
+    }
+}
+
+} // namespace reports
+
+rptSalesStatement::rptSalesStatement(QWidget* parent)
+    : RateEditingWindow(salesStatementSpec, parent)
+{
+}
+
+rptSalesStatementHorizantal::rptSalesStatementHorizantal(QWidget* parent)
+    : RateEditingWindow(horizontalStatementSpec, parent)
+{
+}
+
+void registerSalesReportWindows()
+{
+    WindowRegistry::add<rptDailySalesWithTax>("rptDailySalesWithTax");
+    WindowRegistry::add<rptSalesTaxRegisterGST>("rptSalesTaxRegisterGST");
+    WindowRegistry::add<rptPartyItemWiseSumm>("rptPartyItemWiseSumm");
+    WindowRegistry::add<rptSalesStatement>("rptSalesStatement");
+    WindowRegistry::add<rptSalesStatementHorizantal>("rptSalesStatementHorizantal");
+}

@@ -1,0 +1,390 @@
+// The sales statement window driven as its user drives it: a summary rate
+// typed into the grid is written into the statement's unbilled weighings
+// and the statement built again; a period over two months refuses the edit
+// with its message; a user without the rate right cannot start an edit.
+#include "AppEnv.h"
+#include "PdfText.h"
+#include "ReportOutputWindows.h"
+#include "XlsxRead.h"
+#include "export/frmExport.h"
+#include "mainwindow/frmMain.h"
+#include "print/Printers.h"
+#include "Connection.h"
+#include "Keys.h"
+#include "LoginState.h"
+#include "ReportWindows.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "framework/ReportWindow.h"
+#include "challan/ChallanWindows.h"
+#include "grid/Grid.h"
+#include "inward/InwardWindows.h"
+#include "tst_report_typing.h"
+#include "tst_sales_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using reports::ReportWindow;
+
+namespace {
+
+using qotest::child;
+void typeInto(QWidget* box, const QString& keys) { qotest::typeOver(box, keys); }
+
+std::unique_ptr<ReportWindow> openReport(const QString& name)
+{
+    auto* w = qobject_cast<ReportWindow*>(WindowRegistry::create(name, nullptr));
+    std::unique_ptr<ReportWindow> out(w);
+    if (w && !qotest::showActive(w))
+        qWarning("the report window did not become active");
+    return out;
+}
+
+// The period typed, a party chosen (SHREE BUILDERS unless said), Detail pressed.
+void statementOf(ReportWindow* w, const QString& from, const QString& to, const QString& party = QStringLiteral("SHREE"))
+{
+    typeInto(child<QLineEdit>(w, "txtFDate"), from);
+    typeInto(child<QLineEdit>(w, "txtTDate"), to);
+    typeInto(child<QComboBox>(w, "cmbParty"), party);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::mouseClick(child<QPushButton>(w, "cmdDetail"), Qt::LeftButton);
+}
+
+// The summary line of a material at a rate: its grid row, -1 when none.
+int summaryLine(const Grid& g, const QString& item, const QString& rate)
+{
+    const GridModel* m = g.gridModel();
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        if (!m->hasRowData(r) && m->text(r, 4) == item && m->text(r, 7) == rate)
+            return r;
+    return -1;
+}
+
+// Clicks a cell and types into it, then Enter.
+void typeIntoCell(Grid* g, int row, int col, const QString& text)
+{
+    const QRect rect = g->visualRect(g->model()->index(row - g->fixedRows(), col));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// Print through the print dialog onto the "PDF" printer, landscape.
+void printToPdf(ReportWindow* w, Ui::ScriptedUi& ui, const QString& pdf, bool continuous = false)
+{
+    QVERIFY(Printers::select(Printers::pdfName()));
+    Printers::setPdfOutputFile(pdf);
+    ui.onModal([&](QWidget* d) {
+        qotest::showActive(d);
+        auto* printer = child<QComboBox>(d, "cmbPrinter");
+        if (printer->currentText() != Printers::pdfName()) {
+            qotest::tabTo("cmbPrinter");
+            QTest::keyClicks(QApplication::focusWidget(), Printers::pdfName());
+        }
+        QTest::mouseClick(child<QRadioButton>(d, "optLandscape"), Qt::LeftButton);
+        if (continuous)
+            QTest::mouseClick(child<QCheckBox>(d, "chkContinious"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
+        return static_cast<QDialog*>(d)->result();
+    });
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    Printers::setPdfOutputFile(QString());
+}
+
+// Export through the export window; the workbook's sheet read back.
+qotest::SheetXml exportedSheet(ReportWindow* w, Ui::ScriptedUi& ui)
+{
+    QStringList opened;
+    frmExport::openWorkbook() = [&](const QString& p) { opened << p; };
+    ui.onModal([&](QWidget* d) {
+        qotest::showActive(d);
+        QTest::mouseClick(child<QPushButton>(d, "cmdExport"), Qt::LeftButton);
+        return static_cast<QDialog*>(d)->result();
+    });
+    QTest::mouseClick(child<QPushButton>(w, "cmdExport"), Qt::LeftButton);
+    frmExport::openWorkbook() = nullptr;
+    return opened.size() == 1 ? qotest::readSheet(opened.first()) : qotest::SheetXml{};
+}
+
+// A row of the sheet holding a text, 0 when none.
+int sheetRow(const qotest::SheetXml& s, const QString& text)
+{
+    for (int r = 1; r <= s.lastRow(); ++r)
+        if (s.rowValues(r).contains(text))
+            return r;
+    return 0;
+}
+
+QString rateOf(int id)
+{
+    const QVariant v = CnYear().scalar(QStringLiteral("SELECT RatePerTon FROM RoyaltyPass WHERE Id = ?"), {id});
+    return v.isNull() ? QStringLiteral("-") : Decimal::fromVariant(v).toString(2);
+}
+
+} // namespace
+
+class tst_sales_windows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        WindowRegistry::clear();
+        registerReportOutputWindows();
+        registerReportWindows();
+        AppEnv::forceInternet(true);
+    }
+    void cleanup()
+    {
+        AppEnv::forceInternet(std::nullopt);
+        WindowRegistry::clear();
+    }
+
+    // The menu items and toolbar entries of the sales reports open them.
+    void menusOpenTheSalesReports_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("daily sales menu") << "mnuAc_2" << "rptDailySalesWithTax";
+        QTest::newRow("GST register menu") << "mnuAc_3" << "rptSalesTaxRegisterGST";
+        QTest::newRow("horizontal statement menu") << "mnuSalesStat_0" << "rptSalesStatementHorizantal";
+        QTest::newRow("vertical statement menu") << "mnuSalesStat_1" << "rptSalesStatement";
+        QTest::newRow("sales summary menu") << "mnuMMenu_2" << "rptPartyItemWiseSumm";
+        QTest::newRow("sales toolbar button") << "Toolbar1_2" << "rptSalesStatement";
+        QTest::newRow("sales toolbar: horizontal") << "Toolbar1_2_1" << "rptSalesStatementHorizantal";
+        QTest::newRow("sales toolbar: summary") << "Toolbar1_2_9" << "rptPartyItemWiseSumm";
+    }
+    void menusOpenTheSalesReports()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Ui::ScriptedUi ui;
+        frmMain m;
+        m.quitOnExit = false;
+        if (auto* button = m.findChild<QToolButton*>(entry))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            m.findChild<QAction*>(entry)->trigger();
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        auto* area = m.findChild<QMdiArea*>(QStringLiteral("MDIForm"));
+        QStringList open;
+        for (QMdiSubWindow* sub : area->subWindowList())
+            open << sub->widget()->objectName();
+        QCOMPARE(open, QStringList{window});
+    }
+
+    // The GST register printed on the "PDF" printer and exported, read back:
+    // every caption, the bills and the grand total with its IGST.
+    void gstRegisterOnPaperAndInAWorkbook()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports() && qotest::seedSalesBills(CnYear()));
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptSalesTaxRegisterGST"));
+        typeInto(child<QLineEdit>(w.get(), "txtFDate"), QStringLiteral("01052024"));
+        typeInto(child<QLineEdit>(w.get(), "txtTDate"), QStringLiteral("31052024"));
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+
+        const QString pdf = db.home().file(QStringLiteral("register.pdf"));
+        printToPdf(w.get(), ui, pdf);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        const QString text = qotest::pdfText(pdf);
+        for (const char* t : {"Sales Register from 01-05-2024 to 31-05-2024", "Invoice No.", "Receiver Name", "IGST",
+                              "CGST", "SGST", "GT/1", "GT/2", "24-Gujarat", "Grand Total", "36.25", "46.57", "46.56",
+                              "2717.00", "17.500"})
+            QVERIFY2(text.contains(QLatin1String(t)), t);
+
+        const qotest::SheetXml s = exportedSheet(w.get(), ui);
+        QVERIFY(s.ok);
+        const int total = sheetRow(s, QStringLiteral("Grand Total"));
+        QVERIFY(total > 0);
+        QVERIFY2(s.rowValues(total).contains(QStringLiteral("36.25")), qPrintable(s.rowValues(total).join('|')));
+        QVERIFY(s.rowValues(total - 1).contains(QStringLiteral("GT/2")));
+    }
+
+    // Enter on a weighing opens the window of its own book on it: a challan
+    // the challan window, an inward pass the pass window.
+    void rowOpensItsOwnBook_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("dbc");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("challan") << 1 << "RCHL" << "2";
+        QTest::newRow("inward pass") << 2 << "ROYL" << "7";
+    }
+    void rowOpensItsOwnBook()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, dbc);
+        QFETCH(QString, id);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort1"), db.home().file(QStringLiteral("no-port")));
+        registerChallanWindows();
+        registerInwardWindows();
+        const QString window = WindowRegistry::windowForDocument(dbc);
+        QVERIFY(!window.isEmpty());
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptSalesStatement"));
+        statementOf(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"), QStringLiteral("RAM"));
+        Grid* g = w->grid();
+        const QRect rect = g->visualRect(g->model()->index(row - g->fixedRows(), 1));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QWidget* opened = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == window && t->isVisible())
+                opened = t;
+        QVERIFY2(opened, qPrintable(window));
+        QCOMPARE(ls().ViewSelectedId, id);
+        delete opened;
+    }
+
+    // A from date before GST is refused before the financial-year check;
+    // 01-07-2017 passes it (and meets the year's own check).
+    void gstStartDate_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("30-06-2017") << "30062017" << true;
+        QTest::newRow("01-07-2017") << "01072017" << false;
+    }
+    void gstStartDate()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, refused);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptSalesTaxRegisterGST"));
+        typeInto(child<QLineEdit>(w.get(), "txtFDate"), from);
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        QVERIFY(!ui.messages().isEmpty());
+        QCOMPARE(ui.messages().first() == QLatin1String("Should be greater than 01-07-2017"), refused);
+        if (refused)
+            QCOMPARE(ui.last()->title, QStringLiteral("GST"));
+    }
+
+    // The rate typed on the line without a rate reaches the unbilled
+    // weighings of the statement; the billed challan keeps 100; after the
+    // rebuild the material has the new rate's line and the billed one's.
+    void rateTypedIntoTheSummary_data() { QO_ENGINE_DATA(); }
+    void rateTypedIntoTheSummary()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedRatedSales(CnYear()));
+        ls().CanChangeRate = true;
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptSalesStatement"));
+        statementOf(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        Grid* g = w->grid();
+        const int line = summaryLine(*g, QStringLiteral("20 MM"), QStringLiteral("0.00"));
+        QVERIFY(line > 0);
+        typeIntoCell(g, line, 7, QStringLiteral("125.5"));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        QCOMPARE((QStringList{rateOf(1), rateOf(6), rateOf(12), rateOf(11)}),
+                 (QStringList{"125.50", "125.50", "125.50", "100.00"}));
+        QVERIFY(summaryLine(*g, QStringLiteral("20 MM"), QStringLiteral("125.50")) > 0);
+        QVERIFY(summaryLine(*g, QStringLiteral("20 MM"), QStringLiteral("100.00")) > 0);
+        QCOMPARE(g->row(), line);
+
+        // On paper and in a workbook: the heading lines, the weighings, the
+        // summary with the corrected rate.
+        const QString pdf = db.home().file(QStringLiteral("statement.pdf"));
+        printToPdf(w.get(), ui, pdf);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        const QString text = qotest::pdfText(pdf);
+        for (const char* t : {"Sales Statement from 01-05-2024 to 31-05-2024", "Party : SHREE BUILDERS", "Summary",
+                              "00125", "00141", "125.50", "2698.25", "100.00", "600.00", "Total : 2", "27.500"})
+            QVERIFY2(text.contains(QLatin1String(t)), t);
+        const qotest::SheetXml s = exportedSheet(w.get(), ui);
+        QVERIFY(s.ok);
+        const int summary = sheetRow(s, QStringLiteral("Summary"));
+        QVERIFY(summary > 0);
+        // Lines in rate order: the billed challan's 100, then the new rate.
+        QCOMPARE(s.rowValues(summary + 2).mid(4, 5), (QStringList{"20 MM", "6", "TON", "100", "600"}));
+        QCOMPARE(s.rowValues(summary + 3).mid(4, 5), (QStringList{"20 MM", "21.5", "TON", "125.5", "2698.25"}));
+        QVERIFY(sheetRow(s, QStringLiteral("Total : 2")) > summary);
+    }
+
+    // Continuous printing builds the statement again for each party, so each
+    // party's own weighings are on the paper; the party shown before comes back.
+    void everyPartyOnPaper()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptSalesStatement"));
+        statementOf(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        const QString pdf = db.home().file(QStringLiteral("parties.pdf"));
+        printToPdf(w.get(), ui, pdf, true);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        const QString text = qotest::pdfText(pdf);
+        for (const char* t : {"00125", "00127", "00126", "00300"}) // SHREE BUILDERS', then RAM TRADERS' challans
+            QVERIFY2(text.contains(QLatin1String(t)), t);
+        QCOMPARE(w->grid()->gridModel()->rowData(1), 1);
+    }
+
+    // Refused edits write nothing: over 25-04 to 05-05 the edit is refused
+    // with the two-line message (Escape then drops it); without the rate
+    // right typing on a summary rate opens no editor.
+    void refusedEdits_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("messages");
+        for (qotest::Engine e : {qotest::Engine::SQLite, qotest::Engine::PostgreSQL}) {
+            if (e == qotest::Engine::PostgreSQL && !qotest::pgAvailable())
+                continue;
+            const QString n = qotest::engineName(e) + QStringLiteral(": ");
+            QTest::newRow(qPrintable(n + "two months")) << int(e) << true << "25042024" << "05052024"
+                << QStringList{"Only Monthly Rate Can Change...\nFromDate And ToDate Month And Year Not Same!!"};
+            QTest::newRow(qPrintable(n + "no rate right")) << int(e) << false << "01052024" << "31052024" << QStringList{};
+        }
+    }
+    void refusedEdits()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(bool, right);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, messages);
+        QVERIFY(qotest::seedRatedSales(CnYear()));
+        ls().CanChangeRate = right;
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptSalesStatement"));
+        statementOf(w.get(), from, to);
+        Grid* g = w->grid();
+        const int line = summaryLine(*g, QStringLiteral("20 MM"), QStringLiteral("0.00"));
+        QVERIFY(line > 0);
+        typeIntoCell(g, line, 7, QStringLiteral("125.5"));
+        QCOMPARE(ui.messages(), messages);
+        QCOMPARE(g->isEditing(), right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!g->isEditing());
+        QCOMPARE(rateOf(1), QStringLiteral("-"));
+    }
+};
+
+QTEST_MAIN(tst_sales_windows)
+#include "tst_sales_windows.moc"
