@@ -275,8 +275,7 @@ int main(int argc, char** argv)
             ++failures;
         } else {
             if (!made)
-                std::printf("sqlite     %d weighings generated in %.1f s
-", n, t.elapsed() / 1000.0);
+                std::printf("sqlite     %d weighings generated in %.1f s\n", n, t.elapsed() / 1000.0);
             if (!measure(QStringLiteral("sqlite"), c, kYear, kFirst, kLast)
                 || (!made && !bench::generateSales(c, kYear, kFirst, kLast, std::max(1, n / 10)))
                 || !bench::measureSales(QStringLiteral("sqlite"), c, kYear, kFirst, kLast))
