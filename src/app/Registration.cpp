@@ -21,6 +21,7 @@
 #include "bills/InvoiceWindows.h"
 #include "import/frmImportQuarryDataFromWeight.h"
 #include "BillingWindows.h"
+#include "sheets/SheetWindows.h"
 
 void RegisterAllWindows()
 {
@@ -60,6 +61,9 @@ void RegisterAllWindows()
 
     // Registers and statements
     registerReportWindows();
+
+    // Mining returns: registers and workbooks
+    registerStatutorySheetWindows();
 
     // Drill-down targets not registered by their own subsystems
     WindowRegistry::registerDocument(QStringLiteral("OPBL"), QStringLiteral("frmPMast"));

@@ -27,6 +27,8 @@ class Connection;
 
 namespace reports {
 
+class ReportWindow;
+
 // The quantity options "Both", "R.P Qty" and "Diff.Qty".
 enum class QuantityOption { Both, PassQty, DiffQty };
 
@@ -69,6 +71,9 @@ struct ReportRun {
     QuantityOption quantity = QuantityOption::PassQty;
     bool partySummary = false;
     bool materialSummary = true;
+    QHash<QString, bool> ticked; // the description's own check boxes by name
+
+    bool isTicked(const QString& box) const { return ticked.value(box); }
 
     qint64 key(const QString& filter) const { return keys.value(filter); }
     QString text(const QString& filter) const { return texts.value(filter); }
@@ -96,6 +101,9 @@ struct ReportDescription {
     bool summaryBoxes = false;    // "Party && Material Summary", "Material Summary"
     bool truckList = false;       // "Select Truck No." with its pop-up list
     bool localData = false;       // reads the local database (its lists and its report)
+    // Check boxes of the report's own (objectName, caption), handed to the
+    // builder as ReportRun::ticked.
+    QList<std::pair<QString, QString>> checks;
 
     // The saved period: the row a new window creates gets the heading sizes
     // 0 (LoadReportDates) or leaves them empty (LoadReportDates2).
@@ -108,6 +116,9 @@ struct ReportDescription {
 
     std::function<Headings(const ReportRun&)> headings;
     Builder build;
+    // Export: this instead of the common export window (a workbook of the
+    // report's own).
+    std::function<void(ReportWindow&)> exportAction;
 };
 
 } // namespace reports

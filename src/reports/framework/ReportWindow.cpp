@@ -199,6 +199,12 @@ void ReportWindow::buildControls()
                 m->setCheckState(r, 0, to);
         });
     }
+    for (const auto& [name, caption] : m_desc.checks) {
+        auto* box = new QCheckBox(caption, this);
+        box->setObjectName(name);
+        options->addWidget(box);
+        m_checks.push_back(box);
+    }
     options->addStretch(1);
     top->addLayout(options, extraRow, 0, 1, 8);
 
@@ -439,8 +445,8 @@ ReportRun ReportWindow::currentRun() const
         const QComboBox* combo = m_filters.value(f.name);
         if (!f.keyColumn.isEmpty())
             run.keys.insert(f.name, keyOf(combo));
-        else
-            run.texts.insert(f.name, f.trimmed ? combo->currentText().trimmed() : combo->currentText());
+        // keyed filters too: their text names the choice in headings and file names
+        run.texts.insert(f.name, f.trimmed ? combo->currentText().trimmed() : combo->currentText());
     }
     run.quantity = m_desc.quantityDefault;
     if (optNet && optNet->isChecked())
@@ -451,6 +457,8 @@ ReportRun ReportWindow::currentRun() const
         run.quantity = QuantityOption::DiffQty;
     run.partySummary = chkPSumm && chkPSumm->isChecked();
     run.materialSummary = chkISumm && chkISumm->isChecked();
+    for (const QCheckBox* box : m_checks)
+        run.ticked.insert(box->objectName(), box->isChecked());
     return run;
 }
 
@@ -500,6 +508,10 @@ bool ReportWindow::showReport()
 
 void ReportWindow::outputRequest(int which)
 {
+    if (contracts::GridOutput(which) == contracts::GridOutput::Export && m_desc.exportAction) {
+        m_desc.exportAction(*this);
+        return;
+    }
     contracts::GridOutputRequest r;
     r.grid = grdReport;
     r.report = m_desc.key;

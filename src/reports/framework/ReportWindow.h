@@ -85,6 +85,7 @@ private:
     QCheckBox* chkPSumm = nullptr;
     QCheckBox* chkISumm = nullptr;
     QCheckBox* chkTruck = nullptr;
+    QList<QCheckBox*> m_checks;
     Grid* grdTruck = nullptr;
     QLabel* lblHead = nullptr;
     QLabel* lblName = nullptr;
