@@ -7,6 +7,8 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "older/OlderMasters.h"
+#include "older/OlderPasses.h"
 #include "routines/DataAccess.h"
 #include "routines/Dates.h"
 
@@ -21,12 +23,6 @@ Connection& yearDb()
 {
     CnYear().ensureOpen();
     return CnYear();
-}
-
-QString lookup(const char* table, const char* field, const char* key, const QVariant& value)
-{
-    return LookupValue(yearDb(), QLatin1String(table), QLatin1String(field),
-                       QLatin1String(key) + QStringLiteral(" = ?"), {value});
 }
 
 Decimal dec(const QSqlQuery& q, const char* column)
@@ -44,20 +40,15 @@ std::optional<PartyAddress> pmastRow(int pcode, QString* error)
 {
     Connection& cn = yearDb();
     bool ok = false;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT pname, actype, Add1, Add2, Add3, Ctname, GSTNo, PanNo, Phone, Plant "
-                                          "FROM pmast WHERE pcode = ?"),
-                           {pcode}, &ok);
+    const std::optional<older::Party> p = older::party(cn, pcode, &ok);
     if (!ok) {
         if (error)
             *error = cn.errorText();
         return std::nullopt;
     }
-    if (!q.next())
+    if (!p)
         return std::nullopt;
-    PartyAddress a{q.value(0).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
-                   q.value(5).toString(), q.value(6).toString(), q.value(7).toString(), q.value(8).toString(),
-                   FlagValue(q.value(9)), q.value(1).toInt()};
-    return a;
+    return PartyAddress{p->name, p->add1, p->add2, p->add3, p->ctName, p->gstNo, p->panNo, p->phone, p->plant, p->acType};
 }
 
 // The documents of one older table keyed by invno.
@@ -80,33 +71,13 @@ public:
         QList<NewestDoc> docs;
         if (!newestDocs(yearDb(), m_table, QStringLiteral("invno"), QStringLiteral("Pcode"), filter, &docs, error))
             return false;
-        *out = docListing(docs, [](const QVariant& party) { return lookup("pmast", "pname", "pcode", party.toInt()); });
+        *out = docListing(docs, [](const QVariant& party) { return older::partyName(yearDb(), party.toInt()); });
         return true;
     }
 
     std::optional<SlipRecord> read(const SlipFilter& filter, const QString& number, QString* error) override
     {
-        Connection& cn = yearDb();
-        const SqlCond c = filter.condition() && SqlCond(QStringLiteral("invno = ?"), {number});
-        bool ok = false;
-        QSqlQuery q = cn.query(QStringLiteral("SELECT * FROM %1%2 ORDER BY invno").arg(m_table, c.where()) +
-                                   cn.dialect().limit(1),
-                               c.values, &ok);
-        if (!ok) {
-            if (error)
-                *error = cn.errorText();
-            return std::nullopt;
-        }
-        if (!q.next())
-            return std::nullopt;
-        SlipRecord r = fill(q);
-        q.finish();
-        QString why;
-        if (!names(r, q, &why) && error) {
-            *error = why;
-            return std::nullopt;
-        }
-        return r;
+        return readWhere(yearDb(), filter.condition() && SqlCond(QStringLiteral("invno = ?"), {number}), error);
     }
 
     bool markPrinted(const QList<SlipRecord>& docs, QString* error) override
@@ -122,9 +93,9 @@ public:
     }
 
 protected:
-    virtual SlipRecord fill(const QSqlQuery& q) const = 0;
-    // The names of the masters; false with the database's message.
-    virtual bool names(SlipRecord& r, const QSqlQuery& q, QString* error) const = 0;
+    // The first document under the condition in number order, with the names
+    // of its masters; none when there is none or on an error (*error set).
+    virtual std::optional<SlipRecord> readWhere(Connection& cn, const SqlCond& c, QString* error) const = 0;
 
     QString m_table;
 };
@@ -134,60 +105,77 @@ public:
     RoyalSource() : InvnoSource("royal") {}
 
 protected:
-    mutable int m_plant = 0, m_party = 0, m_mine = 0, m_item = 0, m_cash = 0;
-
-    SlipRecord fill(const QSqlQuery& q) const override
+    std::optional<SlipRecord> readWhere(Connection& cn, const SqlCond& c, QString* error) const override
     {
-        SlipRecord r;
-        r.table = SlipTable::Royal;
-        r.id = q.record().value(QStringLiteral("Id")).toInt();
-        r.number = text(q, "invno");
-        r.chlno = text(q, "chlno");
-        r.dbc = text(q, "dbc");
-        r.date = DateFromDb(q.record().value(QStringLiteral("Date")));
-        r.vehicle = text(q, "TrNo");
-        r.passNo = text(q, "rpno");
-        r.sspNo = text(q, "SSPNo");
-        r.place = text(q, "Place");
-        r.driver = text(q, "DName");
-        r.delAddress = text(q, "DelAddress");
-        r.gross = dec(q, "gWt");
-        r.tare = dec(q, "tWT");
-        r.net = dec(q, "nwt");
-        r.passTons = dec(q, "tqty");
-        r.netTons = r.net / Decimal(1000);
-        r.brass = dec(q, "Bras");
-        r.qty = dec(q, "Qty");
-        r.royaltyTons = dec(q, "BTQty");
-        r.ratePer = text(q, "rateper");
-        r.rmk = text(q, "Rmk");
-        r.rmk1 = text(q, "RMK1");
-        r.rmk2 = text(q, "Rmk2");
-        r.grossDate = DateFromDb(q.record().value(QStringLiteral("Outdate")));
-        r.grossTime = text(q, "Outtime");
-        r.tareDate = DateFromDb(q.record().value(QStringLiteral("InDate")));
-        r.tareTime = text(q, "Intime");
-        m_plant = q.record().value(QStringLiteral("PartyCode")).toInt();
-        m_party = q.record().value(QStringLiteral("Pcode")).toInt();
-        m_mine = q.record().value(QStringLiteral("Mcode")).toInt();
-        m_item = q.record().value(QStringLiteral("Icode")).toInt();
-        m_cash = q.record().value(QStringLiteral("cashcode")).toInt();
+        bool ok = false;
+        const std::optional<older::Pass> p = older::readFirst(cn, older::passTable(), c, QStringLiteral("invno"), &ok);
+        if (!ok) {
+            if (error)
+                *error = cn.errorText();
+            return std::nullopt;
+        }
+        if (!p)
+            return std::nullopt;
+        SlipRecord r = fromPass(*p);
+        QString why;
+        if (!names(r, *p, &why)) {
+            if (error)
+                *error = why;
+            return std::nullopt;
+        }
         return r;
     }
 
-    bool names(SlipRecord& r, const QSqlQuery&, QString* error) const override
+    static SlipRecord fromPass(const older::Pass& p)
     {
-        r.plantName = lookup("pmast", "pname", "pcode", m_plant);
-        r.partyName = lookup("pmast", "pname", "pcode", m_party);
-        r.mineName = lookup("mmast", "mname", "mcode", m_mine);
-        r.materialName = lookup("imast", "iname", "icode", m_item);
-        r.hsnCode = lookup("imast", "HsnCode", "icode", m_item);
-        if (m_cash != 0)
-            r.cashName = lookup("CASHmast", "name", "ID", m_cash);
-        r.party = pmastRow(m_party, error);
+        SlipRecord r;
+        r.table = SlipTable::Royal;
+        r.id = p.id;
+        r.number = p.invno;
+        r.chlno = p.chlno;
+        r.dbc = p.dbc;
+        r.date = p.date;
+        r.vehicle = p.trNo;
+        r.passNo = p.rpno;
+        r.sspNo = p.sspNo;
+        r.place = p.place;
+        r.driver = p.driver;
+        r.delAddress = p.delAddress;
+        r.gross = Decimal::fromDouble(p.gWt);
+        r.tare = Decimal::fromDouble(p.tWt);
+        r.net = Decimal::fromDouble(p.nwt);
+        r.passTons = p.tqty;
+        r.netTons = r.net / Decimal(1000);
+        r.brass = p.bras;
+        r.qty = p.qty;
+        r.royaltyTons = p.btQty;
+        r.ratePer = p.ratePer;
+        r.rmk = p.rmk;
+        r.rmk1 = p.rmk1;
+        r.rmk2 = p.rmk2;
+        r.grossDate = p.outDate;
+        r.grossTime = p.outTime;
+        r.tareDate = p.inDate;
+        r.tareTime = p.inTime;
+        return r;
+    }
+
+    static bool names(SlipRecord& r, const older::Pass& p, QString* error)
+    {
+        Connection& cn = yearDb();
+        r.plantName = older::partyName(cn, p.plantCode);
+        r.partyName = older::partyName(cn, p.pcode);
+        r.mineName = older::mineName(cn, p.mcode);
+        if (const auto item = older::item(cn, p.icode)) {
+            r.materialName = item->name;
+            r.hsnCode = item->hsnCode;
+        }
+        if (p.cashCode != 0)
+            r.cashName = older::cashCustomerName(cn, p.cashCode);
+        r.party = pmastRow(p.pcode, error);
         if (error && !error->isEmpty())
             return false;
-        return rateOf(r, m_party, m_item, error);
+        return rateOf(r, p.pcode, p.icode, error);
     }
 
     // The first PRRATE1 row of the party and material.
@@ -214,10 +202,19 @@ public:
     LoaderSource() : InvnoSource("Loader") {}
 
 protected:
-    mutable int m_party = 0, m_loader = 0, m_item = 0;
-
-    SlipRecord fill(const QSqlQuery& q) const override
+    std::optional<SlipRecord> readWhere(Connection& cn, const SqlCond& c, QString* error) const override
     {
+        bool ok = false;
+        QSqlQuery q = cn.query(QStringLiteral("SELECT * FROM Loader%1 ORDER BY invno").arg(c.where()) +
+                                   cn.dialect().limit(1),
+                               c.values, &ok);
+        if (!ok) {
+            if (error)
+                *error = cn.errorText();
+            return std::nullopt;
+        }
+        if (!q.next())
+            return std::nullopt;
         SlipRecord r;
         r.table = SlipTable::Loader;
         r.id = q.record().value(QStringLiteral("Id")).toInt();
@@ -228,19 +225,21 @@ protected:
         r.tare = dec(q, "tWT");
         r.tareDate = DateFromDb(q.record().value(QStringLiteral("InDate")));
         r.tareTime = text(q, "Intime");
-        m_party = q.record().value(QStringLiteral("Pcode")).toInt();
-        m_loader = q.record().value(QStringLiteral("Lcode")).toInt();
-        m_item = q.record().value(QStringLiteral("Icode")).toInt();
+        const int party = q.record().value(QStringLiteral("Pcode")).toInt();
+        const QVariant loader = q.record().value(QStringLiteral("Lcode"));
+        const int item = q.record().value(QStringLiteral("Icode")).toInt();
+        q.finish();
+        r.partyName = older::partyName(cn, party);
+        r.loaderName = LookupValue(cn, QStringLiteral("Lmast"), QStringLiteral("name"), QStringLiteral("id = ?"), {loader});
+        r.materialName = older::itemName(cn, item);
+        QString why;
+        r.party = pmastRow(party, &why);
+        if (!why.isEmpty()) {
+            if (error)
+                *error = why;
+            return std::nullopt;
+        }
         return r;
-    }
-
-    bool names(SlipRecord& r, const QSqlQuery&, QString* error) const override
-    {
-        r.partyName = lookup("pmast", "pname", "pcode", m_party);
-        r.loaderName = lookup("Lmast", "name", "id", m_loader);
-        r.materialName = lookup("imast", "iname", "icode", m_item);
-        r.party = pmastRow(m_party, error);
-        return !error || error->isEmpty();
     }
 };
 

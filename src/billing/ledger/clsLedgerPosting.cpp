@@ -4,6 +4,7 @@
 #include "LoginState.h"
 #include "RowWriter.h"
 #include "entry/ClsEntry.h"
+#include "older/OlderMasters.h"
 #include "entry/EntryKeys.h"
 #include "entry/Recordset.h"
 #include "routines/Dates.h"
@@ -58,13 +59,12 @@ bool account(Connection& cn, const Recordset& doc, const QString& rule, int* out
         return true;
     if (s.startsWith(QLatin1Char('*'))) {
         bool ok = false;
-        const QVariant v = cn.scalar(QStringLiteral("SELECT pcode FROM pmast WHERE fixpcode = ?") + cn.dialect().limit(1),
-                                     {s.mid(1)}, &ok);
+        const std::optional<older::Party> p = older::partyWithFixCode(cn, s.mid(1), &ok);
         if (!ok)
             return fail(error, cn.errorText());
-        if (!v.isValid() || v.isNull())
+        if (!p)
             return fail(error, QStringLiteral("No ledger account has the fixed code \"%1\".").arg(s.mid(1)));
-        *out = v.toInt();
+        *out = p->pcode;
         return true;
     }
     QVariant v;

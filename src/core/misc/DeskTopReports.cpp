@@ -3,6 +3,7 @@
 #include "Colors.h"
 #include "Connection.h"
 #include "grid/GridModel.h"
+#include "older/OlderMasters.h"
 #include "routines/DataAccess.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
@@ -203,23 +204,7 @@ SummaryResult FillPartyMaterial(Connection& cn, const QDate& from, const QDate& 
 
 Decimal RateOf(Connection& cn, int partyCode, int materialCode, const QString& ratePer, const QDate& month)
 {
-    const Dialect& d = cn.dialect();
-    const QString base = QStringLiteral("SELECT Rate FROM RATEMAST WHERE PCODE = ? AND icode = ? AND ")
-        + d.ciEquals(QStringLiteral("RatePer"));
-    const QString newest = QStringLiteral(" ORDER BY ") + d.ident(QStringLiteral("date")) + QStringLiteral(" DESC")
-        + d.limit(1);
-    bool ok = false;
-    QSqlQuery q = cn.query(base + QStringLiteral(" AND ") + d.ident(QStringLiteral("date"))
-                               + QStringLiteral(" BETWEEN ? AND ?") + newest,
-                           {partyCode, materialCode, ratePer, DateToDb(FirstDayOfMonth(month)),
-                            DateToDb(LastDayOfMonth(month))},
-                           &ok);
-    if (ok && q.next())
-        return Decimal::fromVariant(q.value(0));
-    q = cn.query(base + newest, {partyCode, materialCode, ratePer}, &ok);
-    if (ok && q.next())
-        return Decimal::fromVariant(q.value(0));
-    return {};
+    return older::partyRate(cn, {partyCode, materialCode, ratePer, QString(), month}).value_or(Decimal());
 }
 
 SummaryResult FillPartyRates(Connection& cn, const QDate& from, const QDate& to, GridModel& m)

@@ -36,7 +36,8 @@ std::vector<Table> billTables()
              {"Oth_D", T::Text, 100}, {"oth_a", T::Money}, {"st_p", T::Rate}, {"St_a", T::Money},
              {"AST_P", T::Rate}, {"ast_a", T::Money}, {"cst_p", T::Rate}, {"cst_a", T::Money},
              {"VatOn", T::Money}, {"IGST_A", T::Money}, {"SGst_A", T::Money}, {"CGst_A", T::Money},
-             {"Amount", T::Money}, {"Round", T::Money}, {"Transport", T::Text, 100}, {"VehNo", T::Text, 50}}
+             {"Amount", T::Money}, {"Round", T::Money}, {"Transport", T::Text, 100}, {"VehNo", T::Text, 50},
+             {"DummyInv", T::Text, 30}}
              + taxSlots(5),
          {"Id"},
          // Bills of the current set are numbered per year (the older set

@@ -28,7 +28,9 @@ std::vector<Table> olderTables()
          {"Id"},
          // The slip dialogs list the newest passes of a code (and year) by
          // date, then as entered.
-         {{{"dbc", "Date", "Id"}}, {{"invno"}}, {{"Pcode"}}, {{"Mcode"}}, {{"dbc", "YearId", "Date", "Id"}}}},
+         {{{"dbc", "Date", "Id"}}, {{"invno"}}, {{"Pcode"}}, {{"Mcode"}}, {{"dbc", "YearId", "Date", "Id"}},
+          // The bill generations read a party's or a cash customer's passes of a period.
+          {{"dbc", "Pcode", "Date"}}, {{"dbc", "cashcode", "Date"}}}},
         {"pmast",
          {{"pcode", T::Int, 0, nullptr, true}, {"pname", T::Text, 100}, {"GSTNo", T::Text, 30},
           {"tinno", T::Text, 30}, {"PanNo", T::Text, 30}, {"actype", T::Int}, {"ctcode", T::Int},
@@ -42,7 +44,8 @@ std::vector<Table> olderTables()
         {"imast",
          {{"icode", T::Int, 0, nullptr, true}, {"iname", T::Text, 100}, {"SIname", T::Text, 20},
           {"OrderNo", T::Int}, {"spsmi", T::Text, 5}, {"SALESRATE", T::Money}, {"vattax", T::Rate},
-          {"vattax1", T::Rate}, {"HsnCode", T::Text, 30}, {"GST_P", T::Rate}, {"Unit", T::Text, 20}},
+          {"vattax1", T::Rate}, {"HsnCode", T::Text, 30}, {"GST_P", T::Rate}, {"SGST_P", T::Rate},
+          {"CGST_P", T::Rate}, {"Unit", T::Text, 20}},
          {"icode"},
          {}},
         {"mmast",
@@ -72,11 +75,12 @@ std::vector<Table> olderTables()
          {{"id", T::Int, 0, nullptr, true}, {"pcode", T::Int}, {"icode", T::Int}, {"mcode", T::Int},
           {"date", T::Date}, {"trno", T::Text, 50}, {"chlno", T::Text, 30}, {"slipno", T::Text, 30},
           {"place", T::Text, 100}, {"rateper", T::Text, 5}, {"Qty", T::Qty}, {"Rate", T::Money},
-          {"Amount", T::Money}},
+          {"Amount", T::Money}, {"dbc", T::Text, 10}, {"BILLNO", T::Text, 30}},
          {"id"},
-         {{{"date"}}, {{"pcode"}}}},
+         {{{"date"}}, {{"pcode"}}, {{"pcode", "date"}}}},
         {"RATEMAST",
-         {{"PCODE", T::Int}, {"icode", T::Int}, {"RatePer", T::Text, 5}, {"date", T::Date}, {"Rate", T::Money}},
+         {{"PCODE", T::Int}, {"icode", T::Int}, {"Place", T::Text, 100}, {"RatePer", T::Text, 5}, {"date", T::Date},
+          {"Rate", T::Money}},
          {},
          {{{"PCODE", "icode"}}}},
         {"iled",
@@ -97,7 +101,7 @@ std::vector<Table> olderTables()
              {"cst_p", T::Rate}, {"cst_a", T::Money}, {"VatOn", T::Money}, {"IGST_A", T::Money},
              {"SGst_A", T::Money}, {"CGst_A", T::Money}, {"Terms", T::Int}, {"Round", T::Money},
              {"Ent", T::Text, 5}, {"Amount", T::Money}, {"Rmk", T::Text, 200}, {"RMK1", T::Text, 200},
-             {"Place", T::Text, 100}, {"SmsYn", T::Int}, {"invtype", T::Text, 5}}
+             {"Place", T::Text, 100}, {"SmsYn", T::Int}, {"invtype", T::Text, 5}, {"DummyInv", T::Text, 30}}
              + taxSlots(4),
          {"Id"},
          {{{"dbc", "Invno"}}, {{"Date"}}}},
@@ -163,6 +167,15 @@ std::vector<Table> olderTables()
         {"GMastC", {{"gcodec", T::Text, 10, nullptr, true}, {"Gname", T::Text, 100}}, {"gcodec"}, {}},
         {"Tmast", {{"TrNo", T::Text, 50}}, {}, {{{"TrNo"}}}},
         {"type", {{"tname", T::Text, 50}, {"type", T::Int}}, {}, {}},
+        // Voucher books: what the renumbering carries along, and each book's
+        // print margins and colours.
+        {"ReNumVoucher",
+         {{"Name", T::Text, 100}, {"dbc", T::Text, 10}, {"FromNo", T::Text, 30}, {"Ledger", T::Flag, 0, "0"},
+          {"ItemLedger", T::Flag, 0, "0"}, {"Billwise", T::Flag, 0, "0"}, {"MltFile", T::Text, 50},
+          {"BillTop", T::Text, 20}, {"BillLeft", T::Text, 20}, {"BillColor", T::Int}, {"BillColorHd", T::Int},
+          {"BillColorLine", T::Int}},
+         {},
+         {}},
     };
 }
 

@@ -1,0 +1,44 @@
+#include "OlderFields.h"
+
+#include "routines/DataAccess.h"
+#include "routines/Dates.h"
+
+namespace older {
+
+int intOf(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+Decimal decimalOf(const QVariant& v) { return Decimal::fromVariant(v); }
+QDate dateOf(const QVariant& v) { return DateFromDb(v); }
+bool flagOf(const QVariant& v) { return FlagValue(v); }
+double doubleOf(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+QVariant bindOf(int v) { return v; }
+// A text is stored as given; an empty one as the empty text, never Null, so
+// that conditions such as BILLNO = '' find it.
+QVariant bindOf(const QString& v) { return v.isNull() ? QString(QLatin1String("")) : v; }
+QVariant bindOf(const Decimal& v) { return v.toVariant(); }
+QVariant bindOf(const QDate& v) { return DateToDb(v); }
+QVariant bindOf(bool v) { return v ? 1 : 0; }
+QVariant bindOf(double v) { return v; }
+
+QStringList slotColumns(int n)
+{
+    const QString s = QString::number(n);
+    return {QStringLiteral("vaton") + s, QStringLiteral("vatp") + s, QStringLiteral("vata") + s,
+            QStringLiteral("avatp") + s, QStringLiteral("avata") + s};
+}
+
+QString selectSql(const Dialect& d, const char* table, const QStringList& columns, const SqlCond& where,
+                  const QString& orderBy)
+{
+    QStringList c;
+    for (const QString& col : columns)
+        c << d.ident(col);
+    QString sql = QStringLiteral("SELECT %1 FROM %2%3")
+                      .arg(c.join(QStringLiteral(", ")), d.ident(QLatin1String(table)), where.where());
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    return sql;
+}
+
+} // namespace older
