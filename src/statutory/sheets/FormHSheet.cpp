@@ -1,6 +1,7 @@
 #include "FormHSheet.h"
 
 #include "Connection.h"
+#include "older/OlderMasters.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
 #include "xlsx/SheetCanvas.h"
@@ -47,28 +48,7 @@ void tonsCell(xlsx::SheetCanvas& sheet, int row, int col, const Decimal& v)
 
 } // namespace
 
-bool readQuarry(Connection& cn, const QString& name, QuarryRow* out, QString* error)
-{
-    bool ok = false;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT mcode, mname, MsrNo, Place, Gam, Tal, opstk FROM mmast WHERE ")
-                               + cn.dialect().ciEquals(QStringLiteral("mname")) + cn.dialect().limit(1),
-                           {name}, &ok);
-    if (!ok) {
-        if (error)
-            *error = cn.errorText();
-        return false;
-    }
-    if (!q.next()) {
-        if (error)
-            error->clear();
-        return false;
-    }
-    *out = {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-            q.value(4).toString(), q.value(5).toString(), Decimal::fromVariant(q.value(6))};
-    return true;
-}
-
-bool readFormHFigures(Connection& cn, const FormHInput& in, const QuarryRow& quarry, FormHFigures* out, QString* error)
+bool readFormHFigures(Connection& cn, const FormHInput& in, const older::Mine& quarry, FormHFigures* out, QString* error)
 {
     auto failed = [&] {
         if (error)
@@ -93,7 +73,7 @@ bool readFormHFigures(Connection& cn, const FormHInput& in, const QuarryRow& qua
     if (!ok)
         return failed();
     FormHFigures f;
-    f.opening = quarry.openingStock;
+    f.opening = quarry.opStk;
     if (q.next()) {
         f.opening += Decimal::fromVariant(q.value(0));
         f.production = Decimal::fromVariant(q.value(1));
@@ -121,9 +101,16 @@ bool readFormHFigures(Connection& cn, const FormHInput& in, const QuarryRow& qua
 
 bool writeFormHSheet(Connection& cn, const FormHInput& in, xlsx::SheetCanvas& sheet, QString* error)
 {
-    QuarryRow quarry;
-    if (!readQuarry(cn, in.quarry, &quarry, error))
-        return error == nullptr || error->isEmpty();
+    bool ok = false;
+    const std::optional<older::Mine> found = older::mineNamed(cn, in.quarry, &ok);
+    if (!ok) {
+        if (error)
+            *error = cn.errorText();
+        return false;
+    }
+    if (!found)
+        return true; // no such quarry: the sheet stays empty
+    const older::Mine& quarry = *found;
     FormHFigures f;
     if (!readFormHFigures(cn, in, quarry, &f, error))
         return false;
@@ -144,10 +131,10 @@ bool writeFormHSheet(Connection& cn, const FormHInput& in, xlsx::SheetCanvas& sh
     sheet.text(8, 1, QStringLiteral("the Department of Geology of Mining in whose jurisdiction the quarry is situated"), verdana);
     sheet.text(9, 1, QStringLiteral("before the 8'th of month following the month of report."), verdana);
     sheet.text(11, 1, QStringLiteral("(1)  Name of Quarry Lease Holder : ") + quarry.name, font("Arial", 9, false, L));
-    sheet.text(13, 1, QStringLiteral("(2)  Quarry Lease Permition No & Date : ") + quarry.permit, plain(L));
+    sheet.text(13, 1, QStringLiteral("(2)  Quarry Lease Permition No & Date : ") + quarry.msrNo, plain(L));
     sheet.text(15, 1, QStringLiteral("(3)  Quarry Lease Place & Signature : ") + quarry.place, plain(L));
-    sheet.text(17, 2, QStringLiteral("Gam : ") + quarry.village, plain(L));
-    sheet.text(19, 2, QStringLiteral("Taluka : ") + quarry.taluka, plain(L));
+    sheet.text(17, 2, QStringLiteral("Gam : ") + quarry.gam, plain(L));
+    sheet.text(19, 2, QStringLiteral("Taluka : ") + quarry.tal, plain(L));
     sheet.text(21, 1, QStringLiteral("(4)  Paid Royalti/Deadrent Rs : ") + FormatAmount(Decimal::fromText(in.paidRoyalty)),
                plain(L));
     sheet.text(23, 1, QStringLiteral("(5)  Nos of Quarry Lease workers : "), plain(L));

@@ -12,6 +12,9 @@
 #include <QString>
 
 class Connection;
+namespace older {
+struct Mine;
+}
 namespace xlsx {
 class SheetCanvas;
 }
@@ -32,14 +35,8 @@ struct FormHFigures {
     Decimal closing() const { return opening + production - (outward + difference); }
 };
 
-// The quarry's row (false with no error when it has none) and the figures.
-struct QuarryRow {
-    qint64 mcode = 0;
-    QString name, permit, place, village, taluka;
-    Decimal openingStock;
-};
-bool readQuarry(Connection& cn, const QString& name, QuarryRow* out, QString* error);
-bool readFormHFigures(Connection& cn, const FormHInput& in, const QuarryRow& quarry, FormHFigures* out, QString* error);
+// The month's figures of the quarry.
+bool readFormHFigures(Connection& cn, const FormHInput& in, const older::Mine& quarry, FormHFigures* out, QString* error);
 
 // Writes the sheet; a quarry without a master row leaves it empty. False with
 // the database's message when a query fails.

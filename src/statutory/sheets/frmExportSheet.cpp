@@ -9,6 +9,7 @@
 #include "entry/WaitCursor.h"
 #include "grid/Grid.h"
 #include "grid/GridModel.h"
+#include "older/OlderMasters.h"
 #include "registers/OutwardPassList.h"
 #include "registers/StockBook.h"
 #include "routines/ComboAutoComplete.h"
@@ -182,10 +183,11 @@ void frmExportSheet::load()
         txtFDate->setText(FormatDate(period->from));
         txtTDate->setText(FormatDate(period->to));
     }
-    CnYear().forEachRow(QStringLiteral("SELECT mname, mcode FROM mmast ORDER BY mname"), {}, [this](const QSqlQuery& q) {
-        cmbMcode->addItem(q.value(0).toString(), q.value(1));
-        return true;
-    });
+    QList<older::Mine> mines;
+    if (!older::readRows(CnYear(), older::mineTable(), SqlCond(), "mname", &mines))
+        Ui::MsgBox(CnYear().errorText(), Ui::Icon::Critical);
+    for (const older::Mine& m : mines)
+        cmbMcode->addItem(m.name, m.mcode);
     if (cmbMcode->count() > 0)
         cmbMcode->setCurrentIndex(0);
 }
@@ -224,11 +226,11 @@ bool frmExportSheet::fillGrids(qint64 quarry, bool listed)
                      + QStringLiteral(" To ") + FormatDate(to));
     statutory::StockRun run{from, to, listed ? quarry : 0, {}};
     if (listed) {
-        statutory::QuarryRow row;
-        if (statutory::readQuarry(cn, name, &row, &error))
-            run.openingStock = row.openingStock;
-        else if (!error.isEmpty())
-            return Ui::MsgBox(error, Ui::Icon::Critical), false;
+        bool ok = false;
+        if (const std::optional<older::Mine> mine = older::mineNamed(cn, name, &ok))
+            run.openingStock = mine->opStk;
+        else if (!ok)
+            return Ui::MsgBox(cn.errorText(), Ui::Icon::Critical), false;
     }
     grdReport->gridModel()->clearData();
     grdJavak->gridModel()->clearData();
