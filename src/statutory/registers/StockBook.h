@@ -1,29 +1,19 @@
 #pragma once
 // The day-wise stock book of a quarry over the older table `royal`: the stock
 // at the start of each day, the day's production, the stock after it, the
-// tons sent out under passes, the closing stock and the day's pass range.
-// The royalty register and the return sheet keep the same book over
-// different rows; a StockBook names which. Each run is two queries: the stock
-// moved before the period, and one grouped query over the period's days
-// (tons, pass count and first and last pass numbers per day, as numbers).
+// tons sent out under passes, the closing stock and the day's pass range;
+// then the period's difference ton and a total row. The royalty register and
+// the return sheet keep the same book over different rows.
+#include "DayLedger.h"
 #include "framework/ReportRows.h"
-#include "routines/Decimal.h"
 
-#include <QDate>
-#include <QString>
-
-class Connection;
 class Dialect;
 
 namespace statutory {
 
-// SQL conditions on `royal` (written from the code's own constants).
 struct StockBook {
-    QString scope;    // rows the book reads at all (empty: every row)
-    QString listed;   // a day with such rows gets a row
-    QString produced; // rows whose tons are produced
-    QString sold;     // rows whose tons leave under passes
-    QString passes;   // rows whose pass numbers are listed and counted
+    LedgerSpec ledger;
+    QString scope; // rows the book reads at all (empty: every row)
 };
 
 // The royalty register: production entries ("PROD") with a pass number; a
@@ -35,19 +25,18 @@ StockBook returnSheetBook(const Dialect& d);
 
 struct StockRun {
     QDate from, to;
-    qint64 quarry = 0;       // mcode; 0: every quarry
-    Decimal openingStock;    // the quarry's own (mmast.opstk)
+    qint64 quarry = 0;    // mcode; 0: every quarry
+    Decimal openingStock; // the quarry's own (mmast.opstk)
 };
 
 struct StockResult {
-    qint64 firstPass = 0;    // first pass number of the first day with passes
-    qint64 lastPass = 0;     // last pass number of the last day (0 when it had none)
+    qint64 firstPass = 0; // first pass number of the first day with passes
+    qint64 lastPass = 0;  // last pass number of the last day (0 when it had none)
     int dayRows = 0;
 };
 
-// The rows, seven columns: date, opening, production, total, sales, closing,
-// pass cell; then the difference-ton row and the total row. False with the
-// database's message when a query fails (the rows are then incomplete).
+// Seven columns: date, opening, production, total, sales, closing, pass
+// cell. False with the database's message when a query fails.
 bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, reports::ReportRows& out,
                     StockResult* result, QString* error);
 
