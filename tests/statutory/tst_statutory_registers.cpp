@@ -13,10 +13,14 @@
 #include "XlsxRead.h"
 #include "grid/Grid.h"
 #include "grid/GridModel.h"
+#include "mainwindow/frmMain.h"
 #include "sheets/SheetWindows.h"
 #include "tst_statutory_fixture.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 namespace {
@@ -57,13 +61,47 @@ private slots:
     }
     void cleanup() { WindowRegistry::clear(); }
 
+    void menusOpenTheRegisters_data();
+    void menusOpenTheRegisters();
     void royaltyRegisterAndMissingList_data() { QO_ENGINE_DATA(); }
     void royaltyRegisterAndMissingList();
     void plantStockStatement_data() { QO_ENGINE_DATA(); }
     void plantStockStatement();
+    void inwardJForm();
     void jFormWorkbook_data() { QO_ENGINE_DATA(); }
     void jFormWorkbook();
 };
+
+void tst_statutory_registers::menusOpenTheRegisters_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Quarry: J-Form avak") << "mnuQuarryMenu_4" << "rptOutwardProduction" << "Khaniz Avak Patrak-Production";
+    QTest::newRow("D.C.: J-Form javak") << "mnuDCMenu_9" << "rptOutwardChallan" << "Form J Javak Patrak";
+    QTest::newRow("D.C.: plant stock") << "mnuDCMenu_10" << "rptPlantStockStatement" << "Royalti Patrak";
+}
+
+void tst_statutory_registers::menusOpenTheRegisters()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Ui::ScriptedUi ui;
+    frmMain m;
+    m.quitOnExit = false;
+    auto* action = m.findChild<QAction*>(entry);
+    QVERIFY(action);
+    action->trigger();
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    auto* area = m.findChild<QMdiArea*>(QStringLiteral("MDIForm"));
+    QVERIFY(area);
+    QCOMPARE(area->subWindowList().size(), 1);
+    QCOMPARE(area->subWindowList().first()->widget()->objectName(), window);
+    QCOMPARE(area->subWindowList().first()->widget()->windowTitle(), caption);
+}
 
 void tst_statutory_registers::royaltyRegisterAndMissingList()
 {
@@ -128,6 +166,30 @@ void tst_statutory_registers::plantStockStatement()
     QCOMPARE(rowsOf(w.get(), "grdReport"), expected);
     const GridModel& m = *w->findChild<Grid*>(QStringLiteral("grdReport"))->gridModel();
     QVERIFY(m.bold(4, 11)); // the last day's closing stock
+}
+
+// The quarry's inward passes with the material named, and its workbook
+// under the quarry's name.
+void tst_statutory_registers::inwardJForm()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports());
+    Ui::ScriptedUi ui;
+    auto w = open("rptOutwardProduction");
+    qotest::WindowDriver d(w.get());
+    QVERIFY(d.set("cmbMcode", QStringLiteral("QUARRY ONE")));
+    QVERIFY(d.set("chkRate", QStringLiteral("1")));
+    QVERIFY(mayDetail(d));
+    QCOMPARE(rowsOf(w.get(), "grdReport"),
+             (QList<QStringList>{{"01-May-2024", "RAM TRADERS", "20 MM", "00300", "GJ01AB1234", "14.000", "SITE ONE", "0.00", ""},
+                                 {"", "", "", "", "", "14.000", "", "", ""}}));
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblHead"))->text(), QStringLiteral("`Form J' PART - 2"));
+    QVERIFY(d.press("cmdExport"));
+    const qotest::SheetXml s = qotest::readSheet(db.home().file(QStringLiteral("QUARRY ONE-JFORM-May-24.xlsx")));
+    QVERIFY2(s.ok, qPrintable(ui.messages().join('\n')));
+    QCOMPARE(s.value(QStringLiteral("A2")), QStringLiteral("Details of Dispatches QUARRY ONE"));
+    QCOMPARE(s.rowValues(6).mid(0, 3), (QStringList{"01-May-2024", "RAM TRADERS", "20 MM"}));
 }
 
 void tst_statutory_registers::jFormWorkbook()
