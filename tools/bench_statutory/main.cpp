@@ -20,10 +20,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 
 using namespace statutory;
 
@@ -78,18 +78,6 @@ bool generate(Connection& c, int n)
     return c.exec(QStringLiteral("ANALYZE"));
 }
 
-double best(const std::function<bool()>& work, bool* ok)
-{
-    double ms = 1e300;
-    for (int i = 0; i < 3 && *ok; ++i) {
-        QElapsedTimer t;
-        t.start();
-        *ok = work();
-        ms = std::min(ms, t.nsecsElapsed() / 1e6);
-    }
-    return ms;
-}
-
 // The bare grouped query: the rows' tons and pass numbers summed by day.
 bool bareGrouped(Connection& c, const QString& table, const QString& tons, const QString& passNo, const QString& where,
                  const QVariantList& values)
@@ -132,10 +120,12 @@ bool measure(const QString& label, Connection& c)
     std::printf("%s, one quarry and one plant over %s to %s\n", qPrintable(label), qPrintable(FormatDate(kFirst)),
                 qPrintable(FormatDate(kLast)));
     const StockRun run{kFirst, kLast, 1, Decimal::fromInt(1000)};
-    for (const auto& [what, book] : {std::pair{"royalty register", royaltyRegisterBook(c.dialect())},
-                                     std::pair{"return sheet stock book", returnSheetBook(c.dialect())}}) {
-        const double sql = best([&] { return bareGrouped(c, "royal", "tqty", "rpno", "Mcode = ?", {1}); }, &ok);
-        const double reg = best([&] {
+    // each against the grouped query of the rows it reads
+    for (const auto& [what, book, rowsRead] :
+         {std::tuple{"royalty register", royaltyRegisterBook(c.dialect()), "dbc IN ('PROD', 'DROY') AND Mcode = ?"},
+          std::tuple{"return sheet stock book", returnSheetBook(c.dialect()), "Mcode = ?"}}) {
+        const double sql = bench::bestOfThree([&] { return bareGrouped(c, "royal", "tqty", "rpno", rowsRead, {1}); }, &ok);
+        const double reg = bench::bestOfThree([&] {
             return fill([&](reports::ReportRows& out, QString* e) { return buildStockBook(c, book, run, out, nullptr, e); }, 7,
                         &rows);
         }, &ok);
@@ -144,8 +134,8 @@ bool measure(const QString& label, Connection& c)
         line(what, reg, sql, rows);
     }
     QList<qint64> missing;
-    const double sql = best([&] { return bareGrouped(c, "royal", "tqty", "rpno", "Mcode = ?", {1}); }, &ok);
-    const double miss = best([&] { return missingPasses(c, 1, 1, 1000000, &missing, nullptr); }, &ok);
+    const double sql = bench::bestOfThree([&] { return bareGrouped(c, "royal", "tqty", "rpno", "dbc = 'PROD' AND Mcode = ?", {1}); }, &ok);
+    const double miss = bench::bestOfThree([&] { return missingPasses(c, 1, 1, 1000000, &missing, nullptr); }, &ok);
     line("missing list 1 to 1000000", miss, sql, missing.size());
 
     reports::ReportRun pr;
@@ -154,8 +144,8 @@ bool measure(const QString& label, Connection& c)
     pr.from = kFirst;
     pr.to = kLast;
     pr.keys.insert(QStringLiteral("cmbPcode"), 201);
-    const double psql = best([&] { return bareGrouped(c, "RoyaltyPass", "PassTon", "PassNo", "YearId = ? AND PlantMid = ?", {kYear, 201}); }, &ok);
-    const double plant = best([&] { return fill([&](reports::ReportRows& out, QString* e) { return buildPlantStock(pr, out, e); }, 12, &rows); }, &ok);
+    const double psql = bench::bestOfThree([&] { return bareGrouped(c, "RoyaltyPass", "PassTon", "PassNo", "YearId = ? AND PlantMid = ?", {kYear, 201}); }, &ok);
+    const double plant = bench::bestOfThree([&] { return fill([&](reports::ReportRows& out, QString* e) { return buildPlantStock(pr, out, e); }, 12, &rows); }, &ok);
     if (!ok)
         return false;
     line("plant stock statement", plant, psql, rows);
@@ -168,31 +158,5 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 1000000;
-    QTemporaryDir dir;
-    int failures = 0;
-    {
-        Connection c;
-        ConnectionParams p;
-        p.database = dir.filePath(QStringLiteral("year.db"));
-        QElapsedTimer t;
-        t.start();
-        if (!c.open(p) || !generate(c, n)) {
-            ++failures;
-        } else {
-            std::printf("sqlite     %d rows in each table generated in %.1f s\n", n, t.elapsed() / 1000.0);
-            if (!measure(QStringLiteral("sqlite"), c))
-                ++failures;
-        }
-    }
-    if (!bench::onPgScratchDatabase(QStringLiteral("qo_bench_statutory_"), [&](const QString& name) {
-            Connection c;
-            QElapsedTimer t;
-            t.start();
-            if (!c.open(bench::pgServerParams(name)) || !generate(c, n))
-                return false;
-            std::printf("postgresql %d rows in each table generated in %.1f s\n", n, t.elapsed() / 1000.0);
-            return measure(QStringLiteral("postgresql"), c);
-        }))
-        ++failures;
-    return failures == 0 ? 0 : 1;
+    return bench::onEveryEngine(QStringLiteral("qo_bench_statutory_"), n, generate, measure) == 0 ? 0 : 1;
 }

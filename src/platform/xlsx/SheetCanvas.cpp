@@ -51,6 +51,11 @@ Format formatOf(const CellStyle& s, const Sides& sides)
 
 } // namespace
 
+CellStyle cellStyleOf(const Format& f)
+{
+    return {f.fontName, f.fontSize, f.bold, f.underline, f.color, f.align, f.numFormat};
+}
+
 CellRange CellRange::parse(const QString& address)
 {
     const QStringList parts = address.trimmed().split(QLatin1Char(':'));

@@ -46,6 +46,10 @@ struct CellStyle {
     QString numFormat;    // e.g. "0.000"
 };
 
+struct Format;
+// The font, colour, alignment and number format of a writer's format.
+CellStyle cellStyleOf(const Format& f);
+
 struct Sides {
     bool left = false, right = false, top = false, bottom = false;
 };

@@ -20,18 +20,6 @@ xlsx::CellStyle headingStyle(double size, bool underline = false)
     return s;
 }
 
-xlsx::CellStyle styleOf(const xlsx::Format& f)
-{
-    xlsx::CellStyle s;
-    s.font = f.fontName;
-    s.size = f.fontSize;
-    s.bold = f.bold;
-    s.underline = f.underline;
-    s.color = f.color;
-    s.align = f.align;
-    return s;
-}
-
 } // namespace
 
 void writeSheetHeading(xlsx::SheetCanvas& sheet, const SheetHeading& h, int columns)
@@ -76,7 +64,7 @@ int copyGrid(xlsx::SheetCanvas& sheet, const GridSnapshot& grid, int captionRow,
         if (grid.columns[col].hidden)
             continue;
         ++k;
-        sheet.text(captionRow, k, grid.text(0, col), styleOf(lists::exportHeadingFormat(grid, col, grid.fontBold)));
+        sheet.text(captionRow, k, grid.text(0, col), xlsx::cellStyleOf(lists::exportHeadingFormat(grid, col, grid.fontBold)));
         sheet.columnWidth(k, grid.columns[col].designed() / 100.0);
         for (int r = 1; r < grid.rowCount(); ++r) {
             xlsx::CellStyle cell;
