@@ -137,6 +137,12 @@ void tst_statutory_registers::royaltyRegisterAndMissingList()
     QVERIFY(d.press("cmdMiss"));
     QCOMPARE(rowsOf(w.get(), "grdMiss"), (QList<QStringList>{{"203"}}));
 
+    // a quarry typed that is not in the list: refused, the register stays
+    QVERIFY(d.set("cmbMcode", QStringLiteral("NO SUCH QUARRY")));
+    QVERIFY(d.press("cmdDetail"));
+    QCOMPARE(ui.messages(), QStringList{"Select valid party"});
+    QCOMPARE(rowsOf(w.get(), "grdReport"), expected);
+
     QVERIFY(insertRoyal(y, 36, "PROD", QDate(2024, 5, 3), 1, 1, QStringLiteral("203")));
     QVERIFY(d.press("cmdMiss"));
     QCOMPARE(rowsOf(w.get(), "grdMiss"), (QList<QStringList>{{"OK"}}));
@@ -166,6 +172,13 @@ void tst_statutory_registers::plantStockStatement()
     QCOMPARE(rowsOf(w.get(), "grdReport"), expected);
     const GridModel& m = *w->findChild<Grid*>(QStringLiteral("grdReport"))->gridModel();
     QVERIFY(m.bold(4, 11)); // the last day's closing stock
+
+    // a plant typed that is not in the list: refused, the statement stays
+    QVERIFY(d.set("cmbPcode", QStringLiteral("NO SUCH PLANT")));
+    QVERIFY(d.press("cmdDetail"));
+    QCOMPARE(ui.messages(), QStringList{"Select Valid Plant"});
+    QCOMPARE(ui.last()->title, QStringLiteral("Plant Name"));
+    QCOMPARE(rowsOf(w.get(), "grdReport"), expected);
 }
 
 // The quarry's inward passes with the material named, and its workbook

@@ -15,6 +15,7 @@
 #include "ReportRows.h"
 #include "entry/SqlCond.h"
 #include "grid/GridAlign.h"
+#include "Ui.h"
 
 #include <QColor>
 #include <QDate>
@@ -22,6 +23,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Connection;
 
@@ -115,6 +117,15 @@ struct ReportDescription {
     QString drillCode;           // document code of the drill-down; empty: none
 
     std::function<Headings(const ReportRun&)> headings;
+    // A run refused before the grid is touched: the message shown and the
+    // filter that gets the focus.
+    struct Refusal {
+        QString text;
+        Ui::Icon icon = Ui::Icon::Exclamation;
+        QString title;
+        QString focus;
+    };
+    std::function<std::optional<Refusal>(const ReportRun&)> refuse;
     Builder build;
     // Export: this instead of the common export window (a workbook of the
     // report's own).

@@ -468,8 +468,16 @@ bool ReportWindow::showReport()
         return false;
     if (!periodOk())
         return false;
-    WaitCursor wait;
     const ReportRun run = currentRun();
+    if (m_desc.refuse) {
+        if (const auto no = m_desc.refuse(run)) {
+            Ui::MsgBox(no->text, no->icon, Ui::Buttons::Ok, no->title);
+            if (QComboBox* box = m_filters.value(no->focus))
+                box->setFocus();
+            return false;
+        }
+    }
+    WaitCursor wait;
     const Headings h = m_desc.headings ? m_desc.headings(run) : Headings{};
     lblHead->setText(h.head);
     lblName->setText(h.name);

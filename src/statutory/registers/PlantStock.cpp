@@ -24,11 +24,6 @@ bool buildPlantStock(const ReportRun& run, ReportRows& out, QString* error)
 {
     Connection& cn = *run.cn;
     const qint64 plant = run.key(kPlantBox);
-    if (plant == 0) {
-        if (error)
-            *error = QStringLiteral("Select Valid Plant");
-        return false;
-    }
     bool ok = false;
     const QVariant opening = cn.scalar(QStringLiteral("SELECT OpeningStock FROM PlantOpStk WHERE PlantMid = ? AND YearId = ?")
                                            + cn.dialect().limit(1),
@@ -94,6 +89,12 @@ ReportDescription plantStockSpec()
         return Headings{QStringLiteral("Stock Statement of ") + run.text(kPlantBox) + QStringLiteral(" From ")
                             + FormatDate(run.from) + QStringLiteral(" To ") + FormatDate(run.to),
                         {}};
+    };
+    s.refuse = [](const ReportRun& run) -> std::optional<ReportDescription::Refusal> {
+        if (run.key(kPlantBox) != 0)
+            return std::nullopt;
+        return ReportDescription::Refusal{QStringLiteral("Select Valid Plant"), Ui::Icon::Critical, QStringLiteral("Plant Name"),
+                                          kPlantBox};
     };
     s.build = buildPlantStock;
     return s;

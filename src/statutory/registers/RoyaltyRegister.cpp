@@ -73,15 +73,15 @@ ReportDescription royaltyRegisterSpec(const std::shared_ptr<RegisterMemory>& mem
                             + QStringLiteral(" To ") + FormatDate(run.to),
                         {}};
     };
+    s.refuse = [](const ReportRun& run) -> std::optional<ReportDescription::Refusal> {
+        if (run.text(kRegisterQuarry).isEmpty() || run.key(kRegisterQuarry) != 0)
+            return std::nullopt;
+        return ReportDescription::Refusal{QStringLiteral("Select valid party"), Ui::Icon::Exclamation,
+                                          QStringLiteral("Validation"), kRegisterQuarry};
+    };
     s.build = [memory](const ReportRun& run, ReportRows& out, QString* error) {
         Connection& cn = *run.cn;
-        const QString name = run.text(kRegisterQuarry);
         const qint64 code = run.key(kRegisterQuarry);
-        if (!name.isEmpty() && code == 0) {
-            if (error)
-                *error = QStringLiteral("Select valid party");
-            return false;
-        }
         StockRun sr{run.from, run.to, code, {}};
         if (code != 0) {
             bool ok = false;
