@@ -9,6 +9,11 @@
 #include "Ui.h"
 #include "WindowDriver.h"
 #include "XlsxRead.h"
+#include "framework/ReportRows.h"
+#include "grid/GridModel.h"
+#include "older/OlderMasters.h"
+#include "registers/StockBook.h"
+#include "sheets/FormHSheet.h"
 #include "sheets/frmExportSheet.h"
 #include "tst_statutory_fixture.h"
 
@@ -60,6 +65,8 @@ class tst_return_sheets : public QObject {
 private slots:
     void workbook_data() { QO_ENGINE_DATA(); }
     void workbook();
+    void monthsCarryOver_data() { QO_ENGINE_DATA(); }
+    void monthsCarryOver();
     void replacesOnlyAfterAsking_data() { QO_ENGINE_DATA(); }
     void replacesOnlyAfterAsking();
 };
@@ -159,6 +166,41 @@ void tst_return_sheets::workbook()
         {"I13", "33.5", false, "LRTB"},
     });
     QCOMPARE(passes.rowValues(8).mid(0, 2), (QStringList{"1", "45414"}));
+}
+
+// May's closing stock, after its difference ton, is June's opening, on the
+// Form H return and in the stock book alike.
+void tst_return_sheets::monthsCarryOver()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(qotest::seedReturns());
+    QVERIFY(qotest::insertRoyal(CnYear(), 40, "ROYL", QDate(2024, 6, 3), 1, 4, QStringLiteral("300")));
+    const std::optional<older::Mine> quarry = older::mineNamed(CnYear(), QStringLiteral("shiv quarry"));
+    QVERIFY(quarry);
+    auto figures = [&](const QDate& from, const QDate& to) {
+        statutory::FormHFigures f;
+        QString error;
+        const statutory::FormHInput in{QStringLiteral("SHIV QUARRY"), true, from, to, {}, {}, {}};
+        if (!statutory::readFormHFigures(CnYear(), in, *quarry, &f, &error))
+            qWarning() << error;
+        return f;
+    };
+    const statutory::FormHFigures may = figures(QDate(2024, 5, 1), QDate(2024, 5, 31));
+    const statutory::FormHFigures june = figures(QDate(2024, 6, 1), QDate(2024, 6, 30));
+    QCOMPARE(may.closing().toString(3), QStringLiteral("110.500"));
+    QCOMPARE(june.opening.toString(3), may.closing().toString(3));
+    QCOMPARE(june.closing().toString(3), QStringLiteral("106.500"));
+
+    GridModel m;
+    m.setCols(7);
+    {
+        reports::ReportRows out(m);
+        QString error;
+        QVERIFY2(statutory::buildStockBook(CnYear(), statutory::returnSheetBook(CnYear().dialect()),
+                                           {QDate(2024, 6, 1), QDate(2024, 6, 30), 1, quarry->opStk}, out, nullptr, &error),
+                 qPrintable(error));
+    }
+    QCOMPARE(m.rowTexts(1).mid(0, 2), (QStringList{"03-06-2024", "110.500"}));
 }
 
 void tst_return_sheets::replacesOnlyAfterAsking()
