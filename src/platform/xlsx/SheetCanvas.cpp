@@ -257,6 +257,11 @@ bool CanvasBook::save(const QString& path, QString* error) const
         ok = book.close(&why);
     }
     if (ok) {
+        // the file a workbook replaces keeps its permissions; a new one gets
+        // what a file the user saves would get (the part file was private)
+        QFile::setPermissions(part, target.exists() ? target.permissions()
+                                                    : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+                                                          | QFile::ReadGroup | QFile::ReadOther);
         std::error_code ec;
         std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target.absoluteFilePath()).toStdString(), ec);
         if (ec) {
