@@ -15,12 +15,9 @@ void describePlannedWindows()
         // built without them.
         {"frmSales", "Sales Bill Entry"},
         {"rptDailySalesWithTax", "Sales Report With Item Details"},
-        {"rptDateAndItemWiseSales", "Date & Item Wise Sales Report"},
-        {"rptDateAndVhlWisePurc", "Date & Vehicle Wise Summary"},
         {"rptLedger", "Ledger"},
         {"rptOutwardChallan", "J-Form Javak Register"},
         {"rptOutwardProduction", "J-Form Avak Register"},
-        {"rptPartyAndItemWiseSummary", "Party & Item Wise Sales Summary"},
         {"rptPartyItemWiseSumm", "Sales Summary (Item)"},
         {"rptPlantStockStatement", "Plant Wise Stock Statement"},
         {"rptSalesStatement", "Sales Statement (Vertical)"},

@@ -3,6 +3,7 @@
 #include "WindowRegistry.h"
 #include "registers/RegisterWindows.h"
 #include "statements/StatementWindows.h"
+#include "summaries/SummaryWindows.h"
 
 void registerReportWindows()
 {
@@ -12,4 +13,7 @@ void registerReportWindows()
     WindowRegistry::add<rptRpGeneralRegisterM>("rptRpGeneralRegisterM");
     WindowRegistry::add<rptWeightBridgeStatement>("rptWeightBridgeStatement");
     WindowRegistry::add<rptWeightBridgeStatementLocal>("rptWeightBridgeStatementLocal");
+    WindowRegistry::add<rptDateAndVhlWisePurc>("rptDateAndVhlWisePurc");
+    WindowRegistry::add<rptDateAndItemWiseSales>("rptDateAndItemWiseSales");
+    WindowRegistry::add<rptPartyAndItemWiseSummary>("rptPartyAndItemWiseSummary");
 }

@@ -2,11 +2,12 @@
 // May fixture on both engines: order, numbering, totals with their
 // conditions, the summaries, the quantity options and the filters.
 #include "TestDb.h"
-#include "framework/ReportRows.h"
+#include "framework/ReportRender.h"
 #include "registers/RegisterReport.h"
 #include "statements/StatementReport.h"
 #include "tst_reports_fixture.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace reports;
@@ -24,8 +25,8 @@ ReportRun mayRun(QuantityOption q = QuantityOption::PassQty)
     r.book = QStringLiteral("RCHL");
     r.from = QDate(2024, 5, 1);
     r.to = QDate(2024, 5, 31);
-    r.quantity = q;
-    r.materialSummary = false;
+    r.options.insert(QStringLiteral("fraDiff"), int(q));
+    r.options.insert(QStringLiteral("chkISumm"), false);
     return r;
 }
 
@@ -43,11 +44,10 @@ std::unique_ptr<GridModel> build(const RegisterBook& book, const ReportRun& run)
 {
     auto m = modelFor(registerColumns());
     QString error;
-    {
-        ReportRows out(*m);
-        if (!buildRegister(book, run, out, &error))
-            qWarning() << error;
-    }
+    ReportTable out(m->cols());
+    if (!buildRegister(book, run, out, &error))
+        qWarning() << error;
+    renderTable(out, *m);
     return m;
 }
 
@@ -158,8 +158,8 @@ private slots:
         QO_ENGINE_DB(db);
         QVERIFY(qotest::seedReports());
         ReportRun run = mayRun();
-        run.partySummary = true;
-        run.materialSummary = true;
+        run.options.insert(QStringLiteral("chkPSumm"), true);
+        run.options.insert(QStringLiteral("chkISumm"), true);
         const auto m = build(kChallans, run);
         const QStringList rows = shape(*m);
         QCOMPARE(rows.mid(5), (QStringList{"Party+Mterial Summary",
@@ -216,7 +216,7 @@ private slots:
         QFETCH(QStringList, rows);
         QVERIFY(qotest::seedReports());
         ReportRun run = mayRun();
-        run.materialSummary = true;
+        run.options.insert(QStringLiteral("chkISumm"), true);
         if (value.typeId() == QMetaType::Int)
             run.keys.insert(filter, value.toInt());
         else
@@ -257,7 +257,8 @@ private slots:
         ReportRun run = mayRun();
         auto m = modelFor(statementColumns());
         {
-            ReportRows out(*m);
+            ReportTable out(m->cols());
+            const auto render = qScopeGuard([&] { renderTable(out, *m); });
             QString error;
             QVERIFY2(buildStatement({false}, run, out, &error), qPrintable(error));
         }
@@ -275,7 +276,8 @@ private slots:
         run.keys.insert(QStringLiteral("cmbMcode"), 99);
         m = modelFor(statementColumns());
         {
-            ReportRows out(*m);
+            ReportTable out(m->cols());
+            const auto render = qScopeGuard([&] { renderTable(out, *m); });
             QVERIFY(buildStatement({false}, run, out, nullptr));
         }
         QCOMPARE(shape(*m), (QStringList{"7", "1 Trip|24.000|9.000|15.000"}));
@@ -293,7 +295,8 @@ private slots:
         run.cn = &CnLocal();
         auto m = modelFor(statementColumns());
         {
-            ReportRows out(*m);
+            ReportTable out(m->cols());
+            const auto render = qScopeGuard([&] { renderTable(out, *m); });
             QString error;
             QVERIFY2(buildStatement({true}, run, out, &error), qPrintable(error));
         }
@@ -304,7 +307,8 @@ private slots:
         run.yearCode.clear();
         m = modelFor(statementColumns());
         {
-            ReportRows out(*m);
+            ReportTable out(m->cols());
+            const auto render = qScopeGuard([&] { renderTable(out, *m); });
             QVERIFY(buildStatement({true}, run, out, nullptr));
         }
         QCOMPARE(shape(*m), (QStringList{"101", "102", "2 Trip|38.000|18.000|20.000"}));

@@ -9,8 +9,7 @@
 #include "Ui.h"
 #include "WindowDriver.h"
 #include "XlsxRead.h"
-#include "framework/ReportRows.h"
-#include "grid/GridModel.h"
+#include "framework/ReportTable.h"
 #include "older/OlderMasters.h"
 #include "registers/StockBook.h"
 #include "sheets/FormHSheet.h"
@@ -191,16 +190,12 @@ void tst_return_sheets::monthsCarryOver()
     QCOMPARE(june.opening.toString(3), may.closing().toString(3));
     QCOMPARE(june.closing().toString(3), QStringLiteral("106.500"));
 
-    GridModel m;
-    m.setCols(7);
-    {
-        reports::ReportRows out(m);
-        QString error;
-        QVERIFY2(statutory::buildStockBook(CnYear(), statutory::returnSheetBook(CnYear().dialect()),
-                                           {QDate(2024, 6, 1), QDate(2024, 6, 30), 1, quarry->opStk}, out, nullptr, &error),
-                 qPrintable(error));
-    }
-    QCOMPARE(m.rowTexts(1).mid(0, 2), (QStringList{"03-06-2024", "110.500"}));
+    reports::ReportTable june7(7);
+    QString error;
+    QVERIFY2(statutory::buildStockBook(CnYear(), statutory::returnSheetBook(CnYear().dialect()),
+                                       {QDate(2024, 6, 1), QDate(2024, 6, 30), 1, quarry->opStk}, june7, nullptr, &error),
+             qPrintable(error));
+    QCOMPARE(june7.at(0).texts().mid(0, 2), (QStringList{"03-06-2024", "110.500"}));
 }
 
 void tst_return_sheets::replacesOnlyAfterAsking()

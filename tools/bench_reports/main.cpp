@@ -17,7 +17,7 @@
 #include "LoginState.h"
 #include "grid/GridModel.h"
 #include "registers/RegisterReport.h"
-#include "framework/ReportRows.h"
+#include "framework/ReportRender.h"
 #include "routines/Dates.h"
 #include "schema/Schema.h"
 
@@ -105,9 +105,9 @@ ReportRun yearRun(Connection& c, const QString& yearCode, const QDate& from, con
     r.book = kChallans.dbc;
     r.from = from;
     r.to = to;
-    r.quantity = QuantityOption::PassQty;
-    r.partySummary = true;
-    r.materialSummary = true;
+    r.options.insert(QStringLiteral("fraDiff"), int(QuantityOption::PassQty));
+    r.options.insert(QStringLiteral("chkPSumm"), true);
+    r.options.insert(QStringLiteral("chkISumm"), true);
     return r;
 }
 
@@ -142,8 +142,11 @@ bool report(const ReportRun& run, qint64* gridRows)
     QString error;
     bool ok = false;
     {
-        ReportRows out(m);
+        GridRenderer renderer(m);
+        ReportTable out(m.cols());
+        renderer.follow(out);
         ok = buildRegister(kChallans, run, out, &error);
+        out.flush();
     }
     if (!ok)
         std::fprintf(stderr, "the register failed: %s\n", qPrintable(error));

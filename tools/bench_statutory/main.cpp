@@ -10,6 +10,7 @@
 // name a server, as ./test.sh sets them.
 #include "BenchCommon.h"
 #include "Connection.h"
+#include "framework/ReportRender.h"
 #include "grid/GridModel.h"
 #include "registers/PlantStock.h"
 #include "registers/RoyaltyRegister.h"
@@ -92,15 +93,18 @@ bool bareGrouped(Connection& c, const QString& table, const QString& tons, const
                         });
 }
 
-bool fill(const std::function<bool(reports::ReportRows&, QString*)>& build, int cols, qint64* rows)
+bool fill(const std::function<bool(reports::ReportTable&, QString*)>& build, int cols, qint64* rows)
 {
     GridModel m;
     m.setCols(cols);
     QString error;
     bool ok = false;
     {
-        reports::ReportRows out(m);
+        reports::GridRenderer renderer(m);
+        reports::ReportTable out(cols);
+        renderer.follow(out);
         ok = build(out, &error);
+        out.flush();
     }
     if (!ok)
         std::fprintf(stderr, "the register failed: %s\n", qPrintable(error));
@@ -126,7 +130,7 @@ bool measure(const QString& label, Connection& c)
           std::tuple{"return sheet stock book", returnSheetBook(c.dialect()), "Mcode = ?"}}) {
         const double sql = bench::bestOfThree([&] { return bareGrouped(c, "royal", "tqty", "rpno", rowsRead, {1}); }, &ok);
         const double reg = bench::bestOfThree([&] {
-            return fill([&](reports::ReportRows& out, QString* e) { return buildStockBook(c, book, run, out, nullptr, e); }, 7,
+            return fill([&](reports::ReportTable& out, QString* e) { return buildStockBook(c, book, run, out, nullptr, e); }, 7,
                         &rows);
         }, &ok);
         if (!ok)
@@ -145,7 +149,7 @@ bool measure(const QString& label, Connection& c)
     pr.to = kLast;
     pr.keys.insert(QStringLiteral("cmbPcode"), 201);
     const double psql = bench::bestOfThree([&] { return bareGrouped(c, "RoyaltyPass", "PassTon", "PassNo", "YearId = ? AND PlantMid = ?", {kYear, 201}); }, &ok);
-    const double plant = bench::bestOfThree([&] { return fill([&](reports::ReportRows& out, QString* e) { return buildPlantStock(pr, out, e); }, 12, &rows); }, &ok);
+    const double plant = bench::bestOfThree([&] { return fill([&](reports::ReportTable& out, QString* e) { return buildPlantStock(pr, out, e); }, 12, &rows); }, &ok);
     if (!ok)
         return false;
     line("plant stock statement", plant, psql, rows);

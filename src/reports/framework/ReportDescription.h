@@ -10,18 +10,23 @@
 //   s.columns = {{"Sr.\nNo.", 555, GridAlign::RightCentre}, ...};
 //   s.filters = {partyFilter(), ...};       // combos, their labels and fill queries
 //   s.headings = [](const ReportRun& r) { return Headings{"Title " + r.periodText()}; };
-//   s.build = [](const ReportRun& r, ReportRows& out, QString* e) { ... };
+//   s.controls = {quantityFrame(QuantityOption::PassQty), checkBox("chkISumm", "Material Summary", true)};
+//   s.build = [](const ReportRun& r, ReportTable& out, QString* e) { ... };
 //   s.drillCode = "RCHL";
-#include "ReportRows.h"
-#include "entry/SqlCond.h"
-#include "grid/GridAlign.h"
+//
+// A builder fills a ReportTable (ReportTable.h), reads the filters and the
+// controls from the run by name, and may call run.progress as it goes.
+#include "ReportColumns.h"
+#include "ReportTable.h"
 #include "Ui.h"
+#include "entry/SqlCond.h"
 
 #include <QColor>
 #include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -55,11 +60,40 @@ struct FilterSpec {
     QColor textColour;        // invalid: the default
 };
 
-struct Column {
-    QString caption; // may hold a line break
-    int width;       // twips, as designed
-    int align = GridAlign::LeftCentre;
+// A control of the window besides the period and the filters, as data. Its
+// value reaches the builder in ReportRun::options under its name:
+//  - Options: a frame of option buttons; the value is the chosen index.
+//  - Check:   a check box; the value is a bool.
+//  - Ticks:   a check box that shows a list with a tick column ("Sel"),
+//             filled for the period; the value is a QVariantList of the
+//             ticked entries' keys (texts when the list has no key column).
+//             A click on the tick column's heading ticks or clears them all;
+//             leaving the list hides it and clears the check box.
+struct ControlSpec {
+    enum class Kind { Options, Check, Ticks };
+    Kind kind = Kind::Check;
+    QString name;                         // objectName of the frame or box; the option's name
+    QString caption;                      // the check box's caption; the frame's title
+    QList<std::pair<QString, QString>> choices; // Options: (objectName, caption)
+    QVariant initial;                     // the index chosen or the box ticked at first
+    bool supervisorOnly = false;          // shown in supervisor mode only (the value stays the initial one)
+    // Ticks: the list's objectName, its column captions and widths (twips;
+    // the first is the tick column), and its fill (first column the texts,
+    // keyColumn the keys).
+    QString listName;
+    QList<Column> listColumns;
+    QString keyColumn;
+    std::function<SqlCond(const FillScope&)> fill;
 };
+
+// The controls the built windows share.
+ControlSpec quantityFrame(QuantityOption initial); // fraDiff: optNet "Both", optRp "R.P Qty", optDif "Diff.Qty"
+ControlSpec checkBox(const QString& name, const QString& caption, bool initial);
+ControlSpec tickList(const QString& boxName, const QString& caption, const QString& listName, const QString& heading,
+                     int widthTwips, const QString& keyColumn, std::function<SqlCond(const FillScope&)> fill);
+// The truck list: chkTruck "Select Truck No." with grdTruck, the vehicles of
+// the book's weighings in the period.
+ControlSpec truckList();
 
 // What Detail hands the builder: the period, the filters as chosen, the
 // options, and the window's connection.
@@ -70,15 +104,25 @@ struct ReportRun {
     QDate from, to;
     QHash<QString, qint64> keys;   // keyed filters: the chosen entry's key, 0: none
     QHash<QString, QString> texts; // text filters: the text ("" none)
-    QuantityOption quantity = QuantityOption::PassQty;
-    bool partySummary = false;
-    bool materialSummary = true;
-    QHash<QString, bool> ticked; // the description's own check boxes by name
-
-    bool isTicked(const QString& box) const { return ticked.value(box); }
+    QHash<QString, QVariant> options; // the controls' values by name
+    // Told how far the run has come, in percent (may be empty).
+    std::function<void(int percent)> progress;
 
     qint64 key(const QString& filter) const { return keys.value(filter); }
     QString text(const QString& filter) const { return texts.value(filter); }
+    // A check box's value; `otherwise` when the window has no such box.
+    bool flag(const QString& name, bool otherwise = false) const { return options.value(name, otherwise).toBool(); }
+    // An option frame's chosen index; `otherwise` when there is none.
+    int choice(const QString& name, int otherwise = 0) const { return options.value(name, otherwise).toInt(); }
+    // A tick list's ticked entries.
+    QVariantList ticked(const QString& name) const { return options.value(name).toList(); }
+    // The quantity frame's choice (fraDiff); `otherwise` without the frame.
+    QuantityOption quantity(QuantityOption otherwise = QuantityOption::PassQty) const
+    {
+        return QuantityOption(choice(QStringLiteral("fraDiff"), int(otherwise)));
+    }
+    // Tells the progress of a run that goes day by day through the period.
+    void progressAt(const QDate& day) const;
     // first day + " to " + last day, both "dd-MM-yyyy"
     QString periodText() const;
 };
@@ -88,7 +132,7 @@ struct Headings {
     QString name; // lblName: a second line (the parameter of the statements)
 };
 
-using Builder = std::function<bool(const ReportRun& run, ReportRows& out, QString* error)>;
+using Builder = std::function<bool(const ReportRun& run, ReportTable& out, QString* error)>;
 
 struct ReportDescription {
     QString key;     // the window's name: the report key
@@ -98,14 +142,8 @@ struct ReportDescription {
     QList<Column> columns;
     QList<FilterSpec> filters;
 
-    bool quantityOptions = false; // "Both" / "R.P Qty" / "Diff.Qty", shown in supervisor mode
-    QuantityOption quantityDefault = QuantityOption::PassQty;
-    bool summaryBoxes = false;    // "Party && Material Summary", "Material Summary"
-    bool truckList = false;       // "Select Truck No." with its pop-up list
+    QList<ControlSpec> controls; // in a line under the filters
     bool localData = false;       // reads the local database (its lists and its report)
-    // Check boxes of the report's own (objectName, caption), handed to the
-    // builder as ReportRun::ticked.
-    QList<std::pair<QString, QString>> checks;
 
     // The saved period: the row a new window creates gets the heading sizes
     // 0 (LoadReportDates) or leaves them empty (LoadReportDates2).
@@ -113,6 +151,7 @@ struct ReportDescription {
     bool internetCheck = true;   // Detail and the refills first test the connection
     bool sizeColumns = true;     // Detail ends with every column sized to its contents
     bool headingLabels = false;  // lblHead and lblName take the grid's width, bold, a point larger
+    bool formatKey = false;      // "Grid &Format": Alt-F presses it
     bool gridKeys = true;        // Enter / double-click drill down, Ctrl-P prints directly
     QString drillCode;           // document code of the drill-down; empty: none
 

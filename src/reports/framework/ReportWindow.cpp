@@ -1,5 +1,8 @@
 #include "ReportWindow.h"
 
+#include "ReportControls.h"
+#include "ReportRender.h"
+
 #include "Connection.h"
 #include "LoginState.h"
 #include "ProgramIcon.h"
@@ -17,12 +20,11 @@
 #include "routines/Validation.h"
 #include "settings/ReportSettings.h"
 
-#include <QCheckBox>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,8 +32,6 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -144,67 +144,15 @@ void ReportWindow::buildControls()
     int extraRow = (int(m_desc.filters.size()) + 2) / 3;
     extraRow = std::max(extraRow, 2);
     auto* options = new QHBoxLayout;
-    if (m_desc.quantityOptions) {
-        fraDiff = new QGroupBox(this);
-        fraDiff->setObjectName(QStringLiteral("fraDiff"));
-        optNet = new QRadioButton(QStringLiteral("Both"), fraDiff);
-        optNet->setObjectName(QStringLiteral("optNet"));
-        optRp = new QRadioButton(QStringLiteral("R.P Qty"), fraDiff);
-        optRp->setObjectName(QStringLiteral("optRp"));
-        optDif = new QRadioButton(QStringLiteral("Diff.Qty"), fraDiff);
-        optDif->setObjectName(QStringLiteral("optDif"));
-        auto* l = new QHBoxLayout(fraDiff);
-        l->addWidget(optNet);
-        l->addWidget(optRp);
-        l->addWidget(optDif);
-        switch (m_desc.quantityDefault) {
-        case QuantityOption::Both: optNet->setChecked(true); break;
-        case QuantityOption::PassQty: optRp->setChecked(true); break;
-        case QuantityOption::DiffQty: optDif->setChecked(true); break;
-        }
-        options->addWidget(fraDiff);
-    }
-    if (m_desc.summaryBoxes) {
-        chkPSumm = new QCheckBox(QStringLiteral("Party && Material Summary"), this);
-        chkPSumm->setObjectName(QStringLiteral("chkPSumm"));
-        chkISumm = new QCheckBox(QStringLiteral("Material Summary"), this);
-        chkISumm->setObjectName(QStringLiteral("chkISumm"));
-        chkISumm->setChecked(true);
-        options->addWidget(chkPSumm);
-        options->addWidget(chkISumm);
-    }
-    if (m_desc.truckList) {
-        chkTruck = new QCheckBox(QStringLiteral("Select Truck No."), this);
-        chkTruck->setObjectName(QStringLiteral("chkTruck"));
-        options->addWidget(chkTruck);
-        grdTruck = new Grid(this);
-        grdTruck->setObjectName(QStringLiteral("grdTruck"));
-        grdTruck->setCols(2);
-        grdTruck->setTextMatrix(0, 0, QStringLiteral("Sel"));
-        grdTruck->setTextMatrix(0, 1, QStringLiteral("Truck\nNo."));
-        grdTruck->setColWidthTwips(0, 555);
-        grdTruck->setColWidthTwips(1, 2295);
-        grdTruck->setEditable(true);
-        grdTruck->setColEditable(1, false);
-        grdTruck->hide();
-        grdTruck->installEventFilter(this);
-        connect(chkTruck, &QCheckBox::toggled, this, &ReportWindow::toggleTruckList);
-        connect(grdTruck->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-            if (section != 0 || !grdTruck->isDataRow(grdTruck->fixedRows()))
-                return;
-            GridModel* m = grdTruck->gridModel();
-            const Qt::CheckState to =
-                m->checkState(grdTruck->fixedRows(), 0) == Qt::Checked ? Qt::Unchecked : Qt::Checked;
-            for (int r = grdTruck->fixedRows(); r < grdTruck->rows(); ++r)
-                m->setCheckState(r, 0, to);
+    m_controls = new ReportControls(
+        m_desc.controls, this, options, top, 8, extraRow + 1, [this]() -> Connection& { return dataConnection(); },
+        [this] {
+            FillScope scope;
+            scope.from = ParseDate(txtFDate->text());
+            scope.to = ParseDate(txtTDate->text());
+            scope.book = m_book;
+            return scope;
         });
-    }
-    for (const auto& [name, caption] : m_desc.checks) {
-        auto* box = new QCheckBox(caption, this);
-        box->setObjectName(name);
-        options->addWidget(box);
-        m_checks.push_back(box);
-    }
     options->addStretch(1);
     top->addLayout(options, extraRow, 0, 1, 8);
 
@@ -232,7 +180,7 @@ void ReportWindow::buildControls()
     cmdPrint = button(fraControls, "cmdPrint", QStringLiteral("&Print"));
     cmdExport = button(fraControls, "cmdExport", QStringLiteral("&Export"));
     cmdGrdFormat = button(fraControls, "cmdGrdFormat",
-                          m_desc.truckList ? QStringLiteral("Grid &Format") : QStringLiteral("Grid Format"));
+                          m_desc.formatKey ? QStringLiteral("Grid &Format") : QStringLiteral("Grid Format"));
     cmdExit = button(fraControls, "cmdExit", QStringLiteral("E&xit"));
     auto* buttons = new QHBoxLayout(fraControls);
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -253,8 +201,6 @@ void ReportWindow::buildControls()
     layout->addWidget(lblHead);
     layout->addWidget(lblName);
     layout->addWidget(grdReport, 1);
-    if (grdTruck)
-        top->addWidget(grdTruck, 0, 8, extraRow + 1, 1);
     layout->addLayout(foot);
 
     connect(cmdDetail, &QPushButton::clicked, this, [this] { showReport(); });
@@ -269,14 +215,14 @@ void ReportWindow::buildControls()
     });
 }
 
-void ReportWindow::setupGrid()
+void ReportWindow::applyColumns(const QList<Column>& columns)
 {
-    const int cols = int(m_desc.columns.size());
-    grdReport->setCols(cols);
-    grdReport->setFixedRows(1);
+    const int cols = int(columns.size());
+    if (grdReport->cols() != cols)
+        grdReport->setCols(cols);
     GridModel* m = grdReport->gridModel();
     for (int c = 0; c < cols; ++c) {
-        const Column& col = m_desc.columns[c];
+        const Column& col = columns[c];
         grdReport->setTextMatrix(0, c, col.caption);
         grdReport->setColWidthTwips(c, col.width);
         m->setAlignment(c, qtAlignment(col.align));
@@ -285,12 +231,18 @@ void ReportWindow::setupGrid()
     const QHeaderView* header = grdReport->horizontalHeader();
     const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int c = 0; c < cols; ++c) {
-        if (m_desc.columns[c].width <= 0)
+        if (columns[c].width <= 0)
             continue;
-        const int needs = header->fontMetrics().horizontalAdvance(m_desc.columns[c].caption) + margin;
+        const int needs = header->fontMetrics().horizontalAdvance(columns[c].caption) + margin;
         if (grdReport->colWidth(c) < needs)
             grdReport->setColWidth(c, needs);
     }
+}
+
+void ReportWindow::setupGrid()
+{
+    grdReport->setFixedRows(1);
+    applyColumns(m_desc.columns);
     grdReport->setToolTip(QStringLiteral("Ctrl-P For Grid Printing"));
     if (m_desc.gridKeys) {
         connect(grdReport, &Grid::returnPressed, this, &ReportWindow::drillDown);
@@ -345,8 +297,7 @@ void ReportWindow::load()
         }
     }
     fillFilters(false, 0);
-    if (fraDiff)
-        fraDiff->setVisible(s.SuperSupervisorMode);
+    m_controls->showForMode(s.SuperSupervisorMode);
 }
 
 void ReportWindow::fillFilters(bool refillsOnly, qint64 party)
@@ -394,8 +345,6 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
         refillFilters(0); // a new period: the lists of the whole period
     else if (watched == m_filters.value(QStringLiteral("cmbParty")) && leftByUser(event))
         refillFilters(keyOf(m_filters.value(QStringLiteral("cmbParty")))); // the party's entries
-    else if (grdTruck && watched == grdTruck && leftByUser(event))
-        chkTruck->setChecked(false);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -409,26 +358,6 @@ void ReportWindow::refillFilters(qint64 party)
     if (!periodOk())
         return;
     fillFilters(true, party);
-}
-
-void ReportWindow::toggleTruckList(bool on)
-{
-    grdTruck->setVisible(on);
-    if (!on)
-        return;
-    grdTruck->gridModel()->clearData();
-    Connection& cn = dataConnection();
-    bool ok = false;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT DISTINCT VehicalNo FROM RoyaltyPass WHERE dbc = ? AND Date BETWEEN ? "
-                                          "AND ? ORDER BY VehicalNo"),
-                           {m_book, DateToDb(ParseDate(txtFDate->text())), DateToDb(ParseDate(txtTDate->text()))}, &ok);
-    while (ok && q.next()) {
-        const int r = grdTruck->addRow({QString(), q.value(0).toString()});
-        grdTruck->gridModel()->setCheckState(r, 0, Qt::Unchecked);
-    }
-    if (!ok)
-        Ui::MsgBox(QStringLiteral("The list could not be read.\n") + cn.errorText(), Ui::Icon::Critical);
-    grdTruck->setFocus();
 }
 
 ReportRun ReportWindow::currentRun() const
@@ -448,17 +377,7 @@ ReportRun ReportWindow::currentRun() const
         // keyed filters too: their text names the choice in headings and file names
         run.texts.insert(f.name, f.trimmed ? combo->currentText().trimmed() : combo->currentText());
     }
-    run.quantity = m_desc.quantityDefault;
-    if (optNet && optNet->isChecked())
-        run.quantity = QuantityOption::Both;
-    else if (optRp && optRp->isChecked())
-        run.quantity = QuantityOption::PassQty;
-    else if (optDif && optDif->isChecked())
-        run.quantity = QuantityOption::DiffQty;
-    run.partySummary = chkPSumm && chkPSumm->isChecked();
-    run.materialSummary = chkISumm && chkISumm->isChecked();
-    for (const QCheckBox* box : m_checks)
-        run.ticked.insert(box->objectName(), box->isChecked());
+    run.options = m_controls->values();
     return run;
 }
 
@@ -468,7 +387,7 @@ bool ReportWindow::showReport()
         return false;
     if (!periodOk())
         return false;
-    const ReportRun run = currentRun();
+    ReportRun run = currentRun();
     if (m_desc.refuse) {
         if (const auto no = m_desc.refuse(run)) {
             Ui::MsgBox(no->text, no->icon, Ui::Buttons::Ok, no->title);
@@ -478,6 +397,7 @@ bool ReportWindow::showReport()
         }
     }
     WaitCursor wait;
+    run.progress = [this](int percent) { showProgress(percent); };
     const Headings h = m_desc.headings ? m_desc.headings(run) : Headings{};
     lblHead->setText(h.head);
     lblName->setText(h.name);
@@ -486,9 +406,15 @@ bool ReportWindow::showReport()
     QString error;
     bool ok = true;
     {
-        ReportRows out(*model);
-        ok = m_desc.build(run, out, &error);
+        GridRenderer renderer(*model);
+        ReportTable table(int(m_desc.columns.size()));
+        renderer.follow(table);
+        ok = m_desc.build(run, table, &error);
+        table.flush();
+        if (!table.madeColumns().isEmpty())
+            applyColumns(table.madeColumns());
     }
+    pb->hide();
     if (CnYear().isOpen()) {
         QString layoutError;
         if (!report_output::applyGridLayout(CnYear(), *grdReport, m_desc.key, &layoutError) && ok) {
@@ -512,6 +438,18 @@ bool ReportWindow::showReport()
     if (!ok)
         Ui::MsgBox(QStringLiteral("The report could not be made.\n") + error, Ui::Icon::Critical);
     return ok;
+}
+
+void ReportWindow::showProgress(int percent)
+{
+    percent = std::clamp(percent, 0, 100);
+    if (pb->isVisible() && pb->value() == percent)
+        return;
+    pb->setRange(0, 100);
+    pb->setValue(percent);
+    pb->show();
+    // The bar is drawn while the run goes on; what a person types waits.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void ReportWindow::outputRequest(int which)

@@ -13,16 +13,15 @@
 #include <QWidget>
 
 class Grid;
-class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
 
 namespace reports {
+
+class ReportControls;
 
 class ReportWindow : public QWidget, public contracts::Takes<contracts::ReportBookRequest> {
     Q_OBJECT
@@ -56,6 +55,8 @@ protected:
 private:
     void buildControls();
     void setupGrid();
+    // The grid's captions, widths and alignments.
+    void applyColumns(const QList<Column>& columns);
     Connection& dataConnection() const;
     bool periodOk();
     void fillFilters(bool refillsOnly, qint64 party);
@@ -63,7 +64,7 @@ private:
     // Leaving the to-date box (party 0) or the party box: the filters that
     // refill are filled again for the period, narrowed to the party's entries.
     void refillFilters(qint64 party);
-    void toggleTruckList(bool on);
+    void showProgress(int percent);
     void outputRequest(int which);
     void gridKey(int key, Qt::KeyboardModifiers mods, bool& handled);
     void drillDown();
@@ -78,15 +79,7 @@ private:
 
     QLineEdit* txtFDate = nullptr;
     QLineEdit* txtTDate = nullptr;
-    QGroupBox* fraDiff = nullptr;
-    QRadioButton* optNet = nullptr;
-    QRadioButton* optRp = nullptr;
-    QRadioButton* optDif = nullptr;
-    QCheckBox* chkPSumm = nullptr;
-    QCheckBox* chkISumm = nullptr;
-    QCheckBox* chkTruck = nullptr;
-    QList<QCheckBox*> m_checks;
-    Grid* grdTruck = nullptr;
+    ReportControls* m_controls = nullptr;
     QLabel* lblHead = nullptr;
     QLabel* lblName = nullptr;
     Grid* grdReport = nullptr;

@@ -1,5 +1,7 @@
 #include "RegisterReport.h"
 
+#include "framework/ReportBuilders.h"
+
 #include "Connection.h"
 #include "routines/Dates.h"
 
@@ -39,46 +41,50 @@ SqlCond conditions(const Connection& cn, const QString& a, const RegisterBook& b
         add(ident(cn, a, "Imid") + QStringLiteral(" = ?"), item);
     if (const QString vehicle = run.text(QStringLiteral("cmbTrNo")); !vehicle.isEmpty())
         add(d.ciEquals(ident(cn, a, "VehicalNo")), vehicle);
-    if (run.quantity == QuantityOption::PassQty)
+    const QuantityOption quantity = run.quantity();
+    if (quantity == QuantityOption::PassQty)
         c.sql += QStringLiteral(" AND ") + d.numCast(ident(cn, a, "PassNo")) + QStringLiteral(" > 0");
-    else if (run.quantity == QuantityOption::DiffQty)
+    else if (quantity == QuantityOption::DiffQty)
         c.sql += QStringLiteral(" AND COALESCE(%1, 0) > 0").arg(ident(cn, a, "DifferenceTon"));
     return c;
 }
 
-QString cellText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-QString tonsCell(const QVariant& v) { return v.isNull() ? QString() : tons(Decimal::fromVariant(v)); }
-
-// Dates come in runs (the rows are in date order): each is formatted once.
-class DateTexts {
+// Dates come in runs (the rows are in date order): each is read and
+// formatted once.
+class DateRun {
 public:
-    const QString& text(const QVariant& v)
+    void read(const QVariant& v)
     {
         const QString raw = v.toString();
         if (raw != m_raw) {
             m_raw = raw;
-            m_text = FormatDate(DateFromDb(v));
+            m_date = DateFromDb(v);
+            m_text = FormatDate(m_date);
         }
-        return m_text;
     }
+    const QDate& date() const { return m_date; }
+    const QString& text() const { return m_text; }
 
 private:
     QString m_raw, m_text;
+    QDate m_date;
 };
 
+const QList<int> kSummed{ColNet, ColPassTon, ColDiff};
+
+// A total's sums: net, pass and difference.
+bool netOrPass(const Sums& s) { return !(s[0] + s[1]).isZero(); }
+bool anyOfThree(const Sums& s) { return !(s[0] + s[1] + s[2]).isZero(); }
+
 // A summary row: the names, the record's three sums and the unit.
-QStringList summaryCells(const QString& party, const QString& item, const TonSums& v, const QString& unit)
+void summaryRow(ReportRow& r, const QSqlQuery& q, const QVariant& party, const QVariant& item, const QVariant& unit)
 {
-    QStringList cells;
-    for (int c = 0; c <= ColUnit; ++c)
-        cells << QString();
-    cells[ColParty] = party;
-    cells[ColItem] = item;
-    cells[ColNet] = tons(v.net);
-    cells[ColPassTon] = tons(v.pass);
-    cells[ColDiff] = tons(v.diff);
-    cells[ColUnit] = unit;
-    return cells;
+    r.cells[ColParty] = textCell(party);
+    r.cells[ColItem] = textCell(item);
+    r.cells[ColNet] = Cell::tons(Decimal::fromVariant(q.value(0)));
+    r.cells[ColPassTon] = Cell::tons(Decimal::fromVariant(q.value(1)));
+    r.cells[ColDiff] = Cell::tons(Decimal::fromVariant(q.value(2)));
+    r.cells[ColUnit] = textCell(unit);
 }
 
 bool failed(const Connection& cn, QString* error)
@@ -88,7 +94,7 @@ bool failed(const Connection& cn, QString* error)
     return false;
 }
 
-bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, ReportRows& out, QString* error)
+bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, ReportTable& out, QString* error)
 {
     const SqlCond where = conditions(cn, QStringLiteral("r"), book, run);
     const QString sql =
@@ -98,118 +104,79 @@ bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, Re
                        "LEFT JOIN PartyMaster p ON p.Id = r.PartyMid WHERE ")
             + where.sql + QStringLiteral(" ORDER BY r.Date, r.PassNo") + cn.dialect().nullsFirst();
 
-    DateTexts dates;
-    TonSums grand, day;
-    qint64 rowNo = 0;
-    QString currentDay;
-    bool inDay = false;
-    auto closeDay = [&] {
-        if (!inDay || (day.net + day.pass + day.diff).isZero())
-            return;
-        out.total({ColParty, QStringLiteral("Total of Date ") + currentDay,
-                   {{ColNet, tons(day.net)}, {ColPassTon, tons(day.pass)}, {ColDiff, tons(day.diff)}},
-                   colours::blue()});
-    };
+    GroupedList list(out, kSummed);
+    if (book.dateWise)
+        list.setBreak({ColParty, [](const QString& day) { return QStringLiteral("Date : ") + day; }, colours::red(),
+                       [](const QString& day) { return QStringLiteral("Total of Date ") + day; },
+                       {ColParty, colours::blue(), true, 0, -1, anyOfThree}, true});
+    list.setGrandTotal(QStringLiteral("Grand Total"), {ColParty, colours::red(), true, 0, -1, netOrPass});
+    DateRun dates;
     // A year's weighings: streamed, never held whole besides the rows made.
     const bool read = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
-        const QString& date = dates.text(q.value(2));
-        if (book.dateWise && (!inDay || date != currentDay)) {
-            closeDay();
-            currentDay = date;
-            inDay = true;
-            day = {};
-            rowNo = 0;
-            out.header(ColParty, QStringLiteral("Date : ") + date, colours::red());
-        }
-        const QVariant net = q.value(9), pass = q.value(10), diff = q.value(11);
-        const Decimal n = Decimal::fromVariant(net), p = Decimal::fromVariant(pass), d = Decimal::fromVariant(diff);
-        grand.add(n, p, d);
-        day.add(n, p, d);
-        out.data({counter(++rowNo), cellText(q.value(1)), date, cellText(q.value(7)), cellText(q.value(8)),
-                  cellText(q.value(5)), cellText(q.value(3)), cellText(q.value(6)), tonsCell(net), tonsCell(pass),
-                  tonsCell(diff), cellText(q.value(4))},
-                 q.value(0).toLongLong());
+        dates.read(q.value(2));
+        run.progressAt(dates.date());
+        ReportRow& r = list.row(dates.text());
+        r.setKey(q.value(0).toLongLong());
+        r.cells[ColSr] = Cell::counter(list.number());
+        r.cells[ColSlip] = textCell(q.value(1));
+        r.cells[ColDate] = Cell::of(dates.text());
+        r.cells[ColPass] = textCell(q.value(7));
+        r.cells[ColVehicle] = textCell(q.value(8));
+        r.cells[ColParty] = textCell(q.value(5));
+        r.cells[ColSite] = textCell(q.value(3));
+        r.cells[ColItem] = textCell(q.value(6));
+        r.cells[ColNet] = numberCell(q.value(9), CellFormat::Tons);
+        r.cells[ColPassTon] = numberCell(q.value(10), CellFormat::Tons);
+        r.cells[ColDiff] = numberCell(q.value(11), CellFormat::Tons);
+        r.cells[ColUnit] = textCell(q.value(4));
         return true;
     });
     if (!read)
         return failed(cn, error);
-    if (book.dateWise)
-        closeDay();
-    if (!(grand.net + grand.pass).isZero())
-        out.total({ColParty, QStringLiteral("Grand Total"),
-                   {{ColNet, tons(grand.net)}, {ColPassTon, tons(grand.pass)}, {ColDiff, tons(grand.diff)}},
-                   colours::red()});
+    list.finish();
     return true;
 }
 
-bool partySummary(Connection& cn, const RegisterBook& book, const ReportRun& run, ReportRows& out, QString* error)
+bool partySummary(Connection& cn, const RegisterBook& book, const ReportRun& run, ReportTable& out, QString* error)
 {
     const SqlCond where = conditions(cn, QStringLiteral("c"), book, run);
-    bool ok = false;
-    QSqlQuery q = cn.query(
+    GroupedList list(out, kSummed);
+    list.setTitle(ColParty, QStringLiteral("Party+Mterial Summary"));
+    list.setBreak({0, {}, {}, [](const QString&) { return QStringLiteral("Party Total"); },
+                   {ColParty, colours::red(), true, ColParty, ColDiff, netOrPass}, false});
+    const bool read = cn.forEachRow(
         QStringLiteral("SELECT SUM(c.NetWeightTon), SUM(c.PassTon), SUM(c.DifferenceTon), a.Name, b.Name, b.Unit "
                        "FROM (RoyaltyPass c LEFT JOIN ItemMaster b ON b.Id = c.Imid) "
                        "LEFT JOIN PartyMaster a ON a.Id = c.PartyMid WHERE ")
             + where.sql
             + QStringLiteral(" GROUP BY a.Name, b.Name, b.Unit ORDER BY COALESCE(a.Name, ''), COALESCE(b.Name, '')"),
-        where.values, &ok);
-    if (!ok)
+        where.values, [&](const QSqlQuery& q) {
+            summaryRow(list.row(q.value(3).toString()), q, q.value(3), q.value(4), q.value(5));
+            return true;
+        });
+    if (!read)
         return failed(cn, error);
-    bool first = true;
-    QString party;
-    TonSums sums;
-    auto closeParty = [&] {
-        if (!first && !(sums.net + sums.pass).isZero())
-            out.total({ColParty, QStringLiteral("Party Total"),
-                       {{ColNet, tons(sums.net)}, {ColPassTon, tons(sums.pass)}, {ColDiff, tons(sums.diff)}},
-                       colours::red(), true, ColParty, ColDiff});
-    };
-    while (q.next()) {
-        const QString name = cellText(q.value(3));
-        if (first) {
-            out.title(ColParty, QStringLiteral("Party+Mterial Summary"));
-        }
-        if (first || name != party) {
-            closeParty();
-            party = name;
-            sums = {};
-            first = false;
-        }
-        TonSums row;
-        row.add(Decimal::fromVariant(q.value(0)), Decimal::fromVariant(q.value(1)), Decimal::fromVariant(q.value(2)));
-        sums.add(row.net, row.pass, row.diff);
-        out.plain(summaryCells(name, cellText(q.value(4)), row, cellText(q.value(5))));
-    }
-    closeParty();
+    list.finish();
     return true;
 }
 
-bool materialSummary(Connection& cn, const RegisterBook& book, const ReportRun& run, ReportRows& out, QString* error)
+bool materialSummary(Connection& cn, const RegisterBook& book, const ReportRun& run, ReportTable& out, QString* error)
 {
     const SqlCond where = conditions(cn, QStringLiteral("c"), book, run);
-    bool ok = false;
-    QSqlQuery q = cn.query(
+    GroupedList list(out, kSummed);
+    list.setTitle(ColItem, QStringLiteral("Summary"));
+    list.setGrandTotal(QStringLiteral("Total"), {ColItem, colours::red(), true, ColItem, ColDiff, netOrPass});
+    const bool read = cn.forEachRow(
         QStringLiteral("SELECT SUM(c.NetWeightTon), SUM(c.PassTon), SUM(c.DifferenceTon), b.Name, b.Unit "
                        "FROM RoyaltyPass c LEFT JOIN ItemMaster b ON b.Id = c.Imid WHERE ")
             + where.sql + QStringLiteral(" GROUP BY b.Name, b.Unit ORDER BY COALESCE(b.Name, '')"),
-        where.values, &ok);
-    if (!ok)
+        where.values, [&](const QSqlQuery& q) {
+            summaryRow(list.row(), q, {}, q.value(3), q.value(4));
+            return true;
+        });
+    if (!read)
         return failed(cn, error);
-    TonSums sums;
-    bool any = false;
-    while (q.next()) {
-        if (!any)
-            out.title(ColItem, QStringLiteral("Summary"));
-        any = true;
-        TonSums row;
-        row.add(Decimal::fromVariant(q.value(0)), Decimal::fromVariant(q.value(1)), Decimal::fromVariant(q.value(2)));
-        sums.add(row.net, row.pass, row.diff);
-        out.plain(summaryCells(QString(), cellText(q.value(3)), row, cellText(q.value(4))));
-    }
-    if (any && !(sums.net + sums.pass).isZero())
-        out.total({ColItem, QStringLiteral("Total"),
-                   {{ColNet, tons(sums.net)}, {ColPassTon, tons(sums.pass)}, {ColDiff, tons(sums.diff)}},
-                   colours::red(), true, ColItem, ColDiff});
+    list.finish();
     return true;
 }
 
@@ -283,14 +250,14 @@ QList<FilterSpec> registerFilters(const RegisterBook& book, const QString& plant
     return {party, item, plant, site, vehicle};
 }
 
-bool buildRegister(const RegisterBook& book, const ReportRun& run, ReportRows& out, QString* error)
+bool buildRegister(const RegisterBook& book, const ReportRun& run, ReportTable& out, QString* error)
 {
     Connection& cn = *run.cn;
     if (!dataRows(cn, book, run, out, error))
         return false;
-    if (run.partySummary && !partySummary(cn, book, run, out, error))
+    if (run.flag(QStringLiteral("chkPSumm")) && !partySummary(cn, book, run, out, error))
         return false;
-    if (run.materialSummary && !materialSummary(cn, book, run, out, error))
+    if (run.flag(QStringLiteral("chkISumm"), true) && !materialSummary(cn, book, run, out, error))
         return false;
     return true;
 }
@@ -305,12 +272,12 @@ ReportDescription registerSpec(const QString& key, const RegisterBook& book, con
     s.backColor = backColor;
     s.columns = registerColumns();
     s.filters = registerFilters(book, plantLabel);
-    s.quantityOptions = true;
-    s.quantityDefault = QuantityOption::PassQty;
-    s.summaryBoxes = true;
+    s.controls = {quantityFrame(QuantityOption::PassQty),
+                  checkBox(QStringLiteral("chkPSumm"), QStringLiteral("Party && Material Summary"), false),
+                  checkBox(QStringLiteral("chkISumm"), QStringLiteral("Material Summary"), true)};
     s.drillCode = book.dbc;
     s.headings = [title](const ReportRun& run) { return Headings{title + run.periodText(), {}}; };
-    s.build = [book](const ReportRun& run, ReportRows& out, QString* error) {
+    s.build = [book](const ReportRun& run, ReportTable& out, QString* error) {
         return buildRegister(book, run, out, error);
     };
     return s;

@@ -22,8 +22,10 @@ QList<Column> registerColumns();
 QList<FilterSpec> registerFilters(const RegisterBook& book, const QString& plantLabel);
 
 // The register's rows for a run of the window (filters by name: cmbParty,
-// cmbMcode, cmbIcode keyed; cmbPlace, cmbTrNo texts).
-bool buildRegister(const RegisterBook& book, const ReportRun& run, ReportRows& out, QString* error);
+// cmbMcode, cmbIcode keyed; cmbPlace, cmbTrNo texts; controls fraDiff, the
+// quantity option, chkPSumm and chkISumm, the summaries, the second ticked
+// unless told otherwise).
+bool buildRegister(const RegisterBook& book, const ReportRun& run, ReportTable& out, QString* error);
 
 // A register window's description.
 ReportDescription registerSpec(const QString& key, const RegisterBook& book, const QString& title, const QString& plantLabel,

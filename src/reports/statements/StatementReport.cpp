@@ -84,7 +84,7 @@ QList<FilterSpec> statementFilters(const StatementSource& src)
     return {party, item, mine, truck};
 }
 
-bool buildStatement(const StatementSource& src, const ReportRun& run, ReportRows& out, QString* error)
+bool buildStatement(const StatementSource& src, const ReportRun& run, ReportTable& out, QString* error)
 {
     Connection& cn = *run.cn;
     const Dialect& d = cn.dialect();
@@ -120,17 +120,25 @@ bool buildStatement(const StatementSource& src, const ReportRun& run, ReportRows
     Decimal gross, tare, net;
     // A long period's weighings: streamed, never held whole besides the rows made.
     const bool read = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
-        const Decimal g = Decimal::fromVariant(q.value(5)), t = Decimal::fromVariant(q.value(6)),
-                      n = Decimal::fromVariant(q.value(7));
+        const Decimal g = Decimal::fromVariant(q.value(5)) / kKgPerTon, t = Decimal::fromVariant(q.value(6)) / kKgPerTon,
+                      n = Decimal::fromVariant(q.value(7)) / kKgPerTon;
         gross += g;
         tare += t;
         net += n;
         ++trips;
-        out.data({dateCell(q.value(1)), cellText(q.value(4)), tons(g / kKgPerTon), tons(t / kKgPerTon),
-                  tons(n / kKgPerTon), cellText(q.value(9)), dateCell(q.value(8)), cellText(q.value(10)),
-                  dateCell(q.value(11)), cellText(q.value(12)), cellText(q.value(13)), cellText(q.value(16)),
-                  cellText(q.value(14)), cellText(q.value(0)), cellText(q.value(3)), cellText(q.value(15)), QString()},
-                 q.value(2).toLongLong());
+        ReportRow& r = out.detail(q.value(2).toLongLong());
+        const QVariant texts[] = {q.value(9), q.value(10), q.value(12), q.value(13), q.value(16), q.value(14),
+                                  q.value(0), q.value(3), q.value(15)};
+        const int textCols[] = {ColTareTime, ColGrossTime, ColParty, ColItem, ColPlace, ColPass, ColSsp, ColSlip, ColMine};
+        for (size_t i = 0; i < std::size(textCols); ++i)
+            r.cells[size_t(textCols[i])] = Cell::of(cellText(texts[i]));
+        r.cells[ColDate] = Cell::of(dateCell(q.value(1)));
+        r.cells[ColTruck] = Cell::of(cellText(q.value(4)));
+        r.cells[ColGross] = Cell::tons(g);
+        r.cells[ColTare] = Cell::tons(t);
+        r.cells[ColNet] = Cell::tons(n);
+        r.cells[ColTareDate] = Cell::of(dateCell(q.value(8)));
+        r.cells[ColGrossDate] = Cell::of(dateCell(q.value(11)));
         return true;
     });
     if (!read) {
@@ -138,10 +146,12 @@ bool buildStatement(const StatementSource& src, const ReportRun& run, ReportRows
             *error = cn.errorText();
         return false;
     }
-    if (!(gross + tare + net).isZero())
-        out.total({ColDate, Format(trips, u"####0") + QStringLiteral(" Trip"),
-                   {{ColGross, tons(gross / kKgPerTon)}, {ColTare, tons(tare / kKgPerTon)}, {ColNet, tons(net / kKgPerTon)}},
-                   colours::blue(), false});
+    if (!(gross + tare + net).isZero()) {
+        ReportRow& r = out.total(ColDate, Format(trips, u"####0") + QStringLiteral(" Trip"), colours::blue(), false);
+        r.cells[ColGross] = Cell::tons(gross);
+        r.cells[ColTare] = Cell::tons(tare);
+        r.cells[ColNet] = Cell::tons(net);
+    }
     return true;
 }
 
@@ -153,7 +163,8 @@ ReportDescription statementSpec(const QString& key, const StatementSource& src)
     s.book = QStringLiteral("RCHL");
     s.columns = statementColumns();
     s.filters = statementFilters(src);
-    s.truckList = true;
+    s.controls = {truckList()};
+    s.formatKey = true;
     s.localData = src.local;
     s.periodHeadingSizes = true;
     s.internetCheck = false;
@@ -162,7 +173,7 @@ ReportDescription statementSpec(const QString& key, const StatementSource& src)
     s.headings = [](const ReportRun& run) {
         return Headings{QStringLiteral("Weight Bridge D.C. Report"), QStringLiteral("Report Form ") + run.periodText()};
     };
-    s.build = [src](const ReportRun& run, ReportRows& out, QString* error) { return buildStatement(src, run, out, error); };
+    s.build = [src](const ReportRun& run, ReportTable& out, QString* error) { return buildStatement(src, run, out, error); };
     return s;
 }
 

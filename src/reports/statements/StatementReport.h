@@ -19,7 +19,7 @@ QList<FilterSpec> statementFilters(const StatementSource& src);
 
 // The statement's rows (filters by name: cmbParty, cmbIcode, cmbMcode keyed;
 // cmbTruckNo the exact truck text).
-bool buildStatement(const StatementSource& src, const ReportRun& run, ReportRows& out, QString* error);
+bool buildStatement(const StatementSource& src, const ReportRun& run, ReportTable& out, QString* error);
 
 ReportDescription statementSpec(const QString& key, const StatementSource& src);
 

@@ -2,8 +2,9 @@
 
 #include "Connection.h"
 #include "LoginState.h"
-#include "grid/GridModel.h"
+#include "framework/ReportControls.h"
 #include "routines/Dates.h"
+#include "framework/ReportBuilders.h"
 #include "sheets/JFormWorkbook.h"
 
 #include <QLocale>
@@ -26,7 +27,7 @@ QString monthName(const QDate& d) { return QLocale(QLocale::English).monthName(d
 
 QString jFormTitle() { return QStringLiteral("`Form J' PART - 2"); }
 
-bool buildJForm(JFormBook book, const ReportRun& run, ReportRows& out, QString* error)
+bool buildJForm(JFormBook book, const ReportRun& run, ReportTable& out, QString* error)
 {
     Connection& cn = *run.cn;
     const bool inward = book == JFormBook::Inward;
@@ -41,16 +42,21 @@ bool buildJForm(JFormBook book, const ReportRun& run, ReportRows& out, QString* 
     }
     sql += QStringLiteral(" ORDER BY c.Date, c.PassNo") + cn.dialect().nullsFirst();
 
-    const bool material = run.isTicked(kMaterial);
+    const bool material = run.flag(kMaterial);
     Decimal total;
     bool any = false;
     const bool read = cn.forEachRow(sql, values, [&](const QSqlQuery& q) {
         const Decimal tons = Decimal::fromVariant(q.value(6));
-        QStringList cells{DateFromDb(q.value(1)).toString(QStringLiteral("dd-MMM-yyyy")), q.value(2).toString(),
-                          material ? q.value(3).toString() : QStringLiteral("Blacktrap"), q.value(4).toString(),
-                          q.value(5).toString(), reports::tons(tons), q.value(7).toString(),
-                          inward ? QStringLiteral("0.00") : QString()};
-        out.data(std::move(cells), q.value(0).toLongLong());
+        ReportRow& r = out.detail(q.value(0).toLongLong());
+        r.cells[ColDate] = Cell::of(DateFromDb(q.value(1)).toString(QStringLiteral("dd-MMM-yyyy")));
+        r.cells[ColParty] = textCell(q.value(2));
+        r.cells[ColCrude] = material ? textCell(q.value(3)) : Cell::of(QStringLiteral("Blacktrap"));
+        r.cells[ColPass] = textCell(q.value(4));
+        r.cells[ColVehicle] = textCell(q.value(5));
+        r.cells[ColTons] = Cell::tons(tons);
+        r.cells[ColPlace] = textCell(q.value(7));
+        if (inward)
+            r.cells[ColPrice] = Cell::of(QStringLiteral("0.00"));
         total += tons;
         any = true;
         return true;
@@ -60,14 +66,8 @@ bool buildJForm(JFormBook book, const ReportRun& run, ReportRows& out, QString* 
             *error = cn.errorText();
         return false;
     }
-    if (any) {
-        GridModel& m = out.model();
-        const int r = out.total({ColTons, QString(), {{ColTons, reports::tons(total)}}, colours::blue(), false});
-        // the rule spans every column
-        m.setCellData(r, 1, QStringLiteral("LineFCol"));
-        m.setCellData(r, 2, 0);
-        m.setCellData(r, 3, out.cols() - 1);
-    }
+    if (any)
+        out.total(ColTons, QString(), colours::blue(), false).cells[ColTons] = Cell::tons(total);
     return true;
 }
 
@@ -93,7 +93,7 @@ ReportDescription jFormSpec(JFormBook book)
         s.filters = {{kPlant, QStringLiteral("Plant Name :"), {}, QStringLiteral("Id"), [](const FillScope&) {
                           return SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE IsPlant = 1 ORDER BY Name"));
                       }}};
-    s.checks = {{kMaterial, QStringLiteral("Display Material Name")}};
+    s.controls = {checkBox(kMaterial, QStringLiteral("Display Material Name"), false)};
     s.internetCheck = false;
     s.drillCode = s.book;
     s.headings = [inward](const ReportRun& run) {
@@ -102,7 +102,7 @@ ReportDescription jFormSpec(JFormBook book)
         return Headings{QString(), QStringLiteral("Date Wise Material Outward From ") + FormatDate(run.from)
                                        + QStringLiteral(" To ") + FormatDate(run.to)};
     };
-    s.build = [book](const ReportRun& run, ReportRows& out, QString* error) { return buildJForm(book, run, out, error); };
+    s.build = [book](const ReportRun& run, ReportTable& out, QString* error) { return buildJForm(book, run, out, error); };
     s.exportAction = [book](ReportWindow& w) { exportJForm(book, w); };
     return s;
 }

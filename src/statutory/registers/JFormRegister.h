@@ -9,7 +9,7 @@ namespace statutory {
 
 enum class JFormBook { Inward, Outward };
 
-bool buildJForm(JFormBook book, const reports::ReportRun& run, reports::ReportRows& out, QString* error);
+bool buildJForm(JFormBook book, const reports::ReportRun& run, reports::ReportTable& out, QString* error);
 
 // "Khaniz Avak Patrak-Production" (rptOutwardProduction) or "Form J Javak
 // Patrak" (rptOutwardChallan).

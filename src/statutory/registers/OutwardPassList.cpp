@@ -1,7 +1,7 @@
 #include "OutwardPassList.h"
 
 #include "Connection.h"
-#include "grid/GridModel.h"
+#include "framework/ReportBuilders.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
 
@@ -9,7 +9,7 @@
 
 namespace statutory {
 
-bool buildOutwardPassList(Connection& cn, const OutwardPassRun& run, reports::ReportRows& out, QString* error)
+bool buildOutwardPassList(Connection& cn, const OutwardPassRun& run, reports::ReportTable& out, QString* error)
 {
     auto failed = [&] {
         if (error)
@@ -40,10 +40,11 @@ bool buildOutwardPassList(Connection& cn, const OutwardPassRun& run, reports::Re
             rate = Decimal::fromVariant(q.value(11)) * (Decimal::fromInt(1) + tax / Decimal::fromInt(100));
         }
         ++counter;
-        out.data({Format(counter, u"###"), FormatDate(DateFromDb(q.value(1))), q.value(2).toString(),
-                  QStringLiteral("Blacktrap"), q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
-                  q.value(6).toString(), reports::tons(tons), FormatAmount(rate), QString()},
-                 q.value(0).toLongLong());
+        reports::ReportRow& r = out.detail(q.value(0).toLongLong());
+        r.cells = {reports::Cell::of(Format(counter, u"###")), reports::Cell::date(DateFromDb(q.value(1))),
+                   reports::textCell(q.value(2)), reports::Cell::of(QStringLiteral("Blacktrap")), reports::textCell(q.value(3)),
+                   reports::textCell(q.value(4)), reports::textCell(q.value(5)), reports::textCell(q.value(6)),
+                   reports::Cell::tons(tons), reports::Cell::money(rate), {}};
         total += tons;
         return true;
     });
@@ -58,19 +59,15 @@ bool buildOutwardPassList(Connection& cn, const OutwardPassRun& run, reports::Re
         return failed();
     if (!diff.isZero()) {
         ++counter;
-        const int r = out.plain({Format(counter, u"###"), FormatDate(run.to), QStringLiteral("Differance Ton"),
-                                 QStringLiteral("Blacktrap"), QStringLiteral("Blacktrap"), QString(), QString(), QString(),
-                                 reports::tons(diff)});
-        out.colourRow(r, reports::colours::red());
+        reports::ReportRow& r = out.add();
+        r.cells = {reports::Cell::of(Format(counter, u"###")), reports::Cell::date(run.to),
+                   reports::Cell::of(QStringLiteral("Differance Ton")), reports::Cell::of(QStringLiteral("Blacktrap")),
+                   reports::Cell::of(QStringLiteral("Blacktrap")), {}, {}, {}, reports::Cell::tons(diff), {}, {}};
+        r.colour = reports::colours::red();
         total += diff;
     }
-    if (counter > 0) {
-        const int r = out.total({3, QStringLiteral("Total "), {{8, reports::tons(total)}}, reports::colours::blue(), false});
-        GridModel& m = out.model();
-        m.setCellData(r, 1, QStringLiteral("LineFCol"));
-        m.setCellData(r, 2, 0);
-        m.setCellData(r, 3, out.cols() - 1);
-    }
+    if (counter > 0)
+        out.total(3, QStringLiteral("Total "), reports::colours::blue(), false).cells[8] = reports::Cell::tons(total);
     return true;
 }
 

@@ -3,7 +3,7 @@
 // `royal`) with each pass's sales rate, from the party's rate list (tax
 // added) or the material master, then the period's difference ton and a
 // total row. One query: the names and both rates come with the passes.
-#include "framework/ReportRows.h"
+#include "framework/ReportTable.h"
 
 #include <QDate>
 #include <QString>
@@ -20,6 +20,6 @@ struct OutwardPassRun {
 
 // Eleven columns: Sr. No., date, party, "Blacktrap", material, pass, vehicle,
 // place, tons, sales rate, remark.
-bool buildOutwardPassList(Connection& cn, const OutwardPassRun& run, reports::ReportRows& out, QString* error);
+bool buildOutwardPassList(Connection& cn, const OutwardPassRun& run, reports::ReportTable& out, QString* error);
 
 } // namespace statutory

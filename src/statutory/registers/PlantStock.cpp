@@ -1,11 +1,12 @@
 #include "PlantStock.h"
 
 #include "Connection.h"
-#include "DayLedger.h"
 #include "StockBook.h"
-#include "grid/GridModel.h"
+#include "framework/ReportBuilders.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
+
+#include <QSqlQuery>
 
 namespace statutory {
 
@@ -14,52 +15,71 @@ using namespace reports;
 namespace {
 const QString kPlantBox = QStringLiteral("cmbPcode");
 
-QString range(const PassRange& p)
+// A day's range of one kind of pass: "first To last", empty without passes.
+QString range(const QSqlQuery& q, int at)
 {
-    return p.count > 0 ? QString::number(p.first) + QStringLiteral(" To ") + QString::number(p.last) : QString();
+    if (q.value(at).toLongLong() == 0)
+        return {};
+    return QString::number(q.value(at + 1).toLongLong()) + QStringLiteral(" To ") + QString::number(q.value(at + 2).toLongLong());
 }
 } // namespace
 
-bool buildPlantStock(const ReportRun& run, ReportRows& out, QString* error)
+bool buildPlantStock(const ReportRun& run, ReportTable& out, QString* error)
 {
     Connection& cn = *run.cn;
     const qint64 plant = run.key(kPlantBox);
+    auto failed = [&] {
+        if (error)
+            *error = cn.errorText();
+        return false;
+    };
+    // The plant's opening for the year and the year's movement before the period.
     bool ok = false;
     const QVariant opening = cn.scalar(QStringLiteral("SELECT OpeningStock FROM PlantOpStk WHERE PlantMid = ? AND YearId = ?")
                                            + cn.dialect().limit(1),
                                        {plant, run.yearCode}, &ok);
-    if (!ok) {
-        if (error)
-            *error = cn.errorText();
-        return false;
-    }
-    const LedgerSpec spec{QStringLiteral("RoyaltyPass"), QStringLiteral("PassTon"), QStringLiteral("PassNo"),
-                          QStringLiteral("1 = 1"), QStringLiteral("IO = 'I'"), QStringLiteral("IO = 'O'"), QString(),
-                          {QStringLiteral("IO = 'I'"), QStringLiteral("IO = 'O'")}};
-    const LedgerRun lr{run.from, run.to, SqlCond(QStringLiteral("YearId = ? AND PlantMid = ?"), {run.yearCode, plant}),
-                       Decimal::fromVariant(opening)};
+    if (!ok)
+        return failed();
+    const QString in = QStringLiteral("IO = 'I'"), sent = QStringLiteral("IO = 'O'");
+    const QVariant before = cn.scalar(QStringLiteral("SELECT SUM(CASE WHEN IO = 'I' THEN PassTon WHEN IO = 'O' THEN -PassTon ELSE 0 END) "
+                                                     "FROM RoyaltyPass WHERE YearId = ? AND Date < ? AND PlantMid = ?"),
+                                      {run.yearCode, DateToDb(run.from), plant}, &ok);
+    if (!ok)
+        return failed();
+
+    // One grouped query over the days of the period.
+    const Dialect& d = cn.dialect();
+    const SqlCond days(QStringLiteral("SELECT Date, SUM(CASE WHEN IO = 'I' THEN PassTon ELSE 0 END), "
+                                      "SUM(CASE WHEN IO = 'O' THEN PassTon ELSE 0 END), %1, %2 FROM RoyaltyPass "
+                                      "WHERE YearId = ? AND Date BETWEEN ? AND ? AND PlantMid = ? GROUP BY Date ORDER BY Date")
+                           .arg(passColumns(d, in, QStringLiteral("PassNo")), passColumns(d, sent, QStringLiteral("PassNo"))),
+                       {run.yearCode, DateToDb(run.from), DateToDb(run.to), plant});
     qint64 inCount = 0, outCount = 0;
-    int lastRow = -1;
-    LedgerTotals t;
-    if (!runLedger(cn, spec, lr, [&](const LedgerDay& d) {
-            const PassRange& in = d.passes[0];
-            const PassRange& sent = d.passes[1];
-            inCount += in.count;
-            outCount += sent.count;
-            lastRow = out.plain({FormatDate(d.date), tons(d.opening), range(in), QString::number(in.count), QString(),
-                                 tons(d.in), tons(d.opening + d.in), range(sent), Format(sent.count, u"####"), QString(),
-                                 tons(d.out), tons(d.closing())});
-        }, &t, error))
-        return false;
-    if (t.days >= 2 && !(Decimal::fromInt(inCount) + t.in).isZero()) {
-        out.model().setBold(lastRow, 11, true);
-        const int r = out.total({0, QStringLiteral("Total"),
-                                 {{3, Format(inCount, u"######")}, {5, tons(t.in)}, {8, Format(outCount, u"#####")},
-                                  {10, tons(t.out)}},
-                                 QColor(192, 0, 192), true});
-        (void)r;
-    }
-    return true;
+    LedgerSpec spec;
+    spec.signs = {1, -1};
+    spec.openingRow = false;
+    spec.movementCols = {5, 10};
+    spec.closingCol = 11;
+    spec.dayCells = [&](ReportRow& r, const QSqlQuery& q, int first) {
+        r.cells[2] = Cell::of(range(q, first));
+        r.cells[3] = Cell::of(QString::number(q.value(first).toLongLong()));
+        r.cells[6] = Cell::tons(r.cells[1].value() + r.cells[5].value());
+        r.cells[7] = Cell::of(range(q, first + 3));
+        r.cells[8] = Cell::of(Format(q.value(first + 3).toLongLong(), u"####"));
+        inCount += q.value(first).toLongLong();
+        outCount += q.value(first + 3).toLongLong();
+    };
+    spec.totals = [&](ReportTable& t, const Sums& sums, const Decimal&, int dayCount) {
+        if (dayCount < 2 || (Decimal::fromInt(inCount) + sums[0]).isZero())
+            return;
+        t.last().styles.push_back({11, {}, {}, true}); // the last day's closing stock
+        ReportRow& r = t.total(0, QStringLiteral("Total"), QColor(192, 0, 192), true);
+        r.cells[3] = Cell::of(Format(inCount, u"######"));
+        r.cells[5] = Cell::tons(sums[0]);
+        r.cells[8] = Cell::of(Format(outCount, u"#####"));
+        r.cells[10] = Cell::tons(sums[1]);
+    };
+    return DailyLedger(spec).build(cn, Decimal::fromVariant(opening) + Decimal::fromVariant(before), days, run, out, error);
 }
 
 ReportDescription plantStockSpec()

@@ -9,7 +9,7 @@
 namespace statutory {
 
 reports::ReportDescription plantStockSpec();
-bool buildPlantStock(const reports::ReportRun& run, reports::ReportRows& out, QString* error);
+bool buildPlantStock(const reports::ReportRun& run, reports::ReportTable& out, QString* error);
 
 } // namespace statutory
 

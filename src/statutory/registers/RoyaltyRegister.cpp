@@ -5,6 +5,7 @@
 #include "Ui.h"
 #include "entry/WaitCursor.h"
 #include "grid/Grid.h"
+#include "framework/ReportRender.h"
 #include "grid/GridModel.h"
 #include "older/OlderMasters.h"
 #include "routines/Dates.h"
@@ -79,7 +80,7 @@ ReportDescription royaltyRegisterSpec(const std::shared_ptr<RegisterMemory>& mem
         return ReportDescription::Refusal{QStringLiteral("Select valid party"), Ui::Icon::Exclamation,
                                           QStringLiteral("Validation"), kRegisterQuarry};
     };
-    s.build = [memory](const ReportRun& run, ReportRows& out, QString* error) {
+    s.build = [memory](const ReportRun& run, ReportTable& out, QString* error) {
         Connection& cn = *run.cn;
         const qint64 code = run.key(kRegisterQuarry);
         StockRun sr{run.from, run.to, code, {}};
@@ -155,9 +156,10 @@ void rptRoyaltiPatrak::showMissing()
         Ui::MsgBox(error, Ui::Icon::Critical);
         return;
     }
-    reports::ReportRows out(*m);
+    reports::ReportTable out(1);
     for (qint64 n : missing)
-        out.plain({QString::number(n)});
+        out.add().cells[0] = reports::Cell::of(QString::number(n));
     if (missing.isEmpty())
-        out.plain({QStringLiteral("OK")});
+        out.add().cells[0] = reports::Cell::of(QStringLiteral("OK"));
+    reports::renderTable(out, *m);
 }

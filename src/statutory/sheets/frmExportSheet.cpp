@@ -8,6 +8,7 @@
 #include "Ui.h"
 #include "entry/WaitCursor.h"
 #include "grid/Grid.h"
+#include "framework/ReportRender.h"
 #include "grid/GridModel.h"
 #include "older/OlderMasters.h"
 #include "registers/OutwardPassList.h"
@@ -234,15 +235,11 @@ bool frmExportSheet::fillGrids(qint64 quarry, bool listed)
     }
     grdReport->gridModel()->clearData();
     grdJavak->gridModel()->clearData();
-    bool ok;
-    {
-        reports::ReportRows out(*grdReport->gridModel());
-        ok = statutory::buildStockBook(cn, statutory::returnSheetBook(cn.dialect()), run, out, nullptr, &error);
-    }
-    if (ok) {
-        reports::ReportRows out(*grdJavak->gridModel());
-        ok = statutory::buildOutwardPassList(cn, {from, to, listed ? quarry : 0, optParty->isChecked()}, out, &error);
-    }
+    reports::ReportTable patrak(grdReport->cols()), passes(grdJavak->cols());
+    bool ok = statutory::buildStockBook(cn, statutory::returnSheetBook(cn.dialect()), run, patrak, nullptr, &error)
+              && statutory::buildOutwardPassList(cn, {from, to, listed ? quarry : 0, optParty->isChecked()}, passes, &error);
+    reports::renderTable(patrak, *grdReport->gridModel());
+    reports::renderTable(passes, *grdJavak->gridModel());
     if (!ok) {
         Ui::MsgBox(QStringLiteral("The return could not be made.\n") + error, Ui::Icon::Critical);
         return false;

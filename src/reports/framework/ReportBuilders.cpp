@@ -1,0 +1,262 @@
+#include "ReportBuilders.h"
+
+#include "Connection.h"
+#include "routines/Dates.h"
+
+#include <QSqlQuery>
+
+namespace reports {
+
+void ReportRun::progressAt(const QDate& day) const
+{
+    if (!progress || !from.isValid() || !to.isValid())
+        return;
+    const qint64 span = from.daysTo(to) + 1;
+    progress(span > 0 ? int(from.daysTo(day) * 100 / span) : 0);
+}
+
+Cell numberCell(const QVariant& v, CellFormat format)
+{
+    if (v.isNull())
+        return {};
+    const Decimal d = Decimal::fromVariant(v);
+    if (format == CellFormat::Counter)
+        return Cell::counter(d.toInt());
+    return {format, d.raw(), {}};
+}
+
+Cell textCell(const QVariant& v) { return v.isNull() ? Cell{} : Cell::of(v.toString()); }
+
+// --- GroupedList ---
+
+GroupedList::GroupedList(ReportTable& out, QList<int> sumColumns)
+    : m_out(out), m_cols(std::move(sumColumns)), m_group(size_t(m_cols.size())), m_grand(size_t(m_cols.size())),
+      m_formats(size_t(m_cols.size()), CellFormat::Tons)
+{
+}
+
+void GroupedList::setBreak(Break b) { m_break = std::move(b); }
+
+void GroupedList::setTitle(int col, const QString& text)
+{
+    m_titleCol = col;
+    m_title = text;
+}
+
+void GroupedList::setGrandTotal(const QString& caption, TotalStyle style) { m_grandTotal.emplace(caption, std::move(style)); }
+
+void GroupedList::takeLast()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    const ReportRow& r = m_out.last();
+    for (int i = 0; i < m_cols.size(); ++i) {
+        const Cell& c = r.cells[size_t(m_cols[i])];
+        if (c.isNumber())
+            m_formats[size_t(i)] = c.format;
+        const Decimal v = c.value();
+        m_group[size_t(i)] += v;
+        m_grand[size_t(i)] += v;
+    }
+}
+
+ReportRow& GroupedList::row(const QString& group)
+{
+    takeLast();
+    if (!m_any && m_titleCol >= 0)
+        m_out.title(m_titleCol, m_title);
+    if (m_break && (!m_any || group != m_key)) {
+        if (m_any)
+            closeGroup();
+        m_key = group;
+        std::fill(m_group.begin(), m_group.end(), Decimal());
+        if (m_break->renumber)
+            m_number = 0;
+        if (m_break->heading)
+            m_out.heading(m_break->headingCol, m_break->heading(group), m_break->headingColour);
+    }
+    m_any = true;
+    ++m_number;
+    m_pending = true;
+    return m_out.add(RowKind::Detail);
+}
+
+void GroupedList::writeTotal(const QString& caption, const TotalStyle& style, const Sums& sums, RowKind kind)
+{
+    const bool shows = style.shows ? style.shows(sums)
+                                   : std::any_of(sums.begin(), sums.end(), [](const Decimal& d) { return !d.isZero(); });
+    if (!shows)
+        return;
+    ReportRow& r = m_out.total(style.captionCol, caption, style.colour, style.bold, style.from, style.to, kind);
+    for (int i = 0; i < m_cols.size(); ++i)
+        r.cells[size_t(m_cols[i])] = Cell{m_formats[size_t(i)], sums[size_t(i)].raw(), {}};
+}
+
+void GroupedList::closeGroup()
+{
+    if (m_break && m_break->caption)
+        writeTotal(m_break->caption(m_key), m_break->subtotal, m_group, RowKind::Subtotal);
+}
+
+void GroupedList::finish()
+{
+    takeLast();
+    if (m_any)
+        closeGroup();
+    if (m_any && m_grandTotal)
+        writeTotal(m_grandTotal->first, m_grandTotal->second, m_grand, RowKind::Total);
+    m_any = false;
+}
+
+// --- Pivot ---
+
+void Pivot::addColumn(const QString& key, const QString& label)
+{
+    if (m_colAt.contains(key))
+        return;
+    m_colAt.insert(key, int(m_cols.size()));
+    m_cols.append({key, label});
+}
+
+void Pivot::add(const QString& rowKey, const QString& rowLabel, const QString& colKey, const Decimal& value,
+                std::initializer_list<Decimal> extras)
+{
+    const auto col = m_colAt.constFind(colKey);
+    if (col == m_colAt.cend())
+        return;
+    auto at = m_rowAt.constFind(rowKey);
+    if (at == m_rowAt.cend()) {
+        at = m_rowAt.insert(rowKey, int(m_rows.size()));
+        Row r;
+        r.label = rowLabel;
+        r.cells.resize(size_t(m_cols.size()));
+        r.has.resize(size_t(m_cols.size()));
+        r.measures.resize(size_t(m_spec.extras) + 1);
+        m_rows.append(std::move(r));
+    }
+    Row& r = m_rows[*at];
+    r.cells[size_t(*col)] += value;
+    r.has[size_t(*col)] = true;
+    r.measures[0] += value;
+    size_t i = 1;
+    for (const Decimal& e : extras)
+        if (i < r.measures.size())
+            r.measures[i++] += e;
+}
+
+void Pivot::write(ReportTable& out) const
+{
+    const size_t n = size_t(m_cols.size());
+    QList<Column> cols{{m_spec.rowCaption, m_spec.rowWidth, GridAlign::LeftCentre}};
+    for (const auto& [key, label] : m_cols)
+        cols.append({label, m_spec.valueWidth, GridAlign::RightCentre});
+    for (const Trailer& t : m_spec.trailers)
+        cols.append({t.caption, t.width, GridAlign::RightCentre});
+    out.setMadeColumns(cols);
+
+    const auto cell = [](CellFormat f, const Decimal& v) { return Cell{f, v.raw(), {}}; };
+    // The trailer columns' own colours and bold, on the data rows and the total row.
+    const auto trailerStyles = [&](bool dataRow) {
+        std::vector<CellStyle> styles;
+        for (qsizetype t = 0; t < m_spec.trailers.size(); ++t) {
+            const Trailer& tr = m_spec.trailers[t];
+            const QColor colour = dataRow ? tr.colour : QColor();
+            if (tr.back.isValid() || tr.bold || colour.isValid())
+                styles.push_back({int(n) + 1 + int(t), colour, tr.back, tr.bold});
+        }
+        return styles;
+    };
+    std::vector<Decimal> colSums(n);
+    std::vector<Decimal> grand(size_t(m_spec.extras) + 1);
+    for (const Row& row : m_rows) {
+        ReportRow& r = out.add(RowKind::Detail);
+        r.cells[0] = Cell::of(row.label);
+        for (size_t c = 0; c < n; ++c) {
+            if (!row.has[c])
+                continue;
+            r.cells[c + 1] = cell(m_spec.format, row.cells[c]);
+            colSums[c] += row.cells[c];
+        }
+        for (size_t i = 0; i < row.measures.size(); ++i)
+            grand[i] += row.measures[i];
+        for (qsizetype t = 0; t < m_spec.trailers.size(); ++t) {
+            const Trailer& tr = m_spec.trailers[t];
+            const Decimal v = row.measures[size_t(tr.measure)];
+            if (!v.isZero())
+                r.cells[n + 1 + size_t(t)] = cell(tr.format, v);
+        }
+        r.styles = trailerStyles(true);
+    }
+    if (m_spec.totalRow.isEmpty())
+        return;
+    ReportRow& t = out.total(0, m_spec.totalRow, m_spec.totalColour, false);
+    for (size_t c = 0; c < n; ++c)
+        if (!(m_spec.blankZeroTotals && colSums[c].isZero()))
+            t.cells[c + 1] = cell(m_spec.format, colSums[c]);
+    for (qsizetype i = 0; i < m_spec.trailers.size(); ++i) {
+        const Trailer& tr = m_spec.trailers[i];
+        const Decimal v = grand[size_t(tr.measure)];
+        if (!v.isZero())
+            t.cells[n + 1 + size_t(i)] = cell(tr.format, v);
+    }
+    t.styles = trailerStyles(false);
+}
+
+// --- DailyLedger ---
+
+bool DailyLedger::build(Connection& cn, const Decimal& opening, const SqlCond& movements, const ReportRun& run,
+                        ReportTable& out, QString* error) const
+{
+    const size_t n = m_spec.signs.size();
+    const size_t closingCol = m_spec.closingCol >= 0 ? size_t(m_spec.closingCol) : n + 2;
+    auto movementCol = [&](size_t i) {
+        return i < m_spec.movementCols.size() ? size_t(m_spec.movementCols[i]) : i + 2;
+    };
+    if (!m_spec.columns.isEmpty())
+        out.setMadeColumns(m_spec.columns);
+    const auto cell = [this](const Decimal& v) { return Cell{m_spec.format, v.raw(), {}}; };
+    Decimal balance = opening;
+    if (m_spec.openingRow) {
+        ReportRow& r = out.add(RowKind::Detail);
+        r.cells[0] = Cell::of(m_spec.openingCaption);
+        r.cells[closingCol] = cell(balance);
+    }
+    std::vector<Decimal> sums(n);
+    int days = 0;
+    const bool ok = cn.forEachRow(movements.sql, movements.values, [&](const QSqlQuery& q) {
+        const QDate day = DateFromDb(q.value(0));
+        run.progressAt(day);
+        ReportRow& r = out.add(RowKind::Detail);
+        r.cells[0] = Cell::date(day);
+        r.cells[size_t(m_spec.openingCol)] = cell(balance);
+        for (size_t i = 0; i < n; ++i) {
+            const Decimal v = Decimal::fromVariant(q.value(int(i) + 1));
+            sums[i] += v;
+            balance += m_spec.signs[i] < 0 ? -v : v;
+            r.cells[movementCol(i)] = cell(v);
+        }
+        r.cells[closingCol] = cell(balance);
+        if (m_spec.dayCells)
+            m_spec.dayCells(r, q, int(n) + 1);
+        ++days;
+        return true;
+    });
+    if (!ok) {
+        if (error)
+            *error = cn.errorText();
+        return false;
+    }
+    if (m_spec.totals) {
+        m_spec.totals(out, sums, balance, days);
+        return true;
+    }
+    ReportRow& t = out.total(0, m_spec.totalCaption, m_spec.totalColour);
+    t.cells[size_t(m_spec.openingCol)] = cell(opening);
+    for (size_t i = 0; i < n; ++i)
+        t.cells[movementCol(i)] = cell(sums[i]);
+    t.cells[closingCol] = cell(balance);
+    return true;
+}
+
+} // namespace reports

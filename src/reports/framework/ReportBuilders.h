@@ -1,0 +1,195 @@
+#pragma once
+// The builders a report's description is made of. Each fills a ReportTable
+// from set-based queries with bound values; the report's own code says only
+// what its rows hold.
+//
+// GroupedList: detail rows, a break (a day, a party) with an optional
+// heading row and a subtotal, a title before the first row, a grand total.
+// Totals are the sums of the rows' own number cells, so every total agrees
+// with the rows above it.
+//
+//   GroupedList list(out, {ColNet, ColPass});
+//   list.setBreak({ColParty, [](auto& k) { return "Date : " + k; }, red,
+//                  [](auto& k) { return "Total of Date " + k; }, {ColParty, blue}, true});
+//   list.setGrandTotal("Grand Total", {ColParty, red});
+//   for each record: ReportRow& r = list.row(dayText); r.setKey(id); r.cells[...] = ...;
+//   list.finish();
+//
+// Pivot: one query gives the columns (trucks, materials), one grouped query
+// the values by (row, column), with extra measures such as trips or amounts
+// (dates x vehicles, dates x materials, parties x materials); each row ends
+// with its sums and a total row closes the table, all made from the same
+// cells.
+//
+//   Pivot p({"Date", 1095, 950, CellFormat::Tons, {{"Total "}, {"Trips", 600, CellFormat::Whole, 1}}});
+//   p.addColumn(itemId, shortName);                       // per column, in order
+//   p.add(dayKey, dayText, itemId, tons, {trips});        // per grouped record
+//   p.write(out);
+//
+// DailyLedger: an opening balance, one row per day from one grouped query of
+// the movements (receipts add, issues take away), each day's opening and
+// closing, and a total row with the movements' sums and the closing balance.
+#include "ReportDescription.h"
+
+#include <map>
+#include <optional>
+
+class Connection;
+class QSqlQuery;
+
+namespace reports {
+
+using Sums = std::vector<Decimal>;
+
+struct TotalStyle {
+    int captionCol = 0;
+    QColor colour;
+    bool bold = true;
+    int from = 0, to = -1; // colour and bold cover these columns (to -1: the last)
+    // Whether the total is shown for its sums (in the order of the summed
+    // columns); empty: when any sum is not zero.
+    std::function<bool(const Sums&)> shows;
+};
+
+class GroupedList {
+public:
+    struct Break {
+        int headingCol = 0;
+        std::function<QString(const QString& key)> heading; // empty: no heading row
+        QColor headingColour;
+        std::function<QString(const QString& key)> caption; // the subtotal's caption
+        TotalStyle subtotal;
+        bool renumber = false; // number() starts again at 1 in each group
+    };
+
+    GroupedList(ReportTable& out, QList<int> sumColumns);
+
+    void setBreak(Break b);
+    // A title row before the first row; none when no row comes.
+    void setTitle(int col, const QString& text);
+    // The grand total after the last row.
+    void setGrandTotal(const QString& caption, TotalStyle style);
+
+    // A detail row of the group `group` (the key of the break; ignored
+    // without one). Its summed cells are read when the next row comes.
+    ReportRow& row(const QString& group = {});
+    // The row's number: from 1 in its group (renumber) or in the list.
+    qint64 number() const { return m_number; }
+    // Closes the last group and writes the grand total.
+    void finish();
+    // The sums of every row so far.
+    const Sums& grand() const { return m_grand; }
+
+private:
+    void takeLast();
+    void closeGroup();
+    void writeTotal(const QString& caption, const TotalStyle& style, const Sums& sums, RowKind kind);
+
+    ReportTable& m_out;
+    QList<int> m_cols;
+    std::optional<Break> m_break;
+    int m_titleCol = -1;
+    QString m_title;
+    std::optional<std::pair<QString, TotalStyle>> m_grandTotal;
+    Sums m_group, m_grand;
+    std::vector<CellFormat> m_formats; // of the summed columns, as the rows had them
+    QString m_key;
+    bool m_any = false, m_pending = false;
+    qint64 m_number = 0;
+};
+
+class Pivot {
+public:
+    // A column after the data's columns: the row's sum of one measure
+    // (0: the cells' value, 1 and on: the extras handed to add()).
+    struct Trailer {
+        QString caption;
+        int width = 950;
+        CellFormat format = CellFormat::Tons;
+        int measure = 0;
+        QColor back;       // the column's background, caption row to total row (invalid: none)
+        QColor colour;     // its text colour in the data rows (invalid: the row's)
+        bool bold = false; // the column bold, caption row to total row
+    };
+    struct Spec {
+        QString rowCaption;    // the first column's caption
+        int rowWidth = 1095;   // twips
+        int valueWidth = 950;  // twips, each column made from the data
+        CellFormat format = CellFormat::Tons;
+        QList<Trailer> trailers;
+        QString totalRow = QStringLiteral("Total "); // empty: no total row
+        QColor totalColour = colours::red();
+        // A data column's total when it is 0: blank (else shown as 0).
+        bool blankZeroTotals = false;
+        int extras = 0;        // how many extra measures add() takes
+    };
+
+    explicit Pivot(Spec spec) : m_spec(std::move(spec)) {}
+
+    // The columns, in their order; a key that comes twice is taken once.
+    void addColumn(const QString& key, const QString& label);
+    // A value of a row and a column, added to what the cell holds, with the
+    // record's extra measures (trips, amounts). A row is made at its first
+    // value, rows in the order they come; a column that was not added is
+    // left out, and so are its extras.
+    void add(const QString& rowKey, const QString& rowLabel, const QString& colKey, const Decimal& value,
+             std::initializer_list<Decimal> extras = {});
+    // Makes the table's columns (the first, the data's, the trailers) and
+    // writes the rows and the total row. Every total is the sum of the cells
+    // above it as shown.
+    void write(ReportTable& out) const;
+    bool isEmpty() const { return m_rows.isEmpty(); }
+
+private:
+    struct Row {
+        QString label;
+        std::vector<Decimal> cells; // by column
+        std::vector<bool> has;
+        std::vector<Decimal> measures; // 0: the cells' sum, then the extras
+    };
+    Spec m_spec;
+    QList<std::pair<QString, QString>> m_cols; // key, label
+    QHash<QString, int> m_colAt;
+    QList<Row> m_rows;
+    QHash<QString, int> m_rowAt;
+};
+
+struct LedgerSpec {
+    QList<Column> columns;          // Date, Opening, the movements, Closing
+    std::vector<int> signs;         // per movement: +1 adds to the balance, -1 takes away
+    CellFormat format = CellFormat::Tons;
+    QString openingCaption = QStringLiteral("Opening");
+    QString totalCaption = QStringLiteral("Total");
+    QColor totalColour = colours::red();
+    bool openingRow = true;         // a row with the balance before the first day
+    // Where a day's opening, movements and closing stand; empty or -1: the
+    // opening in column 1, the movements after it, the closing after them.
+    int openingCol = 1;
+    std::vector<int> movementCols;
+    int closingCol = -1;
+    // A day row's further cells, from the query's columns after the
+    // movements (`first` is the first of them).
+    std::function<void(ReportRow& row, const QSqlQuery& q, int first)> dayCells;
+    // In place of the total row: the report's own rows after the last day,
+    // given the movements' sums, the closing balance and the days listed.
+    std::function<void(ReportTable& out, const Sums& sums, const Decimal& closing, int days)> totals;
+};
+
+class DailyLedger {
+public:
+    explicit DailyLedger(LedgerSpec spec) : m_spec(std::move(spec)) {}
+    // `opening` is the balance before the first day; `movements` one grouped
+    // query: the day (a date), then one sum per movement, in day order.
+    bool build(Connection& cn, const Decimal& opening, const SqlCond& movements, const ReportRun& run, ReportTable& out,
+               QString* error) const;
+
+private:
+    LedgerSpec m_spec;
+};
+
+// A number read from the database as a cell of the format (null: empty).
+Cell numberCell(const QVariant& v, CellFormat format);
+// A text cell; null reads as "".
+Cell textCell(const QVariant& v);
+
+} // namespace reports

@@ -1,0 +1,16 @@
+#pragma once
+// A report grid's column: its caption, its width as designed and its
+// alignment.
+#include "grid/GridAlign.h"
+
+#include <QString>
+
+namespace reports {
+
+struct Column {
+    QString caption; // may hold a line break
+    int width;       // twips, as designed
+    int align = GridAlign::LeftCentre;
+};
+
+} // namespace reports

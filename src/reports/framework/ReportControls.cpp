@@ -1,0 +1,226 @@
+#include "ReportControls.h"
+
+#include "Connection.h"
+#include "Ui.h"
+#include "grid/Grid.h"
+#include "routines/Dates.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace reports {
+
+ControlSpec quantityFrame(QuantityOption initial)
+{
+    ControlSpec s;
+    s.kind = ControlSpec::Kind::Options;
+    s.name = QStringLiteral("fraDiff");
+    s.choices = {{QStringLiteral("optNet"), QStringLiteral("Both")},
+                 {QStringLiteral("optRp"), QStringLiteral("R.P Qty")},
+                 {QStringLiteral("optDif"), QStringLiteral("Diff.Qty")}};
+    s.initial = int(initial);
+    s.supervisorOnly = true;
+    return s;
+}
+
+ControlSpec checkBox(const QString& name, const QString& caption, bool initial)
+{
+    ControlSpec s;
+    s.kind = ControlSpec::Kind::Check;
+    s.name = name;
+    s.caption = caption;
+    s.initial = initial;
+    return s;
+}
+
+ControlSpec tickList(const QString& boxName, const QString& caption, const QString& listName, const QString& heading,
+                     int widthTwips, const QString& keyColumn, std::function<SqlCond(const FillScope&)> fill)
+{
+    ControlSpec s;
+    s.kind = ControlSpec::Kind::Ticks;
+    s.name = boxName;
+    s.caption = caption;
+    s.initial = false;
+    s.listName = listName;
+    s.listColumns = {{QStringLiteral("Sel"), 555}, {heading, widthTwips}};
+    s.keyColumn = keyColumn;
+    s.fill = std::move(fill);
+    return s;
+}
+
+ControlSpec truckList()
+{
+    return tickList(QStringLiteral("chkTruck"), QStringLiteral("Select Truck No."), QStringLiteral("grdTruck"),
+                    QStringLiteral("Truck\nNo."), 2295, {}, [](const FillScope& s) {
+                        return SqlCond(QStringLiteral("SELECT DISTINCT VehicalNo FROM RoyaltyPass WHERE dbc = ? AND "
+                                                      "Date BETWEEN ? AND ? ORDER BY VehicalNo"),
+                                       {s.book, DateToDb(s.from), DateToDb(s.to)});
+                    });
+}
+
+namespace {
+
+bool leftByPerson(QEvent* e)
+{
+    if (e->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+    return why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+ReportControls::ReportControls(const QList<ControlSpec>& specs, QWidget* parent, QBoxLayout* line, QGridLayout* lists,
+                               int col, int rowSpan, std::function<Connection&()> connection,
+                               std::function<FillScope()> scope)
+    : QObject(parent), m_specs(specs), m_connection(std::move(connection)), m_scope(std::move(scope))
+{
+    for (const ControlSpec& s : std::as_const(m_specs)) {
+        switch (s.kind) {
+        case ControlSpec::Kind::Options: line->addWidget(makeOptions(s, parent)); break;
+        case ControlSpec::Kind::Check: {
+            auto* box = new QCheckBox(s.caption, parent);
+            box->setObjectName(s.name);
+            box->setChecked(s.initial.toBool());
+            line->addWidget(box);
+            m_widgets.insert(s.name, box);
+            break;
+        }
+        case ControlSpec::Kind::Ticks: makeTicks(s, parent, line, lists, col, rowSpan); break;
+        }
+    }
+}
+
+QWidget* ReportControls::makeOptions(const ControlSpec& s, QWidget* parent)
+{
+    auto* frame = new QGroupBox(s.caption, parent);
+    frame->setObjectName(s.name);
+    auto* l = new QHBoxLayout(frame);
+    auto* group = new QButtonGroup(frame);
+    for (int i = 0; i < s.choices.size(); ++i) {
+        auto* b = new QRadioButton(s.choices[i].second, frame);
+        b->setObjectName(s.choices[i].first);
+        b->setChecked(i == s.initial.toInt());
+        group->addButton(b, i);
+        l->addWidget(b);
+    }
+    m_widgets.insert(s.name, frame);
+    return frame;
+}
+
+void ReportControls::makeTicks(const ControlSpec& s, QWidget* parent, QBoxLayout* line, QGridLayout* lists, int col,
+                               int rowSpan)
+{
+    auto* box = new QCheckBox(s.caption, parent);
+    box->setObjectName(s.name);
+    line->addWidget(box);
+    auto* list = new Grid(parent);
+    list->setObjectName(s.listName);
+    list->setCols(int(s.listColumns.size()));
+    for (int c = 0; c < s.listColumns.size(); ++c) {
+        list->setTextMatrix(0, c, s.listColumns[c].caption);
+        list->setColWidthTwips(c, s.listColumns[c].width);
+    }
+    list->setEditable(true);
+    for (int c = 1; c < s.listColumns.size(); ++c)
+        list->setColEditable(c, false);
+    list->hide();
+    list->installEventFilter(this);
+    lists->addWidget(list, 0, col + int(m_ticks.size()), rowSpan, 1);
+    m_widgets.insert(s.name, box);
+    const Ticks t{&s, box, list};
+    m_ticks << t;
+    connect(box, &QCheckBox::toggled, this, [this, t](bool on) { toggleTicks(t, on); });
+    connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this, [list](int section) {
+        if (section != 0 || !list->isDataRow(list->fixedRows()))
+            return;
+        GridModel* m = list->gridModel();
+        const Qt::CheckState to = m->checkState(list->fixedRows(), 0) == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+        for (int r = list->fixedRows(); r < list->rows(); ++r)
+            m->setCheckState(r, 0, to);
+    });
+}
+
+void ReportControls::toggleTicks(const Ticks& t, bool on)
+{
+    t.list->setVisible(on);
+    if (!on)
+        return;
+    GridModel* m = t.list->gridModel();
+    m->clearData();
+    Connection& cn = m_connection();
+    const SqlCond q = t.spec->fill(m_scope());
+    bool ok = false;
+    QSqlQuery rows = cn.query(q.sql, q.values, &ok);
+    const int keyAt = ok && !t.spec->keyColumn.isEmpty() ? rows.record().indexOf(t.spec->keyColumn) : -1;
+    while (ok && rows.next()) {
+        const int r = t.list->addRow({QString(), rows.value(0).toString()});
+        m->setCheckState(r, 0, Qt::Unchecked);
+        if (keyAt >= 0)
+            m->setRowData(r, rows.value(keyAt).toLongLong());
+    }
+    if (!ok)
+        Ui::MsgBox(QStringLiteral("The list could not be read.\n") + cn.errorText(), Ui::Icon::Critical);
+    t.list->setFocus();
+}
+
+void ReportControls::showForMode(bool supervisor)
+{
+    for (const ControlSpec& s : m_specs)
+        if (s.supervisorOnly)
+            m_widgets.value(s.name)->setVisible(supervisor);
+}
+
+QHash<QString, QVariant> ReportControls::values() const
+{
+    QHash<QString, QVariant> out;
+    for (const ControlSpec& s : m_specs) {
+        QWidget* w = m_widgets.value(s.name);
+        switch (s.kind) {
+        case ControlSpec::Kind::Options: {
+            int chosen = s.initial.toInt();
+            const auto buttons = w->findChildren<QRadioButton*>();
+            for (int i = 0; i < s.choices.size(); ++i)
+                for (const QRadioButton* b : buttons)
+                    if (b->objectName() == s.choices[i].first && b->isChecked())
+                        chosen = i;
+            out.insert(s.name, chosen);
+            break;
+        }
+        case ControlSpec::Kind::Check: out.insert(s.name, static_cast<QCheckBox*>(w)->isChecked()); break;
+        case ControlSpec::Kind::Ticks: break;
+        }
+    }
+    for (const Ticks& t : m_ticks) {
+        QVariantList ticked;
+        const GridModel* m = t.list->gridModel();
+        for (int r = m->fixedRows(); r < m->rows(); ++r) {
+            if (m->checkState(r, 0) != Qt::Checked)
+                continue;
+            if (m->hasRowData(r))
+                ticked << m->rowData(r);
+            else
+                ticked << m->text(r, 1);
+        }
+        out.insert(t.spec->name, ticked);
+    }
+    return out;
+}
+
+bool ReportControls::eventFilter(QObject* watched, QEvent* event)
+{
+    for (const Ticks& t : m_ticks)
+        if (watched == t.list && leftByPerson(event))
+            t.box->setChecked(false);
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace reports

@@ -1,0 +1,54 @@
+#pragma once
+// The widgets of a report window's controls (ControlSpec): option frames,
+// check boxes and tick lists, made from their descriptions, and their values
+// read back by name for the run.
+#include "ReportDescription.h"
+
+#include <QHash>
+#include <QObject>
+
+class Connection;
+class Grid;
+class QBoxLayout;
+class QCheckBox;
+class QGridLayout;
+class QWidget;
+
+namespace reports {
+
+class ReportControls : public QObject {
+    Q_OBJECT
+
+public:
+    // Makes the controls into `line`; the tick lists go into `lists` (column
+    // `col`, rows 0..rowSpan-1), hidden until their box is ticked. `scope`
+    // gives the period and book a tick list is filled for.
+    ReportControls(const QList<ControlSpec>& specs, QWidget* parent, QBoxLayout* line, QGridLayout* lists, int col,
+                   int rowSpan, std::function<Connection&()> connection, std::function<FillScope()> scope);
+
+    // Hides the supervisor-only controls unless in supervisor mode.
+    void showForMode(bool supervisor);
+    // The values by name (ReportRun::options).
+    QHash<QString, QVariant> values() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Ticks {
+        const ControlSpec* spec;
+        QCheckBox* box;
+        Grid* list;
+    };
+    QWidget* makeOptions(const ControlSpec& s, QWidget* parent);
+    void makeTicks(const ControlSpec& s, QWidget* parent, QBoxLayout* line, QGridLayout* lists, int col, int rowSpan);
+    void toggleTicks(const Ticks& t, bool on);
+
+    QList<ControlSpec> m_specs;
+    QHash<QString, QWidget*> m_widgets; // by control name
+    QList<Ticks> m_ticks;
+    std::function<Connection&()> m_connection;
+    std::function<FillScope()> m_scope;
+};
+
+} // namespace reports

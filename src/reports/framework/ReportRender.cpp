@@ -1,0 +1,111 @@
+#include "ReportRender.h"
+
+#include "grid/GridModel.h"
+
+namespace reports {
+
+QString rowMarker(RowKind kind)
+{
+    switch (kind) {
+    case RowKind::Subtotal:
+    case RowKind::Total:
+    case RowKind::Line: return QStringLiteral("Line");
+    case RowKind::Eject: return QStringLiteral("Eject");
+    case RowKind::Detail:
+    case RowKind::Heading: break;
+    }
+    return {};
+}
+
+namespace {
+
+Qt::Alignment columnAlignment(int code)
+{
+    if (GridAlign::isRight(code))
+        return Qt::AlignRight | Qt::AlignVCenter;
+    if (GridAlign::isCentred(code))
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    if (code == GridAlign::General)
+        return {};
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+} // namespace
+
+GridRenderer::GridRenderer(GridModel& model) : m_model(model) { m_model.beginAppend(); }
+
+GridRenderer::~GridRenderer() { m_model.endAppend(); }
+
+void GridRenderer::put(const ReportTable& table)
+{
+    if (!m_columnsSet && !table.madeColumns().isEmpty()) {
+        m_columnsSet = true;
+        const QList<Column>& cols = table.madeColumns();
+        m_model.clearData();
+        m_model.setCols(int(cols.size()));
+        for (int c = 0; c < cols.size(); ++c) {
+            m_model.setText(0, c, cols[c].caption);
+            m_model.setAlignment(c, columnAlignment(cols[c].align));
+        }
+    }
+    for (const ReportRow& r : table.rows())
+        row(r);
+}
+
+void GridRenderer::follow(ReportTable& table)
+{
+    table.stream([this](const ReportTable& t) { put(t); });
+}
+
+void GridRenderer::row(const ReportRow& r)
+{
+    QStringList texts;
+    const int n = std::min(int(r.cells.size()), m_model.cols());
+    texts.reserve(n);
+    bool any = false;
+    for (int c = 0; c < n; ++c) {
+        texts << r.cells[size_t(c)].toString();
+        any = any || !texts.back().isEmpty();
+    }
+    const int g = m_model.appendRow(any ? std::move(texts) : QStringList());
+    if (r.hasKey)
+        m_model.setRowData(g, r.key);
+    if (r.wholeRow()) {
+        if (r.colour.isValid())
+            m_model.setRowForeColor(g, r.colour);
+        if (r.back.isValid())
+            m_model.setRowBackColor(g, r.back);
+        if (r.bold)
+            m_model.setRowBold(g, true);
+    } else {
+        const int last = r.to < 0 ? m_model.cols() - 1 : std::min(r.to, m_model.cols() - 1);
+        for (int c = r.from; c <= last; ++c) {
+            if (r.colour.isValid())
+                m_model.setForeColor(g, c, r.colour);
+            if (r.back.isValid())
+                m_model.setBackColor(g, c, r.back);
+            if (r.bold)
+                m_model.setBold(g, c, true);
+        }
+    }
+    for (const CellStyle& s : r.styles) {
+        if (s.col < 0 || s.col >= m_model.cols())
+            continue;
+        if (s.colour.isValid())
+            m_model.setForeColor(g, s.col, s.colour);
+        if (s.back.isValid())
+            m_model.setBackColor(g, s.col, s.back);
+        if (s.bold)
+            m_model.setBold(g, s.col, true);
+    }
+    if (const QString marker = rowMarker(r.kind); !marker.isEmpty())
+        m_model.setCellData(g, 0, marker);
+}
+
+void renderTable(const ReportTable& table, GridModel& model)
+{
+    GridRenderer out(model);
+    out.put(table);
+}
+
+} // namespace reports

@@ -1,0 +1,41 @@
+#pragma once
+// The one renderer of report tables: it puts rows into a grid's model. Here,
+// and only here, a row's kind becomes the grid's row marker ("Line" under
+// subtotals, totals and rule lines, which the screen, the paper and the
+// workbook draw as a rule; "Eject" on a page break), its key the row data
+// that drill-down reads, and its colour, background and bold the cells'
+// styles. Rows are appended without telling the view row by row; the view
+// hears of them once the renderer is done.
+#include "ReportTable.h"
+
+class GridModel;
+
+namespace reports {
+
+// The marker the grid keeps in column 0 of a row of this kind ("" none).
+QString rowMarker(RowKind kind);
+
+class GridRenderer {
+public:
+    explicit GridRenderer(GridModel& model);
+    ~GridRenderer();
+    GridRenderer(const GridRenderer&) = delete;
+    GridRenderer& operator=(const GridRenderer&) = delete;
+
+    // Appends the rows the table holds; columns the table made from its data
+    // replace the model's columns (before its first rows).
+    void put(const ReportTable& table);
+    // Hands every row of `table` here from now on, as it is made.
+    void follow(ReportTable& table);
+
+private:
+    void row(const ReportRow& r);
+
+    GridModel& m_model;
+    bool m_columnsSet = false;
+};
+
+// A whole table into a model, after the model's rows.
+void renderTable(const ReportTable& table, GridModel& model);
+
+} // namespace reports

@@ -1,0 +1,114 @@
+#include "ReportTable.h"
+
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+
+namespace reports {
+
+QString tons(const Decimal& v) { return FormatQty(v); }
+
+QString counter(qint64 n) { return Format(n, u"###"); }
+
+Decimal Cell::value() const
+{
+    if (isNumber())
+        return Decimal::fromRaw(number);
+    if (format == CellFormat::Counter)
+        return Decimal::fromInt(number);
+    return {};
+}
+
+QString Cell::toString() const
+{
+    switch (format) {
+    case CellFormat::Empty: return {};
+    case CellFormat::Text: return text;
+    case CellFormat::Tons: return FormatQty(Decimal::fromRaw(number));
+    case CellFormat::Money: return FormatAmount(Decimal::fromRaw(number));
+    case CellFormat::Whole: return FormatWhole(Decimal::fromRaw(number));
+    case CellFormat::Counter: return reports::counter(number);
+    case CellFormat::Date: return FormatDate(QDate::fromJulianDay(number));
+    }
+    return {};
+}
+
+QStringList ReportRow::texts() const
+{
+    QStringList out;
+    out.reserve(qsizetype(cells.size()));
+    for (const Cell& c : cells)
+        out << c.toString();
+    return out;
+}
+
+void ReportTable::setMadeColumns(QList<Column> cols)
+{
+    m_madeColumns = std::move(cols);
+    m_columns = int(m_madeColumns.size());
+    for (ReportRow& r : m_rows)
+        r.cells.resize(size_t(m_columns));
+}
+
+ReportRow& ReportTable::add(RowKind kind)
+{
+    if (m_consumer && m_rows.size() >= m_batch)
+        flush();
+    ReportRow& r = m_rows.emplace_back();
+    r.kind = kind;
+    r.cells.resize(size_t(m_columns));
+    return r;
+}
+
+ReportRow& ReportTable::detail(qint64 key)
+{
+    ReportRow& r = add(RowKind::Detail);
+    r.setKey(key);
+    return r;
+}
+
+ReportRow& ReportTable::heading(int col, const QString& text, const QColor& colour)
+{
+    ReportRow& r = add(RowKind::Heading);
+    r.cells[size_t(col)] = Cell::of(text);
+    r.colour = colour;
+    return r;
+}
+
+ReportRow& ReportTable::title(int col, const QString& text)
+{
+    ReportRow& r = add(RowKind::Heading);
+    r.cells[size_t(col)] = Cell::of(text);
+    r.back = colours::magenta();
+    r.from = r.to = col;
+    return r;
+}
+
+ReportRow& ReportTable::total(int captionCol, const QString& caption, const QColor& colour, bool bold, int from, int to,
+                              RowKind kind)
+{
+    ReportRow& r = add(kind);
+    r.cells[size_t(captionCol)] = Cell::of(caption);
+    r.colour = colour;
+    r.bold = bold;
+    r.from = from;
+    r.to = to;
+    return r;
+}
+
+void ReportTable::stream(Consumer consumer, int batch)
+{
+    m_consumer = std::move(consumer);
+    m_batch = size_t(std::max(1, batch));
+    m_rows.reserve(m_batch);
+}
+
+void ReportTable::flush()
+{
+    if (!m_consumer || m_rows.empty())
+        return;
+    m_consumer(*this);
+    m_streamed += qint64(m_rows.size());
+    m_rows.clear();
+}
+
+} // namespace reports

@@ -1,0 +1,240 @@
+// The report builders: grouped lists with a break, subtotals and a grand
+// total; pivots whose columns come from the data; the daily ledger from one
+// grouped query on both engines; the renderer, the one place that turns a
+// row's kind into the grid's rule marker; streaming in batches.
+#include "TestDb.h"
+#include "framework/ReportBuilders.h"
+#include "framework/ReportRender.h"
+#include "grid/GridModel.h"
+#include "routines/Dates.h"
+#include "tst_reports_fixture.h"
+
+#include <QTest>
+
+using namespace reports;
+
+namespace {
+
+enum { ColNo, ColDay, ColName, ColQty, ColAmt, Cols };
+
+// Each row as its kind's marker, then its non-empty texts.
+QStringList shape(const GridModel& m)
+{
+    QStringList out;
+    for (int r = m.fixedRows(); r < m.rows(); ++r) {
+        QStringList texts{m.cellData(r, 0).toString()};
+        for (const QString& t : m.rowTexts(r))
+            if (!t.isEmpty())
+                texts << t;
+        out << texts.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QStringList rendered(const ReportTable& t)
+{
+    GridModel m;
+    m.setCols(t.columns());
+    renderTable(t, m);
+    return shape(m);
+}
+
+// A table rendered into a model of its own.
+std::unique_ptr<GridModel> modelOf(const ReportTable& t)
+{
+    auto m = std::make_unique<GridModel>();
+    m->setCols(t.columns());
+    renderTable(t, *m);
+    return m;
+}
+
+struct Sale {
+    QString day, name;
+    int qty; // tons
+    qint64 key;
+};
+
+// A day-wise list: a heading per day, numbered rows, a subtotal per day and
+// the grand total.
+void dayList(ReportTable& out, const QList<Sale>& sales)
+{
+    GroupedList list(out, {ColQty});
+    list.setBreak({ColName, [](const QString& d) { return QStringLiteral("Date : ") + d; }, colours::red(),
+                   [](const QString& d) { return QStringLiteral("Total of ") + d; }, {ColName, colours::blue()}, true});
+    list.setGrandTotal(QStringLiteral("Grand Total"), {ColName, colours::red()});
+    for (const Sale& s : sales) {
+        ReportRow& r = list.row(s.day);
+        r.setKey(s.key);
+        r.cells[ColNo] = Cell::counter(list.number());
+        r.cells[ColDay] = Cell::of(s.day);
+        r.cells[ColName] = Cell::of(s.name);
+        r.cells[ColQty] = Cell::tons(Decimal(s.qty));
+    }
+    list.finish();
+}
+
+} // namespace
+
+class tst_report_builders : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Headings open each day, numbers start again, subtotals close the days
+    // and are ruled; a day whose tons sum to 0 gets no subtotal; the grand
+    // total is the sum of the rows.
+    void groupedListDayBreak()
+    {
+        ReportTable t(Cols);
+        dayList(t, {{"01-05", "A", 10, 1}, {"01-05", "B", 5, 2}, {"02-05", "C", 0, 3}, {"03-05", "D", 7, 4}});
+        const auto model = modelOf(t);
+        const GridModel& m = *model;
+        QCOMPARE(shape(m), (QStringList{"|Date : 01-05", "|1|01-05|A|10.000", "|2|01-05|B|5.000", "Line|Total of 01-05|15.000",
+                                        "|Date : 02-05", "|1|02-05|C|0.000", "|Date : 03-05", "|1|03-05|D|7.000",
+                                        "Line|Total of 03-05|7.000", "Line|Grand Total|22.000"}));
+        QCOMPARE(m.rowData(2), qint64(1));
+        QVERIFY(!m.hasRowData(1));
+        QCOMPARE(m.foreColor(1, 4), colours::red());
+        QCOMPARE(m.foreColor(4, 0), colours::blue());
+        QVERIFY(m.bold(4, 3));
+        // No rows: no title, no totals.
+        ReportTable none(Cols);
+        dayList(none, {});
+        QCOMPARE(none.size(), 0);
+    }
+
+    // The marker each kind of row gets in the grid, and only from its kind.
+    void rowKindsMarkTheGrid_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("marker");
+        QTest::newRow("detail") << int(RowKind::Detail) << "";
+        QTest::newRow("heading") << int(RowKind::Heading) << "";
+        QTest::newRow("subtotal") << int(RowKind::Subtotal) << "Line";
+        QTest::newRow("total") << int(RowKind::Total) << "Line";
+        QTest::newRow("line") << int(RowKind::Line) << "Line";
+        QTest::newRow("eject") << int(RowKind::Eject) << "Eject";
+    }
+    void rowKindsMarkTheGrid()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, marker);
+        ReportTable t(Cols);
+        t.add(RowKind(kind)).cells[ColName] = Cell::of(QStringLiteral("x"));
+        const auto model = modelOf(t);
+        const GridModel& m = *model;
+        QCOMPARE(m.cellData(1, 0).toString(), marker);
+        QCOMPARE(m.text(1, ColName), QStringLiteral("x"));
+    }
+
+    // Cells keep their values and are formatted only when shown.
+    void cellsFormatLate_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<qint64>("raw");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tons") << int(CellFormat::Tons) << Decimal::fromText("12.3456").raw() << "12.346";
+        QTest::newRow("negative tons") << int(CellFormat::Tons) << Decimal::fromText("-0.5").raw() << "-0.500";
+        QTest::newRow("money") << int(CellFormat::Money) << Decimal::fromText("1546.125").raw() << "1546.13";
+        QTest::newRow("whole") << int(CellFormat::Whole) << Decimal(42).raw() << "42";
+        QTest::newRow("counter") << int(CellFormat::Counter) << qint64(7) << "7";
+        QTest::newRow("counter 0") << int(CellFormat::Counter) << qint64(0) << "";
+        QTest::newRow("date") << int(CellFormat::Date) << QDate(2024, 5, 3).toJulianDay() << "03-05-2024";
+    }
+    void cellsFormatLate()
+    {
+        QFETCH(int, format);
+        QFETCH(qint64, raw);
+        QFETCH(QString, text);
+        QCOMPARE((Cell{CellFormat(format), raw, {}}).toString(), text);
+    }
+
+    // A table streamed to the grid in small batches gives the same grid as
+    // the whole table rendered at once.
+    void streamingGivesTheSameGrid()
+    {
+        const QList<Sale> sales{{"01-05", "A", 10, 1}, {"01-05", "B", 5, 2}, {"02-05", "C", 3, 3}, {"03-05", "D", 7, 4}};
+        ReportTable whole(Cols);
+        dayList(whole, sales);
+        GridModel streamed;
+        streamed.setCols(Cols);
+        {
+            GridRenderer out(streamed);
+            ReportTable t(Cols);
+            out.follow(t);
+            t.stream([&out](const ReportTable& batch) {
+                QVERIFY(batch.size() <= 2);
+                out.put(batch);
+            }, 2);
+            dayList(t, sales);
+            t.flush();
+            QCOMPARE(t.made(), qint64(whole.size()));
+        }
+        QCOMPARE(shape(streamed), rendered(whole));
+        QCOMPARE(streamed.rowData(2), qint64(1));
+    }
+
+    // Columns in the order given, values of unknown columns left out, each
+    // row's sums in its trailing columns, and a total row that is the sum of
+    // the cells above it, negative sums included.
+    void pivotTotalsAgreeWithCells()
+    {
+        Pivot p({QStringLiteral("Date"), 1095, 950, CellFormat::Tons,
+                 {{QStringLiteral("Total "), 950, CellFormat::Tons, 0, {}, colours::red(), true},
+                  {QStringLiteral("Trips"), 600, CellFormat::Whole, 1}},
+                 QStringLiteral("Total "), QColor(0, 0, 0), false, 1});
+        p.addColumn(QStringLiteral("22"), QStringLiteral("DUST"));
+        p.addColumn(QStringLiteral("21"), QStringLiteral("20MM"));
+        p.addColumn(QStringLiteral("23"), QStringLiteral("40MM"));
+        p.add(QStringLiteral("2024-05-01"), QStringLiteral("01-05-2024"), QStringLiteral("21"), Decimal(10), {Decimal(2)});
+        p.add(QStringLiteral("2024-05-01"), QStringLiteral("01-05-2024"), QStringLiteral("22"), Decimal(4), {Decimal(1)});
+        p.add(QStringLiteral("2024-05-01"), QStringLiteral("01-05-2024"), QStringLiteral("99"), Decimal(50), {Decimal(9)});
+        p.add(QStringLiteral("2024-05-02"), QStringLiteral("02-05-2024"), QStringLiteral("22"), Decimal(-6), {Decimal(1)});
+        ReportTable t;
+        p.write(t);
+        QCOMPARE(t.columns(), 6);
+        GridModel m;
+        m.setCols(1);
+        renderTable(t, m);
+        QCOMPARE(m.rowTexts(0), (QStringList{"Date", "DUST", "20MM", "40MM", "Total ", "Trips"}));
+        QCOMPARE(shape(m), (QStringList{"|01-05-2024|4.000|10.000|14.000|3", "|02-05-2024|-6.000|-6.000|1",
+                                        "Line|Total |-2.000|10.000|0.000|8.000|4"}));
+        QCOMPARE(m.foreColor(1, 4), colours::red());
+        QVERIFY(m.bold(3, 4));
+        QVERIFY(!m.bold(3, 1));
+    }
+
+    // Opening, one row per day with movements, each day's opening and
+    // closing, and the total row, from one grouped query.
+    void dailyLedger_data() { QO_ENGINE_DATA(); }
+    void dailyLedger()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        ReportRun run;
+        run.from = QDate(2024, 5, 1);
+        run.to = QDate(2024, 5, 31);
+        QList<int> seen;
+        run.progress = [&seen](int p) { seen << p; };
+        const DailyLedger ledger({{{QStringLiteral("Date"), 1000}, {QStringLiteral("Opening"), 1000},
+                                   {QStringLiteral("Receipt"), 1000}, {QStringLiteral("Issue"), 1000},
+                                   {QStringLiteral("Closing"), 1000}},
+                                  {+1, -1}});
+        const SqlCond movements(
+            QStringLiteral("SELECT Date, SUM(CASE WHEN dbc = ? THEN NetWeightTon ELSE 0 END), "
+                           "SUM(CASE WHEN dbc = ? THEN NetWeightTon ELSE 0 END) FROM RoyaltyPass "
+                           "WHERE YearId = ? AND Date BETWEEN ? AND ? GROUP BY Date ORDER BY Date"),
+            {QStringLiteral("ROYL"), QStringLiteral("RCHL"), QStringLiteral("2425"), DateToDb(run.from), DateToDb(run.to)});
+        ReportTable t;
+        QString error;
+        QVERIFY2(ledger.build(CnYear(), Decimal(100), movements, run, t, &error), qPrintable(error));
+        GridModel m;
+        renderTable(t, m);
+        QCOMPARE(shape(m), (QStringList{"|Opening|100.000", "|01-05-2024|100.000|15.000|22.000|93.000",
+                                        "|02-05-2024|93.000|0.000|13.000|80.000", "|03-05-2024|80.000|0.000|13.000|67.000",
+                                        "|04-05-2024|67.000|0.000|0.000|67.000", "Line|Total|100.000|15.000|48.000|67.000"}));
+        QCOMPARE(seen, (QList<int>{0, 3, 6, 9}));
+    }
+};
+
+QTEST_MAIN(tst_report_builders)
+#include "tst_report_builders.moc"

@@ -1,0 +1,269 @@
+// The cross-table summaries built from the May fixture on both engines:
+// passes by date and truck (tons and trips), challans by date and material
+// under each quantity option, and by party and material with amounts and
+// trips; the windows opened from the menu and driven as the user does.
+#include "AppEnv.h"
+#include "Keys.h"
+#include "ReportWindows.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "framework/ReportRender.h"
+#include "framework/ReportWindow.h"
+#include "grid/Grid.h"
+#include "mainwindow/frmMain.h"
+#include "summaries/SummaryReports.h"
+#include "tst_reports_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace reports;
+
+namespace {
+
+// Materials get short names and an order (DUST before 20 MM); challans get
+// amounts (pass tons x 100, differences x 50); three more inward passes.
+bool seedSummaries()
+{
+    Connection& y = CnYear();
+    bool ok = qotest::seedReports() && y.exec("UPDATE ItemMaster SET ShortName = '20MM', OrderNo = 2 WHERE Id = 21")
+              && y.exec("UPDATE ItemMaster SET ShortName = 'DUST', OrderNo = 1 WHERE Id = 22")
+              && y.exec("UPDATE RoyaltyPass SET Amount = PassTon * 100, WAmount = DifferenceTon * 50");
+    const QDate d1(2024, 5, 1), d2(2024, 5, 2);
+    qotest::Weighing a{11, d1, QStringLiteral("00301"), 12, 21, 5.0, 5.0, 0.0, QStringLiteral("ROYL")};
+    qotest::Weighing b{12, d2, QStringLiteral("00302"), 11, 21, 7.0, 7.0, 0.0, QStringLiteral("ROYL")};
+    qotest::Weighing c{13, d2.addDays(1), QStringLiteral("00303"), 11, 21, 0.0, 0.0, 0.0, QStringLiteral("ROYL")};
+    b.truck = c.truck = QStringLiteral("GJ05ZZ0001");
+    for (qotest::Weighing* w : {&a, &b, &c}) {
+        w->mine = 31;
+        ok = ok && qotest::insertWeighing(y, *w);
+    }
+    return ok;
+}
+
+ReportRun mayRun(int option = 0)
+{
+    ReportRun r;
+    r.cn = &CnYear();
+    r.from = QDate(2024, 5, 1);
+    r.to = QDate(2024, 5, 31);
+    r.options.insert(QStringLiteral("fraDiff"), option);
+    r.options.insert(QStringLiteral("fraShow"), option);
+    return r;
+}
+
+// The caption row, then each row as its marker and non-empty texts.
+QStringList shape(const GridModel& m)
+{
+    QStringList out{m.rowTexts(0).join(QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char('/'))};
+    for (int r = m.fixedRows(); r < m.rows(); ++r) {
+        QStringList texts{m.cellData(r, 0).toString()};
+        for (const QString& t : m.rowTexts(r))
+            if (!t.isEmpty())
+                texts << t;
+        out << texts.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QStringList built(bool (*build)(const ReportRun&, ReportTable&, QString*), const ReportRun& run)
+{
+    ReportTable t;
+    QString error;
+    if (!build(run, t, &error))
+        return {error};
+    GridModel m;
+    renderTable(t, m);
+    return shape(m);
+}
+
+void engineRows(const char* name, const std::function<void(QTestData&)>& fill)
+{
+    for (qotest::Engine e : {qotest::Engine::SQLite, qotest::Engine::PostgreSQL}) {
+        if (e == qotest::Engine::PostgreSQL && !qotest::pgAvailable())
+            continue;
+        QTestData& row = QTest::newRow(qPrintable(qotest::engineName(e) + QStringLiteral(": ") + QLatin1String(name)));
+        row << int(e);
+        fill(row);
+    }
+}
+
+} // namespace
+
+class tst_summaries : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        WindowRegistry::clear();
+        registerReportWindows();
+        AppEnv::forceInternet(true);
+    }
+    void cleanup()
+    {
+        ls().SuperSupervisorMode = false;
+        AppEnv::forceInternet(std::nullopt);
+        WindowRegistry::clear();
+    }
+
+    // A column per truck of the period (split before its last four
+    // characters), a row per date with tons; a pass without tons counts
+    // nowhere, also among the trips.
+    void dateVehiclePurchase_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QStringList>("rows");
+        const QString head = QStringLiteral("Entry/Date|GJ01AB/1234|GJ05ZZ/0001|Total ");
+        engineRows("tons", [&](QTestData& r) {
+            r << 0 << QStringList{head, "|01-05-2024|20.000|20.000", "|02-05-2024|7.000|7.000",
+                                  "Line|Total |20.000|7.000|27.000", ""};
+        });
+        engineRows("trips", [&](QTestData& r) {
+            r << 1 << QStringList{head, "|01-05-2024|2|2", "|02-05-2024|1|1", "Line|Total |2|1|3", ""};
+        });
+    }
+    void dateVehiclePurchase()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(int, option);
+        QFETCH(QStringList, rows);
+        QVERIFY(seedSummaries());
+        QCOMPARE(built(buildDateVehiclePurchase, mayRun(option)), rows);
+        // A mines or a party narrows the columns and the cells alike.
+        ReportRun run = mayRun(option);
+        run.keys.insert(QStringLiteral("cmbPcode"), 11);
+        QCOMPARE(built(buildDateVehiclePurchase, run).first(), QStringLiteral("Entry/Date|GJ05ZZ/0001|Total "));
+        run.keys.insert(QStringLiteral("cmbMcode"), 32);
+        QCOMPARE(built(buildDateVehiclePurchase, run), (QStringList{"Entry/Date|Total ", "Line|Total ", ""}));
+    }
+
+    void truckHeadings()
+    {
+        QCOMPARE(truckHeading(QStringLiteral("GJ01AB1234")), QStringLiteral("GJ01AB\n1234"));
+        QCOMPARE(truckHeading(QStringLiteral("1234")), QStringLiteral("1234"));
+        QCOMPARE(truckHeading(QStringLiteral("X12345")), QStringLiteral("X1\n2345"));
+    }
+
+    // Materials in their order; a date's tons and trips; under "Diff.Ton" a
+    // material whose differences sum below 0 shows that sum in the total
+    // row, which is the sum of the cells above it.
+    void dateItemSales_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QStringList>("rows");
+        engineRows("pass tons", [](QTestData& r) {
+            r << 0 << QStringList{"Date|DUST|20MM|Total |Trips", "|01-05-2024|12.000|9.500|21.500|2",
+                                  "|02-05-2024|3.000|3.000|3", "|03-05-2024|7.000|7.000|1", "|05-05-2024|11.000|11.000|1",
+                                  "Line|Total |23.000|19.500|42.500|7", ""};
+        });
+        engineRows("differences", [](QTestData& r) {
+            r << 1 << QStringList{"Date|DUST|20MM|Total |Trips", "|01-05-2024|0.500|0.500|1", "|02-05-2024|13.000|13.000|3",
+                                  "|03-05-2024|6.000|6.000|1", "|05-05-2024|-7.000|-7.000|1",
+                                  "Line|Total |-1.000|13.500|12.500|6", ""};
+        });
+        engineRows("net tons", [](QTestData& r) {
+            r << 2 << QStringList{"Date|DUST|20MM|Total |Trips", "|01-05-2024|12.000|10.000|22.000|2",
+                                  "|02-05-2024|16.000|16.000|3", "|03-05-2024|6.000|7.000|13.000|2",
+                                  "|05-05-2024|4.000|4.000|1", "Line|Total |22.000|33.000|55.000|8", ""};
+        });
+    }
+    void dateItemSales()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(int, option);
+        QFETCH(QStringList, rows);
+        QVERIFY(seedSummaries());
+        qotest::Weighing w{14, QDate(2024, 5, 5), QStringLiteral("00140"), 12, 22, 4.0, 11.0, -7.0};
+        QVERIFY(qotest::insertWeighing(CnYear(), w));
+        QCOMPARE(built(buildDateItemSales, mayRun(option)), rows);
+    }
+
+    // Per party its tons by material, its tons, amount and trips; the trips
+    // and amounts are those of the challans whose tons are summed.
+    void partyItemSummary_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QStringList>("rows");
+        const QString head = QStringLiteral("Party Name|DUST|20MM|Total Qty|Sales Amount|Toral Trips");
+        engineRows("pass tons", [&](QTestData& r) {
+            r << 0 << QStringList{head, "|RAM TRADERS|12.000|12.000|1200.00|1", "|SHREE BUILDERS|19.500|19.500|1950.00|3",
+                                  "Line|Total |12.000|19.500|31.500|3150.00|4", ""};
+        });
+        engineRows("net tons", [&](QTestData& r) {
+            r << 2 << QStringList{head, "|RAM TRADERS|12.000|5.000|17.000|1450.00|3",
+                                  "|SHREE BUILDERS|6.000|28.000|34.000|2675.00|5",
+                                  "Line|Total |18.000|33.000|51.000|4125.00|8", ""};
+        });
+    }
+    void partyItemSummary()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(int, option);
+        QFETCH(QStringList, rows);
+        QVERIFY(seedSummaries());
+        QCOMPARE(built(buildPartyItemSummary, mayRun(option)), rows);
+    }
+
+    // The menu opens the window; in supervisor mode the user picks "Net Ton",
+    // types the period and presses Detail: the columns come from the data,
+    // the total row is ruled and coloured, the trailing columns shaded.
+    void windowFromTheMenu()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(seedSummaries());
+        ls().SuperSupervisorMode = true;
+        Ui::ScriptedUi ui;
+        frmMain main;
+        main.quitOnExit = false;
+        QVERIFY(qotest::showActive(&main));
+        main.findChild<QAction*>(QStringLiteral("mnuMMenu_0"))->trigger();
+        auto* area = main.findChild<QMdiArea*>(QStringLiteral("MDIForm"));
+        QCOMPARE(area->subWindowList().size(), 1);
+        auto* w = qobject_cast<ReportWindow*>(area->subWindowList().first()->widget());
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), QStringLiteral("rptPartyAndItemWiseSummary"));
+        auto* net = w->findChild<QRadioButton*>(QStringLiteral("optNet"));
+        QVERIFY(net && net->isVisible());
+        QTest::mouseClick(net, Qt::LeftButton, {}, QPoint(4, net->height() / 2));
+        QVERIFY(net->isChecked());
+        const std::pair<const char*, const char*> period[] = {{"txtFDate", "01052024"}, {"txtTDate", "31052024"}};
+        for (const auto& [box, day] : period) {
+            auto* e = w->findChild<QLineEdit*>(QLatin1String(box));
+            QTest::mouseClick(e, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), e);
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(e, Qt::Key_Home);
+            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(day));
+        }
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdDetail")), Qt::LeftButton);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        const GridModel& m = *w->grid()->gridModel();
+        QCOMPARE(shape(m).mid(0, 4), (QStringList{"Party Name|DUST|20MM|Total Qty|Sales Amount|Toral Trips",
+                                                  "|RAM TRADERS|12.000|5.000|17.000|1450.00|3",
+                                                  "|SHREE BUILDERS|6.000|28.000|34.000|2675.00|5",
+                                                  "Line|Total |18.000|33.000|51.000|4125.00|8"}));
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblHead"))->text(),
+                 QStringLiteral("Party Sales Summary from 01-05-2024 to 31-05-2024"));
+        QCOMPARE(m.foreColor(3, 1), QColor(255, 0, 0));
+        QCOMPARE(m.backColor(1, 3), QColor(192, 255, 192));
+        QCOMPARE(m.foreColor(1, 5), QColor(255, 0, 0));
+        QVERIFY(m.bold(3, 4));
+        QVERIFY(!w->grid()->colHidden(5));
+    }
+};
+
+QTEST_MAIN(tst_summaries)
+#include "tst_summaries.moc"
