@@ -52,11 +52,8 @@ double peakMb()
 // 200 parties, 8 materials, 50 sites, 300 trucks, one in five with no pass.
 bool generate(Connection& c, int n)
 {
-    QString error;
-    if (!schema::create(c, schema::Db::Year, &error)) {
-        std::fprintf(stderr, "cannot create the tables: %s\n", qPrintable(error));
+    if (!bench::createYearTables(c))
         return false;
-    }
     TransactionGuard tr(c);
     bool ok = tr.ok();
     QSqlQuery party = c.prepare(QStringLiteral("INSERT INTO PartyMaster (Id, Name, isPlant) VALUES (?, ?, ?)"), &ok);
@@ -154,18 +151,6 @@ bool report(const ReportRun& run, qint64* gridRows)
     return ok;
 }
 
-double best(const std::function<bool()>& work, bool* ok)
-{
-    double ms = 1e300;
-    for (int i = 0; i < 3 && *ok; ++i) {
-        QElapsedTimer t;
-        t.start();
-        *ok = work();
-        ms = std::min(ms, t.nsecsElapsed() / 1e6);
-    }
-    return ms;
-}
-
 bool measure(const QString& label, Connection& c, const QString& yearCode, const QDate& from, const QDate& to)
 {
     bool ok = true;
@@ -175,8 +160,8 @@ bool measure(const QString& label, Connection& c, const QString& yearCode, const
     const qint64 span = from.daysTo(to);
     for (const QDate& end : {from.addDays(span / 10), to}) {
         const ReportRun run = yearRun(c, yearCode, from, end);
-        const double sql = best([&] { return bare(c, run, &bytes, &rows); }, &ok);
-        const double grid = best([&] { return report(run, &gridRows); }, &ok);
+        const double sql = bench::bestOfThree([&] { return bare(c, run, &bytes, &rows); }, &ok);
+        const double grid = bench::bestOfThree([&] { return report(run, &gridRows); }, &ok);
         if (!ok)
             return false;
         std::printf("%-10s %s to %s: %9lld rows read, %9lld grid rows\n", qPrintable(label), qPrintable(FormatDate(from)),

@@ -39,11 +39,8 @@ const QDate kFirst(2024, 4, 1), kLast(2025, 3, 31);
 // challans of three plants.
 bool generate(Connection& c, int n)
 {
-    QString error;
-    if (!schema::create(c, schema::Db::Year, &error)) {
-        std::fprintf(stderr, "cannot create the tables: %s\n", qPrintable(error));
+    if (!bench::createYearTables(c))
         return false;
-    }
     TransactionGuard tr(c);
     bool ok = tr.ok();
     QSqlQuery mine = c.prepare(QStringLiteral("INSERT INTO mmast (mcode, mname, opstk) VALUES (?, ?, 1000)"), &ok);

@@ -1,5 +1,7 @@
 #include "BenchCommon.h"
 
+#include "schema/Schema.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -48,6 +50,15 @@ bool runDatagen(const QString& home, int weighings, int firstSerial, const QStri
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/datagen"), args);
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool createYearTables(Connection& c)
+{
+    QString error;
+    if (schema::create(c, schema::Db::Year, &error))
+        return true;
+    std::fprintf(stderr, "cannot create the tables: %s\n", qPrintable(error));
+    return false;
 }
 
 double bestOfThree(const std::function<bool()>& work, bool* ok)

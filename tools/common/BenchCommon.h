@@ -25,6 +25,10 @@ bool onPgScratchDatabase(const QString& prefix, const std::function<bool(const Q
 // (empty: the generator's own). True when it finished without error.
 bool runDatagen(const QString& home, int weighings, int firstSerial, const QString& database = QString());
 
+// The year database's tables made on the connection; false (said on
+// stderr) when they cannot be.
+bool createYearTables(Connection& c);
+
 // The shortest of three runs of the work, in milliseconds; *ok turns false
 // (and the runs stop) when a run fails.
 double bestOfThree(const std::function<bool()>& work, bool* ok);
