@@ -22,7 +22,7 @@ bool cashAccount(const SlipRecord& r)
 void companyLines(SlipPen& p, const SlipOptions& o, double namePlus, double addressStep, const QString& join)
 {
     const SlipHeadingTexts& h = o.heading;
-    p.centred(p.y, h.companyName, p.boldUnderlined(namePlus));
+    p.centred(p.y, h.name, p.boldUnderlined(namePlus));
     p.y += addressStep;
     p.centred(p.y, h.add1 + join + h.add2, p.plain());
     if (!h.phoneLine.isEmpty()) {
@@ -50,7 +50,7 @@ bool rollSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
 {
     SlipPen p(job, o);
     const TextStyle b = p.bold();
-    p.centred(p.y, o.heading.companyName, p.boldUnderlined(2));
+    p.centred(p.y, o.heading.name, p.boldUnderlined(2));
     const auto left = [&](const QString& label, const QString& value) {
         p.at(0, p.y, label, b);
         p.at(1000, p.y, value, b);
@@ -160,7 +160,7 @@ bool estimateSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
         }
         startY = p.y;
         const SlipHeadingTexts& h = o.heading;
-        p.centred(p.y, h.companyName, p.boldUnderlined(5));
+        p.centred(p.y, h.name, p.boldUnderlined(5));
         p.y += 350;
         p.centred(p.y, h.add1, p.plain());
         p.y += 230;
@@ -195,7 +195,7 @@ bool estimateSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
         p.y += 350;
         p.centred(p.y, QStringLiteral("ESTIMATE SLIP"), p.bold());
         p.y += 250;
-        p.centred(p.y, o.heading.companyName, p.bold(5));
+        p.centred(p.y, o.heading.name, p.bold(5));
         p.y += 350;
         p.centred(p.y, o.heading.add1 + QLatin1Char(' ') + o.heading.add2, p.plain());
         // The frame grows with the Height box, but ends on the page.
@@ -265,7 +265,7 @@ bool estimateSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
             p.rightTo(amountRight, yBot + 100, amount, p.plain());
         signY = yBot + 500;
         p.at(100, signY, QStringLiteral("Receiver's Sign"), p.plain());
-        p.rightTo(p.W - 150, signY, QStringLiteral("For, ") + o.heading.companyName, p.bold());
+        p.rightTo(p.W - 150, signY, QStringLiteral("For, ") + o.heading.name, p.bold());
         job.drawn = true;
     }
     return true;
@@ -275,7 +275,7 @@ bool loaderSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
 {
     SlipPen p(job, o);
     const SlipHeadingTexts& h = o.heading;
-    p.centred(p.y, h.companyName, p.boldUnderlined(7));
+    p.centred(p.y, h.name, p.boldUnderlined(7));
     p.y += 400;
     p.centred(p.y, h.add1 + QLatin1Char(' ') + h.add2, p.plain());
     if (!h.phoneLine.isEmpty()) {

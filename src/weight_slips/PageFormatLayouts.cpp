@@ -56,7 +56,7 @@ void receiptCopy(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy
     if (!h.remark.isEmpty())
         p.centred(p.y - 50, h.remark, TextStyle{.font = p.font, .size = 10, .bold = true});
     p.y += 230;
-    p.centred(p.y, h.companyName, p.boldUnderlined(7));
+    p.centred(p.y, h.name, p.boldUnderlined(7));
     p.rightTo(p.W, p.y, QStringLiteral("Government Approved"), p.bold());
     p.y += 400;
     p.centred(p.y, h.add1 + QLatin1Char(' ') + h.add2, p.plain());
@@ -188,7 +188,7 @@ void challanFoot(SlipPen& p, const SlipOptions& o, double nameSizePlus, double f
     p.y += firstStep;
     if (gstLine)
         p.at(135, p.y, QStringLiteral("GST No : ") + o.heading.gstNo, p.bold());
-    p.rightTo(p.W - 150, p.y, o.heading.companyName, p.bold(nameSizePlus));
+    p.rightTo(p.W - 150, p.y, o.heading.name, p.bold(nameSizePlus));
     p.y += 200;
     p.rightTo(p.W - 165, p.y, o.heading.userName, p.plain());
 }
@@ -245,7 +245,7 @@ void sheetChallan(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int cop
               ten);
     if (o.printHeading) {
         p.y += 300;
-        p.centred(p.y, h.companyName, p.boldUnderlined(4));
+        p.centred(p.y, h.name, p.boldUnderlined(4));
         p.y += 400;
         p.centred(p.y, h.add1, p.plain());
         p.y += 230;
@@ -320,7 +320,7 @@ void quarterHeading(SlipPen& p, const SlipOptions& o, PageFormat f, double T, co
     p.y += 250;
     if (!o.printHeading)
         return;
-    p.centred(p.y, h.companyName, p.boldUnderlined(f3 ? 3 : 7));
+    p.centred(p.y, h.name, p.boldUnderlined(f3 ? 3 : 7));
     const TextStyle address = f3 ? p.bold() : p.plain();
     p.y += 400;
     p.centred(p.y, h.add1, address);

@@ -19,7 +19,7 @@ void block(SlipPen& p, const SlipRecord& r, const SlipOptions& o, const PlainSli
     if (st.remarkLine)
         p.centred(p.y, h.remark, TextStyle{.font = p.font, .size = 10, .bold = true});
     p.y += 350;
-    p.centred(p.y, st.slipHeading ? h.slipCompanyName : h.companyName, p.boldUnderlined(7));
+    p.centred(p.y, st.slipHeading ? h.slipCompanyName : h.name, p.boldUnderlined(7));
     p.rightTo(p.W, p.y, st.approval, p.bold());
     p.y += 500;
     p.centred(p.y, st.slipHeading ? h.slipAdd1 : h.add1, p.plain());

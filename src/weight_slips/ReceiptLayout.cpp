@@ -151,7 +151,7 @@ void challanCopy(SlipPen& p, const SlipRecord& r, const SlipOptions& o)
     p.line(135, frameTop, 135, close);
     p.line(p.W, frameTop, p.W, close);
     p.rule(footTop);
-    p.rightTo(p.W - 150, close - 900, QStringLiteral("For, ") + o.heading.companyName, p.bold());
+    p.rightTo(p.W - 150, close - 900, QStringLiteral("For, ") + o.heading.name, p.bold());
     p.at(135, close - 900, QStringLiteral("GST No :  ") + o.heading.gstNo, p.bold());
     p.at(135, close - 650, QStringLiteral("PAN No :  ") + o.heading.panNo, p.bold());
     p.centredIn(0, p.L + p.W + 1000, close - 250, QStringLiteral("[Receiver's Name Sign]"), p.plain());

@@ -110,8 +110,8 @@ void slipHeading(SlipPen& pen, const SlipHeadingTexts& t, bool companyLines, con
     if (!t.remark.isEmpty())
         pen.centred(pen.y - 50, t.remark, TextStyle{.font = pen.font, .size = 10, .bold = true});
     pen.y += 230;
-    if (companyLines && !t.companyName.isEmpty())
-        pen.centred(pen.y, t.companyName, pen.boldUnderlined(style.nameSizePlus));
+    if (companyLines && !t.name.isEmpty())
+        pen.centred(pen.y, t.name, pen.boldUnderlined(style.nameSizePlus));
     pen.y += 400;
     if (!companyLines)
         return void(pen.y += 300);

@@ -12,9 +12,14 @@ double cmToTwips(double cm)
 SlipHeadingTexts SlipHeadingTexts::fromLogin()
 {
     const LoginState& s = ls();
-    return {s.SlipAdd3,     s.CompanyName,     s.CompanyAdd1,        s.CompanyAdd2,  s.CompanyGstNo,
-            s.CompanyPanNo, s.CompanyPhoneLine, s.CompanyBusinessDtl, s.LoginUserName,
-            s.SlipCompanyName, s.SlipAdd1,  s.SlipAdd2};
+    SlipHeadingTexts h;
+    static_cast<CompanyIdentity&>(h) = companyIdentity(s);
+    h.remark = s.SlipAdd3;
+    h.userName = s.LoginUserName;
+    h.slipCompanyName = s.SlipCompanyName;
+    h.slipAdd1 = s.SlipAdd1;
+    h.slipAdd2 = s.SlipAdd2;
+    return h;
 }
 
 } // namespace slips

@@ -3,6 +3,7 @@
 // layout never reads a control): the font, the margins and size of the slip,
 // the dialog's options and copy counts, the document code, and the heading
 // texts of the login state.
+#include "CompanyIdentity.h"
 #include <QString>
 
 namespace slips {
@@ -11,11 +12,10 @@ namespace slips {
 double cmToTwips(double cm);
 
 // The texts of a slip heading, as the login state holds them.
-struct SlipHeadingTexts {
+// The company's identity with what the slips print besides.
+struct SlipHeadingTexts : CompanyIdentity {
     QString remark; // the slip remark line (SlipAdd3)
-    QString companyName, add1, add2;
-    QString gstNo, panNo, phoneLine; // the phone line "Phone No.: ..." or ""
-    QString businessDetails, userName;
+    QString userName;
     QString slipCompanyName, slipAdd1, slipAdd2; // the slip heading of the weighbridge settings
 
     static SlipHeadingTexts fromLogin();

@@ -9,6 +9,7 @@
 #include "LoginState.h"
 #include "Secrets.h"
 #include "TestDb.h"
+#include "WindowDriver.h"
 #include "Ui.h"
 #include "archive/ZipArchive.h"
 #include "backup/BackupRules.h"
@@ -20,7 +21,6 @@
 #include "handover/PassHandOver.h"
 #include "routines/Dates.h"
 #include "schema/Schema.h"
-#include "xpbutton/XPButton.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -304,19 +304,20 @@ private slots:
         QTemporaryDir out;
         {
             frmAutoBackup w;
-            w.findChild<QLineEdit*>("txtFileName")->setText(out.path() + QStringLiteral("/ "));
-            w.findChild<QRadioButton*>("optWeekly")->setChecked(true);
-            w.findChild<QCheckBox*>("chkThr")->setChecked(true);
-            w.findChild<QCheckBox*>("chkSun")->setChecked(true);
-            w.findChild<QRadioButton*>("optFirstTime")->setChecked(true);
-            w.findChild<QRadioButton*>("optDaily2")->setChecked(true);
-            w.findChild<QLineEdit*>("txtEmail")->setText(QStringLiteral(" ") + kMail);
-            w.findChild<QLineEdit*>("txtPassword")->setText(QStringLiteral("mail-secret"));
-            w.findChild<QLineEdit*>("txtMobileNo")->setText(QStringLiteral("9876543210"));
-            w.findChild<QLineEdit*>("txtEmailAfterDays")->setText(QStringLiteral("7"));
-            w.findChild<QCheckBox*>("chkAutoEmail")->setChecked(true);
+            qotest::WindowDriver d(&w);
+            QVERIFY(d.set("txtFileName", out.path() + QStringLiteral("/ ")));
+            QVERIFY(d.set("optWeekly", QStringLiteral("1")));
+            QVERIFY(d.set("chkThr", QStringLiteral("1")));
+            QVERIFY(d.set("chkSun", QStringLiteral("1")));
+            QVERIFY(d.set("optFirstTime", QStringLiteral("1")));
+            QVERIFY(d.set("optDaily2", QStringLiteral("1")));
+            QVERIFY(d.set("txtEmail", QStringLiteral(" ") + kMail));
+            QVERIFY(d.set("txtPassword", QStringLiteral("mail-secret")));
+            QVERIFY(d.set("txtMobileNo", QStringLiteral("9876543210")));
+            QVERIFY(d.set("txtEmailAfterDays", QStringLiteral("7")));
+            QVERIFY(d.set("chkAutoEmail", QStringLiteral("1")));
             w.show();
-            emit w.findChild<XPButton*>("cmdSave")->Click();
+            QVERIFY(d.press("cmdSave"));
             QCOMPARE(ui.messages(), QStringList{"Scheduler Save"});
             QCOMPARE(ui.last()->title, programmeTitle());
             QVERIFY(!w.isVisible()); // closed after the save
@@ -325,6 +326,7 @@ private slots:
         QVERIFY(backup::SetLastRunDate(db.main(), QDate(2026, 1, 1)));
         {
             frmAutoBackup w;
+            qotest::WindowDriver d(&w);
             const BackupSettings s = w.settings();
             QCOMPARE(s.Path, out.path() + QLatin1Char('/'));
             QVERIFY(s.weekly() && s.firstTimeOnly());
@@ -338,7 +340,7 @@ private slots:
             QCOMPARE(s.EmailAfterDays, 7);
             QVERIFY(w.findChild<QGroupBox*>("fraWeek")->isEnabled());
             QCOMPARE(w.findChild<QLineEdit*>("txtPassword")->echoMode(), QLineEdit::Password);
-            emit w.findChild<XPButton*>("cmdSave")->Click();
+            QVERIFY(d.press("cmdSave"));
         }
         QCOMPARE(db.main().scalar(QStringLiteral("SELECT COUNT(*) FROM Backup")).toInt(), 1);
         QVERIFY(db.main().scalar(QStringLiteral("SELECT \"Date\" FROM Backup")).isNull());
@@ -375,13 +377,14 @@ private slots:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         Ui::ScriptedUi ui;
         frmAutoBackup w;
-        w.findChild<QLineEdit*>("txtFileName")->setText(folder);
-        w.findChild<QLineEdit*>("txtEmail")->setText(email);
-        w.findChild<QLineEdit*>("txtMobileNo")->setText(mobile);
+        qotest::WindowDriver d(&w);
+        QVERIFY(d.set("txtFileName", folder));
+        QVERIFY(d.set("txtEmail", email));
+        QVERIFY(d.set("txtMobileNo", mobile));
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        emit w.findChild<XPButton*>("cmdSave")->Click();
+        QVERIFY(d.press("cmdSave"));
         QCOMPARE(ui.messages(), QStringList{message});
         const bool refused = !focus.isEmpty();
         QCOMPARE(ui.last()->title, title.isEmpty() ? programmeTitle() : title);
@@ -398,10 +401,11 @@ private slots:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         Ui::ScriptedUi ui;
         frmAutoBackup w;
+        qotest::WindowDriver d(&w);
         w.show();
-        w.findChild<QLineEdit*>("txtFileName")->setText(QStringLiteral("/tmp/"));
+        QVERIFY(d.set("txtFileName", QStringLiteral("/tmp/")));
         QVERIFY(db.main().exec(QStringLiteral("DROP TABLE Backup")));
-        emit w.findChild<XPButton*>("cmdSave")->Click();
+        QVERIFY(d.press("cmdSave"));
         QCOMPARE(ui.messages().size(), 1);
         QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
         QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
@@ -414,6 +418,7 @@ private slots:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         {
             frmAutoBackup w;
+            qotest::WindowDriver d(&w);
             QVERIFY(w.findChild<QRadioButton*>("optDaily")->isChecked());
             QVERIFY(w.findChild<QRadioButton*>("optETime")->isChecked());
             QVERIFY(w.findChild<QRadioButton*>("optDaily1")->isChecked());
@@ -427,6 +432,7 @@ private slots:
                                               "VALUES (?, 'W', 'F', 'OF', ?, ?, '', 1, 12)"),
                                {QStringLiteral("/srv/backup/"), kMail, QStringLiteral("plainpw  ")}));
         frmAutoBackup w;
+        qotest::WindowDriver d(&w);
         QCOMPARE(w.findChild<QLineEdit*>("txtPassword")->text(), QStringLiteral("plainpw"));
         QCOMPARE(w.findChild<QLineEdit*>("txtMobileNo")->text(), ls().CompanyPhoneLine);
         QCOMPARE(w.findChild<QLineEdit*>("txtEmailAfterDays")->text(), QStringLiteral("12"));
@@ -441,6 +447,7 @@ private slots:
         Ui::ScriptedUi ui;
         QTemporaryDir tmp;
         frmAutoBackup w;
+        qotest::WindowDriver d(&w);
         auto* path = w.findChild<QLineEdit*>("txtFileName");
         w.Dir1_Change(tmp.path());
         QCOMPARE(path->text(), tmp.path() + QLatin1Char('/'));
@@ -448,10 +455,10 @@ private slots:
         QCOMPARE(path->text(), tmp.path() + QLatin1Char('/'));
 
         ui.file(QStringLiteral("/srv/elsewhere"));
-        emit w.findChild<XPButton*>("cmdTBrowse")->Click();
+        QVERIFY(d.press("cmdTBrowse"));
         QCOMPARE(path->text(), QStringLiteral("/srv/elsewhere/"));
         QCOMPARE(ui.last()->kind, Ui::Shown::Directory);
-        emit w.findChild<XPButton*>("cmdTBrowse")->Click(); // cancelled
+        QVERIFY(d.press("cmdTBrowse")); // cancelled
         QCOMPARE(path->text(), QStringLiteral("/srv/elsewhere/"));
     }
 
@@ -460,11 +467,12 @@ private slots:
         qotest::TestDb db;
         QVERIFY2(db.ok(), qPrintable(db.error()));
         frmAutoBackup w;
+        qotest::WindowDriver d(&w);
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
         auto* weekly = w.findChild<QRadioButton*>("optWeekly");
-        weekly->setChecked(true);
+        QVERIFY(d.press("optWeekly"));
         QVERIFY(w.findChild<QGroupBox*>("fraWeek")->isEnabled());
         auto* mon = w.findChild<QCheckBox*>("chkMon");
         mon->setFocus();
@@ -472,7 +480,7 @@ private slots:
         QTest::keyClick(mon, Qt::Key_Return);
         QVERIFY(!mon->hasFocus());
         QVERIFY(!mon->isChecked()); // Enter moves on, it does not tick
-        w.findChild<QRadioButton*>("optDaily")->setChecked(true);
+        QVERIFY(d.set("optDaily", QStringLiteral("1")));
         QVERIFY(!w.findChild<QGroupBox*>("fraWeek")->isEnabled());
     }
 
@@ -488,7 +496,8 @@ private slots:
         const QVariant mailedBefore = db.main().scalar(yearMailDate, {ls().CurrentYearId});
         Ui::ScriptedUi ui;
         frmAutoBackup w;
-        emit w.findChild<XPButton*>("cmdEmail")->Click();
+        qotest::WindowDriver d(&w);
+        QVERIFY(d.press("cmdEmail"));
 
         QCOMPARE(ui.messages(), (QStringList{"Backup Completed Successfully On HardDrive.",
                                              "Email Data To Email Id : " + kMail +
@@ -566,9 +575,10 @@ private slots:
 
         Ui::ScriptedUi ui;
         frmAutoBackup w;
+        qotest::WindowDriver d(&w);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::mouseClick(w.findChild<XPButton*>("cmdEmail"), Qt::LeftButton);
+        QVERIFY(d.press("cmdEmail"));
         QVERIFY2(ui.messages().value(0) == QLatin1String("Backup Completed Successfully On HardDrive."),
                  qPrintable(ui.messages().join('|')));
 
@@ -646,9 +656,10 @@ private slots:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         Ui::ScriptedUi ui;
         frmAutoBackup w;
+        qotest::WindowDriver d(&w);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::mouseClick(w.findChild<XPButton*>("cmdEmail"), Qt::LeftButton);
+        QVERIFY(d.press("cmdEmail"));
         QCOMPARE(ui.messages(), QStringList{"No backup settings are saved yet.\nChoose the backup folder and click "
                                             "\"Save Scheduler\" first."});
         QCOMPARE(ui.last()->icon, Ui::Icon::Exclamation);
@@ -844,6 +855,7 @@ private slots:
         QCOMPARE(DateFromDb(c.scalar(QStringLiteral("SELECT BackupDate FROM tbYear"))), QDate::currentDate());
         // and the window reads and saves the upgraded row
         frmAutoBackup w;
+        qotest::WindowDriver d(&w);
         QCOMPARE(w.findChild<QLineEdit*>("txtEmailAfterDays")->text(), QStringLiteral("10"));
     }
 

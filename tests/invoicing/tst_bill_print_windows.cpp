@@ -11,8 +11,10 @@
 #include "LoginState.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "WindowRegistry.h"
 #include "bills/frmBillPrinting.h"
+#include "contracts/DrillDown.h"
 #include "bills/frmBillPrintingSelect.h"
 #include "grid/Grid.h"
 #include "print/Printers.h"
@@ -37,39 +39,6 @@ QString pdfText(const QString& file)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QWidget* control(QWidget* w, const char* name)
-{
-    return w->findChild<QWidget*>(QLatin1String(name));
-}
-
-bool click(QWidget* w, const char* name)
-{
-    auto* b = qobject_cast<QAbstractButton*>(control(w, name));
-    if (!b || !b->isVisible() || !b->isEnabled())
-        return false;
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
-    return true;
-}
-
-bool typeInto(QWidget* window, const char* name, const QString& text)
-{
-    QWidget* w = control(window, name);
-    if (auto* c = qobject_cast<QComboBox*>(w))
-        w = c->lineEdit();
-    if (!w || !w->isVisible())
-        return false;
-    QTest::mouseClick(w, Qt::LeftButton);
-    QWidget* focus = QApplication::focusWidget();
-    auto* edit = qobject_cast<QLineEdit*>(w);
-    if (!edit || (focus != w && focus != w->parentWidget()))
-        return false;
-    QTest::keyClick(focus, Qt::Key_End);
-    for (int n = int(edit->text().size()); n > 0; --n)
-        QTest::keyClick(focus, Qt::Key_Backspace);
-    QTest::keyClicks(focus, text);
-    return true;
 }
 
 // Clicks the row's bill number, as the clerk picks a row.
@@ -97,12 +66,13 @@ SlipPrintRequest salesRequest(const QString& number = {})
     return r;
 }
 
-// The sales bill entry, as far as a drill-down sees it.
-class SalesStub : public QDialog {
+// The sales bill entry, as far as a drill-down sees it: the record it is
+// asked to show.
+class SalesStub : public QDialog, public contracts::Takes<contracts::OpenRecordRequest> {
 public:
     explicit SalesStub(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("frmSales")); }
+    void take(const contracts::OpenRecordRequest& r) override { openedId = r.id; }
     static inline QString openedId;
-    static inline int callFrom = -1;
 };
 
 struct Setup {
@@ -172,9 +142,9 @@ void tst_bill_print_windows::rangeFromFirstToLast()
     QCOMPARE(d->cmbFromBill->currentText(), QStringLiteral("00002"));
     QCOMPARE(d->cmbToBill->currentText(), QStringLiteral("00002"));
     // From the first bill to the last: the list runs newest first.
-    QVERIFY(typeInto(d.get(), "cmbFromBill", "00001"));
-    QVERIFY(typeInto(d.get(), "cmbToBill", "00003"));
-    QVERIFY(click(d.get(), "cmdPrint"));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbFromBill", "00001"));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", "00003"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     QVERIFY(QFile::exists(s.pdf));
     const QStringList pages = pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts);
@@ -185,7 +155,7 @@ void tst_bill_print_windows::rangeFromFirstToLast()
     // The preview of the same range: one preview, shown after the last bill.
     int previews = 0;
     ui.onModal([&](QWidget*) { ++previews; return 0; });
-    QVERIFY(click(d.get(), "cmdPreview"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
     QCOMPARE(previews, 1);
 }
 
@@ -197,14 +167,14 @@ void tst_bill_print_windows::tickedBillsInListOrder()
     Ui::ScriptedUi ui;
     auto d = open<frmBillPrinting>(salesRequest());
     QVERIFY(!d->grdBill->isVisible());
-    QVERIFY(click(d.get(), "chkSelect"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("chkSelect"));
     QVERIFY(d->grdBill->isVisible());
     QCOMPARE(d->grdBill->rows(), 4);
     QCOMPARE(d->grdBill->textMatrix(1, 1), QStringLiteral("00003"));
     tick(d->grdBill, 3);
     tick(d->grdBill, 1);
     QCOMPARE(d->runNumbers(), (QStringList{"00003", "00001"}));
-    QVERIFY(click(d.get(), "cmdPrint"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
     const QStringList pages = pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts);
     QCOMPARE(pages.size(), 2);
     QVERIFY(pages[0].contains(QLatin1String(": 00003")));
@@ -213,7 +183,7 @@ void tst_bill_print_windows::tickedBillsInListOrder()
     QFile::remove(s.pdf);
     tick(d->grdBill, 3);
     tick(d->grdBill, 1);
-    QVERIFY(click(d.get(), "cmdPrint"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
     QVERIFY(!QFile::exists(s.pdf));
 }
 
@@ -245,10 +215,10 @@ void tst_bill_print_windows::settingsShared()
     {
         auto d = open<frmBillPrinting>(salesRequest());
         QCOMPARE(d->findChild<QLineEdit*>("txtLMargin")->text(), QStringLiteral(".5"));
-        QVERIFY(typeInto(d.get(), "txtLMargin", "1.25"));
-        QVERIFY(typeInto(d.get(), "cmbFontSize", "11"));
-        QVERIFY(click(d.get(), "chkHeading"));
-        QVERIFY(click(d.get(), "cmdCancel"));
+        QVERIFY(qotest::WindowDriver(d.get()).set("txtLMargin", "1.25"));
+        QVERIFY(qotest::WindowDriver(d.get()).set("cmbFontSize", "11"));
+        QVERIFY(qotest::WindowDriver(d.get()).press("chkHeading"));
+        QVERIFY(qotest::WindowDriver(d.get()).press("cmdCancel"));
     }
     Connection& m = CnMain();
     QCOMPARE(invdb::count(m, "SELECT COUNT(*) FROM DefaultSetting WHERE dbc = 'SALE' AND PrintingName = 'SALE-1'"), 1);
@@ -261,8 +231,8 @@ void tst_bill_print_windows::settingsShared()
         QCOMPARE(w->findChild<QComboBox*>("cmbFontSize")->currentText(), QStringLiteral("11"));
         QVERIFY(!w->findChild<QAbstractButton*>("chkHeading")->isChecked());
         QVERIFY(w->findChild<QAbstractButton*>("chkLine")->isChecked());
-        QVERIFY(typeInto(w.get(), "txtTmargin", "2"));
-        QVERIFY(click(w.get(), "cmdCancel"));
+        QVERIFY(qotest::WindowDriver(w.get()).set("txtTmargin", "2"));
+        QVERIFY(qotest::WindowDriver(w.get()).press("cmdCancel"));
     }
     QCOMPARE(invdb::count(m, "SELECT COUNT(*) FROM DefaultSetting"), 1);
     QCOMPARE(m.scalar("SELECT PrintLine FROM DefaultSetting").toInt(), 1);
@@ -289,7 +259,7 @@ void tst_bill_print_windows::twentySixTickedRefused()
     ui.onModal([&](QWidget*) { ++previews; return 0; });
     for (const char* button : {"cmdPrint", "cmdPreview"}) {
         ui.clear();
-        QVERIFY(click(w.get(), button));
+        QVERIFY(qotest::WindowDriver(w.get()).press(button));
         QCOMPARE(ui.messages(), QStringList{"Only 25 Bill Select in one time..."});
         QCOMPARE(ui.last()->icon, Ui::Icon::None);
         QCOMPARE(ui.last()->title, Ui::programTitle());
@@ -299,7 +269,7 @@ void tst_bill_print_windows::twentySixTickedRefused()
     // One unticked: 25 go.
     tick(w->grdBill, 1);
     ui.clear();
-    QVERIFY(click(w.get(), "cmdPrint"));
+    QVERIFY(qotest::WindowDriver(w.get()).press("cmdPrint"));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     QCOMPARE(pdfText(s.pdf).count(QChar(12)), 25);
 }
@@ -316,14 +286,14 @@ void tst_bill_print_windows::selectionPrintsTickedBills()
     QCOMPARE(w->grdBill->textMatrix(1, 6), QStringLiteral("01-05-2024"));
     tick(w->grdBill, 2);
     tick(w->grdBill, 1);
-    QVERIFY(click(w.get(), "cmdPrint"));
+    QVERIFY(qotest::WindowDriver(w.get()).press("cmdPrint"));
     const QStringList pages = pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts);
     QCOMPARE(pages.size(), 2);
     QVERIFY(pages[0].contains(QLatin1String(": 00003")));
     QVERIFY(pages[1].contains(QLatin1String(": 00002")));
     // The period is kept for the next opening.
-    QVERIFY(typeInto(w.get(), "txtFDate", "01-05-2024"));
-    QVERIFY(click(w.get(), "cmdCancel"));
+    QVERIFY(qotest::WindowDriver(w.get()).set("txtFDate", "01-05-2024"));
+    QVERIFY(qotest::WindowDriver(w.get()).press("cmdCancel"));
     auto again = open<frmBillPrintingSelect>(salesRequest());
     QCOMPARE(again->txtFDate->text(), QStringLiteral("01-05-2024"));
 }
@@ -402,20 +372,17 @@ void tst_bill_print_windows::drillDownOpensTheBill()
     QString shown;
     ui.onModal([&](QWidget* opened) {
         shown = opened->objectName();
-        SalesStub::openedId = ls().ViewSelectedId;
-        SalesStub::callFrom = opened->property("CallFrom").toInt();
         return 0;
     });
     pickRow(w->grdBill, 2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(shown, QStringLiteral("frmSales"));
     QCOMPARE(SalesStub::openedId, QStringLiteral("2"));
-    QCOMPARE(SalesStub::callFrom, 2);
     QCOMPARE(w->grdBill->row(), 2);
     QCOMPARE(ls().DrillDownRow, 0.0f);
     // A double-click does the same.
     shown.clear();
-    ui.onModal([&](QWidget* opened) { shown = opened->objectName(); SalesStub::openedId = ls().ViewSelectedId; return 0; });
+    ui.onModal([&](QWidget* opened) { shown = opened->objectName(); return 0; });
     const QRect cell = w->grdBill->visualRect(w->grdBill->gridModel()->cellIndex(3, 2));
     QTest::mouseDClick(w->grdBill->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(shown, QStringLiteral("frmSales"));

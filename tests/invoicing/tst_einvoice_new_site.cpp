@@ -12,6 +12,7 @@
 #include "Setup.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "einvoice/frmEInvoice.h"
 #include "grid/Grid.h"
 #include "routines/Dates.h"
@@ -27,15 +28,6 @@
 #include <QTest>
 
 namespace {
-
-bool click(QWidget* w, const char* name)
-{
-    auto* b = w->findChild<QAbstractButton*>(QLatin1String(name));
-    if (!b || !b->isVisible() || !b->isEnabled())
-        return false;
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
-    return true;
-}
 
 // Clicks into the box, selects what it holds and types over it.
 void typeOver(QLineEdit* box, const QString& text)
@@ -130,10 +122,10 @@ void tst_einvoice_new_site::firstBill()
         typeOver(g.txtFDate, QStringLiteral("01-04-2024"));
         typeOver(g.txtTDate, QStringLiteral("30-04-2024"));
         typeOver(g.txtBillDate, QStringLiteral("30-04-2024"));
-        QVERIFY(click(&g, "cmdDetail"));
+        QVERIFY(qotest::WindowDriver(&g).press("cmdDetail"));
         QCOMPARE(g.grdParty->rows() - g.grdParty->fixedRows(), 1);
         tick(g.grdParty, g.grdParty->fixedRows());
-        QVERIFY(click(&g, "cmdOk"));
+        QVERIFY(qotest::WindowDriver(&g).press("cmdOk"));
         QVERIFY2(ui.messages().join('\n').contains(QLatin1String("Generate Successfully")),
                  qPrintable(ui.messages().join('\n')));
         g.close();
@@ -145,11 +137,11 @@ void tst_einvoice_new_site::firstBill()
     einvoice::frmEInvoice w;
     QVERIFY(qotest::showActive(&w));
     typeOver(w.txtFDate, QStringLiteral("01-04-2024"));
-    QVERIFY(click(&w, "cmdDetail"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
     QCOMPARE(w.grdReport->rows() - w.grdReport->fixedRows(), 1);
     tick(w.grdReport, 1);
     QCOMPARE(w.grdReport->gridModel()->checkState(1, 0), Qt::Checked);
-    QVERIFY(click(&w, "cmdMakeJson"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdMakeJson"));
     const QString json = db.home().file(QStringLiteral("BillJson/1-2425/TSC00001.JSON"));
     const QString errors = db.home().file(QStringLiteral("Error.txt"));
     QCOMPARE(ui.messages(), QStringList({"Saved successfully in Path  " + QDir::toNativeSeparators(json)}));
@@ -172,7 +164,7 @@ void tst_einvoice_new_site::firstBill()
              QStringLiteral("38005"));
     ui.clear();
     ui.answer(Ui::Answer::Yes); // replace the file of the first run
-    QVERIFY(click(&w, "cmdMakeJson"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdMakeJson"));
     QCOMPARE(ui.messages().size(), 2);
     QCOMPARE(ui.messages().at(1), "Errors in File " + QDir::toNativeSeparators(errors) + "\nThe JSON file is " +
                                       QDir::toNativeSeparators(json));

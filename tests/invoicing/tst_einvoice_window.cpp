@@ -19,6 +19,7 @@
 #include "Secrets.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "XlsxRead.h"
 #include "bills/frmBillPrinting.h"
 #include "einvoice/EInvoiceAccount.h"
@@ -50,31 +51,6 @@ namespace {
 
 const QString kIrn1 = QStringLiteral("9f2c4e6a8b0d1f3e5a7c9b1d3f5e7a9c0b2d4f6e8a1c3e5b7d9f0a2c4e6b8d0f");
 const QString kIrnOther = QStringLiteral("1111111111111111111111111111111111111111111111111111111111111111");
-
-bool click(QWidget* w, const char* name)
-{
-    auto* b = w->findChild<QAbstractButton*>(QLatin1String(name));
-    if (!b || !b->isVisible() || !b->isEnabled())
-        return false;
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
-    return true;
-}
-
-bool typeInto(QWidget* window, const char* name, const QString& text)
-{
-    auto* edit = window->findChild<QLineEdit*>(QLatin1String(name));
-    if (!edit || !edit->isVisible() || !edit->isEnabled())
-        return false;
-    QTest::mouseClick(edit, Qt::LeftButton);
-    if (QApplication::focusWidget() != edit)
-        return false;
-    QTest::keyClick(edit, Qt::Key_End);
-    for (int n = int(edit->text().size()); n > 0; --n)
-        QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
-    return true;
-}
 
 void pickCell(Grid* g, int row, int col)
 {
@@ -191,20 +167,20 @@ void tst_einvoice_window::threeSteps()
     Ui::ScriptedUi ui;
     frmEInvoice w;
     QVERIFY(qotest::showActive(&w));
-    QVERIFY(typeInto(&w, "txtFDate", QStringLiteral("01-05-2024")));
+    QVERIFY(qotest::WindowDriver(&w).enter("txtFDate", QStringLiteral("01-05-2024")));
     QCOMPARE(w.txtTDate->text(), QStringLiteral("31-05-2024"));
 
     // The lists.
-    QVERIFY(click(&w, "cmdDetail"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
     QCOMPARE(invoiceNumbers(w.grdReport), QStringList({"SB00001", "SB00003"}));
-    QVERIFY(click(&w, "optUploaded"));
-    QVERIFY(click(&w, "cmdDetail"));
+    QVERIFY(qotest::WindowDriver(&w).press("optUploaded"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
     QCOMPARE(invoiceNumbers(w.grdReport), QStringList({"SB00002"}));
-    QVERIFY(click(&w, "optAll"));
-    QVERIFY(click(&w, "cmdDetail"));
+    QVERIFY(qotest::WindowDriver(&w).press("optAll"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
     QCOMPARE(invoiceNumbers(w.grdReport), QStringList({"SB00001", "SB00002", "SB00003"}));
-    QVERIFY(click(&w, "optPending"));
-    QVERIFY(click(&w, "cmdDetail"));
+    QVERIFY(qotest::WindowDriver(&w).press("optPending"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 
     // The party lacks its phone, pin code and city: three warnings, no tick.
@@ -233,7 +209,7 @@ void tst_einvoice_window::threeSteps()
     tick(w.grdReport, 1);
     QCOMPARE(w.grdReport->gridModel()->checkState(1, 0), Qt::Checked);
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
-    QVERIFY(click(&w, "cmdMakeJson"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdMakeJson"));
     const QString json = db.home().file(QStringLiteral("BillJson/1-2425/SB00001.JSON"));
     QVERIFY2(QFile::exists(json), qPrintable(ui.messages().join('\n')));
     QCOMPARE(ui.messages().size(), 1);
@@ -255,16 +231,16 @@ void tst_einvoice_window::threeSteps()
     // Made again: the existing file is replaced only when the clerk says so.
     ui.clear();
     ui.answer(Ui::Answer::No);
-    QVERIFY(click(&w, "cmdMakeJson"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdMakeJson"));
     QCOMPARE(ui.messages().size(), 1);
     QVERIFY(ui.messages().first().contains(QLatin1String("already exists")));
 
     // The account: saved encrypted, never shown back.
     ui.clear();
-    QVERIFY(typeInto(&w, "txtUserName", QStringLiteral("ambika_api")));
-    QVERIFY(typeInto(&w, "txtPassword", QStringLiteral("Pa's$w0rd")));
-    QVERIFY(typeInto(&w, "txtPassword1", QStringLiteral("Pa's$w0rd")));
-    QVERIFY(click(&w, "cmdSave"));
+    QVERIFY(qotest::WindowDriver(&w).enter("txtUserName", QStringLiteral("ambika_api")));
+    QVERIFY(qotest::WindowDriver(&w).enter("txtPassword", QStringLiteral("Pa's$w0rd")));
+    QVERIFY(qotest::WindowDriver(&w).enter("txtPassword1", QStringLiteral("Pa's$w0rd")));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdSave"));
     QCOMPARE(ui.messages(), QStringList{QStringLiteral("Saved succesfully")});
     QVERIFY(w.txtPassword->text().isEmpty());
     Connection mainDb;
@@ -289,7 +265,7 @@ void tst_einvoice_window::threeSteps()
     setRegistry(QStringLiteral("Programs/EInvoiceUploadArgs"), QStringList{"--folder", "a b; rm -rf x"});
     setRegistry(QStringLiteral("Programs/EInvoiceClearSeconds"), 1);
     ui.clear();
-    QVERIFY(click(&w, "cmdUpload"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdUpload"));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     QSqlQuery e = mainDb.query(QStringLiteral("SELECT eInvUserName, eInvPassword FROM EInv"));
     QVERIFY(e.next());
@@ -313,13 +289,13 @@ void tst_einvoice_window::threeSteps()
     const QString qr = invfix::signedQr();
     QVERIFY(writeResults(book, qr));
     ui.clear();
-    QVERIFY(click(&w, "cmdGetIRN"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdGetIRN"));
     QVERIFY(w.fraImport->isVisible());
     QVERIFY(!w.cmdMakeJson->isEnabled());
     ui.file(book);
-    QVERIFY(click(&w, "cmdBrowse"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdBrowse"));
     QCOMPARE(w.txtExelFile->text(), QDir::toNativeSeparators(book));
-    QVERIFY(click(&w, "cmdImp"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdImp"));
     QCOMPARE(ui.messages(),
              QStringList{QStringLiteral("Imported Sucessesfully\n1 bill(s) got their IRN.\n"
                                         "1 row(s) match no bill of this year: SB00077 of 31-05-2024\n"
@@ -353,7 +329,7 @@ void tst_einvoice_window::threeSteps()
         d.setSlipPrint(r);
         QVERIFY(qotest::showActive(&d));
         ui.clear();
-        QVERIFY(click(&d, "cmdPrint"));
+        QVERIFY(qotest::WindowDriver(&d).press("cmdPrint"));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     }
     Printers::setPdfOutputFile(QString());
@@ -381,13 +357,13 @@ void tst_einvoice_window::exportToSheet()
     QVERIFY(qotest::showActive(&w));
     QVERIFY(w.cmdExport->isVisible());
     QVERIFY(!w.cmdExportItem->isVisible());
-    QVERIFY(typeInto(&w, "txtFDate", QStringLiteral("01-05-2024")));
-    QVERIFY(click(&w, "cmdDetail"));
+    QVERIFY(qotest::WindowDriver(&w).enter("txtFDate", QStringLiteral("01-05-2024")));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
     QCOMPARE(invoiceNumbers(w.grdReport), QStringList({"SB00001", "SB00002"}));
     const QString path = db.home().file(QStringLiteral("BillJson/1-2425/EInvoice.xlsx"));
 
     // Nothing ticked: the workbook of three empty sheets.
-    QVERIFY(click(&w, "cmdExport"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdExport"));
     QCOMPARE(ui.messages(), QStringList{"Done Successfully."});
     QCOMPARE(w.txtFileName->text(), QStringLiteral("EInvoice.xlsx"));
     qotest::Workbook book = qotest::readWorkbook(path);
@@ -400,13 +376,13 @@ void tst_einvoice_window::exportToSheet()
     QVERIFY2(ui.messages().size() == 1, qPrintable(ui.messages().join('\n')));
     ui.clear();
     ui.answer(Ui::Answer::No);
-    QVERIFY(click(&w, "cmdExport"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdExport"));
     QCOMPARE(ui.messages(),
              QStringList{"The file " + QDir::toNativeSeparators(path) + " already exists. Replace it?"});
     QVERIFY(qotest::readWorkbook(path).sheets.at(2).cells.empty());
     ui.clear();
     ui.answer(Ui::Answer::Yes);
-    QVERIFY(click(&w, "cmdExport"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdExport"));
     QCOMPARE(ui.messages().size(), 2);
     QCOMPARE(ui.messages().at(1), QStringLiteral("Done Successfully."));
     book = qotest::readWorkbook(path);
@@ -437,16 +413,16 @@ void tst_einvoice_window::exportToSheet()
     QVERIFY(c.exec(QStringLiteral("DELETE FROM Sale WHERE Id = 1")));
     ui.clear();
     ui.answer(Ui::Answer::Yes);
-    QVERIFY(click(&w, "cmdExport"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdExport"));
     QCOMPARE(ui.messages().at(1), QStringLiteral("Done Successfully.\n1 ticked bill(s) are no longer among the "
                                                  "bills and were left out: SB00001"));
     const qotest::SheetXml again = qotest::readWorkbook(path).sheets.at(2);
     QCOMPARE(again.lastRow(), 5);
     QCOMPARE(again.value("F5"), QStringLiteral("SB00002"));
     const QString missing = db.home().file(QStringLiteral("no such folder"));
-    QVERIFY(typeInto(&w, "txtFolderName", missing));
+    QVERIFY(qotest::WindowDriver(&w).enter("txtFolderName", missing));
     ui.clear();
-    QVERIFY(click(&w, "cmdExport"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdExport"));
     QCOMPARE(ui.messages(), QStringList{"The folder " + missing + " does not exist."});
 }
 
@@ -458,8 +434,8 @@ void tst_einvoice_window::accountAndProgramRefusals()
     frmEInvoice w;
     QVERIFY(qotest::showActive(&w));
     // A confirmation that differs: nothing stored.
-    QVERIFY(typeInto(&w, "txtPassword", QStringLiteral("one")));
-    QVERIFY(click(&w, "cmdSave"));
+    QVERIFY(qotest::WindowDriver(&w).enter("txtPassword", QStringLiteral("one")));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdSave"));
     QCOMPARE(ui.last()->text, QStringLiteral("Confirm Password is not matching with password"));
     QCOMPARE(ui.last()->title, QStringLiteral("Check Password"));
     einvoice::Account a;
@@ -468,21 +444,21 @@ void tst_einvoice_window::accountAndProgramRefusals()
     // No upload program set up, then one that is not there: the hand-over is
     // written (no account: an empty EInv) and a clear message shown.
     ui.clear();
-    QVERIFY(click(&w, "cmdUpload"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdUpload"));
     QCOMPARE(ui.messages(), QStringList{"No e-invoice upload program is set up (setting Programs/EInvoiceUpload)."});
     setRegistry(QStringLiteral("Programs/EInvoiceUpload"), QStringLiteral("tools/none/upload"));
     ui.clear();
-    QVERIFY(click(&w, "cmdUpload"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdUpload"));
     QCOMPARE(ui.messages().size(), 1);
     QVERIFY(ui.messages().first().endsWith(QLatin1String("none/upload was not found or cannot be run.")));
     // The import frame: no file, a missing file.
-    QVERIFY(click(&w, "cmdGetIRN"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdGetIRN"));
     ui.clear();
-    QVERIFY(click(&w, "cmdImp"));
-    QVERIFY(typeInto(&w, "txtExelFile", db.home().file(QStringLiteral("missing.xlsx"))));
-    QVERIFY(click(&w, "cmdImp"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdImp"));
+    QVERIFY(qotest::WindowDriver(&w).enter("txtExelFile", db.home().file(QStringLiteral("missing.xlsx"))));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdImp"));
     QCOMPARE(ui.messages(), QStringList({"Enter File Name !!!", "File does not exist !!!"}));
-    QVERIFY(click(&w, "cmdCanc"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdCanc"));
     QVERIFY(!w.fraImport->isVisible());
     QVERIFY(w.cmdDetail->isEnabled());
 
@@ -493,8 +469,8 @@ void tst_einvoice_window::accountAndProgramRefusals()
     QVERIFY(invdb::insertBill(CnYear(), {1, QStringLiteral("SB00001"), QDate(2024, 5, 31), QStringLiteral("")}));
     ls().LoginUserId = 2;
     ls().SuperSupervisorMode = false;
-    QVERIFY(typeInto(&w, "txtFDate", QStringLiteral("01-05-2024")));
-    QVERIFY(click(&w, "cmdDetail"));
+    QVERIFY(qotest::WindowDriver(&w).enter("txtFDate", QStringLiteral("01-05-2024")));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
     QCOMPARE(invoiceNumbers(w.grdReport), QStringList{"SB00001"});
     ui.clear();
     typeCell(w.grdReport, 1, 8, QStringLiteral("Surat"));

@@ -6,6 +6,8 @@
 #include "grid/RowTexts.h"
 
 #include <QFile>
+#include <QHeaderView>
+#include <QImage>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -273,6 +275,74 @@ private slots:
         m.clearData();
         QCOMPARE(m.rows(), 2);
         QCOMPARE(m.text(0, 0), QStringLiteral("Weight"));
+    }
+
+    // A heading meant to span both heading rows (the same text in each) is
+    // shown once; different lines stay two.
+    void headingSpanningRows()
+    {
+        GridModel m;
+        m.setCols(3);
+        m.setFixedRows(2);
+        const char* rows[2][3] = {{"Select", "Party", "Unit"}, {"Select", "Name", ""}};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c)
+                m.setText(r, c, QString::fromLatin1(rows[r][c]));
+        QCOMPARE(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Select"));
+        QCOMPARE(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Party\nName"));
+        QCOMPARE(m.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Unit\n"));
+    }
+
+    // Sizing to the contents measures a heading of two lines by its longer line.
+    void twoLineHeadingWidth()
+    {
+        Grid g;
+        g.setCols(1);
+        g.setRows(1);
+        g.setTextMatrix(0, 0, QStringLiteral("Select For\nJSON File"));
+        g.addRow({QStringLiteral("x")});
+        g.autoSize();
+        const QFontMetrics fm = g.horizontalHeader()->fontMetrics();
+        QVERIFY(g.colWidth(0) > fm.horizontalAdvance(QStringLiteral("Select For")));
+        QVERIFY(g.colWidth(0) < fm.horizontalAdvance(QStringLiteral("Select ForJSON File")));
+    }
+
+    // A total row (the "Line" marker) has a rule over and under it on the
+    // screen as on paper; with "LineFCol" only over its columns.
+    void totalRowRules()
+    {
+        Grid g;
+        g.setCols(4);
+        g.setRows(1);
+        g.setShowGrid(false);
+        for (int i = 0; i < 4; ++i)
+            g.addRow({QStringLiteral("r%1").arg(i), QStringLiteral("x"), QStringLiteral("1")});
+        const int total = g.addRow({QString(), QStringLiteral("Total"), QStringLiteral("4")});
+        g.gridModel()->setCellData(total, 0, QStringLiteral("Line"));
+        const int part = g.addRow({QString(), QStringLiteral("Part"), QStringLiteral("2")});
+        g.gridModel()->setCellData(part, 0, QStringLiteral("Line"));
+        g.gridModel()->setCellData(part, 1, QStringLiteral("LineFCol"));
+        g.gridModel()->setCellData(part, 2, 2);
+        g.gridModel()->setCellData(part, 3, 3);
+        g.addRow({QStringLiteral("r9"), QStringLiteral("y"), QStringLiteral("1")});
+        g.resize(400, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QImage shot = g.viewport()->grab().toImage();
+        const auto ruled = [&](int r, int c, bool bottom) {
+            const QRect cell = g.visualRect(g.gridModel()->cellIndex(r, c));
+            const int y = bottom ? cell.bottom() : cell.top();
+            for (int x = cell.left() + 2; x < cell.right() - 2; ++x)
+                if (QColor(shot.pixel(x, y)) != QColor(Qt::black))
+                    return false;
+            return true;
+        };
+        for (int c = 0; c < 4; ++c) {
+            QVERIFY2(ruled(total, c, true) && ruled(total, c, false), qPrintable(QString::number(c)));
+            QVERIFY(!ruled(total - 1, c, false)); // a data row has none of its own
+        }
+        QVERIFY(ruled(part, 2, true) && ruled(part, 3, true));
+        QVERIFY(!ruled(part, 1, true) && !ruled(part, 0, true));
     }
 
     void csvRoundTrip()

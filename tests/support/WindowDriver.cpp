@@ -84,12 +84,24 @@ bool WindowDriver::set(const char* name, const QString& text)
     return true;
 }
 
+bool WindowDriver::enter(const char* name, const QString& text)
+{
+    if (!set(name, text))
+        return false;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return true;
+}
+
 bool WindowDriver::press(const char* name)
 {
     QWidget* w = control(name);
     if (!ready(w, name))
         return false;
-    QTest::mouseClick(w, Qt::LeftButton);
+    // A check box or option button takes a click on its box or caption only.
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable())
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(4, w->height() / 2));
+    else
+        QTest::mouseClick(w, Qt::LeftButton);
     return true;
 }
 

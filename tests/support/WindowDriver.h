@@ -35,6 +35,8 @@ public:
     // the text typed over what they held. Check boxes and option buttons:
     // "1" or "0", clicked when the state differs.
     bool set(const char* name, const QString& text);
+    // As set, then Tab to the next control, as a person leaves the box.
+    bool enter(const char* name, const QString& text);
     // A mouse click on the control (a button, usually).
     bool press(const char* name);
     // The text shown (line edit, label, combo box's current text, button's

@@ -3,6 +3,8 @@
 // folder that pictures every registered window.
 #include "Gallery.h"
 #include "LayoutChecks.h"
+#include "ListChecks.h"
+#include "grid/Grid.h"
 #include "Pages.h"
 #include "Registration.h"
 #include "Ui.h"
@@ -114,6 +116,28 @@ QWidget* tableWith(const QString& heading, const QString& entry, int width)
     model->setParent(t);
     t->setColumnWidth(0, width);
     return placed(t, QRect(5, 5, 290, 190));
+}
+
+// A grid of `rows` rows and `cols` columns of 90 px in a window of that size;
+// its heading rows as given.
+QWidget* gridWindow(int rows, int cols, const QSize& size, const QStringList& headingRows = {"Party"})
+{
+    auto* w = new QDialog;
+    w->resize(size);
+    auto* g = new Grid(w);
+    g->setObjectName(QStringLiteral("grdList"));
+    g->setCols(cols);
+    g->setFixedRows(int(headingRows.size()));
+    g->setRows(int(headingRows.size()));
+    for (int r = 0; r < headingRows.size(); ++r)
+        for (int c = 0; c < cols; ++c)
+            g->setTextMatrix(r, c, headingRows[r]);
+    for (int r = 0; r < rows; ++r)
+        g->addRow({QStringLiteral("row %1").arg(r)});
+    for (int c = 0; c < cols; ++c)
+        g->setColWidth(c, 90);
+    (new QVBoxLayout(w))->addWidget(g);
+    return w;
 }
 
 // Shown faults of a window, the window made and shown first.
@@ -279,6 +303,47 @@ private slots:
         }
     }
 
+    // The checks of a filled window's lists: rows shown, columns in view,
+    // headings printed twice and labels of hidden controls.
+    void listChecks_data()
+    {
+        QTest::addColumn<Build>("build");
+        QTest::addColumn<int>("rowsAsked");
+        QTest::addColumn<QString>("fault"); // part of the only fault; "" none
+        QTest::newRow("room for the rows") << Build([] { return gridWindow(30, 3, QSize(400, 700)); }) << 25 << QString();
+        QTest::newRow("three of thirty rows")
+            << Build([] { return gridWindow(30, 3, QSize(400, 130)); }) << 25 << "of its 30 rows whole; it should show at least 25";
+        QTest::newRow("fewer rows than asked") << Build([] { return gridWindow(2, 3, QSize(400, 300)); }) << 5
+                                               << "holds 2 rows once filled";
+        QTest::newRow("columns out of view")
+            << Build([] { return gridWindow(5, 8, QSize(400, 300)); }) << 5 << "of its columns lie outside the grid";
+        QTest::newRow("heading twice") << Build([] {
+            return gridWindow(5, 2, QSize(400, 300), {QStringLiteral("Select"), QStringLiteral("Select")});
+        }) << 5 << QString(); // shown once: no finding
+        QTest::newRow("label of a hidden control") << Build([] {
+            QDialog* w = goodWindow();
+            w->findChild<QLineEdit*>(QStringLiteral("txtName"))->hide();
+            return w;
+        }) << 0 << "shows while txtName, which it names, is hidden";
+    }
+    void listChecks()
+    {
+        QFETCH(Build, build);
+        QFETCH(int, rowsAsked);
+        QFETCH(QString, fault);
+        std::unique_ptr<QWidget> w(build());
+        w->show();
+        gallery::settle(0);
+        QStringList faults = gallery::headingAndLabelFaults(w.get()) + gallery::columnFaults(w.get());
+        if (auto* g = w->findChild<Grid*>())
+            faults << gallery::rowFaults(g, rowsAsked);
+        const QString all = faults.join(QLatin1Char('\n'));
+        if (fault.isEmpty())
+            QVERIFY2(faults.isEmpty(), qPrintable(all));
+        else
+            QVERIFY2(faults.size() == 1 && faults.front().contains(fault), qPrintable(all));
+    }
+
     void placement_data()
     {
         QTest::addColumn<QRect>("frame");
@@ -422,6 +487,13 @@ private slots:
         }
         for (const QString& line : printed.split(QLatin1Char('\n')))
             QVERIFY2(!line.startsWith(QLatin1String("page ")), qPrintable(line));
+        // the tax invoice and a report page are drawn as well
+        for (const char* page : {"page-tax_invoice.png", "page-report_page.png"})
+            QVERIFY2(inked(QImage(QDir(out).filePath(QLatin1String(page)))) > 1000, page);
+        // the bill windows and a report window are pictured filled
+        for (const char* name : {"frmBillGeneration", "frmBillPrintingSelect", "frmEInvoice", "frmSales",
+                                 "rptChlnRegDetail"})
+            QVERIFY2(html.contains(QStringLiteral("src=\"%1-filled.png\"").arg(QLatin1String(name))), name);
         // an entry window is pictured in its three modes
         for (const char* mode : {"add", "edit"})
             QVERIFY(QFile::exists(QDir(out).filePath(QStringLiteral("frmPMast-%1.png").arg(QLatin1String(mode)))));

@@ -1,6 +1,7 @@
 // The challan window driven as the operator drives it: Add, the truck's
 // history, the weights, the proposals, Save, the billed challan, the
 // indicator's weight through a pseudo-terminal, and the online pass hand-over.
+#include "contracts/DrillDown.h"
 #include "AppEnv.h"
 #include "Connection.h"
 #include "LoginState.h"
@@ -785,9 +786,15 @@ void TestChallanWindow::printButtons()
 void TestChallanWindow::reportAndInward()
 {
     CHALLAN_SETUP(s);
-    QPointer<QWidget> opened;
+    // The inward window, as far as the switch sees it: the rights it is given.
+    struct InwardStandIn : QWidget, contracts::Takes<contracts::EntryRightsRequest> {
+        using QWidget::QWidget;
+        void take(const contracts::EntryRightsRequest& r) override { rights = r.rights; }
+        UserRights rights;
+    };
+    QPointer<InwardStandIn> opened;
     WindowRegistry::registerWindow(QStringLiteral("frmNewProduction"), [&opened](QWidget* parent) -> QWidget* {
-        auto* d = new QWidget(parent);
+        auto* d = new InwardStandIn(parent);
         d->setObjectName(QStringLiteral("frmNewProduction"));
         opened = d;
         return d;
@@ -810,8 +817,7 @@ void TestChallanWindow::reportAndInward()
     QVERIFY(!w2->isVisible());
     QVERIFY(opened);
     QCOMPARE(opened->objectName(), QStringLiteral("frmNewProduction"));
-    for (const char* right : {"CanAdd", "CanEdit", "CanDelete"})
-        QCOMPARE(opened->property(right).toBool(), true);
+    QVERIFY(opened->rights.CanAdd && opened->rights.CanEdit && opened->rights.CanDelete);
     delete opened;
     WindowRegistry::clear();
 }

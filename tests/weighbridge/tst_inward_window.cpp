@@ -3,6 +3,7 @@
 // engines), Edit, Delete and the rights, the drill-down, the truck keys, the
 // reader that reads only while online, and the buttons that leave the entry
 // work.
+#include "contracts/DrillDown.h"
 #include "AppEnv.h"
 #include "Connection.h"
 #include "LoginState.h"
@@ -89,18 +90,26 @@ void fillNewPass(frmNewProduction* w)
 QVariant yearValue(const QString& sql, const QVariantList& v = {}) { return CnYear().scalar(sql, v); }
 
 // A window of the registry that records what it was given.
-class Recorder : public QDialog {
+class Recorder : public QDialog, public contracts::Takes<contracts::EntryRightsRequest> {
 public:
     explicit Recorder(QWidget* parent) : QDialog(parent) {}
     static inline QVariantMap given;
     static inline int shown = 0;
 
+    // The rights the opener hands over (a module only when it names one).
+    void take(const contracts::EntryRightsRequest& r) override
+    {
+        given.insert(QStringLiteral("CanAdd"), r.rights.CanAdd);
+        given.insert(QStringLiteral("CanEdit"), r.rights.CanEdit);
+        given.insert(QStringLiteral("CanDelete"), r.rights.CanDelete);
+        if (r.moduleId != 0)
+            given.insert(QStringLiteral("Module_Id"), r.moduleId);
+    }
+
 protected:
     void showEvent(QShowEvent* e) override
     {
         ++shown;
-        for (const QByteArray& n : dynamicPropertyNames())
-            given.insert(QString::fromLatin1(n), property(n));
         QDialog::showEvent(e);
     }
 };

@@ -38,13 +38,6 @@ QLineEdit* box(QWidget* w, const char* name)
     return b;
 }
 
-void click(QWidget* w, const char* name)
-{
-    auto* b = w->findChild<QAbstractButton*>(QLatin1String(name));
-    Q_ASSERT(b);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
 int rowCount(Connection& c) { return c.scalar(QStringLiteral("SELECT COUNT(*) FROM MsCommSeting")).toInt(); }
 
 void setCompany()
@@ -95,7 +88,7 @@ void TestMsCommSettings::wrongCode()
     QLineEdit* code = box(pw, "txtPassWord");
     QCOMPARE(code->echoMode(), QLineEdit::Password);
     QTest::keyClicks(code, QStringLiteral("QZX"));
-    click(pw, "cmdOk");
+    QVERIFY(qotest::WindowDriver(pw).press("cmdOk"));
     QCOMPARE(ui.messages(), QStringList{QStringLiteral("Invalid Password")});
     QCOMPARE(ui.last()->title, Ui::programTitle());
     QCOMPARE(ui.last()->buttons, Ui::Buttons::Ok);
@@ -105,7 +98,7 @@ void TestMsCommSettings::wrongCode()
     QCOMPARE(code->text(), QStringLiteral("QZX"));
     QCOMPARE(QApplication::focusWidget(), code);
     QVERIFY(!openSettingsWindow());
-    click(pw, "cmdOk");
+    QVERIFY(qotest::WindowDriver(pw).press("cmdOk"));
     QCOMPARE(ui.messages().size(), 2);
     delete pw;
 }
@@ -127,7 +120,7 @@ void TestMsCommSettings::rightCode()
     QPointer<frmMsCommPW> pw = new frmMsCommPW;
     pw->show();
     QTest::keyClicks(box(pw, "txtPassWord"), typed);
-    click(pw, "cmdOk");
+    QVERIFY(qotest::WindowDriver(pw).press("cmdOk"));
     QVERIFY(ui.messages().isEmpty());
     flushDeletes();
     QVERIFY(!pw); // the access window closed
@@ -216,7 +209,7 @@ void TestMsCommSettings::showsDefaultsWithoutRow()
 
     // Saving the offered values stores them, less length 1 included.
     Ui::ScriptedUi ui;
-    click(&w, "cmdSave");
+    QVERIFY(qotest::WindowDriver(&w).press("cmdSave"));
     QCOMPARE(ui.messages(), QStringList{QStringLiteral("Setting Save")});
     const std::optional<MsCommRow> row = readMsCommRow(db.main());
     QVERIFY(row);

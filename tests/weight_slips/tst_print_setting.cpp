@@ -15,8 +15,6 @@
 #include <QPushButton>
 #include <QTest>
 
-using slipfix::click;
-using slipfix::typeInto;
 
 namespace {
 
@@ -83,9 +81,9 @@ void tst_print_setting::addEditDelete()
 
     // A layout of three fields: the first typed with its width, the others
     // taking the width of the field above.
-    QVERIFY(click(&w, "cmdAdd"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdAdd"));
     QCOMPARE(w.Mode, int(EntryWindow::Adding));
-    QVERIFY(typeInto(&w, "txtPrintName", QStringLiteral("  CHALLAN A5 ")));
+    QVERIFY(qotest::WindowDriver(&w).set("txtPrintName", QStringLiteral("  CHALLAN A5 ")));
     Grid* g = w.grdItem;
     clickCell(g, 0, 1);
     QCOMPARE(g->rows(), 2); // the grid's first field, when it gets the focus
@@ -103,7 +101,7 @@ void tst_print_setting::addEditDelete()
         key(Qt::Key_Tab);
     }
     QCOMPARE(g->rows(), 4);
-    QVERIFY(click(&w, "cmdSave"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdSave"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(w.Mode, int(EntryWindow::Browse));
     const int id = count("SELECT MAX(ID) FROM PSET");
@@ -113,41 +111,41 @@ void tst_print_setting::addEditDelete()
 
     // Edited: the second field deleted after its question; the numbers of
     // the others stay.
-    QVERIFY(click(&w, "cmdEdit"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdEdit"));
     clickCell(g, 2, frmPrintSetting::Description);
     ui.answer(Ui::Answer::Yes);
     key(Qt::Key_Delete);
     QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this item?"});
     QCOMPARE(g->rows(), 3);
-    QVERIFY(click(&w, "cmdSave"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdSave"));
     QCOMPARE(fields(id), (QStringList{"1|Party Name|30|2|0", "3|Net Weight|30|2|0"}));
     QCOMPARE(g->textMatrix(2, frmPrintSetting::Alignment), QStringLiteral("vbCenter"));
 
     // Another station deletes the layout while it is edited: the save is
     // refused, the field rows stay, the window keeps its mode.
     ui.clear();
-    QVERIFY(click(&w, "cmdEdit"));
-    QVERIFY(typeInto(&w, "txtPrintName", QStringLiteral("CHANGED")));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdEdit"));
+    QVERIFY(qotest::WindowDriver(&w).set("txtPrintName", QStringLiteral("CHANGED")));
     {
         std::unique_ptr<Connection> other = db.openSecond();
         QVERIFY(other);
         QVERIFY(other->exec(QStringLiteral("DELETE FROM PSET WHERE ID = ?"), {id}));
     }
-    QVERIFY(click(&w, "cmdSave"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdSave"));
     QCOMPARE(ui.messages(),
              QStringList{"Some one has Delete this Record or this Record is in Use or may be Some Problem"});
     QCOMPARE(w.Mode, int(EntryWindow::Editing));
     QCOMPARE(count("SELECT COUNT(*) FROM PSETM WHERE MastId = ?", {id}), 2);
-    QVERIFY(click(&w, "cmdCancel"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdCancel"));
 
     // A layout deleted after its question.
     ui.clear();
-    QVERIFY(click(&w, "cmdAdd"));
-    QVERIFY(typeInto(&w, "txtPrintName", QStringLiteral("TICKET")));
-    QVERIFY(click(&w, "cmdSave"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdAdd"));
+    QVERIFY(qotest::WindowDriver(&w).set("txtPrintName", QStringLiteral("TICKET")));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdSave"));
     QCOMPARE(count("SELECT COUNT(*) FROM PSET"), 1);
     ui.answer(Ui::Answer::Yes);
-    QVERIFY(click(&w, "cmdDelete"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdDelete"));
     QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this record?"});
     QCOMPARE(count("SELECT COUNT(*) FROM PSET"), 0);
 }

@@ -22,11 +22,9 @@
 #include <QTest>
 
 using namespace slips;
-using slipfix::click;
 using slipfix::openDialog;
 using slipfix::pdfText;
 using slipfix::textOf;
-using slipfix::typeInto;
 
 namespace {
 
@@ -99,14 +97,14 @@ void tst_slip_dialog::checksInTheirOrder()
     for (const QString& step : typed) {
         const QStringList kv = step.split(QLatin1Char('='));
         if (kv.size() == 2)
-            QVERIFY2(typeInto(d.get(), kv[0].toLatin1().constData(), kv[1]), qPrintable(step));
+            QVERIFY2(qotest::WindowDriver(d.get()).set(kv[0].toLatin1().constData(), kv[1]), qPrintable(step));
         else
-            QVERIFY(click(d.get(), kv[0].toLatin1().constData()));
+            QVERIFY(qotest::WindowDriver(d.get()).press(kv[0].toLatin1().constData()));
     }
     // Print and Preview alike.
     for (const char* button : {"cmdPreview", "cmdPrint"}) {
         ui.clear();
-        QVERIFY(click(d.get(), button));
+        QVERIFY(qotest::WindowDriver(d.get()).press(button));
         QCOMPARE(ui.messages(), QStringList{message});
         QCOMPARE(ui.last()->title, title);
         if (!focus.isEmpty())
@@ -130,10 +128,10 @@ void tst_slip_dialog::settingsKeptPerDialogAndKey()
         QCOMPARE(textOf(d.get(), "cmbFontSize"), QStringLiteral("9"));
         QCOMPARE(textOf(d.get(), "cmbPaper"), QStringLiteral("A4, 210 x 297 mm"));
         QCOMPARE(textOf(d.get(), "cmbFontName"), QStringLiteral("Arial"));
-        QVERIFY(typeInto(d.get(), "txtLMargin", "2.5"));
-        QVERIFY(typeInto(d.get(), "cmbFontSize", "12"));
-        QVERIFY(click(d.get(), "chkLR"));
-        QVERIFY(click(d.get(), "cmdCancel"));
+        QVERIFY(qotest::WindowDriver(d.get()).set("txtLMargin", "2.5"));
+        QVERIFY(qotest::WindowDriver(d.get()).set("cmbFontSize", "12"));
+        QVERIFY(qotest::WindowDriver(d.get()).press("chkLR"));
+        QVERIFY(qotest::WindowDriver(d.get()).press("cmdCancel"));
         QVERIFY(!d->isVisible());
     }
     Connection& m = CnMain();
@@ -153,10 +151,10 @@ void tst_slip_dialog::settingsKeptPerDialogAndKey()
         QCOMPARE(textOf(d.get(), "chkLR"), QStringLiteral("0"));
         QCOMPARE(textOf(d.get(), "chkPrintHeading"), QStringLiteral("1"));
         // A run saves the boxes and the settings key, but not the options.
-        QVERIFY(typeInto(d.get(), "txtTmargin", "1.5"));
-        QVERIFY(click(d.get(), "chkWtSlip"));
+        QVERIFY(qotest::WindowDriver(d.get()).set("txtTmargin", "1.5"));
+        QVERIFY(qotest::WindowDriver(d.get()).press("chkWtSlip"));
         ui.onModal([](QWidget*) { return 0; });
-        QVERIFY(click(d.get(), "cmdPreview"));
+        QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
         QCOMPARE(setting(m, "RCHL", "Royal", "Top").toDouble(), 1.5);
         QCOMPARE(setting(m, "RCHL", "Royal", "PrintingName").toString(), QStringLiteral("Royal"));
         QCOMPARE(setting(m, "RCHL", "Royal", "PrintWTB").toInt(), 1);
@@ -191,8 +189,8 @@ void tst_slip_dialog::settingsKeptPerDialogAndKey()
         QVERIFY(!slipfix::control(d.get(), "chkLR")->isVisible());
         QCOMPARE(textOf(d.get(), "chkWtSlip"), QStringLiteral("1"));
         QCOMPARE(textOf(d.get(), "txtPNos"), QStringLiteral("0"));
-        QVERIFY(typeInto(d.get(), "txtWidth", "17"));
-        QVERIFY(click(d.get(), "cmdCancel"));
+        QVERIFY(qotest::WindowDriver(d.get()).set("txtWidth", "17"));
+        QVERIFY(qotest::WindowDriver(d.get()).press("cmdCancel"));
     }
     QCOMPARE(setting(l, "RCHL", "Royal", "Width").toDouble(), 17.0);
     QCOMPARE(setting(l, "RCHL", "Royal", "PrintLR").toInt(), 0);
@@ -248,10 +246,10 @@ void tst_slip_dialog::printedMarkOnlyAfterPrinting()
         AppEnv::forceInternet(false);
     auto d = openDialog(local ? frmWtPrintLocalProfile() : frmWtPrintProfile(), challanRequest());
     if (how == QLatin1String("nothing")) {
-        QVERIFY(click(d.get(), "chkWtSlip"));
-        QVERIFY(click(d.get(), "chkLR"));
+        QVERIFY(qotest::WindowDriver(d.get()).press("chkWtSlip"));
+        QVERIFY(qotest::WindowDriver(d.get()).press("chkLR"));
     }
-    QVERIFY(click(d.get(), how == QLatin1String("preview") ? "cmdPreview" : "cmdPrint"));
+    QVERIFY(qotest::WindowDriver(d.get()).press(how == QLatin1String("preview") ? "cmdPreview" : "cmdPrint"));
     QCOMPARE(slipfix::printStatus(docs, 1), marked);
     QCOMPARE(QFile::exists(s.pdf), pdf);
     QCOMPARE(ui.messages().size(), message.isEmpty() ? 0 : 1);
@@ -288,12 +286,12 @@ void tst_slip_dialog::rangeAndPreselection()
         QCOMPARE(textOf(d.get(), "cmbFromBill"), QStringLiteral("120"));
         QCOMPARE(textOf(d.get(), "cmbToBill"), QStringLiteral("120"));
         QCOMPARE(d->range(), QStringList{"120"});
-        QVERIFY(click(d.get(), "cmdPrint"));
+        QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
         QCOMPARE(jobs(), 1);
         // From 120 to 13: two more jobs, each slip its own.
-        QVERIFY(typeInto(d.get(), "cmbToBill", "13"));
+        QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", "13"));
         QCOMPARE(d->range(), (QStringList{"120", "12", "13"}));
-        QVERIFY(click(d.get(), "cmdPrint"));
+        QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
         QCOMPARE(jobs(), 4);
         QCOMPARE(CnYear().scalar("SELECT COUNT(*) FROM RoyaltyPass WHERE PrintStatus = 1").toInt(), 3);
     }
@@ -302,12 +300,12 @@ void tst_slip_dialog::rangeAndPreselection()
         // listed, runs to the end of the list.
         auto d = openDialog(frmWtPrintProfile(), challanRequest(QString()));
         QCOMPARE(textOf(d.get(), "cmbFromBill"), QStringLiteral("13"));
-        QVERIFY(typeInto(d.get(), "cmbFromBill", "12"));
+        QVERIFY(qotest::WindowDriver(d.get()).set("cmbFromBill", "12"));
         QCOMPARE(textOf(d.get(), "cmbFromBill"), QStringLiteral("120")); // completed as typed
-        QVERIFY(typeInto(d.get(), "cmbToBill", "99"));
+        QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", "99"));
         QCOMPARE(d->range(), (QStringList{"120", "12", "13"}));
-        QVERIFY(typeInto(d.get(), "cmbFromBill", "13"));
-        QVERIFY(typeInto(d.get(), "cmbToBill", "120"));
+        QVERIFY(qotest::WindowDriver(d.get()).set("cmbFromBill", "13"));
+        QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", "120"));
         QCOMPARE(d->range(), QStringList{"13"});
     }
     {
@@ -315,7 +313,7 @@ void tst_slip_dialog::rangeAndPreselection()
         SlipPrintRequest r = challanRequest();
         r.BillType = QStringLiteral("Royal5");
         auto d = openDialog(frmWtPrintProfile(), r);
-        QVERIFY(click(d.get(), "cmdPrint"));
+        QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
         QCOMPARE(jobs(), 4);
         QCOMPARE(settingsRows(CnMain()), 1);
     }

@@ -2,6 +2,7 @@
 // Driving a slip dialog as the operator does: a click into a box, the text
 // typed over what it held, a click on a check box or a button, a grid row
 // ticked.
+#include "WindowDriver.h"
 #include "Keys.h"
 #include "grid/Grid.h"
 
@@ -20,37 +21,6 @@ inline QWidget* control(QWidget* window, const char* name)
     if (!w)
         qWarning("no control %s", name);
     return w;
-}
-
-// Clicks into the box and types the text over what it held.
-inline bool typeInto(QWidget* window, const char* name, const QString& text)
-{
-    QWidget* w = control(window, name);
-    if (auto* c = qobject_cast<QComboBox*>(w))
-        w = c->lineEdit();
-    if (!w || !w->isVisible())
-        return false;
-    QTest::mouseClick(w, Qt::LeftButton);
-    QWidget* focus = QApplication::focusWidget();
-    if (focus != w && focus != w->parentWidget())
-        return false;
-    // What the box held goes with End and Backspace.
-    auto* edit = qobject_cast<QLineEdit*>(w);
-    QTest::keyClick(focus, Qt::Key_End);
-    for (int n = edit ? int(edit->text().size()) : 0; n > 0; --n)
-        QTest::keyClick(focus, Qt::Key_Backspace);
-    QTest::keyClicks(focus, text);
-    return true;
-}
-
-// Clicks the button or check box; false when it cannot be clicked.
-inline bool click(QWidget* window, const char* name)
-{
-    auto* b = qobject_cast<QAbstractButton*>(control(window, name));
-    if (!b || !b->isVisible() || !b->isEnabled())
-        return false;
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
-    return true;
 }
 
 inline QString textOf(QWidget* window, const char* name)

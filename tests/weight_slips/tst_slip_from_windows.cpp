@@ -20,8 +20,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using slipfix::click;
-using slipfix::typeInto;
 
 class tst_slip_from_windows : public QObject {
     Q_OBJECT
@@ -51,11 +49,11 @@ void tst_slip_from_windows::challanWindowPrintsTheSavedWeighing()
     w.CanAdd = w.CanEdit = w.CanDelete = true;
     w.load();
     QVERIFY(qotest::showActive(&w));
-    QVERIFY(click(&w, "cmdEdit"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdEdit"));
     QCOMPARE(w.Mode, int(EntryWindow::Editing));
-    QVERIFY(typeInto(&w, "txtGWT", QStringLiteral("32500")));
+    QVERIFY(qotest::WindowDriver(&w).set("txtGWT", QStringLiteral("32500")));
     QCOMPARE(slipfix::textOf(&w, "txtGWT"), QStringLiteral("32500"));
-    QVERIFY(click(&w, "cmdSave"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdSave"));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
     QCOMPARE(CnYear().scalar("SELECT NetWeight FROM RoyaltyPass WHERE Id = 1").toInt(), 23500);
 
@@ -64,11 +62,11 @@ void tst_slip_from_windows::challanWindowPrintsTheSavedWeighing()
         opened = dlg->objectName();
         if (!qotest::showActive(dlg))
             return 0;
-        click(dlg, "cmdPrint");
-        click(dlg, "cmdCancel");
+        qotest::WindowDriver(dlg).press("cmdPrint");
+        qotest::WindowDriver(dlg).press("cmdCancel");
         return 0;
     });
-    QVERIFY(click(&w, "XPButton2"));
+    QVERIFY(qotest::WindowDriver(&w).press("XPButton2"));
     QCOMPARE(opened, QStringLiteral("frmWtPrint"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(slipfix::printStatus(CnYear(), 1), 1);
@@ -108,9 +106,9 @@ void tst_slip_from_windows::quarterPageButtonPrintsTheSavedChallan()
     w.CanAdd = w.CanEdit = w.CanDelete = true;
     w.load();
     QVERIFY(qotest::showActive(&w));
-    QVERIFY(click(&w, "cmdEdit"));
-    QVERIFY(typeInto(&w, "txtGWT", QStringLiteral("32500")));
-    QVERIFY(click(&w, "cmdSave"));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdEdit"));
+    QVERIFY(qotest::WindowDriver(&w).set("txtGWT", QStringLiteral("32500")));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdSave"));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
 
     QString opened;
@@ -118,15 +116,15 @@ void tst_slip_from_windows::quarterPageButtonPrintsTheSavedChallan()
         opened = dlg->objectName();
         if (!qotest::showActive(dlg))
             return 0;
-        click(dlg, "chkWtDtl"); // the weights in tons on the challan
-        click(dlg, "cmdPrint");
-        click(dlg, "cmdCancel");
+        qotest::WindowDriver(dlg).press("chkWtDtl"); // the weights in tons on the challan
+        qotest::WindowDriver(dlg).press("cmdPrint");
+        qotest::WindowDriver(dlg).press("cmdCancel");
         return 0;
     });
     QWidget* beyond = w.findChild<QWidget*>(QStringLiteral("outOfSight"));
     beyond->show();
     beyond->adjustSize();
-    QVERIFY(click(&w, "XPButton6"));
+    QVERIFY(qotest::WindowDriver(&w).press("XPButton6"));
     QCOMPARE(opened, QStringLiteral("frmWtPrintFormat2"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(slipfix::printStatus(CnYear(), 1), 1);

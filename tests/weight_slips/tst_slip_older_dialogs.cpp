@@ -28,12 +28,10 @@
 #include <QTest>
 
 using namespace slips;
-using slipfix::click;
 using slipfix::onModals;
 using slipfix::openDialog;
 using slipfix::pdfText;
 using slipfix::textOf;
-using slipfix::typeInto;
 
 namespace {
 
@@ -101,17 +99,17 @@ void tst_slip_older_dialogs::pageFormatPrintsBothTables()
     QCOMPARE(d->cmbFromBill->itemText(0), QStringLiteral("R17"));
     QCOMPARE(d->cmbFromBill->itemText(1), QStringLiteral("000001"));
     QCOMPARE(textOf(d.get(), "opt2"), QStringLiteral("1"));
-    QVERIFY(typeInto(d.get(), "cmbToBill", QStringLiteral("000001")));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", QStringLiteral("000001")));
 
     // A preview marks nothing; one preview a slip.
-    QVERIFY(click(d.get(), "cmdPreview"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
     QCOMPARE(previews, 2);
     QCOMPARE(slipfix::royalPrinted(CnYear(), 5), 0);
     QCOMPARE(slipfix::printStatus(CnYear(), 1), 0);
 
     // Printed: each marked in its own table; the weighing's challan is the
     // last job, so the PDF holds it.
-    QVERIFY(click(d.get(), "cmdPrint"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(slipfix::royalPrinted(CnYear(), 5), 1);
     QCOMPARE(slipfix::printStatus(CnYear(), 1), 1);
@@ -121,9 +119,9 @@ void tst_slip_older_dialogs::pageFormatPrintsBothTables()
         QVERIFY2(text.contains(QLatin1String(seen)), seen);
 
     // The format chosen is kept for the next opening, per dialog.
-    QVERIFY(click(d.get(), "opt1"));
-    QVERIFY(click(d.get(), "cmdPreview"));
-    QVERIFY(click(d.get(), "cmdCancel"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("opt1"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdCancel"));
     auto again = openDialog(frmWtPrintFormat2Profile(), request("Royal5", "Royal5", "RCHL", QStringLiteral("R17")));
     QCOMPARE(textOf(again.get(), "opt1"), QStringLiteral("1"));
     auto other = openDialog(frmWtPrintFormat3Profile(), request("Royal7", "Royal5", "RCHL", QStringLiteral("R17")));
@@ -142,17 +140,17 @@ void tst_slip_older_dialogs::sixCopiesGiveFour()
         return 0;
     });
     auto d = openDialog(frmWtPrintFormat2Profile(), request("Royal5", "Royal5", "RCHL", QStringLiteral("R17")));
-    QVERIFY(click(d.get(), "opt1"));
-    QVERIFY(typeInto(d.get(), "txtWidth", QStringLiteral("8")));
-    QVERIFY(typeInto(d.get(), "txtHeight", QStringLiteral("5")));
-    QVERIFY(typeInto(d.get(), "txtCopy", QStringLiteral("6")));
-    QVERIFY(click(d.get(), "cmdPreview"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("opt1"));
+    QVERIFY(qotest::WindowDriver(d.get()).set("txtWidth", QStringLiteral("8")));
+    QVERIFY(qotest::WindowDriver(d.get()).set("txtHeight", QStringLiteral("5")));
+    QVERIFY(qotest::WindowDriver(d.get()).set("txtCopy", QStringLiteral("6")));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
     QCOMPARE(textOf(d.get(), "txtCopy"), QStringLiteral("4"));
     QCOMPARE(pages, 1); // four small challans two by two on one sheet
     // The quarter-page format takes the copies as typed.
-    QVERIFY(click(d.get(), "opt2"));
-    QVERIFY(typeInto(d.get(), "txtCopy", QStringLiteral("6")));
-    QVERIFY(click(d.get(), "cmdPreview"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("opt2"));
+    QVERIFY(qotest::WindowDriver(d.get()).set("txtCopy", QStringLiteral("6")));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
     QCOMPARE(textOf(d.get(), "txtCopy"), QStringLiteral("6"));
     QCOMPARE(pages, 6);
 }
@@ -200,8 +198,8 @@ void tst_slip_older_dialogs::continuousSlipsFourToAJob()
                  .to = QDate(2025, 3, 31)};
     AppEnv::forceInternet(false); // the continuous dialog prints without the check
     auto d = openDialog(frmWtPrintCountiProfile(), r);
-    QVERIFY(typeInto(d.get(), "cmbToBill", QStringLiteral("P%1").arg(slips)));
-    QVERIFY(click(d.get(), qPrintable(button)));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", QStringLiteral("P%1").arg(slips)));
+    QVERIFY(qotest::WindowDriver(d.get()).press(qPrintable(button)));
     QCOMPARE(ui.messages(), QStringList());
     if (button == QLatin1String("cmdPreview")) {
         QCOMPARE(previewPages, (QList<int>{1, 1}));
@@ -224,8 +222,8 @@ void tst_slip_older_dialogs::codeKeyedDialogKeepsItsOwnRow()
     Ui::ScriptedUi ui;
     for (const SlipProfile* p : {&frmWtPrintCountiProfile(), &frmWtPrintChProfile()}) {
         auto d = openDialog(*p, request("Royal3", "Royal3", "ROYL", QString()));
-        QVERIFY(typeInto(d.get(), "txtLMargin", QStringLiteral("2.5")));
-        QVERIFY(click(d.get(), "cmdCancel"));
+        QVERIFY(qotest::WindowDriver(d.get()).set("txtLMargin", QStringLiteral("2.5")));
+        QVERIFY(qotest::WindowDriver(d.get()).press("cmdCancel"));
         QCOMPARE(CnMain().scalar("SELECT \"Left\" FROM DefaultSetting WHERE dbc = 'ROYL' AND Name = ?",
                                  {QLatin1String(p->dialog)}).toDouble(),
                  2.5);
@@ -253,7 +251,7 @@ void tst_slip_older_dialogs::unreadableSlipSaysWhy()
     Ui::ScriptedUi ui;
     auto d = openDialog(frmWtPrintFormat2Profile(), request("Royal5", "Royal5", "RCHL", QStringLiteral("R17")));
     QVERIFY(CnYear().exec(QStringLiteral("DROP TABLE pmast")));
-    QVERIFY(click(d.get(), "cmdPrint"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
     QCOMPARE(ui.messages().size(), 1);
     QVERIFY2(ui.messages().first().startsWith(QStringLiteral("Slip R17 could not be read.")),
              qPrintable(ui.messages().first()));
@@ -277,12 +275,12 @@ void tst_slip_older_dialogs::typedNumberIsAValue()
     auto d = openDialog(frmWtPrintChProfile(), r);
     QCOMPARE(d->options().fontSize, 8.0); // an empty size box prints at the dialog's 8 points
     QCOMPARE(d->cmbFromBill->count(), 1);
-    QVERIFY(click(d.get(), "cmdPreview"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
     QCOMPARE(previews, 1);
     // A typed number is compared as a value: nothing matches, nothing fails.
-    QVERIFY(typeInto(d.get(), "cmbFromBill", QStringLiteral("R17' OR '1'='1")));
-    QVERIFY(typeInto(d.get(), "cmbToBill", QStringLiteral("R17' OR '1'='1")));
-    QVERIFY(click(d.get(), "cmdPreview"));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbFromBill", QStringLiteral("R17' OR '1'='1")));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", QStringLiteral("R17' OR '1'='1")));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
     QCOMPARE(previews, 1);
     QCOMPARE(ui.messages(), QStringList());
 }
@@ -344,7 +342,7 @@ void tst_slip_older_dialogs::selectedBillPrintsTheTicked()
     auto d = openDialog(profile, r);
     Grid* g = d->grdBill;
     QVERIFY(!g->isVisible());
-    QVERIFY(click(d.get(), "chkSelect"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("chkSelect"));
     QVERIFY(g->isVisible());
     QCOMPARE(g->pos(), QPoint(0, 0));
     // The grid lies over the settings, not over the box and the buttons.
@@ -357,15 +355,15 @@ void tst_slip_older_dialogs::selectedBillPrintsTheTicked()
     for (int row : ticks)
         slipfix::tick(g, row);
     // Whatever the From and To boxes say, the ticked rows are printed.
-    QVERIFY(click(d.get(), "cmdPreview"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
     QCOMPARE(shown, previews);
     QCOMPARE(ui.messages(), QStringList());
     // Unticked, the grid goes and the range is back.
-    QVERIFY(click(d.get(), "chkSelect"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("chkSelect"));
     QVERIFY(!g->isVisible());
     if (previews > 0) {
         shown = 0;
-        QVERIFY(click(d.get(), "cmdPreview"));
+        QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
         QCOMPARE(shown, 1); // the last listed, preselected in From and To
     }
 }
@@ -390,7 +388,7 @@ void tst_slip_older_dialogs::estimateGridAndFromSlipLabel()
     QCOMPARE(d->cmbFromBill->count(), 3);
     QCOMPARE(d->cmbFromBill->itemText(2), QStringLiteral("P1"));
     Grid* g = d->grdBill;
-    QVERIFY(click(d.get(), "chkSelect"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("chkSelect"));
     QCOMPARE(g->rows(), 3);
     QCOMPARE(g->textMatrix(1, 1), QStringLiteral("P3"));
     QCOMPARE(g->textMatrix(1, 2), QStringLiteral("02-05-2024"));
@@ -400,20 +398,20 @@ void tst_slip_older_dialogs::estimateGridAndFromSlipLabel()
     QVERIFY(g->isColumnHidden(1) == false && !g->colEditable(1));
     // The heading ticks every row, and a second click unticks them.
     slipfix::clickTickHeading(g);
-    QVERIFY(click(d.get(), "cmdPreview"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
     QCOMPARE(shown, 2);
     slipfix::clickTickHeading(g);
-    QVERIFY(click(d.get(), "cmdPreview"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
     QCOMPARE(shown, 2);
-    QVERIFY(click(d.get(), "chkSelect"));
+    QVERIFY(qotest::WindowDriver(d.get()).press("chkSelect"));
 
     // A click in From or To shows the From slip's date and party.
     QCOMPARE(d->LBLNAME->text(), QStringLiteral("Label1"));
     const QString blanks(13, QLatin1Char(' '));
-    QVERIFY(typeInto(d.get(), "cmbToBill", QStringLiteral("P3")));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", QStringLiteral("P3")));
     QCOMPARE(d->LBLNAME->text(), QStringLiteral("Date : ") + FormatDate(QDate(2024, 6, 3)) + blanks +
                                      QStringLiteral("SHREE BUILDERS"));
-    QVERIFY(typeInto(d.get(), "cmbFromBill", QStringLiteral("P2")));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbFromBill", QStringLiteral("P2")));
     QCOMPARE(d->LBLNAME->text(), QStringLiteral("Date : ") + FormatDate(QDate(2024, 6, 3)) + blanks +
                                      QStringLiteral("SHREE BUILDERS"));
     QTest::mouseClick(d->cmbToBill->lineEdit(), Qt::LeftButton);

@@ -1,11 +1,14 @@
 #include "Gallery.h"
 
+#include "Fillings.h"
 #include "LayoutChecks.h"
+#include "ListChecks.h"
 #include "Samples.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -86,6 +89,10 @@ Shot Gallery::shoot(const QString& name, const QString& mode, QStringList* butto
         return shot;
     }
     giveSampleRequest(w);
+    const std::optional<Filling> filling =
+        mode == QLatin1String("filled") ? fillingFor(name, w) : std::optional<Filling>();
+    if (filling)
+        giveRequest(w, *filling);
     // As the main window shows it: a dialog over the main window, any other
     // window inside its work area.
     QPointer<QMdiSubWindow> sub;
@@ -108,6 +115,8 @@ Shot Gallery::shoot(const QString& name, const QString& mode, QStringList* butto
         for (const auto& [modeName, button] : kModeButtons)
             if (w && w->findChild<QAbstractButton*>(QLatin1String(button)))
                 *buttons << QLatin1String(modeName);
+    if (buttons && w && fillingFor(name, w))
+        *buttons << QStringLiteral("filled");
     bool unreachable = false;
     QString pressed;
     for (const auto& [modeName, button] : kModeButtons) {
@@ -128,6 +137,11 @@ Shot Gallery::shoot(const QString& name, const QString& mode, QStringList* butto
         }
     }
 
+    if (filling && w && w->isVisible()) {
+        shot.faults << runSteps(w, *filling);
+        pressed = QStringLiteral("what fills it");
+    }
+
     for (size_t i = 0; i < ui.shown().size(); ++i)
         shot.faults << (i < shownOnOpening ? QStringLiteral("shows %1 on opening").arg(shownText(ui.shown()[i]))
                                            : QStringLiteral("shows %1 when %2 is pressed")
@@ -142,7 +156,15 @@ Shot Gallery::shoot(const QString& name, const QString& mode, QStringList* butto
             shot.picture = file;
         else
             shot.faults << QStringLiteral("its picture could not be written to %1").arg(QDir(m_out).filePath(file));
-        shot.faults << widgetFaults(w);
+        shot.faults << widgetFaults(w) << headingAndLabelFaults(w);
+        if (filling && filling->allColumns)
+            shot.faults << columnFaults(w);
+        if (filling && filling->rows > 0) {
+            if (QAbstractItemView* list = filledList(w, *filling))
+                shot.faults << rowFaults(list, filling->rows);
+            else
+                shot.faults << QStringLiteral("it shows no list to fill");
+        }
         if (sub)
             shot.faults << placementFaults(sub->geometry(), m_area->viewport()->rect(),
                                            QStringLiteral("the main window's work area"));
@@ -166,12 +188,14 @@ WindowResult Gallery::capture(const QString& name)
     r.shots.push_back(shoot(name, QStringLiteral("browse"), &modes));
     for (const QString& mode : modes)
         r.shots.push_back(shoot(name, mode, nullptr));
+
     QStringList sizes;
     for (const Shot& s : r.shots)
         if (s.size.isValid())
             sizes << s.mode + QLatin1Char(' ') + sizeText(s.size);
+    // Work in a window may take it more room; the modes keep one size.
     for (const Shot& s : r.shots)
-        if (s.size.isValid() && s.size != r.shots.front().size) {
+        if (s.size.isValid() && s.mode != QLatin1String("filled") && s.size != r.shots.front().size) {
             r.faults << QStringLiteral("its size changes between modes: %1").arg(sizes.join(QStringLiteral(", ")));
             break;
         }

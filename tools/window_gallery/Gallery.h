@@ -4,7 +4,9 @@
 // in each of its modes and looked over for layout faults.
 //
 // A window has the modes browse, add and edit when it has the buttons cmdAdd
-// and cmdEdit; each mode is a fresh window with that button pressed. Message
+// and cmdEdit; each mode is a fresh window with that button pressed. A window
+// with work to show (Fillings.h) has the mode filled as well: its opener's
+// request, then a clerk's steps, then its list looked over. Message
 // boxes and modal windows are answered by the scripted responder, so nothing
 // waits for a person.
 #include "Pages.h"
@@ -21,7 +23,7 @@ class QMdiArea;
 namespace gallery {
 
 struct Shot {
-    QString mode;    // "browse", "add" or "edit"
+    QString mode;    // "browse", "add", "edit" or "filled"
     QString caption;
     QSize size;      // the window without its frame
     QString picture; // file name in the output folder; "" when none was taken

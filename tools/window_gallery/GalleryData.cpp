@@ -56,24 +56,38 @@ struct SampleTable {
 
 int firstId(Connection& c, const QString& sql) { return c.scalar(sql).toInt(); }
 
-// Sample bill n: two lines at 5 % GST within the state, royalty 50 a ton,
-// worked out by the bill arithmetic.
+// Enough bills to fill the bill lists (a run of 25 bills and more).
+constexpr int kSampleBills = 30;
+// The newest bill has a line for each of many challans.
+constexpr int kManyLines = 14;
+
+// Sample bill n: two lines (the newest many) at 5 % GST within the state,
+// royalty 50 a ton, worked out by the bill arithmetic.
 billtax::SaleBill sampleBill(int n)
 {
     billtax::TaxPercents tax;
     tax.sgstP = tax.cgstP = Decimal::fromText(QStringLiteral("2.5"));
     tax.gstP = 5;
     tax.chargesGst = tax.intraState = true;
-    return billtax::SaleBillOf({{Decimal::fromText(QStringLiteral("18.250")), 450}, {Decimal(12 + n), 500}}, tax, 50);
+    std::vector<billtax::ChallanRate> lines{{Decimal::fromText(QStringLiteral("18.250")), 450}, {Decimal(12 + n % 9), 500}};
+    for (int k = 2; n == kSampleBills && k < kManyLines; ++k)
+        lines.push_back({Decimal(15 + k), 450 + 10 * (k % 3)});
+    return billtax::SaleBillOf(lines, tax, 50);
 }
 
 std::vector<QVariantMap> sampleBills(Connection& c)
 {
     const LoginState& s = ls();
-    const int party = firstId(c, QStringLiteral("SELECT MIN(Id) FROM PartyMaster WHERE isPlant = 0"));
+    std::vector<int> parties;
+    QSqlQuery p = c.query(QStringLiteral("SELECT Id FROM PartyMaster WHERE isPlant = 0 ORDER BY Id LIMIT 12"));
+    while (p.next())
+        parties.push_back(p.value(0).toInt());
     std::vector<QVariantMap> out;
-    for (int n = 1; n <= 3; ++n) {
-        const QDate day = s.FinYearFrom.addDays(10 * n);
+    for (int n = 1; n <= kSampleBills && !parties.empty(); ++n) {
+        const int party = parties[size_t(n) % parties.size()];
+        // One a day up to today, so the month's bill list has some as well.
+        const QDate last = qBound(s.FinYearFrom.addDays(kSampleBills), QDate::currentDate(), s.FinYearTo);
+        const QDate day = last.addDays(n - kSampleBills);
         const billtax::SaleTotals t = sampleBill(n).totals;
         out.push_back({{QStringLiteral("Id"), n},
                        {QStringLiteral("YearId"), s.YearCode},
@@ -103,7 +117,7 @@ std::vector<QVariantMap> sampleBills(Connection& c)
                        {QStringLiteral("BillAmtInWords"), t.billAmtInWords},
                        {QStringLiteral("SmsSent"), QStringLiteral("NO")},
                        {QStringLiteral("EmailSent"), QStringLiteral("NO")},
-                       {QStringLiteral("IRN"), QString()}});
+                       {QStringLiteral("IRN"), QStringLiteral("")}}); // pending: not registered yet
     }
     return out;
 }
@@ -113,14 +127,14 @@ std::vector<QVariantMap> sampleBillLines(Connection& c)
 {
     const int item = firstId(c, QStringLiteral("SELECT MIN(Id) FROM ItemMaster"));
     std::vector<QVariantMap> out;
-    QSqlQuery q = c.query(QStringLiteral("SELECT Id, Date FROM Sale WHERE Id <= 3 ORDER BY Id"));
+    QSqlQuery q = c.query(QStringLiteral("SELECT Id, Date FROM Sale ORDER BY Id"));
     while (q.next()) {
         const int id = q.value(0).toInt();
         const billtax::SaleBill b = sampleBill(id);
         for (size_t k = 0; k < b.lines.size(); ++k) {
             const billtax::MaterialLine& l = b.lines[k];
             out.push_back({{QStringLiteral("SaleId"), id},
-                           {QStringLiteral("Imid"), item + int(k)},
+                           {QStringLiteral("Imid"), item + int(k % 2)},
                            {QStringLiteral("Qty"), l.qty.toDouble()},
                            {QStringLiteral("Unit"), QStringLiteral("Ton")},
                            {QStringLiteral("RateWithTax"), l.rateWithTax.toDouble()},
@@ -211,7 +225,7 @@ std::vector<QVariantMap> samplePlantStock(Connection& c)
 std::vector<QVariantMap> sampleOfflineWeighings(Connection&)
 {
     std::vector<QVariantMap> out;
-    QSqlQuery q = CnYear().query(QStringLiteral("SELECT * FROM RoyaltyPass WHERE dbc = 'RCHL' ORDER BY Id DESC LIMIT 3"));
+    QSqlQuery q = CnYear().query(QStringLiteral("SELECT * FROM RoyaltyPass WHERE dbc = 'RCHL' ORDER BY Id DESC LIMIT 8"));
     while (q.next()) {
         QVariantMap row;
         const QSqlRecord r = q.record();

@@ -37,6 +37,9 @@ struct PageShot {
 // The slip layouts, with a sample document and the login's heading.
 std::vector<PageFamily> slipPageFamilies();
 
+// The tax invoice in its two forms and a report page, over the sample data.
+std::vector<PageFamily> billAndReportPageFamilies();
+
 // Faults a reader sees on the recorded pages: a text that a line of a box,
 // rule or frame runs through.
 QStringList crossingFaults(const RecordingTarget& pages);

@@ -7,6 +7,7 @@
 #include "contracts/ReportBook.h"
 #include "entry/RecordList.h"
 #include "fontdesign/frmFontDesign.h"
+#include "gridformat/GridLayout.h"
 #include "grid/Grid.h"
 #include "lists/LookupWindow.h"
 #include "lists/frmHelp.h"
@@ -31,10 +32,11 @@ const QString kReportTitle = QStringLiteral("Sale Register");
 Grid* sampleGrid(QWidget* owner)
 {
     auto* g = new Grid;
-    g->setCols(4);
+    g->setCols(6);
     g->setRows(1);
     g->setFixedRows(1);
-    const QStringList heads{QStringLiteral("Date"), QStringLiteral("Party"), QStringLiteral("City"), QStringLiteral("Amount")};
+    const QStringList heads{QStringLiteral("Date"),       QStringLiteral("Party"),   QStringLiteral("City"),
+                            QStringLiteral("Vehicle No"), QStringLiteral("Net\nTon"), QStringLiteral("Amount")};
     for (int c = 0; c < heads.size(); ++c)
         g->setTextMatrix(0, c, heads[c]);
     QSqlQuery q = CnYear().query(QStringLiteral("SELECT Name, City FROM PartyMaster ORDER BY Id LIMIT 8"));
@@ -43,8 +45,13 @@ Grid* sampleGrid(QWidget* owner)
         g->setTextMatrix(r, 0, FormatDate(ls().FinYearFrom.addDays(r)));
         g->setTextMatrix(r, 1, q.value(0).toString());
         g->setTextMatrix(r, 2, q.value(1).toString());
-        g->setTextMatrix(r, 3, QString::number(1000 + 125.5 * r, 'f', 2));
+        g->setTextMatrix(r, 3, QStringLiteral("GJ09AB%1").arg(1200 + r));
+        g->setTextMatrix(r, 4, QString::number(20 + 0.25 * r, 'f', 3));
+        g->setTextMatrix(r, 5, QString::number(1000 + 125.5 * r, 'f', 2));
     }
+    // As a report window does after each fill: its column design put on
+    // the grid (seeded from it the first time).
+    report_output::applyGridLayout(CnYear(), *g, kReport);
     QObject::connect(owner, &QObject::destroyed, g, &QObject::deleteLater);
     return g;
 }

@@ -1,7 +1,7 @@
-// Shows every window the program registers, in each of its modes, on a
-// 1366x768 screen with no display: one picture per window and mode, one per
-// printed page layout, an index page beside them, and the layout faults a
-// person would notice.
+// Shows every window the program registers, in each of its modes and filled
+// as its opener and a clerk fill it, on a 1366x768 screen with no display:
+// one picture per window and mode, one per printed page layout, an index
+// page beside them, and the layout faults a person would notice.
 //
 //   window_gallery --home DIR [--out DIR] [--weighings N] [--only NAME,...]
 //
@@ -11,6 +11,7 @@
 #include "Gallery.h"
 #include "GalleryData.h"
 #include "LoginState.h"
+#include "OffscreenScreen.h"
 #include "Registration.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
@@ -21,30 +22,12 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
 
 constexpr int kScreenWidth = 1366;
 constexpr int kScreenHeight = 768;
-
-// The offscreen platform with one screen of the size people use.
-bool useOffscreenScreen(const QTemporaryDir& dir)
-{
-    const QString path = dir.filePath(QStringLiteral("screen.json"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(QStringLiteral("{\"screens\": [{\"name\": \"gallery\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": %2, "
-                           "\"logicalDpi\": 96, \"dpr\": 1}]}")
-                .arg(kScreenWidth)
-                .arg(kScreenHeight)
-                .toUtf8());
-    f.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));
-    return true;
-}
 
 // The offscreen platform says at every window what it cannot do for it (pass
 // size hints on, raise it); nothing here needs that.
@@ -65,8 +48,8 @@ int failed(const QString& text)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir screenDir;
-    if (!screenDir.isValid() || !useOffscreenScreen(screenDir))
+    platform::OffscreenScreen screen(kScreenWidth, kScreenHeight);
+    if (!screen.ok())
         return failed(QStringLiteral("cannot write the screen description"));
     qInstallMessageHandler(quietHandler);
     QApplication app(argc, argv);
@@ -129,7 +112,10 @@ int main(int argc, char** argv)
         results.push_back(g.capture(name));
     }
     std::vector<gallery::PageShot> pages;
-    for (const gallery::PageFamily& family : gallery::slipPageFamilies()) {
+    std::vector<gallery::PageFamily> families = gallery::slipPageFamilies();
+    for (gallery::PageFamily& family : gallery::billAndReportPageFamilies())
+        families.push_back(std::move(family));
+    for (const gallery::PageFamily& family : families) {
         std::fprintf(stderr, "window_gallery: page %s\n", qPrintable(family.name));
         pages.push_back(gallery::drawPages(family, out));
     }

@@ -44,7 +44,13 @@ frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
 {
     setObjectName(kWindow);
     setWindowTitle(QStringLiteral("Bill Generation (Material)"));
+    // The parameters and the bill's figures on the left; the window's further
+    // room goes to the party list on the right.
     auto* outer = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    outer->addLayout(columns, 1);
+    auto* left = new QVBoxLayout;
+    columns->addLayout(left);
 
     auto* frame = new QGroupBox(QStringLiteral("[ Periodical Parameters ]"), this);
     auto* form = new QFormLayout(frame);
@@ -70,7 +76,7 @@ frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
     cmdDetail = new PushButton(QStringLiteral("Get Billing Party Name"), frame);
     cmdDetail->setObjectName(QStringLiteral("cmdDetail"));
     form->addRow(cmdDetail);
-    outer->addWidget(frame);
+    left->addWidget(frame);
 
     grdParty = new Grid(this);
     grdParty->setObjectName(QStringLiteral("grdParty"));
@@ -88,7 +94,13 @@ frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
     grdParty->setEditable(true);
     for (int c : {ColName, ColGst, ColId})
         grdParty->setColEditable(c, false);
-    outer->addWidget(grdParty, 1);
+    const int widths[] = {700, 4800, 2000, 800};
+    for (int c = 0; c < 4; ++c)
+        grdParty->setColWidthTwips(c, widths[c]);
+    grdParty->setRowsShown(kPartyRowsShown);
+    grdParty->setMinimumWidth(grdParty->colWidth(ColSelect) + grdParty->colWidth(ColName)
+                              + grdParty->colWidth(ColId) + 24);
+    columns->addWidget(grdParty, 1);
     connect(grdParty->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         if (c == ColSelect)
             tickAll();
@@ -126,7 +138,8 @@ frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
     taxRow(QStringLiteral("IGST % "), lblIgstP, lblIgst);
     figures->addRow(QStringLiteral("Rounded Off"), lblRound);
     figures->addRow(QStringLiteral("Total Net  Amount"), lblNet);
-    outer->addLayout(figures);
+    left->addLayout(figures);
+    left->addStretch(1);
 
     pb = new QProgressBar(this);
     pb->setObjectName(QStringLiteral("pb"));
@@ -240,6 +253,7 @@ void frmBillGeneration::cmdDetail_Click()
         grdParty->gridModel()->setCheckState(r, ColSelect, Qt::Unchecked);
     }
     grdParty->setColHidden(ColGst, true);
+    grdParty->widenToContents(ColName, ColName);
 }
 
 bool frmBillGeneration::mayGenerate()

@@ -22,6 +22,9 @@ class frmBillGeneration : public QDialog {
 public:
     explicit frmBillGeneration(QWidget* parent = nullptr);
 
+    // The party rows the list shows whole at its least height.
+    static constexpr int kPartyRowsShown = 15;
+
     QRadioButton* Option1;
     QRadioButton* Option2;
     QPushButton* cmdDetail;

@@ -96,6 +96,9 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
     for (int c : {ColSr, ColUnit, ColRateWithout, ColAmt})
         grdItem->setColEditable(c, false);
     grdItem->setEditable(true);
+    // The window's further room goes to the bill's lines.
+    grdItem->setRowsShown(kItemRowsShown);
+    g->setRowStretch(row, 1);
     g->addWidget(grdItem, row++, 0, 1, 4);
 
     txtTotalTrips = numberBox(f, "txtTotalTrips", 6, Entry::Whole);

@@ -29,6 +29,9 @@ class frmSales : public EntryWindow {
 public:
     explicit frmSales(QWidget* parent = nullptr);
 
+    // The bill lines the list shows whole at its least height.
+    static constexpr int kItemRowsShown = 10;
+
     enum ItemCol { ColSr = 0, ColItem, ColQty, ColUnit, ColRate, ColRateWithout, ColAmt, ColDcDate, ColDcNo, ItemCols };
 
     bool IsVat = false;

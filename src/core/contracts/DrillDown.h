@@ -23,6 +23,13 @@ struct OpenRecordRequest {
     int moduleId = 0;
 };
 
+// What an entry window opened by another window's button is given: the
+// rights it opens with, on its usual records (not one record).
+struct EntryRightsRequest {
+    UserRights rights;
+    int moduleId = 0;
+};
+
 // The user's rights in a window: those of the menu entry that opens it with
 // rights (its module is recorded for the window), else of the module
 // recorded for the window; none when neither is known.

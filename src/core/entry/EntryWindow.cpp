@@ -128,6 +128,14 @@ void EntryWindow::take(const contracts::OpenRecordRequest& request)
     Module_Id = request.moduleId;
 }
 
+void EntryWindow::take(const contracts::EntryRightsRequest& request)
+{
+    CanAdd = request.rights.CanAdd;
+    CanEdit = request.rights.CanEdit;
+    CanDelete = request.rights.CanDelete;
+    Module_Id = request.moduleId;
+}
+
 void EntryWindow::loadRecords()
 {
     switch (CallFrom) {

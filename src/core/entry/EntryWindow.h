@@ -22,7 +22,9 @@ class Connection;
 class QLabel;
 class QPushButton;
 
-class EntryWindow : public QDialog, public contracts::Takes<contracts::OpenRecordRequest> {
+class EntryWindow : public QDialog,
+                    public contracts::Takes<contracts::OpenRecordRequest>,
+                    public contracts::Takes<contracts::EntryRightsRequest> {
     Q_OBJECT
     Q_PROPERTY(bool CanAdd MEMBER CanAdd)
     Q_PROPERTY(bool CanEdit MEMBER CanEdit)
@@ -66,6 +68,8 @@ public:
     // A drill-down: shows the record request.id (CallFrom 2) with the rights
     // the request carries.
     void take(const contracts::OpenRecordRequest& request) override;
+    // Opened by another window's button: the rights it opens with.
+    void take(const contracts::EntryRightsRequest& request) override;
 
     // Shows the current row of rs in the fields and sets lblID to its key.
     // May replace rs.

@@ -134,6 +134,10 @@ void BillPrintWindow::fillBillList()
         addGridTick(grdBill, r);
         grdBill->gridModel()->setCellData(r, 0, b.id);
     }
+    // A column narrower than its entries in the screen's font grows to them,
+    // and the list keeps every column in view.
+    grdBill->widenToContents();
+    grdBill->setMinimumWidth(std::max(grdBill->minimumWidth(), grdBill->widthForCols()));
 }
 
 QStringList BillPrintWindow::tickedNumbers() const

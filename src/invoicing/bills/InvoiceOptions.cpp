@@ -8,14 +8,7 @@ InvoiceCompany InvoiceCompany::fromLogin()
 {
     const LoginState& s = ls();
     InvoiceCompany c;
-    c.name = s.CompanyName;
-    c.add1 = s.CompanyAdd1;
-    c.add2 = s.CompanyAdd2;
-    c.add3 = s.CompanyAdd3;
-    c.phoneLine = s.CompanyPhoneLine;
-    c.businessDetails = s.CompanyBusinessDtl;
-    c.gstNo = s.CompanyGstNo;
-    c.panNo = s.CompanyPanNo;
+    static_cast<CompanyIdentity&>(c) = companyIdentity(s);
     c.remark1 = s.BillRemark1;
     c.remark2 = s.BillRemark2;
     c.remark3 = s.BillRemark3;

@@ -3,6 +3,8 @@
 // (a layout never reads a control): font and page, the options of the bill
 // print windows, the copy label, which of the two invoice forms to draw, and
 // the company texts of the login state.
+#include "CompanyIdentity.h"
+
 #include <QString>
 
 namespace invoices {
@@ -16,10 +18,7 @@ enum class CopyLabel { Original, Duplicate, Both };
 // signatory line, two remarks, and the bill number as a bar code).
 enum class InvoiceForm { Dialog, Selection };
 
-struct InvoiceCompany {
-    QString name, add1, add2, add3;
-    QString phoneLine, businessDetails;
-    QString gstNo, panNo;
+struct InvoiceCompany : CompanyIdentity {
     QString remark1, remark2, remark3; // the bill remarks
 
     static InvoiceCompany fromLogin();

@@ -6,6 +6,8 @@
 #include "SalesBillDelete.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
+#include "contracts/DrillDown.h"
+#include "contracts/GridOutput.h"
 #include "grid/Grid.h"
 #include "routines/Dates.h"
 #include "routines/Rights.h"
@@ -15,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace invoices {
@@ -41,30 +42,41 @@ frmBillPrintingSelect::frmBillPrintingSelect(QWidget* parent) : BillPrintWindow(
 {
     setObjectName(QStringLiteral("frmBillPrintingSelect"));
     setWindowTitle(QStringLiteral("BILL PRINTING"));
-    auto* outer = new QVBoxLayout(this);
-
+    // The bill list on the left with every column in view and the room for
+    // a run of bills; the filter, the print settings and the buttons beside it.
+    auto* outer = new QHBoxLayout(this);
     makeBillList(kSelectColumns, true);
+    grdBill->setRowsShown(kBillRowsShown);
+    grdBill->setMinimumWidth(grdBill->widthForCols());
     outer->addWidget(grdBill, 1);
 
-    auto* lower = new QHBoxLayout;
-    outer->addLayout(lower);
-    lower->addWidget(makeFilter(QStringLiteral("Get Invoice")));
-    lower->addWidget(makePanel({.lineTicked = true, .cartingOptions = false}));
+    auto* side = new QVBoxLayout;
+    outer->addLayout(side);
+    side->addWidget(makeFilter(QStringLiteral("Get Invoice")));
+    side->addWidget(makePanel({.lineTicked = true, .cartingOptions = false}));
 
     auto* tip = new QHBoxLayout;
     tip->addWidget(new QLabel(QStringLiteral("Tip :"), this));
     lblOpBalTip = new QLabel(QStringLiteral("Press  'DEL' for Delete Press  'ENTER' to Edit "), this);
     lblOpBalTip->setObjectName(QStringLiteral("lblOpBalTip"));
+    lblOpBalTip->setWordWrap(true);
     tip->addWidget(lblOpBalTip, 1);
-    outer->addLayout(tip);
-
-    outer->addLayout(makeButtons(QStringLiteral("Pre&View Invoice"), QStringLiteral("&Print Invoice")));
+    side->addLayout(tip);
+    side->addStretch(1);
+    side->addLayout(makeButtons(QStringLiteral("Pre&View Invoice"), QStringLiteral("&Print Invoice")));
 
     connect(cmdRef, &QPushButton::clicked, this, &frmBillPrintingSelect::fillBillList);
-    connect(grdBill, &Grid::keyDown, this, [this](int key, Qt::KeyboardModifiers, bool& handled) {
+    connect(grdBill, &Grid::keyDown, this, [this](int key, Qt::KeyboardModifiers m, bool& handled) {
         if (key == Qt::Key_Delete) {
             handled = true;
             deleteBill();
+        } else if (key == Qt::Key_P && (m & Qt::ControlModifier)) {
+            handled = true;
+            contracts::GridOutputRequest r;
+            r.grid = grdBill;
+            r.report = objectName();
+            r.title = windowTitle();
+            contracts::showGridOutput(contracts::GridOutput::DirectPrint, r, this);
         }
     });
     connect(grdBill, &Grid::returnPressed, this, &frmBillPrintingSelect::openBill);
@@ -138,16 +150,13 @@ void frmBillPrintingSelect::openBill()
     if (!id.isValid())
         return;
     ls().DrillDownRow = float(r);
-    ls().ViewSelectedId = id.toString();
     QString name = WindowRegistry::windowForDocument(QStringLiteral("SALE"));
     if (name.isEmpty())
         name = QStringLiteral("frmSales");
-    QPointer<QWidget> w = WindowRegistry::create(name, this);
-    if (w) {
-        w->setProperty("CallFrom", 2);
-        Ui::showModal(w);
-        delete w.data();
-    }
+    // The bill's entry window on this bill, with the user's rights there.
+    contracts::OpenRecordRequest open = contracts::rightsOfWindow(name);
+    open.id = id.toString();
+    contracts::runModal(contracts::create(name, open, this));
     const int back = int(ls().DrillDownRow);
     if (back > 0 && grdBill->isDataRow(back)) {
         grdBill->setCurrentCell(back, 0);

@@ -17,6 +17,9 @@ class frmBillPrintingSelect : public BillPrintWindow {
 public:
     explicit frmBillPrintingSelect(QWidget* parent = nullptr);
 
+    // The bill rows the list shows whole at its least height: a full run.
+    static constexpr int kBillRowsShown = 25;
+
     void setSlipPrint(const SlipPrintRequest& request) override;
 
     QLabel* lblOpBalTip = nullptr;

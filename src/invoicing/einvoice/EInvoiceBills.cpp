@@ -84,13 +84,7 @@ std::optional<BillSource> ReadBill(Connection& cn, const QString& yearCode, cons
 SellerSource ReadSeller(Connection& main, const LoginState& s)
 {
     SellerSource r;
-    r.gstNo = s.CompanyGstNo;
-    r.name = s.CompanyName;
-    r.add1 = s.CompanyAdd1;
-    r.add2 = s.CompanyAdd2;
-    r.loc = s.CompanyLoc;
-    r.pin = s.CompanyPin;
-    r.state = s.CompanyState;
+    static_cast<CompanyIdentity&>(r) = companyIdentity(s);
     bool ok = false;
     QSqlQuery q = main.query(QStringLiteral("SELECT Phone, Email, State FROM CompanyMast WHERE ccode = ?"),
                              {s.CompanyCode}, &ok);

@@ -4,6 +4,7 @@
 // the item figures come from the bill arithmetic (billtax::EInvoiceFiguresOf),
 // and the seller's and buyer's data are tested as the findings file lists
 // them.
+#include "CompanyIdentity.h"
 #include "EInvoiceChecks.h"
 #include "EInvoiceDocument.h"
 
@@ -17,8 +18,9 @@ namespace einvoice {
 // The seller: the company values of the login state, the Phone and Email of
 // its CompanyMast row and the StateNo of its State in StateMast (each "" when
 // the row is missing).
-struct SellerSource {
-    QString gstNo, name, add1, add2, loc, pin, state; // CompanyGstNo ... CompanyState
+// The company's identity (gstNo, name, add1, add2, loc, pin, state read),
+// with its CompanyMast phone, e-mail and state code.
+struct SellerSource : CompanyIdentity {
     QString phone, email, stateCode;
 };
 

@@ -32,6 +32,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QSettings>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -575,6 +576,28 @@ void frmEInvoice::gridFormat()
     QString error;
     if (!report_output::applyGridLayout(CnYear(), *grdReport, kReport, &error))
         Ui::MsgBox(QStringLiteral("The column design could not be applied.\n") + error, Ui::Icon::Critical);
+}
+
+void frmEInvoice::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_placed || isMaximized())
+        return;
+    m_placed = true;
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!main)
+        return;
+    // 100 twips in from the main window's corner, 300 twips narrower and
+    // 1300 twips lower than it (15 twips a pixel).
+    const QRect m = main->geometry();
+    setGeometry(m.left() + 100 / 15, m.top() + 100 / 15, m.width() - 300 / 15, m.height() - 1300 / 15);
+}
+
+bool frmEInvoice::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && !isMaximized())
+        setWindowState(windowState() | Qt::WindowMaximized);
+    return QDialog::event(e);
 }
 
 void frmEInvoice::gridPrint() { showOutput(contracts::GridOutput::DirectPrint); }

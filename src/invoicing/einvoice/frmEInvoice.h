@@ -69,6 +69,12 @@ public:
     void ExportBillWise();
     void ExportItemWise();
 
+protected:
+    // Opens just inside the main window, then takes the whole screen once it
+    // is the active window.
+    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
+
 private:
     void buildGrid();
     void loadAccount();
@@ -93,6 +99,7 @@ private:
     bool m_canEditParty = false;
     bool m_edited = false;
     bool m_refusalShown = false;
+    bool m_placed = false;
 };
 
 } // namespace einvoice

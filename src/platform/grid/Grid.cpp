@@ -113,8 +113,10 @@ int Grid::textsWidth(int c, int headingExtra) const
     const QFontMetrics boldFm(boldFont);
     const QFontMetrics headFm = horizontalHeader()->fontMetrics();
     int w = 0;
+    // A heading of two lines is as wide as its longer line.
     for (int r = 0; r < fixedRows(); ++r)
-        w = std::max(w, headFm.horizontalAdvance(textMatrix(r, c)) + headingExtra);
+        for (const QString& line : textMatrix(r, c).split(QLatin1Char('\n')))
+            w = std::max(w, headFm.horizontalAdvance(line.trimmed()) + headingExtra);
     // Bold cells are rare; measuring with the bold font keeps them whole.
     for (const QString& t : m_model->longestTexts(c, 5, true))
         w = std::max(w, boldFm.horizontalAdvance(t));

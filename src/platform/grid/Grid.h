@@ -88,6 +88,24 @@ public:
         m_model->copyFrom(other, blankCols);
     }
 
+    // ---- room ----------------------------------------------------------------
+    // The grid asks its layout for the height that shows n data rows under
+    // its headings, a horizontal scroll bar's room included; the window's
+    // further room goes to it when its layout stretches it.
+    void setRowsShown(int n);
+    int rowsShownAsked() const { return m_rowsShown; }
+    // The width that shows every shown column whole beside a vertical
+    // scroll bar.
+    int widthForCols() const;
+    // The data rows shown whole at the grid's present size (those the grid
+    // has, up to what its viewport holds).
+    int rowsShownWhole() const;
+    // The rows the viewport holds whole, whether or not the grid has them.
+    int rowsRoom() const;
+    // The shown columns that lie partly or wholly outside the viewport when
+    // it is scrolled to its left edge.
+    QList<int> colsOutside() const;
+
     // ---- rows --------------------------------------------------------------
     // Appends a row (missing cells empty); its index.
     int addRow(const QStringList& cells = {}) { return m_model->addRow(cells); }
@@ -212,6 +230,7 @@ private:
 
     GridModel* m_model;
     GridDelegate* m_delegate;
+    int m_rowsShown = 0;
     bool m_autoSearch = false;
     QString m_typed;
     QElapsedTimer m_typedTimer;

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 GridDelegate::GridDelegate(Grid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
@@ -17,6 +18,28 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     m_grid->loadEditor(editor, index);
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    const GridModel* m = m_grid->gridModel();
+    const int r = m->gridRow(index);
+    if (m->cellData(r, 0).toString() != QLatin1String("Line"))
+        return;
+    // "LineFCol" in column 1 keeps the rules to the columns its two
+    // neighbours number.
+    if (m->cellData(r, 1).toString() == QLatin1String("LineFCol")
+        && (index.column() < m->cellData(r, 2).toInt() || index.column() > m->cellData(r, 3).toInt()))
+        return;
+    painter->save();
+    painter->setPen(QPen(Qt::black, 1));
+    const QRect cell = option.rect;
+    painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+    // The rule under the row above (its cell is drawn before this one).
+    if (r > m->fixedRows())
+        painter->drawLine(cell.topLeft(), cell.topRight());
+    painter->restore();
 }
 
 bool GridDelegate::eventFilter(QObject* watched, QEvent* event)

@@ -1,7 +1,8 @@
 #pragma once
 // The grid's item delegate: hands the opening of editors, the editor's keys
 // and focus, and the ticking of check boxes to the Grid, which runs its
-// editing events around them.
+// editing events around them; draws the rules of a total row (the "Line"
+// row marker) above and under it, as the printed page does.
 #include <QStyledItemDelegate>
 
 class Grid;
@@ -16,6 +17,7 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     // The grid stores an edit itself once it is validated.
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -552,9 +552,14 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return {};
     switch (role) {
     case Qt::DisplayRole: {
+        // A heading that spans heading rows (the same text in each) is
+        // shown once.
         QStringList lines;
-        for (int r = 0; r < m_fixedRows && r < rows(); ++r)
-            lines << m_rows[size_t(r)].text(section);
+        for (int r = 0; r < m_fixedRows && r < rows(); ++r) {
+            const QString t = m_rows[size_t(r)].text(section);
+            if (lines.isEmpty() || t != lines.last())
+                lines << t;
+        }
         return lines.join(QLatin1Char('\n'));
     }
     case Qt::ForegroundRole: {

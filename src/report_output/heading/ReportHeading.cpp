@@ -1,5 +1,6 @@
 #include "ReportHeading.h"
 
+#include "CompanyIdentity.h"
 #include "LoginState.h"
 #include "grid/GridAlign.h"
 #include "print/DraftText.h"
@@ -30,13 +31,13 @@ bool companyLines(const HeadingOptions& show, bool firstPage) { return firstPage
 
 ReportHeading ReportHeading::fromLogin(const QString& title, const QString& parameter, const QStringList& parameters)
 {
-    const LoginState& s = ls();
+    const CompanyIdentity company = companyIdentity();
     ReportHeading h;
-    h.companyName = s.CompanyName;
-    h.companyAdd1 = s.CompanyAdd1;
-    h.companyAdd2 = s.CompanyAdd2;
-    h.companyAdd3 = s.CompanyAdd3;
-    h.finYear = s.CurrentFinYear;
+    h.companyName = company.name;
+    h.companyAdd1 = company.add1;
+    h.companyAdd2 = company.add2;
+    h.companyAdd3 = company.add3;
+    h.finYear = ls().CurrentFinYear;
     h.title = title;
     h.parameter = parameter;
     h.parameters = parameters;

@@ -83,8 +83,7 @@ void frmChallanEntryTerminal::openReport()
 void frmChallanEntryTerminal::openInward()
 {
     closeWindow();
-    passes::openModeless(QStringLiteral("frmNewProduction"),
-                 {{QStringLiteral("CanAdd"), true}, {QStringLiteral("CanEdit"), true}, {QStringLiteral("CanDelete"), true}});
+    passes::openModeless(QStringLiteral("frmNewProduction"), passes::everyRight());
 }
 
 handover::PortalLogin frmChallanEntryTerminal::portalLogin() const

@@ -4,20 +4,15 @@
 #include "WindowRegistry.h"
 #include "contracts/Contract.h"
 
-#include <QPointer>
 
 namespace passes {
 
 void showModeless(QWidget* w) { contracts::showModeless(w); }
 
-void openModeless(const QString& name, const QVariantMap& members)
+void openModeless(const QString& name, const contracts::EntryRightsRequest& request)
 {
-    QWidget* w = WindowRegistry::create(name, nullptr);
-    if (!w)
-        return;
-    for (auto it = members.cbegin(); it != members.cend(); ++it)
-        w->setProperty(it.key().toUtf8().constData(), it.value());
-    showModeless(w);
+    if (QWidget* w = contracts::create(name, request, nullptr))
+        showModeless(w);
 }
 
 } // namespace passes

@@ -2,8 +2,9 @@
 // How the pass windows open the windows their buttons lead to: a window of
 // the registry modeless inside the main window. (Slip dialogs open modal
 // through showPrintDialog, contracts/SlipPrintRequest.h.)
+#include "contracts/DrillDown.h"
+
 #include <QString>
-#include <QVariantMap>
 
 class QWidget;
 
@@ -12,8 +13,10 @@ namespace passes {
 // Shows a window modeless inside the main window (a dialog as a window of its
 // own above it); it is deleted when closed.
 void showModeless(QWidget* w);
-// Creates the registry's window of that name, sets its members and shows it
-// modeless.
-void openModeless(const QString& name, const QVariantMap& members);
+// Creates the registry's entry window of that name, gives it the rights and
+// shows it modeless.
+void openModeless(const QString& name, const contracts::EntryRightsRequest& request);
+// Every right: the weighbridge windows open each other so.
+inline contracts::EntryRightsRequest everyRight() { return {{true, true, true}, 0}; }
 
 } // namespace passes

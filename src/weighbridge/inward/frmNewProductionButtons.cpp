@@ -121,7 +121,5 @@ void frmNewProduction::switchToChallan()
 {
     // A pass being entered is given up.
     closeWindow();
-    passes::openModeless(QStringLiteral("frmChallanEntryTerminal"),
-                         {{QStringLiteral("CanAdd"), true}, {QStringLiteral("CanEdit"), true},
-                          {QStringLiteral("CanDelete"), true}});
+    passes::openModeless(QStringLiteral("frmChallanEntryTerminal"), passes::everyRight());
 }

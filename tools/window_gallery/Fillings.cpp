@@ -1,0 +1,156 @@
+#include "Fillings.h"
+
+#include "Gallery.h"
+#include "LoginState.h"
+#include "grid/Grid.h"
+#include "routines/Dates.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace gallery {
+namespace {
+
+// The request of the main window's "Invoice Print" (the bill print windows).
+SlipPrintRequest invoiceMenuRequest()
+{
+    SlipPrintRequest r;
+    r.PrintingName = r.FileName = r.xDbc = QStringLiteral("SALE");
+    r.BillType = QStringLiteral("SALES");
+    r.BillDate = FirstDayOfMonth(QDate::currentDate());
+    return r;
+}
+
+// The request of the challan window's slip buttons, over the whole year.
+SlipPrintRequest challanRequest()
+{
+    SlipPrintRequest r;
+    r.PrintingName = r.BillType = QStringLiteral("Royal");
+    r.FileName = QStringLiteral("RoyaltyPass");
+    r.xDbc = QStringLiteral("RCHL");
+    r.strFltr = {.dbc = QStringLiteral("RCHL"), .yearId = ls().YearCode, .from = ls().FinYearFrom,
+                 .to = ls().FinYearTo};
+    return r;
+}
+
+const std::vector<Filling>& described()
+{
+    static const std::vector<Filling> table = {
+        {"frmBillGeneration", {press("cmdDetail")}, "grdParty", 15},
+        {"frmBillPrintingSelect", {}, "grdBill", 25, invoiceMenuRequest()},
+        {"frmBillPrinting", {press("chkSelect")}, "grdBill", 5, invoiceMenuRequest()},
+        {"frmEInvoice", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo), press("cmdDetail")}, "grdReport", 25},
+        {"frmSales", {}, "grdItem", 10}, // opens on the newest bill, the one of many lines
+        // The output windows of a report grid, given a report's grid
+        // (Samples.cpp): the columns listed, or no list of their own.
+        {"frmGridFormat", {}, "grdColumns", 6},
+        {"frmPrintOption", {}, {}, 0},
+        {"frmExport", {}, {}, 0},
+        {"frmFlxGridPrint", {}, {}, 0},
+        {"frmFontDesign", {}, {}, 0},
+        {"frmWinPreview", {}, {}, 0}, // a report's first page drawn
+    };
+    return table;
+}
+
+QString expand(const QString& text)
+{
+    QString t = text;
+    t.replace(kYearFrom, FormatDate(ls().FinYearFrom));
+    t.replace(kYearTo, FormatDate(ls().FinYearTo));
+    return t;
+}
+
+void key(QWidget* to, int k, Qt::KeyboardModifiers m = Qt::NoModifier, const QString& text = {})
+{
+    QKeyEvent down(QEvent::KeyPress, k, m, text);
+    QApplication::sendEvent(to, &down);
+    QKeyEvent up(QEvent::KeyRelease, k, m, text);
+    QApplication::sendEvent(to, &up);
+}
+
+} // namespace
+
+Step press(const char* object) { return {Step::Press, QLatin1String(object), {}}; }
+Step type(const char* object, const QString& text) { return {Step::Type, QLatin1String(object), text}; }
+
+std::optional<Filling> fillingFor(const QString& name, const QWidget* w)
+{
+    for (const Filling& f : described())
+        if (f.window == name)
+            return f;
+    // A slip dialog lists its documents in its number boxes, not in a list.
+    if (dynamic_cast<const SlipPrintWindow*>(w))
+        return Filling{name, {}, {}, 0, challanRequest()};
+    // A report window: the year's period, then "&Detail".
+    const auto* detail = w->findChild<QAbstractButton*>(QStringLiteral("cmdDetail"));
+    if (!detail || detail->text() != QLatin1String("&Detail"))
+        return std::nullopt;
+    Filling f{name, {}, {}, 5, {}};
+    f.allColumns = false;
+    if (w->findChild<QWidget*>(QStringLiteral("txtFDate")) && w->findChild<QWidget*>(QStringLiteral("txtTDate")))
+        f.steps = {type("txtFDate", kYearFrom), type("txtTDate", kYearTo)};
+    f.steps.push_back(press("cmdDetail"));
+    return f;
+}
+
+void giveRequest(QWidget* w, const Filling& f)
+{
+    if (!f.request)
+        return;
+    if (auto* slip = dynamic_cast<SlipPrintWindow*>(w))
+        slip->setSlipPrint(*f.request);
+}
+
+QStringList runSteps(QWidget* w, const Filling& f)
+{
+    QStringList faults;
+    for (const Step& s : f.steps) {
+        auto* target = w->findChild<QWidget*>(s.object);
+        if (!target || !target->isVisible() || !target->isEnabled()) {
+            faults << QStringLiteral("%1 cannot be reached to fill the window").arg(s.object);
+            continue;
+        }
+        if (s.kind == Step::Press) {
+            auto* b = qobject_cast<QAbstractButton*>(target);
+            if (!b) {
+                faults << QStringLiteral("%1 is not a button").arg(s.object);
+                continue;
+            }
+            if (b->focusPolicy() & Qt::ClickFocus)
+                b->setFocus(Qt::MouseFocusReason);
+            b->click();
+        } else {
+            target->setFocus(Qt::MouseFocusReason);
+            settle(0);
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus) {
+                faults << QStringLiteral("%1 does not take the focus").arg(s.object);
+                continue;
+            }
+            key(focus, Qt::Key_A, Qt::ControlModifier);
+            for (const QChar c : expand(s.text))
+                key(focus, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            // Leaving the box runs its checks.
+            key(focus, Qt::Key_Tab);
+        }
+        settle();
+    }
+    return faults;
+}
+
+QAbstractItemView* filledList(QWidget* w, const Filling& f)
+{
+    if (!f.list.isEmpty())
+        return w->findChild<QAbstractItemView*>(f.list);
+    QAbstractItemView* largest = nullptr;
+    for (auto* g : w->findChildren<Grid*>())
+        if (g->isVisible() && (!largest || g->width() * g->height() > largest->width() * largest->height()))
+            largest = g;
+    return largest;
+}
+
+} // namespace gallery
