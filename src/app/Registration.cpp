@@ -23,6 +23,7 @@
 #include "BillingWindows.h"
 #include "forms/ReturnWindows.h"
 #include "quarrybooks/QuarryBookWindows.h"
+#include "sheets/SheetWindows.h"
 
 void RegisterAllWindows()
 {
@@ -66,6 +67,8 @@ void RegisterAllWindows()
     // Mining returns
     registerReturnWindows();
     registerQuarryBookWindows();
+    // Mining returns: registers and workbooks
+    registerStatutorySheetWindows();
 
     // Drill-down targets not registered by their own subsystems
     WindowRegistry::registerDocument(QStringLiteral("OPBL"), QStringLiteral("frmPMast"));

@@ -16,9 +16,6 @@ namespace {
 const QSet<QString>& notBuiltYet()
 {
     static const QSet<QString> names = {
-        QStringLiteral("rptOutwardChallan"),
-        QStringLiteral("rptOutwardProduction"),
-        QStringLiteral("rptPlantStockStatement"),
     };
     return names;
 }

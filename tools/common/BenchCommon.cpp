@@ -1,7 +1,11 @@
 #include "BenchCommon.h"
 
+#include "schema/Schema.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -46,6 +50,50 @@ bool runDatagen(const QString& home, int weighings, int firstSerial, const QStri
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/datagen"), args);
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool createYearTables(Connection& c)
+{
+    QString error;
+    if (schema::create(c, schema::Db::Year, &error))
+        return true;
+    std::fprintf(stderr, "cannot create the tables: %s\n", qPrintable(error));
+    return false;
+}
+
+double bestOfThree(const std::function<bool()>& work, bool* ok)
+{
+    double ms = 1e300;
+    for (int i = 0; i < 3 && *ok; ++i) {
+        QElapsedTimer t;
+        t.start();
+        *ok = work();
+        ms = std::min(ms, t.nsecsElapsed() / 1e6);
+    }
+    return ms;
+}
+
+int onEveryEngine(const QString& prefix, int rows, const std::function<bool(Connection&, int)>& generate,
+                  const std::function<bool(const QString& engine, Connection&)>& measure)
+{
+    auto run = [&](const QString& engine, const ConnectionParams& p) {
+        Connection c;
+        QElapsedTimer t;
+        t.start();
+        if (!c.open(p) || !generate(c, rows))
+            return false;
+        std::printf("%-10s %d rows generated in %.1f s\n", qPrintable(engine), rows, t.elapsed() / 1000.0);
+        return measure(engine, c);
+    };
+    int failures = 0;
+    QTemporaryDir dir;
+    ConnectionParams sqlite;
+    sqlite.database = dir.filePath(QStringLiteral("year.db"));
+    if (!run(QStringLiteral("sqlite"), sqlite))
+        ++failures;
+    if (!onPgScratchDatabase(prefix, [&](const QString& name) { return run(QStringLiteral("postgresql"), pgServerParams(name)); }))
+        ++failures;
+    return failures;
 }
 
 } // namespace bench

@@ -25,4 +25,20 @@ bool onPgScratchDatabase(const QString& prefix, const std::function<bool(const Q
 // (empty: the generator's own). True when it finished without error.
 bool runDatagen(const QString& home, int weighings, int firstSerial, const QString& database = QString());
 
+// The year database's tables made on the connection; false (said on
+// stderr) when they cannot be.
+bool createYearTables(Connection& c);
+
+// The shortest of three runs of the work, in milliseconds; *ok turns false
+// (and the runs stop) when a run fails.
+double bestOfThree(const std::function<bool()>& work, bool* ok);
+
+// The benchmark on every engine: a new SQLite file in a temporary folder,
+// and a scratch database (named from the prefix) when a server is named.
+// Each is filled by `generate` with `rows` rows, the time it took printed,
+// then handed to `measure` with the engine's name. The number of engines
+// on which something failed.
+int onEveryEngine(const QString& prefix, int rows, const std::function<bool(Connection&, int)>& generate,
+                  const std::function<bool(const QString& engine, Connection&)>& measure);
+
 } // namespace bench

@@ -54,6 +54,19 @@ void Sheet::columnWidth(int col, double width)
         m_book->note(worksheet_set_column(m_ws, lxw_col_t(col), lxw_col_t(col), width, nullptr));
 }
 
+void Sheet::merge(int firstRow, int firstCol, int lastRow, int lastCol, const QString& t, const Format& f)
+{
+    if (m_ws)
+        m_book->note(worksheet_merge_range(m_ws, lxw_row_t(firstRow), lxw_col_t(firstCol), lxw_row_t(lastRow),
+                                           lxw_col_t(lastCol), t.toUtf8().constData(), m_book->format(f)));
+}
+
+void Sheet::rowHeight(int row, double height)
+{
+    if (m_ws)
+        m_book->note(worksheet_set_row(m_ws, lxw_row_t(row), height, nullptr));
+}
+
 void Sheet::activate()
 {
     if (m_ws)

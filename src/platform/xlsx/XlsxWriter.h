@@ -40,8 +40,14 @@ public:
     void number(int row, int col, double v, const Format& f = {});
     void date(int row, int col, const QDate& d, const Format& f);
     void blank(int row, int col, const Format& f);
+    // A range shown as one cell (rows and columns inclusive) holding the text
+    // in the top-left cell's format; the other cells keep their own formats,
+    // written afterwards as blanks or values.
+    void merge(int firstRow, int firstCol, int lastRow, int lastCol, const QString& t, const Format& f = {});
     // Width in the spreadsheet's character units.
     void columnWidth(int col, double width);
+    // Height in points.
+    void rowHeight(int row, double height);
     void activate();
 
 private:

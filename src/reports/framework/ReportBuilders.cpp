@@ -209,7 +209,10 @@ bool DailyLedger::build(Connection& cn, const Decimal& opening, const SqlCond& m
                         ReportTable& out, QString* error) const
 {
     const size_t n = m_spec.signs.size();
-    const size_t closingCol = n + 2;
+    const size_t closingCol = m_spec.closingCol >= 0 ? size_t(m_spec.closingCol) : n + 2;
+    auto movementCol = [&](size_t i) {
+        return i < m_spec.movementCols.size() ? size_t(m_spec.movementCols[i]) : i + 2;
+    };
     if (!m_spec.columns.isEmpty())
         out.setMadeColumns(m_spec.columns);
     const auto cell = [this](const Decimal& v) { return Cell{m_spec.format, v.raw(), {}}; };
@@ -220,19 +223,23 @@ bool DailyLedger::build(Connection& cn, const Decimal& opening, const SqlCond& m
         r.cells[closingCol] = cell(balance);
     }
     std::vector<Decimal> sums(n);
+    int days = 0;
     const bool ok = cn.forEachRow(movements.sql, movements.values, [&](const QSqlQuery& q) {
         const QDate day = DateFromDb(q.value(0));
         run.progressAt(day);
         ReportRow& r = out.add(RowKind::Detail);
         r.cells[0] = Cell::date(day);
-        r.cells[1] = cell(balance);
+        r.cells[size_t(m_spec.openingCol)] = cell(balance);
         for (size_t i = 0; i < n; ++i) {
             const Decimal v = Decimal::fromVariant(q.value(int(i) + 1));
             sums[i] += v;
             balance += m_spec.signs[i] < 0 ? -v : v;
-            r.cells[i + 2] = cell(v);
+            r.cells[movementCol(i)] = cell(v);
         }
         r.cells[closingCol] = cell(balance);
+        if (m_spec.dayCells)
+            m_spec.dayCells(r, q, int(n) + 1);
+        ++days;
         return true;
     });
     if (!ok) {
@@ -240,10 +247,14 @@ bool DailyLedger::build(Connection& cn, const Decimal& opening, const SqlCond& m
             *error = cn.errorText();
         return false;
     }
+    if (m_spec.totals) {
+        m_spec.totals(out, sums, balance, days);
+        return true;
+    }
     ReportRow& t = out.total(0, m_spec.totalCaption, m_spec.totalColour);
-    t.cells[1] = cell(opening);
+    t.cells[size_t(m_spec.openingCol)] = cell(opening);
     for (size_t i = 0; i < n; ++i)
-        t.cells[i + 2] = cell(sums[i]);
+        t.cells[movementCol(i)] = cell(sums[i]);
     t.cells[closingCol] = cell(balance);
     return true;
 }

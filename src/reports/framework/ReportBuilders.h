@@ -35,6 +35,7 @@
 #include <optional>
 
 class Connection;
+class QSqlQuery;
 
 namespace reports {
 
@@ -161,6 +162,17 @@ struct LedgerSpec {
     QString totalCaption = QStringLiteral("Total");
     QColor totalColour = colours::red();
     bool openingRow = true;         // a row with the balance before the first day
+    // Where a day's opening, movements and closing stand; empty or -1: the
+    // opening in column 1, the movements after it, the closing after them.
+    int openingCol = 1;
+    std::vector<int> movementCols;
+    int closingCol = -1;
+    // A day row's further cells, from the query's columns after the
+    // movements (`first` is the first of them).
+    std::function<void(ReportRow& row, const QSqlQuery& q, int first)> dayCells;
+    // In place of the total row: the report's own rows after the last day,
+    // given the movements' sums, the closing balance and the days listed.
+    std::function<void(ReportTable& out, const Sums& sums, const Decimal& closing, int days)> totals;
 };
 
 class DailyLedger {

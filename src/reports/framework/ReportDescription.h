@@ -18,6 +18,7 @@
 // controls from the run by name, and may call run.progress as it goes.
 #include "ReportColumns.h"
 #include "ReportTable.h"
+#include "Ui.h"
 #include "entry/SqlCond.h"
 
 #include <QColor>
@@ -27,10 +28,13 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class Connection;
 
 namespace reports {
+
+class ReportWindow;
 
 // The quantity options "Both", "R.P Qty" and "Diff.Qty".
 enum class QuantityOption { Both, PassQty, DiffQty };
@@ -162,7 +166,19 @@ struct ReportDescription {
     // Detail (the check has told the user). Empty: none.
     std::function<bool(const ReportRun&)> accepts;
     std::function<Headings(const ReportRun&)> headings;
+    // A run refused before the grid is touched: the message shown and the
+    // filter that gets the focus.
+    struct Refusal {
+        QString text;
+        Ui::Icon icon = Ui::Icon::Exclamation;
+        QString title;
+        QString focus;
+    };
+    std::function<std::optional<Refusal>(const ReportRun&)> refuse;
     Builder build;
+    // Export: this instead of the common export window (a workbook of the
+    // report's own).
+    std::function<void(ReportWindow&)> exportAction;
 };
 
 } // namespace reports

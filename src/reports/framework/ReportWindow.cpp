@@ -363,8 +363,8 @@ ReportRun ReportWindow::currentRun() const
         const QComboBox* combo = m_filters.value(f.name);
         if (!f.keyColumn.isEmpty())
             run.keys.insert(f.name, keyOf(combo));
-        else
-            run.texts.insert(f.name, f.trimmed ? combo->currentText().trimmed() : combo->currentText());
+        // keyed filters too: their text names the choice in headings and file names
+        run.texts.insert(f.name, f.trimmed ? combo->currentText().trimmed() : combo->currentText());
     }
     run.options = m_controls->values();
     return run;
@@ -378,8 +378,16 @@ bool ReportWindow::showReport()
         return false;
     if (!periodOk())
         return false;
-    WaitCursor wait;
     ReportRun run = currentRun();
+    if (m_desc.refuse) {
+        if (const auto no = m_desc.refuse(run)) {
+            Ui::MsgBox(no->text, no->icon, Ui::Buttons::Ok, no->title);
+            if (QComboBox* box = m_filters.value(no->focus))
+                box->setFocus();
+            return false;
+        }
+    }
+    WaitCursor wait;
     run.progress = [this](int percent) { showProgress(percent); };
     const Headings h = m_desc.headings ? m_desc.headings(run) : Headings{};
     lblHead->setText(h.head);
@@ -437,6 +445,10 @@ void ReportWindow::showProgress(int percent)
 
 void ReportWindow::outputRequest(int which)
 {
+    if (contracts::GridOutput(which) == contracts::GridOutput::Export && m_desc.exportAction) {
+        m_desc.exportAction(*this);
+        return;
+    }
     contracts::GridOutputRequest r;
     r.grid = grdReport;
     r.report = m_desc.key;

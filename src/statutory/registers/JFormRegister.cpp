@@ -1,0 +1,110 @@
+#include "JFormRegister.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "framework/ReportControls.h"
+#include "routines/Dates.h"
+#include "framework/ReportBuilders.h"
+#include "sheets/JFormWorkbook.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+
+namespace statutory {
+
+using namespace reports;
+
+namespace {
+
+const QString kQuarry = QStringLiteral("cmbMcode");
+const QString kPlant = QStringLiteral("cmbPlant");
+const QString kMaterial = QStringLiteral("chkRate");
+enum { ColDate, ColParty, ColCrude, ColPass, ColVehicle, ColTons, ColPlace, ColPrice, ColRemarks };
+
+QString monthName(const QDate& d) { return QLocale(QLocale::English).monthName(d.month()); }
+
+} // namespace
+
+QString jFormTitle() { return QStringLiteral("`Form J' PART - 2"); }
+
+bool buildJForm(JFormBook book, const ReportRun& run, ReportTable& out, QString* error)
+{
+    Connection& cn = *run.cn;
+    const bool inward = book == JFormBook::Inward;
+    QVariantList values{inward ? QStringLiteral("ROYL") : QStringLiteral("RCHL"), DateToDb(run.from), DateToDb(run.to)};
+    QString sql = QStringLiteral("SELECT c.Id, c.Date, a.Name, b.Name, c.PassNo, c.VehicalNo, c.PassTon, c.Place "
+                                 "FROM (RoyaltyPass c LEFT JOIN PartyMaster a ON a.Id = c.PartyMid) "
+                                 "LEFT JOIN ItemMaster b ON b.Id = c.Imid "
+                                 "WHERE c.PassTon > 0 AND c.dbc = ? AND c.Date BETWEEN ? AND ?");
+    if (const qint64 id = run.key(inward ? kQuarry : kPlant)) {
+        sql += inward ? QStringLiteral(" AND c.MMid = ?") : QStringLiteral(" AND c.PlantMid = ?");
+        values << id;
+    }
+    sql += QStringLiteral(" ORDER BY c.Date, c.PassNo") + cn.dialect().nullsFirst();
+
+    const bool material = run.flag(kMaterial);
+    Decimal total;
+    bool any = false;
+    const bool read = cn.forEachRow(sql, values, [&](const QSqlQuery& q) {
+        const Decimal tons = Decimal::fromVariant(q.value(6));
+        ReportRow& r = out.detail(q.value(0).toLongLong());
+        r.cells[ColDate] = Cell::of(DateFromDb(q.value(1)).toString(QStringLiteral("dd-MMM-yyyy")));
+        r.cells[ColParty] = textCell(q.value(2));
+        r.cells[ColCrude] = material ? textCell(q.value(3)) : Cell::of(QStringLiteral("Blacktrap"));
+        r.cells[ColPass] = textCell(q.value(4));
+        r.cells[ColVehicle] = textCell(q.value(5));
+        r.cells[ColTons] = Cell::tons(tons);
+        r.cells[ColPlace] = textCell(q.value(7));
+        if (inward)
+            r.cells[ColPrice] = Cell::of(QStringLiteral("0.00"));
+        total += tons;
+        any = true;
+        return true;
+    });
+    if (!read) {
+        if (error)
+            *error = cn.errorText();
+        return false;
+    }
+    if (any)
+        out.total(ColTons, QString(), colours::blue(), false).cells[ColTons] = Cell::tons(total);
+    return true;
+}
+
+ReportDescription jFormSpec(JFormBook book)
+{
+    const bool inward = book == JFormBook::Inward;
+    const int L = GridAlign::LeftCentre, R = GridAlign::RightCentre;
+    ReportDescription s;
+    s.key = inward ? QStringLiteral("rptOutwardProduction") : QStringLiteral("rptOutwardChallan");
+    s.caption = inward ? QStringLiteral("Khaniz Avak Patrak-Production") : QStringLiteral("Form J Javak Patrak");
+    s.book = inward ? QStringLiteral("ROYL") : QStringLiteral("RCHL");
+    s.columns = {{QStringLiteral("Date"), 1200, L},        {QStringLiteral("Name of Consignee"), 2400, L},
+                 {QStringLiteral("Crude Processed"), 1500, L}, {QStringLiteral("R.No."), 900, L},
+                 {QStringLiteral("Vehicle No."), 1300, L}, {QStringLiteral("Quantity"), 1100, R},
+                 {QStringLiteral("Destination"), 1500, L}, {QStringLiteral("Sales Price"), 1100, R},
+                 {QStringLiteral("Remarks"), 1200, L}};
+    if (!inward)
+        s.columns << Column{QString(), 600, L} << Column{QString(), 600, L};
+    if (inward)
+        s.filters = {{kQuarry, QStringLiteral("Quarry"), {}, QStringLiteral("id"),
+                      [](const FillScope&) { return SqlCond(QStringLiteral("SELECT name, id FROM MinesMaster ORDER BY name")); }}};
+    else
+        s.filters = {{kPlant, QStringLiteral("Plant Name :"), {}, QStringLiteral("Id"), [](const FillScope&) {
+                          return SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE IsPlant = 1 ORDER BY Name"));
+                      }}};
+    s.controls = {checkBox(kMaterial, QStringLiteral("Display Material Name"), false)};
+    s.internetCheck = false;
+    s.drillCode = s.book;
+    s.headings = [inward](const ReportRun& run) {
+        if (inward)
+            return Headings{jFormTitle(), QStringLiteral("For the Month ") + monthName(run.from)};
+        return Headings{QString(), QStringLiteral("Date Wise Material Outward From ") + FormatDate(run.from)
+                                       + QStringLiteral(" To ") + FormatDate(run.to)};
+    };
+    s.build = [book](const ReportRun& run, ReportTable& out, QString* error) { return buildJForm(book, run, out, error); };
+    s.exportAction = [book](ReportWindow& w) { exportJForm(book, w); };
+    return s;
+}
+
+} // namespace statutory

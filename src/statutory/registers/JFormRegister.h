@@ -1,0 +1,21 @@
+#pragma once
+// The J-Form registers: one row per pass of a period in the layout of part 2
+// of the J-Form, the inward royalty passes of a quarry or the outward delivery
+// challans of a plant, with a total row; and the windows over them, whose
+// Export writes the J-Form workbook.
+#include "framework/ReportDescription.h"
+
+namespace statutory {
+
+enum class JFormBook { Inward, Outward };
+
+bool buildJForm(JFormBook book, const reports::ReportRun& run, reports::ReportTable& out, QString* error);
+
+// "Khaniz Avak Patrak-Production" (rptOutwardProduction) or "Form J Javak
+// Patrak" (rptOutwardChallan).
+reports::ReportDescription jFormSpec(JFormBook book);
+
+// The title of part 2 of the return: a grave accent, then "Form J' PART - 2".
+QString jFormTitle();
+
+} // namespace statutory

@@ -1,0 +1,165 @@
+#include "RoyaltyRegister.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "Ui.h"
+#include "entry/WaitCursor.h"
+#include "grid/Grid.h"
+#include "framework/ReportRender.h"
+#include "grid/GridModel.h"
+#include "older/OlderMasters.h"
+#include "routines/Dates.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace statutory {
+
+using namespace reports;
+
+namespace {
+const QString kRegisterQuarry = QStringLiteral("cmbMcode");
+}
+
+bool missingPasses(Connection& cn, qint64 quarry, qint64 first, qint64 last, QList<qint64>* out, QString* error)
+{
+    out->clear();
+    const QString num = cn.dialect().numCast(QStringLiteral("rpno"));
+    QString sql = QStringLiteral("SELECT DISTINCT %1 FROM royal WHERE dbc = 'PROD' AND rpno NOT LIKE '%/%' AND %1 BETWEEN ? AND ?")
+                      .arg(num);
+    QVariantList values{first, last};
+    if (quarry != 0) {
+        sql += QStringLiteral(" AND Mcode = ?");
+        values << quarry;
+    }
+    qint64 next = first;
+    const bool ok = cn.forEachRow(sql + QStringLiteral(" ORDER BY 1"), values, [&](const QSqlQuery& q) {
+        const qint64 n = q.value(0).toLongLong();
+        for (; next < n; ++next)
+            out->push_back(next);
+        next = n + 1;
+        return true;
+    });
+    if (!ok) {
+        if (error)
+            *error = cn.errorText();
+        return false;
+    }
+    for (; next <= last; ++next)
+        out->push_back(next);
+    return true;
+}
+
+ReportDescription royaltyRegisterSpec(const std::shared_ptr<RegisterMemory>& memory)
+{
+    const int G = GridAlign::General, R = GridAlign::RightCentre;
+    ReportDescription s;
+    s.key = QStringLiteral("rptRoyaltiPatrak");
+    s.caption = QStringLiteral("Royalti Patrak");
+    s.columns = {{QStringLiteral("Date"), 1305, G},
+                 {QStringLiteral("Opening\nStock"), 1290, R},
+                 {QStringLiteral("Production\nQuantity"), 1305, R},
+                 {QStringLiteral("Total\nQuantity"), 1305, R},
+                 {QStringLiteral("Sales\nQuantity"), 1305, R},
+                 {QStringLiteral("Closing\nStock"), 1245, R},
+                 {QStringLiteral("Royalti Pass No"), 2460, R}};
+    FilterSpec quarry{kRegisterQuarry, QStringLiteral("Quarry"), {}, QStringLiteral("mcode"),
+                      [](const FillScope&) { return SqlCond(QStringLiteral("SELECT mname, mcode FROM mmast ORDER BY mname")); }};
+    quarry.textColour = QColor(0, 0, 192);
+    s.filters = {quarry};
+    s.internetCheck = false;
+    s.headings = [](const ReportRun& run) {
+        return Headings{QStringLiteral("Royalti Patrak of ") + run.text(kRegisterQuarry) + QStringLiteral(" From ") + FormatDate(run.from)
+                            + QStringLiteral(" To ") + FormatDate(run.to),
+                        {}};
+    };
+    s.refuse = [](const ReportRun& run) -> std::optional<ReportDescription::Refusal> {
+        if (run.text(kRegisterQuarry).isEmpty() || run.key(kRegisterQuarry) != 0)
+            return std::nullopt;
+        return ReportDescription::Refusal{QStringLiteral("Select valid party"), Ui::Icon::Exclamation,
+                                          QStringLiteral("Validation"), kRegisterQuarry};
+    };
+    s.build = [memory](const ReportRun& run, ReportTable& out, QString* error) {
+        Connection& cn = *run.cn;
+        const qint64 code = run.key(kRegisterQuarry);
+        StockRun sr{run.from, run.to, code, {}};
+        if (code != 0) {
+            bool ok = false;
+            const std::optional<older::Mine> mine = older::mine(cn, int(code), &ok);
+            if (!ok) {
+                if (error)
+                    *error = cn.errorText();
+                return false;
+            }
+            sr.openingStock = mine ? mine->opStk : Decimal();
+        }
+        StockResult result;
+        if (!buildStockBook(cn, royaltyRegisterBook(cn.dialect()), sr, out, &result, error))
+            return false;
+        memory->quarry = code;
+        memory->result = result;
+        return true;
+    };
+    return s;
+}
+
+} // namespace statutory
+
+rptRoyaltiPatrak::rptRoyaltiPatrak(QWidget* parent)
+    : rptRoyaltiPatrak(std::make_shared<statutory::RegisterMemory>(), parent)
+{
+}
+
+rptRoyaltiPatrak::rptRoyaltiPatrak(std::shared_ptr<statutory::RegisterMemory> memory, QWidget* parent)
+    : ReportWindow(statutory::royaltyRegisterSpec(memory), parent), m_memory(std::move(memory))
+{
+    cmdMiss = new QPushButton(QStringLiteral("Missing List"), this);
+    cmdMiss->setObjectName(QStringLiteral("cmdMiss"));
+    grdMiss = new Grid(this);
+    grdMiss->setObjectName(QStringLiteral("grdMiss"));
+    grdMiss->setCols(1);
+    grdMiss->setFixedRows(1);
+    grdMiss->setTextMatrix(0, 0, QStringLiteral("Missing RP No"));
+    grdMiss->setColWidthTwips(0, 1170);
+    auto* side = new QVBoxLayout;
+    side->addWidget(cmdMiss);
+    side->addWidget(grdMiss, 1);
+    grdMiss->setMaximumWidth(160);
+    // the missing list stands at the right of the register
+    if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
+        const int at = box->indexOf(grid());
+        box->removeWidget(grid());
+        auto* row = new QHBoxLayout;
+        row->addWidget(grid(), 1);
+        row->addLayout(side);
+        box->insertLayout(at, row, 1);
+    }
+    connect(cmdMiss, &QPushButton::clicked, this, &rptRoyaltiPatrak::showMissing);
+}
+
+void rptRoyaltiPatrak::showMissing()
+{
+    const statutory::StockResult& r = m_memory->result;
+    if (r.lastPass - r.firstPass > 1000000) {
+        Ui::MsgBox(QStringLiteral("The pass numbers from %1 to %2 are too many to list.").arg(r.firstPass).arg(r.lastPass),
+                   Ui::Icon::Exclamation);
+        return;
+    }
+    WaitCursor wait;
+    GridModel* m = grdMiss->gridModel();
+    m->clearData();
+    QList<qint64> missing;
+    QString error;
+    if (!statutory::missingPasses(CnYear(), m_memory->quarry, m_memory->result.firstPass, m_memory->result.lastPass,
+                                  &missing, &error)) {
+        Ui::MsgBox(error, Ui::Icon::Critical);
+        return;
+    }
+    reports::ReportTable out(1);
+    for (qint64 n : missing)
+        out.add().cells[0] = reports::Cell::of(QString::number(n));
+    if (missing.isEmpty())
+        out.add().cells[0] = reports::Cell::of(QStringLiteral("OK"));
+    reports::renderTable(out, *m);
+}

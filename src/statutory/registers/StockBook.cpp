@@ -1,0 +1,138 @@
+#include "StockBook.h"
+
+#include "Connection.h"
+#include "framework/ReportBuilders.h"
+#include "routines/Dates.h"
+#include "routines/Numbers.h"
+
+#include <QSqlQuery>
+
+namespace statutory {
+
+using namespace reports;
+
+namespace {
+
+QString sumWhen(const QString& cond) { return QStringLiteral("SUM(CASE WHEN %1 THEN tqty ELSE 0 END)").arg(cond); }
+
+} // namespace
+
+StockBook royaltyRegisterBook(const Dialect& d)
+{
+    const QString pass = QStringLiteral("dbc = 'PROD' AND %1 > 0").arg(d.numCast(QStringLiteral("rpno")));
+    return {QStringLiteral("dbc IN ('PROD', 'DROY')"), pass, pass + QStringLiteral(" AND LessStock = 0"), pass,
+            pass + QStringLiteral(" AND rpno NOT LIKE '%/%'")};
+}
+
+StockBook returnSheetBook(const Dialect& d)
+{
+    return {QString(), QStringLiteral("dbc <> 'DROY'"), QStringLiteral("dbc = 'PROD'"), QStringLiteral("dbc = 'ROYL'"),
+            QStringLiteral("dbc = 'ROYL' AND %1 > 0 AND rpno NOT LIKE '%/%'").arg(d.numCast(QStringLiteral("rpno")))};
+}
+
+QString passCell(qint64 first, qint64 last, qint64 count)
+{
+    const QString n = QString::number(count);
+    return QString::number(first) + QStringLiteral(" To ") + QString::number(last) + QLatin1Char('=')
+           + QString(std::max<qsizetype>(0, 3 - n.size()), QLatin1Char(' ')) + n;
+}
+
+QString passColumns(const Dialect& d, const QString& kind, const QString& passNo)
+{
+    return QStringLiteral("COUNT(CASE WHEN %1 THEN 1 END), MIN(CASE WHEN %1 THEN %2 END), MAX(CASE WHEN %1 THEN %2 END)")
+        .arg(kind, d.numCast(passNo));
+}
+
+bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, ReportTable& out, StockResult* result,
+                    QString* error)
+{
+    auto failed = [&] {
+        if (error)
+            *error = cn.errorText();
+        return false;
+    };
+    // The rows of the book: its own scope and the quarry.
+    QString scope = book.scope;
+    QVariantList scopeValues;
+    if (run.quarry != 0) {
+        scope += scope.isEmpty() ? QStringLiteral("Mcode = ?") : QStringLiteral(" AND Mcode = ?");
+        scopeValues << run.quarry;
+    }
+    const QString where = scope.isEmpty() ? QString() : QStringLiteral(" AND ") + scope;
+    auto values = [&](QVariantList dates) { return dates + scopeValues; };
+
+    // The stock moved before the period, and the period's difference ton.
+    bool ok = false;
+    const QVariant before = cn.scalar(QStringLiteral("SELECT %1 - %2 - %3 FROM royal WHERE Date < ?")
+                                              .arg(sumWhen(book.produced), sumWhen(book.sold), sumWhen(QStringLiteral("dbc = 'DROY'")))
+                                          + where,
+                                      values({DateToDb(run.from)}), &ok);
+    if (!ok)
+        return failed();
+    const Decimal diff = Decimal::fromVariant(
+        cn.scalar(QStringLiteral("SELECT SUM(tqty) FROM royal WHERE dbc = 'DROY' AND Date BETWEEN ? AND ?") + where,
+                  values({DateToDb(run.from), DateToDb(run.to)}), &ok));
+    if (!ok)
+        return failed();
+
+    // One grouped query over the listed days.
+    const SqlCond days(QStringLiteral("SELECT Date, %1, %2, %3 FROM royal WHERE Date BETWEEN ? AND ?")
+                               .arg(sumWhen(book.produced), sumWhen(book.sold), passColumns(cn.dialect(), book.passes, QStringLiteral("rpno")))
+                           + where + QStringLiteral(" GROUP BY Date HAVING COUNT(CASE WHEN %1 THEN 1 END) > 0 ORDER BY Date").arg(book.listed),
+                       values({DateToDb(run.from), DateToDb(run.to)}));
+
+    StockResult res;
+    qint64 passCount = 0;
+    bool firstSet = false;
+    LedgerSpec spec;
+    spec.signs = {1, -1};
+    spec.openingRow = false;
+    spec.movementCols = {2, 4};
+    spec.closingCol = 5;
+    spec.dayCells = [&](ReportRow& r, const QSqlQuery& q, int first) {
+        r.cells[3] = Cell::tons(r.cells[1].value() + r.cells[2].value());
+        const qint64 n = q.value(first).toLongLong();
+        res.lastPass = n > 0 ? q.value(first + 2).toLongLong() : 0;
+        if (n > 0) {
+            r.cells[6] = Cell::of(passCell(q.value(first + 1).toLongLong(), res.lastPass, n));
+            if (!firstSet) {
+                res.firstPass = q.value(first + 1).toLongLong();
+                firstSet = true;
+            }
+        }
+        passCount += n;
+        ++res.dayRows;
+    };
+    spec.totals = [&](ReportTable& t, const Sums& sums, const Decimal& closing, int dayCount) {
+        int rows = dayCount;
+        Decimal sales = sums[1];
+        if (!diff.isZero()) {
+            ReportRow& r = t.add(RowKind::Detail);
+            r.cells[0] = Cell::date(run.to);
+            r.cells[1] = Cell::tons(closing);
+            r.cells[2] = Cell::tons(Decimal());
+            r.cells[3] = Cell::tons(closing);
+            r.cells[4] = Cell::tons(diff);
+            r.cells[5] = Cell::tons(closing - diff);
+            r.cells[6] = Cell::of(QStringLiteral(" Differance Ton"));
+            r.colour = colours::red();
+            r.styles.push_back({4, {}, {}, true});
+            sales += diff;
+            ++rows;
+        }
+        if (rows >= 2 && (sums[0] + sales) > Decimal()) {
+            ReportRow& r = t.total(0, QStringLiteral("Total"), colours::blue(), false);
+            r.cells[2] = Cell::tons(sums[0]);
+            r.cells[4] = Cell::tons(sales);
+            r.cells[6] = Cell::of(Format(passCount, u"#####"));
+        }
+    };
+    ReportRun ledgerRun;
+    if (!DailyLedger(spec).build(cn, run.openingStock + Decimal::fromVariant(before), days, ledgerRun, out, error))
+        return false;
+    if (result)
+        *result = res;
+    return true;
+}
+
+} // namespace statutory

@@ -1,0 +1,40 @@
+#pragma once
+// A report grid laid onto a sheet canvas, the way the returns' workbooks
+// carry their lists: centred heading lines above (company, address, title,
+// parameter, each merged across the list's columns), the column captions in
+// the grid's font on a caption row, the rows below it, widths from the grid,
+// a frame around the list, a rule under the captions, rules between the
+// columns and above and below every row marked "Line". Cell texts that are
+// numbers become numbers; in the date columns a "dd-MM-yyyy" text becomes a
+// date.
+#include "grid/GridSnapshot.h"
+
+#include <QList>
+#include <QString>
+
+namespace xlsx {
+class SheetCanvas;
+struct CellStyle;
+} // namespace xlsx
+
+namespace statutory {
+
+struct SheetHeading {
+    QString company, address;
+    QString parameter; // rows 3 and 6
+    QString title;     // row 5
+};
+
+// Rows 1, 2, 3, 5 and 6 across `columns` columns.
+void writeSheetHeading(xlsx::SheetCanvas& sheet, const SheetHeading& h, int columns);
+
+// A grid cell's text as the sheet should hold it.
+void writeGridCell(xlsx::SheetCanvas& sheet, int row, int col, const QString& text, bool dateColumn,
+                   const xlsx::CellStyle& style);
+
+// The grid's shown columns from sheet column 1 on, captions on captionRow and
+// grid row r on captionRow + r; the rules as above. The number of sheet
+// columns written.
+int copyGrid(xlsx::SheetCanvas& sheet, const GridSnapshot& grid, int captionRow, const QList<int>& dateColumns);
+
+} // namespace statutory

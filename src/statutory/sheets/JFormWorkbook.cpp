@@ -1,0 +1,107 @@
+#include "JFormWorkbook.h"
+
+#include "AppEnv.h"
+#include "GridSheet.h"
+#include "LoginState.h"
+#include "Ui.h"
+#include "framework/ReportWindow.h"
+#include "grid/Grid.h"
+#include "registers/JFormRegister.h"
+#include "xlsx/SheetCanvas.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLocale>
+
+namespace statutory {
+
+namespace {
+
+QString monthShort(const QDate& d) { return QLocale(QLocale::English).toString(d, QStringLiteral("MMM-yy")); }
+
+} // namespace
+
+QString jFormFileName(const JFormSheet& s)
+{
+    return xlsx::safeFileName(s.name + QStringLiteral("-JFORM-") + monthShort(s.to) + QStringLiteral(".xlsx"));
+}
+
+void layJForm(const JFormSheet& s, const GridSnapshot& grid, xlsx::SheetCanvas& sheet)
+{
+    int cols = 0;
+    for (int c = 0; c < grid.colCount(); ++c)
+        cols += grid.columns[c].hidden ? 0 : 1;
+    const int last = std::max(cols, 1);
+    xlsx::CellStyle title;
+    title.font = QStringLiteral("Arial");
+    title.size = 12;
+    title.bold = true;
+    title.align = Qt::AlignHCenter;
+    xlsx::CellStyle line = title;
+    line.size = 10;
+    sheet.merge(xlsx::CellRange::of(1, 1, 1, last), jFormTitle(), title);
+    sheet.merge(xlsx::CellRange::of(2, 1, 2, last), QStringLiteral("Details of Dispatches ") + s.name, line);
+    sheet.text(3, 1, QStringLiteral("Details of dispatches during the month ") + monthShort(s.to));
+    sheet.merge(xlsx::CellRange::of(4, 1, 4, last), s.subtitle, line);
+
+    xlsx::CellStyle caption;
+    caption.bold = true;
+    int k = 0;
+    for (int c = 0; c < grid.colCount(); ++c) {
+        if (grid.columns[c].hidden)
+            continue;
+        ++k;
+        caption.align = GridAlign::isRight(grid.columns[c].align) ? Qt::AlignRight : Qt::AlignLeft;
+        sheet.text(5, k, grid.text(0, c), caption);
+        sheet.columnWidth(k, grid.columns[c].designed() / 100.0);
+        for (int r = 1; r < grid.rowCount(); ++r) {
+            const QString text = grid.text(r, c);
+            // the inward form keeps the date as the register shows it
+            if (k == 1 && !s.outward) {
+                sheet.text(r + 5, k, text);
+                continue;
+            }
+            const QDate d = QLocale(QLocale::English).toDate(text, QStringLiteral("dd-MMM-yyyy"));
+            if (k == 1 && d.isValid())
+                sheet.date(r + 5, k, d);
+            else
+                writeGridCell(sheet, r + 5, k, text, false, {});
+        }
+    }
+    // The block of the form: the captions and the pass rows; the total row
+    // stands below it.
+    const int n = grid.rowCount() + 3;
+    sheet.box(xlsx::CellRange::of(std::min(5, n), 1, std::max(5, n), last));
+    sheet.horizontals(xlsx::CellRange::of(5, 1, 6, last));
+    sheet.verticals(xlsx::CellRange::of(std::min(5, n), 1, std::max(5, n), last));
+    sheet.activate();
+}
+
+void exportJForm(JFormBook book, reports::ReportWindow& window)
+{
+    const reports::ReportRun run = window.currentRun();
+    JFormSheet s;
+    s.outward = book == JFormBook::Outward;
+    s.name = s.outward ? ls().CompanyName : run.text(QStringLiteral("cmbMcode"));
+    s.to = run.to;
+    if (!s.to.isValid()) {
+        Ui::MsgBox(QStringLiteral("Enter Valid Date"), Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Error"));
+        return;
+    }
+    const QLabel* name = window.findChild<QLabel*>(QStringLiteral("lblName"));
+    s.subtitle = name ? name->text() : QString();
+    const QString path = QDir(AppEnv::home()).filePath(jFormFileName(s));
+    if (!xlsx::mayReplace(path))
+        return;
+    xlsx::CanvasBook workbook;
+    layJForm(s, GridSnapshot::of(*window.grid()), workbook.add(QStringLiteral("J-Form")));
+    QString why;
+    if (!workbook.save(path, &why)) {
+        Ui::MsgBox(why, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Export"));
+        return;
+    }
+    Ui::MsgBox(QStringLiteral("The workbook has been written to ") + QDir::toNativeSeparators(path),
+               Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
+}
+
+} // namespace statutory

@@ -1,0 +1,40 @@
+#pragma once
+// The J-Form workbook of a register window: the form's title and headings in
+// rows 1 to 5 (laid out from the window's own texts), the register's rows
+// from row 6, ruled as the form is, written to the data folder under the
+// quarry's (inward) or the company's (outward) name and the month.
+#include "grid/GridSnapshot.h"
+
+#include <QDate>
+#include <QString>
+
+namespace reports {
+class ReportWindow;
+}
+namespace xlsx {
+class SheetCanvas;
+}
+
+namespace statutory {
+
+enum class JFormBook;
+
+struct JFormSheet {
+    bool outward = false;
+    QString name;     // the quarry, or the company
+    QString subtitle; // the window's second heading line
+    QDate to;         // the period's last day: the month of the form
+};
+
+// The file name: name + "-JFORM-" + the month "MMM-yy" + ".xlsx", the name
+// made safe.
+QString jFormFileName(const JFormSheet& s);
+
+void layJForm(const JFormSheet& s, const GridSnapshot& grid, xlsx::SheetCanvas& sheet);
+
+// Export of a register window: its period and grid into the workbook,
+// replacing an earlier one only after asking; says where it was written or
+// why it was not.
+void exportJForm(JFormBook book, reports::ReportWindow& window);
+
+} // namespace statutory

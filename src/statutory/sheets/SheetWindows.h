@@ -1,0 +1,3 @@
+#pragma once
+// Registers the statutory registers and the return-sheet windows by name.
+void registerStatutorySheetWindows();

@@ -1,0 +1,66 @@
+#pragma once
+// "Export Royalti Form Sheets": the monthly return of one quarry as a
+// workbook of three sheets: the royalty register, the "FORM - H" return and
+// the date-wise list of outward passes (part 2 of Form H). The two lists are
+// built in working grids of the window and laid onto the sheets; the file is
+// written whole, replacing an existing one only after asking, and the window
+// says where it went or why it could not.
+#include <QWidget>
+
+class Grid;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace xlsx {
+class CanvasBook;
+}
+
+class frmExportSheet : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmExportSheet(QWidget* parent = nullptr);
+
+    QString ReportName = QStringLiteral("Royalti Form Sheets"); // the default file name
+
+    // Export: false when it stopped (a message has been shown).
+    bool exportSheets();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void load();
+    void browse();
+    // The register and the pass list into the working grids; false when a
+    // check or a query stopped them (a message has been shown).
+    bool fillGrids(qint64 quarry, bool listed);
+    bool layWorkbook(xlsx::CanvasBook& book, QString* error);
+    QString targetPath() const;
+
+    bool m_loaded = false;
+    QString m_confirmed; // the file the save dialog has already asked about
+    QComboBox* cmbFormat = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QPushButton* cmdBrowse = nullptr;
+    QLineEdit* txtFDate = nullptr;
+    QLineEdit* txtTDate = nullptr;
+    QComboBox* cmbMcode = nullptr;
+    QLineEdit* txtBookNoF = nullptr;
+    QLineEdit* txtBookNoT = nullptr;
+    QLineEdit* txtRoyalTi = nullptr;
+    QRadioButton* optParty = nullptr;
+    QRadioButton* optItem = nullptr;
+    QPushButton* cmdExport = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QProgressBar* pb = nullptr;
+    QLabel* lblHead = nullptr;
+    QLabel* lblName = nullptr;
+    Grid* grdReport = nullptr;
+    Grid* grdJavak = nullptr;
+};

@@ -1,0 +1,177 @@
+// The sheet canvas: ruled ranges combined per cell (a box, the lines between
+// rows, the lines between columns, overlapping), merged cells with their font,
+// row heights and column widths, all read back from the file written. A
+// workbook reaches its name whole or not at all: a failure leaves the file
+// that was there untouched and no part file behind. An existing file is
+// replaced only when the user says so; master names become safe file names.
+#include "Ui.h"
+#include "XlsxRead.h"
+#include "xlsx/SheetCanvas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_sheet_canvas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addresses();
+    void rulesCombinePerCell();
+    void mergesFontsAndSizes();
+    void failureLeavesTheOldFile();
+    void replacesOnlyWhenAsked();
+    void safeNames_data();
+    void safeNames();
+};
+
+void tst_sheet_canvas::addresses()
+{
+    const xlsx::CellRange r = xlsx::CellRange::parse(QStringLiteral("I9:A5"));
+    QCOMPARE(r.top, 5);
+    QCOMPARE(r.left, 1);
+    QCOMPARE(r.bottom, 9);
+    QCOMPARE(r.right, 9);
+    QVERIFY(!xlsx::CellRange::parse(QStringLiteral("5A")).valid());
+    QCOMPARE(xlsx::columnName(11), QStringLiteral("K"));
+    QCOMPARE(xlsx::columnName(28), QStringLiteral("AB"));
+}
+
+void tst_sheet_canvas::rulesCombinePerCell()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rules.xlsx"));
+    xlsx::CanvasBook book;
+    xlsx::SheetCanvas& s = book.add(QStringLiteral("Rules"));
+    s.text(2, 2, QStringLiteral("x"));
+    s.box(xlsx::CellRange::parse(QStringLiteral("A1:C3")));
+    s.horizontals(xlsx::CellRange::parse(QStringLiteral("A1:C2")));
+    s.verticals(xlsx::CellRange::parse(QStringLiteral("A1:C3")));
+    s.horizontals(xlsx::CellRange::parse(QStringLiteral("B3:C4"))); // reaches out of the box
+    QString why;
+    QVERIFY2(book.save(path, &why), qPrintable(why));
+
+    const qotest::Workbook read = qotest::readWorkbook(path);
+    QVERIFY(read.ok);
+    const qotest::SheetXml& sheet = *read.sheet(QStringLiteral("Rules"));
+    QCOMPARE(sheet.value(QStringLiteral("B2")), QStringLiteral("x"));
+    // cell: left right top bottom
+    const std::map<QString, QString> golden = {
+        {"A1", "LRTB"}, {"B1", "LRTB"}, {"C1", "LRTB"},
+        {"A2", "LRT-"}, {"B2", "LRT-"}, {"C2", "LRT-"},
+        {"A3", "LR-B"}, {"B3", "LR-B"}, {"C3", "LR-B"},
+        {"B4", "--T-"}, {"C4", "--T-"}, {"A4", "----"}, {"D1", "----"},
+    };
+    for (const auto& [ref, lines] : golden) {
+        const qotest::Borders& b = sheet.at(ref).style.border;
+        const QString got = QString(b.left.isEmpty() ? '-' : 'L') + (b.right.isEmpty() ? '-' : 'R')
+                            + (b.top.isEmpty() ? '-' : 'T') + (b.bottom.isEmpty() ? '-' : 'B');
+        QVERIFY2(got == lines, qPrintable(ref + ": " + got));
+        if (b.any())
+            QVERIFY(b.left.isEmpty() || b.left == QLatin1String("thin"));
+    }
+}
+
+void tst_sheet_canvas::mergesFontsAndSizes()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("merge.xlsx"));
+    xlsx::CanvasBook book;
+    book.add(QStringLiteral("First")).text(1, 1, QStringLiteral("one"));
+    xlsx::SheetCanvas& s = book.add(QStringLiteral("Second"));
+    s.merge(xlsx::CellRange::parse(QStringLiteral("A1:I1")), QStringLiteral("FORM - H"),
+            {QStringLiteral("Arial"), 13, true, false, {}, Qt::AlignHCenter, {}});
+    s.number(3, 2, 12.5, {.numFormat = QStringLiteral("0.000")});
+    s.date(3, 1, QDate(2024, 4, 30));
+    s.rowHeight(1, 24);
+    s.columnWidth(2, 12);
+    s.box(xlsx::CellRange::parse(QStringLiteral("A1:I1")));
+    s.activate();
+    QString why;
+    QVERIFY2(book.save(path, &why), qPrintable(why));
+
+    const qotest::Workbook read = qotest::readWorkbook(path);
+    QCOMPARE(read.sheetNames(), (QStringList{"First", "Second"}));
+    const qotest::SheetXml& sheet = *read.sheet(QStringLiteral("Second"));
+    QVERIFY(sheet.merged(QStringLiteral("A1:I1")));
+    const qotest::Cell& head = sheet.at(QStringLiteral("A1"));
+    QCOMPARE(head.value, QStringLiteral("FORM - H"));
+    QVERIFY(head.style.bold);
+    QCOMPARE(head.style.size, 13.0);
+    QCOMPARE(head.style.font, QStringLiteral("Arial"));
+    QCOMPARE(head.style.align, QStringLiteral("center"));
+    QVERIFY(head.style.border.left == QLatin1String("thin") && head.style.border.top == QLatin1String("thin"));
+    // the far end of the merged cell carries the box's right side
+    QCOMPARE(sheet.at(QStringLiteral("I1")).style.border.right, QStringLiteral("thin"));
+    QCOMPARE(sheet.number(QStringLiteral("B3")), 12.5);
+    QCOMPARE(sheet.at(QStringLiteral("B3")).style.numberFormat, QStringLiteral("0.000"));
+    QCOMPARE(sheet.at(QStringLiteral("A3")).style.numberFormat, QStringLiteral("dd-mm-yyyy"));
+    QCOMPARE(sheet.heights.at(1), 24.0);
+    // the file keeps the width with the cell's padding added
+    QVERIFY(sheet.widths.at(2) > 12 && sheet.widths.at(2) < 13);
+}
+
+void tst_sheet_canvas::failureLeavesTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.xlsx"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("the user's own workbook");
+    }
+    xlsx::CanvasBook book;
+    // a cell text longer than a sheet's cell may hold fails the write
+    book.add(QStringLiteral("Big")).text(1, 1, QString(40000, QLatin1Char('x')));
+    QString why;
+    QVERIFY(!book.save(path, &why));
+    QVERIFY2(why.contains(QLatin1String("kept.xlsx")), qPrintable(why));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("the user's own workbook"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.xlsx"});
+
+    QVERIFY(!book.save(dir.filePath(QStringLiteral("no/such/folder.xlsx")), &why));
+    QVERIFY(why.contains(QLatin1String("does not exist")));
+}
+
+void tst_sheet_canvas::replacesOnlyWhenAsked()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("there.xlsx"));
+    QVERIFY(xlsx::mayReplace(path)); // nothing there: no question
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    Ui::ScriptedUi ui;
+    ui.answer(Ui::Answer::No);
+    QVERIFY(!xlsx::mayReplace(path));
+    ui.answer(Ui::Answer::Yes);
+    QVERIFY(xlsx::mayReplace(path));
+    QCOMPARE(ui.shown().size(), size_t(2));
+    QVERIFY(ui.shown()[0].text.contains(QLatin1String("there.xlsx")));
+    QCOMPARE(ui.shown()[0].defaultButton, Ui::Answer::No);
+}
+
+void tst_sheet_canvas::safeNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("safe");
+    QTest::newRow("plain") << "Shiv Quarry" << "Shiv Quarry";
+    QTest::newRow("up a folder") << "../../etc/passwd" << "---..-etc-passwd";
+    QTest::newRow("hidden") << ".profile" << "-profile";
+    QTest::newRow("drive and wildcards") << "C:\\Q*?\"<>|" << "C--Q------";
+    QTest::newRow("empty") << "" << "-";
+    QTest::newRow("dots") << ".." << "--";
+}
+
+void tst_sheet_canvas::safeNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, safe);
+    QCOMPARE(xlsx::safeFileName(name), safe);
+}
+
+QTEST_MAIN(tst_sheet_canvas)
+#include "tst_sheet_canvas.moc"

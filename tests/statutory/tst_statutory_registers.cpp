@@ -1,0 +1,246 @@
+// The quarry and plant registers as the user runs them: the royalty register
+// of May (opening from April, production kept out of stock, split passes
+// left out of the range, the difference ton and the total) and its Missing
+// List, which finds the gap among the production passes of that range even
+// where an outward pass carries the number; the plant stock statement with
+// the plant's opening, each day's ranges as numbers and the total; the
+// outward J-Form register and its workbook read back.
+#include "../reports/tst_reports_fixture.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WindowDriver.h"
+#include "WindowRegistry.h"
+#include "XlsxRead.h"
+#include "grid/Grid.h"
+#include "grid/GridModel.h"
+#include "mainwindow/frmMain.h"
+#include "sheets/SheetWindows.h"
+#include "tst_statutory_fixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+namespace {
+
+std::unique_ptr<QWidget> open(const char* name)
+{
+    return std::unique_ptr<QWidget>(WindowRegistry::create(QLatin1String(name), nullptr));
+}
+
+bool mayDetail(qotest::WindowDriver& d)
+{
+    return d.set("txtFDate", QStringLiteral("01-05-2024")) && d.set("txtTDate", QStringLiteral("31-05-2024"))
+           && d.press("cmdDetail");
+}
+
+QList<QStringList> rowsOf(QWidget* w, const char* grid)
+{
+    return qotest::dataRows(*w->findChild<Grid*>(QLatin1String(grid))->gridModel());
+}
+
+QString lines(const qotest::Cell& c)
+{
+    const qotest::Borders& b = c.style.border;
+    return QString(b.left.isEmpty() ? '-' : 'L') + (b.right.isEmpty() ? '-' : 'R') + (b.top.isEmpty() ? '-' : 'T')
+           + (b.bottom.isEmpty() ? '-' : 'B');
+}
+
+} // namespace
+
+class tst_statutory_registers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        WindowRegistry::clear();
+        registerStatutorySheetWindows();
+    }
+    void cleanup() { WindowRegistry::clear(); }
+
+    void menusOpenTheRegisters_data();
+    void menusOpenTheRegisters();
+    void royaltyRegisterAndMissingList_data() { QO_ENGINE_DATA(); }
+    void royaltyRegisterAndMissingList();
+    void plantStockStatement_data() { QO_ENGINE_DATA(); }
+    void plantStockStatement();
+    void inwardJForm();
+    void jFormWorkbook_data() { QO_ENGINE_DATA(); }
+    void jFormWorkbook();
+};
+
+void tst_statutory_registers::menusOpenTheRegisters_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Quarry: J-Form avak") << "mnuQuarryMenu_4" << "rptOutwardProduction" << "Khaniz Avak Patrak-Production";
+    QTest::newRow("D.C.: J-Form javak") << "mnuDCMenu_9" << "rptOutwardChallan" << "Form J Javak Patrak";
+    QTest::newRow("D.C.: plant stock") << "mnuDCMenu_10" << "rptPlantStockStatement" << "Royalti Patrak";
+}
+
+void tst_statutory_registers::menusOpenTheRegisters()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Ui::ScriptedUi ui;
+    frmMain m;
+    m.quitOnExit = false;
+    auto* action = m.findChild<QAction*>(entry);
+    QVERIFY(action);
+    action->trigger();
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    auto* area = m.findChild<QMdiArea*>(QStringLiteral("MDIForm"));
+    QVERIFY(area);
+    QCOMPARE(area->subWindowList().size(), 1);
+    QCOMPARE(area->subWindowList().first()->widget()->objectName(), window);
+    QCOMPARE(area->subWindowList().first()->widget()->windowTitle(), caption);
+}
+
+void tst_statutory_registers::royaltyRegisterAndMissingList()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(qotest::seedReturns());
+    Connection& y = CnYear();
+    using qotest::insertRoyal;
+    QVERIFY(insertRoyal(y, 30, "PROD", QDate(2024, 5, 2), 1, 10, QStringLiteral("201"))
+            && insertRoyal(y, 31, "PROD", QDate(2024, 5, 2), 1, 5, QStringLiteral("202"), 11, 21, true)
+            && insertRoyal(y, 32, "PROD", QDate(2024, 5, 3), 1, 4, QStringLiteral("204"))
+            && insertRoyal(y, 33, "PROD", QDate(2024, 5, 3), 1, 3, QStringLiteral("205/1"))
+            && insertRoyal(y, 34, "ROYL", QDate(2024, 5, 3), 1, 6, QStringLiteral("203"))
+            && insertRoyal(y, 35, "PROD", QDate(2024, 5, 3), 2, 9, QStringLiteral("203")));
+    Ui::ScriptedUi ui;
+    auto w = open("rptRoyaltiPatrak");
+    QVERIFY(w);
+    qotest::WindowDriver d(w.get());
+    QVERIFY(d.set("cmbMcode", QStringLiteral("SHIV QUARRY")));
+    QVERIFY(mayDetail(d));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    // April left 100 - 1 (no April production carries a pass).
+    const QList<QStringList> expected{
+        {"02-05-2024", "99.000", "10.000", "109.000", "15.000", "94.000", "201 To 202=  2"},
+        {"03-05-2024", "94.000", "7.000", "101.000", "7.000", "94.000", "204 To 204=  1"},
+        {"31-05-2024", "94.000", "0.000", "94.000", "1.500", "92.500", " Differance Ton"},
+        {"Total", "", "17.000", "", "23.500", "", "3"}};
+    QCOMPARE(rowsOf(w.get(), "grdReport"), expected);
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblHead"))->text(),
+             QStringLiteral("Royalti Patrak of SHIV QUARRY From 01-05-2024 To 31-05-2024"));
+
+    // 203 went out under a pass and another quarry produced under it, but
+    // this quarry has no production row of that number.
+    QVERIFY(d.press("cmdMiss"));
+    QCOMPARE(rowsOf(w.get(), "grdMiss"), (QList<QStringList>{{"203"}}));
+
+    // a quarry typed that is not in the list: refused, the register stays
+    QVERIFY(d.set("cmbMcode", QStringLiteral("NO SUCH QUARRY")));
+    QVERIFY(d.press("cmdDetail"));
+    QCOMPARE(ui.messages(), QStringList{"Select valid party"});
+    QCOMPARE(rowsOf(w.get(), "grdReport"), expected);
+
+    QVERIFY(insertRoyal(y, 36, "PROD", QDate(2024, 5, 3), 1, 1, QStringLiteral("203")));
+    QVERIFY(d.press("cmdMiss"));
+    QCOMPARE(rowsOf(w.get(), "grdMiss"), (QList<QStringList>{{"OK"}}));
+}
+
+void tst_statutory_registers::plantStockStatement()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(qotest::seedReports());
+    Connection& y = CnYear();
+    qotest::Weighing in{20, QDate(2024, 5, 1), QStringLiteral("00400"), 11, 21, 30, 30, 0, QStringLiteral("ROYL")};
+    qotest::Weighing april{21, QDate(2024, 4, 20), QStringLiteral("00390"), 11, 21, 12, 12, 0, QStringLiteral("ROYL")};
+    QVERIFY(qotest::insertWeighing(y, in) && qotest::insertWeighing(y, april));
+    QVERIFY(y.exec(QStringLiteral("INSERT INTO PlantOpStk (Id, PlantMid, YearId, OpeningStock) VALUES (1, 10, '2425', 50)")));
+    Ui::ScriptedUi ui;
+    auto w = open("rptPlantStockStatement");
+    qotest::WindowDriver d(w.get());
+    QVERIFY(d.set("cmbPcode", QStringLiteral("OWN PLANT")));
+    QVERIFY(mayDetail(d));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    const QList<QStringList> expected{
+        {"01-05-2024", "62.000", "400 To 400", "1", "", "30.000", "92.000", "125 To 126", "2", "", "21.500", "70.500"},
+        {"02-05-2024", "70.500", "", "0", "", "0.000", "70.500", "0 To 0", "2", "", "0.000", "70.500"},
+        {"03-05-2024", "70.500", "", "0", "", "0.000", "70.500", "0 To 127", "2", "", "7.000", "63.500"},
+        {"04-05-2024", "63.500", "", "0", "", "0.000", "63.500", "128 To 128", "1", "", "0.000", "63.500"},
+        {"Total", "", "", "1", "", "30.000", "", "", "7", "", "28.500", ""}};
+    QCOMPARE(rowsOf(w.get(), "grdReport"), expected);
+    const GridModel& m = *w->findChild<Grid*>(QStringLiteral("grdReport"))->gridModel();
+    QVERIFY(m.bold(4, 11)); // the last day's closing stock
+
+    // a plant typed that is not in the list: refused, the statement stays
+    QVERIFY(d.set("cmbPcode", QStringLiteral("NO SUCH PLANT")));
+    QVERIFY(d.press("cmdDetail"));
+    QCOMPARE(ui.messages(), QStringList{"Select Valid Plant"});
+    QCOMPARE(ui.last()->title, QStringLiteral("Plant Name"));
+    QCOMPARE(rowsOf(w.get(), "grdReport"), expected);
+}
+
+// The quarry's inward passes with the material named, and its workbook
+// under the quarry's name.
+void tst_statutory_registers::inwardJForm()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports());
+    Ui::ScriptedUi ui;
+    auto w = open("rptOutwardProduction");
+    qotest::WindowDriver d(w.get());
+    QVERIFY(d.set("cmbMcode", QStringLiteral("QUARRY ONE")));
+    QVERIFY(d.set("chkRate", QStringLiteral("1")));
+    QVERIFY(mayDetail(d));
+    QCOMPARE(rowsOf(w.get(), "grdReport"),
+             (QList<QStringList>{{"01-May-2024", "RAM TRADERS", "20 MM", "00300", "GJ01AB1234", "14.000", "SITE ONE", "0.00", ""},
+                                 {"", "", "", "", "", "14.000", "", "", ""}}));
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblHead"))->text(), QStringLiteral("`Form J' PART - 2"));
+    QVERIFY(d.press("cmdExport"));
+    const qotest::SheetXml s = qotest::readSheet(db.home().file(QStringLiteral("QUARRY ONE-JFORM-May-24.xlsx")));
+    QVERIFY2(s.ok, qPrintable(ui.messages().join('\n')));
+    QCOMPARE(s.value(QStringLiteral("A2")), QStringLiteral("Details of Dispatches QUARRY ONE"));
+    QCOMPARE(s.rowValues(6).mid(0, 3), (QStringList{"01-May-2024", "RAM TRADERS", "20 MM"}));
+}
+
+void tst_statutory_registers::jFormWorkbook()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(qotest::seedReports());
+    Ui::ScriptedUi ui;
+    auto w = open("rptOutwardChallan");
+    qotest::WindowDriver d(w.get());
+    QVERIFY(mayDetail(d));
+    QVERIFY(d.press("cmdExport"));
+    const QString path = db.home().file(QStringLiteral("Test Stone Crusher-JFORM-May-24.xlsx"));
+    QCOMPARE(ui.messages(), QStringList{"The workbook has been written to " + QDir::toNativeSeparators(path)});
+
+    const qotest::SheetXml s = qotest::readSheet(path);
+    QVERIFY(s.ok);
+    QVERIFY(s.merged(QStringLiteral("A1:K1")));
+    QCOMPARE(s.value(QStringLiteral("A1")), QStringLiteral("`Form J' PART - 2"));
+    QVERIFY(s.at(QStringLiteral("A1")).style.bold);
+    QCOMPARE(s.value(QStringLiteral("A3")), QStringLiteral("Details of dispatches during the month May-24"));
+    QCOMPARE(s.value(QStringLiteral("A4")), QStringLiteral("Date Wise Material Outward From 01-05-2024 To 31-05-2024"));
+    QCOMPARE(s.rowValues(5).mid(0, 9), (QStringList{"Date", "Name of Consignee", "Crude Processed", "R.No.", "Vehicle No.",
+                                                  "Quantity", "Destination", "Sales Price", "Remarks"}));
+    QVERIFY(s.at(QStringLiteral("B5")).style.bold);
+    QCOMPARE(s.rowValues(6).mid(0, 7), (QStringList{"45413", "SHREE BUILDERS", "Blacktrap", "00125", "GJ01AB1234", "9.5",
+                                                  "SITE ONE"}));
+    QCOMPARE(s.at(QStringLiteral("A6")).style.numberFormat, QStringLiteral("dd-mm-yyyy"));
+    // the register reads the period whatever year a pass was booked in
+    QCOMPARE(s.value(QStringLiteral("D8")), QStringLiteral("00999"));
+    QCOMPARE(s.value(QStringLiteral("D9")), QStringLiteral("00127"));
+    QCOMPARE(s.value(QStringLiteral("F10")), QStringLiteral("31.5"));
+    // the form's block: captions and pass rows, the total below it
+    const std::map<QString, QString> golden{{"A5", "LRTB"}, {"K5", "LRTB"}, {"A6", "LRT-"}, {"F7", "LR--"},
+                                            {"K8", "LR--"}, {"K9", "LR-B"}, {"A10", "----"},
+                                            {"F10", "----"}};
+    for (const auto& [ref, want] : golden)
+        QVERIFY2(lines(s.at(ref)) == want, qPrintable(ref + ": " + lines(s.at(ref))));
+}
+
+QTEST_MAIN(tst_statutory_registers)
+#include "tst_statutory_registers.moc"

@@ -1,0 +1,163 @@
+// Measures the quarry registers kept by the day over the older table `royal`
+// (the royalty register, the return sheet's stock book, the Missing List)
+// and the plant stock statement over RoyaltyPass, each filled over a whole
+// year, against the bare grouped SQL that sums the same rows by day. Best of
+// three runs each, printed side by side as a ratio.
+//
+//   bench_statutory [N]     (default 1000000 rows in each table, generated here)
+//
+// SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
+// name a server, as ./test.sh sets them.
+#include "BenchCommon.h"
+#include "Connection.h"
+#include "framework/ReportRender.h"
+#include "grid/GridModel.h"
+#include "registers/PlantStock.h"
+#include "registers/RoyaltyRegister.h"
+#include "registers/StockBook.h"
+#include "routines/Dates.h"
+#include "schema/Schema.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <tuple>
+
+using namespace statutory;
+
+namespace {
+
+const QString kYear = QStringLiteral("2425");
+const QDate kFirst(2024, 4, 1), kLast(2025, 3, 31);
+
+// A year of the older table: four quarries; production entries with a pass
+// number (one in ten kept out of stock, one in fifty split "n/1"), outward
+// passes and a difference ton now and then. And a year of passes and
+// challans of three plants.
+bool generate(Connection& c, int n)
+{
+    if (!bench::createYearTables(c))
+        return false;
+    TransactionGuard tr(c);
+    bool ok = tr.ok();
+    QSqlQuery mine = c.prepare(QStringLiteral("INSERT INTO mmast (mcode, mname, opstk) VALUES (?, ?, 1000)"), &ok);
+    for (int i = 1; ok && i <= 4; ++i)
+        ok = c.run(mine, {i, QStringLiteral("QUARRY %1").arg(i)});
+    QSqlQuery royal = c.prepare(QStringLiteral("INSERT INTO royal (Id, dbc, Date, YearId, rpno, Mcode, Pcode, Icode, tqty, "
+                                               "LessStock) VALUES (?, ?, ?, ?, ?, ?, 1, 1, ?, ?)"),
+                                &ok);
+    QSqlQuery pass = c.prepare(QStringLiteral("INSERT INTO RoyaltyPass (Id, Date, PlantMid, PassNo, PassTon, YearId, dbc, IO) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                               &ok);
+    const int days = int(kFirst.daysTo(kLast)) + 1;
+    quint32 seed = 1;
+    auto next = [&seed](quint32 below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (int i = 1; ok && i <= n; ++i) {
+        const QDate d = kFirst.addDays(qint64(i - 1) * days / n);
+        const quint32 kind = next(100);
+        const char* dbc = kind < 60 ? "PROD" : kind < 99 ? "ROYL" : "DROY";
+        const QString rpno = kind == 99 ? QString() : next(50) == 0 ? QStringLiteral("%1/1").arg(i) : QString::number(i);
+        const double tons = 8 + next(22000) / 1000.0;
+        ok = c.run(royal, {i, QLatin1String(dbc), d, kYear, rpno, 1 + next(4), tons, next(10) == 0 ? 1 : 0});
+        const bool in = next(3) == 0;
+        ok = ok && c.run(pass, {i, d, 201 + next(3), QString::number(i), tons, kYear, in ? QStringLiteral("ROYL") : QStringLiteral("RCHL"),
+                                in ? QStringLiteral("I") : QStringLiteral("O")});
+    }
+    if (!ok || !tr.commit()) {
+        std::fprintf(stderr, "cannot fill the year: %s\n", qPrintable(c.errorText()));
+        return false;
+    }
+    return c.exec(QStringLiteral("ANALYZE"));
+}
+
+// The bare grouped query: the rows' tons and pass numbers summed by day.
+bool bareGrouped(Connection& c, const QString& table, const QString& tons, const QString& passNo, const QString& where,
+                 const QVariantList& values)
+{
+    const QString num = c.dialect().numCast(passNo);
+    return c.forEachRow(QStringLiteral("SELECT Date, SUM(%1), COUNT(*), MIN(%2), MAX(%2) FROM %3 WHERE Date BETWEEN ? AND ? "
+                                       "AND %4 GROUP BY Date ORDER BY Date")
+                            .arg(tons, num, table, where),
+                        QVariantList{DateToDb(kFirst), DateToDb(kLast)} + values, [](const QSqlQuery& q) {
+                            (void)q.value(1);
+                            return true;
+                        });
+}
+
+bool fill(const std::function<bool(reports::ReportTable&, QString*)>& build, int cols, qint64* rows)
+{
+    GridModel m;
+    m.setCols(cols);
+    QString error;
+    bool ok = false;
+    {
+        reports::GridRenderer renderer(m);
+        reports::ReportTable out(cols);
+        renderer.follow(out);
+        ok = build(out, &error);
+        out.flush();
+    }
+    if (!ok)
+        std::fprintf(stderr, "the register failed: %s\n", qPrintable(error));
+    *rows = m.rows() - m.fixedRows();
+    return ok;
+}
+
+void line(const char* what, double report, double sql, qint64 rows)
+{
+    std::printf("  %-28s %9.1f ms  bare grouped SQL %9.1f ms  ratio %.2f  (%lld rows)\n", what, report, sql, report / sql, rows);
+}
+
+bool measure(const QString& label, Connection& c)
+{
+    bool ok = true;
+    qint64 rows = 0;
+    std::printf("%s, one quarry and one plant over %s to %s\n", qPrintable(label), qPrintable(FormatDate(kFirst)),
+                qPrintable(FormatDate(kLast)));
+    const StockRun run{kFirst, kLast, 1, Decimal::fromInt(1000)};
+    // each against the grouped query of the rows it reads
+    for (const auto& [what, book, rowsRead] :
+         {std::tuple{"royalty register", royaltyRegisterBook(c.dialect()), "dbc IN ('PROD', 'DROY') AND Mcode = ?"},
+          std::tuple{"return sheet stock book", returnSheetBook(c.dialect()), "Mcode = ?"}}) {
+        const double sql = bench::bestOfThree([&] { return bareGrouped(c, "royal", "tqty", "rpno", rowsRead, {1}); }, &ok);
+        const double reg = bench::bestOfThree([&] {
+            return fill([&](reports::ReportTable& out, QString* e) { return buildStockBook(c, book, run, out, nullptr, e); }, 7,
+                        &rows);
+        }, &ok);
+        if (!ok)
+            return false;
+        line(what, reg, sql, rows);
+    }
+    QList<qint64> missing;
+    const double sql = bench::bestOfThree([&] { return bareGrouped(c, "royal", "tqty", "rpno", "dbc = 'PROD' AND Mcode = ?", {1}); }, &ok);
+    const double miss = bench::bestOfThree([&] { return missingPasses(c, 1, 1, 1000000, &missing, nullptr); }, &ok);
+    line("missing list 1 to 1000000", miss, sql, missing.size());
+
+    reports::ReportRun pr;
+    pr.cn = &c;
+    pr.yearCode = kYear;
+    pr.from = kFirst;
+    pr.to = kLast;
+    pr.keys.insert(QStringLiteral("cmbPcode"), 201);
+    const double psql = bench::bestOfThree([&] { return bareGrouped(c, "RoyaltyPass", "PassTon", "PassNo", "YearId = ? AND PlantMid = ?", {kYear, 201}); }, &ok);
+    const double plant = bench::bestOfThree([&] { return fill([&](reports::ReportTable& out, QString* e) { return buildPlantStock(pr, out, e); }, 12, &rows); }, &ok);
+    if (!ok)
+        return false;
+    line("plant stock statement", plant, psql, rows);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 1000000;
+    return bench::onEveryEngine(QStringLiteral("qo_bench_statutory_"), n, generate, measure) == 0 ? 0 : 1;
+}
