@@ -61,7 +61,7 @@ std::unique_ptr<ListMasterWindow> openWindow(const QString& name)
     return std::unique_ptr<ListMasterWindow>(list);
 }
 
-const ListKind* specOf(const QString& window)
+const ListKind* defOf(const QString& window)
 {
     for (const ListKind* s : {&listkinds::district(), &listkinds::taluka(), &listkinds::dcSspRange(),
                               &listkinds::minesSspRange(), &listkinds::terms()})
@@ -117,7 +117,7 @@ private slots:
     {
         QO_ENGINE_DB(db);
         QFETCH(QString, window);
-        const ListKind* kind = specOf(window);
+        const ListKind* kind = defOf(window);
         QVERIFY(kind);
         QVERIFY(insertRows(db.main(), *kind, {"beta", "Alpha", "gamma"}));
         Ui::ScriptedUi ui;
@@ -213,7 +213,7 @@ private slots:
     {
         QO_ENGINE_DB(db);
         QFETCH(QString, window);
-        const ListKind* kind = specOf(window);
+        const ListKind* kind = defOf(window);
         QVERIFY(insertRows(db.main(), *kind, {"Old one", "Old two"}));
         qotest::FailingInsert refuse(db.main(), QLatin1String(kind->table));
         QVERIFY2(refuse.ok(), qPrintable(refuse.error()));

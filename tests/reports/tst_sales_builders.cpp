@@ -139,7 +139,7 @@ private slots:
         run.keys.insert(QStringLiteral("cmbParty"), 11);
         run.options.insert(QStringLiteral("fraDiff"), int(QuantityOption::Both));
         auto lines = std::make_shared<SummaryRows>();
-        const ReportDescription d = salesStatementSpec(lines);
+        const ReportDescription d = salesStatementDef(lines);
         ReportTable t(int(d.columns.size()));
         QString error;
         QVERIFY2(d.build(run, t, &error), qPrintable(error));
@@ -176,7 +176,7 @@ private slots:
         ReportRun run = mayRun();
         run.keys.insert(QStringLiteral("cmbParty"), 12);
         auto lines = std::make_shared<SummaryRows>();
-        const ReportDescription d = horizontalStatementSpec(lines);
+        const ReportDescription d = horizontalStatementDef(lines);
         ReportTable t(int(d.columns.size()));
         QString error;
         QVERIFY2(d.build(run, t, &error), qPrintable(error));

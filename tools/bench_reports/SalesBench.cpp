@@ -104,12 +104,12 @@ bool measureSales(const QString& label, Connection& c, const QString& yearCode, 
 
     const DailySalesFilter daily{from, to, {}, {}};
     double bare = bestOf3([&] { return readDailySales(c, daily, [](const DailySaleRow&) {}, nullptr); }, &ok);
-    double filled = bestOf3([&] { return fill(dailySalesSpec().build, 17, run, &rows); }, &ok);
+    double filled = bestOf3([&] { return fill(dailySalesDef().build, 17, run, &rows); }, &ok);
     line("daily sales with tax", bare, filled, rows);
 
     const GstRegisterFilter gst{from, to, 0, -1};
     bare = bestOf3([&] { return readGstRegister(c, gst, [](const GstRegisterRow&) {}, nullptr); }, &ok);
-    filled = bestOf3([&] { return fill(gstRegisterSpec().build, 14, run, &rows); }, &ok);
+    filled = bestOf3([&] { return fill(gstRegisterDef().build, 14, run, &rows); }, &ok);
     line("GST sales register", bare, filled, rows);
 
     const SqlCond summary = partyItemRateQuery(c.dialect(), {yearCode, from, to, 0, 0, {}});
@@ -120,7 +120,7 @@ bool measureSales(const QString& label, Connection& c, const QString& yearCode, 
             return true;
         });
     }, &ok);
-    filled = bestOf3([&] { return fill(partyItemRateSpec().build, 11, run, &rows); }, &ok);
+    filled = bestOf3([&] { return fill(partyItemRateDef().build, 11, run, &rows); }, &ok);
     line("party, material and rate", bare, filled, rows);
 
     // One party's statement over the year.
@@ -130,10 +130,10 @@ bool measureSales(const QString& label, Connection& c, const QString& yearCode, 
         return readStatement(c, scope, [](const StatementRow&) {}, nullptr)
                && readSummary(c, scope, SummaryRates::Both, [](const SummaryLine&) {}, nullptr);
     }, &ok);
-    const ReportDescription vertical = salesStatementSpec(std::make_shared<SummaryRows>());
+    const ReportDescription vertical = salesStatementDef(std::make_shared<SummaryRows>());
     filled = bestOf3([&] { return fill(vertical.build, int(vertical.columns.size()), run, &rows); }, &ok);
     line("sales statement (one party)", bare, filled, rows);
-    const ReportDescription horizontal = horizontalStatementSpec(std::make_shared<SummaryRows>());
+    const ReportDescription horizontal = horizontalStatementDef(std::make_shared<SummaryRows>());
     filled = bestOf3([&] { return fill(horizontal.build, int(horizontal.columns.size()), run, &rows); }, &ok);
     line("horizontal statement", bare, filled, rows);
     return ok;

@@ -116,13 +116,13 @@ QList<Case> cases()
     RegisterBook dateWise = kChallans;
     dateWise.dateWise = true;
     return {
-        {QStringLiteral("challan register"), registerSpec(QStringLiteral("rptChlnRegDetail"), kChallans, {}, {}, {}), summaries},
-        {QStringLiteral("date-wise register"), registerSpec(QStringLiteral("rptRpGeneralRegister"), dateWise, {}, {}, {}),
+        {QStringLiteral("challan register"), registerDef(QStringLiteral("rptChlnRegDetail"), kChallans, {}, {}, {}), summaries},
+        {QStringLiteral("date-wise register"), registerDef(QStringLiteral("rptRpGeneralRegister"), dateWise, {}, {}, {}),
          summaries},
-        {QStringLiteral("statement"), statementSpec(QStringLiteral("rptWeightBridgeStatement"), {false}), {}},
-        {QStringLiteral("date x truck"), dateVehiclePurchaseSpec(), {{QStringLiteral("fraShow"), 0}}},
-        {QStringLiteral("date x material"), dateItemSalesSpec(), {{QStringLiteral("fraDiff"), 2}}},
-        {QStringLiteral("party x material"), partyItemSummarySpec(), {{QStringLiteral("fraDiff"), 0}}},
+        {QStringLiteral("statement"), statementDef(QStringLiteral("rptWeightBridgeStatement"), {false}), {}},
+        {QStringLiteral("date x truck"), dateVehiclePurchaseDef(), {{QStringLiteral("fraShow"), 0}}},
+        {QStringLiteral("date x material"), dateItemSalesDef(), {{QStringLiteral("fraDiff"), 2}}},
+        {QStringLiteral("party x material"), partyItemSummaryDef(), {{QStringLiteral("fraDiff"), 0}}},
     };
 }
 

@@ -132,7 +132,7 @@ void Pivot::add(const QString& rowKey, const QString& rowLabel, const QString& c
         r.label = rowLabel;
         r.cells.resize(size_t(m_cols.size()));
         r.has.resize(size_t(m_cols.size()));
-        r.measures.resize(size_t(m_spec.extras) + 1);
+        r.measures.resize(size_t(m_def.extras) + 1);
         m_rows.append(std::move(r));
     }
     Row& r = m_rows[*at];
@@ -148,10 +148,10 @@ void Pivot::add(const QString& rowKey, const QString& rowLabel, const QString& c
 void Pivot::write(ReportTable& out) const
 {
     const size_t n = size_t(m_cols.size());
-    QList<Column> cols{{m_spec.rowCaption, m_spec.rowWidth, GridAlign::LeftCentre}};
+    QList<Column> cols{{m_def.rowCaption, m_def.rowWidth, GridAlign::LeftCentre}};
     for (const auto& [key, label] : m_cols)
-        cols.append({label, m_spec.valueWidth, GridAlign::RightCentre});
-    for (const Trailer& t : m_spec.trailers)
+        cols.append({label, m_def.valueWidth, GridAlign::RightCentre});
+    for (const Trailer& t : m_def.trailers)
         cols.append({t.caption, t.width, GridAlign::RightCentre});
     out.setMadeColumns(cols);
 
@@ -159,8 +159,8 @@ void Pivot::write(ReportTable& out) const
     // The trailer columns' own colours and bold, on the data rows and the total row.
     const auto trailerStyles = [&](bool dataRow) {
         std::vector<CellStyle> styles;
-        for (qsizetype t = 0; t < m_spec.trailers.size(); ++t) {
-            const Trailer& tr = m_spec.trailers[t];
+        for (qsizetype t = 0; t < m_def.trailers.size(); ++t) {
+            const Trailer& tr = m_def.trailers[t];
             const QColor colour = dataRow ? tr.colour : QColor();
             if (tr.back.isValid() || tr.bold || colour.isValid())
                 styles.push_back({int(n) + 1 + int(t), colour, tr.back, tr.bold});
@@ -168,34 +168,34 @@ void Pivot::write(ReportTable& out) const
         return styles;
     };
     std::vector<Decimal> colSums(n);
-    std::vector<Decimal> grand(size_t(m_spec.extras) + 1);
+    std::vector<Decimal> grand(size_t(m_def.extras) + 1);
     for (const Row& row : m_rows) {
         ReportRow& r = out.add(RowKind::Detail);
         r.cells[0] = Cell::of(row.label);
         for (size_t c = 0; c < n; ++c) {
             if (!row.has[c])
                 continue;
-            r.cells[c + 1] = cell(m_spec.format, row.cells[c]);
+            r.cells[c + 1] = cell(m_def.format, row.cells[c]);
             colSums[c] += row.cells[c];
         }
         for (size_t i = 0; i < row.measures.size(); ++i)
             grand[i] += row.measures[i];
-        for (qsizetype t = 0; t < m_spec.trailers.size(); ++t) {
-            const Trailer& tr = m_spec.trailers[t];
+        for (qsizetype t = 0; t < m_def.trailers.size(); ++t) {
+            const Trailer& tr = m_def.trailers[t];
             const Decimal v = row.measures[size_t(tr.measure)];
             if (!v.isZero())
                 r.cells[n + 1 + size_t(t)] = cell(tr.format, v);
         }
         r.styles = trailerStyles(true);
     }
-    if (m_spec.totalRow.isEmpty())
+    if (m_def.totalRow.isEmpty())
         return;
-    ReportRow& t = out.total(0, m_spec.totalRow, m_spec.totalColour, false);
+    ReportRow& t = out.total(0, m_def.totalRow, m_def.totalColour, false);
     for (size_t c = 0; c < n; ++c)
-        if (!(m_spec.blankZeroTotals && colSums[c].isZero()))
-            t.cells[c + 1] = cell(m_spec.format, colSums[c]);
-    for (qsizetype i = 0; i < m_spec.trailers.size(); ++i) {
-        const Trailer& tr = m_spec.trailers[i];
+        if (!(m_def.blankZeroTotals && colSums[c].isZero()))
+            t.cells[c + 1] = cell(m_def.format, colSums[c]);
+    for (qsizetype i = 0; i < m_def.trailers.size(); ++i) {
+        const Trailer& tr = m_def.trailers[i];
         const Decimal v = grand[size_t(tr.measure)];
         if (!v.isZero())
             t.cells[n + 1 + size_t(i)] = cell(tr.format, v);
@@ -208,18 +208,18 @@ void Pivot::write(ReportTable& out) const
 bool DailyLedger::build(Connection& cn, const Decimal& opening, const SqlCond& movements, const ReportRun& run,
                         ReportTable& out, QString* error) const
 {
-    const size_t n = m_spec.signs.size();
-    const size_t closingCol = m_spec.closingCol >= 0 ? size_t(m_spec.closingCol) : n + 2;
+    const size_t n = m_def.signs.size();
+    const size_t closingCol = m_def.closingCol >= 0 ? size_t(m_def.closingCol) : n + 2;
     auto movementCol = [&](size_t i) {
-        return i < m_spec.movementCols.size() ? size_t(m_spec.movementCols[i]) : i + 2;
+        return i < m_def.movementCols.size() ? size_t(m_def.movementCols[i]) : i + 2;
     };
-    if (!m_spec.columns.isEmpty())
-        out.setMadeColumns(m_spec.columns);
-    const auto cell = [this](const Decimal& v) { return Cell{m_spec.format, v.raw(), {}}; };
+    if (!m_def.columns.isEmpty())
+        out.setMadeColumns(m_def.columns);
+    const auto cell = [this](const Decimal& v) { return Cell{m_def.format, v.raw(), {}}; };
     Decimal balance = opening;
-    if (m_spec.openingRow) {
+    if (m_def.openingRow) {
         ReportRow& r = out.add(RowKind::Detail);
-        r.cells[0] = Cell::of(m_spec.openingCaption);
+        r.cells[0] = Cell::of(m_def.openingCaption);
         r.cells[closingCol] = cell(balance);
     }
     std::vector<Decimal> sums(n);
@@ -229,16 +229,16 @@ bool DailyLedger::build(Connection& cn, const Decimal& opening, const SqlCond& m
         run.progressAt(day);
         ReportRow& r = out.add(RowKind::Detail);
         r.cells[0] = Cell::date(day);
-        r.cells[size_t(m_spec.openingCol)] = cell(balance);
+        r.cells[size_t(m_def.openingCol)] = cell(balance);
         for (size_t i = 0; i < n; ++i) {
             const Decimal v = Decimal::fromVariant(q.value(int(i) + 1));
             sums[i] += v;
-            balance += m_spec.signs[i] < 0 ? -v : v;
+            balance += m_def.signs[i] < 0 ? -v : v;
             r.cells[movementCol(i)] = cell(v);
         }
         r.cells[closingCol] = cell(balance);
-        if (m_spec.dayCells)
-            m_spec.dayCells(r, q, int(n) + 1);
+        if (m_def.dayCells)
+            m_def.dayCells(r, q, int(n) + 1);
         ++days;
         return true;
     });
@@ -247,12 +247,12 @@ bool DailyLedger::build(Connection& cn, const Decimal& opening, const SqlCond& m
             *error = cn.errorText();
         return false;
     }
-    if (m_spec.totals) {
-        m_spec.totals(out, sums, balance, days);
+    if (m_def.totals) {
+        m_def.totals(out, sums, balance, days);
         return true;
     }
-    ReportRow& t = out.total(0, m_spec.totalCaption, m_spec.totalColour);
-    t.cells[size_t(m_spec.openingCol)] = cell(opening);
+    ReportRow& t = out.total(0, m_def.totalCaption, m_def.totalColour);
+    t.cells[size_t(m_def.openingCol)] = cell(opening);
     for (size_t i = 0; i < n; ++i)
         t.cells[movementCol(i)] = cell(sums[i]);
     t.cells[closingCol] = cell(balance);

@@ -111,7 +111,7 @@ public:
         QColor colour;     // its text colour in the data rows (invalid: the row's)
         bool bold = false; // the column bold, caption row to total row
     };
-    struct Spec {
+    struct Def {
         QString rowCaption;    // the first column's caption
         int rowWidth = 1095;   // twips
         int valueWidth = 950;  // twips, each column made from the data
@@ -124,7 +124,7 @@ public:
         int extras = 0;        // how many extra measures add() takes
     };
 
-    explicit Pivot(Spec spec) : m_spec(std::move(spec)) {}
+    explicit Pivot(Def def) : m_def(std::move(def)) {}
 
     // The columns, in their order; a key that comes twice is taken once.
     void addColumn(const QString& key, const QString& label);
@@ -147,14 +147,14 @@ private:
         std::vector<bool> has;
         std::vector<Decimal> measures; // 0: the cells' sum, then the extras
     };
-    Spec m_spec;
+    Def m_def;
     QList<std::pair<QString, QString>> m_cols; // key, label
     QHash<QString, int> m_colAt;
     QList<Row> m_rows;
     QHash<QString, int> m_rowAt;
 };
 
-struct LedgerSpec {
+struct LedgerDef {
     QList<Column> columns;          // Date, Opening, the movements, Closing
     std::vector<int> signs;         // per movement: +1 adds to the balance, -1 takes away
     CellFormat format = CellFormat::Tons;
@@ -177,14 +177,14 @@ struct LedgerSpec {
 
 class DailyLedger {
 public:
-    explicit DailyLedger(LedgerSpec spec) : m_spec(std::move(spec)) {}
+    explicit DailyLedger(LedgerDef def) : m_def(std::move(def)) {}
     // `opening` is the balance before the first day; `movements` one grouped
     // query: the day (a date), then one sum per movement, in day order.
     bool build(Connection& cn, const Decimal& opening, const SqlCond& movements, const ReportRun& run, ReportTable& out,
                QString* error) const;
 
 private:
-    LedgerSpec m_spec;
+    LedgerDef m_def;
 };
 
 // A number read from the database as a cell of the format (null: empty).

@@ -18,10 +18,10 @@
 
 namespace reports {
 
-ControlSpec quantityFrame(QuantityOption initial)
+ControlDef quantityFrame(QuantityOption initial)
 {
-    ControlSpec s;
-    s.kind = ControlSpec::Kind::Options;
+    ControlDef s;
+    s.kind = ControlDef::Kind::Options;
     s.name = QStringLiteral("fraDiff");
     s.choices = {{QStringLiteral("optNet"), QStringLiteral("Both")},
                  {QStringLiteral("optRp"), QStringLiteral("R.P Qty")},
@@ -31,21 +31,21 @@ ControlSpec quantityFrame(QuantityOption initial)
     return s;
 }
 
-ControlSpec checkBox(const QString& name, const QString& caption, bool initial)
+ControlDef checkBox(const QString& name, const QString& caption, bool initial)
 {
-    ControlSpec s;
-    s.kind = ControlSpec::Kind::Check;
+    ControlDef s;
+    s.kind = ControlDef::Kind::Check;
     s.name = name;
     s.caption = caption;
     s.initial = initial;
     return s;
 }
 
-ControlSpec tickList(const QString& boxName, const QString& caption, const QString& listName, const QString& heading,
+ControlDef tickList(const QString& boxName, const QString& caption, const QString& listName, const QString& heading,
                      int widthTwips, const QString& keyColumn, std::function<SqlCond(const FillScope&)> fill)
 {
-    ControlSpec s;
-    s.kind = ControlSpec::Kind::Ticks;
+    ControlDef s;
+    s.kind = ControlDef::Kind::Ticks;
     s.name = boxName;
     s.caption = caption;
     s.initial = false;
@@ -56,7 +56,7 @@ ControlSpec tickList(const QString& boxName, const QString& caption, const QStri
     return s;
 }
 
-ControlSpec truckList()
+ControlDef truckList()
 {
     return tickList(QStringLiteral("chkTruck"), QStringLiteral("Select Truck No."), QStringLiteral("grdTruck"),
                     QStringLiteral("Truck\nNo."), 2295, {}, [](const FillScope& s) {
@@ -78,15 +78,15 @@ bool leftByPerson(QEvent* e)
 
 } // namespace
 
-ReportControls::ReportControls(const QList<ControlSpec>& specs, QWidget* parent, QBoxLayout* line, QGridLayout* lists,
+ReportControls::ReportControls(const QList<ControlDef>& defs, QWidget* parent, QBoxLayout* line, QGridLayout* lists,
                                int col, int rowSpan, std::function<Connection&()> connection,
                                std::function<FillScope()> scope)
-    : QObject(parent), m_specs(specs), m_connection(std::move(connection)), m_scope(std::move(scope))
+    : QObject(parent), m_defs(defs), m_connection(std::move(connection)), m_scope(std::move(scope))
 {
-    for (const ControlSpec& s : std::as_const(m_specs)) {
+    for (const ControlDef& s : std::as_const(m_defs)) {
         switch (s.kind) {
-        case ControlSpec::Kind::Options: line->addWidget(makeOptions(s, parent)); break;
-        case ControlSpec::Kind::Check: {
+        case ControlDef::Kind::Options: line->addWidget(makeOptions(s, parent)); break;
+        case ControlDef::Kind::Check: {
             auto* box = new QCheckBox(s.caption, parent);
             box->setObjectName(s.name);
             box->setChecked(s.initial.toBool());
@@ -94,12 +94,12 @@ ReportControls::ReportControls(const QList<ControlSpec>& specs, QWidget* parent,
             m_widgets.insert(s.name, box);
             break;
         }
-        case ControlSpec::Kind::Ticks: makeTicks(s, parent, line, lists, col, rowSpan); break;
+        case ControlDef::Kind::Ticks: makeTicks(s, parent, line, lists, col, rowSpan); break;
         }
     }
 }
 
-QWidget* ReportControls::makeOptions(const ControlSpec& s, QWidget* parent)
+QWidget* ReportControls::makeOptions(const ControlDef& s, QWidget* parent)
 {
     auto* frame = new QGroupBox(s.caption, parent);
     frame->setObjectName(s.name);
@@ -116,7 +116,7 @@ QWidget* ReportControls::makeOptions(const ControlSpec& s, QWidget* parent)
     return frame;
 }
 
-void ReportControls::makeTicks(const ControlSpec& s, QWidget* parent, QBoxLayout* line, QGridLayout* lists, int col,
+void ReportControls::makeTicks(const ControlDef& s, QWidget* parent, QBoxLayout* line, QGridLayout* lists, int col,
                                int rowSpan)
 {
     auto* box = new QCheckBox(s.caption, parent);
@@ -157,10 +157,10 @@ void ReportControls::toggleTicks(const Ticks& t, bool on)
     GridModel* m = t.list->gridModel();
     m->clearData();
     Connection& cn = m_connection();
-    const SqlCond q = t.spec->fill(m_scope());
+    const SqlCond q = t.def->fill(m_scope());
     bool ok = false;
     QSqlQuery rows = cn.query(q.sql, q.values, &ok);
-    const int keyAt = ok && !t.spec->keyColumn.isEmpty() ? rows.record().indexOf(t.spec->keyColumn) : -1;
+    const int keyAt = ok && !t.def->keyColumn.isEmpty() ? rows.record().indexOf(t.def->keyColumn) : -1;
     while (ok && rows.next()) {
         const int r = t.list->addRow({QString(), rows.value(0).toString()});
         m->setCheckState(r, 0, Qt::Unchecked);
@@ -174,7 +174,7 @@ void ReportControls::toggleTicks(const Ticks& t, bool on)
 
 void ReportControls::showForMode(bool supervisor)
 {
-    for (const ControlSpec& s : m_specs)
+    for (const ControlDef& s : m_defs)
         if (s.supervisorOnly)
             m_widgets.value(s.name)->setVisible(supervisor);
 }
@@ -182,10 +182,10 @@ void ReportControls::showForMode(bool supervisor)
 QHash<QString, QVariant> ReportControls::values() const
 {
     QHash<QString, QVariant> out;
-    for (const ControlSpec& s : m_specs) {
+    for (const ControlDef& s : m_defs) {
         QWidget* w = m_widgets.value(s.name);
         switch (s.kind) {
-        case ControlSpec::Kind::Options: {
+        case ControlDef::Kind::Options: {
             int chosen = s.initial.toInt();
             const auto buttons = w->findChildren<QRadioButton*>();
             for (int i = 0; i < s.choices.size(); ++i)
@@ -195,8 +195,8 @@ QHash<QString, QVariant> ReportControls::values() const
             out.insert(s.name, chosen);
             break;
         }
-        case ControlSpec::Kind::Check: out.insert(s.name, static_cast<QCheckBox*>(w)->isChecked()); break;
-        case ControlSpec::Kind::Ticks: break;
+        case ControlDef::Kind::Check: out.insert(s.name, static_cast<QCheckBox*>(w)->isChecked()); break;
+        case ControlDef::Kind::Ticks: break;
         }
     }
     for (const Ticks& t : m_ticks) {
@@ -210,7 +210,7 @@ QHash<QString, QVariant> ReportControls::values() const
             else
                 ticked << m->text(r, 1);
         }
-        out.insert(t.spec->name, ticked);
+        out.insert(t.def->name, ticked);
     }
     return out;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The widgets of a report window's controls (ControlSpec): option frames,
+// The widgets of a report window's controls (ControlDef): option frames,
 // check boxes and tick lists, made from their descriptions, and their values
 // read back by name for the run.
 #include "ReportDescription.h"
@@ -23,7 +23,7 @@ public:
     // Makes the controls into `line`; the tick lists go into `lists` (column
     // `col`, rows 0..rowSpan-1), hidden until their box is ticked. `scope`
     // gives the period and book a tick list is filled for.
-    ReportControls(const QList<ControlSpec>& specs, QWidget* parent, QBoxLayout* line, QGridLayout* lists, int col,
+    ReportControls(const QList<ControlDef>& defs, QWidget* parent, QBoxLayout* line, QGridLayout* lists, int col,
                    int rowSpan, std::function<Connection&()> connection, std::function<FillScope()> scope);
 
     // Hides the supervisor-only controls unless in supervisor mode.
@@ -36,15 +36,15 @@ protected:
 
 private:
     struct Ticks {
-        const ControlSpec* spec;
+        const ControlDef* def;
         QCheckBox* box;
         Grid* list;
     };
-    QWidget* makeOptions(const ControlSpec& s, QWidget* parent);
-    void makeTicks(const ControlSpec& s, QWidget* parent, QBoxLayout* line, QGridLayout* lists, int col, int rowSpan);
+    QWidget* makeOptions(const ControlDef& s, QWidget* parent);
+    void makeTicks(const ControlDef& s, QWidget* parent, QBoxLayout* line, QGridLayout* lists, int col, int rowSpan);
     void toggleTicks(const Ticks& t, bool on);
 
-    QList<ControlSpec> m_specs;
+    QList<ControlDef> m_defs;
     QHash<QString, QWidget*> m_widgets; // by control name
     QList<Ticks> m_ticks;
     std::function<Connection&()> m_connection;

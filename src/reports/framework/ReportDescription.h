@@ -48,7 +48,7 @@ struct FillScope {
 
 // A filter combo: its name, label, whether its entries carry keys, and the
 // query that fills it (its first column the texts, keyColumn the keys).
-struct FilterSpec {
+struct FilterDef {
     QString name;       // objectName: "cmbParty"
     QString label;      // "Party :"
     QString labelName;  // the label's objectName, when it has one ("lblMcode")
@@ -69,7 +69,7 @@ struct FilterSpec {
 //             ticked entries' keys (texts when the list has no key column).
 //             A click on the tick column's heading ticks or clears them all;
 //             leaving the list hides it and clears the check box.
-struct ControlSpec {
+struct ControlDef {
     enum class Kind { Options, Check, Ticks };
     Kind kind = Kind::Check;
     QString name;                         // objectName of the frame or box; the option's name
@@ -87,13 +87,13 @@ struct ControlSpec {
 };
 
 // The controls the built windows share.
-ControlSpec quantityFrame(QuantityOption initial); // fraDiff: optNet "Both", optRp "R.P Qty", optDif "Diff.Qty"
-ControlSpec checkBox(const QString& name, const QString& caption, bool initial);
-ControlSpec tickList(const QString& boxName, const QString& caption, const QString& listName, const QString& heading,
+ControlDef quantityFrame(QuantityOption initial); // fraDiff: optNet "Both", optRp "R.P Qty", optDif "Diff.Qty"
+ControlDef checkBox(const QString& name, const QString& caption, bool initial);
+ControlDef tickList(const QString& boxName, const QString& caption, const QString& listName, const QString& heading,
                      int widthTwips, const QString& keyColumn, std::function<SqlCond(const FillScope&)> fill);
 // The truck list: chkTruck "Select Truck No." with grdTruck, the vehicles of
 // the book's weighings in the period.
-ControlSpec truckList();
+ControlDef truckList();
 
 // What Detail hands the builder: the period, the filters as chosen, the
 // options, and the window's connection.
@@ -140,9 +140,9 @@ struct ReportDescription {
     QString book;    // document code; the opener's book takes its place when given
     QColor backColor; // invalid: the default
     QList<Column> columns;
-    QList<FilterSpec> filters;
+    QList<FilterDef> filters;
 
-    QList<ControlSpec> controls; // in a line under the filters
+    QList<ControlDef> controls; // in a line under the filters
     bool localData = false;       // reads the local database (its lists and its report)
 
     // The saved period: the row a new window creates gets the heading sizes

@@ -103,7 +103,7 @@ void ReportWindow::buildControls()
     // Filters three to a line, after the period boxes.
     const QColor lightBack(228, 252, 254);
     for (int i = 0; i < m_desc.filters.size(); ++i) {
-        const FilterSpec& f = m_desc.filters[i];
+        const FilterDef& f = m_desc.filters[i];
         auto* combo = new QComboBox(this);
         combo->setObjectName(f.name);
         combo->setEditable(true);
@@ -266,7 +266,7 @@ void ReportWindow::load()
         return;
     m_loaded = true;
     const LoginState& s = ls();
-    for (const FilterSpec& f : m_desc.filters) {
+    for (const FilterDef& f : m_desc.filters) {
         const bool hidden = !f.hiddenForBook.isEmpty() && f.hiddenForBook == m_book;
         m_filters.value(f.name)->setVisible(!hidden);
         m_labels.value(f.name)->setVisible(!hidden);
@@ -300,7 +300,7 @@ void ReportWindow::fillFilters(bool refillsOnly, qint64 party)
     if (!cn.isOpen())
         return;
     const ClsEntry entry;
-    for (const FilterSpec& f : m_desc.filters) {
+    for (const FilterDef& f : m_desc.filters) {
         if (!f.fill || (refillsOnly && !f.refills))
             continue;
         QComboBox* combo = m_filters.value(f.name);
@@ -339,7 +339,7 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
 
 void ReportWindow::refillFilters(qint64 party)
 {
-    const bool any = std::any_of(m_desc.filters.cbegin(), m_desc.filters.cend(), [](const FilterSpec& f) { return f.refills; });
+    const bool any = std::any_of(m_desc.filters.cbegin(), m_desc.filters.cend(), [](const FilterDef& f) { return f.refills; });
     if (!any)
         return;
     if (m_desc.internetCheck && !CheckInternetConnection())
@@ -357,7 +357,7 @@ ReportRun ReportWindow::currentRun() const
     run.book = m_book;
     run.from = ParseDate(txtFDate->text());
     run.to = ParseDate(txtTDate->text());
-    for (const FilterSpec& f : m_desc.filters) {
+    for (const FilterDef& f : m_desc.filters) {
         if (!f.hiddenForBook.isEmpty() && f.hiddenForBook == m_book)
             continue;
         const QComboBox* combo = m_filters.value(f.name);

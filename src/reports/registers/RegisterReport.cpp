@@ -214,23 +214,23 @@ QList<Column> registerColumns()
             {QStringLiteral("Differ.\nQuantity"), 855, R}, {QStringLiteral("Unit"), 780, R}};
 }
 
-QList<FilterSpec> registerFilters(const RegisterBook& book, const QString& plantLabel)
+QList<FilterDef> registerFilters(const RegisterBook& book, const QString& plantLabel)
 {
     const QString dbc = book.dbc;
     const bool inward = book.siteColumn == QLatin1String("MMid");
-    QList<FilterSpec> f;
-    FilterSpec party{QStringLiteral("cmbParty"), QStringLiteral("Party :"), {}, QStringLiteral("PartyMid"),
+    QList<FilterDef> f;
+    FilterDef party{QStringLiteral("cmbParty"), QStringLiteral("Party :"), {}, QStringLiteral("PartyMid"),
                      listOf(dbc,
                             QStringLiteral("SELECT DISTINCT a.Name, c.PartyMid FROM RoyaltyPass c "
                                            "LEFT JOIN PartyMaster a ON a.Id = c.PartyMid"),
                             QStringLiteral("c.PartyMid"), QStringLiteral("a.Name"))};
-    FilterSpec item{QStringLiteral("cmbIcode"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
+    FilterDef item{QStringLiteral("cmbIcode"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
                     listOf(dbc,
                            QStringLiteral("SELECT DISTINCT a.Name, c.Imid FROM RoyaltyPass c "
                                           "LEFT JOIN ItemMaster a ON a.Id = c.Imid"),
                            QStringLiteral("c.PartyMid"), QStringLiteral("a.Name")),
                     true};
-    FilterSpec plant{QStringLiteral("cmbMcode"), plantLabel, QStringLiteral("lblMcode"), book.siteColumn,
+    FilterDef plant{QStringLiteral("cmbMcode"), plantLabel, QStringLiteral("lblMcode"), book.siteColumn,
                      listOf(dbc,
                             inward ? QStringLiteral("SELECT DISTINCT a.Name, c.MMid FROM RoyaltyPass c "
                                                     "LEFT JOIN MinesMaster a ON a.Id = c.MMid")
@@ -239,11 +239,11 @@ QList<FilterSpec> registerFilters(const RegisterBook& book, const QString& plant
                             QStringLiteral("c.PartyMid"), QStringLiteral("a.Name")),
                      true};
     plant.textColour = QColor(0, 0, 128);
-    FilterSpec site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {},
+    FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {},
                     listOf(dbc, QStringLiteral("SELECT DISTINCT c.Place FROM RoyaltyPass c"), QStringLiteral("c.PartyMid"),
                            QStringLiteral("c.Place"), true),
                     true};
-    FilterSpec vehicle{QStringLiteral("cmbTrNo"), QStringLiteral("Vehicle No :"), {}, {},
+    FilterDef vehicle{QStringLiteral("cmbTrNo"), QStringLiteral("Vehicle No :"), {}, {},
                        listOf(dbc, QStringLiteral("SELECT DISTINCT c.VehicalNo FROM RoyaltyPass c"),
                               QStringLiteral("c.PartyMid"), QStringLiteral("c.VehicalNo")),
                        true, true};
@@ -262,7 +262,7 @@ bool buildRegister(const RegisterBook& book, const ReportRun& run, ReportTable& 
     return true;
 }
 
-ReportDescription registerSpec(const QString& key, const RegisterBook& book, const QString& title, const QString& plantLabel,
+ReportDescription registerDef(const QString& key, const RegisterBook& book, const QString& title, const QString& plantLabel,
                         const QColor& backColor)
 {
     ReportDescription s;

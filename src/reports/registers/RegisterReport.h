@@ -19,7 +19,7 @@ struct RegisterBook {
 QList<Column> registerColumns();
 // The register's filter combos; the third lists plants (outward) or mines
 // (inward) under the given label.
-QList<FilterSpec> registerFilters(const RegisterBook& book, const QString& plantLabel);
+QList<FilterDef> registerFilters(const RegisterBook& book, const QString& plantLabel);
 
 // The register's rows for a run of the window (filters by name: cmbParty,
 // cmbMcode, cmbIcode keyed; cmbPlace, cmbTrNo texts; controls fraDiff, the
@@ -28,7 +28,7 @@ QList<FilterSpec> registerFilters(const RegisterBook& book, const QString& plant
 bool buildRegister(const RegisterBook& book, const ReportRun& run, ReportTable& out, QString* error);
 
 // A register window's description.
-ReportDescription registerSpec(const QString& key, const RegisterBook& book, const QString& title, const QString& plantLabel,
+ReportDescription registerDef(const QString& key, const RegisterBook& book, const QString& title, const QString& plantLabel,
                         const QColor& backColor);
 
 } // namespace reports

@@ -18,27 +18,27 @@ RegisterBook dateWise(RegisterBook b)
 } // namespace
 
 rptChlnRegDetail::rptChlnRegDetail(QWidget* parent)
-    : ReportWindow(registerSpec(QStringLiteral("rptChlnRegDetail"), kChallans, kChallanTitle, QStringLiteral("Plant :"), {}),
+    : ReportWindow(registerDef(QStringLiteral("rptChlnRegDetail"), kChallans, kChallanTitle, QStringLiteral("Plant :"), {}),
                    parent)
 {
 }
 
 rptChlnRegDetailM::rptChlnRegDetailM(QWidget* parent)
-    : ReportWindow(registerSpec(QStringLiteral("rptChlnRegDetailM"), kPasses, kMinesTitle, QStringLiteral("Plant :"),
+    : ReportWindow(registerDef(QStringLiteral("rptChlnRegDetailM"), kPasses, kMinesTitle, QStringLiteral("Plant :"),
                                 kInwardBack),
                    parent)
 {
 }
 
 rptRpGeneralRegister::rptRpGeneralRegister(QWidget* parent)
-    : ReportWindow(registerSpec(QStringLiteral("rptRpGeneralRegister"), dateWise(kChallans), kChallanTitle,
+    : ReportWindow(registerDef(QStringLiteral("rptRpGeneralRegister"), dateWise(kChallans), kChallanTitle,
                                 QStringLiteral("Plant :"), {}),
                    parent)
 {
 }
 
 rptRpGeneralRegisterM::rptRpGeneralRegisterM(QWidget* parent)
-    : ReportWindow(registerSpec(QStringLiteral("rptRpGeneralRegisterM"), dateWise(kPasses), kMinesTitle,
+    : ReportWindow(registerDef(QStringLiteral("rptRpGeneralRegisterM"), dateWise(kPasses), kMinesTitle,
                                 QStringLiteral("Mines :"), kInwardBack),
                    parent)
 {

@@ -59,7 +59,7 @@ bool buildDailySales(const ReportRun& run, ReportTable& out, QString* error)
     }, error);
 }
 
-ReportDescription dailySalesSpec()
+ReportDescription dailySalesDef()
 {
     ReportDescription s;
     s.key = QStringLiteral("rptDailySalesWithTax");
@@ -133,7 +133,7 @@ bool buildGstRegister(const ReportRun& run, ReportTable& out, QString* error)
     return ok;
 }
 
-ReportDescription gstRegisterSpec()
+ReportDescription gstRegisterDef()
 {
     ReportDescription s;
     s.key = QStringLiteral("rptSalesTaxRegisterGST");
@@ -209,7 +209,7 @@ bool buildPartyItemRate(const ReportRun& run, ReportTable& out, QString* error)
     return true;
 }
 
-ReportDescription partyItemRateSpec()
+ReportDescription partyItemRateDef()
 {
     ReportDescription s;
     s.key = QStringLiteral("rptPartyItemWiseSumm");
@@ -223,11 +223,11 @@ ReportDescription partyItemRateSpec()
                  {QStringLiteral("Diff\nRate"), 1140, R},             {QStringLiteral("Diff\nAmount"), 1140, R},
                  {QStringLiteral("Loading\nAmount"), 1140, R}};
     const QColor yellow(255, 255, 192);
-    FilterSpec party{QStringLiteral("cmbParty"), QStringLiteral("Party :"), {}, QStringLiteral("PartyMid"),
+    FilterDef party{QStringLiteral("cmbParty"), QStringLiteral("Party :"), {}, QStringLiteral("PartyMid"),
                      challanList(QStringLiteral("PartyMaster"), QStringLiteral("PartyMid"))};
-    FilterSpec item{QStringLiteral("cmbIcode"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
+    FilterDef item{QStringLiteral("cmbIcode"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
                     challanList(QStringLiteral("ItemMaster"), QStringLiteral("Imid")), true};
-    FilterSpec site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {}, [](const FillScope& f) {
+    FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {}, [](const FillScope& f) {
                         return SqlCond(QStringLiteral("SELECT DISTINCT Place FROM RoyaltyPass WHERE dbc = 'RCHL' AND "
                                                       "Place <> '' AND Date BETWEEN ? AND ? ORDER BY Place"),
                                        {DateToDb(f.from), DateToDb(f.to)});

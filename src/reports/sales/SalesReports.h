@@ -6,9 +6,9 @@
 
 namespace reports {
 
-ReportDescription dailySalesSpec();       // rptDailySalesWithTax
-ReportDescription gstRegisterSpec();      // rptSalesTaxRegisterGST
-ReportDescription partyItemRateSpec();    // rptPartyItemWiseSumm
+ReportDescription dailySalesDef();       // rptDailySalesWithTax
+ReportDescription gstRegisterDef();      // rptSalesTaxRegisterGST
+ReportDescription partyItemRateDef();    // rptPartyItemWiseSumm
 
 bool buildDailySales(const ReportRun& run, ReportTable& out, QString* error);
 bool buildGstRegister(const ReportRun& run, ReportTable& out, QString* error);

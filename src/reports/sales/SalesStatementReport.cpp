@@ -19,7 +19,7 @@ const QColor kMaroon(128, 0, 0), kYellow(255, 255, 0);
 
 // The statement's filters: the parties, materials and sites of the period's
 // weighings of both books.
-QList<FilterSpec> statementFilters()
+QList<FilterDef> statementFilters()
 {
     auto list = [](const QString& select) {
         return [select](const FillScope& f) {
@@ -27,14 +27,14 @@ QList<FilterSpec> statementFilters()
                            {DateToDb(f.from), DateToDb(f.to)});
         };
     };
-    FilterSpec party{QStringLiteral("cmbParty"), QStringLiteral("Party :"), {}, QStringLiteral("PartyMid"),
+    FilterDef party{QStringLiteral("cmbParty"), QStringLiteral("Party :"), {}, QStringLiteral("PartyMid"),
                      list(QStringLiteral("SELECT DISTINCT a.Name, r.PartyMid FROM RoyaltyPass r "
                                          "LEFT JOIN PartyMaster a ON a.Id = r.PartyMid"))};
-    FilterSpec item{QStringLiteral("cmbItem"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
+    FilterDef item{QStringLiteral("cmbItem"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
                     list(QStringLiteral("SELECT DISTINCT m.Name, r.Imid FROM RoyaltyPass r "
                                         "LEFT JOIN ItemMaster m ON m.Id = r.Imid")),
                     true};
-    FilterSpec site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {}, [](const FillScope& f) {
+    FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {}, [](const FillScope& f) {
                         return SqlCond(QStringLiteral("SELECT DISTINCT Place FROM RoyaltyPass WHERE Place <> '' AND "
                                                       "Date BETWEEN ? AND ? ORDER BY Place"),
                                        {DateToDb(f.from), DateToDb(f.to)});
@@ -290,7 +290,7 @@ SalesScope salesScopeOf(const ReportRun& run)
     return s;
 }
 
-ReportDescription salesStatementSpec(std::shared_ptr<SummaryRows> lines)
+ReportDescription salesStatementDef(std::shared_ptr<SummaryRows> lines)
 {
     ReportDescription s = statementBase(QStringLiteral("rptSalesStatement"));
     s.columns = {{QStringLiteral("Sr\nNo"), 540, GridAlign::CentreCentre},
@@ -312,7 +312,7 @@ ReportDescription salesStatementSpec(std::shared_ptr<SummaryRows> lines)
     return s;
 }
 
-ReportDescription horizontalStatementSpec(std::shared_ptr<SummaryRows> lines)
+ReportDescription horizontalStatementDef(std::shared_ptr<SummaryRows> lines)
 {
     ReportDescription s = statementBase(QStringLiteral("rptSalesStatementHorizantal"));
     s.columns = horizontalColumns();

@@ -23,7 +23,7 @@ struct SummaryRows {
 // The statement's scope from a run of its window.
 SalesScope salesScopeOf(const ReportRun& run);
 
-ReportDescription salesStatementSpec(std::shared_ptr<SummaryRows> lines);  // rptSalesStatement
-ReportDescription horizontalStatementSpec(std::shared_ptr<SummaryRows> lines); // rptSalesStatementHorizantal
+ReportDescription salesStatementDef(std::shared_ptr<SummaryRows> lines);  // rptSalesStatement
+ReportDescription horizontalStatementDef(std::shared_ptr<SummaryRows> lines); // rptSalesStatementHorizantal
 
 } // namespace reports

@@ -9,19 +9,19 @@
 
 using namespace reports;
 
-rptDailySalesWithTax::rptDailySalesWithTax(QWidget* parent) : ReportWindow(dailySalesSpec(), parent) {}
-rptSalesTaxRegisterGST::rptSalesTaxRegisterGST(QWidget* parent) : ReportWindow(gstRegisterSpec(), parent) {}
-rptPartyItemWiseSumm::rptPartyItemWiseSumm(QWidget* parent) : ReportWindow(partyItemRateSpec(), parent) {}
+rptDailySalesWithTax::rptDailySalesWithTax(QWidget* parent) : ReportWindow(dailySalesDef(), parent) {}
+rptSalesTaxRegisterGST::rptSalesTaxRegisterGST(QWidget* parent) : ReportWindow(gstRegisterDef(), parent) {}
+rptPartyItemWiseSumm::rptPartyItemWiseSumm(QWidget* parent) : ReportWindow(partyItemRateDef(), parent) {}
 
 namespace reports {
 
-RateEditingWindow::RateEditingWindow(Spec spec, QWidget* parent)
-    : RateEditingWindow(std::make_shared<SummaryRows>(), spec, parent)
+RateEditingWindow::RateEditingWindow(Def def, QWidget* parent)
+    : RateEditingWindow(std::make_shared<SummaryRows>(), def, parent)
 {
 }
 
-RateEditingWindow::RateEditingWindow(std::shared_ptr<SummaryRows> lines, Spec spec, QWidget* parent)
-    : ReportWindow(spec(lines), parent), m_lines(std::move(lines))
+RateEditingWindow::RateEditingWindow(std::shared_ptr<SummaryRows> lines, Def def, QWidget* parent)
+    : ReportWindow(def(lines), parent), m_lines(std::move(lines))
 {
     Grid* g = grid();
     g->setEditable(true);
@@ -71,12 +71,12 @@ void RateEditingWindow::afterEdit(int row, int col)
 } // namespace reports
 
 rptSalesStatement::rptSalesStatement(QWidget* parent)
-    : RateEditingWindow(salesStatementSpec, parent)
+    : RateEditingWindow(salesStatementDef, parent)
 {
 }
 
 rptSalesStatementHorizantal::rptSalesStatementHorizantal(QWidget* parent)
-    : RateEditingWindow(horizontalStatementSpec, parent)
+    : RateEditingWindow(horizontalStatementDef, parent)
 {
 }
 

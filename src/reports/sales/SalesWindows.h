@@ -35,11 +35,11 @@ namespace reports {
 class RateEditingWindow : public ReportWindow {
     Q_OBJECT
 public:
-    using Spec = ReportDescription (*)(std::shared_ptr<SummaryRows>);
-    RateEditingWindow(Spec spec, QWidget* parent);
+    using Def = ReportDescription (*)(std::shared_ptr<SummaryRows>);
+    RateEditingWindow(Def def, QWidget* parent);
 
 private:
-    RateEditingWindow(std::shared_ptr<SummaryRows> lines, Spec spec, QWidget* parent);
+    RateEditingWindow(std::shared_ptr<SummaryRows> lines, Def def, QWidget* parent);
     void beforeEdit(int row, int col, bool& cancel);
     void validateEdit(int row, int col, bool& cancel);
     void afterEdit(int row, int col);

@@ -79,24 +79,24 @@ QList<Column> statementColumns()
             {QStringLiteral("Driver Name"), 1080, GridAlign::General}};
 }
 
-QList<FilterSpec> statementFilters(const StatementSource& src)
+QList<FilterDef> statementFilters(const StatementSource& src)
 {
-    FilterSpec party{QStringLiteral("cmbParty"), QStringLiteral("Party Name :"), {}, QStringLiteral("PartyMid"),
+    FilterDef party{QStringLiteral("cmbParty"), QStringLiteral("Party Name :"), {}, QStringLiteral("PartyMid"),
                      src.local ? masterList(QStringLiteral("Pname"), QStringLiteral("PartyMid"), QStringLiteral("PartyMaster"),
                                             QStringLiteral("Pcode"))
                                : masterList(QStringLiteral("Name"), QStringLiteral("PartyMid"), QStringLiteral("PartyMaster"),
                                             QStringLiteral("Id"))};
-    FilterSpec item{QStringLiteral("cmbIcode"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
+    FilterDef item{QStringLiteral("cmbIcode"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
                     src.local ? masterList(QStringLiteral("Iname"), QStringLiteral("Imid"), QStringLiteral("ItemMaster"),
                                            QStringLiteral("Icode"))
                               : masterList(QStringLiteral("Name"), QStringLiteral("Imid"), QStringLiteral("ItemMaster"),
                                            QStringLiteral("Id"))};
-    FilterSpec mine{QStringLiteral("cmbMcode"), QStringLiteral("Mines Name :"), QStringLiteral("lblMcode"),
+    FilterDef mine{QStringLiteral("cmbMcode"), QStringLiteral("Mines Name :"), QStringLiteral("lblMcode"),
                     QStringLiteral("MMid"),
                     masterList(QStringLiteral("Name"), QStringLiteral("MMid"), QStringLiteral("MinesMaster"),
                                QStringLiteral("Id"))};
     mine.hiddenForBook = QStringLiteral("ROYL");
-    FilterSpec truck{QStringLiteral("cmbTruckNo"), QStringLiteral("Truck No :"), {}, {}, [](const FillScope& s) {
+    FilterDef truck{QStringLiteral("cmbTruckNo"), QStringLiteral("Truck No :"), {}, {}, [](const FillScope& s) {
                          return SqlCond(QStringLiteral("SELECT DISTINCT VehicalNo FROM RoyaltyPass WHERE dbc = ? "
                                                        "ORDER BY VehicalNo"),
                                         {s.book});
@@ -176,7 +176,7 @@ bool buildStatement(const StatementSource& src, const ReportRun& run, ReportTabl
     return true;
 }
 
-ReportDescription statementSpec(const QString& key, const StatementSource& src)
+ReportDescription statementDef(const QString& key, const StatementSource& src)
 {
     ReportDescription s;
     s.key = key;

@@ -15,12 +15,12 @@ struct StatementSource {
 
 // The seventeen columns of the statements.
 QList<Column> statementColumns();
-QList<FilterSpec> statementFilters(const StatementSource& src);
+QList<FilterDef> statementFilters(const StatementSource& src);
 
 // The statement's rows (filters by name: cmbParty, cmbIcode, cmbMcode keyed;
 // cmbTruckNo the exact truck text).
 bool buildStatement(const StatementSource& src, const ReportRun& run, ReportTable& out, QString* error);
 
-ReportDescription statementSpec(const QString& key, const StatementSource& src);
+ReportDescription statementDef(const QString& key, const StatementSource& src);
 
 } // namespace reports

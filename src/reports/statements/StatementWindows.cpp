@@ -5,11 +5,11 @@
 using namespace reports;
 
 rptWeightBridgeStatement::rptWeightBridgeStatement(QWidget* parent)
-    : ReportWindow(statementSpec(QStringLiteral("rptWeightBridgeStatement"), {false}), parent)
+    : ReportWindow(statementDef(QStringLiteral("rptWeightBridgeStatement"), {false}), parent)
 {
 }
 
 rptWeightBridgeStatementLocal::rptWeightBridgeStatementLocal(QWidget* parent)
-    : ReportWindow(statementSpec(QStringLiteral("rptWeightBridgeStatementLocal"), {true}), parent)
+    : ReportWindow(statementDef(QStringLiteral("rptWeightBridgeStatementLocal"), {true}), parent)
 {
 }

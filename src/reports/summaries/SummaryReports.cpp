@@ -26,10 +26,10 @@ QString dayText(const QVariant& v) { return FormatDate(DateFromDb(v)); }
 // The tons a summary of challans sums: pass tons, differences or net tons.
 enum class Tons { Pass, Diff, Net };
 
-ControlSpec tonsFrame()
+ControlDef tonsFrame()
 {
-    ControlSpec s;
-    s.kind = ControlSpec::Kind::Options;
+    ControlDef s;
+    s.kind = ControlDef::Kind::Options;
     s.name = QStringLiteral("fraDiff");
     s.choices = {{QStringLiteral("optRp"), QStringLiteral("R.P Ton")},
                  {QStringLiteral("optDif"), QStringLiteral("Diff.Ton")},
@@ -104,7 +104,7 @@ std::function<SqlCond(const FillScope&)> passList(const QString& master, const Q
     };
 }
 
-ReportDescription summarySpec(const QString& key, const QString& caption, const QString& book, const Column& first,
+ReportDescription summaryDef(const QString& key, const QString& caption, const QString& book, const Column& first,
                               const QString& title)
 {
     ReportDescription s;
@@ -165,18 +165,18 @@ bool buildDateVehiclePurchase(const ReportRun& run, ReportTable& out, QString* e
     });
 }
 
-ReportDescription dateVehiclePurchaseSpec()
+ReportDescription dateVehiclePurchaseDef()
 {
-    ReportDescription s = summarySpec(QStringLiteral("rptDateAndVhlWisePurc"), QStringLiteral("Date & Vehl. Wise Purc Report"),
+    ReportDescription s = summaryDef(QStringLiteral("rptDateAndVhlWisePurc"), QStringLiteral("Date & Vehl. Wise Purc Report"),
                                       kInward, {QStringLiteral("Entry\nDate"), 1095},
                                       QStringLiteral("Date & Vehical Wise Inward Summary from "));
-    FilterSpec party{QStringLiteral("cmbPcode"), QStringLiteral("Party/Plant Name :"), {}, QStringLiteral("PartyMid"),
+    FilterDef party{QStringLiteral("cmbPcode"), QStringLiteral("Party/Plant Name :"), {}, QStringLiteral("PartyMid"),
                      passList(QStringLiteral("PartyMaster"), QStringLiteral("PartyMid"))};
-    FilterSpec mine{QStringLiteral("cmbMcode"), QStringLiteral("Mines :"), QStringLiteral("lblMcode"), QStringLiteral("MMid"),
+    FilterDef mine{QStringLiteral("cmbMcode"), QStringLiteral("Mines :"), QStringLiteral("lblMcode"), QStringLiteral("MMid"),
                     passList(QStringLiteral("MinesMaster"), QStringLiteral("MMid"))};
     s.filters = {party, mine};
-    ControlSpec show;
-    show.kind = ControlSpec::Kind::Options;
+    ControlDef show;
+    show.kind = ControlDef::Kind::Options;
     show.name = QStringLiteral("fraShow");
     show.choices = {{QStringLiteral("optTon"), QStringLiteral("Print Ton")},
                     {QStringLiteral("optTrip"), QStringLiteral("Print Trips")}};
@@ -213,9 +213,9 @@ bool buildDateItemSales(const ReportRun& run, ReportTable& out, QString* error)
     });
 }
 
-ReportDescription dateItemSalesSpec()
+ReportDescription dateItemSalesDef()
 {
-    ReportDescription s = summarySpec(QStringLiteral("rptDateAndItemWiseSales"), QStringLiteral("Date & Item Wise Sales Report"),
+    ReportDescription s = summaryDef(QStringLiteral("rptDateAndItemWiseSales"), QStringLiteral("Date & Item Wise Sales Report"),
                                       kOutward, {QStringLiteral("Date"), 1095},
                                       QStringLiteral("Date & Item Wise Sales Summary from "));
     s.controls = {tonsFrame()};
@@ -253,9 +253,9 @@ bool buildPartyItemSummary(const ReportRun& run, ReportTable& out, QString* erro
     });
 }
 
-ReportDescription partyItemSummarySpec()
+ReportDescription partyItemSummaryDef()
 {
-    ReportDescription s = summarySpec(QStringLiteral("rptPartyAndItemWiseSummary"), QStringLiteral("Party & Item Wise Summary"),
+    ReportDescription s = summaryDef(QStringLiteral("rptPartyAndItemWiseSummary"), QStringLiteral("Party & Item Wise Summary"),
                                       kOutward, {QStringLiteral("Party Name"), 3000}, QStringLiteral("Party Sales Summary from "));
     s.controls = {tonsFrame()};
     s.build = buildPartyItemSummary;

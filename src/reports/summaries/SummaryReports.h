@@ -11,17 +11,17 @@ namespace reports {
 // 0 "Print Ton", 1 "Print Trips"); filters cmbPcode (party or plant) and
 // cmbMcode (mines), keyed.
 bool buildDateVehiclePurchase(const ReportRun& run, ReportTable& out, QString* error);
-ReportDescription dateVehiclePurchaseSpec();
+ReportDescription dateVehiclePurchaseDef();
 
 // Challans (RCHL) by date x material, with each date's tons and trips; the
 // tons by the quantity frame "fraDiff" (0 "R.P Ton", 1 "Diff.Ton", 2 "Net Ton").
 bool buildDateItemSales(const ReportRun& run, ReportTable& out, QString* error);
-ReportDescription dateItemSalesSpec();
+ReportDescription dateItemSalesDef();
 
 // Challans (RCHL) by party x material, with each party's tons, sales amount
 // and trips; the quantity frame as above.
 bool buildPartyItemSummary(const ReportRun& run, ReportTable& out, QString* error);
-ReportDescription partyItemSummarySpec();
+ReportDescription partyItemSummaryDef();
 
 // A truck number as a column heading: the part before its last four
 // characters over those four ("GJ01AB1234": "GJ01AB\n1234").

@@ -4,8 +4,8 @@
 
 using namespace reports;
 
-rptDateAndVhlWisePurc::rptDateAndVhlWisePurc(QWidget* parent) : ReportWindow(dateVehiclePurchaseSpec(), parent) {}
+rptDateAndVhlWisePurc::rptDateAndVhlWisePurc(QWidget* parent) : ReportWindow(dateVehiclePurchaseDef(), parent) {}
 
-rptDateAndItemWiseSales::rptDateAndItemWiseSales(QWidget* parent) : ReportWindow(dateItemSalesSpec(), parent) {}
+rptDateAndItemWiseSales::rptDateAndItemWiseSales(QWidget* parent) : ReportWindow(dateItemSalesDef(), parent) {}
 
-rptPartyAndItemWiseSummary::rptPartyAndItemWiseSummary(QWidget* parent) : ReportWindow(partyItemSummarySpec(), parent) {}
+rptPartyAndItemWiseSummary::rptPartyAndItemWiseSummary(QWidget* parent) : ReportWindow(partyItemSummaryDef(), parent) {}

@@ -20,12 +20,12 @@
 
 namespace statutory {
 
-ReturnPrintWindow::ReturnPrintWindow(ReturnWindowSpec spec, QWidget* parent) : QDialog(parent), m_spec(std::move(spec))
+ReturnPrintWindow::ReturnPrintWindow(ReturnWindowDef def, QWidget* parent) : QDialog(parent), m_def(std::move(def))
 {
-    setObjectName(m_spec.name);
-    setWindowTitle(m_spec.caption);
+    setObjectName(m_def.name);
+    setWindowTitle(m_def.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(px(m_spec.size.width()), px(m_spec.size.height()));
+    setFixedSize(px(m_def.size.width()), px(m_def.size.height()));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
@@ -56,7 +56,7 @@ ReturnPrintWindow::ReturnPrintWindow(ReturnWindowSpec spec, QWidget* parent) : Q
         b->setFont(f);
         return b;
     };
-    const bool place = !m_spec.placeName.isEmpty();
+    const bool place = !m_def.placeName.isEmpty();
     const int dateRow = place ? 1950 : 855;
 
     label(this, QStringLiteral("Printer :"), 60, 135, 960);
@@ -86,9 +86,9 @@ ReturnPrintWindow::ReturnPrintWindow(ReturnWindowSpec spec, QWidget* parent) : Q
     txtLMargin->setText(QStringLiteral("1.00"));
 
     if (place) {
-        label(this, m_spec.placeLabel, 0, 1545, 1020);
+        label(this, m_def.placeLabel, 0, 1545, 1020);
         cmbPlace = new QComboBox(this);
-        cmbPlace->setObjectName(m_spec.placeName);
+        cmbPlace->setObjectName(m_def.placeName);
         cmbPlace->setEditable(true);
         cmbPlace->setInsertPolicy(QComboBox::NoInsert);
         cmbPlace->setGeometry(px(1080), px(1530), px(3540), px(315));
@@ -107,7 +107,7 @@ ReturnPrintWindow::ReturnPrintWindow(ReturnWindowSpec spec, QWidget* parent) : Q
         e->setInputMask(QStringLiteral("99-99-9999"));
 
     int buttonsY = place ? 2640 : 1890;
-    if (m_spec.typedBoxes) {
+    if (m_def.typedBoxes) {
         label(this, QStringLiteral("Book No From"), 0, 2400, 1440);
         txtBookNoF = edit(this, "txtBookNoF", QRect(1485, 2385, 855, 315));
         label(this, QStringLiteral("To"), 2400, 2400, 480);
@@ -118,7 +118,7 @@ ReturnPrintWindow::ReturnPrintWindow(ReturnWindowSpec spec, QWidget* parent) : Q
         txtRoyalTi->setValidator(numbers);
         buttonsY = 3150;
     }
-    const int bx = place ? (m_spec.typedBoxes ? 165 : 1125) : 1200;
+    const int bx = place ? (m_def.typedBoxes ? 165 : 1125) : 1200;
     cmdPreview = button("cmdPreview", QStringLiteral("Pre&view"), bx, buttonsY);
     cmdPrint = button("cmdPrint", QStringLiteral("&Print"), bx + 930, buttonsY);
     cmdCancel = button("cmdCancel", QStringLiteral("&Cancel"), bx + 1860, buttonsY);
@@ -149,7 +149,7 @@ void ReturnPrintWindow::load()
     const LoginState& s = ls();
     if (cmbPlace && CnYear().isOpen()) {
         const ClsEntry entry;
-        if (entry.FillCombo(cmbPlace, m_spec.placeQuery, true, m_spec.placeKey, nullptr, &CnYear()) &&
+        if (entry.FillCombo(cmbPlace, m_def.placeQuery, true, m_def.placeKey, nullptr, &CnYear()) &&
             cmbPlace->count() > 0) {
             cmbPlace->setCurrentIndex(0);
             int key = 0;
@@ -161,7 +161,7 @@ void ReturnPrintWindow::load()
     txtTDate->setText(FormatDate(s.FinYearTo.isValid() ? s.FinYearTo : today));
     if (CnYear().isOpen()) {
         report_output::ReportSettingsStore store(CnYear());
-        if (const auto period = store.loadPeriod(m_spec.name, s.FinYearFrom, s.FinYearTo)) {
+        if (const auto period = store.loadPeriod(m_def.name, s.FinYearFrom, s.FinYearTo)) {
             txtFDate->setText(FormatDate(period->from));
             txtTDate->setText(FormatDate(period->to));
         }
@@ -199,7 +199,7 @@ bool ReturnPrintWindow::checks(bool printing)
         return false;
     }
     if (cmbPlace && !cmbPlace->currentText().isEmpty() && input().place == 0) {
-        Ui::MsgBox(m_spec.invalidPlace, Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Validation"));
+        Ui::MsgBox(m_def.invalidPlace, Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Validation"));
         cmbPlace->setFocus();
         return false;
     }
@@ -212,7 +212,7 @@ void ReturnPrintWindow::run(bool printing)
         return;
     // The page is made before a job is started: a return without its
     // master row, or whose figures cannot be read, starts none.
-    const PreparedPage prepared = m_spec.prepare(CnYear(), input());
+    const PreparedPage prepared = m_def.prepare(CnYear(), input());
     if (!prepared.page) {
         Ui::MsgBox(prepared.message, prepared.failed ? Ui::Icon::Critical : Ui::Icon::Exclamation);
         return;
@@ -221,11 +221,11 @@ void ReturnPrintWindow::run(bool printing)
     r.to = printing ? report_output::PrintRun::To::Printer : report_output::PrintRun::To::Preview;
     if (printing)
         r.printer = cmbPrinter->currentText();
-    r.paperCode = m_spec.paperCode;
-    r.orientation = m_spec.orientation;
-    r.docName = m_spec.caption;
+    r.paperCode = m_def.paperCode;
+    r.orientation = m_def.orientation;
+    r.docName = m_def.caption;
     r.preview.opener = this;
-    r.preview.landscape = m_spec.orientation == 2;
+    r.preview.landscape = m_def.orientation == 2;
     const Margins margins = Margins::fromTexts(txtTMargin->text(), txtLMargin->text());
     const FormPage page = *prepared.page;
     report_output::runPrint(r, [&](report_output::PageSink& sink, QString*) { return page.draw(sink, margins); });
@@ -240,7 +240,7 @@ void ReturnPrintWindow::savePeriod()
     if (!from.isValid() || !to.isValid())
         return;
     report_output::ReportSettingsStore store(CnYear());
-    store.savePeriod(m_spec.name, from, to);
+    store.savePeriod(m_def.name, from, to);
 }
 
 void ReturnPrintWindow::closeEvent(QCloseEvent* e)

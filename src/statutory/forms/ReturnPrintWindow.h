@@ -2,7 +2,7 @@
 // The print window of the monthly returns: printer, margins, the place (a
 // plant or a quarry, when the return has one), the period and, for Form J,
 // the book numbers and the royalty paid; Preview and Print run the shared
-// printing procedure. Each return is a ReturnWindowSpec; the four windows
+// printing procedure. Each return is a ReturnWindowDef; the four windows
 // are that description and nothing more.
 #include "FormPage.h"
 #include "ReturnLayouts.h"
@@ -33,7 +33,7 @@ struct PreparedPage {
     bool failed = false; // a read failed (critical), else nothing to print (exclamation)
 };
 
-struct ReturnWindowSpec {
+struct ReturnWindowDef {
     QString name;    // objectName and the key of the saved period
     QString caption;
     QSize size;      // twips
@@ -51,10 +51,10 @@ class ReturnPrintWindow : public QDialog {
     Q_OBJECT
 
 public:
-    ReturnPrintWindow(ReturnWindowSpec spec, QWidget* parent = nullptr);
+    ReturnPrintWindow(ReturnWindowDef def, QWidget* parent = nullptr);
     ~ReturnPrintWindow() override;
 
-    const ReturnWindowSpec& spec() const { return m_spec; }
+    const ReturnWindowDef& def() const { return m_def; }
     // The boxes as a run would read them.
     ReturnInput input() const;
 
@@ -69,7 +69,7 @@ private:
     void savePeriod();
     int px(double twips) const;
 
-    ReturnWindowSpec m_spec;
+    ReturnWindowDef m_def;
     bool m_loaded = false, m_printersFilled = false, m_saved = false;
     QComboBox* cmbPrinter = nullptr;
     QGroupBox* fraSetting = nullptr;

@@ -43,9 +43,9 @@ PreparedPage formJPrepared(Connection& cn, const ReturnInput& in, bool linked)
     return {formJPage(q, f, in.run, in.typed, linked), {}, false};
 }
 
-ReturnWindowSpec formJBase()
+ReturnWindowDef formJBase()
 {
-    ReturnWindowSpec s;
+    ReturnWindowDef s;
     s.size = QSize(4740, 3690);
     s.placeName = QStringLiteral("cmbMcode");
     s.placeKey = QStringLiteral("mcode");
@@ -57,9 +57,9 @@ ReturnWindowSpec formJBase()
 
 } // namespace
 
-ReturnWindowSpec formF2Spec()
+ReturnWindowDef formF2Def()
 {
-    ReturnWindowSpec s;
+    ReturnWindowDef s;
     s.name = QStringLiteral("frmFormGPrint");
     s.caption = QStringLiteral("Form-F-2 Printing");
     s.size = QSize(4740, 3240);
@@ -83,9 +83,9 @@ ReturnWindowSpec formF2Spec()
     return s;
 }
 
-ReturnWindowSpec formJSpec()
+ReturnWindowDef formJDef()
 {
-    ReturnWindowSpec s = formJBase();
+    ReturnWindowDef s = formJBase();
     s.name = QStringLiteral("frmFormHPrint");
     s.caption = QStringLiteral("Form-J Printing");
     s.placeLabel = QStringLiteral("Quarry");
@@ -94,9 +94,9 @@ ReturnWindowSpec formJSpec()
     return s;
 }
 
-ReturnWindowSpec formJLinkedSpec()
+ReturnWindowDef formJLinkedDef()
 {
-    ReturnWindowSpec s = formJBase();
+    ReturnWindowDef s = formJBase();
     s.name = QStringLiteral("frmFormHPrintAvak");
     s.caption = QStringLiteral("Form-H Printing");
     s.placeLabel = QStringLiteral("Mines :");
@@ -105,9 +105,9 @@ ReturnWindowSpec formJLinkedSpec()
     return s;
 }
 
-ReturnWindowSpec formHSpec()
+ReturnWindowDef formHDef()
 {
-    ReturnWindowSpec s;
+    ReturnWindowDef s;
     s.name = QStringLiteral("frmFormHPrintCommon");
     s.caption = QStringLiteral("Form-H Printing");
     s.size = QSize(5055, 2490);

@@ -4,35 +4,35 @@
 
 namespace statutory {
 
-ReturnWindowSpec formF2Spec();
-ReturnWindowSpec formJSpec();
-ReturnWindowSpec formJLinkedSpec();
-ReturnWindowSpec formHSpec();
+ReturnWindowDef formF2Def();
+ReturnWindowDef formJDef();
+ReturnWindowDef formJLinkedDef();
+ReturnWindowDef formHDef();
 
 } // namespace statutory
 
 class frmFormGPrint : public statutory::ReturnPrintWindow {
     Q_OBJECT
 public:
-    explicit frmFormGPrint(QWidget* parent = nullptr) : ReturnPrintWindow(statutory::formF2Spec(), parent) {}
+    explicit frmFormGPrint(QWidget* parent = nullptr) : ReturnPrintWindow(statutory::formF2Def(), parent) {}
 };
 
 class frmFormHPrint : public statutory::ReturnPrintWindow {
     Q_OBJECT
 public:
-    explicit frmFormHPrint(QWidget* parent = nullptr) : ReturnPrintWindow(statutory::formJSpec(), parent) {}
+    explicit frmFormHPrint(QWidget* parent = nullptr) : ReturnPrintWindow(statutory::formJDef(), parent) {}
 };
 
 class frmFormHPrintAvak : public statutory::ReturnPrintWindow {
     Q_OBJECT
 public:
-    explicit frmFormHPrintAvak(QWidget* parent = nullptr) : ReturnPrintWindow(statutory::formJLinkedSpec(), parent) {}
+    explicit frmFormHPrintAvak(QWidget* parent = nullptr) : ReturnPrintWindow(statutory::formJLinkedDef(), parent) {}
 };
 
 class frmFormHPrintCommon : public statutory::ReturnPrintWindow {
     Q_OBJECT
 public:
-    explicit frmFormHPrintCommon(QWidget* parent = nullptr) : ReturnPrintWindow(statutory::formHSpec(), parent) {}
+    explicit frmFormHPrintCommon(QWidget* parent = nullptr) : ReturnPrintWindow(statutory::formHDef(), parent) {}
 };
 
 void registerReturnWindows();

@@ -27,9 +27,9 @@ int mineCode(Connection& cn, const QString& text)
     return m ? m->mcode : 0;
 }
 
-FilterSpec quarryFilter(const QString& label, const QString& order)
+FilterDef quarryFilter(const QString& label, const QString& order)
 {
-    FilterSpec f;
+    FilterDef f;
     f.name = QStringLiteral("cmbMcode");
     f.label = label;
     f.fill = [order](const FillScope&) { return SqlCond(QStringLiteral("SELECT mname FROM mmast") + order); };
@@ -58,7 +58,7 @@ ReportDescription formG2Description(bool supervisorMode)
     if (!supervisorMode)
         for (int i = 0; i < 3; ++i)
             d.columns.append({QString(), 960, GridAlign::RightCentre});
-    FilterSpec f = quarryFilter(QStringLiteral("Quarry"), {});
+    FilterDef f = quarryFilter(QStringLiteral("Quarry"), {});
     f.textColour = QColor(0, 0, 192);
     d.filters = {f};
     d.internetCheck = false;
@@ -149,7 +149,7 @@ ReportDescription avakDescription()
                  {QStringLiteral("Weight\n(Ton)"), 1020, GridAlign::RightCentre},
                  {QStringLiteral("Book \nNo"), 1215, GridAlign::General},
                  {QStringLiteral("Mines Name"), 1080, GridAlign::General}};
-    FilterSpec owner;
+    FilterDef owner;
     owner.name = QStringLiteral("cmbParty");
     owner.label = QStringLiteral("Owner Name :");
     owner.fill = [](const FillScope&) { return SqlCond(QStringLiteral("SELECT Pname FROM pmast ORDER BY Pname")); };

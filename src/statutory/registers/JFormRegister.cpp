@@ -71,7 +71,7 @@ bool buildJForm(JFormBook book, const ReportRun& run, ReportTable& out, QString*
     return true;
 }
 
-ReportDescription jFormSpec(JFormBook book)
+ReportDescription jFormDef(JFormBook book)
 {
     const bool inward = book == JFormBook::Inward;
     const int L = GridAlign::LeftCentre, R = GridAlign::RightCentre;

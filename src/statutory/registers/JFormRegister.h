@@ -13,7 +13,7 @@ bool buildJForm(JFormBook book, const reports::ReportRun& run, reports::ReportTa
 
 // "Khaniz Avak Patrak-Production" (rptOutwardProduction) or "Form J Javak
 // Patrak" (rptOutwardChallan).
-reports::ReportDescription jFormSpec(JFormBook book);
+reports::ReportDescription jFormDef(JFormBook book);
 
 // The title of part 2 of the return: a grave accent, then "Form J' PART - 2".
 QString jFormTitle();

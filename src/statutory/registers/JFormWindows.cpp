@@ -3,11 +3,11 @@
 #include "JFormRegister.h"
 
 rptOutwardProduction::rptOutwardProduction(QWidget* parent)
-    : ReportWindow(statutory::jFormSpec(statutory::JFormBook::Inward), parent)
+    : ReportWindow(statutory::jFormDef(statutory::JFormBook::Inward), parent)
 {
 }
 
 rptOutwardChallan::rptOutwardChallan(QWidget* parent)
-    : ReportWindow(statutory::jFormSpec(statutory::JFormBook::Outward), parent)
+    : ReportWindow(statutory::jFormDef(statutory::JFormBook::Outward), parent)
 {
 }

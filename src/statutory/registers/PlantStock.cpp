@@ -55,12 +55,12 @@ bool buildPlantStock(const ReportRun& run, ReportTable& out, QString* error)
                            .arg(passColumns(d, in, QStringLiteral("PassNo")), passColumns(d, sent, QStringLiteral("PassNo"))),
                        {run.yearCode, DateToDb(run.from), DateToDb(run.to), plant});
     qint64 inCount = 0, outCount = 0;
-    LedgerSpec spec;
-    spec.signs = {1, -1};
-    spec.openingRow = false;
-    spec.movementCols = {5, 10};
-    spec.closingCol = 11;
-    spec.dayCells = [&](ReportRow& r, const QSqlQuery& q, int first) {
+    LedgerDef def;
+    def.signs = {1, -1};
+    def.openingRow = false;
+    def.movementCols = {5, 10};
+    def.closingCol = 11;
+    def.dayCells = [&](ReportRow& r, const QSqlQuery& q, int first) {
         r.cells[2] = Cell::of(range(q, first));
         r.cells[3] = Cell::of(QString::number(q.value(first).toLongLong()));
         r.cells[6] = Cell::tons(r.cells[1].value() + r.cells[5].value());
@@ -69,7 +69,7 @@ bool buildPlantStock(const ReportRun& run, ReportTable& out, QString* error)
         inCount += q.value(first).toLongLong();
         outCount += q.value(first + 3).toLongLong();
     };
-    spec.totals = [&](ReportTable& t, const Sums& sums, const Decimal&, int dayCount) {
+    def.totals = [&](ReportTable& t, const Sums& sums, const Decimal&, int dayCount) {
         if (dayCount < 2 || (Decimal::fromInt(inCount) + sums[0]).isZero())
             return;
         t.last().styles.push_back({11, {}, {}, true}); // the last day's closing stock
@@ -79,10 +79,10 @@ bool buildPlantStock(const ReportRun& run, ReportTable& out, QString* error)
         r.cells[8] = Cell::of(Format(outCount, u"#####"));
         r.cells[10] = Cell::tons(sums[1]);
     };
-    return DailyLedger(spec).build(cn, Decimal::fromVariant(opening) + Decimal::fromVariant(before), days, run, out, error);
+    return DailyLedger(def).build(cn, Decimal::fromVariant(opening) + Decimal::fromVariant(before), days, run, out, error);
 }
 
-ReportDescription plantStockSpec()
+ReportDescription plantStockDef()
 {
     const int G = GridAlign::General, R = GridAlign::RightCentre;
     ReportDescription s;
@@ -122,4 +122,4 @@ ReportDescription plantStockSpec()
 
 } // namespace statutory
 
-rptPlantStockStatement::rptPlantStockStatement(QWidget* parent) : ReportWindow(statutory::plantStockSpec(), parent) {}
+rptPlantStockStatement::rptPlantStockStatement(QWidget* parent) : ReportWindow(statutory::plantStockDef(), parent) {}

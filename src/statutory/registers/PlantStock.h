@@ -8,7 +8,7 @@
 
 namespace statutory {
 
-reports::ReportDescription plantStockSpec();
+reports::ReportDescription plantStockDef();
 bool buildPlantStock(const reports::ReportRun& run, reports::ReportTable& out, QString* error);
 
 } // namespace statutory

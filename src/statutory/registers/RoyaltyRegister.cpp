@@ -51,7 +51,7 @@ bool missingPasses(Connection& cn, qint64 quarry, qint64 first, qint64 last, QLi
     return true;
 }
 
-ReportDescription royaltyRegisterSpec(const std::shared_ptr<RegisterMemory>& memory)
+ReportDescription royaltyRegisterDef(const std::shared_ptr<RegisterMemory>& memory)
 {
     const int G = GridAlign::General, R = GridAlign::RightCentre;
     ReportDescription s;
@@ -64,7 +64,7 @@ ReportDescription royaltyRegisterSpec(const std::shared_ptr<RegisterMemory>& mem
                  {QStringLiteral("Sales\nQuantity"), 1305, R},
                  {QStringLiteral("Closing\nStock"), 1245, R},
                  {QStringLiteral("Royalti Pass No"), 2460, R}};
-    FilterSpec quarry{kRegisterQuarry, QStringLiteral("Quarry"), {}, QStringLiteral("mcode"),
+    FilterDef quarry{kRegisterQuarry, QStringLiteral("Quarry"), {}, QStringLiteral("mcode"),
                       [](const FillScope&) { return SqlCond(QStringLiteral("SELECT mname, mcode FROM mmast ORDER BY mname")); }};
     quarry.textColour = QColor(0, 0, 192);
     s.filters = {quarry};
@@ -112,7 +112,7 @@ rptRoyaltiPatrak::rptRoyaltiPatrak(QWidget* parent)
 }
 
 rptRoyaltiPatrak::rptRoyaltiPatrak(std::shared_ptr<statutory::RegisterMemory> memory, QWidget* parent)
-    : ReportWindow(statutory::royaltyRegisterSpec(memory), parent), m_memory(std::move(memory))
+    : ReportWindow(statutory::royaltyRegisterDef(memory), parent), m_memory(std::move(memory))
 {
     cmdMiss = new QPushButton(QStringLiteral("Missing List"), this);
     cmdMiss->setObjectName(QStringLiteral("cmdMiss"));

@@ -23,7 +23,7 @@ struct RegisterMemory {
     StockResult result;
 };
 
-reports::ReportDescription royaltyRegisterSpec(const std::shared_ptr<RegisterMemory>& memory);
+reports::ReportDescription royaltyRegisterDef(const std::shared_ptr<RegisterMemory>& memory);
 
 } // namespace statutory
 

@@ -84,12 +84,12 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
     StockResult res;
     qint64 passCount = 0;
     bool firstSet = false;
-    LedgerSpec spec;
-    spec.signs = {1, -1};
-    spec.openingRow = false;
-    spec.movementCols = {2, 4};
-    spec.closingCol = 5;
-    spec.dayCells = [&](ReportRow& r, const QSqlQuery& q, int first) {
+    LedgerDef def;
+    def.signs = {1, -1};
+    def.openingRow = false;
+    def.movementCols = {2, 4};
+    def.closingCol = 5;
+    def.dayCells = [&](ReportRow& r, const QSqlQuery& q, int first) {
         r.cells[3] = Cell::tons(r.cells[1].value() + r.cells[2].value());
         const qint64 n = q.value(first).toLongLong();
         res.lastPass = n > 0 ? q.value(first + 2).toLongLong() : 0;
@@ -103,7 +103,7 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
         passCount += n;
         ++res.dayRows;
     };
-    spec.totals = [&](ReportTable& t, const Sums& sums, const Decimal& closing, int dayCount) {
+    def.totals = [&](ReportTable& t, const Sums& sums, const Decimal& closing, int dayCount) {
         int rows = dayCount;
         Decimal sales = sums[1];
         if (!diff.isZero()) {
@@ -128,7 +128,7 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
         }
     };
     ReportRun ledgerRun;
-    if (!DailyLedger(spec).build(cn, run.openingStock + Decimal::fromVariant(before), days, ledgerRun, out, error))
+    if (!DailyLedger(def).build(cn, run.openingStock + Decimal::fromVariant(before), days, ledgerRun, out, error))
         return false;
     if (result)
         *result = res;
