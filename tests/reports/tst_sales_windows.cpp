@@ -52,6 +52,13 @@ std::unique_ptr<ReportWindow> openReport(const QString& name)
     return out;
 }
 
+// May 2024 typed into the period boxes.
+void typeMay(ReportWindow* w)
+{
+    typeInto(child<QLineEdit>(w, "txtFDate"), QStringLiteral("01052024"));
+    typeInto(child<QLineEdit>(w, "txtTDate"), QStringLiteral("31052024"));
+}
+
 // The period typed, a party chosen (SHREE BUILDERS unless said), Detail pressed.
 void statementOf(ReportWindow* w, const QString& from, const QString& to, const QString& party = QStringLiteral("SHREE"))
 {
@@ -196,8 +203,7 @@ private slots:
         QVERIFY(qotest::seedReports() && qotest::seedSalesBills(CnYear()));
         Ui::ScriptedUi ui;
         auto w = openReport(QStringLiteral("rptSalesTaxRegisterGST"));
-        typeInto(child<QLineEdit>(w.get(), "txtFDate"), QStringLiteral("01052024"));
-        typeInto(child<QLineEdit>(w.get(), "txtTDate"), QStringLiteral("31052024"));
+        typeMay(w.get());
         QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 
@@ -311,8 +317,7 @@ private slots:
         QVERIFY(CnYear().exec(QStringLiteral("UPDATE Sale SET Tmid = 0 WHERE Id = 2")));
         Ui::ScriptedUi ui;
         auto w = openReport(QStringLiteral("rptSalesTaxRegisterGST"));
-        typeInto(child<QLineEdit>(w.get(), "txtFDate"), QStringLiteral("01052024"));
-        typeInto(child<QLineEdit>(w.get(), "txtTDate"), QStringLiteral("31052024"));
+        typeMay(w.get());
         for (const auto& [name, text] : {std::pair{"cmbPcode", party}, std::pair{"cmbType", type}}) {
             if (text.isEmpty())
                 continue;
@@ -352,8 +357,7 @@ private slots:
         QVERIFY(qotest::seedReports());
         Ui::ScriptedUi ui;
         auto w = openReport(QStringLiteral("rptPartyItemWiseSumm"));
-        typeInto(child<QLineEdit>(w.get(), "txtFDate"), QStringLiteral("01052024"));
-        typeInto(child<QLineEdit>(w.get(), "txtTDate"), QStringLiteral("31052024"));
+        typeMay(w.get());
         QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
         Grid* g = w->grid();
@@ -413,8 +417,7 @@ private slots:
         auto w = openReport(QStringLiteral("rptDailySalesWithTax"));
         for (const char* name : {"optSummary", "optDetail"})
             QVERIFY(!child<QRadioButton>(w.get(), name)->isChecked());
-        typeInto(child<QLineEdit>(w.get(), "txtFDate"), QStringLiteral("01052024"));
-        typeInto(child<QLineEdit>(w.get(), "txtTDate"), QStringLiteral("31052024"));
+        typeMay(w.get());
         if (!option.isEmpty()) {
             auto* b = child<QRadioButton>(w.get(), qPrintable(option));
             QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
