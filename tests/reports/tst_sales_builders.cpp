@@ -102,6 +102,7 @@ private slots:
                               "D:GT/2|03-May-24|RAM TRADERS|-|500.00|225.00|725.00|5.00|0.00|0.00|36.25|761.00|5.000",
                               "T:Grand Total|1800.00|787.50|2587.50|46.57|46.56|36.25|2717.00|17.500"}));
         run.keys.insert(QStringLiteral("cmbType"), 2);
+        run.chosen.insert(QStringLiteral("cmbType"));
         QCOMPARE(built(buildGstRegister, run, 14).size(), 2);
     }
 

@@ -52,6 +52,13 @@ std::unique_ptr<ReportWindow> openReport(const QString& name)
     return out;
 }
 
+// May 2024 typed into the period boxes.
+void typeMay(ReportWindow* w)
+{
+    typeInto(child<QLineEdit>(w, "txtFDate"), QStringLiteral("01052024"));
+    typeInto(child<QLineEdit>(w, "txtTDate"), QStringLiteral("31052024"));
+}
+
 // The period typed, a party chosen (SHREE BUILDERS unless said), Detail pressed.
 void statementOf(ReportWindow* w, const QString& from, const QString& to, const QString& party = QStringLiteral("SHREE"))
 {
@@ -196,8 +203,7 @@ private slots:
         QVERIFY(qotest::seedReports() && qotest::seedSalesBills(CnYear()));
         Ui::ScriptedUi ui;
         auto w = openReport(QStringLiteral("rptSalesTaxRegisterGST"));
-        typeInto(child<QLineEdit>(w.get(), "txtFDate"), QStringLiteral("01052024"));
-        typeInto(child<QLineEdit>(w.get(), "txtTDate"), QStringLiteral("31052024"));
+        typeMay(w.get());
         QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 
@@ -280,6 +286,188 @@ private slots:
         QCOMPARE(ui.messages().first() == QLatin1String("Should be greater than 01-07-2017"), refused);
         if (refused)
             QCOMPARE(ui.last()->title, QStringLiteral("GST"));
+    }
+
+    // A text typed into the party or tax type list that chose no entry stops
+    // Detail with its message and the focus in that list; a tax type whose
+    // code is 0 is a filter like any other.
+    void gstRegisterLists_data()
+    {
+        QTest::addColumn<QString>("party");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QStringList>("invoices");
+        QTest::newRow("unknown party") << "NOBODY" << "" << "Select valid party" << "cmbPcode" << QStringList{};
+        QTest::newRow("unknown type") << "" << "VAT" << "Select valid GST Type" << "cmbType" << QStringList{};
+        QTest::newRow("type code 0") << "" << "NIL" << "" << "" << QStringList{QStringLiteral("GT/2")};
+        QTest::newRow("type code 1") << "" << "GST" << "" << "" << QStringList{QStringLiteral("GT/1")};
+    }
+    void gstRegisterLists()
+    {
+        QFETCH(QString, party);
+        QFETCH(QString, type);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        QFETCH(QStringList, invoices);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports() && qotest::seedSalesBills(CnYear()));
+        QVERIFY(CnYear().exec(QStringLiteral("INSERT INTO GstType (ID, Type, Tname) VALUES (3, 0, 'NIL RATED')")));
+        QVERIFY(CnYear().exec(QStringLiteral("UPDATE Sale SET Tmid = 0 WHERE Id = 2")));
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptSalesTaxRegisterGST"));
+        typeMay(w.get());
+        for (const auto& [name, text] : {std::pair{"cmbPcode", party}, std::pair{"cmbType", type}}) {
+            if (text.isEmpty())
+                continue;
+            typeInto(child<QComboBox>(w.get(), name), text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        if (!message.isEmpty()) {
+            QCOMPARE(ui.messages(), QStringList{message});
+            QCOMPARE(ui.last()->title, QStringLiteral("Validation"));
+            QCOMPARE(QApplication::focusWidget(), child<QComboBox>(w.get(), qPrintable(focus)));
+            return;
+        }
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        QStringList shown;
+        const Grid* g = w->grid();
+        for (int r = g->fixedRows(); r < g->rows(); ++r)
+            if (g->gridModel()->hasRowData(r))
+                shown << g->gridModel()->text(r, 0);
+        QCOMPARE(shown, invoices);
+    }
+
+    // The party totals are light yellow and the grand total light pink; the
+    // P key in the grid, alone or with Ctrl, prints the grid after the
+    // printer dialog.
+    void partySummaryTotalsAndKeyPrint_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("P") << int(Qt::NoModifier);
+        QTest::newRow("Ctrl-P") << int(Qt::ControlModifier);
+    }
+    void partySummaryTotalsAndKeyPrint()
+    {
+        QFETCH(int, modifiers);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptPartyItemWiseSumm"));
+        typeMay(w.get());
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        Grid* g = w->grid();
+        const GridModel* m = g->gridModel();
+        int partyTotals = 0, grandTotals = 0;
+        for (int r = g->fixedRows(); r < g->rows(); ++r) {
+            const QString first = m->text(r, 0);
+            const QColor want = first == QLatin1String("Party Total")   ? QColor(255, 255, 192)
+                                : first == QLatin1String("Grand Total") ? QColor(255, 192, 255)
+                                                                        : QColor();
+            if (!want.isValid())
+                continue;
+            (first == QLatin1String("Party Total") ? partyTotals : grandTotals) += 1;
+            for (int c = 0; c < g->cols(); ++c)
+                QCOMPARE(m->backColor(r, c), want);
+        }
+        QVERIFY(partyTotals > 0);
+        QCOMPARE(grandTotals, 1);
+
+        QVERIFY(Printers::select(Printers::pdfName()));
+        const QString pdf = db.home().file(QStringLiteral("summary.pdf"));
+        Printers::setPdfOutputFile(pdf);
+        QStringList dialogs;
+        ui.onModal([&](QWidget* d) {
+            dialogs << d->objectName();
+            return int(QDialog::Accepted);
+        });
+        const QRect rect = g->visualRect(g->model()->index(0, 1));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::KeyboardModifiers(modifiers));
+        Printers::setPdfOutputFile(QString());
+        QCOMPARE(dialogs, QStringList{QStringLiteral("PrintDialog")});
+        const QString text = qotest::pdfText(pdf);
+        for (const char* t : {"Party Total", "Grand Total", "Trips", "SHREE BUILDERS"})
+            QVERIFY2(text.contains(QLatin1String(t)), t);
+    }
+
+    // Neither layout option is chosen at first and the report is the summary
+    // per bill, material and rate; "Bill All Item Details" lists every line
+    // of a bill on its own row.
+    void dailySalesLayout_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("quantities");
+        QTest::newRow("none chosen") << "" << QStringList{"10.500", "2.000"};
+        QTest::newRow("summary") << "optSummary" << QStringList{"10.500", "2.000"};
+        QTest::newRow("all item details") << "optDetail" << QStringList{"6.000", "4.500", "2.000"};
+    }
+    void dailySalesLayout()
+    {
+        QFETCH(QString, option);
+        QFETCH(QStringList, quantities);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports() && qotest::seedSalesBills(CnYear()));
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptDailySalesWithTax"));
+        for (const char* name : {"optSummary", "optDetail"})
+            QVERIFY(!child<QRadioButton>(w.get(), name)->isChecked());
+        typeMay(w.get());
+        if (!option.isEmpty()) {
+            auto* b = child<QRadioButton>(w.get(), qPrintable(option));
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+            QVERIFY(b->isChecked());
+        }
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        QStringList shown;
+        const Grid* g = w->grid();
+        for (int r = g->fixedRows(); r < g->rows(); ++r)
+            if (g->gridModel()->text(r, 2) == QLatin1String("GT/1"))
+                shown << g->gridModel()->text(r, 6);
+        QCOMPARE(shown, quantities);
+    }
+
+    // The quantity option shows the pass columns (5 to 8), the difference
+    // columns (9 to 11) or both, over the column design; closing keeps the
+    // design as it stands, and the next run's option still decides.
+    void statementColumnsByOption()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        ls().SuperSupervisorMode = true;
+        Ui::ScriptedUi ui;
+        auto shownColumns = [](const ReportWindow* w) {
+            QList<int> shown;
+            for (int c = 5; c <= 11; ++c)
+                if (!w->grid()->colHidden(c))
+                    shown << c;
+            return shown;
+        };
+        const std::pair<const char*, QList<int>> cases[] = {
+            {"optRp", {5, 6, 7, 8}}, {"optNet", {5, 6, 7, 8, 9, 10, 11}}, {"optDif", {9, 10, 11}}};
+        auto w = openReport(QStringLiteral("rptSalesStatement"));
+        for (const auto& [option, shown] : cases) {
+            auto* b = child<QRadioButton>(w.get(), option);
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+            statementOf(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+            QCOMPARE(shownColumns(w.get()), shown);
+        }
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExit"), Qt::LeftButton);
+        const QString show = QStringLiteral("SELECT Show FROM tbReportDesign WHERE Report = 'rptSalesStatement' AND colno = ?");
+        QCOMPARE(CnYear().scalar(show, {5}).toInt(), 0);
+        QCOMPARE(CnYear().scalar(show, {9}).toInt(), 1);
+
+        auto again = openReport(QStringLiteral("rptSalesStatement"));
+        statementOf(again.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        QCOMPARE(shownColumns(again.get()), (QList<int>{5, 6, 7, 8}));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     }
 
     // The rate typed on the line without a rate reaches the unbilled

@@ -89,6 +89,7 @@ void GroupedList::writeTotal(const QString& caption, const TotalStyle& style, co
     if (!shows)
         return;
     ReportRow& r = m_out.total(style.captionCol, caption, style.colour, style.bold, style.from, style.to, kind);
+    r.back = style.back;
     for (int i = 0; i < m_cols.size(); ++i)
         r.cells[size_t(m_cols[i])] = Cell{m_formats[size_t(i)], sums[size_t(i)].raw(), {}};
 }

@@ -49,6 +49,7 @@ struct TotalStyle {
     // Whether the total is shown for its sums (in the order of the summed
     // columns); empty: when any sum is not zero.
     std::function<bool(const Sums&)> shows;
+    QColor back; // the row's background (invalid: none)
 };
 
 class GroupedList {

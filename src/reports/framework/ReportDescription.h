@@ -25,6 +25,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -103,12 +104,15 @@ struct ReportRun {
     QString book;
     QDate from, to;
     QHash<QString, qint64> keys;   // keyed filters: the chosen entry's key, 0: none
+    QSet<QString> chosen;          // the filters whose text is one of their entries
     QHash<QString, QString> texts; // text filters: the text ("" none)
     QHash<QString, QVariant> options; // the controls' values by name
     // Told how far the run has come, in percent (may be empty).
     std::function<void(int percent)> progress;
 
     qint64 key(const QString& filter) const { return keys.value(filter); }
+    // Whether the filter's text is an entry of its list (a key of 0 may be one).
+    bool chose(const QString& filter) const { return chosen.contains(filter); }
     QString text(const QString& filter) const { return texts.value(filter); }
     // A check box's value; `otherwise` when the window has no such box.
     bool flag(const QString& name, bool otherwise = false) const { return options.value(name, otherwise).toBool(); }
@@ -153,6 +157,14 @@ struct ReportDescription {
     bool headingLabels = false;  // lblHead and lblName take the grid's width, bold, a point larger
     bool formatKey = false;      // "Grid &Format": Alt-F presses it
     bool gridKeys = true;        // Enter / double-click drill down, Ctrl-P prints directly
+    // The P key in the grid (alone, with Shift or with Ctrl) prints the grid
+    // as it stands after the printer dialog, under this document name and
+    // with these margins (twips); no docName: the key does nothing of its own.
+    struct KeyPrint {
+        QString docName;
+        double lrMargin = 0, tbMargin = 0;
+    };
+    KeyPrint keyPrint;
     QString drillCode;           // document code of the drill-down; empty: none
     // The document code of a row's record, where rows of several books are
     // listed (in place of drillCode).
@@ -176,6 +188,11 @@ struct ReportDescription {
     };
     std::function<std::optional<Refusal>(const ReportRun&)> refuse;
     Builder build;
+    // Columns a run shows (true) or hides (false) over the saved column
+    // design, by the run's options. Empty: the design alone decides.
+    std::function<QHash<int, bool>(const ReportRun&)> columnsShown;
+    // Closing keeps the grid's column design as it stands.
+    bool saveDesignOnClose = false;
     // Export: this instead of the common export window (a workbook of the
     // report's own).
     std::function<void(ReportWindow&)> exportAction;

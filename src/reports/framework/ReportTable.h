@@ -35,6 +35,8 @@ inline QColor red() { return QColor(255, 0, 0); }
 inline QColor blue() { return QColor(0, 0, 255); }
 inline QColor green() { return QColor(0, 192, 0); }
 inline QColor magenta() { return QColor(255, 0, 255); }
+inline QColor lightYellow() { return QColor(255, 255, 192); }
+inline QColor lightPink() { return QColor(255, 192, 255); }
 } // namespace colours
 
 enum class RowKind : quint8 {

@@ -12,6 +12,7 @@
 #include "entry/WaitCursor.h"
 #include "grid/Grid.h"
 #include "gridformat/GridLayout.h"
+#include "gridprint/GridPrint.h"
 #include "contracts/DrillDown.h"
 #include "contracts/GridOutput.h"
 #include "routines/ComboAutoComplete.h"
@@ -236,8 +237,9 @@ void ReportWindow::setupGrid()
     if (m_desc.gridKeys) {
         connect(grdReport, &Grid::returnPressed, this, &ReportWindow::drillDown);
         connect(grdReport, &Grid::cellDoubleClicked, this, [this](int, int) { drillDown(); });
-        connect(grdReport, &Grid::keyDown, this, &ReportWindow::gridKey);
     }
+    if (m_desc.gridKeys || !m_desc.keyPrint.docName.isEmpty())
+        connect(grdReport, &Grid::keyDown, this, &ReportWindow::gridKey);
 }
 
 void ReportWindow::take(const contracts::ReportBookRequest& request)
@@ -363,6 +365,8 @@ ReportRun ReportWindow::currentRun() const
         const QComboBox* combo = m_filters.value(f.name);
         if (!f.keyColumn.isEmpty())
             run.keys.insert(f.name, keyOf(combo));
+        if (const int i = combo->currentIndex(); i >= 0 && combo->currentText() == combo->itemText(i))
+            run.chosen.insert(f.name);
         // keyed filters too: their text names the choice in headings and file names
         run.texts.insert(f.name, f.trimmed ? combo->currentText().trimmed() : combo->currentText());
     }
@@ -415,6 +419,11 @@ bool ReportWindow::showReport()
     }
     if (m_desc.sizeColumns)
         grdReport->autoSize();
+    if (m_desc.columnsShown) {
+        const QHash<int, bool> shown = m_desc.columnsShown(run);
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            grdReport->setColHidden(it.key(), !it.value());
+    }
     if (m_desc.headingLabels) {
         for (QLabel* l : {lblHead, lblName}) {
             if (l->text().isEmpty())
@@ -484,7 +493,21 @@ void ReportWindow::outputRequest(int which)
 
 void ReportWindow::gridKey(int key, Qt::KeyboardModifiers mods, bool& handled)
 {
-    if (key == Qt::Key_P && (mods & Qt::ControlModifier)) {
+    const ReportDescription::KeyPrint& kp = m_desc.keyPrint;
+    if (key == Qt::Key_P && !kp.docName.isEmpty() && !(mods & ~(Qt::ShiftModifier | Qt::ControlModifier))) {
+        handled = true;
+        report_output::GridPrintJob job;
+        job.docName = kp.docName;
+        job.showDialog = true;
+        job.orientation = 0; // as the printer dialog leaves it
+        job.lrMargin = kp.lrMargin;
+        job.tbMargin = kp.tbMargin;
+        QString error;
+        if (!report_output::printGridOnPrinter(*grdReport, job, &error))
+            Ui::MsgBox(error, Ui::Icon::Critical);
+        return;
+    }
+    if (m_desc.gridKeys && key == Qt::Key_P && (mods & Qt::ControlModifier)) {
         handled = true;
         outputRequest(int(contracts::GridOutput::DirectPrint));
     }
@@ -520,6 +543,9 @@ void ReportWindow::savePeriod()
 
 void ReportWindow::closeEvent(QCloseEvent* e)
 {
+    if (m_desc.saveDesignOnClose && !m_periodSaved && m_loaded && CnYear().isOpen()
+        && !report_output::saveGridLayout(CnYear(), *grdReport, m_desc.key))
+        Ui::MsgBox(QStringLiteral("The column design could not be kept."), Ui::Icon::Critical);
     savePeriod();
     QWidget::closeEvent(e);
 }

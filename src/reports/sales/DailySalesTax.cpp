@@ -49,8 +49,10 @@ bool readDailySales(Connection& cn, const DailySalesFilter& f, const std::functi
                        "LEFT JOIN ItemMaster c ON c.Id = a.Imid WHERE ")
         + where.sql
         + QStringLiteral(" GROUP BY d.Id, d.Date, d.InvoiceNo, b.Name, b.Gsttinno, d.RoyaltyRate, d.VATTaxRate, "
-                         "d.AddiVATTaxRate, c.Name, a.Unit, a.RateWithoutTax, a.Vat, a.AddiVat "
-                         "ORDER BY d.Date, d.InvoiceNo, d.Id, c.Name, a.RateWithoutTax");
+                         "d.AddiVATTaxRate, c.Name, a.Unit, a.RateWithoutTax, a.Vat, a.AddiVat")
+        + (f.eachLine ? QStringLiteral(", a.Id") : QString())
+        + QStringLiteral(" ORDER BY d.Date, d.InvoiceNo, d.Id, c.Name, a.RateWithoutTax")
+        + (f.eachLine ? QStringLiteral(", a.Id") : QString());
     const bool ok = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
         DailySaleRow r;
         r.qty = Decimal::fromVariant(q.value(0));

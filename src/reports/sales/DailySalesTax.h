@@ -19,6 +19,7 @@ struct DailySalesFilter {
     QDate from, to;
     QList<qint64> parties; // empty: every party
     QList<qint64> items;   // empty: every material
+    bool eachLine = false; // every line of a bill on its own row; else a row per bill, material and rate
 };
 
 // The figures of a row from its summed quantity and amount and the bill's

@@ -11,6 +11,7 @@
 #include "routines/Dates.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace reports {
 
@@ -39,10 +40,14 @@ std::function<SqlCond(const FillScope&)> challanList(const QString& master, cons
 
 // ---- daily sales with tax ---------------------------------------------------
 
+// The choices of the layout frame.
+enum class DailySalesLayout { Summary, EachLine };
+
 bool buildDailySales(const ReportRun& run, ReportTable& out, QString* error)
 {
     DailySalesFilter f{run.from, run.to, keysOf(run.ticked(QStringLiteral("chkParty"))),
-                       keysOf(run.ticked(QStringLiteral("chkItem")))};
+                       keysOf(run.ticked(QStringLiteral("chkItem"))),
+                       run.choice(QStringLiteral("fraOption"), -1) == int(DailySalesLayout::EachLine)};
     qint64 n = 0;
     return readDailySales(*run.cn, f, [&](const DailySaleRow& s) {
         ReportRow& r = out.detail(s.billId);
@@ -86,6 +91,14 @@ ReportDescription dailySalesDef()
                      return SqlCond(QStringLiteral("SELECT DISTINCT b.Name, a.Imid FROM SaleIled a LEFT JOIN ItemMaster b "
                                                    "ON b.Id = a.Imid ORDER BY b.Name"));
                  })};
+    // Neither chosen at first: the summary per bill and material.
+    ControlDef layout;
+    layout.kind = ControlDef::Kind::Options;
+    layout.name = QStringLiteral("fraOption");
+    layout.choices = {{QStringLiteral("optSummary"), QStringLiteral("Bill Wise Item Summary In Report")},
+                      {QStringLiteral("optDetail"), QStringLiteral("Bill All Item Details")}};
+    layout.initial = -1;
+    s.controls << layout;
     s.periodHeadingSizes = true;
     s.internetCheck = false;
     s.drillCode = QStringLiteral("SALE");
@@ -100,8 +113,10 @@ bool buildGstRegister(const ReportRun& run, ReportTable& out, QString* error)
 {
     enum { ColInv, ColDate, ColParty, ColGstin, ColPlace, ColBasic, ColRoyalty, ColTaxable, ColGst, ColCgst, ColSgst,
            ColIgst, ColBill, ColTon };
-    const qint64 type = run.key(QStringLiteral("cmbType"));
-    const GstRegisterFilter f{run.from, run.to, run.key(QStringLiteral("cmbPcode")), type > 0 ? type : -1};
+    // A tax type is a code from 0 to 255; 0 is a type like any other.
+    const QString type = QStringLiteral("cmbType");
+    const GstRegisterFilter f{run.from, run.to, run.key(QStringLiteral("cmbPcode")),
+                              run.chose(type) ? std::clamp<qint64>(run.key(type), 0, 255) : -1};
     GroupedList list(out, {ColBasic, ColRoyalty, ColTaxable, ColCgst, ColSgst, ColIgst, ColBill, ColTon});
     list.setGrandTotal(QStringLiteral("Grand Total"), {ColParty, colours::red(), true, 0, -1, [](const Sums& s) {
                            // Shown when the amounts (all but the bill amount and tons) add up to something.
@@ -164,6 +179,15 @@ ReportDescription gstRegisterDef()
                    QStringLiteral("GST"));
         return false;
     };
+    s.refuse = [](const ReportRun& run) -> std::optional<ReportDescription::Refusal> {
+        // A text typed into a list that names none of its entries.
+        const QList<std::pair<QString, QString>> lists = {{QStringLiteral("cmbPcode"), QStringLiteral("Select valid party")},
+                                                          {QStringLiteral("cmbType"), QStringLiteral("Select valid GST Type")}};
+        for (const auto& [name, text] : lists)
+            if (!run.text(name).isEmpty() && !run.chose(name))
+                return ReportDescription::Refusal{text, Ui::Icon::Exclamation, QStringLiteral("Validation"), name};
+        return std::nullopt;
+    };
     s.headings = [](const ReportRun& run) { return Headings{QStringLiteral("Sales Register from ") + run.periodText()}; };
     s.build = buildGstRegister;
     return s;
@@ -182,8 +206,8 @@ bool buildPartyItemRate(const ReportRun& run, ReportTable& out, QString* error)
     auto shows = [](const Sums& s) { return !(s[0] + s[1] + s[2]).isZero(); };
     GroupedList list(out, {ColTrips, ColQty, ColAmount, ColDiff, ColDiffAmount});
     list.setBreak({ColParty, {}, {}, [](const QString&) { return QStringLiteral("Party Total"); },
-                   {ColParty, {}, true, 0, -1, shows}, false});
-    list.setGrandTotal(QStringLiteral("Grand Total"), {ColParty, {}, true, 0, -1, shows});
+                   {ColParty, {}, true, 0, -1, shows, colours::lightYellow()}, false});
+    list.setGrandTotal(QStringLiteral("Grand Total"), {ColParty, {}, true, 0, -1, shows, colours::lightPink()});
     const bool ok = cn.forEachRow(q.sql, q.values, [&](const QSqlQuery& r) {
         ReportRow& row = list.row(r.value(0).toString());
         row.cells[ColParty] = textCell(r.value(1));
@@ -234,6 +258,7 @@ ReportDescription partyItemRateDef()
                     }, true, true};
     s.filters = {party, item, site};
     s.gridKeys = false;
+    s.keyPrint = {QStringLiteral("Date,Party and Material Wise Summary"), 10, 10};
     s.headingLabels = true;
     s.headings = [](const ReportRun& run) {
         return Headings{QStringLiteral("Party Summary (Item) From Date ") + run.periodText()};

@@ -309,6 +309,17 @@ ReportDescription salesStatementDef(std::shared_ptr<SummaryRows> lines)
     s.build = [lines](const ReportRun& run, ReportTable& out, QString* error) {
         return buildVertical(*lines, run, out, error);
     };
+    // The quantity option shows the pass columns, the difference columns or both.
+    s.columnsShown = [](const ReportRun& run) {
+        const QuantityOption q = run.quantity(QuantityOption::PassQty);
+        QHash<int, bool> shown;
+        for (int c = VQty; c <= VAmount; ++c)
+            shown.insert(c, q != QuantityOption::DiffQty);
+        for (int c = VDiff; c <= VDiffAmount; ++c)
+            shown.insert(c, q != QuantityOption::PassQty);
+        return shown;
+    };
+    s.saveDesignOnClose = true;
     return s;
 }
 
