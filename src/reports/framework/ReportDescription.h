@@ -58,6 +58,9 @@ struct FilterSpec {
     bool trimmed = false;     // the text is read trimmed (typed texts)
     QString hiddenForBook;    // the filter is hidden, and unused, for this book
     QColor textColour;        // invalid: the default
+    // Shown (critical, with this title) when the user leaves the box empty;
+    // the focus still leaves. Empty: no message.
+    QString emptyNote, emptyNoteTitle;
 };
 
 // A control of the window besides the period and the filters, as data. Its
@@ -153,6 +156,9 @@ struct ReportDescription {
     bool headingLabels = false;  // lblHead and lblName take the grid's width, bold, a point larger
     bool formatKey = false;      // "Grid &Format": Alt-F presses it
     bool gridKeys = true;        // Enter / double-click drill down, Ctrl-P prints directly
+    // Releasing P on the grid (any shift state) prints the grid itself under
+    // this document name, the printer dialog first. Empty: P does nothing.
+    QString pKeyDocument;
     QString drillCode;           // document code of the drill-down; empty: none
     // The document code of a row's record, where rows of several books are
     // listed (in place of drillCode).

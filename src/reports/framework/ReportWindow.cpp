@@ -12,6 +12,7 @@
 #include "entry/WaitCursor.h"
 #include "grid/Grid.h"
 #include "gridformat/GridLayout.h"
+#include "gridprint/GridPrint.h"
 #include "contracts/DrillDown.h"
 #include "contracts/GridOutput.h"
 #include "routines/ComboAutoComplete.h"
@@ -27,6 +28,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -127,7 +129,7 @@ void ReportWindow::buildControls()
         top->addWidget(combo, i / 3, 3 + 2 * (i % 3));
         m_filters.insert(f.name, combo);
         m_labels.insert(f.name, label);
-        if (f.name == QLatin1String("cmbParty"))
+        if (f.name == QLatin1String("cmbParty") || !f.emptyNote.isEmpty())
             combo->installEventFilter(this);
     }
     int extraRow = (int(m_desc.filters.size()) + 2) / 3;
@@ -233,6 +235,8 @@ void ReportWindow::setupGrid()
     grdReport->setFixedRows(1);
     applyColumns(m_desc.columns);
     grdReport->setToolTip(QStringLiteral("Ctrl-P For Grid Printing"));
+    if (!m_desc.pKeyDocument.isEmpty())
+        grdReport->installEventFilter(this);
     if (m_desc.gridKeys) {
         connect(grdReport, &Grid::returnPressed, this, &ReportWindow::drillDown);
         connect(grdReport, &Grid::cellDoubleClicked, this, [this](int, int) { drillDown(); });
@@ -334,6 +338,15 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
         refillFilters(0); // a new period: the lists of the whole period
     else if (watched == m_filters.value(QStringLiteral("cmbParty")) && leftByUser(event))
         refillFilters(keyOf(m_filters.value(QStringLiteral("cmbParty")))); // the party's entries
+    if (watched == grdReport && event->type() == QEvent::KeyRelease)
+        gridKeyReleased(static_cast<QKeyEvent*>(event));
+    if (leftByUser(event)) {
+        for (const FilterSpec& f : m_desc.filters) {
+            const QComboBox* combo = m_filters.value(f.name);
+            if (watched == combo && !f.emptyNote.isEmpty() && combo->currentText().isEmpty())
+                Ui::MsgBox(f.emptyNote, Ui::Icon::Critical, Ui::Buttons::Ok, f.emptyNoteTitle);
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -488,6 +501,22 @@ void ReportWindow::gridKey(int key, Qt::KeyboardModifiers mods, bool& handled)
         handled = true;
         outputRequest(int(contracts::GridOutput::DirectPrint));
     }
+}
+
+void ReportWindow::gridKeyReleased(const QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_P || e->isAutoRepeat())
+        return;
+    // With the grid keys, Ctrl-P has opened the grid printing window already.
+    if (m_desc.gridKeys && (e->modifiers() & Qt::ControlModifier))
+        return;
+    report_output::GridPrintJob job;
+    job.docName = m_desc.pKeyDocument;
+    job.showDialog = true;
+    job.lrMargin = job.tbMargin = 10;
+    QString error;
+    if (!report_output::printGridOnPrinter(*grdReport, job, &error))
+        Ui::MsgBox(error, Ui::Icon::Critical);
 }
 
 void ReportWindow::drillDown()

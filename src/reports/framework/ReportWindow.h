@@ -14,6 +14,7 @@
 
 class Grid;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -67,6 +68,8 @@ private:
     void showProgress(int percent);
     void outputRequest(int which);
     void gridKey(int key, Qt::KeyboardModifiers mods, bool& handled);
+    // Releasing P prints the grid itself, where the report asks for it.
+    void gridKeyReleased(const QKeyEvent* e);
     void drillDown();
     void savePeriod();
 

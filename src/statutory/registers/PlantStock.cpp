@@ -100,11 +100,15 @@ ReportDescription plantStockSpec()
                  {QStringLiteral("Book\nNo"), 600, R},
                  {QStringLiteral("Total\nSales\n(Ton)"), 1100, R},
                  {QStringLiteral("Closing\nStock\n(Ton)"), 1100, R}};
-    s.filters = {{kPlantBox, QStringLiteral("Plant Name :"), {}, QStringLiteral("id"), [](const FillScope&) {
-                      return SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE IsPlant = 1 ORDER BY Name"));
-                  }}};
+    FilterSpec plant{kPlantBox, QStringLiteral("Plant Name :"), {}, QStringLiteral("id"), [](const FillScope&) {
+                         return SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE IsPlant = 1 ORDER BY Name"));
+                     }};
+    plant.emptyNote = QStringLiteral("Empty Party Name not Allowed !!!");
+    plant.emptyNoteTitle = QStringLiteral("Enter Name");
+    s.filters = {plant};
     s.internetCheck = false;
     s.gridKeys = false;
+    s.pKeyDocument = QStringLiteral("Date,Party and Material Wise Summary");
     s.headings = [](const ReportRun& run) {
         return Headings{QStringLiteral("Stock Statement of ") + run.text(kPlantBox) + QStringLiteral(" From ")
                             + FormatDate(run.from) + QStringLiteral(" To ") + FormatDate(run.to),
