@@ -182,6 +182,17 @@ void tst_statutory_registers::plantStockStatement()
     QCOMPARE(rowsOf(w.get(), "grdReport"), expected);
     const GridModel& m = *w->findChild<Grid*>(QStringLiteral("grdReport"))->gridModel();
     QVERIFY(m.bold(4, 11)); // the last day's closing stock
+    // the inward columns boxed in blue, the outward ones in red
+    for (int c = 0; c < 12; ++c) {
+        const QColor want = c >= 2 && c <= 5 ? QColor(0, 0, 255) : c >= 7 && c <= 10 ? QColor(255, 0, 0) : QColor();
+        QVERIFY2(m.columnBox(c) == want, qPrintable(QString::number(c)));
+    }
+    // a period without movement has no boxes
+    QVERIFY(d.set("txtFDate", QStringLiteral("06-05-2024")) && d.set("txtTDate", QStringLiteral("09-05-2024"))
+            && d.press("cmdDetail"));
+    QCOMPARE(m.rows(), m.fixedRows());
+    QVERIFY(!m.columnBox(2).isValid() && !m.columnBox(7).isValid());
+    QVERIFY(mayDetail(d));
 
     // a plant typed that is not in the list: refused, the statement stays
     QVERIFY(d.set("cmbPcode", QStringLiteral("NO SUCH PLANT")));

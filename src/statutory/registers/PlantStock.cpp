@@ -70,6 +70,10 @@ bool buildPlantStock(const ReportRun& run, ReportTable& out, QString* error)
         outCount += q.value(first + 3).toLongLong();
     };
     spec.totals = [&](ReportTable& t, const Sums& sums, const Decimal&, int dayCount) {
+        if (dayCount > 0) { // the inward columns in blue, the outward ones in red
+            t.boxColumns(2, 5, colours::blue());
+            t.boxColumns(7, 10, colours::red());
+        }
         if (dayCount < 2 || (Decimal::fromInt(inCount) + sums[0]).isZero())
             return;
         t.last().styles.push_back({11, {}, {}, true}); // the last day's closing stock
