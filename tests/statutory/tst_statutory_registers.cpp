@@ -11,6 +11,9 @@
 #include "WindowDriver.h"
 #include "WindowRegistry.h"
 #include "XlsxRead.h"
+#include "PdfText.h"
+#include "LoginState.h"
+#include "print/Printers.h"
 #include "grid/Grid.h"
 #include "grid/GridModel.h"
 #include "mainwindow/frmMain.h"
@@ -18,7 +21,10 @@
 #include "tst_statutory_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QPrintDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -70,6 +76,10 @@ private slots:
     void inwardJForm();
     void jFormWorkbook_data() { QO_ENGINE_DATA(); }
     void jFormWorkbook();
+    void emptyNameNoted_data();
+    void emptyNameNoted();
+    void pKeyPrintsTheGrid();
+    void outwardJFormColumnsBySupervisorMode();
 };
 
 void tst_statutory_registers::menusOpenTheRegisters_data()
@@ -172,6 +182,17 @@ void tst_statutory_registers::plantStockStatement()
     QCOMPARE(rowsOf(w.get(), "grdReport"), expected);
     const GridModel& m = *w->findChild<Grid*>(QStringLiteral("grdReport"))->gridModel();
     QVERIFY(m.bold(4, 11)); // the last day's closing stock
+    // the inward columns boxed in blue, the outward ones in red
+    for (int c = 0; c < 12; ++c) {
+        const QColor want = c >= 2 && c <= 5 ? QColor(0, 0, 255) : c >= 7 && c <= 10 ? QColor(255, 0, 0) : QColor();
+        QVERIFY2(m.columnBox(c) == want, qPrintable(QString::number(c)));
+    }
+    // a period without movement has no boxes
+    QVERIFY(d.set("txtFDate", QStringLiteral("06-05-2024")) && d.set("txtTDate", QStringLiteral("09-05-2024"))
+            && d.press("cmdDetail"));
+    QCOMPARE(m.rows(), m.fixedRows());
+    QVERIFY(!m.columnBox(2).isValid() && !m.columnBox(7).isValid());
+    QVERIFY(mayDetail(d));
 
     // a plant typed that is not in the list: refused, the statement stays
     QVERIFY(d.set("cmbPcode", QStringLiteral("NO SUCH PLANT")));
@@ -240,6 +261,110 @@ void tst_statutory_registers::jFormWorkbook()
                                             {"F10", "----"}};
     for (const auto& [ref, want] : golden)
         QVERIFY2(lines(s.at(ref)) == want, qPrintable(ref + ": " + lines(s.at(ref))));
+}
+
+void tst_statutory_registers::emptyNameNoted_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    const QString quarry = QStringLiteral("Empty Quarry Name not Allowed !!!");
+    QTest::newRow("J-Form avak") << "rptOutwardProduction" << "cmbMcode" << quarry << "Enter Quarry Name";
+    QTest::newRow("royalty register") << "rptRoyaltiPatrak" << "cmbMcode" << quarry << "Enter Quarry Name";
+    QTest::newRow("plant stock") << "rptPlantStockStatement" << "cmbPcode" << "Empty Party Name not Allowed !!!"
+                                 << "Enter Name";
+}
+
+// Leaving the name box empty is answered with a message; the focus still
+// leaves, and a name typed there is left without one.
+void tst_statutory_registers::emptyNameNoted()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports());
+    Ui::ScriptedUi ui;
+    auto w = open(window.toLatin1().constData());
+    qotest::WindowDriver d(w.get());
+    QVERIFY(d.show());
+    const QByteArray name = box.toLatin1();
+    QVERIFY(d.enter(name.constData(), QString()));
+    QCOMPARE(ui.messages(), QStringList{text});
+    QCOMPARE(ui.last()->title, title);
+    QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
+    auto* combo = w->findChild<QComboBox*>(box);
+    QVERIFY(!combo->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != combo);
+    ui.clear();
+    QVERIFY(d.enter(name.constData(), QStringLiteral("ANY NAME")));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+}
+
+// P on the stock statement's grid prints the grid itself after the printer
+// dialog; so does P on the royalty register's.
+void tst_statutory_registers::pKeyPrintsTheGrid()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports());
+    QVERIFY(qotest::seedReturns());
+    Connection& y = CnYear();
+    qotest::Weighing in{20, QDate(2024, 5, 1), QStringLiteral("00400"), 11, 21, 30, 30, 0, QStringLiteral("ROYL")};
+    QVERIFY(qotest::insertWeighing(y, in));
+    QVERIFY(qotest::insertRoyal(y, 30, "PROD", QDate(2024, 5, 2), 1, 10, QStringLiteral("201")));
+    QVERIFY(Printers::select(QStringLiteral("PDF")));
+    struct Case {
+        const char* window;
+        const char* box;
+        QString name;
+        QString seen; // a text of the report that must be on the paper
+    };
+    const QList<Case> cases{{"rptPlantStockStatement", "cmbPcode", QStringLiteral("OWN PLANT"), QStringLiteral("400 To 400")},
+                            {"rptRoyaltiPatrak", "cmbMcode", QStringLiteral("SHIV QUARRY"), QStringLiteral("201 To 201=")}};
+    for (const Case& c : cases) {
+        const QString out = db.home().file(QString::fromLatin1(c.window) + QStringLiteral(".pdf"));
+        Printers::setPdfOutputFile(out);
+        Ui::ScriptedUi ui;
+        ui.onModal([](QWidget* dlg) { return qobject_cast<QPrintDialog*>(dlg) ? int(QDialog::Accepted) : -1; });
+        auto w = open(c.window);
+        qotest::WindowDriver d(w.get());
+        QVERIFY(d.show());
+        QVERIFY(d.set(c.box, c.name));
+        QVERIFY(mayDetail(d));
+        auto* grid = w->findChild<Grid*>(QStringLiteral("grdReport"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(grid->model()->index(1, 0)).center());
+        qotest::WindowDriver::key(Qt::Key_P);
+        QVERIFY2(QFile::exists(out), c.window);
+        QCOMPARE(ui.last()->kind, Ui::Shown::Modal);
+        QCOMPARE(ui.last()->text, QStringLiteral("PrintDialog"));
+        QVERIFY2(qotest::pdfText(out).contains(c.seen), qPrintable(qotest::pdfText(out)));
+    }
+    Printers::setPdfOutputFile(QString());
+}
+
+// The outward register takes two blank columns at the right, except in
+// supervisor mode.
+void tst_statutory_registers::outwardJFormColumnsBySupervisorMode()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports());
+    Ui::ScriptedUi ui;
+    for (const bool supervisor : {false, true}) {
+        ls().SuperSupervisorMode = supervisor;
+        auto w = open("rptOutwardChallan");
+        qotest::WindowDriver d(w.get());
+        QVERIFY(mayDetail(d));
+        const QList<QStringList> rows = rowsOf(w.get(), "grdReport");
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.first().size(), supervisor ? 9 : 11);
+        QCOMPARE(rows.first().mid(0, 3), (QStringList{"01-May-2024", "SHREE BUILDERS", "Blacktrap"}));
+    }
+    ls().SuperSupervisorMode = false;
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 }
 
 QTEST_MAIN(tst_statutory_registers)

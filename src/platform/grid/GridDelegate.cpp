@@ -25,6 +25,12 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     QStyledItemDelegate::paint(painter, option, index);
     const GridModel* m = m_grid->gridModel();
     const int r = m->gridRow(index);
+    if (const QColor box = m->columnBox(index.column()); box.isValid()) {
+        painter->save();
+        painter->setPen(QPen(box, 1));
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
     if (m->cellData(r, 0).toString() != QLatin1String("Line"))
         return;
     // "LineFCol" in column 1 keeps the rules to the columns its two

@@ -117,8 +117,26 @@ void GridModel::setFixedRows(int n)
     endResetModel();
 }
 
+void GridModel::boxColumns(int first, int last, const QColor& color)
+{
+    if (first < 0 || last < first)
+        return;
+    if (m_boxes.size() <= size_t(last))
+        m_boxes.resize(size_t(last) + 1);
+    for (int c = first; c <= last; ++c)
+        m_boxes[size_t(c)] = color;
+    if (rows() > m_fixedRows)
+        emit dataChanged(index(0, first), index(rows() - m_fixedRows - 1, std::min(last, m_cols - 1)));
+}
+
+QColor GridModel::columnBox(int c) const
+{
+    return c >= 0 && size_t(c) < m_boxes.size() ? m_boxes[size_t(c)] : QColor();
+}
+
 void GridModel::clearData()
 {
+    m_boxes.clear();
     if (rows() == m_fixedRows)
         return;
     beginResetModel();

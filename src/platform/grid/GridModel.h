@@ -114,6 +114,11 @@ public:
     void setAlternateBackColor(const QColor& color);
     QColor alternateBackColor() const { return m_altBack; }
 
+    // Columns first..last boxed: every edge of their cells drawn in the
+    // colour. clearData() takes the boxes away. Invalid: the column has none.
+    void boxColumns(int first, int last, const QColor& color);
+    QColor columnBox(int c) const;
+
     // Sorts the data rows by one column. Stable: equal keys keep their order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     void sortBy(int column, Qt::SortOrder order, SortMode mode);
@@ -217,6 +222,7 @@ private:
     std::vector<Qt::Alignment> m_align;
     std::vector<unsigned char> m_readOnly; // by column: 1 when not editable
     QColor m_altBack;
+    std::vector<QColor> m_boxes; // by column
     int m_sortedCol = -1;
     int m_appending = 0;
     Qt::SortOrder m_sortedOrder = Qt::AscendingOrder;

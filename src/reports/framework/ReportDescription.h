@@ -59,6 +59,9 @@ struct FilterDef {
     bool trimmed = false;     // the text is read trimmed (typed texts)
     QString hiddenForBook;    // the filter is hidden, and unused, for this book
     QColor textColour;        // invalid: the default
+    // Shown (critical, with this title) when the user leaves the box empty;
+    // the focus still leaves. Empty: no message.
+    QString emptyNote, emptyNoteTitle;
 };
 
 // A control of the window besides the period and the filters, as data. Its

@@ -46,6 +46,8 @@ void GridRenderer::put(const ReportTable& table)
     }
     for (const ReportRow& r : table.rows())
         row(r);
+    for (const ReportTable::ColumnBox& b : table.columnBoxes())
+        m_model.boxColumns(b.first, b.last, b.colour);
 }
 
 void GridRenderer::follow(ReportTable& table)

@@ -126,6 +126,14 @@ public:
     const QList<Column>& madeColumns() const { return m_madeColumns; }
     void setMadeColumns(QList<Column> cols);
 
+    // Columns first..last boxed in a colour: every cell edge drawn in it.
+    struct ColumnBox {
+        int first = 0, last = 0;
+        QColor colour;
+    };
+    void boxColumns(int first, int last, const QColor& colour) { m_boxes.push_back({first, last, colour}); }
+    const QList<ColumnBox>& columnBoxes() const { return m_boxes; }
+
     // Appends a row of the kind, its cells empty.
     ReportRow& add(RowKind kind = RowKind::Detail);
     // A detail row that opens the record `key`.
@@ -155,6 +163,7 @@ public:
 private:
     int m_columns;
     QList<Column> m_madeColumns;
+    QList<ColumnBox> m_boxes;
     // Rows streamed away leave their storage here for the next ones.
     std::vector<ReportRow> m_rows;
     size_t m_used = 0;

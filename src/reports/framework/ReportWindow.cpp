@@ -128,7 +128,7 @@ void ReportWindow::buildControls()
         top->addWidget(combo, i / 3, 3 + 2 * (i % 3));
         m_filters.insert(f.name, combo);
         m_labels.insert(f.name, label);
-        if (f.name == QLatin1String("cmbParty"))
+        if (f.name == QLatin1String("cmbParty") || !f.emptyNote.isEmpty())
             combo->installEventFilter(this);
     }
     int extraRow = (int(m_desc.filters.size()) + 2) / 3;
@@ -336,6 +336,13 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
         refillFilters(0); // a new period: the lists of the whole period
     else if (watched == m_filters.value(QStringLiteral("cmbParty")) && leftByUser(event))
         refillFilters(keyOf(m_filters.value(QStringLiteral("cmbParty")))); // the party's entries
+    if (leftByUser(event)) {
+        for (const FilterDef& f : m_desc.filters) {
+            const QComboBox* combo = m_filters.value(f.name);
+            if (watched == combo && !f.emptyNote.isEmpty() && combo->currentText().isEmpty())
+                Ui::MsgBox(f.emptyNote, Ui::Icon::Critical, Ui::Buttons::Ok, f.emptyNoteTitle);
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

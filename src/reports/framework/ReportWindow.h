@@ -67,6 +67,7 @@ private:
     void showProgress(int percent);
     void outputRequest(int which);
     void gridKey(int key, Qt::KeyboardModifiers mods, bool& handled);
+    // Releasing P prints the grid itself, where the report asks for it.
     void drillDown();
     void savePeriod();
 

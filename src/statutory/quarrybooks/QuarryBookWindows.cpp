@@ -12,7 +12,6 @@
 #include "routines/Numbers.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,34 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Leaving the quarry box empty is answered with a message; the focus still
-// leaves.
-class EmptyQuarryNote : public QObject {
-public:
-    explicit EmptyQuarryNote(QComboBox* box) : QObject(box), m_box(box) { box->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusOut && m_box->currentText().isEmpty()) {
-            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
-                Ui::MsgBox(QStringLiteral("Empty Quarry Name not Allowed !!!"), Ui::Icon::Critical, Ui::Buttons::Ok,
-                           QStringLiteral("Enter Quarry Name"));
-        }
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    QComboBox* m_box;
-};
-
-void noteEmptyQuarry(reports::ReportWindow* w)
-{
-    if (QComboBox* box = w->filter(QStringLiteral("cmbMcode")))
-        new EmptyQuarryNote(box);
-}
 
 // On the first showing the quarry box shows the first quarry of its list.
 void showFirstQuarry(reports::ReportWindow* w, bool& shown)
@@ -78,12 +49,10 @@ void rptAvakRegister::showEvent(QShowEvent* e)
 rptFormHPatrak::rptFormHPatrak(QWidget* parent)
     : ReportWindow(statutory::formG2Description(ls().SuperSupervisorMode), parent)
 {
-    noteEmptyQuarry(this);
 }
 
 rptAvakRegister::rptAvakRegister(QWidget* parent) : ReportWindow(statutory::avakDescription(), parent)
 {
-    noteEmptyQuarry(this);
     auto* frame = new QGroupBox(QStringLiteral("Frame1"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     Opt1 = new QRadioButton(QStringLiteral("Vehicle Wise Fara"), frame);

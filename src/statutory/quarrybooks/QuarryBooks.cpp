@@ -32,6 +32,8 @@ FilterDef quarryFilter(const QString& label, const QString& order)
     FilterDef f;
     f.name = QStringLiteral("cmbMcode");
     f.label = label;
+    f.emptyNote = QStringLiteral("Empty Quarry Name not Allowed !!!");
+    f.emptyNoteTitle = QStringLiteral("Enter Quarry Name");
     f.fill = [order](const FillScope&) { return SqlCond(QStringLiteral("SELECT mname FROM mmast") + order); };
     return f;
 }

@@ -84,12 +84,13 @@ ReportDescription jFormDef(JFormBook book)
                  {QStringLiteral("Vehicle No."), 1300, L}, {QStringLiteral("Quantity"), 1100, R},
                  {QStringLiteral("Destination"), 1500, L}, {QStringLiteral("Sales Price"), 1100, R},
                  {QStringLiteral("Remarks"), 1200, L}};
-    if (!inward)
-        s.columns << Column{QString(), 600, L} << Column{QString(), 600, L};
-    if (inward)
-        s.filters = {{kQuarry, QStringLiteral("Quarry"), {}, QStringLiteral("id"),
-                      [](const FillScope&) { return SqlCond(QStringLiteral("SELECT name, id FROM MinesMaster ORDER BY name")); }}};
-    else
+    if (inward) {
+        FilterDef quarry{kQuarry, QStringLiteral("Quarry"), {}, QStringLiteral("id"),
+                          [](const FillScope&) { return SqlCond(QStringLiteral("SELECT name, id FROM MinesMaster ORDER BY name")); }};
+        quarry.emptyNote = QStringLiteral("Empty Quarry Name not Allowed !!!");
+        quarry.emptyNoteTitle = QStringLiteral("Enter Quarry Name");
+        s.filters = {quarry};
+    } else
         s.filters = {{kPlant, QStringLiteral("Plant Name :"), {}, QStringLiteral("Id"), [](const FillScope&) {
                           return SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE IsPlant = 1 ORDER BY Name"));
                       }}};
@@ -102,7 +103,14 @@ ReportDescription jFormDef(JFormBook book)
         return Headings{QString(), QStringLiteral("Date Wise Material Outward From ") + FormatDate(run.from)
                                        + QStringLiteral(" To ") + FormatDate(run.to)};
     };
-    s.build = [book](const ReportRun& run, ReportTable& out, QString* error) { return buildJForm(book, run, out, error); };
+    const QList<Column> designed = s.columns;
+    s.build = [book, designed](const ReportRun& run, ReportTable& out, QString* error) {
+        // The outward register takes two blank columns at the right, except
+        // in supervisor mode.
+        if (book == JFormBook::Outward && !ls().SuperSupervisorMode)
+            out.setMadeColumns(designed + QList<Column>{{QString(), 600, GridAlign::LeftCentre}, {QString(), 600, GridAlign::LeftCentre}});
+        return buildJForm(book, run, out, error);
+    };
     s.exportAction = [book](ReportWindow& w) { exportJForm(book, w); };
     return s;
 }

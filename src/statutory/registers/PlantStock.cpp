@@ -70,6 +70,10 @@ bool buildPlantStock(const ReportRun& run, ReportTable& out, QString* error)
         outCount += q.value(first + 3).toLongLong();
     };
     def.totals = [&](ReportTable& t, const Sums& sums, const Decimal&, int dayCount) {
+        if (dayCount > 0) { // the inward columns in blue, the outward ones in red
+            t.boxColumns(2, 5, colours::blue());
+            t.boxColumns(7, 10, colours::red());
+        }
         if (dayCount < 2 || (Decimal::fromInt(inCount) + sums[0]).isZero())
             return;
         t.last().styles.push_back({11, {}, {}, true}); // the last day's closing stock
@@ -100,11 +104,15 @@ ReportDescription plantStockDef()
                  {QStringLiteral("Book\nNo"), 600, R},
                  {QStringLiteral("Total\nSales\n(Ton)"), 1100, R},
                  {QStringLiteral("Closing\nStock\n(Ton)"), 1100, R}};
-    s.filters = {{kPlantBox, QStringLiteral("Plant Name :"), {}, QStringLiteral("id"), [](const FillScope&) {
-                      return SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE IsPlant = 1 ORDER BY Name"));
-                  }}};
+    FilterDef plant{kPlantBox, QStringLiteral("Plant Name :"), {}, QStringLiteral("id"), [](const FillScope&) {
+                         return SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE IsPlant = 1 ORDER BY Name"));
+                     }};
+    plant.emptyNote = QStringLiteral("Empty Party Name not Allowed !!!");
+    plant.emptyNoteTitle = QStringLiteral("Enter Name");
+    s.filters = {plant};
     s.internetCheck = false;
     s.gridKeys = false;
+    s.keyPrint = {QStringLiteral("Date,Party and Material Wise Summary"), 10, 10};
     s.headings = [](const ReportRun& run) {
         return Headings{QStringLiteral("Stock Statement of ") + run.text(kPlantBox) + QStringLiteral(" From ")
                             + FormatDate(run.from) + QStringLiteral(" To ") + FormatDate(run.to),

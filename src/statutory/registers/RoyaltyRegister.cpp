@@ -67,8 +67,11 @@ ReportDescription royaltyRegisterDef(const std::shared_ptr<RegisterMemory>& memo
     FilterDef quarry{kRegisterQuarry, QStringLiteral("Quarry"), {}, QStringLiteral("mcode"),
                       [](const FillScope&) { return SqlCond(QStringLiteral("SELECT mname, mcode FROM mmast ORDER BY mname")); }};
     quarry.textColour = QColor(0, 0, 192);
+    quarry.emptyNote = QStringLiteral("Empty Quarry Name not Allowed !!!");
+    quarry.emptyNoteTitle = QStringLiteral("Enter Quarry Name");
     s.filters = {quarry};
     s.internetCheck = false;
+    s.keyPrint = {QStringLiteral("Date,Party and Material Wise Summary"), 10, 10};
     s.headings = [](const ReportRun& run) {
         return Headings{QStringLiteral("Royalti Patrak of ") + run.text(kRegisterQuarry) + QStringLiteral(" From ") + FormatDate(run.from)
                             + QStringLiteral(" To ") + FormatDate(run.to),
