@@ -492,7 +492,8 @@ private slots:
             QVERIFY2(inked(QImage(QDir(out).filePath(QLatin1String(page)))) > 1000, page);
         // the bill windows and a report window are pictured filled
         for (const char* name : {"frmBillGeneration", "frmBillPrintingSelect", "frmEInvoice", "frmSales",
-                                 "rptChlnRegDetail"})
+                                 "frmCashBillGen", "frmBillGenCarting", "frmBillGenerationPlace",
+                                 "frmBillGenerationCASH", "rptChlnRegDetail"})
             QVERIFY2(html.contains(QStringLiteral("src=\"%1-filled.png\"").arg(QLatin1String(name))), name);
         // an entry window is pictured in its three modes
         for (const char* mode : {"add", "edit"})

@@ -47,6 +47,12 @@ const std::vector<Filling>& described()
         {"frmCSale", {}, "grdItem", 5},
         {"frmReNumVoucher", {}, "grdReport", 5},
         {"frmReProcessSales", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo)}, {}, 0},
+        // The bill runs list their documents once the To-date box is left.
+        {"frmCashBillGen", {type("cmbPcode", QStringLiteral("CASH A/C")), type("txtFDate", kYearFrom),
+                            type("txtTDate", kYearTo)}, "grdReport", 1},
+        {"frmBillGenCarting", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo)}, "grdParty", 1},
+        {"frmBillGenerationPlace", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo)}, "grdParty", 1},
+        {"frmBillGenerationCASH", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo)}, "grdParty", 1},
         // The output windows of a report grid, given a report's grid
         // (Samples.cpp): the columns listed, or no list of their own.
         {"frmGridFormat", {}, "grdColumns", 6},

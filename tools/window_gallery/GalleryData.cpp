@@ -150,13 +150,22 @@ std::vector<QVariantMap> sampleBillLines(Connection& c)
 }
 
 // Passes of the older schema, with their masters.
+QVariantMap olderRetailParty(int code, const char* name)
+{
+    return {{QStringLiteral("pcode"), code}, {QStringLiteral("pname"), QLatin1String(name)}, {QStringLiteral("actype"), 1},
+            {QStringLiteral("invtype"), QStringLiteral("RT")}};
+}
+
 std::vector<QVariantMap> sampleOlderParties(Connection&)
 {
     return {{{QStringLiteral("pcode"), 1}, {QStringLiteral("pname"), QStringLiteral("OLD PARTY ONE")}, {QStringLiteral("actype"), 1}},
             {{QStringLiteral("pcode"), 2}, {QStringLiteral("pname"), QStringLiteral("OLD PARTY TWO")}, {QStringLiteral("actype"), 1},
              {QStringLiteral("invtype"), QStringLiteral("RT")}},
             {{QStringLiteral("pcode"), 3}, {QStringLiteral("pname"), QStringLiteral("CASH A/C")}, {QStringLiteral("actype"), 10}},
-            {{QStringLiteral("pcode"), 4}, {QStringLiteral("pname"), QStringLiteral("MATERIAL SALES")}, {QStringLiteral("actype"), 11}}};
+            {{QStringLiteral("pcode"), 4}, {QStringLiteral("pname"), QStringLiteral("MATERIAL SALES")}, {QStringLiteral("actype"), 11}},
+            // Retail parties that cart stone to their sites.
+            olderRetailParty(5, "SITE BUILDERS"), olderRetailParty(6, "RIVER ROADWAYS"),
+            olderRetailParty(7, "HILL HOMES"), olderRetailParty(8, "NORTH INFRA")};
 }
 
 std::vector<QVariantMap> sampleOlderMaterials(Connection&)
@@ -172,13 +181,16 @@ std::vector<QVariantMap> sampleOlderQuarries(Connection&)
     return {{{QStringLiteral("mcode"), 1}, {QStringLiteral("mname"), QStringLiteral("OLD QUARRY")}}};
 }
 
+QString cashCustomer(int id) { return QStringLiteral("WALK-IN CUSTOMER %1").arg(id); }
+
 std::vector<QVariantMap> sampleOlderPasses(Connection&)
 {
     const LoginState& s = ls();
     // Today's and the days before, so the dashboard has something to sum.
     const QDate last = qBound(s.FinYearFrom, QDate::currentDate(), s.FinYearTo);
     std::vector<QVariantMap> out;
-    for (int i = 1; i <= 4; ++i) {
+    // Five to parties at five sites, five to the cash account.
+    for (int i = 1; i <= 10; ++i) {
         const QDate day = std::max(s.FinYearFrom, last.addDays(1 - i));
         out.push_back({{QStringLiteral("Id"), i},
                        {QStringLiteral("dbc"), QStringLiteral("ROYL")},
@@ -186,11 +198,11 @@ std::vector<QVariantMap> sampleOlderPasses(Connection&)
                        {QStringLiteral("invno"), QString::number(i)},
                        {QStringLiteral("YearId"), s.YearCode},
                        {QStringLiteral("rpno"), QString::number(5000 + i)},
-                       {QStringLiteral("Pcode"), i == 4 ? 3 : 1 + i % 2},
-                       {QStringLiteral("cashcode"), 1},
+                       {QStringLiteral("Pcode"), i > 5 ? 3 : 1 + i % 2},
+                       {QStringLiteral("cashcode"), 1 + (i - 1) % 5},
                        {QStringLiteral("BTQty"), 20.0 + 0.1 * i},
                        {QStringLiteral("Rate"), 600.0},
-                       {QStringLiteral("RMK1"), QStringLiteral("WALK-IN CUSTOMER")},
+                       {QStringLiteral("RMK1"), cashCustomer(1 + (i - 1) % 5)},
                        {QStringLiteral("Mcode"), 1},
                        {QStringLiteral("Icode"), 1 + i % 2},
                        {QStringLiteral("TrNo"), QStringLiteral("GJ09AB%1").arg(2000 + i)},
@@ -256,16 +268,21 @@ std::vector<QVariantMap> sampleVoucherBooks(Connection&)
 // Cash customers, carting trips and party rates of the older schema.
 std::vector<QVariantMap> sampleCashCustomers(Connection&)
 {
-    return {{{QStringLiteral("ID"), 1}, {QStringLiteral("name"), QStringLiteral("WALK-IN CUSTOMER")}}};
+    std::vector<QVariantMap> out;
+    for (int id = 1; id <= 5; ++id)
+        out.push_back({{QStringLiteral("ID"), id}, {QStringLiteral("name"), cashCustomer(id)}});
+    return out;
 }
 
 std::vector<QVariantMap> sampleCartingTrips(Connection&)
 {
     const QDate last = qBound(ls().FinYearFrom, QDate::currentDate(), ls().FinYearTo);
     std::vector<QVariantMap> out;
-    for (int i = 1; i <= 3; ++i)
+    // Three trips of one party, one of each other retail party.
+    const int parties[] = {2, 2, 2, 5, 6, 7, 8};
+    for (int i = 1; i <= 7; ++i)
         out.push_back({{QStringLiteral("id"), i},
-                       {QStringLiteral("pcode"), 2},
+                       {QStringLiteral("pcode"), parties[i - 1]},
                        {QStringLiteral("date"), std::max(ls().FinYearFrom, last.addDays(1 - i))},
                        {QStringLiteral("trno"), QStringLiteral("GJ09AB2001")},
                        {QStringLiteral("place"), QStringLiteral("SITE 1")},

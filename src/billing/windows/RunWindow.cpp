@@ -67,6 +67,13 @@ void connectTickAll(Grid* grid, int selectCol)
     });
 }
 
+void addList(QBoxLayout* outer, Grid* list)
+{
+    list->setRowsShown(5);
+    list->setMinimumWidth(list->widthForCols());
+    outer->addWidget(list, 1);
+}
+
 Grid* listGrid(QWidget* parent, const char* name, const QStringList& headings, int selectCol)
 {
     auto* g = new Grid(parent);

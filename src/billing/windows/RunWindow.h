@@ -35,6 +35,9 @@ std::vector<int> tickedRows(Grid* grid, int selectCol);
 // The list of a generation window: one heading row, a tick box column that
 // ticks every row from its heading, editing on.
 Grid* listGrid(QWidget* parent, const char* name, const QStringList& headings, int selectCol);
+// Puts a list under the window's controls: room for five rows and every
+// shown column whole, the window's further height its own.
+void addList(QBoxLayout* outer, Grid* list);
 // The progress bar (hidden) and the two buttons under the list; the first
 // runs `run`, the second closes the window.
 void addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCaption, const char* runName,

@@ -72,7 +72,7 @@ frmBillGenCarting::frmBillGenCarting(QWidget* parent) : QDialog(parent)
         grdParty->setColHidden(c, true);
     for (int c : {ColType, ColName, ColCity, ColCode})
         grdParty->setColEditable(c, false);
-    outer->addWidget(grdParty, 1);
+    runwindow::addList(outer, grdParty);
 
     runwindow::addRunButtons(this, outer, QStringLiteral("&O.K."), "cmdOk", QStringLiteral("&Cancel"), "cmdCancel", &pb,
                              &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });

@@ -73,7 +73,7 @@ frmBillGenerationCASH::frmBillGenerationCASH(QWidget* parent) : QDialog(parent)
     grdParty->setColWidthTwips(ColCode, 60);
     grdParty->setColWidthTwips(ColOctroi, 1200);
     grdParty->setColEditable(ColName, false);
-    outer->addWidget(grdParty, 1);
+    runwindow::addList(outer, grdParty);
 
     runwindow::addRunButtons(this, outer, QStringLiteral("&O.K."), "cmdOk", QStringLiteral("&Cancel"), "cmdCancel", &pb,
                              &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });

@@ -74,7 +74,7 @@ frmBillGenerationPlace::frmBillGenerationPlace(QWidget* parent) : QDialog(parent
         grdParty->setColHidden(c, true);
     for (int c : {ColTotQty, ColName, ColPlace, ColCode, ColSpare})
         grdParty->setColEditable(c, false);
-    outer->addWidget(grdParty, 1);
+    runwindow::addList(outer, grdParty);
 
     runwindow::addRunButtons(this, outer, QStringLiteral("&Generate"), "cmdOk", QStringLiteral("&Cancel"), "cmdCancel", &pb,
                              &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });

@@ -65,7 +65,7 @@ frmCashBillGen::frmCashBillGen(QWidget* parent) : QDialog(parent)
                                QStringLiteral("Pass No"),   QStringLiteral("Truck No"), QStringLiteral("Material"),
                                QStringLiteral("Pass\nWeight"), QStringLiteral("Party Name"), QStringLiteral("Rate"),
                                QStringLiteral("Amount")};
-    const int widths[] = {660, 1125, 2520, 930, 1470, 1500, 1080, 1440, 1050, 1350};
+    const int widths[] = {660, 1200, 2520, 930, 1470, 1500, 1080, 2200, 1050, 1350};
     for (int c = 0; c < 10; ++c) {
         grdReport->setTextMatrix(0, c, heads[c]);
         grdReport->setColWidthTwips(c, widths[c]);
@@ -73,7 +73,7 @@ frmCashBillGen::frmCashBillGen(QWidget* parent) : QDialog(parent)
     grdReport->setEditable(true);
     runwindow::connectTickAll(grdReport, ColSelect);
     connect(grdReport, &Grid::afterEdit, this, [this](int row, int col) { passEdited(row, col); });
-    outer->addWidget(grdReport, 1);
+    runwindow::addList(outer, grdReport);
 
     outer->addWidget(figures.build(this));
 
