@@ -48,6 +48,22 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->restore();
 }
 
+GridHeader::GridHeader(Grid* grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid) { setSectionsClickable(true); }
+
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    painter->save();
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
+    const QColor box = m_grid->gridModel()->columnBox(logicalIndex);
+    if (!box.isValid())
+        return;
+    painter->save();
+    painter->setPen(QPen(box, 1));
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
 bool GridDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_grid->editorWidget())

@@ -125,6 +125,8 @@ void GridModel::boxColumns(int first, int last, const QColor& color)
         m_boxes.resize(size_t(last) + 1);
     for (int c = first; c <= last; ++c)
         m_boxes[size_t(c)] = color;
+    if (m_cols > 0)
+        emit headerDataChanged(Qt::Horizontal, std::min(first, m_cols - 1), std::min(last, m_cols - 1));
     if (rows() > m_fixedRows)
         emit dataChanged(index(0, first), index(rows() - m_fixedRows - 1, std::min(last, m_cols - 1)));
 }

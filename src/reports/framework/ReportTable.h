@@ -44,7 +44,7 @@ enum class RowKind : quint8 {
     Heading,  // a group's or a section's heading
     Subtotal, // a group's total: ruled when printed
     Total,    // a grand total: ruled when printed
-    Line,     // an empty row that is a rule
+    Line,     // a row between rules (an empty one is a rule alone)
     Eject,    // a page break when printed
 };
 
