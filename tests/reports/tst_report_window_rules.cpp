@@ -36,14 +36,7 @@ using qotest::child;
 
 namespace {
 
-std::unique_ptr<ReportWindow> openReport(const QString& name)
-{
-    auto* w = qobject_cast<ReportWindow*>(WindowRegistry::create(name, nullptr));
-    std::unique_ptr<ReportWindow> out(w);
-    if (w && !qotest::showActive(w))
-        qWarning("the report window did not become active");
-    return out;
-}
+using qotest::openReport;
 
 void typeMay(ReportWindow* w)
 {
@@ -134,7 +127,8 @@ private slots:
 // SHREE BUILDERS' May: a column per material the party took under the
 // option, the pass tons in the weighing's own column, a total row, and the
 // item summary with its unit beside the quantity; the difference option
-// (supervisor mode) gives the difference tons and their materials.
+// (supervisor mode) gives the difference tons and their materials; a party
+// picked from the list is shown without Detail.
 void tst_report_window_rules::horizontalStatement()
 {
     QO_ENGINE_DB(db);
@@ -160,6 +154,8 @@ void tst_report_window_rules::horizontalStatement()
     QCOMPARE(qotest::dataRows(*g.gridModel()), passRows);
     QCOMPARE(g.gridModel()->rowData(1), 1);
 
+    // only the pass and the difference option
+    QVERIFY(child<QRadioButton>(w.get(), "optRp")->isVisible() && !child<QRadioButton>(w.get(), "optNet")->isVisible());
     choose(w.get(), "optDif");
     press(w.get(), "cmdDetail");
     QCOMPARE(captions(g), (QStringList{"Sr\nNo", "Date", "Pass\nNo", "Vehicle\nNo", "Slip\nNo", "Place", "DUST", "20\nMM"}));
@@ -168,6 +164,17 @@ void tst_report_window_rules::horizontalStatement()
                                           {"2", "02-05-2024", "", "GJ01AB1234", "000003", "SITE ONE", "", "8.000"},
                                           {"3", "03-05-2024", "", "GJ01AB1234", "000005", "SITE ONE", "6.000", ""},
                                           {"", "", "", "", "", "Total", "6.000", "8.500"}}));
+
+    // RAM TRADERS picked from the list: the statement follows at once, its
+    // inward pass in maroon.
+    QTest::mouseClick(child<QComboBox>(w.get(), "cmbParty"), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(child<QComboBox>(w.get(), "cmbParty")->currentText(), QStringLiteral("RAM TRADERS"));
+    QCOMPARE(qotest::dataRows(*g.gridModel()).first(),
+             (QStringList{"1", "01-05-2024", "00300", "GJ01AB1234", "000007", "SITE ONE", "1.000"}));
+    QCOMPARE(g.gridModel()->foreColor(1, 0), QColor(128, 0, 0));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 }
 

@@ -40,17 +40,10 @@ using reports::ReportWindow;
 
 namespace {
 
+using qotest::openReport;
+
 using qotest::child;
 void typeInto(QWidget* box, const QString& keys) { qotest::typeOver(box, keys); }
-
-std::unique_ptr<ReportWindow> openReport(const QString& name)
-{
-    auto* w = qobject_cast<ReportWindow*>(WindowRegistry::create(name, nullptr));
-    std::unique_ptr<ReportWindow> out(w);
-    if (w && !qotest::showActive(w))
-        qWarning("the report window did not become active");
-    return out;
-}
 
 // May 2024 typed into the period boxes.
 void typeMay(ReportWindow* w)

@@ -257,6 +257,10 @@ private slots:
                                                   "|RAM TRADERS|12.000|5.000|17.000|1450.00|3",
                                                   "Line|SHREE BUILDERS|6.000|28.000|34.000|2675.00|5",
                                                   "Line|Total |18.000|33.000|51.000|4125.00|8"}));
+        int rule = 0;
+        QCOMPARE(m.rowRule(2, &rule), QColor(0, 0, 255)); // under the last party
+        QCOMPARE(rule, 2);
+        QVERIFY(!m.rowRule(1).isValid());
         QCOMPARE(w->grid()->font().family(), QStringLiteral("Arial"));
         QCOMPARE(w->grid()->font().pointSizeF(), 10.0);
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblHead"))->text(),

@@ -244,6 +244,26 @@ void GridModel::setRowData(int r, qint64 value)
         m_extras[r].data = value;
 }
 
+void GridModel::setRowRule(int r, const QColor& color, int width)
+{
+    if (r < 0 || r >= rows())
+        return;
+    RowExtra& e = m_extras[r];
+    e.rule = color;
+    e.ruleWidth = std::max(width, 1);
+    cellChanged(r, -1);
+}
+
+QColor GridModel::rowRule(int r, int* width) const
+{
+    const auto it = m_extras.find(r);
+    if (it == m_extras.end() || !it->second.rule.isValid())
+        return {};
+    if (width)
+        *width = it->second.ruleWidth;
+    return it->second.rule;
+}
+
 void GridModel::clearRowData(int r)
 {
     const auto it = m_extras.find(r);

@@ -65,6 +65,8 @@ struct FilterDef {
     // Leaving the box puts this and the box's text into the heading (lblHead);
     // empty: leaving it leaves the heading as it is.
     QString leaveHeading;
+    // Choosing an entry from the list runs Detail (a text typed does not).
+    bool runsOnChoice = false;
 };
 
 // A control of the window besides the period and the filters, as data. Its
@@ -83,6 +85,7 @@ struct ControlDef {
     QString caption;                      // the check box's caption; the frame's title
     QList<std::pair<QString, QString>> choices; // Options: (objectName, caption)
     QVariant initial;                     // the index chosen or the box ticked at first
+    QList<int> hiddenChoices;             // Options: never shown, never chosen
     bool supervisorOnly = false;          // shown in supervisor mode only (the value stays the initial one)
     // Ticks: the list's objectName, its column captions and widths (twips;
     // the first is the tick column), and its fill (first column the texts,

@@ -102,6 +102,8 @@ struct ReportRow {
     bool bold = false;
     int from = 0, to = -1;   // the columns colour, back and bold cover (to -1: the last)
     std::vector<CellStyle> styles;
+    QColor rule;             // a rule under the row in this colour (invalid: none)
+    int ruleWidth = 1;       // pixels
 
     void setKey(qint64 k)
     {

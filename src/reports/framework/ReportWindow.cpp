@@ -128,6 +128,8 @@ void ReportWindow::buildControls()
         top->addWidget(combo, i / 3, 3 + 2 * (i % 3));
         m_filters.insert(f.name, combo);
         m_labels.insert(f.name, label);
+        if (f.runsOnChoice)
+            connect(combo, &QComboBox::activated, this, [this] { showReport(); });
         if (f.name == QLatin1String("cmbParty") || !f.emptyNote.isEmpty() || !f.leaveHeading.isEmpty())
             combo->installEventFilter(this);
     }

@@ -335,6 +335,12 @@ ReportDescription horizontalStatementDef(std::shared_ptr<SummaryRows> lines)
         return buildHorizontal(*lines, run, out, error);
     };
     s.designOnDetail = false;
+    // Only the pass and the difference quantities; a party picked from the
+    // list shows its statement at once.
+    for (ControlDef& c : s.controls)
+        if (c.name == QLatin1String("fraDiff"))
+            c.hiddenChoices = {int(QuantityOption::Both)};
+    s.filters[0].runsOnChoice = true;
     return s;
 }
 

@@ -234,7 +234,7 @@ bool buildPartyItemSummary(const ReportRun& run, ReportTable& out, QString* erro
                  {{QStringLiteral("Total Qty"), 950, CellFormat::Tons, 0, QColor(192, 255, 192), {}, true},
                   {QStringLiteral("Sales Amount"), 1500, CellFormat::Money, 2, QColor(255, 224, 192), {}, true},
                   {QStringLiteral("Toral Trips"), 900, CellFormat::Whole, 1, QColor(255, 192, 255), colours::red(), true}},
-                 QStringLiteral("Total "), colours::red(), false, 2, 1});
+                 QStringLiteral("Total "), colours::red(), false, 2, 1, colours::blue()});
     const QString condition = tonsCondition(tons, QStringLiteral("c"));
     if (!materialColumns(cn, run, tonsCondition(tons, QStringLiteral("r")), pivot, error))
         return false;
