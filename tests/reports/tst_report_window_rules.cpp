@@ -195,19 +195,8 @@ void tst_report_window_rules::printBuildsTheStatementAgain()
     QVERIFY(CnYear().exec(QStringLiteral("UPDATE tbReportDesign SET Field = 'Pass' WHERE Report = 'rptSalesStatement' "
                                          "AND colno = 2")));
 
-    QVERIFY(Printers::select(Printers::pdfName()));
     const QString pdf = db.home().file(QStringLiteral("statement.pdf"));
-    Printers::setPdfOutputFile(pdf);
-    ui.onModal([&](QWidget* d) {
-        qotest::showActive(d);
-        if (child<QComboBox>(d, "cmbPrinter")->currentText() != Printers::pdfName()) {
-            qotest::tabTo("cmbPrinter");
-            QTest::keyClicks(QApplication::focusWidget(), Printers::pdfName());
-        }
-        QTest::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
-        return static_cast<QDialog*>(d)->result();
-    });
-    press(w.get(), "cmdPrint");
+    qotest::printToPdf(w.get(), ui, pdf);
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     const QString text = qotest::pdfText(pdf);
     for (const char* t : {"Party : SHREE BUILDERS", "9.750", "00125", "Item", "Amount"})
