@@ -54,14 +54,15 @@ QStringList shownButtons(const EntryWindow& w)
 // Fills the new party's boxes as a user types them.
 void typeParty(frmPMast& w, const QString& name)
 {
-    QTest::keyClicks(w.txtName, name);
-    w.txtAdd1->setText(QStringLiteral("  Plot 4, GIDC  "));
-    w.cmbCity->setEditText(QStringLiteral("rajkot"));
-    w.cmbState->setEditText(QStringLiteral("GUJARAT"));
-    w.txtMobile->setText(QStringLiteral(" 98250 "));
-    w.txtGSTNo->setText(QStringLiteral("24ABCDE1234F1Z5"));
-    w.chkPlant->setChecked(true);
-    w.txtOpStk->setText(QStringLiteral("125.5"));
+    WindowDriver d(&w);
+    QVERIFY(d.set("txtName", name));
+    QVERIFY(d.set("txtAdd1", QStringLiteral("  Plot 4, GIDC  ")));
+    QVERIFY(d.set("cmbCity", QStringLiteral("rajkot")));
+    QVERIFY(d.set("cmbState", QStringLiteral("GUJARAT")));
+    QVERIFY(d.set("txtMobile", QStringLiteral(" 98250 ")));
+    QVERIFY(d.set("txtGSTNo", QStringLiteral("24ABCDE1234F1Z5")));
+    QVERIFY(d.set("chkPlant", QStringLiteral("1")));
+    QVERIFY(d.set("txtOpStk", QStringLiteral("125.5")));
 }
 
 } // namespace
@@ -133,13 +134,14 @@ private slots:
         QVERIFY(WindowDriver::click(w->cmdSave));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 
-        // The row: texts trimmed, the city in capitals, the state's code.
+        // The row: texts trimmed, the city in capitals, the state as its
+        // list spells it (the typed name completes to it) and its code.
         QCOMPARE(w->lblID->text(), QStringLiteral("1"));
         QCOMPARE(w->Mode, 0);
         QCOMPARE(partyText(1, "Name"), QStringLiteral("D'SOUZA TRADERS"));
         QCOMPARE(partyText(1, "Add1"), QStringLiteral("Plot 4, GIDC"));
         QCOMPARE(partyText(1, "City"), QStringLiteral("RAJKOT"));
-        QCOMPARE(partyText(1, "StateName"), QStringLiteral("GUJARAT"));
+        QCOMPARE(partyText(1, "StateName"), QStringLiteral("Gujarat"));
         QCOMPARE(partyText(1, "StateNo"), QStringLiteral("24"));
         QCOMPARE(partyText(1, "MobileNo"), QStringLiteral("98250"));
         QCOMPARE(partyText(1, "PanNo"), QStringLiteral("."));
