@@ -51,15 +51,18 @@ bool WindowDriver::set(const char* name, const QString& text)
     return ready(w, name) && overtype(w, name, text);
 }
 
-bool WindowDriver::fill(QWidget* box, const QString& text)
+bool WindowDriver::reach(QWidget* control)
 {
-    if (!box) {
-        qWarning("WindowDriver: no box to type into");
+    if (!control) {
+        qWarning("WindowDriver: no control in hand");
         return false;
     }
-    const QByteArray name = box->objectName().toLatin1();
-    WindowDriver d(box->window());
-    return d.ready(box, name.constData()) && d.overtype(box, name.constData(), text);
+    return WindowDriver(control->window()).ready(control, control->objectName().toLatin1().constData());
+}
+
+bool WindowDriver::fill(QWidget* box, const QString& text)
+{
+    return reach(box) && WindowDriver(box->window()).overtype(box, box->objectName().toLatin1().constData(), text);
 }
 
 bool WindowDriver::overtype(QWidget* w, const char* name, const QString& text)
@@ -99,13 +102,7 @@ bool WindowDriver::overtype(QWidget* w, const char* name, const QString& text)
 
 bool WindowDriver::clickInto(QWidget* box)
 {
-    if (!box) {
-        qWarning("WindowDriver: no box to click into");
-        return false;
-    }
-    const QByteArray name = box->objectName().toLatin1();
-    WindowDriver d(box->window());
-    if (!d.ready(box, name.constData()))
+    if (!reach(box))
         return false;
     QWidget* target = box;
     if (auto* c = qobject_cast<QComboBox*>(box); c && c->lineEdit())
@@ -151,13 +148,7 @@ bool WindowDriver::clickOn(QWidget* w)
 
 bool WindowDriver::click(QWidget* control)
 {
-    if (!control) {
-        qWarning("WindowDriver: no control to click");
-        return false;
-    }
-    const QByteArray name = control->objectName().toLatin1();
-    WindowDriver d(control->window());
-    return d.ready(control, name.constData()) && d.clickOn(control);
+    return reach(control) && WindowDriver(control->window()).clickOn(control);
 }
 
 QString WindowDriver::read(const char* name) const

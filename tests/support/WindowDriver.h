@@ -67,6 +67,8 @@ public:
 
 private:
     bool ready(QWidget* w, const char* name);
+    // The control in hand can be reached: its window made active first.
+    static bool reach(QWidget* control);
     bool overtype(QWidget* w, const char* name, const QString& text);
     bool clickOn(QWidget* w);
 
