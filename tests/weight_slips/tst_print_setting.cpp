@@ -73,7 +73,7 @@ void tst_print_setting::addEditDelete()
     QCOMPARE(w.Mode, int(EntryWindow::Adding));
     QVERIFY(qotest::WindowDriver(&w).set("txtPrintName", QStringLiteral("  CHALLAN A5 ")));
     Grid* g = w.grdItem;
-    QVERIFY(WindowDriver::clickCell(g, 0, 1));
+    QVERIFY(WindowDriver::clickInto(g));
     QCOMPARE(g->rows(), 2); // the grid's first field, when it gets the focus
     QVERIFY(WindowDriver::clickCell(g, 1, frmPrintSetting::Description));
     WindowDriver::type(QStringLiteral("Party Name"));
