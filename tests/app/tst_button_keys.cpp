@@ -9,6 +9,7 @@
 #include "MasterWindows.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "admin/frmChangeYear.h"
 #include "admin/frmRemoveYear.h"
 #include "grid/Grid.h"
@@ -42,15 +43,6 @@ struct Case {
     std::function<void(Ui::ScriptedUi&, QWidget*)> afterEnter;
 };
 
-void clickInto(QWidget* w, const char* name)
-{
-    auto* c = w->findChild<QWidget*>(QLatin1String(name));
-    QVERIFY2(c, name);
-    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(4, c->height() / 2));
-}
-
-void type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
-
 int scalar(const char* sql) { return CnYear().scalar(QLatin1String(sql)).toInt(); }
 
 template <class W> Opened keepOnly(W* w)
@@ -74,12 +66,12 @@ std::vector<Case> cases()
              held->login.quitOnEnd = false;
              qotest::showActive(&held->login);
              held->login.Load();
-             clickInto(&held->login, "txtSoftPw");
-             type(QStringLiteral("site1"));
+             qotest::WindowDriver::clickInto(held->login.findChild<QWidget*>(QStringLiteral("txtSoftPw")));
+             qotest::WindowDriver::type(QStringLiteral("site1"));
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-             type(QStringLiteral("admin"));
+             qotest::WindowDriver::type(QStringLiteral("admin"));
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-             type(QStringLiteral("secret"));
+             qotest::WindowDriver::type(QStringLiteral("secret"));
              return Opened{held, &held->login};
          },
          "cmdLogin",
@@ -91,8 +83,8 @@ std::vector<Case> cases()
          [] {
              auto* w = new frmMsCommPW(nullptr);
              qotest::showActive(w);
-             clickInto(w, "txtPassWord");
-             type(QStringLiteral("nope"));
+             qotest::WindowDriver::clickInto(w->findChild<QWidget*>(QStringLiteral("txtPassWord")));
+             qotest::WindowDriver::type(QStringLiteral("nope"));
              return keepOnly(w);
          },
          "cmdOk", [](Ui::ScriptedUi& ui, QWidget*) { QCOMPARE(ui.messages(), QStringList{"Invalid Password"}); }},
@@ -112,9 +104,9 @@ std::vector<Case> cases()
              w->CanAdd = w->CanEdit = w->CanDelete = true;
              qotest::showActive(w);
              QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
-             type(QStringLiteral("KERALA"));
+             qotest::WindowDriver::type(QStringLiteral("KERALA"));
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // moves on, saves nothing
-             type(QStringLiteral("32"));
+             qotest::WindowDriver::type(QStringLiteral("32"));
              return keepOnly(w);
          },
          "cmdSave",

@@ -7,7 +7,9 @@
 #include "Connection.h"
 #include "LoginState.h"
 #include "Registration.h"
+#include "Keys.h"
 #include "TestDb.h"
+#include "WindowDriver.h"
 #include "Ui.h"
 #include "login/frmLogin.h"
 #include "mainwindow/frmMain.h"
@@ -24,49 +26,7 @@
 
 namespace {
 
-QWidget* focus() { return QApplication::focusWidget(); }
-
-bool showActive(QWidget* w)
-{
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        return false;
-    // A window shown while a menu closes is active for the platform but not
-    // yet for the application: a window manager settles it.
-    if (QApplication::activeWindow() != w)
-        QApplication::setActiveWindow(w);
-    return QApplication::activeWindow() == w;
-}
-
-// A click into a window makes it the active one, as a window manager does.
-bool clickInto(QWidget* w)
-{
-    if (QApplication::activeWindow() != w->window() && !showActive(w->window()))
-        return false;
-    QTest::mouseClick(w, Qt::LeftButton);
-    return true;
-}
-
-// Clicks into a box of the window and types over what it holds.
-void typeInto(QWidget* window, const char* name, const QString& text)
-{
-    QWidget* box = window->findChild<QWidget*>(QLatin1String(name));
-    QVERIFY2(box, name);
-    if (auto* combo = qobject_cast<QComboBox*>(box))
-        box = combo->lineEdit();
-    QVERIFY(clickInto(box));
-    QVERIFY2(focus(), name);
-    QTest::keyClick(focus(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(focus(), text);
-}
-
-void press(QWidget* window, const char* button)
-{
-    QWidget* b = window->findChild<QWidget*>(QLatin1String(button));
-    QVERIFY2(b && b->isVisible() && b->isEnabled(), button);
-    QVERIFY(clickInto(b));
-}
+using qotest::WindowDriver;
 
 QVariant value(const QString& sql) { return CnYear().scalar(sql); }
 
@@ -97,20 +57,20 @@ private slots:
         work = [&](QWidget* w) {
             [&] {
                 QCOMPARE(w->objectName(), QStringLiteral("frmSetup"));
-                QVERIFY(showActive(w));
-                typeInto(w, "txtCompany", QStringLiteral("Shree Ganesh Stone Crusher"));
+                QVERIFY(qotest::showActive(w));
+                QVERIFY(WindowDriver(w).set("txtCompany", QStringLiteral("Shree Ganesh Stone Crusher")));
                 // The financial year proposed is the current one.
-                QTest::keyClick(focus(), Qt::Key_Tab);
-                QCOMPARE(focus()->objectName(), QStringLiteral("txtFinYear"));
-                QTest::keyClick(focus(), Qt::Key_Tab);
-                QTest::keyClicks(focus(), QStringLiteral("ganesh"));
-                QTest::keyClick(focus(), Qt::Key_Tab);
-                QTest::keyClicks(focus(), QStringLiteral("admin"));
-                QTest::keyClick(focus(), Qt::Key_Tab);
-                QTest::keyClicks(focus(), QStringLiteral("first day"));
-                QTest::keyClick(focus(), Qt::Key_Tab);
-                QTest::keyClicks(focus(), QStringLiteral("first day"));
-                press(w, "cmdCreate");
+                WindowDriver::key(Qt::Key_Tab);
+                QCOMPARE(qotest::focusName(), QStringLiteral("txtFinYear"));
+                WindowDriver::key(Qt::Key_Tab);
+                WindowDriver::type(QStringLiteral("ganesh"));
+                WindowDriver::key(Qt::Key_Tab);
+                WindowDriver::type(QStringLiteral("admin"));
+                WindowDriver::key(Qt::Key_Tab);
+                WindowDriver::type(QStringLiteral("first day"));
+                WindowDriver::key(Qt::Key_Tab);
+                WindowDriver::type(QStringLiteral("first day"));
+                QVERIFY(WindowDriver(w).press("cmdCreate"));
             }();
             return qobject_cast<QDialog*>(w)->result();
         };
@@ -121,21 +81,21 @@ private slots:
 
         // The login.
         frmLogin* login = start.loginWindow();
-        QVERIFY(showActive(login));
-        typeInto(login, "txtSoftPw", QStringLiteral("ganesh"));
-        QTest::keyClick(focus(), Qt::Key_Tab);
-        QTest::keyClicks(focus(), QStringLiteral("admin"));
-        QTest::keyClick(focus(), Qt::Key_Tab);
-        QTest::keyClicks(focus(), QStringLiteral("first day"));
-        press(login, "cmdLogin");
+        QVERIFY(qotest::showActive(login));
+        QVERIFY(WindowDriver(login).set("txtSoftPw", QStringLiteral("ganesh")));
+        WindowDriver::key(Qt::Key_Tab);
+        WindowDriver::type(QStringLiteral("admin"));
+        WindowDriver::key(Qt::Key_Tab);
+        WindowDriver::type(QStringLiteral("first day"));
+        QVERIFY(WindowDriver(login).press("cmdLogin"));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
         QVERIFY(login->loginCompleted());
         frmMain* main = start.mainWindow();
-        QVERIFY(showActive(main));
+        QVERIFY(qotest::showActive(main));
 
         // Opens the n-th entry of a top menu from the keyboard.
         auto menu = [&](Qt::Key accessKey, int downs) {
-            QVERIFY(showActive(main));
+            QVERIFY(qotest::showActive(main));
             QTest::keyClick(main, accessKey, Qt::AltModifier);
             QTRY_VERIFY(QApplication::activePopupWidget());
             QWidget* popup = QApplication::activePopupWidget();
@@ -148,17 +108,17 @@ private slots:
         work = [&](QWidget* w) {
             [&] {
                 QCOMPARE(w->objectName(), QStringLiteral("frmCMast"));
-                QVERIFY(showActive(w));
-                press(w, "cmdEdit");
+                QVERIFY(qotest::showActive(w));
+                QVERIFY(WindowDriver(w).press("cmdEdit"));
                 // The setup's invoice prefix, the company's initials; the
                 // clerk types another.
                 QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtPrefix"))->text(), QStringLiteral("SGS"));
-                typeInto(w, "txtPrefix", QStringLiteral("gsc"));
-                typeInto(w, "txtAdd1", QStringLiteral("Survey No. 12, Near Highway"));
-                typeInto(w, "txtGSTNo", QStringLiteral("24ABCDE1234F1Z5"));
-                typeInto(w, "cmbState", QStringLiteral("Guj"));
-                press(w, "cmdSave");
-                press(w, "cmdExit");
+                QVERIFY(WindowDriver(w).set("txtPrefix", QStringLiteral("gsc")));
+                QVERIFY(WindowDriver(w).set("txtAdd1", QStringLiteral("Survey No. 12, Near Highway")));
+                QVERIFY(WindowDriver(w).set("txtGSTNo", QStringLiteral("24ABCDE1234F1Z5")));
+                QVERIFY(WindowDriver(w).set("cmbState", QStringLiteral("Guj")));
+                QVERIFY(WindowDriver(w).press("cmdSave"));
+                QVERIFY(WindowDriver(w).press("cmdExit"));
             }();
             return 0;
         };
@@ -173,13 +133,13 @@ private slots:
         work = [&](QWidget* w) {
             [&] {
                 QCOMPARE(w->objectName(), QStringLiteral("frmIMast"));
-                QVERIFY(showActive(w));
-                press(w, "cmdAdd");
-                typeInto(w, "txtName", QStringLiteral("20 mm"));
-                typeInto(w, "cmbGST_P", QStringLiteral("5"));
-                QTest::keyClick(focus(), Qt::Key_Tab);
-                press(w, "cmdSave");
-                press(w, "cmdExit");
+                QVERIFY(qotest::showActive(w));
+                QVERIFY(WindowDriver(w).press("cmdAdd"));
+                QVERIFY(WindowDriver(w).set("txtName", QStringLiteral("20 mm")));
+                QVERIFY(WindowDriver(w).set("cmbGST_P", QStringLiteral("5")));
+                WindowDriver::key(Qt::Key_Tab);
+                QVERIFY(WindowDriver(w).press("cmdSave"));
+                QVERIFY(WindowDriver(w).press("cmdExit"));
             }();
             return 0;
         };
@@ -193,12 +153,12 @@ private slots:
         work = [&](QWidget* w) {
             [&] {
                 QCOMPARE(w->objectName(), QStringLiteral("frmPMast"));
-                QVERIFY(showActive(w));
-                press(w, "cmdAdd");
-                typeInto(w, "txtName", QStringLiteral("Ram Traders"));
-                typeInto(w, "cmbState", QStringLiteral("guj"));
-                press(w, "cmdSave");
-                press(w, "cmdExit");
+                QVERIFY(qotest::showActive(w));
+                QVERIFY(WindowDriver(w).press("cmdAdd"));
+                QVERIFY(WindowDriver(w).set("txtName", QStringLiteral("Ram Traders")));
+                QVERIFY(WindowDriver(w).set("cmbState", QStringLiteral("guj")));
+                QVERIFY(WindowDriver(w).press("cmdSave"));
+                QVERIFY(WindowDriver(w).press("cmdExit"));
             }();
             return 0;
         };
@@ -214,19 +174,19 @@ private slots:
         QWidget* challan = main->findChild<QWidget*>(QStringLiteral("frmChallanEntryTerminal"));
         QVERIFY(challan);
         QTRY_VERIFY(challan->isVisible());
-        press(challan, "cmdAdd");
+        QVERIFY(WindowDriver(challan).press("cmdAdd"));
         // The window opens with the focus in its empty date box, which Add
         // leaves without checking it.
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
         ui.clear();
-        typeInto(challan, "cmbTruckNo", QStringLiteral("GJ01AB1234"));
-        typeInto(challan, "cmbPlant", QStringLiteral("SHREE"));
-        typeInto(challan, "cmbPcode", QStringLiteral("RAM"));
-        typeInto(challan, "cmbIcode", QStringLiteral("20"));
-        typeInto(challan, "txtTWT", QStringLiteral("8520"));
-        typeInto(challan, "txtGWT", QStringLiteral("28540"));
-        QTest::keyClick(focus(), Qt::Key_Tab);
-        press(challan, "cmdSave");
+        QVERIFY(WindowDriver(challan).set("cmbTruckNo", QStringLiteral("GJ01AB1234")));
+        QVERIFY(WindowDriver(challan).set("cmbPlant", QStringLiteral("SHREE")));
+        QVERIFY(WindowDriver(challan).set("cmbPcode", QStringLiteral("RAM")));
+        QVERIFY(WindowDriver(challan).set("cmbIcode", QStringLiteral("20")));
+        QVERIFY(WindowDriver(challan).set("txtTWT", QStringLiteral("8520")));
+        QVERIFY(WindowDriver(challan).set("txtGWT", QStringLiteral("28540")));
+        WindowDriver::key(Qt::Key_Tab);
+        QVERIFY(WindowDriver(challan).press("cmdSave"));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
         QSqlQuery q = CnYear().query(QStringLiteral(
             "SELECT srno, VehicalNo, p.Name, i.Name, k.Name, NetWeight, InvoiceNo FROM RoyaltyPass r "

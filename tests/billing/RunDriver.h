@@ -13,10 +13,8 @@ namespace rundrive {
 
 inline void tick(Grid* g, int row, int col = 0)
 {
-    const QModelIndex i = g->gridModel()->cellIndex(row, col);
-    g->scrollTo(i);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(qotest::WindowDriver::clickCell(g, row, col));
+    qotest::WindowDriver::key(Qt::Key_Space);
 }
 
 // The row of the list whose column holds the text; -1 when none.
@@ -26,16 +24,6 @@ inline int rowOf(Grid* g, int col, const QString& text)
         if (g->textMatrix(r, col) == text)
             return r;
     return -1;
-}
-
-// Clicks the cell, types the text and presses Enter.
-inline void typeCell(Grid* g, int row, int col, const QString& text)
-{
-    const QModelIndex i = g->gridModel()->cellIndex(row, col);
-    g->scrollTo(i);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
 // The period typed; leaving the to-date lists the rows. The bill date too

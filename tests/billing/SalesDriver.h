@@ -1,11 +1,11 @@
 #pragma once
-// The sales bill windows driven as a person drives them: buttons clicked,
-// text typed into the control that has the focus, grid cells clicked and
-// typed into, the material list used through its own keys.
+// The sales bill windows driven as a person drives them (WindowDriver), the
+// material list used through its own keys.
 #include "Connection.h"
 #include "Keys.h"
 #include "LoginState.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "grid/Grid.h"
 #include "lists/frmNHelp.h"
 #include "windows/frmSales.h"
@@ -18,19 +18,7 @@
 
 namespace salesdrive {
 
-inline bool press(QPushButton* b)
-{
-    if (!b || b->isHidden() || !b->isEnabled())
-        return false;
-    QTest::mouseClick(b, Qt::LeftButton);
-    return true;
-}
-
-inline void typeInto(QWidget* box, const QString& text)
-{
-    box->setFocus();
-    QTest::keyClicks(QApplication::focusWidget(), text);
-}
+using qotest::WindowDriver;
 
 // The window opened from the menu by a user with every right.
 inline bool openSales(frmSales& w)
@@ -40,27 +28,7 @@ inline bool openSales(frmSales& w)
 }
 
 // The bill date typed over today's.
-inline void typeBillDate(frmSales& w, const QString& date)
-{
-    w.txtDate->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), date);
-}
-
-inline void clickCell(Grid* g, int row, int col)
-{
-    const QModelIndex i = g->model()->index(row - g->fixedRows(), col);
-    g->scrollTo(i);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-}
-
-// Clicks the cell, types the text and presses Enter, as a person does.
-inline void typeCell(Grid* g, int row, int col, const QString& text)
-{
-    clickCell(g, row, col);
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-}
+inline void typeBillDate(frmSales& w, const QString& date) { QVERIFY(WindowDriver(&w).set("txtDate", date)); }
 
 // A dialog closed: the window manager gives the window under it the focus
 // again.
@@ -116,7 +84,7 @@ inline void useList(Ui::ScriptedUi& ui, const QString& more, ListSeen* seen = nu
 inline void chooseMaterial(Ui::ScriptedUi& ui, Grid* g, int row, const QString& name)
 {
     useList(ui, name.mid(1));
-    clickCell(g, row, frmSales::ColItem);
+    QVERIFY(WindowDriver::clickCell(g, row, frmSales::ColItem));
     QTest::keyClicks(QApplication::focusWidget(), name.left(1));
 }
 

@@ -19,22 +19,14 @@ using billfix::marks;
 
 namespace {
 
-// Types over what the box holds and leaves it by Tab.
-void typeOver(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-}
 
 // The generation window's parties of April 2024 (the bill date follows the
 // to-date), the named party ticked: its cell clicked, the space bar.
 void listAndTick(frmBillGeneration& w, const QString& party)
 {
-    typeOver(w.txtFDate, "01-04-2024");
-    typeOver(w.txtTDate, "30-04-2024");
-    QVERIFY(press(w.cmdDetail));
+    QVERIFY(WindowDriver(&w).enter("txtFDate", "01-04-2024"));
+    QVERIFY(WindowDriver(&w).enter("txtTDate", "30-04-2024"));
+    QVERIFY(WindowDriver::click(w.cmdDetail));
     Grid* g = w.grdParty;
     for (int r = g->fixedRows(); r < g->rows(); ++r) {
         if (g->textMatrix(r, 1) != party)
@@ -56,7 +48,7 @@ QStringList generate(Ui::ScriptedUi& ui, const QString& party)
         return {"not shown"};
     listAndTick(w, party);
     ui.clear();
-    press(w.cmdOk);
+    WindowDriver::click(w.cmdOk);
     w.close();
     return ui.messages();
 }
@@ -71,19 +63,19 @@ QString linesPerPass(Connection& cn)
 void typeBill(Ui::ScriptedUi& ui, frmSales& w, const QString& party, const QString& dcDate = {},
               const QString& dcNo = {})
 {
-    QVERIFY(press(w.cmdAdd));
+    QVERIFY(WindowDriver::click(w.cmdAdd));
     typeBillDate(w, "30-04-2024");
-    typeInto(w.cmbPcode, party);
-    typeInto(w.cmbType, "GST 5%");
+    QVERIFY(WindowDriver::fill(w.cmbPcode, party));
+    QVERIFY(WindowDriver::fill(w.cmbType, "GST 5%"));
     w.grdItem->setFocus();
     const int r = w.grdItem->fixedRows();
     chooseMaterial(ui, w.grdItem, r, "GRIT");
-    typeCell(w.grdItem, r, frmSales::ColQty, "2");
-    typeCell(w.grdItem, r, frmSales::ColRate, "100");
+    QVERIFY(WindowDriver::typeCell(w.grdItem, r, frmSales::ColQty, "2"));
+    QVERIFY(WindowDriver::typeCell(w.grdItem, r, frmSales::ColRate, "100"));
     if (!dcDate.isEmpty())
-        typeCell(w.grdItem, r, frmSales::ColDcDate, dcDate);
+        QVERIFY(WindowDriver::typeCell(w.grdItem, r, frmSales::ColDcDate, dcDate));
     if (!dcNo.isEmpty())
-        typeCell(w.grdItem, r, frmSales::ColDcNo, dcNo);
+        QVERIFY(WindowDriver::typeCell(w.grdItem, r, frmSales::ColDcNo, dcNo));
 }
 
 } // namespace
@@ -120,14 +112,14 @@ void TestBillEntryRules::challanMarks()
     frmSales w;
     QVERIFY(openSales(w));
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00001"));
-    QVERIFY(press(w.cmdEdit));
+    QVERIFY(WindowDriver::click(w.cmdEdit));
     const int r2 = w.grdItem->fixedRows() + 1;
     QCOMPARE(w.grdItem->textMatrix(r2, frmSales::ColDcNo), QStringLiteral("12"));
-    clickCell(w.grdItem, r2, frmSales::ColAmt);
+    QVERIFY(WindowDriver::clickCell(w.grdItem, r2, frmSales::ColAmt));
     m_ui.answer(Ui::Answer::Yes);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     m_ui.clear();
-    QVERIFY(press(w.cmdSave));
+    QVERIFY(WindowDriver::click(w.cmdSave));
     QVERIFY2(w.Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
     QCOMPARE(marks(cn), QStringLiteral("101=AB00001 102=- 103=AB00001 104=- 105=- 106=-"));
 
@@ -141,7 +133,7 @@ void TestBillEntryRules::challanMarks()
     QVERIFY(qotest::showActive(&w));
     typeBill(m_ui, w, "ANAND", "04-04-2024", "9");
     m_ui.clear();
-    QVERIFY(press(w.cmdSave));
+    QVERIFY(WindowDriver::click(w.cmdSave));
     QVERIFY2(w.Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00003"));
     QCOMPARE(marks(cn), QStringLiteral("101=AB00001 102=AB00002 103=AB00001 104=- 105=AB00003 106=-"));
@@ -151,19 +143,19 @@ void TestBillEntryRules::challanMarks()
     // A line for a challan another bill carries is refused; nothing is saved.
     typeBill(m_ui, w, "BHARAT", "03-04-2024", "7");
     m_ui.clear();
-    QVERIFY(press(w.cmdSave));
+    QVERIFY(WindowDriver::click(w.cmdSave));
     QCOMPARE(m_ui.messages(), QStringList({"D.C. No 7 of 03-04-2024 is already billed in Bill No AB00001. A challan is "
                                            "billed once: delete the line or that bill's line first."}));
     QCOMPARE(w.Mode, int(EntryWindow::Adding));
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 3);
     QVERIFY(!cn.inTransaction());
-    QVERIFY(press(w.cmdCancel));
+    QVERIFY(WindowDriver::click(w.cmdCancel));
 
     // The typed bill deleted: its challan is unbilled again.
-    QVERIFY(press(w.cmdLast));
+    QVERIFY(WindowDriver::click(w.cmdLast));
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00003"));
     m_ui.answer(Ui::Answer::Yes);
-    QVERIFY(press(w.cmdDelete));
+    QVERIFY(WindowDriver::click(w.cmdDelete));
     QCOMPARE(marks(cn), QStringLiteral("101=AB00001 102=AB00002 103=AB00001 104=- 105=- 106=-"));
     w.close();
 }
@@ -194,30 +186,30 @@ void TestBillEntryRules::registeredMeanwhile()
 
     frmSales w;
     QVERIFY(openSales(w));
-    QVERIFY(press(w.cmdFirst));
+    QVERIFY(WindowDriver::click(w.cmdFirst));
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00001"));
-    QVERIFY(press(w.cmdEdit));
+    QVERIFY(WindowDriver::click(w.cmdEdit));
     QVERIFY(w.txtIrn->isReadOnly() && w.txtAckNo->isReadOnly() && w.txtSignedQRCode->isReadOnly());
-    typeCell(w.grdItem, w.grdItem->fixedRows(), frmSales::ColQty, "3");
+    QVERIFY(WindowDriver::typeCell(w.grdItem, w.grdItem->fixedRows(), frmSales::ColQty, "3"));
     registerBill("AB00001", "112410012345678");
     m_ui.clear();
-    QVERIFY(press(w.cmdSave));
+    QVERIFY(WindowDriver::click(w.cmdSave));
     QCOMPARE(m_ui.messages(), QStringList({"Can't edit, this Bill is uploaded with Ack No : 112410012345678"}));
     QCOMPARE(m_ui.last()->title, QStringLiteral("E-Invoice"));
     QCOMPARE(w.Mode, int(EntryWindow::Editing));
     QVERIFY(!cn.inTransaction());
     QCOMPARE(stored("AB00001"), QStringList({irn, "112410012345678", "signed-qr", "2.000"}));
-    QVERIFY(press(w.cmdCancel));
+    QVERIFY(WindowDriver::click(w.cmdCancel));
     QCOMPARE(w.txtIrn->text(), irn);
 
     // The next bill shown, then registered at the other station: Delete.
-    QVERIFY(press(w.cmdNext));
+    QVERIFY(WindowDriver::click(w.cmdNext));
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00002"));
     QVERIFY(w.txtIrn->text().isEmpty());
     registerBill("AB00002", "112410012345679");
     m_ui.clear();
     m_ui.answer(Ui::Answer::Yes);
-    QVERIFY(press(w.cmdDelete));
+    QVERIFY(WindowDriver::click(w.cmdDelete));
     QCOMPARE(m_ui.last()->text, QStringLiteral("Can't edit, this Bill is uploaded with Ack No : 112410012345679"));
     QCOMPARE(stored("AB00002"), QStringList({irn, "112410012345679", "signed-qr", "6.400"}));
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM SaleIled").toInt(), 4);
@@ -257,7 +249,7 @@ void TestBillEntryRules::freshSite()
         QCOMPARE(w.cmbType->currentText(), QStringLiteral("GST 5%"));
         listAndTick(w, "RAM TRADERS");
         m_ui.clear();
-        QVERIFY(press(w.cmdOk));
+        QVERIFY(WindowDriver::click(w.cmdOk));
         QCOMPARE(m_ui.messages().value(0).section('\n', 0, 0), QStringLiteral("Generate Successfully"));
         w.close();
     }
@@ -276,14 +268,14 @@ void TestBillEntryRules::freshSite()
     // A bill typed without a tax type is refused.
     frmSales s;
     QVERIFY(openSales(s));
-    QVERIFY(press(s.cmdAdd));
+    QVERIFY(WindowDriver::click(s.cmdAdd));
     typeBillDate(s, "30-04-2024");
-    typeInto(s.cmbPcode, "RAM");
+    QVERIFY(WindowDriver::fill(s.cmbPcode, "RAM"));
     s.grdItem->setFocus();
     chooseMaterial(m_ui, s.grdItem, s.grdItem->fixedRows(), "20 MM");
-    typeCell(s.grdItem, s.grdItem->fixedRows(), frmSales::ColQty, "1");
+    QVERIFY(WindowDriver::typeCell(s.grdItem, s.grdItem->fixedRows(), frmSales::ColQty, "1"));
     m_ui.clear();
-    QVERIFY(press(s.cmdSave));
+    QVERIFY(WindowDriver::click(s.cmdSave));
     QCOMPARE(m_ui.messages(), QStringList({"Select valid Tax Type"}));
     QCOMPARE(s.Mode, int(EntryWindow::Adding));
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 1);
@@ -297,7 +289,7 @@ void TestBillEntryRules::freshSite()
     QCOMPARE(w.cmbType->currentText(), QString());
     listAndTick(w, "RAM TRADERS");
     m_ui.clear();
-    QVERIFY(press(w.cmdOk));
+    QVERIFY(WindowDriver::click(w.cmdOk));
     QCOMPARE(m_ui.messages(), QStringList({"Select valid Tax Type"}));
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 1);
     w.close();
@@ -325,14 +317,14 @@ void TestBillEntryRules::proposedNumberTaken()
     QVERIFY(openSales(b));
     typeBill(m_ui, b, "ANAND");
     m_ui.clear();
-    QVERIFY(press(b.cmdSave));
+    QVERIFY(WindowDriver::click(b.cmdSave));
     QVERIFY2(b.Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
     QCOMPARE(b.txtInvno->text(), QStringLiteral("AB00001"));
     b.close();
 
     QVERIFY(qotest::showActive(&a));
     m_ui.clear();
-    QVERIFY(press(a.cmdOk));
+    QVERIFY(WindowDriver::click(a.cmdOk));
     QCOMPARE(m_ui.messages(), QStringList({"Generate Successfully\nBill No : AB00002\nAB00001 was taken at another "
                                            "station meanwhile: the bills start at AB00002."}));
     QCOMPARE(cn.scalar("SELECT InvId FROM Sale WHERE InvoiceNo = 'AB00002'").toInt(), 2);
@@ -341,9 +333,9 @@ void TestBillEntryRules::proposedNumberTaken()
 
     // The clerk types a number that is taken: the run is refused.
     listAndTick(a, "ANAND INFRA");
-    typeOver(a.txtInvno, "AB00001");
+    QVERIFY(WindowDriver(&a).enter("txtInvno", "AB00001"));
     m_ui.clear();
-    QVERIFY(press(a.cmdOk));
+    QVERIFY(WindowDriver::click(a.cmdOk));
     QCOMPARE(m_ui.last()->text, sales::DuplicateNumberMessage());
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 2);
     QCOMPARE(marks(cn), QStringLiteral("101=AB00002 102=AB00002 103=AB00002 104=- 105=- 106=-"));

@@ -57,29 +57,23 @@ QString balances(Connection& cn)
     return out.join(' ');
 }
 
-void typeOver(QWidget* box, const QString& text)
-{
-    box->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), text);
-}
 
 // A new bill typed in: party, account and tax type, a tripwise line of
 // three trips at 118.00 with GST.
 void typeBill(frmCSale& w, const QString& rateWithGst)
 {
-    QVERIFY(press(w.cmdAdd));
-    typeOver(w.cmbPcode, "BHARAT BUILDERS");
-    typeOver(w.cmbPcodec, "CARTING SALES");
-    typeOver(w.cmbType, "GST 18%");
-    typeOver(w.txtDate, "10-05-2024");
+    QVERIFY(WindowDriver::click(w.cmdAdd));
+    QVERIFY(WindowDriver(&w).set("cmbPcode", "BHARAT BUILDERS"));
+    QVERIFY(WindowDriver(&w).set("cmbPcodec", "CARTING SALES"));
+    QVERIFY(WindowDriver(&w).set("cmbType", "GST 18%"));
+    QVERIFY(WindowDriver(&w).set("txtDate", "10-05-2024"));
     QTest::mouseClick(w.chkTrip, Qt::LeftButton, {}, QPoint(6, w.chkTrip->height() / 2));
     QVERIFY(w.chkTrip->isChecked());
     w.grdItem->setFocus();
     QCOMPARE(w.grdItem->rows(), 2);
-    typeCell(w.grdItem, 1, frmCSale::ColSite, "Pune site");
-    typeCell(w.grdItem, 1, frmCSale::ColTrips, "3");
-    typeCell(w.grdItem, 1, frmCSale::ColRate1, rateWithGst);
+    QVERIFY(WindowDriver::typeCell(w.grdItem, 1, frmCSale::ColSite, "Pune site"));
+    QVERIFY(WindowDriver::typeCell(w.grdItem, 1, frmCSale::ColTrips, "3"));
+    QVERIFY(WindowDriver::typeCell(w.grdItem, 1, frmCSale::ColRate1, rateWithGst));
 }
 
 } // namespace
@@ -114,7 +108,7 @@ void TestCartingEntry::tripwiseBillAndBalances()
     QCOMPARE(w.txtInvNo->text(), QString("00001/") + ls().YearCode);
     {
         Ui::ScriptedUi ui;
-        QVERIFY(press(w.cmdSave));
+        QVERIFY(WindowDriver::click(w.cmdSave));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
     }
     QCOMPARE(w.Mode, int(EntryWindow::Browse));
@@ -129,12 +123,12 @@ void TestCartingEntry::tripwiseBillAndBalances()
     QCOMPARE(balances(cn), QString("12=354.00/0.00 40=0.00/300.00 50=0.00/27.00 51=0.00/27.00"));
 
     // Edited to 236.00 with GST: the balances hold the new posting alone.
-    QVERIFY(press(w.cmdEdit));
-    typeCell(w.grdItem, 1, frmCSale::ColRate1, "236");
+    QVERIFY(WindowDriver::click(w.cmdEdit));
+    QVERIFY(WindowDriver::typeCell(w.grdItem, 1, frmCSale::ColRate1, "236"));
     QCOMPARE(w.lblNetAmt->text(), QString("708.00"));
     {
         Ui::ScriptedUi ui;
-        QVERIFY(press(w.cmdSave));
+        QVERIFY(WindowDriver::click(w.cmdSave));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
     }
     QCOMPARE(w.lblID->text(), id);
@@ -146,7 +140,7 @@ void TestCartingEntry::tripwiseBillAndBalances()
     {
         Ui::ScriptedUi ui;
         ui.answer(Ui::Answer::Yes);
-        QVERIFY(press(w.cmdDelete));
+        QVERIFY(WindowDriver::click(w.cmdDelete));
     }
     QCOMPARE(balances(cn), QString("12=0.00/0.00 40=0.00/0.00 50=0.00/0.00 51=0.00/0.00"));
     QCOMPARE(LookupValue(cn, "gl_led", "COUNT(*)"), QString("0"));
@@ -180,15 +174,15 @@ void TestCartingEntry::numberTakenByAnotherStation()
 
     {
         Ui::ScriptedUi ui;
-        QVERIFY(press(w.cmdSave));
+        QVERIFY(WindowDriver::click(w.cmdSave));
         QCOMPARE(ui.messages(), QStringList{olderbills::CartingNumberTakenMessage()});
     }
     QCOMPARE(w.Mode, int(EntryWindow::Adding));
     QCOMPARE(qotest::focusName(), QString("txtInvNo"));
-    typeOver(w.txtInvNo, "00002/" + ls().YearCode);
+    QVERIFY(WindowDriver(&w).set("txtInvNo", "00002/" + ls().YearCode));
     {
         Ui::ScriptedUi ui;
-        QVERIFY(press(w.cmdSave));
+        QVERIFY(WindowDriver::click(w.cmdSave));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
     }
     QCOMPARE(LookupValue(cn, "CSAL", "COUNT(DISTINCT Invno)"), QString("2"));
@@ -219,7 +213,7 @@ void TestCartingEntry::drillDownOpensTheBill()
     QCOMPARE(w->txtInvNo->text(), bill.invno);
     QCOMPARE(w->cmbPcode->currentText(), QString("BHARAT BUILDERS"));
     QPointer<frmCSale> open(w);
-    QVERIFY(press(w->cmdExit));
+    QVERIFY(WindowDriver::click(w->cmdExit));
     QTRY_VERIFY(!open || !open->isVisible());
     delete open.data();
     WindowRegistry::clear();

@@ -148,7 +148,7 @@ void TestCashBillRun::workedFigures()
     QVERIFY2(w.grdReport->rows() == 2, qPrintable(ui.messages().join('\n') + "|" + w.cmbPcode->currentText()));
     if (rate == "0") {
         QCOMPARE(w.grdReport->textMatrix(1, 8), QStringLiteral("550.00"));
-        rundrive::typeCell(w.grdReport, 1, 8, "0");
+        QVERIFY(qotest::WindowDriver::typeCell(w.grdReport, 1, 8, "0"));
     }
     rundrive::tick(w.grdReport, 1);
     QVERIFY(d.press("cmdDetail"));
@@ -188,9 +188,9 @@ void TestCashBillRun::listAndRates()
     QCOMPARE(w.grdReport->textMatrix(1, 2) + ' ' + w.grdReport->textMatrix(1, 5) + ' ' + w.grdReport->textMatrix(1, 8)
                  + ' ' + w.grdReport->textMatrix(1, 9),
              QStringLiteral("NORTH MINE GRIT 550.00 5500.00"));
-    rundrive::typeCell(w.grdReport, 1, 9, "6000");
+    QVERIFY(qotest::WindowDriver::typeCell(w.grdReport, 1, 9, "6000"));
     QCOMPARE(w.grdReport->textMatrix(1, 8), QStringLiteral("600.00"));
-    rundrive::typeCell(w.grdReport, 2, 8, "625");
+    QVERIFY(qotest::WindowDriver::typeCell(w.grdReport, 2, 8, "625"));
     QCOMPARE(w.grdReport->textMatrix(2, 9), QStringLiteral("2500.00"));
     // Both ticked from the heading: two bills with consecutive numbers.
     QTest::mouseClick(w.grdReport->horizontalHeader()->viewport(), Qt::LeftButton, {},

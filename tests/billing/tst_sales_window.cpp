@@ -79,12 +79,12 @@ void TestSalesWindow::entryWindow()
     // No bill yet: nothing to move to, edit or delete.
     QVERIFY(!w.cmdEdit->isEnabled() && !w.cmdDelete->isEnabled() && !w.cmdFirst->isEnabled());
 
-    QVERIFY(press(w.cmdAdd));
+    QVERIFY(WindowDriver::click(w.cmdAdd));
     QCOMPARE(w.windowTitle(), QStringLiteral("Sales Entry - [ Add Mode ]"));
-    typeInto(w.cmbPcode, "BHAR");
+    QVERIFY(WindowDriver::fill(w.cmbPcode, "BHAR"));
     QCOMPARE(w.cmbPcode->currentText(), QStringLiteral("BHARAT BUILDERS"));
     typeBillDate(w, "30-04-2024");
-    typeInto(w.cmbType, "GST 5");
+    QVERIFY(WindowDriver::fill(w.cmbType, "GST 5"));
     QCOMPARE(w.txtSGST_P->text(), QStringLiteral("2.50"));
     w.grdItem->setFocus(); // entering the empty grid appends a row
     QCOMPARE(w.grdItem->rows(), w.grdItem->fixedRows() + 1);
@@ -92,40 +92,40 @@ void TestSalesWindow::entryWindow()
     chooseMaterial(m_ui, w.grdItem, r1, "GRIT");
     QCOMPARE(w.grdItem->textMatrix(r1, frmSales::ColItem), QStringLiteral("GRIT"));
     QCOMPARE(w.grdItem->textMatrix(r1, frmSales::ColRate), QStringLiteral("500.00")); // the material's rate
-    typeCell(w.grdItem, r1, frmSales::ColQty, "1");
-    typeCell(w.grdItem, r1, frmSales::ColRate, "100");
+    QVERIFY(WindowDriver::typeCell(w.grdItem, r1, frmSales::ColQty, "1"));
+    QVERIFY(WindowDriver::typeCell(w.grdItem, r1, frmSales::ColRate, "100"));
     QCOMPARE(w.grdItem->textMatrix(r1, frmSales::ColRateWithout), QStringLiteral("90.238"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // a new row below a filled one
     // A rate typed before the material is kept.
-    typeCell(w.grdItem, r1 + 1, frmSales::ColRate, "100");
+    QVERIFY(WindowDriver::typeCell(w.grdItem, r1 + 1, frmSales::ColRate, "100"));
     chooseMaterial(m_ui, w.grdItem, r1 + 1, "GRIT");
     QCOMPARE(w.grdItem->textMatrix(r1 + 1, frmSales::ColRate), QStringLiteral("100"));
-    typeCell(w.grdItem, r1 + 1, frmSales::ColQty, "2.4");
+    QVERIFY(WindowDriver::typeCell(w.grdItem, r1 + 1, frmSales::ColQty, "2.4"));
     QCOMPARE(w.grdItem->textMatrix(r1 + 1, frmSales::ColAmt), QStringLiteral("216.57"));
     QCOMPARE(w.lblNetAmt->text(), QStringLiteral("340.00"));
     QCOMPARE(w.txtRound->text(), QStringLiteral("-0.01"));
 
-    QVERIFY(press(w.cmdSave));
+    QVERIFY(WindowDriver::click(w.cmdSave));
     QVERIFY2(w.Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
     const int id = w.lblID->text().toInt();
     QCOMPARE(billFigures(cn, id), QStringLiteral("AB00001|1|11|3.400|306.81|17.00|323.81|8.10|8.10|-0.01|340.00"));
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM SaleIled WHERE SaleId = ?", {id}).toInt(), 2);
 
     // Edit: a quantity changed, the bill saved again with its Id and serial.
-    QVERIFY(press(w.cmdEdit));
-    typeCell(w.grdItem, r1, frmSales::ColQty, "2");
-    QVERIFY(press(w.cmdSave));
+    QVERIFY(WindowDriver::click(w.cmdEdit));
+    QVERIFY(WindowDriver::typeCell(w.grdItem, r1, frmSales::ColQty, "2"));
+    QVERIFY(WindowDriver::click(w.cmdSave));
     QCOMPARE(w.Mode, int(EntryWindow::Browse));
     QCOMPARE(billFigures(cn, id), QStringLiteral("AB00001|1|11|4.400|397.05|22.00|419.05|10.48|10.48|-0.01|440.00"));
 
     // A generated bill shown and deleted: its challans are billable again.
     const auto gen = sales::GenerateBills(cn, billfix::request("AB00002", {11}));
     QVERIFY(gen.ok);
-    QVERIFY(press(w.cmdLast));
+    QVERIFY(WindowDriver::click(w.cmdLast));
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00002"));
     QCOMPARE(w.grdItem->rows() - w.grdItem->fixedRows(), 3);
     m_ui.answer(Ui::Answer::Yes);
-    QVERIFY(press(w.cmdDelete));
+    QVERIFY(WindowDriver::click(w.cmdDelete));
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM RoyaltyPass WHERE InvoiceNo = '-'").toInt(), 6);
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 1);
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM SaleIled").toInt(), 2);
@@ -153,12 +153,12 @@ void TestSalesWindow::materialList()
     QTest::keyClicks(QApplication::focusWidget(), "g");
     QVERIFY(m_ui.shown().empty());
 
-    QVERIFY(press(w.cmdAdd));
+    QVERIFY(WindowDriver::click(w.cmdAdd));
     g->setFocus();
     const int r1 = g->fixedRows();
     ListSeen seen;
     useList(m_ui, "ri", &seen);
-    clickCell(g, r1, frmSales::ColItem);
+    QVERIFY(WindowDriver::clickCell(g, r1, frmSales::ColItem));
     QTest::keyClicks(QApplication::focusWidget(), "g");
     const QStringList all({"DUST", "GRAVEL", "GRIT", "METAL 40MM"});
     QCOMPARE(seen.keyString, QStringLiteral("G"));
@@ -183,7 +183,7 @@ void TestSalesWindow::materialList()
         backUnder(help);
         return help->result();
     });
-    clickCell(g, r1, frmSales::ColItem);
+    QVERIFY(WindowDriver::clickCell(g, r1, frmSales::ColItem));
     QTest::keyClicks(QApplication::focusWidget(), "D");
     QCOMPARE(g->textMatrix(r1, frmSales::ColItem), QStringLiteral("DUST"));
     QCOMPARE(g->textMatrix(r1, frmSales::ColRate), QStringLiteral("500.00")); // the rate typed stays
@@ -196,7 +196,7 @@ void TestSalesWindow::materialList()
     } escapes[] = {{"", {}}, {"X", {"Search Value Not Found"}}};
     for (const auto& e : escapes) {
         useList(m_ui, e.more, &seen, Qt::Key_Escape);
-        clickCell(g, r1, frmSales::ColItem);
+        QVERIFY(WindowDriver::clickCell(g, r1, frmSales::ColItem));
         m_ui.clear();
         QTest::keyClicks(QApplication::focusWidget(), "m");
         QCOMPARE(m_ui.messages(), e.messages);
@@ -211,7 +211,7 @@ void TestSalesWindow::materialList()
 
     // F1 on a filled material cell opens the whole list.
     useList(m_ui, "", &seen);
-    clickCell(g, r1, frmSales::ColItem);
+    QVERIFY(WindowDriver::clickCell(g, r1, frmSales::ColItem));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     QCOMPARE(seen.keyString, QString());
     QCOMPARE(seen.names, all);
@@ -219,8 +219,8 @@ void TestSalesWindow::materialList()
     QCOMPARE(g->textMatrix(r1, frmSales::ColItem), QStringLiteral("DUST"));
 
     // F1 in the quantity cell starts typing there: a blank over 0.000.
-    typeCell(g, r1, frmSales::ColQty, "0");
-    clickCell(g, r1, frmSales::ColQty);
+    QVERIFY(WindowDriver::typeCell(g, r1, frmSales::ColQty, "0"));
+    QVERIFY(WindowDriver::clickCell(g, r1, frmSales::ColQty));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     QVERIFY(g->isEditing());
     QCOMPARE(g->editText(), QStringLiteral(" "));
@@ -231,7 +231,7 @@ void TestSalesWindow::materialList()
 
     // The last row's material rubbed out (F2, Backspace): Enter leaves the
     // grid, which drops the row.
-    clickCell(g, r1, frmSales::ColItem);
+    QVERIFY(WindowDriver::clickCell(g, r1, frmSales::ColItem));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -250,10 +250,10 @@ void TestSalesWindow::materialKeys()
     QVERIFY(localMasters());
     frmSales w;
     QVERIFY(openSales(w));
-    QVERIFY(press(w.cmdAdd));
+    QVERIFY(WindowDriver::click(w.cmdAdd));
     typeBillDate(w, "30-04-2024");
-    typeInto(w.cmbPcode, "ANAND");
-    typeInto(w.cmbType, "GST 5%");
+    QVERIFY(WindowDriver::fill(w.cmbPcode, "ANAND"));
+    QVERIFY(WindowDriver::fill(w.cmbType, "GST 5%"));
     Grid* g = w.grdItem;
     g->setFocus();
     const int r1 = g->fixedRows();
@@ -264,7 +264,7 @@ void TestSalesWindow::materialKeys()
         callFrom = w.CallFrom;
         return int(QDialog::Rejected);
     });
-    clickCell(g, r1, frmSales::ColItem);
+    QVERIFY(WindowDriver::clickCell(g, r1, frmSales::ColItem));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     QCOMPARE(callFrom, 1);
     QCOMPARE(w.CallFrom, 0);
@@ -281,22 +281,21 @@ void TestSalesWindow::materialKeys()
         auto* m = qobject_cast<frmIMast*>(d);
         if (!m || !qotest::showActive(m))
             return int(QDialog::Rejected);
-        typeInto(m->txtName, "boulder");
-        typeInto(m->txtUnit, "brass");
-        typeInto(m->txtSalesRate, "300");
-        press(m->cmdSave);
+        if (!WindowDriver::fill(m->txtName, "boulder") || !WindowDriver::fill(m->txtUnit, "brass") ||
+            !WindowDriver::fill(m->txtSalesRate, "300") || !WindowDriver::click(m->cmdSave))
+            return int(QDialog::Rejected);
         backUnder(m);
         return 0;
     });
-    clickCell(g, r1, frmSales::ColItem);
+    QVERIFY(WindowDriver::clickCell(g, r1, frmSales::ColItem));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     QCOMPARE(g->textMatrix(r1, frmSales::ColItem), QStringLiteral("BOULDER"));
     QCOMPARE(g->textMatrix(r1, frmSales::ColUnit), QStringLiteral("BRASS"));
     QCOMPARE(g->textMatrix(r1, frmSales::ColRate), QStringLiteral("300.00"));
-    typeCell(g, r1, frmSales::ColQty, "2");
+    QVERIFY(WindowDriver::typeCell(g, r1, frmSales::ColQty, "2"));
     QCOMPARE(w.lblTotAmt->text(), QStringLiteral("561.43")); // 2 x (300 / 1.05 - 5)
     m_ui.clear();
-    QVERIFY(press(w.cmdSave));
+    QVERIFY(WindowDriver::click(w.cmdSave));
     QVERIFY2(w.Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
     const QVariant imid = cn.scalar("SELECT Imid FROM SaleIled");
     QCOMPARE(imid, cn.scalar("SELECT Id FROM ItemMaster WHERE Name = 'BOULDER'"));
@@ -314,18 +313,18 @@ void TestSalesWindow::rowsAndTaxFree()
     QVERIFY(openSales(w));
     // Nothing to show, move to or list.
     QVERIFY(!w.cmdView->isEnabled() && !w.cmdLast->isEnabled());
-    QVERIFY(press(w.cmdAdd));
-    typeInto(w.cmbType, "Tax Free");
+    QVERIFY(WindowDriver::click(w.cmdAdd));
+    QVERIFY(WindowDriver::fill(w.cmbType, "Tax Free"));
     Grid* g = w.grdItem;
     g->setFocus();
     const int r1 = g->fixedRows();
     chooseMaterial(m_ui, g, r1, "METAL 40MM");
-    typeCell(g, r1, frmSales::ColQty, "2");
-    typeCell(g, r1, frmSales::ColRate, "105");
+    QVERIFY(WindowDriver::typeCell(g, r1, frmSales::ColQty, "2"));
+    QVERIFY(WindowDriver::typeCell(g, r1, frmSales::ColRate, "105"));
     QCOMPARE(g->textMatrix(r1, frmSales::ColRateWithout), QStringLiteral("100.000"));
     QCOMPARE(w.lblNetAmt->text(), QStringLiteral("210.00"));
 
-    clickCell(g, r1, frmSales::ColAmt);
+    QVERIFY(WindowDriver::clickCell(g, r1, frmSales::ColAmt));
     m_ui.answer(Ui::Answer::No);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     QCOMPARE(g->rows(), r1 + 1);
@@ -354,18 +353,18 @@ void TestSalesWindow::twoStations()
     b.Cn = second.get();
     for (frmSales* w : {&a, &b}) {
         QVERIFY(openSales(*w));
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         typeBillDate(*w, "30-04-2024");
-        typeInto(w->cmbPcode, "BHAR");
-        typeInto(w->cmbType, "GST 5%");
+        QVERIFY(WindowDriver::fill(w->cmbPcode, "BHAR"));
+        QVERIFY(WindowDriver::fill(w->cmbType, "GST 5%"));
         w->grdItem->setFocus();
         chooseMaterial(m_ui, w->grdItem, w->grdItem->fixedRows(), "GRIT");
-        typeCell(w->grdItem, w->grdItem->fixedRows(), frmSales::ColQty, "1");
+        QVERIFY(WindowDriver::typeCell(w->grdItem, w->grdItem->fixedRows(), frmSales::ColQty, "1"));
     }
     m_ui.clear();
     for (frmSales* w : {&a, &b}) {
         QVERIFY(qotest::showActive(w));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QVERIFY2(w->Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
     }
     QCOMPARE(a.txtInvno->text(), QStringLiteral("AB00001"));
@@ -374,16 +373,16 @@ void TestSalesWindow::twoStations()
 
     // A edits its bill; B deletes it meanwhile.
     QVERIFY(qotest::showActive(&a));
-    QVERIFY(press(a.cmdEdit));
-    typeCell(a.grdItem, a.grdItem->fixedRows(), frmSales::ColQty, "3");
+    QVERIFY(WindowDriver::click(a.cmdEdit));
+    QVERIFY(WindowDriver::typeCell(a.grdItem, a.grdItem->fixedRows(), frmSales::ColQty, "3"));
     QVERIFY(qotest::showActive(&b));
-    QVERIFY(press(b.cmdFirst));
+    QVERIFY(WindowDriver::click(b.cmdFirst));
     QCOMPARE(b.txtInvno->text(), QStringLiteral("AB00001"));
     m_ui.answer(Ui::Answer::Yes);
-    QVERIFY(press(b.cmdDelete));
+    QVERIFY(WindowDriver::click(b.cmdDelete));
     QVERIFY(qotest::showActive(&a));
     m_ui.clear();
-    QVERIFY(press(a.cmdSave));
+    QVERIFY(WindowDriver::click(a.cmdSave));
     QCOMPARE(m_ui.messages(),
              QStringList({"Some one has Delete this Record or this Record is in Use or may be Some Problem"}));
     QCOMPARE(a.Mode, int(EntryWindow::Editing));
@@ -404,13 +403,13 @@ void TestSalesWindow::uploadedAndUpdate()
 
     frmSales w;
     QVERIFY(openSales(w));
-    QVERIFY(press(w.cmdFirst));
+    QVERIFY(WindowDriver::click(w.cmdFirst));
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00001"));
     const QString refusal = QStringLiteral("Can't edit, this Bill is uploaded with Ack No : 1122");
     m_ui.clear();
-    QVERIFY(press(w.cmdEdit));
+    QVERIFY(WindowDriver::click(w.cmdEdit));
     QCOMPARE(w.Mode, int(EntryWindow::Browse));
-    QVERIFY(press(w.cmdDelete));
+    QVERIFY(WindowDriver::click(w.cmdDelete));
     QCOMPARE(m_ui.messages(), QStringList({refusal, refusal}));
     QCOMPARE(m_ui.last()->title, QStringLiteral("E-Invoice"));
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 2);
@@ -419,7 +418,7 @@ void TestSalesWindow::uploadedAndUpdate()
     // the type as it now stands, except the uploaded one.
     QVERIFY(cn.exec("UPDATE GstType SET vatyn = 0, cstyn = 1, Cstp = 5 WHERE Type = 1"));
     m_ui.answer(Ui::Answer::Yes);
-    QVERIFY(press(w.cmdUpdate));
+    QVERIFY(WindowDriver::click(w.cmdUpdate));
     QCOMPARE(cn.scalar("SELECT CSTTaxAmt FROM Sale WHERE InvoiceNo = 'AB00002'").toString().toDouble(), 30.48);
     QCOMPARE(cn.scalar("SELECT CSTTaxAmt FROM Sale WHERE InvoiceNo = 'AB00001'").toString().toDouble(), 0.0);
 }
@@ -457,7 +456,7 @@ void TestSalesWindow::generationWindow()
     w.txtFDate->setText("01-04-2024");
     w.txtTDate->setText("30-04-2024");
     w.txtBillDate->setText("30-04-2024");
-    QVERIFY(press(w.cmdDetail));
+    QVERIFY(WindowDriver::click(w.cmdDetail));
     Grid* g = w.grdParty;
     QCOMPARE(g->rows() - g->fixedRows(), 3);
     QCOMPARE(g->textMatrix(g->fixedRows(), 1), QStringLiteral("ANAND INFRA"));
@@ -466,7 +465,7 @@ void TestSalesWindow::generationWindow()
     const int user = ls().LoginUserId;
     ls().LoginUserId = 7;
     m_ui.clear();
-    QVERIFY(press(w.cmdOk));
+    QVERIFY(WindowDriver::click(w.cmdOk));
     QCOMPARE(m_ui.messages(), QStringList({"You have no right to add sales bills."}));
     ls().LoginUserId = user;
 
@@ -476,7 +475,7 @@ void TestSalesWindow::generationWindow()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(g->gridModel()->checkState(g->fixedRows() + 1, 0), Qt::Checked);
     m_ui.clear();
-    QVERIFY(press(w.cmdOk));
+    QVERIFY(WindowDriver::click(w.cmdOk));
     QCOMPARE(m_ui.messages(), QStringList({"Generate Successfully\nBill No : AB00001"}));
     QCOMPARE(w.lblNet->text(), QStringLiteral("640.00"));
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00002"));
@@ -513,31 +512,31 @@ void TestSalesWindow::taxTypeListWhole()
         types << w.cmbType->itemText(i);
     QCOMPARE(types, QStringList({"GST 5%", "IGST 5%", "Tax Free", "GST 7%"}));
 
-    QVERIFY(press(w.cmdFirst));
+    QVERIFY(WindowDriver::click(w.cmdFirst));
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00001"));
     QCOMPARE(w.cmbType->currentText(), QStringLiteral("IGST 5%"));
     QCOMPARE(w.txtIGST_P->text(), QStringLiteral("5.00"));
     m_ui.clear();
-    QVERIFY(press(w.cmdEdit));
-    QVERIFY(press(w.cmdSave));
+    QVERIFY(WindowDriver::click(w.cmdEdit));
+    QVERIFY(WindowDriver::click(w.cmdSave));
     QVERIFY2(w.Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
     QCOMPARE(typeOf("AB00001"), 2);
     QCOMPARE(billFigures(cn, first), figures);
 
     // A bill typed with the IGST type.
-    QVERIFY(press(w.cmdAdd));
-    typeInto(w.cmbPcode, "BHAR");
+    QVERIFY(WindowDriver::click(w.cmdAdd));
+    QVERIFY(WindowDriver::fill(w.cmbPcode, "BHAR"));
     typeBillDate(w, "30-04-2024");
-    typeInto(w.cmbType, "IGST 5%");
+    QVERIFY(WindowDriver::fill(w.cmbType, "IGST 5%"));
     QCOMPARE(w.cmbType->currentText(), QStringLiteral("IGST 5%"));
     QCOMPARE(w.txtIGST_P->text(), QStringLiteral("5.00"));
     w.grdItem->setFocus();
     const int r1 = w.grdItem->fixedRows();
     chooseMaterial(m_ui, w.grdItem, r1, "GRIT");
-    typeCell(w.grdItem, r1, frmSales::ColQty, "2");
-    typeCell(w.grdItem, r1, frmSales::ColRate, "105");
+    QVERIFY(WindowDriver::typeCell(w.grdItem, r1, frmSales::ColQty, "2"));
+    QVERIFY(WindowDriver::typeCell(w.grdItem, r1, frmSales::ColRate, "105"));
     m_ui.clear();
-    QVERIFY(press(w.cmdSave));
+    QVERIFY(WindowDriver::click(w.cmdSave));
     QVERIFY2(w.Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
     const QString typed = w.txtInvno->text();
     QCOMPARE(cn.scalar("SELECT Tmid FROM Sale WHERE InvoiceNo = ?", {typed}).toInt(), 2);
@@ -547,7 +546,7 @@ void TestSalesWindow::taxTypeListWhole()
 
     // "Update" saves every bill again, each with its own type.
     m_ui.answer(Ui::Answer::Yes);
-    QVERIFY(press(w.cmdUpdate));
+    QVERIFY(WindowDriver::click(w.cmdUpdate));
     QCOMPARE(w.Mode, int(EntryWindow::Browse));
     QCOMPARE(typeOf("AB00001"), 2);
     QCOMPARE(typeOf("AB00002"), 3);

@@ -10,6 +10,7 @@
 #include "WindowDriver.h"
 #include "grid/Grid.h"
 #include "windows/frmBillGeneration.h"
+#include "windows/frmCSale.h"
 #include "windows/frmSales.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ private slots:
     void initTestCase() { registerMasterWindows(); }
     void generationListsTheParties();
     void billShowsItsLines();
+    void cartingBillShowsItsLinesAndTaxes();
 };
 
 void tst_window_room::generationListsTheParties()
@@ -86,6 +88,39 @@ void tst_window_room::billShowsItsLines()
     QVERIFY(g->colsOutside().isEmpty());
     QCOMPARE(g->model()->headerData(frmSales::ColQty, Qt::Horizontal).toString(), QStringLiteral("Quantity"));
     QVERIFY(onScreen(w));
+}
+
+void tst_window_room::cartingBillShowsItsLinesAndTaxes()
+{
+    BILL_DB(db, qotest::Engine::SQLite);
+    Connection& cn = db.main();
+    QVERIFY(cn.exec("INSERT INTO pmast (pcode, pname, actype) VALUES (12, 'BHARAT BUILDERS', 1), (40, 'CARTING SALES', 11)"));
+    QVERIFY(cn.exec("INSERT INTO GstTypeC (ID, Type, Tname, vatyn, cstyn, GST_P, SGST_P, CGST_P) VALUES "
+                    "(1, 1, 'GST 18%', 1, 0, 18, 9, 9)"));
+    QVERIFY(cn.exec("INSERT INTO CSAL (Id, dbc, Invno, Date, FDate, tDate, Type, Pcode, PCodeC, bamt, VatOn, SGst_A, "
+                    "CGst_A, IGST_A, Round, Amount, Ent) VALUES (1, 'CSAL', '00001/2425', ?, ?, ?, 1, 12, 40, 300, 300, "
+                    "27, 27, 0, 0, 354, 'C')",
+                    {DateToDb(day(10)), DateToDb(day(5)), DateToDb(day(10))}));
+    // Six sites of one trip each.
+    constexpr int kLines = 6;
+    for (int i = 1; i <= kLines; ++i)
+        QVERIFY(cn.exec("INSERT INTO ciled (MastId, dbc, Invno, Date, srno, IName, Site, Trip, Qty, rateper, Rate1, Rate, "
+                        "Iamt, Tax_P, Tax1_P, Tax2_P, Pcode) VALUES (1, 'CSAL', '00001/2425', ?, ?, 'GRIT', ?, 1, 10.05, "
+                        "'T', 59, 50, 50, 9, 9, 0, 12)",
+                        {DateToDb(day(10)), i, QStringLiteral("SITE %1, 1 trip").arg(i)}));
+    Ui::ScriptedUi ui;
+    frmCSale w;
+    QVERIFY(qotest::WindowDriver(&w).show());
+    QCOMPARE(w.lblID->text(), QStringLiteral("1"));
+    Grid* g = w.grdItem;
+    QVERIFY(g->rows() - g->fixedRows() >= kLines);
+    QVERIFY2(g->rowsShownWhole() >= 5, qPrintable(QString::number(g->rowsShownWhole())));
+    QVERIFY(g->colsOutside().isEmpty());
+    // The tax list shows its seven columns side by side.
+    QCOMPARE(w.grdTax->cols(), 7);
+    QVERIFY2(w.grdTax->colsOutside().isEmpty(), qPrintable(QString::number(w.grdTax->colsOutside().size())));
+    QVERIFY(onScreen(w));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
 }
 
 QO_TEST_MAIN_1366(tst_window_room)

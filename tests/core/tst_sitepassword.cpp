@@ -56,7 +56,6 @@ struct Opened {
 };
 
 // A mouse click on the button, the window made active first.
-void click(QWidget& w, const char* name) { QVERIFY2(qotest::WindowDriver(&w).press(name), name); }
 } // namespace
 
 class tst_SitePassword : public QObject {
@@ -126,7 +125,7 @@ private slots:
         QCOMPARE(g->textMatrix(2, 0), QStringLiteral("NewPass"));
         g->setTextMatrix(3, 0, QStringLiteral("   ")); // blank: keeps the old one
 
-        click(w, "cmdSave");
+        QVERIFY(qotest::WindowDriver(&w).press("cmdSave"));
         QCOMPARE(ui.shown().size(), size_t(2));
         QCOMPARE(ui.shown()[0].text, QStringLiteral("Saved Successfully"));
         QCOMPARE(ui.shown()[0].title, QStringLiteral("Done"));
@@ -205,7 +204,7 @@ private slots:
             if (escape)
                 QTest::keyClick(&w, Qt::Key_Escape);
             else
-                click(w, "cmdExit");
+                QVERIFY(qotest::WindowDriver(&w).press("cmdExit"));
             QCOMPARE(ui.messages(), QStringList({"Please Re-Open Software !!"}));
             QCOMPARE(ui.last()->title, QStringLiteral("UNLOAD FORM"));
             QVERIFY(w.programEnded());
@@ -229,7 +228,7 @@ private slots:
         QVERIFY2(refuse.ok(), qPrintable(refuse.error()));
         const auto before = stored(cn);
         w.grid()->setTextMatrix(1, 0, QStringLiteral("other"));
-        click(w, "cmdSave");
+        QVERIFY(qotest::WindowDriver(&w).press("cmdSave"));
         QCOMPARE(ui.shown().size(), size_t(1));
         QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
         QCOMPARE(ui.last()->icon, Ui::Icon::Critical);

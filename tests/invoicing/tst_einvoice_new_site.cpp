@@ -29,26 +29,10 @@
 
 namespace {
 
-// Clicks into the box, selects what it holds and types over it.
-void typeOver(QLineEdit* box, const QString& text)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-}
-
-void pickCell(Grid* g, int row, int col)
-{
-    const QModelIndex i = g->gridModel()->cellIndex(row, col);
-    g->scrollTo(i);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-}
-
 void tick(Grid* g, int row)
 {
-    pickCell(g, row, 0);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(qotest::WindowDriver::clickCell(g, row, 0));
+    qotest::WindowDriver::key(Qt::Key_Space);
 }
 
 QByteArray readFile(const QString& path)
@@ -119,9 +103,9 @@ void tst_einvoice_new_site::firstBill()
         while (g.cmbType->currentIndex() > gst)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QCOMPARE(g.cmbType->currentText(), QStringLiteral("GST 5%"));
-        typeOver(g.txtFDate, QStringLiteral("01-04-2024"));
-        typeOver(g.txtTDate, QStringLiteral("30-04-2024"));
-        typeOver(g.txtBillDate, QStringLiteral("30-04-2024"));
+        QVERIFY(qotest::WindowDriver(&g).enter("txtFDate", QStringLiteral("01-04-2024")));
+        QVERIFY(qotest::WindowDriver(&g).enter("txtTDate", QStringLiteral("30-04-2024")));
+        QVERIFY(qotest::WindowDriver(&g).enter("txtBillDate", QStringLiteral("30-04-2024")));
         QVERIFY(qotest::WindowDriver(&g).press("cmdDetail"));
         QCOMPARE(g.grdParty->rows() - g.grdParty->fixedRows(), 1);
         tick(g.grdParty, g.grdParty->fixedRows());
@@ -136,7 +120,7 @@ void tst_einvoice_new_site::firstBill()
     ui.clear();
     einvoice::frmEInvoice w;
     QVERIFY(qotest::showActive(&w));
-    typeOver(w.txtFDate, QStringLiteral("01-04-2024"));
+    QVERIFY(qotest::WindowDriver(&w).enter("txtFDate", QStringLiteral("01-04-2024")));
     QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
     QCOMPARE(w.grdReport->rows() - w.grdReport->fixedRows(), 1);
     tick(w.grdReport, 1);
@@ -157,7 +141,7 @@ void tst_einvoice_new_site::firstBill()
 
     // A pin code of five digits typed into the list: the one finding, and the
     // message names the findings file.
-    pickCell(w.grdReport, 1, 6);
+    QVERIFY(qotest::WindowDriver::clickCell(w.grdReport, 1, 6));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("38005"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(c.scalar(QStringLiteral("SELECT PinCode FROM PartyMaster WHERE Id = 11")).toString(),

@@ -52,26 +52,11 @@ namespace {
 const QString kIrn1 = QStringLiteral("9f2c4e6a8b0d1f3e5a7c9b1d3f5e7a9c0b2d4f6e8a1c3e5b7d9f0a2c4e6b8d0f");
 const QString kIrnOther = QStringLiteral("1111111111111111111111111111111111111111111111111111111111111111");
 
-void pickCell(Grid* g, int row, int col)
-{
-    g->scrollTo(g->gridModel()->cellIndex(row, col));
-    const QRect cell = g->visualRect(g->gridModel()->cellIndex(row, col));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
 void tick(Grid* g, int row)
 {
-    pickCell(g, row, 1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-}
-
-// Types into a cell of the list and leaves it with Down.
-void typeCell(Grid* g, int row, int col, const QString& text)
-{
-    pickCell(g, row, col);
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(qotest::WindowDriver::clickCell(g, row, 1));
+    qotest::WindowDriver::key(Qt::Key_Left);
+    qotest::WindowDriver::key(Qt::Key_Space);
 }
 
 QStringList invoiceNumbers(Grid* g)
@@ -193,10 +178,10 @@ void tst_einvoice_window::threeSteps()
 
     // Typed into the list and stored at once, the apostrophe included; the
     // party name is not editable here.
-    typeCell(w.grdReport, 1, 5, QStringLiteral("9825012345"));
-    typeCell(w.grdReport, 1, 6, QStringLiteral("395006"));
-    typeCell(w.grdReport, 1, 8, QStringLiteral("D'Souza Nagar"));
-    typeCell(w.grdReport, 1, 3, QStringLiteral("X"));
+    QVERIFY(qotest::WindowDriver::typeCell(w.grdReport, 1, 5, QStringLiteral("9825012345"), Qt::Key_Tab));
+    QVERIFY(qotest::WindowDriver::typeCell(w.grdReport, 1, 6, QStringLiteral("395006"), Qt::Key_Tab));
+    QVERIFY(qotest::WindowDriver::typeCell(w.grdReport, 1, 8, QStringLiteral("D'Souza Nagar"), Qt::Key_Tab));
+    QVERIFY(qotest::WindowDriver::typeCell(w.grdReport, 1, 3, QStringLiteral("X"), Qt::Key_Tab));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     QSqlQuery p = c.query(QStringLiteral("SELECT PhoneNo, PinCode, City, Name FROM PartyMaster WHERE Id = 11"));
     QVERIFY(p.next());
@@ -473,7 +458,7 @@ void tst_einvoice_window::accountAndProgramRefusals()
     QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
     QCOMPARE(invoiceNumbers(w.grdReport), QStringList{"SB00001"});
     ui.clear();
-    typeCell(w.grdReport, 1, 8, QStringLiteral("Surat"));
+    QVERIFY(qotest::WindowDriver::typeCell(w.grdReport, 1, 8, QStringLiteral("Surat"), Qt::Key_Tab));
     QCOMPARE(ui.messages(), QStringList{"You have no right to change the party master."});
     QCOMPARE(CnYear().scalar(QStringLiteral("SELECT COALESCE(City, '') FROM PartyMaster WHERE Id = 11")).toString(),
              QString());

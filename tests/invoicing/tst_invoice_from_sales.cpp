@@ -6,6 +6,7 @@
 #include "AppEnv.h"
 #include "Keys.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "WindowRegistry.h"
 #include "bills/frmBillPrinting.h"
 #include "print/Printers.h"
@@ -31,13 +32,7 @@ QString run(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-bool press(QPushButton* b)
-{
-    if (!b || !b->isVisible() || !b->isEnabled())
-        return false;
-    QTest::mouseClick(b, Qt::LeftButton);
-    return true;
-}
+using qotest::WindowDriver;
 
 } // namespace
 
@@ -67,7 +62,7 @@ void tst_invoice_from_sales::invoiceButtonPrintsTheBillShown()
     frmSales w;
     w.CanAdd = w.CanEdit = w.CanDelete = true;
     QVERIFY(qotest::showActive(&w));
-    QVERIFY(press(w.cmdFirst));
+    QVERIFY(WindowDriver(&w).press("cmdFirst"));
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00001"));
     QString from, to;
     ui.onModal([&](QWidget* dialog) {
@@ -75,11 +70,12 @@ void tst_invoice_from_sales::invoiceButtonPrintsTheBillShown()
             return 0;
         from = dialog->findChild<QComboBox*>("cmbFromBill")->currentText();
         to = dialog->findChild<QComboBox*>("cmbToBill")->currentText();
-        press(dialog->findChild<QPushButton*>("cmdPrint"));
-        press(dialog->findChild<QPushButton*>("cmdCancel"));
+        WindowDriver d(dialog);
+        if (d.press("cmdPrint") && dialog->isVisible())
+            d.press("cmdCancel");
         return 0;
     });
-    QVERIFY(press(w.cmdBillPrint));
+    QVERIFY(WindowDriver(&w).press("cmdBillPrint"));
     QCOMPARE(from, QStringLiteral("AB00001"));
     QCOMPARE(to, QStringLiteral("AB00001"));
     QVERIFY2(QFile::exists(pdf), qPrintable(ui.messages().join('\n')));

@@ -10,6 +10,7 @@
 #include "PdfText.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "grid/Grid.h"
 #include "print/Printers.h"
 #include "quotations/frmPrinting.h"
@@ -27,33 +28,7 @@ using namespace invoices;
 
 namespace {
 
-bool click(QWidget* w, const char* name)
-{
-    auto* b = w->findChild<QAbstractButton*>(QLatin1String(name));
-    if (!b || !b->isVisible() || !b->isEnabled())
-        return false;
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
-    return true;
-}
-
-bool typeInto(QWidget* window, const char* name, const QString& text)
-{
-    QWidget* w = window->findChild<QWidget*>(QLatin1String(name));
-    if (auto* c = qobject_cast<QComboBox*>(w))
-        w = c->lineEdit();
-    auto* edit = qobject_cast<QLineEdit*>(w);
-    if (!edit || !edit->isVisible())
-        return false;
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QWidget* focus = QApplication::focusWidget();
-    if (focus != edit && focus != edit->parentWidget())
-        return false;
-    QTest::keyClick(focus, Qt::Key_End);
-    for (int n = int(edit->text().size()); n > 0; --n)
-        QTest::keyClick(focus, Qt::Key_Backspace);
-    QTest::keyClicks(focus, text);
-    return true;
-}
+using qotest::WindowDriver;
 
 bool seed(Connection& c)
 {
@@ -112,9 +87,9 @@ private slots:
         QVERIFY(!d.grdBill->isVisible());
 
         // Q002 to Q003: a job each, the figures on paper.
-        QVERIFY(typeInto(&d, "cmbToBill", "Q003"));
-        QVERIFY(typeInto(&d, "txtWidth", "18"));
-        QVERIFY(click(&d, "cmdPrint"));
+        QVERIFY(WindowDriver(&d).set("cmbToBill", "Q003"));
+        QVERIFY(WindowDriver(&d).set("txtWidth", "18"));
+        QVERIFY(WindowDriver(&d).press("cmdPrint"));
         QStringList files;
         for (const Ui::Shown& s : ui.shown())
             for (const QString& line : s.text.split('\n'))
@@ -130,7 +105,7 @@ private slots:
 
         // The ticked quotations, a preview each.
         ui.clear();
-        QVERIFY(click(&d, "chkSelect"));
+        QVERIFY(WindowDriver(&d).press("chkSelect"));
         QVERIFY(d.grdBill->isVisible());
         d.grdBill->setFocus();
         int previews = 0;
@@ -142,20 +117,20 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         }
-        QVERIFY(click(&d, "cmdPreview"));
+        QVERIFY(WindowDriver(&d).press("cmdPreview"));
         QCOMPARE(previews, 2);
 
         // A5 wants a width and a height.
         ui.clear();
         d.cmbPaper->setCurrentIndex(1);
-        QVERIFY(typeInto(&d, "txtWidth", "0"));
-        QVERIFY(click(&d, "cmdPreview"));
+        QVERIFY(WindowDriver(&d).set("txtWidth", "0"));
+        QVERIFY(WindowDriver(&d).press("cmdPreview"));
         QCOMPARE(ui.messages(), QStringList{"Enter valid width"});
 
         // Cancel keeps the settings for the next opening.
-        QVERIFY(typeInto(&d, "txtWidth", "14"));
-        QVERIFY(typeInto(&d, "txtTmargin", "1.25"));
-        QVERIFY(click(&d, "cmdCancel"));
+        QVERIFY(WindowDriver(&d).set("txtWidth", "14"));
+        QVERIFY(WindowDriver(&d).set("txtTmargin", "1.25"));
+        QVERIFY(WindowDriver(&d).press("cmdCancel"));
         frmPrinting again;
         again.BillType = d.BillType;
         again.xDbc = d.xDbc;

@@ -12,6 +12,7 @@
 #include "PagedPdf.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "print/DrawTarget.h"
 #include "print/PageDraw.h"
 #include "routines/Words.h"
@@ -27,6 +28,8 @@
 using namespace invoices;
 
 namespace {
+
+using qotest::WindowDriver;
 
 InvoiceCompany company()
 {
@@ -44,30 +47,6 @@ QString onPage(const QString& dir, const QString& name, const std::function<void
                return true;
            })
         .simplified();
-}
-
-bool click(QWidget* w, const char* name)
-{
-    auto* b = w->findChild<QPushButton*>(QLatin1String(name));
-    if (!b || !b->isVisible() || !b->isEnabled())
-        return false;
-    QTest::mouseClick(b, Qt::LeftButton);
-    return true;
-}
-
-bool typeInto(QWidget* w, const char* name, const QString& text)
-{
-    auto* e = w->findChild<QLineEdit*>(QLatin1String(name));
-    if (!e || !e->isVisible())
-        return false;
-    QTest::mouseClick(e, Qt::LeftButton);
-    QWidget* focus = QApplication::focusWidget();
-    if (focus != e)
-        return false;
-    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(focus, Qt::Key_Delete);
-    QTest::keyClicks(focus, text);
-    return true;
 }
 
 } // namespace
@@ -200,11 +179,11 @@ private slots:
 
         int previews = 0;
         ui.onModal([&](QWidget*) { ++previews; return 0; });
-        QVERIFY(click(&d, "cmdPreview"));
+        QVERIFY(WindowDriver(&d).press("cmdPreview"));
         QCOMPARE(previews, 1);
         QCOMPARE(Printers::paperCode(), 11);
-        QVERIFY(typeInto(&d, "txtTMargin", QStringLiteral("2")));
-        QVERIFY(click(&d, "cmdOk"));
+        QVERIFY(WindowDriver(&d).set("txtTMargin", QStringLiteral("2")));
+        QVERIFY(WindowDriver(&d).press("cmdOk"));
         QCOMPARE(margins, (QList<std::pair<double, double>>{{1.5, 0.75}, {2, 0.75}}));
         QCOMPARE(Printers::paperCode(), 11);
         QVERIFY(qotest::pdfText(pdf).contains(QLatin1String("SALES VOUCHER PAGE")));
@@ -217,9 +196,9 @@ private slots:
         again.load();
         QVERIFY(qotest::showActive(&again));
         frmPrinter::chooseColor() = [](QWidget*, const QColor&) { return std::optional<QColor>(QColor(0, 0, 255)); };
-        QVERIFY(click(&again, "cmdColorLine"));
-        QVERIFY(typeInto(&again, "txtLMargin", QStringLiteral("1.2")));
-        QVERIFY(click(&again, "cmdCancel"));
+        QVERIFY(WindowDriver(&again).press("cmdColorLine"));
+        QVERIFY(WindowDriver(&again).set("txtLMargin", QStringLiteral("1.2")));
+        QVERIFY(WindowDriver(&again).press("cmdCancel"));
         QSqlQuery q = CnMain().query("SELECT BillTop, BillLeft, BillColorLine FROM ReNumVoucher WHERE dbc = ?", {"SALE"});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("1.50"));

@@ -56,7 +56,7 @@ void viewCompany(Ui::ScriptedUi& ui, frmCMast& w, int code, QString* listQuery =
         ls().ViewSelectedId = QString::number(code);
         return 0;
     });
-    QVERIFY(press(w.cmdView));
+    QVERIFY(WindowDriver::click(w.cmdView));
     QCOMPARE(w.lblID->text(), QString::number(code));
 }
 
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(w->txtName->text(), QStringLiteral("Second Stone"));
 
         // Add does nothing.
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         QCOMPARE(w->Mode, 0);
         QCOMPARE(w->lblID->text(), QStringLiteral("2"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Company Master"));
@@ -95,7 +95,7 @@ private slots:
         QVERIFY(w->lblUperT->isHidden());
         QCOMPARE(w->lblUperT->text(), QStringLiteral("Royalti PerTon :"));
 
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         QCOMPARE(w->windowTitle(), QStringLiteral("Company Master - [ Edit Mode ]"));
         QVERIFY(!w->txtDataPrefix->isEnabled());
         QVERIFY(w->fraYear->isHidden());
@@ -105,12 +105,12 @@ private slots:
         w->txtFirmType->setText(QStringLiteral(" Partnership "));
         w->cmbState->setEditText(QStringLiteral("Gujarat"));
         w->txtPin->setText(QStringLiteral(" 360001 "));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 
         QCOMPARE(w->Mode, 0);
         QVERIFY(w->cmdSave->isHidden());
-        QVERIFY(!press(w->cmdSave));
+        QVERIFY(!WindowDriver::click(w->cmdSave));
         QCOMPARE(CnMain().scalar("SELECT COUNT(*) FROM CompanyMast").toInt(), 2);
         QCOMPARE(companyValue(2, "cname").toString(), QStringLiteral("Second Stone Works"));
         QCOMPARE(companyValue(2, "Prefix").toString(), QStringLiteral("AB "));
@@ -132,11 +132,11 @@ private slots:
         Ui::ScriptedUi ui;
         QVERIFY(addCompany(2, QStringLiteral("C2")));
         auto w = openMaster<frmCMast>();
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         w->txtPrefix->clear();
         QTest::keyClicks(w->txtPrefix, QStringLiteral("inv7"));
         QCOMPARE(w->txtPrefix->text(), QStringLiteral("INV")); // three letters, capitals
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(companyValue(2, "Prefix").toString(), QStringLiteral("INV"));
     }
 
@@ -151,9 +151,9 @@ private slots:
         QVERIFY(!w->txtUperT->isHidden());
         QVERIFY(!w->lblUperT->isHidden());
         QCOMPARE(w->txtUperT->text(), QStringLiteral("12.50"));
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         w->txtUperT->setText(QStringLiteral("40.25"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(companyValue(2, "UperT").toDouble(), 40.25);
         ls().SuperSupervisorMode = false;
     }
@@ -168,10 +168,10 @@ private slots:
         QVERIFY(addCompany(2, QStringLiteral("C2")));
         auto w = openMaster<frmCMast>();
         QCOMPARE(w->txtWebPw->echoMode(), QLineEdit::Password);
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         w->txtWebLogin->setText(QStringLiteral(" portal.user "));
         w->txtWebPw->setText(QStringLiteral(" s3cret'pw "));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         const QString stored = companyValue(2, "WebPw").toString();
         QVERIFY(stored.startsWith("dk1:"));
         QVERIFY(!stored.contains("s3cret"));
@@ -181,9 +181,9 @@ private slots:
         QVERIFY(!w->txtWebPw->placeholderText().isEmpty());
 
         // Saved again without typing it: kept.
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         QVERIFY(w->txtWebPw->text().isEmpty());
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(companyValue(2, "WebPw").toString(), stored);
 
         // The record list never names it.
@@ -222,13 +222,13 @@ private slots:
         auto w = openMaster<frmCMast>();
 
         // Another company: nothing changes.
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         w->txtAdd1->setText(QStringLiteral("Elsewhere"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ls().CompanyAdd1, QString());
 
         viewCompany(ui, *w, 1);
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         w->txtName->setText(QStringLiteral("Renamed"));
         w->txtAdd1->setText(QStringLiteral(" New Add1 "));
         w->txtAdd3->setText(QStringLiteral("New Add3"));
@@ -239,7 +239,7 @@ private slots:
         w->txtPlace->setText(QStringLiteral("9876543210"));
         w->txtWebPw->setText(QStringLiteral("pw"));
         w->txtGSTNo->setText(QStringLiteral("24AAACQ1234F1Z5"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
         QCOMPARE(ls().CompanyAdd1, QStringLiteral("New Add1"));
         QCOMPARE(ls().CompanyPhoneLine, QString());
@@ -273,9 +273,9 @@ private slots:
         Ui::ScriptedUi ui;
         QVERIFY(addCompany(2, QStringLiteral("C2")));
         auto w = openMaster<frmCMast>();
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         w->findChild<QLineEdit*>(box)->setText(QStringLiteral("   "));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages(), QStringList{caption + " can't be blank"});
         QCOMPARE(ui.last()->title, "Invalid " + caption);
         QCOMPARE(w->Mode, 2);
@@ -295,7 +295,7 @@ private slots:
         // The company of the login: refused before the question.
         viewCompany(ui, *w, 1);
         ui.clear();
-        QVERIFY(press(w->cmdDelete));
+        QVERIFY(WindowDriver::click(w->cmdDelete));
         QCOMPARE(ui.messages(), QStringList{"You Cant't Delete This CompanyMast Currently Working"});
         QCOMPARE(ui.last()->title, QStringLiteral("Delete Company"));
         QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
@@ -305,14 +305,14 @@ private slots:
         viewCompany(ui, *w, 2);
         ui.clear();
         ui.answer(Ui::Answer::No);
-        QVERIFY(press(w->cmdDelete));
+        QVERIFY(WindowDriver::click(w->cmdDelete));
         QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this record?"});
         QCOMPARE(companyValue(2, "cname").toString(), QStringLiteral("C2"));
         QCOMPARE(yearsOf(2), 2);
 
         // Yes: the company and its years.
         ui.answer(Ui::Answer::Yes);
-        QVERIFY(press(w->cmdDelete));
+        QVERIFY(WindowDriver::click(w->cmdDelete));
         QVERIFY(!companyValue(2, "cname").isValid());
         QCOMPARE(yearsOf(2), 0);
         QCOMPARE(yearsOf(1), 1);
@@ -352,7 +352,7 @@ private slots:
         auto w = openMaster<frmCMast>();
         QCOMPARE(w->lblID->text(), QStringLiteral("2"));
         ui.answer(Ui::Answer::Yes);
-        QVERIFY(press(w->cmdDelete));
+        QVERIFY(WindowDriver::click(w->cmdDelete));
         QCOMPARE(ui.messages().size(), 2);
         QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
         QCOMPARE(companyValue(2, "cname").toString(), QStringLiteral("C2"));
@@ -367,7 +367,7 @@ private slots:
         Ui::ScriptedUi ui;
         auto w = openMaster<frmCMast>();
         QVERIFY(w->fraYear->isHidden());
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         QVERIFY(w->fraYear->isHidden());
         QTest::keyClicks(w->txtFromDate, QStringLiteral("01-04-2024"));
         QCOMPARE(w->txtToDate->text(), QStringLiteral("31-03-2025"));

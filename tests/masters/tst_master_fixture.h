@@ -1,10 +1,11 @@
 #pragma once
 // What the master window tests share: opening a master as the menu or
-// another window would, pressing its buttons the way a user can (only when
-// shown and enabled), and small reads of the year and local databases.
+// another window would, and small reads of the year and local databases.
+// Buttons are pressed through WindowDriver.
 #include "Connection.h"
 #include "LoginState.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "entry/EntryWindow.h"
 
 #include <QComboBox>
@@ -24,15 +25,6 @@ std::unique_ptr<W> openMaster(int callFrom = 0, bool rights = true)
     w->CallFrom = callFrom;
     w->load();
     return w;
-}
-
-// Clicks a button the user can reach: not hidden and enabled.
-inline bool press(QPushButton* b)
-{
-    if (!b || b->isHidden() || !b->isEnabled())
-        return false;
-    b->click();
-    return true;
 }
 
 inline QVariant yearValue(const QString& sql, const QVariantList& values = {})

@@ -32,12 +32,6 @@ double itemNumber(int id, const QString& column)
     return yearValue(QStringLiteral("SELECT %1 FROM ItemMaster WHERE Id = ?").arg(column), {id}).toDouble();
 }
 
-void leave(QWidget* w)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &out);
-}
-
 } // namespace
 
 class TestMaterialMaster : public QObject {
@@ -64,30 +58,30 @@ private slots:
         QCOMPARE(list, QStringList({"0.00", "5.00", "18.00"}));
 
         // Add: the first rate is chosen and split.
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         QCOMPARE(w->cmbGST_P->currentText(), QStringLiteral("0.00"));
         QCOMPARE(w->txtSGST_P->text(), QStringLiteral("0.00"));
         // A rate picked from the list fills both percents.
-        w->cmbGST_P->setFocus();
-        QTest::keyClick(w->cmbGST_P, Qt::Key_Down);
-        QTest::keyClick(w->cmbGST_P, Qt::Key_Down);
+        QVERIFY(WindowDriver::clickInto(w->cmbGST_P));
+        WindowDriver::key(Qt::Key_Down);
+        WindowDriver::key(Qt::Key_Down);
         QCOMPARE(w->cmbGST_P->currentIndex(), 2);
         QCOMPARE(w->txtSGST_P->text(), QStringLiteral("9.00"));
         QCOMPARE(w->txtCGST_P->text(), QStringLiteral("9.00"));
         // So does a rate typed and left.
-        w->cmbGST_P->setCurrentIndex(1);
-        leave(w->cmbGST_P);
+        QVERIFY(WindowDriver::fill(w->cmbGST_P, QStringLiteral("5.00")));
+        WindowDriver::key(Qt::Key_Tab);
         QCOMPARE(w->txtSGST_P->text(), QStringLiteral("2.50"));
         QCOMPARE(w->txtCGST_P->text(), QStringLiteral("2.50"));
 
-        QTest::keyClicks(w->txtName, QStringLiteral("20mm metal d'souza grade"));
-        leave(w->txtName);
+        QVERIFY(WindowDriver::fill(w->txtName, QStringLiteral("20mm metal d'souza grade")));
+        WindowDriver::key(Qt::Key_Tab);
         QCOMPARE(w->txtShortName->text(), QStringLiteral("20MM METAL D'SO"));
-        w->txtSGST_P->setText(QStringLiteral("3"));   // overtyped: saved as typed
-        w->txtOrdNo->setText(QStringLiteral("7"));
-        w->txtSalesRate->setText(QStringLiteral("450.5"));
-        QTest::keyClicks(w->txtUnit, QStringLiteral("ton "));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::fill(w->txtSGST_P, QStringLiteral("3"))); // overtyped: saved as typed
+        QVERIFY(WindowDriver::fill(w->txtOrdNo, QStringLiteral("7")));
+        QVERIFY(WindowDriver::fill(w->txtSalesRate, QStringLiteral("450.5")));
+        QVERIFY(WindowDriver::fill(w->txtUnit, QStringLiteral("ton ")));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 
         QCOMPARE(itemText(1, "Name"), QStringLiteral("20MM METAL D'SOUZA GRADE"));
@@ -108,11 +102,12 @@ private slots:
         // The local copy at once, texts as typed; an edit replaces it.
         QCOMPARE(localRows("SELECT Iname, Icode, Unit FROM ItemMaster"),
                  QStringList{"20MM METAL D'SOUZA GRADE|1|TON "});
-        QVERIFY(press(w->cmdEdit));
-        w->txtUnit->setText(QStringLiteral("BRASS"));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
+        QVERIFY(WindowDriver::fill(w->txtUnit, QStringLiteral("BRASS")));
         // Leaving the rate box in browse mode changes nothing shown.
-        QVERIFY(press(w->cmdSave));
-        leave(w->cmbGST_P);
+        QVERIFY(WindowDriver::click(w->cmdSave));
+        QVERIFY(WindowDriver::clickInto(w->cmbGST_P));
+        WindowDriver::key(Qt::Key_Tab);
         QCOMPARE(w->txtSGST_P->text(), QStringLiteral("3.00"));
         QCOMPARE(localRows("SELECT Iname, Icode, Unit FROM ItemMaster"),
                  QStringList{"20MM METAL D'SOUZA GRADE|1|BRASS"});
@@ -126,22 +121,22 @@ private slots:
         QVERIFY(seedRates());
         QVERIFY(CnYear().exec("INSERT INTO ItemMaster (Id, Name, GST_P) VALUES (1, 'Dust', 5), (2, 'GRIT', 5)"));
         auto w = openMaster<frmIMast>();
-        QVERIFY(press(w->cmdAdd));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages(), QStringList{"Item Name can't be blank"});
         ui.clear();
         w->txtName->setText(QStringLiteral("DUST"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages(), QStringList{"This Item Name Already Exists. Enter Some Other value for Item Name"});
         ui.clear();
         // A rate not in the list leaves no entry chosen.
         w->txtName->setText(QStringLiteral("SAND"));
         w->cmbGST_P->setEditText(QStringLiteral("12.00"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages(), QStringList{"Select valid GST %"});
         QCOMPARE(ui.last()->title, QStringLiteral("Invalid GST %"));
         QCOMPARE(yearCount("ItemMaster"), 2);
-        QVERIFY(press(w->cmdCancel));
+        QVERIFY(WindowDriver::click(w->cmdCancel));
 
         // Used by a weighing or a bill line: not deleted.
         QVERIFY(CnYear().exec("INSERT INTO RoyaltyPass (Id, Imid) VALUES (1, 2)"));
@@ -149,10 +144,10 @@ private slots:
         for (int id : {2, 1}) {
             QCOMPARE(w->lblID->text(), QString::number(id));
             ui.clear();
-            QVERIFY(press(w->cmdDelete));
+            QVERIFY(WindowDriver::click(w->cmdDelete));
             QCOMPARE(ui.messages().size(), 1);
             QVERIFY(ui.messages().first().startsWith("The Entry you are Trying to Delete is used  any Where"));
-            QVERIFY(press(w->cmdPrev) || id == 1);
+            QVERIFY(WindowDriver::click(w->cmdPrev) || id == 1);
         }
         QCOMPARE(yearCount("ItemMaster"), 2);
     }
@@ -170,7 +165,7 @@ private slots:
             auto* w = qobject_cast<frmIMast*>(m);
             w->load();
             QTest::keyClicks(w->txtName, QStringLiteral("boulder"));
-            press(w->cmdSave);
+            WindowDriver::click(w->cmdSave);
             return 0;
         });
         ClsEntry().OnLineAdd(QStringLiteral("frmIMast"), &cmb);

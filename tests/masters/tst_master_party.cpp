@@ -54,14 +54,15 @@ QStringList shownButtons(const EntryWindow& w)
 // Fills the new party's boxes as a user types them.
 void typeParty(frmPMast& w, const QString& name)
 {
-    QTest::keyClicks(w.txtName, name);
-    w.txtAdd1->setText(QStringLiteral("  Plot 4, GIDC  "));
-    w.cmbCity->setEditText(QStringLiteral("rajkot"));
-    w.cmbState->setEditText(QStringLiteral("GUJARAT"));
-    w.txtMobile->setText(QStringLiteral(" 98250 "));
-    w.txtGSTNo->setText(QStringLiteral("24ABCDE1234F1Z5"));
-    w.chkPlant->setChecked(true);
-    w.txtOpStk->setText(QStringLiteral("125.5"));
+    WindowDriver d(&w);
+    QVERIFY(d.set("txtName", name));
+    QVERIFY(d.set("txtAdd1", QStringLiteral("  Plot 4, GIDC  ")));
+    QVERIFY(d.set("cmbCity", QStringLiteral("rajkot")));
+    QVERIFY(d.set("cmbState", QStringLiteral("GUJARAT")));
+    QVERIFY(d.set("txtMobile", QStringLiteral(" 98250 ")));
+    QVERIFY(d.set("txtGSTNo", QStringLiteral("24ABCDE1234F1Z5")));
+    QVERIFY(d.set("chkPlant", QStringLiteral("1")));
+    QVERIFY(d.set("txtOpStk", QStringLiteral("125.5")));
 }
 
 } // namespace
@@ -88,11 +89,11 @@ private slots:
         QVERIFY(w->txtName->isReadOnly());
         QCOMPARE(shownButtons(*w), QStringList({"cmdAdd", "cmdExit"}));
 
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         QCOMPARE(w->windowTitle(), QStringLiteral("Party Master - [ Add Mode ]"));
         QCOMPARE(shownButtons(*w), QStringList({"cmdCancel", "cmdSave"}));
         QVERIFY(!w->txtName->isReadOnly());
-        QVERIFY(press(w->cmdCancel));
+        QVERIFY(WindowDriver::click(w->cmdCancel));
         QCOMPARE(w->windowTitle(), QStringLiteral("Party Master"));
         QCOMPARE(shownButtons(*w), QStringList({"cmdAdd", "cmdExit"}));
         QCOMPARE(yearCount("PartyMaster"), 0);
@@ -107,13 +108,13 @@ private slots:
         QO_ENGINE_DB(db);
         Ui::ScriptedUi ui;
         auto w = openMaster<frmPMast>();
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         QTest::keyClicks(w->txtName, QStringLiteral("RAM "));
         QApplication::clipboard()->setText(QStringLiteral("TRA") + QChar(0) + QStringLiteral("DERS"));
         w->txtName->setFocus();
         QTest::keySequence(w->txtName, QKeySequence::Paste);
         QVERIFY(w->txtName->text().contains(QChar(0)));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages().size(), 1);
         QVERIFY2(ui.messages().first().contains(QLatin1String("control character (NUL) that cannot be saved")),
                  qPrintable(ui.messages().first()));
@@ -128,18 +129,19 @@ private slots:
         Ui::ScriptedUi ui;
         QVERIFY(addState(QStringLiteral("Gujarat"), QStringLiteral("24"), 1));
         auto w = openMaster<frmPMast>();
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         typeParty(*w, QStringLiteral("d'souza traders "));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 
-        // The row: texts trimmed, the city in capitals, the state's code.
+        // The row: texts trimmed, the city in capitals, the state as its
+        // list spells it (the typed name completes to it) and its code.
         QCOMPARE(w->lblID->text(), QStringLiteral("1"));
         QCOMPARE(w->Mode, 0);
         QCOMPARE(partyText(1, "Name"), QStringLiteral("D'SOUZA TRADERS"));
         QCOMPARE(partyText(1, "Add1"), QStringLiteral("Plot 4, GIDC"));
         QCOMPARE(partyText(1, "City"), QStringLiteral("RAJKOT"));
-        QCOMPARE(partyText(1, "StateName"), QStringLiteral("GUJARAT"));
+        QCOMPARE(partyText(1, "StateName"), QStringLiteral("Gujarat"));
         QCOMPARE(partyText(1, "StateNo"), QStringLiteral("24"));
         QCOMPARE(partyText(1, "MobileNo"), QStringLiteral("98250"));
         QCOMPARE(partyText(1, "PanNo"), QStringLiteral("."));
@@ -152,17 +154,17 @@ private slots:
                  QStringList{"D'SOUZA TRADERS |1|1| 98250 |24ABCDE1234F1Z5"});
 
         // Edit, then Cancel: the stored values come back.
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         QCOMPARE(w->windowTitle(), QStringLiteral("Party Master - [ Edit Mode ]"));
         w->txtMobile->setText(QStringLiteral("11111"));
-        QVERIFY(press(w->cmdCancel));
+        QVERIFY(WindowDriver::click(w->cmdCancel));
         QCOMPARE(w->txtMobile->text(), QStringLiteral("98250"));
         QCOMPARE(partyText(1, "MobileNo"), QStringLiteral("98250"));
 
         // Edit, then Save: the row and its local copy change.
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         w->txtMobile->setText(QStringLiteral("22222"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(partyText(1, "MobileNo"), QStringLiteral("22222"));
         QCOMPARE(yearCount("PartyMaster"), 1);
         QCOMPARE(localRows("SELECT Pname, Pcode, MobileNo FROM PartyMaster"),
@@ -170,18 +172,18 @@ private slots:
 
         // The record list closed without a choice changes nothing.
         ui.onModal([](QWidget*) { return 0; });
-        QVERIFY(press(w->cmdView));
+        QVERIFY(WindowDriver::click(w->cmdView));
         QCOMPARE(w->lblID->text(), QStringLiteral("1"));
         QCOMPARE(w->txtMobile->text(), QStringLiteral("22222"));
         QCOMPARE(w->Mode, 0);
 
         // Delete: No keeps it, Yes deletes it; the local copy keeps it.
         ui.answer(Ui::Answer::No);
-        QVERIFY(press(w->cmdDelete));
+        QVERIFY(WindowDriver::click(w->cmdDelete));
         QCOMPARE(yearCount("PartyMaster"), 1);
         ui.clear();
         ui.answer(Ui::Answer::Yes);
-        QVERIFY(press(w->cmdDelete));
+        QVERIFY(WindowDriver::click(w->cmdDelete));
         QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this record?"});
         QCOMPARE(ui.last()->title, QStringLiteral("Carefull!!"));
         QCOMPARE(yearCount("PartyMaster"), 0);
@@ -206,11 +208,11 @@ private slots:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         Ui::ScriptedUi ui;
         auto w = openMaster<frmPMast>();
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         w->txtName->setText(QStringLiteral("A PARTY"));
         w->cmbState->setEditText(QStringLiteral("NOWHERE"));
         w->txtPanNo->setText(typed);
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(partyText(1, "PanNo"), stored);
         // A state not in the state master is kept with an empty code.
         QCOMPARE(partyText(1, "StateName"), QStringLiteral("NOWHERE"));
@@ -227,26 +229,26 @@ private slots:
         auto w = openMaster<frmPMast>();
         for (const QString& typed : {QStringLiteral("alpha stone"), QStringLiteral("o'neil metals ")}) {
             ui.clear();
-            QVERIFY(press(w->cmdAdd));
+            QVERIFY(WindowDriver::click(w->cmdAdd));
             QTest::keyClicks(w->txtName, typed);
-            QVERIFY(press(w->cmdSave));
+            QVERIFY(WindowDriver::click(w->cmdSave));
             QCOMPARE(ui.messages(),
                      QStringList{"This Party Name Already Exists. Enter Some Other value for Party Name"});
             QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
             QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
             QCOMPARE(w->Mode, 1); // still adding, nothing written
             QCOMPARE(yearCount("PartyMaster"), 2);
-            QVERIFY(press(w->cmdCancel));
+            QVERIFY(WindowDriver::click(w->cmdCancel));
         }
         // A party saved again under its own name is no duplicate of itself.
         ui.clear();
         QCOMPARE(w->lblID->text(), QStringLiteral("2"));
-        QVERIFY(press(w->cmdEdit));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QVERIFY(ui.messages().isEmpty());
         // A blank name is refused first.
-        QVERIFY(press(w->cmdAdd));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages(), QStringList{"Party Name can't be blank"});
         QCOMPARE(ui.last()->title, QStringLiteral("Invalid Party Name"));
     }
@@ -267,22 +269,22 @@ private slots:
                 ls().ViewSelectedId = QString::number(id);
                 return 0;
             });
-            QVERIFY(press(w->cmdView));
+            QVERIFY(WindowDriver::click(w->cmdView));
             QCOMPARE(w->lblID->text(), QString::number(id));
             ui.clear();
-            QVERIFY(press(w->cmdDelete));
+            QVERIFY(WindowDriver::click(w->cmdDelete));
             QCOMPARE(ui.messages(), QStringList{kUsed});
             QCOMPARE(ui.last()->title, QStringLiteral("Error"));
             QCOMPARE(ui.last()->icon, Ui::Icon::Exclamation);
             QCOMPARE(yearCount("PartyMaster", "Id = ?", {id}), 1);
         }
         // Used only as the plant of a weighing: deleted.
-        QVERIFY(press(w->cmdFirst));
-        QVERIFY(press(w->cmdNext));
-        QVERIFY(press(w->cmdNext));
+        QVERIFY(WindowDriver::click(w->cmdFirst));
+        QVERIFY(WindowDriver::click(w->cmdNext));
+        QVERIFY(WindowDriver::click(w->cmdNext));
         QCOMPARE(w->lblID->text(), QStringLiteral("3"));
         ui.clear();
-        QVERIFY(press(w->cmdDelete));
+        QVERIFY(WindowDriver::click(w->cmdDelete));
         QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this record?"});
         QCOMPARE(yearCount("PartyMaster", "Id = 3"), 0);
     }
@@ -296,16 +298,16 @@ private slots:
         Ui::ScriptedUi ui;
         QVERIFY(CnLocal().exec("DROP TABLE PartyMaster"));
         auto w = openMaster<frmPMast>();
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         w->txtName->setText(QStringLiteral("BETA"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages().size(), 1);
         QVERIFY(ui.messages().first().startsWith("The record is saved, but its copy in the local masters (Master.db)"));
         QCOMPARE(ui.last()->icon, Ui::Icon::Exclamation);
         QCOMPARE(w->Mode, 0);
         QCOMPARE(w->lblID->text(), QStringLiteral("1"));
         QVERIFY(w->cmdSave->isHidden());
-        QVERIFY(!press(w->cmdSave));
+        QVERIFY(!WindowDriver::click(w->cmdSave));
         QCOMPARE(yearCount("PartyMaster"), 1);
     }
 
@@ -316,11 +318,11 @@ private slots:
         Ui::ScriptedUi ui;
         QVERIFY(addParty(1, QStringLiteral("GAMMA")));
         auto w = openMaster<frmPMast>();
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         w->txtName->setText(QStringLiteral("GAMMA TWO"));
         auto other = db.openSecond();
         QVERIFY(other->exec("DELETE FROM PartyMaster WHERE Id = 1"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages(),
                  QStringList{"Some one has Delete this Record or this Record is in Use or may be Some Problem"});
         QCOMPARE(ui.last()->title, QStringLiteral("Error"));
@@ -346,7 +348,7 @@ private slots:
             auto* w = qobject_cast<frmPMast*>(m);
             w->load();
             w->txtName->setText(QStringLiteral("NEVER"));
-            press(w->cmdCancel);
+            WindowDriver::click(w->cmdCancel);
             return 0;
         });
         ClsEntry().OnLineAdd(QStringLiteral("frmPMast"), cmb);
@@ -362,7 +364,7 @@ private slots:
             w->load();
             addMode = w->Mode == 1 && !w->cmdSave->isHidden();
             QTest::keyClicks(w->txtName, QStringLiteral("zeta o'brien"));
-            press(w->cmdSave);
+            WindowDriver::click(w->cmdSave);
             return 0;
         });
         ClsEntry().OnLineAdd(QStringLiteral("frmPMast"), cmb);
@@ -395,7 +397,7 @@ private slots:
             auto* w = qobject_cast<frmPMast*>(m);
             w->load();
             w->txtName->setText(QStringLiteral("NEW ONE"));
-            press(w->cmdSave);
+            WindowDriver::click(w->cmdSave);
             return 0;
         });
         ClsEntry().OnLineAdd(QStringLiteral("frmPMast"), &cmb);
@@ -424,9 +426,9 @@ private slots:
         w.show();
         QCOMPARE(w.lblID->text(), QStringLiteral("2"));
         QVERIFY(w.CanEdit); // user 1: the module's rights
-        QVERIFY(press(w.cmdEdit));
+        QVERIFY(WindowDriver::click(w.cmdEdit));
         w.txtName->setText(QStringLiteral("P2 RENAMED"));
-        QVERIFY(press(w.cmdSave));
+        QVERIFY(WindowDriver::click(w.cmdSave));
         QVERIFY(!w.isVisible());
         QCOMPARE(partyText(2, "Name"), QStringLiteral("P2 RENAMED"));
         QCOMPARE(ls().OnLineAddName, QStringLiteral("P2 RENAMED"));
@@ -441,20 +443,20 @@ private slots:
         Ui::ScriptedUi ui;
         QVERIFY(addState(QStringLiteral("GUJARAT"), QStringLiteral("24"), 1));
         auto w = openMaster<frmPMast>();
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         ui.onModal([](QWidget* m) {
             auto* s = qobject_cast<frmStateMast*>(m);
             s->load();
             QTest::keyClicks(s->txtStateName, QStringLiteral("maharashtra"));
             QTest::keyClicks(s->txtStateNo, QStringLiteral("27"));
-            press(s->cmdSave);
+            WindowDriver::click(s->cmdSave);
             return 0;
         });
         QTest::keyClick(w->cmbState, Qt::Key_F3);
         QCOMPARE(w->cmbState->currentText(), QStringLiteral("MAHARASHTRA"));
         QCOMPARE(w->cmbState->currentData().toInt(), 2);
         w->txtName->setText(QStringLiteral("MUMBAI STONE"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(partyText(1, "StateNo"), QStringLiteral("27"));
         // In browse mode F3 opens nothing.
         QTest::keyClick(w->cmbState, Qt::Key_F3);

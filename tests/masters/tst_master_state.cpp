@@ -39,7 +39,7 @@ void view(frmStateMast& w, Ui::ScriptedUi& ui, int id)
         ls().ViewSelectedId = QString::number(id);
         return 0;
     });
-    QVERIFY(press(w.cmdView));
+    QVERIFY(WindowDriver::click(w.cmdView));
     QCOMPARE(w.lblID->text(), QString::number(id));
 }
 
@@ -63,18 +63,18 @@ private slots:
         QVERIFY(seed());
         auto w = openMaster<frmStateMast>();
         view(*w, ui, 1);
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         w->txtStateNo->setText(QStringLiteral("99"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QVERIFY(ui.messages().isEmpty());
         QCOMPARE(codes(), QStringLiteral("99,99,27,"));
 
         // Renamed: only the parties already stored under the new name follow.
         QVERIFY(CnYear().exec("UPDATE PartyMaster SET StateName = 'GOA' WHERE Id = 3"));
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         w->txtStateName->setText(QStringLiteral("GOA"));
         w->txtStateNo->setText(QStringLiteral("30"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(codes(), QStringLiteral("99,99,30,30"));
         QCOMPARE(yearValue("SELECT Name FROM StateMast WHERE Id = 1").toString(), QStringLiteral("GOA"));
     }
@@ -86,19 +86,19 @@ private slots:
         Ui::ScriptedUi ui;
         auto w = openMaster<frmStateMast>();
         QCOMPARE(w->cmdFirst->text(), QStringLiteral("&Top"));
-        QVERIFY(press(w->cmdAdd));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages(), QStringList{"State Name can't be blank"});
         QCOMPARE(ui.last()->title, QStringLiteral("Invalid State Name"));
         QTest::keyClicks(w->txtStateName, QStringLiteral("tamil nadu"));
         QTest::keyClicks(w->txtStateNo, QStringLiteral("33"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(yearValue("SELECT Name FROM StateMast WHERE Id = 1").toString(), QStringLiteral("TAMIL NADU"));
         QCOMPARE(yearValue("SELECT StateNo FROM StateMast WHERE Id = 1").toString(), QStringLiteral("33"));
         // No duplicate check on the name: the same state again is saved.
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         w->txtStateName->setText(QStringLiteral("TAMIL NADU"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(yearCount("StateMast"), 2);
         // A state is never copied to the local masters.
         QVERIFY(localRows("SELECT * FROM PartyMaster").isEmpty());
@@ -112,9 +112,9 @@ private slots:
         Ui::ScriptedUi ui;
         QVERIFY(CnYear().exec("DROP TABLE PartyMaster"));
         auto w = openMaster<frmStateMast>();
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         w->txtStateName->setText(QStringLiteral("KERALA"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages().size(), 1);
         QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
         QCOMPARE(yearCount("StateMast"), 1);
@@ -130,24 +130,24 @@ private slots:
         QVERIFY(seed());
         auto w = openMaster<frmStateMast>();
         QCOMPARE(w->lblID->text(), QStringLiteral("3"));
-        QVERIFY(press(w->cmdPrev));
+        QVERIFY(WindowDriver::click(w->cmdPrev));
         QCOMPARE(w->txtStateName->text(), QStringLiteral("MAHARASHTRA"));
-        QVERIFY(press(w->cmdPrev));
-        QVERIFY(press(w->cmdPrev)); // past the first: stays, Previous and Top off
+        QVERIFY(WindowDriver::click(w->cmdPrev));
+        QVERIFY(WindowDriver::click(w->cmdPrev)); // past the first: stays, Previous and Top off
         QCOMPARE(w->lblID->text(), QStringLiteral("1"));
         QVERIFY(!w->cmdPrev->isEnabled() && !w->cmdFirst->isEnabled());
-        QVERIFY(press(w->cmdNext));
+        QVERIFY(WindowDriver::click(w->cmdNext));
         QCOMPARE(w->lblID->text(), QStringLiteral("2"));
 
         // Esc while editing cancels; the stored values come back.
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         w->txtStateName->setText(QStringLiteral("CHANGED"));
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QCOMPARE(w->Mode, 0);
         QCOMPARE(w->txtStateName->text(), QStringLiteral("MAHARASHTRA"));
 
         // A state the parties use may be deleted; they keep name and code.
-        QVERIFY(press(w->cmdDelete));
+        QVERIFY(WindowDriver::click(w->cmdDelete));
         QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this record?"});
         QCOMPARE(yearCount("StateMast"), 2);
         QCOMPARE(codes(), QStringLiteral("24,24,27,"));

@@ -74,9 +74,9 @@ private slots:
         QVERIFY(!w->chkVatYN->isChecked());
 
         // A new type proposes the next number; a duplicate number is taken.
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         QCOMPARE(w->txtType->text(), QStringLiteral("2"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages(), QStringList{"Tax Name can't be blank"});
         QCOMPARE(ui.last()->title, QStringLiteral("Invalid Tax Name"));
         ui.clear();
@@ -85,7 +85,7 @@ private slots:
         w->txtStp->setText(QStringLiteral("5"));
         w->txtCstp->setText(QStringLiteral("5.5"));
         w->chkVatYN->setChecked(true);
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QVERIFY(ui.messages().isEmpty());
         QCOMPARE(yearValue("SELECT Tname FROM GstType WHERE ID = 2").toString(), QStringLiteral("GST 5%"));
         QCOMPARE(yearValue("SELECT Type FROM GstType WHERE ID = 2").toInt(), 1);
@@ -102,10 +102,10 @@ private slots:
             ls().ViewSelectedId = QStringLiteral("1");
             return 0;
         });
-        QVERIFY(press(w->cmdView));
+        QVERIFY(WindowDriver::click(w->cmdView));
         QCOMPARE(listTitle, QStringLiteral("Tax Master"));
         QCOMPARE(w->lblID->text(), QStringLiteral("1"));
-        QVERIFY(press(w->cmdNext));
+        QVERIFY(WindowDriver::click(w->cmdNext));
 
         // A second opening finds the fixed row and adds none.
         auto again = openMaster<frmTax>();
@@ -114,7 +114,7 @@ private slots:
         // Used by a bill of the type number: not deleted.
         QVERIFY(CnYear().exec("INSERT INTO DBNT (id, Type) VALUES (1, 1)"));
         ui.clear();
-        QVERIFY(press(w->cmdDelete));
+        QVERIFY(WindowDriver::click(w->cmdDelete));
         QCOMPARE(ui.messages().size(), 1);
         QVERIFY(ui.messages().first().startsWith("The Entry you are Trying to Delete is used"));
         QCOMPARE(yearCount("GstType"), 2);
@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Carting Tax Master"));
         QCOMPARE(w->txtTname->text(), QStringLiteral("Bill Of Supply"));
         QCOMPARE(w->txtTname->maxLength(), 30);
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         QCOMPARE(w->cmbGST_P->currentText(), QStringLiteral("0.00"));
         // The rate is chosen from the keyboard, two items down.
         w->cmbGST_P->setFocus();
@@ -141,7 +141,7 @@ private slots:
         w->txtTname->setText(QStringLiteral("CARTING 18"));
         w->txtHSNCode->setText(QStringLiteral(" 9965 "));
         w->chkIncGST->setChecked(true);
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QVERIFY(ui.messages().isEmpty());
         QCOMPARE(yearValue("SELECT GST_P FROM GstTypeC WHERE ID = 2").toDouble(), 18.0);
         QCOMPARE(yearValue("SELECT SGST_P FROM GstTypeC WHERE ID = 2").toDouble(), 9.0);
@@ -150,21 +150,21 @@ private slots:
         QVERIFY(yearValue("SELECT stp FROM GstTypeC WHERE ID = 2").isNull());
 
         // A rate not in the list stops the save.
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         w->cmbGST_P->setEditText(QStringLiteral("7"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages(), QStringList{"Select valid GST %"});
-        QVERIFY(press(w->cmdCancel));
+        QVERIFY(WindowDriver::click(w->cmdCancel));
 
         // Carting bills use type 2.
         QVERIFY(CnYear().exec("INSERT INTO CSAL (Id, Type) VALUES (1, 2)"));
         ui.clear();
-        QVERIFY(press(w->cmdDelete));
+        QVERIFY(WindowDriver::click(w->cmdDelete));
         QCOMPARE(yearCount("GstTypeC"), 2);
-        QVERIFY(press(w->cmdPrev));
+        QVERIFY(WindowDriver::click(w->cmdPrev));
         QCOMPARE(w->lblID->text(), QStringLiteral("1"));
         ui.clear();
-        QVERIFY(press(w->cmdDelete));
+        QVERIFY(WindowDriver::click(w->cmdDelete));
         QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this record?"});
         QCOMPARE(yearCount("GstTypeC"), 1);
     }

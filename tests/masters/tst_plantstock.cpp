@@ -62,10 +62,10 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Plant Opening Stock"));
         QCOMPARE(comboTexts(w->cmbPcode), QStringList({"Plant A", "Plant B"}));
 
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         QCOMPARE(w->cmbPcode->currentIndex(), -1);
         QVERIFY(w->cmbPcode->currentText().isEmpty());
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages(), QStringList{"Select valid Plant Name"});
         QCOMPARE(ui.last()->title, QStringLiteral("Invalid Plant Name"));
         QCOMPARE(yearCount("PlantOpStk"), 0);
@@ -73,7 +73,7 @@ private slots:
         ui.clear();
         w->cmbPcode->setCurrentIndex(1);
         w->txtOpStk->setText(QStringLiteral("250.5"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
         QCOMPARE(w->Mode, 0);
         QCOMPARE(yearValue("SELECT PlantMid FROM PlantOpStk WHERE Id = 1").toInt(), 1);
@@ -81,13 +81,13 @@ private slots:
         QCOMPARE(yearValue("SELECT OpeningStock FROM PlantOpStk WHERE Id = 1").toDouble(), 250.5);
         QCOMPARE(w->cmbPcode->currentText(), QStringLiteral("Plant B"));
         QCOMPARE(w->txtOpStk->text(), QStringLiteral("250.500"));
-        QVERIFY(!press(w->cmdSave));
+        QVERIFY(!WindowDriver::click(w->cmdSave));
 
         // The same plant and year again: a second row.
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         w->cmbPcode->setCurrentIndex(1);
         w->txtOpStk->setText(QStringLiteral("10"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(yearCount("PlantOpStk", "PlantMid = 1 AND YearId = '2425'"), 2);
         // Nothing goes to the local masters but the parties put there.
         QCOMPARE(localRows("SELECT Pcode FROM PartyMaster ORDER BY Pcode"), QStringList({"1", "2", "3"}));
@@ -105,8 +105,8 @@ private slots:
         QCOMPARE(w->lblID->text(), QStringLiteral("1"));
         QCOMPARE(w->cmbPcode->currentText(), QStringLiteral("Plant A"));
         QCOMPARE(w->txtOpStk->text(), QStringLiteral("75.000"));
-        QVERIFY(press(w->cmdEdit));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(yearValue("SELECT YearId FROM PlantOpStk WHERE Id = 1").toString(), QStringLiteral("2425"));
         QCOMPARE(yearValue("SELECT OpeningStock FROM PlantOpStk WHERE Id = 1").toDouble(), 75.0);
     }
@@ -120,9 +120,9 @@ private slots:
         Ui::ScriptedUi ui;
         QVERIFY(addParty(1, QStringLiteral("Plant A"), true, false));
         auto w = openMaster<frmPlanOpStk>();
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         w->cmbPcode->setCurrentIndex(0);
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages().size(), 1);
         QVERIFY(ui.messages().first().contains("Data format you had entered is mismatching with database"));
         QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
@@ -132,7 +132,7 @@ private slots:
         // Saved in the party master since, the local copy has it.
         QVERIFY(CnLocal().exec("INSERT INTO PartyMaster (Pname, Pcode, AcType) VALUES ('PLANT A', 1, 1)"));
         ui.clear();
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QVERIFY(ui.messages().isEmpty());
         QCOMPARE(yearValue("SELECT PlantMid FROM PlantOpStk").toInt(), 1);
     }
@@ -149,8 +149,8 @@ private slots:
         QCOMPARE(w->cmbPcode->count(), 0);
         QCOMPARE(w->cmbPcode->currentText(), QStringLiteral("Old Plant"));
         // With no plants no row can be saved.
-        QVERIFY(press(w->cmdAdd));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages(), QStringList{"Select valid Plant Name"});
         QCOMPARE(yearCount("PlantOpStk"), 1);
     }

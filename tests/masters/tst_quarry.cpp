@@ -54,7 +54,7 @@ private slots:
         auto w = openMaster<frmQMast>();
         QCOMPARE(w->windowTitle(), QStringLiteral("Quarry Master"));
         QVERIFY(w->lblID->text().isEmpty());
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         QCOMPARE(w->windowTitle(), QStringLiteral("Quarry Master - [ Add Mode ]"));
         QCOMPARE(w->txtWebLink->text(), DefaultPortalLoginAddress());
         QCOMPARE(w->txtWebPw->echoMode(), QLineEdit::Password);
@@ -68,7 +68,7 @@ private slots:
         w->txtWebLogin->setText(QStringLiteral("shiv"));
         w->txtWebPw->setText(QStringLiteral("p@ss"));
         w->chkOnline->setChecked(true);
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 
         QCOMPARE(w->lblID->text(), QStringLiteral("1"));
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(w->cmbMcode->count(), 1);
         QCOMPARE(w->cmbMcode->itemText(0), QStringLiteral("Shiv Quarry"));
         // Saved once: no second Save.
-        QVERIFY(!press(w->cmdSave));
+        QVERIFY(!WindowDriver::click(w->cmdSave));
         QCOMPARE(yearCount("MinesMaster"), 1);
     }
 
@@ -106,17 +106,17 @@ private slots:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         Ui::ScriptedUi ui;
         auto w = openMaster<frmQMast>();
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         w->txtName->setText(QStringLiteral("Q"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(quarryValue(1, "Gam").toString(), QString());
         QCOMPARE(quarryValue(1, "MobileNo").toString(), QString());
         QCOMPARE(quarryValue(1, "OpeningStock").toDouble(), 0.0);
         QCOMPARE(quarryValue(1, "WebPw").toString(), QString());
 
         ui.clear();
-        QVERIFY(press(w->cmdAdd));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages(), QStringList{"Quarry Name can't be blank"});
         QCOMPARE(ui.last()->title, QStringLiteral("Invalid Quarry Name"));
         QCOMPARE(yearCount("MinesMaster"), 1);
@@ -151,15 +151,15 @@ private slots:
         QVERIFY(addQuarry(2, QStringLiteral("Beta Pit"), QStringLiteral("http://portal/x"), 1));
         QVERIFY(addQuarry(3, QStringLiteral("O'Hara Pit")));
         auto w = openMaster<frmQMast>();
-        QVERIFY(press(w->cmdFirst));
-        QVERIFY(press(w->cmdNext));
+        QVERIFY(WindowDriver::click(w->cmdFirst));
+        QVERIFY(WindowDriver::click(w->cmdNext));
         QCOMPARE(w->lblID->text(), QStringLiteral("2"));
         QCOMPARE(w->cmbMcode->currentText(), QStringLiteral("Alpha Pit"));
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         // An address already there is kept.
         QCOMPARE(w->txtWebLink->text(), QStringLiteral("http://portal/x"));
         w->cmbMcode->setEditText(typed);
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
         QCOMPARE(quarryValue(2, "MergeMinesID").toInt(), stored);
         QCOMPARE(w->cmbMcode->currentText(), shown);
@@ -175,16 +175,16 @@ private slots:
         QVERIFY(CnYear().exec("UPDATE MinesMaster SET WebPw = ? WHERE Id = 1", {StoredPortalPassword("old")}));
         auto w = openMaster<frmQMast>();
         QVERIFY(w->txtWebLink->text().isEmpty());
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         QCOMPARE(w->txtWebLink->text(), DefaultPortalLoginAddress());
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(quarryValue(1, "WebLink").toString(), DefaultPortalLoginAddress());
         // The password box left empty keeps the stored one.
         QCOMPARE(PortalPassword(quarryValue(1, "WebPw").toString()), QStringLiteral("old"));
         // Blanks typed clear it.
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         w->txtWebPw->setText(QStringLiteral("  "));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(quarryValue(1, "WebPw").toString(), QString());
     }
 
@@ -204,12 +204,12 @@ private slots:
             ls().ViewSelectedId = QStringLiteral("1");
             return 0;
         });
-        QVERIFY(press(w->cmdView));
+        QVERIFY(WindowDriver::click(w->cmdView));
         QVERIFY(!listQuery.contains("WebPw", Qt::CaseInsensitive));
         QVERIFY(listQuery.contains("MobileNo"));
         QCOMPARE(w->lblID->text(), QStringLiteral("1"));
         ui.clear();
-        QVERIFY(press(w->cmdDelete));
+        QVERIFY(WindowDriver::click(w->cmdDelete));
         QCOMPARE(ui.messages(), QStringList{kUsed});
         QCOMPARE(ui.last()->title, QStringLiteral("Error"));
         QCOMPARE(yearCount("MinesMaster", "Id = 1"), 1);
@@ -218,11 +218,11 @@ private slots:
             ls().ViewSelectedId = QStringLiteral("2");
             return 0;
         });
-        QVERIFY(press(w->cmdView));
+        QVERIFY(WindowDriver::click(w->cmdView));
         QCOMPARE(w->lblID->text(), QStringLiteral("2"));
         ui.clear();
         ui.answer(Ui::Answer::Yes);
-        QVERIFY(press(w->cmdDelete));
+        QVERIFY(WindowDriver::click(w->cmdDelete));
         QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this record?"});
         QCOMPARE(yearCount("MinesMaster", "Id = 2"), 0);
         // The local copy keeps it until the next login.
@@ -244,7 +244,7 @@ private slots:
             w->load();
             adding = w->Mode == 1;
             QTest::keyClicks(w->txtName, QStringLiteral("New Pit "));
-            press(w->cmdSave);
+            WindowDriver::click(w->cmdSave);
             return 0;
         });
         ClsEntry().OnLineAdd(QStringLiteral("frmQMast"), &cmb);

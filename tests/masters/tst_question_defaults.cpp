@@ -7,6 +7,7 @@
 #include "LoginState.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "admin/frmUserMasterAllCmp.h"
 #include "grid/Grid.h"
 #include "grouphelp/frmGrhelp.h"
@@ -36,18 +37,12 @@ struct Case {
     std::function<int(QWidget*, Connection&)> count;
 };
 
-void clickCell(Grid* g, int r, int c)
-{
-    const QRect cell = g->visualRect(g->gridModel()->cellIndex(r, c));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
 // Delete on the first data row of the window's grid.
 std::function<void(QWidget*)> deleteFirstRow(Grid* (*grid)(QWidget*))
 {
     return [grid](QWidget* w) {
         Grid* g = grid(w);
-        clickCell(g, g->fixedRows(), 1 % g->cols());
+        QVERIFY(qotest::WindowDriver::clickCell(g, g->fixedRows(), 1 % g->cols()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     };
 }

@@ -63,11 +63,11 @@ private slots:
         Ui::ScriptedUi ui;
         auto w = openVehicles(table);
         QCOMPARE(w->windowTitle(), QStringLiteral("Vehicle Master"));
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         QCOMPARE(w->windowTitle(), QStringLiteral("Vehicle Master - [ Add Mode ]"));
         QTest::keyClicks(w->txtName, QStringLiteral("gj03ab1234 "));
         QTest::keyClicks(w->txtTare, QStringLiteral("12000 kg"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 
         // As typed, trailing blank included, in capitals; the tare's number.
@@ -83,21 +83,21 @@ private slots:
         // Back in browse mode with the saved key: a second Save cannot add.
         QCOMPARE(w->Mode, 0);
         QVERIFY(w->cmdSave->isHidden());
-        QVERIFY(!press(w->cmdSave));
+        QVERIFY(!WindowDriver::click(w->cmdSave));
         QCOMPARE(yearCount(table), 1);
 
         // An edit replaces the local row.
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         w->txtTare->setText(QStringLiteral("8500"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(yearCount(table), 1);
         QCOMPARE(localRows(QStringLiteral("SELECT Name, Id, TareWeight FROM %1").arg(table)),
                  QStringList{"GJ03AB1234 |1|8500"});
 
         // The same number again is a second vehicle.
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         QTest::keyClicks(w->txtName, QStringLiteral("GJ03AB1234 "));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(w->lblID->text(), QStringLiteral("2"));
         QCOMPARE(yearCount(table), 2);
         QCOMPARE(yearValue(QStringLiteral("SELECT TareWeight FROM %1 WHERE Id = 2").arg(table)).toDouble(), 0.0);
@@ -106,7 +106,7 @@ private slots:
         QVERIFY(CnYear().exec("INSERT INTO RoyaltyPass (Id, VehicalNo, VmCid) VALUES (1, 'GJ03AB1234 ', 2)"));
         ui.clear();
         ui.answer(Ui::Answer::Yes);
-        QVERIFY(press(w->cmdDelete));
+        QVERIFY(WindowDriver::click(w->cmdDelete));
         QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this record?"});
         QCOMPARE(yearCount(table), 1);
         QCOMPARE(w->lblID->text(), QStringLiteral("1"));
@@ -131,10 +131,10 @@ private slots:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         Ui::ScriptedUi ui;
         auto w = openMaster<frmVehicleMast>();
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         w->txtName->setText(QStringLiteral("MH12"));
         w->txtTare->setText(typed);
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(yearValue("SELECT TareWeight FROM VehicalMasterC WHERE Id = 1").toDouble(), stored);
         QCOMPARE(CnLocal().scalar("SELECT TareWeight FROM VehicalMasterC WHERE Id = 1").toDouble(), stored);
     }
@@ -148,14 +148,14 @@ private slots:
         Ui::ScriptedUi ui;
         QVERIFY(CnLocal().exec("DROP TABLE VehicalMasterI"));
         auto w = openMaster<frmVehicleMastIn>();
-        QVERIFY(press(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
         w->txtName->setText(QStringLiteral("RJ14"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages().size(), 1);
         QVERIFY(ui.messages().first().startsWith("The record is saved, but its copy in the local masters"));
         QCOMPARE(w->Mode, 0);
         QCOMPARE(w->lblID->text(), QStringLiteral("1"));
-        QVERIFY(!press(w->cmdSave));
+        QVERIFY(!WindowDriver::click(w->cmdSave));
         QCOMPARE(yearCount("VehicalMasterI"), 1);
     }
 
@@ -168,11 +168,11 @@ private slots:
         Ui::ScriptedUi ui;
         QVERIFY(addVehicle(table, 1, QStringLiteral("GJ01"), 9000));
         auto w = openVehicles(table);
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         w->txtName->setText(QStringLiteral("GJ01 CHANGED"));
         auto other = db.openSecond();
         QVERIFY(other->exec(QStringLiteral("DELETE FROM %1 WHERE Id = 1").arg(table)));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages(),
                  QStringList{"Some one has Delete this Record or this Record is in Use or may be Some Problem"});
         QCOMPARE(w->Mode, 2);
@@ -189,9 +189,9 @@ private slots:
         QVERIFY(CnYear().exec("CREATE TRIGGER refuse BEFORE UPDATE ON VehicalMasterC "
                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         auto w = openMaster<frmVehicleMast>();
-        QVERIFY(press(w->cmdEdit));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
         w->txtTare->setText(QStringLiteral("1"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages().size(), 1);
         QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
         QCOMPARE(w->Mode, 2);
@@ -209,7 +209,7 @@ private slots:
         ui.onModal([](QWidget* m) {
             auto* w = qobject_cast<frmVehicleMast*>(m);
             w->load();
-            press(w->cmdCancel);
+            WindowDriver::click(w->cmdCancel);
             return 0;
         });
         ClsEntry().OnLineAdd(QStringLiteral("frmVehicleMast"), &cmbTruckNo);
@@ -221,7 +221,7 @@ private slots:
             w->load();
             QTest::keyClicks(w->txtName, QStringLiteral("gj10x 99"));
             QTest::keyClicks(w->txtTare, QStringLiteral("7000"));
-            press(w->cmdSave);
+            WindowDriver::click(w->cmdSave);
             return 0;
         });
         ClsEntry().OnLineAdd(QStringLiteral("frmVehicleMastIn"), &cmbTruckNo);
@@ -253,7 +253,7 @@ private slots:
         auto w = openMaster<frmVehicleMast>(1);
         CnYear().close();
         w->txtName->setText(QStringLiteral("GJ05"));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages(),
                  QStringList{"Your Internet Connection Not Abaliable ...\r\nPlease Check Your Internet Connection.."});
         QCOMPARE(w->Mode, 1);
@@ -269,8 +269,8 @@ private slots:
         Ui::ScriptedUi ui;
         auto w = openMaster<frmPlaceMaster>();
         QCOMPARE(w->windowTitle(), QStringLiteral("Place Master"));
-        QVERIFY(press(w->cmdAdd));
-        QVERIFY(press(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdAdd));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages(), QStringList{"Place can't be blank"});
         QCOMPARE(ui.last()->title, QStringLiteral("Invalid Place"));
         ui.clear();
@@ -278,9 +278,9 @@ private slots:
         for (const QString& name : {QStringLiteral("  jamnagar"), QStringLiteral("o'hara road"),
                                     QStringLiteral("  jamnagar")}) {
             if (w->Mode == 0)
-                QVERIFY(press(w->cmdAdd));
+                QVERIFY(WindowDriver::click(w->cmdAdd));
             QTest::keyClicks(w->txtName, name);
-            QVERIFY(press(w->cmdSave));
+            QVERIFY(WindowDriver::click(w->cmdSave));
             QCOMPARE(w->Mode, 0);
         }
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
@@ -288,22 +288,22 @@ private slots:
         QCOMPARE(yearValue("SELECT Name FROM PlaceMaster WHERE Id = 3").toString(), QStringLiteral("  JAMNAGAR"));
         QCOMPARE(localRows("SELECT Name, Id FROM PlaceMaster ORDER BY Id"),
                  QStringList({"  JAMNAGAR|1", "O'HARA ROAD|2", "  JAMNAGAR|3"}));
-        QVERIFY(!press(w->cmdSave));
+        QVERIFY(!WindowDriver::click(w->cmdSave));
 
         // Navigation in key order.
-        QVERIFY(press(w->cmdFirst));
+        QVERIFY(WindowDriver::click(w->cmdFirst));
         QCOMPARE(w->lblID->text(), QStringLiteral("1"));
-        QVERIFY(press(w->cmdNext));
+        QVERIFY(WindowDriver::click(w->cmdNext));
         QCOMPARE(w->txtName->text(), QStringLiteral("O'HARA ROAD"));
-        QVERIFY(press(w->cmdLast));
+        QVERIFY(WindowDriver::click(w->cmdLast));
         QCOMPARE(w->lblID->text(), QStringLiteral("3"));
-        QVERIFY(press(w->cmdPrev));
+        QVERIFY(WindowDriver::click(w->cmdPrev));
         QCOMPARE(w->lblID->text(), QStringLiteral("2"));
 
         // A place named on weighings is deleted all the same.
         QVERIFY(CnYear().exec("INSERT INTO RoyaltyPass (Id, Placemid, Place) VALUES (1, 2, 'O''HARA ROAD')"));
         ui.answer(Ui::Answer::Yes);
-        QVERIFY(press(w->cmdDelete));
+        QVERIFY(WindowDriver::click(w->cmdDelete));
         QCOMPARE(yearCount("PlaceMaster"), 2);
         QCOMPARE(yearValue("SELECT Place FROM RoyaltyPass WHERE Id = 1").toString(), QStringLiteral("O'HARA ROAD"));
         QCOMPARE(localRows("SELECT Id FROM PlaceMaster ORDER BY Id"), QStringList({"1", "2", "3"}));

@@ -13,6 +13,7 @@
 #include "ReportWindows.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "WindowRegistry.h"
 #include "framework/ReportWindow.h"
 #include "grid/Grid.h"
@@ -32,8 +33,9 @@ using reports::ReportWindow;
 
 namespace {
 
+using qotest::WindowDriver;
+
 using qotest::child;
-void typeInto(QWidget* box, const QString& keys) { qotest::typeOver(box, keys); }
 
 // Spaces run together, and the ligatures the PDF's fonts make ("ﬀ") spelt out.
 QString flat(const QString& s) { return s.normalized(QString::NormalizationForm_KC).simplified(); }
@@ -88,8 +90,9 @@ class tst_report_paper : public QObject {
         std::unique_ptr<ReportWindow> w(qobject_cast<ReportWindow*>(WindowRegistry::create(name, nullptr)));
         if (!w || !qotest::showActive(w.get()))
             return nullptr;
-        typeInto(child<QLineEdit>(w.get(), "txtFDate"), QStringLiteral("01052024"));
-        typeInto(child<QLineEdit>(w.get(), "txtTDate"), QStringLiteral("31052024"));
+        WindowDriver d(w.get());
+        if (!d.set("txtFDate", QStringLiteral("01052024")) || !d.set("txtTDate", QStringLiteral("31052024")))
+            return nullptr;
         QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
         return w;
     }

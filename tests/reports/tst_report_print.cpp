@@ -11,6 +11,7 @@
 #include "ReportWindows.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "WindowRegistry.h"
 #include "XlsxRead.h"
 #include "export/frmExport.h"
@@ -35,8 +36,9 @@ using reports::ReportWindow;
 
 namespace {
 
+using qotest::WindowDriver;
+
 using qotest::child;
-void typeInto(QWidget* box, const QString& keys) { qotest::typeOver(box, keys); }
 
 // 70 challans with pass numbers over May: a register of three pages.
 //
@@ -105,8 +107,8 @@ private slots:
         m_window.reset(qobject_cast<ReportWindow*>(WindowRegistry::create(QStringLiteral("rptChlnRegDetail"), nullptr)));
         QVERIFY(m_window);
         QVERIFY(qotest::showActive(m_window.get()));
-        typeInto(child<QLineEdit>(m_window.get(), "txtFDate"), QStringLiteral("01052024"));
-        typeInto(child<QLineEdit>(m_window.get(), "txtTDate"), QStringLiteral("31052024"));
+        QVERIFY(WindowDriver(m_window.get()).set("txtFDate", QStringLiteral("01052024")));
+        QVERIFY(WindowDriver(m_window.get()).set("txtTDate", QStringLiteral("31052024")));
         QTest::mouseClick(child<QPushButton>(m_window.get(), "cmdDetail"), Qt::LeftButton);
         QCOMPARE(m_window->grid()->rows(), 1 + 74 + 1 + 4);
         QVERIFY(Printers::select(Printers::pdfName()));
@@ -157,8 +159,10 @@ private slots:
         m_ui->onModal([&](QWidget* d) {
             preparePrintDialog(d);
             QTest::mouseClick(child<QRadioButton>(d, "optRange"), Qt::LeftButton);
-            typeInto(child<QLineEdit>(d, "txtFromPage"), QStringLiteral("2"));
-            typeInto(child<QLineEdit>(d, "txtToPage"), QStringLiteral("3"));
+            if (!WindowDriver(d).set("txtFromPage", QStringLiteral("2")))
+                return int(QDialog::Rejected);
+            if (!WindowDriver(d).set("txtToPage", QStringLiteral("3")))
+                return int(QDialog::Rejected);
             QTest::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
             return static_cast<QDialog*>(d)->result();
         });
@@ -199,7 +203,8 @@ private slots:
         int result = -1;
         m_ui->onModal([&](QWidget* d) {
             preparePrintDialog(d);
-            typeInto(child<QLineEdit>(d, "txtNoOfCopies"), QStringLiteral("0"));
+            if (!WindowDriver(d).set("txtNoOfCopies", QStringLiteral("0")))
+                return int(QDialog::Rejected);
             QTest::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
             result = static_cast<QDialog*>(d)->result();
             return result;

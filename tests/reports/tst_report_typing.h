@@ -1,7 +1,6 @@
 #pragma once
 // What the tests of the report windows share: a report window opened by its
-// name, a named control of a window, a box typed over as the user does (a
-// click into it, all selected, the keys), and Print through the print dialog
+// name, a named control of a window, and Print through the print dialog
 // onto the "PDF" printer.
 #include "Keys.h"
 #include "Ui.h"
@@ -35,15 +34,6 @@ inline std::unique_ptr<reports::ReportWindow> openReport(const QString& name)
     if (w && !showActive(w))
         qWarning("the report window did not become active");
     return out;
-}
-
-inline void typeOver(QWidget* box, const QString& keys)
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    QWidget* f = QApplication::focusWidget();
-    QVERIFY(f == box);
-    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(f, keys);
 }
 
 // Print through the print dialog onto the "PDF" printer, landscape.

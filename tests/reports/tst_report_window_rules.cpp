@@ -14,6 +14,7 @@
 #include "StandIns.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "WindowRegistry.h"
 #include "framework/ReportWindow.h"
 #include "grid/Grid.h"
@@ -40,15 +41,15 @@ using qotest::openReport;
 
 void typeMay(ReportWindow* w)
 {
-    qotest::typeOver(child<QLineEdit>(w, "txtFDate"), QStringLiteral("01052024"));
-    qotest::typeOver(child<QLineEdit>(w, "txtTDate"), QStringLiteral("31052024"));
+    QVERIFY(qotest::WindowDriver::fill(child<QLineEdit>(w, "txtFDate"), QStringLiteral("01052024")));
+    QVERIFY(qotest::WindowDriver::fill(child<QLineEdit>(w, "txtTDate"), QStringLiteral("31052024")));
 }
 
 // May typed, a party chosen by typing its first letters and Enter.
 void mayOfParty(ReportWindow* w, const QString& party)
 {
     typeMay(w);
-    qotest::typeOver(child<QComboBox>(w, "cmbParty"), party);
+    QVERIFY(qotest::WindowDriver::fill(child<QComboBox>(w, "cmbParty"), party));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
@@ -58,12 +59,6 @@ void choose(ReportWindow* w, const char* option)
 {
     auto* b = child<QRadioButton>(w, option);
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
-}
-
-void clickCell(Grid* g, int row, int col)
-{
-    const QRect rect = g->visualRect(g->model()->index(row - g->fixedRows(), col));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 QStringList captions(const Grid& g)
@@ -236,7 +231,7 @@ void tst_report_window_rules::directPrintFromAFilledRow()
     press(w.get(), "cmdDetail");
     Grid* g = w->grid();
     QVERIFY(g->rows() > 3);
-    clickCell(g, row > 0 ? row : g->rows() + row, 0);
+    QVERIFY(qotest::WindowDriver::clickCell(g, row > 0 ? row : g->rows() + row, 0));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(qotest::GridOutputStandIn::taken(), prints ? 1 : 0);
 }
@@ -303,7 +298,7 @@ void tst_report_window_rules::tickedTrucksNarrowTheStatement()
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
     auto* list = child<Grid>(w.get(), "grdTruck");
     QCOMPARE(list->textMatrix(2, 1), QStringLiteral("GJ05ZZ0001"));
-    clickCell(list, 2, 1);
+    QVERIFY(qotest::WindowDriver::clickCell(list, 2, 1));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(list->gridModel()->checkState(2, 0), Qt::Checked);
@@ -313,7 +308,7 @@ void tst_report_window_rules::tickedTrucksNarrowTheStatement()
     QCOMPARE(w->grid()->textMatrix(w->grid()->rows() - 1, 0), QStringLiteral("1 Trip"));
 
     // a truck typed besides the ticks: both hold
-    qotest::typeOver(child<QComboBox>(w.get(), "cmbTruckNo"), QStringLiteral("GJ01AB1234"));
+    QVERIFY(qotest::WindowDriver::fill(child<QComboBox>(w.get(), "cmbTruckNo"), QStringLiteral("GJ01AB1234")));
     press(w.get(), "cmdDetail");
     QCOMPARE(trucks(), QStringList{});
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));

@@ -11,6 +11,7 @@
 #include "StandIns.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "WindowRegistry.h"
 #include "challan/ChallanWindows.h"
 #include "entry/EntryWindow.h"
@@ -41,6 +42,7 @@ using reports::ReportWindow;
 namespace {
 
 using qotest::openReport;
+using qotest::WindowDriver;
 
 template <class T>
 T* child(QWidget* w, const char* name)
@@ -56,29 +58,11 @@ QWidget* topLevel(const QString& name)
     return nullptr;
 }
 
-// Clicks into a box and types over its text, as the user does.
-void typeInto(QWidget* box, const QString& keys)
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    QWidget* f = QApplication::focusWidget();
-    QVERIFY(f == box);
-    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(f, Qt::Key_Home);
-    QTest::keyClicks(f, keys);
-}
-
-// Clicks a cell of the grid, as the user picks a row.
-void clickCell(Grid* g, int row, int col)
-{
-    const QRect rect = g->visualRect(g->model()->index(row - g->fixedRows(), col));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
-}
-
 // The May period typed into the boxes, then Detail pressed.
 void mayDetail(ReportWindow* w)
 {
-    typeInto(child<QLineEdit>(w, "txtFDate"), QStringLiteral("01052024"));
-    typeInto(child<QLineEdit>(w, "txtTDate"), QStringLiteral("31052024"));
+    QVERIFY(WindowDriver(w).set("txtFDate", QStringLiteral("01052024")));
+    QVERIFY(WindowDriver(w).set("txtTDate", QStringLiteral("31052024")));
     QTest::mouseClick(child<QPushButton>(w, "cmdDetail"), Qt::LeftButton);
 }
 
@@ -191,7 +175,7 @@ private slots:
         mayDetail(w.get());
         auto* party = child<QComboBox>(w.get(), "cmbParty");
         QCOMPARE(party->count(), 2);
-        typeInto(party, QStringLiteral("RAM"));
+        QVERIFY(WindowDriver::fill(party, QStringLiteral("RAM")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(party->currentText(), QStringLiteral("RAM TRADERS"));
         QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
@@ -260,7 +244,7 @@ private slots:
         mayDetail(w.get());
         ls().LoginUserId = user;
         Grid* g = w->grid();
-        clickCell(g, 3, 1); // challan 6
+        QVERIFY(WindowDriver::clickCell(g, 3, 1)); // challan 6
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QPointer<QWidget> opened = topLevel(QStringLiteral("frmChallanEntryTerminal"));
         QVERIFY(opened);
@@ -274,7 +258,7 @@ private slots:
         delete opened.data();
 
         // The grand total has no record.
-        clickCell(g, 5, 1);
+        QVERIFY(WindowDriver::clickCell(g, 5, 1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!topLevel(QStringLiteral("frmChallanEntryTerminal")));
     }
@@ -312,7 +296,7 @@ private slots:
 
         // The drill-down's challan window comes in front of the report.
         mayDetail(report);
-        clickCell(report->grid(), 2, 1);
+        QVERIFY(WindowDriver::clickCell(report->grid(), 2, 1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
         QWidget* drilled = nullptr;
@@ -424,8 +408,8 @@ private slots:
         QVERIFY(qotest::seedReports());
         Ui::ScriptedUi ui;
         auto w = openReport(QStringLiteral("rptWeightBridgeStatement"));
-        typeInto(child<QLineEdit>(w.get(), "txtFDate"), QStringLiteral("01052024"));
-        typeInto(child<QLineEdit>(w.get(), "txtTDate"), QStringLiteral("31052024"));
+        QVERIFY(WindowDriver(w.get()).set("txtFDate", QStringLiteral("01052024")));
+        QVERIFY(WindowDriver(w.get()).set("txtTDate", QStringLiteral("31052024")));
         auto* box = child<QCheckBox>(w.get(), "chkTruck");
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
         auto* list = child<Grid>(w.get(), "grdTruck");
@@ -467,8 +451,8 @@ private slots:
         auto w = std::make_unique<ReportWindow>(d);
         window = w.get();
         QVERIFY(qotest::showActive(window));
-        typeInto(child<QLineEdit>(window, "txtFDate"), QStringLiteral("01052024"));
-        typeInto(child<QLineEdit>(window, "txtTDate"), QStringLiteral("30052024"));
+        QVERIFY(WindowDriver(window).set("txtFDate", QStringLiteral("01052024")));
+        QVERIFY(WindowDriver(window).set("txtTDate", QStringLiteral("30052024")));
         QTest::mouseClick(child<QPushButton>(window, "cmdDetail"), Qt::LeftButton);
         QCOMPARE(seen, (QList<std::pair<bool, int>>{{true, 0}, {true, 33}, {true, 66}}));
         QVERIFY(child<QProgressBar>(window, "pb")->isHidden());

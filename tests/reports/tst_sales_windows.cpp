@@ -15,6 +15,7 @@
 #include "ReportWindows.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "WindowRegistry.h"
 #include "framework/ReportWindow.h"
 #include "challan/ChallanWindows.h"
@@ -42,23 +43,23 @@ namespace {
 
 using qotest::openReport;
 using qotest::printToPdf;
+using qotest::WindowDriver;
 
 using qotest::child;
-void typeInto(QWidget* box, const QString& keys) { qotest::typeOver(box, keys); }
 
 // May 2024 typed into the period boxes.
 void typeMay(ReportWindow* w)
 {
-    typeInto(child<QLineEdit>(w, "txtFDate"), QStringLiteral("01052024"));
-    typeInto(child<QLineEdit>(w, "txtTDate"), QStringLiteral("31052024"));
+    QVERIFY(WindowDriver(w).set("txtFDate", QStringLiteral("01052024")));
+    QVERIFY(WindowDriver(w).set("txtTDate", QStringLiteral("31052024")));
 }
 
 // The period typed, a party chosen (SHREE BUILDERS unless said), Detail pressed.
 void statementOf(ReportWindow* w, const QString& from, const QString& to, const QString& party = QStringLiteral("SHREE"))
 {
-    typeInto(child<QLineEdit>(w, "txtFDate"), from);
-    typeInto(child<QLineEdit>(w, "txtTDate"), to);
-    typeInto(child<QComboBox>(w, "cmbParty"), party);
+    QVERIFY(WindowDriver(w).set("txtFDate", from));
+    QVERIFY(WindowDriver(w).set("txtTDate", to));
+    QVERIFY(WindowDriver(w).set("cmbParty", party));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::mouseClick(child<QPushButton>(w, "cmdDetail"), Qt::LeftButton);
 }
@@ -71,15 +72,6 @@ int summaryLine(const Grid& g, const QString& item, const QString& rate)
         if (!m->hasRowData(r) && m->text(r, 4) == item && m->text(r, 7) == rate)
             return r;
     return -1;
-}
-
-// Clicks a cell and types into it, then Enter.
-void typeIntoCell(Grid* g, int row, int col, const QString& text)
-{
-    const QRect rect = g->visualRect(g->model()->index(row - g->fixedRows(), col));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
 // Export through the export window; the workbook's sheet read back.
@@ -252,7 +244,7 @@ private slots:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         Ui::ScriptedUi ui;
         auto w = openReport(QStringLiteral("rptSalesTaxRegisterGST"));
-        typeInto(child<QLineEdit>(w.get(), "txtFDate"), from);
+        QVERIFY(WindowDriver(w.get()).set("txtFDate", from));
         QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
         QVERIFY(!ui.messages().isEmpty());
         QCOMPARE(ui.messages().first() == QLatin1String("Should be greater than 01-07-2017"), refused);
@@ -293,7 +285,7 @@ private slots:
         for (const auto& [name, text] : {std::pair{"cmbPcode", party}, std::pair{"cmbType", type}}) {
             if (text.isEmpty())
                 continue;
-            typeInto(child<QComboBox>(w.get(), name), text);
+            QVERIFY(WindowDriver(w.get()).set(name, text));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
         QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
@@ -457,7 +449,7 @@ private slots:
         Grid* g = w->grid();
         const int line = summaryLine(*g, QStringLiteral("20 MM"), QStringLiteral("0.00"));
         QVERIFY(line > 0);
-        typeIntoCell(g, line, 7, QStringLiteral("125.5"));
+        QVERIFY(WindowDriver::typeCell(g, line, 7, QStringLiteral("125.5")));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
         QCOMPARE((QStringList{rateOf(1), rateOf(6), rateOf(12), rateOf(11)}),
                  (QStringList{"125.50", "125.50", "125.50", "100.00"}));
@@ -537,7 +529,7 @@ private slots:
         Grid* g = w->grid();
         const int line = summaryLine(*g, QStringLiteral("20 MM"), QStringLiteral("0.00"));
         QVERIFY(line > 0);
-        typeIntoCell(g, line, 7, QStringLiteral("125.5"));
+        QVERIFY(WindowDriver::typeCell(g, line, 7, QStringLiteral("125.5")));
         QCOMPARE(ui.messages(), messages);
         QCOMPARE(g->isEditing(), right);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -7,6 +7,7 @@
 // stays open.
 #include "TestDb.h"
 #include "Ui.h"
+#include "Keys.h"
 #include "WindowDriver.h"
 #include "XlsxRead.h"
 #include "framework/ReportTable.h"
@@ -223,7 +224,10 @@ void tst_return_sheets::replacesOnlyAfterAsking()
     QVERIFY(w.isVisible());
 
     // A folder that is not there: the failure is said, the window stays.
+    // Alt+N goes to the file name.
     ui.clear();
+    qotest::WindowDriver::key(Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(qotest::focusName(), QStringLiteral("txtFileName"));
     QVERIFY(d.set("txtFileName", db.home().file(QStringLiteral("missing/return.xlsx"))));
     QVERIFY(d.press("cmdExport"));
     QCOMPARE(ui.shown().size(), size_t(1));

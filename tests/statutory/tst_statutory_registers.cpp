@@ -24,9 +24,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QPrintDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -146,6 +148,12 @@ void tst_statutory_registers::royaltyRegisterAndMissingList()
     // this quarry has no production row of that number.
     QVERIFY(d.press("cmdMiss"));
     QCOMPARE(rowsOf(w.get(), "grdMiss"), (QList<QStringList>{{"203"}}));
+    // The list's heading is whole.
+    auto* miss = w->findChild<Grid*>(QStringLiteral("grdMiss"));
+    const QHeaderView* head = miss->horizontalHeader();
+    const int needs = head->fontMetrics().horizontalAdvance(QStringLiteral("Missing RP No"))
+                      + 2 * head->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
+    QVERIFY2(head->sectionSize(0) + 1 >= needs, qPrintable(QStringLiteral("%1 < %2").arg(head->sectionSize(0)).arg(needs)));
 
     // a quarry typed that is not in the list: refused, the register stays
     QVERIFY(d.set("cmbMcode", QStringLiteral("NO SUCH QUARRY")));

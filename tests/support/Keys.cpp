@@ -1,9 +1,11 @@
 #include "Keys.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 namespace qotest {
@@ -55,6 +57,27 @@ QString focusName()
 {
     const QWidget* w = QApplication::focusWidget();
     return w ? w->objectName() : QString();
+}
+
+bool typeAtPace(QWindow* into, const QString& keys, int gapMs)
+{
+    int sent = 0;
+    for (int i = 0; i < keys.size(); ++i) {
+        const char ch = keys.at(i).toLatin1();
+        QTimer::singleShot(gapMs * (i + 1), into, [into, ch, &sent] {
+            if (ch == '\r')
+                QTest::keyClick(into, Qt::Key_Return);
+            else
+                QTest::keyClick(into, ch);
+            ++sent;
+        });
+    }
+    QTimer::singleShot(gapMs * (int(keys.size()) + 1) + 3000, into, [into] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->windowHandle() != into)
+                d->reject();
+    });
+    return QTest::qWaitFor([&] { return sent == keys.size(); }, 10000);
 }
 
 } // namespace qotest

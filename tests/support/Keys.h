@@ -3,6 +3,7 @@
 #include <QString>
 
 class QWidget;
+class QWindow;
 
 namespace qotest {
 
@@ -21,5 +22,13 @@ bool tabTo(const char* name, bool backwards = false);
 
 // The object name of the control that has the focus ("" for none).
 QString focusName();
+
+// Keys typed at a clerk's pace, one every gapMs: each goes through the
+// window system to the window that was in front when typing began, as the
+// X server sends the keys typed while a window that the first key opens is
+// still coming up. "\r" is Enter. Returns when every key has gone; a dialog
+// still open a few seconds after the last key is closed, so that a key
+// lost on the way fails the test instead of leaving it waiting.
+bool typeAtPace(QWindow* into, const QString& keys, int gapMs);
 
 } // namespace qotest

@@ -1,6 +1,8 @@
 #include "WindowDriver.h"
 
 #include "Keys.h"
+#include "grid/Grid.h"
+#include "grid/GridModel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,8 +48,25 @@ bool WindowDriver::ready(QWidget* w, const char* name)
 bool WindowDriver::set(const char* name, const QString& text)
 {
     QWidget* w = control(name);
-    if (!ready(w, name))
+    return ready(w, name) && overtype(w, name, text);
+}
+
+bool WindowDriver::reach(QWidget* control)
+{
+    if (!control) {
+        qWarning("WindowDriver: no control in hand");
         return false;
+    }
+    return WindowDriver(control->window()).ready(control, control->objectName().toLatin1().constData());
+}
+
+bool WindowDriver::fill(QWidget* box, const QString& text)
+{
+    return reach(box) && WindowDriver(box->window()).overtype(box, box->objectName().toLatin1().constData(), text);
+}
+
+bool WindowDriver::overtype(QWidget* w, const char* name, const QString& text)
+{
     if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
         const bool wanted = text == QLatin1String("1");
         if (b->isChecked() != wanted)
@@ -70,18 +89,37 @@ bool WindowDriver::set(const char* name, const QString& text)
         qWarning("WindowDriver: %s does not take the focus", name);
         return false;
     }
-    // Everything selected, then typed over (Delete empties the box).
-    if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
+    if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) {
         QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-    else {
-        QTest::keyClick(focus, Qt::Key_Home);
-        QTest::keyClick(focus, Qt::Key_End, Qt::ShiftModifier);
-    }
-    if (text.isEmpty())
-        QTest::keyClick(focus, Qt::Key_Delete);
-    else
-        QTest::keyClicks(focus, text);
+        if (text.isEmpty())
+            QTest::keyClick(focus, Qt::Key_Delete);
+        else
+            QTest::keyClicks(focus, text);
+    } else
+        retype(text);
     return true;
+}
+
+bool WindowDriver::clickInto(QWidget* box)
+{
+    if (!reach(box))
+        return false;
+    QWidget* target = box;
+    if (auto* c = qobject_cast<QComboBox*>(box); c && c->lineEdit())
+        target = c->lineEdit();
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(4, target->height() / 2));
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == box || box->isAncestorOf(focus));
+}
+
+void WindowDriver::retype(const QString& text)
+{
+    key(Qt::Key_Home);
+    key(Qt::Key_End, Qt::ShiftModifier);
+    if (text.isEmpty())
+        key(Qt::Key_Delete);
+    else
+        type(text);
 }
 
 bool WindowDriver::enter(const char* name, const QString& text)
@@ -95,14 +133,22 @@ bool WindowDriver::enter(const char* name, const QString& text)
 bool WindowDriver::press(const char* name)
 {
     QWidget* w = control(name);
-    if (!ready(w, name))
-        return false;
+    return ready(w, name) && clickOn(w);
+}
+
+bool WindowDriver::clickOn(QWidget* w)
+{
     // A check box or option button takes a click on its box or caption only.
     if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable())
         QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(4, w->height() / 2));
     else
         QTest::mouseClick(w, Qt::LeftButton);
     return true;
+}
+
+bool WindowDriver::click(QWidget* control)
+{
+    return reach(control) && WindowDriver(control->window()).clickOn(control);
 }
 
 QString WindowDriver::read(const char* name) const
@@ -126,5 +172,31 @@ QString WindowDriver::read(const char* name) const
 void WindowDriver::type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
 
 void WindowDriver::key(Qt::Key k, Qt::KeyboardModifiers m) { QTest::keyClick(QApplication::focusWidget(), k, m); }
+
+bool WindowDriver::clickCell(Grid* g, int row, int col)
+{
+    const QModelIndex i = g->gridModel()->cellIndex(row, col);
+    if (!i.isValid() || !g->isVisible()) {
+        qWarning("WindowDriver: cell %d,%d is not shown", row, col);
+        return false;
+    }
+    g->scrollTo(i);
+    const QRect cell = g->visualRect(i);
+    if (!g->viewport()->rect().contains(cell.center())) {
+        qWarning("WindowDriver: cell %d,%d lies outside the grid", row, col);
+        return false;
+    }
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+    return true;
+}
+
+bool WindowDriver::typeCell(Grid* g, int row, int col, const QString& text, Qt::Key leaveBy)
+{
+    if (!clickCell(g, row, col))
+        return false;
+    type(text);
+    key(leaveBy);
+    return true;
+}
 
 } // namespace qotest

@@ -11,6 +11,7 @@
 #include <QString>
 #include <Qt>
 
+class Grid;
 class QWidget;
 
 namespace qotest {
@@ -39,6 +40,14 @@ public:
     bool enter(const char* name, const QString& text);
     // A mouse click on the control (a button, usually).
     bool press(const char* name);
+    // The same for a control in hand: its window made the active one, then
+    // the click; false when it is missing, hidden or disabled.
+    static bool click(QWidget* control);
+    // As set, for a box in hand.
+    static bool fill(QWidget* box, const QString& text);
+    // A click into the box (the text part of an editable combo box), its
+    // window made the active one first; false when it takes no focus.
+    static bool clickInto(QWidget* box);
     // The text shown (line edit, label, combo box's current text, button's
     // caption, text edit); "1"/"0" for a check box or option button.
     QString read(const char* name) const;
@@ -46,9 +55,22 @@ public:
     // Keys into whatever control has the focus.
     static void type(const QString& text);
     static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
+    // Everything in the focused box selected (Home, then Shift+End), then
+    // the text typed over it; an empty text deletes it.
+    static void retype(const QString& text);
+
+    // A mouse click on a cell of the grid (rows counted with the heading
+    // rows), scrolled into view first; false when the cell is not shown.
+    static bool clickCell(Grid* g, int row, int col);
+    // The cell clicked, the text typed and the cell left by the key.
+    static bool typeCell(Grid* g, int row, int col, const QString& text, Qt::Key leaveBy = Qt::Key_Return);
 
 private:
     bool ready(QWidget* w, const char* name);
+    // The control in hand can be reached: its window made active first.
+    static bool reach(QWidget* control);
+    bool overtype(QWidget* w, const char* name, const QString& text);
+    bool clickOn(QWidget* w);
 
     QWidget* m_window;
 };

@@ -8,6 +8,7 @@
 #include "LoginState.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "challan/frmChallanEntryTerminal.h"
 #include "tst_challan_fixture.h"
 
@@ -24,23 +25,6 @@ namespace {
 
 constexpr int Stations = 8;
 constexpr int SavesEach = 500;
-
-bool press(QWidget& w, const char* name)
-{
-    auto* b = w.findChild<QAbstractButton*>(QLatin1String(name));
-    if (!b || b->isHidden() || !b->isEnabled())
-        return false;
-    b->click();
-    return true;
-}
-
-void set(QWidget& w, const char* name, const QString& value)
-{
-    if (auto* c = w.findChild<QComboBox*>(QLatin1String(name)))
-        c->setEditText(value);
-    else if (auto* e = w.findChild<QLineEdit*>(QLatin1String(name)))
-        e->setText(value);
-}
 
 // One station: logs in to the data folder and saves `count` challans through
 // the window. Prints the saves and the messages shown; 0 when every save
@@ -59,18 +43,16 @@ int runStation(const QString& home, int count)
     frmChallanEntryTerminal w;
     w.CanAdd = w.CanEdit = w.CanDelete = true;
     w.load();
+    qotest::WindowDriver d(&w);
     int saved = 0;
     for (int i = 0; i < count; ++i) {
-        if (!press(w, "cmdAdd"))
+        if (!d.press("cmdAdd"))
             break;
-        set(w, "txtDate", QStringLiteral("15-06-2024"));
-        set(w, "cmbTruckNo", QStringLiteral("GJ01AB1234"));
-        set(w, "cmbPlant", QStringLiteral("OWN PLANT"));
-        set(w, "cmbPcode", QStringLiteral("SHREE BUILDERS"));
-        set(w, "cmbIcode", QStringLiteral("20 MM"));
-        set(w, "txtGWT", QStringLiteral("30000"));
-        set(w, "txtTWT", QStringLiteral("9000"));
-        if (!press(w, "cmdSave") || w.Mode != EntryWindow::Browse)
+        const bool typed = d.set("txtDate", QStringLiteral("15-06-2024")) && d.set("cmbTruckNo", QStringLiteral("GJ01AB1234"))
+                           && d.set("cmbPlant", QStringLiteral("OWN PLANT")) && d.set("cmbPcode", QStringLiteral("SHREE BUILDERS"))
+                           && d.set("cmbIcode", QStringLiteral("20 MM")) && d.set("txtGWT", QStringLiteral("30000"))
+                           && d.set("txtTWT", QStringLiteral("9000"));
+        if (!typed || !d.press("cmdSave") || w.Mode != EntryWindow::Browse)
             break;
         ++saved;
     }

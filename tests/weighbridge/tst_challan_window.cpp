@@ -4,10 +4,12 @@
 #include "contracts/DrillDown.h"
 #include "AppEnv.h"
 #include "Connection.h"
+#include "Keys.h"
 #include "LoginState.h"
 #include "PrintDialogStub.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "challan/frmChallanEntryTerminal.h"
 #include "company/PortalLogin.h"
 #include "handover/PassHandOver.h"
@@ -21,7 +23,6 @@
 #include "challan/ChallanRules.h"
 #include "tst_challan_fixture.h"
 #include "sales/BillGeneration.h"
-#include "tst_typing.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -45,6 +46,8 @@
 using qotest::PastRow;
 
 namespace {
+
+using qotest::WindowDriver;
 
 class Window : public frmChallanEntryTerminal {
 public:
@@ -137,20 +140,20 @@ bool insertYearRows(int n)
 // material typed (completed from its list).
 void startChallan(Window& w, Ui::ScriptedUi& ui, const char* material)
 {
-    QVERIFY(qotest::click(w.cmdAdd));
+    QVERIFY(WindowDriver::click(w.cmdAdd));
     ui.onModal([](QWidget*) {
         ls().HelpSelectedValue = "GJ05ZZ0001";
         return int(QDialog::Accepted);
     });
-    qotest::type("G");
-    qotest::clickInto(w.get<QComboBox>("cmbPlant"));
-    qotest::type("OWN");
-    qotest::clickInto(w.get<QLineEdit>("txtDate"));
-    qotest::retype("15-06-2024");
-    qotest::clickInto(w.get<QComboBox>("cmbPcode"));
-    qotest::type("SHREE");
-    qotest::clickInto(w.get<QComboBox>("cmbIcode"));
-    qotest::type(QString::fromLatin1(material));
+    WindowDriver::type("G");
+    QVERIFY(WindowDriver::clickInto(w.get<QComboBox>("cmbPlant")));
+    WindowDriver::type("OWN");
+    QVERIFY(WindowDriver::clickInto(w.get<QLineEdit>("txtDate")));
+    WindowDriver::retype("15-06-2024");
+    QVERIFY(WindowDriver::clickInto(w.get<QComboBox>("cmbPcode")));
+    WindowDriver::type("SHREE");
+    QVERIFY(WindowDriver::clickInto(w.get<QComboBox>("cmbIcode")));
+    WindowDriver::type(QString::fromLatin1(material));
 }
 
 void tieToParent(QProcess& p)
@@ -639,19 +642,19 @@ void TestChallanWindow::truckLookup()
     QVERIFY(insertYearRows(1));
     Ui::ScriptedUi ui;
     auto w = openWindow();
-    QVERIFY(qotest::activate(w.get()));
+    QVERIFY(qotest::showActive(w.get()));
     auto* truck = w->get<QComboBox>("cmbTruckNo");
     // Browse mode: no lookup.
-    qotest::clickInto(truck);
-    QCOMPARE(qotest::focused(), truck);
-    qotest::type("G");
+    QVERIFY(WindowDriver::clickInto(truck));
+    QCOMPARE(QApplication::focusWidget(), truck);
+    WindowDriver::type("G");
     QVERIFY(ui.shown().empty());
 
-    QVERIFY(qotest::click(w->cmdAdd));
-    QCOMPARE(qotest::focused(), truck);
+    QVERIFY(WindowDriver::click(w->cmdAdd));
+    QCOMPARE(QApplication::focusWidget(), truck);
     // The arrows, Home, End, Shift and the letter E open nothing.
     for (Qt::Key k : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Shift, Qt::Key_E})
-        qotest::key(k);
+        WindowDriver::key(k);
     QVERIFY(ui.shown().empty());
     QCOMPARE(truck->currentText(), QStringLiteral("e"));
 
@@ -664,17 +667,17 @@ void TestChallanWindow::truckLookup()
     };
     for (int i = 0; i < 3; ++i)
         ui.onModal(reject);
-    qotest::key(Qt::Key_Backspace);
-    qotest::type("MH");
+    WindowDriver::key(Qt::Key_Backspace);
+    WindowDriver::type("MH");
     QCOMPARE(keyStrings, (QStringList{"", "M", "MH"}));
     QCOMPARE(truck->currentText(), QStringLiteral("MH"));
     // Enter moves on and opens nothing.
     const size_t lookups = ui.shown().size();
-    qotest::key(Qt::Key_Return);
+    WindowDriver::key(Qt::Key_Return);
     QCOMPARE(ui.shown().size(), lookups);
-    QVERIFY(qotest::focused() != truck);
-    qotest::clickInto(truck);
-    qotest::key(Qt::Key_End);
+    QVERIFY(QApplication::focusWidget() != truck);
+    QVERIFY(WindowDriver::clickInto(truck));
+    WindowDriver::key(Qt::Key_End);
 
     // A truck chosen: the box takes it and the truck's look-up runs.
     QString heading, keyString;
@@ -687,11 +690,11 @@ void TestChallanWindow::truckLookup()
         ls().HelpSelectedValue = "GJ01AB1234";
         return int(QDialog::Accepted);
     });
-    qotest::type("1");
+    WindowDriver::type("1");
     QCOMPARE(heading, QStringLiteral("Vehicle No Help"));
     QCOMPARE(keyString, QStringLiteral("MH1"));
     QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("GJ01AB1234"));
-    QVERIFY(qotest::focused() != truck);
+    QVERIFY(QApplication::focusWidget() != truck);
     QCOMPARE(w->text("cmbPcode"), QStringLiteral("SHREE BUILDERS"));
     QCOMPARE(w->text("txtTWT"), QStringLiteral("9000"));
 }
@@ -712,9 +715,9 @@ void TestChallanWindow::fastTypingKeepsKeys()
         return r;
     });
     auto w = openWindow();
-    QVERIFY(qotest::activate(w.get()));
-    QVERIFY(qotest::click(w->cmdAdd));
-    QCOMPARE(qotest::focused(), w->get<QComboBox>("cmbTruckNo"));
+    QVERIFY(qotest::showActive(w.get()));
+    QVERIFY(WindowDriver::click(w->cmdAdd));
+    QCOMPARE(QApplication::focusWidget(), w->get<QComboBox>("cmbTruckNo"));
     QVERIFY(qotest::typeAtPace(w->windowHandle(), QStringLiteral("GJ03CD\r"), 20));
     QCOMPARE(searched.toUpper(), QStringLiteral("GJ03CD"));
     QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("GJ03CD4455"));
@@ -768,7 +771,7 @@ void TestChallanWindow::printButtons()
 
     ls().SuperSupervisorMode = true;
     ui.onModal(take);
-    w->get<XPButton>("XPButton7")->click();
+    QVERIFY(w->press("XPButton7"));
     QCOMPARE(dialog, QStringLiteral("frmWtPrintFormat3"));
     QCOMPARE(seen.PrintingName, QStringLiteral("Royal7"));
     QCOMPARE(seen.BillType, QStringLiteral("Royal5"));
@@ -777,7 +780,7 @@ void TestChallanWindow::printButtons()
     QVERIFY(w->cmdDelete->isEnabled());
     ls().SuperSupervisorMode = false;
     ui.onModal(take);
-    w->get<XPButton>("XPButton6")->click();
+    QVERIFY(w->press("XPButton6"));
     QCOMPARE(dialog, QStringLiteral("frmWtPrintFormat2"));
     QCOMPARE(seen.PrintingName, QStringLiteral("Royal5"));
     WindowRegistry::clear();
@@ -843,17 +846,17 @@ void TestChallanWindow::showsTheRowsOwnValues()
 
     Ui::ScriptedUi ui;
     auto w = openWindow();
-    QVERIFY(qotest::activate(w.get()));
+    QVERIFY(qotest::showActive(w.get()));
     QCOMPARE(w->lblID->text(), QStringLiteral("1"));
     QCOMPARE(w->text("cmbPcode"), QStringLiteral("Ram"));
     QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("GJ01AB"));
     QCOMPARE(w->text("cmbPlace"), QStringLiteral("SITE ONE"));
     QCOMPARE(w->text("cmbDriverName"), QStringLiteral("RAJ"));
 
-    QVERIFY(qotest::click(w->cmdEdit));
-    QCOMPARE(qotest::focused(), w->get<QLineEdit>("txtGWT"));
-    qotest::retype("31000");
-    QVERIFY(qotest::click(w->cmdSave));
+    QVERIFY(WindowDriver::click(w->cmdEdit));
+    QCOMPARE(QApplication::focusWidget(), w->get<QLineEdit>("txtGWT"));
+    WindowDriver::retype("31000");
+    QVERIFY(WindowDriver::click(w->cmdSave));
     QCOMPARE(ui.messages(), QStringList());
     QSqlQuery q = CnYear().query("SELECT VehicalNo, VmCid, PartyMid, PartyName, Place, Placemid, DriverName, "
                                  "GrossWeight FROM RoyaltyPass WHERE Id = 1");
@@ -871,11 +874,11 @@ void TestChallanWindow::showsTheRowsOwnValues()
     // A party typed: each name is its own entry, "Ram" not the first entry
     // that begins with it.
     for (const char* party : {"RAM TRADERS", "Ram"}) {
-        QVERIFY(qotest::click(w->cmdEdit));
-        qotest::clickInto(w->get<QComboBox>("cmbPcode"));
-        qotest::retype(QString::fromLatin1(party));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
+        QVERIFY(WindowDriver::clickInto(w->get<QComboBox>("cmbPcode")));
+        WindowDriver::retype(QString::fromLatin1(party));
         QCOMPARE(w->text("cmbPcode"), QString::fromLatin1(party));
-        QVERIFY(qotest::click(w->cmdSave));
+        QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(ui.messages(), QStringList());
         QCOMPARE(yearValue("SELECT PartyName FROM RoyaltyPass WHERE Id = 1").toString(), QString::fromLatin1(party));
         QCOMPARE(w->text("cmbPcode"), QString::fromLatin1(party));
@@ -892,19 +895,19 @@ void TestChallanWindow::amountsFollowTheWeights()
                           "(11, 21, ?, 450.50, 300)", {QDate(2024, 4, 1)}));
     Ui::ScriptedUi ui;
     auto w = openWindow();
-    QVERIFY(qotest::activate(w.get()));
+    QVERIFY(qotest::showActive(w.get()));
     startChallan(*w, ui, "20");
-    qotest::key(Qt::Key_Tab); // leaving the material brings its rates
+    WindowDriver::key(Qt::Key_Tab); // leaving the material brings its rates
     QCOMPARE(w->text("txtRate"), QStringLiteral("450.50"));
     QCOMPARE(ValDec(w->text("txtAmount")), Decimal(0));
 
-    qotest::clickInto(w->get<QLineEdit>("txtTWT"));
-    qotest::type("9000");
-    qotest::clickInto(w->get<QLineEdit>("txtGWT"));
-    qotest::type("30120");
-    qotest::clickInto(w->get<QLineEdit>("txtBTqty"));
-    qotest::retype("20.5");
-    QVERIFY(qotest::click(w->cmdSave));
+    QVERIFY(WindowDriver::clickInto(w->get<QLineEdit>("txtTWT")));
+    WindowDriver::type("9000");
+    QVERIFY(WindowDriver::clickInto(w->get<QLineEdit>("txtGWT")));
+    WindowDriver::type("30120");
+    QVERIFY(WindowDriver::clickInto(w->get<QLineEdit>("txtBTqty")));
+    WindowDriver::retype("20.5");
+    QVERIFY(WindowDriver::click(w->cmdSave));
     QCOMPARE(ui.messages(), QStringList());
     QSqlQuery q = CnYear().query("SELECT RatePerTon, PassTon, Amount, WRatePerTon, DifferenceTon, WAmount, "
                                  "NetWeightTon FROM RoyaltyPass");
@@ -926,23 +929,23 @@ void TestChallanWindow::grossBelowTare()
     CHALLAN_SETUP(s);
     Ui::ScriptedUi ui;
     auto w = openWindow();
-    QVERIFY(qotest::activate(w.get()));
+    QVERIFY(qotest::showActive(w.get()));
     startChallan(*w, ui, "DUST");
-    qotest::clickInto(w->get<QLineEdit>("txtTWT"));
-    qotest::type("8520");
-    qotest::clickInto(w->get<QLineEdit>("txtGWT"));
-    qotest::type("19");
-    QVERIFY(qotest::click(w->cmdSave));
+    QVERIFY(WindowDriver::clickInto(w->get<QLineEdit>("txtTWT")));
+    WindowDriver::type("8520");
+    QVERIFY(WindowDriver::clickInto(w->get<QLineEdit>("txtGWT")));
+    WindowDriver::type("19");
+    QVERIFY(WindowDriver::click(w->cmdSave));
     QCOMPARE(ui.messages(), QStringList{challan::grossBelowTareMessage()});
     QCOMPARE(ui.last()->title, QStringLiteral("Gross Weight"));
     QCOMPARE(rowCount(), 0);
     QCOMPARE(w->Mode, int(EntryWindow::Adding));
     ui.clear();
 
-    qotest::clickInto(w->get<QLineEdit>("txtGWT"));
-    qotest::retype("");
-    qotest::key(Qt::Key_Backspace);
-    QVERIFY(qotest::click(w->cmdSave));
+    QVERIFY(WindowDriver::clickInto(w->get<QLineEdit>("txtGWT")));
+    WindowDriver::retype("");
+    WindowDriver::key(Qt::Key_Backspace);
+    QVERIFY(WindowDriver::click(w->cmdSave));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(rowCount(), 1);
     QCOMPARE(Decimal::fromVariant(yearValue("SELECT TareWeight FROM RoyaltyPass")), Decimal(8520));
@@ -966,30 +969,30 @@ void TestChallanWindow::billedOnAnotherStation()
 
     Ui::ScriptedUi ui;
     auto w = openWindow();
-    QVERIFY(qotest::activate(w.get()));
+    QVERIFY(qotest::showActive(w.get()));
     QCOMPARE(w->text("lblInvoiceNo"), QStringLiteral("-"));
     QVERIFY(bill("INV/0007"));
-    QVERIFY(qotest::click(w->cmdEdit));
+    QVERIFY(WindowDriver::click(w->cmdEdit));
     QCOMPARE(ui.messages(), QStringList{"This D.C. No Bill Alredy Generateed..."});
     QCOMPARE(w->Mode, int(EntryWindow::Browse));
     QCOMPARE(w->text("lblInvoiceNo"), QStringLiteral("INV/0007"));
     ui.clear();
-    QVERIFY(qotest::click(w->cmdDelete));
+    QVERIFY(WindowDriver::click(w->cmdDelete));
     QCOMPARE(ui.messages(), QStringList{"You Cant't Delete This Entry Effected In BillNo : INV/0007"});
     QCOMPARE(rowCount(), 1);
     ui.clear();
 
     // The bill deleted, the challan edited, and billed again meanwhile.
     QVERIFY(bill("-"));
-    QVERIFY(qotest::click(w->cmdEdit));
+    QVERIFY(WindowDriver::click(w->cmdEdit));
     QCOMPARE(w->Mode, int(EntryWindow::Editing));
-    qotest::retype("32000");
+    WindowDriver::retype("32000");
     QVERIFY(bill("INV/0008"));
-    QVERIFY(qotest::click(w->cmdSave));
+    QVERIFY(WindowDriver::click(w->cmdSave));
     QCOMPARE(ui.messages(), QStringList{"This D.C. No Bill Alredy Generateed..."});
     QCOMPARE(stored("InvoiceNo").toString(), QStringLiteral("INV/0008"));
     QCOMPARE(Decimal::fromVariant(stored("GrossWeight")), Decimal(30000));
-    QVERIFY(qotest::click(w->cmdCancel));
+    QVERIFY(WindowDriver::click(w->cmdCancel));
     ui.clear();
 
     // Billed while the delete question is on the screen.
@@ -999,7 +1002,7 @@ void TestChallanWindow::billedOnAnotherStation()
             QVERIFY(bill("INV/0009"));
     });
     ui.answer(Ui::Answer::Yes);
-    QVERIFY(qotest::click(w->cmdDelete));
+    QVERIFY(WindowDriver::click(w->cmdDelete));
     QCOMPARE(ui.messages(), (QStringList{"Are you sure you want to delete this record?",
                                          "You Cant't Delete This Entry Effected In BillNo : INV/0009"}));
     QCOMPARE(rowCount(), 1);
@@ -1009,9 +1012,9 @@ void TestChallanWindow::billedOnAnotherStation()
     // An edit of an unbilled challan never writes the bill number shown: a
     // bill made after the save read it stays.
     QVERIFY(bill("-"));
-    QVERIFY(qotest::click(w->cmdEdit));
-    qotest::retype("33000");
-    QVERIFY(qotest::click(w->cmdSave));
+    QVERIFY(WindowDriver::click(w->cmdEdit));
+    WindowDriver::retype("33000");
+    QVERIFY(WindowDriver::click(w->cmdSave));
     QCOMPARE(ui.messages().size(), 2);
     QCOMPARE(Decimal::fromVariant(stored("GrossWeight")), Decimal(33000));
     QCOMPARE(stored("InvoiceNo").toString(), QStringLiteral("-"));
@@ -1036,7 +1039,7 @@ void TestChallanWindow::indicatorGone()
 
     Ui::ScriptedUi ui;
     auto w = openWindow();
-    QVERIFY(qotest::activate(w.get()));
+    QVERIFY(qotest::showActive(w.get()));
     auto* gone = w->get<QLabel>("lblIndicator");
     QVERIFY(gone->isHidden());
     QProcess p;
@@ -1044,8 +1047,8 @@ void TestChallanWindow::indicatorGone()
     p.start(sim, {"--device", a, "--weight", "12340", "--count", "3", "--line-speed"});
     QVERIFY(p.waitForFinished(20000));
     QVERIFY(QTest::qWaitFor([&] { return w->text("LBL2") == QLatin1String("12340"); }, 5000));
-    QVERIFY(qotest::click(w->cmdAdd));
-    QVERIFY(qotest::click(w->get<QPushButton>("cmdGwt")));
+    QVERIFY(WindowDriver::click(w->cmdAdd));
+    QVERIFY(WindowDriver::click(w->get<QPushButton>("cmdGwt")));
     QCOMPARE(w->text("txtGWT"), QStringLiteral("12340"));
 
     socat.kill();
@@ -1055,12 +1058,12 @@ void TestChallanWindow::indicatorGone()
     QVERIFY(QTest::qWaitFor([&] { return gone->isVisible(); }, 3000));
     QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(gone->text(), QStringLiteral("Indicator Not Connected"));
-    qotest::clickInto(w->get<QLineEdit>("txtGWT"));
-    qotest::retype("1");
-    QVERIFY(qotest::click(w->get<QPushButton>("cmdGwt")));
+    QVERIFY(WindowDriver::clickInto(w->get<QLineEdit>("txtGWT")));
+    WindowDriver::retype("1");
+    QVERIFY(WindowDriver::click(w->get<QPushButton>("cmdGwt")));
     QCOMPARE(ui.messages(), QStringList{WeightReader::notConnectedText()});
     QCOMPARE(w->text("txtGWT"), QStringLiteral("1"));
-    QVERIFY(qotest::click(w->get<QPushButton>("cmdTWt")));
+    QVERIFY(WindowDriver::click(w->get<QPushButton>("cmdTWt")));
     QCOMPARE(ui.messages().size(), 2);
     QCOMPARE(rowCount(), 0);
 }
@@ -1074,30 +1077,30 @@ void TestChallanWindow::leavesOnlyWhenLeft()
     QVERIFY(insertYearRows(1));
     Ui::ScriptedUi ui;
     auto w = openWindow();
-    QVERIFY(qotest::activate(w.get()));
+    QVERIFY(qotest::showActive(w.get()));
     auto* date = w->get<QLineEdit>("txtDate");
-    qotest::clickInto(date);
-    QCOMPARE(qotest::focused(), date);
-    qotest::key(Qt::Key_A, Qt::AltModifier); // Add from the keyboard (the button shows its press first)
+    QVERIFY(WindowDriver::clickInto(date));
+    QCOMPARE(QApplication::focusWidget(), date);
+    WindowDriver::key(Qt::Key_A, Qt::AltModifier); // Add from the keyboard (the button shows its press first)
     QVERIFY(QTest::qWaitFor([&] { return w->Mode == EntryWindow::Adding; }, 2000));
-    QCOMPARE(qotest::focused(), w->get<QComboBox>("cmbTruckNo"));
+    QCOMPARE(QApplication::focusWidget(), w->get<QComboBox>("cmbTruckNo"));
     QCOMPARE(ui.messages(), QStringList());
 
     // The party's earlier challan fills the place when the party is left.
     auto* party = w->get<QComboBox>("cmbPcode");
-    qotest::clickInto(party);
-    qotest::type("SHREE");
-    qotest::key(Qt::Key_Down, Qt::AltModifier); // its drop-down list
+    QVERIFY(WindowDriver::clickInto(party));
+    WindowDriver::type("SHREE");
+    WindowDriver::key(Qt::Key_Down, Qt::AltModifier); // its drop-down list
     QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
     QCOMPARE(w->text("cmbPlace"), QString());
     QWidget other;
-    QVERIFY(qotest::activate(&other)); // another window takes the focus
+    QVERIFY(qotest::showActive(&other)); // another window takes the focus
     QCOMPARE(w->text("cmbPlace"), QString());
-    QVERIFY(qotest::activate(w.get()));
-    QCOMPARE(qotest::focused(), party);
-    qotest::key(Qt::Key_Tab);
+    QVERIFY(qotest::showActive(w.get()));
+    QCOMPARE(QApplication::focusWidget(), party);
+    WindowDriver::key(Qt::Key_Tab);
     QCOMPARE(w->text("cmbPlace"), QStringLiteral("SITE ONE"));
     QCOMPARE(w->text("cmbDelAddress"), QStringLiteral("NEAR BRIDGE"));
     QCOMPARE(ui.messages(), QStringList());

@@ -11,13 +11,14 @@
 #include "Secrets.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
+#include "Keys.h"
 #include "WindowRegistry.h"
 #include "inward/frmNewProduction.h"
 #include "schema/Schema.h"
 #include "serial/WeightPoller.h"
 #include "tst_inward_fixture.h"
 #include "StandIns.h"
-#include "tst_typing.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -33,6 +34,7 @@
 #include <QTest>
 
 using namespace qotest;
+using qotest::WindowDriver;
 
 namespace {
 
@@ -49,18 +51,6 @@ template <class T = QWidget> T* child(QWidget* w, const char* name)
 QLineEdit* box(QWidget* w, const char* name) { return child<QLineEdit>(w, name); }
 QComboBox* combo(QWidget* w, const char* name) { return child<QComboBox>(w, name); }
 
-// Clicks a button the user can reach: not hidden and enabled.
-bool press(QWidget* w, const char* name)
-{
-    auto* b = child<QAbstractButton>(w, name);
-    if (!b || b->isHidden() || !b->isEnabled())
-        return false;
-    b->click();
-    return true;
-}
-
-void choose(QComboBox* c, const QString& text) { c->setCurrentIndex(c->findText(text)); }
-
 std::unique_ptr<frmNewProduction> openInward(int callFrom = 0, bool rights = true)
 {
     auto w = std::make_unique<frmNewProduction>();
@@ -70,21 +60,28 @@ std::unique_ptr<frmNewProduction> openInward(int callFrom = 0, bool rights = tru
     return w;
 }
 
-// Add, then the values of a complete pass dated within the year.
-void fillNewPass(frmNewProduction* w)
+// Add, then the values of a complete pass dated within the year, typed: the
+// date, the truck chosen from the list its first key opens, then the quarry,
+// material, party and SSP range, each box left by Tab, and the weights.
+void fillNewPass(frmNewProduction* w, Ui::ScriptedUi& ui)
 {
-    QVERIFY(press(w, "cmdAdd"));
-    box(w, "txtDate")->setText(QStringLiteral("15-06-2024"));
-    choose(combo(w, "cmbMcode"), QStringLiteral("KHAN QUARRY"));
-    w->mineLeft();
-    choose(combo(w, "cmbIcode"), QStringLiteral("20 MM"));
-    choose(combo(w, "cmbPcode"), QStringLiteral("SHREE BUILDERS"));
-    w->partyLeft();
-    choose(combo(w, "cmbSSPRange"), QStringLiteral("SSP-A"));
-    w->sspRangeLeft();
-    combo(w, "cmbTruckNo")->setEditText(QStringLiteral("GJ05XY7777"));
-    box(w, "txtGWT")->setText(QStringLiteral("35250"));
-    box(w, "txtTWT")->setText(QStringLiteral("10120"));
+    WindowDriver d(w);
+    QVERIFY(d.press("cmdAdd"));
+    ui.onModal([](QWidget*) {
+        ls().HelpSelectedValue = QStringLiteral("GJ05XY7777");
+        return int(QDialog::Accepted);
+    });
+    // The date first: the one proposed (today) lies outside the test's year.
+    QVERIFY(d.enter("txtDate", QStringLiteral("15-06-2024")));
+    QVERIFY(d.set("cmbTruckNo", QStringLiteral("G")));
+    QCOMPARE(d.read("cmbTruckNo"), QStringLiteral("GJ05XY7777"));
+    ui.clear();
+    QVERIFY(d.enter("cmbMcode", QStringLiteral("KHAN QUARRY")));
+    QVERIFY(d.enter("cmbIcode", QStringLiteral("20 MM")));
+    QVERIFY(d.enter("cmbPcode", QStringLiteral("SHREE BUILDERS")));
+    QVERIFY(d.enter("cmbSSPRange", QStringLiteral("SSP-A")));
+    QVERIFY(d.enter("txtGWT", QStringLiteral("35250")));
+    QVERIFY(d.enter("txtTWT", QStringLiteral("10120")));
 }
 
 QVariant yearValue(const QString& sql, const QVariantList& v = {}) { return CnYear().scalar(sql, v); }
@@ -232,7 +229,7 @@ void TestInwardWindow::addProposesAndSaves()
     ls().LoginUserId = 1;
 
     auto w = openInward();
-    QVERIFY(press(w.get(), "cmdAdd"));
+    QVERIFY(WindowDriver(w.get()).press("cmdAdd"));
     QCOMPARE(w->windowTitle(), kCaption + QStringLiteral(" - [ Add Mode ]"));
     const QString today = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
     QCOMPARE(box(w.get(), "txtDate")->text(), today);
@@ -246,17 +243,17 @@ void TestInwardWindow::addProposesAndSaves()
     QCOMPARE(combo(w.get(), "cmbPcode")->currentText(), QStringLiteral("SHREE BUILDERS"));
     QCOMPARE(box(w.get(), "txtPassNo")->text(), QString());
     QCOMPARE(combo(w.get(), "cmbTruckNo")->currentText(), QString());
-    QVERIFY(press(w.get(), "cmdCancel"));
+    QVERIFY(WindowDriver(w.get()).press("cmdCancel"));
 
-    fillNewPass(w.get());
+    fillNewPass(w.get(), *m_ui);
     QCOMPARE(box(w.get(), "txtPassNo")->text(), QStringLiteral("46"));
     QCOMPARE(box(w.get(), "txtSSPNo")->text(), QStringLiteral("00100"));
     QCOMPARE(box(w.get(), "txtTotalKM")->text(), QStringLiteral("27"));
     QCOMPARE(box(w.get(), "txtNWT")->text(), QStringLiteral("25130"));
     QCOMPARE(box(w.get(), "txtPassTon")->text(), QStringLiteral("25.130"));
-    box(w.get(), "txtBTqty")->setText(QStringLiteral("25.000"));
-    combo(w.get(), "cmbPlace")->setEditText(QStringLiteral("site one"));
-    QVERIFY(press(w.get(), "cmdSave"));
+    QVERIFY(WindowDriver(w.get()).enter("txtBTqty", QStringLiteral("25.000")));
+    QVERIFY(WindowDriver(w.get()).enter("cmbPlace", QStringLiteral("site one")));
+    QVERIFY(WindowDriver(w.get()).press("cmdSave"));
     QVERIFY2(m_ui->shown().empty(), m_ui->shown().empty() ? "" : qPrintable(m_ui->shown().front().text));
 
     QCOMPARE(w->Mode, int(EntryWindow::Browse));
@@ -317,18 +314,15 @@ void TestInwardWindow::saveChecks()
     QFETCH(QString, title);
     QFETCH(int, icon);
     auto w = openInward();
-    fillNewPass(w.get());
+    fillNewPass(w.get(), *m_ui);
     const QStringList p = breaks.split(QLatin1Char('='));
-    QWidget* target = child(w.get(), p[0].toLatin1().constData());
-    if (auto* c = qobject_cast<QComboBox*>(target)) {
-        c->setCurrentIndex(-1);
-        c->setEditText(p.value(1));
-    } else {
-        static_cast<QLineEdit*>(target)->setText(p.value(1));
-    }
-    QVERIFY(!press(w.get(), "cmdAdd")); // hidden in add mode
-    QVERIFY(press(w.get(), "cmdSave"));
-    QCOMPARE(m_ui->messages(), QStringList{message});
+    QVERIFY(WindowDriver(w.get()).set(p[0].toLatin1().constData(), p.value(1)));
+    QVERIFY(w->cmdAdd->isHidden()); // no Add in add mode
+    QVERIFY(WindowDriver(w.get()).press("cmdSave"));
+    // A broken date is said when the click on Save leaves its box, then by
+    // the save.
+    const QStringList said = p[0] == QLatin1String("txtDate") ? QStringList{message, message} : QStringList{message};
+    QCOMPARE(m_ui->messages(), said);
     QCOMPARE(m_ui->last()->title, title);
     QCOMPARE(int(m_ui->last()->icon), icon);
     QCOMPARE(w->Mode, int(EntryWindow::Adding));
@@ -343,8 +337,8 @@ void TestInwardWindow::weights_data()
     QTest::addColumn<QString>("tons");
     QTest::newRow("loaded truck") << "35250" << "10120" << "25130" << "25.130";
     QTest::newRow("tare before gross") << "" << "9000" << "-9000" << "-9.000";
-    // Equal weights leave the tons of the gross weight alone (not 0).
-    QTest::newRow("equal weights") << "9000" << "9000" << "0" << "9.000";
+    // Equal weights keep the tons shown before the last key (not 0).
+    QTest::newRow("equal weights") << "9000" << "9000" << "0" << "";
 }
 
 void TestInwardWindow::weights()
@@ -354,14 +348,23 @@ void TestInwardWindow::weights()
     QFETCH(QString, net);
     QFETCH(QString, tons);
     auto w = openInward();
-    QVERIFY(press(w.get(), "cmdAdd"));
-    box(w.get(), "txtPassTon")->setText(QStringLiteral("7.500"));
-    box(w.get(), "txtBTqty")->setText(QStringLiteral("7.500"));
-    box(w.get(), "txtGWT")->setText(gross);
-    box(w.get(), "txtTWT")->setText(tare);
+    QVERIFY(WindowDriver(w.get()).press("cmdAdd"));
+    WindowDriver d(w.get());
+    QVERIFY(d.enter("txtDate", QStringLiteral("15-06-2024")));
+    QVERIFY(d.enter("txtPassTon", QStringLiteral("7.500")));
+    QVERIFY(d.enter("txtBTqty", QStringLiteral("7.500")));
+    QVERIFY(d.enter("txtGWT", gross));
+    // The tons follow each key of the tare; "" in the table: the last key
+    // leaves them as they were.
+    QVERIFY(d.set("txtTWT", tare.chopped(1)));
+    const QString before = box(w.get(), "txtPassTon")->text();
+    WindowDriver::type(tare.right(1));
+    WindowDriver::key(Qt::Key_Tab);
     QCOMPARE(box(w.get(), "txtNWT")->text(), net);
-    QCOMPARE(box(w.get(), "txtPassTon")->text(), tons);
-    QCOMPARE(box(w.get(), "txtBTqty")->text(), tons);
+    const QString shown = tons.isEmpty() ? before : tons;
+    QVERIFY(shown != QLatin1String("0.000"));
+    QCOMPARE(box(w.get(), "txtPassTon")->text(), shown);
+    QCOMPARE(box(w.get(), "txtBTqty")->text(), shown);
 }
 
 void TestInwardWindow::editRedatesAndGuardsSerial()
@@ -369,28 +372,28 @@ void TestInwardWindow::editRedatesAndGuardsSerial()
     QVERIFY(insertPass({1, "000001", QDate(2024, 6, 1)}) && insertPass({2, "000002", QDate(2024, 6, 2)}));
     auto w = openInward();
     // Browse mode: a changed weight is not worked out.
-    box(w.get(), "txtTWT")->setText(QStringLiteral("1000"));
+    QVERIFY(WindowDriver(w.get()).enter("txtTWT", QStringLiteral("1000")));
     QCOMPARE(box(w.get(), "txtNWT")->text(), QStringLiteral("22000"));
 
-    QVERIFY(press(w.get(), "cmdEdit"));
+    QVERIFY(WindowDriver(w.get()).press("cmdEdit"));
     QCOMPARE(w->windowTitle(), kCaption + QStringLiteral(" - [ Edit Mode ]"));
     QCOMPARE(box(w.get(), "txtGDate")->text(), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
     QVERIFY(QTime::fromString(box(w.get(), "txtGTime")->text(), QStringLiteral("HH:mm")).isValid());
     QVERIFY(!box(w.get(), "txtInvNo")->isEnabled());
-    QVERIFY(press(w.get(), "cmdCancel"));
+    QVERIFY(WindowDriver(w.get()).press("cmdCancel"));
 
     // The supervisor may change the serial, but not to one the year has:
     // 2 and 000001 are compared as numbers.
     ls().SuperSupervisorMode = true;
-    QVERIFY(press(w.get(), "cmdEdit"));
+    QVERIFY(WindowDriver(w.get()).press("cmdEdit"));
     QVERIFY(box(w.get(), "txtInvNo")->isEnabled());
-    box(w.get(), "txtInvNo")->setText(QStringLiteral("1"));
-    QVERIFY(press(w.get(), "cmdSave"));
+    QVERIFY(WindowDriver(w.get()).enter("txtInvNo", QStringLiteral("1")));
+    QVERIFY(WindowDriver(w.get()).press("cmdSave"));
     QCOMPARE(m_ui->messages(), QStringList{"This No. Already Exists. Enter Some Other value for No."});
     QCOMPARE(m_ui->last()->title, QStringLiteral("Stop !!!"));
     QCOMPARE(w->Mode, int(EntryWindow::Editing));
-    box(w.get(), "txtInvNo")->setText(QStringLiteral("000007"));
-    QVERIFY(press(w.get(), "cmdSave"));
+    QVERIFY(WindowDriver(w.get()).enter("txtInvNo", QStringLiteral("000007")));
+    QVERIFY(WindowDriver(w.get()).press("cmdSave"));
     QCOMPARE(yearValue("SELECT srno FROM RoyaltyPass WHERE Id = 2").toString(), QStringLiteral("000007"));
     QCOMPARE(yearValue("SELECT gwdate FROM RoyaltyPass WHERE Id = 2").toDate(), QDate::currentDate());
     ls().SuperSupervisorMode = false;
@@ -402,11 +405,11 @@ void TestInwardWindow::editOfAPassDeletedMeanwhile()
     QVERIFY(seedInwardMasters());
     QVERIFY(insertPass({1, "000001", QDate(2024, 6, 1)}));
     auto w = openInward();
-    QVERIFY(press(w.get(), "cmdEdit"));
+    QVERIFY(WindowDriver(w.get()).press("cmdEdit"));
     // Another station deletes the pass.
     std::unique_ptr<Connection> other = db.openSecond();
     QVERIFY(other->exec("DELETE FROM RoyaltyPass WHERE Id = 1"));
-    QVERIFY(press(w.get(), "cmdSave"));
+    QVERIFY(WindowDriver(w.get()).press("cmdSave"));
     QCOMPARE(m_ui->messages(),
              QStringList{"Some one has Delete this Record or this Record is in Use or may be Some Problem"});
     QCOMPARE(m_ui->last()->title, QStringLiteral("Error"));
@@ -424,10 +427,10 @@ void TestInwardWindow::rightsAndDelete()
         QVERIFY(!w->cmdAdd->isEnabled() && !w->cmdEdit->isEnabled() && !w->cmdDelete->isEnabled());
     }
     auto w = openInward();
-    QVERIFY(press(w.get(), "cmdFirst"));
+    QVERIFY(WindowDriver(w.get()).press("cmdFirst"));
     QCOMPARE(w->lblID->text(), QStringLiteral("1"));
     m_ui->answer(Ui::Answer::No);
-    QVERIFY(press(w.get(), "cmdDelete"));
+    QVERIFY(WindowDriver(w.get()).press("cmdDelete"));
     QCOMPARE(m_ui->messages(), QStringList{"Are you sure you want to delete this record?"});
     QCOMPARE(m_ui->last()->title, QStringLiteral("Carefull!!"));
     QCOMPARE(yearValue("SELECT COUNT(*) FROM RoyaltyPass").toInt(), 3);
@@ -435,7 +438,7 @@ void TestInwardWindow::rightsAndDelete()
     // Any pass may go; the window then shows the newest of the year.
     QVERIFY(CnYear().exec("UPDATE RoyaltyPass SET PrintStatus = 1, InvoiceNo = 'B-1' WHERE Id = 1"));
     m_ui->answer(Ui::Answer::Yes);
-    QVERIFY(press(w.get(), "cmdDelete"));
+    QVERIFY(WindowDriver(w.get()).press("cmdDelete"));
     QCOMPARE(yearValue("SELECT COUNT(*) FROM RoyaltyPass WHERE Id = 1").toInt(), 0);
     QCOMPARE(w->lblID->text(), QStringLiteral("3"));
 }
@@ -452,7 +455,7 @@ void TestInwardWindow::drillDownOpensInEditMode()
         QCOMPARE(w->Mode, int(EntryWindow::Editing));
         QCOMPARE(w->lblID->text(), QStringLiteral("1"));
         QCOMPARE(box(w.get(), "txtInvNo")->text(), QStringLiteral("000001"));
-        QVERIFY(press(w.get(), button));
+        QVERIFY(WindowDriver(w.get()).press(button));
         QVERIFY(m_ui->shown().empty());
         QVERIFY(!w->isVisible());
         QCOMPARE(w->CallFrom, 0);
@@ -481,12 +484,14 @@ void TestInwardWindow::truckKeysOpenTheLookup()
     auto w = openInward();
     QComboBox* truck = combo(w.get(), "cmbTruckNo");
     // Browse mode: no lookup.
-    QTest::keyClick(truck, Qt::Key_G);
+    QVERIFY(WindowDriver::clickInto(truck));
+    WindowDriver::key(Qt::Key_G);
     QVERIFY(m_ui->shown().empty());
 
-    QVERIFY(press(w.get(), "cmdAdd"));
-    truck->setEditText(QStringLiteral("GJ"));
-    QTest::keyClick(truck, Qt::Key(key));
+    QVERIFY(WindowDriver(w.get()).press("cmdAdd"));
+    QVERIFY(WindowDriver(w.get()).enter("txtDate", QStringLiteral("15-06-2024")));
+    QVERIFY(WindowDriver::clickInto(truck));
+    WindowDriver::key(Qt::Key(key));
     const bool opened = !m_ui->shown().empty() && m_ui->last()->kind == Ui::Shown::Modal &&
                         m_ui->last()->text == QLatin1String("frmNHelpOffline");
     QCOMPARE(opened, opens);
@@ -505,15 +510,17 @@ void TestInwardWindow::chosenTruckBringsItsLastPass()
     last.mine = 52;
     QVERIFY(insertPass(last));
     auto w = openInward();
-    QVERIFY(press(w.get(), "cmdAdd"));
-    choose(combo(w.get(), "cmbMcode"), QStringLiteral("KHAN QUARRY"));
+    QVERIFY(WindowDriver(w.get()).press("cmdAdd"));
+    QVERIFY(WindowDriver(w.get()).enter("txtDate", QStringLiteral("15-06-2024")));
+    QVERIFY(WindowDriver(w.get()).enter("cmbMcode", QStringLiteral("KHAN QUARRY")));
     QString heading;
     m_ui->onModal([&](QWidget* lookup) {
         heading = lookup->property("frmhead").toString();
         ls().HelpSelectedValue = QStringLiteral("GJ05XY7777");
         return int(QDialog::Accepted);
     });
-    QTest::keyClick(combo(w.get(), "cmbTruckNo"), Qt::Key_G);
+    QVERIFY(WindowDriver::clickInto(combo(w.get(), "cmbTruckNo")));
+    WindowDriver::key(Qt::Key_G);
     QCOMPARE(combo(w.get(), "cmbTruckNo")->currentText(), QStringLiteral("GJ05XY7777"));
     QCOMPARE(combo(w.get(), "cmbPcode")->currentText(), QStringLiteral("RAM TRADERS"));
     QCOMPARE(combo(w.get(), "cmbIcode")->currentText(), QStringLiteral("DUST"));
@@ -566,8 +573,8 @@ void TestInwardWindow::readerReadsOnlyWhileOnline()
     QVERIFY(!up->isHidden() && down->isHidden());
     QCOMPARE(lbl2->text(), QStringLiteral("12345"));
     // The capture buttons do nothing: the weights are typed.
-    QVERIFY(press(w.get(), "cmdAdd"));
-    QVERIFY(press(w.get(), "cmdGwt"));
+    QVERIFY(WindowDriver(w.get()).press("cmdAdd"));
+    QVERIFY(WindowDriver(w.get()).press("cmdGwt"));
     QCOMPARE(box(w.get(), "txtGWT")->text(), QString());
 
     w.reset();
@@ -583,12 +590,12 @@ void TestInwardWindow::switchToChallanWindow()
     auto w = std::make_unique<frmNewProduction>();
     w->CanAdd = true;
     w->show();
-    QVERIFY(press(w.get(), "cmdAdd"));
+    QVERIFY(WindowDriver(w.get()).press("cmdAdd"));
     // The switch is out of reach while a pass is entered; from browse mode
     // it closes the window and opens the challan window with every right.
-    QVERIFY(!press(w.get(), "cmdInward"));
-    QVERIFY(press(w.get(), "cmdCancel"));
-    QVERIFY(press(w.get(), "cmdInward"));
+    QVERIFY(!WindowDriver(w.get()).press("cmdInward"));
+    QVERIFY(WindowDriver(w.get()).press("cmdCancel"));
+    QVERIFY(WindowDriver(w.get()).press("cmdInward"));
     QVERIFY(!w->isVisible());
     QCOMPARE(Recorder::shown, 1);
     QCOMPARE(Recorder::given.value("CanAdd").toBool(), true);
@@ -608,13 +615,13 @@ void TestInwardWindow::minesReportAndSlipDialog()
     auto w = openInward();
 
     ls().LoginUserId = 2;
-    QVERIFY(press(w.get(), "XPButton5"));
+    QVERIFY(WindowDriver(w.get()).press("XPButton5"));
     QCOMPARE(m_ui->messages(), QStringList{"This Option Not Allowed"});
     QCOMPARE(int(m_ui->last()->icon), int(Ui::Icon::Critical));
     QVERIFY(!qotest::BookStandIn::last());
 
     ls().LoginUserId = 1;
-    QVERIFY(press(w.get(), "XPButton5"));
+    QVERIFY(WindowDriver(w.get()).press("XPButton5"));
     QVERIFY(qotest::BookStandIn::last());
     QCOMPARE(qotest::BookStandIn::last()->book, QStringLiteral("ROYL"));
     QVERIFY(qotest::BookStandIn::last()->isVisible());
@@ -626,7 +633,7 @@ void TestInwardWindow::minesReportAndSlipDialog()
             given = *r;
         return 1;
     });
-    QVERIFY(press(w.get(), "XPButton3"));
+    QVERIFY(WindowDriver(w.get()).press("XPButton3"));
     SlipPrintRequest expected;
     expected.PrintingName = expected.BillType = QStringLiteral("Royal2");
     expected.FileName = QStringLiteral("RoyaltyPass");
@@ -646,23 +653,31 @@ void TestInwardWindow::handOverToOnlinePassProgram()
     p.sspNo = QStringLiteral("0099");
     QVERIFY(insertPass(p));
     QVERIFY(CnYear().exec("UPDATE RoyaltyPass SET DelVillage = 'KHARADI', DelDist = 'SURAT' WHERE Id = 1"));
+    // A pass of the other quarry, and the newest without its pass number.
+    PastPass hill = p;
+    hill.id = 2;
+    hill.srno = QStringLiteral("000002");
+    hill.mine = 52;
+    QVERIFY(insertPass(hill));
+    PastPass unnumbered{3, "000003", QDate(2024, 6, 2)};
+    QVERIFY(insertPass(unnumbered));
     auto w = openInward();
 
     // Add or edit mode: nothing at all.
-    QVERIFY(press(w.get(), "cmdAdd"));
+    QVERIFY(WindowDriver(w.get()).press("cmdAdd"));
     w->handOver();
     QVERIFY(m_ui->shown().empty());
-    QVERIFY(press(w.get(), "cmdCancel"));
+    QVERIFY(WindowDriver(w.get()).press("cmdCancel"));
 
     auto pressRoyalti = [&] {
         m_ui->clear();
-        QVERIFY(press(w.get(), "cmdRoyalti"));
+        QVERIFY(WindowDriver(w.get()).press("cmdRoyalti"));
     };
-    box(w.get(), "txtPassNo")->setText(QString());
     pressRoyalti();
     QCOMPARE(m_ui->messages(), QStringList{"Enter Valid Pass No"});
     QCOMPARE(m_ui->last()->title, QStringLiteral("Empty Pass No"));
-    box(w.get(), "txtPassNo")->setText(QStringLiteral("4521"));
+    QVERIFY(WindowDriver(w.get()).press("cmdPrev"));
+    QCOMPARE(box(w.get(), "txtPassNo")->text(), QStringLiteral("4521"));
 
     pressRoyalti();
     QCOMPARE(m_ui->messages(), QStringList{"Royalty.db Not Found..."});
@@ -694,7 +709,7 @@ void TestInwardWindow::handOverToOnlinePassProgram()
     };
 
     // A quarry without a portal login, then one without its mobile number.
-    choose(combo(w.get(), "cmbMcode"), QStringLiteral("HILL MINE"));
+    QCOMPARE(combo(w.get(), "cmbMcode")->currentText(), QStringLiteral("HILL MINE"));
     pressRoyalti();
     QCOMPARE(m_ui->messages(), QStringList{"Invalid Link address"});
     QVERIFY(CnYear().exec("UPDATE MinesMaster SET WebLink = 'l', WebLogin = 'u', WebPw = ? WHERE Id = 52",
@@ -705,7 +720,8 @@ void TestInwardWindow::handOverToOnlinePassProgram()
     QCOMPARE(entryRows().first().first(), QStringLiteral("x"));
 
     // The quarry's own login; no program set up to start.
-    choose(combo(w.get(), "cmbMcode"), QStringLiteral("KHAN QUARRY"));
+    QVERIFY(WindowDriver(w.get()).press("cmdPrev"));
+    QCOMPARE(combo(w.get(), "cmbMcode")->currentText(), QStringLiteral("KHAN QUARRY"));
     pressRoyalti();
     QCOMPARE(m_ui->messages(), QStringList{"Online Pass Program Not Found..."});
     const QList<QStringList> rows = entryRows();
@@ -742,14 +758,14 @@ void TestInwardWindow::showsThePassOwnValues()
     p.truck = QStringLiteral("GJ05XY"); // the list holds GJ05XY7777
     QVERIFY(insertPass(p));
     auto w = openInward();
-    QVERIFY(qotest::activate(w.get()));
+    QVERIFY(qotest::showActive(w.get()));
     QCOMPARE(combo(w.get(), "cmbPcode")->currentText(), QStringLiteral("Ram"));
     QCOMPARE(combo(w.get(), "cmbTruckNo")->currentText(), QStringLiteral("GJ05XY"));
     QCOMPARE(combo(w.get(), "cmbMcode")->currentText(), QStringLiteral("KHAN QUARRY"));
-    QVERIFY(qotest::click(w->cmdEdit));
-    QCOMPARE(qotest::focused(), box(w.get(), "txtGWT"));
-    qotest::retype("31000");
-    QVERIFY(qotest::click(w->cmdSave));
+    QVERIFY(WindowDriver::click(w->cmdEdit));
+    QCOMPARE(QApplication::focusWidget(), box(w.get(), "txtGWT"));
+    WindowDriver::retype("31000");
+    QVERIFY(WindowDriver::click(w->cmdSave));
     QCOMPARE(m_ui->messages(), QStringList());
     QSqlQuery q = CnYear().query("SELECT PartyMid, PlantMid, VehicalNo, MMid, GrossWeight FROM RoyaltyPass WHERE Id = 1");
     QVERIFY(q.next());

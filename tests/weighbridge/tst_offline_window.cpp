@@ -7,10 +7,12 @@
 #include "AppEnv.h"
 #include "Connection.h"
 #include "DataIni.h"
+#include "Keys.h"
 #include "LoginState.h"
 #include "PrintDialogStub.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "WindowRegistry.h"
 #include "company/PortalLogin.h"
 #include "entry/RecordList.h"
@@ -25,7 +27,6 @@
 #include "serial/WeightPoller.h"
 #include "tst_challan_fixture.h"
 #include "StandIns.h"
-#include "tst_typing.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -39,6 +40,8 @@
 #include <QTest>
 
 namespace {
+
+using qotest::WindowDriver;
 
 class Window : public frmChallanEntryTerminalLocal {
 public:
@@ -61,17 +64,15 @@ public:
                 out << c->itemText(i);
         return out;
     }
-    void set(const char* name, const QString& value) const
-    {
-        if (auto* c = findChild<QComboBox*>(QLatin1String(name)))
-            c->setEditText(value);
-        else if (auto* e = findChild<QLineEdit*>(QLatin1String(name)))
-            e->setText(value);
-    }
-    bool press(const char* name) const
+    // Typed over and pressed as the operator does.
+    bool set(const char* name, const QString& value) { return WindowDriver(this).set(name, value); }
+    bool press(const char* name) { return WindowDriver(this).press(name); }
+    // The slip buttons behind the window's edge sit in a hidden panel no
+    // click reaches; they are pressed as the window's own code presses them.
+    bool pressOutOfSight(const char* name)
     {
         auto* b = findChild<QAbstractButton*>(QLatin1String(name));
-        if (!b || b->isHidden() || !b->isEnabled())
+        if (!b || b->isVisible())
             return false;
         b->click();
         return true;
@@ -159,7 +160,7 @@ struct Setup {
     QVERIFY(s.seeded)
 
 // The form filled for a new challan that passes every check.
-void fillChallan(const Window& w, const QString& date)
+void fillChallan(Window& w, const QString& date)
 {
     w.set("txtDate", date);
     w.set("cmbTruckNo", "GJ05ZZ0001");
@@ -443,7 +444,7 @@ void TestOfflineWindow::printAndReportButtons()
     dialog.clear();
     for (const char* button : {"XPButton6", "XPButton7"}) {
         ui.clear();
-        w->findChild<QAbstractButton*>(QLatin1String(button))->click();
+        QVERIFY(w->pressOutOfSight(button));
         QCOMPARE(ui.messages(),
                  QStringList{"Your Internet Connection Not Abaliable ...\r\nPlease Check Your Internet Connection.."});
         QVERIFY(dialog.isEmpty());
@@ -451,7 +452,7 @@ void TestOfflineWindow::printAndReportButtons()
     AppEnv::forceInternet(true);
     ui.clear();
     ui.onModal(take);
-    w->findChild<QAbstractButton*>(QStringLiteral("XPButton6"))->click();
+    QVERIFY(w->pressOutOfSight("XPButton6"));
     QCOMPARE(dialog, QStringLiteral("frmWtPrintFormat2"));
     QVERIFY(filter.from.isValid() && filter.to == filter.from.addDays(3));
     AppEnv::forceInternet(std::nullopt);
@@ -558,7 +559,7 @@ void TestOfflineWindow::loginOpensItOffline()
         rights = w->CanAdd && w->CanEdit && w->CanDelete;
         caption = w->windowTitle();
         // The real ending: the login that owns the window ends the program.
-        w->findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
+        WindowDriver::click(w->findChild<QPushButton*>(QStringLiteral("cmdExit")));
         return int(QDialog::Rejected);
     });
     QVERIFY(login.Load());
@@ -582,8 +583,8 @@ void TestOfflineWindow::typedTruckAndMasterSource()
                            {QDate(2024, 4, 1), QDate(2025, 3, 31)}));
     Ui::ScriptedUi ui;
     auto w = openWindow();
-    QVERIFY(qotest::activate(w.get()));
-    QVERIFY(qotest::click(w->cmdAdd));
+    QVERIFY(qotest::showActive(w.get()));
+    QVERIFY(WindowDriver::click(w->cmdAdd));
     QString typed;
     ui.onModal([&](QWidget* d) {
         if (auto* help = qobject_cast<frmNHelpOffline*>(d))
@@ -591,20 +592,20 @@ void TestOfflineWindow::typedTruckAndMasterSource()
         ls().HelpSelectedValue = QStringLiteral("GJ05ZZ0001");
         return int(QDialog::Accepted);
     });
-    qotest::type("g");
+    WindowDriver::type("g");
     QCOMPARE(typed, QStringLiteral("g"));
     QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("GJ05ZZ0001"));
-    qotest::clickInto(w->findChild<QComboBox*>(QStringLiteral("cmbPlant")));
-    qotest::type("OWN");
-    qotest::clickInto(w->findChild<QLineEdit*>(QStringLiteral("txtDate")));
-    qotest::retype("10-05-2024");
-    qotest::clickInto(w->findChild<QComboBox*>(QStringLiteral("cmbPcode")));
-    qotest::type("SHREE");
-    qotest::clickInto(w->findChild<QComboBox*>(QStringLiteral("cmbIcode")));
-    qotest::type("DUST");
-    qotest::clickInto(w->findChild<QLineEdit*>(QStringLiteral("txtTWT")));
-    qotest::type("9000");
-    QVERIFY(qotest::click(w->cmdSave));
+    QVERIFY(WindowDriver::clickInto(w->findChild<QComboBox*>(QStringLiteral("cmbPlant"))));
+    WindowDriver::type("OWN");
+    QVERIFY(WindowDriver::clickInto(w->findChild<QLineEdit*>(QStringLiteral("txtDate"))));
+    WindowDriver::retype("10-05-2024");
+    QVERIFY(WindowDriver::clickInto(w->findChild<QComboBox*>(QStringLiteral("cmbPcode"))));
+    WindowDriver::type("SHREE");
+    QVERIFY(WindowDriver::clickInto(w->findChild<QComboBox*>(QStringLiteral("cmbIcode"))));
+    WindowDriver::type("DUST");
+    QVERIFY(WindowDriver::clickInto(w->findChild<QLineEdit*>(QStringLiteral("txtTWT"))));
+    WindowDriver::type("9000");
+    QVERIFY(WindowDriver::click(w->cmdSave));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(localValue("SELECT VehicalNo FROM RoyaltyPass").toString(), QStringLiteral("GJ05ZZ0001"));
     QCOMPARE(localValue("SELECT CompanyCode FROM RoyaltyPass").toInt(), 1);
@@ -618,9 +619,9 @@ void TestOfflineWindow::fastTypingKeepsKeys()
     QVERIFY(CnLocal().exec("INSERT INTO VehicalMasterC (Name, Id, TareWeight) VALUES ('GJ03CD4455', 33, 8000)"));
     Ui::ScriptedUi ui;
     auto w = openWindow();
-    QVERIFY(qotest::activate(w.get()));
-    QVERIFY(qotest::click(w->cmdAdd));
-    QCOMPARE(qotest::focused(), w->findChild<QWidget*>(QStringLiteral("cmbTruckNo")));
+    QVERIFY(qotest::showActive(w.get()));
+    QVERIFY(WindowDriver::click(w->cmdAdd));
+    QCOMPARE(QApplication::focusWidget(), w->findChild<QWidget*>(QStringLiteral("cmbTruckNo")));
     QStringList shown;
     ui.onModal([&](QWidget* d) {
         shown << d->metaObject()->className();

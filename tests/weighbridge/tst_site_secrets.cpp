@@ -8,12 +8,14 @@
 #include "AppEnv.h"
 #include "Connection.h"
 #include "DataIni.h"
+#include "Keys.h"
 #include "LoginDriver.h"
 #include "LoginState.h"
 #include "Secrets.h"
 #include "Setup.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "challan/frmChallanEntryTerminal.h"
 #include "company/frmCMast.h"
 #include "grid/Grid.h"
@@ -33,25 +35,7 @@ namespace {
 
 const QString kPortal = QStringLiteral("Portal'S3cret");
 
-void activate(QWidget& w)
-{
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-}
-
-void click(QWidget& w, const char* name)
-{
-    auto* b = w.findChild<QWidget*>(QLatin1String(name));
-    QVERIFY2(b && b->isVisible() && b->isEnabled(), name);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-void typeInto(QWidget* box, const QString& text)
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClicks(QApplication::focusWidget(), text);
-}
+using qotest::WindowDriver;
 
 // What the online pass program finds after the operator's hand-over of the
 // challan that this station's challan window opens on (the only one).
@@ -60,8 +44,9 @@ QStringList handOver()
     frmChallanEntryTerminal w;
     w.CanAdd = w.CanEdit = w.CanDelete = true;
     w.load();
-    activate(w);
-    click(w, "cmdRoyalti");
+    WindowDriver d(&w);
+    if (!d.press("cmdRoyalti"))
+        return {};
     return qotest::weightEntryRows().value(0);
 }
 
@@ -121,13 +106,13 @@ private slots:
             frmCMast w;
             w.CanAdd = w.CanEdit = w.CanDelete = true;
             w.load();
-            activate(w);
-            click(w, "cmdEdit");
-            typeInto(w.txtWebLogin, QStringLiteral("crusher1"));
-            typeInto(w.txtWebPw, kPortal);
-            typeInto(w.txtPlace, QStringLiteral("9900000000"));
-            typeInto(w.txtWebLink, QStringLiteral("https://portal/login"));
-            click(w, "cmdSave");
+            WindowDriver d(&w);
+            QVERIFY(d.press("cmdEdit"));
+            QVERIFY(d.set("txtWebLogin", QStringLiteral("crusher1")));
+            QVERIFY(d.set("txtWebPw", kPortal));
+            QVERIFY(d.set("txtPlace", QStringLiteral("9900000000")));
+            QVERIFY(d.set("txtWebLink", QStringLiteral("https://portal/login")));
+            QVERIFY(d.press("cmdSave"));
             QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join(QLatin1Char('|'))));
         }
 
@@ -168,20 +153,15 @@ private slots:
                     return 0;
                 w->quitOnEnd = false;
                 // shown over the login window, which the window manager leaves
-                w->show();
-                QApplication::setActiveWindow(w);
-                if (!QTest::qWaitForWindowExposed(w))
+                if (!qotest::showActive(w))
                     return 0;
                 // the normal-level password's row ("site1")
                 Grid* g = w->grid();
                 int row = g->fixedRows();
                 while (row < g->rows() && g->gridModel()->checkState(row, 1) != Qt::Checked)
                     ++row;
-                QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                                  g->visualRect(g->gridModel()->cellIndex(row, 0)).center());
-                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NewSite"));
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-                click(*w, "cmdSave");
+                if (!WindowDriver::typeCell(g, row, 0, QStringLiteral("NewSite")) || !WindowDriver(w).press("cmdSave"))
+                    return 0;
                 saved = w->programEnded();
                 return 0;
             });

@@ -6,6 +6,7 @@
 #include "LoginState.h"
 #include "TestDb.h"
 #include "Ui.h"
+#include "WindowDriver.h"
 #include "grid/Grid.h"
 #include "stationery/frmPrintSetting.h"
 #include "tst_slip_driver.h"
@@ -18,24 +19,11 @@
 
 namespace {
 
+using qotest::WindowDriver;
+
 int count(const char* sql, const QVariantList& values = {})
 {
     return CnMain().scalar(QLatin1String(sql), values).toInt();
-}
-
-void key(int k)
-{
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
-}
-
-void type(const QString& t)
-{
-    QTest::keyClicks(QApplication::focusWidget(), t);
-}
-
-void clickCell(Grid* g, int row, int col)
-{
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->gridModel()->cellIndex(row, col)).center());
 }
 
 QStringList fields(int id)
@@ -85,20 +73,20 @@ void tst_print_setting::addEditDelete()
     QCOMPARE(w.Mode, int(EntryWindow::Adding));
     QVERIFY(qotest::WindowDriver(&w).set("txtPrintName", QStringLiteral("  CHALLAN A5 ")));
     Grid* g = w.grdItem;
-    clickCell(g, 0, 1);
+    QVERIFY(WindowDriver::clickInto(g));
     QCOMPARE(g->rows(), 2); // the grid's first field, when it gets the focus
-    clickCell(g, 1, frmPrintSetting::Description);
-    type(QStringLiteral("Party Name"));
+    QVERIFY(WindowDriver::clickCell(g, 1, frmPrintSetting::Description));
+    WindowDriver::type(QStringLiteral("Party Name"));
     for (int c = frmPrintSetting::Description; c < frmPrintSetting::Width; ++c)
-        key(Qt::Key_Tab);
+        WindowDriver::key(Qt::Key_Tab);
     QCOMPARE(g->col(), int(frmPrintSetting::Width));
-    type(QStringLiteral("30"));
-    key(Qt::Key_Tab);
+    WindowDriver::type(QStringLiteral("30"));
+    WindowDriver::key(Qt::Key_Tab);
     for (const char* next : {"Vehicle No", "Net Weight"}) {
-        key(Qt::Key_Down);
+        WindowDriver::key(Qt::Key_Down);
         QCOMPARE(g->col(), int(frmPrintSetting::Description));
-        type(QLatin1String(next));
-        key(Qt::Key_Tab);
+        WindowDriver::type(QLatin1String(next));
+        WindowDriver::key(Qt::Key_Tab);
     }
     QCOMPARE(g->rows(), 4);
     QVERIFY(qotest::WindowDriver(&w).press("cmdSave"));
@@ -112,9 +100,9 @@ void tst_print_setting::addEditDelete()
     // Edited: the second field deleted after its question; the numbers of
     // the others stay.
     QVERIFY(qotest::WindowDriver(&w).press("cmdEdit"));
-    clickCell(g, 2, frmPrintSetting::Description);
+    QVERIFY(WindowDriver::clickCell(g, 2, frmPrintSetting::Description));
     ui.answer(Ui::Answer::Yes);
-    key(Qt::Key_Delete);
+    WindowDriver::key(Qt::Key_Delete);
     QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this item?"});
     QCOMPARE(g->rows(), 3);
     QVERIFY(qotest::WindowDriver(&w).press("cmdSave"));

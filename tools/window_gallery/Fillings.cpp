@@ -36,6 +36,17 @@ SlipPrintRequest challanRequest()
     return r;
 }
 
+// A report window over the year with a name typed into one of its lists.
+Filling report(const char* window, const char* list, const char* name)
+{
+    Filling f{QLatin1String(window),
+              {type("txtFDate", kYearFrom), type("txtTDate", kYearTo), type(list, QLatin1String(name)), press("cmdDetail")},
+              QStringLiteral("grdReport"),
+              5};
+    f.allColumns = false;
+    return f;
+}
+
 const std::vector<Filling>& described()
 {
     static const std::vector<Filling> table = {
@@ -61,6 +72,14 @@ const std::vector<Filling>& described()
         {"frmFlxGridPrint", {}, {}, 0},
         {"frmFontDesign", {}, {}, 0},
         {"frmWinPreview", {}, {}, 0}, // a report's first page drawn
+        // Report windows that need a name besides the period: the regular
+        // customer, the quarry of the older passes or of the inward passes,
+        // the first plant.
+        report("rptSalesStatement", "cmbParty", "PARTY 1 CONSTRUCTION"),
+        report("rptSalesStatementHorizantal", "cmbParty", "PARTY 1 CONSTRUCTION"),
+        report("rptRoyaltiPatrak", "cmbMcode", "OLD QUARRY"),
+        report("rptOutwardProduction", "cmbMcode", "QUARRY 4"),
+        report("rptPlantStockStatement", "cmbPcode", "PLANT 1"),
     };
     return table;
 }

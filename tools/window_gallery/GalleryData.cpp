@@ -216,11 +216,33 @@ std::vector<QVariantMap> sampleOlderPasses(Connection&)
                        {QStringLiteral("Bras"), 0},
                        {QStringLiteral("UserName"), s.LoginUserName}});
     }
+    // The quarry's production passes of the last days, a book of passes a day.
+    for (int i = 1; i <= 8; ++i) {
+        const QDate day = std::max(s.FinYearFrom, last.addDays(1 - i));
+        const int first = 7000 + 10 * i;
+        out.push_back({{QStringLiteral("Id"), 10 + i},
+                       {QStringLiteral("dbc"), QStringLiteral("PROD")},
+                       {QStringLiteral("Date"), day},
+                       {QStringLiteral("invno"), QString::number(i)},
+                       {QStringLiteral("YearId"), s.YearCode},
+                       {QStringLiteral("rpno"), QString::number(first)},
+                       {QStringLiteral("FromPass"), QString::number(first)},
+                       {QStringLiteral("toPass"), QString::number(first + 9)},
+                       {QStringLiteral("Pcode"), 1 + i % 2},
+                       {QStringLiteral("Mcode"), 1},
+                       {QStringLiteral("Icode"), 1},
+                       {QStringLiteral("TrNo"), QStringLiteral("GJ09AB%1").arg(3000 + i)},
+                       {QStringLiteral("Part1Qty"), 150.0 + 5 * i},
+                       {QStringLiteral("Fara"), 10},
+                       {QStringLiteral("tqty"), 150.0 + 5 * i},
+                       {QStringLiteral("Qty"), 150.0 + 5 * i},
+                       {QStringLiteral("UserName"), s.LoginUserName}});
+    }
     return out;
 }
 
-// A carting bill of three trips at 118.00 with 18 % GST, its tax type, and
-// two voucher books.
+// A carting bill of six trips with 18 % GST, its tax type, and the voucher
+// books.
 std::vector<QVariantMap> sampleCartingTaxTypes(Connection&)
 {
     return {{{QStringLiteral("ID"), 1}, {QStringLiteral("Type"), 1}, {QStringLiteral("Tname"), QStringLiteral("GST 18%")},
@@ -244,14 +266,19 @@ std::vector<QVariantMap> sampleCartingBills(Connection&)
 
 std::vector<QVariantMap> sampleCartingLines(Connection&)
 {
-    return {{{QStringLiteral("MastId"), 1}, {QStringLiteral("dbc"), QStringLiteral("CSAL")},
-             {QStringLiteral("Invno"), QStringLiteral("00001/") + ls().YearCode},
-             {QStringLiteral("Date"), ls().FinYearFrom.addDays(5)}, {QStringLiteral("srno"), 1},
-             {QStringLiteral("IName"), QStringLiteral("40 MM")}, {QStringLiteral("Site"), QStringLiteral("SITE 1, 3 trips")},
-             {QStringLiteral("Trip"), 3}, {QStringLiteral("Qty"), 60.3}, {QStringLiteral("rateper"), QStringLiteral("T")},
-             {QStringLiteral("Rate1"), 118}, {QStringLiteral("Rate"), 100}, {QStringLiteral("Iamt"), 300},
-             {QStringLiteral("Tax_P"), 9}, {QStringLiteral("Tax1_P"), 9}, {QStringLiteral("Tax2_P"), 0},
-             {QStringLiteral("Pcode"), 1}}};
+    // Six sites of one trip each at 59.00 with GST (50.00 without): 300.00.
+    std::vector<QVariantMap> out;
+    for (int i = 1; i <= 6; ++i)
+        out.push_back({{QStringLiteral("MastId"), 1}, {QStringLiteral("dbc"), QStringLiteral("CSAL")},
+                       {QStringLiteral("Invno"), QStringLiteral("00001/") + ls().YearCode},
+                       {QStringLiteral("Date"), ls().FinYearFrom.addDays(5)}, {QStringLiteral("srno"), i},
+                       {QStringLiteral("IName"), i % 2 ? QStringLiteral("40 MM") : QStringLiteral("DUST")},
+                       {QStringLiteral("Site"), QStringLiteral("SITE %1, 1 trip").arg(i)},
+                       {QStringLiteral("Trip"), 1}, {QStringLiteral("Qty"), 10.05}, {QStringLiteral("rateper"), QStringLiteral("T")},
+                       {QStringLiteral("Rate1"), 59}, {QStringLiteral("Rate"), 50}, {QStringLiteral("Iamt"), 50},
+                       {QStringLiteral("Tax_P"), 9}, {QStringLiteral("Tax1_P"), 9}, {QStringLiteral("Tax2_P"), 0},
+                       {QStringLiteral("Pcode"), 1}});
+    return out;
 }
 
 std::vector<QVariantMap> sampleVoucherBooks(Connection&)
@@ -262,7 +289,9 @@ std::vector<QVariantMap> sampleVoucherBooks(Connection&)
                            {QStringLiteral("ItemLedger"), stock}, {QStringLiteral("Billwise"), 0},
                            {QStringLiteral("MltFile"), QString()}};
     };
-    return {book("Cash Sales", "SALE", "0001", 1, 1), book("Carting Bills", "CSAL", "00001", 1, 0)};
+    return {book("Cash Sales", "SALE", "0001", 1, 1),      book("Carting Bills", "CSAL", "00001", 1, 0),
+            book("Cash Payment", "CPAY", "0001", 1, 0),    book("Bank Payment", "BPAY", "0001", 1, 0),
+            book("Bank Receipt", "BREC", "0001", 1, 0),    book("Journal", "JRNL", "0001", 1, 0)};
 }
 
 // Cash customers, carting trips and party rates of the older schema.
@@ -372,6 +401,20 @@ bool fail(QString* error, const QString& text)
     return false;
 }
 
+// A regular customer: every tenth challan of the year goes to the first
+// party, so a statement of one party has a page of rows.
+bool regularCustomer(QString* error)
+{
+    Connection& c = CnYear();
+    QSqlQuery p = c.query(QStringLiteral("SELECT Id, Name FROM PartyMaster WHERE isPlant = 0 ORDER BY Id LIMIT 1"));
+    if (!p.next())
+        return true;
+    if (!c.exec(QStringLiteral("UPDATE RoyaltyPass SET PartyMid = ?, PartyName = ? WHERE dbc = 'RCHL' AND Id % 10 = 0"),
+                {p.value(0), p.value(1)}))
+        return fail(error, QStringLiteral("the regular customer's challans: ") + c.errorText());
+    return true;
+}
+
 } // namespace
 
 bool prepareDataFolder(const QString& home, int weighings, QString* error)
@@ -394,6 +437,8 @@ bool prepareDataFolder(const QString& home, int weighings, QString* error)
 
 bool addSampleRows(QString* error)
 {
+    if (!regularCustomer(error))
+        return false;
     for (const SampleTable& t : sampleTables()) {
         Connection& c = t.db();
         const QString table = QLatin1String(t.table);

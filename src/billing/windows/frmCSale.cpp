@@ -132,8 +132,12 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
     grdTax->setFixedRows(1);
     grdTax->setRows(1);
     const char* taxHeadings[7] = {"GST On", "SGST %", "SGST Amt", "CGST %", "CGST Amt", "IGST %", "IGST Amt"};
-    for (int c = 0; c < 7; ++c)
+    // The seven columns side by side within the list's width.
+    const int taxWidths[7] = {1095, 840, 1095, 840, 1095, 840, 1095};
+    for (int c = 0; c < 7; ++c) {
         grdTax->setTextMatrix(0, c, QLatin1String(taxHeadings[c]));
+        grdTax->setColWidthTwips(c, taxWidths[c]);
+    }
     grdTax->setMinimumWidth(480);
     grdTax->setMaximumHeight(150);
 

@@ -98,6 +98,8 @@ void frmReNumVoucher::load()
         m->setBackColor(r, ColStart, QColor(0xF0, 0xF0, 0xF0));
         m->setForeColor(r, ColTotal, QColor(0xFF, 0, 0));
     }
+    // The books' names and codes whole.
+    grdReport->widenToContents(ColName, ColBook);
 }
 
 void frmReNumVoucher::cmdOK_Click()

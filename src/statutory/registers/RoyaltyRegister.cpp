@@ -126,6 +126,7 @@ rptRoyaltiPatrak::rptRoyaltiPatrak(std::shared_ptr<statutory::RegisterMemory> me
     grdMiss->setFixedRows(1);
     grdMiss->setTextMatrix(0, 0, QStringLiteral("Missing RP No"));
     grdMiss->setColWidthTwips(0, 1170);
+    grdMiss->widenToContents(0, 0); // the heading whole on screen
     auto* side = new QWidget(this);
     auto* list = new QVBoxLayout(side);
     list->setContentsMargins(0, 0, 0, 0);

@@ -132,7 +132,9 @@ frmExportSheet::frmExportSheet(QWidget* parent) : QWidget(parent)
     auto* file = new QHBoxLayout;
     file->addWidget(txtFileName, 1);
     file->addWidget(cmdBrowse);
-    form->addRow(QStringLiteral("File &Name :"), file);
+    auto* fileLabel = new QLabel(QStringLiteral("File &Name :"), this);
+    fileLabel->setBuddy(txtFileName);
+    form->addRow(fileLabel, file);
     auto* dates = new QHBoxLayout;
     dates->addWidget(txtFDate);
     dates->addWidget(new QLabel(QStringLiteral("To Date :"), this));
