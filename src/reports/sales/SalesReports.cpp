@@ -4,6 +4,7 @@
 #include "DailySalesTax.h"
 #include "GstSalesRegister.h"
 #include "PartyItemRateSummary.h"
+#include "framework/FilterLists.h"
 #include "framework/ReportBuilders.h"
 #include "framework/ReportControls.h"
 #include "grid/GridAlign.h"
@@ -28,12 +29,10 @@ QList<qint64> keysOf(const QVariantList& ticked)
 }
 
 // The parties and materials of the RCHL book in the period (the combo lists).
+// The entries of the period's challans (the window's book).
 std::function<SqlCond(const FillScope&)> challanList(const QString& master, const QString& keyColumn)
 {
-    const QString sql = QStringLiteral("SELECT DISTINCT b.Name, a.%2 FROM RoyaltyPass a LEFT JOIN %1 b ON b.Id = a.%2 "
-                                       "WHERE a.dbc = 'RCHL' AND a.Date BETWEEN ? AND ? ORDER BY b.Name")
-                            .arg(master, keyColumn);
-    return [sql](const FillScope& s) { return SqlCond(sql, {DateToDb(s.from), DateToDb(s.to)}); };
+    return usedEntries({master, keyColumn});
 }
 
 } // namespace
