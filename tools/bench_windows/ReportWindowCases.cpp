@@ -9,6 +9,7 @@
 #include "WindowRegistry.h"
 #include "framework/ReportWindow.h"
 #include "grid/Grid.h"
+#include "grid/GridModel.h"
 #include "routines/Dates.h"
 
 #include <QApplication>
@@ -91,6 +92,7 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
         (year ? r.yearBareMs : r.monthBareMs) = bare.ms;
         if (year) {
             r.yearPeakMb = grown;
+            r.gridMb = double(w->grid()->gridModel()->heldBytes()) / 1048576.0;
             r.rawMb = bare.rawBytes / 1048576.0;
         }
     }

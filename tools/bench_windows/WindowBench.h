@@ -27,7 +27,8 @@ struct WindowResult {
     double openMs = -1;
     double monthMs = -1, monthBareMs = -1;
     double yearMs = -1, yearBareMs = -1;
-    double yearPeakMb = -1; // memory grown during the year's Detail
+    double yearPeakMb = -1; // the process's memory grown during the year's Detail
+    double gridMb = -1;     // what the year's rows hold in the window's grid
     double rawMb = -1;      // the raw size of the fields the year's bare SQL read
     QString note;
 };

@@ -1,13 +1,13 @@
 // Opens every window that reads a year (the report windows, and the areas
 // listed in Areas.cpp) on a generated year, as the menu opens it, and
 // prints per window: the open time, Detail for a month and for the year,
-// the bare SQL of the same work, and the memory a year's Detail took
-// beside the raw size of the fields it read. The targets: every window
-// open within a second, a month's Detail within a second, a year's within
-// 1.5 times the bare SQL.
+// the bare SQL of the same work, the memory a year's Detail took and the
+// bytes its grid holds, beside the raw size of the fields it read. The
+// targets: every window open within a second, a month's Detail within a
+// second, a year's within 1.5 times the bare SQL.
 //
 //   bench_windows [--weighings N] [--pg-weighings N] [--bills N] [--engines sqlite,postgresql]
-//                 [--only TEXT] [--keep DIR]
+//                 [--only TEXT] [--keep DIR [--reuse]]
 //
 // The year is made by the data generator (N weighings, default 1,000,000),
 // with sales bills as bench_reports makes them (N / 10 by default). SQLite
@@ -40,10 +40,11 @@ void print(const bench::WindowResult& r)
 {
     const double monthRatio = r.monthBareMs > 0 ? r.monthMs / r.monthBareMs : -1;
     const double yearRatio = r.yearBareMs > 0 ? r.yearMs / r.yearBareMs : -1;
-    std::printf("  %-32s %8s %9s %9s %6s %9s %9s %6s %8s %8s  %s\n", qPrintable(r.window), qPrintable(number(r.openMs)),
+    std::printf("  %-32s %8s %9s %9s %6s %9s %9s %6s %8s %8s %8s  %s\n", qPrintable(r.window), qPrintable(number(r.openMs)),
                 qPrintable(number(r.monthMs)), qPrintable(number(r.monthBareMs)), qPrintable(number(monthRatio, "%.2f")),
                 qPrintable(number(r.yearMs)), qPrintable(number(r.yearBareMs)), qPrintable(number(yearRatio, "%.2f")),
-                qPrintable(number(r.yearPeakMb)), qPrintable(number(r.rawMb)), qPrintable(r.note));
+                qPrintable(number(r.yearPeakMb)), qPrintable(number(r.gridMb)), qPrintable(number(r.rawMb)),
+                qPrintable(r.note));
     std::fflush(stdout);
 }
 
@@ -53,9 +54,9 @@ bool measureEngine(const QString& engine, const QString& only)
     const bench::WindowContext cx{engine, s.FinYearFrom, s.FinYearTo};
     bool ok = true;
     for (const bench::WindowArea& area : bench::windowAreas()) {
-        std::printf("%s: %s\n  %-32s %8s %9s %9s %6s %9s %9s %6s %8s %8s\n", qPrintable(engine), qPrintable(area.name),
-                    "window", "open ms", "month ms", "bare ms", "ratio", "year ms", "bare ms", "ratio", "peak MB",
-                    "raw MB");
+        std::printf("%s: %s\n  %-32s %8s %9s %9s %6s %9s %9s %6s %8s %8s %8s\n", qPrintable(engine),
+                    qPrintable(area.name), "window", "open ms", "month ms", "bare ms", "ratio", "year ms", "bare ms",
+                    "ratio", "peak MB", "grid MB", "raw MB");
         for (const bench::WindowCase& c : area.cases()) {
             if (!only.isEmpty() && !c.name.contains(only, Qt::CaseInsensitive))
                 continue;
@@ -99,6 +100,7 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("only"), QStringLiteral("Only the cases whose name holds TEXT."), QStringLiteral("TEXT")});
     p.addOption({QStringLiteral("keep"), QStringLiteral("Keep the data folders in DIR (made again each run)."),
                  QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("reuse"), QStringLiteral("With --keep: measure the SQLite folder a run kept, as it is.")});
     p.process(app);
 
     RegisterAllWindows();
@@ -129,14 +131,26 @@ int main(int argc, char** argv)
         t.start();
         QString error;
         // The largest year runs past 999999: 3 in 4 weighings are challans.
-        if (!bench::makeDataFolder(engine, home, n, n >= 1000000 ? 400000 : 0, db) || !bench::loginToFolder(home, &error)
-            || !bench::generateSales(CnYear(), ls().YearCode, ls().FinYearFrom, ls().FinYearTo, std::max(1, bills))) {
+        const bool reuse = !pg && p.isSet(QStringLiteral("keep")) && p.isSet(QStringLiteral("reuse"))
+                           && QDir(home).exists(QStringLiteral("Server.ini"));
+        if (reuse) {
+            if (!bench::loginToFolder(home, &error)) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(engine), qPrintable(error));
+                ++failures;
+                continue;
+            }
+        } else if (!bench::makeDataFolder(engine, home, n, n >= 1000000 ? 400000 : 0, db)
+                   || !bench::loginToFolder(home, &error)
+                   || !bench::generateSales(CnYear(), ls().YearCode, ls().FinYearFrom, ls().FinYearTo, std::max(1, bills))) {
             std::fprintf(stderr, "%s: the year could not be made: %s\n", qPrintable(engine), qPrintable(error));
             ++failures;
             continue;
         }
-        std::printf("%s: %d weighings and %d sales bills made in %.1f s\n", qPrintable(engine), n, bills,
-                    t.elapsed() / 1000.0);
+        if (reuse)
+            std::printf("%s: the year kept in %s\n", qPrintable(engine), qPrintable(home));
+        else
+            std::printf("%s: %d weighings and %d sales bills made in %.1f s\n", qPrintable(engine), n, bills,
+                        t.elapsed() / 1000.0);
         if (!measureEngine(engine, p.value(QStringLiteral("only"))))
             ++failures;
         resetLoginState();

@@ -58,8 +58,10 @@ std::vector<Index> royaltyPassIndexes(bool server)
         {{"Imid", "dbc", "Date"}},
         {{"PlantMid", "dbc", "Date"}},
         {{"MMid", "dbc", "Date"}},
-        // A book's trucks of a period, read from the index alone.
+        // A book's trucks and places of a period, stepped through from one
+        // to the next.
         {{"dbc", "VehicalNo", "Date"}},
+        {{"dbc", "Place", "Date"}},
         {{"PlantMid", {"challantype", F::Upper}, "dbc", "Id"}},
         {{"MMid", "dbc", "Id"}},
         {{{"SSPRANGE", F::Upper}, "dbc", "Date", {"SSPNo", F::Number}}},

@@ -255,27 +255,6 @@ bool materialSummary(Connection& cn, const SummarySums& sums, ReportTable& out, 
     return true;
 }
 
-// A filter list of the weighings of the book in the period: the name of the
-// key column's master (or the column itself), narrowed to a party when one
-// is chosen.
-std::function<SqlCond(const FillScope&)> listOf(const QString& dbc, const QString& select, const QString& partyColumn,
-                                                const QString& order, bool noEmpty = false)
-{
-    return [=](const FillScope& s) {
-        SqlCond q(select + QStringLiteral(" WHERE "), {});
-        if (noEmpty)
-            q.sql += QStringLiteral("c.Place <> '' AND ");
-        q.sql += QStringLiteral("c.dbc = ? AND c.Date BETWEEN ? AND ?");
-        q.values << dbc << DateToDb(s.from) << DateToDb(s.to);
-        if (s.party != 0) {
-            q.sql += QStringLiteral(" AND ") + partyColumn + QStringLiteral(" = ?");
-            q.values << s.party;
-        }
-        q.sql += QStringLiteral(" ORDER BY ") + order;
-        return q;
-    };
-}
-
 } // namespace
 
 QList<Column> registerColumns()
@@ -291,7 +270,6 @@ QList<Column> registerColumns()
 
 QList<FilterDef> registerFilters(const RegisterBook& book, const QString& plantLabel)
 {
-    const QString dbc = book.dbc;
     const bool inward = book.siteColumn == QLatin1String("MMid");
     QList<FilterDef> f;
     FilterDef party{QStringLiteral("cmbParty"), QStringLiteral("Party :"), {}, QStringLiteral("PartyMid"),
@@ -302,14 +280,10 @@ QList<FilterDef> registerFilters(const RegisterBook& book, const QString& plantL
                      usedEntries({inward ? QStringLiteral("MinesMaster") : QStringLiteral("PartyMaster"), book.siteColumn}),
                      true};
     plant.textColour = QColor(0, 0, 128);
-    FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {},
-                    listOf(dbc, QStringLiteral("SELECT DISTINCT c.Place FROM RoyaltyPass c"), QStringLiteral("c.PartyMid"),
-                           QStringLiteral("c.Place"), true),
+    FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {}, usedTexts(QStringLiteral("Place"), true),
                     true};
     FilterDef vehicle{QStringLiteral("cmbTrNo"), QStringLiteral("Vehicle No :"), {}, {},
-                       listOf(dbc, QStringLiteral("SELECT DISTINCT c.VehicalNo FROM RoyaltyPass c"),
-                              QStringLiteral("c.PartyMid"), QStringLiteral("c.VehicalNo")),
-                       true, true};
+                       usedTexts(QStringLiteral("VehicalNo")), true, true};
     return {party, item, plant, site, vehicle};
 }
 

@@ -250,11 +250,8 @@ ReportDescription partyItemRateDef()
                      challanList(QStringLiteral("PartyMaster"), QStringLiteral("PartyMid"))};
     FilterDef item{QStringLiteral("cmbIcode"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
                     challanList(QStringLiteral("ItemMaster"), QStringLiteral("Imid")), true};
-    FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {}, [](const FillScope& f) {
-                        return SqlCond(QStringLiteral("SELECT DISTINCT Place FROM RoyaltyPass WHERE dbc = 'RCHL' AND "
-                                                      "Place <> '' AND Date BETWEEN ? AND ? ORDER BY Place"),
-                                       {DateToDb(f.from), DateToDb(f.to)});
-                    }, true, true};
+    FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {}, usedTexts(QStringLiteral("Place"), true),
+                    true, true};
     s.filters = {party, item, site};
     s.gridKeys = false;
     s.keyPrint = {QStringLiteral("Date,Party and Material Wise Summary"), 10, 10};

@@ -87,11 +87,7 @@ QList<FilterDef> statementFilters(const StatementSource& src)
     FilterDef mine{QStringLiteral("cmbMcode"), QStringLiteral("Mines Name :"), QStringLiteral("lblMcode"),
                     QStringLiteral("MMid"), usedEntries({QStringLiteral("MinesMaster"), QStringLiteral("MMid")})};
     mine.hiddenForBook = QStringLiteral("ROYL");
-    FilterDef truck{QStringLiteral("cmbTruckNo"), QStringLiteral("Truck No :"), {}, {}, [](const FillScope& s) {
-                         return SqlCond(QStringLiteral("SELECT DISTINCT VehicalNo FROM RoyaltyPass WHERE dbc = ? AND "
-                                                       "Date BETWEEN ? AND ? ORDER BY VehicalNo"),
-                                        {s.book, DateToDb(s.from), DateToDb(s.to)});
-                     }};
+    FilterDef truck{QStringLiteral("cmbTruckNo"), QStringLiteral("Truck No :"), {}, {}, usedTexts(QStringLiteral("VehicalNo"))};
     return {party, item, mine, truck};
 }
 
