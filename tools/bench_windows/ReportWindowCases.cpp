@@ -1,7 +1,9 @@
 // Every report window the program registers: opened as the menu opens it
 // (its period loaded, its filter lists filled), then Detail for the first
-// month and for the whole year, each beside the bare SQL it ran. A window
-// that refuses Detail without a choice gets the first entry of its lists.
+// month and for the whole year, each beside the bare SQL it ran (the best of
+// three runs each for the month; for the year the better of two Details and
+// one bare run after them). A window that refuses Detail without a choice
+// gets the first entry of its lists.
 #include "WindowBench.h"
 
 #include "Connection.h"
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <memory>
 
 namespace bench {
@@ -81,6 +84,10 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
             grown = peak.grownMb();
             statements = rec.statements();
         }
+        // The best of a few runs, as the bare SQL's: the first reads what
+        // the later ones find in the cache.
+        for (int again = year ? 1 : 2; ok && again > 0; --again)
+            ms = std::min(ms, timed([&] { return detail(*w, &r.note); }, &ok));
         if (!ok) {
             r.note = QStringLiteral("Detail failed");
             break;

@@ -5,6 +5,7 @@
 #include "Connection.h"
 #include "DataIni.h"
 #include "LoginState.h"
+#include "Upgrades.h"
 #include "local/SyncLocalMasters.h"
 
 #include <QDir>
@@ -49,6 +50,7 @@ bool loginToFolder(const QString& home, QString* error)
         return false;
     }
     ls().LoginUserId = 1;
+    UpgradeIndexes(CnYear(), CnMain());
     return localcopy::CopyMasters(CnYear(), CnMain(), CnLocal(), {}, error);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A data folder for the benchmarks that drive windows: set up on an engine,
 // filled by the data generator, and logged in to as the login does (main,
-// year and local connections, company and year values, the local copy of
-// the masters).
+// year and local connections, company and year values, the indexes brought
+// up to date, the local copy of the masters).
 #include <QString>
 
 namespace bench {
