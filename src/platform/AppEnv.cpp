@@ -1,5 +1,7 @@
 #include "AppEnv.h"
 
+#include "KeptAnswer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -163,10 +165,10 @@ static bool hasDefaultRoute()
     return false;
 }
 
-bool internetConnected()
+// Whether the machine is online now: the setting, then the interfaces and
+// the default route.
+static bool askInternet()
 {
-    if (g_forced)
-        return *g_forced;
     const QString force = registry()->value(QStringLiteral("Internet/Force")).toString().toLower();
     if (force == QLatin1String("online"))
         return true;
@@ -182,6 +184,17 @@ bool internetConnected()
         }
     }
     return up && hasDefaultRoute();
+}
+
+// The answer is found once and kept for a few seconds: a check before every
+// Detail or every tick of a timer costs nothing; a forced answer counts at
+// once.
+bool internetConnected()
+{
+    if (g_forced)
+        return *g_forced;
+    static KeptAnswer answer(askInternet, 3000);
+    return answer.value();
 }
 
 SingleInstance::SingleInstance() = default;

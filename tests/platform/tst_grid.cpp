@@ -224,6 +224,40 @@ private slots:
         QCOMPARE(m.data(m.cellIndex(1, 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
     }
 
+    // The rows' record keys go with their rows through inserts, removals,
+    // sorting, growing and shrinking; a row never given one has none.
+    void recordKeysFollowTheirRow()
+    {
+        GridModel m;
+        m.setCols(1);
+        for (const char* t : {"c", "a", "b"})
+            m.addRow({QLatin1String(t)});
+        m.setRowData(1, 30);
+        m.setRowData(3, 20);
+        m.insertRowAt(2, {QStringLiteral("d")});
+        QVERIFY(!m.hasRowData(2));
+        QCOMPARE(m.rowData(4), qint64(20));
+        m.setRowData(2, 0); // a key of 0 is a key
+        m.sort(0, Qt::AscendingOrder); // a, b, c, d
+        const QList<std::pair<QString, qint64>> sorted{{"a", -1}, {"b", 20}, {"c", 30}, {"d", 0}};
+        for (int i = 0; i < sorted.size(); ++i) {
+            QCOMPARE(m.text(i + 1, 0), sorted[i].first);
+            QCOMPARE(m.hasRowData(i + 1), sorted[i].second >= 0);
+            QCOMPARE(m.rowData(i + 1), std::max<qint64>(sorted[i].second, 0));
+        }
+        m.removeRowAt(2);
+        QCOMPARE(m.rowData(2), qint64(30));
+        m.clearRowData(2);
+        QVERIFY(!m.hasRowData(2));
+        m.setRows(6);
+        QVERIFY(!m.hasRowData(5));
+        QVERIFY(m.hasRowData(3));
+        m.clearData();
+        m.addRow({QStringLiteral("e")});
+        QVERIFY(!m.hasRowData(1));
+        QVERIFY(!m.hasRowData(0));
+    }
+
     void fontFlagsAndMerge()
     {
         GridModel m;

@@ -8,7 +8,6 @@
 #include "Ui.h"
 #include "Validation.h"
 
-#include <QThread>
 
 namespace {
 const QString kLinkTail = QStringLiteral("\r So First Remove Link of this Entry and then try to Delete");
@@ -81,7 +80,6 @@ bool IsDataLocked(const QString& dbc, const QDate& date, Connection* cn)
 
 bool CheckInternetConnection()
 {
-    QThread::msleep(100);
     const bool online = AppEnv::internetConnected();
     ls().IsOnline = online;
     if (!online)

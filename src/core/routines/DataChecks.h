@@ -34,6 +34,7 @@ bool IsUsedInDocument(const QString& table, const QString& condition, const QVar
 // into a period that could not be checked).
 bool IsDataLocked(const QString& dbc, const QDate& date, Connection* cn = nullptr);
 
-// Waits 100 ms, asks AppEnv::internetConnected(), sets ls().IsOnline and,
-// when offline, shows the two-line message (information icon). Returns IsOnline.
+// Asks AppEnv::internetConnected() (an answer kept a few seconds), sets
+// ls().IsOnline and, when offline, shows the two-line message (information
+// icon). Returns IsOnline.
 bool CheckInternetConnection();

@@ -23,7 +23,8 @@ const std::vector<Table>& localTables()
     static const std::vector<Table> t = {
         // Offline challans: one station writes them, numbered in one series
         // with an empty YearId, and the import gives them server numbers.
-        {"RoyaltyPass", royaltyPassColumns(), {"Id"}, royaltyPassIndexes(false)},
+        {"RoyaltyPass", royaltyPassColumns(), {"Id"}, royaltyPassIndexes(false),
+         {"ix_royaltypass_imid"}},
         {"VehicalMasterC",
          {{"Name", T::Text, 50}, {"Id", T::Int}, {"TareWeight", T::Double}},
          {},

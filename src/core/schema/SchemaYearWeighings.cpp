@@ -53,7 +53,15 @@ std::vector<Index> royaltyPassIndexes(bool server)
         {{{"VehicalNo", F::Upper}, "dbc", "Date", "Id"}},
         {{"PartyMid", "dbc", "Date", "Id"}},
         {{"PartyMid", "Imid", "Date", "Id"}, false, "RatePerTon > 0"},
-        {{"Imid"}},
+        // The filter lists: a master's entries that a weighing of a book
+        // uses in a period, one probe per entry.
+        {{"Imid", "dbc", "Date"}},
+        {{"PlantMid", "dbc", "Date"}},
+        {{"MMid", "dbc", "Date"}},
+        // A book's trucks and places of a period, stepped through from one
+        // to the next.
+        {{"dbc", "VehicalNo", "Date"}},
+        {{"dbc", "Place", "Date"}},
         {{"PlantMid", {"challantype", F::Upper}, "dbc", "Id"}},
         {{"MMid", "dbc", "Id"}},
         {{{"SSPRANGE", F::Upper}, "dbc", "Date", {"SSPNo", F::Number}}},
@@ -70,6 +78,10 @@ std::vector<Index> royaltyPassIndexes(bool server)
         // of a period.
         ix.push_back({{"YearId", "InvoiceNo", "Date"}});
         ix.push_back({{"PartyMid", "InvoiceNo", "Date"}});
+        // The registers' "has a pass" condition on the pass number's value:
+        // the server keeps statistics of an indexed expression, so that it
+        // knows how many of a period's rows have a pass.
+        ix.push_back({{"dbc", "Date", {"PassNo", F::Number}}});
     }
     return ix;
 }
@@ -85,7 +97,8 @@ std::vector<Table> weighingTables()
          royaltyPassColumns(),
          {"Id"},
          royaltyPassIndexes(true),
-         {"ix_royaltypass_partymid", "ix_royaltypass_plantmid", "ix_royaltypass_mmid", "ix_royaltypass_vehicalno"}},
+         {"ix_royaltypass_partymid", "ix_royaltypass_plantmid", "ix_royaltypass_mmid", "ix_royaltypass_vehicalno",
+          "ix_royaltypass_imid"}},
     };
 }
 

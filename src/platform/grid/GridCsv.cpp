@@ -159,6 +159,7 @@ bool GridModel::loadCsv(const QString& path, QString* error)
     m_cols = cols;
     m_rows.clear();
     m_extras.clear();
+    m_keys.clear();
     m_rows.resize(size_t(std::max(int(lines.size()), m_fixedRows)));
     rowsChangedShape();
     for (int r = 0; r < lines.size(); ++r) {

@@ -54,6 +54,8 @@ void GridModel::rowsChangedShape()
 {
     for (RowTexts& row : m_rows)
         row.resize(m_cols);
+    if (!m_keys.empty())
+        m_keys.resize(m_rows.size(), kNoRowData);
     m_align.resize(size_t(m_cols));
     m_readOnly.resize(size_t(m_cols));
 }
@@ -182,6 +184,8 @@ void GridModel::insertRowAt(int r, const QStringList& cells)
     r = std::clamp(r, 0, rows());
     RowTexts row(cells.constData(), std::min(m_cols, int(cells.size())));
     const bool data = r >= m_fixedRows;
+    if (!m_keys.empty())
+        m_keys.insert(m_keys.begin() + r, kNoRowData);
     if (m_appending > 0) {
         m_rows.insert(m_rows.begin() + r, std::move(row));
         forgetSort();
@@ -221,27 +225,29 @@ int GridModel::appendRow(QStringList&& cells)
         return r;
     }
     m_rows.emplace_back(cells.constData(), std::min(m_cols, int(cells.size())));
+    if (!m_keys.empty())
+        m_keys.push_back(kNoRowData);
     forgetSort();
     return rows() - 1;
 }
 
 bool GridModel::hasRowData(int r) const
 {
-    if (r < 0 || r >= rows())
-        return false;
-    const auto it = m_extras.find(r);
-    return it != m_extras.end() && it->second.data != kNoRowData;
+    return r >= 0 && size_t(r) < m_keys.size() && m_keys[size_t(r)] != kNoRowData;
 }
 
 qint64 GridModel::rowData(int r) const
 {
-    return hasRowData(r) ? m_extras.at(r).data : 0;
+    return hasRowData(r) ? m_keys[size_t(r)] : 0;
 }
 
 void GridModel::setRowData(int r, qint64 value)
 {
-    if (r >= 0 && r < rows() && value != kNoRowData)
-        m_extras[r].data = value;
+    if (r < 0 || r >= rows() || value == kNoRowData)
+        return;
+    if (m_keys.empty())
+        m_keys.resize(m_rows.size(), kNoRowData);
+    m_keys[size_t(r)] = value;
 }
 
 void GridModel::setRowRule(int r, const QColor& color, int width)
@@ -266,9 +272,8 @@ QColor GridModel::rowRule(int r, int* width) const
 
 void GridModel::clearRowData(int r)
 {
-    const auto it = m_extras.find(r);
-    if (it != m_extras.end())
-        it->second.data = kNoRowData;
+    if (r >= 0 && size_t(r) < m_keys.size())
+        m_keys[size_t(r)] = kNoRowData;
 }
 
 void GridModel::removeRowAt(int r)
@@ -281,6 +286,8 @@ void GridModel::removeRowAt(int r)
     else
         beginResetModel();
     m_rows.erase(m_rows.begin() + r);
+    if (!m_keys.empty())
+        m_keys.erase(m_keys.begin() + r);
     m_extras.erase(r);
     shiftExtras(r + 1, -1);
     if (data)
@@ -297,6 +304,7 @@ bool GridModel::fill(QSqlQuery& q, QString* error)
     m_fixedRows = 1;
     m_rows.clear();
     m_extras.clear();
+    m_keys.clear();
     m_align.assign(size_t(m_cols), Qt::Alignment());
     m_readOnly.assign(size_t(m_cols), 0);
     m_sortedCol = -1;
@@ -640,9 +648,7 @@ void GridModel::copyFrom(const GridModel& other, const QSet<int>& blankCols)
     m_rows = other.m_rows;
     m_extras.clear();
     // The rows' record keys come along; their other extras do not.
-    for (const auto& [r, extra] : other.m_extras)
-        if (extra.data != kNoRowData)
-            m_extras[r].data = extra.data;
+    m_keys = other.m_keys;
     for (size_t r = size_t(m_fixedRows); r < m_rows.size(); ++r)
         for (int c : blankCols)
             if (c >= 0 && c < m_cols && !m_rows[r].at(c).isEmpty())
@@ -652,7 +658,11 @@ void GridModel::copyFrom(const GridModel& other, const QSet<int>& blankCols)
 
 size_t GridModel::heldBytes() const
 {
-    size_t n = m_rows.size() * sizeof(RowTexts);
+    size_t n = m_rows.size() * sizeof(RowTexts) + m_keys.size() * sizeof(qint64);
+    // a map node per row with extras: the extras and about four words
+    n += m_extras.size() * (sizeof(std::pair<const int, RowExtra>) + 4 * sizeof(void*));
+    for (const auto& [r, extra] : m_extras)
+        n += extra.cells.capacity() * sizeof(std::pair<int, CellExtra>);
     for (const RowTexts& row : m_rows)
         n += row.bytes();
     return n;

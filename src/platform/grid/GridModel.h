@@ -189,7 +189,6 @@ private:
     struct RowExtra {
         CellExtra row;                           // row-wide settings
         std::vector<std::pair<int, CellExtra>> cells; // by column, few per row
-        qint64 data = kNoRowData;                // the row's record key, if any
         QColor rule;                             // the rule under the row (invalid: none)
         int ruleWidth = 1;
         const CellExtra* cell(int c) const;
@@ -223,6 +222,9 @@ private:
     // The extras of the rows that have any, by grid row; they move with
     // their rows when rows are inserted, removed or sorted.
     std::map<int, RowExtra> m_extras;
+    // The rows' record keys (kNoRowData: none), beside m_rows; empty while
+    // no row has one. A year of keyed rows costs 8 bytes a row this way.
+    std::deque<qint64> m_keys;
     int m_cols = 0;
     int m_fixedRows = 1;
     std::vector<Qt::Alignment> m_align;

@@ -1,5 +1,7 @@
 #include "ReportControls.h"
 
+#include "FilterLists.h"
+
 #include "Connection.h"
 #include "Ui.h"
 #include "grid/Grid.h"
@@ -59,11 +61,7 @@ ControlDef tickList(const QString& boxName, const QString& caption, const QStrin
 ControlDef truckList()
 {
     return tickList(QStringLiteral("chkTruck"), QStringLiteral("Select Truck No."), QStringLiteral("grdTruck"),
-                    QStringLiteral("Truck\nNo."), 2295, {}, [](const FillScope& s) {
-                        return SqlCond(QStringLiteral("SELECT DISTINCT VehicalNo FROM RoyaltyPass WHERE dbc = ? AND "
-                                                      "Date BETWEEN ? AND ? ORDER BY VehicalNo"),
-                                       {s.book, DateToDb(s.from), DateToDb(s.to)});
-                    });
+                    QStringLiteral("Truck\nNo."), 2295, {}, usedTexts(QStringLiteral("VehicalNo")));
 }
 
 namespace {

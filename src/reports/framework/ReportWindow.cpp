@@ -289,31 +289,38 @@ void ReportWindow::load()
             Ui::MsgBox(store.error(), Ui::Icon::Critical);
         }
     }
-    fillFilters(false, 0);
+    fillFilters([](const FilterDef&) { return true; }, 0);
     m_controls->showForMode(s.SuperSupervisorMode);
 }
 
-void ReportWindow::fillFilters(bool refillsOnly, qint64 party)
+void ReportWindow::fillFilters(const std::function<bool(const FilterDef&)>& which, qint64 party)
 {
     FillScope scope;
     scope.from = ParseDate(txtFDate->text());
     scope.to = ParseDate(txtTDate->text());
-    scope.party = party;
     scope.book = m_book;
     Connection& cn = dataConnection();
     if (!cn.isOpen())
         return;
+    m_filledFor = {scope.from, scope.to, party};
     const ClsEntry entry;
     for (const FilterDef& f : m_desc.filters) {
-        if (!f.fill || (refillsOnly && !f.refills))
+        if (!f.fill || !which(f))
             continue;
         QComboBox* combo = m_filters.value(f.name);
+        // A list that refills for a party starts empty again; any other keeps
+        // its choice while the choice is still listed.
+        const QString kept = f.refills || combo->currentIndex() < 0 ? QString() : combo->currentText();
+        scope.party = f.refills ? party : 0;
         if (!entry.FillCombo(combo, f.fill(scope), !f.keyColumn.isEmpty(), f.keyColumn, nullptr, &cn)) {
+            m_filledFor = {};
             Ui::MsgBox(QStringLiteral("The list could not be read.\n") + cn.errorText(), Ui::Icon::Critical);
             return;
         }
-        combo->setCurrentIndex(-1);
-        combo->setEditText(QString());
+        const int at = kept.isEmpty() ? -1 : combo->findText(kept, Qt::MatchExactly);
+        combo->setCurrentIndex(at);
+        if (at < 0)
+            combo->setEditText(QString());
     }
 }
 
@@ -354,14 +361,20 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
 
 void ReportWindow::refillFilters(qint64 party)
 {
-    const bool any = std::any_of(m_desc.filters.cbegin(), m_desc.filters.cend(), [](const FilterDef& f) { return f.refills; });
-    if (!any)
+    // The lists stand as filled while the period and the party stay; a new
+    // period fills every list again, a party only the lists that refill.
+    const FilledFor now{ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), party};
+    if (now == m_filledFor)
+        return;
+    const bool newPeriod = now.from != m_filledFor.from || now.to != m_filledFor.to;
+    const auto which = [newPeriod](const FilterDef& f) { return f.refills || newPeriod; };
+    if (!std::any_of(m_desc.filters.cbegin(), m_desc.filters.cend(), [&](const FilterDef& f) { return f.fill && which(f); }))
         return;
     if (m_desc.internetCheck && !CheckInternetConnection())
         return;
     if (!periodOk())
         return;
-    fillFilters(true, party);
+    fillFilters(which, party);
 }
 
 ReportRun ReportWindow::currentRun() const

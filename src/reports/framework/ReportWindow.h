@@ -9,6 +9,7 @@
 #include "ReportDescription.h"
 #include "contracts/ReportBook.h"
 
+#include <QDate>
 #include <QHash>
 #include <QWidget>
 
@@ -66,10 +67,11 @@ private:
     void applyColumns(const QList<Column>& columns);
     Connection& dataConnection() const;
     bool periodOk();
-    void fillFilters(bool refillsOnly, qint64 party);
+    void fillFilters(const std::function<bool(const FilterDef&)>& which, qint64 party);
     qint64 keyOf(const QComboBox* combo) const;
     // Leaving the to-date box (party 0) or the party box: the filters that
-    // refill are filled again for the period, narrowed to the party's entries.
+    // refill are filled again for the period, narrowed to the party's
+    // entries; a changed period fills every list again.
     void refillFilters(qint64 party);
     // Detail; the saved column design is applied when `applyDesign`.
     bool runReport(bool applyDesign);
@@ -79,6 +81,14 @@ private:
     // Releasing P prints the grid itself, where the report asks for it.
     void drillDown();
     void savePeriod();
+
+    // What the refilling lists were last filled for.
+    struct FilledFor {
+        QDate from, to;
+        qint64 party = 0;
+        bool operator==(const FilledFor&) const = default;
+    };
+    FilledFor m_filledFor;
 
     ReportDescription m_desc;
     QString m_book;

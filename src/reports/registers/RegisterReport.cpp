@@ -1,5 +1,6 @@
 #include "RegisterReport.h"
 
+#include "framework/FilterLists.h"
 #include "framework/ReportBuilders.h"
 
 #include "Connection.h"
@@ -7,6 +8,10 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <array>
+#include <map>
+#include <tuple>
 
 namespace reports {
 
@@ -76,16 +81,98 @@ const QList<int> kSummed{ColNet, ColPassTon, ColDiff};
 bool netOrPass(const Sums& s) { return !(s[0] + s[1]).isZero(); }
 bool anyOfThree(const Sums& s) { return !(s[0] + s[1] + s[2]).isZero(); }
 
-// A summary row: the names, the record's three sums and the unit.
-void summaryRow(ReportRow& r, const QSqlQuery& q, const QVariant& party, const QVariant& item, const QVariant& unit)
+using Three = std::array<Decimal, 3>; // net, pass and difference
+
+// A summary row: the names, the three sums and the unit.
+void summaryRow(ReportRow& r, const Three& sums, const QVariant& party, const QVariant& item, const QVariant& unit)
 {
     r.cells[ColParty] = textCell(party);
     r.cells[ColItem] = textCell(item);
-    r.cells[ColNet] = Cell::tons(Decimal::fromVariant(q.value(0)));
-    r.cells[ColPassTon] = Cell::tons(Decimal::fromVariant(q.value(1)));
-    r.cells[ColDiff] = Cell::tons(Decimal::fromVariant(q.value(2)));
+    r.cells[ColNet] = Cell::tons(sums[0]);
+    r.cells[ColPassTon] = Cell::tons(sums[1]);
+    r.cells[ColDiff] = Cell::tons(sums[2]);
     r.cells[ColUnit] = textCell(unit);
 }
+
+// The summaries' sums, taken from the register's rows as they are read (the
+// period is read once): by party and material key, then put in the order of
+// the masters' names as the database sorts them, the entries of one name
+// together (as a grouping by name does).
+class SummarySums {
+public:
+    void add(const QSqlQuery& q, qint64 party, qint64 item)
+    {
+        Entry& e = m_byKeys[{party, item}];
+        if (!e.seen) {
+            e.seen = true;
+            e.party = q.value(5);
+            e.item = q.value(6);
+            e.unit = q.value(4);
+        }
+        for (int i = 0; i < 3; ++i)
+            e.sums[size_t(i)] += Decimal::fromVariant(q.value(9 + i));
+    }
+
+    struct Group {
+        QVariant party, item, unit;
+        Three sums;
+        bool filled = false;
+    };
+    // The sums by party, material and unit (byParty) or by material and
+    // unit, in the order of the names.
+    bool groups(Connection& cn, bool byParty, std::vector<Group>* out, QString* error) const
+    {
+        QHash<qint64, int> partyRank, itemRank;
+        if (!ranks(cn, QStringLiteral("PartyMaster"), &partyRank) || !ranks(cn, QStringLiteral("ItemMaster"), &itemRank)) {
+            if (error)
+                *error = cn.errorText();
+            return false;
+        }
+        // A key not in its master has no name and comes first, as an empty name.
+        std::map<std::tuple<int, int, QString, int, int>, Group> merged;
+        for (const auto& [keys, e] : m_byKeys) {
+            const int p = byParty ? partyRank.value(keys.first, 0) : 0;
+            const int i = itemRank.value(keys.second, 0);
+            Group& g = merged[{p, i, e.unit.toString(), byParty && !e.party.isNull() ? 1 : 0, e.item.isNull() ? 0 : 1}];
+            if (!g.filled) {
+                g.filled = true;
+                g.party = byParty ? e.party : QVariant();
+                g.item = e.item;
+                g.unit = e.unit;
+            }
+            for (int k = 0; k < 3; ++k)
+                g.sums[size_t(k)] += e.sums[size_t(k)];
+        }
+        out->clear();
+        for (auto& [k, g] : merged)
+            out->push_back(std::move(g));
+        return true;
+    }
+
+private:
+    struct Entry {
+        bool seen = false;
+        QVariant party, item, unit;
+        Three sums;
+    };
+    // Each key's place among the master's names (1 on), one place per name.
+    static bool ranks(Connection& cn, const QString& master, QHash<qint64, int>* out)
+    {
+        int rank = 0;
+        QString last;
+        return cn.forEachRow(QStringLiteral("SELECT Id, COALESCE(Name, '') FROM %1 ORDER BY COALESCE(Name, ''), Id").arg(master),
+                             {}, [&](const QSqlQuery& q) {
+                                 const QString name = q.value(1).toString();
+                                 if (rank == 0 || name != last)
+                                     ++rank;
+                                 last = name;
+                                 out->insert(q.value(0).toLongLong(), rank);
+                                 return true;
+                             });
+    }
+
+    std::map<std::pair<qint64, qint64>, Entry> m_byKeys;
+};
 
 bool failed(const Connection& cn, QString* error)
 {
@@ -94,12 +181,13 @@ bool failed(const Connection& cn, QString* error)
     return false;
 }
 
-bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, ReportTable& out, QString* error)
+bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, ReportTable& out, SummarySums* sums,
+              QString* error)
 {
     const SqlCond where = conditions(cn, QStringLiteral("r"), book, run);
     const QString sql =
         QStringLiteral("SELECT r.Id, r.srno, r.Date, r.Place, i.Unit, p.Name AS Pname, i.Name AS Iname, r.PassNo, "
-                       "r.VehicalNo, r.NetWeightTon, r.PassTon, r.DifferenceTon "
+                       "r.VehicalNo, r.NetWeightTon, r.PassTon, r.DifferenceTon, r.PartyMid, r.Imid "
                        "FROM (RoyaltyPass r LEFT JOIN ItemMaster i ON i.Id = r.Imid) "
                        "LEFT JOIN PartyMaster p ON p.Id = r.PartyMid WHERE ")
             + where.sql + QStringLiteral(" ORDER BY r.Date, r.PassNo") + cn.dialect().nullsFirst();
@@ -129,6 +217,7 @@ bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, Re
         r.cells[ColPassTon] = numberCell(q.value(10), CellFormat::Tons);
         r.cells[ColDiff] = numberCell(q.value(11), CellFormat::Tons);
         r.cells[ColUnit] = textCell(q.value(4));
+        sums->add(q, q.value(12).toLongLong(), q.value(13).toLongLong());
         return true;
     });
     if (!read)
@@ -137,68 +226,33 @@ bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, Re
     return true;
 }
 
-bool partySummary(Connection& cn, const RegisterBook& book, const ReportRun& run, ReportTable& out, QString* error)
+bool partySummary(Connection& cn, const SummarySums& sums, ReportTable& out, QString* error)
 {
-    const SqlCond where = conditions(cn, QStringLiteral("c"), book, run);
+    std::vector<SummarySums::Group> groups;
+    if (!sums.groups(cn, true, &groups, error))
+        return false;
     GroupedList list(out, kSummed);
     list.setTitle(ColParty, QStringLiteral("Party+Mterial Summary"));
     list.setBreak({0, {}, {}, [](const QString&) { return QStringLiteral("Party Total"); },
                    {ColParty, colours::red(), true, ColParty, ColDiff, netOrPass}, false});
-    const bool read = cn.forEachRow(
-        QStringLiteral("SELECT SUM(c.NetWeightTon), SUM(c.PassTon), SUM(c.DifferenceTon), a.Name, b.Name, b.Unit "
-                       "FROM (RoyaltyPass c LEFT JOIN ItemMaster b ON b.Id = c.Imid) "
-                       "LEFT JOIN PartyMaster a ON a.Id = c.PartyMid WHERE ")
-            + where.sql
-            + QStringLiteral(" GROUP BY a.Name, b.Name, b.Unit ORDER BY COALESCE(a.Name, ''), COALESCE(b.Name, '')"),
-        where.values, [&](const QSqlQuery& q) {
-            summaryRow(list.row(q.value(3).toString()), q, q.value(3), q.value(4), q.value(5));
-            return true;
-        });
-    if (!read)
-        return failed(cn, error);
+    for (const SummarySums::Group& g : groups)
+        summaryRow(list.row(g.party.toString()), g.sums, g.party, g.item, g.unit);
     list.finish();
     return true;
 }
 
-bool materialSummary(Connection& cn, const RegisterBook& book, const ReportRun& run, ReportTable& out, QString* error)
+bool materialSummary(Connection& cn, const SummarySums& sums, ReportTable& out, QString* error)
 {
-    const SqlCond where = conditions(cn, QStringLiteral("c"), book, run);
+    std::vector<SummarySums::Group> groups;
+    if (!sums.groups(cn, false, &groups, error))
+        return false;
     GroupedList list(out, kSummed);
     list.setTitle(ColItem, QStringLiteral("Summary"));
     list.setGrandTotal(QStringLiteral("Total"), {ColItem, colours::red(), true, ColItem, ColDiff, netOrPass});
-    const bool read = cn.forEachRow(
-        QStringLiteral("SELECT SUM(c.NetWeightTon), SUM(c.PassTon), SUM(c.DifferenceTon), b.Name, b.Unit "
-                       "FROM RoyaltyPass c LEFT JOIN ItemMaster b ON b.Id = c.Imid WHERE ")
-            + where.sql + QStringLiteral(" GROUP BY b.Name, b.Unit ORDER BY COALESCE(b.Name, '')"),
-        where.values, [&](const QSqlQuery& q) {
-            summaryRow(list.row(), q, {}, q.value(3), q.value(4));
-            return true;
-        });
-    if (!read)
-        return failed(cn, error);
+    for (const SummarySums::Group& g : groups)
+        summaryRow(list.row(), g.sums, {}, g.item, g.unit);
     list.finish();
     return true;
-}
-
-// A filter list of the weighings of the book in the period: the name of the
-// key column's master (or the column itself), narrowed to a party when one
-// is chosen.
-std::function<SqlCond(const FillScope&)> listOf(const QString& dbc, const QString& select, const QString& partyColumn,
-                                                const QString& order, bool noEmpty = false)
-{
-    return [=](const FillScope& s) {
-        SqlCond q(select + QStringLiteral(" WHERE "), {});
-        if (noEmpty)
-            q.sql += QStringLiteral("c.Place <> '' AND ");
-        q.sql += QStringLiteral("c.dbc = ? AND c.Date BETWEEN ? AND ?");
-        q.values << dbc << DateToDb(s.from) << DateToDb(s.to);
-        if (s.party != 0) {
-            q.sql += QStringLiteral(" AND ") + partyColumn + QStringLiteral(" = ?");
-            q.values << s.party;
-        }
-        q.sql += QStringLiteral(" ORDER BY ") + order;
-        return q;
-    };
 }
 
 } // namespace
@@ -216,48 +270,32 @@ QList<Column> registerColumns()
 
 QList<FilterDef> registerFilters(const RegisterBook& book, const QString& plantLabel)
 {
-    const QString dbc = book.dbc;
     const bool inward = book.siteColumn == QLatin1String("MMid");
     QList<FilterDef> f;
     FilterDef party{QStringLiteral("cmbParty"), QStringLiteral("Party :"), {}, QStringLiteral("PartyMid"),
-                     listOf(dbc,
-                            QStringLiteral("SELECT DISTINCT a.Name, c.PartyMid FROM RoyaltyPass c "
-                                           "LEFT JOIN PartyMaster a ON a.Id = c.PartyMid"),
-                            QStringLiteral("c.PartyMid"), QStringLiteral("a.Name"))};
+                     usedEntries({QStringLiteral("PartyMaster"), QStringLiteral("PartyMid")})};
     FilterDef item{QStringLiteral("cmbIcode"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
-                    listOf(dbc,
-                           QStringLiteral("SELECT DISTINCT a.Name, c.Imid FROM RoyaltyPass c "
-                                          "LEFT JOIN ItemMaster a ON a.Id = c.Imid"),
-                           QStringLiteral("c.PartyMid"), QStringLiteral("a.Name")),
-                    true};
+                    usedEntries({QStringLiteral("ItemMaster"), QStringLiteral("Imid")}), true};
     FilterDef plant{QStringLiteral("cmbMcode"), plantLabel, QStringLiteral("lblMcode"), book.siteColumn,
-                     listOf(dbc,
-                            inward ? QStringLiteral("SELECT DISTINCT a.Name, c.MMid FROM RoyaltyPass c "
-                                                    "LEFT JOIN MinesMaster a ON a.Id = c.MMid")
-                                   : QStringLiteral("SELECT DISTINCT a.Name, c.PlantMid FROM RoyaltyPass c "
-                                                    "LEFT JOIN PartyMaster a ON a.Id = c.PlantMid"),
-                            QStringLiteral("c.PartyMid"), QStringLiteral("a.Name")),
+                     usedEntries({inward ? QStringLiteral("MinesMaster") : QStringLiteral("PartyMaster"), book.siteColumn}),
                      true};
     plant.textColour = QColor(0, 0, 128);
-    FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {},
-                    listOf(dbc, QStringLiteral("SELECT DISTINCT c.Place FROM RoyaltyPass c"), QStringLiteral("c.PartyMid"),
-                           QStringLiteral("c.Place"), true),
+    FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {}, usedTexts(QStringLiteral("Place"), true),
                     true};
     FilterDef vehicle{QStringLiteral("cmbTrNo"), QStringLiteral("Vehicle No :"), {}, {},
-                       listOf(dbc, QStringLiteral("SELECT DISTINCT c.VehicalNo FROM RoyaltyPass c"),
-                              QStringLiteral("c.PartyMid"), QStringLiteral("c.VehicalNo")),
-                       true, true};
+                       usedTexts(QStringLiteral("VehicalNo")), true, true};
     return {party, item, plant, site, vehicle};
 }
 
 bool buildRegister(const RegisterBook& book, const ReportRun& run, ReportTable& out, QString* error)
 {
     Connection& cn = *run.cn;
-    if (!dataRows(cn, book, run, out, error))
+    SummarySums sums;
+    if (!dataRows(cn, book, run, out, &sums, error))
         return false;
-    if (run.flag(QStringLiteral("chkPSumm")) && !partySummary(cn, book, run, out, error))
+    if (run.flag(QStringLiteral("chkPSumm")) && !partySummary(cn, sums, out, error))
         return false;
-    if (run.flag(QStringLiteral("chkISumm"), true) && !materialSummary(cn, book, run, out, error))
+    if (run.flag(QStringLiteral("chkISumm"), true) && !materialSummary(cn, sums, out, error))
         return false;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "DailySalesTax.h"
 #include "GstSalesRegister.h"
 #include "PartyItemRateSummary.h"
+#include "framework/FilterLists.h"
 #include "framework/ReportBuilders.h"
 #include "framework/ReportControls.h"
 #include "grid/GridAlign.h"
@@ -28,12 +29,10 @@ QList<qint64> keysOf(const QVariantList& ticked)
 }
 
 // The parties and materials of the RCHL book in the period (the combo lists).
+// The entries of the period's challans (the window's book).
 std::function<SqlCond(const FillScope&)> challanList(const QString& master, const QString& keyColumn)
 {
-    const QString sql = QStringLiteral("SELECT DISTINCT b.Name, a.%2 FROM RoyaltyPass a LEFT JOIN %1 b ON b.Id = a.%2 "
-                                       "WHERE a.dbc = 'RCHL' AND a.Date BETWEEN ? AND ? ORDER BY b.Name")
-                            .arg(master, keyColumn);
-    return [sql](const FillScope& s) { return SqlCond(sql, {DateToDb(s.from), DateToDb(s.to)}); };
+    return usedEntries({master, keyColumn});
 }
 
 } // namespace
@@ -252,11 +251,8 @@ ReportDescription partyItemRateDef()
                      challanList(QStringLiteral("PartyMaster"), QStringLiteral("PartyMid"))};
     FilterDef item{QStringLiteral("cmbIcode"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
                     challanList(QStringLiteral("ItemMaster"), QStringLiteral("Imid")), true};
-    FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {}, [](const FillScope& f) {
-                        return SqlCond(QStringLiteral("SELECT DISTINCT Place FROM RoyaltyPass WHERE dbc = 'RCHL' AND "
-                                                      "Place <> '' AND Date BETWEEN ? AND ? ORDER BY Place"),
-                                       {DateToDb(f.from), DateToDb(f.to)});
-                    }, true, true};
+    FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {}, usedTexts(QStringLiteral("Place"), true),
+                    true, true};
     s.filters = {party, item, site};
     s.gridKeys = false;
     s.keyPrint = {QStringLiteral("Date,Party and Material Wise Summary"), 10, 10};

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "SalesStatement.h"
+#include "framework/FilterLists.h"
 #include "framework/ReportBuilders.h"
 #include "framework/ReportControls.h"
 #include "grid/GridAlign.h"
@@ -21,19 +22,13 @@ const QColor kMaroon(128, 0, 0), kYellow(255, 255, 0);
 // weighings of both books.
 QList<FilterDef> statementFilters()
 {
-    auto list = [](const QString& select) {
-        return [select](const FillScope& f) {
-            return SqlCond(select + QStringLiteral(" WHERE r.Date BETWEEN ? AND ? ORDER BY 1"),
-                           {DateToDb(f.from), DateToDb(f.to)});
-        };
-    };
+    UsedEntries parties{QStringLiteral("PartyMaster"), QStringLiteral("PartyMid")};
+    UsedEntries items{QStringLiteral("ItemMaster"), QStringLiteral("Imid")};
+    parties.ofBook = items.ofBook = false;
     FilterDef party{QStringLiteral("cmbParty"), QStringLiteral("Party :"), {}, QStringLiteral("PartyMid"),
-                     list(QStringLiteral("SELECT DISTINCT a.Name, r.PartyMid FROM RoyaltyPass r "
-                                         "LEFT JOIN PartyMaster a ON a.Id = r.PartyMid"))};
+                     usedEntries(parties)};
     FilterDef item{QStringLiteral("cmbItem"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
-                    list(QStringLiteral("SELECT DISTINCT m.Name, r.Imid FROM RoyaltyPass r "
-                                        "LEFT JOIN ItemMaster m ON m.Id = r.Imid")),
-                    true};
+                    usedEntries(items), true};
     FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {}, [](const FillScope& f) {
                         return SqlCond(QStringLiteral("SELECT DISTINCT Place FROM RoyaltyPass WHERE Place <> '' AND "
                                                       "Date BETWEEN ? AND ? ORDER BY Place"),

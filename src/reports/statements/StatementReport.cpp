@@ -1,6 +1,7 @@
 #include "StatementReport.h"
 
 #include "Connection.h"
+#include "framework/FilterLists.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
 
@@ -45,16 +46,6 @@ private:
 
 const Decimal kKgPerTon = 1000;
 
-// A list of the names of a master over every weighing of the database.
-std::function<SqlCond(const FillScope&)> masterList(const QString& nameCol, const QString& keyCol, const QString& master,
-                                                    const QString& masterKey)
-{
-    const QString sql = QStringLiteral("SELECT DISTINCT b.%1, a.%2 FROM RoyaltyPass a LEFT JOIN %3 b ON b.%4 = a.%2 "
-                                       "ORDER BY b.%1")
-                            .arg(nameCol, keyCol, master, masterKey);
-    return [sql](const FillScope&) { return SqlCond(sql); };
-}
-
 } // namespace
 
 QList<Column> statementColumns()
@@ -81,26 +72,22 @@ QList<Column> statementColumns()
 
 QList<FilterDef> statementFilters(const StatementSource& src)
 {
+    // The local copy's masters are keyed by their codes.
+    UsedEntries parties{QStringLiteral("PartyMaster"), QStringLiteral("PartyMid")};
+    UsedEntries items{QStringLiteral("ItemMaster"), QStringLiteral("Imid")};
+    if (src.local) {
+        parties.nameColumn = QStringLiteral("Pname");
+        parties.masterKey = QStringLiteral("Pcode");
+        items.nameColumn = QStringLiteral("Iname");
+        items.masterKey = QStringLiteral("Icode");
+    }
     FilterDef party{QStringLiteral("cmbParty"), QStringLiteral("Party Name :"), {}, QStringLiteral("PartyMid"),
-                     src.local ? masterList(QStringLiteral("Pname"), QStringLiteral("PartyMid"), QStringLiteral("PartyMaster"),
-                                            QStringLiteral("Pcode"))
-                               : masterList(QStringLiteral("Name"), QStringLiteral("PartyMid"), QStringLiteral("PartyMaster"),
-                                            QStringLiteral("Id"))};
-    FilterDef item{QStringLiteral("cmbIcode"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
-                    src.local ? masterList(QStringLiteral("Iname"), QStringLiteral("Imid"), QStringLiteral("ItemMaster"),
-                                           QStringLiteral("Icode"))
-                              : masterList(QStringLiteral("Name"), QStringLiteral("Imid"), QStringLiteral("ItemMaster"),
-                                           QStringLiteral("Id"))};
+                     usedEntries(parties)};
+    FilterDef item{QStringLiteral("cmbIcode"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"), usedEntries(items)};
     FilterDef mine{QStringLiteral("cmbMcode"), QStringLiteral("Mines Name :"), QStringLiteral("lblMcode"),
-                    QStringLiteral("MMid"),
-                    masterList(QStringLiteral("Name"), QStringLiteral("MMid"), QStringLiteral("MinesMaster"),
-                               QStringLiteral("Id"))};
+                    QStringLiteral("MMid"), usedEntries({QStringLiteral("MinesMaster"), QStringLiteral("MMid")})};
     mine.hiddenForBook = QStringLiteral("ROYL");
-    FilterDef truck{QStringLiteral("cmbTruckNo"), QStringLiteral("Truck No :"), {}, {}, [](const FillScope& s) {
-                         return SqlCond(QStringLiteral("SELECT DISTINCT VehicalNo FROM RoyaltyPass WHERE dbc = ? "
-                                                       "ORDER BY VehicalNo"),
-                                        {s.book});
-                     }};
+    FilterDef truck{QStringLiteral("cmbTruckNo"), QStringLiteral("Truck No :"), {}, {}, usedTexts(QStringLiteral("VehicalNo"))};
     return {party, item, mine, truck};
 }
 

@@ -1,6 +1,7 @@
 #include "SummaryReports.h"
 
 #include "Connection.h"
+#include "framework/FilterLists.h"
 #include "framework/ReportBuilders.h"
 #include "routines/Dates.h"
 
@@ -94,14 +95,10 @@ bool writeCells(Connection& cn, const SqlCond& cells, Pivot& pivot, ReportTable&
 }
 
 // A party list of the period's passes: names with their keys.
+// The entries of the period's inward passes (the window's book).
 std::function<SqlCond(const FillScope&)> passList(const QString& master, const QString& keyColumn)
 {
-    return [=](const FillScope& s) {
-        return SqlCond(QStringLiteral("SELECT DISTINCT a.Name, c.%2 FROM RoyaltyPass c LEFT JOIN %1 a ON a.Id = c.%2 "
-                                      "WHERE c.dbc = ? AND c.Date BETWEEN ? AND ? ORDER BY a.Name")
-                           .arg(master, keyColumn),
-                       {kInward, DateToDb(s.from), DateToDb(s.to)});
-    };
+    return usedEntries({master, keyColumn});
 }
 
 ReportDescription summaryDef(const QString& key, const QString& caption, const QString& book, const Column& first,

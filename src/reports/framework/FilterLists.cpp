@@ -1,0 +1,51 @@
+#include "FilterLists.h"
+
+#include "routines/Dates.h"
+
+namespace reports {
+
+std::function<SqlCond(const FillScope&)> usedEntries(const UsedEntries& u)
+{
+    const QString head = QStringLiteral("SELECT m.%1, m.%2 AS %3 FROM %4 m WHERE EXISTS (SELECT 1 FROM %5 w WHERE w.%6 = m.%2 "
+                                        "AND %7w.Date BETWEEN ? AND ?")
+                             .arg(u.nameColumn, u.masterKey, u.keyAs.isEmpty() ? u.usedBy : u.keyAs, u.master, u.weighings,
+                                  u.usedBy, u.ofBook ? QStringLiteral("w.dbc = ? AND ") : QString());
+    const QString narrowed = QStringLiteral(" AND w.%1 = ?").arg(u.partyColumn);
+    const QString tail = QStringLiteral(") ORDER BY m.%1").arg(u.nameColumn);
+    const bool ofBook = u.ofBook;
+    return [head, narrowed, tail, ofBook](const FillScope& s) {
+        SqlCond q(head, {});
+        if (ofBook)
+            q.values << s.book;
+        q.values << DateToDb(s.from) << DateToDb(s.to);
+        if (s.party != 0) {
+            q.sql += narrowed;
+            q.values << s.party;
+        }
+        q.sql += tail;
+        return q;
+    };
+}
+
+std::function<SqlCond(const FillScope&)> usedTexts(const QString& column, bool skipEmpty, const QString& weighings,
+                                                   const QString& partyColumn)
+{
+    const QString first = skipEmpty ? QStringLiteral(" AND w.%1 > ''").arg(column) : QString();
+    const QString stepped =
+        QStringLiteral("WITH RECURSIVE t(v) AS (SELECT MIN(w.%1) FROM %2 w WHERE w.dbc = ?%3 UNION ALL "
+                       "SELECT (SELECT MIN(w.%1) FROM %2 w WHERE w.dbc = ? AND w.%1 > t.v) FROM t WHERE t.v IS NOT NULL) "
+                       "SELECT t.v AS %1 FROM t WHERE t.v IS NOT NULL AND EXISTS (SELECT 1 FROM %2 w WHERE w.dbc = ? "
+                       "AND w.%1 = t.v AND w.Date BETWEEN ? AND ?) ORDER BY t.v")
+            .arg(column, weighings, first);
+    const QString narrowed = QStringLiteral("SELECT DISTINCT w.%1 FROM %2 w WHERE w.%3 = ? AND w.dbc = ? AND w.Date BETWEEN "
+                                            "? AND ?%4 ORDER BY w.%1")
+                                 .arg(column, weighings, partyColumn,
+                                      skipEmpty ? QStringLiteral(" AND w.%1 <> ''").arg(column) : QString());
+    return [stepped, narrowed](const FillScope& s) {
+        if (s.party != 0)
+            return SqlCond(narrowed, {s.party, s.book, DateToDb(s.from), DateToDb(s.to)});
+        return SqlCond(stepped, {s.book, s.book, s.book, DateToDb(s.from), DateToDb(s.to)});
+    };
+}
+
+} // namespace reports

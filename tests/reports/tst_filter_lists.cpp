@@ -1,0 +1,138 @@
+// The filter lists of the report windows as the period changes: each holds
+// the entries of the window's weighings in the period, is filled again when
+// the period changes, and stays as it is (with the user's choice) when the
+// user only passes through the period boxes.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "Keys.h"
+#include "ReportWindows.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "framework/ReportWindow.h"
+#include "tst_report_typing.h"
+#include "tst_reports_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+using qotest::child;
+using reports::ReportWindow;
+
+namespace {
+
+std::unique_ptr<ReportWindow> openReport(const QString& name)
+{
+    std::unique_ptr<ReportWindow> w(qobject_cast<ReportWindow*>(WindowRegistry::create(name, nullptr)));
+    if (w && !qotest::showActive(w.get()))
+        qWarning("the report window did not become active");
+    return w;
+}
+
+QStringList entries(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+// The period typed into both boxes; Tab leaves the to-date box.
+void typePeriod(ReportWindow* w, const QString& from, const QString& to)
+{
+    qotest::typeOver(child<QLineEdit>(w, "txtFDate"), from);
+    qotest::typeOver(child<QLineEdit>(w, "txtTDate"), to);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+} // namespace
+
+class tst_filter_lists : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        WindowRegistry::clear();
+        registerReportWindows();
+        AppEnv::forceInternet(true);
+    }
+    void cleanup()
+    {
+        AppEnv::forceInternet(std::nullopt);
+        WindowRegistry::clear();
+    }
+
+    // The weighbridge statement lists the parties, materials and trucks of
+    // its book's weighings in the period, and lists them again for a new
+    // period.
+    void statementListsFollowThePeriod_data() { QO_ENGINE_DATA(); }
+    void statementListsFollowThePeriod()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        Connection& y = CnYear();
+        QVERIFY(y.exec("INSERT INTO PartyMaster (Id, Name, isPlant) VALUES (13, 'NOBODY WEIGHED', 0)"));
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptWeightBridgeStatement"));
+        QVERIFY(w);
+        typePeriod(w.get(), QStringLiteral("01062024"), QStringLiteral("30062024"));
+        QCOMPARE(entries(w->filter(QStringLiteral("cmbParty"))), QStringList{"SHREE BUILDERS"});
+        QCOMPARE(entries(w->filter(QStringLiteral("cmbIcode"))), QStringList{"20 MM"});
+        QCOMPARE(entries(w->filter(QStringLiteral("cmbTruckNo"))), QStringList{"GJ01AB1234"});
+
+        typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        QCOMPARE(entries(w->filter(QStringLiteral("cmbParty"))), (QStringList{"RAM TRADERS", "SHREE BUILDERS"}));
+        QCOMPARE(entries(w->filter(QStringLiteral("cmbIcode"))), (QStringList{"20 MM", "DUST"}));
+        QCOMPARE(entries(w->filter(QStringLiteral("cmbTruckNo"))), (QStringList{"GJ01AB1234", "GJ05ZZ0001"}));
+        // The inward pass's quarry is not of the challan book.
+        QCOMPARE(entries(w->filter(QStringLiteral("cmbMcode"))), QStringList{});
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    }
+
+    // Passing through the to-date box without a change keeps the lists and
+    // the choice made in them, and reads nothing; a changed period fills
+    // them again: a list that refills starts empty, the party keeps its
+    // choice while the party is still listed.
+    void listsFilledAgainOnlyForANewPeriod_data() { QO_ENGINE_DATA(); }
+    void listsFilledAgainOnlyForANewPeriod()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptChlnRegDetail"));
+        QVERIFY(w);
+        typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        QComboBox* party = w->filter(QStringLiteral("cmbParty"));
+        QComboBox* item = w->filter(QStringLiteral("cmbIcode"));
+        QCOMPARE(entries(item), (QStringList{"20 MM", "DUST"}));
+        qotest::typeOver(item, QStringLiteral("DUST"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(item->currentText(), QStringLiteral("DUST"));
+
+        int statements = 0;
+        CnYear().setStatementObserver([&](const QString&, const QVariantList&) { ++statements; });
+        QTest::mouseClick(child<QLineEdit>(w.get(), "txtTDate"), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        CnYear().setStatementObserver({});
+        QCOMPARE(statements, 0);
+        QCOMPARE(item->currentText(), QStringLiteral("DUST"));
+
+        qotest::typeOver(party, QStringLiteral("SHREE"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(party->currentText(), QStringLiteral("SHREE BUILDERS"));
+
+        // 1 to 2 May: Shree Builders weighed 20 MM only.
+        typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("02052024"));
+        QCOMPARE(party->currentText(), QStringLiteral("SHREE BUILDERS"));
+        QCOMPARE(item->currentText(), QString());
+        QCOMPARE(entries(item), (QStringList{"20 MM", "DUST"}));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    }
+};
+
+QTEST_MAIN(tst_filter_lists)
+#include "tst_filter_lists.moc"
