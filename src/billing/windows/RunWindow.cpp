@@ -203,6 +203,15 @@ void BillFigures::show(const billtax::SummaryTotals& t, const Decimal& royaltyPe
     lblNetAmt->setText(FormatAmount(t.billAmt));
 }
 
+std::function<void(const billrun::Result&)> BillFigures::showAfter(const billtax::SummaryTotals& last,
+                                                                  const Decimal& royaltyPerTon)
+{
+    return [this, &last, royaltyPerTon](const billrun::Result& result) {
+        if (result.ok && !result.bills.empty())
+            show(last, royaltyPerTon);
+    };
+}
+
 Decimal BillFigures::discountP() const { return Decimal::fromText(txtDis_p->text()); }
 Decimal BillFigures::freight() const { return Decimal::fromText(txtFrt_A->text()); }
 Decimal BillFigures::other() const { return Decimal::fromText(txtOth_A->text()); }
@@ -223,6 +232,27 @@ QGroupBox* RunWindow::parameterFrame(const std::vector<std::pair<QString, QWidge
     for (const auto& [caption, field] : rows)
         form->addRow(caption, field);
     return frame;
+}
+
+QGroupBox* RunWindow::materialParameters(QLineEdit** from, QLineEdit** to, QLineEdit** billDate, QLineEdit** number,
+                                         QComboBox** type, QComboBox** salesAccount, QLineEdit** perTon,
+                                         const QString& perTonCaption)
+{
+    *from = masters::textBox(this, "txtFDate", 10);
+    *to = masters::textBox(this, "txtTDate", 10);
+    *billDate = masters::textBox(this, "txtBillDate", 10);
+    *number = masters::textBox(this, "txtInvno", 30, true);
+    *type = masters::comboBox(this, "cmbType");
+    *salesAccount = masters::comboBox(this, "cmbPcodec");
+    *perTon = masters::textBox(this, "txtLabour", 12);
+    return parameterFrame({{QStringLiteral("From Date"), *from},
+                           {QStringLiteral("To Date"), *to},
+                           {QStringLiteral("Bill Date"), *billDate},
+                           {QStringLiteral("Next Bill No."), *number},
+                           {QStringLiteral("Tax Type"), *type},
+                           {QStringLiteral("Sales A/c "), *salesAccount},
+                           {QString(), new QLabel(QStringLiteral("F3 For New "), this)},
+                           {perTonCaption, *perTon}});
 }
 
 QGroupBox* RunWindow::invoiceTypes(bool across, QRadioButton** tax, QRadioButton** retail, QRadioButton** both,

@@ -69,6 +69,9 @@ struct BillFigures {
 
     QGroupBox* build(QWidget* parent);
     void show(const billtax::SummaryTotals& t, const Decimal& royaltyPerTon);
+    // For after a run: the last bill's figures shown when the run made bills.
+    std::function<void(const billrun::Result&)> showAfter(const billtax::SummaryTotals& last,
+                                                          const Decimal& royaltyPerTon);
     Decimal discountP() const;
     Decimal freight() const;
     Decimal other() const;
@@ -88,6 +91,12 @@ protected:
 
     // The frame "[ Periodical Parameters ]" (Frame2) with its rows in order.
     QGroupBox* parameterFrame(const std::vector<std::pair<QString, QWidget*>>& rows);
+    // The parameters of the windows that bill material from passes: the
+    // period, the bill date, the next number, the tax type, the sales account
+    // and a charge per ton under its caption.
+    QGroupBox* materialParameters(QLineEdit** from, QLineEdit** to, QLineEdit** billDate, QLineEdit** number,
+                                  QComboBox** type, QComboBox** salesAccount, QLineEdit** perTon,
+                                  const QString& perTonCaption);
     // The frame "[ Invoce Type ]" (Frame1): optTax, optRetail, optBoth, each
     // telling `chosen` when clicked.
     QGroupBox* invoiceTypes(bool across, QRadioButton** tax, QRadioButton** retail, QRadioButton** both,

@@ -29,21 +29,8 @@ frmBillGenerationCASH::frmBillGenerationCASH(QWidget* parent)
 {
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    txtFDate = masters::textBox(this, "txtFDate", 10);
-    txtTDate = masters::textBox(this, "txtTDate", 10);
-    txtBillDate = masters::textBox(this, "txtBillDate", 10);
-    txtInvno = masters::textBox(this, "txtInvno", 30, true);
-    cmbType = masters::comboBox(this, "cmbType");
-    cmbPcodec = masters::comboBox(this, "cmbPcodec");
-    txtLabour = masters::textBox(this, "txtLabour", 12);
-    top->addWidget(parameterFrame({{QStringLiteral("From Date"), txtFDate},
-                                   {QStringLiteral("To Date"), txtTDate},
-                                   {QStringLiteral("Bill Date"), txtBillDate},
-                                   {QStringLiteral("Next Bill No."), txtInvno},
-                                   {QStringLiteral("Tax Type"), cmbType},
-                                   {QStringLiteral("Sales A/c "), cmbPcodec},
-                                   {QString(), new QLabel(QStringLiteral("F3 For New "), this)},
-                                   {QStringLiteral("Loading Charges/Ton"), txtLabour}}));
+    top->addWidget(materialParameters(&txtFDate, &txtTDate, &txtBillDate, &txtInvno, &cmbType, &cmbPcodec, &txtLabour,
+                                      QStringLiteral("Loading Charges/Ton")));
     top->addWidget(invoiceTypes(false, &optTax, &optRetail, &optBoth, [this] { showNextNumber(); }));
     outer->addLayout(top);
 

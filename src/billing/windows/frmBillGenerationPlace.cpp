@@ -28,21 +28,8 @@ frmBillGenerationPlace::frmBillGenerationPlace(QWidget* parent)
 {
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    txtFDate = masters::textBox(this, "txtFDate", 10);
-    txtTDate = masters::textBox(this, "txtTDate", 10);
-    txtBillDate = masters::textBox(this, "txtBillDate", 10);
-    txtInvno = masters::textBox(this, "txtInvno", 30, true);
-    cmbType = masters::comboBox(this, "cmbType");
-    cmbPcodec = masters::comboBox(this, "cmbPcodec");
-    txtLabour = masters::textBox(this, "txtLabour", 12);
-    top->addWidget(parameterFrame({{QStringLiteral("From Date"), txtFDate},
-                                   {QStringLiteral("To Date"), txtTDate},
-                                   {QStringLiteral("Bill Date"), txtBillDate},
-                                   {QStringLiteral("Next Bill No."), txtInvno},
-                                   {QStringLiteral("Tax Type"), cmbType},
-                                   {QStringLiteral("Sales A/c "), cmbPcodec},
-                                   {QString(), new QLabel(QStringLiteral("F3 For New "), this)},
-                                   {QStringLiteral("Carting Charges/Ton"), txtLabour}}));
+    top->addWidget(materialParameters(&txtFDate, &txtTDate, &txtBillDate, &txtInvno, &cmbType, &cmbPcodec, &txtLabour,
+                                      QStringLiteral("Carting Charges/Ton")));
     auto* method = new QGroupBox(QStringLiteral("Bill Method (Tons)"), this);
     method->setObjectName(QStringLiteral("Frame3"));
     auto* ml = new QVBoxLayout(method);
@@ -141,10 +128,7 @@ void frmBillGenerationPlace::cmdOk_Click()
             rq.progress = progress;
             return billrun::GeneratePlaceBills(CnYear(), rq, &last);
         },
-        [&](const billrun::Result& result) {
-            if (result.ok && !result.bills.empty())
-                figures.show(last, rq.royaltyPerTon);
-        });
+        figures.showAfter(last, rq.royaltyPerTon));
     if (applied)
         close();
 }

@@ -194,10 +194,7 @@ void frmCashBillGen::cmdDetail_Click()
             rq.progress = progress;
             return billrun::GenerateCashBills(CnYear(), rq, &last);
         },
-        [&](const billrun::Result& result) {
-            if (result.ok && !result.bills.empty())
-                figures.show(last, rq.royaltyPerTon);
-        });
+        figures.showAfter(last, rq.royaltyPerTon));
     if (!applied)
         return;
     showNextNumber();
