@@ -4,6 +4,8 @@
 // bill, numbers checked and agreeing with their serials, two runs billing
 // each challan once, and a failing run leaving nothing behind.
 #include "BillFixture.h"
+#include "LoginState.h"
+#include "bills/SalesBillReader.h"
 #include "sales/BillGeneration.h"
 #include "sales/SaleBillStore.h"
 #include "einvoice/SaleBillSource.h"
@@ -21,6 +23,12 @@ namespace {
 GenerationRequest request(const QString& taxType = QStringLiteral("GST 5%"), bool totalTons = false)
 {
     return billfix::request(QStringLiteral("AB00001"), {12, 11, 13}, taxType, totalTons);
+}
+
+// A generated bill as the invoice and the e-invoice read it.
+std::optional<invoices::InvoiceRecord> readBill(Connection& cn, int id)
+{
+    return invoices::SalesBillReader(cn, ls().YearCode).readId(id);
 }
 
 int count(Connection& cn, const QString& table)
@@ -104,24 +112,35 @@ void TestBillGeneration::partiesAndBills()
     QCOMPARE(r.bills[1].invoiceNo, QStringLiteral("AB00002"));
     QVERIFY(!r.bills[1].rateProblem);
 
-    SaleBillRow bill;
-    QVERIFY(ReadBill(cn, r.bills[1].id, &bill));
-    QCOMPARE(bill.pmid, 11);
-    QCOMPARE(bill.invId, 2);
+    const std::optional<invoices::InvoiceRecord> bill = readBill(cn, r.bills[1].id);
+    QVERIFY(bill);
+    QVERIFY(bill->party);
+    QCOMPARE(bill->party->name, QStringLiteral("BHARAT BUILDERS"));
+    QCOMPARE(cn.scalar("SELECT InvId FROM Sale WHERE Id = ?", {bill->id}).toInt(), 2);
     QStringList got;
-    for (const SaleLineRow& l : bill.lines)
-        got << l.rpno + ':' + l.qty.toString(3) + ':' + l.rateWithoutTax.toString(3) + ':' + l.amt.toString(2);
+    for (const invoices::InvoiceLine& l : bill->lines)
+        got << l.dcNo + ':' + l.qty.toString(3) + ':' + l.rateWithoutTax.toString(3) + ':' + l.amount.toString(2);
     QCOMPARE(got.join(' '), lines);
-    const billtax::SaleTotals& t = bill.totals;
+    billtax::SaleTotals t;
+    t.totalTon = bill->totalTon;
+    t.totalAmt = bill->totalAmt;
+    t.royaltyAmt = bill->royaltyAmt;
+    t.taxableAmt = bill->taxableAmt;
+    t.sgstAmt = bill->sgstAmt;
+    t.cgstAmt = bill->cgstAmt;
+    t.igstAmt = bill->igstAmt;
+    t.tcsAmt = bill->tcsAmt;
+    t.roundOff = bill->roundOff;
+    t.billAmt = bill->billAmt;
     QCOMPARE(QStringList({t.totalTon.toString(3), t.totalAmt.toString(2), t.royaltyAmt.toString(2),
                           t.taxableAmt.toString(2), t.sgstAmt.toString(2), t.cgstAmt.toString(2),
                           t.igstAmt.toString(2), t.roundOff.toString(2), t.billAmt.toString(2)})
                  .join('|'),
              figures);
-    QCOMPARE(t.trips, 3);
+    QCOMPARE(cn.scalar("SELECT totalTrips FROM Sale WHERE Id = ?", {bill->id}).toInt(), 3);
     QVERIFY(billtax::AddsUp(t));
-    QCOMPARE(bill.irn, QString());
-    QCOMPARE(bill.lines[0].rpDate, QStringLiteral("05-04-2024"));
+    QCOMPARE(bill->irn, QString());
+    QCOMPARE(bill->lines[0].dcDate, QStringLiteral("05-04-2024"));
 
     // Exactly the billed challans carry the numbers; 104 and 106 (no pass
     // tons) stay unbilled under both rules.
@@ -134,9 +153,11 @@ void TestBillGeneration::partiesAndBills()
     QCOMPARE(names.join('|'), QStringLiteral("BHARAT BUILDERS|CHETAN ROADS"));
 
     // A bill saved again under another number takes its challans with it.
-    bill.invoiceNo = QStringLiteral("AB00020");
+    SaleBillRow again;
+    QVERIFY(ReadBill(cn, bill->id, &again));
+    again.invoiceNo = QStringLiteral("AB00020");
     QVERIFY(cn.BeginTrans());
-    const BillChange updated = UpdateBill(cn, bill);
+    const BillChange updated = UpdateBill(cn, again);
     QVERIFY2(updated.done(), qPrintable(updated.message + cn.errorText()));
     QVERIFY(cn.CommitTrans());
     QCOMPARE(marks(cn), QStringLiteral("101=AB00020 102=AB00020 103=AB00020 104=- 105=AB00001 106=-"));
@@ -301,12 +322,12 @@ void TestBillGeneration::lineOrder()
         QVERIFY(billfix::addChallan(cn, r));
     const GenerationResult r = GenerateBills(cn, billfix::request("AB00001", {12}));
     QVERIFY2(r.ok, qPrintable(r.refusal + cn.errorText()));
-    SaleBillRow bill;
-    QVERIFY(ReadBill(cn, r.bills[0].id, &bill));
+    const std::optional<invoices::InvoiceRecord> bill = readBill(cn, r.bills[0].id);
+    QVERIFY(bill);
     QStringList got;
-    for (const SaleLineRow& l : bill.lines)
-        got << QString::number(l.imid) + ':' + l.rpDate.left(2) + ':' + l.rpno;
-    QCOMPARE(got.join(' '), QStringLiteral("23:06:10 22:07:2 21:04:9 21:05:9 21:05:10"));
+    for (const invoices::InvoiceLine& l : bill->lines)
+        got << l.item + ':' + l.dcDate.left(2) + ':' + l.dcNo;
+    QCOMPARE(got.join(' '), QStringLiteral("DUST:06:10 METAL 40MM:07:2 GRIT:04:9 GRIT:05:9 GRIT:05:10"));
 }
 
 QTEST_MAIN(TestBillGeneration)

@@ -7,11 +7,13 @@
 #include "Connection.h"
 #include "Keys.h"
 #include "LoginState.h"
+#include "MasterWindows.h"
 #include "Ui.h"
 #include "grid/Grid.h"
 #include "BillingWindows.h"
 #include "WindowRegistry.h"
 #include "contracts/DrillDown.h"
+#include "material/frmIMast.h"
 #include "older/CartingBillStore.h"
 #include "routines/DataAccess.h"
 #include "routines/Dates.h"
@@ -86,6 +88,7 @@ private slots:
     void numberTakenByAnotherStation_data() { QO_ENGINE_DATA(); }
     void numberTakenByAnotherStation();
     void drillDownOpensTheBill();
+    void f3AddsMaterialToDescription();
 };
 
 void TestCartingEntry::tripwiseBillAndBalances()
@@ -216,6 +219,53 @@ void TestCartingEntry::drillDownOpensTheBill()
     QVERIFY(WindowDriver::click(w->cmdExit));
     QTRY_VERIFY(!open || !open->isVisible());
     delete open.data();
+    WindowRegistry::clear();
+}
+
+// F3 in a line's description adds a material to the master and puts its
+// name there; elsewhere in the row, or while browsing, F3 opens nothing.
+void TestCartingEntry::f3AddsMaterialToDescription()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
+    WindowRegistry::clear();
+    registerMasterWindows();
+    frmCSale w;
+    w.CanAdd = w.CanEdit = w.CanDelete = true;
+    QVERIFY(qotest::showActive(&w));
+    typeBill(w, "118");
+    Grid* g = w.grdItem;
+
+    Ui::ScriptedUi ui;
+    clickCell(g, 1, frmCSale::ColQty);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QVERIFY(ui.shown().empty());
+
+    ui.onModal([](QWidget* d) {
+        auto* m = qobject_cast<frmIMast*>(d);
+        if (!m || !qotest::showActive(m))
+            return int(QDialog::Rejected);
+        typeInto(m->txtName, "boulder");
+        typeInto(m->txtUnit, "brass");
+        press(m->cmdSave);
+        backUnder(m);
+        return 0;
+    });
+    clickCell(g, 1, frmCSale::ColSite);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QCOMPARE(ui.last()->text, QStringLiteral("frmIMast"));
+    QCOMPARE(g->textMatrix(1, frmCSale::ColSite), QStringLiteral("BOULDER"));
+    QCOMPARE(w.lblNetAmt->text(), QString("354.00")); // the line's figures stay
+    QVERIFY(press(w.cmdSave));
+    QCOMPARE(w.Mode, int(EntryWindow::Browse));
+    QCOMPARE(LookupValue(cn, "ciled", "Site", "MastId = ?", {w.lblID->text()}), QString("BOULDER"));
+
+    ui.clear();
+    clickCell(g, 1, frmCSale::ColSite);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QVERIFY(ui.shown().empty());
     WindowRegistry::clear();
 }
 

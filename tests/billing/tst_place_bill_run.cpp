@@ -64,6 +64,8 @@ private slots:
     void bills();
     void missingGstNumber_data() { QO_ENGINE_DATA(); }
     void missingGstNumber();
+    void billedPassesFollowTheirBills_data() { QO_ENGINE_DATA(); }
+    void billedPassesFollowTheirBills();
 };
 
 void TestPlaceBillRun::bills()
@@ -132,6 +134,43 @@ void TestPlaceBillRun::missingGstNumber()
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 0);
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM royal WHERE BILLNO <> ''").toInt(), 0);
     QVERIFY(w.isVisible());
+}
+
+// A pass carrying the number of a bill that no longer covers it takes the
+// number of the bill that does, inside the run; choosing the period writes
+// nothing, and a pass without a number is neither stamped by an older bill's
+// period nor cleared.
+void TestPlaceBillRun::billedPassesFollowTheirBills()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(placeMasters(cn), qPrintable(cn.errorText()));
+    // Lalit's older bill covers his Himat passes of April; pass 6 carries a
+    // number no bill has, pass 4 none.
+    QVERIFY2(cn.exec("INSERT INTO Sale (Id, dbc, Invno, Date, Pcode, PCodeC, Place, FDate, tDate, Chlno, Ent) "
+                     "VALUES (50, 'SALE', 'D00009', ?, 2, 900, 'HIMAT', ?, ?, '', 'M')",
+                     {DateToDb(day(30)), DateToDb(day(1)), DateToDb(day(30))})
+                 && cn.exec("INSERT INTO royal (Id, dbc, Date, rpno, Pcode, Icode, Qty, BTQty, Place, rateper, BILLNO) "
+                            "VALUES (6, 'ROYL', ?, '706', 2, 1, 3, 3, 'HIMAT', 'T', 'GONE01')",
+                            {DateToDb(day(6))}),
+             qPrintable(cn.errorText()));
+    const QString before = pairs(cn, "SELECT Id, BILLNO FROM royal ORDER BY Id");
+    Ui::ScriptedUi ui;
+    ui.answer(Ui::Answer::Yes);
+    frmBillGenerationPlace w;
+    qotest::WindowDriver d(&w);
+    open(w, d);
+    QCOMPARE(pairs(cn, "SELECT Id, BILLNO FROM royal ORDER BY Id"), before);
+
+    rundrive::tick(w.grdParty, rowOf(w.grdParty, "KIRAN", "IDAR"));
+    QVERIFY(d.press("cmdOk"));
+    QVERIFY2(ui.messages().join('\n').contains("Generate Successfully"), qPrintable(ui.messages().join('\n')));
+    const QString kiran = cn.scalar("SELECT Invno FROM Sale WHERE Pcode = 1").toString();
+    QVERIFY(!kiran.isEmpty());
+    QCOMPARE(pairs(cn, "SELECT Id, BILLNO FROM royal ORDER BY Id"),
+             QStringLiteral("1=%1 2=%1 3= 4= 5= 6=D00009").arg(kiran));
 }
 
 QTEST_MAIN(TestPlaceBillRun)

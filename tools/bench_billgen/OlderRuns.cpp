@@ -87,10 +87,12 @@ bool bareCash(Connection& cn, int n)
             cols << QLatin1String(stem) + QString::number(n);
             fixed << 0;
         }
-    for (const char* c : {"invtype", "FDate", "tDate", "TrNo", "Ent", "NT", "Rmk", "RMK1", "Rmk2"}) {
+    for (const char* c : {"invtype", "TrNo", "Ent", "NT", "Rmk", "RMK1", "Rmk2"}) {
         cols << QLatin1String(c);
         fixed << QStringLiteral("T");
     }
+    cols << QStringLiteral("FDate") << QStringLiteral("tDate");
+    fixed << kFrom << kTo;
     cols << QStringLiteral("dbc");
     fixed << QStringLiteral("SALE");
     b.head = cn.prepare(QStringLiteral("INSERT INTO Sale (%1) VALUES (%2)")

@@ -54,20 +54,28 @@ bool column(const Recordset& doc, const QString& name, QVariant* out, QString* e
 // The account of a rule's partyd or partyC: "*" and a fixed code names the
 // pmast row of that fixpcode; otherwise the document's column of that name.
 // 0 when not set.
-bool account(Connection& cn, const Recordset& doc, const QString& rule, int* out, QString* error)
+// Fixed codes already looked up, for the documents of one posting.
+using FixedAccounts = std::map<QString, int>;
+
+bool account(Connection& cn, const Recordset& doc, const QString& rule, FixedAccounts* fixed, int* out, QString* error)
 {
     *out = 0;
     const QString s = rule.trimmed();
     if (s.isEmpty())
         return true;
     if (s.startsWith(QLatin1Char('*'))) {
+        const auto known = fixed->find(s);
+        if (known != fixed->end()) {
+            *out = known->second;
+            return true;
+        }
         bool ok = false;
         const std::optional<older::Party> p = older::partyWithFixCode(cn, s.mid(1), &ok);
         if (!ok)
             return fail(error, cn.errorText());
         if (!p)
             return fail(error, QStringLiteral("No ledger account has the fixed code \"%1\".").arg(s.mid(1)));
-        *out = p->pcode;
+        *out = (*fixed)[s] = p->pcode;
         return true;
     }
     QVariant v;
@@ -95,6 +103,32 @@ bool readRules(const QString& xDbc, std::vector<Rule>* rules, QString* error)
             *fields[i] = q.value(i).toString().trimmed();
         rules->push_back(r);
     }
+    return true;
+}
+
+// The document columns the rules can read: the key, number, date and terms,
+// the columns the rules name and the names in their amount formulas, as the
+// table spells them (a formula's function names may pick a column more).
+// Reading these instead of the whole row keeps a wide bill table cheap.
+bool documentColumns(Connection& cn, const QString& table, const std::vector<Rule>& rules, QStringList* out,
+                     QString* error)
+{
+    Recordset probe;
+    if (!probe.open(cn, SqlCond(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table))))
+        return fail(error, probe.errorText());
+    QStringList wanted{QStringLiteral("id"), QStringLiteral("Invno"), QStringLiteral("date"), QStringLiteral("terms")};
+    static const QRegularExpression names(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+    for (const Rule& r : rules) {
+        for (const QString* named : {&r.partyd, &r.partyC, &r.billno, &r.date, &r.rmk, &r.rmk1, &r.rmk2})
+            wanted << *named;
+        for (auto m = names.globalMatch(r.amount); m.hasNext();)
+            wanted << m.next().captured();
+    }
+    out->clear();
+    const QStringList fields = probe.fieldNames();
+    for (const QString& field : fields)
+        if (wanted.contains(field, Qt::CaseInsensitive))
+            *out << cn.dialect().ident(field);
     return true;
 }
 
@@ -144,8 +178,10 @@ bool clsLedgerPosting::LedgerPostingMany(const QString& xDbc, const QString& Tbl
     if (!isName(TblName))
         return fail(error, QStringLiteral("\"%1\" is no table name.").arg(TblName));
     std::vector<Rule> rules;
-    if (!readRules(xDbc, &rules, error))
+    QStringList docColumns;
+    if (!readRules(xDbc, &rules, error) || !documentColumns(cn, TblName, rules, &docColumns, error))
         return false;
+    FixedAccounts fixed;
 
     bool ok = false;
     QSqlQuery led = cn.prepare(RowWriter::insertSql(cn.dialect(), QStringLiteral("gl_led"), kLedColumns), &ok);
@@ -170,7 +206,9 @@ bool clsLedgerPosting::LedgerPostingMany(const QString& xDbc, const QString& Tbl
         const QString in = QStringLiteral(" IN (") + QStringList(keys.size(), QStringLiteral("?")).join(QStringLiteral(", "))
             + QLatin1Char(')');
         Recordset doc;
-        if (!doc.open(cn, SqlCond(QStringLiteral("SELECT * FROM %1 WHERE id%2 ORDER BY id").arg(TblName, in), keys)))
+        if (!doc.open(cn, SqlCond(QStringLiteral("SELECT %1 FROM %2 WHERE id%3 ORDER BY id")
+                                         .arg(docColumns.join(QStringLiteral(", ")), TblName, in),
+                                     keys)))
             return fail(error, doc.errorText());
         for (; !doc.eof(); doc.moveNext()) {
             const int Id = int(ValInt(doc.text(doc.fieldIndex(QStringLiteral("id")))));
@@ -192,7 +230,8 @@ bool clsLedgerPosting::LedgerPostingMany(const QString& xDbc, const QString& Tbl
                 if (a.value.isZero())
                     continue;
                 int pcode = 0, pcodec = 0;
-                if (!account(cn, doc, r.partyd, &pcode, error) || !account(cn, doc, r.partyC, &pcodec, error))
+                if (!account(cn, doc, r.partyd, &fixed, &pcode, error)
+                    || !account(cn, doc, r.partyC, &fixed, &pcodec, error))
                     return false;
                 QVariant billno, date, rmk, rmk1, rmk2;
                 const std::pair<const QString*, QVariant*> named[] = {

@@ -48,9 +48,9 @@ bool coverOf(Connection& cn, const older::OlderSale& bill, QHash<int, Cover>& co
     return true;
 }
 
-} // namespace
-
-ReProcessResult ReProcessPassBills(Connection& cn, const QDate& from, const QDate& to)
+// billedOnly: a pass without a number keeps none, and a pass no bill covers
+// keeps the number it has.
+ReProcessResult reStamp(Connection& cn, const QDate& from, const QDate& to, bool billedOnly)
 {
     ReProcessResult r;
     auto failed = [&] {
@@ -82,7 +82,8 @@ ReProcessResult ReProcessPassBills(Connection& cn, const QDate& from, const QDat
     // Written in pass order, only where the number changes.
     const std::map<int, Cover> ordered(covers.keyValueBegin(), covers.keyValueEnd());
     for (const auto& [id, cover] : ordered) {
-        if (current.value(id) == cover.billNo)
+        const QString now = current.value(id);
+        if (now == cover.billNo || (billedOnly && (now.trimmed().isEmpty() || cover.billNo.isEmpty())))
             continue;
         if (!older::stampBillNo(cn, id, cover.billNo))
             return failed();
@@ -92,6 +93,18 @@ ReProcessResult ReProcessPassBills(Connection& cn, const QDate& from, const QDat
         return failed();
     r.ok = true;
     return r;
+}
+
+} // namespace
+
+ReProcessResult ReProcessPassBills(Connection& cn, const QDate& from, const QDate& to)
+{
+    return reStamp(cn, from, to, false);
+}
+
+ReProcessResult ReStampBilledPasses(Connection& cn, const QDate& from, const QDate& to)
+{
+    return reStamp(cn, from, to, true);
 }
 
 } // namespace olderbills

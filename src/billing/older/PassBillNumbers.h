@@ -28,4 +28,10 @@ struct ReProcessResult {
 
 ReProcessResult ReProcessPassBills(Connection& cn, const QDate& from, const QDate& to);
 
+// The same for the passes that carry a number already: each takes the number
+// of the bill that covers it; a pass without a number, or one no bill
+// covers, is left as it is. The bill runs per place and per cash customer
+// do this inside their own transaction before they read the passes.
+ReProcessResult ReStampBilledPasses(Connection& cn, const QDate& from, const QDate& to);
+
 } // namespace olderbills

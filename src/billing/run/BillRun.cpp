@@ -84,19 +84,28 @@ private:
     std::map<int, QSqlQuery> m_prepared;
 };
 
-// The document marks of the bills, written a few hundred documents to a
-// statement (each taking its own bill's number); only documents still
-// unbilled are marked, so a count short of the documents means another
-// station billed one meanwhile.
+// The document marks of the bills; only documents still unbilled are
+// marked, so a count short of the documents means another station billed
+// one meanwhile. Bills of a few documents are marked a few hundred documents
+// to a statement, each taking its own bill's number; a bill of many
+// documents has statements of its own, its documents in a list. Statement
+// texts recur (lists padded to a few sizes), so each is prepared once.
 class Marks {
 public:
     Marks(Connection& cn, const Target& t) : m_cn(cn), m_t(t) {}
 
     bool add(const PlannedBill& bill, const QString& number, bool* taken)
     {
+        *taken = false;
         if (bill.markAlso.pairs() != m_also.pairs() && !flush(taken))
             return false;
         m_also = bill.markAlso;
+        if (bill.documents.size() >= kOwnStatement) {
+            for (qsizetype at = 0; at < bill.documents.size(); at += kMarkChunk)
+                if (!markList(bill.documents.mid(at, kMarkChunk), number, taken))
+                    return false;
+            return true;
+        }
         for (const QVariant& key : bill.documents) {
             m_keys << key;
             m_numbers << number;
@@ -111,33 +120,56 @@ public:
         *taken = false;
         if (m_keys.isEmpty())
             return true;
-        const Dialect& d = m_cn.dialect();
-        const QString key = d.ident(m_t.docKey);
+        const QString key = m_cn.dialect().ident(m_t.docKey);
         QString cases;
         QVariantList values;
         for (qsizetype i = 0; i < m_keys.size(); ++i) {
             cases += QStringLiteral(" WHEN ? THEN ?");
             values << m_keys[i] << m_numbers[i];
         }
-        QStringList sets{QStringLiteral("%1 = CASE %2%3 END").arg(d.ident(m_t.docMarkColumn), key, cases)};
+        const int count = int(m_keys.size());
+        const QVariantList keys = m_keys;
+        m_keys.clear();
+        m_numbers.clear();
+        return update(QStringLiteral("CASE %1%2 END").arg(key, cases), values, keys, count, taken);
+    }
+
+private:
+    // A bill's documents, at most a chunk of them.
+    bool markList(QVariantList keys, const QString& number, bool* taken)
+    {
+        const int count = int(keys.size());
+        int padded = kMarkChunk;
+        for (int size : {1, 8, 64})
+            if (count <= size) {
+                padded = size;
+                break;
+            }
+        while (keys.size() < padded)
+            keys << keys.last();
+        return update(QStringLiteral("?"), {number}, keys, count, taken);
+    }
+
+    bool update(const QString& markValue, QVariantList values, const QVariantList& keys, int count, bool* taken)
+    {
+        const Dialect& d = m_cn.dialect();
+        QStringList sets{d.ident(m_t.docMarkColumn) + QStringLiteral(" = ") + markValue};
         for (const auto& [col, value] : m_also.pairs()) {
             sets << d.ident(col) + QStringLiteral(" = ?");
             values << value;
         }
-        const int count = int(m_keys.size());
         const bool ok = m_cn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE (%3) AND %4 IN %5")
-                                      .arg(d.ident(m_t.docTable), sets.join(QStringLiteral(", ")), m_t.docUnbilled, key,
-                                           placeholders(count)),
-                                  values + m_keys);
-        m_keys.clear();
-        m_numbers.clear();
+                                      .arg(d.ident(m_t.docTable), sets.join(QStringLiteral(", ")), m_t.docUnbilled,
+                                           d.ident(m_t.docKey), placeholders(int(keys.size()))),
+                                  values + keys);
         if (!ok)
             return false;
         *taken = m_cn.rowsAffected() != count;
         return !*taken;
     }
 
-private:
+    static constexpr int kOwnStatement = 16;
+
     Connection& m_cn;
     const Target& m_t;
     RowValues m_also;

@@ -1,6 +1,7 @@
 #include "CashCustomerRun.h"
 
 #include "Connection.h"
+#include "older/PassBillNumbers.h"
 #include "older/OlderMasters.h"
 #include "older/OlderNumbers.h"
 #include "routines/Dates.h"
@@ -88,6 +89,10 @@ Decimal CashCustomerRate(const Decimal& passRate, const Decimal& vatPercent)
 Result GenerateCashCustomerBills(Connection& cn, const CashCustomerRequest& rq)
 {
     const Planner plan = [&](Connection& c, Plan* out) {
+        // The numbers passes of the period already carry follow the bills
+        // that cover them, inside this run, before the passes are read.
+        if (!olderbills::ReStampBilledPasses(c, rq.from, rq.to).ok)
+            return false;
         bool ok = false;
         const QVariant cash = c.scalar(QStringLiteral("SELECT pcode FROM pmast WHERE actype = 10 ORDER BY pcode")
                                            + c.dialect().limit(1),

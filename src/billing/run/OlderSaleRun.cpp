@@ -1,6 +1,7 @@
 #include "OlderSaleRun.h"
 
 #include "Connection.h"
+#include "older/OlderFields.h"
 #include "routines/Numbers.h"
 #include "tax/Rounding.h"
 
@@ -113,12 +114,9 @@ bool OlderSaleTotals(const billtax::SummaryTotals& t, const billtax::SummaryTota
                 aa = r.cgstA;
             }
         }
-        const QString s = QString::number(n);
-        v.add(QStringLiteral("vaton") + s, on.toVariant())
-            .add(QStringLiteral("vatp") + s, p.toVariant())
-            .add(QStringLiteral("vata") + s, a.toVariant())
-            .add(QStringLiteral("avatp") + s, ap.toVariant())
-            .add(QStringLiteral("avata") + s, aa.toVariant());
+        const QStringList& c = older::slotColumns(n);
+        v.add(c[0], on.toVariant()).add(c[1], p.toVariant()).add(c[2], a.toVariant());
+        v.add(c[3], ap.toVariant()).add(c[4], aa.toVariant());
     }
     *out = v;
     return true;

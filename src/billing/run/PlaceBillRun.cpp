@@ -1,6 +1,7 @@
 #include "PlaceBillRun.h"
 
 #include "Connection.h"
+#include "older/PassBillNumbers.h"
 #include "older/OlderMasters.h"
 #include "older/OlderNumbers.h"
 #include "routines/Dates.h"
@@ -86,6 +87,10 @@ Result GeneratePlaceBills(Connection& cn, const PlaceBillRequest& rq, billtax::S
     }
     const bool chargesGst = tax.type.vatyn || tax.type.cstyn;
     const Planner plan = [&](Connection& c, Plan* out) {
+        // The numbers passes of the period already carry follow the bills
+        // that cover them, inside this run, before the passes are read.
+        if (!olderbills::ReStampBilledPasses(c, rq.from, rq.to).ok)
+            return false;
         int done = 0;
         std::vector<GroupRow> groups;
         for (const PlaceRow& row : rq.rows) {

@@ -118,8 +118,9 @@ BillChange UpdateBill(Connection& cn, const SaleBillRow& bill);
 // Deletes a bill with its lines and puts the challans that carry its number
 // back to unbilled ("-"), in the caller's transaction; refused as UpdateBill.
 BillChange DeleteBill(Connection& cn, int id);
-// Reads a bill with its lines (in the order written). False when missing
-// or on a database error (*found tells which).
+// Reads a bill with its lines (in the order written) as UpdateBill writes
+// it back; the invoice and the e-invoice read bills through SalesBillReader.
+// False when missing or on a database error (*found tells which).
 bool ReadBill(Connection& cn, int id, SaleBillRow* out, bool* found = nullptr);
 
 // Marks the challans as billed by the number; false when one of them is no

@@ -10,8 +10,11 @@
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
 #include "routines/Validation.h"
+#include "entry/WaitCursor.h"
 #include "settings/ReportSettings.h"
 
+#include <QComboBox>
+#include <QRadioButton>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -200,8 +203,144 @@ void BillFigures::show(const billtax::SummaryTotals& t, const Decimal& royaltyPe
     lblNetAmt->setText(FormatAmount(t.billAmt));
 }
 
+std::function<void(const billrun::Result&)> BillFigures::showAfter(const billtax::SummaryTotals& last,
+                                                                  const Decimal& royaltyPerTon)
+{
+    return [this, &last, royaltyPerTon](const billrun::Result& result) {
+        if (result.ok && !result.bills.empty())
+            show(last, royaltyPerTon);
+    };
+}
+
 Decimal BillFigures::discountP() const { return Decimal::fromText(txtDis_p->text()); }
 Decimal BillFigures::freight() const { return Decimal::fromText(txtFrt_A->text()); }
 Decimal BillFigures::other() const { return Decimal::fromText(txtOth_A->text()); }
 
 } // namespace runwindow
+
+RunWindow::RunWindow(QWidget* parent, const QString& name, const QString& title) : QDialog(parent)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+}
+
+QGroupBox* RunWindow::parameterFrame(const std::vector<std::pair<QString, QWidget*>>& rows)
+{
+    auto* frame = new QGroupBox(QStringLiteral("[ Periodical Parameters ]"), this);
+    frame->setObjectName(QStringLiteral("Frame2"));
+    auto* form = new QFormLayout(frame);
+    for (const auto& [caption, field] : rows)
+        form->addRow(caption, field);
+    return frame;
+}
+
+QGroupBox* RunWindow::materialParameters(QLineEdit** from, QLineEdit** to, QLineEdit** billDate, QLineEdit** number,
+                                         QComboBox** type, QComboBox** salesAccount, QLineEdit** perTon,
+                                         const QString& perTonCaption)
+{
+    *from = masters::textBox(this, "txtFDate", 10);
+    *to = masters::textBox(this, "txtTDate", 10);
+    *billDate = masters::textBox(this, "txtBillDate", 10);
+    *number = masters::textBox(this, "txtInvno", 30, true);
+    *type = masters::comboBox(this, "cmbType");
+    *salesAccount = masters::comboBox(this, "cmbPcodec");
+    *perTon = masters::textBox(this, "txtLabour", 12);
+    return parameterFrame({{QStringLiteral("From Date"), *from},
+                           {QStringLiteral("To Date"), *to},
+                           {QStringLiteral("Bill Date"), *billDate},
+                           {QStringLiteral("Next Bill No."), *number},
+                           {QStringLiteral("Tax Type"), *type},
+                           {QStringLiteral("Sales A/c "), *salesAccount},
+                           {QString(), new QLabel(QStringLiteral("F3 For New "), this)},
+                           {perTonCaption, *perTon}});
+}
+
+QGroupBox* RunWindow::invoiceTypes(bool across, QRadioButton** tax, QRadioButton** retail, QRadioButton** both,
+                                   const std::function<void()>& chosen)
+{
+    auto* types = new QGroupBox(QStringLiteral("[ Invoce Type ]"), this);
+    types->setObjectName(QStringLiteral("Frame1"));
+    QBoxLayout* row = across ? static_cast<QBoxLayout*>(new QHBoxLayout(types)) : new QVBoxLayout(types);
+    const std::pair<QRadioButton**, const char*> options[] = {{tax, "optTax"}, {retail, "optRetail"}, {both, "optBoth"}};
+    const QString captions[] = {QStringLiteral("Tax Invoice"), QStringLiteral("Retail Invoice"), QStringLiteral("Both")};
+    for (int i = 0; i < 3; ++i) {
+        auto* o = new QRadioButton(captions[i], types);
+        o->setObjectName(QLatin1String(options[i].second));
+        row->addWidget(o);
+        connect(o, &QRadioButton::clicked, this, chosen);
+        *options[i].first = o;
+    }
+    return types;
+}
+
+void RunWindow::usePeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate)
+{
+    m_from = from;
+    m_to = to;
+    m_billDate = billDate;
+}
+
+void RunWindow::useNumber(QLineEdit* number)
+{
+    connect(number, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
+}
+
+void RunWindow::fillChoosingFirst(QComboBox* box, const QString& sql, const QString& idField)
+{
+    ClsEntry().FillCombo(box, SqlCond(sql), true, idField);
+    if (box->count() > 0)
+        box->setCurrentIndex(0);
+}
+
+bool RunWindow::startList(Grid* list, bool readOk)
+{
+    list->setRows(list->fixedRows());
+    if (!readOk)
+        ClsEntry().GenerateErr(CnYear());
+    return readOk;
+}
+
+int RunWindow::listRow(Grid* list, const QStringList& cells, std::initializer_list<int> tickColumns)
+{
+    const int row = list->addRow(cells);
+    for (int c : tickColumns)
+        list->gridModel()->setCheckState(row, c, Qt::Unchecked);
+    return row;
+}
+
+bool RunWindow::runAndTell(Grid* list,
+                           const std::function<billrun::Result(const std::function<void(int)>& progress)>& run,
+                           const std::function<void(const billrun::Result&)>& before)
+{
+    pb->setRange(0, std::max(1, list->rows() - list->fixedRows()));
+    pb->setValue(0);
+    pb->show();
+    billrun::Result result;
+    {
+        WaitCursor wait;
+        result = run([this](int done) { pb->setValue(done); });
+    }
+    pb->hide();
+    if (before)
+        before(result);
+    return runwindow::tellOutcome(result);
+}
+
+void RunWindow::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    QLineEdit noBillDate;
+    if (m_from && m_to)
+        runwindow::loadPeriod(objectName(), m_from, m_to, m_billDate ? m_billDate : &noBillDate);
+    firstShown();
+}
+
+void RunWindow::closeEvent(QCloseEvent* e)
+{
+    if (m_loaded && m_from && m_to)
+        runwindow::savePeriod(objectName(), m_from, m_to);
+    QDialog::closeEvent(e);
+}

@@ -1,22 +1,28 @@
 #pragma once
 // What the bill generation windows share around a bill run: the period kept
 // under the window's name, the bill-date warning, ticking every party row
-// from the "Select" heading, and the end of a run told to the user.
+// from the "Select" heading, and the end of a run told to the user. Each
+// window is a RunWindow that names its boxes, lists and run.
 #include "run/BillRun.h"
 
 #include "tax/SummaryBill.h"
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class Grid;
 class QBoxLayout;
+class QComboBox;
 class QDialog;
 class QGroupBox;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -63,9 +69,85 @@ struct BillFigures {
 
     QGroupBox* build(QWidget* parent);
     void show(const billtax::SummaryTotals& t, const Decimal& royaltyPerTon);
+    // For after a run: the last bill's figures shown when the run made bills.
+    std::function<void(const billrun::Result&)> showAfter(const billtax::SummaryTotals& last,
+                                                          const Decimal& royaltyPerTon);
     Decimal discountP() const;
     Decimal freight() const;
     Decimal other() const;
 };
 
 } // namespace runwindow
+
+// A bill generation window: its parameter boxes, its list and its run, over
+// the period kept under the window's name (loaded when it is first shown,
+// saved when it closes), the list filled from what the run would bill, and
+// the run with its progress and outcome.
+class RunWindow : public QDialog {
+    Q_OBJECT
+
+protected:
+    RunWindow(QWidget* parent, const QString& name, const QString& title);
+
+    // The frame "[ Periodical Parameters ]" (Frame2) with its rows in order.
+    QGroupBox* parameterFrame(const std::vector<std::pair<QString, QWidget*>>& rows);
+    // The parameters of the windows that bill material from passes: the
+    // period, the bill date, the next number, the tax type, the sales account
+    // and a charge per ton under its caption.
+    QGroupBox* materialParameters(QLineEdit** from, QLineEdit** to, QLineEdit** billDate, QLineEdit** number,
+                                  QComboBox** type, QComboBox** salesAccount, QLineEdit** perTon,
+                                  const QString& perTonCaption);
+    // The frame "[ Invoce Type ]" (Frame1): optTax, optRetail, optBoth, each
+    // telling `chosen` when clicked.
+    QGroupBox* invoiceTypes(bool across, QRadioButton** tax, QRadioButton** retail, QRadioButton** both,
+                            const std::function<void()>& chosen);
+    // The boxes of the period (the bill date may be none) and of the next
+    // bill number (a typed number is kept until the next is shown).
+    void usePeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate);
+    void useNumber(QLineEdit* number);
+    void numberShown() { m_numberTyped = false; }
+    bool numberTyped() const { return m_numberTyped; }
+    // Once, when the window is first shown, after the period is loaded.
+    virtual void firstShown() {}
+    // A list of accounts or tax types, its first entry chosen.
+    static void fillChoosingFirst(QComboBox* box, const QString& sql, const QString& idField);
+    // The list emptied and filled with one row of cells per item, its tick
+    // columns unticked; false (the database error told) when reading failed.
+    template <class Item>
+    bool fillList(Grid* list, bool readOk, const std::vector<Item>& items,
+                  const std::function<QStringList(const Item&)>& cells, std::initializer_list<int> tickColumns,
+                  const std::function<void(int row, const Item&)>& also = {});
+    // The run with the progress bar over the list's rows and the wait
+    // cursor; its outcome told. True when it was applied.
+    bool runAndTell(Grid* list, const std::function<billrun::Result(const std::function<void(int)>& progress)>& run,
+                    const std::function<void(const billrun::Result&)>& before = {});
+
+    QProgressBar* pb = nullptr;
+
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // Empties the list; false with the database error told when reading failed.
+    static bool startList(Grid* list, bool readOk);
+    static int listRow(Grid* list, const QStringList& cells, std::initializer_list<int> tickColumns);
+
+    QLineEdit *m_from = nullptr, *m_to = nullptr, *m_billDate = nullptr;
+    bool m_loaded = false;
+    bool m_numberTyped = false;
+};
+
+template <class Item>
+bool RunWindow::fillList(Grid* list, bool readOk, const std::vector<Item>& items,
+                         const std::function<QStringList(const Item&)>& cells, std::initializer_list<int> tickColumns,
+                         const std::function<void(int row, const Item&)>& also)
+{
+    if (!startList(list, readOk))
+        return false;
+    for (const Item& item : items) {
+        const int row = listRow(list, cells(item), tickColumns);
+        if (also)
+            also(row, item);
+    }
+    return true;
+}

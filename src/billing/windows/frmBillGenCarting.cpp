@@ -24,43 +24,23 @@
 #include <QVBoxLayout>
 
 
-frmBillGenCarting::frmBillGenCarting(QWidget* parent) : QDialog(parent)
+frmBillGenCarting::frmBillGenCarting(QWidget* parent)
+    : RunWindow(parent, QStringLiteral("frmBillGenCarting"), QStringLiteral("Carting Bill Generation "))
 {
-    setObjectName(QStringLiteral("frmBillGenCarting"));
-    setWindowTitle(QStringLiteral("Carting Bill Generation "));
     auto* outer = new QVBoxLayout(this);
-
-    auto* types = new QGroupBox(QStringLiteral("[ Invoce Type ]"), this);
-    types->setObjectName(QStringLiteral("Frame1"));
-    auto* typeRow = new QHBoxLayout(types);
-    optTax = new QRadioButton(QStringLiteral("Tax Invoice"), types);
-    optTax->setObjectName(QStringLiteral("optTax"));
-    optRetail = new QRadioButton(QStringLiteral("Retail Invoice"), types);
-    optRetail->setObjectName(QStringLiteral("optRetail"));
+    outer->addWidget(invoiceTypes(true, &optTax, &optRetail, &optBoth, [this] { showNextNumber(); }));
     optRetail->setChecked(true);
-    optBoth = new QRadioButton(QStringLiteral("Both"), types);
-    optBoth->setObjectName(QStringLiteral("optBoth"));
-    for (QRadioButton* o : {optTax, optRetail, optBoth}) {
-        typeRow->addWidget(o);
-        connect(o, &QRadioButton::clicked, this, [this] { showNextNumber(); });
-    }
-    outer->addWidget(types);
-
-    auto* frame = new QGroupBox(QStringLiteral("[ Periodical Parameters ]"), this);
-    frame->setObjectName(QStringLiteral("Frame2"));
-    auto* form = new QFormLayout(frame);
-    txtFDate = masters::textBox(frame, "txtFDate", 10);
-    txtTDate = masters::textBox(frame, "txtTDate", 10);
-    txtBillDate = masters::textBox(frame, "txtBillDate", 10);
-    txtInvNo = masters::textBox(frame, "txtInvNo", 30, true);
-    cmbPcodec = masters::comboBox(frame, "cmbPcodec");
+    txtFDate = masters::textBox(this, "txtFDate", 10);
+    txtTDate = masters::textBox(this, "txtTDate", 10);
+    txtBillDate = masters::textBox(this, "txtBillDate", 10);
+    txtInvNo = masters::textBox(this, "txtInvNo", 30, true);
+    cmbPcodec = masters::comboBox(this, "cmbPcodec");
     cmbPcodec->setToolTip(QStringLiteral("F2 for Help"));
-    form->addRow(QStringLiteral("From Date"), txtFDate);
-    form->addRow(QStringLiteral("To Date"), txtTDate);
-    form->addRow(QStringLiteral("Bill Date"), txtBillDate);
-    form->addRow(QStringLiteral("Next Bill No."), txtInvNo);
-    form->addRow(QStringLiteral("Sales A/c "), cmbPcodec);
-    outer->addWidget(frame);
+    outer->addWidget(parameterFrame({{QStringLiteral("From Date"), txtFDate},
+                                     {QStringLiteral("To Date"), txtTDate},
+                                     {QStringLiteral("Bill Date"), txtBillDate},
+                                     {QStringLiteral("Next Bill No."), txtInvNo},
+                                     {QStringLiteral("Sales A/c "), cmbPcodec}}));
 
     const QStringList heads = {QStringLiteral("Select"), QStringLiteral("Invoice Type"), QStringLiteral("Party Name"),
                                QStringLiteral("Place"), QString(), QString()};
@@ -77,7 +57,8 @@ frmBillGenCarting::frmBillGenCarting(QWidget* parent) : QDialog(parent)
     runwindow::addRunButtons(this, outer, QStringLiteral("&O.K."), "cmdOk", QStringLiteral("&Cancel"), "cmdCancel", &pb,
                              &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });
     runwindow::connectPeriod(txtFDate, txtTDate, txtBillDate, [this] { listParties(); });
-    connect(txtInvNo, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
+    usePeriod(txtFDate, txtTDate, txtBillDate);
+    useNumber(txtInvNo);
     masters::onLeave(txtInvNo, [this] {
         bool ok = false;
         if (billrun::CartingNumberTaken(CnYear(), txtInvNo->text(), series(), &ok))
@@ -86,25 +67,11 @@ frmBillGenCarting::frmBillGenCarting(QWidget* parent) : QDialog(parent)
     });
 }
 
-void frmBillGenCarting::showEvent(QShowEvent* e)
+void frmBillGenCarting::firstShown()
 {
-    QDialog::showEvent(e);
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    runwindow::loadPeriod(QStringLiteral("frmBillGenCarting"), txtFDate, txtTDate, txtBillDate);
-    ClsEntry().FillCombo(cmbPcodec, SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 11 ORDER BY pname")),
-                         true, QStringLiteral("pcode"));
-    if (cmbPcodec->count() > 0)
-        cmbPcodec->setCurrentIndex(0);
+    fillChoosingFirst(cmbPcodec, QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 11 ORDER BY pname"),
+                      QStringLiteral("pcode"));
     showNextNumber();
-}
-
-void frmBillGenCarting::closeEvent(QCloseEvent* e)
-{
-    if (m_loaded)
-        runwindow::savePeriod(QStringLiteral("frmBillGenCarting"), txtFDate, txtTDate);
-    QDialog::closeEvent(e);
 }
 
 // "Both" bills into the retail series.
@@ -114,23 +81,17 @@ void frmBillGenCarting::showNextNumber()
 {
     bool ok = false;
     txtInvNo->setText(billrun::NextCartingNumber(CnYear(), series(), &ok));
-    m_numberTyped = false;
+    numberShown();
 }
 
 void frmBillGenCarting::listParties()
 {
-    grdParty->setRows(grdParty->fixedRows());
     const QString type = optTax->isChecked() ? QStringLiteral("TX") : optRetail->isChecked() ? QStringLiteral("RT") : QString();
     bool ok = false;
     const auto parties = billrun::CartingParties(CnYear(), ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), type, &ok);
-    if (!ok) {
-        ClsEntry().GenerateErr(CnYear());
-        return;
-    }
-    for (const billrun::CartingParty& p : parties) {
-        const int r = grdParty->addRow({QString(), p.invType, p.name, p.tinNo, p.city, QString::number(p.pcode)});
-        grdParty->gridModel()->setCheckState(r, ColSelect, Qt::Unchecked);
-    }
+    fillList<billrun::CartingParty>(grdParty, ok, parties, [](const billrun::CartingParty& p) {
+        return QStringList{QString(), p.invType, p.name, p.tinNo, p.city, QString::number(p.pcode)};
+    }, {ColSelect});
 }
 
 void frmBillGenCarting::cmdOk_Click()
@@ -147,20 +108,14 @@ void frmBillGenCarting::cmdOk_Click()
     rq.billDate = ParseDate(txtBillDate->text());
     rq.salesAccount = cmbPcodec->currentData().toInt();
     rq.firstNumber = txtInvNo->text().trimmed();
-    rq.numberProposed = !m_numberTyped || rq.firstNumber.isEmpty();
+    rq.numberProposed = !numberTyped() || rq.firstNumber.isEmpty();
     for (int r : runwindow::tickedRows(grdParty, ColSelect))
         rq.parties.push_back({int(ValInt(grdParty->textMatrix(r, ColCode))), grdParty->textMatrix(r, ColName),
                               grdParty->textMatrix(r, ColTin).trimmed()});
-    pb->setRange(0, std::max(1, grdParty->rows() - grdParty->fixedRows()));
-    pb->setValue(0);
-    pb->show();
-    rq.progress = [this](int done) { pb->setValue(done); };
-    billrun::Result result;
-    {
-        WaitCursor wait;
-        result = billrun::GenerateCartingBills(CnYear(), rq);
-    }
-    pb->hide();
-    if (runwindow::tellOutcome(result))
+    const bool applied = runAndTell(grdParty, [&](const std::function<void(int)>& progress) {
+        rq.progress = progress;
+        return billrun::GenerateCartingBills(CnYear(), rq);
+    });
+    if (applied)
         close();
 }

@@ -3,6 +3,8 @@
 // period are listed (tax-invoice parties, retail parties or both), the user
 // ticks them and "&O.K." makes one carting bill per ticked party in one bill
 // run (billrun::GenerateCartingBills), numbered in the chosen series.
+#include "RunWindow.h"
+
 #include <QDialog>
 
 class Grid;
@@ -12,7 +14,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-class frmBillGenCarting : public QDialog {
+class frmBillGenCarting : public RunWindow {
     Q_OBJECT
 
 public:
@@ -22,20 +24,17 @@ public:
     QLineEdit *txtFDate, *txtTDate, *txtBillDate, *txtInvNo;
     QComboBox* cmbPcodec;
     Grid* grdParty;
-    QProgressBar* pb;
+    using RunWindow::pb;
     QPushButton *cmdOk, *cmdCancel;
 
     void cmdOk_Click();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void firstShown() override;
 
 private:
     enum Col { ColSelect = 0, ColType = 1, ColName = 2, ColTin = 3, ColCity = 4, ColCode = 5 };
     QChar series() const;
     void showNextNumber();
     void listParties();
-    bool m_loaded = false;
-    bool m_numberTyped = false;
 };

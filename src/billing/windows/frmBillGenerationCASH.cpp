@@ -24,45 +24,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmBillGenerationCASH::frmBillGenerationCASH(QWidget* parent) : QDialog(parent)
+frmBillGenerationCASH::frmBillGenerationCASH(QWidget* parent)
+    : RunWindow(parent, QStringLiteral("frmBillGenerationCASH"), QStringLiteral("Cash Bill Generation (Material)"))
 {
-    setObjectName(QStringLiteral("frmBillGenerationCASH"));
-    setWindowTitle(QStringLiteral("Cash Bill Generation (Material)"));
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* frame = new QGroupBox(QStringLiteral("[ Periodical Parameters ]"), this);
-    frame->setObjectName(QStringLiteral("Frame2"));
-    auto* form = new QFormLayout(frame);
-    txtFDate = masters::textBox(frame, "txtFDate", 10);
-    txtTDate = masters::textBox(frame, "txtTDate", 10);
-    txtBillDate = masters::textBox(frame, "txtBillDate", 10);
-    txtInvno = masters::textBox(frame, "txtInvno", 30, true);
-    cmbType = masters::comboBox(frame, "cmbType");
-    cmbPcodec = masters::comboBox(frame, "cmbPcodec");
-    txtLabour = masters::textBox(frame, "txtLabour", 12);
-    form->addRow(QStringLiteral("From Date"), txtFDate);
-    form->addRow(QStringLiteral("To Date"), txtTDate);
-    form->addRow(QStringLiteral("Bill Date"), txtBillDate);
-    form->addRow(QStringLiteral("Next Bill No."), txtInvno);
-    form->addRow(QStringLiteral("Tax Type"), cmbType);
-    form->addRow(QStringLiteral("Sales A/c "), cmbPcodec);
-    form->addRow(QString(), new QLabel(QStringLiteral("F3 For New "), frame));
-    form->addRow(QStringLiteral("Loading Charges/Ton"), txtLabour);
-    top->addWidget(frame);
-    auto* types = new QGroupBox(QStringLiteral("[ Invoce Type ]"), this);
-    types->setObjectName(QStringLiteral("Frame1"));
-    auto* tl = new QVBoxLayout(types);
-    optTax = new QRadioButton(QStringLiteral("Tax Invoice"), types);
-    optTax->setObjectName(QStringLiteral("optTax"));
-    optRetail = new QRadioButton(QStringLiteral("Retail Invoice"), types);
-    optRetail->setObjectName(QStringLiteral("optRetail"));
-    optBoth = new QRadioButton(QStringLiteral("Both"), types);
-    optBoth->setObjectName(QStringLiteral("optBoth"));
-    for (QRadioButton* o : {optTax, optRetail, optBoth}) {
-        tl->addWidget(o);
-        connect(o, &QRadioButton::clicked, this, [this] { showNextNumber(); });
-    }
-    top->addWidget(types);
+    top->addWidget(materialParameters(&txtFDate, &txtTDate, &txtBillDate, &txtInvno, &cmbType, &cmbPcodec, &txtLabour,
+                                      QStringLiteral("Loading Charges/Ton")));
+    top->addWidget(invoiceTypes(false, &optTax, &optRetail, &optBoth, [this] { showNextNumber(); }));
     outer->addLayout(top);
 
     const QStringList heads = {QStringLiteral("Select"), QStringLiteral("Tot.Qty(Y/n)"), QStringLiteral("Inv. Type"),
@@ -78,32 +47,17 @@ frmBillGenerationCASH::frmBillGenerationCASH(QWidget* parent) : QDialog(parent)
     runwindow::addRunButtons(this, outer, QStringLiteral("&O.K."), "cmdOk", QStringLiteral("&Cancel"), "cmdCancel", &pb,
                              &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });
     runwindow::connectPeriod(txtFDate, txtTDate, txtBillDate, [this] { listCustomers(); });
-    connect(txtInvno, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
+    usePeriod(txtFDate, txtTDate, txtBillDate);
+    useNumber(txtInvno);
 }
 
-void frmBillGenerationCASH::showEvent(QShowEvent* e)
+void frmBillGenerationCASH::firstShown()
 {
-    QDialog::showEvent(e);
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    runwindow::loadPeriod(objectName(), txtFDate, txtTDate, txtBillDate);
-    const ClsEntry entry;
-    entry.FillCombo(cmbType, SqlCond(QStringLiteral("SELECT tname, %1 FROM %1 ORDER BY %1")
-                                         .arg(CnYear().dialect().ident(QStringLiteral("type")))),
-                    true, QStringLiteral("type"));
-    entry.FillCombo(cmbPcodec, SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 11")), true,
-                    QStringLiteral("pcode"));
-    for (QComboBox* c : {cmbType, cmbPcodec})
-        if (c->count() > 0)
-            c->setCurrentIndex(0);
-}
-
-void frmBillGenerationCASH::closeEvent(QCloseEvent* e)
-{
-    if (m_loaded)
-        runwindow::savePeriod(objectName(), txtFDate, txtTDate);
-    QDialog::closeEvent(e);
+    fillChoosingFirst(cmbType,
+                      QStringLiteral("SELECT tname, %1 FROM %1 ORDER BY %1").arg(CnYear().dialect().ident(QStringLiteral("type"))),
+                      QStringLiteral("type"));
+    fillChoosingFirst(cmbPcodec, QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 11"),
+                      QStringLiteral("pcode"));
 }
 
 // "Both" stores its bills as retail ones and numbers them in that series.
@@ -112,24 +66,17 @@ QChar frmBillGenerationCASH::series() const { return optTax->isChecked() ? QLati
 void frmBillGenerationCASH::showNextNumber()
 {
     txtInvno->setText(billrun::NextCashCustomerNumber(CnYear(), series()));
-    m_numberTyped = false;
+    numberShown();
 }
 
 void frmBillGenerationCASH::listCustomers()
 {
-    grdParty->setRows(grdParty->fixedRows());
     bool ok = false;
     const auto rows = billrun::CashCustomersToBill(CnYear(), ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), &ok);
-    if (!ok) {
-        ClsEntry().GenerateErr(CnYear());
-        return;
-    }
-    for (const billrun::CashCustomerRow& c : rows) {
-        const int r = grdParty->addRow({QString(), QString(), QStringLiteral("RT"), c.name, QString(), QString(),
-                                        QString::number(c.code), QString()});
-        grdParty->gridModel()->setCheckState(r, ColSelect, Qt::Unchecked);
-        grdParty->gridModel()->setCheckState(r, ColTotQty, Qt::Unchecked);
-    }
+    fillList<billrun::CashCustomerRow>(grdParty, ok, rows, [](const billrun::CashCustomerRow& c) {
+        return QStringList{QString(), QString(), QStringLiteral("RT"), c.name, QString(), QString(), QString::number(c.code),
+                           QString()};
+    }, {ColSelect, ColTotQty});
 }
 
 void frmBillGenerationCASH::cmdOk_Click()
@@ -155,20 +102,15 @@ void frmBillGenerationCASH::cmdOk_Click()
     rq.businessType = ls().CompanyBusinessType;
     rq.loadingPerTon = Decimal::fromText(txtLabour->text());
     rq.firstNumber = txtInvno->text().trimmed();
-    rq.numberProposed = !m_numberTyped;
+    rq.numberProposed = !numberTyped();
     for (int r : runwindow::tickedRows(grdParty, ColSelect))
         rq.customers.push_back({int(ValInt(grdParty->textMatrix(r, ColCode))), grdParty->textMatrix(r, ColName),
                                 grdParty->gridModel()->checkState(r, ColTotQty) == Qt::Checked,
                                 Decimal::fromText(grdParty->textMatrix(r, ColOctroi))});
-    pb->setRange(0, std::max(1, grdParty->rows() - grdParty->fixedRows()));
-    pb->show();
-    rq.progress = [this](int done) { pb->setValue(done); };
-    billrun::Result result;
-    {
-        WaitCursor wait;
-        result = billrun::GenerateCashCustomerBills(CnYear(), rq);
-    }
-    pb->hide();
-    if (runwindow::tellOutcome(result))
+    const bool applied = runAndTell(grdParty, [&](const std::function<void(int)>& progress) {
+        rq.progress = progress;
+        return billrun::GenerateCashCustomerBills(CnYear(), rq);
+    });
+    if (applied)
         close();
 }

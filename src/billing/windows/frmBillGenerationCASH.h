@@ -4,6 +4,8 @@
 // customer's total quantity or type an octroi amount, chooses the invoice
 // type and "&O.K." makes one cash bill per ticked customer in one bill run
 // (billrun::GenerateCashCustomerBills). The window closes after a run.
+#include "RunWindow.h"
+
 #include <QDialog>
 
 class Grid;
@@ -13,7 +15,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-class frmBillGenerationCASH : public QDialog {
+class frmBillGenerationCASH : public RunWindow {
     Q_OBJECT
 
 public:
@@ -23,20 +25,17 @@ public:
     QComboBox *cmbType, *cmbPcodec;
     QRadioButton *optTax, *optRetail, *optBoth;
     Grid* grdParty;
-    QProgressBar* pb;
+    using RunWindow::pb;
     QPushButton *cmdOk, *cmdCancel;
 
     void cmdOk_Click();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void firstShown() override;
 
 private:
     enum Col { ColSelect, ColTotQty, ColType, ColName, ColTin, ColTinDate, ColCode, ColOctroi };
     QChar series() const;
     void showNextNumber();
     void listCustomers();
-    bool m_loaded = false;
-    bool m_numberTyped = false;
 };

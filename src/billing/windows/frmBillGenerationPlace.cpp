@@ -23,31 +23,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmBillGenerationPlace::frmBillGenerationPlace(QWidget* parent) : QDialog(parent)
+frmBillGenerationPlace::frmBillGenerationPlace(QWidget* parent)
+    : RunWindow(parent, QStringLiteral("frmBillGenerationPlace"), QStringLiteral("Bill Generation (Material)"))
 {
-    setObjectName(QStringLiteral("frmBillGenerationPlace"));
-    setWindowTitle(QStringLiteral("Bill Generation (Material)"));
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* frame = new QGroupBox(QStringLiteral("[ Periodical Parameters ]"), this);
-    frame->setObjectName(QStringLiteral("Frame2"));
-    auto* form = new QFormLayout(frame);
-    txtFDate = masters::textBox(frame, "txtFDate", 10);
-    txtTDate = masters::textBox(frame, "txtTDate", 10);
-    txtBillDate = masters::textBox(frame, "txtBillDate", 10);
-    txtInvno = masters::textBox(frame, "txtInvno", 30, true);
-    cmbType = masters::comboBox(frame, "cmbType");
-    cmbPcodec = masters::comboBox(frame, "cmbPcodec");
-    txtLabour = masters::textBox(frame, "txtLabour", 12);
-    form->addRow(QStringLiteral("From Date"), txtFDate);
-    form->addRow(QStringLiteral("To Date"), txtTDate);
-    form->addRow(QStringLiteral("Bill Date"), txtBillDate);
-    form->addRow(QStringLiteral("Next Bill No."), txtInvno);
-    form->addRow(QStringLiteral("Tax Type"), cmbType);
-    form->addRow(QStringLiteral("Sales A/c "), cmbPcodec);
-    form->addRow(QString(), new QLabel(QStringLiteral("F3 For New "), frame));
-    form->addRow(QStringLiteral("Carting Charges/Ton"), txtLabour);
-    top->addWidget(frame);
+    top->addWidget(materialParameters(&txtFDate, &txtTDate, &txtBillDate, &txtInvno, &cmbType, &cmbPcodec, &txtLabour,
+                                      QStringLiteral("Carting Charges/Ton")));
     auto* method = new QGroupBox(QStringLiteral("Bill Method (Tons)"), this);
     method->setObjectName(QStringLiteral("Frame3"));
     auto* ml = new QVBoxLayout(method);
@@ -79,56 +61,33 @@ frmBillGenerationPlace::frmBillGenerationPlace(QWidget* parent) : QDialog(parent
     runwindow::addRunButtons(this, outer, QStringLiteral("&Generate"), "cmdOk", QStringLiteral("&Cancel"), "cmdCancel", &pb,
                              &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });
     runwindow::connectPeriod(txtFDate, txtTDate, txtBillDate, [this] { listRows(); });
-    connect(txtInvno, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
+    usePeriod(txtFDate, txtTDate, txtBillDate);
+    useNumber(txtInvno);
 }
 
-void frmBillGenerationPlace::showEvent(QShowEvent* e)
+void frmBillGenerationPlace::firstShown()
 {
-    QDialog::showEvent(e);
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    runwindow::loadPeriod(objectName(), txtFDate, txtTDate, txtBillDate);
-    const ClsEntry entry;
-    entry.FillCombo(cmbType, SqlCond(QStringLiteral("SELECT Tname, Type FROM GstType ORDER BY Type")), true,
-                    QStringLiteral("Type"));
-    entry.FillCombo(cmbPcodec, SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 11")), true,
-                    QStringLiteral("pcode"));
-    for (QComboBox* c : {cmbType, cmbPcodec})
-        if (c->count() > 0)
-            c->setCurrentIndex(0);
+    fillChoosingFirst(cmbType, QStringLiteral("SELECT Tname, Type FROM GstType ORDER BY Type"), QStringLiteral("Type"));
+    fillChoosingFirst(cmbPcodec, QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 11"),
+                      QStringLiteral("pcode"));
     showNextNumber();
-}
-
-void frmBillGenerationPlace::closeEvent(QCloseEvent* e)
-{
-    if (m_loaded)
-        runwindow::savePeriod(objectName(), txtFDate, txtTDate);
-    QDialog::closeEvent(e);
 }
 
 void frmBillGenerationPlace::showNextNumber()
 {
     txtInvno->setText(billrun::NextPlaceBillNumber(CnYear(), ls().YearLabel));
-    m_numberTyped = false;
+    numberShown();
 }
 
 void frmBillGenerationPlace::listRows()
 {
-    grdParty->setRows(grdParty->fixedRows());
     const bool withoutPassNo = ls().CompanyBusinessType != QLatin1String("B") || ls().SuperSupervisorMode;
     bool ok = false;
     const auto rows = billrun::PlaceRows(CnYear(), ParseDate(txtFDate->text()), ParseDate(txtTDate->text()),
                                          withoutPassNo, &ok);
-    if (!ok) {
-        ClsEntry().GenerateErr(CnYear());
-        return;
-    }
-    for (const billrun::PlaceRow& p : rows) {
-        const int r = grdParty->addRow({QString(), QString(), p.invType, p.name, p.gstNo, p.place,
-                                        QString::number(p.pcode), QString()});
-        grdParty->gridModel()->setCheckState(r, ColSelect, Qt::Unchecked);
-    }
+    fillList<billrun::PlaceRow>(grdParty, ok, rows, [](const billrun::PlaceRow& p) {
+        return QStringList{QString(), QString(), p.invType, p.name, p.gstNo, p.place, QString::number(p.pcode), QString()};
+    }, {ColSelect});
 }
 
 void frmBillGenerationPlace::cmdOk_Click()
@@ -152,7 +111,7 @@ void frmBillGenerationPlace::cmdOk_Click()
     rq.royaltyTons = Option1->isChecked();
     rq.yearLabel = ls().YearLabel;
     rq.firstNumber = txtInvno->text().trimmed();
-    rq.numberProposed = !m_numberTyped;
+    rq.numberProposed = !numberTyped();
     rq.royaltyPerTon = Decimal::fromDouble(ls().CompanyUperT);
     rq.loadingPerTon = Decimal::fromText(txtLabour->text());
     rq.discountP = figures.discountP();
@@ -162,18 +121,14 @@ void frmBillGenerationPlace::cmdOk_Click()
         rq.rows.push_back({int(ValInt(grdParty->textMatrix(r, ColCode))), grdParty->textMatrix(r, ColName),
                            grdParty->textMatrix(r, ColGst), grdParty->textMatrix(r, ColType),
                            grdParty->textMatrix(r, ColPlace)});
-    pb->setRange(0, std::max(1, grdParty->rows() - grdParty->fixedRows()));
-    pb->show();
-    rq.progress = [this](int done) { pb->setValue(done); };
     billtax::SummaryTotals last;
-    billrun::Result result;
-    {
-        WaitCursor wait;
-        result = billrun::GeneratePlaceBills(CnYear(), rq, &last);
-    }
-    pb->hide();
-    if (result.ok && !result.bills.empty())
-        figures.show(last, rq.royaltyPerTon);
-    if (runwindow::tellOutcome(result))
+    const bool applied = runAndTell(
+        grdParty,
+        [&](const std::function<void(int)>& progress) {
+            rq.progress = progress;
+            return billrun::GeneratePlaceBills(CnYear(), rq, &last);
+        },
+        figures.showAfter(last, rq.royaltyPerTon));
+    if (applied)
         close();
 }

@@ -15,7 +15,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-class frmBillGenerationPlace : public QDialog {
+class frmBillGenerationPlace : public RunWindow {
     Q_OBJECT
 
 public:
@@ -26,19 +26,16 @@ public:
     QRadioButton *Option1, *Option2;
     Grid* grdParty;
     runwindow::BillFigures figures;
-    QProgressBar* pb;
+    using RunWindow::pb;
     QPushButton *cmdOk, *cmdCancel;
 
     void cmdOk_Click();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void firstShown() override;
 
 private:
     enum Col { ColSelect, ColTotQty, ColType, ColName, ColGst, ColPlace, ColCode, ColSpare };
     void listRows();
     void showNextNumber();
-    bool m_loaded = false;
-    bool m_numberTyped = false;
 };

@@ -107,7 +107,20 @@ void frmCSale::itemEdited(int row, int col)
 
 void frmCSale::itemKey(int key, bool& handled)
 {
-    if (Mode == Browse || key != Qt::Key_Delete || grdItem->row() < grdItem->fixedRows())
+    const int row = grdItem->row();
+    if (Mode == Browse || row < grdItem->fixedRows())
+        return;
+    // F3 in the description adds a material to the master; its name goes
+    // into the cell.
+    if (key == Qt::Key_F3 && grdItem->col() == ColSite) {
+        handled = true;
+        entry().OnLineAddFromGrid(QStringLiteral("frmIMast"), grdItem);
+        if (!ls().OnLineAddName.isEmpty())
+            itemEdited(row, ColSite);
+        grdItem->setFocus();
+        return;
+    }
+    if (key != Qt::Key_Delete)
         return;
     handled = true;
     if (Ui::MsgBox(QStringLiteral("Are you sure you want to delete this item?"), Ui::Icon::Question,

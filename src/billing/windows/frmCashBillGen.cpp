@@ -24,10 +24,9 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-frmCashBillGen::frmCashBillGen(QWidget* parent) : QDialog(parent)
+frmCashBillGen::frmCashBillGen(QWidget* parent)
+    : RunWindow(parent, QStringLiteral("frmCashBillGen"), QStringLiteral("Cash Bill Generation"))
 {
-    setObjectName(QStringLiteral("frmCashBillGen"));
-    setWindowTitle(QStringLiteral("Cash Bill Generation"));
     auto* outer = new QVBoxLayout(this);
     lblHead = new QLabel(QStringLiteral("CASH SALES BILL GENERATION FROM ROYALY PASS"), this);
     lblHead->setObjectName(QStringLiteral("lblHead"));
@@ -99,47 +98,30 @@ frmCashBillGen::frmCashBillGen(QWidget* parent) : QDialog(parent)
     masters::onLeave(cmbPcode, [this] {
         if (cmbPcode->currentText().trimmed().isEmpty())
             Ui::MsgBox(QStringLiteral("Select Valid Cash A/c"), Ui::Icon::None, Ui::Buttons::Ok, QString());
-        else if (!m_numberTyped)
+        else if (!numberTyped())
             showNextNumber();
     });
-    connect(txtInvno, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
+    useNumber(txtInvno);
+    usePeriod(txtFDate, txtTDate, nullptr);
     masters::onLeave(txtTDate, [this] { listPasses(); });
 }
 
-void frmCashBillGen::showEvent(QShowEvent* e)
+void frmCashBillGen::firstShown()
 {
-    QDialog::showEvent(e);
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    QLineEdit unusedBillDate;
-    runwindow::loadPeriod(objectName(), txtFDate, txtTDate, &unusedBillDate);
-    const ClsEntry entry;
-    entry.FillCombo(cmbPcode, SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 10")), true,
-                    QStringLiteral("pcode"));
+    ClsEntry().FillCombo(cmbPcode, SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 10")), true,
+                         QStringLiteral("pcode"));
     cmbPcode->setCurrentIndex(-1);
-    entry.FillCombo(cmbType, SqlCond(QStringLiteral("SELECT Tname, Type FROM GstType ORDER BY Type")), true,
-                    QStringLiteral("Type"));
-    entry.FillCombo(cmbPcodec, SqlCond(QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 11")), true,
-                    QStringLiteral("pcode"));
-    for (QComboBox* c : {cmbType, cmbPcodec})
-        if (c->count() > 0)
-            c->setCurrentIndex(0);
+    fillChoosingFirst(cmbType, QStringLiteral("SELECT Tname, Type FROM GstType ORDER BY Type"), QStringLiteral("Type"));
+    fillChoosingFirst(cmbPcodec, QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 11"),
+                      QStringLiteral("pcode"));
     showNextNumber();
-}
-
-void frmCashBillGen::closeEvent(QCloseEvent* e)
-{
-    if (m_loaded)
-        runwindow::savePeriod(objectName(), txtFDate, txtTDate);
-    QDialog::closeEvent(e);
 }
 
 void frmCashBillGen::showNextNumber()
 {
     bool ok = false;
     txtInvno->setText(billrun::NextCashBillNumber(CnYear(), ls().YearLabel, &ok));
-    m_numberTyped = false;
+    numberShown();
 }
 
 int frmCashBillGen::cashAccount() const
@@ -159,20 +141,16 @@ void frmCashBillGen::listPasses()
         Ui::MsgBox(QStringLiteral("Select Valid Cash A/c"), Ui::Icon::None, Ui::Buttons::Ok, QString());
         return;
     }
-    grdReport->setRows(grdReport->fixedRows());
     bool ok = false;
     const auto passes = billrun::CashPasses(CnYear(), cashAccount(), ParseDate(txtFDate->text()),
                                             ParseDate(txtTDate->text()), &ok);
-    if (!ok) {
-        ClsEntry().GenerateErr(CnYear());
-        return;
-    }
-    for (const billrun::CashPass& p : passes) {
-        const int r = grdReport->addRow({QString(), FormatDate(p.date), p.mine, p.rpno, p.truck, p.material,
-                                         FormatQty(p.weight), p.party, FormatAmount(p.rate), FormatAmount(p.amount)});
-        grdReport->gridModel()->setCheckState(r, ColSelect, Qt::Unchecked);
-        grdReport->gridModel()->setRowData(r, p.id);
-    }
+    fillList<billrun::CashPass>(
+        grdReport, ok, passes,
+        [](const billrun::CashPass& p) {
+            return QStringList{QString(), FormatDate(p.date), p.mine, p.rpno, p.truck, p.material,
+                               FormatQty(p.weight), p.party, FormatAmount(p.rate), FormatAmount(p.amount)};
+        },
+        {ColSelect}, [this](int row, const billrun::CashPass& p) { grdReport->gridModel()->setRowData(row, p.id); });
 }
 
 // A weight or rate typed sets the amount; an amount typed sets the rate.
@@ -201,7 +179,7 @@ void frmCashBillGen::cmdDetail_Click()
     rq.to = ParseDate(txtTDate->text());
     rq.yearLabel = ls().YearLabel;
     rq.firstNumber = txtInvno->text().trimmed();
-    rq.numberProposed = !m_numberTyped;
+    rq.numberProposed = !numberTyped();
     rq.royaltyPerTon = Decimal::fromDouble(ls().CompanyUperT);
     rq.discountP = figures.discountP();
     rq.freight = figures.freight();
@@ -209,19 +187,15 @@ void frmCashBillGen::cmdDetail_Click()
     for (int r : runwindow::tickedRows(grdReport, ColSelect))
         rq.passes.push_back({int(grdReport->gridModel()->rowData(r)), Decimal::fromText(grdReport->textMatrix(r, ColWeight)),
                              Decimal::fromText(grdReport->textMatrix(r, ColRate))});
-    pb->setRange(0, std::max(1, grdReport->rows() - grdReport->fixedRows()));
-    pb->show();
-    rq.progress = [this](int done) { pb->setValue(done); };
     billtax::SummaryTotals last;
-    billrun::Result result;
-    {
-        WaitCursor wait;
-        result = billrun::GenerateCashBills(CnYear(), rq, &last);
-    }
-    pb->hide();
-    if (result.ok && !result.bills.empty())
-        figures.show(last, rq.royaltyPerTon);
-    if (!runwindow::tellOutcome(result))
+    const bool applied = runAndTell(
+        grdReport,
+        [&](const std::function<void(int)>& progress) {
+            rq.progress = progress;
+            return billrun::GenerateCashBills(CnYear(), rq, &last);
+        },
+        figures.showAfter(last, rq.royaltyPerTon));
+    if (!applied)
         return;
     showNextNumber();
     listPasses();

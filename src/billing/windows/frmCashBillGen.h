@@ -17,7 +17,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-class frmCashBillGen : public QDialog {
+class frmCashBillGen : public RunWindow {
     Q_OBJECT
 
 public:
@@ -27,7 +27,7 @@ public:
     QComboBox *cmbPcode, *cmbType, *cmbPcodec;
     QLineEdit *txtInvno, *txtFDate, *txtTDate;
     Grid* grdReport;
-    QProgressBar* pb;
+    using RunWindow::pb;
     QFrame* fraControls;
     QPushButton *cmdDetail, *cmdExit;
     // The working boxes: typed charges, and the figures of the last bill.
@@ -37,14 +37,11 @@ public:
     void listPasses();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void firstShown() override;
 
 private:
     enum Col { ColSelect, ColDate, ColMine, ColPass, ColTruck, ColMaterial, ColWeight, ColParty, ColRate, ColAmount };
     int cashAccount() const;
     void showNextNumber();
     void passEdited(int row, int col);
-    bool m_loaded = false;
-    bool m_numberTyped = false;
 };

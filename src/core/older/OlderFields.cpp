@@ -21,11 +21,19 @@ QVariant bindOf(const QDate& v) { return DateToDb(v); }
 QVariant bindOf(bool v) { return v ? 1 : 0; }
 QVariant bindOf(double v) { return v; }
 
-QStringList slotColumns(int n)
+const QStringList& slotColumns(int n)
 {
-    const QString s = QString::number(n);
-    return {QStringLiteral("vaton") + s, QStringLiteral("vatp") + s, QStringLiteral("vata") + s,
-            QStringLiteral("avatp") + s, QStringLiteral("avata") + s};
+    static const std::vector<QStringList> names = [] {
+        std::vector<QStringList> all;
+        for (int i = 1; i <= kMostSlots; ++i) {
+            const QString s = QString::number(i);
+            all.push_back({QStringLiteral("vaton") + s, QStringLiteral("vatp") + s, QStringLiteral("vata") + s,
+                           QStringLiteral("avatp") + s, QStringLiteral("avata") + s});
+        }
+        return all;
+    }();
+    Q_ASSERT(n >= 1 && n <= kMostSlots);
+    return names[size_t(n - 1)];
 }
 
 QString selectSql(const Dialect& d, const char* table, const QStringList& columns, const SqlCond& where,

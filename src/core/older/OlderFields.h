@@ -61,8 +61,10 @@ QVariant bindOf(const Decimal& v);
 QVariant bindOf(const QDate& v);
 QVariant bindOf(bool v);
 QVariant bindOf(double v);
-// The five column names of slot n (1-based): vaton<n>, vatp<n>, vata<n>, avatp<n>, avata<n>.
-QStringList slotColumns(int n);
+// Most tax summary slots a bill table has.
+constexpr int kMostSlots = 5;
+// The five column names of slot n (1-based, up to kMostSlots): vaton<n>, vatp<n>, vata<n>, avatp<n>, avata<n>.
+const QStringList& slotColumns(int n);
 
 template <class Row>
 QStringList columnsOf(const TableOf<Row>& t)
@@ -75,12 +77,14 @@ QStringList columnsOf(const TableOf<Row>& t)
     return c;
 }
 
+// The row of a query that selected columnsOf(t), read by position.
 template <class Row>
-Row rowFrom(const QSqlRecord& r, const TableOf<Row>& t)
+Row rowFrom(const QSqlQuery& q, const TableOf<Row>& t)
 {
     Row row;
+    int at = 0;
     for (const Field<Row>& f : t.fields) {
-        const QVariant v = r.value(QLatin1String(f.column));
+        const QVariant v = q.value(at++);
         std::visit(
             [&](auto m) {
                 using M = std::remove_reference_t<decltype(row.*m)>;
@@ -102,11 +106,10 @@ Row rowFrom(const QSqlRecord& r, const TableOf<Row>& t)
     if (t.slotMember) {
         std::vector<TaxSlot>& s = row.*(t.slotMember);
         s.assign(size_t(t.slotCount), TaxSlot{});
-        for (int n = 1; n <= t.slotCount; ++n) {
-            const QStringList c = slotColumns(n);
-            TaxSlot& x = s[size_t(n - 1)];
-            x = {decimalOf(r.value(c[0])), decimalOf(r.value(c[1])), decimalOf(r.value(c[2])),
-                 decimalOf(r.value(c[3])), decimalOf(r.value(c[4]))};
+        for (TaxSlot& x : s) {
+            x = {decimalOf(q.value(at)), decimalOf(q.value(at + 1)), decimalOf(q.value(at + 2)),
+                 decimalOf(q.value(at + 3)), decimalOf(q.value(at + 4))};
+            at += 5;
         }
     }
     return row;
@@ -123,7 +126,7 @@ RowValues valuesOf(const Row& row, const TableOf<Row>& t)
     if (t.slotMember) {
         const std::vector<TaxSlot>& s = row.*(t.slotMember);
         for (int n = 1; n <= t.slotCount; ++n) {
-            const QStringList c = slotColumns(n);
+            const QStringList& c = slotColumns(n);
             const TaxSlot x = n <= int(s.size()) ? s[size_t(n - 1)] : TaxSlot{};
             v.add(c[0], bindOf(x.vatOn)).add(c[1], bindOf(x.vatP)).add(c[2], bindOf(x.vatA));
             v.add(c[3], bindOf(x.aVatP)).add(c[4], bindOf(x.aVatA));
@@ -144,7 +147,7 @@ bool readRows(Connection& cn, const TableOf<Row>& t, const SqlCond& where, const
     out->clear();
     return cn.forEachRow(selectSql(cn.dialect(), t.table, columnsOf(t), where, orderBy), where.values,
                          [&](const QSqlQuery& q) {
-                             out->append(rowFrom(q.record(), t));
+                             out->append(rowFrom(q, t));
                              return true;
                          });
 }
@@ -159,7 +162,7 @@ std::optional<Row> readFirst(Connection& cn, const TableOf<Row>& t, const SqlCon
     const bool good = cn.forEachRow(selectSql(cn.dialect(), t.table, columnsOf(t), where, orderBy) +
                                         cn.dialect().limit(1),
                                     where.values, [&](const QSqlQuery& q) {
-                                        found = rowFrom(q.record(), t);
+                                        found = rowFrom(q, t);
                                         return false;
                                     });
     if (ok)

@@ -185,7 +185,10 @@ QVariant Decimal::toVariant() const
     // digits): then SQLite compares it as a number in any expression. Beyond
     // that the exact text, which both engines take for a numeric column.
     const double d = toDouble();
-    if (fromDouble(d) == *this)
+    // Below 10^14 millionths the double's nearest six-decimal value is this
+    // one (its error stays under a tenth of the last place): no round trip.
+    constexpr qint64 kExactBelow = 100'000'000'000'000;
+    if ((m_raw < kExactBelow && m_raw > -kExactBelow) || fromDouble(d) == *this)
         return QVariant(d);
     return QVariant(toString());
 }
