@@ -48,6 +48,12 @@ public:
     ReportRun currentRun() const;
 
 protected:
+    // The grid the output buttons hand over and the key of its column
+    // design; a window with a second view of its report gives its own.
+    virtual Grid* shownGrid() const { return grdReport; }
+    virtual QString designKey() const { return m_desc.designKey.isEmpty() ? m_desc.key : m_desc.designKey; }
+    QLabel* headLabel() const { return lblHead; }
+
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
