@@ -17,6 +17,7 @@
 #include "DataIni.h"
 #include "LoginState.h"
 #include "SalesBench.h"
+#include "OlderSalesBench.h"
 #include "grid/GridModel.h"
 #include "registers/RegisterReport.h"
 #include "framework/ReportRender.h"
@@ -294,5 +295,7 @@ int main(int argc, char** argv)
                    && bench::measureSales(QStringLiteral("postgresql"), c, kYear, kFirst, kLast);
         }))
         ++failures;
+    // The reports over the older bills, on their own year of older rows.
+    failures += bench::measureOlderSales(n);
     return failures == 0 ? 0 : 1;
 }
