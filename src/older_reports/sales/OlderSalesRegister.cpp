@@ -68,21 +68,32 @@ QString slotColumns(int slotCount)
     return s;
 }
 
-// The credit notes of the period, limited as the bills are (no tax type).
+// The documents of one book (Sale or crnt) over the period, limited by the
+// filter (the tax type only when asked), with the columns the register
+// reads: the book's own condition, its join to the parties, its remark.
+SqlCond documentsQuery(const SalesRegisterFilter& f, const QString& table, const SqlCond& own, const QString& join,
+                       const QString& remark, int slotCount, bool byType)
+{
+    SqlCond where = own && SqlCond(QStringLiteral("s.Date BETWEEN ? AND ?"), {DateToDb(f.from), DateToDb(f.to)});
+    if (f.party != 0)
+        where = where && SqlCond(QStringLiteral("s.Pcode = ?"), {f.party});
+    if (f.salesAccount != 0)
+        where = where && SqlCond(QStringLiteral("s.PCodeC = ?"), {f.salesAccount});
+    if (byType && f.taxType >= 0)
+        where = where && SqlCond(QStringLiteral("s.Type = ?"), {f.taxType});
+    where = where && returnClassCondition(f.returnClass, QStringLiteral("p.GSTNo"), QStringLiteral("s.Amount"));
+    return SqlCond(QStringLiteral("SELECT s.Id, s.Invno, s.Date, p.pname, p.GSTNo, p.AcType, s.Amount, s.Round, s.SGST_A, "
+                                  "s.CGST_A, s.IGST_A, s.VatOn, s.Type, ")
+                       + remark + slotColumns(slotCount) + QStringLiteral(" FROM ") + table + QStringLiteral(" s ") + join
+                       + QStringLiteral(" JOIN pmast p ON p.pcode = s.Pcode") + where.where()
+                       + QStringLiteral(" ORDER BY s.Date, s.Invno, s.Id"),
+                   where.values);
+}
+
+// The credit notes: every one of the period, of any tax type.
 SqlCond notesQuery(const SalesRegisterFilter& f)
 {
-    SqlCond where(QStringLiteral("s.date BETWEEN ? AND ?"), {DateToDb(f.from), DateToDb(f.to)});
-    if (f.party != 0)
-        where = where && SqlCond(QStringLiteral("s.pcode = ?"), {f.party});
-    if (f.salesAccount != 0)
-        where = where && SqlCond(QStringLiteral("s.pcodec = ?"), {f.salesAccount});
-    where = where && returnClassCondition(f.returnClass, QStringLiteral("p.GSTNo"), QStringLiteral("s.amount"));
-    return SqlCond(QStringLiteral("SELECT s.id, s.invno, s.date, p.pname, p.GSTNo, p.AcType, s.amount, s.round, s.SGST_A, "
-                                  "s.CGST_A, s.IGST_A, s.vaton, s.type, ''")
-                       + slotColumns(kNoteSlots)
-                       + QStringLiteral(" FROM crnt s INNER JOIN pmast p ON p.pcode = s.pcode") + where.where()
-                       + QStringLiteral(" ORDER BY s.date, s.invno, s.id"),
-                   where.values);
+    return documentsQuery(f, QStringLiteral("crnt"), {}, QStringLiteral("INNER"), QStringLiteral("''"), kNoteSlots, false);
 }
 
 bool readBills(Connection& cn, const SqlCond& q, int slotCount, QList<Bill>* bills)
@@ -265,20 +276,8 @@ private:
 
 SqlCond salesRegisterQuery(const SalesRegisterFilter& f)
 {
-    SqlCond where(QStringLiteral("s.dbc = 'SALE' AND s.Date BETWEEN ? AND ?"), {DateToDb(f.from), DateToDb(f.to)});
-    if (f.party != 0)
-        where = where && SqlCond(QStringLiteral("s.Pcode = ?"), {f.party});
-    if (f.salesAccount != 0)
-        where = where && SqlCond(QStringLiteral("s.PCodeC = ?"), {f.salesAccount});
-    if (f.taxType >= 0)
-        where = where && SqlCond(QStringLiteral("s.Type = ?"), {f.taxType});
-    where = where && returnClassCondition(f.returnClass, QStringLiteral("p.GSTNo"), QStringLiteral("s.Amount"));
-    return SqlCond(QStringLiteral("SELECT s.Id, s.Invno, s.Date, p.pname, p.GSTNo, p.AcType, s.Amount, s.Round, s.SGst_A, "
-                                  "s.CGst_A, s.IGST_A, s.VatOn, s.Type, s.Rmk")
-                       + slotColumns(kSaleSlots)
-                       + QStringLiteral(" FROM Sale s LEFT JOIN pmast p ON p.pcode = s.Pcode") + where.where()
-                       + QStringLiteral(" ORDER BY s.Date, s.Invno, s.Id"),
-                   where.values);
+    return documentsQuery(f, QStringLiteral("Sale"), SqlCond(QStringLiteral("s.dbc = 'SALE'")), QStringLiteral("LEFT"),
+                          QStringLiteral("s.Rmk"), kSaleSlots, true);
 }
 
 bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTable& detail, SalesRegisterExtra* extra,
