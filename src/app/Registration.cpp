@@ -24,6 +24,7 @@
 #include "forms/ReturnWindows.h"
 #include "quarrybooks/QuarryBookWindows.h"
 #include "sheets/SheetWindows.h"
+#include "sales/OlderSalesWindows.h"
 
 void RegisterAllWindows()
 {
@@ -69,6 +70,9 @@ void RegisterAllWindows()
     registerQuarryBookWindows();
     // Mining returns: registers and workbooks
     registerStatutorySheetWindows();
+
+    // Reports over the older sales and purchase bills
+    registerOlderSalesWindows();
 
     // Drill-down targets not registered by their own subsystems
     WindowRegistry::registerDocument(QStringLiteral("OPBL"), QStringLiteral("frmPMast"));

@@ -8,6 +8,7 @@
 //   bench_reports [N] [--db FILE]  (default 1000000 weighings, generated here;
 //                                   FILE keeps the SQLite year for the next run)
 //   bench_reports --home DIR       (the year of a data folder made by datagen)
+//   bench_reports [N] --older      (only the reports over the older bills)
 //
 // Generated data: SQLite always; PostgreSQL as well when QO_PG_HOST
 // (QO_PG_PORT, QO_PG_USER) name a server, as ./test.sh sets them.
@@ -17,6 +18,7 @@
 #include "DataIni.h"
 #include "LoginState.h"
 #include "SalesBench.h"
+#include "OlderSalesBench.h"
 #include "grid/GridModel.h"
 #include "registers/RegisterReport.h"
 #include "framework/ReportRender.h"
@@ -254,14 +256,19 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     int n = 1000000;
     QString keep;
+    bool olderOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0)
             return dataFolder(app);
-        if (std::strcmp(argv[i], "--db") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--older") == 0)
+            olderOnly = true;
+        else if (std::strcmp(argv[i], "--db") == 0 && i + 1 < argc)
             keep = QString::fromLocal8Bit(argv[++i]);
         else
             n = std::max(1, atoi(argv[i]));
     }
+    if (olderOnly)
+        return bench::measureOlderSales(n) == 0 ? 0 : 1;
     QTemporaryDir dir;
     int failures = 0;
     {
@@ -294,5 +301,7 @@ int main(int argc, char** argv)
                    && bench::measureSales(QStringLiteral("postgresql"), c, kYear, kFirst, kLast);
         }))
         ++failures;
+    // The reports over the older bills, on their own year of older rows.
+    failures += bench::measureOlderSales(n);
     return failures == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "DataIni.h"
 #include "LoginState.h"
+#include "OlderSalesSamples.h"
 #include "Setup.h"
 #include "Upgrades.h"
 #include "local/SyncLocalMasters.h"
@@ -119,6 +120,8 @@ std::vector<QVariantMap> sampleBills(Connection& c)
                        {QStringLiteral("EmailSent"), QStringLiteral("NO")},
                        {QStringLiteral("IRN"), QStringLiteral("")}}); // pending: not registered yet
     }
+    for (const QVariantMap& older : sampleOlderSaleBills())
+        out.push_back(older);
     return out;
 }
 
@@ -127,7 +130,7 @@ std::vector<QVariantMap> sampleBillLines(Connection& c)
 {
     const int item = firstId(c, QStringLiteral("SELECT MIN(Id) FROM ItemMaster"));
     std::vector<QVariantMap> out;
-    QSqlQuery q = c.query(QStringLiteral("SELECT Id, Date FROM Sale ORDER BY Id"));
+    QSqlQuery q = c.query(QStringLiteral("SELECT Id, Date FROM Sale WHERE COALESCE(dbc, '') = '' ORDER BY Id"));
     while (q.next()) {
         const int id = q.value(0).toInt();
         const billtax::SaleBill b = sampleBill(id);
@@ -158,7 +161,8 @@ QVariantMap olderRetailParty(int code, const char* name)
 
 std::vector<QVariantMap> sampleOlderParties(Connection&)
 {
-    return {{{QStringLiteral("pcode"), 1}, {QStringLiteral("pname"), QStringLiteral("OLD PARTY ONE")}, {QStringLiteral("actype"), 1}},
+    return {{{QStringLiteral("pcode"), 1}, {QStringLiteral("pname"), QStringLiteral("OLD PARTY ONE")}, {QStringLiteral("actype"), 1},
+             {QStringLiteral("GSTNo"), QStringLiteral("24AAACO1111A1Z5")}},
             {{QStringLiteral("pcode"), 2}, {QStringLiteral("pname"), QStringLiteral("OLD PARTY TWO")}, {QStringLiteral("actype"), 1},
              {QStringLiteral("invtype"), QStringLiteral("RT")}},
             {{QStringLiteral("pcode"), 3}, {QStringLiteral("pname"), QStringLiteral("CASH A/C")}, {QStringLiteral("actype"), 10}},
@@ -390,6 +394,8 @@ const std::vector<SampleTable>& sampleTables()
         {"Carting", CnYear, sampleCartingTrips},
         {"RATEMAST", CnYear, samplePartyRates},
         {"RoyaltyPass", CnLocal, sampleOfflineWeighings},
+        {"iled", CnYear, [](Connection&) { return sampleOlderSaleLines(); }},
+        {"Purc", CnYear, [](Connection&) { return sampleOlderPurchases(); }},
     };
     return tables;
 }

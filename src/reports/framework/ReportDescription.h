@@ -161,6 +161,12 @@ struct ReportDescription {
     // The saved period: the row a new window creates gets the heading sizes
     // 0 (LoadReportDates) or leaves them empty (LoadReportDates2).
     bool periodHeadingSizes = false;
+    // The window loads and saves its period; false: the boxes open on the
+    // financial year and closing saves nothing.
+    bool keepsPeriod = true;
+    // The key of the grid's saved column design, where it is not the
+    // window's name (the print options and the period keep that).
+    QString designKey;
     bool internetCheck = true;   // Detail and the refills first test the connection
     bool sizeColumns = true;     // Detail ends with every column sized to its contents
     bool headingLabels = false;  // lblHead and lblName take the grid's width, bold, a point larger
@@ -221,6 +227,9 @@ struct ReportDescription {
     // Export: this instead of the common export window (a workbook of the
     // report's own).
     std::function<void(ReportWindow&)> exportAction;
+    // Export: the heading line under the title (empty: none, or lblName
+    // when nameOnPaper).
+    std::function<QString()> exportParameter;
 };
 
 } // namespace reports

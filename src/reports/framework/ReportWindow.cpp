@@ -279,7 +279,7 @@ void ReportWindow::load()
     const QDate today = QDate::currentDate();
     txtFDate->setText(FormatDate(s.FinYearFrom2.isValid() ? s.FinYearFrom2 : today));
     txtTDate->setText(FormatDate(s.FinYearTo2.isValid() ? s.FinYearTo2 : today));
-    if (CnYear().isOpen()) {
+    if (m_desc.keepsPeriod && CnYear().isOpen()) {
         report_output::ReportSettingsStore store(CnYear());
         const auto period = store.loadPeriod(m_desc.key, s.FinYearFrom, s.FinYearTo, m_desc.periodHeadingSizes);
         if (period) {
@@ -453,7 +453,8 @@ bool ReportWindow::runReport(bool applyDesign)
     pb->hide();
     if (applyDesign && CnYear().isOpen()) {
         QString layoutError;
-        if (!report_output::applyGridLayout(CnYear(), *grdReport, m_desc.key, &layoutError) && ok) {
+        const QString key = m_desc.designKey.isEmpty() ? m_desc.key : m_desc.designKey;
+        if (!report_output::applyGridLayout(CnYear(), *grdReport, key, &layoutError) && ok) {
             ok = false;
             error = layoutError;
         }
@@ -509,15 +510,18 @@ void ReportWindow::outputRequest(int which)
         m_desc.exportAction(*this);
         return;
     }
+    const bool format = contracts::GridOutput(which) == contracts::GridOutput::Format;
     if (contracts::GridOutput(which) == contracts::GridOutput::Print && m_desc.detailBeforePrint
         && !runReport(false))
         return;
     contracts::GridOutputRequest r;
-    r.grid = grdReport;
-    r.report = m_desc.key;
+    r.grid = shownGrid();
+    r.report = format ? designKey() : m_desc.key;
     r.title = lblHead->text();
     if (m_desc.nameOnPaper)
         r.parameter = lblName->text();
+    if (m_desc.exportParameter && contracts::GridOutput(which) == contracts::GridOutput::Export)
+        r.parameter = m_desc.exportParameter();
     QComboBox* entries = which == int(contracts::GridOutput::Print) ? m_filters.value(m_desc.entriesFilter) : nullptr;
     const int shownEntry = entries ? entries->currentIndex() : -1;
     bool stepped = false;
@@ -546,10 +550,10 @@ void ReportWindow::outputRequest(int which)
     // A changed column design shows at once on the rows already there.
     if (m_desc.afterFormat == ReportDescription::AfterFormat::ApplyDesign && CnYear().isOpen()) {
         QString error;
-        if (!report_output::applyGridLayout(CnYear(), *grdReport, m_desc.key, &error))
+        if (!report_output::applyGridLayout(CnYear(), *shownGrid(), designKey(), &error))
             Ui::MsgBox(QStringLiteral("The column design could not be applied.\n") + error, Ui::Icon::Critical);
         else if (m_desc.sizeColumns)
-            grdReport->autoSize();
+            shownGrid()->autoSize();
     }
 }
 
@@ -594,7 +598,7 @@ void ReportWindow::drillDown()
 
 void ReportWindow::savePeriod()
 {
-    if (m_periodSaved || !m_loaded || !CnYear().isOpen())
+    if (!m_desc.keepsPeriod || m_periodSaved || !m_loaded || !CnYear().isOpen())
         return;
     m_periodSaved = true;
     const QDate from = ParseDate(txtFDate->text());

@@ -49,6 +49,11 @@ public:
     ReportRun currentRun() const;
 
 protected:
+    // The grid the output buttons hand over and the key of its column
+    // design; a window with a second view of its report gives its own.
+    virtual Grid* shownGrid() const { return grdReport; }
+    virtual QString designKey() const { return m_desc.designKey.isEmpty() ? m_desc.key : m_desc.designKey; }
+    QLabel* headLabel() const { return lblHead; }
     // Puts a panel of the window's own at the right of the grid, as high as
     // the grid (a list beside the report).
     void setSidePanel(QWidget* panel, int gridStretch = 3, int panelStretch = 1);

@@ -1,0 +1,367 @@
+#include "OlderSalesRegister.h"
+
+#include "Connection.h"
+#include "grid/GridAlign.h"
+#include "routines/Dates.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QSqlQuery>
+
+namespace older_reports {
+
+using namespace reports;
+
+namespace {
+
+constexpr int kSaleSlots = 5, kNoteSlots = 7;
+enum { RColBill, RColDate, RColParty, RColGstNo, RColAmount, RColRound };
+
+struct Rate {
+    QString name;
+    Decimal halfP, igstP;
+};
+
+struct TaxType {
+    QString name;
+    bool taxed = false;
+};
+
+struct Slot {
+    Decimal taxable, first, second; // vaton, vata (SGST or IGST), avata (CGST)
+};
+
+struct Bill {
+    qint64 id = 0;
+    QString invno, party, gstNo, remark;
+    QDate date;
+    int acType = 0, type = 0;
+    Decimal amount, round, sgst, cgst, igst, taxable;
+    std::vector<Slot> taxSlots;
+};
+
+QString money1(const Decimal& d) { return d.toString(1); }
+
+bool readRates(Connection& cn, QList<Rate>* rates)
+{
+    return cn.forEachRow(QStringLiteral("SELECT TaxName, Tax_P1, GST_P FROM GstTax ORDER BY SrNo"), {}, [&](const QSqlQuery& q) {
+        rates->append({q.value(0).toString(), Decimal::fromVariant(q.value(1)), Decimal::fromVariant(q.value(2))});
+        return true;
+    });
+}
+
+bool readTypes(Connection& cn, QHash<int, TaxType>* types)
+{
+    return cn.forEachRow(QStringLiteral("SELECT Type, Tname, vatyn, cstyn FROM GstType ORDER BY ID"), {}, [&](const QSqlQuery& q) {
+        const int type = q.value(0).toInt();
+        if (!types->contains(type)) // the first row of a type, as a look-up finds it
+            types->insert(type, {q.value(1).toString(), q.value(2).toInt() != 0 || q.value(3).toInt() != 0});
+        return true;
+    });
+}
+
+QString slotColumns(int slotCount)
+{
+    QString s;
+    for (int n = 1; n <= slotCount; ++n)
+        s += QStringLiteral(", s.vaton%1, s.vata%1, s.avata%1").arg(n);
+    return s;
+}
+
+// The documents of one book (Sale or crnt) over the period, limited by the
+// filter (the tax type only when asked), with the columns the register
+// reads: the book's own condition, its join to the parties, its remark.
+SqlCond documentsQuery(const SalesRegisterFilter& f, const QString& table, const SqlCond& own, const QString& join,
+                       const QString& remark, int slotCount, bool byType)
+{
+    SqlCond where = own && SqlCond(QStringLiteral("s.Date BETWEEN ? AND ?"), {DateToDb(f.from), DateToDb(f.to)});
+    if (f.party != 0)
+        where = where && SqlCond(QStringLiteral("s.Pcode = ?"), {f.party});
+    if (f.salesAccount != 0)
+        where = where && SqlCond(QStringLiteral("s.PCodeC = ?"), {f.salesAccount});
+    if (byType && f.taxType >= 0)
+        where = where && SqlCond(QStringLiteral("s.Type = ?"), {f.taxType});
+    where = where && returnClassCondition(f.returnClass, QStringLiteral("p.GSTNo"), QStringLiteral("s.Amount"));
+    return SqlCond(QStringLiteral("SELECT s.Id, s.Invno, s.Date, p.pname, p.GSTNo, p.AcType, s.Amount, s.Round, s.SGST_A, "
+                                  "s.CGST_A, s.IGST_A, s.VatOn, s.Type, ")
+                       + remark + slotColumns(slotCount) + QStringLiteral(" FROM ") + table + QStringLiteral(" s ") + join
+                       + QStringLiteral(" JOIN pmast p ON p.pcode = s.Pcode") + where.where()
+                       + QStringLiteral(" ORDER BY s.Date, s.Invno, s.Id"),
+                   where.values);
+}
+
+// The credit notes: every one of the period, of any tax type.
+SqlCond notesQuery(const SalesRegisterFilter& f)
+{
+    return documentsQuery(f, QStringLiteral("crnt"), {}, QStringLiteral("INNER"), QStringLiteral("''"), kNoteSlots, false);
+}
+
+bool readBills(Connection& cn, const SqlCond& q, int slotCount, QList<Bill>* bills)
+{
+    return cn.forEachRow(q.sql, q.values, [&](const QSqlQuery& r) {
+        Bill b;
+        b.id = r.value(0).toLongLong();
+        b.invno = r.value(1).toString();
+        b.date = DateFromDb(r.value(2));
+        b.party = r.value(3).toString();
+        b.gstNo = r.value(4).toString();
+        b.acType = r.value(5).toInt();
+        b.amount = Decimal::fromVariant(r.value(6));
+        b.round = Decimal::fromVariant(r.value(7));
+        b.sgst = Decimal::fromVariant(r.value(8));
+        b.cgst = Decimal::fromVariant(r.value(9));
+        b.igst = Decimal::fromVariant(r.value(10));
+        b.taxable = Decimal::fromVariant(r.value(11));
+        b.type = r.value(12).toInt();
+        b.remark = r.value(13).toString();
+        for (int n = 0; n < slotCount; ++n)
+            b.taxSlots.push_back({Decimal::fromVariant(r.value(14 + 3 * n)), Decimal::fromVariant(r.value(15 + 3 * n)),
+                               Decimal::fromVariant(r.value(16 + 3 * n))});
+        bills->append(std::move(b));
+        return true;
+    });
+}
+
+QString monthLabel(const QDate& d) { return QLocale::c().monthName(d.month()) + QLatin1Char(' ') + QString::number(d.year()); }
+
+// The register's columns and where each bill's figures go in them.
+class Layout {
+public:
+    Layout(const QList<Rate>& rates, const QHash<int, TaxType>& types) : m_types(types)
+    {
+        const int L = GridAlign::LeftCentre, R = GridAlign::RightCentre, RT = 6; // RT: right, top
+        m_cols = {{QStringLiteral("Bill No"), 600, L},    {QStringLiteral("Date"), 525, L},
+                  {QStringLiteral("Party Name"), 1020, L}, {QStringLiteral("GST No"), 705, L},
+                  {QStringLiteral("Bill Amount"), 960, R}, {QStringLiteral("Round"), 645, R}};
+        for (const Rate& r : rates) {
+            m_rateCol << column(r.name, 1200, RT);
+            m_cols << Column{QStringLiteral("SGST ") + money1(r.halfP) + QLatin1Char('%'), 1000, RT}
+                   << Column{QStringLiteral("CGST ") + money1(r.halfP) + QLatin1Char('%'), 1100, RT}
+                   << Column{QStringLiteral("IGST ") + money1(r.igstP) + QLatin1Char('%'), 1100, RT};
+        }
+        m_cols << Column{QStringLiteral("Cess"), 1100, RT};
+    }
+
+    // The column of an untaxed type's taxable amount, added at the right
+    // end when first needed; -1 for a taxed or an unknown type.
+    int typeColumn(int type)
+    {
+        const auto t = m_types.constFind(type);
+        if (t == m_types.cend() || t->taxed)
+            return -1;
+        return column(t->name, 1200, GridAlign::RightCentre);
+    }
+
+    // Where each figure of the bill goes: (column, amount) pairs.
+    QList<std::pair<int, Decimal>> place(const Bill& b)
+    {
+        QList<std::pair<int, Decimal>> out;
+        const Decimal zero;
+        if (b.sgst + b.cgst > zero || b.igst > zero) {
+            const bool intra = b.sgst + b.cgst > zero;
+            for (int m = 0; m < m_rateCol.size() && m < int(b.taxSlots.size()); ++m) {
+                const Slot& s = b.taxSlots[size_t(m)];
+                const int col = m_rateCol[m];
+                if (s.taxable > zero) {
+                    out << std::pair{col, s.taxable};
+                    if (s.first > zero)
+                        out << std::pair{col + (intra ? 1 : 3), s.first};
+                }
+                if (intra && s.second > zero)
+                    out << std::pair{col + 2, s.second};
+            }
+        } else if (const int col = typeColumn(b.type); col >= 0) {
+            out << std::pair{col, b.taxable};
+        }
+        return out;
+    }
+
+    const QList<Column>& columns() const { return m_cols; }
+
+private:
+    // The first column of that caption from the rate columns on; made when none.
+    int column(const QString& caption, int width, int align)
+    {
+        for (int c = kRegisterFixedCols; c < m_cols.size(); ++c)
+            if (m_cols[c].caption == caption)
+                return c;
+        m_cols << Column{caption, width, align};
+        return int(m_cols.size()) - 1;
+    }
+
+    QHash<int, TaxType> m_types;
+    QList<Column> m_cols;
+    QList<int> m_rateCol;
+};
+
+// Writes the rows of one register (bills or credit notes) with its month and
+// grand totals into both tables.
+class RegisterWriter {
+public:
+    RegisterWriter(ReportTable& detail, SalesRegisterExtra& extra, int columns)
+        : m_detail(detail), m_extra(extra), m_cols(columns), m_month(size_t(columns)), m_grand(size_t(columns))
+    {
+    }
+
+    void bill(const Bill& b, const QList<std::pair<int, Decimal>>& figures, qint64 key, const QString& partyText,
+              const QString& monthHeading)
+    {
+        const int month = b.date.year() * 12 + b.date.month();
+        if (!m_any || month != m_monthNo) {
+            closeMonth();
+            m_label = monthLabel(b.date);
+            m_monthNo = month;
+            m_detail.heading(RColParty, monthHeading + m_label, colours::blue());
+        }
+        m_any = true;
+        ReportRow& r = m_detail.detail(key);
+        r.cells[RColBill] = Cell::of(b.invno);
+        r.cells[RColDate] = Cell::date(b.date);
+        r.cells[RColParty] = Cell::of(partyText);
+        r.cells[RColGstNo] = Cell::of(b.gstNo);
+        add(r, RColAmount, b.amount);
+        add(r, RColRound, b.round);
+        for (const auto& [col, amount] : figures)
+            add(r, col, amount);
+    }
+
+    // Closes the last month and writes the grand totals.
+    void finish()
+    {
+        closeMonth();
+        total(QStringLiteral("Grand Total"), m_grand, colours::red(), RowKind::Total);
+    }
+
+    bool any() const { return m_any; }
+    const std::vector<Decimal>& grand() const { return m_grand; }
+
+private:
+    void add(ReportRow& r, int col, const Decimal& v)
+    {
+        r.cells[size_t(col)] = Cell::money(r.cells[size_t(col)].value() + v);
+        m_month[size_t(col)] += v;
+        m_grand[size_t(col)] += v;
+    }
+
+    void closeMonth()
+    {
+        if (!m_any)
+            return;
+        total(QStringLiteral("Monthly total of ") + m_label, m_month, colours::blue(), RowKind::Subtotal, m_label);
+        std::fill(m_month.begin(), m_month.end(), Decimal());
+    }
+
+    void total(const QString& caption, const std::vector<Decimal>& sums, const QColor& colour, RowKind kind,
+               const QString& summaryCaption = QString())
+    {
+        ReportRow& d = m_detail.total(RColParty, caption, colour, kind == RowKind::Total, 0, -1, kind);
+        for (int c = RColAmount; c < m_cols; ++c)
+            d.cells[size_t(c)] = Cell::money(sums[size_t(c)]);
+        ReportRow& s = m_extra.summary.total(0, summaryCaption.isEmpty() ? caption : summaryCaption, colour,
+                                             kind == RowKind::Total, 0, -1, kind);
+        for (int c = RColAmount; c < m_cols; ++c)
+            s.cells[size_t(c - 3)] = Cell::money(sums[size_t(c)]);
+    }
+
+    ReportTable& m_detail;
+    SalesRegisterExtra& m_extra;
+    int m_cols;
+    std::vector<Decimal> m_month, m_grand;
+    QString m_label;
+    int m_monthNo = 0;
+    bool m_any = false;
+};
+
+} // namespace
+
+SqlCond salesRegisterQuery(const SalesRegisterFilter& f)
+{
+    return documentsQuery(f, QStringLiteral("Sale"), SqlCond(QStringLiteral("s.dbc = 'SALE'")), QStringLiteral("LEFT"),
+                          QStringLiteral("s.Rmk"), kSaleSlots, true);
+}
+
+bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTable& detail, SalesRegisterExtra* extra,
+                        QString* error)
+{
+    QList<Rate> rates;
+    QHash<int, TaxType> types;
+    QList<Bill> bills, notes;
+    const bool ok = readRates(cn, &rates) && readTypes(cn, &types) && readBills(cn, salesRegisterQuery(f), kSaleSlots, &bills)
+                    && (!f.returns || readBills(cn, notesQuery(f), kNoteSlots, &notes));
+    if (!ok) {
+        if (error)
+            *error = cn.errorText();
+        return false;
+    }
+    // Every column first (the untaxed types' in the order they are met).
+    Layout layout(rates, types);
+    for (const QList<Bill>* list : {&bills, &notes})
+        for (const Bill& b : *list)
+            if (!(b.sgst + b.cgst > Decimal() || b.igst > Decimal()))
+                layout.typeColumn(b.type);
+    const QList<Column>& cols = layout.columns();
+    const int n = int(cols.size());
+    extra->columns = cols;
+    detail.setMadeColumns(cols);
+    extra->summaryColumns = {{QStringLiteral("Month"), 1335, GridAlign::LeftCentre},
+                             {QStringLiteral("Bill Amount"), 1185, GridAlign::RightCentre},
+                             {QStringLiteral("Round"), 1095, GridAlign::RightCentre}};
+    for (int c = kRegisterFixedCols; c < n; ++c)
+        extra->summaryColumns << Column{cols[c].caption, 1200, GridAlign::RightCentre};
+    extra->summary = ReportTable(n - 3);
+    extra->summary.setMadeColumns(extra->summaryColumns);
+    extra->hiddenColumns.clear();
+    extra->hiddenSummaryColumns.clear();
+    extra->untypedBills.clear();
+
+    RegisterWriter sales(detail, *extra, n);
+    for (const Bill& b : bills) {
+        const QString party = b.acType == 10 ? QStringLiteral("Cash : ") + b.remark : b.party;
+        // A bill without a tax type is listed with its amounts and named to
+        // the user; the register goes on to its end.
+        if (b.type <= 0)
+            extra->untypedBills << b.invno;
+        sales.bill(b, b.type > 0 ? layout.place(b) : QList<std::pair<int, Decimal>>{}, b.id, party,
+                   QStringLiteral("Month : "));
+    }
+    if (sales.any())
+        sales.finish();
+    if (!f.returns) {
+        if (sales.any())
+            for (int c = RColAmount; c < n; ++c)
+                if (sales.grand()[size_t(c)].isZero()) {
+                    extra->hiddenColumns.insert(c);
+                    extra->hiddenSummaryColumns.insert(c - 3);
+                }
+        return true;
+    }
+
+    ReportTable& shown = f.summaryView ? extra->summary : detail;
+    const int captionCol = f.summaryView ? 0 : RColParty;
+    shown.add(RowKind::Detail);
+    ReportRow& heading = shown.add(RowKind::Heading);
+    heading.cells[size_t(captionCol)] = Cell::of(QStringLiteral("Sales Return"));
+    heading.colour = colours::red();
+    heading.bold = true;
+    RegisterWriter returns(detail, *extra, n);
+    // A credit note's row carries its id negated: the drill-down tells the
+    // two books apart by it.
+    for (const Bill& b : notes)
+        returns.bill(b, layout.place(b), -b.id, b.party, QStringLiteral("MONTH : "));
+    returns.finish();
+    ReportRow& net = shown.add(RowKind::Total);
+    net.cells[size_t(captionCol)] = Cell::of(QStringLiteral("Net Sales"));
+    net.styles.push_back({captionCol, colours::red(), {}, true});
+    for (int c = RColAmount; c < n; ++c) {
+        const Decimal diff = sales.grand()[size_t(c)] - returns.grand()[size_t(c)];
+        if (diff.isZero()) {
+            extra->hiddenColumns.insert(c);
+            extra->hiddenSummaryColumns.insert(c - 3);
+        } else {
+            net.cells[size_t(f.summaryView ? c - 3 : c)] = Cell::money(diff);
+        }
+    }
+    return true;
+}
+
+} // namespace older_reports

@@ -1,0 +1,93 @@
+#include "PurchaseGstRegister.h"
+
+#include "Connection.h"
+#include "framework/ReportBuilders.h"
+#include "routines/Dates.h"
+#include "routines/Validation.h"
+
+#include <QSqlQuery>
+
+namespace older_reports {
+
+using namespace reports;
+
+namespace {
+
+constexpr int kPurcSlots = 7;
+enum { PColSerial, PColBill, PColDate, PColName, PColGstin, PColPlace, PColTaxable, PColRate, PColCgst, PColSgst,
+       PColIgst, PColAmount };
+// The query's columns before the slots.
+enum { PBill, PCgstA, PSgstA, PIgstA, PId, PGstNo, PName, PInvNo, PDate, PStateNo, PStateName, PFirstSlot };
+
+} // namespace
+
+SqlCond purchaseRegisterQuery(const PurchaseRegisterFilter& f)
+{
+    QString sql = QStringLiteral("SELECT c.Bill_No, c.CGST_A, c.SGST_A, c.IGST_A, c.id, p.GSTNo, p.pname, c.InvNo, c.Date, "
+                                 "s.StateNo, s.Name");
+    for (int n = 1; n <= kPurcSlots; ++n)
+        sql += QStringLiteral(", c.vaton%1, c.vatp%1, c.vata%1, c.avatp%1, c.avata%1").arg(n);
+    sql += QStringLiteral(" FROM (Purc c LEFT JOIN pmast p ON p.pcode = c.PCode) LEFT JOIN StateMast s ON s.Id = p.StateCode");
+    SqlCond where(QStringLiteral("c.Dbc = 'PURC' AND c.Date BETWEEN ? AND ?"), {DateToDb(f.from), DateToDb(f.to)});
+    if (f.supplier != 0)
+        where = where && SqlCond(QStringLiteral("c.PCode = ?"), {f.supplier});
+    if (f.taxType >= 0)
+        where = where && SqlCond(QStringLiteral("c.Type = ?"), {f.taxType});
+    where = where && returnClassCondition(f.returnClass, QStringLiteral("p.GSTNo"), QStringLiteral("c.Amount"));
+    return SqlCond(sql + where.where() + QStringLiteral(" ORDER BY c.InvNo, c.id"), where.values);
+}
+
+bool buildPurchaseRegister(Connection& cn, const PurchaseRegisterFilter& f, ReportTable& out, QString* error)
+{
+    // The total is the sum of the cells above it, so it agrees with them on
+    // every bill, whatever its tax totals say.
+    const int summed[] = {PColTaxable, PColCgst, PColSgst, PColIgst, PColAmount};
+    Decimal sums[5];
+    const SqlCond q = purchaseRegisterQuery(f);
+    const bool ok = cn.forEachRow(q.sql, q.values, [&](const QSqlQuery& r) {
+        const bool intraState = (Decimal::fromVariant(r.value(PCgstA)) + Decimal::fromVariant(r.value(PSgstA))) > Decimal();
+        const bool interState = Decimal::fromVariant(r.value(PIgstA)) > Decimal();
+        const QString stateNo = r.value(PStateNo).toString().trimmed();
+        const QString place = stateNo + QLatin1Char('-') + r.value(PStateName).toString();
+        for (int n = 0; n < kPurcSlots; ++n) {
+            const int at = PFirstSlot + 5 * n;
+            const Decimal taxable = Decimal::fromVariant(r.value(at));
+            if (taxable <= Decimal())
+                continue;
+            const Decimal vata = Decimal::fromVariant(r.value(at + 2));
+            const Decimal avata = Decimal::fromVariant(r.value(at + 4));
+            ReportRow& row = out.detail(r.value(PId).toLongLong());
+            row.cells[PColSerial] = textCell(r.value(PInvNo));
+            row.cells[PColBill] = textCell(r.value(PBill));
+            row.cells[PColDate] = Cell::of(DateFromDb(r.value(PDate)).toString(QStringLiteral("dd-MMM-yy")));
+            row.cells[PColName] = textCell(r.value(PName));
+            row.cells[PColGstin] = Cell::of(ReplaceSpecialChars(r.value(PGstNo).toString()));
+            row.cells[PColPlace] = Cell::of(place);
+            row.cells[PColTaxable] = Cell::money(taxable);
+            row.cells[PColRate] = Cell::money(Decimal::fromVariant(r.value(at + 1)) + Decimal::fromVariant(r.value(at + 3)));
+            if (intraState) {
+                row.cells[PColCgst] = Cell::money(vata);
+                row.cells[PColSgst] = Cell::money(avata);
+            }
+            if (interState)
+                row.cells[PColIgst] = Cell::money(vata);
+            row.cells[PColAmount] = Cell::money(taxable + vata + avata);
+            for (int i = 0; i < 5; ++i)
+                sums[i] += row.cells[size_t(summed[i])].value();
+        }
+        return true;
+    });
+    if (!ok) {
+        if (error)
+            *error = cn.errorText();
+        return false;
+    }
+    if ((sums[0] + sums[1] + sums[2] + sums[3]).isZero())
+        return true;
+    ReportRow& total = out.total(PColName, QStringLiteral("Grand Total"), colours::red());
+    for (int i = 0; i < 5; ++i)
+        total.cells[size_t(summed[i])] = Cell::money(sums[i]);
+    return true;
+}
+
+} // namespace older_reports

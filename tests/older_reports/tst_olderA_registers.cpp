@@ -1,0 +1,329 @@
+// The older sales register, sales summary and purchase register built from
+// older bills on both engines: the return classes split at 250000, every
+// figure in its rate column, month and grand totals, the sales returns and
+// net sales; the summary's quantity classes and its uplak counted once; the
+// purchase register's rows per rate slot and its total.
+#include "Connection.h"
+#include "LoginState.h"
+#include "TestDb.h"
+#include "olderA_fixture.h"
+#include "sales/OlderSalesRegister.h"
+#include "sales/OlderSalesSummary.h"
+#include "sales/OlderSalesWindows.h"
+#include "sales/PurchaseGstRegister.h"
+
+#include <QTest>
+
+using namespace older_reports;
+using reports::ReportTable;
+using reports::RowKind;
+
+namespace {
+
+const QDate kApril(2024, 4, 1), kJune(2024, 6, 30);
+
+SalesRegisterFilter salesOf(ReturnClass c, const QDate& from = kApril, const QDate& to = kJune)
+{
+    SalesRegisterFilter f;
+    f.from = from;
+    f.to = to;
+    f.returnClass = c;
+    return f;
+}
+
+// The bills' rows (those with a key) as their numbers.
+QStringList billNumbers(const ReportTable& t)
+{
+    QStringList out;
+    for (const reports::ReportRow& r : t.rows())
+        if (r.hasKey)
+            out << r.cells[0].toString();
+    return out;
+}
+
+// The register's row texts, the rate columns of the bills here shown.
+const QList<int> kShownCols = {0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 15, 16};
+
+} // namespace
+
+class tst_olderA_registers : public QObject {
+    Q_OBJECT
+
+private slots:
+    // B2B takes the bills of parties with a GST number; of the others, a
+    // bill above 250000 is B2CL and one of exactly 250000 is B2CS.
+    void salesReturnClasses_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<int>("returnClass");
+        QTest::addColumn<QStringList>("bills");
+        for (const auto& [e, name] : {std::pair{qotest::Engine::SQLite, "sqlite"}, std::pair{qotest::Engine::PostgreSQL, "postgresql"}}) {
+            if (e == qotest::Engine::PostgreSQL && !qotest::pgAvailable())
+                continue;
+            QTest::addRow("%s B2B", name) << int(e) << int(ReturnClass::B2B) << QStringList{"1", "5"};
+            QTest::addRow("%s B2CL", name) << int(e) << int(ReturnClass::B2CL) << QStringList{"4"};
+            QTest::addRow("%s B2CS", name) << int(e) << int(ReturnClass::B2CS) << QStringList{"2", "3"};
+            QTest::addRow("%s All", name) << int(e) << int(ReturnClass::All) << QStringList{"1", "2", "3", "4", "5"};
+        }
+    }
+    void salesReturnClasses()
+    {
+        OLDERA_DB(db);
+        QFETCH(int, returnClass);
+        QFETCH(QStringList, bills);
+        QVERIFY(qotest::seedOlderA());
+        ReportTable t;
+        SalesRegisterExtra x;
+        QString error;
+        QVERIFY2(buildSalesRegister(CnYear(), salesOf(ReturnClass(returnClass)), t, &x, &error), qPrintable(error));
+        QCOMPARE(billNumbers(t), bills);
+    }
+
+    // Every bill's figures in its rate's columns, the cash bill with its
+    // customer, a month total after each month with bills (none for May),
+    // the grand total; the columns that stay 0 are hidden.
+    void salesRegisterFigures_data() { QO_ENGINE_DATA(); }
+    void salesRegisterFigures()
+    {
+        OLDERA_DB(db);
+        QVERIFY(qotest::seedOlderA());
+        ReportTable t;
+        SalesRegisterExtra x;
+        QString error;
+        QVERIFY2(buildSalesRegister(CnYear(), salesOf(ReturnClass::All), t, &x, &error), qPrintable(error));
+        QStringList captions;
+        for (int c : {6, 7, 10, 11, 12, 13, 14, 26})
+            captions << x.columns[c].caption;
+        QCOMPARE(captions, (QStringList{"Tax Free", "SGST 0.0%", "B.GST 5.00%", "SGST 2.5%", "CGST 2.5%", "IGST 5.0%",
+                                        "B.GST 12.00%", "Cess"}));
+        QCOMPARE(x.columns.size(), 27);
+        const QString z = QStringLiteral("0.00");
+        const QStringList expected = {
+            "||Month : April 2024",
+            "1|05-04-2024|ACME BUILDERS|24AAACA1234A1Z5|10500.00|0.00||10000.00|250.00|250.00",
+            "2|10-04-2024|RURAL WORKS||250000.00|-0.01||||||223214.29|13392.86|13392.86",
+            "3|20-04-2024|Cash : RAMESH||5000.00|0.00|5000.00",
+            "||Monthly total of April 2024||265500.00|-0.01|5000.00|10000.00|250.00|250.00|0.00|223214.29|13392.86|13392.86",
+            "||Month : June 2024",
+            "4|03-06-2024|RURAL WORKS||300000.00|0.00||||||267857.14|16071.43|16071.43",
+            "5|15-06-2024|DESERT ROADS|08AABCD1234E1Z2|21000.00|0.00||20000.00|||1000.00",
+            "||Monthly total of June 2024||321000.00|0.00|0.00|20000.00|0.00|0.00|1000.00|267857.14|16071.43|16071.43",
+            "||Grand Total||586500.00|-0.01|5000.00|30000.00|250.00|250.00|1000.00|491071.43|29464.29|29464.29"};
+        QCOMPARE(qotest::rowTexts(t, kShownCols), expected);
+        QCOMPARE(t.at(int(t.size()) - 1).kind, RowKind::Total);
+        QCOMPARE(t.at(4).kind, RowKind::Subtotal);
+        QSet<int> hidden;
+        for (int c : {7, 8, 9, 17})
+            hidden << c;
+        for (int c = 18; c <= 26; ++c)
+            hidden << c;
+        QCOMPARE(x.hiddenColumns, hidden);
+        // the summary: a row per month, then the grand total, columns by caption
+        QCOMPARE(qotest::rowTexts(x.summary, {0, 1, 2, 3, 7}),
+                 (QStringList{"April 2024|265500.00|-0.01|5000.00|10000.00", "June 2024|321000.00|0.00|0.00|20000.00",
+                              "Grand Total|586500.00|-0.01|5000.00|30000.00"}));
+        QCOMPARE(x.summaryColumns[7].caption, QStringLiteral("B.GST 5.00%"));
+        QVERIFY(x.hiddenSummaryColumns.contains(4) && !x.hiddenSummaryColumns.contains(3));
+        QVERIFY(x.untypedBills.isEmpty());
+        Q_UNUSED(z);
+    }
+
+    // The credit notes follow the bills with their own months and totals;
+    // the net sales row is every column's sales less returns, and a column
+    // whose net is 0 is hidden.
+    void salesReturnsAndNetSales_data() { QO_ENGINE_DATA(); }
+    void salesReturnsAndNetSales()
+    {
+        OLDERA_DB(db);
+        QVERIFY(qotest::seedOlderA());
+        SalesRegisterFilter f = salesOf(ReturnClass::B2B);
+        f.returns = true;
+        ReportTable t;
+        SalesRegisterExtra x;
+        QString error;
+        QVERIFY2(buildSalesRegister(CnYear(), f, t, &x, &error), qPrintable(error));
+        QStringList rows = qotest::rowTexts(t, kShownCols);
+        const qsizetype start = rows.indexOf(QStringLiteral("||Sales Return"));
+        QVERIFY2(start > 0, qPrintable(rows.join('\n')));
+        QCOMPARE(rows.mid(start - 1),
+                 (QStringList{"", "||Sales Return", "||MONTH : June 2024",
+                              "CN1|10-06-2024|ACME BUILDERS|24AAACA1234A1Z5|1050.00|0.00||1000.00|25.00|25.00",
+                              "||Monthly total of June 2024||1050.00|0.00|0.00|1000.00|25.00|25.00|0.00|0.00|0.00|0.00",
+                              "||Grand Total||1050.00|0.00|0.00|1000.00|25.00|25.00|0.00|0.00|0.00|0.00",
+                              "||Net Sales||30450.00|||29000.00|225.00|225.00|1000.00"}));
+        // a credit note opens as such: its id negated
+        int notes = 0;
+        for (const reports::ReportRow& r : t.rows())
+            if (r.hasKey && r.key < 0)
+                ++notes;
+        QCOMPARE(notes, 1);
+        QVERIFY(x.hiddenColumns.contains(5) && x.hiddenColumns.contains(14) && !x.hiddenColumns.contains(13));
+    }
+
+    // Returns asked for over a period without credit notes: the heading, a
+    // grand total of 0 and the net sales, but no month total of no month.
+    void returnsWithoutCreditNotes_data() { QO_ENGINE_DATA(); }
+    void returnsWithoutCreditNotes()
+    {
+        OLDERA_DB(db);
+        QVERIFY(qotest::seedOlderA());
+        SalesRegisterFilter f = salesOf(ReturnClass::B2B, kApril, QDate(2024, 4, 30));
+        f.returns = true;
+        ReportTable t;
+        SalesRegisterExtra x;
+        QString error;
+        QVERIFY2(buildSalesRegister(CnYear(), f, t, &x, &error), qPrintable(error));
+        const QStringList rows = qotest::rowTexts(t, {2, 4});
+        QCOMPARE(rows.mid(rows.indexOf(QStringLiteral("Sales Return"))),
+                 (QStringList{"Sales Return", "Grand Total|0.00", "Net Sales|10500.00"}));
+        for (const QString& r : rows)
+            QVERIFY(r != QLatin1String("Monthly total of ") && !r.startsWith(QLatin1String("Monthly total of |")));
+    }
+
+    // A bill without a tax type is listed with its amounts, the register
+    // goes on to its end with every total, and the bill is named.
+    void billWithoutTaxType_data() { QO_ENGINE_DATA(); }
+    void billWithoutTaxType()
+    {
+        OLDERA_DB(db);
+        QVERIFY(qotest::seedOlderA());
+        QVERIFY(qotest::olderBill(CnYear(), "6", QDate(2024, 4, 6), 1, 0, 2, "1000", "25", "25", true, "1050"));
+        ReportTable t;
+        SalesRegisterExtra x;
+        QString error;
+        QVERIFY2(buildSalesRegister(CnYear(), salesOf(ReturnClass::B2B), t, &x, &error), qPrintable(error));
+        QCOMPARE(billNumbers(t), (QStringList{"1", "6", "5"}));
+        QCOMPARE(x.untypedBills, QStringList{"6"});
+        const QStringList rows = qotest::rowTexts(t, {0, 2, 4, 10});
+        QVERIFY2(rows.contains(QStringLiteral("6|ACME BUILDERS|1050.00")), qPrintable(rows.join('\n')));
+        QCOMPARE(rows.last(), QStringLiteral("|Grand Total|32550.00|30000.00"));
+    }
+
+    // The summary of bills by quantity class; with the uplak, a day that
+    // two bills' periods of one party share is counted under the first
+    // bill only, brass uplak is a quarter of the stored quantity, a party
+    // without a bill gets a row dated with the period's end, and an uplak
+    // already billed is left out.
+    void salesSummaryWithUplak_data() { QO_ENGINE_DATA(); }
+    void salesSummaryWithUplak()
+    {
+        OLDERA_DB(db);
+        QVERIFY(qotest::seedOlderA() && qotest::seedOlderSummary());
+        SalesSummaryFilter f{kApril, QDate(2024, 4, 30), 0, true};
+        ReportTable t(8);
+        QString error;
+        QVERIFY2(buildSalesSummary(CnYear(), f, t, &error), qPrintable(error));
+        QCOMPARE(qotest::rowTexts(t),
+                 (QStringList{"1|05-04-2024|ACME BUILDERS|10.00|8.00|5.00|4.00|10500.00",
+                              "W/O|05-04-2024|ACME BUILDERS|4.00|0.00|0.00|0.00|400.00",
+                              "7|08-04-2024|ACME BUILDERS|6.00|0.00|0.00|0.00|600.00",
+                              "W/O|08-04-2024|ACME BUILDERS|0.00|0.00|0.00|2.00|400.00",
+                              "3|20-04-2024|CASH A/C (RAMESH)|0.00|0.00|2.50|0.00|5000.00",
+                              "W/O|30-04-2024|STONE SUPPLY|6.00|0.00|0.00|0.00|0.00",
+                              "||Grand Total|26.00|8.00|7.50|6.00|16900.00", "", "||Grand Summary",
+                              "||Total Bill Ton|23.50||||16100.00", "||Total W/o Ton|10.00||||800.00"}));
+    }
+
+    // Without the uplak (an ordinary user): the bills alone, the uplak
+    // summary at 0; the cash account's uplak without a bill is valued at its
+    // rows' own amounts.
+    void salesSummaryPlainAndCash_data() { QO_ENGINE_DATA(); }
+    void salesSummaryPlainAndCash()
+    {
+        OLDERA_DB(db);
+        QVERIFY(qotest::seedOlderA() && qotest::seedOlderSummary());
+        ReportTable plain(8);
+        QString error;
+        QVERIFY2(buildSalesSummary(CnYear(), {kApril, QDate(2024, 4, 30), 0, false}, plain, &error), qPrintable(error));
+        const QStringList rows = qotest::rowTexts(plain);
+        QCOMPARE(rows.filter(QStringLiteral("W/O|")), QStringList());
+        QCOMPARE(rows.mid(rows.size() - 5), (QStringList{"||Grand Total|16.00|8.00|7.50|4.00|16100.00", "", "||Grand Summary",
+                                                         "||Total Bill Ton|23.50||||16100.00", "||Total W/o Ton|0.00||||0.00"}));
+        ReportTable may(8);
+        QVERIFY2(buildSalesSummary(CnYear(), {QDate(2024, 5, 1), QDate(2024, 5, 31), 0, true}, may, &error), qPrintable(error));
+        QCOMPARE(qotest::rowTexts(may).first(), QStringLiteral("W/O|31-05-2024|CASH A/C|3.00|0.00|0.00|0.00|2700.00"));
+    }
+
+    // The window's own run for an ordinary user leaves out the uplak even
+    // when its (hidden) box is ticked.
+    void ordinaryUserGetsNoUplak()
+    {
+        qotest::SeedValues seed;
+        seed.startingMasters = true;
+        qotest::TestDb db(qotest::Engine::SQLite, seed);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedOlderA() && qotest::seedOlderSummary());
+        reports::ReportRun run;
+        run.cn = &CnYear();
+        run.from = kApril;
+        run.to = QDate(2024, 4, 30);
+        run.options.insert(QStringLiteral("chkUpLug"), true);
+        const reports::ReportDescription d = salesSummaryDef();
+        for (bool supervisor : {false, true}) {
+            ls().SuperSupervisorMode = supervisor;
+            ReportTable t(8);
+            QString error;
+            QVERIFY2(d.build(run, t, &error), qPrintable(error));
+            QCOMPARE(qotest::rowTexts(t).filter(QStringLiteral("W/O|")).size(), supervisor ? 3 : 0);
+        }
+        ls().SuperSupervisorMode = false;
+    }
+
+    // The purchase register: a row per rate slot with a taxable amount,
+    // CGST and SGST on a bill within the state, IGST on an inter-state one,
+    // the rate the sum of the slot's two rates; the classes split at 250000.
+    void purchaseRegister_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<int>("returnClass");
+        QTest::addColumn<QStringList>("rows");
+        const QString p1a = QStringLiteral("1|SUP/77|05-May-24|STONE SUPPLY|24AAFCS9876K1Z1|24-GUJARAT|1000.00|5.00|25.00|25.00||1050.00");
+        const QString p1b = QStringLiteral("1|SUP/77|05-May-24|STONE SUPPLY|24AAFCS9876K1Z1|24-GUJARAT|2000.00|18.00|180.00|180.00||2360.00");
+        const QString p2 = QStringLiteral("2|DD/1|10-May-24|DIESEL DEPOT||-|211864.41|18.00|19067.80|19067.79||250000.00");
+        const QString p3 = QStringLiteral("3|RM-9|12-May-24|RAJ MACHINES|08AAGCR5555L1Z9|08-RAJASTHAN|5000.00|18.00|||900.00|5900.00");
+        for (const auto& [e, name] : {std::pair{qotest::Engine::SQLite, "sqlite"}, std::pair{qotest::Engine::PostgreSQL, "postgresql"}}) {
+            if (e == qotest::Engine::PostgreSQL && !qotest::pgAvailable())
+                continue;
+            QTest::addRow("%s All", name) << int(e) << int(ReturnClass::All)
+                                          << QStringList{p1a, p1b, p2, p3,
+                                                         "|||Grand Total|||219864.41||19272.80|19272.79|900.00|259310.00"};
+            QTest::addRow("%s B2B", name) << int(e) << int(ReturnClass::B2B)
+                                          << QStringList{p1a, p1b, p3, "|||Grand Total|||8000.00||205.00|205.00|900.00|9310.00"};
+            QTest::addRow("%s B2CL", name) << int(e) << int(ReturnClass::B2CL) << QStringList{};
+            QTest::addRow("%s B2CS", name) << int(e) << int(ReturnClass::B2CS)
+                                           << QStringList{p2, "|||Grand Total|||211864.41||19067.80|19067.79|0.00|250000.00"};
+        }
+    }
+    void purchaseRegister()
+    {
+        OLDERA_DB(db);
+        QFETCH(int, returnClass);
+        QFETCH(QStringList, rows);
+        QVERIFY(qotest::seedOlderA());
+        ReportTable t(12);
+        QString error;
+        PurchaseRegisterFilter f{QDate(2024, 5, 1), QDate(2024, 5, 31), 0, -1, ReturnClass(returnClass)};
+        QVERIFY2(buildPurchaseRegister(CnYear(), f, t, &error), qPrintable(error));
+        QCOMPARE(qotest::rowTexts(t), rows);
+    }
+
+    // A supplier and a tax type chosen together narrow the bills on both
+    // engines (their numbers are bound, never joined to the next word).
+    void purchaseSupplierAndType_data() { QO_ENGINE_DATA(); }
+    void purchaseSupplierAndType()
+    {
+        OLDERA_DB(db);
+        QVERIFY(qotest::seedOlderA());
+        for (const auto& [supplier, type, cls, count] : {std::tuple{6, 2, ReturnClass::B2B, 2}, std::tuple{7, 6, ReturnClass::B2CS, 1},
+                                                         std::tuple{6, 7, ReturnClass::All, 0}}) {
+            ReportTable t(12);
+            QString error;
+            PurchaseRegisterFilter f{QDate(2024, 5, 1), QDate(2024, 5, 31), supplier, type, cls};
+            QVERIFY2(buildPurchaseRegister(CnYear(), f, t, &error), qPrintable(error));
+            QCOMPARE(billNumbers(t).size(), count);
+        }
+    }
+};
+
+QTEST_MAIN(tst_olderA_registers)
+#include "tst_olderA_registers.moc"
