@@ -161,8 +161,13 @@ void ReportControls::toggleTicks(const Ticks& t, bool on)
     bool ok = false;
     QSqlQuery rows = cn.query(q.sql, q.values, &ok);
     const int keyAt = ok && !t.def->keyColumn.isEmpty() ? rows.record().indexOf(t.def->keyColumn) : -1;
+    // The list's text columns take the query's first fields, in order.
+    const int texts = int(t.def->listColumns.size()) - 1;
     while (ok && rows.next()) {
-        const int r = t.list->addRow({QString(), rows.value(0).toString()});
+        QStringList cells{QString()};
+        for (int f = 0; f < texts; ++f)
+            cells << rows.value(f).toString();
+        const int r = t.list->addRow(cells);
         m->setCheckState(r, 0, Qt::Unchecked);
         if (keyAt >= 0)
             m->setRowData(r, rows.value(keyAt).toLongLong());

@@ -155,6 +155,9 @@ struct ReportDescription {
     // The saved period: the row a new window creates gets the heading sizes
     // 0 (LoadReportDates) or leaves them empty (LoadReportDates2).
     bool periodHeadingSizes = false;
+    // The window opens on the financial year and keeps no period of its own
+    // (nothing loaded, nothing saved on closing).
+    bool yearPeriodOnly = false;
     bool internetCheck = true;   // Detail and the refills first test the connection
     bool sizeColumns = true;     // Detail ends with every column sized to its contents
     bool headingLabels = false;  // lblHead and lblName take the grid's width, bold, a point larger

@@ -277,7 +277,7 @@ void ReportWindow::load()
     const QDate today = QDate::currentDate();
     txtFDate->setText(FormatDate(s.FinYearFrom2.isValid() ? s.FinYearFrom2 : today));
     txtTDate->setText(FormatDate(s.FinYearTo2.isValid() ? s.FinYearTo2 : today));
-    if (CnYear().isOpen()) {
+    if (CnYear().isOpen() && !m_desc.yearPeriodOnly) {
         report_output::ReportSettingsStore store(CnYear());
         const auto period = store.loadPeriod(m_desc.key, s.FinYearFrom, s.FinYearTo, m_desc.periodHeadingSizes);
         if (period) {
@@ -536,7 +536,7 @@ void ReportWindow::drillDown()
 
 void ReportWindow::savePeriod()
 {
-    if (m_periodSaved || !m_loaded || !CnYear().isOpen())
+    if (m_periodSaved || !m_loaded || !CnYear().isOpen() || m_desc.yearPeriodOnly)
         return;
     m_periodSaved = true;
     const QDate from = ParseDate(txtFDate->text());
