@@ -213,6 +213,7 @@ void tst_olderC_builders::statementByTruck()
         {"1", "05-05-2024", "SHIV QUARRY", "PALITANA", "20 MM", "CH5", "1.000", "", "1200.00", "1200.00"},
         {"1", "Trips", "", "", "", "", "1.000", "0.000", "", "1200.00"},
         {"1", "Trips", "", "", "", "", "1.000", "0.000", "", "1200.00"},
+        {"", "", "", "", "", "", "", "", "", ""},
         {"", "Party  :", "SHREE BUILDERS", "", "", "", "", "", "", ""},
         {"", "", "Trunk No : GJ04X1234", "", "", "", "", "", "", ""},
         {"1", "02-05-2024", "SHIV QUARRY", "SIHOR", "20 MM", "CH1", "2.500", "", "1000.00", "2500.00"},
@@ -226,10 +227,13 @@ void tst_olderC_builders::statementByTruck()
         {"4", "Trips", "", "", "", "", "2.500", "18.000", "", "4350.00"},
     };
     QCOMPARE(texts(t), expected);
+    // Truck totals are ruled; a party's total is ruled too and the next party
+    // starts a new page, with no page break after the last.
     QCOMPARE(t.at(3).kind, RowKind::Subtotal);
-    QCOMPARE(t.at(4).kind, RowKind::Eject);
-    QCOMPARE(t.at(15).kind, RowKind::Eject);
-    QCOMPARE(t.at(15).colour, QColor(255, 0, 0));
+    QCOMPARE(t.at(4).kind, RowKind::Total);
+    QCOMPARE(t.at(5).kind, RowKind::Eject);
+    QCOMPARE(t.at(16).kind, RowKind::Total);
+    QCOMPARE(t.at(16).colour, QColor(255, 0, 0));
     QVERIFY(t.at(2).hasKey && t.at(2).key == 5);
 
     // No party ticked: nothing.
@@ -254,7 +258,7 @@ void tst_olderC_builders::partyWiseStatement()
         {"4", "Trips", "", "", "", "", "2.500", "18.000", "", "4350.00"},
     };
     QCOMPARE(texts(t), expected);
-    QCOMPARE(t.at(5).kind, RowKind::Eject);
+    QCOMPARE(t.at(5).kind, RowKind::Total);
 }
 
 QTEST_MAIN(tst_olderC_builders)

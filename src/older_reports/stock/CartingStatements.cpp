@@ -92,15 +92,19 @@ bool buildCartingStatement(Connection& cn, const CartingStatementRun& run, Repor
     };
     auto closeParty = [&] {
         closeTruck();
+        // The party's total is ruled and printed; the next party starts a new page.
         if (anyParty)
-            sumRow(out, partySums, red, RowKind::Eject);
+            sumRow(out, partySums, red, RowKind::Total);
         anyParty = false;
     };
     const bool ok = cn.forEachRow(sql, values, [&](const QSqlQuery& q) {
         const qint64 code = q.value(4).toLongLong();
         const QString trno = q.value(6).toString();
         if (!anyParty || code != party) {
+            const bool next = anyParty;
             closeParty();
+            if (next)
+                out.add(RowKind::Eject);
             anyParty = true;
             party = code;
             partySums = {};

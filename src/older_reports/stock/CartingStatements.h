@@ -1,8 +1,8 @@
 #pragma once
 // The carting statements: the carting trips (Carting) of the parties ticked
 // in the window, over a period; by party and truck (each truck with its
-// total) or by party alone. Each party closes with its total row, which
-// starts a new page when printed. A party ticked more than once (it is
+// total) or by party alone. Each party closes with its total row; the next
+// party starts a new page when printed. A party ticked more than once (it is
 // listed once per place) is reported once. One query for all the parties,
 // every value bound; widget-free.
 #include "framework/ReportDescription.h"
