@@ -98,6 +98,7 @@ private slots:
     void cartingBillsByCompany();
     void cartingBillOpensFromItsRow();
     void cartingStatementOnPaper();
+    void partiesTickedWithSpace();
 };
 
 void tst_olderC_windows::minesStockAndFormG1()
@@ -335,6 +336,42 @@ void tst_olderC_windows::cartingStatementOnPaper()
                              "4350.00", "Trips"})
         QVERIFY2(second.contains(QLatin1String(text)), qPrintable(QLatin1String(text) + '\n' + second));
     QCOMPARE(second.count(QLatin1String("SHREE BUILDERS")), 1);
+}
+
+// The keyboard ticks the list too: Space ticks the entry the cursor is on,
+// and clears it when pressed again.
+void tst_olderC_windows::partiesTickedWithSpace()
+{
+    auto* w = qobject_cast<reports::ReportWindow*>(
+        WindowRegistry::create(QStringLiteral("frmPartyCartingStatment"), nullptr));
+    QVERIFY(w);
+    std::unique_ptr<QWidget> owner(w);
+    qotest::WindowDriver d(w);
+    QVERIFY(d.show());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Party Wise Carting Statement"));
+    QVERIFY(typePeriod(d, "01-05-2024", "31-05-2024"));
+    QVERIFY(d.set("chkParty", QStringLiteral("1")));
+    Grid* list = w->findChild<Grid*>(QStringLiteral("grdParty"));
+    QVERIFY(list && QApplication::focusWidget() == list);
+    clickCell(list, 2, 1); // SHREE BUILDERS at SIHOR
+    qotest::WindowDriver::key(Qt::Key_Space);
+    qotest::WindowDriver::key(Qt::Key_Down);
+    qotest::WindowDriver::key(Qt::Key_Space); // and at TANA
+    QCOMPARE(list->gridModel()->checkState(1, 0), Qt::Unchecked);
+    QCOMPARE(list->gridModel()->checkState(2, 0), Qt::Checked);
+    QCOMPARE(list->gridModel()->checkState(3, 0), Qt::Checked);
+    QVERIFY(d.press("cmdDetail"));
+    QCOMPARE(d.read("lblHead"), QStringLiteral("Party Wise Carting Report from 01-05-2024 to 31-05-2024"));
+    Grid* g = w->grid();
+    QCOMPARE(g->rows(), 1 + 6); // SHREE BUILDERS once
+    QCOMPARE(g->textMatrix(1, 3), QStringLiteral("SHREE BUILDERS"));
+
+    QVERIFY(d.set("chkParty", QStringLiteral("1")));
+    clickCell(list, 2, 1);
+    qotest::WindowDriver::key(Qt::Key_Space);
+    QCOMPARE(list->gridModel()->checkState(2, 0), Qt::Checked);
+    qotest::WindowDriver::key(Qt::Key_Space);
+    QCOMPARE(list->gridModel()->checkState(2, 0), Qt::Unchecked);
 }
 
 QTEST_MAIN(tst_olderC_windows)
