@@ -3,8 +3,8 @@
 #include "BenchCommon.h"
 #include "Connection.h"
 #include "OlderRows.h"
-#include "framework/ReportRender.h"
-#include "grid/GridModel.h"
+#include "ReportFill.h"
+#include "framework/ReportTable.h"
 #include "routines/Dates.h"
 #include "stock/CartingSales.h"
 #include "stock/CartingStatements.h"
@@ -24,25 +24,6 @@ namespace {
 
 // Older sales bills take Ids after the bills of the current column set.
 constexpr int kOlderBillIds = 50000000;
-
-bool filled(const std::function<bool(ReportTable&, QString*)>& build, int columns, qint64* rows)
-{
-    GridModel m;
-    m.setCols(columns);
-    QString error;
-    bool ok = false;
-    {
-        GridRenderer renderer(m);
-        ReportTable out(columns);
-        renderer.follow(out);
-        ok = build(out, &error);
-        out.flush();
-    }
-    if (!ok)
-        std::fprintf(stderr, "the report failed: %s\n", qPrintable(error));
-    *rows = m.rows() - m.fixedRows();
-    return ok;
-}
 
 // The statement stepped through, every field read.
 bool bare(Connection& c, const QString& sql, const QVariantList& values)
@@ -84,11 +65,8 @@ bool generateOlderStock(Connection& c, const QString& yearCode, const QDate& fro
                                               "VALUES (?, 'SALE', ?, ?, ?, 200, 40, 1000, 10, 1050)"),
                                &ok);
     const int days = int(from.daysTo(to)) + 1;
-    quint32 seed = 11;
-    auto next = [&seed](quint32 below) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % below;
-    };
+    Draw draw{11};
+    auto next = [&draw](quint32 below) { return draw.below(below); };
     for (int i = 1; ok && i <= rows; ++i) {
         const QDate d = from.addDays(qint64(i - 1) * days / rows);
         const bool brass = next(2) == 0;
@@ -128,7 +106,7 @@ bool measureOlderStock(const QString& label, Connection& c, const QDate& from, c
                     QVariantList{1} + period);
     }, &ok);
     double report = bestOfThree([&] {
-        return filled([&](ReportTable& out, QString* e) { return olderstock::buildMinesStock(c, 1, from, to, out, nullptr, e); },
+        return fillReport([&](ReportTable& out, QString* e) { return olderstock::buildMinesStock(c, 1, from, to, out, nullptr, e); },
                       12, &rows);
     }, &ok);
     line("mines stock statement", report, sql, rows);
@@ -140,7 +118,7 @@ bool measureOlderStock(const QString& label, Connection& c, const QDate& from, c
                     period);
     }, &ok);
     report = bestOfThree([&] {
-        return filled([&](ReportTable& out, QString* e) { return olderstock::buildCartingSales(c, all, out, e); }, 5, &rows);
+        return fillReport([&](ReportTable& out, QString* e) { return olderstock::buildCartingSales(c, all, out, e); }, 5, &rows);
     }, &ok);
     line("carting sales report", report, sql, rows);
 
@@ -150,7 +128,7 @@ bool measureOlderStock(const QString& label, Connection& c, const QDate& from, c
                     period);
     }, &ok);
     report = bestOfThree([&] {
-        return filled([&](ReportTable& out, QString* e) { return olderstock::buildSalesSummary(c, all, out, e); }, 4, &rows);
+        return fillReport([&](ReportTable& out, QString* e) { return olderstock::buildSalesSummary(c, all, out, e); }, 4, &rows);
     }, &ok);
     line("sales summary by month", report, sql, rows);
 
@@ -166,7 +144,7 @@ bool measureOlderStock(const QString& label, Connection& c, const QDate& from, c
     for (const bool byTruck : {true, false}) {
         run.byTruck = byTruck;
         report = bestOfThree([&] {
-            return filled([&](ReportTable& out, QString* e) { return olderstock::buildCartingStatement(c, run, out, e); }, 10,
+            return fillReport([&](ReportTable& out, QString* e) { return olderstock::buildCartingStatement(c, run, out, e); }, 10,
                           &rows);
         }, &ok);
         line(byTruck ? "carting statement by truck" : "party-wise carting statement", report, sql, rows);

@@ -1,6 +1,7 @@
 #include "OlderRows.h"
 
 #include "Connection.h"
+#include "ReportFill.h"
 
 #include <QSqlQuery>
 
@@ -16,11 +17,8 @@ bool fillRoyal(Connection& c, int n, const QString& yearCode, const QDate& first
                                                "LessStock) VALUES (?, ?, ?, ?, ?, ?, 1, 1, ?, ?)"),
                                 &ok);
     const int days = int(first.daysTo(last)) + 1;
-    quint32 seed = 7;
-    auto next = [&seed](quint32 below) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % below;
-    };
+    Draw draw{7};
+    auto next = [&draw](quint32 below) { return draw.below(below); };
     for (int i = 1; ok && i <= n; ++i) {
         const QDate d = first.addDays(qint64(i - 1) * days / n);
         const quint32 kind = next(100);

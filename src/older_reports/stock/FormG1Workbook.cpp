@@ -1,6 +1,5 @@
 #include "FormG1Workbook.h"
 
-#include "AppEnv.h"
 #include "Connection.h"
 #include "Ui.h"
 #include "framework/ReportWindow.h"
@@ -11,7 +10,6 @@
 #include "sheets/GridSheet.h"
 #include "xlsx/SheetCanvas.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLocale>
 
@@ -120,18 +118,9 @@ void exportFormG1(reports::ReportWindow& window, const MinesStockTotals& totals)
         Ui::MsgBox(QStringLiteral("The passes could not be read.\n") + cn.errorText(), Ui::Icon::Critical);
         return;
     }
-    const QString path = QDir(AppEnv::home()).filePath(formG1FileName(s.quarry, s.to));
-    if (!xlsx::mayReplace(path))
-        return;
-    xlsx::CanvasBook book;
-    layFormG1(s, GridSnapshot::of(*window.grid()), book.add(QStringLiteral("Form G-1")));
-    QString why;
-    if (!book.save(path, &why)) {
-        Ui::MsgBox(why, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Export"));
-        return;
-    }
-    Ui::MsgBox(QStringLiteral("The workbook has been written to ") + QDir::toNativeSeparators(path),
-               Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
+    const GridSnapshot grid = GridSnapshot::of(*window.grid());
+    statutory::writeWorkbook(formG1FileName(s.quarry, s.to), QStringLiteral("Form G-1"),
+                             [&](xlsx::SheetCanvas& sheet) { layFormG1(s, grid, sheet); });
 }
 
 } // namespace olderstock
