@@ -25,6 +25,7 @@
 #include "quarrybooks/QuarryBookWindows.h"
 #include "sheets/SheetWindows.h"
 #include "sales/OlderSalesWindows.h"
+#include "stock/OlderStockWindows.h"
 
 void RegisterAllWindows()
 {
@@ -73,6 +74,8 @@ void RegisterAllWindows()
 
     // Reports over the older sales and purchase bills
     registerOlderSalesWindows();
+    // Older-schema reports: mines stock statement, carting reports
+    registerOlderStockWindows();
 
     // Drill-down targets not registered by their own subsystems
     WindowRegistry::registerDocument(QStringLiteral("OPBL"), QStringLiteral("frmPMast"));

@@ -17,6 +17,7 @@
 #include "Connection.h"
 #include "DataIni.h"
 #include "LoginState.h"
+#include "OlderStockBench.h"
 #include "SalesBench.h"
 #include "OlderSalesBench.h"
 #include "grid/GridModel.h"
@@ -285,7 +286,9 @@ int main(int argc, char** argv)
                 std::printf("sqlite     %d weighings generated in %.1f s\n", n, t.elapsed() / 1000.0);
             if (!measure(QStringLiteral("sqlite"), c, kYear, kFirst, kLast)
                 || (!made && !bench::generateSales(c, kYear, kFirst, kLast, std::max(1, n / 10)))
-                || !bench::measureSales(QStringLiteral("sqlite"), c, kYear, kFirst, kLast))
+                || !bench::measureSales(QStringLiteral("sqlite"), c, kYear, kFirst, kLast)
+                || (!made && !bench::generateOlderStock(c, kYear, kFirst, kLast, n))
+                || !bench::measureOlderStock(QStringLiteral("sqlite"), c, kFirst, kLast))
                 ++failures;
         }
     }
@@ -298,7 +301,9 @@ int main(int argc, char** argv)
             std::printf("postgresql %d weighings generated in %.1f s\n", n, t.elapsed() / 1000.0);
             return measure(QStringLiteral("postgresql"), c, kYear, kFirst, kLast)
                    && bench::generateSales(c, kYear, kFirst, kLast, std::max(1, n / 10))
-                   && bench::measureSales(QStringLiteral("postgresql"), c, kYear, kFirst, kLast);
+                   && bench::measureSales(QStringLiteral("postgresql"), c, kYear, kFirst, kLast)
+                   && bench::generateOlderStock(c, kYear, kFirst, kLast, n)
+                   && bench::measureOlderStock(QStringLiteral("postgresql"), c, kFirst, kLast);
         }))
         ++failures;
     // The reports over the older bills, on their own year of older rows.

@@ -11,8 +11,9 @@
 #include "BenchCommon.h"
 #include "OlderYear.h"
 #include "Connection.h"
-#include "framework/ReportRender.h"
-#include "grid/GridModel.h"
+#include "OlderRows.h"
+#include "ReportFill.h"
+#include "framework/ReportTable.h"
 #include "registers/PlantStock.h"
 #include "registers/RoyaltyRegister.h"
 #include "registers/StockBook.h"
@@ -77,25 +78,6 @@ bool bareGrouped(Connection& c, const QString& table, const QString& tons, const
                         });
 }
 
-bool fill(const std::function<bool(reports::ReportTable&, QString*)>& build, int cols, qint64* rows)
-{
-    GridModel m;
-    m.setCols(cols);
-    QString error;
-    bool ok = false;
-    {
-        reports::GridRenderer renderer(m);
-        reports::ReportTable out(cols);
-        renderer.follow(out);
-        ok = build(out, &error);
-        out.flush();
-    }
-    if (!ok)
-        std::fprintf(stderr, "the register failed: %s\n", qPrintable(error));
-    *rows = m.rows() - m.fixedRows();
-    return ok;
-}
-
 void line(const char* what, double report, double sql, qint64 rows)
 {
     std::printf("  %-28s %9.1f ms  bare grouped SQL %9.1f ms  ratio %.2f  (%lld rows)\n", what, report, sql, report / sql, rows);
@@ -114,7 +96,7 @@ bool measure(const QString& label, Connection& c)
           std::tuple{"return sheet stock book", returnSheetBook(c.dialect()), "Mcode = ?"}}) {
         const double sql = bench::bestOfThree([&] { return bareGrouped(c, "royal", "tqty", "rpno", rowsRead, {1}); }, &ok);
         const double reg = bench::bestOfThree([&] {
-            return fill([&](reports::ReportTable& out, QString* e) { return buildStockBook(c, book, run, out, nullptr, e); }, 7,
+            return bench::fillReport([&](reports::ReportTable& out, QString* e) { return buildStockBook(c, book, run, out, nullptr, e); }, 7,
                         &rows);
         }, &ok);
         if (!ok)
@@ -133,7 +115,7 @@ bool measure(const QString& label, Connection& c)
     pr.to = kLast;
     pr.keys.insert(QStringLiteral("cmbPcode"), 201);
     const double psql = bench::bestOfThree([&] { return bareGrouped(c, "RoyaltyPass", "PassTon", "PassNo", "YearId = ? AND PlantMid = ?", {kYear, 201}); }, &ok);
-    const double plant = bench::bestOfThree([&] { return fill([&](reports::ReportTable& out, QString* e) { return buildPlantStock(pr, out, e); }, 12, &rows); }, &ok);
+    const double plant = bench::bestOfThree([&] { return bench::fillReport([&](reports::ReportTable& out, QString* e) { return buildPlantStock(pr, out, e); }, 12, &rows); }, &ok);
     if (!ok)
         return false;
     line("plant stock statement", plant, psql, rows);

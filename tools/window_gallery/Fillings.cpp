@@ -64,6 +64,11 @@ const std::vector<Filling>& described()
         {"frmBillGenCarting", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo)}, "grdParty", 1},
         {"frmBillGenerationPlace", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo)}, "grdParty", 1},
         {"frmBillGenerationCASH", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo)}, "grdParty", 1},
+        // The carting statements: the first party of the list ticked (Space), then Detail.
+        {"rptCartingStatment", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo), press("chkParty"),
+                                type("grdParty", QStringLiteral(" ")), press("cmdDetail")}, "grdReport", 5},
+        {"frmPartyCartingStatment", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo), press("chkParty"),
+                                     type("grdParty", QStringLiteral(" ")), press("cmdDetail")}, "grdReport", 5},
         // The output windows of a report grid, given a report's grid
         // (Samples.cpp): the columns listed, or no list of their own.
         {"frmGridFormat", {}, "grdColumns", 6},

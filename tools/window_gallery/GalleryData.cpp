@@ -265,7 +265,17 @@ std::vector<QVariantMap> sampleCartingBills(Connection&)
              {QStringLiteral("bamt"), 300}, {QStringLiteral("VatOn"), 300}, {QStringLiteral("SGst_A"), 27},
              {QStringLiteral("CGst_A"), 27}, {QStringLiteral("IGST_A"), 0}, {QStringLiteral("Round"), 0},
              {QStringLiteral("Amount"), 354}, {QStringLiteral("Ent"), QStringLiteral("C")},
-             {QStringLiteral("Place"), QStringLiteral("SITE 1")}, {QStringLiteral("Rmk"), QStringLiteral("Carting to site")}}};
+             {QStringLiteral("Place"), QStringLiteral("SITE 1")}, {QStringLiteral("Rmk"), QStringLiteral("Carting to site")}},
+            // A month later, five sites of a retail party: 5 x 100.00 with 18 % GST.
+            {{QStringLiteral("Id"), 2}, {QStringLiteral("dbc"), QStringLiteral("CSAL")},
+             {QStringLiteral("Invno"), QStringLiteral("00002/") + ls().YearCode}, {QStringLiteral("Date"), day.addDays(31)},
+             {QStringLiteral("FDate"), day.addDays(26)}, {QStringLiteral("tDate"), day.addDays(31)},
+             {QStringLiteral("TrNo"), QStringLiteral("GJ09AB2005")}, {QStringLiteral("BillBookNo"), QStringLiteral("1")},
+             {QStringLiteral("Type"), 1}, {QStringLiteral("Pcode"), 5}, {QStringLiteral("PCodeC"), 2},
+             {QStringLiteral("bamt"), 500}, {QStringLiteral("VatOn"), 500}, {QStringLiteral("SGst_A"), 45},
+             {QStringLiteral("CGst_A"), 45}, {QStringLiteral("IGST_A"), 0}, {QStringLiteral("Round"), 0},
+             {QStringLiteral("Amount"), 590}, {QStringLiteral("Ent"), QStringLiteral("C")},
+             {QStringLiteral("Place"), QStringLiteral("SITE 2")}, {QStringLiteral("Rmk"), QStringLiteral("Carting to sites")}}};
 }
 
 std::vector<QVariantMap> sampleCartingLines(Connection&)
@@ -282,6 +292,15 @@ std::vector<QVariantMap> sampleCartingLines(Connection&)
                        {QStringLiteral("Rate1"), 59}, {QStringLiteral("Rate"), 50}, {QStringLiteral("Iamt"), 50},
                        {QStringLiteral("Tax_P"), 9}, {QStringLiteral("Tax1_P"), 9}, {QStringLiteral("Tax2_P"), 0},
                        {QStringLiteral("Pcode"), 1}});
+    for (int i = 1; i <= 5; ++i)
+        out.push_back({{QStringLiteral("MastId"), 2}, {QStringLiteral("dbc"), QStringLiteral("CSAL")},
+                       {QStringLiteral("Invno"), QStringLiteral("00002/") + ls().YearCode},
+                       {QStringLiteral("Date"), ls().FinYearFrom.addDays(36)}, {QStringLiteral("srno"), i},
+                       {QStringLiteral("IName"), QStringLiteral("40 MM")}, {QStringLiteral("Site"), QStringLiteral("SITE %1").arg(i + 1)},
+                       {QStringLiteral("Trip"), 1}, {QStringLiteral("Qty"), 20.1}, {QStringLiteral("rateper"), QStringLiteral("T")},
+                       {QStringLiteral("Rate1"), 118}, {QStringLiteral("Rate"), 100}, {QStringLiteral("Iamt"), 100},
+                       {QStringLiteral("Tax_P"), 9}, {QStringLiteral("Tax1_P"), 9}, {QStringLiteral("Tax2_P"), 0},
+                       {QStringLiteral("Pcode"), 5}});
     return out;
 }
 
@@ -311,12 +330,14 @@ std::vector<QVariantMap> sampleCartingTrips(Connection&)
 {
     const QDate last = qBound(ls().FinYearFrom, QDate::currentDate(), ls().FinYearTo);
     std::vector<QVariantMap> out;
-    // Three trips of one party, one of each other retail party.
-    const int parties[] = {2, 2, 2, 5, 6, 7, 8};
+    // Three trips of one party (the first by name), one of each other party.
+    const int parties[] = {7, 7, 7, 2, 5, 6, 8};
     for (int i = 1; i <= 7; ++i)
         out.push_back({{QStringLiteral("id"), i},
                        {QStringLiteral("pcode"), parties[i - 1]},
                        {QStringLiteral("date"), std::max(ls().FinYearFrom, last.addDays(1 - i))},
+                       {QStringLiteral("icode"), 1},
+                       {QStringLiteral("mcode"), 1},
                        {QStringLiteral("trno"), QStringLiteral("GJ09AB2001")},
                        {QStringLiteral("place"), QStringLiteral("SITE 1")},
                        {QStringLiteral("rateper"), QStringLiteral("Ton")},

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -161,8 +162,13 @@ void ReportControls::toggleTicks(const Ticks& t, bool on)
     bool ok = false;
     QSqlQuery rows = cn.query(q.sql, q.values, &ok);
     const int keyAt = ok && !t.def->keyColumn.isEmpty() ? rows.record().indexOf(t.def->keyColumn) : -1;
+    // The list's text columns take the query's first fields, in order.
+    const int texts = int(t.def->listColumns.size()) - 1;
     while (ok && rows.next()) {
-        const int r = t.list->addRow({QString(), rows.value(0).toString()});
+        QStringList cells{QString()};
+        for (int f = 0; f < texts; ++f)
+            cells << rows.value(f).toString();
+        const int r = t.list->addRow(cells);
         m->setCheckState(r, 0, Qt::Unchecked);
         if (keyAt >= 0)
             m->setRowData(r, rows.value(keyAt).toLongLong());
@@ -217,9 +223,29 @@ QHash<QString, QVariant> ReportControls::values() const
 
 bool ReportControls::eventFilter(QObject* watched, QEvent* event)
 {
-    for (const Ticks& t : m_ticks)
+    for (const Ticks& t : m_ticks) {
         if (watched == t.list && leftByPerson(event))
             t.box->setChecked(false);
+        // Space ticks the chosen entries, or clears them when the first is ticked.
+        if (watched == t.list && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+            QList<int> rows;
+            for (const QModelIndex& i : t.list->selectionModel()->selectedIndexes())
+                if (!rows.contains(i.row() + t.list->fixedRows()))
+                    rows << i.row() + t.list->fixedRows();
+            if (rows.isEmpty() && t.list->isDataRow(t.list->row()))
+                rows << t.list->row();
+            std::sort(rows.begin(), rows.end());
+            GridModel* m = t.list->gridModel();
+            if (!rows.isEmpty() && t.list->isDataRow(rows.first())) {
+                const Qt::CheckState to = m->checkState(rows.first(), 0) == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+                for (int r : rows)
+                    if (t.list->isDataRow(r))
+                        m->setCheckState(r, 0, to);
+            }
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -1,9 +1,13 @@
 #include "GridSheet.h"
 
+#include "AppEnv.h"
+#include "Ui.h"
 #include "lists/RecordListExport.h"
 #include "routines/Dates.h"
 #include "xlsx/SheetCanvas.h"
 #include "xlsx/XlsxWriter.h"
+
+#include <QDir>
 
 namespace statutory {
 
@@ -85,6 +89,23 @@ int copyGrid(xlsx::SheetCanvas& sheet, const GridSnapshot& grid, int captionRow,
     sheet.horizontals(xlsx::CellRange::of(captionRow, 1, captionRow + 1, k));
     sheet.verticals(xlsx::CellRange::of(captionRow, 1, lastRow, k));
     return k;
+}
+
+void writeWorkbook(const QString& fileName, const QString& sheetName,
+                   const std::function<void(xlsx::SheetCanvas& sheet)>& lay)
+{
+    const QString path = QDir(AppEnv::home()).filePath(fileName);
+    if (!xlsx::mayReplace(path))
+        return;
+    xlsx::CanvasBook workbook;
+    lay(workbook.add(sheetName));
+    QString why;
+    if (!workbook.save(path, &why)) {
+        Ui::MsgBox(why, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Export"));
+        return;
+    }
+    Ui::MsgBox(QStringLiteral("The workbook has been written to ") + QDir::toNativeSeparators(path),
+               Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
 }
 
 } // namespace statutory

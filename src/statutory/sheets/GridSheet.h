@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace xlsx {
 class SheetCanvas;
@@ -36,5 +37,11 @@ void writeGridCell(xlsx::SheetCanvas& sheet, int row, int col, const QString& te
 // grid row r on captionRow + r; the rules as above. The number of sheet
 // columns written.
 int copyGrid(xlsx::SheetCanvas& sheet, const GridSnapshot& grid, int captionRow, const QList<int>& dateColumns);
+
+// A workbook of one sheet, laid out by `lay`, written to the data folder
+// under `fileName`: an earlier file is replaced only after asking; the user
+// is told where it was written, or why it was not.
+void writeWorkbook(const QString& fileName, const QString& sheetName,
+                   const std::function<void(xlsx::SheetCanvas& sheet)>& lay);
 
 } // namespace statutory

@@ -1,6 +1,5 @@
 #include "JFormWorkbook.h"
 
-#include "AppEnv.h"
 #include "GridSheet.h"
 #include "LoginState.h"
 #include "Ui.h"
@@ -9,7 +8,6 @@
 #include "registers/JFormRegister.h"
 #include "xlsx/SheetCanvas.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLocale>
 
@@ -90,18 +88,8 @@ void exportJForm(JFormBook book, reports::ReportWindow& window)
     }
     const QLabel* name = window.findChild<QLabel*>(QStringLiteral("lblName"));
     s.subtitle = name ? name->text() : QString();
-    const QString path = QDir(AppEnv::home()).filePath(jFormFileName(s));
-    if (!xlsx::mayReplace(path))
-        return;
-    xlsx::CanvasBook workbook;
-    layJForm(s, GridSnapshot::of(*window.grid()), workbook.add(QStringLiteral("J-Form")));
-    QString why;
-    if (!workbook.save(path, &why)) {
-        Ui::MsgBox(why, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Export"));
-        return;
-    }
-    Ui::MsgBox(QStringLiteral("The workbook has been written to ") + QDir::toNativeSeparators(path),
-               Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
+    const GridSnapshot grid = GridSnapshot::of(*window.grid());
+    writeWorkbook(jFormFileName(s), QStringLiteral("J-Form"), [&](xlsx::SheetCanvas& sheet) { layJForm(s, grid, sheet); });
 }
 
 } // namespace statutory

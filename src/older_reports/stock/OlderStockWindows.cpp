@@ -1,0 +1,208 @@
+#include "OlderStockWindows.h"
+
+#include "CartingSales.h"
+#include "CartingStatements.h"
+#include "Connection.h"
+#include "FormG1Workbook.h"
+#include "LoginState.h"
+#include "PushButton.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "contracts/GridOutput.h"
+#include "framework/ReportRender.h"
+#include "grid/Grid.h"
+#include "gridformat/GridLayout.h"
+#include "routines/Dates.h"
+#include "routines/Validation.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+using namespace olderstock;
+
+namespace {
+
+reports::ReportDescription minesWithExport(std::shared_ptr<MinesStockTotals> totals)
+{
+    reports::ReportDescription d = minesStockDef(totals);
+    d.exportAction = [totals](reports::ReportWindow& w) { exportFormG1(w, *totals); };
+    return d;
+}
+
+} // namespace
+
+rptMinesStockStatement::rptMinesStockStatement(QWidget* parent)
+    : rptMinesStockStatement(std::make_shared<MinesStockTotals>(), parent)
+{
+}
+
+rptMinesStockStatement::rptMinesStockStatement(std::shared_ptr<MinesStockTotals> totals, QWidget* parent)
+    : ReportWindow(minesWithExport(totals), parent), m_totals(std::move(totals))
+{
+}
+
+void rptMinesStockStatement::showEvent(QShowEvent* e)
+{
+    ReportWindow::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    QComboBox* box = filter(QStringLiteral("cmbMcode"));
+    if (box && box->count() > 0)
+        box->setCurrentIndex(0);
+}
+
+bool rptMinesStockStatement::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool handled = ReportWindow::eventFilter(watched, event);
+    QComboBox* box = filter(QStringLiteral("cmbMcode"));
+    if (watched == box && event->type() == QEvent::FocusOut) {
+        if (auto* head = findChild<QLabel*>(QStringLiteral("lblHead")))
+            head->setText(QStringLiteral("Stock Patrak of ") + box->currentText());
+    }
+    return handled;
+}
+
+rptCartingSalesRep::rptCartingSalesRep(QWidget* parent) : ReportWindow(cartingSalesDef(), parent)
+{
+    grdSummary = new Grid(this);
+    grdSummary->setObjectName(QStringLiteral("grdSummary"));
+    grdSummary->setFixedRows(1);
+    const QList<reports::Column> cols = salesSummaryColumns();
+    grdSummary->setCols(int(cols.size()));
+    for (int c = 0; c < cols.size(); ++c) {
+        grdSummary->setTextMatrix(0, c, cols[c].caption);
+        grdSummary->setColWidthTwips(c, cols[c].width);
+        grdSummary->gridModel()->setAlignment(c, reports::columnAlignment(cols[c].align));
+    }
+    grdSummary->hide();
+    if (auto* vl = qobject_cast<QVBoxLayout*>(layout()))
+        vl->insertWidget(vl->indexOf(grid()) + 1, grdSummary, 1);
+    // Hidden as the window was designed.
+    cmdSummary = new PushButton(QStringLiteral("&Summary"), this);
+    cmdSummary->setObjectName(QStringLiteral("cmdSummary"));
+    cmdSummary->setAutoDefault(false);
+    cmdSummary->hide();
+    connect(cmdSummary, &QPushButton::clicked, this, [this] { showSummary(); });
+
+    // Detail shows the bills again; the output buttons work on the grid shown.
+    if (auto* detail = findChild<QPushButton*>(QStringLiteral("cmdDetail")))
+        connect(detail, &QPushButton::clicked, this, [this] {
+            grdSummary->hide();
+            grid()->show();
+        });
+    const std::pair<const char*, contracts::GridOutput> outputs[] = {{"cmdPrint", contracts::GridOutput::Print},
+                                                                      {"cmdExport", contracts::GridOutput::Export},
+                                                                      {"cmdGrdFormat", contracts::GridOutput::Format}};
+    for (const auto& [name, which] : outputs) {
+        if (auto* b = findChild<QPushButton*>(QLatin1String(name))) {
+            b->disconnect(this);
+            connect(b, &QPushButton::clicked, this, [this, which] { output(int(which)); });
+        }
+    }
+    // After the carting bill has opened, the bills are listed again.
+    connect(grid(), &Grid::returnPressed, this, &rptCartingSalesRep::afterDrillDown);
+    connect(grid(), &Grid::cellDoubleClicked, this, [this](int, int) { afterDrillDown(); });
+}
+
+void rptCartingSalesRep::showEvent(QShowEvent* e)
+{
+    ReportWindow::showEvent(e);
+    fillCompanies();
+}
+
+void rptCartingSalesRep::fillCompanies()
+{
+    if (m_companies || !CnMain().isOpen())
+        return;
+    m_companies = true;
+    QComboBox* box = filter(QStringLiteral("cmbCompany"));
+    box->setToolTip(QStringLiteral("F2 for Help"));
+    box->clear();
+    const bool ok = CnMain().forEachRow(QStringLiteral("SELECT cname, ccode FROM CompanyMast ORDER BY cname"), {},
+                                        [box](const QSqlQuery& q) {
+                                            box->addItem(q.value(0).toString(), q.value(1).toLongLong());
+                                            return true;
+                                        });
+    if (!ok)
+        Ui::MsgBox(QStringLiteral("The list could not be read.\n") + CnMain().errorText(), Ui::Icon::Critical);
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+}
+
+void rptCartingSalesRep::afterDrillDown()
+{
+    const int r = grid()->row();
+    if (grid()->isDataRow(r) && grid()->gridModel()->hasRowData(r))
+        showReport();
+}
+
+bool rptCartingSalesRep::showSummary()
+{
+    const reports::ReportDescription& d = description();
+    reports::ReportRun run = currentRun();
+    if (!IsValidDate(findChild<QLineEdit*>(QStringLiteral("txtFDate")), true)
+        || !IsValidDate(findChild<QLineEdit*>(QStringLiteral("txtTDate")), true))
+        return false;
+    if (const auto no = d.refuse(run)) {
+        Ui::MsgBox(no->text, no->icon, Ui::Buttons::Ok, no->title);
+        if (QComboBox* box = filter(no->focus))
+            box->setFocus();
+        return false;
+    }
+    if (auto* head = findChild<QLabel*>(QStringLiteral("lblHead")))
+        head->setText(QStringLiteral("Sales Summary from ") + run.periodText());
+    GridModel* model = grdSummary->gridModel();
+    model->clearData();
+    CartingSalesFilter f{run.from, run.to, int(run.key(QStringLiteral("cmbParty"))), int(run.key(QStringLiteral("cmbSales"))),
+                         0, 0};
+    QString error;
+    bool ok = false;
+    {
+        reports::GridRenderer renderer(*model);
+        reports::ReportTable table(model->cols());
+        renderer.follow(table);
+        ok = buildSalesSummary(*run.cn, f, table, &error);
+        table.flush();
+    }
+    grid()->hide();
+    grdSummary->show();
+    if (!ok)
+        Ui::MsgBox(QStringLiteral("The report could not be made.\n") + error, Ui::Icon::Critical);
+    return ok;
+}
+
+void rptCartingSalesRep::output(int which)
+{
+    const bool summary = grdSummary->isVisible();
+    contracts::GridOutputRequest r;
+    r.grid = summary ? grdSummary : grid();
+    r.report = description().key;
+    if (contracts::GridOutput(which) == contracts::GridOutput::Format && summary)
+        r.report += QStringLiteral(" Summary");
+    if (auto* head = findChild<QLabel*>(QStringLiteral("lblHead")))
+        r.title = head->text();
+    const bool shown = contracts::showGridOutput(contracts::GridOutput(which), r, this);
+    if (shown && contracts::GridOutput(which) == contracts::GridOutput::Format && CnYear().isOpen()) {
+        QString error;
+        if (!report_output::applyGridLayout(CnYear(), *grid(), description().key, &error))
+            Ui::MsgBox(QStringLiteral("The column design could not be applied.\n") + error, Ui::Icon::Critical);
+    }
+}
+
+rptCartingStatment::rptCartingStatment(QWidget* parent) : ReportWindow(cartingStatementDef(), parent) {}
+
+frmPartyCartingStatment::frmPartyCartingStatment(QWidget* parent) : ReportWindow(partyCartingStatementDef(), parent) {}
+
+void registerOlderStockWindows()
+{
+    WindowRegistry::add<rptMinesStockStatement>("rptMinesStockStatement");
+    WindowRegistry::add<rptCartingSalesRep>("rptCartingSalesRep");
+    WindowRegistry::add<rptCartingStatment>("rptCartingStatment");
+    WindowRegistry::add<frmPartyCartingStatment>("frmPartyCartingStatment");
+}

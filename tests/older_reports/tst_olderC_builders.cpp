@@ -1,0 +1,265 @@
+// The mines stock statement, the carting sales report with its summary and
+// the carting statements built from the older tables, on both engines: the
+// rows as shown, the totals, the kinds that print as rules and page breaks,
+// and the rows' drill keys.
+#include "Connection.h"
+#include "TestDb.h"
+#include "framework/ReportTable.h"
+#include "olderC_fixture.h"
+#include "stock/CartingSales.h"
+#include "stock/CartingStatements.h"
+#include "stock/MinesStock.h"
+
+#include <QTest>
+
+using reports::ReportTable;
+using reports::RowKind;
+
+namespace {
+
+QList<QStringList> texts(const ReportTable& t)
+{
+    QList<QStringList> out;
+    for (int i = 0; i < t.size(); ++i)
+        out << t.at(i).texts();
+    return out;
+}
+
+const QDate kApr1(2024, 4, 1), kMay1(2024, 5, 1), kMay31(2024, 5, 31);
+
+} // namespace
+
+class tst_olderC_builders : public QObject {
+    Q_OBJECT
+
+private slots:
+    void passBooks_data();
+    void passBooks();
+    void minesStock_data() { QO_ENGINE_DATA(); }
+    void minesStock();
+    void minesStockSingleDay_data() { QO_ENGINE_DATA(); }
+    void minesStockSingleDay();
+    void cartingSales_data() { QO_ENGINE_DATA(); }
+    void cartingSales();
+    void companyFilter_data() { QO_ENGINE_DATA(); }
+    void companyFilter();
+    void salesSummary_data() { QO_ENGINE_DATA(); }
+    void salesSummary();
+    void statementByTruck_data() { QO_ENGINE_DATA(); }
+    void statementByTruck();
+    void partyWiseStatement_data() { QO_ENGINE_DATA(); }
+    void partyWiseStatement();
+};
+
+// The statement's book column counts pass 100 in book 2; the form's line in book 1.
+void tst_olderC_builders::passBooks_data()
+{
+    QTest::addColumn<qint64>("pass");
+    QTest::addColumn<qint64>("grid");
+    QTest::addColumn<qint64>("form");
+    QTest::newRow("no pass") << qint64(0) << qint64(1) << qint64(0);
+    QTest::newRow("1") << qint64(1) << qint64(1) << qint64(1);
+    QTest::newRow("99") << qint64(99) << qint64(1) << qint64(1);
+    QTest::newRow("100") << qint64(100) << qint64(2) << qint64(1);
+    QTest::newRow("101") << qint64(101) << qint64(2) << qint64(2);
+    QTest::newRow("200") << qint64(200) << qint64(3) << qint64(2);
+}
+
+void tst_olderC_builders::passBooks()
+{
+    QFETCH(qint64, pass);
+    QFETCH(qint64, grid);
+    QFETCH(qint64, form);
+    QCOMPARE(olderstock::gridPassBook(pass), grid);
+    QCOMPARE(olderstock::formPassBook(pass), form);
+}
+
+void tst_olderC_builders::minesStock()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(olderc::seedAll());
+    QCOMPARE(olderstock::quarryCode(CnYear(), QStringLiteral("shiv quarry")), std::optional<int>(1));
+    QVERIFY(!olderstock::quarryCode(CnYear(), QStringLiteral("NO SUCH")));
+    ReportTable t(12);
+    olderstock::MinesStockTotals totals;
+    QString error;
+    QVERIFY2(olderstock::buildMinesStock(CnYear(), 1, kMay1, kMay31, t, &totals, &error), qPrintable(error));
+    const QList<QStringList> expected{
+        {"02-05-2024", "Nil", "15.000", "15.000", "99 To 100", "2", "1 To 2", "RAM TRADERS", "15.000", "Nil", "", ""},
+        {"03-05-2024", "Nil", "12.000", "12.000", "101 To 101", "1", "2 To 2", "SHREE BUILDERS", "12.000", "Nil", "", ""},
+        // production without a pass: no range, no pass, book 1 To 1
+        {"04-05-2024", "Nil", "6.000", "6.000", "", "0", "1 To 1", "RAM TRADERS", "6.000", "Nil", "", ""},
+        {"Total", "", "33.000", "33.000", "", "3", "", "", "33.000", "", "", ""},
+    };
+    QCOMPARE(texts(t), expected);
+    QCOMPARE(t.at(3).kind, RowKind::Total);
+    QCOMPARE(t.at(3).colour, QColor(192, 0, 192));
+    QCOMPARE(totals.mcode, 1);
+    QCOMPARE(totals.tons.toString(3), QStringLiteral("33.000"));
+    QCOMPARE(totals.passes, qint64(3));
+    // The form's pass-book line reads the same passes by their number.
+    const auto range = olderstock::passRange(CnYear(), 1, kMay1, kMay31);
+    QVERIFY(range);
+    QCOMPARE(*range, (std::pair<qint64, qint64>(99, 101)));
+    QVERIFY(!olderstock::passRange(CnYear(), 1, QDate(2024, 5, 4), kMay31));
+}
+
+// One day of production: no total row, the totals still count it.
+void tst_olderC_builders::minesStockSingleDay()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(olderc::seedAll());
+    ReportTable t(12);
+    olderstock::MinesStockTotals totals;
+    QString error;
+    QVERIFY2(olderstock::buildMinesStock(CnYear(), 1, QDate(2024, 5, 2), QDate(2024, 5, 2), t, &totals, &error),
+             qPrintable(error));
+    QCOMPARE(t.size(), 1);
+    QCOMPARE(totals.tons.toString(3), QStringLiteral("15.000"));
+    QCOMPARE(totals.passes, qint64(2));
+}
+
+void tst_olderC_builders::cartingSales()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(olderc::seedAll());
+    ReportTable t(5);
+    QString error;
+    QVERIFY2(olderstock::buildCartingSales(CnYear(), {kApr1, kMay31, 0, 0, 0, 1}, t, &error), qPrintable(error));
+    const QList<QStringList> expected{
+        {"", "", "MONTH : April 2024", "", ""},
+        {"00001/2425", "28-04-2024", "SHREE BUILDERS", "Sihor", "1000.00"},
+        {"00002/2425", "30-04-2024", "RAM TRADERS", "Palitana", "500.50"},
+        {"", "", "Monthly total of April 2024", "", "1500.50"},
+        {"", "", "MONTH : May 2024", "", ""},
+        {"00003/2425", "02-05-2024", "SHREE BUILDERS", "Sihor", "250.25"},
+        {"00004/2425", "10-05-2024", "RAM TRADERS", "Palitana", "99.00"},
+        {"", "", "Monthly total of May 2024", "", "349.25"},
+        {"", "", "Grand Total", "", "1849.75"},
+    };
+    QCOMPARE(texts(t), expected);
+    // Bill rows open their carting bill; only the last month's total and the grand total are ruled.
+    QVERIFY(t.at(1).hasKey && !t.at(0).hasKey && !t.at(3).hasKey);
+    QVERIFY(t.at(3).kind != RowKind::Total);
+    QCOMPARE(t.at(7).kind, RowKind::Total);
+    QVERIFY(t.at(7).bold);
+    QCOMPARE(t.at(8).colour, QColor(255, 0, 0));
+    const std::optional<older::CartingBill> first = older::cartingBill(CnYear(), int(t.at(1).key));
+    QVERIFY(first);
+    QCOMPARE(first->invno, QStringLiteral("00001/2425"));
+
+    // A party and a sales account narrow it; nothing found leaves no rows at all.
+    ReportTable party(5);
+    QVERIFY(olderstock::buildCartingSales(CnYear(), {kApr1, kMay31, 12, 31, 0, 1}, party, &error));
+    QCOMPARE(party.size(), 7);
+    ReportTable none(5);
+    QVERIFY(olderstock::buildCartingSales(CnYear(), {kApr1, kMay31, 11, 11, 0, 1}, none, &error));
+    QCOMPARE(none.size(), 0);
+}
+
+// Bills without a company are the bills of the company whose year it is.
+void tst_olderC_builders::companyFilter()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(olderc::seedAll());
+    const struct {
+        int company;
+        const char* grand;
+    } cases[] = {{0, "1849.75"}, {1, "1750.75"}, {2, "99.00"}, {3, nullptr}};
+    for (const auto& c : cases) {
+        ReportTable t(5);
+        QString error;
+        QVERIFY2(olderstock::buildCartingSales(CnYear(), {kApr1, kMay31, 0, 0, c.company, 1}, t, &error), qPrintable(error));
+        if (!c.grand) {
+            QCOMPARE(t.size(), 0);
+            continue;
+        }
+        QCOMPARE(t.at(t.size() - 1).texts().value(4), QLatin1String(c.grand));
+    }
+}
+
+void tst_olderC_builders::salesSummary()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(olderc::seedAll());
+    ReportTable t(4);
+    QString error;
+    QVERIFY2(olderstock::buildSalesSummary(CnYear(), {kApr1, kMay31, 0, 0, 0, 0}, t, &error), qPrintable(error));
+    const QList<QStringList> expected{
+        {"April 2024", "50.00", "1250.00", "1300.00"},
+        {"May 2024", "4.00", "100.00", "104.00"},
+        {"Grand Total", "54.00", "1350.00", "1404.00"},
+    };
+    QCOMPARE(texts(t), expected);
+
+    // A period without bills: one row without a month, then zeros.
+    ReportTable empty(4);
+    QVERIFY(olderstock::buildSalesSummary(CnYear(), {QDate(2024, 7, 1), QDate(2024, 7, 31), 0, 0, 0, 0}, empty, &error));
+    QCOMPARE(texts(empty), (QList<QStringList>{{"", "0.00", "0.00", "0.00"}, {"Grand Total", "0.00", "0.00", "0.00"}}));
+}
+
+// Party 11 ticked twice (it is listed at two places) is reported once;
+// trucks are totalled unless none of their trips is rated by brass or ton.
+void tst_olderC_builders::statementByTruck()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(olderc::seedAll());
+    ReportTable t(10);
+    QString error;
+    QVERIFY2(olderstock::buildCartingStatement(CnYear(), {kMay1, kMay31, {12, 11, 11}, true}, t, &error), qPrintable(error));
+    const QList<QStringList> expected{
+        {"", "Party  :", "RAM TRADERS", "", "", "", "", "", "", ""},
+        {"", "", "Trunk No : GJ05Z", "", "", "", "", "", "", ""},
+        {"1", "05-05-2024", "SHIV QUARRY", "PALITANA", "20 MM", "CH5", "1.000", "", "1200.00", "1200.00"},
+        {"1", "Trips", "", "", "", "", "1.000", "0.000", "", "1200.00"},
+        {"1", "Trips", "", "", "", "", "1.000", "0.000", "", "1200.00"},
+        {"", "", "", "", "", "", "", "", "", ""},
+        {"", "Party  :", "SHREE BUILDERS", "", "", "", "", "", "", ""},
+        {"", "", "Trunk No : GJ04X1234", "", "", "", "", "", "", ""},
+        {"1", "02-05-2024", "SHIV QUARRY", "SIHOR", "20 MM", "CH1", "2.500", "", "1000.00", "2500.00"},
+        {"2", "03-05-2024", "SHIV QUARRY", "TANA", "20 MM", "CH2", "", "10.000", "100.00", "1000.00"},
+        {"2", "Trips", "", "", "", "", "2.500", "10.000", "", "3500.00"},
+        {"", "", "Trunk No : GJ04Y9999LONG", "", "", "", "", "", "", ""},
+        {"1", "02-05-2024", "SHIV QUARRY", "SIHOR", "20 MM", "CH3", "", "8.000", "100.00", "800.00"},
+        {"1", "Trips", "", "", "", "", "0.000", "8.000", "", "800.00"},
+        {"", "", "Trunk No : MH01", "", "", "", "", "", "", ""},
+        {"1", "04-05-2024", "SHIV QUARRY", "SIHOR", "20 MM", "CH4", "", "", "0.00", "50.00"},
+        {"4", "Trips", "", "", "", "", "2.500", "18.000", "", "4350.00"},
+    };
+    QCOMPARE(texts(t), expected);
+    // Truck totals are ruled; a party's total is ruled too and the next party
+    // starts a new page, with no page break after the last.
+    QCOMPARE(t.at(3).kind, RowKind::Subtotal);
+    QCOMPARE(t.at(4).kind, RowKind::Total);
+    QCOMPARE(t.at(5).kind, RowKind::Eject);
+    QCOMPARE(t.at(16).kind, RowKind::Total);
+    QCOMPARE(t.at(16).colour, QColor(255, 0, 0));
+    QVERIFY(t.at(2).hasKey && t.at(2).key == 5);
+
+    // No party ticked: nothing.
+    ReportTable none(10);
+    QVERIFY(olderstock::buildCartingStatement(CnYear(), {kMay1, kMay31, {}, true}, none, &error));
+    QCOMPARE(none.size(), 0);
+}
+
+void tst_olderC_builders::partyWiseStatement()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(olderc::seedAll());
+    ReportTable t(10);
+    QString error;
+    QVERIFY2(olderstock::buildCartingStatement(CnYear(), {kMay1, kMay31, {11, 11}, false}, t, &error), qPrintable(error));
+    const QList<QStringList> expected{
+        {"", "", "Party  :", "SHREE BUILDERS", "", "", "", "", "", ""},
+        {"1", "02-05-2024", "GJ04X123", "SIHOR", "20 MM", "CH1", "2.500", "", "1000.00", "2500.00"},
+        {"2", "02-05-2024", "GJ04Y999", "SIHOR", "20 MM", "CH3", "", "8.000", "100.00", "800.00"},
+        {"3", "03-05-2024", "GJ04X123", "TANA", "20 MM", "CH2", "", "10.000", "100.00", "1000.00"},
+        {"4", "04-05-2024", "MH01", "SIHOR", "20 MM", "CH4", "", "", "0.00", "50.00"},
+        {"4", "Trips", "", "", "", "", "2.500", "18.000", "", "4350.00"},
+    };
+    QCOMPARE(texts(t), expected);
+    QCOMPARE(t.at(5).kind, RowKind::Total);
+}
+
+QTEST_MAIN(tst_olderC_builders)
+#include "tst_olderC_builders.moc"

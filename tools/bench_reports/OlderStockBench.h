@@ -1,0 +1,19 @@
+#pragma once
+// The mines stock statement, the carting sales report with its summary and
+// the carting statements over a year of older rows, each filled into a grid
+// against the bare grouped (or listed) SQL of the rows it reads, best of
+// three, as a ratio.
+#include <QDate>
+#include <QString>
+
+class Connection;
+
+namespace bench {
+
+// `rows` rows of royal (OlderRows.h) and of Carting, a tenth as many carting
+// bills and older sales bills, over 200 older parties and 8 materials.
+bool generateOlderStock(Connection& c, const QString& yearCode, const QDate& from, const QDate& to, int rows);
+
+bool measureOlderStock(const QString& label, Connection& c, const QDate& from, const QDate& to);
+
+} // namespace bench
