@@ -11,7 +11,6 @@
 #include "BenchCommon.h"
 #include "OlderYear.h"
 #include "Connection.h"
-#include "OlderRows.h"
 #include "ReportFill.h"
 #include "framework/ReportTable.h"
 #include "registers/PlantStock.h"
