@@ -24,6 +24,7 @@
 #include "forms/ReturnWindows.h"
 #include "quarrybooks/QuarryBookWindows.h"
 #include "sheets/SheetWindows.h"
+#include "summaries/OlderSummaryWindows.h"
 
 void RegisterAllWindows()
 {
@@ -69,6 +70,8 @@ void RegisterAllWindows()
     registerQuarryBookWindows();
     // Mining returns: registers and workbooks
     registerStatutorySheetWindows();
+    // Older-schema summaries
+    registerOlderSummaryWindows();
 
     // Drill-down targets not registered by their own subsystems
     WindowRegistry::registerDocument(QStringLiteral("OPBL"), QStringLiteral("frmPMast"));

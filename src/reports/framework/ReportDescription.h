@@ -62,6 +62,8 @@ struct FilterDef {
     // Shown (critical, with this title) when the user leaves the box empty;
     // the focus still leaves. Empty: no message.
     QString emptyNote, emptyNoteTitle;
+    bool firstChosen = false;   // after a fill the first entry is chosen (none: empty)
+    bool detailOnChoice = false; // choosing an entry runs Detail at once
 };
 
 // A control of the window besides the period and the filters, as data. Its
@@ -81,6 +83,7 @@ struct ControlDef {
     QList<std::pair<QString, QString>> choices; // Options: (objectName, caption)
     QVariant initial;                     // the index chosen or the box ticked at first
     bool supervisorOnly = false;          // shown in supervisor mode only (the value stays the initial one)
+    QString businessType;                 // non-empty: shown only for a company of this business type
     // Ticks: the list's objectName, its column captions and widths (twips;
     // the first is the tick column), and its fill (first column the texts,
     // keyColumn the keys).

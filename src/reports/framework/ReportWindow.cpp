@@ -130,6 +130,8 @@ void ReportWindow::buildControls()
         m_labels.insert(f.name, label);
         if (f.name == QLatin1String("cmbParty") || !f.emptyNote.isEmpty())
             combo->installEventFilter(this);
+        if (f.detailOnChoice)
+            connect(combo, &QComboBox::activated, this, [this] { showReport(); });
     }
     int extraRow = (int(m_desc.filters.size()) + 2) / 3;
     extraRow = std::max(extraRow, 2);
@@ -288,7 +290,7 @@ void ReportWindow::load()
         }
     }
     fillFilters(false, 0);
-    m_controls->showForMode(s.SuperSupervisorMode);
+    m_controls->showForMode(s.SuperSupervisorMode, s.CompanyBusinessType);
 }
 
 void ReportWindow::fillFilters(bool refillsOnly, qint64 party)
@@ -310,8 +312,12 @@ void ReportWindow::fillFilters(bool refillsOnly, qint64 party)
             Ui::MsgBox(QStringLiteral("The list could not be read.\n") + cn.errorText(), Ui::Icon::Critical);
             return;
         }
-        combo->setCurrentIndex(-1);
-        combo->setEditText(QString());
+        if (f.firstChosen && combo->count() > 0) {
+            combo->setCurrentIndex(0);
+        } else {
+            combo->setCurrentIndex(-1);
+            combo->setEditText(QString());
+        }
     }
 }
 
