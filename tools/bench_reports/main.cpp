@@ -16,6 +16,8 @@
 #include "Connection.h"
 #include "DataIni.h"
 #include "LoginState.h"
+#include "OlderSummariesBench.h"
+#include "OlderYear.h"
 #include "SalesBench.h"
 #include "grid/GridModel.h"
 #include "registers/RegisterReport.h"
@@ -278,7 +280,9 @@ int main(int argc, char** argv)
                 std::printf("sqlite     %d weighings generated in %.1f s\n", n, t.elapsed() / 1000.0);
             if (!measure(QStringLiteral("sqlite"), c, kYear, kFirst, kLast)
                 || (!made && !bench::generateSales(c, kYear, kFirst, kLast, std::max(1, n / 10)))
-                || !bench::measureSales(QStringLiteral("sqlite"), c, kYear, kFirst, kLast))
+                || !bench::measureSales(QStringLiteral("sqlite"), c, kYear, kFirst, kLast)
+                || (!made && !bench::generateOlderYear(c, n, kFirst, kLast, kYear))
+                || !bench::measureOlderSummaries(QStringLiteral("sqlite"), c, kYear, kFirst, kLast))
                 ++failures;
         }
     }
@@ -291,7 +295,9 @@ int main(int argc, char** argv)
             std::printf("postgresql %d weighings generated in %.1f s\n", n, t.elapsed() / 1000.0);
             return measure(QStringLiteral("postgresql"), c, kYear, kFirst, kLast)
                    && bench::generateSales(c, kYear, kFirst, kLast, std::max(1, n / 10))
-                   && bench::measureSales(QStringLiteral("postgresql"), c, kYear, kFirst, kLast);
+                   && bench::measureSales(QStringLiteral("postgresql"), c, kYear, kFirst, kLast)
+                   && bench::generateOlderYear(c, n, kFirst, kLast, kYear)
+                   && bench::measureOlderSummaries(QStringLiteral("postgresql"), c, kYear, kFirst, kLast);
         }))
         ++failures;
     return failures == 0 ? 0 : 1;

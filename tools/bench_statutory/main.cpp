@@ -9,6 +9,7 @@
 // SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
 // name a server, as ./test.sh sets them.
 #include "BenchCommon.h"
+#include "OlderYear.h"
 #include "Connection.h"
 #include "framework/ReportRender.h"
 #include "grid/GridModel.h"
@@ -33,41 +34,29 @@ namespace {
 const QString kYear = QStringLiteral("2425");
 const QDate kFirst(2024, 4, 1), kLast(2025, 3, 31);
 
-// A year of the older table: four quarries; production entries with a pass
-// number (one in ten kept out of stock, one in fifty split "n/1"), outward
-// passes and a difference ton now and then. And a year of passes and
-// challans of three plants.
+// A year of the older table (tools/common/OlderYear.h) and a year of passes
+// and challans of three plants.
 bool generate(Connection& c, int n)
 {
-    if (!bench::createYearTables(c))
+    if (!bench::createYearTables(c) || !bench::generateOlderYear(c, n, kFirst, kLast, kYear))
         return false;
     TransactionGuard tr(c);
     bool ok = tr.ok();
-    QSqlQuery mine = c.prepare(QStringLiteral("INSERT INTO mmast (mcode, mname, opstk) VALUES (?, ?, 1000)"), &ok);
-    for (int i = 1; ok && i <= 4; ++i)
-        ok = c.run(mine, {i, QStringLiteral("QUARRY %1").arg(i)});
-    QSqlQuery royal = c.prepare(QStringLiteral("INSERT INTO royal (Id, dbc, Date, YearId, rpno, Mcode, Pcode, Icode, tqty, "
-                                               "LessStock) VALUES (?, ?, ?, ?, ?, ?, 1, 1, ?, ?)"),
-                                &ok);
     QSqlQuery pass = c.prepare(QStringLiteral("INSERT INTO RoyaltyPass (Id, Date, PlantMid, PassNo, PassTon, YearId, dbc, IO) "
                                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                                &ok);
     const int days = int(kFirst.daysTo(kLast)) + 1;
-    quint32 seed = 1;
+    quint32 seed = 7;
     auto next = [&seed](quint32 below) {
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) % below;
     };
     for (int i = 1; ok && i <= n; ++i) {
         const QDate d = kFirst.addDays(qint64(i - 1) * days / n);
-        const quint32 kind = next(100);
-        const char* dbc = kind < 60 ? "PROD" : kind < 99 ? "ROYL" : "DROY";
-        const QString rpno = kind == 99 ? QString() : next(50) == 0 ? QStringLiteral("%1/1").arg(i) : QString::number(i);
         const double tons = 8 + next(22000) / 1000.0;
-        ok = c.run(royal, {i, QLatin1String(dbc), d, kYear, rpno, 1 + next(4), tons, next(10) == 0 ? 1 : 0});
         const bool in = next(3) == 0;
-        ok = ok && c.run(pass, {i, d, 201 + next(3), QString::number(i), tons, kYear, in ? QStringLiteral("ROYL") : QStringLiteral("RCHL"),
-                                in ? QStringLiteral("I") : QStringLiteral("O")});
+        ok = c.run(pass, {i, d, 201 + next(3), QString::number(i), tons, kYear, in ? QStringLiteral("ROYL") : QStringLiteral("RCHL"),
+                          in ? QStringLiteral("I") : QStringLiteral("O")});
     }
     if (!ok || !tr.commit()) {
         std::fprintf(stderr, "cannot fill the year: %s\n", qPrintable(c.errorText()));
