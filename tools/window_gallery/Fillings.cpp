@@ -53,6 +53,9 @@ const std::vector<Filling>& described()
         {"frmBillGenCarting", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo)}, "grdParty", 1},
         {"frmBillGenerationPlace", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo)}, "grdParty", 1},
         {"frmBillGenerationCASH", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo)}, "grdParty", 1},
+        // A party's monthly summary holds a row per material and the total:
+        // three with the sample's two materials, whatever the screen.
+        {"rptPMonthlyItemSummary", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo), press("cmdDetail")}, {}, 0},
         // The output windows of a report grid, given a report's grid
         // (Samples.cpp): the columns listed, or no list of their own.
         {"frmGridFormat", {}, "grdColumns", 6},
