@@ -1,5 +1,6 @@
 #include "OlderSummariesBench.h"
 
+#include "BenchCommon.h"
 #include "Connection.h"
 #include "framework/ReportRender.h"
 #include "grid/GridModel.h"
@@ -8,30 +9,16 @@
 #include "summaries/HorizontalSales.h"
 #include "summaries/MonthlySummary.h"
 
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 using namespace reports;
 
 namespace bench {
 
 namespace {
-
-double bestOfThreeRuns(const std::function<bool()>& work, bool* ok)
-{
-    double ms = 1e300;
-    for (int i = 0; i < 3 && *ok; ++i) {
-        QElapsedTimer t;
-        t.start();
-        *ok = work();
-        ms = std::min(ms, t.nsecsElapsed() / 1e6);
-    }
-    return ms;
-}
 
 struct Recorded {
     QString sql;
@@ -126,9 +113,9 @@ bool measureOlderSummaries(const QString& label, Connection& c, const QString& y
             QList<Recorded> statements;
             ok = fillOlder(c, k.def, run, &rows, &statements);
             const QVariantList days{DateToDb(from), DateToDb(end)};
-            const double grouped = bestOfThreeRuns([&] { return readAll(c, {{k.grouped, days}}); }, &ok);
-            const double own = bestOfThreeRuns([&] { return readAll(c, statements); }, &ok);
-            const double report = bestOfThreeRuns([&] { return fillOlder(c, k.def, run, &rows); }, &ok);
+            const double grouped = bestOfThree([&] { return readAll(c, {{k.grouped, days}}); }, &ok);
+            const double own = bestOfThree([&] { return readAll(c, statements); }, &ok);
+            const double report = bestOfThree([&] { return fillOlder(c, k.def, run, &rows); }, &ok);
             if (!ok)
                 return false;
             std::printf("  %-24s %-6s %12.1f %12.1f %12.1f %8.2f %8.2f %10lld\n", k.name, end == to ? "year" : "month",
