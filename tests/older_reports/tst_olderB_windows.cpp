@@ -2,7 +2,7 @@
 // party typed or chosen, Detail pressed; a party chosen in the horizontal
 // sales runs it at once; a typed party that is no entry is refused; the
 // monthly summaries open on their first quarry or party and say nothing
-// while the box is empty; the horizontal sales printed on the "PDF"
+// while the box is empty; the date summary checks a date as its box is left; the horizontal sales printed on the "PDF"
 // printer and read back.
 #include "../reports/tst_report_typing.h"
 #include "Keys.h"
@@ -83,6 +83,7 @@ private slots:
     void horizontalSalesByParty();
     void horizontalSalesOnPaper();
     void monthlyQuarry();
+    void supervisorAndCartingControls();
     void monthlyPartyRefusals();
     void datePartyMaterial();
 };
@@ -184,6 +185,31 @@ void tst_olderB_windows::monthlyQuarry()
     QCOMPARE(w->grid()->textMatrix(0, 2), QStringLiteral("May"));
 }
 
+// The supervisor sees the quantity options and the uplak box; a carting
+// company the carting box.
+void tst_olderB_windows::supervisorAndCartingControls()
+{
+    ls().SuperSupervisorMode = true;
+    ls().CompanyBusinessType = QStringLiteral("B");
+    auto w = openOlder("rptMonthlyItemSummary");
+    auto h = openOlder("rptSalesItemHori");
+    QVERIFY(w && h);
+    qotest::WindowDriver hd(h.get());
+    QVERIFY(hd.show());
+    const bool both = hd.find<QWidget>("chkUplak")->isVisible() && hd.find<QWidget>("chkTrdCrting")->isVisible();
+    qotest::WindowDriver d(w.get());
+    QVERIFY(d.show());
+    QVERIFY(period(d, "01042024", "31032025"));
+    const bool chose = d.set("optUplack", QStringLiteral("1")) && d.press("cmdDetail");
+    const QList<QStringList> rows = gridRows(*w);
+    ls().SuperSupervisorMode = false;
+    ls().CompanyBusinessType.clear();
+    QVERIFY(both);
+    QVERIFY(chose);
+    QCOMPARE(rows.first().first(), QStringLiteral("20 MM"));
+    QCOMPARE(rows.first().last(), QStringLiteral("2.00"));
+}
+
 void tst_olderB_windows::monthlyPartyRefusals()
 {
     auto w = openOlder("rptPMonthlyItemSummary");
@@ -214,6 +240,12 @@ void tst_olderB_windows::datePartyMaterial()
     QVERIFY(w);
     qotest::WindowDriver d(w.get());
     QVERIFY(d.show());
+    // Leaving a period box with a date outside the year: told, and kept there.
+    QVERIFY(d.enter("txtFDate", QStringLiteral("01042023")));
+    QCOMPARE(m_ui->messages().size(), 1);
+    QVERIFY(m_ui->messages().first().startsWith(QLatin1String("Date should between current financial year.")));
+    QCOMPARE(qotest::focusName(), QStringLiteral("txtFDate"));
+    m_ui->clear();
     QVERIFY(period(d, "02062024", "02062024"));
     QVERIFY(d.set("cmbParty", QStringLiteral("SHREE BUILDERS")));
     QVERIFY(d.press("cmdDetail"));

@@ -161,6 +161,7 @@ ReportDescription datePartyMaterialDef()
     s.internetCheck = false;
     s.sizeColumns = false;
     s.gridKeys = false;
+    s.datesCheckedOnLeave = true;
     s.keyPrint = {QStringLiteral("Date,Party and Material Wise Summary"), 10, 10};
     s.headings = [](const ReportRun& run) {
         return Headings{QStringLiteral("Date,Party and Material Wise Summary from Date ") + run.periodText(), {}};

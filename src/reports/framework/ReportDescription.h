@@ -163,6 +163,7 @@ struct ReportDescription {
     bool headingLabels = false;  // lblHead and lblName take the grid's width, bold, a point larger
     bool formatKey = false;      // "Grid &Format": Alt-F presses it
     bool gridKeys = true;        // Enter / double-click drill down, Ctrl-P prints directly
+    bool datesCheckedOnLeave = false; // leaving a period box checks its date; the focus stays when it fails
     // The P key in the grid (alone, with Shift or with Ctrl) prints the grid
     // as it stands after the printer dialog, under this document name and
     // with these margins (twips); no docName: the key does nothing of its own.

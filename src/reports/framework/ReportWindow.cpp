@@ -100,6 +100,8 @@ void ReportWindow::buildControls()
     top->addWidget(new QLabel(QStringLiteral("To Date :"), this), 1, 0);
     top->addWidget(txtTDate, 1, 1);
     txtTDate->installEventFilter(this);
+    if (m_desc.datesCheckedOnLeave)
+        txtFDate->installEventFilter(this);
 
     // Filters three to a line, after the period boxes.
     const QColor lightBack(228, 252, 254);
@@ -338,6 +340,9 @@ bool ReportWindow::periodOk()
 
 bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_desc.datesCheckedOnLeave && (watched == txtFDate || watched == txtTDate) && leftByUser(event)
+        && !IsValidDate(static_cast<QWidget*>(watched), ls().FinYearFrom.isValid()))
+        return QWidget::eventFilter(watched, event);
     if (watched == txtTDate && leftByUser(event))
         refillFilters(0); // a new period: the lists of the whole period
     else if (watched == m_filters.value(QStringLiteral("cmbParty")) && leftByUser(event))
