@@ -32,12 +32,17 @@ bool buildDatePartyMaterial(const ReportRun& run, ReportTable& out, QString* err
     SqlCond where = SqlCond(QStringLiteral("c.dbc = 'ROYL'")) && oldersum::periodOf(run, QStringLiteral("c"));
     if (const qint64 party = run.key(QStringLiteral("cmbParty")))
         where = where && SqlCond(QStringLiteral("c.Pcode = ?"), {party});
-    // A material's kind comes with its rows: 1 special, anything else semi.
+    // Summed by the codes first, then named: a material's kind comes with
+    // its rows (1 special, anything else semi); parties and materials that
+    // share a name come next to each other and are taken as one.
     const QString sql =
-        QStringLiteral("SELECT c.Date, a.pname, b.iname, c.rateper, SUM(c.tqty), SUM(c.uqty), MAX(b.spsmi) "
-                       "FROM (royal c JOIN pmast a ON a.pcode = c.Pcode) JOIN imast b ON b.icode = c.Icode WHERE ")
+        QStringLiteral("SELECT g.Date, a.pname, b.iname, g.rateper, g.tons, g.uplack, b.spsmi FROM "
+                       "(SELECT c.Date, c.Pcode, c.Icode, c.rateper, SUM(c.tqty) AS tons, SUM(c.uqty) AS uplack "
+                       "FROM royal c WHERE ")
         + where.sql + QStringLiteral(" AND COALESCE(c.tqty, 0) + COALESCE(c.uqty, 0) > 0") + oldersum::salesOnly(QStringLiteral("c"))
-        + QStringLiteral(" GROUP BY c.Date, a.pname, b.iname, c.rateper ORDER BY c.Date, a.pname, b.iname");
+        + QStringLiteral(" GROUP BY c.Date, c.Pcode, c.Icode, c.rateper) g "
+                         "JOIN pmast a ON a.pcode = g.Pcode JOIN imast b ON b.icode = g.Icode "
+                         "ORDER BY g.Date, a.pname, b.iname, g.rateper");
 
     QDate day;
     QString party, material;

@@ -76,10 +76,12 @@ bool buildMonthly(const ReportRun& run, ReportTable& out, QString* error, Monthl
     if (id != 0)
         where = where && SqlCond(of == MonthlyOf::Quarry ? QStringLiteral("c.Mcode = ?") : QStringLiteral("c.Pcode = ?"), {id});
     // By day, summed into months here: the same on both engines.
-    const QString sql = QStringLiteral("SELECT b.iname, c.Date, SUM(%1) FROM royal c JOIN imast b ON b.icode = c.Icode WHERE ")
+    // Summed by the material's code, then named (materials sharing a name are one row).
+    const QString sql = QStringLiteral("SELECT b.iname, g.Date, g.quantity FROM (SELECT c.Icode, c.Date, SUM(%1) AS quantity "
+                                       "FROM royal c WHERE ")
                             .arg(monthlyQuantity(run))
                         + where.sql + oldersum::salesOnly(QStringLiteral("c"))
-                        + QStringLiteral(" GROUP BY b.iname, c.Date ORDER BY b.iname, c.Date");
+                        + QStringLiteral(" GROUP BY c.Icode, c.Date) g JOIN imast b ON b.icode = g.Icode ORDER BY b.iname, g.Date");
     // A material's sum of each month, and whether the month had passes.
     struct Months {
         std::vector<Decimal> sums;
