@@ -195,7 +195,7 @@ ReportDescription horizontalSalesDef()
                                                        "ORDER BY a.pname"),
                                         {DateToDb(f.from), DateToDb(f.to)});
                      }};
-    party.detailOnChoice = true;
+    party.runsOnChoice = true;
     s.filters = {party};
     ControlDef uplak = checkBox(QStringLiteral("chkUplak"), QStringLiteral("Including Uplak"), false);
     uplak.supervisorOnly = true;
