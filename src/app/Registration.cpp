@@ -26,6 +26,7 @@
 #include "sheets/SheetWindows.h"
 #include "sales/OlderSalesWindows.h"
 #include "stock/OlderStockWindows.h"
+#include "summaries/OlderSummaryWindows.h"
 
 void RegisterAllWindows()
 {
@@ -71,6 +72,8 @@ void RegisterAllWindows()
     registerQuarryBookWindows();
     // Mining returns: registers and workbooks
     registerStatutorySheetWindows();
+    // Older-schema summaries
+    registerOlderSummaryWindows();
 
     // Reports over the older sales and purchase bills
     registerOlderSalesWindows();

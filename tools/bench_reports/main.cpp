@@ -18,6 +18,8 @@
 #include "DataIni.h"
 #include "LoginState.h"
 #include "OlderStockBench.h"
+#include "OlderSummariesBench.h"
+#include "OlderYear.h"
 #include "SalesBench.h"
 #include "OlderSalesBench.h"
 #include "grid/GridModel.h"
@@ -308,5 +310,21 @@ int main(int argc, char** argv)
         ++failures;
     // The reports over the older bills, on their own year of older rows.
     failures += bench::measureOlderSales(n);
+    // The older summaries, on a year of older rows and masters of their own.
+    {
+        Connection c;
+        ConnectionParams p;
+        p.database = dir.filePath(QStringLiteral("older_summaries.db"));
+        if (!c.open(p) || !bench::createYearTables(c) || !bench::generateOlderYear(c, n, kFirst, kLast, kYear)
+            || !bench::measureOlderSummaries(QStringLiteral("sqlite"), c, kYear, kFirst, kLast))
+            ++failures;
+    }
+    if (!bench::onPgScratchDatabase(QStringLiteral("qo_bench_older_summaries_"), [&](const QString& name) {
+            Connection c;
+            return c.open(bench::pgServerParams(name)) && bench::createYearTables(c)
+                   && bench::generateOlderYear(c, n, kFirst, kLast, kYear)
+                   && bench::measureOlderSummaries(QStringLiteral("postgresql"), c, kYear, kFirst, kLast);
+        }))
+        ++failures;
     return failures == 0 ? 0 : 1;
 }

@@ -69,6 +69,9 @@ const std::vector<Filling>& described()
                                 type("grdParty", QStringLiteral(" ")), press("cmdDetail")}, "grdReport", 5},
         {"frmPartyCartingStatment", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo), press("chkParty"),
                                      type("grdParty", QStringLiteral(" ")), press("cmdDetail")}, "grdReport", 5},
+        // A party's monthly summary holds a row per material and the total:
+        // three with the sample's two materials, whatever the screen.
+        {"rptPMonthlyItemSummary", {type("txtFDate", kYearFrom), type("txtTDate", kYearTo), press("cmdDetail")}, {}, 0},
         // The output windows of a report grid, given a report's grid
         // (Samples.cpp): the columns listed, or no list of their own.
         {"frmGridFormat", {}, "grdColumns", 6},

@@ -178,11 +178,14 @@ void ReportControls::toggleTicks(const Ticks& t, bool on)
     t.list->setFocus();
 }
 
-void ReportControls::showForMode(bool supervisor)
+void ReportControls::showForMode(bool supervisor, const QString& businessType)
 {
-    for (const ControlDef& s : m_defs)
+    for (const ControlDef& s : m_defs) {
         if (s.supervisorOnly)
             m_widgets.value(s.name)->setVisible(supervisor);
+        if (!s.businessType.isEmpty())
+            m_widgets.value(s.name)->setVisible(s.businessType.compare(businessType.trimmed(), Qt::CaseInsensitive) == 0);
+    }
 }
 
 QHash<QString, QVariant> ReportControls::values() const

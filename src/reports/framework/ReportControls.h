@@ -26,8 +26,9 @@ public:
     ReportControls(const QList<ControlDef>& defs, QWidget* parent, QBoxLayout* line, QGridLayout* lists, int col,
                    int rowSpan, std::function<Connection&()> connection, std::function<FillScope()> scope);
 
-    // Hides the supervisor-only controls unless in supervisor mode.
-    void showForMode(bool supervisor);
+    // Hides the supervisor-only controls unless in supervisor mode, and the
+    // controls of another business type.
+    void showForMode(bool supervisor, const QString& businessType = QString());
     // The values by name (ReportRun::options).
     QHash<QString, QVariant> values() const;
 

@@ -62,6 +62,7 @@ struct FilterDef {
     // Shown (critical, with this title) when the user leaves the box empty;
     // the focus still leaves. Empty: no message.
     QString emptyNote, emptyNoteTitle;
+    bool firstChosen = false;   // after a fill the first entry is chosen (none: empty)
     // Leaving the box puts this and the box's text into the heading (lblHead);
     // empty: leaving it leaves the heading as it is.
     QString leaveHeading;
@@ -87,6 +88,7 @@ struct ControlDef {
     QVariant initial;                     // the index chosen or the box ticked at first
     QList<int> hiddenChoices;             // Options: never shown, never chosen
     bool supervisorOnly = false;          // shown in supervisor mode only (the value stays the initial one)
+    QString businessType;                 // non-empty: shown only for a company of this business type
     // Ticks: the list's objectName, its column captions and widths (twips;
     // the first is the tick column), and its fill (first column the texts,
     // keyColumn the keys).
@@ -172,6 +174,7 @@ struct ReportDescription {
     bool headingLabels = false;  // lblHead and lblName take the grid's width, bold, a point larger
     bool formatKey = false;      // "Grid &Format": Alt-F presses it
     bool gridKeys = true;        // Enter / double-click drill down, Ctrl-P prints directly
+    bool datesCheckedOnLeave = false; // leaving a period box checks its date; the focus stays when it fails
     // The P key in the grid (alone, with Shift or with Ctrl) prints the grid
     // as it stands after the printer dialog, under this document name and
     // with these margins (twips); no docName: the key does nothing of its own.

@@ -100,6 +100,8 @@ void ReportWindow::buildControls()
     top->addWidget(new QLabel(QStringLiteral("To Date :"), this), 1, 0);
     top->addWidget(txtTDate, 1, 1);
     txtTDate->installEventFilter(this);
+    if (m_desc.datesCheckedOnLeave)
+        txtFDate->installEventFilter(this);
 
     // Filters three to a line, after the period boxes.
     const QColor lightBack(228, 252, 254);
@@ -290,7 +292,7 @@ void ReportWindow::load()
         }
     }
     fillFilters([](const FilterDef&) { return true; }, 0);
-    m_controls->showForMode(s.SuperSupervisorMode);
+    m_controls->showForMode(s.SuperSupervisorMode, s.CompanyBusinessType);
 }
 
 void ReportWindow::fillFilters(const std::function<bool(const FilterDef&)>& which, qint64 party)
@@ -317,7 +319,9 @@ void ReportWindow::fillFilters(const std::function<bool(const FilterDef&)>& whic
             Ui::MsgBox(QStringLiteral("The list could not be read.\n") + cn.errorText(), Ui::Icon::Critical);
             return;
         }
-        const int at = kept.isEmpty() ? -1 : combo->findText(kept, Qt::MatchExactly);
+        int at = kept.isEmpty() ? -1 : combo->findText(kept, Qt::MatchExactly);
+        if (at < 0 && f.firstChosen && combo->count() > 0)
+            at = 0;
         combo->setCurrentIndex(at);
         if (at < 0)
             combo->setEditText(QString());
@@ -341,6 +345,9 @@ bool ReportWindow::periodOk()
 
 bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_desc.datesCheckedOnLeave && (watched == txtFDate || watched == txtTDate) && leftByUser(event)
+        && !IsValidDate(static_cast<QWidget*>(watched), ls().FinYearFrom.isValid()))
+        return QWidget::eventFilter(watched, event);
     if (watched == txtTDate && leftByUser(event))
         refillFilters(0); // a new period: the lists of the whole period
     else if (watched == m_filters.value(QStringLiteral("cmbParty")) && leftByUser(event))

@@ -1,0 +1,30 @@
+#include "OlderSummaryParts.h"
+
+#include "Connection.h"
+#include "LoginState.h"
+#include "routines/Dates.h"
+
+namespace reports::oldersum {
+
+SqlCond periodOf(const ReportRun& run, const QString& alias)
+{
+    return SqlCond(alias + QStringLiteral(".Date BETWEEN ? AND ?"), {DateToDb(run.from), DateToDb(run.to)});
+}
+
+QString salesOnly(const QString& alias)
+{
+    if (ls().CompanyBusinessType.trimmed().compare(QLatin1String("B"), Qt::CaseInsensitive) != 0)
+        return {};
+    return QStringLiteral(" AND COALESCE(%1.OnlyCarting, 0) = 0").arg(alias);
+}
+
+QString partyKey() { return QStringLiteral("pcode"); }
+
+bool readFailed(const Connection& cn, QString* error)
+{
+    if (error)
+        *error = cn.errorText();
+    return false;
+}
+
+} // namespace reports::oldersum
