@@ -30,23 +30,32 @@ namespace {
 
 double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
-// The work timed best of three, with the peak memory of its first run.
+// The work timed best of three, with the memory it holds at its end (what
+// the work reports through `held` while its window still stands).
 struct Timed {
     double ms = 1e300;
-    double peakMb = 0;
+    double heldMb = 0;
 };
 
-Timed timed(const std::function<bool()>& work, bool* ok)
+using Held = std::function<void()>;
+
+Timed timed(const std::function<bool(const Held& held)>& work, bool* ok)
 {
     Timed r;
     for (int i = 0; i < 3 && *ok; ++i) {
-        const MemoryPeak peak;
+        const HeldMemory memory;
         QElapsedTimer t;
         t.start();
-        *ok = work();
-        r.ms = std::min(r.ms, msSince(t));
-        if (i == 0)
-            r.peakMb = peak.megabytes();
+        bool timing = true;
+        *ok = work([&] {
+            if (!timing)
+                return;
+            r.ms = std::min(r.ms, msSince(t));
+            timing = false;
+            r.heldMb = std::max(r.heldMb, memory.megabytes());
+        });
+        if (timing)
+            r.ms = std::min(r.ms, msSince(t));
     }
     return r;
 }
@@ -55,8 +64,11 @@ Timed timed(const std::function<bool()>& work, bool* ok)
 bool bare(Connection& cn, const QString& sql, const QVariantList& values, qint64* rows = nullptr)
 {
     qint64 n = 0;
+    int fields = -1;
     const bool ok = cn.forEachRow(sql, values, [&](const QSqlQuery& q) {
-        for (int f = 0, c = q.record().count(); f < c; ++f)
+        if (fields < 0)
+            fields = q.record().count();
+        for (int f = 0; f < fields; ++f)
             (void)q.value(f);
         ++n;
         return true;
@@ -68,25 +80,26 @@ bool bare(Connection& cn, const QString& sql, const QVariantList& values, qint64
 
 void line(const QString& engine, const char* name, qint64 rows, double bareMs, const Timed& w, const char* extra = "")
 {
-    std::printf("  %-10s %-34s %8lld rows  bare %8.1f ms  window %8.1f ms  ratio %5.2f  peak %7.1f MB%s\n",
-                qPrintable(engine), name, rows, bareMs, w.ms, w.ms / std::max(bareMs, 0.001), w.peakMb, extra);
+    std::printf("  %-10s %-34s %8lld rows  bare %8.1f ms  window %8.1f ms  ratio %5.2f  held %7.1f MB%s\n",
+                qPrintable(engine), name, rows, bareMs, w.ms, w.ms / std::max(bareMs, 0.001), w.heldMb, extra);
     std::fflush(stdout);
 }
 
 // A slip dialog opened on the request and shown, as an opener shows it.
-bool openSlipDialog(const slips::SlipProfile& profile, const SlipPrintRequest& r, int* listed)
+bool openSlipDialog(const slips::SlipProfile& profile, const SlipPrintRequest& r, int* listed, const Held& held)
 {
     slips::SlipPrintDialog d(profile);
     d.setSlipPrint(r);
     d.show();
     QCoreApplication::processEvents();
+    held();
     *listed = d.cmbFromBill->count();
     return *listed > 0 && !d.cmbToBill->currentText().isEmpty();
 }
 
 // The same numbers as the lists were filled before: a string per number,
 // an item per number in each of two boxes, each box sized from its items.
-bool plainBoxes(Connection& cn, const QString& sql, const QVariantList& values)
+bool plainBoxes(Connection& cn, const QString& sql, const QVariantList& values, const Held& held)
 {
     QStringList numbers;
     if (!cn.forEachRow(sql, values, [&](const QSqlQuery& q) {
@@ -104,6 +117,7 @@ bool plainBoxes(Connection& cn, const QString& sql, const QVariantList& values)
     }
     w.show();
     QCoreApplication::processEvents();
+    held();
     return from.sizeHint().width() > 0 && to.count() == numbers.size();
 }
 
@@ -114,10 +128,10 @@ bool slipCase(const QString& engine, const char* name, Connection& cn, const sli
     const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY Date DESC, Id DESC").arg(numberColumn, table, c.where());
     bool ok = true;
     qint64 rows = 0;
-    const double bareMs = timed([&] { return bare(cn, sql, c.values, &rows); }, &ok).ms;
+    const double bareMs = timed([&](const Held&) { return bare(cn, sql, c.values, &rows); }, &ok).ms;
     int listed = 0;
-    const Timed dialog = timed([&] { return openSlipDialog(profile, r, &listed); }, &ok);
-    const Timed before = timed([&] { return plainBoxes(cn, sql, c.values); }, &ok);
+    const Timed dialog = timed([&](const Held& held) { return openSlipDialog(profile, r, &listed, held); }, &ok);
+    const Timed before = timed([&](const Held& held) { return plainBoxes(cn, sql, c.values, held); }, &ok);
     if (!ok) {
         std::fprintf(stderr, "%s: %s failed: %s\n", qPrintable(engine), name, qPrintable(cn.errorText()));
         return false;
@@ -125,8 +139,8 @@ bool slipCase(const QString& engine, const char* name, Connection& cn, const sli
     // The numbers' own size: their characters, one byte each.
     const double rawMb = double(rows) * 6 / (1024.0 * 1024.0);
     char extra[160];
-    std::snprintf(extra, sizeof extra, "  (numbers %.1f MB; as plain boxes %.1f ms, peak %.1f MB)", rawMb, before.ms,
-                  before.peakMb);
+    std::snprintf(extra, sizeof extra, "  (numbers %.1f MB; as plain boxes %.1f ms, held %.1f MB)", rawMb, before.ms,
+                  before.heldMb);
     line(engine, name, listed, bareMs, dialog, extra);
     return true;
 }
@@ -237,7 +251,7 @@ bool measureBillLists(const QString& engine, double* worst)
 
     qint64 rows = 0;
     const double selectBare =
-        timed([&] {
+        timed([&](const Held&) {
             return bare(cn,
                         QStringLiteral("SELECT s.Id, s.InvoiceNo, s.Date, p.Name, s.BillAmt, s.TotalTon, s.FromDate, "
                                        "s.ToDate FROM Sale s LEFT JOIN PartyMaster p ON p.Id = s.Pmid WHERE s.YearId = ? "
@@ -254,9 +268,10 @@ bool measureBillLists(const QString& engine, double* worst)
         w.txtFDate->setText(FormatDate(s.FinYearFrom));
         w.txtTDate->setText(FormatDate(s.FinYearTo));
         w.show();
-        const Timed fill = timed([&] {
+        const Timed fill = timed([&](const Held& held) {
             w.cmdRef->click();
             QCoreApplication::processEvents();
+            held();
             return w.grdBill->rows() - w.grdBill->fixedRows() == rows;
         }, &ok);
         if (ok) {
@@ -266,7 +281,7 @@ bool measureBillLists(const QString& engine, double* worst)
     }
 
     const double einvBare =
-        timed([&] {
+        timed([&](const Held&) {
             return bare(cn,
                         QStringLiteral("SELECT a.InvoiceNo, a.Date, a.Pmid, b.Name, b.Gsttinno, b.PhoneNo, b.PinCode, "
                                        "b.StateName, b.City, b.Add1, b.Add2, a.TaxableAmt, a.CSTTaxAmt, a.VatTaxAmt, "
@@ -281,9 +296,10 @@ bool measureBillLists(const QString& engine, double* worst)
         w.txtTDate->setText(FormatDate(s.FinYearTo));
         w.optPending->setChecked(true);
         w.show();
-        const Timed fill = timed([&] {
+        const Timed fill = timed([&](const Held& held) {
             w.FillBillList();
             QCoreApplication::processEvents();
+            held();
             return w.grdReport->rows() - w.grdReport->fixedRows() == rows;
         }, &ok);
         if (ok) {

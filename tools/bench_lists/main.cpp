@@ -2,7 +2,8 @@
 // on each engine (ListCases.h says which) and prints each beside the bare
 // reading of its query; ends with "worst bill list ratio <x>" (promised 1.5).
 //
-//   bench_lists [--weighings 1000000] [--bills 100000] [--engines sqlite,postgresql] [--keep DIR]
+//   bench_lists [--weighings 1000000] [--bills 100000] [--engines sqlite,postgresql] [--cases slips,bills]
+//               [--keep DIR]
 //
 // With --keep the data folders stay in DIR and a later run with the same
 // sizes uses them again. PostgreSQL when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
                  QStringLiteral("100000")});
     p.addOption({QStringLiteral("engines"), QStringLiteral("Engines to measure."), QStringLiteral("LIST"),
                  QStringLiteral("sqlite,postgresql")});
+    p.addOption({QStringLiteral("cases"), QStringLiteral("What to measure: slips, bills or both."), QStringLiteral("LIST"),
+                 QStringLiteral("slips,bills")});
     p.addOption({QStringLiteral("keep"), QStringLiteral("Keep (and use again) the data folders in DIR."),
                  QStringLiteral("DIR")});
     p.process(app);
@@ -92,8 +95,11 @@ int main(int argc, char** argv)
             continue;
         }
         std::printf("%s: %d weighings, %d bills\n", qPrintable(engine), weighings, bills);
-        ok = bench::measureSlipLists(engine, !pg) && ok;
-        ok = bench::measureBillLists(engine, &worst) && ok;
+        const QStringList cases = p.value(QStringLiteral("cases")).split(QLatin1Char(','));
+        if (cases.contains(QStringLiteral("slips")))
+            ok = bench::measureSlipLists(engine, !pg) && ok;
+        if (cases.contains(QStringLiteral("bills")))
+            ok = bench::measureBillLists(engine, &worst) && ok;
         resetLoginState();
     }
     if (!dropAfter.isEmpty()) {

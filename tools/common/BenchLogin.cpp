@@ -7,7 +7,9 @@
 #include "local/SyncLocalMasters.h"
 
 #include <QDir>
-#include <QFile>
+
+#include <algorithm>
+#include <malloc.h>
 
 namespace bench {
 
@@ -33,30 +35,20 @@ bool loginToFolder(const QString& home, QString* error)
 
 namespace {
 
-// A value of /proc/self/status in kB.
-double statusKb(const char* field)
+double heapInUse()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble();
+#if defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks) + double(m.hblkhd);
+#else
     return 0;
+#endif
 }
 
 } // namespace
 
-MemoryPeak::MemoryPeak()
-{
-    // Writing 5 sets the peak back to what is resident now.
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (reset.open(QIODevice::WriteOnly))
-        reset.write("5");
-    m_startKb = statusKb("VmRSS");
-}
+HeldMemory::HeldMemory() : m_start(heapInUse()) {}
 
-double MemoryPeak::megabytes() const { return std::max(0.0, statusKb("VmHWM") - m_startKb) / 1024.0; }
+double HeldMemory::megabytes() const { return std::max(0.0, heapInUse() - m_start) / (1024.0 * 1024.0); }
 
 } // namespace bench

@@ -1,7 +1,7 @@
 #pragma once
 // A benchmark's login to a generated data folder, as the program's login
 // makes it (main, year and local connections, the company's and year's
-// values, the local copy of the masters), and the memory a step takes.
+// values, the local copy of the masters), and the memory a step holds.
 #include <QString>
 
 namespace bench {
@@ -10,15 +10,16 @@ namespace bench {
 // the reason.
 bool loginToFolder(const QString& home, QString* error);
 
-// The peak of the process's resident memory over a step, beyond what it
-// held when the step began (Linux; 0 elsewhere).
-class MemoryPeak {
+// The heap memory a step holds now beyond what was held when it began
+// (glibc's count of the bytes in use; 0 elsewhere): read while what the step
+// built (a window, its lists) still stands.
+class HeldMemory {
 public:
-    MemoryPeak(); // the step begins
+    HeldMemory(); // the step begins
     double megabytes() const;
 
 private:
-    double m_startKb = 0;
+    double m_start = 0;
 };
 
 } // namespace bench
