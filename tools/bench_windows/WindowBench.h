@@ -1,0 +1,88 @@
+#pragma once
+// What the window benchmark's areas share. An area is one file that gives a
+// list of cases; each case opens its windows on the logged-in year and fills
+// in a result line: the open time, Detail for a month and for the year, the
+// bare SQL of the same work, and the memory a year's Detail took beside the
+// raw size of the fields read. The areas are listed in Areas.cpp.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+class Connection;
+
+namespace bench {
+
+// The year the cases run on: CnYear of the login state, its period.
+struct WindowContext {
+    QString engine;
+    QDate from, to;
+};
+
+// A case's line; a value below 0 is left blank.
+struct WindowResult {
+    QString window;
+    double openMs = -1;
+    double monthMs = -1, monthBareMs = -1;
+    double yearMs = -1, yearBareMs = -1;
+    double yearPeakMb = -1; // memory grown during the year's Detail
+    double rawMb = -1;      // the raw size of the fields the year's bare SQL read
+    QString note;
+};
+
+struct WindowCase {
+    QString name;
+    // Measures and appends its lines; false when a window failed.
+    std::function<bool(const WindowContext&, QList<WindowResult>* out)> run;
+};
+
+struct WindowArea {
+    QString name;
+    std::function<QList<WindowCase>()> cases;
+};
+
+// Every area, in the order printed.
+QList<WindowArea> windowAreas();
+
+// The statements a piece of work runs on a connection, recorded as it runs.
+struct Statement {
+    QString sql;
+    QVariantList values;
+};
+class StatementRecorder {
+public:
+    explicit StatementRecorder(Connection& c);
+    ~StatementRecorder();
+    const QList<Statement>& statements() const { return m_statements; }
+
+private:
+    Connection& m_c;
+    QList<Statement> m_statements;
+};
+
+// The statements run alone, stepped through and every field read: the time
+// in milliseconds (best of `times`), the raw size of the texts read.
+struct BareReading {
+    double ms = 0;
+    qint64 rawBytes = 0;
+    qint64 rows = 0;
+};
+bool readBare(Connection& c, const QList<Statement>& statements, int times, BareReading* out);
+
+// The time of one run of the work in milliseconds; *ok false when it failed.
+double timed(const std::function<bool()>& work, bool* ok);
+
+// The process's memory high-water mark is set back to what it holds now;
+// grownMb() tells how far above that it rose since.
+class PeakMemory {
+public:
+    PeakMemory();
+    double grownMb() const;
+
+private:
+    double m_startMb = 0;
+};
+
+} // namespace bench

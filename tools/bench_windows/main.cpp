@@ -1,0 +1,137 @@
+// Opens every window that reads a year (the report windows, and the areas
+// listed in Areas.cpp) on a generated year, as the menu opens it, and
+// prints per window: the open time, Detail for a month and for the year,
+// the bare SQL of the same work, and the memory a year's Detail took
+// beside the raw size of the fields it read. The targets: every window
+// open within a second, a month's Detail within a second, a year's within
+// 1.5 times the bare SQL.
+//
+//   bench_windows [--weighings N] [--pg-weighings N] [--bills N] [--engines sqlite,postgresql]
+//                 [--only TEXT] [--keep DIR]
+//
+// The year is made by the data generator (N weighings, default 1,000,000),
+// with sales bills as bench_reports makes them (N / 10 by default). SQLite
+// always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER) name a
+// server, as ./test.sh sets them.
+#include "BenchCommon.h"
+#include "BenchFolder.h"
+#include "LoginState.h"
+#include "Registration.h"
+#include "SalesBench.h"
+#include "Ui.h"
+#include "WindowBench.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+QString number(double v, const char* format = "%.1f")
+{
+    return v < 0 ? QString() : QString::asprintf(format, v);
+}
+
+void print(const bench::WindowResult& r)
+{
+    const double monthRatio = r.monthBareMs > 0 ? r.monthMs / r.monthBareMs : -1;
+    const double yearRatio = r.yearBareMs > 0 ? r.yearMs / r.yearBareMs : -1;
+    std::printf("  %-32s %8s %9s %9s %6s %9s %9s %6s %8s %8s  %s\n", qPrintable(r.window), qPrintable(number(r.openMs)),
+                qPrintable(number(r.monthMs)), qPrintable(number(r.monthBareMs)), qPrintable(number(monthRatio, "%.2f")),
+                qPrintable(number(r.yearMs)), qPrintable(number(r.yearBareMs)), qPrintable(number(yearRatio, "%.2f")),
+                qPrintable(number(r.yearPeakMb)), qPrintable(number(r.rawMb)), qPrintable(r.note));
+    std::fflush(stdout);
+}
+
+bool measureEngine(const QString& engine, const QString& only)
+{
+    const LoginState& s = ls();
+    const bench::WindowContext cx{engine, s.FinYearFrom, s.FinYearTo};
+    bool ok = true;
+    for (const bench::WindowArea& area : bench::windowAreas()) {
+        std::printf("%s: %s\n  %-32s %8s %9s %9s %6s %9s %9s %6s %8s %8s\n", qPrintable(engine), qPrintable(area.name),
+                    "window", "open ms", "month ms", "bare ms", "ratio", "year ms", "bare ms", "ratio", "peak MB",
+                    "raw MB");
+        for (const bench::WindowCase& c : area.cases()) {
+            if (!only.isEmpty() && !c.name.contains(only, Qt::CaseInsensitive))
+                continue;
+            QList<bench::WindowResult> lines;
+            if (!c.run(cx, &lines)) {
+                std::fprintf(stderr, "%s: %s failed\n", qPrintable(engine), qPrintable(c.name));
+                ok = false;
+            }
+            for (const bench::WindowResult& r : lines)
+                print(r);
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addHelpOption();
+    p.addOption({QStringLiteral("weighings"), QStringLiteral("Weighings of the year (default 1000000)."),
+                 QStringLiteral("N"), QStringLiteral("1000000")});
+    p.addOption({QStringLiteral("pg-weighings"), QStringLiteral("Weighings on PostgreSQL (default: as --weighings)."),
+                 QStringLiteral("N")});
+    p.addOption({QStringLiteral("bills"), QStringLiteral("Sales bills (default weighings / 10)."), QStringLiteral("N")});
+    p.addOption({QStringLiteral("engines"), QStringLiteral("Engines (default sqlite, and postgresql when a server is named)."),
+                 QStringLiteral("LIST"), QStringLiteral("sqlite,postgresql")});
+    p.addOption({QStringLiteral("only"), QStringLiteral("Only the cases whose name holds TEXT."), QStringLiteral("TEXT")});
+    p.addOption({QStringLiteral("keep"), QStringLiteral("Keep the data folders in DIR (made again each run)."),
+                 QStringLiteral("DIR")});
+    p.process(app);
+
+    RegisterAllWindows();
+    // Messages a window would show are answered, never shown.
+    Ui::ScriptedUi ui;
+    QTemporaryDir temp;
+    const QString base = p.isSet(QStringLiteral("keep")) ? p.value(QStringLiteral("keep")) : temp.path();
+    QDir().mkpath(base);
+    QStringList pgDatabases;
+    int failures = 0;
+    for (const QString& engine : p.value(QStringLiteral("engines")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const bool pg = engine == QLatin1String("postgresql");
+        if (!pg && engine != QLatin1String("sqlite"))
+            continue;
+        if (pg && !bench::pgServerNamed())
+            continue;
+        int n = p.value(QStringLiteral("weighings")).toInt();
+        if (pg && p.isSet(QStringLiteral("pg-weighings")))
+            n = p.value(QStringLiteral("pg-weighings")).toInt();
+        n = std::max(n, 1000);
+        const int bills = p.isSet(QStringLiteral("bills")) ? p.value(QStringLiteral("bills")).toInt() : n / 10;
+        const QString home = QDir(base).filePath(engine);
+        // The company's database name holds 20 characters at most.
+        const QString db = QStringLiteral("qobw%1").arg(QCoreApplication::applicationPid());
+        if (pg)
+            pgDatabases << db;
+        QElapsedTimer t;
+        t.start();
+        QString error;
+        // The largest year runs past 999999: 3 in 4 weighings are challans.
+        if (!bench::makeDataFolder(engine, home, n, n >= 1000000 ? 400000 : 0, db) || !bench::loginToFolder(home, &error)
+            || !bench::generateSales(CnYear(), ls().YearCode, ls().FinYearFrom, ls().FinYearTo, std::max(1, bills))) {
+            std::fprintf(stderr, "%s: the year could not be made: %s\n", qPrintable(engine), qPrintable(error));
+            ++failures;
+            continue;
+        }
+        std::printf("%s: %d weighings and %d sales bills made in %.1f s\n", qPrintable(engine), n, bills,
+                    t.elapsed() / 1000.0);
+        if (!measureEngine(engine, p.value(QStringLiteral("only"))))
+            ++failures;
+        resetLoginState();
+    }
+    bench::dropPgDatabases(pgDatabases);
+    return failures == 0 ? 0 : 1;
+}
