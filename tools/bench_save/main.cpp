@@ -41,7 +41,7 @@
 #include "entry/EntryKeys.h"
 #include "local/SyncLocalMasters.h"
 #include "BenchCommon.h"
-#include "BenchLogin.h"
+#include "BenchFolder.h"
 #include "DelayProxy.h"
 
 #include <QApplication>

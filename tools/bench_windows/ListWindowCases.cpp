@@ -1,7 +1,18 @@
-#include "ListCases.h"
+// The long lists of the office's windows over the generated year, each
+// beside the bare reading of its own query (stepped through, every field
+// read), best of three:
+//   - the slip dialogs whose filter spans the year: the inward window's
+//     continuous slips over the year's inward passes (copied into the older
+//     pass table they read), and the offline dialog over every local challan
+//     (the year's challans copied to the local file); the note gives the
+//     same numbers put into two plain combo boxes, one item each, as the
+//     lists were filled before;
+//   - the bill selection list and the e-invoice list over the year's bills.
+// The memory column holds what the window holds when filled; the raw column
+// the numbers' own size (a byte a character).
+#include "WindowBench.h"
 
-#include "BenchCommon.h"
-#include "BenchLogin.h"
+#include "BenchMemory.h"
 #include "Connection.h"
 #include "LoginState.h"
 #include "NumberList.h"
@@ -30,6 +41,8 @@ namespace {
 
 double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
+using LineOut = QList<WindowResult>;
+
 // The work timed best of three, with the memory it holds at its end (what
 // the work reports through `held` while its window still stands).
 struct Timed {
@@ -39,7 +52,7 @@ struct Timed {
 
 using Held = std::function<void()>;
 
-Timed timed(const std::function<bool(const Held& held)>& work, bool* ok)
+Timed bestOf3(const std::function<bool(const Held& held)>& work, bool* ok)
 {
     Timed r;
     for (int i = 0; i < 3 && *ok; ++i) {
@@ -61,28 +74,27 @@ Timed timed(const std::function<bool(const Held& held)>& work, bool* ok)
 }
 
 // The query stepped through, every field read.
-bool bare(Connection& cn, const QString& sql, const QVariantList& values, qint64* rows = nullptr)
+bool bare(Connection& cn, const QString& sql, const QVariantList& values, qint64* rows = nullptr,
+          qint64* rawBytes = nullptr)
 {
-    qint64 n = 0;
+    qint64 n = 0, bytes = 0;
     int fields = -1;
     const bool ok = cn.forEachRow(sql, values, [&](const QSqlQuery& q) {
         if (fields < 0)
             fields = q.record().count();
-        for (int f = 0; f < fields; ++f)
-            (void)q.value(f);
+        for (int f = 0; f < fields; ++f) {
+            const QVariant v = q.value(f);
+            if (rawBytes)
+                bytes += v.toString().size();
+        }
         ++n;
         return true;
     });
     if (rows)
         *rows = n;
+    if (rawBytes)
+        *rawBytes = bytes;
     return ok;
-}
-
-void line(const QString& engine, const char* name, qint64 rows, double bareMs, const Timed& w, const char* extra = "")
-{
-    std::printf("  %-10s %-34s %8lld rows  bare %8.1f ms  window %8.1f ms  ratio %5.2f  held %7.1f MB%s\n",
-                qPrintable(engine), name, rows, bareMs, w.ms, w.ms / std::max(bareMs, 0.001), w.heldMb, extra);
-    std::fflush(stdout);
 }
 
 // A slip dialog opened on the request and shown, as an opener shows it.
@@ -121,68 +133,38 @@ bool plainBoxes(Connection& cn, const QString& sql, const QVariantList& values, 
     return from.sizeHint().width() > 0 && to.count() == numbers.size();
 }
 
-bool slipCase(const QString& engine, const char* name, Connection& cn, const slips::SlipProfile& profile,
-              const SlipPrintRequest& r, const QString& table, const QString& numberColumn)
+bool slipCase(const char* name, Connection& cn, const slips::SlipProfile& profile, const SlipPrintRequest& r,
+              const QString& table, const QString& numberColumn, LineOut* out)
 {
     const SqlCond c = r.strFltr.condition();
     const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY Date DESC, Id DESC").arg(numberColumn, table, c.where());
     bool ok = true;
     qint64 rows = 0;
-    const double bareMs = timed([&](const Held&) { return bare(cn, sql, c.values, &rows); }, &ok).ms;
+    qint64 rawBytes = 0;
+    const double bareMs = bestOf3([&](const Held&) { return bare(cn, sql, c.values, &rows, &rawBytes); }, &ok).ms;
     int listed = 0;
-    const Timed dialog = timed([&](const Held& held) { return openSlipDialog(profile, r, &listed, held); }, &ok);
-    const Timed before = timed([&](const Held& held) { return plainBoxes(cn, sql, c.values, held); }, &ok);
+    const Timed dialog = bestOf3([&](const Held& held) { return openSlipDialog(profile, r, &listed, held); }, &ok);
+    const Timed before = bestOf3([&](const Held& held) { return plainBoxes(cn, sql, c.values, held); }, &ok);
     if (!ok) {
-        std::fprintf(stderr, "%s: %s failed: %s\n", qPrintable(engine), name, qPrintable(cn.errorText()));
+        std::fprintf(stderr, "%s failed: %s\n", name, qPrintable(cn.errorText()));
         return false;
     }
-    // The numbers' own size: their characters, one byte each.
-    const double rawMb = double(rows) * 6 / (1024.0 * 1024.0);
-    char extra[160];
-    std::snprintf(extra, sizeof extra, "  (numbers %.1f MB; as plain boxes %.1f ms, held %.1f MB)", rawMb, before.ms,
-                  before.heldMb);
-    line(engine, name, listed, bareMs, dialog, extra);
+    WindowResult line;
+    line.window = QLatin1String(name);
+    line.openMs = line.yearMs = dialog.ms;
+    line.yearBareMs = bareMs;
+    line.yearPeakMb = dialog.heldMb;
+    line.rawMb = double(rawBytes) / (1024.0 * 1024.0);
+    line.note = QStringLiteral("%1 numbers; as plain boxes %2 ms, %3 MB")
+                    .arg(listed)
+                    .arg(before.ms, 0, 'f', 1)
+                    .arg(before.heldMb, 0, 'f', 1);
+    out->append(line);
     return true;
 }
 
-} // namespace
-
-bool fillYearBills(Connection& cn, const QString& yearCode, const QDate& from, const QDate& to, int bills)
-{
-    if (cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Sale WHERE YearId = ?"), {yearCode}).toInt() >= bills)
-        return true;
-    const int parties = cn.scalar(QStringLiteral("SELECT COUNT(*) FROM PartyMaster WHERE isPlant = 0")).toInt();
-    const int firstParty = cn.scalar(QStringLiteral("SELECT MIN(Id) FROM PartyMaster WHERE isPlant = 0")).toInt();
-    const int firstId = cn.scalar(QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM Sale")).toInt() + 1;
-    TransactionGuard tr(cn);
-    bool ok = tr.ok();
-    QSqlQuery bill = cn.prepare(
-        QStringLiteral("INSERT INTO Sale (Id, YearId, InvoiceType, InvId, InvoiceNo, Date, Pmid, FromDate, ToDate, Tmid, "
-                       "TotalTon, TotalAmt, TaxableAmt, VATTaxRate, AddiVATTaxRate, CSTTaxRate, VatTaxAmt, "
-                       "addiVatTaxAmt, CSTTaxAmt, RoundOffAmt, BillAmt, IRN, Tcs_P, Tcs_A) VALUES (?, ?, 'Tax Invoice', "
-                       "?, ?, ?, ?, ?, ?, 1, ?, ?, ?, 2.5, 2.5, 0, ?, ?, 0, ?, ?, '', 0, 0)"),
-        &ok);
-    const int days = int(from.daysTo(to)) + 1;
-    for (int i = 0; ok && i < bills; ++i) {
-        const QDate date = from.addDays(qint64(i) * days / bills);
-        const qint64 tonsMilli = 10000 + (i * 37) % 30000; // 10.000 to 39.999 tons
-        const qint64 taxablePaise = tonsMilli * 45;        // 450 a ton
-        const qint64 taxPaise = (taxablePaise * 25 + 500) / 1000;
-        const qint64 total = taxablePaise + 2 * taxPaise;
-        const qint64 round = (total + 50) / 100 * 100 - total;
-        ok = cn.run(bill, {firstId + i, yearCode, i + 1, QStringLiteral("GT/%1").arg(i + 1, 6, 10, QLatin1Char('0')),
-                           DateToDb(date), firstParty + i % std::max(1, parties), DateToDb(date.addDays(-6)),
-                           DateToDb(date), double(tonsMilli) / 1000, double(taxablePaise) / 100,
-                           double(taxablePaise) / 100, double(taxPaise) / 100, double(taxPaise) / 100,
-                           double(round) / 100, double(total + round) / 100});
-    }
-    if (!ok || !tr.commit()) {
-        std::fprintf(stderr, "cannot fill the bills: %s\n", qPrintable(cn.errorText()));
-        return false;
-    }
-    return cn.exec(QStringLiteral("ANALYZE"));
-}
-
+// The year's challans copied to the local file as offline weighings (kept
+// when it has them already).
 bool fillLocalChallans(Connection& server, Connection& local, const QString& yearCode)
 {
     const int wanted = server.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass WHERE dbc = 'RCHL' AND YearId = ?"),
@@ -208,7 +190,7 @@ bool fillLocalChallans(Connection& server, Connection& local, const QString& yea
     return true;
 }
 
-bool measureSlipLists(const QString& engine, bool withLocal)
+bool slipLists(LineOut* out)
 {
     const LoginState& s = ls();
     Connection& cn = CnYear();
@@ -217,7 +199,7 @@ bool measureSlipLists(const QString& engine, bool withLocal)
     if (cn.scalar(QStringLiteral("SELECT COUNT(*) FROM royal WHERE dbc = 'ROYL'")).toInt() == 0 &&
         !cn.exec(QStringLiteral("INSERT INTO royal (Id, dbc, Date, invno, YearId, Pcode) SELECT Id, dbc, Date, srno, "
                                 "YearId, PartyMid FROM RoyaltyPass WHERE dbc = 'ROYL'"))) {
-        std::fprintf(stderr, "%s: cannot copy the inward passes: %s\n", qPrintable(engine), qPrintable(cn.errorText()));
+        std::fprintf(stderr, "cannot copy the inward passes: %s\n", qPrintable(cn.errorText()));
         return false;
     }
     SlipPrintRequest r;
@@ -225,10 +207,9 @@ bool measureSlipLists(const QString& engine, bool withLocal)
     r.FileName = QStringLiteral("RoyltyPass");
     r.xDbc = QStringLiteral("ROYL");
     r.strFltr = {.dbc = QStringLiteral("ROYL"), .yearId = s.YearCode, .from = s.FinYearFrom2, .to = s.FinYearTo2};
-    bool ok = slipCase(engine, "continuous slips (inward year)", cn, slips::frmWtPrintCountiProfile(), r,
-                       QStringLiteral("royal"), QStringLiteral("invno"));
-    if (!withLocal)
-        return ok;
+    if (!slipCase("frmWtPrintCounti (inward year)", cn, slips::frmWtPrintCountiProfile(), r, QStringLiteral("royal"),
+                  QStringLiteral("invno"), out))
+        return false;
     if (!fillLocalChallans(cn, CnLocal(), s.YearCode))
         return false;
     SlipPrintRequest l;
@@ -237,79 +218,115 @@ bool measureSlipLists(const QString& engine, bool withLocal)
     l.FileName = QStringLiteral("RoyaltyPass");
     l.xDbc = QStringLiteral("RCHL");
     l.strFltr = {.dbc = QStringLiteral("RCHL"), .yearId = s.YearCode};
-    return slipCase(QStringLiteral("local"), "offline slips (every local challan)", CnLocal(),
-                    slips::frmWtPrintLocalProfile(), l, QStringLiteral("RoyaltyPass"), QStringLiteral("srno")) &&
-           ok;
+    return slipCase("frmWtPrintLocal (local challans)", CnLocal(), slips::frmWtPrintLocalProfile(), l,
+                    QStringLiteral("RoyaltyPass"), QStringLiteral("srno"), out);
 }
 
-bool measureBillLists(const QString& engine, double* worst)
+// A bill list's line: its opening (filled with the stored or the year's
+// period) and its fill over the year beside the bare reading.
+struct ListFill {
+    double openMs = 0;
+    Timed fill;
+};
+
+void billLine(const char* name, const ListFill& f, double bareMs, qint64 rawBytes, LineOut* out)
+{
+    WindowResult line;
+    line.window = QLatin1String(name);
+    line.openMs = f.openMs;
+    line.yearMs = f.fill.ms;
+    line.yearBareMs = bareMs;
+    line.yearPeakMb = f.fill.heldMb;
+    line.rawMb = double(rawBytes) / (1024.0 * 1024.0);
+    out->append(line);
+}
+
+bool billLists(LineOut* out)
 {
     const LoginState& s = ls();
     Connection& cn = CnYear();
     const QVariantList period{s.YearCode, DateToDb(s.FinYearFrom), DateToDb(s.FinYearTo)};
     bool ok = true;
 
-    qint64 rows = 0;
+    qint64 rows = 0, raw = 0;
     const double selectBare =
-        timed([&](const Held&) {
+        bestOf3([&](const Held&) {
             return bare(cn,
                         QStringLiteral("SELECT s.Id, s.InvoiceNo, s.Date, p.Name, s.BillAmt, s.TotalTon, s.FromDate, "
                                        "s.ToDate FROM Sale s LEFT JOIN PartyMaster p ON p.Id = s.Pmid WHERE s.YearId = ? "
                                        "AND s.Date BETWEEN ? AND ? ORDER BY s.InvoiceNo DESC"),
-                        period, &rows);
+                        period, &rows, &raw);
         }, &ok).ms;
     {
+        ListFill f;
+        QElapsedTimer t;
+        t.start();
         invoices::frmBillPrintingSelect w;
         SlipPrintRequest r;
         r.PrintingName = r.FileName = r.xDbc = QStringLiteral("SALE");
         r.BillType = QStringLiteral("SALES");
         r.BillDate = s.FinYearFrom;
         w.setSlipPrint(r);
+        w.show();
+        QCoreApplication::processEvents();
+        f.openMs = msSince(t);
         w.txtFDate->setText(FormatDate(s.FinYearFrom));
         w.txtTDate->setText(FormatDate(s.FinYearTo));
-        w.show();
-        const Timed fill = timed([&](const Held& held) {
+        f.fill = bestOf3([&](const Held& held) {
             w.cmdRef->click();
             QCoreApplication::processEvents();
             held();
             return w.grdBill->rows() - w.grdBill->fixedRows() == rows;
         }, &ok);
-        if (ok) {
-            line(engine, "bill selection (year)", rows, selectBare, fill);
-            *worst = std::max(*worst, fill.ms / selectBare);
-        }
+        if (ok)
+            billLine("frmBillPrintingSelect (year)", f, selectBare, raw, out);
     }
 
     const double einvBare =
-        timed([&](const Held&) {
+        bestOf3([&](const Held&) {
             return bare(cn,
                         QStringLiteral("SELECT a.InvoiceNo, a.Date, a.Pmid, b.Name, b.Gsttinno, b.PhoneNo, b.PinCode, "
                                        "b.StateName, b.City, b.Add1, b.Add2, a.TaxableAmt, a.CSTTaxAmt, a.VatTaxAmt, "
                                        "a.addiVatTaxAmt, a.Tcs_A, a.RoundOffAmt, a.BillAmt FROM Sale a LEFT JOIN "
                                        "PartyMaster b ON b.Id = a.Pmid WHERE a.YearId = ? AND a.Date BETWEEN ? AND ? AND "
-                                       "a.IRN = '' AND b.Gsttinno <> '' ORDER BY a.InvoiceNo, a.Date"),
-                        period, &rows);
+                                       "b.Gsttinno <> '' ORDER BY a.InvoiceNo, a.Date"),
+                        period, &rows, &raw);
         }, &ok).ms;
     {
+        ListFill f;
+        QElapsedTimer t;
+        t.start();
         einvoice::frmEInvoice w;
+        w.show();
+        QCoreApplication::processEvents();
+        f.openMs = msSince(t);
         w.txtFDate->setText(FormatDate(s.FinYearFrom));
         w.txtTDate->setText(FormatDate(s.FinYearTo));
-        w.optPending->setChecked(true);
-        w.show();
-        const Timed fill = timed([&](const Held& held) {
+        w.optAll->setChecked(true);
+        f.fill = bestOf3([&](const Held& held) {
             w.FillBillList();
             QCoreApplication::processEvents();
             held();
             return w.grdReport->rows() - w.grdReport->fixedRows() == rows;
         }, &ok);
-        if (ok) {
-            line(engine, "e-invoice list (year, pending)", rows, einvBare, fill);
-            *worst = std::max(*worst, fill.ms / einvBare);
-        }
+        if (ok)
+            billLine("frmEInvoice (year, every bill)", f, einvBare, raw, out);
     }
     if (!ok)
-        std::fprintf(stderr, "%s: a bill list failed: %s\n", qPrintable(engine), qPrintable(cn.errorText()));
+        std::fprintf(stderr, "a bill list failed: %s\n", qPrintable(cn.errorText()));
     return ok;
+}
+
+} // namespace
+
+QList<WindowCase> listWindowCases()
+{
+    return {
+        {QStringLiteral("slip dialogs over a year"),
+         [](const WindowContext&, QList<WindowResult>* out) { return slipLists(out); }},
+        {QStringLiteral("bill lists over a year"),
+         [](const WindowContext&, QList<WindowResult>* out) { return billLists(out); }},
+    };
 }
 
 } // namespace bench
