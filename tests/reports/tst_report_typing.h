@@ -1,10 +1,23 @@
 #pragma once
-// What the print tests of the report windows share: a named control of a
-// window, and a box typed over as the user does (a click into it, all
-// selected, the keys).
+// What the tests of the report windows share: a report window opened by its
+// name, a named control of a window, a box typed over as the user does (a
+// click into it, all selected, the keys), and Print through the print dialog
+// onto the "PDF" printer.
+#include "Keys.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "framework/ReportWindow.h"
+#include "print/Printers.h"
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QWidget>
+#include <memory>
 
 namespace qotest {
 
@@ -14,6 +27,16 @@ T* child(QWidget* w, const char* name)
     return w->findChild<T*>(QLatin1String(name));
 }
 
+// The report window of that name, shown and made the active one.
+inline std::unique_ptr<reports::ReportWindow> openReport(const QString& name)
+{
+    auto* w = qobject_cast<reports::ReportWindow*>(WindowRegistry::create(name, nullptr));
+    std::unique_ptr<reports::ReportWindow> out(w);
+    if (w && !showActive(w))
+        qWarning("the report window did not become active");
+    return out;
+}
+
 inline void typeOver(QWidget* box, const QString& keys)
 {
     QTest::mouseClick(box, Qt::LeftButton);
@@ -21,6 +44,28 @@ inline void typeOver(QWidget* box, const QString& keys)
     QVERIFY(f == box);
     QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(f, keys);
+}
+
+// Print through the print dialog onto the "PDF" printer, landscape.
+inline void printToPdf(reports::ReportWindow* w, Ui::ScriptedUi& ui, const QString& pdf, bool continuous = false)
+{
+    QVERIFY(Printers::select(Printers::pdfName()));
+    Printers::setPdfOutputFile(pdf);
+    ui.onModal([&](QWidget* d) {
+        qotest::showActive(d);
+        auto* printer = child<QComboBox>(d, "cmbPrinter");
+        if (printer->currentText() != Printers::pdfName()) {
+            qotest::tabTo("cmbPrinter");
+            QTest::keyClicks(QApplication::focusWidget(), Printers::pdfName());
+        }
+        QTest::mouseClick(child<QRadioButton>(d, "optLandscape"), Qt::LeftButton);
+        if (continuous)
+            QTest::mouseClick(child<QCheckBox>(d, "chkContinious"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
+        return static_cast<QDialog*>(d)->result();
+    });
+    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    Printers::setPdfOutputFile(QString());
 }
 
 } // namespace qotest

@@ -17,6 +17,7 @@
 #include "framework/ReportWindow.h"
 #include "grid/Grid.h"
 #include "mainwindow/frmMain.h"
+#include "tst_report_typing.h"
 #include "tst_reports_fixture.h"
 
 #include <QAbstractButton>
@@ -38,6 +39,8 @@
 using reports::ReportWindow;
 
 namespace {
+
+using qotest::openReport;
 
 template <class T>
 T* child(QWidget* w, const char* name)
@@ -62,15 +65,6 @@ void typeInto(QWidget* box, const QString& keys)
     QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(f, Qt::Key_Home);
     QTest::keyClicks(f, keys);
-}
-
-std::unique_ptr<ReportWindow> openReport(const QString& name)
-{
-    auto* w = qobject_cast<ReportWindow*>(WindowRegistry::create(name, nullptr));
-    std::unique_ptr<ReportWindow> out(w);
-    if (w && !qotest::showActive(w))
-        qWarning("the report window did not become active");
-    return out;
 }
 
 // Clicks a cell of the grid, as the user picks a row.

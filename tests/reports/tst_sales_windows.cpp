@@ -40,17 +40,11 @@ using reports::ReportWindow;
 
 namespace {
 
+using qotest::openReport;
+using qotest::printToPdf;
+
 using qotest::child;
 void typeInto(QWidget* box, const QString& keys) { qotest::typeOver(box, keys); }
-
-std::unique_ptr<ReportWindow> openReport(const QString& name)
-{
-    auto* w = qobject_cast<ReportWindow*>(WindowRegistry::create(name, nullptr));
-    std::unique_ptr<ReportWindow> out(w);
-    if (w && !qotest::showActive(w))
-        qWarning("the report window did not become active");
-    return out;
-}
 
 // May 2024 typed into the period boxes.
 void typeMay(ReportWindow* w)
@@ -86,28 +80,6 @@ void typeIntoCell(Grid* g, int row, int col, const QString& text)
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::keyClicks(QApplication::focusWidget(), text);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-}
-
-// Print through the print dialog onto the "PDF" printer, landscape.
-void printToPdf(ReportWindow* w, Ui::ScriptedUi& ui, const QString& pdf, bool continuous = false)
-{
-    QVERIFY(Printers::select(Printers::pdfName()));
-    Printers::setPdfOutputFile(pdf);
-    ui.onModal([&](QWidget* d) {
-        qotest::showActive(d);
-        auto* printer = child<QComboBox>(d, "cmbPrinter");
-        if (printer->currentText() != Printers::pdfName()) {
-            qotest::tabTo("cmbPrinter");
-            QTest::keyClicks(QApplication::focusWidget(), Printers::pdfName());
-        }
-        QTest::mouseClick(child<QRadioButton>(d, "optLandscape"), Qt::LeftButton);
-        if (continuous)
-            QTest::mouseClick(child<QCheckBox>(d, "chkContinious"), Qt::LeftButton);
-        QTest::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
-        return static_cast<QDialog*>(d)->result();
-    });
-    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
-    Printers::setPdfOutputFile(QString());
 }
 
 // Export through the export window; the workbook's sheet read back.

@@ -190,7 +190,8 @@ private slots:
     }
 
     // Per party its tons by material, its tons, amount and trips; the trips
-    // and amounts are those of the challans whose tons are summed.
+    // and amounts are those of the challans whose tons are summed. The last
+    // party stands between rules.
     void partyItemSummary_data()
     {
         QTest::addColumn<int>("engine");
@@ -198,12 +199,12 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         const QString head = QStringLiteral("Party Name|DUST|20MM|Total Qty|Sales Amount|Toral Trips");
         engineRows("pass tons", [&](QTestData& r) {
-            r << 0 << QStringList{head, "|RAM TRADERS|12.000|12.000|1200.00|1", "|SHREE BUILDERS|19.500|19.500|1950.00|3",
+            r << 0 << QStringList{head, "|RAM TRADERS|12.000|12.000|1200.00|1", "Line|SHREE BUILDERS|19.500|19.500|1950.00|3",
                                   "Line|Total |12.000|19.500|31.500|3150.00|4", ""};
         });
         engineRows("net tons", [&](QTestData& r) {
             r << 2 << QStringList{head, "|RAM TRADERS|12.000|5.000|17.000|1450.00|3",
-                                  "|SHREE BUILDERS|6.000|28.000|34.000|2675.00|5",
+                                  "Line|SHREE BUILDERS|6.000|28.000|34.000|2675.00|5",
                                   "Line|Total |18.000|33.000|51.000|4125.00|8", ""};
         });
     }
@@ -218,7 +219,8 @@ private slots:
 
     // The menu opens the window; in supervisor mode the user picks "Net Ton",
     // types the period and presses Detail: the columns come from the data,
-    // the total row is ruled and coloured, the trailing columns shaded.
+    // the total row is ruled and coloured, the trailing columns shaded, the
+    // grid in Arial 10.
     void windowFromTheMenu()
     {
         qotest::TestDb db;
@@ -253,8 +255,14 @@ private slots:
         const GridModel& m = *w->grid()->gridModel();
         QCOMPARE(shape(m).mid(0, 4), (QStringList{"Party Name|DUST|20MM|Total Qty|Sales Amount|Toral Trips",
                                                   "|RAM TRADERS|12.000|5.000|17.000|1450.00|3",
-                                                  "|SHREE BUILDERS|6.000|28.000|34.000|2675.00|5",
+                                                  "Line|SHREE BUILDERS|6.000|28.000|34.000|2675.00|5",
                                                   "Line|Total |18.000|33.000|51.000|4125.00|8"}));
+        int rule = 0;
+        QCOMPARE(m.rowRule(2, &rule), QColor(0, 0, 255)); // under the last party
+        QCOMPARE(rule, 2);
+        QVERIFY(!m.rowRule(1).isValid());
+        QCOMPARE(w->grid()->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(w->grid()->font().pointSizeF(), 10.0);
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblHead"))->text(),
                  QStringLiteral("Party Sales Summary from 01-05-2024 to 31-05-2024"));
         QCOMPARE(m.foreColor(3, 1), QColor(255, 0, 0));

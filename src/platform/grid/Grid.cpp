@@ -16,6 +16,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)), 
     connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex&, int first, int last) { dropEditTracking(first + fixedRows(), last + fixedRows()); });
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { cancelEditing(); });
+    setHorizontalHeader(new GridHeader(this));
     setModel(m_model);
     setItemDelegate(m_delegate);
     connect(qApp, &QApplication::focusChanged, this, &Grid::onFocusChanged);

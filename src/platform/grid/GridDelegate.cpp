@@ -31,6 +31,15 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
         painter->restore();
     }
+    int ruleWidth = 1;
+    if (const QColor rule = m->rowRule(r, &ruleWidth); rule.isValid()) {
+        painter->save();
+        painter->setPen(QPen(rule, ruleWidth));
+        const QRect cell = option.rect;
+        const int y = cell.bottom() - ruleWidth / 2;
+        painter->drawLine(cell.left(), y, cell.right(), y);
+        painter->restore();
+    }
     if (m->cellData(r, 0).toString() != QLatin1String("Line"))
         return;
     // "LineFCol" in column 1 keeps the rules to the columns its two
@@ -45,6 +54,22 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     // The rule under the row above (its cell is drawn before this one).
     if (r > m->fixedRows())
         painter->drawLine(cell.topLeft(), cell.topRight());
+    painter->restore();
+}
+
+GridHeader::GridHeader(Grid* grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid) { setSectionsClickable(true); }
+
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    painter->save();
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
+    const QColor box = m_grid->gridModel()->columnBox(logicalIndex);
+    if (!box.isValid())
+        return;
+    painter->save();
+    painter->setPen(QPen(box, 1));
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
     painter->restore();
 }
 

@@ -3,6 +3,7 @@
 // and focus, and the ticking of check boxes to the Grid, which runs its
 // editing events around them; draws the rules of a total row (the "Line"
 // row marker) above and under it, as the printed page does.
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 
 class Grid;
@@ -23,6 +24,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
+
+private:
+    Grid* m_grid;
+};
+
+// The grid's column captions: a boxed column (GridModel::boxColumns) is boxed
+// in its caption too, as on the printed page.
+class GridHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit GridHeader(Grid* grid);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
 private:
     Grid* m_grid;

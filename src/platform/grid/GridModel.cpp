@@ -125,6 +125,8 @@ void GridModel::boxColumns(int first, int last, const QColor& color)
         m_boxes.resize(size_t(last) + 1);
     for (int c = first; c <= last; ++c)
         m_boxes[size_t(c)] = color;
+    if (m_cols > 0)
+        emit headerDataChanged(Qt::Horizontal, std::min(first, m_cols - 1), std::min(last, m_cols - 1));
     if (rows() > m_fixedRows)
         emit dataChanged(index(0, first), index(rows() - m_fixedRows - 1, std::min(last, m_cols - 1)));
 }
@@ -240,6 +242,26 @@ void GridModel::setRowData(int r, qint64 value)
 {
     if (r >= 0 && r < rows() && value != kNoRowData)
         m_extras[r].data = value;
+}
+
+void GridModel::setRowRule(int r, const QColor& color, int width)
+{
+    if (r < 0 || r >= rows())
+        return;
+    RowExtra& e = m_extras[r];
+    e.rule = color;
+    e.ruleWidth = std::max(width, 1);
+    cellChanged(r, -1);
+}
+
+QColor GridModel::rowRule(int r, int* width) const
+{
+    const auto it = m_extras.find(r);
+    if (it == m_extras.end() || !it->second.rule.isValid())
+        return {};
+    if (width)
+        *width = it->second.ruleWidth;
+    return it->second.rule;
 }
 
 void GridModel::clearRowData(int r)

@@ -95,6 +95,10 @@ public:
     void setRowForeColor(int r, const QColor& color);
     void setRowBackColor(int r, const QColor& color);
     void setRowBold(int r, bool on);
+    // A rule under the row across every column, in a colour and a width in
+    // pixels; an invalid colour: none.
+    void setRowRule(int r, const QColor& color, int width = 1);
+    QColor rowRule(int r, int* width = nullptr) const;
     // Check-box cells: a cell shows a check box once it has a state.
     bool hasCheck(int r, int c) const;
     Qt::CheckState checkState(int r, int c) const;
@@ -186,6 +190,8 @@ private:
         CellExtra row;                           // row-wide settings
         std::vector<std::pair<int, CellExtra>> cells; // by column, few per row
         qint64 data = kNoRowData;                // the row's record key, if any
+        QColor rule;                             // the rule under the row (invalid: none)
+        int ruleWidth = 1;
         const CellExtra* cell(int c) const;
         CellExtra& cell(int c);
     };

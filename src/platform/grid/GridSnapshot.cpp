@@ -17,9 +17,12 @@ GridSnapshot GridSnapshot::of(const Grid& grid)
     const int cols = grid.cols();
     s.fixedRows = grid.fixedRows();
     s.columns.reserve(cols);
-    for (int c = 0; c < cols; ++c)
+    for (int c = 0; c < cols; ++c) {
+        const QColor box = m->columnBox(c);
         s.columns.append({double(grid.colWidthTwips(c)), grid.colHidden(c), GridAlign::codeOf(m->alignment(c)),
-                          grid.colMerge(c), double(grid.colDesignTwips(c))});
+                          grid.colMerge(c), double(grid.colDesignTwips(c)), box.isValid(),
+                          box.isValid() ? Colors::toOleColor(box) : 0});
+    }
     s.rows.reserve(grid.rows());
     for (int r = 0; r < grid.rows(); ++r) {
         Row row;

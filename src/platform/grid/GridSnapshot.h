@@ -35,6 +35,9 @@ struct GridSnapshot {
         // The width the column was laid out with, before the screen widened
         // it to its heading and contents (twips; 0: the shown width).
         double designWidth = 0;
+        // Every edge of the column's cells drawn in this colour (0x00BBGGRR).
+        bool boxed = false;
+        quint32 boxColor = 0;
         double designed() const { return designWidth > 0 ? designWidth : width; }
     };
     // What a cell carries besides its text.

@@ -72,6 +72,24 @@ void GridComposer::ruleAcross(DrawTarget* page, double y)
     page->line(m_leftX, y, m_leftX + m_tableWidth + 50, y);
 }
 
+void GridComposer::boxCells(DrawTarget* page, double top, double bottom) const
+{
+    const double atX = page->currentX(), atY = page->currentY();
+    double x = m_leftX;
+    for (const auto& col : m_src.columns) {
+        if (col.hidden)
+            continue;
+        if (col.boxed) {
+            page->setForeColor(col.boxColor);
+            page->line(x, top, x + col.width, bottom, true);
+        }
+        x += col.width;
+    }
+    page->setForeColor(m_src.foreColor);
+    page->setCurrentX(atX);
+    page->setCurrentY(atY);
+}
+
 void GridComposer::PrintPageHeading(int mode, DrawTarget* page)
 {
     fillWidths();
@@ -109,6 +127,7 @@ void GridComposer::PrintPageHeading(int mode, DrawTarget* page)
         x += col.width;
     }
     page->setCurrentY(y0 + 230 * maxBreaks + 230);
+    boxCells(page, m_tableTop, page->currentY());
     ruleAcross(page, page->currentY());
     page->setCurrentY(page->currentY() + 50);
     page->setFontName(m_req.fontName.isEmpty() ? QStringLiteral("Tahoma") : m_req.fontName);

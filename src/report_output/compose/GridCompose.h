@@ -74,6 +74,8 @@ private:
     // Closes the page, takes the next page's drawing object and heads it.
     void turnPage(DrawTarget*& page, int headingMode);
     void ruleAcross(DrawTarget* page, double y);
+    // The boxed columns' cells from top to bottom, each edge in its colour.
+    void boxCells(DrawTarget* page, double top, double bottom) const;
 
     GridSnapshot m_src;
     GridReportRequest m_req;

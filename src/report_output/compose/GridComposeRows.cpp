@@ -68,7 +68,8 @@ void GridComposer::drawRow(DrawTarget* page, int r, const RowLayout& layout)
         page->setForeColor(kBlack);
         rule(page->currentY());
     }
-    const double y = page->currentY() + layout.rowTop;
+    const double rowTop = page->currentY();
+    const double y = rowTop + layout.rowTop;
     double x = m_leftX;
     bool merging = false;
     for (int c = 0; c < m_src.colCount(); ++c) {
@@ -97,6 +98,7 @@ void GridComposer::drawRow(DrawTarget* page, int r, const RowLayout& layout)
         if (!col.hidden)
             x += col.width;
     }
+    boxCells(page, rowTop, page->currentY());
     if (lined) {
         page->setForeColor(m_src.foreColor);
         const double yl = page->currentY() + layout.closingRuleGap;

@@ -62,7 +62,8 @@ public:
         double x = m_left;
         for (int c : m_columns) {
             const double w = m_src.columns[c].width * m_scale;
-            drawBox(t, QRectF(x, y, w, m_rowHeight));
+            const GridSnapshot::Column& col = m_src.columns[c];
+            drawBox(t, QRectF(x, y, w, m_rowHeight), LineStyle{1, col.boxed ? col.boxColor : 0});
             const QString text = fitted(t, m_src.text(r, c), w - 2 * m_pad);
             if (!text.isEmpty()) {
                 const Qt::Alignment a = heading ? Qt::AlignHCenter : m_src.shownAlignment(r, c);

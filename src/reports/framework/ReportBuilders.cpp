@@ -188,6 +188,12 @@ void Pivot::write(ReportTable& out) const
                 r.cells[n + 1 + size_t(t)] = cell(tr.format, v);
         }
         r.styles = trailerStyles(true);
+        if (&row == &m_rows.last() && m_def.ruleLastRowBy >= 0
+            && !row.measures[size_t(m_def.ruleLastRowBy)].isZero()) {
+            r.kind = RowKind::Line;
+            r.rule = m_def.lastRowRule;
+            r.ruleWidth = 2;
+        }
     }
     if (m_def.totalRow.isEmpty())
         return;

@@ -123,6 +123,11 @@ public:
         // A data column's total when it is 0: blank (else shown as 0).
         bool blankZeroTotals = false;
         int extras = 0;        // how many extra measures add() takes
+        // The last row is ruled (between rules, as a total is, with a rule
+        // of this colour, 2 pixels wide, under it) when this measure of it
+        // is not 0; -1: never.
+        int ruleLastRowBy = -1;
+        QColor lastRowRule;
     };
 
     explicit Pivot(Def def) : m_def(std::move(def)) {}

@@ -109,6 +109,8 @@ QWidget* ReportControls::makeOptions(const ControlDef& s, QWidget* parent)
         auto* b = new QRadioButton(s.choices[i].second, frame);
         b->setObjectName(s.choices[i].first);
         b->setChecked(i == s.initial.toInt());
+        if (s.hiddenChoices.contains(i))
+            b->hide();
         group->addButton(b, i);
         l->addWidget(b);
     }

@@ -62,6 +62,11 @@ struct FilterDef {
     // Shown (critical, with this title) when the user leaves the box empty;
     // the focus still leaves. Empty: no message.
     QString emptyNote, emptyNoteTitle;
+    // Leaving the box puts this and the box's text into the heading (lblHead);
+    // empty: leaving it leaves the heading as it is.
+    QString leaveHeading;
+    // Choosing an entry from the list runs Detail (a text typed does not).
+    bool runsOnChoice = false;
 };
 
 // A control of the window besides the period and the filters, as data. Its
@@ -80,6 +85,7 @@ struct ControlDef {
     QString caption;                      // the check box's caption; the frame's title
     QList<std::pair<QString, QString>> choices; // Options: (objectName, caption)
     QVariant initial;                     // the index chosen or the box ticked at first
+    QList<int> hiddenChoices;             // Options: never shown, never chosen
     bool supervisorOnly = false;          // shown in supervisor mode only (the value stays the initial one)
     // Ticks: the list's objectName, its column captions and widths (twips;
     // the first is the tick column), and its fill (first column the texts,
@@ -196,6 +202,22 @@ struct ReportDescription {
     std::function<QHash<int, bool>(const ReportRun&)> columnsShown;
     // Closing keeps the grid's column design as it stands.
     bool saveDesignOnClose = false;
+    // Detail applies the saved column design (the window's own design is
+    // applied only after Grid Format otherwise).
+    bool designOnDetail = true;
+    // What follows the grid format window: the saved design applied to the
+    // rows shown, the report run again, or nothing.
+    enum class AfterFormat { ApplyDesign, RunAgain, Nothing };
+    AfterFormat afterFormat = AfterFormat::ApplyDesign;
+    // Print runs Detail first, keeping the grid's column design as it stands,
+    // so that the paper shows what the database holds now.
+    bool detailBeforePrint = false;
+    // Ctrl-P prints the grid directly only from a row whose first cell holds
+    // a text.
+    bool directPrintFromFilledRow = false;
+    // The grid's font after each run (empty family: the grid keeps its own).
+    QString runFontFamily;
+    double runFontSize = 0;
     // Export: this instead of the common export window (a workbook of the
     // report's own).
     std::function<void(ReportWindow&)> exportAction;

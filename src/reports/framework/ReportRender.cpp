@@ -96,6 +96,8 @@ void GridRenderer::row(const ReportRow& r)
         if (s.bold)
             m_model.setBold(g, s.col, true);
     }
+    if (r.rule.isValid())
+        m_model.setRowRule(g, r.rule, r.ruleWidth);
     if (const QString marker = rowMarker(r.kind); !marker.isEmpty())
         m_model.setCellData(g, 0, marker);
 }

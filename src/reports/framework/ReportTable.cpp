@@ -68,6 +68,8 @@ ReportRow& ReportTable::add(RowKind kind)
     r.from = 0;
     r.to = -1;
     r.styles.clear();
+    r.rule = QColor();
+    r.ruleWidth = 1;
     r.cells.assign(size_t(m_columns), Cell{});
     return r;
 }

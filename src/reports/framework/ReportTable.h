@@ -44,7 +44,7 @@ enum class RowKind : quint8 {
     Heading,  // a group's or a section's heading
     Subtotal, // a group's total: ruled when printed
     Total,    // a grand total: ruled when printed
-    Line,     // an empty row that is a rule
+    Line,     // a row between rules (an empty one is a rule alone)
     Eject,    // a page break when printed
 };
 
@@ -102,6 +102,8 @@ struct ReportRow {
     bool bold = false;
     int from = 0, to = -1;   // the columns colour, back and bold cover (to -1: the last)
     std::vector<CellStyle> styles;
+    QColor rule;             // a rule under the row in this colour (invalid: none)
+    int ruleWidth = 1;       // pixels
 
     void setKey(qint64 k)
     {

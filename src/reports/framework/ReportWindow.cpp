@@ -128,7 +128,9 @@ void ReportWindow::buildControls()
         top->addWidget(combo, i / 3, 3 + 2 * (i % 3));
         m_filters.insert(f.name, combo);
         m_labels.insert(f.name, label);
-        if (f.name == QLatin1String("cmbParty") || !f.emptyNote.isEmpty())
+        if (f.runsOnChoice)
+            connect(combo, &QComboBox::activated, this, [this] { showReport(); });
+        if (f.name == QLatin1String("cmbParty") || !f.emptyNote.isEmpty() || !f.leaveHeading.isEmpty())
             combo->installEventFilter(this);
     }
     int extraRow = (int(m_desc.filters.size()) + 2) / 3;
@@ -339,8 +341,12 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
     if (leftByUser(event)) {
         for (const FilterDef& f : m_desc.filters) {
             const QComboBox* combo = m_filters.value(f.name);
-            if (watched == combo && !f.emptyNote.isEmpty() && combo->currentText().isEmpty())
+            if (watched != combo)
+                continue;
+            if (!f.emptyNote.isEmpty() && combo->currentText().isEmpty())
                 Ui::MsgBox(f.emptyNote, Ui::Icon::Critical, Ui::Buttons::Ok, f.emptyNoteTitle);
+            if (!f.leaveHeading.isEmpty())
+                lblHead->setText(f.leaveHeading + combo->currentText());
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -381,7 +387,22 @@ ReportRun ReportWindow::currentRun() const
     return run;
 }
 
-bool ReportWindow::showReport()
+bool ReportWindow::showReport() { return runReport(m_desc.designOnDetail); }
+
+void ReportWindow::setSidePanel(QWidget* panel, int gridStretch, int panelStretch)
+{
+    auto* box = qobject_cast<QBoxLayout*>(layout());
+    if (!box || !panel)
+        return;
+    const int at = box->indexOf(grdReport);
+    box->removeWidget(grdReport);
+    auto* row = new QHBoxLayout;
+    row->addWidget(grdReport, gridStretch);
+    row->addWidget(panel, panelStretch);
+    box->insertLayout(at, row, 1);
+}
+
+bool ReportWindow::runReport(bool applyDesign)
 {
     if (m_desc.internetCheck && !CheckInternetConnection())
         return false;
@@ -417,7 +438,7 @@ bool ReportWindow::showReport()
             applyColumns(table.madeColumns());
     }
     pb->hide();
-    if (CnYear().isOpen()) {
+    if (applyDesign && CnYear().isOpen()) {
         QString layoutError;
         if (!report_output::applyGridLayout(CnYear(), *grdReport, m_desc.key, &layoutError) && ok) {
             ok = false;
@@ -442,8 +463,18 @@ bool ReportWindow::showReport()
             l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         }
     }
+    if (!m_desc.runFontFamily.isEmpty()) {
+        QFont f(m_desc.runFontFamily);
+        if (m_desc.runFontSize > 0)
+            f.setPointSizeF(m_desc.runFontSize);
+        grdReport->setFont(f);
+        if (m_desc.sizeColumns)
+            grdReport->autoSize();
+    }
     if (!ok)
         Ui::MsgBox(QStringLiteral("The report could not be made.\n") + error, Ui::Icon::Critical);
+    else
+        reportShown();
     return ok;
 }
 
@@ -465,6 +496,9 @@ void ReportWindow::outputRequest(int which)
         m_desc.exportAction(*this);
         return;
     }
+    if (contracts::GridOutput(which) == contracts::GridOutput::Print && m_desc.detailBeforePrint
+        && !runReport(false))
+        return;
     contracts::GridOutputRequest r;
     r.grid = grdReport;
     r.report = m_desc.key;
@@ -477,10 +511,12 @@ void ReportWindow::outputRequest(int which)
     if (entries) {
         for (int i = 0; i < entries->count(); ++i)
             r.entries.names << entries->itemText(i);
-        r.entries.select = [this, entries, &stepped](int i) {
+        // While printing, a report that is run before the paper keeps the design as it stands.
+        const bool design = m_desc.designOnDetail && !m_desc.detailBeforePrint;
+        r.entries.select = [this, entries, &stepped, design](int i) {
             stepped = true;
             entries->setCurrentIndex(i);
-            showReport();
+            runReport(design);
         };
     }
     const bool shown = contracts::showGridOutput(contracts::GridOutput(which), r, this);
@@ -488,8 +524,14 @@ void ReportWindow::outputRequest(int which)
         entries->setCurrentIndex(shownEntry);
         showReport();
     }
+    if (!shown || contracts::GridOutput(which) != contracts::GridOutput::Format)
+        return;
+    if (m_desc.afterFormat == ReportDescription::AfterFormat::RunAgain) {
+        runReport(true);
+        return;
+    }
     // A changed column design shows at once on the rows already there.
-    if (shown && contracts::GridOutput(which) == contracts::GridOutput::Format && CnYear().isOpen()) {
+    if (m_desc.afterFormat == ReportDescription::AfterFormat::ApplyDesign && CnYear().isOpen()) {
         QString error;
         if (!report_output::applyGridLayout(CnYear(), *grdReport, m_desc.key, &error))
             Ui::MsgBox(QStringLiteral("The column design could not be applied.\n") + error, Ui::Icon::Critical);
@@ -516,6 +558,9 @@ void ReportWindow::gridKey(int key, Qt::KeyboardModifiers mods, bool& handled)
     }
     if (m_desc.gridKeys && key == Qt::Key_P && (mods & Qt::ControlModifier)) {
         handled = true;
+        if (m_desc.directPrintFromFilledRow
+            && (!grdReport->isDataRow(grdReport->row()) || grdReport->textMatrix(grdReport->row(), 0).isEmpty()))
+            return;
         outputRequest(int(contracts::GridOutput::DirectPrint));
     }
 }

@@ -48,6 +48,13 @@ public:
     ReportRun currentRun() const;
 
 protected:
+    // Puts a panel of the window's own at the right of the grid, as high as
+    // the grid (a list beside the report).
+    void setSidePanel(QWidget* panel, int gridStretch = 3, int panelStretch = 1);
+    // Called after each Detail that made the report, before control returns
+    // to the user: a window fills what it shows beside the report here.
+    virtual void reportShown() {}
+
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,6 +71,8 @@ private:
     // Leaving the to-date box (party 0) or the party box: the filters that
     // refill are filled again for the period, narrowed to the party's entries.
     void refillFilters(qint64 party);
+    // Detail; the saved column design is applied when `applyDesign`.
+    bool runReport(bool applyDesign);
     void showProgress(int percent);
     void outputRequest(int which);
     void gridKey(int key, Qt::KeyboardModifiers mods, bool& handled);

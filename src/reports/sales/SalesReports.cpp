@@ -102,6 +102,7 @@ ReportDescription dailySalesDef()
     s.periodHeadingSizes = true;
     s.internetCheck = false;
     s.drillCode = QStringLiteral("SALE");
+    s.afterFormat = ReportDescription::AfterFormat::RunAgain;
     s.headings = [](const ReportRun& run) { return Headings{QStringLiteral("Sales Report form ") + run.periodText()}; };
     s.build = buildDailySales;
     return s;

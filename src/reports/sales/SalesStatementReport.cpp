@@ -320,6 +320,10 @@ ReportDescription salesStatementDef(std::shared_ptr<SummaryRows> lines)
         return shown;
     };
     s.saveDesignOnClose = true;
+    // Print first builds the statement again for the paper, keeping the
+    // design as it stands; a new design is shown by a new run.
+    s.detailBeforePrint = true;
+    s.afterFormat = ReportDescription::AfterFormat::RunAgain;
     return s;
 }
 
@@ -330,6 +334,13 @@ ReportDescription horizontalStatementDef(std::shared_ptr<SummaryRows> lines)
     s.build = [lines](const ReportRun& run, ReportTable& out, QString* error) {
         return buildHorizontal(*lines, run, out, error);
     };
+    s.designOnDetail = false;
+    // Only the pass and the difference quantities; a party picked from the
+    // list shows its statement at once.
+    for (ControlDef& c : s.controls)
+        if (c.name == QLatin1String("fraDiff"))
+            c.hiddenChoices = {int(QuantityOption::Both)};
+    s.filters[0].runsOnChoice = true;
     return s;
 }
 

@@ -125,6 +125,12 @@ bool buildStatement(const StatementSource& src, const ReportRun& run, ReportTabl
         add(QStringLiteral("a.MMid = ?"), mine);
     if (const QString truck = run.text(QStringLiteral("cmbTruckNo")); !truck.isEmpty())
         add(d.ciEquals(QStringLiteral("a.VehicalNo")), truck);
+    // The trucks ticked in the truck list, when any is.
+    if (const QVariantList trucks = run.ticked(QStringLiteral("chkTruck")); !trucks.isEmpty()) {
+        where.sql += QStringLiteral(" AND a.VehicalNo IN (") + QStringList(trucks.size(), QStringLiteral("?")).join(QStringLiteral(", "))
+                     + QLatin1Char(')');
+        where.values << trucks;
+    }
 
     const QString names = src.local ? QStringLiteral("p.Pname, i.Iname") : QStringLiteral("p.Name, i.Name");
     const QString joins = src.local ? QStringLiteral("LEFT JOIN PartyMaster p ON p.Pcode = a.PartyMid) "

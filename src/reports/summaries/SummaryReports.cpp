@@ -185,6 +185,7 @@ ReportDescription dateVehiclePurchaseDef()
     s.periodHeadingSizes = true;
     s.internetCheck = false;
     s.formatKey = true;
+    s.designOnDetail = false;
     s.build = buildDateVehiclePurchase;
     return s;
 }
@@ -219,6 +220,8 @@ ReportDescription dateItemSalesDef()
                                       kOutward, {QStringLiteral("Date"), 1095},
                                       QStringLiteral("Date & Item Wise Sales Summary from "));
     s.controls = {tonsFrame()};
+    s.designOnDetail = false;
+    s.directPrintFromFilledRow = true;
     s.build = buildDateItemSales;
     return s;
 }
@@ -231,7 +234,7 @@ bool buildPartyItemSummary(const ReportRun& run, ReportTable& out, QString* erro
                  {{QStringLiteral("Total Qty"), 950, CellFormat::Tons, 0, QColor(192, 255, 192), {}, true},
                   {QStringLiteral("Sales Amount"), 1500, CellFormat::Money, 2, QColor(255, 224, 192), {}, true},
                   {QStringLiteral("Toral Trips"), 900, CellFormat::Whole, 1, QColor(255, 192, 255), colours::red(), true}},
-                 QStringLiteral("Total "), colours::red(), false, 2});
+                 QStringLiteral("Total "), colours::red(), false, 2, 1, colours::blue()});
     const QString condition = tonsCondition(tons, QStringLiteral("c"));
     if (!materialColumns(cn, run, tonsCondition(tons, QStringLiteral("r")), pivot, error))
         return false;
@@ -258,6 +261,10 @@ ReportDescription partyItemSummaryDef()
     ReportDescription s = summaryDef(QStringLiteral("rptPartyAndItemWiseSummary"), QStringLiteral("Party & Item Wise Summary"),
                                       kOutward, {QStringLiteral("Party Name"), 3000}, QStringLiteral("Party Sales Summary from "));
     s.controls = {tonsFrame()};
+    s.designOnDetail = false;
+    s.directPrintFromFilledRow = true;
+    s.runFontFamily = QStringLiteral("Arial");
+    s.runFontSize = 10;
     s.build = buildPartyItemSummary;
     return s;
 }

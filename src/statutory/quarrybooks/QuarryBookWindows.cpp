@@ -91,25 +91,8 @@ rptAvakRegister::rptAvakRegister(QWidget* parent) : ReportWindow(statutory::avak
     fl->addWidget(cmdSummPrint);
 
     // The register and the summary side by side.
-    if (auto* vl = qobject_cast<QVBoxLayout*>(layout())) {
-        const int at = vl->indexOf(grid());
-        vl->removeWidget(grid());
-        auto* row = new QHBoxLayout;
-        row->addWidget(grid(), 3);
-        row->addWidget(frame, 1);
-        vl->insertLayout(at, row, 1);
-    }
-    if (auto* detailButton = findChild<QPushButton*>(QStringLiteral("cmdDetail"))) {
-        detailButton->disconnect(this);
-        connect(detailButton, &QPushButton::clicked, this, &rptAvakRegister::detail);
-    }
+    setSidePanel(frame);
     connect(cmdSummPrint, &QPushButton::clicked, this, &rptAvakRegister::printSummary);
-}
-
-void rptAvakRegister::detail()
-{
-    if (showReport())
-        fillSummary();
 }
 
 void rptAvakRegister::fillSummary()

@@ -27,10 +27,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Detail fills the summary beside the register.
+    void reportShown() override { fillSummary(); }
 
 private:
     bool m_shown = false;
-    void detail();
     void fillSummary();
     void printSummary();
 

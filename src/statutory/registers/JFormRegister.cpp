@@ -112,6 +112,9 @@ ReportDescription jFormDef(JFormBook book)
         return buildJForm(book, run, out, error);
     };
     s.exportAction = [book](ReportWindow& w) { exportJForm(book, w); };
+    // The inward register takes a new column design at its next Detail.
+    if (inward)
+        s.afterFormat = ReportDescription::AfterFormat::Nothing;
     return s;
 }
 

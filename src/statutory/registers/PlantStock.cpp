@@ -109,6 +109,7 @@ ReportDescription plantStockDef()
                      }};
     plant.emptyNote = QStringLiteral("Empty Party Name not Allowed !!!");
     plant.emptyNoteTitle = QStringLiteral("Enter Name");
+    plant.leaveHeading = QStringLiteral("Stock Patrak of ");
     s.filters = {plant};
     s.internetCheck = false;
     s.gridKeys = false;

@@ -69,6 +69,7 @@ ReportDescription royaltyRegisterDef(const std::shared_ptr<RegisterMemory>& memo
     quarry.textColour = QColor(0, 0, 192);
     quarry.emptyNote = QStringLiteral("Empty Quarry Name not Allowed !!!");
     quarry.emptyNoteTitle = QStringLiteral("Enter Quarry Name");
+    quarry.leaveHeading = QStringLiteral("Royalti Patrak of ");
     s.filters = {quarry};
     s.internetCheck = false;
     s.keyPrint = {QStringLiteral("Date,Party and Material Wise Summary"), 10, 10};
@@ -125,19 +126,14 @@ rptRoyaltiPatrak::rptRoyaltiPatrak(std::shared_ptr<statutory::RegisterMemory> me
     grdMiss->setFixedRows(1);
     grdMiss->setTextMatrix(0, 0, QStringLiteral("Missing RP No"));
     grdMiss->setColWidthTwips(0, 1170);
-    auto* side = new QVBoxLayout;
-    side->addWidget(cmdMiss);
-    side->addWidget(grdMiss, 1);
+    auto* side = new QWidget(this);
+    auto* list = new QVBoxLayout(side);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->addWidget(cmdMiss);
+    list->addWidget(grdMiss, 1);
     grdMiss->setMaximumWidth(160);
     // the missing list stands at the right of the register
-    if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
-        const int at = box->indexOf(grid());
-        box->removeWidget(grid());
-        auto* row = new QHBoxLayout;
-        row->addWidget(grid(), 1);
-        row->addLayout(side);
-        box->insertLayout(at, row, 1);
-    }
+    setSidePanel(side, 1, 0);
     connect(cmdMiss, &QPushButton::clicked, this, &rptRoyaltiPatrak::showMissing);
 }
 

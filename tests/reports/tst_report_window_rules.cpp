@@ -1,0 +1,323 @@
+// What single report windows do of their own, driven as their users drive
+// them: the horizontal statement of one party (a column per material, its
+// item summary, the difference option); the vertical statement built again
+// for the paper when Print is pressed; direct grid printing only from a row
+// that holds something; the windows that take their saved column design only
+// after Grid Format; the weighbridge statement narrowed to the trucks ticked in its truck list.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "Keys.h"
+#include "LoginState.h"
+#include "PdfText.h"
+#include "ReportOutputWindows.h"
+#include "ReportWindows.h"
+#include "StandIns.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WindowRegistry.h"
+#include "framework/ReportWindow.h"
+#include "grid/Grid.h"
+#include "print/Printers.h"
+#include "tst_report_typing.h"
+#include "tst_reports_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using reports::ReportWindow;
+using qotest::child;
+
+namespace {
+
+using qotest::openReport;
+
+void typeMay(ReportWindow* w)
+{
+    qotest::typeOver(child<QLineEdit>(w, "txtFDate"), QStringLiteral("01052024"));
+    qotest::typeOver(child<QLineEdit>(w, "txtTDate"), QStringLiteral("31052024"));
+}
+
+// May typed, a party chosen by typing its first letters and Enter.
+void mayOfParty(ReportWindow* w, const QString& party)
+{
+    typeMay(w);
+    qotest::typeOver(child<QComboBox>(w, "cmbParty"), party);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+void press(ReportWindow* w, const char* button) { QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton); }
+
+void choose(ReportWindow* w, const char* option)
+{
+    auto* b = child<QRadioButton>(w, option);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+}
+
+void clickCell(Grid* g, int row, int col)
+{
+    const QRect rect = g->visualRect(g->model()->index(row - g->fixedRows(), col));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+QStringList captions(const Grid& g)
+{
+    QStringList out;
+    for (int c = 0; c < g.cols(); ++c)
+        out << g.textMatrix(0, c);
+    return out;
+}
+
+// Short names and their order: DUST before 20 MM.
+bool nameMaterials()
+{
+    return CnYear().exec("UPDATE ItemMaster SET ShortName = '20 MM', OrderNo = 2 WHERE Id = 21")
+           && CnYear().exec("UPDATE ItemMaster SET ShortName = 'DUST', OrderNo = 1 WHERE Id = 22");
+}
+
+// A column design saved for a report by Grid Format: its first column
+// captioned `caption`, shown.
+bool saveFirstCaption(const QString& report, const QString& caption)
+{
+    Connection& y = CnYear();
+    const QString show = y.dialect().ident(QStringLiteral("Show"));
+    return y.exec(QStringLiteral("INSERT INTO tbReportDesign (Report, srno, Field, Width, %1, colno) VALUES (?, 0, ?, 1200, 1, 0)")
+                      .arg(show),
+                  {report, caption});
+}
+
+} // namespace
+
+class tst_report_window_rules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        WindowRegistry::clear();
+        registerReportOutputWindows();
+        registerReportWindows();
+        AppEnv::forceInternet(true);
+    }
+    void cleanup()
+    {
+        ls().SuperSupervisorMode = false;
+        AppEnv::forceInternet(std::nullopt);
+        Printers::setPdfOutputFile(QString());
+        WindowRegistry::clear();
+    }
+
+    void horizontalStatement_data() { QO_ENGINE_DATA(); }
+    void horizontalStatement();
+    void printBuildsTheStatementAgain();
+    void directPrintFromAFilledRow_data();
+    void directPrintFromAFilledRow();
+    void designAfterGridFormatOnly_data();
+    void designAfterGridFormatOnly();
+    void tickedTrucksNarrowTheStatement_data() { QO_ENGINE_DATA(); }
+    void tickedTrucksNarrowTheStatement();
+};
+
+// SHREE BUILDERS' May: a column per material the party took under the
+// option, the pass tons in the weighing's own column, a total row, and the
+// item summary with its unit beside the quantity; the difference option
+// (supervisor mode) gives the difference tons and their materials; a party
+// picked from the list is shown without Detail.
+void tst_report_window_rules::horizontalStatement()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(qotest::seedReports() && nameMaterials());
+    ls().SuperSupervisorMode = true;
+    Ui::ScriptedUi ui;
+    auto w = openReport(QStringLiteral("rptSalesStatementHorizantal"));
+    mayOfParty(w.get(), QStringLiteral("SHREE"));
+    press(w.get(), "cmdDetail");
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    const Grid& g = *w->grid();
+    QCOMPARE(child<QLabel>(w.get(), "lblHead")->text(), QStringLiteral("Sales Statement from 01-05-2024 to 31-05-2024"));
+    QCOMPARE(captions(g), (QStringList{"Sr\nNo", "Date", "Pass\nNo", "Vehicle\nNo", "Slip\nNo", "Place", "20\nMM"}));
+    const QList<QStringList> passRows{
+        {"1", "01-05-2024", "00125", "GJ01AB1234", "000001", "SITE ONE", "9.500"},
+        {"2", "03-05-2024", "00127", "GJ01AB1234", "000006", "SITE ONE", "7.000"},
+        {"", "", "", "", "", "Total", "16.500"},
+        {"", "Item Summary", "", "", "", "", ""},
+        {"", "Material", "Quantity", "Rate", "Amount", "", ""},
+        {"", "20 MM", "16.500 TON", "0.00", "0.00", "", ""},
+        {"", "Total1", "16.500 TON", "", "0.00", "", ""},
+        {"", "", "", "", "", "", ""}};
+    QCOMPARE(qotest::dataRows(*g.gridModel()), passRows);
+    QCOMPARE(g.gridModel()->rowData(1), 1);
+
+    // only the pass and the difference option
+    QVERIFY(child<QRadioButton>(w.get(), "optRp")->isVisible() && !child<QRadioButton>(w.get(), "optNet")->isVisible());
+    choose(w.get(), "optDif");
+    press(w.get(), "cmdDetail");
+    QCOMPARE(captions(g), (QStringList{"Sr\nNo", "Date", "Pass\nNo", "Vehicle\nNo", "Slip\nNo", "Place", "DUST", "20\nMM"}));
+    const QList<QStringList> diffRows = qotest::dataRows(*g.gridModel()).mid(0, 4);
+    QCOMPARE(diffRows, (QList<QStringList>{{"1", "01-05-2024", "00125", "GJ01AB1234", "000001", "SITE ONE", "", "0.500"},
+                                          {"2", "02-05-2024", "", "GJ01AB1234", "000003", "SITE ONE", "", "8.000"},
+                                          {"3", "03-05-2024", "", "GJ01AB1234", "000005", "SITE ONE", "6.000", ""},
+                                          {"", "", "", "", "", "Total", "6.000", "8.500"}}));
+
+    // RAM TRADERS picked from the list: the statement follows at once, its
+    // inward pass in maroon.
+    QTest::mouseClick(child<QComboBox>(w.get(), "cmbParty"), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(child<QComboBox>(w.get(), "cmbParty")->currentText(), QStringLiteral("RAM TRADERS"));
+    QCOMPARE(qotest::dataRows(*g.gridModel()).first(),
+             (QStringList{"1", "01-05-2024", "00300", "GJ01AB1234", "000007", "SITE ONE", "1.000"}));
+    QCOMPARE(g.gridModel()->foreColor(1, 0), QColor(128, 0, 0));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+}
+
+// Print builds the statement again before the paper, so a weighing changed
+// since Detail is printed as it stands now; the column design the grid shows
+// is kept for the paper even when another design has been saved meanwhile.
+void tst_report_window_rules::printBuildsTheStatementAgain()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports());
+    Ui::ScriptedUi ui;
+    auto w = openReport(QStringLiteral("rptSalesStatement"));
+    mayOfParty(w.get(), QStringLiteral("SHREE"));
+    press(w.get(), "cmdDetail");
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QVERIFY(CnYear().exec(QStringLiteral("UPDATE RoyaltyPass SET PassTon = 9.75 WHERE Id = 1")));
+    QVERIFY(CnYear().exec(QStringLiteral("UPDATE tbReportDesign SET Field = 'Pass' WHERE Report = 'rptSalesStatement' "
+                                         "AND colno = 2")));
+
+    const QString pdf = db.home().file(QStringLiteral("statement.pdf"));
+    qotest::printToPdf(w.get(), ui, pdf);
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    const QString text = qotest::pdfText(pdf);
+    for (const char* t : {"Party : SHREE BUILDERS", "9.750", "00125", "Item", "Amount"})
+        QVERIFY2(text.contains(QLatin1String(t)), t);
+    QCOMPARE(w->grid()->textMatrix(1, 5), QStringLiteral("9.750"));
+    QCOMPARE(w->grid()->textMatrix(0, 2), QStringLiteral("Pass\nNo"));
+}
+
+void tst_report_window_rules::directPrintFromAFilledRow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("prints");
+    // Rows: the first date or party, the total row, the closing empty row.
+    QTest::newRow("date x material: a date") << "rptDateAndItemWiseSales" << 1 << true;
+    QTest::newRow("date x material: the total") << "rptDateAndItemWiseSales" << -2 << true;
+    QTest::newRow("date x material: the empty row") << "rptDateAndItemWiseSales" << -1 << false;
+    QTest::newRow("party x material: the total") << "rptPartyAndItemWiseSummary" << -2 << true;
+    QTest::newRow("party x material: the empty row") << "rptPartyAndItemWiseSummary" << -1 << false;
+}
+
+// Ctrl-P opens the direct grid printing from a row that has a text in its
+// first column; from the closing empty row nothing opens.
+void tst_report_window_rules::directPrintFromAFilledRow()
+{
+    QFETCH(QString, window);
+    QFETCH(int, row);
+    QFETCH(bool, prints);
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports());
+    qotest::GridOutputStandIn::registerAs(QStringLiteral("frmFlxGridPrint"));
+    Ui::ScriptedUi ui;
+    ui.onModal([](QWidget*) { return int(QDialog::Rejected); });
+    auto w = openReport(window);
+    typeMay(w.get());
+    press(w.get(), "cmdDetail");
+    Grid* g = w->grid();
+    QVERIFY(g->rows() > 3);
+    clickCell(g, row > 0 ? row : g->rows() + row, 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(qotest::GridOutputStandIn::taken(), prints ? 1 : 0);
+}
+
+void tst_report_window_rules::designAfterGridFormatOnly_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("onDetail");
+    QTest::newRow("date x material") << "rptDateAndItemWiseSales" << false;
+    QTest::newRow("party x material") << "rptPartyAndItemWiseSummary" << false;
+    QTest::newRow("date x vehicle") << "rptDateAndVhlWisePurc" << false;
+    QTest::newRow("horizontal statement") << "rptSalesStatementHorizantal" << false;
+    QTest::newRow("weighbridge statement") << "rptWeightBridgeStatement" << true;
+}
+
+// The cross tables and the horizontal statement take a saved column design
+// after Grid Format only; the other windows at every Detail.
+void tst_report_window_rules::designAfterGridFormatOnly()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, onDetail);
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports());
+    QVERIFY(saveFirstCaption(window, QStringLiteral("Day")));
+    Ui::ScriptedUi ui;
+    auto w = openReport(window);
+    const QString first = w->grid()->textMatrix(0, 0);
+    if (window == QLatin1String("rptSalesStatementHorizantal"))
+        mayOfParty(w.get(), QStringLiteral("SHREE"));
+    else
+        typeMay(w.get());
+    press(w.get(), "cmdDetail");
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QCOMPARE(w->grid()->textMatrix(0, 0), onDetail ? QStringLiteral("Day") : first);
+
+    qotest::GridOutputStandIn::registerAs(QStringLiteral("frmGridFormat"));
+    ui.onModal([](QWidget*) { return int(QDialog::Accepted); });
+    press(w.get(), "cmdGrdFormat");
+    QCOMPARE(w->grid()->textMatrix(0, 0), QStringLiteral("Day"));
+}
+
+// Trucks ticked in the truck list narrow the statement to their weighings,
+// with or without a truck typed in the truck box.
+void tst_report_window_rules::tickedTrucksNarrowTheStatement()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(qotest::seedReports());
+    Ui::ScriptedUi ui;
+    auto w = openReport(QStringLiteral("rptWeightBridgeStatement"));
+    typeMay(w.get());
+    press(w.get(), "cmdDetail");
+    auto trucks = [&w] {
+        QStringList out;
+        const Grid* g = w->grid();
+        for (int r = g->fixedRows(); r < g->rows(); ++r)
+            if (g->gridModel()->hasRowData(r))
+                out << g->textMatrix(r, 1);
+        return out;
+    };
+    QCOMPARE(trucks().size(), 6);
+
+    auto* box = child<QCheckBox>(w.get(), "chkTruck");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    auto* list = child<Grid>(w.get(), "grdTruck");
+    QCOMPARE(list->textMatrix(2, 1), QStringLiteral("GJ05ZZ0001"));
+    clickCell(list, 2, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(list->gridModel()->checkState(2, 0), Qt::Checked);
+    press(w.get(), "cmdDetail");
+    QVERIFY(!list->isVisible());
+    QCOMPARE(trucks(), QStringList{"GJ05ZZ0001"});
+    QCOMPARE(w->grid()->textMatrix(w->grid()->rows() - 1, 0), QStringLiteral("1 Trip"));
+
+    // a truck typed besides the ticks: both hold
+    qotest::typeOver(child<QComboBox>(w.get(), "cmbTruckNo"), QStringLiteral("GJ01AB1234"));
+    press(w.get(), "cmdDetail");
+    QCOMPARE(trucks(), QStringList{});
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+}
+
+QTEST_MAIN(tst_report_window_rules)
+#include "tst_report_window_rules.moc"
