@@ -100,6 +100,28 @@ RowWrite RowWriter::insert(const RowValues& row) const
     return w;
 }
 
+int RowWriter::insertNextKey(const QString& keyColumn, const RowValues& row, bool* ok) const
+{
+    const Dialect& d = m_cn.dialect();
+    const QString table = d.ident(m_table);
+    const QString key = d.ident(keyColumn);
+    QStringList names{key};
+    for (const QString& c : row.columns())
+        names << d.ident(c);
+    // Both engines read the greatest key in the statement, skip a row that
+    // meets a unique key (PostgreSQL waits for a writer of that key to end
+    // first) and return the key of the row written.
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ((SELECT COALESCE(MAX(%3), 0) + 1 FROM %1), %4) "
+                                       "ON CONFLICT DO NOTHING RETURNING %3")
+                            .arg(table, names.join(QStringLiteral(", ")), key,
+                                 QStringList(row.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    bool good = false;
+    const QVariant written = m_cn.scalar(sql, row.values(), &good);
+    if (ok)
+        *ok = good;
+    return good && written.isValid() ? written.toInt() : 0;
+}
+
 RowWrite RowWriter::update(const RowValues& row, const QString& where, const QVariantList& whereValues) const
 {
     RowWrite w;

@@ -61,6 +61,13 @@ public:
 
     // INSERT INTO table (columns) VALUES (?, ...).
     RowWrite insert(const RowValues& row) const;
+    // A new row keyed by the table's greatest key + 1, which the statement
+    // takes and hands back itself (one exchange with the server); nothing is
+    // written when another row already holds a value of a unique key of the
+    // table (that key, or another such as a serial). The key written; 0 when
+    // nothing was, and 0 with *ok false on a database error. `row` holds
+    // every column but the key.
+    int insertNextKey(const QString& keyColumn, const RowValues& row, bool* ok) const;
     // UPDATE table SET column = ?, ... [WHERE where]; `where` holds '?' place
     // holders bound to whereValues after the row's values. An empty row
     // writes nothing and answers ok with no rows.

@@ -30,13 +30,26 @@ bool newestDocs(Connection& cn, const QString& table, const QString& numberColum
     return true;
 }
 
-QStringList docNumbers(const QList<NewestDoc>& docs)
+bool newestNumbers(Connection& cn, const QString& table, const QString& numberColumn, const SlipFilter& filter,
+                   NumberList* out, QString* error)
 {
-    QStringList numbers;
-    numbers.reserve(docs.size());
-    for (const NewestDoc& d : docs)
-        numbers << d.number;
-    return numbers;
+    out->clear();
+    cn.ensureOpen();
+    const SqlCond c = filter.condition();
+    const bool ok = cn.forEachRow(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY Date DESC, Id DESC")
+                                      .arg(numberColumn, table, c.where()),
+                                  c.values, [&](const QSqlQuery& q) {
+                                      out->append(q.value(0).toString());
+                                      return true;
+                                  });
+    if (!ok) {
+        out->clear();
+        if (error)
+            *error = cn.errorText();
+        return false;
+    }
+    out->reverse();
+    return true;
 }
 
 QList<SlipListing> docListing(const QList<NewestDoc>& docs, const std::function<QString(const QVariant&)>& partyName)

@@ -24,8 +24,9 @@ struct NewestDoc {
 bool newestDocs(Connection& cn, const QString& table, const QString& numberColumn, const QString& partyColumn,
                 const SlipFilter& filter, QList<NewestDoc>* out, QString* error);
 
-// The numbers of the documents.
-QStringList docNumbers(const QList<NewestDoc>& docs);
+// The numbers alone of the same documents, in the same order.
+bool newestNumbers(Connection& cn, const QString& table, const QString& numberColumn, const SlipFilter& filter,
+                   NumberList* out, QString* error);
 
 // The grid rows of the documents whose party has a name (partyName gives ""
 // when the party has no row), each party looked up once.

@@ -56,13 +56,9 @@ class InvnoSource : public SlipSource {
 public:
     explicit InvnoSource(const char* table) : m_table(QLatin1String(table)) {}
 
-    bool numbers(const SlipFilter& filter, QStringList* out, QString* error) override
+    bool numbers(const SlipFilter& filter, NumberList* out, QString* error) override
     {
-        QList<NewestDoc> docs;
-        if (!newestDocs(yearDb(), m_table, QStringLiteral("invno"), QStringLiteral("Pcode"), filter, &docs, error))
-            return false;
-        *out = docNumbers(docs);
-        return true;
+        return newestNumbers(yearDb(), m_table, QStringLiteral("invno"), filter, out, error);
     }
 
     // The grid rows: the listed documents whose party has a pmast row.
@@ -256,16 +252,17 @@ class PassesAndWeighings : public SlipSource {
 public:
     PassesAndWeighings() : m_royal(royalPasses()), m_weighings(serverWeighings()) {}
 
-    bool numbers(const SlipFilter& filter, QStringList* out, QString* error) override
+    bool numbers(const SlipFilter& filter, NumberList* out, QString* error) override
     {
-        QStringList passes, weighings;
-        if (!m_royal->numbers(filter, &passes, error) || !m_weighings->numbers(filter, &weighings, error))
+        NumberList weighings;
+        if (!m_royal->numbers(filter, out, error) || !m_weighings->numbers(filter, &weighings, error))
             return false;
-        *out = passes;
-        const QSet<QString> listed(passes.begin(), passes.end());
-        for (const QString& n : weighings)
-            if (!listed.contains(n))
-                *out << n;
+        QSet<QString> listed;
+        for (qsizetype i = 0; i < out->size(); ++i)
+            listed.insert(out->at(i));
+        for (qsizetype i = 0; i < weighings.size(); ++i)
+            if (const QString n = weighings.at(i); !listed.contains(n))
+                out->append(n);
         return true;
     }
 
@@ -325,7 +322,7 @@ private:
 class OfCode : public SlipSource {
 public:
     OfCode(std::unique_ptr<SlipSource> inner, const QString& dbc) : m_inner(std::move(inner)) { m_filter.dbc = dbc; }
-    bool numbers(const SlipFilter&, QStringList* out, QString* error) override
+    bool numbers(const SlipFilter&, NumberList* out, QString* error) override
     {
         return m_inner->numbers(m_filter, out, error);
     }

@@ -331,15 +331,14 @@ void SlipPrintDialog::restore(const QVariantMap& row)
 
 void SlipPrintDialog::fillRange()
 {
-    QStringList numbers;
+    NumberList numbers;
     QString error;
     if (m_profile.source && !m_profile.source()->numbers(m_request.strFltr, &numbers, &error))
         Ui::MsgBox(QStringLiteral("The slips could not be listed.\n") + error, Ui::Icon::Critical, Ui::Buttons::Ok,
                    QStringLiteral("Print Error"));
-    for (QComboBox* c : {cmbFromBill, cmbToBill}) {
-        c->clear();
-        c->addItems(numbers);
-    }
+    // A year's numbers: held once for both boxes, which are sized from the
+    // longest number without measuring each entry.
+    showNumberList(std::move(numbers), cmbFromBill, cmbToBill);
 }
 
 void SlipPrintDialog::fillGrid()
@@ -413,9 +412,10 @@ QStringList SlipPrintDialog::range() const
     const int from = entry(cmbFromBill);
     if (from < 0)
         return numbers;
+    const QString to = cmbToBill->currentText();
     for (int i = from; i < cmbFromBill->count(); ++i) {
         numbers << cmbFromBill->itemText(i);
-        if (numbers.last() == cmbToBill->currentText())
+        if (numbers.last() == to)
             break;
     }
     return numbers;

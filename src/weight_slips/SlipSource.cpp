@@ -44,14 +44,9 @@ public:
     {
     }
 
-    bool numbers(const SlipFilter& filter, QStringList* out, QString* error) override
+    bool numbers(const SlipFilter& filter, NumberList* out, QString* error) override
     {
-        QList<NewestDoc> docs;
-        if (!newestDocs(m_docs, QStringLiteral("RoyaltyPass"), QStringLiteral("srno"), QStringLiteral("PartyMid"),
-                        filter, &docs, error))
-            return false;
-        *out = docNumbers(docs);
-        return true;
+        return newestNumbers(m_docs, QStringLiteral("RoyaltyPass"), QStringLiteral("srno"), filter, out, error);
     }
 
     bool listing(const SlipFilter& filter, QList<SlipListing>* out, QString* error) override

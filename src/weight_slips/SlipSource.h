@@ -2,6 +2,7 @@
 // Where a slip dialog's documents come from: the numbers its From and To
 // lists offer, one document by its number, and the mark that it was printed.
 // One source per table and database; every value is bound.
+#include "NumberList.h"
 #include "SlipRecord.h"
 #include "contracts/SlipPrintRequest.h"
 
@@ -26,9 +27,9 @@ class SlipSource {
 public:
     virtual ~SlipSource() = default;
     // The numbers of the documents the filter offers, by date and then in
-    // the order they were entered. False
+    // the order they were entered (a year's numbers held compactly). False
     // with the database's message.
-    virtual bool numbers(const SlipFilter& filter, QStringList* out, QString* error) = 0;
+    virtual bool numbers(const SlipFilter& filter, NumberList* out, QString* error) = 0;
     // The same documents with their date and party, those whose party has
     // no row left out. False with the database's message.
     virtual bool listing(const SlipFilter& filter, QList<SlipListing>* out, QString* error) = 0;

@@ -130,6 +130,11 @@ void TestNumbers::format_data()
     QTest::newRow("negative half away") << "-25.005" << "######0.00" << "-25.01";
     QTest::newRow("just below half") << "25.0049" << "######0.00" << "25.00";
     QTest::newRow("zero two places") << "0" << "######0.00" << "0.00";
+    QTest::newRow("a negative that rounds to zero") << "-0.004" << "######0.00" << "0.00";
+    QTest::newRow("negative whole") << "-1234.5" << "########0" << "-1235";
+    QTest::newRow("negative below one") << "-0.25" << "######0.00" << "-0.25";
+    QTest::newRow("a point without places") << "12.4" << "0." << "12.";
+    QTest::newRow("six places") << "1.5" << "0.000000" << "1.500000";
     QTest::newRow("whole half") << "2.5" << "######0" << "3";
     QTest::newRow("whole half odd") << "3.5" << "######0" << "4";
     QTest::newRow("three places") << "12.3456" << "######0.000" << "12.346";

@@ -100,6 +100,33 @@ private slots:
         QCOMPARE(u.rows, 0);
     }
 
+    // The key taken by the insert itself: the greatest + 1, handed back; a
+    // row meeting a unique value is skipped without an error (inside a
+    // transaction, which goes on), a refused one reports it.
+    void insertNextKey_data() { QO_ENGINE_DATA(); }
+    void insertNextKey()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        makeScratch(c);
+        QVERIFY(c.exec(QStringLiteral("CREATE UNIQUE INDEX ux_scratch_name ON Scratch (Name)")));
+        const RowWriter w(c, QStringLiteral("Scratch"));
+        const auto named = [](const QString& name) { return RowValues{{QStringLiteral("Name"), name}}; };
+        bool ok = false;
+        QCOMPARE(w.insertNextKey(QStringLiteral("Id"), named(QStringLiteral("a")), &ok), 1);
+        QVERIFY(ok);
+        QVERIFY(c.BeginTrans());
+        QCOMPARE(w.insertNextKey(QStringLiteral("Id"), named(QStringLiteral("b")), &ok), 2);
+        QCOMPARE(w.insertNextKey(QStringLiteral("Id"), named(QStringLiteral("a")), &ok), 0);
+        QVERIFY2(ok, qPrintable(c.errorText()));
+        QCOMPARE(w.insertNextKey(QStringLiteral("Id"), named(QStringLiteral("c")), &ok), 3);
+        QVERIFY2(c.CommitTrans(), qPrintable(c.errorText()));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Scratch")).toInt(), 3);
+        QCOMPARE(w.insertNextKey(QStringLiteral("Id"), {{QStringLiteral("NoSuchColumn"), 1}}, &ok), 0);
+        QVERIFY(!ok);
+        QVERIFY(!c.errorText().isEmpty());
+    }
+
     void failureIsReported_data() { QO_ENGINE_DATA(); }
     void failureIsReported()
     {

@@ -6,8 +6,8 @@
 //   - a truck is looked up as leaving the truck box does, and the other
 //     look-ups of a challan (party, plant's pass number, SSP range, rates);
 //   - challans are saved through the routines the window's Save uses: the
-//     next serial, the duplicate check, the local keys, the insert in one
-//     transaction, and the reload of the newest challan;
+//     local keys, the insert in one transaction (the serial read inside it,
+//     the key returned by the insert), and the reload of the newest challan;
 //   - beside them, the same rows are written by a bare INSERT transaction
 //     with ready numbers (blocks of the two alternate, so that a busy
 //     machine weighs on both alike).
@@ -16,7 +16,14 @@
 // weighings the ratio stays within 3 on SQLite and the time per save within
 // 1.5 times that of 10,000, and ends with the line "worst save ratio <x>".
 //
+// On PostgreSQL the program meets the server through a proxy in this
+// process (DelayProxy), which counts the round trips: it prints those of a
+// save and of a bare insert, and both times again with a delay added to
+// every round trip (0.5 ms unless --delay-ms says otherwise), as over a
+// network.
+//
 //   bench_save [--sizes 10000,100000,1000000] [--saves 1000] [--engines sqlite,postgresql] [--keep DIR]
+//              [--delay-ms 0.5]
 //
 // SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
 // name a server, as ./test.sh sets them.
@@ -34,6 +41,8 @@
 #include "entry/EntryKeys.h"
 #include "local/SyncLocalMasters.h"
 #include "BenchCommon.h"
+#include "BenchFolder.h"
+#include "DelayProxy.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -43,6 +52,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -50,32 +60,19 @@ struct Result {
     QString engine;
     int weighings = 0;
     double save = 0, bare = 0, open = 0, truck = 0, lookups = 0;
+    // Through the delaying proxy (PostgreSQL): round trips per save and per
+    // bare insert, and the times with the delay added to each.
+    double saveTrips = 0, bareTrips = 0, slowSave = 0, slowBare = 0;
     double ratio() const { return bare > 0 ? save / bare : 0; }
+    double slowRatio() const { return slowBare > 0 ? slowSave / slowBare : 0; }
 };
 
-double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+// The proxy the PostgreSQL runs go through; none on SQLite.
+bench::DelayProxy* g_proxy = nullptr;
+// The delay added per round trip in the slow run, in microseconds.
+int g_delayUs = 500;
 
-// Logs in to the generated folder as the login does: main, year and local
-// connections, company and year values, the local copy of the masters.
-bool login(const QString& home, QString* error)
-{
-    resetLoginState();
-    AppEnv::setHome(home);
-    AppEnv::forceInternet(true);
-    AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort1"), QDir(home).filePath(QStringLiteral("no-port")));
-    SetServerValues(PeekDataIni());
-    if (!OpenMain()) {
-        *error = QStringLiteral("cannot open the main database: ") + CnMain().errorText();
-        return false;
-    }
-    const int yearId = CnMain().scalar(QStringLiteral("SELECT MAX(YearId) FROM tbYear")).toInt();
-    if (!LoadYearValues(yearId) || !LoadCompanyValues(1, QString()) || !OpenYear() || !OpenLocal()) {
-        *error = QStringLiteral("cannot load the login values");
-        return false;
-    }
-    ls().LoginUserId = 1;
-    return localcopy::CopyMasters(CnYear(), CnMain(), CnLocal(), {}, error);
-}
+double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
 // The first keys of the generated masters; the plant of the first weighing
 // (the setup's own company is a plant without weighings).
@@ -122,18 +119,14 @@ challan::ChallanRow sampleRow(const Keys& k, int i)
     return r;
 }
 
-// One save as the window's Save runs it, without the widgets.
+// One save as the window's Save runs it, without the widgets: the local
+// keys, the insert in one transaction (the serial read inside it), and the
+// reload of the newest challan, which the window shows.
 bool saveLikeTheWindow(const challan::ChallanRow& given, const SqlCond& filter)
 {
     Connection& cn = CnYear();
     Connection& local = CnLocal();
     challan::ChallanRow row = given;
-    bool ok = false;
-    row.srno = challan::ChallanNumbering(cn).nextSerial(row.yearId, &ok);
-    if (!ok || ClsEntry().CheckDuplicate(QStringLiteral("RoyaltyPass"),
-                                         filter && passes::sameSerialElsewhere(cn, 0, row.srno), QStringLiteral("No."),
-                                         nullptr, &cn))
-        return false;
     row.vmCid = passes::localKeyOf(local, QStringLiteral("VehicalMasterC"), QStringLiteral("Name"), QStringLiteral("Id"),
                                    row.vehicalNo);
     row.placeMid = passes::localKeyOf(local, QStringLiteral("PlaceMaster"), QStringLiteral("Name"), QStringLiteral("Id"),
@@ -208,7 +201,7 @@ double averageMs(int n, const std::function<bool(int)>& work, bool* ok)
 bool measure(const QString& engine, const QString& home, int weighings, int saves, Result* r)
 {
     QString error;
-    if (!login(home, &error)) {
+    if (!bench::loginToFolder(home, &error)) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(engine), qPrintable(error));
         return false;
     }
@@ -268,6 +261,32 @@ bool measure(const QString& engine, const QString& home, int weighings, int save
     }
     r->save = medianMs(saveTimes);
     r->bare = medianMs(bareTimes);
+    if (g_proxy) {
+        // The round trips of each, then both again over the slower network.
+        const int n = qMax(2, perBlock / 4);
+        const auto trips = [&](const std::function<bool(int)>& work) {
+            const quint64 start = g_proxy->exchanges();
+            for (int i = 0; i < n && ok; ++i)
+                ok = work(i);
+            return double(g_proxy->exchanges() - start) / n;
+        };
+        int extra = blocks * perBlock;
+        r->bareTrips = trips([&](int i) { return bareInsert(sampleRow(keys, i), --bareId, ++extra); });
+        r->saveTrips = trips([&](int i) { return saveLikeTheWindow(sampleRow(keys, i), filter); });
+        g_proxy->setDelayMicroseconds(g_delayUs);
+        std::vector<double> slowSaves, slowBares;
+        for (int b = 0; b < 2 && ok; ++b) {
+            timeEach(n, [&](int i) { return bareInsert(sampleRow(keys, i), --bareId, ++extra); }, &ok, &slowBares);
+            timeEach(n, [&](int i) { return saveLikeTheWindow(sampleRow(keys, i), filter); }, &ok, &slowSaves);
+        }
+        g_proxy->setDelayMicroseconds(0);
+        r->slowSave = medianMs(slowSaves);
+        r->slowBare = medianMs(slowBares);
+        if (!ok) {
+            std::fprintf(stderr, "%s: a save failed: %s\n", qPrintable(engine), qPrintable(cn.errorText()));
+            return false;
+        }
+    }
     // Nothing lost, no serial twice.
     const int written = cn.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass")).toInt() - before;
     const int serials = cn.scalar(QStringLiteral("SELECT COUNT(DISTINCT srno) FROM RoyaltyPass WHERE dbc = ? AND YearId = ?"),
@@ -276,7 +295,8 @@ bool measure(const QString& engine, const QString& home, int weighings, int save
     const int rows = cn.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass WHERE dbc = ? AND YearId = ?"),
                                {QStringLiteral("RCHL"), ls().YearCode})
                          .toInt();
-    if (written != 2 * blocks * perBlock || serials != rows) {
+    const int extraSaves = g_proxy ? 6 * qMax(2, perBlock / 4) : 0;
+    if (written != 2 * blocks * perBlock + extraSaves || serials != rows) {
         std::fprintf(stderr, "%s: %d rows written, %d serials for %d challans\n", qPrintable(engine), written, serials,
                      rows);
         return false;
@@ -306,6 +326,8 @@ int main(int argc, char** argv)
                                                             "server is named)."),
                  QStringLiteral("LIST"), QStringLiteral("sqlite,postgresql")});
     p.addOption({QStringLiteral("keep"), QStringLiteral("Keep the data folders in DIR."), QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("delay-ms"), QStringLiteral("Delay added per round trip in the slow run (default 0.5)."),
+                 QStringLiteral("MS"), QStringLiteral("0.5")});
     p.process(app);
 
     QList<int> sizes;
@@ -322,6 +344,18 @@ int main(int argc, char** argv)
     for (const QString& e : p.value(QStringLiteral("engines")).split(QLatin1Char(','), Qt::SkipEmptyParts))
         if (e == QLatin1String("sqlite") || (e == QLatin1String("postgresql") && bench::pgServerNamed()))
             engines << e;
+
+    // PostgreSQL through a proxy that counts the round trips and can add a
+    // delay to each.
+    std::unique_ptr<bench::DelayProxy> proxy;
+    if (engines.contains(QStringLiteral("postgresql"))) {
+        const ConnectionParams a = pgAdmin();
+        proxy = std::make_unique<bench::DelayProxy>(a.host, a.port);
+        if (!proxy->start())
+            return 1;
+        g_proxy = proxy.get();
+    }
+    g_delayUs = int(p.value(QStringLiteral("delay-ms")).toDouble() * 1000 + 0.5);
 
     QElapsedTimer whole;
     whole.start();
@@ -347,7 +381,16 @@ int main(int argc, char** argv)
             // The largest year runs past 999999: 3 in 4 weighings are challans.
             const int firstSerial = n >= 1000000 ? 400000 : 0;
             Result r;
-            if (!bench::runDatagen(home, n, firstSerial, db) || !measure(engine, home, n, saves, &r)) {
+            if (!bench::runDatagen(home, n, firstSerial, db)) {
+                ok = false;
+                break;
+            }
+            // The program meets the server through the proxy.
+            if (proxy) {
+                const ConnectionParams a = pgAdmin();
+                AppEnv::writeServerSettings({a.driver, QStringLiteral("127.0.0.1"), proxy->port(), a.login, QString()});
+            }
+            if (!measure(engine, home, n, saves, &r)) {
                 ok = false;
                 break;
             }
@@ -368,6 +411,10 @@ int main(int argc, char** argv)
     for (const Result& r : results) {
         std::printf("%-10s %10d %9.2f %9.2f %7.2f %9.1f %9.3f %10.3f\n", qPrintable(r.engine), r.weighings, r.save, r.bare,
                     r.ratio(), r.open, r.truck, r.lookups);
+        if (r.saveTrips > 0)
+            std::printf("%-10s %10s round trips: save %.1f, bare %.1f; with %.1f ms each: save %.2f ms, bare %.2f ms, "
+                        "ratio %.2f\n",
+                        "", "", r.saveTrips, r.bareTrips, g_delayUs / 1000.0, r.slowSave, r.slowBare, r.slowRatio());
         worst = std::max(worst, r.ratio());
     }
     // The two promises, where both sizes were measured.

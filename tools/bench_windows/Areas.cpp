@@ -4,11 +4,13 @@
 namespace bench {
 
 QList<WindowCase> reportWindowCases();
+QList<WindowCase> listWindowCases();
 
 QList<WindowArea> windowAreas()
 {
     return {
         {QStringLiteral("report windows"), reportWindowCases},
+        {QStringLiteral("long lists"), listWindowCases},
     };
 }
 

@@ -5,7 +5,21 @@
 
 QString FormatDate(const QDate& d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+    if (!d.isValid())
+        return {};
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 1000 || year > 9999)
+        return d.toString(QStringLiteral("dd-MM-yyyy"));
+    // Composed directly: a long list formats a date per row, and the
+    // format string would be read again for each.
+    const char16_t text[10] = {char16_t(u'0' + day / 10),           char16_t(u'0' + day % 10),
+                               u'-',
+                               char16_t(u'0' + month / 10),         char16_t(u'0' + month % 10),
+                               u'-',
+                               char16_t(u'0' + year / 1000),        char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10),     char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QDate ParseDate(const QString& text)
@@ -29,6 +43,24 @@ QDate DateFromDb(const QVariant& v)
         return v.toDate();
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date();
+    // The stored form "yyyy-MM-dd" (a time may follow) read directly: a long
+    // list reads a date or more per row.
+    if (v.typeId() == QMetaType::QString) {
+        const QString& text = *static_cast<const QString*>(v.constData());
+        const auto digit = [&](int i) { return text.size() > i && text[i] >= u'0' && text[i] <= u'9'; };
+        const auto number = [&](int from, int n) {
+            int value = 0;
+            for (int i = from; i < from + n; ++i)
+                value = value * 10 + (text[i].unicode() - u'0');
+            return value;
+        };
+        if (digit(0) && digit(1) && digit(2) && digit(3) && text.size() >= 10 && text[4] == u'-' && digit(5) &&
+            digit(6) && text[7] == u'-' && digit(8) && digit(9) && (text.size() == 10 || !digit(10))) {
+            const QDate d(number(0, 4), number(5, 2), number(8, 2));
+            if (d.isValid())
+                return d;
+        }
+    }
     const QString s = v.toString().trimmed();
     QDate d = QDate::fromString(s.left(10), Qt::ISODate);
     if (!d.isValid())

@@ -169,14 +169,24 @@ QString Decimal::toString(int places) const
     const bool neg = r < 0;
     const quint64 a = neg ? quint64(0) - quint64(r) : quint64(r);
     const quint64 unit = quint64(Scale);
-    QString s = QString::number(a / unit);
+    // Digits written from the right into a buffer: lists format a money
+    // cell per row.
+    char16_t buf[48];
+    int i = 48;
     if (places > 0) {
-        const quint64 frac = (a % unit) / quint64(pow10(Places - places));
-        s += QLatin1Char('.') + QString::number(frac).rightJustified(places, QLatin1Char('0'));
+        quint64 frac = (a % unit) / quint64(pow10(Places - places));
+        for (int k = 0; k < places; ++k, frac /= 10)
+            buf[--i] = char16_t(u'0' + frac % 10);
+        buf[--i] = u'.';
     }
+    quint64 whole = a / unit;
+    do {
+        buf[--i] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
     if (neg)
-        s.prepend(QLatin1Char('-'));
-    return s;
+        buf[--i] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + i), 48 - i);
 }
 
 QVariant Decimal::toVariant() const

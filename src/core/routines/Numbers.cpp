@@ -74,8 +74,35 @@ qint64 ValInt(const QString& text)
     return neg ? -v : v;
 }
 
+namespace {
+
+// The decimals of a plain picture: any '#', one '0', then nothing or a
+// point and only '0's ("######0.00"); -1 for any other picture.
+int plainPictureDecimals(QStringView picture)
+{
+    qsizetype i = 0;
+    while (i < picture.size() && picture[i] == QLatin1Char('#'))
+        ++i;
+    if (i >= picture.size() || picture[i] != QLatin1Char('0'))
+        return -1;
+    if (++i == picture.size())
+        return 0;
+    if (picture[i] != QLatin1Char('.'))
+        return -1;
+    const qsizetype decimals = picture.size() - i - 1;
+    for (++i; i < picture.size(); ++i)
+        if (picture[i] != QLatin1Char('0'))
+            return -1;
+    return decimals > 0 && decimals <= Decimal::Places ? int(decimals) : -1;
+}
+
+} // namespace
+
 QString Format(const Decimal& v, QStringView picture)
 {
+    // The pictures of money and tons are the value's own fixed text.
+    if (const int places = plainPictureDecimals(picture); places >= 0)
+        return v.toString(places);
     const qsizetype point = picture.indexOf(QLatin1Char('.'));
     const QStringView intPic = point < 0 ? picture : picture.left(point);
     const QStringView decPic = point < 0 ? QStringView() : picture.mid(point + 1);

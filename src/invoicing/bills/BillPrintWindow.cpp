@@ -126,19 +126,22 @@ void BillPrintWindow::fillBillList()
 {
     clearBillList();
     QString error;
-    const auto bills =
-        SalesBillReader(CnYear(), ls().YearCode).list(ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), &error);
+    GridModel* model = grdBill->gridModel();
+    // A year's bills: each row appended as it is read, the list told once.
+    model->beginAppend();
+    SalesBillReader(CnYear(), ls().YearCode)
+        .forEachListed(ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), [&](const BillListRow& b) {
+            QStringList cells;
+            cells.reserve(qsizetype(m_columns.size()));
+            for (const BillColumn& k : m_columns)
+                cells << billFieldText(b, k.field);
+            const int r = model->appendRow(std::move(cells));
+            addGridTick(grdBill, r);
+            model->setCellData(r, 0, b.id);
+        }, &error);
+    model->endAppend();
     if (m_reportErrors && !error.isEmpty())
         Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
-    QStringList cells;
-    for (const BillListRow& b : bills) {
-        cells.clear();
-        for (const BillColumn& k : m_columns)
-            cells << billFieldText(b, k.field);
-        const int r = grdBill->addRow(cells);
-        addGridTick(grdBill, r);
-        grdBill->gridModel()->setCellData(r, 0, b.id);
-    }
     // A column narrower than its entries in the screen's font grows to them,
     // and the list keeps every column in view.
     grdBill->widenToContents();

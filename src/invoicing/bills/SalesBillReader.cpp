@@ -64,21 +64,26 @@ QStringList SalesBillReader::numbers(const QDate& from, const QDate& to, QString
     return out;
 }
 
+bool SalesBillReader::forEachListed(const QDate& from, const QDate& to,
+                                    const std::function<void(const BillListRow&)>& row, QString* error) const
+{
+    const bool ok = m_cn.forEachRow(
+        QStringLiteral("SELECT s.Id, s.InvoiceNo, s.Date, p.Name, s.BillAmt, s.TotalTon, s.FromDate, s.ToDate FROM Sale s "
+                       "LEFT JOIN PartyMaster p ON p.Id = s.Pmid WHERE s.YearId = ? AND s.Date BETWEEN ? AND ? "
+                       "ORDER BY s.InvoiceNo DESC"),
+        {m_yearId, from, to}, [&](const QSqlQuery& q) {
+            row({q.value(0).toInt(), text(q, 1), DateFromDb(q.value(2)), text(q, 3), dec(q, 4), dec(q, 5),
+                 DateFromDb(q.value(6)), DateFromDb(q.value(7))});
+            return true;
+        });
+    return ok || fail(m_cn, error);
+}
+
 std::vector<BillListRow> SalesBillReader::list(const QDate& from, const QDate& to, QString* error) const
 {
     std::vector<BillListRow> out;
-    bool ok = false;
-    QSqlQuery q = m_cn.query(QStringLiteral("SELECT s.Id, s.InvoiceNo, s.Date, p.Name, s.BillAmt, s.TotalTon, "
-                                            "s.FromDate, s.ToDate FROM Sale s LEFT JOIN PartyMaster p ON p.Id = s.Pmid "
-                                            "WHERE s.YearId = ? AND s.Date BETWEEN ? AND ? ORDER BY s.InvoiceNo DESC"),
-                             {m_yearId, from, to}, &ok);
-    if (!ok) {
-        fail(m_cn, error);
-        return out;
-    }
-    while (q.next())
-        out.push_back({q.value(0).toInt(), text(q, 1), DateFromDb(q.value(2)), text(q, 3), dec(q, 4), dec(q, 5),
-                       DateFromDb(q.value(6)), DateFromDb(q.value(7))});
+    if (!forEachListed(from, to, [&](const BillListRow& b) { out.push_back(b); }, error))
+        out.clear();
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     QStringList numbers(const QDate& from, const QDate& to, QString* error = nullptr) const;
     // The bills of the period with their party names, highest number first.
     std::vector<BillListRow> list(const QDate& from, const QDate& to, QString* error = nullptr) const;
+    // The same bills handed over one at a time as they are read (a year's
+    // list is never held twice). False with the database's message.
+    bool forEachListed(const QDate& from, const QDate& to, const std::function<void(const BillListRow&)>& row,
+                       QString* error = nullptr) const;
     // The bill of that number with its party, lines, material summary and
     // terms; none when there is no such bill (or the database failed).
     std::optional<InvoiceRecord> read(const QString& invoiceNo, QString* error = nullptr) const;

@@ -24,46 +24,49 @@ bool fail(Connection& cn, QString* error)
 
 } // namespace
 
-bool ListBills(Connection& cn, const QString& yearCode, const QDate& from, const QDate& to, ListStatus status,
-               std::vector<ListRow>* out, QString* error)
+bool ForEachListedBill(Connection& cn, const QString& yearCode, const QDate& from, const QDate& to,
+                       ListStatus status, const std::function<void(const ListRow&)>& row, QString* error)
 {
     QString cond;
     if (status == ListStatus::Pending)
         cond = QStringLiteral(" AND a.IRN = ''");
     else if (status == ListStatus::Uploaded)
         cond = QStringLiteral(" AND a.IRN <> ''");
-    bool ok = false;
-    QSqlQuery q = cn.query(
+    ListRow r;
+    const bool ok = cn.forEachRow(
         QStringLiteral("SELECT a.InvoiceNo, a.Date, a.Pmid, b.Name, b.Gsttinno, b.PhoneNo, b.PinCode, b.StateName, "
                        "b.City, b.Add1, b.Add2, a.TaxableAmt, a.CSTTaxAmt, a.VatTaxAmt, a.addiVatTaxAmt, a.Tcs_A, "
                        "a.RoundOffAmt, a.BillAmt FROM Sale a LEFT JOIN PartyMaster b ON b.Id = a.Pmid "
                        "WHERE a.YearId = ? AND a.Date BETWEEN ? AND ?") +
             cond + QStringLiteral(" AND b.Gsttinno <> '' ORDER BY a.InvoiceNo, a.Date"),
-        {yearCode, from, to}, &ok);
-    if (!ok)
-        return fail(cn, error);
-    while (q.next()) {
-        ListRow r;
-        r.invoiceNo = text(q, 0);
-        r.date = DateFromDb(q.value(1));
-        r.pmid = q.value(2).toInt();
-        r.party = text(q, 3);
-        r.gstNo = text(q, 4);
-        r.phone = text(q, 5);
-        r.pinCode = text(q, 6);
-        r.stateName = text(q, 7);
-        r.city = text(q, 8);
-        r.add1 = text(q, 9);
-        r.add2 = text(q, 10);
-        r.taxable = dec(q, 11);
-        r.igst = dec(q, 12);
-        r.sgst = dec(q, 13);
-        r.cgst = dec(q, 14);
-        r.tcsAndRound = NumericValue(text(q, 15)) + dec(q, 16);
-        r.billAmt = dec(q, 17);
-        out->push_back(r);
-    }
-    return true;
+        {yearCode, from, to}, [&](const QSqlQuery& q) {
+            r.invoiceNo = text(q, 0);
+            r.date = DateFromDb(q.value(1));
+            r.pmid = q.value(2).toInt();
+            r.party = text(q, 3);
+            r.gstNo = text(q, 4);
+            r.phone = text(q, 5);
+            r.pinCode = text(q, 6);
+            r.stateName = text(q, 7);
+            r.city = text(q, 8);
+            r.add1 = text(q, 9);
+            r.add2 = text(q, 10);
+            r.taxable = dec(q, 11);
+            r.igst = dec(q, 12);
+            r.sgst = dec(q, 13);
+            r.cgst = dec(q, 14);
+            r.tcsAndRound = NumericValue(text(q, 15)) + dec(q, 16);
+            r.billAmt = dec(q, 17);
+            row(r);
+            return true;
+        });
+    return ok || fail(cn, error);
+}
+
+bool ListBills(Connection& cn, const QString& yearCode, const QDate& from, const QDate& to, ListStatus status,
+               std::vector<ListRow>* out, QString* error)
+{
+    return ForEachListedBill(cn, yearCode, from, to, status, [&](const ListRow& r) { out->push_back(r); }, error);
 }
 
 std::optional<BillSource> ReadBill(Connection& cn, const QString& yearCode, const QString& invoiceNo, QString* error)

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct ListRow {
 // null IRN is listed only by All. False with the database's message.
 bool ListBills(Connection& cn, const QString& yearCode, const QDate& from, const QDate& to, ListStatus status,
                std::vector<ListRow>* out, QString* error);
+// The same bills handed over one at a time as they are read.
+bool ForEachListedBill(Connection& cn, const QString& yearCode, const QDate& from, const QDate& to,
+                       ListStatus status, const std::function<void(const ListRow&)>& row, QString* error);
 
 // The bill of that number in the year, with its party and item groups; none
 // when there is no such bill. *error is set when the database failed.

@@ -267,20 +267,25 @@ void frmEInvoice::FillBillList()
     const ListStatus status = optPending->isChecked()    ? ListStatus::Pending
                               : optUploaded->isChecked() ? ListStatus::Uploaded
                                                          : ListStatus::All;
-    std::vector<ListRow> rows;
     QString error;
-    if (!ListBills(CnYear(), ls().YearCode, ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), status, &rows,
-                   &error)) {
+    GridModel* model = grdReport->gridModel();
+    // A year's bills: each row appended as it is read, the list told once.
+    model->beginAppend();
+    const bool listed = ForEachListedBill(
+        CnYear(), ls().YearCode, ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), status,
+        [&](const ListRow& b) {
+            const int r = model->appendRow({QString(), b.invoiceNo, FormatDate(b.date), b.party, b.gstNo, b.phone,
+                                            b.pinCode, b.stateName, b.city, b.add1, b.add2, moneyText(b.taxable),
+                                            moneyText(b.igst), moneyText(b.sgst), moneyText(b.cgst),
+                                            moneyText(b.tcsAndRound), moneyText(b.billAmt)});
+            addGridTick(grdReport, r);
+            model->setCellData(r, 0, b.pmid);
+        },
+        &error);
+    model->endAppend();
+    if (!listed) {
         Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
         return;
-    }
-    for (const ListRow& b : rows) {
-        const int r = grdReport->addRow({QString(), b.invoiceNo, FormatDate(b.date), b.party, b.gstNo, b.phone,
-                                         b.pinCode, b.stateName, b.city, b.add1, b.add2, moneyText(b.taxable),
-                                         moneyText(b.igst), moneyText(b.sgst), moneyText(b.cgst), moneyText(b.tcsAndRound),
-                                         moneyText(b.billAmt)});
-        addGridTick(grdReport, r);
-        grdReport->gridModel()->setCellData(r, 0, b.pmid);
     }
     grdReport->autoSize();
 }

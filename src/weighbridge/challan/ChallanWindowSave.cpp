@@ -163,9 +163,9 @@ bool frmChallanEntryTerminal::Save()
         stop(QStringLiteral("Select Valid Item"), QStringLiteral("Item Name"), cmbIcode);
         return false;
     }
-    if (Mode == Adding)
-        txtInvNo->setText(challan::ChallanNumbering(data()).nextSerial(ls().YearCode));
-    if (IsBlankField(txtInvNo, QStringLiteral("Serial No.")))
+    // A new challan's serial is read inside the save's transaction and shown
+    // after it; an edit keeps the one shown.
+    if (Mode != Adding && IsBlankField(txtInvNo, QStringLiteral("Serial No.")))
         return false;
     if (!IsValidDate(txtDate, checksFinancialYear()))
         return false;

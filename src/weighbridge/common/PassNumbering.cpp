@@ -9,10 +9,65 @@
 
 namespace passes {
 
+namespace {
+
+// The serial's text when it is digits only (blanks around it allowed), at
+// most 18 of them.
+std::optional<QString> digitsOf(const QVariant& v)
+{
+    const QString t = v.isNull() ? QString() : v.toString().trimmed();
+    if (t.isEmpty() || t.size() > 18)
+        return std::nullopt;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    return t;
+}
+
+} // namespace
+
 QString PassNumbering::nextSerial(const QString& yearCode, bool* ok) const
 {
-    return ClsEntry().GetNextCode(QLatin1String(Table), QStringLiteral("srno"), yearFilter(m_dbc, yearCode), QString(),
-                                  6, QString(), &m_cn, ok);
+    // One read in numeric order through the index of (code, year, numeric
+    // serial): the first digit-only serial is the greatest, and the rows of
+    // the same number after it its other stored forms, of which the widest
+    // gives the width. The rows are read a few at a time.
+    const SqlCond year = yearFilter(m_dbc, yearCode);
+    const QString number = m_cn.dialect().numCast(QStringLiteral("srno"));
+    for (int page = 8;; page *= 8) {
+        std::optional<qint64> top;
+        QString widest;
+        bool below = false;
+        int rows = 0;
+        const bool good = m_cn.forEachRow(
+            QStringLiteral("SELECT srno, %1 FROM RoyaltyPass%2 ORDER BY %1 DESC").arg(number, year.where()) +
+                m_cn.dialect().limit(page),
+            year.values, [&](const QSqlQuery& q) {
+                ++rows;
+                const std::optional<QString> digits = digitsOf(q.value(0));
+                if (!digits)
+                    return true;
+                const qint64 n = digits->toLongLong();
+                if (!top)
+                    top = n;
+                if (n != *top) {
+                    below = true;
+                    return false;
+                }
+                if (digits->size() > widest.size())
+                    widest = *digits;
+                return true;
+            });
+        if (ok)
+            *ok = good;
+        if (!good)
+            return {};
+        if (below || rows < page) {
+            const qint64 next = (top ? *top : 0) + 1;
+            const int width = qMax(top ? int(widest.size()) : 6, int(QString::number(next).size()));
+            return QString::number(next).rightJustified(width, QLatin1Char('0'));
+        }
+    }
 }
 
 QString PassNumbering::nextPassNo(const SqlCond& of) const

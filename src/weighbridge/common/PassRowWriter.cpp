@@ -4,23 +4,37 @@
 #include "PassNumbering.h"
 #include "routines/NextNumber.h"
 
+namespace {
+// Tries of one insert before it gives up.
+constexpr int kAttempts = 20;
+} // namespace
+
 namespace passes {
 
 PassSaveOutcome PassRowWriter::insert(const QString& yearId, const Values& values) const
 {
     PassSaveOutcome out;
+    // Stations saving weighings wait here for each other, so the serial read
+    // next includes the rows of the one before.
+    if (!QueueForKeys(m_cn, QLatin1String(Table), QStringLiteral("Id")))
+        return out;
     const PassNumbering numbers(m_cn, m_dbc);
     const RowWriter writer(m_cn, QLatin1String(Table));
-    QString srno;
-    const NextNumberInsert r = InsertWithNextNumber(m_cn, QLatin1String(Table), QStringLiteral("Id"), [&](int id) {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
         bool ok = false;
-        srno = numbers.nextSerial(yearId, &ok);
-        return ok && writer.insert(values(id, srno)).ok;
-    });
-    out.ok = r.ok;
-    if (r.ok) {
-        out.id = r.key;
-        out.srno = srno;
+        const QString srno = numbers.nextSerial(yearId, &ok);
+        const int id = ok ? writer.insertNextKey(QStringLiteral("Id"), values(0, srno).without(QStringLiteral("Id")), &ok)
+                          : 0;
+        if (!ok)
+            return out;
+        if (id > 0) {
+            out.ok = true;
+            out.id = id;
+            out.srno = srno;
+            return out;
+        }
+        // A writer that does not queue took the key or the serial: both are
+        // read again.
     }
     return out;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Writes one RoyaltyPass row of a document code: the insert of a new row with
 // the greatest Id + 1 and the next serial of the year, both read inside the
-// caller's transaction, and the rewrite of a shown row. The caller gives the
-// row as ordered column/value pairs (Id first); no widgets.
+// caller's transaction (the serial once, the Id by the insert itself, which
+// returns it), and the rewrite of a shown row. The caller gives the row as
+// ordered column/value pairs (Id first); no widgets.
 #include "RowWriter.h"
 
 #include <QString>
@@ -22,7 +23,8 @@ struct PassSaveOutcome {
 
 class PassRowWriter {
 public:
-    // The row for that key and serial.
+    // The row for that key and serial (a new row's Id column is left to the
+    // insert).
     using Values = std::function<RowValues(int id, const QString& srno)>;
 
     PassRowWriter(Connection& cn, QString dbc) : m_cn(cn), m_dbc(std::move(dbc)) {}

@@ -110,16 +110,9 @@ bool frmNewProduction::checkBeforeSave()
         Ui::MsgBox(QStringLiteral("Gross Weight is Zero"), Ui::Icon::Critical);
         return false;
     }
-    if (Mode == Adding) {
-        bool ok = false;
-        const QString serial = inward::InwardNumbering(connection()).nextSerial(ls().YearCode, &ok);
-        if (!ok) {
-            entry().GenerateErr(connection());
-            return false;
-        }
-        txtInvNo->setText(serial);
-    }
-    if (IsBlankField(txtInvNo, QStringLiteral("Serial No.")) || !IsValidDate(txtDate, true))
+    // A new pass's serial is read inside the save's transaction and shown
+    // after it; an edit keeps the one shown.
+    if ((Mode != Adding && IsBlankField(txtInvNo, QStringLiteral("Serial No."))) || !IsValidDate(txtDate, true))
         return false;
     // An edit keeps its serial: no other pass of the year may carry it. A new
     // pass takes its serial afresh inside the save's transaction, so another
@@ -127,7 +120,7 @@ bool frmNewProduction::checkBeforeSave()
     const SqlCond other = passes::sameSerialElsewhere(connection(), int(ValInt(lblID->text())), txtInvNo->text());
     if (Mode != Adding && entry().CheckDuplicate(Table, Filter && other, QStringLiteral("No."), txtInvNo, Cn))
         return false;
-    return !IsBlankField(txtInvNo, QStringLiteral("Serial No."));
+    return Mode == Adding || !IsBlankField(txtInvNo, QStringLiteral("Serial No."));
 }
 
 bool frmNewProduction::Save()

@@ -1,0 +1,43 @@
+#pragma once
+// A TCP proxy for measuring a client over a slower network: it listens on a
+// local port, forwards every connection to the target server, holds each
+// exchange the client starts (its first bytes after the server's answer) for
+// a set delay before passing it on, and counts those exchanges, so a
+// benchmark can tell the round trips a piece of work makes and what they
+// cost at a given latency. Plain sockets and a thread per direction; for
+// tools only.
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+namespace bench {
+
+class DelayProxy {
+public:
+    DelayProxy(QString targetHost, int targetPort);
+    ~DelayProxy();
+    DelayProxy(const DelayProxy&) = delete;
+    DelayProxy& operator=(const DelayProxy&) = delete;
+
+    // Listens on 127.0.0.1 at that port (0: a free one). False with the
+    // reason on stderr.
+    bool start(int port = 0);
+    int port() const { return m_port; }
+    // The delay each exchange is held, in microseconds (0: none).
+    void setDelayMicroseconds(int us) { m_delayUs->store(us); }
+    // Exchanges begun by clients since the start.
+    quint64 exchanges() const { return m_exchanges->load(); }
+
+private:
+
+    QString m_host;
+    int m_targetPort = 0;
+    int m_port = 0;
+    int m_listener = -1;
+    // Shared with the connection threads, which may outlive the proxy.
+    std::shared_ptr<std::atomic<int>> m_delayUs = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<quint64>> m_exchanges = std::make_shared<std::atomic<quint64>>(0);
+};
+
+} // namespace bench
