@@ -239,7 +239,7 @@ void TestCartingEntry::f3AddsMaterialToDescription()
     Grid* g = w.grdItem;
 
     Ui::ScriptedUi ui;
-    clickCell(g, 1, frmCSale::ColQty);
+    QVERIFY(WindowDriver::clickCell(g, 1, frmCSale::ColQty));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     QVERIFY(ui.shown().empty());
 
@@ -247,23 +247,23 @@ void TestCartingEntry::f3AddsMaterialToDescription()
         auto* m = qobject_cast<frmIMast*>(d);
         if (!m || !qotest::showActive(m))
             return int(QDialog::Rejected);
-        typeInto(m->txtName, "boulder");
-        typeInto(m->txtUnit, "brass");
-        press(m->cmdSave);
+        WindowDriver::fill(m->txtName, "boulder");
+        WindowDriver::fill(m->txtUnit, "brass");
+        WindowDriver::click(m->cmdSave);
         backUnder(m);
         return 0;
     });
-    clickCell(g, 1, frmCSale::ColSite);
+    QVERIFY(WindowDriver::clickCell(g, 1, frmCSale::ColSite));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     QCOMPARE(ui.last()->text, QStringLiteral("frmIMast"));
     QCOMPARE(g->textMatrix(1, frmCSale::ColSite), QStringLiteral("BOULDER"));
     QCOMPARE(w.lblNetAmt->text(), QString("354.00")); // the line's figures stay
-    QVERIFY(press(w.cmdSave));
+    QVERIFY(WindowDriver::click(w.cmdSave));
     QCOMPARE(w.Mode, int(EntryWindow::Browse));
     QCOMPARE(LookupValue(cn, "ciled", "Site", "MastId = ?", {w.lblID->text()}), QString("BOULDER"));
 
     ui.clear();
-    clickCell(g, 1, frmCSale::ColSite);
+    QVERIFY(WindowDriver::clickCell(g, 1, frmCSale::ColSite));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     QVERIFY(ui.shown().empty());
     WindowRegistry::clear();

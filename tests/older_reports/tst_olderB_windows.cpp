@@ -242,7 +242,7 @@ void tst_olderB_windows::datePartyMaterial()
     QVERIFY(d.show());
     // Leaving a period box with a date outside the year: told, and kept there.
     QVERIFY(d.enter("txtFDate", QStringLiteral("01042023")));
-    QCOMPARE(m_ui->messages().size(), 1);
+    QVERIFY2(m_ui->messages().size() == 1, qPrintable(m_ui->messages().join(QLatin1String(" / "))));
     QVERIFY(m_ui->messages().first().startsWith(QLatin1String("Date should between current financial year.")));
     QCOMPARE(qotest::focusName(), QStringLiteral("txtFDate"));
     m_ui->clear();

@@ -1,8 +1,9 @@
 #pragma once
 // What the tests of the report windows share: a report window opened by its
-// name, a named control of a window, and Print through the print dialog
+// name, a named control of a window, a box typed over, and Print through the print dialog
 // onto the "PDF" printer.
 #include "Keys.h"
+#include "WindowDriver.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "framework/ReportWindow.h"
@@ -34,6 +35,12 @@ inline std::unique_ptr<reports::ReportWindow> openReport(const QString& name)
     if (w && !showActive(w))
         qWarning("the report window did not become active");
     return out;
+}
+
+// A box typed over as the user does.
+inline void typeOver(QWidget* box, const QString& keys)
+{
+    QVERIFY(WindowDriver::fill(box, keys));
 }
 
 // Print through the print dialog onto the "PDF" printer, landscape.

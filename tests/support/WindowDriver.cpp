@@ -181,8 +181,9 @@ bool WindowDriver::clickCell(Grid* g, int row, int col)
         return false;
     }
     g->scrollTo(i);
-    const QRect cell = g->visualRect(i);
-    if (!g->viewport()->rect().contains(cell.center())) {
+    // A cell wider than the grid is clicked on the part a person sees.
+    const QRect cell = g->visualRect(i) & g->viewport()->rect();
+    if (cell.isEmpty()) {
         qWarning("WindowDriver: cell %d,%d lies outside the grid", row, col);
         return false;
     }

@@ -379,8 +379,16 @@ void ReportWindow::refillFilters(qint64 party)
         return;
     if (m_desc.internetCheck && !CheckInternetConnection())
         return;
-    if (!periodOk())
+    if (m_desc.datesCheckedOnLeave) {
+        // Each date box has told about its own date when it was left.
+        const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
+        const LoginState& s = ls();
+        if (!from.isValid() || !to.isValid()
+            || (s.FinYearFrom.isValid() && (from < s.FinYearFrom || to > s.FinYearTo)))
+            return;
+    } else if (!periodOk()) {
         return;
+    }
     fillFilters(which, party);
 }
 
