@@ -122,7 +122,11 @@ private slots:
 
         // A5 wants a width and a height.
         ui.clear();
-        d.cmbPaper->setCurrentIndex(1);
+        QCOMPARE(d.cmbPaper->currentIndex(), 0);
+        QTest::mouseClick(d.cmbPaper, Qt::LeftButton); // the paper list opens
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(d.cmbPaper->currentIndex(), 1);
         QVERIFY(WindowDriver(&d).set("txtWidth", "0"));
         QVERIFY(WindowDriver(&d).press("cmdPreview"));
         QCOMPARE(ui.messages(), QStringList{"Enter valid width"});
