@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -97,6 +99,19 @@ QComboBox* newListBox(QWidget* parent, const char* name, bool typeAhead)
     else
         c->setCompleter(nullptr);
     return c;
+}
+
+QGridLayout* newRangeBoxes(QWidget* parent, const QString& fromLabel, const QString& toLabel, QComboBox** from,
+                           QComboBox** to)
+{
+    auto* range = new QGridLayout;
+    *from = newListBox(parent, "cmbFromBill");
+    *to = newListBox(parent, "cmbToBill");
+    range->addWidget(new QLabel(fromLabel, parent), 0, 0);
+    range->addWidget(*from, 0, 1);
+    range->addWidget(new QLabel(toLabel, parent), 1, 0);
+    range->addWidget(*to, 1, 1);
+    return range;
 }
 
 void setCompleted(QComboBox* c, const QString& text)

@@ -5,8 +5,10 @@
 // part not typed selected, and the key is consumed. A character that starts
 // no entry is typed as usual. Enter moves the focus to the next control.
 #include <QObject>
+#include <QString>
 
 class QComboBox;
+class QGridLayout;
 
 // The routine itself. key is the typed character's code (13 for Enter); it
 // is set to 0 when the routine consumed it. With refresh the entry matching
@@ -24,6 +26,10 @@ void installComboAutoComplete(QComboBox* combo);
 // completing as the user types (typeAhead) or not at all: the From/To boxes
 // of the print dialogs.
 QComboBox* newListBox(QWidget* parent, const char* name, bool typeAhead = true);
+// The From (cmbFromBill) and To (cmbToBill) list boxes of a print dialog
+// behind their labels, two rows of a new grid layout.
+QGridLayout* newRangeBoxes(QWidget* parent, const QString& fromLabel, const QString& toLabel, QComboBox** from,
+                           QComboBox** to);
 // Puts the text into a list box, completed against its entries.
 void setCompleted(QComboBox* c, const QString& text);
 

@@ -63,14 +63,7 @@ frmBillPrinting::frmBillPrinting(QWidget* parent) : BillPrintWindow(parent)
 
     auto* right = new QVBoxLayout;
     outer->addLayout(right);
-    auto* range = new QGridLayout;
-    cmbFromBill = newListBox(this, "cmbFromBill");
-    cmbToBill = newListBox(this, "cmbToBill");
-    range->addWidget(new QLabel(QStringLiteral("From Bill No. :"), this), 0, 0);
-    range->addWidget(cmbFromBill, 0, 1);
-    range->addWidget(new QLabel(QStringLiteral("To Bill No. :"), this), 1, 0);
-    range->addWidget(cmbToBill, 1, 1);
-    right->addLayout(range);
+    right->addLayout(newRangeBoxes(this, QStringLiteral("From Bill No. :"), QStringLiteral("To Bill No. :"), &cmbFromBill, &cmbToBill));
     cmbFromBill->installEventFilter(this);
 
     right->addWidget(makeFilter(QStringLiteral("Date Filter")));

@@ -74,14 +74,7 @@ frmPrinting::frmPrinting(QWidget* parent) : QDialog(parent)
 
     auto* right = new QVBoxLayout;
     outer->addLayout(right);
-    auto* range = new QGridLayout;
-    cmbFromBill = newListBox(this, "cmbFromBill");
-    cmbToBill = newListBox(this, "cmbToBill");
-    range->addWidget(new QLabel(QStringLiteral("From No."), this), 0, 0);
-    range->addWidget(cmbFromBill, 0, 1);
-    range->addWidget(new QLabel(QStringLiteral("To No."), this), 1, 0);
-    range->addWidget(cmbToBill, 1, 1);
-    right->addLayout(range);
+    right->addLayout(newRangeBoxes(this, QStringLiteral("From No."), QStringLiteral("To No."), &cmbFromBill, &cmbToBill));
     LBLNAME = new QLabel(this);
     LBLNAME->setObjectName(QStringLiteral("LBLNAME"));
     right->addWidget(LBLNAME);
