@@ -2,6 +2,7 @@
 
 #include "GridAlign.h"
 
+#include <QBrush>
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
@@ -613,6 +614,10 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     case Qt::ForegroundRole: {
         const QColor color = m_fixedRows > 0 ? foreColor(0, section) : QColor();
         return color.isValid() ? QVariant(color) : QVariant();
+    }
+    case Qt::BackgroundRole: {
+        const QColor color = m_fixedRows > 0 ? backColor(0, section) : QColor();
+        return color.isValid() ? QVariant(QBrush(color)) : QVariant();
     }
     case Qt::TextAlignmentRole: {
         const Qt::Alignment a = m_align[size_t(section)];

@@ -6,10 +6,17 @@ namespace reports {
 
 std::function<SqlCond(const FillScope&)> usedEntries(const UsedEntries& u)
 {
-    const QString head = QStringLiteral("SELECT m.%1, m.%2 AS %3 FROM %4 m WHERE EXISTS (SELECT 1 FROM %5 w WHERE w.%6 = m.%2 "
-                                        "AND %7w.Date BETWEEN ? AND ?")
-                             .arg(u.nameColumn, u.masterKey, u.keyAs.isEmpty() ? u.usedBy : u.keyAs, u.master, u.weighings,
-                                  u.usedBy, u.ofBook ? QStringLiteral("w.dbc = ? AND ") : QString());
+    // One book: each master row probed on the weighings' index of its key.
+    // Every book: the books stepped through on the index that leads with the
+    // document code, and each master row probed once per book.
+    const QString from =
+        u.ofBook ? QStringLiteral("SELECT m.%1, m.%2 AS %3 FROM %4 m WHERE EXISTS (SELECT 1 FROM %5 w WHERE w.dbc = ? AND ")
+                 : QStringLiteral("WITH RECURSIVE b(v) AS (SELECT MIN(dbc) FROM %5 UNION ALL SELECT (SELECT MIN(x.dbc) "
+                                  "FROM %5 x WHERE x.dbc > b.v) FROM b WHERE b.v IS NOT NULL) SELECT DISTINCT m.%1, "
+                                  "m.%2 AS %3 FROM %4 m CROSS JOIN b WHERE b.v IS NOT NULL AND EXISTS (SELECT 1 FROM %5 "
+                                  "w WHERE w.dbc = b.v AND ");
+    const QString head = from.arg(u.nameColumn, u.masterKey, u.keyAs.isEmpty() ? u.usedBy : u.keyAs, u.master, u.weighings)
+                         + QStringLiteral("w.%1 = m.%2 AND w.Date BETWEEN ? AND ?").arg(u.usedBy, u.masterKey);
     const QString narrowed = QStringLiteral(" AND w.%1 = ?").arg(u.partyColumn);
     const QString tail = QStringLiteral(") ORDER BY m.%1").arg(u.nameColumn);
     const bool ofBook = u.ofBook;

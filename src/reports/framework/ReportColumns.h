@@ -3,6 +3,7 @@
 // alignment.
 #include "grid/GridAlign.h"
 
+#include <QColor>
 #include <QString>
 
 namespace reports {
@@ -11,6 +12,7 @@ struct Column {
     QString caption; // may hold a line break
     int width;       // twips, as designed
     int align = GridAlign::LeftCentre;
+    QColor headBack; // the caption cell's back colour (invalid: the default)
 };
 
 } // namespace reports

@@ -5,6 +5,7 @@
 #include "Connection.h"
 #include "Ui.h"
 #include "grid/Grid.h"
+#include "grid/GridTicks.h"
 #include "routines/Dates.h"
 
 #include <QBoxLayout>
@@ -13,7 +14,6 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -108,6 +108,15 @@ QWidget* ReportControls::makeOptions(const ControlDef& s, QWidget* parent)
         auto* b = new QRadioButton(s.choices[i].second, frame);
         b->setObjectName(s.choices[i].first);
         b->setChecked(i == s.initial.toInt());
+        if (s.choiceBack.isValid() || s.choiceText.isValid()) {
+            QPalette p = b->palette();
+            if (s.choiceBack.isValid())
+                p.setColor(QPalette::Window, s.choiceBack);
+            if (s.choiceText.isValid())
+                p.setColor(QPalette::WindowText, s.choiceText);
+            b->setPalette(p);
+            b->setAutoFillBackground(s.choiceBack.isValid());
+        }
         if (s.hiddenChoices.contains(i))
             b->hide();
         group->addButton(b, i);
@@ -130,9 +139,9 @@ void ReportControls::makeTicks(const ControlDef& s, QWidget* parent, QBoxLayout*
         list->setTextMatrix(0, c, s.listColumns[c].caption);
         list->setColWidthTwips(c, s.listColumns[c].width);
     }
-    list->setEditable(true);
-    for (int c = 1; c < s.listColumns.size(); ++c)
-        list->setColEditable(c, false);
+    useGridTicks(list);
+    for (int c : s.hiddenListColumns)
+        list->setColHidden(c, true);
     list->hide();
     list->installEventFilter(this);
     lists->addWidget(list, 0, col + int(m_ticks.size()), rowSpan, 1);
@@ -140,34 +149,43 @@ void ReportControls::makeTicks(const ControlDef& s, QWidget* parent, QBoxLayout*
     const Ticks t{&s, box, list};
     m_ticks << t;
     connect(box, &QCheckBox::toggled, this, [this, t](bool on) { toggleTicks(t, on); });
-    connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this, [list](int section) {
-        if (section != 0 || !list->isDataRow(list->fixedRows()))
-            return;
-        GridModel* m = list->gridModel();
-        const Qt::CheckState to = m->checkState(list->fixedRows(), 0) == Qt::Checked ? Qt::Unchecked : Qt::Checked;
-        for (int r = list->fixedRows(); r < list->rows(); ++r)
-            m->setCheckState(r, 0, to);
-    });
 }
 
 void ReportControls::toggleTicks(const Ticks& t, bool on)
 {
     t.list->setVisible(on);
-    if (!on)
+    // A list that stands filled for the period keeps its ticks.
+    if (!on || !t.def->takenBy.isEmpty())
         return;
+    fillList(t);
+    t.list->setFocus();
+}
+
+void ReportControls::fillList(const Ticks& t)
+{
     GridModel* m = t.list->gridModel();
     m->clearData();
     Connection& cn = m_connection();
+    if (!cn.isOpen())
+        return;
     const SqlCond q = t.def->fill(m_scope());
     bool ok = false;
     QSqlQuery rows = cn.query(q.sql, q.values, &ok);
     const int keyAt = ok && !t.def->keyColumn.isEmpty() ? rows.record().indexOf(t.def->keyColumn) : -1;
-    // The list's text columns take the query's first fields, in order.
-    const int texts = int(t.def->listColumns.size()) - 1;
+    // The list's text columns take the named fields, or the query's first fields in order.
+    QList<int> fields;
+    for (int c = 1; c < t.def->listColumns.size(); ++c) {
+        if (t.def->listFields.isEmpty())
+            fields << c - 1;
+        else
+            fields << (ok && c - 1 < t.def->listFields.size() && !t.def->listFields[c - 1].isEmpty()
+                           ? rows.record().indexOf(t.def->listFields[c - 1])
+                           : -1);
+    }
     while (ok && rows.next()) {
         QStringList cells{QString()};
-        for (int f = 0; f < texts; ++f)
-            cells << rows.value(f).toString();
+        for (int f : fields)
+            cells << (f >= 0 ? rows.value(f).toString() : QString());
         const int r = t.list->addRow(cells);
         m->setCheckState(r, 0, Qt::Unchecked);
         if (keyAt >= 0)
@@ -175,7 +193,25 @@ void ReportControls::toggleTicks(const Ticks& t, bool on)
     }
     if (!ok)
         Ui::MsgBox(QStringLiteral("The list could not be read.\n") + cn.errorText(), Ui::Icon::Critical);
-    t.list->setFocus();
+}
+
+void ReportControls::fillPeriodLists()
+{
+    for (const Ticks& t : std::as_const(m_ticks))
+        if (!t.def->takenBy.isEmpty())
+            fillList(t);
+}
+
+void ReportControls::takeTicks(const Ticks& t)
+{
+    QStringList texts;
+    QVariantList keys;
+    const GridModel* m = t.list->gridModel();
+    for (int r : tickedGridRows(t.list)) {
+        texts << m->text(r, 1);
+        keys << (m->hasRowData(r) ? QVariant(m->rowData(r)) : QVariant());
+    }
+    emit ticksTaken(t.def->takenBy, texts, keys, t.def->clearedOnTake);
 }
 
 void ReportControls::showForMode(bool supervisor, const QString& businessType)
@@ -211,9 +247,7 @@ QHash<QString, QVariant> ReportControls::values() const
     for (const Ticks& t : m_ticks) {
         QVariantList ticked;
         const GridModel* m = t.list->gridModel();
-        for (int r = m->fixedRows(); r < m->rows(); ++r) {
-            if (m->checkState(r, 0) != Qt::Checked)
-                continue;
+        for (int r : tickedGridRows(t.list)) {
             if (m->hasRowData(r))
                 ticked << m->rowData(r);
             else
@@ -227,11 +261,16 @@ QHash<QString, QVariant> ReportControls::values() const
 bool ReportControls::eventFilter(QObject* watched, QEvent* event)
 {
     for (const Ticks& t : m_ticks) {
-        if (watched == t.list && leftByPerson(event))
+        if (watched == t.list && leftByPerson(event)) {
+            if (!t.def->takenBy.isEmpty())
+                takeTicks(t);
             t.box->setChecked(false);
-        // Space ticks the chosen entries, or clears them when the first is ticked.
-        if (watched == t.list && event->type() == QEvent::KeyPress
-            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        }
+        // Space (or Ctrl-S) ticks the chosen entries, or clears them when the first is ticked.
+        const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        if (watched == t.list && key
+            && (key->key() == Qt::Key_Space
+                || (key->key() == Qt::Key_S && key->modifiers() == Qt::ControlModifier))) {
             QList<int> rows;
             for (const QModelIndex& i : t.list->selectionModel()->selectedIndexes())
                 if (!rows.contains(i.row() + t.list->fixedRows()))

@@ -31,6 +31,13 @@ public:
     void showForMode(bool supervisor, const QString& businessType = QString());
     // The values by name (ReportRun::options).
     QHash<QString, QVariant> values() const;
+    // Fills the lists that stand filled for the period (ControlDef::takenBy).
+    void fillPeriodLists();
+
+signals:
+    // A list was left: the texts and keys of its ticked entries go to the
+    // filter; `cleared` names a filter whose text goes when any was ticked.
+    void ticksTaken(const QString& filter, const QStringList& texts, const QVariantList& keys, const QString& cleared);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,6 +51,8 @@ private:
     QWidget* makeOptions(const ControlDef& s, QWidget* parent);
     void makeTicks(const ControlDef& s, QWidget* parent, QBoxLayout* line, QGridLayout* lists, int col, int rowSpan);
     void toggleTicks(const Ticks& t, bool on);
+    void fillList(const Ticks& t);
+    void takeTicks(const Ticks& t);
 
     QList<ControlDef> m_defs;
     QHash<QString, QWidget*> m_widgets; // by control name

@@ -27,6 +27,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -78,7 +79,10 @@ struct FilterDef {
 //             filled for the period; the value is a QVariantList of the
 //             ticked entries' keys (texts when the list has no key column).
 //             A click on the tick column's heading ticks or clears them all;
-//             leaving the list hides it and clears the check box.
+//             leaving the list hides it and clears the check box. A list
+//             that hands its ticks to a filter (takenBy) stands filled for
+//             the period instead: filled when the window loads and for each
+//             new period, its box only showing and hiding it.
 struct ControlDef {
     enum class Kind { Options, Check, Ticks };
     Kind kind = Kind::Check;
@@ -87,6 +91,7 @@ struct ControlDef {
     QList<std::pair<QString, QString>> choices; // Options: (objectName, caption)
     QVariant initial;                     // the index chosen or the box ticked at first
     QList<int> hiddenChoices;             // Options: never shown, never chosen
+    QColor choiceBack, choiceText;        // Options: the buttons' colours (invalid: the default)
     bool supervisorOnly = false;          // shown in supervisor mode only (the value stays the initial one)
     QString businessType;                 // non-empty: shown only for a company of this business type
     // Ticks: the list's objectName, its column captions and widths (twips;
@@ -96,6 +101,15 @@ struct ControlDef {
     QList<Column> listColumns;
     QString keyColumn;
     std::function<SqlCond(const FillScope&)> fill;
+    // The query's field each list column after the tick column shows, by
+    // name ("" leaves the column empty); none: the fields in order.
+    QStringList listFields;
+    QList<int> hiddenListColumns; // list columns kept but not shown
+    // Leaving the list puts the ticked entries' texts (with their keys) in
+    // this filter's list, the first chosen, and clears the text of
+    // `clearedOnTake` when any was ticked.
+    QString takenBy;
+    QString clearedOnTake;
 };
 
 // The controls the built windows share.
@@ -233,6 +247,27 @@ struct ReportDescription {
     // Export: the heading line under the title (empty: none, or lblName
     // when nameOnPaper).
     std::function<QString()> exportParameter;
+    // Export: lblName is the workbook's title line and lblHead the line
+    // under it (the paper keeps lblHead as the title).
+    bool exportNameAsTitle = false;
+    // Further heading lines under the title on paper (exporting false) and
+    // in the workbook, from the run as it stands when the button is pressed.
+    std::function<QStringList(const ReportRun&, bool exporting)> outputLines;
+    // The window has the second heading line (lblName).
+    bool nameLabel = true;
+    // Detail's caption (empty: "&Detail"); apart: it stands in the line of
+    // the controls, outside the output buttons' frame.
+    QString detailCaption;
+    bool detailApart = false;
+    // Columns from which Enter and a double-click open no document.
+    QList<int> noDrillColumns;
+    // The printed pages carry "Continue to Page" at the foot of full pages.
+    bool continueNote = true;
+    // Leaving the to-date box refills the filter lists for the new period;
+    // false: they are filled once, when the window loads.
+    bool listsFollowPeriod = true;
+    // The window is maximised again whenever it is activated.
+    bool maximiseOnActivate = false;
 };
 
 } // namespace reports

@@ -149,6 +149,7 @@ void ReportWindow::buildControls()
         });
     options->addStretch(1);
     top->addLayout(options, extraRow, 0, 1, 8);
+    connect(m_controls, &ReportControls::ticksTaken, this, &ReportWindow::takeEntries);
 
     auto headingLabel = [this](const char* name) {
         auto* l = new QLabel(this);
@@ -164,13 +165,15 @@ void ReportWindow::buildControls()
     };
     lblHead = headingLabel("lblHead");
     lblName = headingLabel("lblName");
+    lblName->setVisible(m_desc.nameLabel);
 
     grdReport = new Grid(this);
     grdReport->setObjectName(QStringLiteral("grdReport"));
 
     fraControls = new QWidget(this);
     fraControls->setObjectName(QStringLiteral("fraControls"));
-    cmdDetail = button(fraControls, "cmdDetail", QStringLiteral("&Detail"));
+    cmdDetail = button(m_desc.detailApart ? this : fraControls, "cmdDetail",
+                       m_desc.detailCaption.isEmpty() ? QStringLiteral("&Detail") : m_desc.detailCaption);
     cmdPrint = button(fraControls, "cmdPrint", QStringLiteral("&Print"));
     cmdExport = button(fraControls, "cmdExport", QStringLiteral("&Export"));
     cmdGrdFormat = button(fraControls, "cmdGrdFormat",
@@ -178,7 +181,11 @@ void ReportWindow::buildControls()
     cmdExit = button(fraControls, "cmdExit", QStringLiteral("E&xit"));
     auto* buttons = new QHBoxLayout(fraControls);
     buttons->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton* b : {cmdDetail, cmdPrint, cmdExport, cmdGrdFormat, cmdExit})
+    if (m_desc.detailApart)
+        options->insertWidget(options->count() - 1, cmdDetail); // before the line's stretch
+    else
+        buttons->addWidget(cmdDetail);
+    for (QPushButton* b : {cmdPrint, cmdExport, cmdGrdFormat, cmdExit})
         buttons->addWidget(b);
     pb = new QProgressBar(this);
     pb->setObjectName(QStringLiteral("pb"));
@@ -220,6 +227,8 @@ void ReportWindow::applyColumns(const QList<Column>& columns)
         grdReport->setTextMatrix(0, c, col.caption);
         grdReport->setColWidthTwips(c, col.width);
         m->setAlignment(c, columnAlignment(col.align));
+        if (col.headBack.isValid())
+            m->setBackColor(0, c, col.headBack);
     }
     // A shown column is at least as wide as its heading in the screen's font.
     const QHeaderView* header = grdReport->horizontalHeader();
@@ -260,10 +269,23 @@ void ReportWindow::showEvent(QShowEvent* e)
     if (m_loaded)
         return;
     load();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->showMaximized();
-    else if (isWindow())
+        if (m_desc.maximiseOnActivate)
+            connect(sub, &QMdiSubWindow::windowStateChanged, this, [sub](Qt::WindowStates was, Qt::WindowStates now) {
+                if ((now & Qt::WindowActive) && !(was & Qt::WindowActive) && !(now & Qt::WindowMaximized))
+                    sub->showMaximized();
+            });
+    } else if (isWindow()) {
         setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+bool ReportWindow::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && m_desc.maximiseOnActivate && isWindow() && !isMaximized())
+        setWindowState(windowState() | Qt::WindowMaximized);
+    return QWidget::event(e);
 }
 
 void ReportWindow::load()
@@ -292,6 +314,8 @@ void ReportWindow::load()
         }
     }
     fillFilters([](const FilterDef&) { return true; }, 0);
+    if (dataConnection().isOpen())
+        m_controls->fillPeriodLists();
     m_controls->showForMode(s.SuperSupervisorMode, s.CompanyBusinessType);
 }
 
@@ -371,7 +395,7 @@ void ReportWindow::refillFilters(qint64 party)
     // The lists stand as filled while the period and the party stay; a new
     // period fills every list again, a party only the lists that refill.
     const FilledFor now{ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), party};
-    if (now == m_filledFor)
+    if (now == m_filledFor || !m_desc.listsFollowPeriod)
         return;
     const bool newPeriod = now.from != m_filledFor.from || now.to != m_filledFor.to;
     const auto which = [newPeriod](const FilterDef& f) { return f.refills || newPeriod; };
@@ -390,6 +414,26 @@ void ReportWindow::refillFilters(qint64 party)
         return;
     }
     fillFilters(which, party);
+    if (newPeriod)
+        m_controls->fillPeriodLists();
+}
+
+void ReportWindow::takeEntries(const QString& filter, const QStringList& texts, const QVariantList& keys,
+                               const QString& cleared)
+{
+    QComboBox* combo = m_filters.value(filter);
+    if (!combo)
+        return;
+    combo->clear();
+    for (int i = 0; i < texts.size(); ++i)
+        combo->addItem(texts[i], keys.value(i));
+    combo->setCurrentIndex(texts.isEmpty() ? -1 : 0);
+    if (texts.isEmpty())
+        combo->setEditText(QString());
+    if (QComboBox* other = m_filters.value(cleared); other && !texts.isEmpty()) {
+        other->setCurrentIndex(-1);
+        other->setEditText(QString());
+    }
 }
 
 ReportRun ReportWindow::currentRun() const
@@ -533,10 +577,18 @@ void ReportWindow::outputRequest(int which)
     r.grid = shownGrid();
     r.report = format ? designKey() : m_desc.key;
     r.title = lblHead->text();
+    const bool exporting = contracts::GridOutput(which) == contracts::GridOutput::Export;
     if (m_desc.nameOnPaper)
         r.parameter = lblName->text();
-    if (m_desc.exportParameter && contracts::GridOutput(which) == contracts::GridOutput::Export)
+    if (m_desc.exportParameter && exporting)
         r.parameter = m_desc.exportParameter();
+    if (m_desc.exportNameAsTitle && exporting) {
+        r.title = lblName->text();
+        r.parameter = lblHead->text();
+    }
+    if (m_desc.outputLines)
+        r.parameters = m_desc.outputLines(currentRun(), exporting);
+    r.print.continueNote = m_desc.continueNote;
     QComboBox* entries = which == int(contracts::GridOutput::Print) ? m_filters.value(m_desc.entriesFilter) : nullptr;
     const int shownEntry = entries ? entries->currentIndex() : -1;
     bool stepped = false;
@@ -603,7 +655,7 @@ void ReportWindow::drillDown()
         return;
     const int r = grdReport->row();
     const GridModel* m = grdReport->gridModel();
-    if (!grdReport->isDataRow(r) || !m->hasRowData(r))
+    if (!grdReport->isDataRow(r) || !m->hasRowData(r) || m_desc.noDrillColumns.contains(grdReport->col()))
         return;
     const qint64 key = m->rowData(r);
     const QString code = m_desc.drillCodeOf ? m_desc.drillCodeOf(dataConnection(), key) : m_desc.drillCode;

@@ -62,6 +62,7 @@ protected:
     virtual void reportShown() {}
 
     void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -78,6 +79,8 @@ private:
     // refill are filled again for the period, narrowed to the party's
     // entries; a changed period fills every list again.
     void refillFilters(qint64 party);
+    // A tick list was left: its ticked entries become the filter's list.
+    void takeEntries(const QString& filter, const QStringList& texts, const QVariantList& keys, const QString& cleared);
     // Detail; the saved column design is applied when `applyDesign`.
     bool runReport(bool applyDesign);
     void showProgress(int percent);
