@@ -3,6 +3,8 @@
 // name, a named control of a window, a box typed over, and Print through the print dialog
 // onto the "PDF" printer.
 #include "Keys.h"
+#include "XlsxRead.h"
+#include "export/frmExport.h"
 #include "WindowDriver.h"
 #include "Ui.h"
 #include "WindowRegistry.h"
@@ -63,6 +65,30 @@ inline void printToPdf(reports::ReportWindow* w, Ui::ScriptedUi& ui, const QStri
     });
     QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
     Printers::setPdfOutputFile(QString());
+}
+
+// Export through the export window; the workbook's sheet read back.
+inline SheetXml exportedSheet(reports::ReportWindow* w, Ui::ScriptedUi& ui)
+{
+    QStringList opened;
+    frmExport::openWorkbook() = [&](const QString& p) { opened << p; };
+    ui.onModal([&](QWidget* d) {
+        showActive(d);
+        QTest::mouseClick(child<QPushButton>(d, "cmdExport"), Qt::LeftButton);
+        return static_cast<QDialog*>(d)->result();
+    });
+    QTest::mouseClick(child<QPushButton>(w, "cmdExport"), Qt::LeftButton);
+    frmExport::openWorkbook() = nullptr;
+    return opened.size() == 1 ? readSheet(opened.first()) : SheetXml{};
+}
+
+// A row of the sheet holding a text, 0 when none.
+inline int sheetRow(const SheetXml& s, const QString& text)
+{
+    for (int r = 1; r <= s.lastRow(); ++r)
+        if (s.rowValues(r).contains(text))
+            return r;
+    return 0;
 }
 
 } // namespace qotest

@@ -41,7 +41,9 @@ using reports::ReportWindow;
 
 namespace {
 
+using qotest::exportedSheet;
 using qotest::openReport;
+using qotest::sheetRow;
 using qotest::printToPdf;
 using qotest::WindowDriver;
 
@@ -72,30 +74,6 @@ int summaryLine(const Grid& g, const QString& item, const QString& rate)
         if (!m->hasRowData(r) && m->text(r, 4) == item && m->text(r, 7) == rate)
             return r;
     return -1;
-}
-
-// Export through the export window; the workbook's sheet read back.
-qotest::SheetXml exportedSheet(ReportWindow* w, Ui::ScriptedUi& ui)
-{
-    QStringList opened;
-    frmExport::openWorkbook() = [&](const QString& p) { opened << p; };
-    ui.onModal([&](QWidget* d) {
-        qotest::showActive(d);
-        QTest::mouseClick(child<QPushButton>(d, "cmdExport"), Qt::LeftButton);
-        return static_cast<QDialog*>(d)->result();
-    });
-    QTest::mouseClick(child<QPushButton>(w, "cmdExport"), Qt::LeftButton);
-    frmExport::openWorkbook() = nullptr;
-    return opened.size() == 1 ? qotest::readSheet(opened.first()) : qotest::SheetXml{};
-}
-
-// A row of the sheet holding a text, 0 when none.
-int sheetRow(const qotest::SheetXml& s, const QString& text)
-{
-    for (int r = 1; r <= s.lastRow(); ++r)
-        if (s.rowValues(r).contains(text))
-            return r;
-    return 0;
 }
 
 QString rateOf(int id)
@@ -189,18 +167,22 @@ private slots:
     }
 
     // Enter on a weighing opens the window of its own book on it: a challan
-    // the challan window, an inward pass the pass window.
+    // the challan window, an inward pass the pass window; from the place
+    // column nothing opens.
     void rowOpensItsOwnBook_data()
     {
         QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
         QTest::addColumn<QString>("dbc");
         QTest::addColumn<QString>("id");
-        QTest::newRow("challan") << 1 << "RCHL" << "2";
-        QTest::newRow("inward pass") << 2 << "ROYL" << "7";
+        QTest::newRow("challan") << 1 << 1 << "RCHL" << "2";
+        QTest::newRow("inward pass") << 2 << 1 << "ROYL" << "7";
+        QTest::newRow("place column") << 1 << 12 << "RCHL" << "";
     }
     void rowOpensItsOwnBook()
     {
         QFETCH(int, row);
+        QFETCH(int, col);
         QFETCH(QString, dbc);
         QFETCH(QString, id);
         qotest::TestDb db;
@@ -215,13 +197,16 @@ private slots:
         auto w = openReport(QStringLiteral("rptSalesStatement"));
         statementOf(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"), QStringLiteral("RAM"));
         Grid* g = w->grid();
-        const QRect rect = g->visualRect(g->model()->index(row - g->fixedRows(), 1));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
+        QVERIFY(WindowDriver::clickCell(g, row, col));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QWidget* opened = nullptr;
         for (QWidget* t : QApplication::topLevelWidgets())
             if (t->objectName() == window && t->isVisible())
                 opened = t;
+        if (id.isEmpty()) {
+            QVERIFY(!opened);
+            return;
+        }
         QVERIFY2(opened, qPrintable(window));
         QCOMPARE(ls().ViewSelectedId, id);
         delete opened;

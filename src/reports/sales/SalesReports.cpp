@@ -35,6 +35,19 @@ std::function<SqlCond(const FillScope&)> challanList(const QString& master, cons
     return usedEntries({master, keyColumn});
 }
 
+// A selection list of the daily sales: the tick column, the names and any
+// further columns, left empty.
+ControlDef dailySalesList(const QString& box, const QString& caption, const QString& list, const QList<Column>& columns,
+                          const QString& key, std::function<SqlCond(const FillScope&)> fill)
+{
+    ControlDef c = tickList(box, caption, list, columns.first().caption, columns.first().width, key, std::move(fill));
+    c.listColumns = QList<Column>{{QStringLiteral("Sel"), 570}} + columns;
+    c.listFields = {QStringLiteral("Name")};
+    while (c.listFields.size() < columns.size())
+        c.listFields << QString();
+    return c;
+}
+
 } // namespace
 
 // ---- daily sales with tax ---------------------------------------------------
@@ -78,15 +91,15 @@ ReportDescription dailySalesDef()
                  {QStringLiteral("SGST\nRate"), 990, R},        {QStringLiteral("SGST\nAmount"), 975, R},
                  {QStringLiteral("Amount\nAfter Tax"), 1110, R}};
     s.controls = {
-        tickList(QStringLiteral("chkParty"), QStringLiteral("Select Party"), QStringLiteral("grdParty"),
-                 QStringLiteral("Party Name"), 4005, QStringLiteral("Pmid"),
+        dailySalesList(QStringLiteral("chkParty"), QStringLiteral("Select Party"), QStringLiteral("grdParty"),
+                       {{QStringLiteral("Party Name"), 4005}, {QStringLiteral("City"), 1995}}, QStringLiteral("Pmid"),
                  [](const FillScope& f) {
                      return SqlCond(QStringLiteral("SELECT DISTINCT b.Name, a.Pmid FROM Sale a LEFT JOIN PartyMaster b "
                                                    "ON b.Id = a.Pmid WHERE a.Date BETWEEN ? AND ? ORDER BY b.Name"),
                                     {DateToDb(f.from), DateToDb(f.to)});
                  }),
-        tickList(QStringLiteral("chkItem"), QStringLiteral("Select Item"), QStringLiteral("grdItem"),
-                 QStringLiteral("Item Name"), 4500, QStringLiteral("Imid"), [](const FillScope&) {
+        dailySalesList(QStringLiteral("chkItem"), QStringLiteral("Select Item"), QStringLiteral("grdItem"),
+                       {{QStringLiteral("Item Name"), 4500}}, QStringLiteral("Imid"), [](const FillScope&) {
                      return SqlCond(QStringLiteral("SELECT DISTINCT b.Name, a.Imid FROM SaleIled a LEFT JOIN ItemMaster b "
                                                    "ON b.Id = a.Imid ORDER BY b.Name"));
                  })};
@@ -100,7 +113,10 @@ ReportDescription dailySalesDef()
     s.controls << layout;
     s.periodHeadingSizes = true;
     s.internetCheck = false;
+    s.datesCheckedOnLeave = true;
+    s.nameLabel = false;
     s.drillCode = QStringLiteral("SALE");
+    s.maximiseOnActivate = true;
     s.afterFormat = ReportDescription::AfterFormat::RunAgain;
     s.headings = [](const ReportRun& run) { return Headings{QStringLiteral("Sales Report form ") + run.periodText()}; };
     s.build = buildDailySales;
@@ -171,6 +187,8 @@ ReportDescription gstRegisterDef()
                   }}};
     s.periodHeadingSizes = true;
     s.internetCheck = false;
+    s.listsFollowPeriod = false; // its lists are not of a period
+    s.nameLabel = false;
     s.drillCode = QStringLiteral("SALE");
     s.accepts = [](const ReportRun& run) {
         if (!run.from.isValid() || run.from >= QDate(2017, 7, 1))
@@ -249,11 +267,13 @@ ReportDescription partyItemRateDef()
     const QColor yellow(255, 255, 192);
     FilterDef party{QStringLiteral("cmbParty"), QStringLiteral("Party :"), {}, QStringLiteral("PartyMid"),
                      challanList(QStringLiteral("PartyMaster"), QStringLiteral("PartyMid"))};
+    // Leaving the party box refills nothing; a new period refills all three.
     FilterDef item{QStringLiteral("cmbIcode"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
-                    challanList(QStringLiteral("ItemMaster"), QStringLiteral("Imid")), true};
+                    challanList(QStringLiteral("ItemMaster"), QStringLiteral("Imid"))};
     FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {}, usedTexts(QStringLiteral("Place"), true),
-                    true, true};
+                    false, true};
     s.filters = {party, item, site};
+    s.datesCheckedOnLeave = true;
     s.gridKeys = false;
     s.keyPrint = {QStringLiteral("Date,Party and Material Wise Summary"), 10, 10};
     s.headingLabels = true;

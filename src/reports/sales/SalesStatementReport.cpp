@@ -37,11 +37,44 @@ QList<FilterDef> statementFilters()
     return {party, item, site};
 }
 
+// The party selection list: the parties with weighings of the period in any
+// book; leaving it puts the ticked parties into the party box.
+ControlDef partyList(bool clearsSite)
+{
+    UsedEntries parties{QStringLiteral("PartyMaster"), QStringLiteral("PartyMid")};
+    parties.ofBook = false;
+    ControlDef c = tickList(QStringLiteral("chkParty"), QStringLiteral("Select Party"), QStringLiteral("grdParty"),
+                            QStringLiteral("Party Name"), 4500, QStringLiteral("PartyMid"), usedEntries(parties));
+    c.listColumns = {{QStringLiteral("Sel"), 465}, {QStringLiteral("Party Name"), 4500}, {QStringLiteral("Place"), 2805},
+                     {QString(), 120}, {QString(), 960}};
+    // The place stays empty; the hidden fourth column holds the party's key.
+    c.listFields = {QStringLiteral("Name"), QString(), QStringLiteral("PartyMid"), QString()};
+    c.hiddenListColumns = {2, 3, 4};
+    c.takenBy = QStringLiteral("cmbParty");
+    if (clearsSite)
+        c.clearedOnTake = QStringLiteral("cmbPlace");
+    return c;
+}
+
 Headings statementHeadings(const ReportRun& run)
 {
-    const QVariant name = run.cn->scalar(QStringLiteral("SELECT Name FROM PartyMaster WHERE Id = ?"),
-                                         {run.key(QStringLiteral("cmbParty"))});
-    return {QStringLiteral("Sales Statement from ") + run.periodText(), QStringLiteral("Party : ") + name.toString()};
+    return {QStringLiteral("Sales Statement from ") + run.periodText(),
+            QStringLiteral("Party : ") + run.text(QStringLiteral("cmbParty"))};
+}
+
+// The party box must name a party: the vertical statement takes a typed
+// name of the party master, the horizontal one only an entry of its list.
+std::optional<ReportDescription::Refusal> partyRefused(const ReportRun& run, bool vertical)
+{
+    const QString party = QStringLiteral("cmbParty");
+    if (run.text(party).isEmpty())
+        return ReportDescription::Refusal{QStringLiteral("Select Valid Party"), Ui::Icon::Critical, {}, party};
+    if (!vertical && !run.chose(party))
+        return ReportDescription::Refusal{QStringLiteral("Select valid Party"), Ui::Icon::Exclamation,
+                                          QStringLiteral("Validate"), party};
+    if (salesScopeOf(run).party <= 0)
+        return ReportDescription::Refusal{QStringLiteral("Select Valid Party"), Ui::Icon::Critical, {}, {}};
+    return std::nullopt;
 }
 
 bool needsParty(const SalesScope& s, QString* error)
@@ -251,15 +284,16 @@ bool buildHorizontal(SummaryRows& lines, const ReportRun& run, ReportTable& out,
     return true;
 }
 
-ReportDescription statementBase(const QString& key)
+ReportDescription statementBase(const QString& key, bool vertical)
 {
     ReportDescription s;
     s.key = key;
     s.caption = QStringLiteral("   ");
     s.filters = statementFilters();
-    s.controls = {checkBox(QStringLiteral("chkSummary"), QStringLiteral("Print Summary"), true),
+    s.controls = {partyList(vertical), checkBox(QStringLiteral("chkSummary"), QStringLiteral("Print Summary"), true),
                   quantityFrame(QuantityOption::PassQty)};
     s.headings = statementHeadings;
+    s.refuse = [vertical](const ReportRun& run) { return partyRefused(run, vertical); };
     s.headingLabels = true;
     s.nameOnPaper = true;
     // Both books are listed: a row opens its own book's window.
@@ -277,6 +311,9 @@ SalesScope salesScopeOf(const ReportRun& run)
     SalesScope s;
     s.yearCode = run.yearCode;
     s.party = run.key(QStringLiteral("cmbParty"));
+    // A name typed that is no entry of the list: the party of that name.
+    if (const QString name = run.text(QStringLiteral("cmbParty")); s.party == 0 && !name.isEmpty() && run.cn)
+        s.party = run.cn->scalar(QStringLiteral("SELECT MIN(Id) FROM PartyMaster WHERE Name = ?"), {name}).toLongLong();
     s.from = run.from;
     s.to = run.to;
     s.item = run.key(QStringLiteral("cmbItem"));
@@ -287,7 +324,7 @@ SalesScope salesScopeOf(const ReportRun& run)
 
 ReportDescription salesStatementDef(std::shared_ptr<SummaryRows> lines)
 {
-    ReportDescription s = statementBase(QStringLiteral("rptSalesStatement"));
+    ReportDescription s = statementBase(QStringLiteral("rptSalesStatement"), true);
     s.columns = {{QStringLiteral("Sr\nNo"), 540, GridAlign::CentreCentre},
                  {QStringLiteral("Date"), 1080, kLeft},
                  {QStringLiteral("Pass\nNo"), 840, kLeft},
@@ -295,7 +332,7 @@ ReportDescription salesStatementDef(std::shared_ptr<SummaryRows> lines)
                  {QStringLiteral("Item\nName"), 945, kLeft},
                  {QStringLiteral("Sales\nQuantity"), 1215, kRight},
                  {QStringLiteral("Unit"), 585, kRight},
-                 {QStringLiteral("Item\nRate"), 630, kRight},
+                 {QStringLiteral("Item\nRate"), 630, kRight, kYellow},
                  {QStringLiteral("Item\nAmount"), 900, kRight},
                  {QStringLiteral("Diff.\nQuantity"), 1320, kRight},
                  {QStringLiteral("Rate\n/Ton"), 555, kRight},
@@ -315,6 +352,12 @@ ReportDescription salesStatementDef(std::shared_ptr<SummaryRows> lines)
         return shown;
     };
     s.saveDesignOnClose = true;
+    // The workbook is titled with the party line, the period under it.
+    s.exportNameAsTitle = true;
+    s.detailCaption = QStringLiteral("&Get Statement Detail");
+    s.detailApart = true;
+    s.noDrillColumns = {VDiffRate, VPlace};
+    s.continueNote = false;
     // Print first builds the statement again for the paper, keeping the
     // design as it stands; a new design is shown by a new run.
     s.detailBeforePrint = true;
@@ -324,8 +367,20 @@ ReportDescription salesStatementDef(std::shared_ptr<SummaryRows> lines)
 
 ReportDescription horizontalStatementDef(std::shared_ptr<SummaryRows> lines)
 {
-    ReportDescription s = statementBase(QStringLiteral("rptSalesStatementHorizantal"));
+    ReportDescription s = statementBase(QStringLiteral("rptSalesStatementHorizantal"), false);
+    s.caption = QStringLiteral("Sales Statement Horizantal");
     s.columns = horizontalColumns();
+    // One heading line; the party goes to paper and workbook as a line of its own.
+    s.headings = [](const ReportRun& run) { return Headings{QStringLiteral("Sales Statement from ") + run.periodText()}; };
+    s.nameLabel = false;
+    s.nameOnPaper = false;
+    s.internetCheck = false;
+    s.outputLines = [](const ReportRun& run, bool exporting) {
+        const QString party = run.text(QStringLiteral("cmbParty"));
+        if (exporting)
+            return QStringList{QStringLiteral("Party Name ") + party};
+        return party.isEmpty() ? QStringList{} : QStringList{QStringLiteral("Party :") + party};
+    };
     s.build = [lines](const ReportRun& run, ReportTable& out, QString* error) {
         return buildHorizontal(*lines, run, out, error);
     };

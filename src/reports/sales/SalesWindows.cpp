@@ -6,6 +6,7 @@
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "grid/Grid.h"
+#include "routines/DataChecks.h"
 
 using namespace reports;
 
@@ -50,6 +51,9 @@ void RateEditingWindow::validateEdit(int, int, bool& cancel)
 
 void RateEditingWindow::afterEdit(int row, int col)
 {
+    // Offline the typed rate stays on the screen only.
+    if (!CheckInternetConnection())
+        return;
     const SummaryRows& l = *m_lines;
     RateCorrectionRequest r;
     r.scope = salesScopeOf(currentRun());

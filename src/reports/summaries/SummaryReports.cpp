@@ -110,6 +110,7 @@ ReportDescription summaryDef(const QString& key, const QString& caption, const Q
     s.book = book;
     s.columns = {first};
     s.headings = [title](const ReportRun& run) { return Headings{title + run.periodText(), {}}; };
+    s.nameLabel = false;
     return s;
 }
 
@@ -181,6 +182,8 @@ ReportDescription dateVehiclePurchaseDef()
     s.controls = {show};
     s.periodHeadingSizes = true;
     s.internetCheck = false;
+    s.datesCheckedOnLeave = true;
+    s.listsFollowPeriod = false;
     s.formatKey = true;
     s.designOnDetail = false;
     s.build = buildDateVehiclePurchase;
@@ -217,6 +220,8 @@ ReportDescription dateItemSalesDef()
                                       kOutward, {QStringLiteral("Date"), 1095},
                                       QStringLiteral("Date & Item Wise Sales Summary from "));
     s.controls = {tonsFrame()};
+    s.controls.first().choiceBack = QColor(64, 64, 64);
+    s.controls.first().choiceText = QColor(255, 255, 0);
     s.designOnDetail = false;
     s.directPrintFromFilledRow = true;
     s.build = buildDateItemSales;
@@ -262,6 +267,7 @@ ReportDescription partyItemSummaryDef()
     s.directPrintFromFilledRow = true;
     s.runFontFamily = QStringLiteral("Arial");
     s.runFontSize = 10;
+    s.maximiseOnActivate = true;
     s.build = buildPartyItemSummary;
     return s;
 }

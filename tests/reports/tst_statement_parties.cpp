@@ -1,0 +1,337 @@
+// The two sales statements' party list and heading lines, driven as their
+// users drive them: the parties ticked in the list become the party box's
+// entries when the list is left; the list follows the period; the vertical
+// statement's workbook is titled with its party line; the horizontal one has
+// a single heading line, its party going to paper and workbook as a line of
+// its own. And the windows that are maximised again when activated.
+#include "AppEnv.h"
+#include "Connection.h"
+#include "LoginState.h"
+#include "PdfText.h"
+#include "ReportOutputWindows.h"
+#include "ReportWindows.h"
+#include "TestDb.h"
+#include "Ui.h"
+#include "WindowDriver.h"
+#include "WindowRegistry.h"
+#include "framework/ReportWindow.h"
+#include "grid/Grid.h"
+#include "mainwindow/frmMain.h"
+#include "tst_report_typing.h"
+#include "tst_reports_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBrush>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+using qotest::child;
+using qotest::WindowDriver;
+using reports::ReportWindow;
+
+namespace {
+
+void typePeriod(ReportWindow* w, const QString& from, const QString& to)
+{
+    QVERIFY(WindowDriver::fill(child<QLineEdit>(w, "txtFDate"), from));
+    QVERIFY(WindowDriver::fill(child<QLineEdit>(w, "txtTDate"), to));
+}
+
+void click(QWidget* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2)); }
+
+// The names the party list shows, top to bottom.
+QStringList listed(const Grid& g)
+{
+    QStringList out;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        out << g.textMatrix(r, 1);
+    return out;
+}
+
+QStringList entries(const QComboBox* c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
+}
+
+// The statement's pass numbers (column 2 of the weighings' rows).
+QStringList passNumbers(const Grid& g)
+{
+    QStringList out;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        if (g.gridModel()->hasRowData(r))
+            out << g.textMatrix(r, 2);
+    return out;
+}
+
+void clickHeading(Grid* g)
+{
+    QHeaderView* h = g->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 4, h->height() / 2));
+}
+
+int ticked(const Grid& g)
+{
+    int n = 0;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        n += g.gridModel()->checkState(r, 0) == Qt::Checked;
+    return n;
+}
+
+} // namespace
+
+class tst_statement_parties : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        WindowRegistry::clear();
+        registerReportOutputWindows();
+        registerReportWindows();
+        AppEnv::forceInternet(true);
+    }
+    void cleanup()
+    {
+        AppEnv::forceInternet(std::nullopt);
+        WindowRegistry::clear();
+    }
+
+    void partiesTickedIntoThePartyBox_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("siteCleared");
+        for (qotest::Engine e : {qotest::Engine::SQLite, qotest::Engine::PostgreSQL}) {
+            if (e == qotest::Engine::PostgreSQL && !qotest::pgAvailable())
+                continue;
+            const QString n = qotest::engineName(e) + QStringLiteral(": ");
+            QTest::newRow(qPrintable(n + "vertical")) << int(e) << "rptSalesStatement" << true;
+            QTest::newRow(qPrintable(n + "horizontal")) << int(e) << "rptSalesStatementHorizantal" << false;
+        }
+    }
+    // "Select Party" shows the parties of the period's weighings (both
+    // books) by name; the heading of the tick column ticks and clears them
+    // all; two ticked with the mouse and the keys go into the party box when
+    // the list is left, the list hiding and its box clearing; Detail then
+    // shows the first. A new period lists its own parties.
+    void partiesTickedIntoThePartyBox()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(QString, window);
+        QFETCH(bool, siteCleared);
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = qotest::openReport(window);
+        typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        QVERIFY(WindowDriver::fill(child<QComboBox>(w.get(), "cmbPlace"), QStringLiteral("SITE ONE")));
+        auto* box = child<QCheckBox>(w.get(), "chkParty");
+        QCOMPARE(box->text(), QStringLiteral("Select Party"));
+        click(box);
+        auto* list = child<Grid>(w.get(), "grdParty");
+        QVERIFY(list->isVisible());
+        QCOMPARE(listed(*list), (QStringList{"RAM TRADERS", "SHREE BUILDERS"}));
+        QCOMPARE((QStringList{list->textMatrix(0, 0), list->textMatrix(0, 1)}), (QStringList{"Sel", "Party Name"}));
+        QVERIFY(!list->colHidden(1) && list->colHidden(2) && list->colHidden(3) && list->colHidden(4));
+        QCOMPARE(list->textMatrix(1, 3), QStringLiteral("12"));
+
+        clickHeading(list);
+        QCOMPARE(ticked(*list), 2);
+        clickHeading(list);
+        QCOMPARE(ticked(*list), 0);
+        QVERIFY(WindowDriver::clickCell(list, 1, 1));
+        WindowDriver::key(Qt::Key_Space);
+        WindowDriver::key(Qt::Key_Down);
+        WindowDriver::key(Qt::Key_Space);
+        QCOMPARE(ticked(*list), 2);
+
+        // Leaving the list.
+        QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+        auto* party = child<QComboBox>(w.get(), "cmbParty");
+        QCOMPARE(entries(party), (QStringList{"RAM TRADERS", "SHREE BUILDERS"}));
+        QCOMPARE(party->currentText(), QStringLiteral("RAM TRADERS"));
+        QVERIFY(!list->isVisible());
+        QVERIFY(!box->isChecked());
+        QCOMPARE(child<QComboBox>(w.get(), "cmbPlace")->currentText(), siteCleared ? QString() : QStringLiteral("SITE ONE"));
+        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        // RAM TRADERS' passes (the challan of SITE TWO where the site was kept out).
+        QCOMPARE(passNumbers(*w->grid()), (siteCleared ? QStringList{"00126", "00300"} : QStringList{"00300"}));
+
+        // June: SHREE BUILDERS alone.
+        typePeriod(w.get(), QStringLiteral("01062024"), QStringLiteral("30062024"));
+        click(box);
+        QCOMPARE(listed(*list), QStringList{"SHREE BUILDERS"});
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    }
+
+    void workbookHeadingLines_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("lines"); // from row 5 of the sheet on, the first text of each row
+        QTest::newRow("vertical") << "rptSalesStatement"
+                                  << QStringList{"Party : SHREE BUILDERS", "Sales Statement from 01-05-2024 to 31-05-2024"};
+        QTest::newRow("horizontal") << "rptSalesStatementHorizantal"
+                                    << QStringList{"Sales Statement from 01-05-2024 to 31-05-2024", "",
+                                                   "Party Name SHREE BUILDERS"};
+    }
+    // The vertical statement's workbook is titled with the party line and
+    // has the period under it; the horizontal one keeps the period as the
+    // title and names the party on a line further down.
+    void workbookHeadingLines()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, lines);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = qotest::openReport(window);
+        typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        QVERIFY(WindowDriver::fill(child<QComboBox>(w.get(), "cmbParty"), QStringLiteral("SHREE")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        const qotest::SheetXml s = qotest::exportedSheet(w.get(), ui);
+        QVERIFY(s.ok);
+        QStringList shown;
+        for (int r = 5; r < 5 + lines.size(); ++r) {
+            QString first;
+            for (const QString& v : s.rowValues(r))
+                if (first.isEmpty())
+                    first = v;
+            shown << first;
+        }
+        QCOMPARE(shown, lines);
+    }
+
+    // The horizontal statement shows one heading line, the period; on paper
+    // the party follows the title as "Party :" and its name.
+    void horizontalHasOneHeadingLine()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = qotest::openReport(QStringLiteral("rptSalesStatementHorizantal"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Sales Statement Horizantal"));
+        typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        QVERIFY(WindowDriver::fill(child<QComboBox>(w.get(), "cmbParty"), QStringLiteral("SHREE")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+        QVERIFY(child<QLabel>(w.get(), "lblHead")->isVisible());
+        QVERIFY(!child<QLabel>(w.get(), "lblName")->isVisible());
+        const QString pdf = db.home().file(QStringLiteral("horizontal.pdf"));
+        qotest::printToPdf(w.get(), ui, pdf);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        const QString text = qotest::pdfText(pdf);
+        QVERIFY(text.contains(QLatin1String("Sales Statement from 01-05-2024 to 31-05-2024")));
+        QVERIFY(text.contains(QLatin1String("Party :SHREE BUILDERS")));
+        QVERIFY(!text.contains(QLatin1String("Party : SHREE BUILDERS")));
+    }
+
+    void partyRefused_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("party");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("focusOnParty");
+        QTest::newRow("vertical, no party") << "rptSalesStatement" << "" << "Select Valid Party" << true;
+        QTest::newRow("vertical, unknown name") << "rptSalesStatement" << "NOBODY" << "Select Valid Party" << false;
+        QTest::newRow("horizontal, no party") << "rptSalesStatementHorizantal" << "" << "Select Valid Party" << true;
+        QTest::newRow("horizontal, not listed") << "rptSalesStatementHorizantal" << "NOBODY" << "Select valid Party" << true;
+    }
+    // Detail without a party, or with a name the statement cannot take,
+    // tells so and reads nothing.
+    void partyRefused()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, party);
+        QFETCH(QString, message);
+        QFETCH(bool, focusOnParty);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = qotest::openReport(window);
+        typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        auto* box = child<QComboBox>(w.get(), "cmbParty");
+        if (!party.isEmpty())
+            QVERIFY(WindowDriver::fill(box, party));
+        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+        QCOMPARE(ui.messages(), QStringList{message});
+        QCOMPARE(w->grid()->rows(), w->grid()->fixedRows());
+        QCOMPARE(box->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == box, focusOnParty);
+    }
+
+    // The vertical statement's Detail button stands apart from the output
+    // buttons under its own caption; the rate's caption cell is yellow.
+    void verticalStatementLooks()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Ui::ScriptedUi ui;
+        auto w = qotest::openReport(QStringLiteral("rptSalesStatement"));
+        auto* detail = child<QPushButton>(w.get(), "cmdDetail");
+        QCOMPARE(detail->text(), QStringLiteral("&Get Statement Detail"));
+        QVERIFY(!child<QWidget>(w.get(), "fraControls")->isAncestorOf(detail));
+        const GridModel* m = w->grid()->gridModel();
+        QCOMPARE(m->headerData(7, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 0));
+        QVERIFY(!m->headerData(8, Qt::Horizontal, Qt::BackgroundRole).isValid());
+    }
+
+    void maximisedWhenActivated_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("party x material") << "mnuMMenu_0" << "rptPartyAndItemWiseSummary" << true;
+        QTest::newRow("daily sales") << "mnuAc_2" << "rptDailySalesWithTax" << true;
+        QTest::newRow("party, material and rate") << "mnuMMenu_2" << "rptPartyItemWiseSumm" << false;
+    }
+    // A window restored to its normal size comes back maximised when it is
+    // activated again (another window before it closed), where it asks so.
+    void maximisedWhenActivated()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        QFETCH(bool, maximised);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Ui::ScriptedUi ui;
+        frmMain main;
+        main.quitOnExit = false;
+        QVERIFY(qotest::showActive(&main));
+        auto* area = main.findChild<QMdiArea*>(QStringLiteral("MDIForm"));
+        main.findChild<QAction*>(entry)->trigger();
+        QCOMPARE(area->subWindowList().size(), 1);
+        QMdiSubWindow* first = area->subWindowList().first();
+        QCOMPARE(first->widget()->objectName(), window);
+        QTRY_VERIFY(first->isMaximized());
+        first->showNormal(); // the user restores it
+        main.findChild<QAction*>(QStringLiteral("mnuSalesStat_1"))->trigger();
+        QCOMPARE(area->subWindowList().size(), 2);
+        QMdiSubWindow* second = area->activeSubWindow();
+        QVERIFY(second && second != first);
+        second->showNormal();
+        QVERIFY(!first->isMaximized());
+        QVERIFY(WindowDriver(second->widget()).press("cmdExit"));
+        QTRY_COMPARE(area->subWindowList().size(), 1);
+        QTRY_COMPARE(area->activeSubWindow(), first);
+        QCOMPARE(first->isMaximized(), maximised);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    }
+};
+
+QTEST_MAIN(tst_statement_parties)
+#include "tst_statement_parties.moc"
