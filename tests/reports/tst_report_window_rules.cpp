@@ -21,6 +21,7 @@
 #include "print/Printers.h"
 #include "tst_report_typing.h"
 #include "tst_reports_fixture.h"
+#include "tst_sales_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -117,6 +118,11 @@ private slots:
     void designAfterGridFormatOnly();
     void tickedTrucksNarrowTheStatement_data() { QO_ENGINE_DATA(); }
     void tickedTrucksNarrowTheStatement();
+    void partySummaryKeepsItsLists();
+    void purchaseSummaryListsOfTheOpening();
+    void continueNoteOnFullPages_data();
+    void continueNoteOnFullPages();
+    void dailySalesSelectionLists();
 };
 
 // SHREE BUILDERS' May: a column per material the party took under the
@@ -311,6 +317,117 @@ void tst_report_window_rules::tickedTrucksNarrowTheStatement()
     QVERIFY(qotest::WindowDriver::fill(child<QComboBox>(w.get(), "cmbTruckNo"), QStringLiteral("GJ01AB1234")));
     press(w.get(), "cmdDetail");
     QCOMPARE(trucks(), QStringList{});
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+}
+
+namespace {
+
+QStringList entries(const QComboBox* c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
+}
+
+} // namespace
+
+// The party, material and rate summary refills nothing when the party box
+// is left: the sites stay those of the whole period.
+void tst_report_window_rules::partySummaryKeepsItsLists()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports());
+    Ui::ScriptedUi ui;
+    auto w = openReport(QStringLiteral("rptPartyItemWiseSumm"));
+    mayOfParty(w.get(), QStringLiteral("SHREE"));
+    QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+    QCOMPARE(child<QComboBox>(w.get(), "cmbParty")->currentText(), QStringLiteral("SHREE BUILDERS"));
+    QCOMPARE(entries(child<QComboBox>(w.get(), "cmbPlace")), (QStringList{"SITE ONE", "SITE TWO"}));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+}
+
+// The date and vehicle purchase summary fills its lists when it opens; a
+// new period leaves them as they are, and a date out of the year keeps the
+// focus in its box.
+void tst_report_window_rules::purchaseSummaryListsOfTheOpening()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports());
+    Ui::ScriptedUi ui;
+    auto w = openReport(QStringLiteral("rptDateAndVhlWisePurc"));
+    auto* party = child<QComboBox>(w.get(), "cmbPcode");
+    QCOMPARE(entries(party), QStringList{"RAM TRADERS"});
+    QVERIFY(qotest::WindowDriver::fill(child<QLineEdit>(w.get(), "txtFDate"), QStringLiteral("01062024")));
+    QVERIFY(qotest::WindowDriver::fill(child<QLineEdit>(w.get(), "txtTDate"), QStringLiteral("30062024")));
+    QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+    QCOMPARE(entries(party), QStringList{"RAM TRADERS"});
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QVERIFY(qotest::WindowDriver::fill(child<QLineEdit>(w.get(), "txtTDate"), QStringLiteral("30062030")));
+    QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+    QCOMPARE(ui.messages().size(), 1);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(w.get(), "txtTDate"));
+}
+
+void tst_report_window_rules::continueNoteOnFullPages_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("note");
+    QTest::newRow("vertical statement") << "rptSalesStatement" << false;
+    QTest::newRow("horizontal statement") << "rptSalesStatementHorizantal" << true;
+}
+
+// A statement of several pages: the vertical one's full pages carry no
+// "Continue to Page" note at their foot, the horizontal one's do.
+void tst_report_window_rules::continueNoteOnFullPages()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, note);
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports());
+    for (int i = 0; i < 90; ++i) {
+        qotest::Weighing more{200 + i, QDate(2024, 5, 10 + i % 10), QStringLiteral("%1").arg(500 + i), 11, 21, 8.0, 8.0, 0.0};
+        QVERIFY(qotest::insertWeighing(CnYear(), more));
+    }
+    Ui::ScriptedUi ui;
+    auto w = openReport(window);
+    mayOfParty(w.get(), QStringLiteral("SHREE"));
+    press(w.get(), "cmdDetail");
+    QVERIFY(w->grid()->rows() > 90);
+    const QString pdf = db.home().file(QStringLiteral("pages.pdf"));
+    qotest::printToPdf(w.get(), ui, pdf);
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    const QString text = qotest::pdfText(pdf);
+    QVERIFY(text.contains(QLatin1String("589")));
+    QCOMPARE(text.contains(QLatin1String("Continue to Page 2")), note);
+}
+
+// The daily sales' selection lists: the parties with their (empty) city
+// column, the materials; Ctrl-S ticks a party as Space does.
+void tst_report_window_rules::dailySalesSelectionLists()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports() && qotest::seedSalesBills(CnYear()));
+    Ui::ScriptedUi ui;
+    auto w = openReport(QStringLiteral("rptDailySalesWithTax"));
+    typeMay(w.get());
+    auto* box = child<QCheckBox>(w.get(), "chkParty");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    auto* list = child<Grid>(w.get(), "grdParty");
+    QCOMPARE(captions(*list), (QStringList{"Sel", "Party Name", "City"}));
+    QCOMPARE(list->textMatrix(1, 1), QStringLiteral("RAM TRADERS"));
+    QCOMPARE(list->textMatrix(1, 2), QString());
+    QVERIFY(qotest::WindowDriver::clickCell(list, 1, 1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(list->gridModel()->checkState(1, 0), Qt::Checked);
+    QCOMPARE(w->currentRun().ticked(QStringLiteral("chkParty")), QVariantList{12});
+    auto* items = child<QCheckBox>(w.get(), "chkItem");
+    QTest::mouseClick(items, Qt::LeftButton, {}, QPoint(4, items->height() / 2));
+    QCOMPARE(captions(*child<Grid>(w.get(), "grdItem")), (QStringList{"Sel", "Item Name"}));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 }
 
