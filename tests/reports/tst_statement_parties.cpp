@@ -45,6 +45,14 @@ void typePeriod(ReportWindow* w, const QString& from, const QString& to)
     QVERIFY(WindowDriver::fill(child<QLineEdit>(w, "txtTDate"), to));
 }
 
+// May typed, SHREE BUILDERS chosen by its first letters and Enter.
+void mayOfShree(ReportWindow* w)
+{
+    typePeriod(w, QStringLiteral("01052024"), QStringLiteral("31052024"));
+    QVERIFY(WindowDriver::fill(child<QComboBox>(w, "cmbParty"), QStringLiteral("SHREE")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
 void click(QWidget* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2)); }
 
 // The names the party list shows, top to bottom.
@@ -197,9 +205,7 @@ private slots:
         QVERIFY(qotest::seedReports());
         Ui::ScriptedUi ui;
         auto w = qotest::openReport(window);
-        typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
-        QVERIFY(WindowDriver::fill(child<QComboBox>(w.get(), "cmbParty"), QStringLiteral("SHREE")));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        mayOfShree(w.get());
         QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
         const qotest::SheetXml s = qotest::exportedSheet(w.get(), ui);
@@ -225,9 +231,7 @@ private slots:
         Ui::ScriptedUi ui;
         auto w = qotest::openReport(QStringLiteral("rptSalesStatementHorizantal"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Sales Statement Horizantal"));
-        typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
-        QVERIFY(WindowDriver::fill(child<QComboBox>(w.get(), "cmbParty"), QStringLiteral("SHREE")));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        mayOfShree(w.get());
         QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
         QVERIFY(child<QLabel>(w.get(), "lblHead")->isVisible());
         QVERIFY(!child<QLabel>(w.get(), "lblName")->isVisible());
