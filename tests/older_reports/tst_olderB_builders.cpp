@@ -5,6 +5,7 @@
 // range compared as numbers, pass sales by default) and the date, party and
 // material summary in brass (one brass is four tons).
 #include "LoginState.h"
+#include "QueryPlans.h"
 #include "TestDb.h"
 #include "olderB_fixture.h"
 #include "summaries/DatePartySummary.h"
@@ -54,6 +55,8 @@ private slots:
     void horizontalSales();
     void horizontalWithUplak_data() { QO_ENGINE_DATA(); }
     void horizontalWithUplak();
+    void horizontalReadsByDate_data() { QO_ENGINE_DATA(); }
+    void horizontalReadsByDate();
     void splitKey_data();
     void splitKey();
     void monthlyQuarry_data() { QO_ENGINE_DATA(); }
@@ -103,6 +106,30 @@ void tst_olderB_builders::horizontalSales()
     const qotest::Built z = buildReport(horizontalSalesDef(), zero);
     QVERIFY(z.ok);
     QVERIFY(z.rows.isEmpty());
+}
+
+// The horizontal sales read a period of every document code: through the
+// index on the date, never the whole table.
+void tst_olderB_builders::horizontalReadsByDate()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(qotest::seedOlderSummaries(CnYear()));
+    QList<std::pair<QString, QVariantList>> seen;
+    CnYear().setStatementObserver([&](const QString& sql, const QVariantList& values) {
+        if (sql.contains(QLatin1String("royal r "), Qt::CaseInsensitive))
+            seen.append({sql, values});
+    });
+    const qotest::Built b = buildReport(horizontalSalesDef(), olderRun(kMay1, kMay31));
+    CnYear().setStatementObserver({});
+    QVERIFY2(b.ok, qPrintable(b.error));
+    QCOMPARE(seen.size(), 2); // the material columns, then the trips
+    for (const auto& [sql, values] : seen) {
+        QString error;
+        const QStringList plan = qotest::queryPlan(CnYear(), sql, values, &error);
+        QVERIFY2(!plan.isEmpty(), qPrintable(error));
+        QVERIFY2(plan.join(QLatin1Char('\n')).contains(QLatin1String("ix_royal_date")),
+                 qPrintable(sql + QLatin1Char('\n') + plan.join(QLatin1Char('\n'))));
+    }
 }
 
 void tst_olderB_builders::horizontalWithUplak()

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -94,6 +95,7 @@ private slots:
 
     void headingOnLeavingTheBox_data();
     void headingOnLeavingTheBox();
+    void royaltyHeadingLook();
     void boxedCaptions();
     void boxesOnPaper_data();
     void boxesOnPaper();
@@ -130,6 +132,53 @@ void tst_register_look::headingOnLeavingTheBox()
     QVERIFY(d.enter(qPrintable(box), QString()));
     QCOMPARE(head->text(), heading);
     QCOMPARE(ui.messages().size(), 1);
+}
+
+// The royalty register's heading is bold, a point above the grid's font and
+// at the left from the opening on, while empty too, after leaving the quarry
+// box and after Detail; it stands over the register as wide as it, the
+// Missing List beside the heading and its list from the register's top.
+void tst_register_look::royaltyHeadingLook()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports() && qotest::seedReturns());
+    QVERIFY(qotest::insertRoyal(CnYear(), 30, "PROD", QDate(2024, 5, 2), 1, 10, QStringLiteral("201")));
+    Ui::ScriptedUi ui;
+    auto w = open("rptRoyaltiPatrak");
+    qotest::WindowDriver d(w.get());
+    QVERIFY(d.show());
+    auto* head = w->findChild<QLabel*>(QStringLiteral("lblHead"));
+    auto* grid = w->findChild<Grid*>(QStringLiteral("grdReport"));
+    auto look = [&](const char* when) {
+        const QString at = QLatin1String(when);
+        double size = grid->font().pointSizeF();
+        if (size <= 0)
+            size = QFontInfo(grid->font()).pointSizeF();
+        QVERIFY2(head->font().bold(), qPrintable(at));
+        QVERIFY2(qAbs(head->font().pointSizeF() - (size + 1)) < 0.01,
+                 qPrintable(at + QStringLiteral(": %1 for a grid of %2").arg(head->font().pointSizeF()).arg(size)));
+        QVERIFY2(head->alignment() & Qt::AlignLeft, qPrintable(at));
+        QCOMPARE(head->geometry().left(), grid->geometry().left());
+        QCOMPARE(head->width(), grid->width());
+    };
+    QVERIFY(head->text().isEmpty());
+    look("opened");
+    auto* missing = w->findChild<QWidget*>(QStringLiteral("grdMiss"));
+    auto* button = w->findChild<QWidget*>(QStringLiteral("cmdMiss"));
+    QVERIFY(missing->geometry().left() > grid->geometry().right());
+    QCOMPARE(missing->geometry().top(), grid->geometry().top());
+    QCOMPARE(missing->height(), grid->height());
+    QVERIFY(button->geometry().bottom() < grid->geometry().top());
+
+    QVERIFY(d.enter("cmbMcode", QStringLiteral("SHIV QUARRY")));
+    QCOMPARE(head->text(), QStringLiteral("Royalti Patrak of SHIV QUARRY"));
+    look("after the quarry box");
+    QVERIFY(d.set("txtFDate", QStringLiteral("01-05-2024")) && d.set("txtTDate", QStringLiteral("31-05-2024"))
+            && d.press("cmdDetail"));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QCOMPARE(head->text(), QStringLiteral("Royalti Patrak of SHIV QUARRY From 01-05-2024 To 31-05-2024"));
+    look("after Detail");
 }
 
 // The captions of the boxed columns are boxed in the columns' colours.

@@ -69,22 +69,25 @@ bool generateOlder(Connection& c, int n)
                                               "1000, 2.5, 25, 2.5, 25, 2000, 9, 180, 9, 180)"),
                                &ok);
     int bills = 0;
-    ok = ok && generateOlderPasses(c, kOlder, n, [&](int i, const QDate& d) {
-             bool good = true;
-             if (i % 10 == 0) {
-                 const int id = ++bills;
-                 const int p = id % 40 == 0 ? 201 : 1 + id % 200;
-                 const QString no = QString::number(id);
-                 good = c.run(bill, {id, no, d, d.addDays(-6), d, p, 10000, 600, 600, 11200, 10000, 600, 600})
-                        && c.run(line, {id, no, d, 1, 1 + id % 8, 10.0 + id % 7, QStringLiteral("T"), id % 2 ? QStringLiteral("1") : QStringLiteral("2")})
-                        && c.run(line, {id, no, d, 2, 1 + (id + 3) % 8, 2.0 + id % 3, QStringLiteral("B"), id % 2 ? QStringLiteral("2") : QStringLiteral("1")});
-             }
-             if (good && i % 200 == 0)
-                 good = c.run(note, {i / 200, QStringLiteral("CN%1").arg(i / 200), d, 1 + i % 200});
-             if (good && i % 20 == 0)
-                 good = c.run(purc, {i / 20, QString::number(i / 20), QStringLiteral("SB/%1").arg(i), d, 1 + (i / 20) % 200});
-             return good;
-         });
+    OlderYear year = kOlder;
+    year.rows = n;
+    year.beside = [&](int i, const QDate& d) {
+        bool good = true;
+        if (i % 10 == 0) {
+            const int id = ++bills;
+            const int p = id % 40 == 0 ? 201 : 1 + id % 200;
+            const QString no = QString::number(id);
+            good = c.run(bill, {id, no, d, d.addDays(-6), d, p, 10000, 600, 600, 11200, 10000, 600, 600})
+                   && c.run(line, {id, no, d, 1, 1 + id % 8, 10.0 + id % 7, QStringLiteral("T"), id % 2 ? QStringLiteral("1") : QStringLiteral("2")})
+                   && c.run(line, {id, no, d, 2, 1 + (id + 3) % 8, 2.0 + id % 3, QStringLiteral("B"), id % 2 ? QStringLiteral("2") : QStringLiteral("1")});
+        }
+        if (good && i % 200 == 0)
+            good = c.run(note, {i / 200, QStringLiteral("CN%1").arg(i / 200), d, 1 + i % 200});
+        if (good && i % 20 == 0)
+            good = c.run(purc, {i / 20, QString::number(i / 20), QStringLiteral("SB/%1").arg(i), d, 1 + (i / 20) % 200});
+        return good;
+    };
+    ok = ok && generateOlderYear(c, year);
     if (!ok || !tr.commit()) {
         std::fprintf(stderr, "cannot fill the older year: %s\n", qPrintable(c.errorText()));
         return false;

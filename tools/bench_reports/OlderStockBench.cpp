@@ -2,7 +2,7 @@
 
 #include "BenchCommon.h"
 #include "Connection.h"
-#include "OlderRows.h"
+#include "OlderYear.h"
 #include "ReportFill.h"
 #include "framework/ReportTable.h"
 #include "routines/Dates.h"
@@ -48,13 +48,8 @@ void line(const char* what, double report, double sql, qint64 rows)
 bool generateOlderStock(Connection& c, const QString& yearCode, const QDate& from, const QDate& to, int rows)
 {
     TransactionGuard tr(c);
-    bool ok = tr.ok() && fillRoyal(c, rows, yearCode, from, to);
-    QSqlQuery party = c.prepare(QStringLiteral("INSERT INTO pmast (pcode, pname, Ctname, actype) VALUES (?, ?, ?, 1)"), &ok);
-    for (int i = 1; ok && i <= 200; ++i)
-        ok = c.run(party, {i, QStringLiteral("OLDER PARTY %1").arg(i), QStringLiteral("CITY %1").arg(i % 20)});
-    QSqlQuery item = c.prepare(QStringLiteral("INSERT INTO imast (icode, iname) VALUES (?, ?)"), &ok);
-    for (int i = 1; ok && i <= 8; ++i)
-        ok = c.run(item, {i, QStringLiteral("%1 MM").arg(i * 5)});
+    OlderYear year{yearCode, from, to, rows, 7, true, {}};
+    bool ok = tr.ok() && generateOlderYear(c, year);
     QSqlQuery trip = c.prepare(QStringLiteral("INSERT INTO Carting (id, pcode, icode, mcode, date, trno, chlno, slipno, place, "
                                               "rateper, Qty, Rate, Amount, dbc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'CART')"),
                                &ok);

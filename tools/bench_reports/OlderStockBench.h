@@ -10,8 +10,8 @@ class Connection;
 
 namespace bench {
 
-// `rows` rows of royal (OlderRows.h) and of Carting, a tenth as many carting
-// bills and older sales bills, over 200 older parties and 8 materials.
+// `rows` rows of royal with their masters (OlderYear.h) and of Carting, a
+// tenth as many carting bills and older sales bills.
 bool generateOlderStock(Connection& c, const QString& yearCode, const QDate& from, const QDate& to, int rows);
 
 bool measureOlderStock(const QString& label, Connection& c, const QDate& from, const QDate& to);

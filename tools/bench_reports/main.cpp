@@ -315,14 +315,14 @@ int main(int argc, char** argv)
         Connection c;
         ConnectionParams p;
         p.database = dir.filePath(QStringLiteral("older_summaries.db"));
-        if (!c.open(p) || !bench::createYearTables(c) || !bench::generateOlderYear(c, n, kFirst, kLast, kYear)
-            || !bench::measureOlderSummaries(QStringLiteral("sqlite"), c, kYear, kFirst, kLast))
+        if (!c.open(p) || !bench::createYearTables(c) || !bench::generateOlderYear(c, {kYear, kFirst, kLast, n, 1, true, {}})
+            || !c.exec(QStringLiteral("ANALYZE")) || !bench::measureOlderSummaries(QStringLiteral("sqlite"), c, kYear, kFirst, kLast))
             ++failures;
     }
     if (!bench::onPgScratchDatabase(QStringLiteral("qo_bench_older_summaries_"), [&](const QString& name) {
             Connection c;
             return c.open(bench::pgServerParams(name)) && bench::createYearTables(c)
-                   && bench::generateOlderYear(c, n, kFirst, kLast, kYear)
+                   && bench::generateOlderYear(c, {kYear, kFirst, kLast, n, 1, true, {}}) && c.exec(QStringLiteral("ANALYZE"))
                    && bench::measureOlderSummaries(QStringLiteral("postgresql"), c, kYear, kFirst, kLast);
         }))
         ++failures;

@@ -1,8 +1,9 @@
 // Measures the quarry registers kept by the day over the older table `royal`
 // (the royalty register, the return sheet's stock book, the Missing List)
 // and the plant stock statement over RoyaltyPass, each filled over a whole
-// year, against the bare grouped SQL that sums the same rows by day. Best of
-// three runs each, printed side by side as a ratio.
+// year, against the bare grouped SQL that sums the same rows by day; and the
+// J-Form registers of a month against the passes they list, read bare. Best
+// of three runs each, printed side by side as a ratio.
 //
 //   bench_statutory [N]     (default 1000000 rows in each table, generated here)
 //
@@ -13,6 +14,7 @@
 #include "Connection.h"
 #include "ReportFill.h"
 #include "framework/ReportTable.h"
+#include "registers/JFormRegister.h"
 #include "registers/PlantStock.h"
 #include "registers/RoyaltyRegister.h"
 #include "registers/StockBook.h"
@@ -45,17 +47,15 @@ bool generate(Connection& c, int n)
     QSqlQuery pass = c.prepare(QStringLiteral("INSERT INTO RoyaltyPass (Id, Date, PlantMid, PassNo, PassTon, YearId, dbc, IO) "
                                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                                &ok);
-    quint32 seed = 7;
-    auto next = [&seed](quint32 below) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % below;
+    bench::Draw draw{7};
+    bench::OlderYear year{kYear, kFirst, kLast, n};
+    year.beside = [&](int i, const QDate& d) {
+        const double tons = 8 + draw.below(22000) / 1000.0;
+        const bool in = draw.below(3) == 0;
+        return c.run(pass, {i, d, 201 + draw.below(3), QString::number(i), tons, kYear,
+                            in ? QStringLiteral("ROYL") : QStringLiteral("RCHL"), in ? QStringLiteral("I") : QStringLiteral("O")});
     };
-    ok = ok && bench::generateOlderPasses(c, {kYear, kFirst, kLast}, n, [&](int i, const QDate& d) {
-             const double tons = 8 + next(22000) / 1000.0;
-             const bool in = next(3) == 0;
-             return c.run(pass, {i, d, 201 + next(3), QString::number(i), tons, kYear,
-                                 in ? QStringLiteral("ROYL") : QStringLiteral("RCHL"), in ? QStringLiteral("I") : QStringLiteral("O")});
-         });
+    ok = ok && bench::generateOlderYear(c, year);
     if (!ok || !tr.commit()) {
         std::fprintf(stderr, "cannot fill the year: %s\n", qPrintable(c.errorText()));
         return false;
@@ -79,7 +79,7 @@ bool bareGrouped(Connection& c, const QString& table, const QString& tons, const
 
 void line(const char* what, double report, double sql, qint64 rows)
 {
-    std::printf("  %-28s %9.1f ms  bare grouped SQL %9.1f ms  ratio %.2f  (%lld rows)\n", what, report, sql, report / sql, rows);
+    std::printf("  %-28s %9.1f ms  bare SQL %9.1f ms  ratio %.2f  (%lld rows)\n", what, report, sql, report / sql, rows);
 }
 
 bool measure(const QString& label, Connection& c)
@@ -118,6 +118,38 @@ bool measure(const QString& label, Connection& c)
     if (!ok)
         return false;
     line("plant stock statement", plant, psql, rows);
+
+    // The J-Form registers list every pass of the year's last month: against
+    // the same passes read bare.
+    pr.from = QDate(2025, 3, 1);
+    for (const auto& [what, book, filter, dbc] :
+         {std::tuple{"J-Form inward register", JFormBook::Inward, "cmbMcode", "ROYL"},
+          std::tuple{"J-Form outward register", JFormBook::Outward, "cmbPlant", "RCHL"}}) {
+        reports::ReportRun jr = pr;
+        jr.keys = {{QLatin1String(filter), book == JFormBook::Outward ? 201 : 0}};
+        QString where = QStringLiteral("c.PassTon > 0 AND c.dbc = ? AND c.Date BETWEEN ? AND ?");
+        QVariantList values{QLatin1String(dbc), DateToDb(jr.from), DateToDb(jr.to)};
+        if (book == JFormBook::Outward) {
+            where += QStringLiteral(" AND c.PlantMid = ?");
+            values << 201;
+        }
+        const double jsql = bench::bestOfThree([&] {
+            return c.forEachRow(QStringLiteral("SELECT c.Id, c.Date, a.Name, b.Name, c.PassNo, c.VehicalNo, c.PassTon, c.Place "
+                                               "FROM (RoyaltyPass c LEFT JOIN PartyMaster a ON a.Id = c.PartyMid) "
+                                               "LEFT JOIN ItemMaster b ON b.Id = c.Imid WHERE ")
+                                    + where + QStringLiteral(" ORDER BY c.Date, c.PassNo"),
+                                values, [](const QSqlQuery& q) {
+                                    (void)q.value(6);
+                                    return true;
+                                });
+        }, &ok);
+        const double reg = bench::bestOfThree([&] {
+            return bench::fillReport([&](reports::ReportTable& out, QString* e) { return buildJForm(book, jr, out, e); }, 9, &rows);
+        }, &ok);
+        if (!ok)
+            return false;
+        line(what, reg, jsql, rows);
+    }
     return true;
 }
 

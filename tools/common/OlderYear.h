@@ -1,9 +1,13 @@
 #pragma once
-// A year of the older dispatch table royal, as the benchmarks generate it:
-// four quarries; production entries with a pass number (one in ten kept out
-// of stock, one in fifty split "n/1"), outward passes and a difference ton
-// now and then; every twentieth row carries uplak (uqty) of one of 200
-// parties, by the brass one time in three.
+// A year of the older dispatch table royal, as every benchmark generates it:
+// four quarries (mmast 1 to 4, opening stock 1000) and `rows` rows, Id 1 to
+// rows, spread evenly over the days. Six in ten are production entries
+// (PROD), the rest outward passes (ROYL) but one in a hundred, a difference
+// ton (DROY) without a pass; one pass in fifty is a second part ("n/2") of
+// the pass before it. Each row is of a quarry, one of 203 parties (the last
+// three the plants), one of 8 materials and 300 trucks; 8 to 30 tons, one in
+// four rated per brass, one in ten with uplak (uqty, with its amount), one
+// in twenty carting only, one production entry in ten kept out of stock.
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -15,22 +19,19 @@ namespace bench {
 struct OlderYear {
     QString yearCode = QStringLiteral("2425");
     QDate first{2024, 4, 1}, last{2025, 3, 31};
+    int rows = 0;
+    quint32 seed = 1; // the same seed, the same rows
+    // The parties (pmast: 200 and the plants 201 to 203, each of a city)
+    // and the materials (imast) as well; false: the caller writes its own.
+    bool masters = false;
+    // Told each row's id and date after the row is written, so that the
+    // caller writes rows of its own beside it; false stops the generation.
+    std::function<bool(int id, const QDate& day)> beside;
 };
 
-// The quarries (mmast) and n rows of royal, Id 1 to n, spread evenly over
-// the year, in the caller's transaction. `row` is told each row's id and
-// date, so the caller can write rows of its own beside it.
-bool generateOlderPasses(Connection& c, const OlderYear& y, int n,
-                         const std::function<bool(int id, const QDate& day)>& row = {});
-
-// A year of the older pass table for the benchmarks: the masters (200
-// parties and 3 plants, 8 materials, 4 quarries with an opening stock of
-// 1000) and `rows` rows of royal spread evenly over the days. Six in ten are
-// production entries, the rest outward passes but one in a hundred, which
-// is a difference ton; one pass in fifty is a second part ("n/2") of the
-// pass before it; quantities of 8 to 30, one in four rated per brass, one
-// in ten with uplak, one in twenty carting only, one production entry in
-// ten kept out of stock.
-bool generateOlderYear(Connection& c, int rows, const QDate& first, const QDate& last, const QString& yearCode);
+// In a transaction of its own, or the caller's when one is open. The
+// caller brings the planner's statistics up to date (ANALYZE) when it has
+// written all it wants.
+bool generateOlderYear(Connection& c, const OlderYear& y);
 
 } // namespace bench

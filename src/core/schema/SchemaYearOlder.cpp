@@ -30,7 +30,9 @@ std::vector<Table> olderTables()
          // date, then as entered.
          {{{"dbc", "Date", "Id"}}, {{"invno"}}, {{"Pcode"}}, {{"Mcode"}}, {{"dbc", "YearId", "Date", "Id"}},
           // The bill generations read a party's or a cash customer's passes of a period.
-          {{"dbc", "Pcode", "Date"}}, {{"dbc", "cashcode", "Date"}}}},
+          {{"dbc", "Pcode", "Date"}}, {{"dbc", "cashcode", "Date"}},
+          // The horizontal sales and its party list read a period of every code.
+          {{"Date"}}}},
         {"pmast",
          {{"pcode", T::Int, 0, nullptr, true}, {"pname", T::Text, 100}, {"GSTNo", T::Text, 30},
           {"tinno", T::Text, 30}, {"PanNo", T::Text, 30}, {"actype", T::Int}, {"ctcode", T::Int},

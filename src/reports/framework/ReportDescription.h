@@ -186,6 +186,7 @@ struct ReportDescription {
     bool internetCheck = true;   // Detail and the refills first test the connection
     bool sizeColumns = true;     // Detail ends with every column sized to its contents
     bool headingLabels = false;  // lblHead and lblName take the grid's width, bold, a point larger
+    bool headLookWhenEmpty = false; // lblHead has that look from the opening on, also while empty
     bool formatKey = false;      // "Grid &Format": Alt-F presses it
     bool gridKeys = true;        // Enter / double-click drill down, Ctrl-P prints directly
     bool datesCheckedOnLeave = false; // leaving a period box checks its date; the focus stays when it fails

@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -317,6 +318,7 @@ void ReportWindow::load()
     if (dataConnection().isOpen())
         m_controls->fillPeriodLists();
     m_controls->showForMode(s.SuperSupervisorMode, s.CompanyBusinessType);
+    applyHeadingLook();
 }
 
 void ReportWindow::fillFilters(const std::function<bool(const FilterDef&)>& which, qint64 party)
@@ -461,17 +463,27 @@ ReportRun ReportWindow::currentRun() const
 
 bool ReportWindow::showReport() { return runReport(m_desc.designOnDetail); }
 
-void ReportWindow::setSidePanel(QWidget* panel, int gridStretch, int panelStretch)
+void ReportWindow::setSidePanel(QWidget* panel, int gridStretch, int panelStretch, QWidget* overGrid)
 {
     auto* box = qobject_cast<QBoxLayout*>(layout());
     if (!box || !panel)
         return;
-    const int at = box->indexOf(grdReport);
-    box->removeWidget(grdReport);
-    auto* row = new QHBoxLayout;
-    row->addWidget(grdReport, gridStretch);
-    row->addWidget(panel, panelStretch);
-    box->insertLayout(at, row, 1);
+    // The headings stay over the grid, as wide as it; the panel starts at
+    // the grid's top, with what stands over it beside the headings.
+    const int at = box->indexOf(lblHead);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblHead, lblName, grdReport})
+        box->removeWidget(w);
+    auto* area = new QGridLayout;
+    area->addWidget(lblHead, 0, 0);
+    area->addWidget(lblName, 1, 0);
+    area->addWidget(grdReport, 2, 0);
+    if (overGrid)
+        area->addWidget(overGrid, 0, 1, 2, 1, Qt::AlignLeft | Qt::AlignBottom);
+    area->addWidget(panel, 2, 1);
+    area->setColumnStretch(0, gridStretch);
+    area->setColumnStretch(1, panelStretch);
+    area->setRowStretch(2, 1);
+    box->insertLayout(at, area, 1);
 }
 
 bool ReportWindow::runReport(bool applyDesign)
@@ -525,17 +537,7 @@ bool ReportWindow::runReport(bool applyDesign)
         for (auto it = shown.cbegin(); it != shown.cend(); ++it)
             grdReport->setColHidden(it.key(), !it.value());
     }
-    if (m_desc.headingLabels) {
-        for (QLabel* l : {lblHead, lblName}) {
-            if (l->text().isEmpty())
-                continue;
-            QFont f = l->font();
-            f.setPointSizeF(grdReport->font().pointSizeF() + 1);
-            f.setBold(true);
-            l->setFont(f);
-            l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        }
-    }
+    applyHeadingLook();
     if (!m_desc.runFontFamily.isEmpty()) {
         QFont f(m_desc.runFontFamily);
         if (m_desc.runFontSize > 0)
@@ -549,6 +551,24 @@ bool ReportWindow::runReport(bool applyDesign)
     else
         reportShown();
     return ok;
+}
+
+void ReportWindow::applyHeadingLook()
+{
+    if (!m_desc.headingLabels)
+        return;
+    for (QLabel* l : {lblHead, lblName}) {
+        if (l->text().isEmpty() && !(l == lblHead && m_desc.headLookWhenEmpty))
+            continue;
+        double size = grdReport->font().pointSizeF();
+        if (size <= 0)
+            size = QFontInfo(grdReport->font()).pointSizeF();
+        QFont f = l->font();
+        f.setPointSizeF(size + 1);
+        f.setBold(true);
+        l->setFont(f);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
 }
 
 void ReportWindow::showProgress(int percent)

@@ -55,8 +55,9 @@ protected:
     virtual QString designKey() const { return m_desc.designKey.isEmpty() ? m_desc.key : m_desc.designKey; }
     QLabel* headLabel() const { return lblHead; }
     // Puts a panel of the window's own at the right of the grid, as high as
-    // the grid (a list beside the report).
-    void setSidePanel(QWidget* panel, int gridStretch = 3, int panelStretch = 1);
+    // the grid (a list beside the report), and `overGrid` (when given) above
+    // the panel, beside the headings.
+    void setSidePanel(QWidget* panel, int gridStretch = 3, int panelStretch = 1, QWidget* overGrid = nullptr);
     // Called after each Detail that made the report, before control returns
     // to the user: a window fills what it shows beside the report here.
     virtual void reportShown() {}
@@ -83,6 +84,9 @@ private:
     void takeEntries(const QString& filter, const QStringList& texts, const QVariantList& keys, const QString& cleared);
     // Detail; the saved column design is applied when `applyDesign`.
     bool runReport(bool applyDesign);
+    // The headings bold, a point above the grid's font, at the left (where
+    // the report asks for it).
+    void applyHeadingLook();
     void showProgress(int percent);
     void outputRequest(int which);
     void gridKey(int key, Qt::KeyboardModifiers mods, bool& handled);

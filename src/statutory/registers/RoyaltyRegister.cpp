@@ -10,7 +10,6 @@
 #include "older/OlderMasters.h"
 #include "routines/Dates.h"
 
-#include <QBoxLayout>
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -72,6 +71,8 @@ ReportDescription royaltyRegisterDef(const std::shared_ptr<RegisterMemory>& memo
     quarry.leaveHeading = QStringLiteral("Royalti Patrak of ");
     s.filters = {quarry};
     s.internetCheck = false;
+    s.headingLabels = true;
+    s.headLookWhenEmpty = true;
     s.keyPrint = {QStringLiteral("Date,Party and Material Wise Summary"), 10, 10};
     s.headings = [](const ReportRun& run) {
         return Headings{QStringLiteral("Royalti Patrak of ") + run.text(kRegisterQuarry) + QStringLiteral(" From ") + FormatDate(run.from)
@@ -127,14 +128,9 @@ rptRoyaltiPatrak::rptRoyaltiPatrak(std::shared_ptr<statutory::RegisterMemory> me
     grdMiss->setTextMatrix(0, 0, QStringLiteral("Missing RP No"));
     grdMiss->setColWidthTwips(0, 1170);
     grdMiss->widenToContents(0, 0); // the heading whole on screen
-    auto* side = new QWidget(this);
-    auto* list = new QVBoxLayout(side);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->addWidget(cmdMiss);
-    list->addWidget(grdMiss, 1);
     grdMiss->setMaximumWidth(160);
-    // the missing list stands at the right of the register
-    setSidePanel(side, 1, 0);
+    // the missing list stands at the right of the register, its button over it
+    setSidePanel(grdMiss, 1, 0, cmdMiss);
     connect(cmdMiss, &QPushButton::clicked, this, &rptRoyaltiPatrak::showMissing);
 }
 
