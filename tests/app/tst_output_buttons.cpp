@@ -176,11 +176,13 @@ void tst_OutputButtons::everyOutputReachesIt()
     QStringList faults;
     QSet<QString> pressed;
     QString current;
+    QPointer<QWidget> underTest;
     // A dialog run past the scripted UI service would wait for a person:
-    // it is named as a fault and closed.
+    // it is named as a fault and closed. The window under test is no such
+    // dialog, modal as it may be shown.
     QTimer stray;
     QObject::connect(&stray, &QTimer::timeout, [&] {
-        if (QWidget* m = QApplication::activeModalWidget()) {
+        if (QWidget* m = QApplication::activeModalWidget(); m && m != underTest) {
             faults << current + ": " + QLatin1String(m->metaObject()->className()) +
                           " was run past the scripted UI service";
             if (auto* d = qobject_cast<QDialog*>(m))
@@ -204,6 +206,7 @@ void tst_OutputButtons::everyOutputReachesIt()
             delete w.data();
             continue;
         }
+        underTest = w;
         w->show();
         QApplication::setActiveWindow(w);
         QApplication::processEvents();

@@ -9,7 +9,12 @@
 #include "Ui.h"
 #include "WindowDriver.h"
 #include "grid/Grid.h"
+#include "RunDriver.h"
+#include "windows/frmBillGenCarting.h"
 #include "windows/frmBillGeneration.h"
+#include "windows/frmBillGenerationCASH.h"
+#include "windows/frmBillGenerationPlace.h"
+#include "windows/frmCashBillGen.h"
 #include "windows/frmCSale.h"
 #include "windows/frmSales.h"
 
@@ -35,6 +40,8 @@ private slots:
     void generationListsTheParties();
     void billShowsItsLines();
     void cartingBillShowsItsLinesAndTaxes();
+    void billRunsListFiveRows_data();
+    void billRunsListFiveRows();
 };
 
 void tst_window_room::generationListsTheParties()
@@ -121,6 +128,70 @@ void tst_window_room::cartingBillShowsItsLinesAndTaxes()
     QVERIFY2(w.grdTax->colsOutside().isEmpty(), qPrintable(QString::number(w.grdTax->colsOutside().size())));
     QVERIFY(onScreen(w));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+}
+
+// Six rows for each bill run: passes of the cash account, cash customers'
+// passes, parties' passes at their places, carting trips of retail parties.
+void tst_window_room::billRunsListFiveRows_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("rows");
+    const QString pass = QStringLiteral(
+        "INSERT INTO royal (Id, dbc, Date, rpno, Mcode, Pcode, cashcode, Icode, TrNo, tqty, Qty, BTQty, Rate, amount, "
+        "RMK1, Place, rateper, BILLNO, INCUPL) VALUES (%1, 'ROYL', '2024-04-05', '%1', 1, %2, %3, 1, 'GJ09AB%1', 5, 6, "
+        "6, 600, 0, 'RAMESH', 'SITE NUMBER %1', 'T', '', 0)");
+    QStringList cash{"INSERT INTO pmast (pcode, pname, actype) VALUES (100, 'CASH A/C', 10), (900, 'MATERIAL SALES', 11)",
+                     "INSERT INTO imast (icode, iname, GST_P, SGST_P, CGST_P, spsmi) VALUES (1, 'GRIT', 5, 2.5, 2.5, 'G')",
+                     "INSERT INTO mmast (mcode, mname) VALUES (1, 'NORTH MINE')",
+                     "INSERT INTO CASHmast (ID, name) VALUES (1, 'ANIL'), (2, 'BHAVIN'), (3, 'CHIRAG'), (4, 'DINESH'), "
+                     "(5, 'EKTA'), (6, 'FALGUNI')"};
+    QStringList places = cash;
+    QStringList carting{"INSERT INTO pmast (pcode, pname, actype) VALUES (900, 'CARTING SALES', 11)"};
+    for (int i = 1; i <= 6; ++i) {
+        cash << pass.arg(i).arg(100).arg(i);
+        places << QStringLiteral("INSERT INTO pmast (pcode, pname, actype, invtype) VALUES (%1, 'SHREE BUILDERS NO %1', 1, "
+                                 "'RT')").arg(i)
+               << pass.arg(i).arg(i).arg(0);
+        carting << QStringLiteral("INSERT INTO pmast (pcode, pname, actype, invtype) VALUES (%1, 'SHREE ROADWAYS NO %1', 1, "
+                                  "'RT')").arg(i)
+                << QStringLiteral("INSERT INTO Carting (id, pcode, date, trno, place, rateper, Qty, Amount, dbc, BILLNO) "
+                                  "VALUES (%1, %1, '2024-04-05', 'GJ09AB%1', 'SITE %1', 'T', 10, 500, 'CART', '')").arg(i);
+    }
+    QTest::newRow("cash account's passes") << "frmCashBillGen" << cash;
+    QTest::newRow("cash customers") << "frmBillGenerationCASH" << cash;
+    QTest::newRow("parties at their places") << "frmBillGenerationPlace" << places;
+    QTest::newRow("carting trips") << "frmBillGenCarting" << carting;
+}
+
+void tst_window_room::billRunsListFiveRows()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, rows);
+    qotest::TestDb db(qotest::Engine::SQLite, billfix::newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    for (const QString& sql : rows)
+        QVERIFY2(db.main().exec(sql), qPrintable(sql + ": " + db.main().errorText()));
+    Ui::ScriptedUi ui;
+    std::unique_ptr<QWidget> w;
+    if (window == QLatin1String("frmCashBillGen"))
+        w = std::make_unique<frmCashBillGen>();
+    else if (window == QLatin1String("frmBillGenerationCASH"))
+        w = std::make_unique<frmBillGenerationCASH>();
+    else if (window == QLatin1String("frmBillGenerationPlace"))
+        w = std::make_unique<frmBillGenerationPlace>();
+    else
+        w = std::make_unique<frmBillGenCarting>();
+    qotest::WindowDriver d(w.get());
+    QVERIFY(d.show());
+    if (window == QLatin1String("frmCashBillGen"))
+        QVERIFY(d.set("cmbPcode", "CASH A/C"));
+    QVERIFY(rundrive::period(d, "01-04-2024", "30-04-2024", window != QLatin1String("frmCashBillGen")));
+    auto* g = d.find<Grid>(window == QLatin1String("frmCashBillGen") ? "grdReport" : "grdParty");
+    QVERIFY(g);
+    QVERIFY2(g->rows() - g->fixedRows() >= 6, qPrintable(QString::number(g->rows())));
+    QVERIFY2(g->rowsShownWhole() >= 5, qPrintable(QString::number(g->rowsShownWhole())));
+    QVERIFY2(g->colsOutside().isEmpty(), qPrintable(QString::number(g->colsOutside().size())));
+    QVERIFY(onScreen(*w));
 }
 
 QO_TEST_MAIN_1366(tst_window_room)

@@ -5,8 +5,14 @@
 #include "LoginState.h"
 #include "challan/ChallanSave.h"
 #include "handover/PassHandOver.h"
+#include "Ui.h"
+#include "WindowDriver.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QDate>
+#include <QDialog>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -63,6 +69,41 @@ inline bool insertPast(const PastRow& p)
         "'CHORASI', ?, ?, 'O')",
         {p.id, p.srno, p.date, p.truck, p.party, p.plant, p.item, p.passNo, p.challanType, p.sspRange, p.sspNo,
          p.tare, p.rate, p.wrate, p.invoiceNo, p.yearId, p.dbc});
+}
+
+// The truck chosen in the lookup that the first key typed into the truck
+// box opens; choosing moves on, as a person leaves the box.
+inline void chooseTruck(Ui::ScriptedUi& ui, QWidget* window, const char* truck)
+{
+    ui.onModal([truck](QWidget*) {
+        ls().HelpSelectedValue = QString::fromLatin1(truck);
+        return int(QDialog::Accepted);
+    });
+    auto* box = window->findChild<QComboBox*>(QStringLiteral("cmbTruckNo"));
+    QVERIFY(WindowDriver::clickInto(box));
+    WindowDriver::type(QStringLiteral("G"));
+    QCOMPARE(box->currentText(), QString::fromLatin1(truck));
+    QVERIFY(QApplication::focusWidget() != box);
+}
+
+// A click into the box and Tab out of it, as a person passes through it.
+inline void passThrough(QWidget* window, const char* name)
+{
+    auto* box = window->findChild<QWidget*>(QLatin1String(name));
+    QVERIFY(WindowDriver::clickInto(box));
+    WindowDriver::key(Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != box);
+}
+
+// The slip buttons behind the window's edge sit in a hidden panel no click
+// reaches; they are pressed as the window's own code presses them.
+inline bool pressOutOfSight(QWidget* window, const char* name)
+{
+    auto* b = window->findChild<QAbstractButton*>(QLatin1String(name));
+    if (!b || b->isVisible())
+        return false;
+    b->click();
+    return true;
 }
 
 // Every row of WeightEntry in the hand-over file, each as its 22 texts.

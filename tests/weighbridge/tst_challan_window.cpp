@@ -69,21 +69,6 @@ public:
             return l->text();
         return QStringLiteral("<none>");
     }
-    void set(const char* name, const QString& value) const
-    {
-        if (auto* c = findChild<QComboBox*>(QLatin1String(name)))
-            c->setEditText(value);
-        else if (auto* e = findChild<QLineEdit*>(QLatin1String(name)))
-            e->setText(value);
-    }
-    bool press(const char* name) const
-    {
-        auto* b = findChild<QAbstractButton*>(QLatin1String(name));
-        if (!b || b->isHidden() || !b->isEnabled())
-            return false;
-        b->click();
-        return true;
-    }
 };
 
 std::unique_ptr<Window> openWindow()
@@ -141,11 +126,7 @@ bool insertYearRows(int n)
 void startChallan(Window& w, Ui::ScriptedUi& ui, const char* material)
 {
     QVERIFY(WindowDriver::click(w.cmdAdd));
-    ui.onModal([](QWidget*) {
-        ls().HelpSelectedValue = "GJ05ZZ0001";
-        return int(QDialog::Accepted);
-    });
-    WindowDriver::type("G");
+    qotest::chooseTruck(ui, &w, "GJ05ZZ0001");
     QVERIFY(WindowDriver::clickInto(w.get<QComboBox>("cmbPlant")));
     WindowDriver::type("OWN");
     QVERIFY(WindowDriver::clickInto(w.get<QLineEdit>("txtDate")));
@@ -214,29 +195,34 @@ void TestChallanWindow::addFromTruckAndSave()
 
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     QCOMPARE(w->windowTitle(), QStringLiteral("D.C. Pass"));
     // No challan of this year yet: an empty form, the plant too.
     QCOMPARE(w->lblID->text(), QString());
     QCOMPARE(w->text("cmbPlant"), QString());
     QCOMPARE(w->get<QComboBox>("cmbPlant")->count(), 1);
-    w->set("cmbPlant", "OWN PLANT");
-    w->set("cmbSSPRange", "SURAT");
+    // The boxes take no typing until Add.
+    QVERIFY(d.set("cmbPlant", "OWN PLANT"));
+    QCOMPARE(w->text("cmbPlant"), QString());
 
-    QVERIFY(w->press("cmdAdd"));
+    QVERIFY(d.press("cmdAdd"));
     QCOMPARE(w->Mode, int(EntryWindow::Adding));
     QCOMPARE(w->windowTitle(), QStringLiteral("D.C. Pass - [ Add Mode ]"));
     QCOMPARE(w->text("cmbChlnType"), QStringLiteral("Online"));
-    QCOMPARE(w->text("cmbPlant"), QStringLiteral("OWN PLANT"));
-    QCOMPARE(w->text("cmbSSPRange"), QStringLiteral("SURAT"));
     QCOMPARE(w->text("lblInvoiceNo"), QStringLiteral("-"));
     QCOMPARE(w->text("txtDate"), FormatDate(QDate::currentDate()));
     QVERIFY(!w->get<QPushButton>("cmdGwt")->isHidden());
     QVERIFY(!w->get<QPushButton>("cmdTWt")->isHidden());
-    // The kept plant's next D.C. No is proposed at once.
+    // Nothing kept yet: the plant and the SSP range typed propose their
+    // next numbers when they are left.
+    QCOMPARE(w->text("cmbPlant"), QString());
+    QCOMPARE(w->text("txtPassNo"), QString());
+    QVERIFY(d.enter("cmbPlant", "OWN PLANT"));
     QCOMPARE(w->text("txtPassNo"), QStringLiteral("46"));
+    QVERIFY(d.enter("cmbSSPRange", "SURAT"));
+    QCOMPARE(w->text("txtSSPNo"), QStringLiteral("00100"));
 
-    w->set("cmbTruckNo", "GJ01AB1234");
-    w->truckLeft();
+    qotest::chooseTruck(ui, w.get(), "GJ01AB1234");
     QCOMPARE(w->text("cmbPcode"), QStringLiteral("SHREE BUILDERS"));
     QCOMPARE(w->text("cmbIcode"), QStringLiteral("20 MM"));
     QCOMPARE(w->text("cmbDriverName"), QStringLiteral("RAMESH"));
@@ -249,35 +235,38 @@ void TestChallanWindow::addFromTruckAndSave()
     QCOMPARE(w->text("txtNWT"), QStringLiteral("-9000"));
     QCOMPARE(w->text("txtPassTon"), QStringLiteral("-9.000"));
 
-    w->set("txtGWT", "30120");
+    QVERIFY(d.set("txtGWT", "30120"));
     QCOMPARE(w->text("txtNWT"), QStringLiteral("21120"));
     QCOMPARE(w->text("txtPassTon"), QStringLiteral("21.120"));
     QCOMPARE(w->text("txtBTqty"), QStringLiteral("21.120"));
-    // Equal weights keep the tons shown.
-    w->set("txtGWT", "9000");
+    // The tons follow each key; equal weights keep the tons shown before
+    // the last key.
+    QVERIFY(d.set("txtGWT", "900"));
+    QCOMPARE(w->text("txtPassTon"), QStringLiteral("-8.100"));
+    WindowDriver::type("0");
     QCOMPARE(w->text("txtNWT"), QStringLiteral("0"));
-    QCOMPARE(w->text("txtPassTon"), QStringLiteral("21.120"));
-    w->set("txtGWT", "30120");
-    w->set("txtBTqty", "20.500");
+    QCOMPARE(w->text("txtPassTon"), QStringLiteral("-8.100"));
+    QVERIFY(d.set("txtGWT", "30120"));
+    QVERIFY(d.set("txtBTqty", "20.500"));
 
-    w->plantLeft();
+    qotest::passThrough(w.get(), "cmbPlant");
     QCOMPARE(w->text("txtPassNo"), QStringLiteral("46"));
-    w->sspRangeLeft();
+    qotest::passThrough(w.get(), "cmbSSPRange");
     QCOMPARE(w->text("txtSSPNo"), QStringLiteral("00100"));
-    w->partyLeft();
+    qotest::passThrough(w.get(), "cmbPcode");
     QCOMPARE(w->text("cmbDelAddress"), QStringLiteral("NEAR BRIDGE"));
     QCOMPARE(w->text("cmbDelVillage"), QStringLiteral("KHARADI"));
     QCOMPARE(w->text("cmbDelDist"), QStringLiteral("SURAT"));
     QCOMPARE(w->text("cmbTaluka"), QStringLiteral("CHORASI"));
-    w->set("txtDate", "15-06-2024");
-    w->materialLeft();
+    QVERIFY(d.enter("txtDate", "15-06-2024"));
+    qotest::passThrough(w.get(), "cmbIcode");
     QCOMPARE(w->text("txtRate"), QStringLiteral("450.50"));
     QCOMPARE(w->text("txtWRate"), QStringLiteral("300.00"));
     QCOMPARE(w->text("txtAmount"), QStringLiteral("9235.25"));
     QCOMPARE(w->text("txtWAmount"), QStringLiteral("186.00"));
-    w->set("cmbPlace", "near the river bank road");
+    QVERIFY(d.set("cmbPlace", "near the river bank road"));
 
-    QVERIFY(w->press("cmdSave"));
+    QVERIFY(d.press("cmdSave"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(w->Mode, int(EntryWindow::Browse));
     QCOMPARE(rowCount(), 2);
@@ -308,17 +297,21 @@ void TestChallanWindow::addFromTruckAndSave()
     QCOMPARE(q.value(17).toString(), QStringLiteral("000001"));
     q.finish();
 
-    // The next Add carries the plant, SSP range and type; a first-time truck
-    // brings nothing.
-    QVERIFY(w->press("cmdAdd"));
+    // The next Add carries the plant, SSP range and type, and the kept
+    // plant's next D.C. No is proposed at once; a first-time truck brings
+    // nothing.
+    QVERIFY(d.press("cmdAdd"));
     QCOMPARE(w->text("cmbSSPRange"), QStringLiteral("SURAT"));
-    w->set("cmbTruckNo", "MH12XY0001");
-    w->truckLeft();
+    QCOMPARE(w->text("cmbPlant"), QStringLiteral("OWN PLANT"));
+    QCOMPARE(w->text("cmbChlnType"), QStringLiteral("Online"));
+    QCOMPARE(w->text("txtPassNo"), QStringLiteral("47"));
+    QVERIFY(d.enter("cmbTruckNo", "MH12XY0001"));
+    QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("MH12XY0001"));
     QCOMPARE(w->text("cmbPcode"), QString());
     QCOMPARE(w->text("txtTWT"), QString());
-    w->plantLeft();
+    qotest::passThrough(w.get(), "cmbPlant");
     QCOMPARE(w->text("txtPassNo"), QStringLiteral("47"));
-    QVERIFY(w->press("cmdCancel"));
+    QVERIFY(d.press("cmdCancel"));
     QCOMPARE(w->lblID->text(), QStringLiteral("2"));
 }
 
@@ -327,60 +320,68 @@ void TestChallanWindow::saveChecks()
     CHALLAN_SETUP(s);
     Ui::ScriptedUi ui;
     auto w = openWindow();
-    w->set("cmbPlant", "OWN PLANT");
-    QVERIFY(w->press("cmdAdd"));
-    w->set("txtDate", "10-05-2024");
-    w->set("txtGWT", "0");
+    WindowDriver d(w.get());
+    QVERIFY(d.press("cmdAdd"));
+    QVERIFY(d.set("cmbPlant", "OWN PLANT"));
+    QVERIFY(d.set("txtDate", "10-05-2024"));
+    QVERIFY(d.set("txtGWT", "0"));
     // Nothing weighed: the tare is asked for, nothing else.
-    QVERIFY(w->press("cmdSave"));
+    QVERIFY(d.press("cmdSave"));
     QCOMPARE(ui.messages(), QStringList{"Enter Tare Weight"});
     QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
     QCOMPARE(ui.last()->title, Ui::programTitle());
     ui.clear();
 
-    w->set("txtTWT", "9000");
-    QVERIFY(w->press("cmdSave"));
+    QVERIFY(d.set("txtTWT", "9000"));
+    QVERIFY(d.press("cmdSave"));
     QCOMPARE(ui.messages(), QStringList{"Select Valid Truck No"});
     QCOMPARE(ui.last()->title, QStringLiteral("Truck No"));
     ui.clear();
-    w->set("cmbTruckNo", "NEW TRUCK 1");
-    QVERIFY(w->press("cmdSave"));
+    QVERIFY(d.set("cmbTruckNo", "NEW TRUCK 1"));
+    QVERIFY(d.press("cmdSave"));
     QCOMPARE(ui.messages(), QStringList{"Select Valid Item"});
     ui.clear();
-    w->set("cmbIcode", "20 MM");
-    QVERIFY(w->press("cmdSave"));
+    QVERIFY(d.set("cmbIcode", "20 MM"));
+    QVERIFY(d.press("cmdSave"));
     QCOMPARE(ui.messages(), QStringList{"Select Valid Party"});
     ui.clear();
-    w->set("cmbPcode", "NOBODY");
-    QVERIFY(w->press("cmdSave"));
+    QVERIFY(d.set("cmbPcode", "NOBODY"));
+    QVERIFY(d.press("cmdSave"));
     QCOMPARE(ui.messages(), QStringList{"Select Valid Party"});
     QCOMPARE(ui.last()->title, QStringLiteral("Party Name"));
     ui.clear();
-    w->set("cmbPcode", "ram traders");
-    w->set("cmbPlant", "NO SUCH PLANT");
-    QVERIFY(w->press("cmdSave"));
+    QVERIFY(d.set("cmbPcode", "ram traders"));
+    QVERIFY(d.set("cmbPlant", "NO SUCH PLANT"));
+    QVERIFY(d.press("cmdSave"));
     QCOMPARE(ui.messages(), QStringList{"Select Valid Plant"});
     QCOMPARE(ui.last()->title, QStringLiteral("Plant Name"));
     ui.clear();
-    w->set("cmbPlant", "OWN PLANT");
-    w->set("cmbIcode", "GRAVEL");
-    QVERIFY(w->press("cmdSave"));
+    QVERIFY(d.set("cmbPlant", "OWN PLANT"));
+    QVERIFY(d.set("cmbIcode", "GRAVEL"));
+    QVERIFY(d.press("cmdSave"));
     QCOMPARE(ui.messages(), QStringList{"Select Valid Item"});
     ui.clear();
-    w->set("cmbIcode", "DUST");
-    w->set("txtDate", "10-05-2023");
-    QVERIFY(w->press("cmdSave"));
+    QVERIFY(d.set("cmbIcode", "DUST"));
+    // A date of another year: said when the box is left, and the box keeps the focus.
+    QVERIFY(d.enter("txtDate", "10-05-2023"));
     QCOMPARE(ui.messages().size(), 1);
     QVERIFY(ui.messages().at(0).startsWith("Date should between current financial year."));
+    QCOMPARE(QApplication::focusWidget(), w->get<QLineEdit>("txtDate"));
+    ui.clear();
+    // Said when the click on Save leaves the box, then by the save.
+    QVERIFY(d.press("cmdSave"));
+    QCOMPARE(ui.messages().size(), 2);
+    for (const QString& said : ui.messages())
+        QVERIFY(said.startsWith("Date should between current financial year."));
     ui.clear();
     QCOMPARE(rowCount(), 0);
 
     // A loaded truck over 50 tons is questioned and saved; a truck not in the
     // list is saved with key 0; the gross taken later (negative tons now).
-    w->set("txtDate", "10-05-2024");
-    w->set("txtGWT", "59001");
+    QVERIFY(d.set("txtDate", "10-05-2024"));
+    QVERIFY(d.set("txtGWT", "59001"));
     QCOMPARE(w->text("txtPassTon"), QStringLiteral("50.001"));
-    QVERIFY(w->press("cmdSave"));
+    QVERIFY(d.press("cmdSave"));
     QCOMPARE(ui.messages(), QStringList{"Please Check Royalty Ton is : 50.001"});
     QCOMPARE(rowCount(), 1);
     QCOMPARE(yearValue("SELECT VmCid FROM RoyaltyPass").toInt(), 0);
@@ -389,31 +390,31 @@ void TestChallanWindow::saveChecks()
     ui.clear();
 
     // Exactly 50 tons: no question.
-    QVERIFY(w->press("cmdAdd"));
-    w->set("txtDate", "11-05-2024");
-    w->set("cmbTruckNo", "GJ05ZZ0001");
-    w->set("cmbPcode", "SHREE BUILDERS");
-    w->set("cmbIcode", "20 MM");
-    w->set("txtGWT", "59000");
-    w->set("txtTWT", "9000");
-    QVERIFY(w->press("cmdSave"));
+    QVERIFY(d.press("cmdAdd"));
+    QVERIFY(d.set("txtDate", "11-05-2024"));
+    qotest::chooseTruck(ui, w.get(), "GJ05ZZ0001");
+    QVERIFY(d.set("cmbPcode", "SHREE BUILDERS"));
+    QVERIFY(d.set("cmbIcode", "20 MM"));
+    QVERIFY(d.set("txtGWT", "59000"));
+    QVERIFY(d.set("txtTWT", "9000"));
+    QVERIFY(d.press("cmdSave"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(rowCount(), 2);
     QCOMPARE(yearValue("SELECT srno FROM RoyaltyPass WHERE Id = 2").toString(), QStringLiteral("000002"));
     QCOMPARE(yearValue("SELECT VmCid FROM RoyaltyPass WHERE Id = 2").toInt(), 32);
 
     // The serial box changed by hand to one the year has: refused.
-    QVERIFY(w->press("cmdEdit"));
+    QVERIFY(d.press("cmdEdit"));
     QCOMPARE(w->windowTitle(), QStringLiteral("D.C. Pass - [ Edit Mode ]"));
     QCOMPARE(w->text("txtGDate"), FormatDate(QDate::currentDate()));
-    w->set("txtInvNo", "1");
-    QVERIFY(w->press("cmdSave"));
+    QVERIFY(d.set("txtInvNo", "1"));
+    QVERIFY(d.press("cmdSave"));
     QCOMPARE(ui.messages(),
              QStringList{"This No. Already Exists. Enter Some Other value for No."});
     ui.clear();
-    w->set("txtInvNo", "000002");
-    w->set("txtGWT", "40000");
-    QVERIFY(w->press("cmdSave"));
+    QVERIFY(d.set("txtInvNo", "000002"));
+    QVERIFY(d.set("txtGWT", "40000"));
+    QVERIFY(d.press("cmdSave"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(Decimal::fromVariant(yearValue("SELECT NetWeight FROM RoyaltyPass WHERE Id = 2")), Decimal(31000));
     QCOMPARE(rowCount(), 2);
@@ -430,25 +431,26 @@ void TestChallanWindow::billedChallan()
 
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     QCOMPARE(w->lblID->text(), QStringLiteral("3"));
-    QVERIFY(w->press("cmdPrev"));
+    QVERIFY(d.press("cmdPrev"));
     QCOMPARE(w->lblID->text(), QStringLiteral("2"));
     QCOMPARE(w->text("lblInvoiceNo"), QStringLiteral("INV/0012"));
-    QVERIFY(w->press("cmdEdit"));
+    QVERIFY(d.press("cmdEdit"));
     QCOMPARE(ui.messages(), QStringList{"This D.C. No Bill Alredy Generateed..."});
     QCOMPARE(w->Mode, int(EntryWindow::Browse));
     ui.clear();
-    QVERIFY(w->press("cmdDelete"));
+    QVERIFY(d.press("cmdDelete"));
     QCOMPARE(ui.messages(), QStringList{"You Cant't Delete This Entry Effected In BillNo : INV/0012"});
     QCOMPARE(ui.last()->title, QStringLiteral("Challan Delete"));
     QCOMPARE(rowCount(), 3);
     ui.clear();
 
     // Unbilled: the delete asks, then the newest remaining challan shows.
-    QVERIFY(w->press("cmdPrev"));
+    QVERIFY(d.press("cmdPrev"));
     QCOMPARE(w->lblID->text(), QStringLiteral("1"));
     ui.answer(Ui::Answer::Yes);
-    QVERIFY(w->press("cmdDelete"));
+    QVERIFY(d.press("cmdDelete"));
     QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this record?"});
     QCOMPARE(rowCount(), 2);
     QCOMPARE(w->lblID->text(), QStringLiteral("3"));
@@ -477,8 +479,9 @@ void TestChallanWindow::billedByGeneration()
 
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     QCOMPARE(w->text("lblInvoiceNo"), QStringLiteral("QO00001"));
-    QVERIFY(w->press("cmdEdit"));
+    QVERIFY(d.press("cmdEdit"));
     QCOMPARE(ui.messages(), QStringList{"This D.C. No Bill Alredy Generateed..."});
     QCOMPARE(w->Mode, int(EntryWindow::Browse));
     ui.clear();
@@ -486,7 +489,7 @@ void TestChallanWindow::billedByGeneration()
     QVERIFY(cn.BeginTrans());
     QVERIFY(sales::DeleteBill(cn, bill.bills.front().id).done());
     QVERIFY(cn.CommitTrans());
-    QVERIFY(w->press("cmdEdit"));
+    QVERIFY(d.press("cmdEdit"));
     QCOMPARE(w->Mode, int(EntryWindow::Editing));
     QVERIFY(ui.messages().isEmpty());
 }
@@ -522,27 +525,28 @@ void TestChallanWindow::grossAndTareFromIndicator()
 
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     QVERIFY(w->poller()->reader().isOpen());
     QVERIFY(send("30120"));
     QVERIFY(QTest::qWaitFor([&] { return w->text("LBL2") == QLatin1String("30120"); }, 5000));
     // Browse mode: the capture does nothing.
-    QVERIFY(w->press("cmdGwt"));
+    QVERIFY(d.press("cmdGwt"));
     QCOMPARE(w->text("txtGWT"), QStringLiteral("30000"));
 
-    QVERIFY(w->press("cmdAdd"));
-    QVERIFY(w->press("cmdGwt"));
+    QVERIFY(d.press("cmdAdd"));
+    QVERIFY(d.press("cmdGwt"));
     QCOMPARE(w->text("txtGWT"), QStringLiteral("30120"));
     QCOMPARE(w->text("txtNWT"), QStringLiteral("30120"));
     QCOMPARE(w->text("txtPassTon"), QStringLiteral("30.120"));
 
     // The tare button takes the empty truck's weight and saves at once.
-    w->set("txtDate", "12-05-2024");
-    w->set("cmbTruckNo", "GJ05ZZ0001");
-    w->set("cmbPcode", "SHREE BUILDERS");
-    w->set("cmbIcode", "DUST");
+    QVERIFY(d.set("txtDate", "12-05-2024"));
+    QVERIFY(d.set("cmbTruckNo", "GJ05ZZ0001"));
+    QVERIFY(d.set("cmbPcode", "SHREE BUILDERS"));
+    QVERIFY(d.set("cmbIcode", "DUST"));
     QVERIFY(send("9120"));
     QVERIFY(QTest::qWaitFor([&] { return w->text("LBL2") == QLatin1String("09120"); }, 5000));
-    QVERIFY(w->press("cmdTWt"));
+    QVERIFY(d.press("cmdTWt"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(w->Mode, int(EntryWindow::Browse));
     QCOMPARE(rowCount(), 2);
@@ -569,7 +573,8 @@ void TestChallanWindow::handOver()
 
     Ui::ScriptedUi ui;
     auto w = openWindow();
-    QVERIFY(w->press("cmdRoyalti"));
+    WindowDriver d(w.get());
+    QVERIFY(d.press("cmdRoyalti"));
     QCOMPARE(ui.messages(), QStringList{"Royalty.db Not Found..."});
     ui.clear();
     QFile f(handover::royaltyDbPath());
@@ -581,24 +586,24 @@ void TestChallanWindow::handOver()
     ls().CompanyWebLogin = "quarry1";
     ls().CompanyWebPw.clear();
     ls().CompanyPlace = "9900000000";
-    QVERIFY(w->press("cmdRoyalti"));
+    QVERIFY(d.press("cmdRoyalti"));
     QCOMPARE(ui.messages(), QStringList{"Invalid Web Login Password"});
     ui.clear();
     ls().CompanyWebPw = StoredPortalPassword("secret");
 
-    QVERIFY(w->press("cmdPrev"));
-    QVERIFY(w->press("cmdRoyalti"));
+    QVERIFY(d.press("cmdPrev"));
+    QVERIFY(d.press("cmdRoyalti"));
     QCOMPARE(ui.messages(), QStringList{"Enter Valid Pass No"});
     QCOMPARE(ui.last()->title, QStringLiteral("Empty Pass No"));
     ui.clear();
-    QVERIFY(w->press("cmdPrev"));
-    QVERIFY(w->press("cmdRoyalti"));
+    QVERIFY(d.press("cmdPrev"));
+    QVERIFY(d.press("cmdRoyalti"));
     QCOMPARE(ui.messages(), QStringList{"This is Manual Pass Entry"});
     QCOMPARE(ui.last()->title, QStringLiteral("Manual Pass"));
     ui.clear();
 
-    QVERIFY(w->press("cmdLast"));
-    QVERIFY(w->press("cmdRoyalti"));
+    QVERIFY(d.press("cmdLast"));
+    QVERIFY(d.press("cmdRoyalti"));
     QCOMPARE(ui.messages(), QStringList());
     const QList<QStringList> rows = qotest::weightEntryRows();
     QCOMPARE(rows.size(), 1);
@@ -611,8 +616,8 @@ void TestChallanWindow::handOver()
 
     // In add mode the button does nothing at all.
     QVERIFY(QFile::remove(handover::royaltyDbPath()));
-    QVERIFY(w->press("cmdAdd"));
-    QVERIFY(w->press("cmdRoyalti"));
+    QVERIFY(d.press("cmdAdd"));
+    QVERIFY(d.press("cmdRoyalti"));
     QCOMPARE(ui.messages(), QStringList());
 }
 
@@ -628,8 +633,9 @@ void TestChallanWindow::drillDown()
     // Straight into edit mode on the given challan; saving closes it.
     QCOMPARE(w->lblID->text(), QStringLiteral("1"));
     QCOMPARE(w->Mode, int(EntryWindow::Editing));
-    w->set("txtGWT", "32000");
-    QVERIFY(w->press("cmdSave"));
+    WindowDriver d(w.get());
+    QVERIFY(d.set("txtGWT", "32000"));
+    QVERIFY(d.press("cmdSave"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(w->CallFrom, 0);
     QCOMPARE(ls().ViewSelectedId, QString());
@@ -642,6 +648,7 @@ void TestChallanWindow::truckLookup()
     QVERIFY(insertYearRows(1));
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     QVERIFY(qotest::showActive(w.get()));
     auto* truck = w->get<QComboBox>("cmbTruckNo");
     // Browse mode: no lookup.
@@ -715,6 +722,7 @@ void TestChallanWindow::fastTypingKeepsKeys()
         return r;
     });
     auto w = openWindow();
+    WindowDriver d(w.get());
     QVERIFY(qotest::showActive(w.get()));
     QVERIFY(WindowDriver::click(w->cmdAdd));
     QCOMPARE(QApplication::focusWidget(), w->get<QComboBox>("cmbTruckNo"));
@@ -740,9 +748,11 @@ void TestChallanWindow::printButtons()
     };
 
     auto w = openWindow();
+
+    WindowDriver d(w.get());
     // Without a connection only the message.
     AppEnv::forceInternet(false);
-    QVERIFY(w->press("XPButton2"));
+    QVERIFY(d.press("XPButton2"));
     QCOMPARE(ui.messages(),
              QStringList{"Your Internet Connection Not Abaliable ...\r\nPlease Check Your Internet Connection.."});
     QVERIFY(dialog.isEmpty());
@@ -751,11 +761,11 @@ void TestChallanWindow::printButtons()
 
     // Printing in add mode drops the new challan; Delete then follows the
     // supervisor mode alone.
-    QVERIFY(w->press("cmdAdd"));
-    w->set("txtDate", "02-05-2024");
-    w->set("cmbTruckNo", "LOST");
+    QVERIFY(d.press("cmdAdd"));
+    QVERIFY(d.set("txtDate", "02-05-2024"));
+    QVERIFY(d.set("cmbTruckNo", "LOST"));
     ui.onModal(take);
-    QVERIFY(w->press("XPButton2"));
+    QVERIFY(d.press("XPButton2"));
     QCOMPARE(dialog, QStringLiteral("frmWtPrint"));
     QCOMPARE(seen.PrintingName, QStringLiteral("Royal"));
     QCOMPARE(seen.FileName, QStringLiteral("RoyaltyPass"));
@@ -771,7 +781,7 @@ void TestChallanWindow::printButtons()
 
     ls().SuperSupervisorMode = true;
     ui.onModal(take);
-    QVERIFY(w->press("XPButton7"));
+    QVERIFY(qotest::pressOutOfSight(w.get(), "XPButton7"));
     QCOMPARE(dialog, QStringLiteral("frmWtPrintFormat3"));
     QCOMPARE(seen.PrintingName, QStringLiteral("Royal7"));
     QCOMPARE(seen.BillType, QStringLiteral("Royal5"));
@@ -780,7 +790,7 @@ void TestChallanWindow::printButtons()
     QVERIFY(w->cmdDelete->isEnabled());
     ls().SuperSupervisorMode = false;
     ui.onModal(take);
-    QVERIFY(w->press("XPButton6"));
+    QVERIFY(qotest::pressOutOfSight(w.get(), "XPButton6"));
     QCOMPARE(dialog, QStringLiteral("frmWtPrintFormat2"));
     QCOMPARE(seen.PrintingName, QStringLiteral("Royal5"));
     WindowRegistry::clear();
@@ -805,9 +815,10 @@ void TestChallanWindow::reportAndInward()
     qotest::BookStandIn::registerAs(QStringLiteral("rptWeightBridgeStatementLocal"));
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     w->show();
-    QVERIFY(w->press("cmdAdd"));
-    QVERIFY(w->press("XPButton5"));
+    QVERIFY(d.press("cmdAdd"));
+    QVERIFY(d.press("XPButton5"));
     QVERIFY(!w->isVisible());
     QPointer<qotest::BookStandIn> report = qotest::BookStandIn::last();
     QVERIFY(report);
@@ -816,7 +827,7 @@ void TestChallanWindow::reportAndInward()
 
     auto w2 = openWindow();
     w2->show();
-    QVERIFY(w2->press("cmdInward"));
+    QVERIFY(WindowDriver(w2.get()).press("cmdInward"));
     QVERIFY(!w2->isVisible());
     QVERIFY(opened);
     QCOMPARE(opened->objectName(), QStringLiteral("frmNewProduction"));
@@ -846,6 +857,7 @@ void TestChallanWindow::showsTheRowsOwnValues()
 
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     QVERIFY(qotest::showActive(w.get()));
     QCOMPARE(w->lblID->text(), QStringLiteral("1"));
     QCOMPARE(w->text("cmbPcode"), QStringLiteral("Ram"));
@@ -895,6 +907,7 @@ void TestChallanWindow::amountsFollowTheWeights()
                           "(11, 21, ?, 450.50, 300)", {QDate(2024, 4, 1)}));
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     QVERIFY(qotest::showActive(w.get()));
     startChallan(*w, ui, "20");
     WindowDriver::key(Qt::Key_Tab); // leaving the material brings its rates
@@ -929,6 +942,7 @@ void TestChallanWindow::grossBelowTare()
     CHALLAN_SETUP(s);
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     QVERIFY(qotest::showActive(w.get()));
     startChallan(*w, ui, "DUST");
     QVERIFY(WindowDriver::clickInto(w->get<QLineEdit>("txtTWT")));
@@ -969,6 +983,7 @@ void TestChallanWindow::billedOnAnotherStation()
 
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     QVERIFY(qotest::showActive(w.get()));
     QCOMPARE(w->text("lblInvoiceNo"), QStringLiteral("-"));
     QVERIFY(bill("INV/0007"));
@@ -1039,6 +1054,7 @@ void TestChallanWindow::indicatorGone()
 
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     QVERIFY(qotest::showActive(w.get()));
     auto* gone = w->get<QLabel>("lblIndicator");
     QVERIFY(gone->isHidden());
@@ -1077,6 +1093,7 @@ void TestChallanWindow::leavesOnlyWhenLeft()
     QVERIFY(insertYearRows(1));
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     QVERIFY(qotest::showActive(w.get()));
     auto* date = w->get<QLineEdit>("txtDate");
     QVERIFY(WindowDriver::clickInto(date));

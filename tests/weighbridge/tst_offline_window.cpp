@@ -64,19 +64,6 @@ public:
                 out << c->itemText(i);
         return out;
     }
-    // Typed over and pressed as the operator does.
-    bool set(const char* name, const QString& value) { return WindowDriver(this).set(name, value); }
-    bool press(const char* name) { return WindowDriver(this).press(name); }
-    // The slip buttons behind the window's edge sit in a hidden panel no
-    // click reaches; they are pressed as the window's own code presses them.
-    bool pressOutOfSight(const char* name)
-    {
-        auto* b = findChild<QAbstractButton*>(QLatin1String(name));
-        if (!b || b->isVisible())
-            return false;
-        b->click();
-        return true;
-    }
     bool hidden(const char* name) const
     {
         auto* w = findChild<QWidget*>(QLatin1String(name));
@@ -160,14 +147,15 @@ struct Setup {
     QVERIFY(s.seeded)
 
 // The form filled for a new challan that passes every check.
-void fillChallan(Window& w, const QString& date)
+void fillChallan(Window& w, Ui::ScriptedUi& ui, const QString& date)
 {
-    w.set("txtDate", date);
-    w.set("cmbTruckNo", "GJ05ZZ0001");
-    w.set("cmbPcode", "SHREE BUILDERS");
-    w.set("cmbIcode", "20 MM");
-    w.set("txtGWT", "30000");
-    w.set("txtTWT", "9000");
+    WindowDriver d(&w);
+    QVERIFY(d.set("txtDate", date));
+    qotest::chooseTruck(ui, &w, "GJ05ZZ0001");
+    QVERIFY(d.set("cmbPcode", "SHREE BUILDERS"));
+    QVERIFY(d.set("cmbIcode", "20 MM"));
+    QVERIFY(d.set("txtGWT", "30000"));
+    QVERIFY(d.set("txtTWT", "9000"));
 }
 
 } // namespace
@@ -194,6 +182,7 @@ void TestOfflineWindow::listsFromLocalCopies()
     OFFLINE_SETUP(s);
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(w->windowTitle(), QStringLiteral("D.C. Pass OffLine"));
     // Every party of the local copy is offered as the plant, the first chosen.
@@ -232,30 +221,29 @@ void TestOfflineWindow::firstChallanOfLocalSeries()
     QVERIFY(CnLocal().exec("DELETE FROM MsCommSeting"));
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     QCOMPARE(localValue("SELECT COUNT(*) FROM MsCommSeting").toInt(), 1);
     QCOMPARE(w->lblID->text(), QString());
 
-    QVERIFY(w->press("cmdAdd"));
+    QVERIFY(d.press("cmdAdd"));
     QCOMPARE(w->windowTitle(), QStringLiteral("D.C. Pass OffLine - [ Add Mode ]"));
     QVERIFY(w->hidden("cmdInward"));
     QVERIFY(w->hidden("lblInvoiceNo"));
     // Nothing is proposed: the numbers are typed.
-    w->set("txtPassNo", "typed before");
-    w->set("cmbPlant", "OWN PLANT");
-    w->plantLeft();
+    QVERIFY(d.set("txtPassNo", "typed before"));
+    QVERIFY(d.enter("cmbPlant", "OWN PLANT"));
     QCOMPARE(w->text("txtPassNo"), QString());
-    w->set("txtSSPNo", "typed before");
-    w->set("cmbSSPRange", "SURAT");
-    w->sspRangeLeft();
+    QVERIFY(d.set("txtSSPNo", "typed before"));
+    QVERIFY(d.enter("cmbSSPRange", "SURAT"));
     QCOMPARE(w->text("txtSSPNo"), QString());
-    fillChallan(*w, "10-05-2024");
-    w->set("cmbPlant", "RAM TRADERS"); // any party may be the plant
-    w->set("txtPassNo", "0045");
-    w->set("txtSSPNo", "00099");
-    w->set("cmbDelDist", "NAVSARI"); // typed, no list
-    w->set("cmbDriverName", "MAHESH");
-    w->set("cmbTransName", "NEW CARRIER");
-    QVERIFY(w->press("cmdSave"));
+    fillChallan(*w, ui, "10-05-2024");
+    QVERIFY(d.set("cmbPlant", "RAM TRADERS")); // any party may be the plant
+    QVERIFY(d.set("txtPassNo", "0045"));
+    QVERIFY(d.set("txtSSPNo", "00099"));
+    QVERIFY(d.set("cmbDelDist", "NAVSARI")); // typed, no list
+    QVERIFY(d.set("cmbDriverName", "MAHESH"));
+    QVERIFY(d.set("cmbTransName", "NEW CARRIER"));
+    QVERIFY(d.press("cmdSave"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(w->Mode, int(EntryWindow::Browse));
     QCOMPARE(w->windowTitle(), QStringLiteral("D.C. Pass OffLine"));
@@ -296,45 +284,43 @@ void TestOfflineWindow::addFromTruckAndRates()
     QVERIFY(insertLocal({2, "000050", QDate(2024, 5, 2), QStringLiteral("2425")}));
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     QCOMPARE(w->lblID->text(), QStringLiteral("1"));
     QCOMPARE(w->text("cmbPcode"), QStringLiteral("SHREE BUILDERS"));
     QCOMPARE(w->text("cmbIcode"), QStringLiteral("20 MM"));
 
-    QVERIFY(w->press("cmdAdd"));
-    w->set("cmbTruckNo", "GJ01AB1234");
-    w->truckLeft();
+    QVERIFY(d.press("cmdAdd"));
+    qotest::chooseTruck(ui, w.get(), "GJ01AB1234");
     // Names through the local copies' Pcode and Icode.
     QCOMPARE(w->text("cmbPcode"), QStringLiteral("SHREE BUILDERS"));
     QCOMPARE(w->text("cmbIcode"), QStringLiteral("20 MM"));
     QCOMPARE(w->text("cmbDriverName"), QStringLiteral("SURESH"));
     QCOMPARE(w->text("txtTWT"), QStringLiteral("8800"));
-    w->partyLeft();
+    QVERIFY(d.enter("cmbPcode", "SHREE BUILDERS"));
     QCOMPARE(w->text("cmbDelVillage"), QStringLiteral("OLPAD"));
-    w->set("txtGWT", "30000");
+    QVERIFY(d.set("txtGWT", "30000"));
     QCOMPARE(w->text("txtPassTon"), QStringLiteral("21.200"));
-    w->set("txtBTqty", "20.000");
+    QVERIFY(d.set("txtBTqty", "20.000"));
 
     // A date of another financial year is accepted.
-    w->set("txtDate", "15-06-2021");
-    w->dateLeft();
+    QVERIFY(d.enter("txtDate", "15-06-2021"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(w->text("txtDate"), QStringLiteral("15-06-2021"));
 
     // The rates of the local challan of that party and material.
-    w->materialLeft();
+    QVERIFY(d.enter("cmbIcode", "20 MM"));
     QCOMPARE(w->text("txtRate"), QStringLiteral("450.50"));
     QCOMPARE(w->text("txtWRate"), QStringLiteral("300.00"));
     QCOMPARE(ValDec(w->text("txtAmount")), ValDec("9010"));
     QCOMPARE(ValDec(w->text("txtWAmount")), ValDec("360"));
     // A material never sold offline to the party: no rate, no amount.
-    w->set("cmbIcode", "DUST");
-    w->materialLeft();
+    QVERIFY(d.enter("cmbIcode", "DUST"));
     QCOMPARE(w->text("txtRate"), QStringLiteral("0.00"));
     QCOMPARE(w->text("txtWRate"), QStringLiteral("0.00"));
     QCOMPARE(ValDec(w->text("txtAmount")), Decimal(0));
     QCOMPARE(ValDec(w->text("txtWAmount")), Decimal(0));
 
-    QVERIFY(w->press("cmdSave"));
+    QVERIFY(d.press("cmdSave"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(w->lblID->text(), QStringLiteral("3"));
     QCOMPARE(w->text("txtInvNo"), QStringLiteral("000002"));
@@ -343,9 +329,9 @@ void TestOfflineWindow::addFromTruckAndRates()
     QCOMPARE(localValue("SELECT Imid FROM RoyaltyPass WHERE Id = 3").toInt(), 22);
     QCOMPARE(Decimal::fromVariant(localValue("SELECT RatePerTon FROM RoyaltyPass WHERE Id = 3")), Decimal(0));
     // Browsing stays in the offline series.
-    QVERIFY(w->press("cmdFirst"));
+    QVERIFY(d.press("cmdFirst"));
     QCOMPARE(w->lblID->text(), QStringLiteral("1"));
-    QVERIFY(!w->press("cmdPrev") || w->lblID->text() == QStringLiteral("1"));
+    QVERIFY(!d.press("cmdPrev") || w->lblID->text() == QStringLiteral("1"));
     QVERIFY(!CnYear().isOpen());
 }
 
@@ -358,22 +344,23 @@ void TestOfflineWindow::editAndDeleteWithoutBilledCheck()
     QVERIFY(insertLocal({2, "000002", QDate(2024, 5, 2), QString()}));
     Ui::ScriptedUi ui;
     auto w = openWindow();
-    QVERIFY(w->press("cmdFirst"));
+    WindowDriver d(w.get());
+    QVERIFY(d.press("cmdFirst"));
     QCOMPARE(w->lblID->text(), QStringLiteral("1"));
-    QVERIFY(w->press("cmdEdit"));
+    QVERIFY(d.press("cmdEdit"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(w->Mode, int(EntryWindow::Editing));
     QCOMPARE(w->windowTitle(), QStringLiteral("D.C. Pass OffLine - [ Edit Mode ]"));
-    w->set("txtGWT", "31000");
-    w->set("txtDate", "01-05-2019");
-    QVERIFY(w->press("cmdSave"));
+    QVERIFY(d.set("txtGWT", "31000"));
+    QVERIFY(d.set("txtDate", "01-05-2019"));
+    QVERIFY(d.press("cmdSave"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(Decimal::fromVariant(localValue("SELECT NetWeight FROM RoyaltyPass WHERE Id = 1")), Decimal(22200));
     QCOMPARE(localValue("SELECT InvoiceNo FROM RoyaltyPass WHERE Id = 1").toString(), QStringLiteral("-"));
     QCOMPARE(localValue("SELECT srno FROM RoyaltyPass WHERE Id = 1").toString(), QStringLiteral("000001"));
 
     ui.answer(Ui::Answer::Yes);
-    QVERIFY(w->press("cmdDelete"));
+    QVERIFY(d.press("cmdDelete"));
     QCOMPARE(ui.messages(), QStringList{"Are you sure you want to delete this record?"});
     QCOMPARE(localCount(), 1);
     QCOMPARE(w->lblID->text(), QStringLiteral("2"));
@@ -401,8 +388,9 @@ void TestOfflineWindow::viewListsLocalChallans()
         return int(QDialog::Accepted);
     });
     auto w = openWindow();
+    WindowDriver d(w.get());
     QCOMPARE(w->lblID->text(), QStringLiteral("2"));
-    QVERIFY(w->press("cmdView"));
+    QVERIFY(d.press("cmdView"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(listedOn, &CnLocal());
     QCOMPARE(listed, (QStringList{"2 SHREE BUILDERS 20 MM", "1 RAM TRADERS DUST"}));
@@ -430,11 +418,12 @@ void TestOfflineWindow::printAndReportButtons()
     };
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
 
     // The A4 slip needs no connection and covers every local challan.
     AppEnv::forceInternet(false);
     ui.onModal(take);
-    QVERIFY(w->press("XPButton2"));
+    QVERIFY(d.press("XPButton2"));
     QCOMPARE(ui.messages(), QStringList());
     QCOMPARE(dialog, QStringLiteral("frmWtPrintLocal"));
     QCOMPARE(filter, (SlipFilter{.dbc = QStringLiteral("RCHL"), .yearId = QString()}));
@@ -444,7 +433,7 @@ void TestOfflineWindow::printAndReportButtons()
     dialog.clear();
     for (const char* button : {"XPButton6", "XPButton7"}) {
         ui.clear();
-        QVERIFY(w->pressOutOfSight(button));
+        QVERIFY(qotest::pressOutOfSight(w.get(), button));
         QCOMPARE(ui.messages(),
                  QStringList{"Your Internet Connection Not Abaliable ...\r\nPlease Check Your Internet Connection.."});
         QVERIFY(dialog.isEmpty());
@@ -452,7 +441,7 @@ void TestOfflineWindow::printAndReportButtons()
     AppEnv::forceInternet(true);
     ui.clear();
     ui.onModal(take);
-    QVERIFY(w->pressOutOfSight("XPButton6"));
+    QVERIFY(qotest::pressOutOfSight(w.get(), "XPButton6"));
     QCOMPARE(dialog, QStringLiteral("frmWtPrintFormat2"));
     QVERIFY(filter.from.isValid() && filter.to == filter.from.addDays(3));
     AppEnv::forceInternet(std::nullopt);
@@ -461,8 +450,8 @@ void TestOfflineWindow::printAndReportButtons()
     // window (the main window is disabled offline); when it closes, the
     // operator is back at the entry, a challan being entered included.
     w->show();
-    QVERIFY(w->press("cmdAdd"));
-    w->set("cmbTruckNo", "GJ05ZZ0001");
+    QVERIFY(d.press("cmdAdd"));
+    QVERIFY(d.set("cmbTruckNo", "GJ05ZZ0001"));
     QString book;
     QPointer<qotest::BookStandIn> report;
     ui.onModal([&](QWidget* d) {
@@ -470,7 +459,7 @@ void TestOfflineWindow::printAndReportButtons()
         book = report ? report->book : QString();
         return 0;
     });
-    QVERIFY(w->press("XPButton5"));
+    QVERIFY(d.press("XPButton5"));
     QCOMPARE(book, QStringLiteral("RCHL"));
     QVERIFY(w->isVisible());
     QVERIFY(!w->programEnded());
@@ -493,9 +482,10 @@ void TestOfflineWindow::handOverFromLocalCompany()
     f.close();
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     // The login state is ignored: the local company row is read again.
     ls().CompanyWebLink = QStringLiteral("https://elsewhere");
-    QVERIFY(w->press("cmdRoyalti"));
+    QVERIFY(d.press("cmdRoyalti"));
     QCOMPARE(ui.messages(), QStringList());
     const QList<QStringList> rows = qotest::weightEntryRows();
     QCOMPARE(rows.size(), 1);
@@ -520,14 +510,15 @@ void TestOfflineWindow::exitEndsProgram()
     OFFLINE_SETUP(s);
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     w->show();
     if (how == QLatin1String("exit")) {
-        QVERIFY(w->press("cmdExit"));
+        QVERIFY(d.press("cmdExit"));
     } else if (how == QLatin1String("escape")) {
         QTest::keyClick(w.get(), Qt::Key_Escape);
     } else {
-        QVERIFY(w->press("cmdAdd"));
-        fillChallan(*w, "10-05-2024");
+        QVERIFY(d.press("cmdAdd"));
+        fillChallan(*w, ui, "10-05-2024");
         w->close();
     }
     QVERIFY(w->programEnded());
@@ -583,6 +574,7 @@ void TestOfflineWindow::typedTruckAndMasterSource()
                            {QDate(2024, 4, 1), QDate(2025, 3, 31)}));
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     QVERIFY(qotest::showActive(w.get()));
     QVERIFY(WindowDriver::click(w->cmdAdd));
     QString typed;
@@ -619,6 +611,7 @@ void TestOfflineWindow::fastTypingKeepsKeys()
     QVERIFY(CnLocal().exec("INSERT INTO VehicalMasterC (Name, Id, TareWeight) VALUES ('GJ03CD4455', 33, 8000)"));
     Ui::ScriptedUi ui;
     auto w = openWindow();
+    WindowDriver d(w.get());
     QVERIFY(qotest::showActive(w.get()));
     QVERIFY(WindowDriver::click(w->cmdAdd));
     QCOMPARE(QApplication::focusWidget(), w->findChild<QWidget*>(QStringLiteral("cmbTruckNo")));

@@ -47,6 +47,17 @@ Filling report(const char* window, const char* list, const char* name)
     return f;
 }
 
+// A return window with the book numbers and the royalty paid typed, as the
+// clerk types them from the month's pass books.
+Filling bookNumbers(const char* window)
+{
+    return {QLatin1String(window),
+            {type("txtBookNoF", QStringLiteral("B7")), type("txtBookNoT", QStringLiteral("B9")),
+             type("txtRoyalTi", QStringLiteral("2500"))},
+            {},
+            0};
+}
+
 const std::vector<Filling>& described()
 {
     static const std::vector<Filling> table = {
@@ -88,6 +99,9 @@ const std::vector<Filling>& described()
         report("rptRoyaltiPatrak", "cmbMcode", "OLD QUARRY"),
         report("rptOutwardProduction", "cmbMcode", "QUARRY 4"),
         report("rptPlantStockStatement", "cmbPcode", "PLANT 1"),
+        bookNumbers("frmFormHPrint"),
+        bookNumbers("frmFormHPrintAvak"),
+        bookNumbers("frmExportSheet"),
     };
     return table;
 }
