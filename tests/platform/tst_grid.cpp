@@ -288,6 +288,20 @@ private slots:
         QCOMPARE(m.rowTexts(2), QStringList({"", "", "", ""}));
         QCOMPARE(m.rowTexts(3), QStringList({"", "", "", "7"}));
         QCOMPARE(m.rowCount(), 3);
+
+        // A heading row that was appended outlives the data rows let go
+        // with it, and the rows appended after.
+        GridModel h;
+        h.setCols(1);
+        h.setRows(0);
+        h.appendRow(QStringList{QStringLiteral("Heading")});
+        for (int i = 0; i < 5000; ++i)
+            h.appendRow(QStringList{QStringLiteral("row %1").arg(i)});
+        h.clearData();
+        for (int i = 0; i < 5000; ++i)
+            h.appendRow(QStringList{QStringLiteral("again %1").arg(i)});
+        QCOMPARE(h.text(0, 0), QStringLiteral("Heading"));
+        QCOMPARE(h.text(5000, 0), QStringLiteral("again 4999"));
     }
 
     // Check boxes go with their rows as the keys do; a column cut away takes

@@ -64,15 +64,7 @@ void setEnd(std::uint8_t* b, const Layout& l, int c, size_t end)
     }
 }
 
-bool needsWide(const RowText& t)
-{
-    if (!t.isWide())
-        return false;
-    for (QChar c : t.utf16())
-        if (c.unicode() > 0xff)
-            return true;
-    return false;
-}
+bool needsWide(const RowText& t) { return t.isWide() && !QtPrivate::isLatin1(t.utf16()); }
 
 // A block holding the texts, or none when all are empty. The texts may lie
 // in the block being replaced: it is let go only afterwards.
@@ -115,10 +107,11 @@ std::uint8_t* build(std::span<const RowText> texts, RowPool* pool = nullptr)
                     out[i] = char16_t(static_cast<unsigned char>(t.latin1().data()[i]));
         } else {
             auto* out = reinterpret_cast<char*>(chars) + at;
-            if (t.isWide())
+            if (t.isWide()) {
+                const char16_t* in = t.utf16().utf16();
                 for (size_t i = 0; i < len; ++i)
-                    out[i] = char(t.utf16()[qsizetype(i)].unicode());
-            else
+                    out[i] = char(in[i]);
+            } else
                 std::memcpy(out, t.latin1().data(), len);
         }
         at += len;
