@@ -164,6 +164,22 @@ void tst_einvoice_window::threeSteps()
     QVERIFY(qotest::WindowDriver(&w).press("optAll"));
     QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
     QCOMPARE(invoiceNumbers(w.grdReport), QStringList({"SB00001", "SB00002", "SB00003"}));
+    // A row as the bill and its party hold it: the date as dd-MM-yyyy, the
+    // amounts with two decimals.
+    {
+        QSqlQuery b = c.query(QStringLiteral("SELECT p.PhoneNo, p.PinCode, p.StateName, p.City, p.Add1, p.Add2, "
+                                             "s.TaxableAmt, s.CSTTaxAmt, s.VatTaxAmt, s.addiVatTaxAmt, "
+                                             "COALESCE(s.Tcs_A, 0) + COALESCE(s.RoundOffAmt, 0), s.BillAmt "
+                                             "FROM Sale s JOIN PartyMaster p ON p.Id = s.Pmid WHERE s.Id = 2"));
+        QVERIFY(b.next());
+        QStringList want{QString(), QStringLiteral("SB00002"), QStringLiteral("31-05-2024"), QStringLiteral("SHREE BUILDERS"),
+                         QStringLiteral("24AABCR5678M1ZV")};
+        for (int f = 0; f < 6; ++f)
+            want << b.value(f).toString();
+        for (int f = 6; f < 12; ++f)
+            want << QString::asprintf("%.2f", b.value(f).toDouble());
+        QCOMPARE(w.grdReport->gridModel()->rowTexts(2), want);
+    }
     QVERIFY(qotest::WindowDriver(&w).press("optPending"));
     QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));

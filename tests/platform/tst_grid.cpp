@@ -3,6 +3,7 @@
 // copy, and the widget's current row, auto search and signals.
 #include "Connection.h"
 #include "grid/Grid.h"
+#include "grid/RowScratch.h"
 #include "grid/RowTexts.h"
 
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
 
 namespace {
 // A row generator: 100,000 vehicles in a scrambled order, key = i.
@@ -256,6 +259,106 @@ private slots:
         m.addRow({QStringLiteral("e")});
         QVERIFY(!m.hasRowData(1));
         QVERIFY(!m.hasRowData(0));
+    }
+
+    // Rows made in a scratch: texts viewed, written and kept, Latin-1 and
+    // wider ones in one row; each row begins empty.
+    void rowsFromScratch()
+    {
+        GridModel m;
+        m.setCols(4);
+        RowScratch s(4);
+        const QString name = QStringLiteral("\u0AB0\u0ABE\u0A9C \u00E9");
+        s.view(0, name);
+        std::memcpy(s.room(1), "12.50", 5);
+        s.written(1, 5);
+        s.own(3, QStringLiteral("kept"));
+        m.beginAppend();
+        m.appendRow(s.texts());
+        s.clear();
+        s.written(2, 0);
+        s.view(9, name); // no such column
+        m.appendRow(s.texts());
+        s.clear();
+        std::memcpy(s.room(3), "7", 1);
+        s.written(3, 1);
+        m.appendRow(s.texts());
+        m.endAppend();
+        QCOMPARE(m.rowTexts(1), QStringList({name, "12.50", "", "kept"}));
+        QCOMPARE(m.rowTexts(2), QStringList({"", "", "", ""}));
+        QCOMPARE(m.rowTexts(3), QStringList({"", "", "", "7"}));
+        QCOMPARE(m.rowCount(), 3);
+
+        // A heading row that was appended outlives the data rows let go
+        // with it, and the rows appended after.
+        GridModel h;
+        h.setCols(1);
+        h.setRows(0);
+        h.appendRow(QStringList{QStringLiteral("Heading")});
+        for (int i = 0; i < 5000; ++i)
+            h.appendRow(QStringList{QStringLiteral("row %1").arg(i)});
+        h.clearData();
+        for (int i = 0; i < 5000; ++i)
+            h.appendRow(QStringList{QStringLiteral("again %1").arg(i)});
+        QCOMPARE(h.text(0, 0), QStringLiteral("Heading"));
+        QCOMPARE(h.text(5000, 0), QStringLiteral("again 4999"));
+    }
+
+    // Check boxes go with their rows as the keys do; a column cut away takes
+    // its boxes along; a year's list with a tick box and a key in every row
+    // holds little more than its texts.
+    void ticksFollowTheirRow()
+    {
+        GridModel m;
+        m.setCols(3);
+        for (const char* t : {"c", "a", "b"})
+            m.addRow({QString(), QLatin1String(t)});
+        m.beginAppend();
+        for (int r = 1; r < m.rows(); ++r)
+            m.setCheckState(r, 0, Qt::Unchecked);
+        m.endAppend();
+        m.setCheckState(1, 0, Qt::Checked);    // c
+        m.setCheckState(2, 2, Qt::Unchecked); // a's second box
+        m.insertRowAt(2, {QString(), QStringLiteral("d")});
+        QVERIFY(!m.hasCheck(2, 0));
+        m.sortBy(1, Qt::AscendingOrder, GridModel::SortMode::Text); // a, b, c, d
+        const QList<int> col0{Qt::Unchecked, Qt::Unchecked, Qt::Checked, -1};
+        for (int i = 0; i < col0.size(); ++i) {
+            QCOMPARE(m.hasCheck(i + 1, 0), col0[i] >= 0);
+            QCOMPARE(m.data(m.cellIndex(i + 1, 0), Qt::CheckStateRole),
+                     col0[i] >= 0 ? QVariant(col0[i]) : QVariant());
+        }
+        QVERIFY(m.hasCheck(1, 2));
+        QVERIFY(!m.hasCheck(2, 2));
+        m.removeRowAt(1); // a
+        QCOMPARE(m.checkState(2, 0), Qt::Checked);
+        QVERIFY(!m.hasCheck(1, 2));
+        m.removeCheck(2, 0);
+        QVERIFY(!m.hasCheck(2, 0));
+        m.setCheckState(2, 2, Qt::Checked);
+        m.setCols(2);
+        m.setCols(3);
+        QVERIFY(!m.hasCheck(2, 2));
+        QVERIFY(m.hasCheck(1, 0));
+        m.setRows(2);
+        m.setRows(4);
+        QVERIFY(m.hasCheck(1, 0));
+        QVERIFY(!m.hasCheck(3, 0));
+        m.clearData();
+        m.addRow({QStringLiteral("e")});
+        QVERIFY(!m.hasCheck(1, 0));
+
+        GridModel plain, ticked;
+        QVERIFY(fill(plain, 100000));
+        QVERIFY(fill(ticked, 100000));
+        ticked.beginAppend();
+        for (int r = ticked.fixedRows(); r < ticked.rows(); ++r) {
+            ticked.setCheckState(r, 0, Qt::Unchecked);
+            ticked.setRowData(r, r);
+        }
+        ticked.endAppend();
+        const double perRow = double(ticked.heldBytes() - plain.heldBytes()) / 100000.0;
+        QVERIFY2(perRow <= 10.0, qPrintable(QStringLiteral("%1 bytes a row for a box and a key").arg(perRow)));
     }
 
     void fontFlagsAndMerge()

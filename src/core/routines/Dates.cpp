@@ -3,23 +3,31 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
-QString FormatDate(const QDate& d)
+#include <cstring>
+
+int WriteDate(char* out, const QDate& d)
 {
     if (!d.isValid())
-        return {};
+        return 0;
     int year = 0, month = 0, day = 0;
     d.getDate(&year, &month, &day);
     if (year < 1000 || year > 9999)
-        return d.toString(QStringLiteral("dd-MM-yyyy"));
+        return -1;
     // Composed directly: a long list formats a date per row, and the
     // format string would be read again for each.
-    const char16_t text[10] = {char16_t(u'0' + day / 10),           char16_t(u'0' + day % 10),
-                               u'-',
-                               char16_t(u'0' + month / 10),         char16_t(u'0' + month % 10),
-                               u'-',
-                               char16_t(u'0' + year / 1000),        char16_t(u'0' + year / 100 % 10),
-                               char16_t(u'0' + year / 10 % 10),     char16_t(u'0' + year % 10)};
-    return QString(reinterpret_cast<const QChar*>(text), 10);
+    const char text[10] = {char('0' + day / 10),       char('0' + day % 10),        '-',
+                           char('0' + month / 10),     char('0' + month % 10),      '-',
+                           char('0' + year / 1000),    char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+                           char('0' + year % 10)};
+    std::memcpy(out, text, sizeof text);
+    return int(sizeof text);
+}
+
+QString FormatDate(const QDate& d)
+{
+    char text[10];
+    const int n = WriteDate(text, d);
+    return n >= 0 ? QString::fromLatin1(text, n) : d.toString(QStringLiteral("dd-MM-yyyy"));
 }
 
 QDate ParseDate(const QString& text)

@@ -7,6 +7,9 @@
 
 // "dd-MM-yyyy"; "" for an invalid date.
 QString FormatDate(const QDate& d);
+// The same "dd-MM-yyyy" written into `out` (room for 10 characters): its
+// length, 0 for no date, -1 for a year FormatDate writes otherwise.
+int WriteDate(char* out, const QDate& d);
 // A typed date: "dd-MM-yyyy", also with one-digit day or month and with '/'
 // or '.' between the parts, or ISO "yyyy-MM-dd". Invalid QDate when the text
 // is no date (31-02-2024, 12-2024, "").

@@ -3,6 +3,7 @@
 #include "Numbers.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -164,6 +165,12 @@ QString Decimal::toString() const
 
 QString Decimal::toString(int places) const
 {
+    char buf[FixedRoom];
+    return QString::fromLatin1(buf, writeFixed(buf, places));
+}
+
+int Decimal::writeFixed(char* out, int places) const
+{
     places = qBound(0, places, int(Places));
     const qint64 r = round(places).raw();
     const bool neg = r < 0;
@@ -171,22 +178,23 @@ QString Decimal::toString(int places) const
     const quint64 unit = quint64(Scale);
     // Digits written from the right into a buffer: lists format a money
     // cell per row.
-    char16_t buf[48];
-    int i = 48;
+    char buf[FixedRoom];
+    int i = FixedRoom;
     if (places > 0) {
         quint64 frac = (a % unit) / quint64(pow10(Places - places));
         for (int k = 0; k < places; ++k, frac /= 10)
-            buf[--i] = char16_t(u'0' + frac % 10);
-        buf[--i] = u'.';
+            buf[--i] = char('0' + frac % 10);
+        buf[--i] = '.';
     }
     quint64 whole = a / unit;
     do {
-        buf[--i] = char16_t(u'0' + whole % 10);
+        buf[--i] = char('0' + whole % 10);
         whole /= 10;
     } while (whole > 0);
     if (neg)
-        buf[--i] = u'-';
-    return QString(reinterpret_cast<const QChar*>(buf + i), 48 - i);
+        buf[--i] = '-';
+    std::memcpy(out, buf + i, size_t(FixedRoom - i));
+    return FixedRoom - i;
 }
 
 QVariant Decimal::toVariant() const

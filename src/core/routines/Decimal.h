@@ -48,6 +48,9 @@ public:
     QString toString() const;
     // Fixed number of decimals, half away from zero: toString(2) of 25.005 is "25.01".
     QString toString(int places) const;
+    // The same text written into `out` (room for FixedRoom characters); its length.
+    static constexpr int FixedRoom = 32;
+    int writeFixed(char* out, int places) const;
     // For binding: a double that gives back this value exactly (so SQLite
     // compares it as a number), or the exact text when no double does.
     QVariant toVariant() const;

@@ -8,6 +8,7 @@
 #include "Ui.h"
 #include "grid/Grid.h"
 #include "routines/Dates.h"
+#include "routines/GridCells.h"
 #include "routines/Numbers.h"
 
 #include <QGridLayout>
@@ -20,19 +21,20 @@ namespace invoices {
 
 namespace {
 
-QString billFieldText(const BillListRow& b, BillField field)
+// A field of the bill into its cell: the texts viewed where they are, the
+// dates, the amount ("########0") and the tons ("######0.000") written once.
+void putBillField(RowScratch& s, int c, const BillListRow& b, BillField field)
 {
     switch (field) {
-    case BillField::Tick: return {};
-    case BillField::Number: return b.invoiceNo;
-    case BillField::Date: return FormatDate(b.date);
-    case BillField::Party: return b.party;
-    case BillField::Amount: return Format(b.billAmt, u"########0");
-    case BillField::Tons: return FormatQty(b.totalTon);
-    case BillField::FromDate: return FormatDate(b.fromDate);
-    case BillField::ToDate: return FormatDate(b.toDate);
+    case BillField::Tick: return;
+    case BillField::Number: s.view(c, b.invoiceNo); return;
+    case BillField::Date: writeDateCell(s, c, b.date); return;
+    case BillField::Party: s.view(c, b.party); return;
+    case BillField::Amount: writeFixedCell(s, c, b.billAmt, 0); return;
+    case BillField::Tons: writeFixedCell(s, c, b.totalTon, 3); return;
+    case BillField::FromDate: writeDateCell(s, c, b.fromDate); return;
+    case BillField::ToDate: writeDateCell(s, c, b.toDate); return;
     }
-    return {};
 }
 
 } // namespace
@@ -129,15 +131,15 @@ void BillPrintWindow::fillBillList()
     GridModel* model = grdBill->gridModel();
     // A year's bills: each row appended as it is read, the list told once.
     model->beginAppend();
+    RowScratch s(int(m_columns.size()));
     SalesBillReader(CnYear(), ls().YearCode)
         .forEachListed(ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), [&](const BillListRow& b) {
-            QStringList cells;
-            cells.reserve(qsizetype(m_columns.size()));
-            for (const BillColumn& k : m_columns)
-                cells << billFieldText(b, k.field);
-            const int r = model->appendRow(std::move(cells));
+            s.clear();
+            for (int c = 0; c < int(m_columns.size()); ++c)
+                putBillField(s, c, b, m_columns[size_t(c)].field);
+            const int r = model->appendRow(s.texts());
             addGridTick(grdBill, r);
-            model->setCellData(r, 0, b.id);
+            model->setRowData(r, b.id);
         }, &error);
     model->endAppend();
     if (m_reportErrors && !error.isEmpty())

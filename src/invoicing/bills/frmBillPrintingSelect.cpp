@@ -132,7 +132,7 @@ void frmBillPrintingSelect::deleteBill()
         return;
     }
     const BillDeleteResult done =
-        deleteSalesBill(CnYear(), ls().YearCode, grdBill->gridModel()->cellData(r, 0).toInt());
+        deleteSalesBill(CnYear(), ls().YearCode, int(grdBill->gridModel()->rowData(r)));
     if (!done.deleted) {
         Ui::MsgBox(done.message, Ui::Icon::Critical, Ui::Buttons::Ok, done.title);
         return;
@@ -146,16 +146,16 @@ void frmBillPrintingSelect::openBill()
     const int r = grdBill->row();
     if (!grdBill->isDataRow(r))
         return;
-    const QVariant id = grdBill->gridModel()->cellData(r, 0);
-    if (!id.isValid())
+    if (!grdBill->gridModel()->hasRowData(r))
         return;
+    const qint64 id = grdBill->gridModel()->rowData(r);
     ls().DrillDownRow = float(r);
     QString name = WindowRegistry::windowForDocument(QStringLiteral("SALE"));
     if (name.isEmpty())
         name = QStringLiteral("frmSales");
     // The bill's entry window on this bill, with the user's rights there.
     contracts::OpenRecordRequest open = contracts::rightsOfWindow(name);
-    open.id = id.toString();
+    open.id = QString::number(id);
     contracts::runModal(contracts::create(name, open, this));
     const int back = int(ls().DrillDownRow);
     if (back > 0 && grdBill->isDataRow(back)) {

@@ -16,7 +16,9 @@
 #include "grid/GridTicks.h"
 #include "gridformat/GridLayout.h"
 #include "grid/Grid.h"
+#include "grid/RowScratch.h"
 #include "routines/Dates.h"
+#include "routines/GridCells.h"
 #include "routines/Numbers.h"
 #include "routines/Rights.h"
 #include "routines/Validation.h"
@@ -87,8 +89,6 @@ QLineEdit* box(const char* name, QWidget* parent)
     e->setObjectName(QLatin1String(name));
     return e;
 }
-
-QString moneyText(const Decimal& d) { return Format(d, u"######0.00"); }
 
 } // namespace
 
@@ -269,17 +269,26 @@ void frmEInvoice::FillBillList()
                                                          : ListStatus::All;
     QString error;
     GridModel* model = grdReport->gridModel();
-    // A year's bills: each row appended as it is read, the list told once.
+    // A year's bills: each row appended as it is read, the list told once;
+    // the texts go straight into the row, the date and the amounts
+    // ("######0.00") written once each.
     model->beginAppend();
+    RowScratch s(kCols);
     const bool listed = ForEachListedBill(
         CnYear(), ls().YearCode, ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), status,
         [&](const ListRow& b) {
-            const int r = model->appendRow({QString(), b.invoiceNo, FormatDate(b.date), b.party, b.gstNo, b.phone,
-                                            b.pinCode, b.stateName, b.city, b.add1, b.add2, moneyText(b.taxable),
-                                            moneyText(b.igst), moneyText(b.sgst), moneyText(b.cgst),
-                                            moneyText(b.tcsAndRound), moneyText(b.billAmt)});
+            s.clear();
+            s.view(1, b.invoiceNo);
+            writeDateCell(s, 2, b.date);
+            const QString* texts[] = {&b.party, &b.gstNo, &b.phone, &b.pinCode, &b.stateName, &b.city, &b.add1, &b.add2};
+            for (int i = 0; i < 8; ++i)
+                s.view(3 + i, *texts[i]);
+            const Decimal* amounts[] = {&b.taxable, &b.igst, &b.sgst, &b.cgst, &b.tcsAndRound, &b.billAmt};
+            for (int i = 0; i < 6; ++i)
+                writeFixedCell(s, 11 + i, *amounts[i], 2);
+            const int r = model->appendRow(s.texts());
             addGridTick(grdReport, r);
-            model->setCellData(r, 0, b.pmid);
+            model->setRowData(r, b.pmid);
         },
         &error);
     model->endAppend();
@@ -330,7 +339,7 @@ void frmEInvoice::beforeEdit(int row, int col, bool& cancel)
 
 void frmEInvoice::saveParty(int row)
 {
-    const int pmid = grdReport->gridModel()->cellData(row, 0).toInt();
+    const int pmid = int(grdReport->gridModel()->rowData(row));
     if (pmid <= 0)
         return;
     const PartyEdit e{grdReport->textMatrix(row, 4), grdReport->textMatrix(row, 5), grdReport->textMatrix(row, 6),
@@ -541,11 +550,10 @@ void frmEInvoice::openParty()
     const int r = grdReport->row();
     if (!grdReport->isDataRow(r))
         return;
-    const QVariant pmid = grdReport->gridModel()->cellData(r, 0);
-    if (!pmid.isValid() || pmid.toString().isEmpty())
+    if (!grdReport->gridModel()->hasRowData(r))
         return;
     ls().DrillDownRow = float(r);
-    ls().ViewSelectedId = pmid.toString();
+    ls().ViewSelectedId = QString::number(grdReport->gridModel()->rowData(r));
     QString name = WindowRegistry::windowForDocument(QStringLiteral("OPBL"));
     if (name.isEmpty())
         name = QStringLiteral("frmPMast");

@@ -158,8 +158,10 @@ bool GridModel::loadCsv(const QString& path, QString* error)
     beginResetModel();
     m_cols = cols;
     m_rows.clear();
+    m_pool.release();
     m_extras.clear();
     m_keys.clear();
+    m_checks.clear();
     m_rows.resize(size_t(std::max(int(lines.size()), m_fixedRows)));
     rowsChangedShape();
     for (int r = 0; r < lines.size(); ++r) {

@@ -55,8 +55,8 @@ void GridModel::rowsChangedShape()
 {
     for (RowTexts& row : m_rows)
         row.resize(m_cols);
-    if (!m_keys.empty())
-        m_keys.resize(m_rows.size(), kNoRowData);
+    m_checks.resize(size_t(m_cols));
+    eachRowColumn([this](auto& v) { v.resize(rows()); });
     m_align.resize(size_t(m_cols));
     m_readOnly.resize(size_t(m_cols));
 }
@@ -74,10 +74,21 @@ void GridModel::setRows(int n)
         return;
     beginResetModel();
     m_rows.resize(size_t(n));
+    releasePool();
     dropExtras(n);
     rowsChangedShape();
     forgetSort();
     endResetModel();
+}
+
+void GridModel::releasePool()
+{
+    if (m_pool.empty() || rows() > m_fixedRows)
+        return;
+    for (RowTexts& row : m_rows)
+        if (row.pooled())
+            row = RowTexts(row);
+    m_pool.release();
 }
 
 void GridModel::shiftExtras(int from, int by)
@@ -146,6 +157,7 @@ void GridModel::clearData()
         return;
     beginResetModel();
     m_rows.resize(size_t(m_fixedRows));
+    releasePool();
     dropExtras(m_fixedRows);
     rowsChangedShape();
     forgetSort();
@@ -185,8 +197,7 @@ void GridModel::insertRowAt(int r, const QStringList& cells)
     r = std::clamp(r, 0, rows());
     RowTexts row(cells.constData(), std::min(m_cols, int(cells.size())));
     const bool data = r >= m_fixedRows;
-    if (!m_keys.empty())
-        m_keys.insert(m_keys.begin() + r, kNoRowData);
+    eachRowColumn([r](auto& v) { v.insert(r); });
     if (m_appending > 0) {
         m_rows.insert(m_rows.begin() + r, std::move(row));
         forgetSort();
@@ -219,36 +230,36 @@ void GridModel::endAppend()
 
 int GridModel::appendRow(QStringList&& cells)
 {
+    return appendMade(RowTexts(cells.constData(), std::min(m_cols, int(cells.size())), &m_pool));
+}
+
+int GridModel::appendRow(std::span<const RowText> cells)
+{
+    return appendMade(RowTexts(cells.first(std::min(cells.size(), size_t(std::max(m_cols, 0)))), &m_pool));
+}
+
+int GridModel::appendMade(RowTexts&& row)
+{
     if (m_appending == 0) {
         beginAppend();
-        const int r = appendRow(std::move(cells));
+        const int r = appendMade(std::move(row));
         endAppend();
         return r;
     }
-    m_rows.emplace_back(cells.constData(), std::min(m_cols, int(cells.size())));
-    if (!m_keys.empty())
-        m_keys.push_back(kNoRowData);
+    m_rows.push_back(std::move(row));
+    eachRowColumn([](auto& v) { v.append(); });
     forgetSort();
     return rows() - 1;
 }
 
-bool GridModel::hasRowData(int r) const
-{
-    return r >= 0 && size_t(r) < m_keys.size() && m_keys[size_t(r)] != kNoRowData;
-}
+bool GridModel::hasRowData(int r) const { return m_keys.at(r) != kNoRowData; }
 
-qint64 GridModel::rowData(int r) const
-{
-    return hasRowData(r) ? m_keys[size_t(r)] : 0;
-}
+qint64 GridModel::rowData(int r) const { return hasRowData(r) ? m_keys.at(r) : 0; }
 
 void GridModel::setRowData(int r, qint64 value)
 {
-    if (r < 0 || r >= rows() || value == kNoRowData)
-        return;
-    if (m_keys.empty())
-        m_keys.resize(m_rows.size(), kNoRowData);
-    m_keys[size_t(r)] = value;
+    if (value != kNoRowData)
+        m_keys.set(r, value, rows());
 }
 
 void GridModel::setRowRule(int r, const QColor& color, int width)
@@ -271,11 +282,7 @@ QColor GridModel::rowRule(int r, int* width) const
     return it->second.rule;
 }
 
-void GridModel::clearRowData(int r)
-{
-    if (r >= 0 && size_t(r) < m_keys.size())
-        m_keys[size_t(r)] = kNoRowData;
-}
+void GridModel::clearRowData(int r) { m_keys.set(r, kNoRowData, rows()); }
 
 void GridModel::removeRowAt(int r)
 {
@@ -287,8 +294,7 @@ void GridModel::removeRowAt(int r)
     else
         beginResetModel();
     m_rows.erase(m_rows.begin() + r);
-    if (!m_keys.empty())
-        m_keys.erase(m_keys.begin() + r);
+    eachRowColumn([r](auto& v) { v.erase(r); });
     m_extras.erase(r);
     shiftExtras(r + 1, -1);
     if (data)
@@ -304,8 +310,10 @@ bool GridModel::fill(QSqlQuery& q, QString* error)
     m_cols = rec.count();
     m_fixedRows = 1;
     m_rows.clear();
+    m_pool.release();
     m_extras.clear();
     m_keys.clear();
+    m_checks.assign(size_t(m_cols), Checks());
     m_align.assign(size_t(m_cols), Qt::Alignment());
     m_readOnly.assign(size_t(m_cols), 0);
     m_sortedCol = -1;
@@ -316,7 +324,7 @@ bool GridModel::fill(QSqlQuery& q, QString* error)
     while (q.next()) {
         for (int c = 0; c < m_cols; ++c)
             cells[size_t(c)] = cellText(q.value(c));
-        m_rows.emplace_back(cells.data(), m_cols);
+        m_rows.emplace_back(cells.data(), m_cols, &m_pool);
     }
     endResetModel();
     if (q.lastError().isValid()) {
@@ -455,30 +463,33 @@ void GridModel::setRowForeColor(int r, const QColor& color) { setForeColor(r, -1
 void GridModel::setRowBackColor(int r, const QColor& color) { setBackColor(r, -1, color); }
 void GridModel::setRowBold(int r, bool on) { setBold(r, -1, on); }
 
-bool GridModel::hasCheck(int r, int c) const
+signed char GridModel::check(int r, int c) const
 {
-    const CellExtra* e = extraFor(r, c);
-    return e && e->check >= 0;
+    return c >= 0 && size_t(c) < m_checks.size() ? m_checks[size_t(c)].at(r) : -1;
 }
+
+bool GridModel::hasCheck(int r, int c) const { return check(r, c) >= 0; }
 
 Qt::CheckState GridModel::checkState(int r, int c) const
 {
-    const CellExtra* e = extraFor(r, c);
-    return e && e->check >= 0 ? Qt::CheckState(e->check) : Qt::Unchecked;
+    const signed char s = check(r, c);
+    return s >= 0 ? Qt::CheckState(s) : Qt::Unchecked;
 }
 
 void GridModel::setCheckState(int r, int c, Qt::CheckState s)
 {
-    if (c >= 0)
-        changeExtra(r, c, Qt::CheckStateRole, [s](CellExtra& e) { e.check = static_cast<signed char>(s); });
+    if (!valid(r, c))
+        return;
+    m_checks[size_t(c)].set(r, static_cast<signed char>(s), rows());
+    cellChanged(r, c, {Qt::CheckStateRole});
 }
 
 void GridModel::removeCheck(int r, int c)
 {
-    if (CellExtra* e = extraFor(r, c, false)) {
-        e->check = -1;
-        cellChanged(r, c, {Qt::CheckStateRole});
-    }
+    if (!hasCheck(r, c))
+        return;
+    m_checks[size_t(c)].set(r, -1, rows());
+    cellChanged(r, c, {Qt::CheckStateRole});
 }
 
 Qt::Alignment GridModel::alignment(int c) const
@@ -650,10 +661,13 @@ void GridModel::copyFrom(const GridModel& other, const QSet<int>& blankCols)
     m_align = other.m_align;
     m_readOnly.assign(size_t(m_cols), 0);
     m_sortedCol = -1;
-    m_rows = other.m_rows;
+    m_rows = other.m_rows; // copies: none of them lies in a pool
+    m_pool.release();
     m_extras.clear();
-    // The rows' record keys come along; their other extras do not.
+    // The rows' record keys come along; their other extras and their check
+    // boxes do not.
     m_keys = other.m_keys;
+    m_checks.assign(size_t(m_cols), Checks());
     for (size_t r = size_t(m_fixedRows); r < m_rows.size(); ++r)
         for (int c : blankCols)
             if (c >= 0 && c < m_cols && !m_rows[r].at(c).isEmpty())
@@ -663,12 +677,17 @@ void GridModel::copyFrom(const GridModel& other, const QSet<int>& blankCols)
 
 size_t GridModel::heldBytes() const
 {
-    size_t n = m_rows.size() * sizeof(RowTexts) + m_keys.size() * sizeof(qint64);
+    size_t n = m_rows.size() * sizeof(RowTexts);
+    n += m_keys.bytes();
+    for (const Checks& c : m_checks)
+        n += c.bytes();
     // a map node per row with extras: the extras and about four words
     n += m_extras.size() * (sizeof(std::pair<const int, RowExtra>) + 4 * sizeof(void*));
     for (const auto& [r, extra] : m_extras)
         n += extra.cells.capacity() * sizeof(std::pair<int, CellExtra>);
+    n += m_pool.bytes();
     for (const RowTexts& row : m_rows)
-        n += row.bytes();
+        if (!row.pooled())
+            n += row.bytes();
     return n;
 }

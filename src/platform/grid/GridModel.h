@@ -1,9 +1,11 @@
 #pragma once
 // The rows of a Grid, held compactly: one block of texts per row (RowTexts),
-// with the rarely used cell extras (data, colours, bold, check box) kept apart,
-// by row, only for the rows that have them. Rows are numbered as the grid numbers them: the
+// the record keys and the check box states in an array each (RowColumn), and
+// the rarely used cell extras (data, colours, bold) kept apart, by row, only
+// for the rows that have them. Rows are numbered as the grid numbers them: the
 // heading rows (fixedRows) first, then the data rows. The Qt model shows the
 // data rows; the heading rows become the column headers.
+#include "RowColumn.h"
 #include "RowTexts.h"
 
 #include <QAbstractTableModel>
@@ -62,6 +64,8 @@ public:
     // Appends a row of texts taken over as they are (missing cells empty);
     // its index. The cheapest way to add a row while appending.
     int appendRow(QStringList&& cells);
+    // The same from views of the texts (a RowScratch's), which are copied.
+    int appendRow(std::span<const RowText> cells);
 
     // Row data: a whole number a row carries besides its texts (a report
     // row's record key). hasRowData is false for a row that was never given one.
@@ -183,7 +187,6 @@ private:
         signed char bold = -1;  // -1 unset, 0 off, 1 on
         signed char italic = -1, underline = -1;
         float fontSize = 0;     // 0 unset
-        signed char check = -1; // -1 none, else Qt::CheckState
     };
     static constexpr qint64 kNoRowData = std::numeric_limits<qint64>::min();
     struct RowExtra {
@@ -212,19 +215,40 @@ private:
     void rowsChangedShape();
     void forgetSort(int column = -1);
     int scanRows(const QString& prefix, int column, int from, int to) const;
+    // Appends a row made (appendRow).
+    int appendMade(RowTexts&& row);
+    // Lets the pool go once only heading rows are left (copied out of it).
+    void releasePool();
     // Moves the extras of rows from `from` on by `by` rows (insert, remove).
     void shiftExtras(int from, int by);
     // Drops the extras of rows from `from` on.
     void dropExtras(int from);
+    // The cell's check box state, -1 when it has none.
+    signed char check(int r, int c) const;
+    // Calls f with every array of values by row (keys, check boxes).
+    template <class F>
+    void eachRowColumn(F f)
+    {
+        f(m_keys);
+        for (Checks& c : m_checks)
+            f(c);
+    }
 
+    // The blocks of the appended rows (appendRow, fill), let go when the
+    // data rows go; declared before the rows, which it outlives.
+    RowPool m_pool;
     // A deque: a year of rows grows without copying them all at every growth.
     std::deque<RowTexts> m_rows;
     // The extras of the rows that have any, by grid row; they move with
     // their rows when rows are inserted, removed or sorted.
     std::map<int, RowExtra> m_extras;
-    // The rows' record keys (kNoRowData: none), beside m_rows; empty while
-    // no row has one. A year of keyed rows costs 8 bytes a row this way.
-    std::deque<qint64> m_keys;
+    // The rows' record keys beside m_rows; empty while no row has one. A
+    // year of keyed rows costs 8 bytes a row this way.
+    RowColumn<qint64, kNoRowData> m_keys;
+    // The check box states by column (-1: no box, else a Qt::CheckState);
+    // a column's array stays empty until one of its cells has a box.
+    using Checks = RowColumn<signed char, -1>;
+    std::vector<Checks> m_checks;
     int m_cols = 0;
     int m_fixedRows = 1;
     std::vector<Qt::Alignment> m_align;

@@ -61,12 +61,7 @@ void GridModel::sortBy(int column, Qt::SortOrder order, SortMode mode)
         sorted.push_back(std::move(m_rows[size_t(perm[size_t(i)] + m_fixedRows)]));
     }
     m_rows = std::move(sorted);
-    if (!m_keys.empty()) {
-        std::deque<qint64> keys(m_keys.begin(), m_keys.begin() + m_fixedRows);
-        for (int i = 0; i < n; ++i)
-            keys.push_back(m_keys[size_t(perm[size_t(i)] + m_fixedRows)]);
-        m_keys = std::move(keys);
-    }
+    eachRowColumn([&](auto& v) { v.reorder(m_fixedRows, perm); });
     // The extras go with their rows.
     std::map<int, RowExtra> extras;
     for (auto& [r, extra] : m_extras)

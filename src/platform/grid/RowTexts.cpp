@@ -1,15 +1,17 @@
 #include "RowTexts.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-// Block: count (16 bits), wide flag (8), offset width (8: 1, 2 or 4 bytes,
+// Block: count (16 bits), flags (8: wide, pooled), offset width (8: 1, 2 or 4 bytes,
 // as the row's length needs), then `count` end offsets in characters, padded
 // to an even size for UTF-16, then the characters.
 namespace {
 
 constexpr size_t HeaderBytes = 4;
+constexpr std::uint8_t WideFlag = 1, PooledFlag = 2;
 
 struct Layout {
     int count = 0;
@@ -28,7 +30,7 @@ Layout layoutOf(const std::uint8_t* b)
     std::uint16_t n = 0;
     std::memcpy(&n, b, 2);
     l.count = n;
-    l.wide = b[2] != 0;
+    l.wide = (b[2] & WideFlag) != 0;
     l.offWidth = b[3];
     return l;
 }
@@ -62,26 +64,18 @@ void setEnd(std::uint8_t* b, const Layout& l, int c, size_t end)
     }
 }
 
-bool needsWide(const RowText& t)
-{
-    if (!t.isWide())
-        return false;
-    for (QChar c : t.utf16())
-        if (c.unicode() > 0xff)
-            return true;
-    return false;
-}
+bool needsWide(const RowText& t) { return t.isWide() && !QtPrivate::isLatin1(t.utf16()); }
 
 // A block holding the texts, or none when all are empty. The texts may lie
 // in the block being replaced: it is let go only afterwards.
-std::uint8_t* build(std::vector<RowText> texts)
+std::uint8_t* build(std::span<const RowText> texts, RowPool* pool = nullptr)
 {
     while (!texts.empty() && texts.back().isEmpty())
-        texts.pop_back(); // trailing empty texts need no room
+        texts = texts.first(texts.size() - 1); // trailing empty texts need no room
     if (texts.empty())
         return nullptr;
     if (texts.size() > 0xffff)
-        texts.resize(0xffff);
+        texts = texts.first(0xffff);
     size_t total = 0;
     bool wide = false;
     for (const RowText& t : texts) {
@@ -92,11 +86,12 @@ std::uint8_t* build(std::vector<RowText> texts)
     l.count = int(texts.size());
     l.wide = wide;
     l.offWidth = total <= 0xff ? 1 : total <= 0xffff ? 2 : 4;
-    auto* b = static_cast<std::uint8_t*>(std::malloc(l.charsAt() + total * (wide ? 2 : 1)));
+    const size_t bytes = l.charsAt() + total * (wide ? 2 : 1);
+    auto* b = static_cast<std::uint8_t*>(pool ? pool->take(bytes) : std::malloc(bytes));
     Q_CHECK_PTR(b);
     const std::uint16_t count = std::uint16_t(l.count);
     std::memcpy(b, &count, 2);
-    b[2] = wide ? 1 : 0;
+    b[2] = std::uint8_t((wide ? WideFlag : 0) | (pool ? PooledFlag : 0));
     b[3] = std::uint8_t(l.offWidth);
     std::uint8_t* chars = b + l.charsAt();
     size_t at = 0;
@@ -112,10 +107,11 @@ std::uint8_t* build(std::vector<RowText> texts)
                     out[i] = char16_t(static_cast<unsigned char>(t.latin1().data()[i]));
         } else {
             auto* out = reinterpret_cast<char*>(chars) + at;
-            if (t.isWide())
+            if (t.isWide()) {
+                const char16_t* in = t.utf16().utf16();
                 for (size_t i = 0; i < len; ++i)
-                    out[i] = char(t.utf16()[qsizetype(i)].unicode());
-            else
+                    out[i] = char(in[i]);
+            } else
                 std::memcpy(out, t.latin1().data(), len);
         }
         at += len;
@@ -156,7 +152,36 @@ int RowText::compare(const RowText& other, Qt::CaseSensitivity cs) const
 
 // ---- RowTexts ------------------------------------------------------------------
 
-void RowTexts::Free::operator()(void* p) const { std::free(p); }
+// ---- RowPool -------------------------------------------------------------------
+
+void* RowPool::take(size_t bytes)
+{
+    bytes = (bytes + 1) & ~size_t(1); // UTF-16 texts need an even address
+    if (m_chunks.empty() || m_used + bytes > m_size) {
+        // Chunks of 256 KiB; a larger block gets a chunk of its own size.
+        m_size = std::max<size_t>(bytes, 256 * 1024);
+        m_chunks.emplace_back(new std::uint8_t[m_size]);
+        m_total += m_size;
+        m_used = 0;
+    }
+    void* p = m_chunks.back().get() + m_used;
+    m_used += bytes;
+    return p;
+}
+
+void RowPool::release()
+{
+    m_chunks.clear();
+    m_used = m_size = m_total = 0;
+}
+
+void RowTexts::Free::operator()(void* p) const
+{
+    if (!(static_cast<const std::uint8_t*>(p)[2] & PooledFlag))
+        std::free(p);
+}
+
+bool RowTexts::pooled() const { return m_block && (m_block[2] & PooledFlag); }
 
 RowTexts::RowTexts(const RowTexts& other) { *this = other; }
 
@@ -172,17 +197,29 @@ RowTexts& RowTexts::operator=(const RowTexts& other)
     auto* b = static_cast<std::uint8_t*>(std::malloc(n));
     Q_CHECK_PTR(b);
     std::memcpy(b, other.m_block.get(), n);
+    b[2] &= std::uint8_t(~PooledFlag); // a copy is a block of its own
     m_block.reset(b);
     return *this;
 }
 
-void RowTexts::assign(const QString* cells, int n)
+RowTexts::RowTexts(std::span<const RowText> texts, RowPool* pool) : m_block(build(texts, pool)) {}
+
+void RowTexts::assign(const QString* cells, int n, RowPool* pool)
 {
-    std::vector<RowText> texts;
-    texts.reserve(size_t(qMax(n, 0)));
+    // The views of a row's texts: on the stack for any usual row, as a
+    // year's list makes a row at a time.
+    constexpr int kOnStack = 48;
+    RowText onStack[kOnStack];
+    std::vector<RowText> onHeap;
+    RowText* texts = onStack;
+    n = qMax(n, 0);
+    if (n > kOnStack) {
+        onHeap.resize(size_t(n));
+        texts = onHeap.data();
+    }
     for (int c = 0; c < n; ++c)
-        texts.emplace_back(reinterpret_cast<const char16_t*>(cells[c].utf16()), cells[c].size());
-    m_block.reset(build(std::move(texts)));
+        texts[c] = RowText(reinterpret_cast<const char16_t*>(cells[c].utf16()), cells[c].size());
+    m_block.reset(build({texts, size_t(n)}, pool));
 }
 
 int RowTexts::count() const { return m_block ? layoutOf(m_block.get()).count : 0; }
@@ -212,7 +249,7 @@ void RowTexts::set(int c, const QString& t)
     texts.reserve(size_t(n));
     for (int i = 0; i < n; ++i)
         texts.push_back(i == c ? RowText(reinterpret_cast<const char16_t*>(t.utf16()), t.size()) : at(i));
-    m_block.reset(build(std::move(texts)));
+    m_block.reset(build(texts));
 }
 
 void RowTexts::resize(int n)
@@ -222,7 +259,7 @@ void RowTexts::resize(int n)
     std::vector<RowText> texts;
     for (int i = 0; i < n; ++i)
         texts.push_back(at(i));
-    m_block.reset(build(std::move(texts)));
+    m_block.reset(build(texts));
 }
 
 QStringList RowTexts::toList(int n) const

@@ -10,6 +10,8 @@
 #include <QStringView>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 // A view of one text of a row: Latin-1 bytes or UTF-16 characters.
 class RowText {
@@ -36,6 +38,24 @@ private:
     bool m_wide = false;
 };
 
+// Blocks for many rows carved out of large chunks: a long list appends its
+// rows without a heap block each and lets them all go at once (release()).
+// Rows whose blocks it holds must be gone or copied out before release().
+class RowPool {
+public:
+    RowPool() = default;
+    RowPool(const RowPool&) = delete;
+    RowPool& operator=(const RowPool&) = delete;
+    void* take(size_t bytes);
+    void release();
+    bool empty() const { return m_chunks.empty(); }
+    size_t bytes() const { return m_total; }
+
+private:
+    std::vector<std::unique_ptr<std::uint8_t[]>> m_chunks;
+    size_t m_used = 0, m_size = 0, m_total = 0;
+};
+
 class RowTexts {
 public:
     RowTexts() = default;
@@ -46,6 +66,12 @@ public:
     // The given texts, in order.
     explicit RowTexts(const QStringList& cells) { assign(cells.constData(), int(cells.size())); }
     RowTexts(const QString* cells, int n) { assign(cells, n); }
+    // The texts of the views, copied; into a block of the pool when one is
+    // given.
+    explicit RowTexts(std::span<const RowText> texts, RowPool* pool = nullptr);
+    RowTexts(const QString* cells, int n, RowPool* pool) { assign(cells, n, pool); }
+    // Whether the block lies in a pool.
+    bool pooled() const;
 
     // Texts held (a row may hold fewer than the grid's columns: the rest are
     // empty).
@@ -64,7 +90,7 @@ private:
     struct Free {
         void operator()(void* p) const;
     };
-    void assign(const QString* cells, int n);
+    void assign(const QString* cells, int n, RowPool* pool = nullptr);
 
     std::unique_ptr<std::uint8_t[], Free> m_block;
 };

@@ -57,15 +57,21 @@ void GridRenderer::follow(ReportTable& table)
 
 void GridRenderer::row(const ReportRow& r)
 {
-    QStringList texts;
+    static_assert(Cell::WriteRoom <= RowScratch::Room);
+    if (m_scratch.cols() != m_model.cols())
+        m_scratch = RowScratch(m_model.cols());
+    m_scratch.clear();
     const int n = std::min(int(r.cells.size()), m_model.cols());
-    texts.reserve(n);
-    bool any = false;
     for (int c = 0; c < n; ++c) {
-        texts << r.cells[size_t(c)].toString();
-        any = any || !texts.back().isEmpty();
+        const Cell& cell = r.cells[size_t(c)];
+        if (cell.format == CellFormat::Text)
+            m_scratch.view(c, cell.text);
+        else if (const int length = cell.write(m_scratch.room(c)); length >= 0)
+            m_scratch.written(c, length);
+        else
+            m_scratch.own(c, cell.toString());
     }
-    const int g = m_model.appendRow(any ? std::move(texts) : QStringList());
+    const int g = m_model.appendRow(m_scratch.texts());
     if (r.hasKey)
         m_model.setRowData(g, r.key);
     if (r.wholeRow()) {

@@ -7,6 +7,7 @@
 // styles. Rows are appended without telling the view row by row; the view
 // hears of them once the renderer is done.
 #include "ReportTable.h"
+#include "grid/RowScratch.h"
 
 class GridModel;
 
@@ -36,6 +37,9 @@ private:
 
     GridModel& m_model;
     bool m_columnsSet = false;
+    // A row's texts on their way: numbers and dates written once, straight
+    // into the grid's row, text cells read where they are.
+    RowScratch m_scratch{0};
 };
 
 // A whole table into a model, after the model's rows.

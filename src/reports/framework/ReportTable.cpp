@@ -3,11 +3,14 @@
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
 
+#include <charconv>
+
 namespace reports {
 
 QString tons(const Decimal& v) { return FormatQty(v); }
 
-QString counter(qint64 n) { return Format(n, u"###"); }
+// "###": the digits of a whole number, none for 0.
+QString counter(qint64 n) { return n == 0 ? QString() : QString::number(n); }
 
 Decimal Cell::value() const
 {
@@ -20,19 +23,34 @@ Decimal Cell::value() const
 
 QString Cell::toString() const
 {
+    if (format == CellFormat::Text)
+        return text;
+    char out[WriteRoom];
+    const int n = write(out);
+    if (n >= 0)
+        return QString::fromLatin1(out, n);
+    return format == CellFormat::Date ? FormatDate(QDate::fromJulianDay(number)) : QString();
+}
+
+int Cell::write(char* out) const
+{
     switch (format) {
-    case CellFormat::Empty: return {};
-    case CellFormat::Text: return text;
+    case CellFormat::Empty: return 0;
+    case CellFormat::Text: return -1;
     // "######0.000", "######0.00" and "######0" are the fixed texts of the
     // value rounded half away from zero: written directly, a year's cells
     // are not parsed against their pictures one by one.
-    case CellFormat::Tons: return Decimal::fromRaw(number).toString(3);
-    case CellFormat::Money: return Decimal::fromRaw(number).toString(2);
-    case CellFormat::Whole: return Decimal::fromRaw(number).toString(0);
-    case CellFormat::Counter: return reports::counter(number);
-    case CellFormat::Date: return FormatDate(QDate::fromJulianDay(number));
+    case CellFormat::Tons: return Decimal::fromRaw(number).writeFixed(out, 3);
+    case CellFormat::Money: return Decimal::fromRaw(number).writeFixed(out, 2);
+    case CellFormat::Whole: return Decimal::fromRaw(number).writeFixed(out, 0);
+    case CellFormat::Counter: {
+        if (number == 0)
+            return 0; // "###" of 0
+        return int(std::to_chars(out, out + WriteRoom, number).ptr - out);
     }
-    return {};
+    case CellFormat::Date: return WriteDate(out, QDate::fromJulianDay(number));
+    }
+    return -1;
 }
 
 QStringList ReportRow::texts() const

@@ -78,6 +78,11 @@ struct Cell {
     Decimal value() const;
     // The text the cell shows.
     QString toString() const;
+    // The same written as Latin-1 into `out` (room for WriteRoom
+    // characters): its length; -1 for a cell whose text is not written so
+    // (a text cell, a date of an odd year).
+    static constexpr int WriteRoom = 32;
+    int write(char* out) const;
 };
 
 // The text of a quantity, a count and a date as the report cells show them.
