@@ -129,7 +129,8 @@ int main(int argc, char** argv)
         // The company's database name holds 20 characters at most; a kept
         // folder keeps its server database too.
         const bool keep = p.isSet(QStringLiteral("keep"));
-        const QString db = keep ? QStringLiteral("qobwkept") : QStringLiteral("qobw%1").arg(QCoreApplication::applicationPid());
+        const QString db =
+            keep ? QStringLiteral("qobwkept") : QStringLiteral("qobw%1").arg(QCoreApplication::applicationPid());
         if (pg && !keep)
             pgDatabases << db;
         QElapsedTimer t;

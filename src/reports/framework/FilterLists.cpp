@@ -36,7 +36,8 @@ QString steppedTexts(const QString& column, const QString& lead, bool skipEmpty,
 {
     const QString first = skipEmpty ? QStringLiteral(" AND w.%1 > ''").arg(column) : QString();
     return QStringLiteral("WITH RECURSIVE t(v) AS (SELECT MIN(w.%1) FROM %2 w WHERE w.%3 = ?%4 UNION ALL "
-                          "SELECT (SELECT MIN(w.%1) FROM %2 w WHERE w.%3 = ? AND w.%1 > t.v) FROM t WHERE t.v IS NOT NULL) "
+                          "SELECT (SELECT MIN(w.%1) FROM %2 w WHERE w.%3 = ? AND w.%1 > t.v) FROM t "
+                          "WHERE t.v IS NOT NULL) "
                           "SELECT t.v AS %1 FROM t WHERE t.v IS NOT NULL AND EXISTS (SELECT 1 FROM %2 w WHERE w.%3 = ? "
                           "AND w.%1 = t.v AND w.Date BETWEEN ? AND ?) ORDER BY t.v")
         .arg(column, weighings, lead, first);

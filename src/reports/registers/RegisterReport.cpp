@@ -101,7 +101,8 @@ void summaryRow(ReportRow& r, const Three& sums, const QVariant& party, const QV
 // together (as a grouping by name does).
 class SummarySums {
 public:
-    void add(const QSqlQuery& q, qint64 party, qint64 item)
+    // The row's three tons are taken from its cells, read once.
+    void add(const QSqlQuery& q, qint64 party, qint64 item, const ReportRow& row)
     {
         Entry& e = m_byKeys[{party, item}];
         if (!e.seen) {
@@ -111,7 +112,7 @@ public:
             e.unit = q.value(4);
         }
         for (int i = 0; i < 3; ++i)
-            e.sums[size_t(i)] += Decimal::fromVariant(q.value(9 + i));
+            e.sums[size_t(i)] += row.cells[size_t(kSummed[i])].value();
     }
 
     struct Group {
@@ -170,15 +171,16 @@ private:
         QHash<qint64, int>* out = &kept->emplace();
         int rank = 0;
         QString last;
-        const bool read = cn.forEachRow(QStringLiteral("SELECT Id, COALESCE(Name, '') FROM %1 ORDER BY COALESCE(Name, ''), Id").arg(master),
-                             {}, [&](const QSqlQuery& q) {
-                                 const QString name = q.value(1).toString();
-                                 if (rank == 0 || name != last)
-                                     ++rank;
-                                 last = name;
-                                 out->insert(q.value(0).toLongLong(), rank);
-                                 return true;
-                             });
+        const QString sql =
+            QStringLiteral("SELECT Id, COALESCE(Name, '') FROM %1 ORDER BY COALESCE(Name, ''), Id").arg(master);
+        const bool read = cn.forEachRow(sql, {}, [&](const QSqlQuery& q) {
+            const QString name = q.value(1).toString();
+            if (rank == 0 || name != last)
+                ++rank;
+            last = name;
+            out->insert(q.value(0).toLongLong(), rank);
+            return true;
+        });
         if (!read)
             kept->reset();
         return read;
@@ -231,7 +233,7 @@ bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, Re
         r.cells[ColPassTon] = numberCell(q.value(10), CellFormat::Tons);
         r.cells[ColDiff] = numberCell(q.value(11), CellFormat::Tons);
         r.cells[ColUnit] = textCell(q.value(4));
-        sums->add(q, q.value(12).toLongLong(), q.value(13).toLongLong());
+        sums->add(q, q.value(12).toLongLong(), q.value(13).toLongLong(), r);
         return true;
     });
     if (!read)

@@ -29,8 +29,8 @@ QList<FilterDef> statementFilters()
                      usedEntries(parties)};
     FilterDef item{QStringLiteral("cmbItem"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
                     usedEntries(items), true};
-    FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {}, yearTexts(QStringLiteral("Place"), true),
-                    true, true};
+    FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {},
+                    yearTexts(QStringLiteral("Place"), true), true, true};
     return {party, item, site};
 }
 

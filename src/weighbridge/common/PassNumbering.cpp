@@ -52,14 +52,16 @@ QString PassNumbering::serialAfterGreatest(const QString& yearCode, bool queued,
     const SqlCond year = yearFilter(m_dbc, yearCode);
     const QString number = m_cn.dialect().numCast(QStringLiteral("srno"));
     for (int page = 8;; page *= 8) {
-        const QString greatest = QStringLiteral("SELECT srno, %1 AS n FROM RoyaltyPass%2 ORDER BY %1 DESC").arg(number, year.where()) +
-                                 m_cn.dialect().limit(page);
+        const QString greatest =
+            QStringLiteral("SELECT srno, %1 AS n FROM RoyaltyPass%2 ORDER BY %1 DESC").arg(number, year.where()) +
+            m_cn.dialect().limit(page);
         // The queue's lock joined to the page: taken even when the year
         // has no row yet.
-        const QString sql = queued ? QStringLiteral("SELECT r.srno, r.n FROM (SELECT pg_advisory_xact_lock(hashtext(?)) AS held) q "
-                                                    "LEFT JOIN (%1) r ON TRUE")
-                                         .arg(greatest)
-                                   : greatest;
+        const QString sql =
+            queued ? QStringLiteral("SELECT r.srno, r.n FROM (SELECT pg_advisory_xact_lock(hashtext(?)) AS held) q "
+                                    "LEFT JOIN (%1) r ON TRUE")
+                         .arg(greatest)
+                   : greatest;
         const QVariantList values = queued ? QVariantList{KeysQueueName(QStringLiteral("RoyaltyPass"))} + year.values
                                            : year.values;
         std::optional<qint64> top;
