@@ -5,6 +5,7 @@
 #include "KeyWrap.h"
 #include "LoginState.h"
 #include "Secrets.h"
+#include "Stations.h"
 #include "TestDb.h"
 #include "challan/ChallanLookups.h"
 #include "challan/ChallanNumbering.h"
@@ -20,7 +21,6 @@
 
 #include <QFile>
 #include <QSet>
-#include <QThread>
 #include <QTest>
 #include <map>
 
@@ -189,14 +189,7 @@ void TestChallanRules::twoStationsSaveAtOnce()
             s.serials << out.srno;
         }
     };
-    QThread* a = QThread::create(run, 0);
-    QThread* b = QThread::create(run, 1);
-    a->start();
-    b->start();
-    a->wait();
-    b->wait();
-    delete a;
-    delete b;
+    qotest::runStations(2, run);
     QVERIFY2(stations[0].error.isEmpty(), qPrintable(stations[0].error));
     QVERIFY2(stations[1].error.isEmpty(), qPrintable(stations[1].error));
     QSet<QString> issued;
