@@ -6,6 +6,7 @@
 #include "Connection.h"
 #include "LoginState.h"
 #include "Keys.h"
+#include "QueryPlans.h"
 #include "ReportWindows.h"
 #include "TestDb.h"
 #include "Ui.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <map>
 
 using qotest::child;
 using reports::ReportWindow;
@@ -130,6 +132,48 @@ private slots:
         QCOMPARE(party->currentText(), QStringLiteral("SHREE BUILDERS"));
         QCOMPARE(item->currentText(), QString());
         QCOMPARE(entries(item), (QStringList{"20 MM", "DUST"}));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    }
+
+    // The sales statements list the sites of the year's weighings of both
+    // books in the period, each once, and read them through an index.
+    void salesStatementSitesOfTheYear_data() { QO_ENGINE_DATA(); }
+    void salesStatementSitesOfTheYear()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        Connection& y = CnYear();
+        qotest::Weighing inward{41, QDate(2024, 5, 20), QStringLiteral("00301"), 12, 21, 9.0, 9.0, 0.0,
+                                QStringLiteral("ROYL")};
+        inward.place = QStringLiteral("QUARRY GATE");
+        qotest::Weighing older{42, QDate(2024, 5, 21), QStringLiteral("00998"), 11, 21, 2.0, 2.0, 0.0,
+                               QStringLiteral("RCHL"), QStringLiteral("2324")};
+        older.place = QStringLiteral("OLD SITE");
+        qotest::Weighing june{43, QDate(2024, 6, 2), QStringLiteral("00131"), 11, 21, 2.0, 2.0, 0.0};
+        june.place = QStringLiteral("JUNE SITE");
+        qotest::Weighing blank{44, QDate(2024, 5, 22), QStringLiteral("00132"), 11, 21, 2.0, 2.0, 0.0};
+        blank.place = QStringLiteral(""); // no site: not listed
+        for (const qotest::Weighing& w : {inward, older, june, blank})
+            QVERIFY(qotest::insertWeighing(y, w));
+        Ui::ScriptedUi ui;
+        for (const char* name : {"rptSalesStatement", "rptSalesStatementHorizantal"}) {
+            std::map<QString, QVariantList> reads;
+            y.setStatementObserver([&](const QString& sql, const QVariantList& values) {
+                if (sql.contains(QLatin1String("Place")))
+                    reads.emplace(sql, values);
+            });
+            auto w = openReport(QLatin1String(name));
+            QVERIFY(w);
+            typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+            y.setStatementObserver({});
+            QCOMPARE(entries(w->filter(QStringLiteral("cmbPlace"))),
+                     (QStringList{"QUARRY GATE", "SITE ONE", "SITE TWO"}));
+            QVERIFY(!reads.empty());
+            for (const auto& [sql, values] : reads) {
+                const QString problem = qotest::planProblem(y, QStringLiteral("RoyaltyPass"), sql, values);
+                QVERIFY2(problem.isEmpty(), qPrintable(sql + QStringLiteral(": ") + problem));
+            }
+        }
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     }
 };

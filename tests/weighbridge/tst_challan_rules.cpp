@@ -5,6 +5,7 @@
 #include "KeyWrap.h"
 #include "LoginState.h"
 #include "Secrets.h"
+#include "Stations.h"
 #include "TestDb.h"
 #include "challan/ChallanLookups.h"
 #include "challan/ChallanNumbering.h"
@@ -19,6 +20,7 @@
 #include "tst_challan_fixture.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTest>
 #include <map>
 
@@ -36,6 +38,8 @@ private slots:
     void serialNumbers();
     void serialsPastMillion_data() { QO_ENGINE_DATA(); }
     void serialsPastMillion();
+    void twoStationsSaveAtOnce_data() { QO_ENGINE_DATA(); }
+    void twoStationsSaveAtOnce();
     void passAndSspProposals_data() { QO_ENGINE_DATA(); }
     void passAndSspProposals();
     void weights_data();
@@ -145,6 +149,59 @@ void TestChallanRules::serialsPastMillion()
     for (const auto& [sql, values] : reads)
         QVERIFY2(qotest::planProblem(CnYear(), QStringLiteral("RoyaltyPass"), sql, values).isEmpty(),
                  qPrintable(qotest::planProblem(CnYear(), QStringLiteral("RoyaltyPass"), sql, values)));
+}
+
+// Two stations saving challans at the same moment, each save in a
+// transaction of its own: every save is written, no serial or key twice, and
+// the serials run on without a gap.
+void TestChallanRules::twoStationsSaveAtOnce()
+{
+    QO_ENGINE_DB(db);
+    const ConnectionParams params = GetConnectionParams(db.dbName());
+    constexpr int perStation = 40;
+    struct Station {
+        QStringList serials;
+        QString error;
+    };
+    Station stations[2];
+    auto run = [&](int n) {
+        Station& s = stations[n];
+        Connection c; // each station's own connection, made in its own thread
+        if (!c.open(params)) {
+            s.error = c.errorText();
+            return;
+        }
+        for (int i = 0; i < perStation; ++i) {
+            ChallanRow row;
+            row.date = QDate(2024, 6, 1);
+            row.vehicalNo = QStringLiteral("GJ0%1AB1234").arg(n + 1);
+            row.yearId = QStringLiteral("2425");
+            if (!c.BeginTrans()) {
+                s.error = c.errorText();
+                return;
+            }
+            const SaveOutcome out = insertChallan(c, row);
+            if (!out.ok || !c.CommitTrans()) {
+                s.error = QStringLiteral("save %1: %2").arg(i).arg(c.errorText());
+                c.RollbackTrans();
+                return;
+            }
+            s.serials << out.srno;
+        }
+    };
+    qotest::runStations(2, run);
+    QVERIFY2(stations[0].error.isEmpty(), qPrintable(stations[0].error));
+    QVERIFY2(stations[1].error.isEmpty(), qPrintable(stations[1].error));
+    QSet<QString> issued;
+    for (const Station& s : stations)
+        for (const QString& serial : s.serials)
+            issued.insert(serial);
+    QSet<QString> expected;
+    for (int i = 1; i <= 2 * perStation; ++i)
+        expected.insert(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
+    QCOMPARE(issued, expected);
+    QCOMPARE(CnYear().scalar("SELECT COUNT(DISTINCT Id) FROM RoyaltyPass").toInt(), 2 * perStation);
+    QCOMPARE(CnYear().scalar("SELECT COUNT(*) FROM RoyaltyPass WHERE WeightID = srno").toInt(), 2 * perStation);
 }
 
 void TestChallanRules::passAndSspProposals()

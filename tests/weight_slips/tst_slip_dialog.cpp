@@ -5,11 +5,14 @@
 #include "AppEnv.h"
 #include "Connection.h"
 #include "LoginState.h"
+#include "QueryPlans.h"
+#include "Setup.h"
 #include "SlipPrintDialog.h"
 #include "TestDb.h"
 #include "Ui.h"
 #include "preview/frmWinPreview.h"
 #include "print/Printers.h"
+#include "schema/Schema.h"
 #include "tst_slip_driver.h"
 #include "tst_slip_fixture.h"
 #include "tst_slip_session.h"
@@ -20,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <map>
 
 using namespace slips;
 using slipfix::openDialog;
@@ -62,6 +66,7 @@ private slots:
     void printedMarkOnlyAfterPrinting_data();
     void printedMarkOnlyAfterPrinting();
     void rangeAndPreselection();
+    void offlineListServedByIndex();
 };
 
 void tst_slip_dialog::checksInTheirOrder_data()
@@ -322,6 +327,54 @@ void tst_slip_dialog::rangeAndPreselection()
     QCOMPARE(told.size(), jobs());
     for (const QString& m : told)
         QVERIFY2(m.startsWith(QStringLiteral("The pages were written to the PDF file:\n") + home.path()), qPrintable(m));
+}
+
+// The offline dialog lists the year's challans of the local file newest
+// first through an index, also in a file an older version made without it:
+// opening the offline window brings the file's indexes up to date.
+void tst_slip_dialog::offlineListServedByIndex()
+{
+    SLIP_SETUP(s);
+    Connection& l = CnLocal();
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(slipfix::insertWeighing(l, {i, QStringLiteral("00000%1").arg(i), QDate(2024, 5, i)}));
+    const schema::Table* table = schema::find(schema::Db::Local, QStringLiteral("RoyaltyPass"));
+    QVERIFY(table);
+    QString byDate;
+    for (const schema::Index& ix : table->indexes)
+        if (ix.cols.size() == 4 && QLatin1String(ix.cols[1].col) == QLatin1String("YearId")
+            && QLatin1String(ix.cols[2].col) == QLatin1String("Date"))
+            byDate = schema::indexName(*table, ix);
+    QVERIFY(!byDate.isEmpty());
+    QVERIFY(l.exec(QStringLiteral("DROP INDEX ") + byDate));
+
+    SlipPrintRequest r = challanRequest(QStringLiteral("000003"));
+    r.strFltr = {.dbc = QStringLiteral("RCHL"), .yearId = QStringLiteral("2425")};
+    std::map<QString, QVariantList> reads;
+    const auto listed = [&] {
+        reads.clear();
+        l.setStatementObserver([&](const QString& sql, const QVariantList& values) {
+            if (sql.startsWith(QLatin1String("SELECT")) && sql.contains(QLatin1String("RoyaltyPass")))
+                reads.emplace(sql, values);
+        });
+        Ui::ScriptedUi ui;
+        auto d = openDialog(frmWtPrintLocalProfile(), r);
+        l.setStatementObserver({});
+        QStringList problems;
+        for (const auto& [sql, values] : reads)
+            if (const QString p = qotest::planProblem(l, QStringLiteral("RoyaltyPass"), sql, values); !p.isEmpty())
+                problems << sql + QStringLiteral(": ") + p;
+        return std::pair{d->cmbFromBill->count(), problems};
+    };
+    const auto before = listed();
+    QCOMPARE(before.first, 3);
+    QVERIFY(!before.second.isEmpty()); // the list sorts without the index
+
+    QString error;
+    QVERIFY2(CreateLocalSchema(l, &error), qPrintable(error));
+    const auto after = listed();
+    QCOMPARE(after.first, 3);
+    QVERIFY2(after.second.isEmpty(), qPrintable(after.second.join(u'\n')));
 }
 
 QTEST_MAIN(tst_slip_dialog)

@@ -9,6 +9,9 @@
 //   bench_windows [--weighings N] [--pg-weighings N] [--bills N] [--engines sqlite,postgresql]
 //                 [--only TEXT] [--keep DIR [--reuse]]
 //
+// --reuse measures the year a run with --keep left in DIR (its server
+// database too), as it is.
+//
 // The year is made by the data generator (N weighings, default 1,000,000),
 // with sales bills as bench_reports makes them (N / 10 by default). SQLite
 // always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER) name a
@@ -100,7 +103,7 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("only"), QStringLiteral("Only the cases whose name holds TEXT."), QStringLiteral("TEXT")});
     p.addOption({QStringLiteral("keep"), QStringLiteral("Keep the data folders in DIR (made again each run)."),
                  QStringLiteral("DIR")});
-    p.addOption({QStringLiteral("reuse"), QStringLiteral("With --keep: measure the SQLite folder a run kept, as it is.")});
+    p.addOption({QStringLiteral("reuse"), QStringLiteral("With --keep: measure the folders a run kept, as they are.")});
     p.process(app);
 
     RegisterAllWindows();
@@ -123,16 +126,20 @@ int main(int argc, char** argv)
         n = std::max(n, 1000);
         const int bills = p.isSet(QStringLiteral("bills")) ? p.value(QStringLiteral("bills")).toInt() : n / 10;
         const QString home = QDir(base).filePath(engine);
-        // The company's database name holds 20 characters at most.
-        const QString db = QStringLiteral("qobw%1").arg(QCoreApplication::applicationPid());
-        if (pg)
+        // The company's database name holds 20 characters at most; a kept
+        // folder keeps its server database too.
+        const bool keep = p.isSet(QStringLiteral("keep"));
+        const QString db =
+            keep ? QStringLiteral("qobwkept") : QStringLiteral("qobw%1").arg(QCoreApplication::applicationPid());
+        if (pg && !keep)
             pgDatabases << db;
         QElapsedTimer t;
         t.start();
         QString error;
         // The largest year runs past 999999: 3 in 4 weighings are challans.
-        const bool reuse = !pg && p.isSet(QStringLiteral("keep")) && p.isSet(QStringLiteral("reuse"))
-                           && QDir(home).exists(QStringLiteral("Server.ini"));
+        const bool reuse = keep && p.isSet(QStringLiteral("reuse")) && QDir(home).exists(QStringLiteral("Server.ini"));
+        if (pg && keep && !reuse)
+            bench::dropPgDatabases({db});
         if (reuse) {
             if (!bench::loginToFolder(home, &error)) {
                 std::fprintf(stderr, "%s: %s\n", qPrintable(engine), qPrintable(error));

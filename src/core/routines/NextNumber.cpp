@@ -33,10 +33,11 @@ void keepError(const Connection& cn, NextNumberInsert& r)
 bool QueueForKeys(Connection& cn, const QString& table, const QString& keyCol)
 {
     if (cn.dialect().isPg())
-        return cn.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
-                       {QStringLiteral("qo_next_number:") + table.toLower()});
+        return cn.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {KeysQueueName(table)});
     return cn.exec(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE 1 = 0").arg(table, keyCol));
 }
+
+QString KeysQueueName(const QString& table) { return QStringLiteral("qo_next_number:") + table.toLower(); }
 
 int GetNextNumber(Connection& cn, const QString& table, const QString& field, bool* ok)
 {

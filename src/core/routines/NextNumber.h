@@ -40,6 +40,9 @@ int GetNextNumber(const QString& table, const QString& field, bool* ok = nullptr
 // includes their committed rows and nobody else numbers the table until this
 // transaction ends. False on a database error.
 bool QueueForKeys(Connection& cn, const QString& table, const QString& keyCol);
+// PostgreSQL: the name of that queue's lock for the table, for a statement
+// that takes it on its way (pg_advisory_xact_lock(hashtext(name))).
+QString KeysQueueName(const QString& table);
 
 // The last error of the connection is a unique or primary key violation.
 bool IsUniqueViolation(const Connection& cn);

@@ -82,6 +82,13 @@ std::vector<Index> royaltyPassIndexes(bool server)
         // the server keeps statistics of an indexed expression, so that it
         // knows how many of a period's rows have a pass.
         ix.push_back({{"dbc", "Date", {"PassNo", F::Number}}});
+        // The sales statements' sites: the year's of every book, stepped
+        // through from one to the next.
+        ix.push_back({{"YearId", "Place", "Date"}});
+    } else {
+        // The offline slip dialog: a book's challans of the year, newest
+        // first, read in the index's order.
+        ix.push_back({{"dbc", "YearId", "Date", "Id"}});
     }
     return ix;
 }

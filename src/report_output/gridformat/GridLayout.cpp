@@ -56,7 +56,7 @@ int gridLineStyle(const Grid& grid)
     return v.isValid() ? v.toInt() : (grid.showGrid() ? kDefaultGridLineStyle : 0);
 }
 
-bool applyGridLayout(Connection& cn, Grid& grid, const QString& report, QString* error)
+bool applyGridLayout(Connection& cn, Grid& grid, const QString& report, QString* error, bool sizeColumns)
 {
     GridFormatStore store(cn);
     auto failed = [&] {
@@ -99,7 +99,8 @@ bool applyGridLayout(Connection& cn, Grid& grid, const QString& report, QString*
     if (!look && !store.error().isEmpty())
         return failed();
     applyLook(grid, look);
-    grid.autoSize();
+    if (sizeColumns)
+        grid.autoSize();
     return true;
 }
 

@@ -14,8 +14,10 @@ namespace report_output {
 constexpr unsigned kAltRowColour = 0xE4E9E7; // RGB(231, 233, 228) as 0x00BBGGRR
 
 // False with the database's message when the design could not be read or
-// seeded; the grid is then left as it was.
-bool applyGridLayout(Connection& cn, Grid& grid, const QString& report, QString* error = nullptr);
+// seeded; the grid is then left as it was. The columns are then sized to
+// their contents, unless the caller sizes them itself afterwards.
+bool applyGridLayout(Connection& cn, Grid& grid, const QString& report, QString* error = nullptr,
+                     bool sizeColumns = true);
 
 // Keeps the captions, widths and visibility of the grid's first `count`
 // columns (0: all) in the report's column design, one row per caption; a

@@ -34,16 +34,28 @@ std::function<SqlCond(const FillScope&)> usedEntries(const UsedEntries& u)
     };
 }
 
+namespace {
+
+// The texts of a column stepped through the index on (lead, column, Date):
+// from one text to the next, each probed for the period. The values bound:
+// the lead's three times, then the period.
+QString steppedTexts(const QString& column, const QString& lead, bool skipEmpty, const QString& weighings)
+{
+    const QString first = skipEmpty ? QStringLiteral(" AND w.%1 > ''").arg(column) : QString();
+    return QStringLiteral("WITH RECURSIVE t(v) AS (SELECT MIN(w.%1) FROM %2 w WHERE w.%3 = ?%4 UNION ALL "
+                          "SELECT (SELECT MIN(w.%1) FROM %2 w WHERE w.%3 = ? AND w.%1 > t.v) FROM t "
+                          "WHERE t.v IS NOT NULL) "
+                          "SELECT t.v AS %1 FROM t WHERE t.v IS NOT NULL AND EXISTS (SELECT 1 FROM %2 w WHERE w.%3 = ? "
+                          "AND w.%1 = t.v AND w.Date BETWEEN ? AND ?) ORDER BY t.v")
+        .arg(column, weighings, lead, first);
+}
+
+} // namespace
+
 std::function<SqlCond(const FillScope&)> usedTexts(const QString& column, bool skipEmpty, const QString& weighings,
                                                    const QString& partyColumn)
 {
-    const QString first = skipEmpty ? QStringLiteral(" AND w.%1 > ''").arg(column) : QString();
-    const QString stepped =
-        QStringLiteral("WITH RECURSIVE t(v) AS (SELECT MIN(w.%1) FROM %2 w WHERE w.dbc = ?%3 UNION ALL "
-                       "SELECT (SELECT MIN(w.%1) FROM %2 w WHERE w.dbc = ? AND w.%1 > t.v) FROM t WHERE t.v IS NOT NULL) "
-                       "SELECT t.v AS %1 FROM t WHERE t.v IS NOT NULL AND EXISTS (SELECT 1 FROM %2 w WHERE w.dbc = ? "
-                       "AND w.%1 = t.v AND w.Date BETWEEN ? AND ?) ORDER BY t.v")
-            .arg(column, weighings, first);
+    const QString stepped = steppedTexts(column, QStringLiteral("dbc"), skipEmpty, weighings);
     const QString narrowed = QStringLiteral("SELECT DISTINCT w.%1 FROM %2 w WHERE w.%3 = ? AND w.dbc = ? AND w.Date BETWEEN "
                                             "? AND ?%4 ORDER BY w.%1")
                                  .arg(column, weighings, partyColumn,
@@ -52,6 +64,14 @@ std::function<SqlCond(const FillScope&)> usedTexts(const QString& column, bool s
         if (s.party != 0)
             return SqlCond(narrowed, {s.party, s.book, DateToDb(s.from), DateToDb(s.to)});
         return SqlCond(stepped, {s.book, s.book, s.book, DateToDb(s.from), DateToDb(s.to)});
+    };
+}
+
+std::function<SqlCond(const FillScope&)> yearTexts(const QString& column, bool skipEmpty, const QString& weighings)
+{
+    const QString stepped = steppedTexts(column, QStringLiteral("YearId"), skipEmpty, weighings);
+    return [stepped](const FillScope& s) {
+        return SqlCond(stepped, {s.yearCode, s.yearCode, s.yearCode, DateToDb(s.from), DateToDb(s.to)});
     };
 }
 

@@ -36,5 +36,10 @@ std::function<SqlCond(const FillScope&)> usedEntries(const UsedEntries& u);
 std::function<SqlCond(const FillScope&)> usedTexts(const QString& column, bool skipEmpty = false,
                                                    const QString& weighings = QStringLiteral("RoyaltyPass"),
                                                    const QString& partyColumn = QStringLiteral("PartyMid"));
+// The texts of a column that the year's weighings of every book use in the
+// period, each once, in order, stepped through the index on (YearId, column,
+// Date) as above; a chosen party leaves the list as it is.
+std::function<SqlCond(const FillScope&)> yearTexts(const QString& column, bool skipEmpty = false,
+                                                   const QString& weighings = QStringLiteral("RoyaltyPass"));
 
 } // namespace reports

@@ -46,6 +46,7 @@ struct FillScope {
     QDate from, to;   // the period boxes (invalid: not read)
     qint64 party = 0; // the chosen party's key (the party change), 0: none
     QString book;     // the window's document code
+    QString yearCode; // the financial year's code (YearId)
 };
 
 // A filter combo: its name, label, whether its entries carry keys, and the

@@ -146,6 +146,7 @@ void ReportWindow::buildControls()
             scope.from = ParseDate(txtFDate->text());
             scope.to = ParseDate(txtTDate->text());
             scope.book = m_book;
+            scope.yearCode = ls().YearCode;
             return scope;
         });
     options->addStretch(1);
@@ -327,6 +328,7 @@ void ReportWindow::fillFilters(const std::function<bool(const FilterDef&)>& whic
     scope.from = ParseDate(txtFDate->text());
     scope.to = ParseDate(txtTDate->text());
     scope.book = m_book;
+    scope.yearCode = ls().YearCode;
     Connection& cn = dataConnection();
     if (!cn.isOpen())
         return;
@@ -522,15 +524,18 @@ bool ReportWindow::runReport(bool applyDesign)
             applyColumns(table.madeColumns());
     }
     pb->hide();
+    // The columns are sized to the rows once, after the design and the
+    // run's font (each sizing reads every row).
+    const bool runFont = !m_desc.runFontFamily.isEmpty();
     if (applyDesign && CnYear().isOpen()) {
         QString layoutError;
         const QString key = m_desc.designKey.isEmpty() ? m_desc.key : m_desc.designKey;
-        if (!report_output::applyGridLayout(CnYear(), *grdReport, key, &layoutError) && ok) {
+        if (!report_output::applyGridLayout(CnYear(), *grdReport, key, &layoutError, !m_desc.sizeColumns) && ok) {
             ok = false;
             error = layoutError;
         }
     }
-    if (m_desc.sizeColumns)
+    if (m_desc.sizeColumns && !runFont)
         grdReport->autoSize();
     if (m_desc.columnsShown) {
         const QHash<int, bool> shown = m_desc.columnsShown(run);
@@ -538,7 +543,7 @@ bool ReportWindow::runReport(bool applyDesign)
             grdReport->setColHidden(it.key(), !it.value());
     }
     applyHeadingLook();
-    if (!m_desc.runFontFamily.isEmpty()) {
+    if (runFont) {
         QFont f(m_desc.runFontFamily);
         if (m_desc.runFontSize > 0)
             f.setPointSizeF(m_desc.runFontSize);
@@ -578,8 +583,13 @@ void ReportWindow::showProgress(int percent)
         return;
     pb->setRange(0, 100);
     pb->setValue(percent);
+    const bool shown = pb->isVisible();
     pb->show();
-    // The bar is drawn while the run goes on; what a person types waits.
+    // The bar is drawn while the run goes on, a few times a second (each
+    // drawing waits for the window); what a person types waits.
+    if (shown && m_progressDrawn.isValid() && m_progressDrawn.elapsed() < 100)
+        return;
+    m_progressDrawn.start();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -637,7 +647,7 @@ void ReportWindow::outputRequest(int which)
     // A changed column design shows at once on the rows already there.
     if (m_desc.afterFormat == ReportDescription::AfterFormat::ApplyDesign && CnYear().isOpen()) {
         QString error;
-        if (!report_output::applyGridLayout(CnYear(), *shownGrid(), designKey(), &error))
+        if (!report_output::applyGridLayout(CnYear(), *shownGrid(), designKey(), &error, !m_desc.sizeColumns))
             Ui::MsgBox(QStringLiteral("The column design could not be applied.\n") + error, Ui::Icon::Critical);
         else if (m_desc.sizeColumns)
             shownGrid()->autoSize();

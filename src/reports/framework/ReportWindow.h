@@ -10,6 +10,7 @@
 #include "contracts/ReportBook.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QWidget>
 
@@ -122,6 +123,7 @@ private:
     QPushButton* cmdGrdFormat = nullptr;
     QPushButton* cmdExit = nullptr;
     QProgressBar* pb = nullptr;
+    QElapsedTimer m_progressDrawn; // when the progress bar was last drawn
 };
 
 // The texts of a report's period in the window's boxes.

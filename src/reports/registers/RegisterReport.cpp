@@ -11,6 +11,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace reports {
@@ -100,7 +101,8 @@ void summaryRow(ReportRow& r, const Three& sums, const QVariant& party, const QV
 // together (as a grouping by name does).
 class SummarySums {
 public:
-    void add(const QSqlQuery& q, qint64 party, qint64 item)
+    // The row's three tons are taken from its cells, read once.
+    void add(const QSqlQuery& q, qint64 party, qint64 item, const ReportRow& row)
     {
         Entry& e = m_byKeys[{party, item}];
         if (!e.seen) {
@@ -110,7 +112,7 @@ public:
             e.unit = q.value(4);
         }
         for (int i = 0; i < 3; ++i)
-            e.sums[size_t(i)] += Decimal::fromVariant(q.value(9 + i));
+            e.sums[size_t(i)] += row.cells[size_t(kSummed[i])].value();
     }
 
     struct Group {
@@ -122,12 +124,17 @@ public:
     // unit, in the order of the names.
     bool groups(Connection& cn, bool byParty, std::vector<Group>* out, QString* error) const
     {
-        QHash<qint64, int> partyRank, itemRank;
-        if (!ranks(cn, QStringLiteral("PartyMaster"), &partyRank) || !ranks(cn, QStringLiteral("ItemMaster"), &itemRank)) {
+        // Each master's names are read once, by the first summary that
+        // needs them.
+        if ((byParty && !ranks(cn, QStringLiteral("PartyMaster"), &m_partyRank))
+            || !ranks(cn, QStringLiteral("ItemMaster"), &m_itemRank)) {
             if (error)
                 *error = cn.errorText();
             return false;
         }
+        const QHash<qint64, int> none;
+        const QHash<qint64, int>& partyRank = byParty ? *m_partyRank : none;
+        const QHash<qint64, int>& itemRank = *m_itemRank;
         // A key not in its master has no name and comes first, as an empty name.
         std::map<std::tuple<int, int, QString, int, int>, Group> merged;
         for (const auto& [keys, e] : m_byKeys) {
@@ -155,23 +162,32 @@ private:
         QVariant party, item, unit;
         Three sums;
     };
-    // Each key's place among the master's names (1 on), one place per name.
-    static bool ranks(Connection& cn, const QString& master, QHash<qint64, int>* out)
+    // Each key's place among the master's names (1 on), one place per name;
+    // kept once read.
+    static bool ranks(Connection& cn, const QString& master, std::optional<QHash<qint64, int>>* kept)
     {
+        if (*kept)
+            return true;
+        QHash<qint64, int>* out = &kept->emplace();
         int rank = 0;
         QString last;
-        return cn.forEachRow(QStringLiteral("SELECT Id, COALESCE(Name, '') FROM %1 ORDER BY COALESCE(Name, ''), Id").arg(master),
-                             {}, [&](const QSqlQuery& q) {
-                                 const QString name = q.value(1).toString();
-                                 if (rank == 0 || name != last)
-                                     ++rank;
-                                 last = name;
-                                 out->insert(q.value(0).toLongLong(), rank);
-                                 return true;
-                             });
+        const QString sql =
+            QStringLiteral("SELECT Id, COALESCE(Name, '') FROM %1 ORDER BY COALESCE(Name, ''), Id").arg(master);
+        const bool read = cn.forEachRow(sql, {}, [&](const QSqlQuery& q) {
+            const QString name = q.value(1).toString();
+            if (rank == 0 || name != last)
+                ++rank;
+            last = name;
+            out->insert(q.value(0).toLongLong(), rank);
+            return true;
+        });
+        if (!read)
+            kept->reset();
+        return read;
     }
 
     std::map<std::pair<qint64, qint64>, Entry> m_byKeys;
+    mutable std::optional<QHash<qint64, int>> m_partyRank, m_itemRank;
 };
 
 bool failed(const Connection& cn, QString* error)
@@ -217,7 +233,7 @@ bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, Re
         r.cells[ColPassTon] = numberCell(q.value(10), CellFormat::Tons);
         r.cells[ColDiff] = numberCell(q.value(11), CellFormat::Tons);
         r.cells[ColUnit] = textCell(q.value(4));
-        sums->add(q, q.value(12).toLongLong(), q.value(13).toLongLong());
+        sums->add(q, q.value(12).toLongLong(), q.value(13).toLongLong(), r);
         return true;
     });
     if (!read)

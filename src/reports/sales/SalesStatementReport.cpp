@@ -29,11 +29,8 @@ QList<FilterDef> statementFilters()
                      usedEntries(parties)};
     FilterDef item{QStringLiteral("cmbItem"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
                     usedEntries(items), true};
-    FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {}, [](const FillScope& f) {
-                        return SqlCond(QStringLiteral("SELECT DISTINCT Place FROM RoyaltyPass WHERE Place <> '' AND "
-                                                      "Date BETWEEN ? AND ? ORDER BY Place"),
-                                       {DateToDb(f.from), DateToDb(f.to)});
-                    }, true, true};
+    FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {},
+                    yearTexts(QStringLiteral("Place"), true), true, true};
     return {party, item, site};
 }
 

@@ -2,10 +2,12 @@
 
 #include "Connection.h"
 #include "entry/ClsEntry.h"
+#include "routines/NextNumber.h"
 #include "routines/Numbers.h"
 
 #include <QSqlQuery>
 #include <optional>
+#include <vector>
 
 namespace passes {
 
@@ -28,40 +30,64 @@ std::optional<QString> digitsOf(const QVariant& v)
 
 QString PassNumbering::nextSerial(const QString& yearCode, bool* ok) const
 {
-    // One read in numeric order through the index of (code, year, numeric
-    // serial): the first digit-only serial is the greatest, and the rows of
-    // the same number after it its other stored forms, of which the widest
-    // gives the width. The rows are read a few at a time.
+    return serialAfterGreatest(yearCode, false, ok);
+}
+
+QString PassNumbering::nextSerialQueued(const QString& yearCode, bool* ok) const
+{
+    if (!m_cn.dialect().isPg() && !QueueForKeys(m_cn, QStringLiteral("RoyaltyPass"), QStringLiteral("Id"))) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    return serialAfterGreatest(yearCode, m_cn.dialect().isPg(), ok);
+}
+
+QString PassNumbering::serialAfterGreatest(const QString& yearCode, bool queued, bool* ok) const
+{
+    // The greatest serials in numeric order through the index of (code,
+    // year, numeric serial), a few at a time: the greatest digit-only one,
+    // and the rows of the same number its other stored forms, of which the
+    // widest gives the width. Within a page the rows are taken in any order.
     const SqlCond year = yearFilter(m_dbc, yearCode);
     const QString number = m_cn.dialect().numCast(QStringLiteral("srno"));
     for (int page = 8;; page *= 8) {
+        const QString greatest =
+            QStringLiteral("SELECT srno, %1 AS n FROM RoyaltyPass%2 ORDER BY %1 DESC").arg(number, year.where()) +
+            m_cn.dialect().limit(page);
+        // The queue's lock joined to the page: taken even when the year
+        // has no row yet.
+        const QString sql =
+            queued ? QStringLiteral("SELECT r.srno, r.n FROM (SELECT pg_advisory_xact_lock(hashtext(?)) AS held) q "
+                                    "LEFT JOIN (%1) r ON TRUE")
+                         .arg(greatest)
+                   : greatest;
+        const QVariantList values = queued ? QVariantList{KeysQueueName(QStringLiteral("RoyaltyPass"))} + year.values
+                                           : year.values;
         std::optional<qint64> top;
         QString widest;
         bool below = false;
         int rows = 0;
-        const bool good = m_cn.forEachRow(
-            QStringLiteral("SELECT srno, %1 FROM RoyaltyPass%2 ORDER BY %1 DESC").arg(number, year.where()) +
-                m_cn.dialect().limit(page),
-            year.values, [&](const QSqlQuery& q) {
-                ++rows;
-                const std::optional<QString> digits = digitsOf(q.value(0));
-                if (!digits)
-                    return true;
-                const qint64 n = digits->toLongLong();
-                if (!top)
-                    top = n;
-                if (n != *top) {
-                    below = true;
-                    return false;
-                }
-                if (digits->size() > widest.size())
-                    widest = *digits;
-                return true;
-            });
+        std::vector<std::pair<qint64, QString>> serials;
+        const bool good = m_cn.forEachRow(sql, values, [&](const QSqlQuery& q) {
+            ++rows;
+            if (const std::optional<QString> digits = digitsOf(q.value(0)))
+                serials.emplace_back(digits->toLongLong(), *digits);
+            return true;
+        });
         if (ok)
             *ok = good;
         if (!good)
             return {};
+        for (const auto& [n, digits] : serials)
+            if (!top || n > *top)
+                top = n;
+        for (const auto& [n, digits] : serials) {
+            if (n != *top)
+                below = true;
+            else if (digits.size() > widest.size())
+                widest = digits;
+        }
         if (below || rows < page) {
             const qint64 next = (top ? *top : 0) + 1;
             const int width = qMax(top ? int(widest.size()) : 6, int(QString::number(next).size()));

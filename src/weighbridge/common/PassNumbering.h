@@ -20,6 +20,12 @@ public:
     // greatest serial + 1 in the width of that serial. "" with *ok false
     // when the database cannot be read.
     QString nextSerial(const QString& yearCode, bool* ok = nullptr) const;
+    // The same inside the transaction that writes the row: the read first
+    // waits for the other stations numbering the weighings (the queue of
+    // QueueForKeys), on PostgreSQL within the read's own statement. Such a
+    // read that waited may miss the row of the station it waited for: the
+    // insert then meets that serial in the unique index and reads again.
+    QString nextSerialQueued(const QString& yearCode, bool* ok = nullptr) const;
     // The pass number after that of the newest row (greatest Id) meeting the
     // condition (a plant and challan type, a mine); "" when there is none.
     QString nextPassNo(const SqlCond& of) const;
@@ -34,6 +40,8 @@ public:
     static QString sspAfter(const QString& lastSspNo);
 
 private:
+    QString serialAfterGreatest(const QString& yearCode, bool queued, bool* ok) const;
+
     Connection& m_cn;
     QString m_dbc;
 };

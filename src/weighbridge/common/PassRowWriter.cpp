@@ -14,15 +14,15 @@ namespace passes {
 PassSaveOutcome PassRowWriter::insert(const QString& yearId, const Values& values) const
 {
     PassSaveOutcome out;
-    // Stations saving weighings wait here for each other, so the serial read
-    // next includes the rows of the one before.
-    if (!QueueForKeys(m_cn, QLatin1String(Table), QStringLiteral("Id")))
-        return out;
     const PassNumbering numbers(m_cn, m_dbc);
     const RowWriter writer(m_cn, QLatin1String(Table));
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         bool ok = false;
-        const QString srno = numbers.nextSerial(yearId, &ok);
+        // Stations saving weighings wait for each other at the serial's
+        // read, so that it includes the rows of the one before (on
+        // PostgreSQL the read that waited may not: its insert meets the
+        // serial and the next attempt reads it).
+        const QString srno = numbers.nextSerialQueued(yearId, &ok);
         const int id = ok ? writer.insertNextKey(QStringLiteral("Id"), values(0, srno).without(QStringLiteral("Id")), &ok)
                           : 0;
         if (!ok)
@@ -33,8 +33,8 @@ PassSaveOutcome PassRowWriter::insert(const QString& yearId, const Values& value
             out.srno = srno;
             return out;
         }
-        // A writer that does not queue took the key or the serial: both are
-        // read again.
+        // A writer that does not queue, or the one waited for, took the key
+        // or the serial: both are read again.
     }
     return out;
 }
