@@ -409,7 +409,9 @@ void TestSalesWindow::renumberedBill()
 
     frmSales w;
     QVERIFY(openSales(w));
-    QVERIFY(WindowDriver::click(w.cmdLast));
+    QVERIFY(WindowDriver::click(w.cmdFirst));
+    QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00001"));
+    QVERIFY(WindowDriver::click(w.cmdNext));
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00002"));
     QCOMPARE(w.cmbPcode->currentText(), QStringLiteral("BHARAT BUILDERS"));
     const int id = w.lblID->text().toInt();
