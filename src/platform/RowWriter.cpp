@@ -2,6 +2,8 @@
 
 #include "Connection.h"
 
+#include <algorithm>
+
 RowValues& RowValues::add(const QString& column, const QVariant& value)
 {
     Q_ASSERT_X(!contains(column), "RowValues::add", qPrintable(column));
@@ -11,6 +13,9 @@ RowValues& RowValues::add(const QString& column, const QVariant& value)
 
 RowValues& RowValues::add(const RowValues& other)
 {
+    const qsizetype needed = m_pairs.size() + other.m_pairs.size();
+    if (m_pairs.capacity() < needed)
+        m_pairs.reserve(std::max(needed, 2 * m_pairs.capacity()));
     for (const auto& [column, value] : other.m_pairs)
         add(column, value);
     return *this;

@@ -30,6 +30,12 @@ public:
     RowValues& add(const QString& column, const QVariant& value);
     // Appends every pair of the other row.
     RowValues& add(const RowValues& other);
+    // Room for n pairs in all, for a row built up pair by pair.
+    RowValues& reserve(int n)
+    {
+        m_pairs.reserve(n);
+        return *this;
+    }
     // Replaces the value of a column already there, else appends the pair.
     RowValues& set(const QString& column, const QVariant& value);
     // A copy without that column (names compared without case).

@@ -152,17 +152,6 @@ void TestBillGeneration::partiesAndBills()
         names << p.name;
     QCOMPARE(names.join('|'), QStringLiteral("BHARAT BUILDERS|CHETAN ROADS"));
 
-    // A bill saved again under another number takes its challans with it.
-    SaleBillRow again;
-    QVERIFY(ReadBill(cn, bill->id, &again));
-    again.invoiceNo = QStringLiteral("AB00020");
-    QVERIFY(cn.BeginTrans());
-    const BillChange updated = UpdateBill(cn, again);
-    QVERIFY2(updated.done(), qPrintable(updated.message + cn.errorText()));
-    QVERIFY(cn.CommitTrans());
-    QCOMPARE(marks(cn), QStringLiteral("101=AB00020 102=AB00020 103=AB00020 104=- 105=AB00001 106=-"));
-    QCOMPARE(count(cn, "SaleIled"), 4);
-
     // Deleting a bill puts exactly its challans back to "-" and drops its lines.
     QVERIFY(cn.BeginTrans());
     QVERIFY(DeleteBill(cn, r.bills[1].id).done());

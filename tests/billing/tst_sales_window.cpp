@@ -1,7 +1,8 @@
 // The sales bill entry and the bill generation windows offscreen, driven
 // as a person drives them: a bill added line by line, its materials chosen
-// from the material list or added with F3, saved, edited and deleted (its
-// challans back to "-"), an uploaded bill refused, "Update" re-saving with
+// from the material list or added with F3, saved, edited, renumbered (its
+// challans following) and deleted (its challans back to "-"), an uploaded
+// bill refused, "Update" re-saving with
 // the tax type as it now stands, two stations numbering and editing bills;
 // the generation window listing, ticking and generating, and refusing a user
 // without the add right.
@@ -58,6 +59,8 @@ private slots:
     void rowsAndTaxFree();
     void twoStations_data() { QO_ENGINE_DATA(); }
     void twoStations();
+    void renumberedBill_data() { QO_ENGINE_DATA(); }
+    void renumberedBill();
     void uploadedAndUpdate();
     void uploadedDrillDown();
     void generationWindow();
@@ -391,6 +394,37 @@ void TestSalesWindow::twoStations()
     QVERIFY(!cn.inTransaction());
     a.close();
     b.close();
+}
+
+// A generated bill shown, its number typed over and saved: its challans
+// follow the new number, the other bill's keep theirs.
+void TestSalesWindow::renumberedBill()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    QVERIFY(localMasters());
+    QVERIFY(sales::GenerateBills(cn, billfix::request("AB00001", {12, 11, 13})).ok);
+    QCOMPARE(billfix::marks(cn), QStringLiteral("101=AB00002 102=AB00002 103=AB00002 104=- 105=AB00001 106=-"));
+
+    frmSales w;
+    QVERIFY(openSales(w));
+    QVERIFY(WindowDriver::click(w.cmdFirst));
+    QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00001"));
+    QVERIFY(WindowDriver::click(w.cmdNext));
+    QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00002"));
+    QCOMPARE(w.cmbPcode->currentText(), QStringLiteral("BHARAT BUILDERS"));
+    const int id = w.lblID->text().toInt();
+    const QString figures = billFigures(cn, id);
+    QVERIFY(WindowDriver::click(w.cmdEdit));
+    QVERIFY(WindowDriver(&w).set("txtInvno", "AB00020"));
+    m_ui.clear();
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QVERIFY2(w.Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
+    QCOMPARE(billfix::marks(cn), QStringLiteral("101=AB00020 102=AB00020 103=AB00020 104=- 105=AB00001 106=-"));
+    QCOMPARE(billFigures(cn, id), QString(figures).replace(QStringLiteral("AB00002"), QStringLiteral("AB00020")));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM SaleIled WHERE SaleId = ?", {id}).toInt(), 3);
+    w.close();
 }
 
 void TestSalesWindow::uploadedAndUpdate()

@@ -7,10 +7,11 @@
 // and checks. Best of three runs each, printed side by side as a ratio, for
 // N/10 and N challans (growth with size).
 //
-//   bench_billgen [N] [P]     (default 100000 challans, 200 parties)
+//   bench_billgen [N] [P] [challans|older]   (default 100000 challans, 200 parties, both)
 //
 // Then cash bills from N royalty passes (a bill each) and carting bills from
-// N trips (a bill per party), each run against the bare SQL of its writes.
+// N trips (a bill per party), each run against the bare SQL of its writes;
+// "challans" or "older" runs only the one part.
 //
 // SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
 // name a server, as ./test.sh sets them.
@@ -166,7 +167,8 @@ bool runSize(const QString& label, Connection& cn, int n, int parties)
     return true;
 }
 
-bool runEngine(const QString& label, Connection& cn, int n, int parties)
+// The tables, the tax masters and the parties.
+bool createTables(const QString& label, Connection& cn, int parties)
 {
     QString error;
     if (!schema::create(cn, schema::Db::Main, &error) || !schema::create(cn, schema::Db::Year, &error)) {
@@ -177,6 +179,11 @@ bool runEngine(const QString& label, Connection& cn, int n, int parties)
         std::fprintf(stderr, "%s: cannot fill the masters: %s\n", qPrintable(label), qPrintable(cn.errorText()));
         return false;
     }
+    return true;
+}
+
+bool runEngine(const QString& label, Connection& cn, int n, int parties)
+{
     return runSize(label, cn, std::max(parties, n / 10), parties) && runSize(label, cn, n, parties);
 }
 
@@ -187,6 +194,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
     const int parties = argc > 2 ? std::max(1, atoi(argv[2])) : 200;
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const bool challans = only != QLatin1String("older");
+    const bool older = only != QLatin1String("challans");
     QTemporaryDir dir;
     int failures = 0;
 
@@ -194,15 +204,17 @@ int main(int argc, char** argv)
         Connection cn;
         ConnectionParams p;
         p.database = dir.filePath(QStringLiteral("server.db"));
-        if (!cn.open(p) || !runEngine(QStringLiteral("sqlite"), cn, n, parties)
-            || !benchOlderRuns(QStringLiteral("sqlite"), p, n))
+        if (!cn.open(p) || !createTables(QStringLiteral("sqlite"), cn, parties)
+            || (challans && !runEngine(QStringLiteral("sqlite"), cn, n, parties))
+            || (older && !benchOlderRuns(QStringLiteral("sqlite"), p, n)))
             ++failures;
     }
 
     if (!bench::onPgScratchDatabase(QStringLiteral("qo_bench_billgen_"), [&](const QString& name) {
             Connection cn;
-            return cn.open(bench::pgServerParams(name)) && runEngine(QStringLiteral("postgresql"), cn, n, parties)
-                && benchOlderRuns(QStringLiteral("postgresql"), bench::pgServerParams(name), n);
+            return cn.open(bench::pgServerParams(name)) && createTables(QStringLiteral("postgresql"), cn, parties)
+                && (!challans || runEngine(QStringLiteral("postgresql"), cn, n, parties))
+                && (!older || benchOlderRuns(QStringLiteral("postgresql"), bench::pgServerParams(name), n));
         }))
         ++failures;
     return failures == 0 ? 0 : 1;

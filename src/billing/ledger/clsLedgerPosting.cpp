@@ -11,6 +11,7 @@
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -39,11 +40,29 @@ bool isName(const QString& s)
     return re.match(s).hasMatch();
 }
 
+// The positions of the document's columns by the names the rules give
+// them, found once: every document of a posting is read by one query.
+class Places {
+public:
+    int operator()(const Recordset& doc, const QString& name)
+    {
+        const auto known = m_at.constFind(name);
+        if (known != m_at.cend())
+            return known.value();
+        const int i = doc.fieldIndex(name.trimmed());
+        m_at.insert(name, i);
+        return i;
+    }
+
+private:
+    QHash<QString, int> m_at;
+};
+
 // A value of the document's column named by a rule; false when the column
 // is missing.
-bool column(const Recordset& doc, const QString& name, QVariant* out, QString* error)
+bool column(const Recordset& doc, Places& at, const QString& name, QVariant* out, QString* error)
 {
-    const int i = doc.fieldIndex(name.trimmed());
+    const int i = at(doc, name);
     if (i < 0)
         return fail(error, QStringLiteral("The posting rule names the column \"%1\", which the document has not.")
                                .arg(name.trimmed()));
@@ -57,7 +76,8 @@ bool column(const Recordset& doc, const QString& name, QVariant* out, QString* e
 // Fixed codes already looked up, for the documents of one posting.
 using FixedAccounts = std::map<QString, int>;
 
-bool account(Connection& cn, const Recordset& doc, const QString& rule, FixedAccounts* fixed, int* out, QString* error)
+bool account(Connection& cn, const Recordset& doc, Places& at, const QString& rule, FixedAccounts* fixed, int* out,
+             QString* error)
 {
     *out = 0;
     const QString s = rule.trimmed();
@@ -79,7 +99,7 @@ bool account(Connection& cn, const Recordset& doc, const QString& rule, FixedAcc
         return true;
     }
     QVariant v;
-    if (!column(doc, s, &v, error))
+    if (!column(doc, at, s, &v, error))
         return false;
     *out = int(ValInt(v.toString()));
     return true;
@@ -174,25 +194,56 @@ bool clsLedgerPosting::LedgerPosting(const QString& xDbc, const QString& TblName
 bool clsLedgerPosting::LedgerPostingMany(const QString& xDbc, const QString& TblName, const QList<int>& Ids,
                                          bool UpdateINPMast, Connection* Cn, QString* error) const
 {
-    Connection& cn = entry::connOrYear(Cn);
-    if (!isName(TblName))
-        return fail(error, QStringLiteral("\"%1\" is no table name.").arg(TblName));
+    return Batch(entry::connOrYear(Cn), xDbc, TblName, UpdateINPMast).post(Ids, error);
+}
+
+// What a batch makes ready once: the rules, the columns they read, the
+// ledger statement, the fixed accounts and the columns' places.
+struct clsLedgerPosting::Batch::Ready {
     std::vector<Rule> rules;
     QStringList docColumns;
-    if (!readRules(xDbc, &rules, error) || !documentColumns(cn, TblName, rules, &docColumns, error))
-        return false;
+    QSqlQuery led;
     FixedAccounts fixed;
+    Places at;
+};
 
+clsLedgerPosting::Batch::Batch(Connection& cn, QString xDbc, QString TblName, bool UpdateINPMast)
+    : m_cn(cn), m_dbc(std::move(xDbc)), m_table(std::move(TblName)), m_updateInPMast(UpdateINPMast)
+{
+}
+
+clsLedgerPosting::Batch::~Batch() = default;
+
+bool clsLedgerPosting::Batch::ready(QString* error)
+{
+    if (m_ready)
+        return true;
+    if (!isName(m_table))
+        return fail(error, QStringLiteral("\"%1\" is no table name.").arg(m_table));
+    auto r = std::make_unique<Ready>();
+    if (!readRules(m_dbc, &r->rules, error) || !documentColumns(m_cn, m_table, r->rules, &r->docColumns, error))
+        return false;
     bool ok = false;
-    QSqlQuery led = cn.prepare(RowWriter::insertSql(cn.dialect(), QStringLiteral("gl_led"), kLedColumns), &ok);
+    r->led = m_cn.prepare(RowWriter::insertSql(m_cn.dialect(), QStringLiteral("gl_led"), kLedColumns), &ok);
     if (!ok)
-        return fail(error, cn.errorText());
-    auto write = [&](const QVariantList& values) { return cn.run(led, values) || fail(error, cn.errorText()); };
+        return fail(error, m_cn.errorText());
+    m_ready = std::move(r);
+    return true;
+}
+
+bool clsLedgerPosting::Batch::post(const QList<int>& Ids, QString* error)
+{
+    if (!ready(error))
+        return false;
+    Connection& cn = m_cn;
+    const QString& xDbc = m_dbc;
+    Ready& rd = *m_ready;
+    auto write = [&](const QVariantList& values) { return cn.run(rd.led, values) || fail(error, cn.errorText()); };
     // The balance moves of all the documents, added up per account and side
     // and written once at the end.
     std::map<std::pair<int, bool>, Decimal> moves;
     auto move = [&](int pcode, const QString& nt, const QVariant& amount) {
-        if (UpdateINPMast)
+        if (m_updateInPMast)
             moves[{pcode, nt.trimmed().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0}] +=
                 Decimal::fromVariant(amount);
     };
@@ -207,20 +258,22 @@ bool clsLedgerPosting::LedgerPostingMany(const QString& xDbc, const QString& Tbl
             + QLatin1Char(')');
         Recordset doc;
         if (!doc.open(cn, SqlCond(QStringLiteral("SELECT %1 FROM %2 WHERE id%3 ORDER BY id")
-                                         .arg(docColumns.join(QStringLiteral(", ")), TblName, in),
+                                         .arg(rd.docColumns.join(QStringLiteral(", ")), m_table, in),
                                      keys)))
             return fail(error, doc.errorText());
+        const int idAt = rd.at(doc, QStringLiteral("id"));
         for (; !doc.eof(); doc.moveNext()) {
-            const int Id = int(ValInt(doc.text(doc.fieldIndex(QStringLiteral("id")))));
+            const int Id = int(ValInt(doc.text(idAt)));
             QVariant invno, docDate;
-            if (!column(doc, QStringLiteral("Invno"), &invno, error) || !column(doc, QStringLiteral("date"), &docDate, error))
+            if (!column(doc, rd.at, QStringLiteral("Invno"), &invno, error)
+                || !column(doc, rd.at, QStringLiteral("date"), &docDate, error))
                 return false;
-            for (const Rule& r : rules) {
+            for (const Rule& r : rd.rules) {
                 if (r.amount.isEmpty())
                     continue;
                 const entry::FormulaResult a =
-                    entry::evaluateFormula(r.amount, [&doc](const QString& name) -> std::optional<QVariant> {
-                        const int i = doc.fieldIndex(name);
+                    entry::evaluateFormula(r.amount, [&doc, &rd](const QString& name) -> std::optional<QVariant> {
+                        const int i = rd.at(doc, name);
                         if (i < 0)
                             return std::nullopt;
                         return doc.value(i);
@@ -230,19 +283,19 @@ bool clsLedgerPosting::LedgerPostingMany(const QString& xDbc, const QString& Tbl
                 if (a.value.isZero())
                     continue;
                 int pcode = 0, pcodec = 0;
-                if (!account(cn, doc, r.partyd, &fixed, &pcode, error)
-                    || !account(cn, doc, r.partyC, &fixed, &pcodec, error))
+                if (!account(cn, doc, rd.at, r.partyd, &rd.fixed, &pcode, error)
+                    || !account(cn, doc, rd.at, r.partyC, &rd.fixed, &pcodec, error))
                     return false;
                 QVariant billno, date, rmk, rmk1, rmk2;
                 const std::pair<const QString*, QVariant*> named[] = {
                     {&r.billno, &billno}, {&r.date, &date}, {&r.rmk, &rmk}, {&r.rmk1, &rmk1}, {&r.rmk2, &rmk2}};
                 for (const auto& [name, value] : named)
-                    if (!name->isEmpty() && !column(doc, *name, value, error))
+                    if (!name->isEmpty() && !column(doc, rd.at, *name, value, error))
                         return false;
                 int terms = 0;
                 if (!r.duedate.isEmpty()) {
                     QVariant t;
-                    if (!column(doc, QStringLiteral("terms"), &t, error))
+                    if (!column(doc, rd.at, QStringLiteral("terms"), &t, error))
                         return false;
                     terms = int(ValInt(t.toString()));
                 }

@@ -17,6 +17,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class Connection;
 
 class clsLedgerPosting {
@@ -33,6 +35,28 @@ public:
     // and each account's balance moved once by the sum of its lines.
     bool LedgerPostingMany(const QString& xDbc, const QString& TblName, const QList<int>& Ids, bool UpdateINPMast,
                            Connection* Cn = nullptr, QString* error = nullptr) const;
+
+    // LedgerPostingMany for documents that come group after group (a bill
+    // run's slices): the rules, the columns they read and the ledger
+    // statement are made ready once, then each group is posted as
+    // LedgerPostingMany posts it.
+    class Batch {
+    public:
+        Batch(Connection& cn, QString xDbc, QString TblName, bool UpdateINPMast);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        bool post(const QList<int>& Ids, QString* error = nullptr);
+
+    private:
+        struct Ready;
+        bool ready(QString* error);
+
+        Connection& m_cn;
+        QString m_dbc, m_table;
+        bool m_updateInPMast;
+        std::unique_ptr<Ready> m_ready;
+    };
     // Adds the amounts of the gl_led lines the condition selects to their
     // accounts' balances again.
     bool JPost(const SqlCond& Fltr, QString* error = nullptr, Connection* Cn = nullptr) const;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace billrun {
 
@@ -15,8 +16,17 @@ namespace {
 
 // Bound values per statement: below the smallest limit of the engines.
 constexpr int kMaxBinds = 900;
-// Documents marked per statement.
+// Documents marked per statement: those of one bill, in a list.
 constexpr int kMarkChunk = 400;
+// Bills applied together: planned, written, marked and posted while the
+// documents they cover were just read. A slice ends at so many bills or at
+// so many documents, whichever comes first.
+constexpr size_t kSliceBills = 256;
+constexpr qsizetype kSliceDocuments = 256;
+// Documents of bills of a few documents marked per statement, each taking
+// its bill's number through a CASE the engine reads top down for every
+// row: a short one.
+constexpr int kCaseChunk = 48;
 
 QString placeholders(int n)
 {
@@ -24,22 +34,28 @@ QString placeholders(int n)
 }
 
 // Rows of one column set written many to a statement; statements of a size
-// are prepared once.
+// are prepared once. A row comes in parts (the run's own columns, then the
+// planner's), read where they are: no row is put together first.
 class BatchInsert {
 public:
     BatchInsert(Connection& cn, QString table) : m_cn(cn), m_table(std::move(table)) {}
 
-    bool add(const RowValues& row)
+    bool add(std::initializer_list<const RowValues*> parts)
     {
-        const QStringList columns = row.columns();
-        if (columns != m_columns) {
+        if (!sameColumns(parts)) {
             if (!flush())
                 return false;
-            m_columns = columns;
+            m_columns.clear();
+            for (const RowValues* part : parts)
+                for (const auto& [column, value] : part->pairs())
+                    m_columns << column;
             m_perStatement = std::max(1, kMaxBinds / int(m_columns.size()));
             m_prepared.clear();
+            m_pending.reserve(m_perStatement * m_columns.size());
         }
-        m_pending << row.values();
+        for (const RowValues* part : parts)
+            for (const auto& [column, value] : part->pairs())
+                m_pending << value;
         return int(m_pending.size()) < m_perStatement * int(m_columns.size()) || flush();
     }
 
@@ -49,14 +65,32 @@ public:
         while (!m_pending.isEmpty()) {
             const int rows = std::min<int>(int(m_pending.size()) / cols, m_perStatement);
             QSqlQuery* q = statement(rows);
-            if (!q || !m_cn.run(*q, m_pending.mid(0, rows * cols)))
+            if (!q)
                 return false;
-            m_pending.remove(0, rows * cols);
+            if (rows * cols == int(m_pending.size())) {
+                if (!m_cn.run(*q, m_pending))
+                    return false;
+                m_pending.clear();
+            } else {
+                if (!m_cn.run(*q, m_pending.mid(0, rows * cols)))
+                    return false;
+                m_pending.remove(0, rows * cols);
+            }
         }
         return true;
     }
 
 private:
+    bool sameColumns(std::initializer_list<const RowValues*> parts) const
+    {
+        qsizetype at = 0;
+        for (const RowValues* part : parts)
+            for (const auto& [column, value] : part->pairs())
+                if (at >= m_columns.size() || m_columns[at++] != column)
+                    return false;
+        return at == m_columns.size();
+    }
+
     QSqlQuery* statement(int rows)
     {
         auto it = m_prepared.find(rows);
@@ -86,8 +120,8 @@ private:
 
 // The document marks of the bills; only documents still unbilled are
 // marked, so a count short of the documents means another station billed
-// one meanwhile. Bills of a few documents are marked a few hundred documents
-// to a statement, each taking its own bill's number; a bill of many
+// one meanwhile. Bills of a few documents are marked some dozens of
+// documents to a statement, each taking its own bill's number; a bill of many
 // documents has statements of its own, its documents in a list. Statement
 // texts recur (lists padded to a few sizes), so each is prepared once.
 class Marks {
@@ -109,7 +143,7 @@ public:
         for (const QVariant& key : bill.documents) {
             m_keys << key;
             m_numbers << number;
-            if (m_keys.size() >= kMarkChunk && !flush(taken))
+            if (m_keys.size() >= kCaseChunk && !flush(taken))
                 return false;
         }
         return true;
@@ -187,7 +221,119 @@ Result failed(Result r, const Refusal& why = {})
     return r;
 }
 
+// Applies the slices of a plan: numbers, headers, lines, marks and the
+// posting, the bills kept in the result as they are applied. A failure is
+// kept for the run to tell.
+class Applier {
+public:
+    Applier(Connection& cn, const Target& t, const Numbering& numbering, const std::function<void(int)>& progress,
+            Result* r)
+        : m_cn(cn), m_t(t), m_numbering(numbering), m_progress(progress), m_r(r), m_headers(cn, t.billTable),
+          m_lines(cn, t.lineTable), m_marks(cn, t)
+    {
+        if (!t.postingDbc.isEmpty())
+            m_posting.emplace(cn, t.postingDbc, t.billTable, true);
+    }
+
+    bool apply(std::vector<PlannedBill>& slice)
+    {
+        if (slice.empty())
+            return true;
+        if (m_nextKey == 0) {
+            bool ok = false;
+            m_nextKey = GetNextNumber(m_cn, m_t.billTable, m_t.billKey, &ok);
+            if (!ok)
+                return fail();
+        }
+        const size_t first = m_r->bills.size();
+        for (const PlannedBill& bill : slice) {
+            const int index = int(m_r->bills.size());
+            Number number;
+            Refusal refusal;
+            if (!m_numbering(m_cn, index, &number, &refusal))
+                return fail(refusal);
+            const RowValues key{{m_t.billKey, m_nextKey}, {m_t.numberColumn, number.number}};
+            if (!m_headers.add({&key, &number.columns, &bill.header}))
+                return fail();
+            RowValues lineKey{{m_t.lineBillColumn, m_nextKey}};
+            if (!m_t.lineNumberColumn.isEmpty())
+                lineKey.add(m_t.lineNumberColumn, number.number);
+            for (const RowValues& line : bill.lines)
+                if (!m_lines.add({&lineKey, &line}))
+                    return fail();
+            bool taken = false;
+            if (!m_marks.add(bill, number.number, &taken))
+                return fail(taken ? takenMeanwhile() : Refusal{});
+            m_r->bills.push_back({m_nextKey, number.number, bill.who, bill.rateProblem});
+            ++m_nextKey;
+            if (m_progress)
+                m_progress(index + 1);
+        }
+        bool taken = false;
+        if (!m_headers.flush() || !m_lines.flush() || !m_marks.flush(&taken))
+            return fail(taken ? takenMeanwhile() : Refusal{});
+        return post(first);
+    }
+
+    // The failure of a slice: a refusal, or none for a database error.
+    const std::optional<Refusal>& failure() const { return m_failure; }
+    const QString& postingError() const { return m_postingError; }
+
+private:
+    static Refusal takenMeanwhile()
+    {
+        return {QStringLiteral("Another station billed documents of this period meanwhile. "
+                               "Nothing was generated; list them again."),
+                QStringLiteral("Stop !!!")};
+    }
+
+    bool fail(const Refusal& why = {})
+    {
+        m_failure = why;
+        return false;
+    }
+
+    // The bills of the slice, from the first, posted to the ledger.
+    bool post(size_t first)
+    {
+        if (!m_posting)
+            return true;
+        QList<int> ids;
+        for (size_t i = first; i < m_r->bills.size(); ++i)
+            ids << m_r->bills[i].id;
+        if (m_posting->post(ids, &m_postingError))
+            return true;
+        return fail({QStringLiteral("The bills could not be posted to the ledger: %1. Nothing was generated.")
+                         .arg(m_postingError),
+                     QStringLiteral("Stop !!!")});
+    }
+
+    Connection& m_cn;
+    const Target& m_t;
+    const Numbering& m_numbering;
+    const std::function<void(int)>& m_progress;
+    Result* m_r;
+    BatchInsert m_headers, m_lines;
+    Marks m_marks;
+    std::optional<clsLedgerPosting::Batch> m_posting;
+    int m_nextKey = 0;
+    std::optional<Refusal> m_failure;
+    QString m_postingError;
+};
+
 } // namespace
+
+bool Plan::add(PlannedBill bill)
+{
+    pendingDocuments += bill.documents.size();
+    pending.push_back(std::move(bill));
+    if (!apply || (pending.size() < kSliceBills && pendingDocuments < kSliceDocuments))
+        return true;
+    const bool ok = apply(pending);
+    pending.clear();
+    pendingDocuments = 0;
+    return ok;
+}
 
 Result Run(Connection& cn, const Target& t, const Planner& planner, const Numbering& numbering,
            const std::function<void(int done)>& progress)
@@ -198,63 +344,17 @@ Result Run(Connection& cn, const Target& t, const Planner& planner, const Number
     // read here are final until this run commits.
     if (!tx.ok() || !QueueForKeys(cn, t.billTable, t.billKey))
         return failed(r);
+    Applier applier(cn, t, numbering, progress, &r);
     Plan plan;
-    if (!planner(cn, &plan))
-        return failed(r);
+    plan.apply = [&](std::vector<PlannedBill>& slice) { return applier.apply(slice); };
+    const bool planned = planner(cn, &plan) && plan.refusal.isEmpty() && applier.apply(plan.pending);
     r.skipped = plan.skipped;
-    if (!plan.refusal.isEmpty())
-        return failed(r, plan.refusal);
-
-    bool ok = false;
-    int nextKey = GetNextNumber(cn, t.billTable, t.billKey, &ok);
-    if (!ok)
-        return failed(r);
-    BatchInsert headers(cn, t.billTable);
-    BatchInsert lines(cn, t.lineTable);
-    Marks marks(cn, t);
-    const Refusal takenMeanwhile{QStringLiteral("Another station billed documents of this period meanwhile. "
-                                                "Nothing was generated; list them again."),
-                                 QStringLiteral("Stop !!!")};
-    for (int i = 0; i < int(plan.bills.size()); ++i) {
-        const PlannedBill& bill = plan.bills[size_t(i)];
-        Number number;
-        Refusal refusal;
-        if (!numbering(cn, i, &number, &refusal))
-            return failed(r, refusal);
-        RowValues row{{t.billKey, nextKey}, {t.numberColumn, number.number}};
-        row.add(number.columns).add(bill.header);
-        if (!headers.add(row))
-            return failed(r);
-        for (const RowValues& line : bill.lines) {
-            RowValues l{{t.lineBillColumn, nextKey}};
-            if (!t.lineNumberColumn.isEmpty())
-                l.add(t.lineNumberColumn, number.number);
-            if (!lines.add(l.add(line)))
-                return failed(r);
-        }
-        bool taken = false;
-        if (!marks.add(bill, number.number, &taken))
-            return failed(r, taken ? takenMeanwhile : Refusal{});
-        r.bills.push_back({nextKey, number.number, bill.who, bill.rateProblem});
-        ++nextKey;
-        if (progress)
-            progress(i + 1);
-    }
-    bool taken = false;
-    if (!headers.flush() || !lines.flush() || !marks.flush(&taken))
-        return failed(r, taken ? takenMeanwhile : Refusal{});
-    if (!t.postingDbc.isEmpty() && !r.bills.empty()) {
-        QList<int> ids;
-        for (const AppliedBill& b : r.bills)
-            ids << b.id;
-        QString error;
-        if (!clsLedgerPosting().LedgerPostingMany(t.postingDbc, t.billTable, ids, true, &cn, &error)) {
-            Result f = failed(r, {QStringLiteral("The bills could not be posted to the ledger: %1. Nothing was generated.")
-                                      .arg(error),
-                                  QStringLiteral("Stop !!!")});
-            f.postingError = error;
-            return f;
-        }
+    if (!planned) {
+        if (!plan.refusal.isEmpty())
+            return failed(r, plan.refusal);
+        Result f = failed(r, applier.failure().value_or(Refusal{}));
+        f.postingError = applier.postingError();
+        return f;
     }
     if (!tx.commit())
         return failed(r);

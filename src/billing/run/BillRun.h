@@ -2,12 +2,13 @@
 // One bill run for every kind of generated bill: the documents of a period
 // (challans, royalty passes, carting trips) are planned into bills, one per
 // party, customer or place, and the plan is applied in one transaction on the
-// caller's connection: each bill numbered once the other stations' bills are
-// in, its header written with its key taken here, its lines written in
-// batches, the documents it covers marked with its number (only those still
-// unbilled: a document another station billed meanwhile stops the run), and
-// the bill posted to the ledger when its kind is posted. Any failure rolls
-// the whole run back.
+// caller's connection, a slice of bills at a time as it grows: each bill
+// numbered once the other stations' bills are in, its header written with
+// its key taken here, its lines written in batches, the documents it covers
+// marked with its number (only those still unbilled: a document another
+// station billed meanwhile stops the run), and the slice's bills posted to
+// the ledger when their kind is posted. Any failure or refusal rolls the
+// whole run back.
 //
 // A kind of bill is a Target (where it goes) and a Numbering (how its bills
 // are numbered); a window adds the planner that reads its documents and
@@ -68,15 +69,25 @@ struct PlannedBill {
 };
 
 struct Plan {
-    std::vector<PlannedBill> bills;
+    // Plans a bill. The run applies its plan a slice of bills at a time as
+    // the plan grows, so a run over a year's documents never holds all its
+    // bills at once. False when applying a slice failed: the planner then
+    // returns false at once, and the run tells why.
+    bool add(PlannedBill bill);
+
     // Parties, customers or places that get no bill, each with the reason
     // (told after the run; the others are billed all the same).
     QStringList skipped;
-    Refusal refusal; // not empty: nothing is written
+    Refusal refusal; // not empty: nothing is written (what was applied is rolled back)
+
+    // The bills planned and not applied yet, and how the run applies them.
+    std::vector<PlannedBill> pending;
+    qsizetype pendingDocuments = 0;
+    std::function<bool(std::vector<PlannedBill>& slice)> apply;
 };
 
 // Reads the documents and plans the bills, inside the transaction; false on
-// a database error.
+// a database error, or at once when Plan::add answers false.
 using Planner = std::function<bool(Connection& cn, Plan* plan)>;
 
 struct AppliedBill {

@@ -65,9 +65,11 @@ std::vector<CartingParty> CartingParties(Connection& cn, const QDate& from, cons
                                          bool* ok)
 {
     std::vector<CartingParty> parties;
-    QString sql = QStringLiteral("SELECT DISTINCT p.pcode, p.pname, p.tinno, p.invtype, ct.Ctname FROM Carting c "
-                                 "JOIN pmast p ON p.pcode = c.pcode LEFT JOIN ctmast ct ON ct.id = p.ctcode "
-                                 "WHERE c.Date BETWEEN ? AND ? AND COALESCE(c.BILLNO, '') = ''");
+    // Each party asks for one unbilled trip of its own, through the trips of
+    // the party by date, instead of every trip of the period being read.
+    QString sql = QStringLiteral("SELECT p.pcode, p.pname, p.tinno, p.invtype, ct.Ctname FROM pmast p "
+                                 "LEFT JOIN ctmast ct ON ct.id = p.ctcode WHERE EXISTS (SELECT 1 FROM Carting c "
+                                 "WHERE c.pcode = p.pcode AND c.Date BETWEEN ? AND ? AND COALESCE(c.BILLNO, '') = '')");
     QVariantList values{DateToDb(from), DateToDb(to)};
     if (!invType.isEmpty()) {
         sql += QStringLiteral(" AND p.invtype = ?");
@@ -150,7 +152,8 @@ Result GenerateCartingBills(Connection& cn, const CartingRequest& rq)
                            {QStringLiteral("Amount"), amount.toVariant()}};
             for (const CartingTrip& t : trips)
                 bill.documents << t.id;
-            out->bills.push_back(std::move(bill));
+            if (!out->add(std::move(bill)))
+                return false;
         }
         return true;
     };

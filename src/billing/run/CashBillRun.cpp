@@ -22,38 +22,41 @@ struct PassRow {
     Decimal gstP, sgstP, cgstP;
 };
 
-// The passes of the ids with their materials' figures, a few hundred to a query.
-bool readPasses(Connection& cn, const std::vector<int>& ids, std::map<int, PassRow>* out)
+// Passes read a few hundred at a time, as they are billed.
+constexpr size_t kPassChunk = 400;
+
+// The ticked passes from `at` to `end` with their materials' figures, found
+// by their keys. The pass code is checked here: asked of the query, it
+// could lead an engine to walk every pass of the code instead.
+bool readPasses(Connection& cn, const std::vector<CashBillRequest::Pass>& ticked, size_t at, size_t end,
+                std::map<int, PassRow>* out)
 {
-    constexpr size_t kChunk = 400;
-    for (size_t at = 0; at < ids.size(); at += kChunk) {
-        QVariantList keys;
-        for (size_t i = at; i < std::min(ids.size(), at + kChunk); ++i)
-            keys << ids[i];
-        const bool ok = cn.forEachRow(
-            QStringLiteral("SELECT r.Id, r.Icode, r.Date, r.rpno, r.TrNo, r.RMK1, r.Place, r.rateper, i.spsmi, i.GST_P, "
-                           "i.SGST_p, i.CGST_p FROM royal r LEFT JOIN imast i ON i.icode = r.Icode "
-                           "WHERE r.dbc = 'ROYL' AND r.Id IN (%1)")
-                .arg(QStringList(keys.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-            keys, [&](const QSqlQuery& q) {
-                (*out)[q.value(0).toInt()] = {q.value(0).toInt(),
-                                              q.value(1).toInt(),
-                                              DateFromDb(q.value(2)),
-                                              q.value(3).toString(),
-                                              q.value(4).toString(),
-                                              q.value(5).toString(),
-                                              q.value(6).toString(),
-                                              q.value(7).toString(),
-                                              q.value(8).toString(),
-                                              Decimal::fromVariant(q.value(9)),
-                                              Decimal::fromVariant(q.value(10)),
-                                              Decimal::fromVariant(q.value(11))};
+    out->clear();
+    QVariantList keys;
+    for (size_t i = at; i < end; ++i)
+        keys << ticked[i].id;
+    return cn.forEachRow(
+        QStringLiteral("SELECT r.Id, r.Icode, r.Date, r.rpno, r.TrNo, r.RMK1, r.Place, r.rateper, i.spsmi, i.GST_P, "
+                       "i.SGST_p, i.CGST_p, r.dbc FROM royal r LEFT JOIN imast i ON i.icode = r.Icode "
+                       "WHERE r.Id IN (%1)")
+            .arg(QStringList(keys.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+        keys, [&](const QSqlQuery& q) {
+            if (q.value(12).toString() != QLatin1String("ROYL"))
                 return true;
-            });
-        if (!ok)
-            return false;
-    }
-    return true;
+            (*out)[q.value(0).toInt()] = {q.value(0).toInt(),
+                                          q.value(1).toInt(),
+                                          DateFromDb(q.value(2)),
+                                          q.value(3).toString(),
+                                          q.value(4).toString(),
+                                          q.value(5).toString(),
+                                          q.value(6).toString(),
+                                          q.value(7).toString(),
+                                          q.value(8).toString(),
+                                          Decimal::fromVariant(q.value(9)),
+                                          Decimal::fromVariant(q.value(10)),
+                                          Decimal::fromVariant(q.value(11))};
+            return true;
+        });
 }
 
 } // namespace
@@ -122,16 +125,13 @@ Result GenerateCashBills(Connection& cn, const CashBillRequest& rq, billtax::Sum
     }
     const bool chargesGst = tax.type.vatyn || tax.type.cstyn;
     const Planner plan = [&](Connection& c, Plan* out) {
-        std::vector<int> ids;
-        for (const CashBillRequest::Pass& ticked : rq.passes)
-            ids.push_back(ticked.id);
         std::map<int, PassRow> read;
-        if (!readPasses(c, ids, &read))
-            return false;
-        int done = 0;
-        for (const CashBillRequest::Pass& ticked : rq.passes) {
+        for (size_t i = 0; i < rq.passes.size(); ++i) {
+            if (i % kPassChunk == 0 && !readPasses(c, rq.passes, i, std::min(rq.passes.size(), i + kPassChunk), &read))
+                return false;
+            const CashBillRequest::Pass& ticked = rq.passes[i];
             if (rq.progress)
-                rq.progress(done++);
+                rq.progress(int(i));
             const auto found = read.find(ticked.id);
             if (found == read.end())
                 continue; // gone since it was listed
@@ -191,7 +191,8 @@ Result GenerateCashBills(Connection& cn, const CashBillRequest& rq, billtax::Sum
                                   {QStringLiteral("spsmi"), p.spsmi}});
             bill.documents << p.id;
             bill.rateProblem = ticked.rate.isZero();
-            out->bills.push_back(std::move(bill));
+            if (!out->add(std::move(bill)))
+                return false;
             if (last)
                 *last = t;
         }

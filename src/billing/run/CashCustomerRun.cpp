@@ -201,7 +201,8 @@ Result GenerateCashCustomerBills(Connection& cn, const CashCustomerRequest& rq)
                 return false;
             if (cust.totalQty)
                 bill.markAlso = RowValues{{QStringLiteral("INCUPL"), 1}};
-            out->bills.push_back(std::move(bill));
+            if (!out->add(std::move(bill)))
+                return false;
         }
         return true;
     };

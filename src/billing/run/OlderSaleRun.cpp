@@ -86,6 +86,8 @@ bool OlderSaleTotals(const billtax::SummaryTotals& t, const billtax::SummaryTota
         return false;
     }
     const Decimal freight = billtax::ToPaise(in.freight);
+    // The totals, the slots, and room for the header's other columns.
+    constexpr int kHeaderColumns = 64;
     RowValues v{{QStringLiteral("bamt"), t.total.toVariant()},
                 {QStringLiteral("RGST_P"), 0},
                 {QStringLiteral("RGST_A"), billtax::ToPaise(in.royaltyGst).toVariant()},
@@ -102,6 +104,7 @@ bool OlderSaleTotals(const billtax::SummaryTotals& t, const billtax::SummaryTota
                 {QStringLiteral("CGst_A"), t.gst.cgst.toVariant()},
                 {QStringLiteral("Amount"), t.billAmt.toVariant()},
                 {QStringLiteral("Round"), t.roundOff.toVariant()}};
+    v.reserve(kHeaderColumns);
     for (int n = 1; n <= kSlots; ++n) {
         Decimal on, p, a, ap, aa;
         if (n <= int(t.gst.rows.size())) {

@@ -202,7 +202,8 @@ Result GeneratePlaceBills(Connection& cn, const PlaceBillRequest& rq, billtax::S
                                   return true;
                               }))
                 return false;
-            out->bills.push_back(std::move(bill));
+            if (!out->add(std::move(bill)))
+                return false;
             if (last)
                 *last = t;
         }

@@ -187,8 +187,9 @@ GenerationResult GenerateBills(Connection& cn, const GenerationRequest& rq)
                 p.documents << ch.id;
             }
             p.rateProblem = figures.rateProblem;
-            out->bills.push_back(std::move(p));
             planned.push_back({0, party, QString(), figures.rateProblem, figures.totals, tax});
+            if (!out->add(std::move(p)))
+                return false;
         }
         return true;
     };

@@ -8,7 +8,6 @@
 #include "routines/Numbers.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace sales {
 
@@ -16,8 +15,6 @@ namespace {
 
 QVariant money(const Decimal& d) { return d.toVariant(); }
 QVariant text(const QString& s) { return s; } // never Null: "" is stored as ""
-
-Decimal dec(const QSqlQuery& q, const char* col) { return Decimal::fromVariant(q.value(QLatin1String(col))); }
 
 const QStringList kLineColumns = {QStringLiteral("SaleId"), QStringLiteral("Imid"), QStringLiteral("Qty"),
                                   QStringLiteral("Unit"), QStringLiteral("RateWithTax"), QStringLiteral("RateWithoutTax"),
@@ -262,72 +259,6 @@ BillChange DeleteBill(Connection& cn, int id)
         || !cn.exec(QStringLiteral("DELETE FROM Sale WHERE Id = ?"), {id}))
         return BillChange::failed();
     return BillChange::ok();
-}
-
-bool ReadBill(Connection& cn, int id, SaleBillRow* out, bool* found)
-{
-    if (found)
-        *found = false;
-    bool good = false;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT * FROM Sale WHERE Id = ?"), {id}, &good);
-    if (!good || !q.next())
-        return false;
-    if (found)
-        *found = true;
-    SaleBillRow b;
-    b.id = id;
-    b.yearId = q.value(QStringLiteral("YearId")).toString();
-    b.invId = int(ValInt(q.value(QStringLiteral("InvId")).toString()));
-    b.invoiceNo = q.value(QStringLiteral("InvoiceNo")).toString();
-    b.date = DateFromDb(q.value(QStringLiteral("Date")));
-    b.pmid = int(ValInt(q.value(QStringLiteral("Pmid")).toString()));
-    b.fromDate = DateFromDb(q.value(QStringLiteral("FromDate")));
-    b.toDate = DateFromDb(q.value(QStringLiteral("ToDate")));
-    b.tmid = int(ValInt(q.value(QStringLiteral("Tmid")).toString()));
-    b.royaltyRate = dec(q, "RoyaltyRate");
-    b.sgstP = dec(q, "VATTaxRate");
-    b.cgstP = dec(q, "AddiVATTaxRate");
-    b.igstP = dec(q, "CSTTaxRate");
-    b.tcsP = dec(q, "Tcs_P");
-    billtax::SaleTotals& t = b.totals;
-    t.trips = int(ValInt(q.value(QStringLiteral("totalTrips")).toString()));
-    t.totalTon = dec(q, "TotalTon");
-    t.totalAmt = dec(q, "TotalAmt");
-    t.royaltyAmt = dec(q, "RoyaltyAmt");
-    t.taxableAmt = dec(q, "TaxableAmt");
-    t.sgstAmt = dec(q, "VatTaxAmt");
-    t.cgstAmt = dec(q, "addiVatTaxAmt");
-    t.igstAmt = dec(q, "CSTTaxAmt");
-    t.tcsAmt = dec(q, "Tcs_A");
-    t.roundOff = dec(q, "RoundOffAmt");
-    t.billAmt = dec(q, "BillAmt");
-    t.subtotal = t.taxableAmt + t.sgstAmt + t.cgstAmt + t.igstAmt;
-    t.beforeRoundOff = t.subtotal + t.tcsAmt;
-    t.billAmtInWords = q.value(QStringLiteral("BillAmtInWords")).toString();
-    b.ackNo = q.value(QStringLiteral("AckNo")).toString();
-    b.ackDate = DateFromDb(q.value(QStringLiteral("AckDate")));
-    b.irn = q.value(QStringLiteral("IRN")).toString();
-    b.signedQr = q.value(QStringLiteral("SignedQRCode")).toString();
-    q.finish();
-    QSqlQuery l = cn.query(QStringLiteral("SELECT %1 FROM SaleIled WHERE SaleId = ? ORDER BY Id").arg(kLineColumns.join(QStringLiteral(", "))),
-                           {id}, &good);
-    if (!good)
-        return false;
-    while (l.next()) {
-        SaleLineRow r;
-        r.imid = int(ValInt(l.value(1).toString()));
-        r.qty = Decimal::fromVariant(l.value(2));
-        r.unit = l.value(3).toString();
-        r.rateWithTax = Decimal::fromVariant(l.value(4));
-        r.rateWithoutTax = Decimal::fromVariant(l.value(5));
-        r.amt = Decimal::fromVariant(l.value(6));
-        r.rpDate = l.value(7).toString();
-        r.rpno = l.value(8).toString();
-        r.vat = Decimal::fromVariant(l.value(9));
-        b.lines.push_back(r);
-    }
-    *out = b;
-    return true;
 }
 
 bool MarkChallans(Connection& cn, const std::vector<int>& challanIds, const QString& invoiceNo, bool* takenMeanwhile)

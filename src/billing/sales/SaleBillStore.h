@@ -1,7 +1,7 @@
 #pragma once
 // The stored GST sales bill of material: one Sale header of the current
 // column set and its SaleIled lines. Both writers (the bill generation and
-// the sales bill entry) number, check, write, read and delete bills here,
+// the sales bill entry) number, check, write and delete bills here,
 // on the connection and inside the transaction they give. Every value is
 // bound; no widget is touched.
 #include "RowWriter.h"
@@ -118,10 +118,6 @@ BillChange UpdateBill(Connection& cn, const SaleBillRow& bill);
 // Deletes a bill with its lines and puts the challans that carry its number
 // back to unbilled ("-"), in the caller's transaction; refused as UpdateBill.
 BillChange DeleteBill(Connection& cn, int id);
-// Reads a bill with its lines (in the order written) as UpdateBill writes
-// it back; the invoice and the e-invoice read bills through SalesBillReader.
-// False when missing or on a database error (*found tells which).
-bool ReadBill(Connection& cn, int id, SaleBillRow* out, bool* found = nullptr);
 
 // Marks the challans as billed by the number; false when one of them is no
 // longer unbilled (another run took it) or on a database error.

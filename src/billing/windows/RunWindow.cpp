@@ -70,27 +70,6 @@ void connectTickAll(Grid* grid, int selectCol)
     });
 }
 
-void addList(QBoxLayout* outer, Grid* list)
-{
-    list->setRowsShown(5);
-    list->setMinimumWidth(list->widthForCols());
-    outer->addWidget(list, 1);
-}
-
-Grid* listGrid(QWidget* parent, const char* name, const QStringList& headings, int selectCol)
-{
-    auto* g = new Grid(parent);
-    g->setObjectName(QLatin1String(name));
-    g->setCols(int(headings.size()));
-    g->setFixedRows(1);
-    g->setRows(1);
-    for (int c = 0; c < headings.size(); ++c)
-        g->setTextMatrix(0, c, headings[c]);
-    g->setEditable(true);
-    connectTickAll(g, selectCol);
-    return g;
-}
-
 void addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCaption, const char* runName,
                    const QString& closeCaption, const char* closeName, QProgressBar** pb, QPushButton** run,
                    QPushButton** close, const std::function<void()>& onRun)
@@ -271,6 +250,29 @@ QGroupBox* RunWindow::invoiceTypes(bool across, QRadioButton** tax, QRadioButton
         *options[i].first = o;
     }
     return types;
+}
+
+Grid* RunWindow::addList(QBoxLayout* outer, const ListDef& def)
+{
+    auto* g = new Grid(this);
+    g->setObjectName(QLatin1String(def.name));
+    g->setCols(int(def.columns.size()));
+    g->setFixedRows(1);
+    g->setRows(1);
+    g->setEditable(true);
+    for (int c = 0; c < int(def.columns.size()); ++c) {
+        const ListColumn& col = def.columns[size_t(c)];
+        g->setTextMatrix(0, c, col.heading);
+        if (col.twips > 0)
+            g->setColWidthTwips(c, col.twips);
+        g->setColHidden(c, col.use == ListColumn::Hidden);
+        g->setColEditable(c, col.use == ListColumn::Typed);
+    }
+    runwindow::connectTickAll(g, def.selectCol);
+    g->setRowsShown(5);
+    g->setMinimumWidth(g->widthForCols());
+    outer->addWidget(g, 1);
+    return g;
 }
 
 void RunWindow::usePeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate)

@@ -38,12 +38,6 @@ void warnBillDate(QLineEdit* billDate, QLineEdit* to);
 void connectTickAll(Grid* grid, int selectCol);
 // The ticked rows, top to bottom.
 std::vector<int> tickedRows(Grid* grid, int selectCol);
-// The list of a generation window: one heading row, a tick box column that
-// ticks every row from its heading, editing on.
-Grid* listGrid(QWidget* parent, const char* name, const QStringList& headings, int selectCol);
-// Puts a list under the window's controls: room for five rows and every
-// shown column whole, the window's further height its own.
-void addList(QBoxLayout* outer, Grid* list);
 // The progress bar (hidden) and the two buttons under the list; the first
 // runs `run`, the second closes the window.
 void addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCaption, const char* runName,
@@ -109,6 +103,24 @@ protected:
     bool numberTyped() const { return m_numberTyped; }
     // Once, when the window is first shown, after the period is loaded.
     virtual void firstShown() {}
+    // A column of the window's list: its heading, its width in twips (0: the
+    // grid's own), and whether it is typed into, only shown, or hidden.
+    struct ListColumn {
+        enum Use { Typed, Shown, Hidden };
+        QString heading;
+        int twips = 0;
+        Use use = Typed;
+    };
+    // The window's list: its name, the tick column whose heading ticks every
+    // row, and its columns in order.
+    struct ListDef {
+        const char* name;
+        int selectCol;
+        std::vector<ListColumn> columns;
+    };
+    // The list under the window's controls: one heading row, room for five
+    // rows and every shown column whole, the window's further height its own.
+    Grid* addList(QBoxLayout* outer, const ListDef& def);
     // A list of accounts or tax types, its first entry chosen.
     static void fillChoosingFirst(QComboBox* box, const QString& sql, const QString& idField);
     // The list emptied and filled with one row of cells per item, its tick

@@ -42,17 +42,14 @@ frmBillGenCarting::frmBillGenCarting(QWidget* parent)
                                      {QStringLiteral("Next Bill No."), txtInvNo},
                                      {QStringLiteral("Sales A/c "), cmbPcodec}}));
 
-    const QStringList heads = {QStringLiteral("Select"), QStringLiteral("Invoice Type"), QStringLiteral("Party Name"),
-                               QStringLiteral("Place"), QString(), QString()};
-    grdParty = runwindow::listGrid(this, "grdParty", heads, ColSelect);
-    grdParty->setColWidthTwips(ColSelect, 735);
-    grdParty->setColWidthTwips(ColName, 4200);
-    grdParty->setColWidthTwips(ColTin, 2205);
-    for (int c : {ColType, ColCity, ColCode})
-        grdParty->setColHidden(c, true);
-    for (int c : {ColType, ColName, ColCity, ColCode})
-        grdParty->setColEditable(c, false);
-    runwindow::addList(outer, grdParty);
+    grdParty = addList(outer, {"grdParty",
+                               ColSelect,
+                               {{QStringLiteral("Select"), 735},
+                                {QStringLiteral("Invoice Type"), 0, ListColumn::Hidden},
+                                {QStringLiteral("Party Name"), 4200, ListColumn::Shown},
+                                {QStringLiteral("Place"), 2205},
+                                {QString(), 0, ListColumn::Hidden},
+                                {QString(), 0, ListColumn::Hidden}}});
 
     runwindow::addRunButtons(this, outer, QStringLiteral("&O.K."), "cmdOk", QStringLiteral("&Cancel"), "cmdCancel", &pb,
                              &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });

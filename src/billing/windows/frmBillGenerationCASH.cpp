@@ -34,15 +34,16 @@ frmBillGenerationCASH::frmBillGenerationCASH(QWidget* parent)
     top->addWidget(invoiceTypes(false, &optTax, &optRetail, &optBoth, [this] { showNextNumber(); }));
     outer->addLayout(top);
 
-    const QStringList heads = {QStringLiteral("Select"), QStringLiteral("Tot.Qty(Y/n)"), QStringLiteral("Inv. Type"),
-                               QStringLiteral("Party Name"), QStringLiteral("Tin No."), QStringLiteral("Tin Date"),
-                               QString(), QString()};
-    grdParty = runwindow::listGrid(this, "grdParty", heads, ColSelect);
-    grdParty->setColWidthTwips(ColName, 3600);
-    grdParty->setColWidthTwips(ColCode, 60);
-    grdParty->setColWidthTwips(ColOctroi, 1200);
-    grdParty->setColEditable(ColName, false);
-    runwindow::addList(outer, grdParty);
+    grdParty = addList(outer, {"grdParty",
+                               ColSelect,
+                               {{QStringLiteral("Select")},
+                                {QStringLiteral("Tot.Qty(Y/n)")},
+                                {QStringLiteral("Inv. Type")},
+                                {QStringLiteral("Party Name"), 3600, ListColumn::Shown},
+                                {QStringLiteral("Tin No.")},
+                                {QStringLiteral("Tin Date")},
+                                {QString(), 60},
+                                {QString(), 1200}}});
 
     runwindow::addRunButtons(this, outer, QStringLiteral("&O.K."), "cmdOk", QStringLiteral("&Cancel"), "cmdCancel", &pb,
                              &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });

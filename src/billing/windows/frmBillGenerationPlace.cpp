@@ -44,19 +44,16 @@ frmBillGenerationPlace::frmBillGenerationPlace(QWidget* parent)
     top->addWidget(figures.build(this));
     outer->addLayout(top);
 
-    const QStringList heads = {QStringLiteral("Select"), QStringLiteral("Tot.Qty(Y/n)"), QStringLiteral("Inv. Type"),
-                               QStringLiteral("Party Name"), QStringLiteral("GST No"), QStringLiteral("Place"),
-                               QString(), QString()};
-    grdParty = runwindow::listGrid(this, "grdParty", heads, ColSelect);
-    grdParty->setColWidthTwips(ColName, 3600);
-    grdParty->setColWidthTwips(ColGst, 2000);
-    grdParty->setColWidthTwips(ColPlace, 2000);
-    grdParty->setColWidthTwips(ColCode, 60);
-    for (int c : {ColTotQty, ColType})
-        grdParty->setColHidden(c, true);
-    for (int c : {ColTotQty, ColName, ColPlace, ColCode, ColSpare})
-        grdParty->setColEditable(c, false);
-    runwindow::addList(outer, grdParty);
+    grdParty = addList(outer, {"grdParty",
+                               ColSelect,
+                               {{QStringLiteral("Select")},
+                                {QStringLiteral("Tot.Qty(Y/n)"), 0, ListColumn::Hidden},
+                                {QStringLiteral("Inv. Type"), 0, ListColumn::Hidden},
+                                {QStringLiteral("Party Name"), 3600, ListColumn::Shown},
+                                {QStringLiteral("GST No"), 2000},
+                                {QStringLiteral("Place"), 2000, ListColumn::Shown},
+                                {QString(), 60, ListColumn::Shown},
+                                {QString(), 0, ListColumn::Shown}}});
 
     runwindow::addRunButtons(this, outer, QStringLiteral("&Generate"), "cmdOk", QStringLiteral("&Cancel"), "cmdCancel", &pb,
                              &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });

@@ -55,24 +55,19 @@ frmCashBillGen::frmCashBillGen(QWidget* parent)
     top->addLayout(right);
     outer->addLayout(top);
 
-    grdReport = new Grid(this);
-    grdReport->setObjectName(QStringLiteral("grdReport"));
-    grdReport->setCols(10);
-    grdReport->setFixedRows(1);
-    grdReport->setRows(1);
-    const QStringList heads = {QStringLiteral("Select"),    QStringLiteral("Date"),     QStringLiteral("Mines"),
-                               QStringLiteral("Pass No"),   QStringLiteral("Truck No"), QStringLiteral("Material"),
-                               QStringLiteral("Pass\nWeight"), QStringLiteral("Party Name"), QStringLiteral("Rate"),
-                               QStringLiteral("Amount")};
-    const int widths[] = {660, 1200, 2520, 930, 1470, 1500, 1080, 2200, 1050, 1350};
-    for (int c = 0; c < 10; ++c) {
-        grdReport->setTextMatrix(0, c, heads[c]);
-        grdReport->setColWidthTwips(c, widths[c]);
-    }
-    grdReport->setEditable(true);
-    runwindow::connectTickAll(grdReport, ColSelect);
+    grdReport = addList(outer, {"grdReport",
+                                ColSelect,
+                                {{QStringLiteral("Select"), 660},
+                                 {QStringLiteral("Date"), 1200},
+                                 {QStringLiteral("Mines"), 2520},
+                                 {QStringLiteral("Pass No"), 930},
+                                 {QStringLiteral("Truck No"), 1470},
+                                 {QStringLiteral("Material"), 1500},
+                                 {QStringLiteral("Pass\nWeight"), 1080},
+                                 {QStringLiteral("Party Name"), 2200},
+                                 {QStringLiteral("Rate"), 1050},
+                                 {QStringLiteral("Amount"), 1350}}});
     connect(grdReport, &Grid::afterEdit, this, [this](int row, int col) { passEdited(row, col); });
-    runwindow::addList(outer, grdReport);
 
     outer->addWidget(figures.build(this));
 
