@@ -76,6 +76,9 @@ void TestQuarryBooks::formG2()
     qotest::WindowDriver d(&w);
     QVERIFY(d.show());
     QCOMPARE(d.read("cmbMcode"), QStringLiteral("HILL MINE")); // the list's first quarry
+    // The register's title stands from the opening, bold above the grid.
+    QCOMPARE(d.read("lblHead"), QStringLiteral("Form-G2"));
+    QVERIFY(w.findChild<QLabel*>(QStringLiteral("lblHead"))->font().bold());
     QVERIFY(runPeriod(d, QStringLiteral("HILL MINE")));
     QCOMPARE(ui.messages(), QStringList());
     // One day's entries by their first pass as a number (99 before 100),

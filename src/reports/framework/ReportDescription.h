@@ -187,6 +187,7 @@ struct ReportDescription {
     bool internetCheck = true;   // Detail and the refills first test the connection
     bool sizeColumns = true;     // Detail ends with every column sized to its contents
     bool headingLabels = false;  // lblHead and lblName take the grid's width, bold, a point larger
+    QString openingHead;          // lblHead's text from the opening until a run sets it
     bool headLookWhenEmpty = false; // lblHead has that look from the opening on, also while empty
     bool formatKey = false;      // "Grid &Format": Alt-F presses it
     bool gridKeys = true;        // Enter / double-click drill down, Ctrl-P prints directly

@@ -319,6 +319,8 @@ void ReportWindow::load()
     if (dataConnection().isOpen())
         m_controls->fillPeriodLists();
     m_controls->showForMode(s.SuperSupervisorMode, s.CompanyBusinessType);
+    if (!m_desc.openingHead.isEmpty())
+        lblHead->setText(m_desc.openingHead);
     applyHeadingLook();
 }
 

@@ -66,6 +66,7 @@ ReportDescription formG2Description(bool supervisorMode)
     d.internetCheck = false;
     d.sizeColumns = false;
     d.headingLabels = true;
+    d.openingHead = QStringLiteral("Form-G2");
     d.headings = [](const ReportRun& r) {
         return Headings{QStringLiteral("Form-G2"),
                         QStringLiteral("Material Inward of ") + r.text(QStringLiteral("cmbMcode")) +
