@@ -17,7 +17,9 @@
 
 #include <map>
 
-namespace {
+// Named (not anonymous): the batch keeps a rule list and column places
+// in a member.
+namespace ledger_posting_rules {
 
 struct Rule {
     QString amount, partyd, partyC, nt, billno, date, duedate, rmk, rmk1, rmk2;
@@ -173,7 +175,9 @@ bool balances(Connection& cn, const SqlCond& fltr, int sign, QString* error)
     return true;
 }
 
-} // namespace
+} // namespace ledger_posting_rules
+
+using namespace ledger_posting_rules;
 
 bool clsLedgerPosting::MoveBalance(Connection& cn, int pcode, const QString& nt, const QVariant& amount)
 {
