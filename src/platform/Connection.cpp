@@ -74,7 +74,9 @@ QVariantList rowValues(const QSqlQuery& q, int columns)
         out << q.value(i);
     return out;
 }
+} // namespace
 
+namespace connection_rows {
 // The row a row handler reads: the streamed query's own row, or a copy held
 // in memory once the handler has run another statement on the connection
 // (the copy stays as it is while the rest of the rows is taken in).
@@ -121,7 +123,9 @@ private:
     QVariantList m_row;
     bool m_held = false;
 };
-} // namespace
+} // namespace connection_rows
+
+using connection_rows::HeldRow;
 
 // A forEachRow read in progress on PostgreSQL.
 struct Connection::OpenRead {
