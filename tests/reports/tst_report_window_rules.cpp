@@ -125,6 +125,8 @@ private slots:
     void dailySalesSelectionLists();
     void boxesCompleteOrNot_data();
     void boxesCompleteOrNot();
+    void emptyReportOnPaper_data();
+    void emptyReportOnPaper();
 };
 
 // SHREE BUILDERS' May: a column per material the party took under the
@@ -510,6 +512,41 @@ void tst_report_window_rules::boxesCompleteOrNot()
         QCOMPARE(w->grid()->textMatrix(1, 0), QStringLiteral("01-05-2024")); // the pass of QUARRY ONE
     }
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+}
+
+void tst_report_window_rules::emptyReportOnPaper_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption"); // of the first column, its lines apart
+    QTest::newRow("purchase summary") << "rptDateAndVhlWisePurc" << "Entry\nDate";
+    QTest::newRow("date and material") << "rptDateAndItemWiseSales" << "Date";
+    QTest::newRow("daily sales") << "rptDailySalesWithTax" << "Sr .No.";
+    QTest::newRow("GST register") << "rptSalesTaxRegisterGST" << "Invoice No.";
+    QTest::newRow("horizontal statement") << "rptSalesStatementHorizantal" << "Sr\nNo";
+    QTest::newRow("party and material") << "rptPartyAndItemWiseSummary" << "Party Name";
+    QTest::newRow("party, material and rate") << "rptPartyItemWiseSumm" << "Party";
+}
+
+// Print and Export before any Detail hand over the grid as it stands: the
+// paper and the workbook carry the column captions and nothing is refused.
+void tst_report_window_rules::emptyReportOnPaper()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports());
+    Ui::ScriptedUi ui;
+    auto w = openReport(window);
+    const QString pdf = db.home().file(QStringLiteral("empty.pdf"));
+    qotest::printToPdf(w.get(), ui, pdf);
+    QVERIFY(qotest::pdfText(pdf).contains(caption.section(QLatin1Char('\n'), 0, 0)));
+    const qotest::SheetXml sheet = qotest::exportedSheet(w.get(), ui);
+    QVERIFY(sheet.ok);
+    QVERIFY(qotest::sheetRow(sheet, caption) > 0);
+    QStringList messages = ui.messages();
+    messages.removeIf([](const QString& m) { return m.startsWith(QLatin1String("The grid is exported to")); });
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
 }
 
 QTEST_MAIN(tst_report_window_rules)

@@ -296,6 +296,10 @@ struct ReportDescription {
     // without a document only minimises it), then selects the row again and
     // puts the grid's top row back as it was.
     enum class DrillRow { Plain, ScrollToTop, MinimiseFirst };
+    // The heading labels are drawn with a border.
+    bool headingBorders = false;
+    // The output buttons' frame's back colour (invalid: the window's).
+    QColor buttonsBack;
     DrillRow drillRow = DrillRow::Plain;
     // Leaving the party box (cmbParty): the lists that refill are narrowed to
     // the chosen party after the connection and both dates are checked

@@ -183,6 +183,9 @@ void ReportWindow::buildControls()
         lblHead->setAlignment(m_desc.headAlignment);
     lblName = headingLabel("lblName");
     lblName->setVisible(m_desc.nameLabel);
+    if (m_desc.headingBorders)
+        for (QLabel* l : {lblHead, lblName})
+            l->setFrameShape(QFrame::Box);
 
     grdReport = new Grid(this);
     grdReport->setObjectName(QStringLiteral("grdReport"));
@@ -196,6 +199,12 @@ void ReportWindow::buildControls()
     cmdGrdFormat = button(fraControls, "cmdGrdFormat",
                           m_desc.formatKey ? QStringLiteral("Grid &Format") : QStringLiteral("Grid Format"));
     cmdExit = button(fraControls, "cmdExit", QStringLiteral("E&xit"));
+    if (m_desc.buttonsBack.isValid()) {
+        QPalette p = fraControls->palette();
+        p.setColor(QPalette::Window, m_desc.buttonsBack);
+        fraControls->setPalette(p);
+        fraControls->setAutoFillBackground(true);
+    }
     auto* buttons = new QHBoxLayout(fraControls);
     buttons->setContentsMargins(0, 0, 0, 0);
     if (m_desc.detailApart)

@@ -297,6 +297,8 @@ ReportDescription partyItemRateDef()
     s.gridKeys = false;
     s.keyPrint = {QStringLiteral("Date,Party and Material Wise Summary"), 10, 10};
     s.headingLabels = true;
+    s.headingBorders = true;
+    s.buttonsBack = QColor(253, 247, 219);
     s.headings = [](const ReportRun& run) {
         return Headings{QStringLiteral("Party Summary (Item) From Date ") + run.periodText()};
     };

@@ -274,6 +274,7 @@ ReportDescription partyItemSummaryDef()
     s.runFontFamily = QStringLiteral("Arial");
     s.runFontSize = 10;
     s.maximiseOnActivate = true;
+    s.headingBorders = true;
     s.build = buildPartyItemSummary;
     return s;
 }
