@@ -346,6 +346,54 @@ private slots:
         QCOMPARE(site->currentText(), QStringLiteral("SITE TWO"));
     }
 
+    void periodLeft_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message"); // how the one message shown begins; empty: none
+        QTest::addColumn<QStringList>("sites");
+        const QStringList may{"SITE ONE", "SITE TWO"};
+        const QString offline = QStringLiteral("Your Internet Connection Not Abaliable");
+        QTest::newRow("vertical, June") << "rptSalesStatement" << true << "01062024" << "30062024" << ""
+                                        << QStringList{"SITE ONE"};
+        QTest::newRow("vertical, offline") << "rptSalesStatement" << false << "01062024" << "30062024" << offline << may;
+        QTest::newRow("vertical, first day out of the year")
+            << "rptSalesStatement" << true << "01062025" << "30062024" << "" << QStringList{};
+        QTest::newRow("vertical, last day out of the year")
+            << "rptSalesStatement" << true << "01062024" << "30062030" << "Date should between" << may;
+        QTest::newRow("horizontal, offline, first day out of the year")
+            << "rptSalesStatementHorizantal" << false << "01062025" << "30062024" << "" << QStringList{};
+    }
+    // Leaving the last day refills the lists for the new period: the
+    // vertical statement after testing the connection and the last day
+    // alone, the horizontal one without testing anything.
+    void periodLeft()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, online);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        QFETCH(QStringList, sites);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = qotest::openReport(window);
+        typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        AppEnv::forceInternet(online);
+        typePeriod(w.get(), from, to);
+        WindowDriver::key(Qt::Key_Tab);
+        QCOMPARE(ui.messages().size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QVERIFY2(ui.messages().first().startsWith(message), qPrintable(ui.messages().first()));
+        QCOMPARE(entries(child<QComboBox>(w.get(), "cmbPlace")), sites);
+    }
+
     // The vertical statement's Detail button stands apart from the output
     // buttons under its own caption; the rate's caption cell is yellow.
     void verticalStatementLooks()

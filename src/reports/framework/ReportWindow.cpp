@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace reports {
 
@@ -406,10 +407,16 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
         && !IsValidDate(static_cast<QWidget*>(watched), ls().FinYearFrom.isValid()))
         return QWidget::eventFilter(watched, event);
     const QComboBox* party = m_filters.value(QStringLiteral("cmbParty"));
-    if (watched == txtTDate && leftByUser(event))
+    if (watched == party && event->type() == QEvent::FocusIn)
+        m_partyEntered = true;
+    if (watched == txtTDate && leftByUser(event)) {
         refillFilters(0, false); // a new period: the lists of the whole period
-    else if (watched == party && leftByUser(event) && m_desc.partyLeave != ReportDescription::PartyLeave::Nothing)
-        refillFilters(partyOfBox(party), true); // the party's entries
+    } else if (watched == party && leftByUser(event)) {
+        // Only a box the user was in is left (a date box taking the focus
+        // back hands it on without entering it).
+        if (std::exchange(m_partyEntered, false) && m_desc.partyLeave != ReportDescription::PartyLeave::Nothing)
+            refillFilters(partyOfBox(party), true); // the party's entries
+    }
     if (leftByUser(event)) {
         for (const FilterDef& f : m_desc.filters) {
             const QComboBox* combo = m_filters.value(f.name);
@@ -463,13 +470,20 @@ void ReportWindow::refillFilters(qint64 party, bool partyLeft)
     const FilledFor now{ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), party};
     if (now == m_filledFor || !m_desc.listsFollowPeriod)
         return;
-    const bool newPeriod = now.from != m_filledFor.from || now.to != m_filledFor.to;
+    // Leaving the party box refills only the lists that follow the party,
+    // for the period the boxes hold; the others wait for the to-date box.
+    const bool newPeriod = !partyLeft && (now.from != m_filledFor.from || now.to != m_filledFor.to);
     const auto which = [newPeriod](const FilterDef& f) { return f.refills || newPeriod; };
     if (!std::any_of(m_desc.filters.cbegin(), m_desc.filters.cend(), [&](const FilterDef& f) { return f.fill && which(f); }))
         return;
     if (!refillChecked(partyLeft))
         return;
+    const FilledFor was = m_filledFor;
     fillFilters(which, party);
+    if (partyLeft && m_filledFor.from.isValid()) {
+        m_filledFor.from = was.from;
+        m_filledFor.to = was.to;
+    }
     if (newPeriod)
         m_controls->fillPeriodLists();
 }

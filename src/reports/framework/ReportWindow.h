@@ -106,6 +106,7 @@ private:
         bool operator==(const FilledFor&) const = default;
     };
     FilledFor m_filledFor;
+    bool m_partyEntered = false; // the party box had the focus
 
     ReportDescription m_desc;
     QString m_book;
