@@ -123,6 +123,10 @@ private slots:
     void continueNoteOnFullPages_data();
     void continueNoteOnFullPages();
     void dailySalesSelectionLists();
+    void boxesCompleteOrNot_data();
+    void boxesCompleteOrNot();
+    void emptyReportOnPaper_data();
+    void emptyReportOnPaper();
 };
 
 // SHREE BUILDERS' May: a column per material the party took under the
@@ -406,7 +410,10 @@ void tst_report_window_rules::continueNoteOnFullPages()
 }
 
 // The daily sales' selection lists: the parties with their (empty) city
-// column, the materials; Ctrl-S ticks a party as Space does.
+// column, the materials; Ctrl-S ticks a party as Space does. A list drops
+// under its box when the box is ticked, over the report, as high as
+// designed; leaving it hides it and clears its box, its ticks still taken by
+// Detail; ticking the box again lists the parties afresh, none ticked.
 void tst_report_window_rules::dailySalesSelectionLists()
 {
     qotest::TestDb db;
@@ -414,6 +421,7 @@ void tst_report_window_rules::dailySalesSelectionLists()
     QVERIFY(qotest::seedReports() && qotest::seedSalesBills(CnYear()));
     Ui::ScriptedUi ui;
     auto w = openReport(QStringLiteral("rptDailySalesWithTax"));
+    w->resize(1400, 900);
     typeMay(w.get());
     auto* box = child<QCheckBox>(w.get(), "chkParty");
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
@@ -421,14 +429,124 @@ void tst_report_window_rules::dailySalesSelectionLists()
     QCOMPARE(captions(*list), (QStringList{"Sel", "Party Name", "City"}));
     QCOMPARE(list->textMatrix(1, 1), QStringLiteral("RAM TRADERS"));
     QCOMPARE(list->textMatrix(1, 2), QString());
+
+    // Under its box, 290 twips below the box's top, 6400 twips high, over the report.
+    QVERIFY(list->isVisible());
+    const QPoint boxAt = box->mapTo(w.get(), QPoint(0, 0));
+    const double perPixel = list->twipsPerPixel();
+    QCOMPARE(list->geometry().topLeft(), boxAt + QPoint(0, qRound(290 / perPixel)));
+    QCOMPARE(list->height(), qRound(6400 / perPixel));
+    QVERIFY(list->width() >= list->colWidth(0) + list->colWidth(1) + list->colWidth(2));
+    const QRect overlap = list->geometry().intersected(w->grid()->geometry());
+    QVERIFY(!overlap.isEmpty());
+    QWidget* top = w->childAt(overlap.center());
+    QVERIFY(top == list || list->isAncestorOf(top));
+
     QVERIFY(qotest::WindowDriver::clickCell(list, 1, 1));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(list->gridModel()->checkState(1, 0), Qt::Checked);
     QCOMPARE(w->currentRun().ticked(QStringLiteral("chkParty")), QVariantList{12});
+
+    // Left: hidden, its box cleared, the tick kept for Detail.
+    QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+    QVERIFY(!list->isVisible());
+    QVERIFY(!box->isChecked());
+    QCOMPARE(w->currentRun().ticked(QStringLiteral("chkParty")), QVariantList{12});
+    QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+    for (int r = w->grid()->fixedRows(); r < w->grid()->rows(); ++r)
+        QCOMPARE(w->grid()->textMatrix(r, 3), QStringLiteral("RAM TRADERS"));
+    QVERIFY(w->grid()->rows() > w->grid()->fixedRows());
+
     auto* items = child<QCheckBox>(w.get(), "chkItem");
     QTest::mouseClick(items, Qt::LeftButton, {}, QPoint(4, items->height() / 2));
-    QCOMPARE(captions(*child<Grid>(w.get(), "grdItem")), (QStringList{"Sel", "Item Name"}));
+    auto* itemList = child<Grid>(w.get(), "grdItem");
+    QCOMPARE(captions(*itemList), (QStringList{"Sel", "Item Name"}));
+    QCOMPARE(itemList->geometry().topLeft(), items->mapTo(w.get(), QPoint(0, 0)) + QPoint(0, qRound(290 / perPixel)));
+    QVERIFY(!list->isVisible());
+
+    // Ticked again: listed afresh, nothing ticked.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    QVERIFY(list->isVisible());
+    QVERIFY(!itemList->isVisible());
+    QVERIFY(w->currentRun().ticked(QStringLiteral("chkParty")).isEmpty());
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+}
+
+void tst_report_window_rules::boxesCompleteOrNot_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("purchase summary, party") << "rptDateAndVhlWisePurc" << "cmbPcode" << "ra" << "RAM TRADERS";
+    QTest::newRow("purchase summary, mines") << "rptDateAndVhlWisePurc" << "cmbMcode" << "QU" << "QU";
+    QTest::newRow("GST register, party") << "rptSalesTaxRegisterGST" << "cmbPcode" << "RA" << "RAM TRADERS";
+    QTest::newRow("vertical statement, material") << "rptSalesStatement" << "cmbItem" << "DU" << "DUST";
+    QTest::newRow("vertical statement, site") << "rptSalesStatement" << "cmbPlace" << "SITE T" << "SITE TWO";
+    QTest::newRow("horizontal statement, party") << "rptSalesStatementHorizantal" << "cmbParty" << "RA" << "RAM TRADERS";
+    QTest::newRow("rate summary, material") << "rptPartyItemWiseSumm" << "cmbIcode" << "DU" << "DUST";
+    QTest::newRow("rate summary, site") << "rptPartyItemWiseSumm" << "cmbPlace" << "SITE T" << "SITE TWO";
+}
+
+// What typing into a filter box shows: the boxes complete the text against
+// their lists, but for the purchase summary's mines box, which keeps the
+// text as typed (and so names no entry: Detail takes every mines).
+void tst_report_window_rules::boxesCompleteOrNot()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports() && qotest::seedSalesBills(CnYear()));
+    Ui::ScriptedUi ui;
+    auto w = openReport(window);
+    typeMay(w.get());
+    auto* combo = child<QComboBox>(w.get(), qPrintable(box));
+    QVERIFY(combo->count() > 0);
+    QVERIFY(qotest::WindowDriver::fill(combo, typed));
+    QCOMPARE(combo->currentText(), shown);
+    if (box == QLatin1String("cmbMcode")) {
+        press(w.get(), "cmdDetail");
+        QCOMPARE(w->grid()->textMatrix(1, 0), QStringLiteral("01-05-2024")); // the pass of QUARRY ONE
+    }
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+}
+
+void tst_report_window_rules::emptyReportOnPaper_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption"); // of the first column, its lines apart
+    QTest::newRow("purchase summary") << "rptDateAndVhlWisePurc" << "Entry\nDate";
+    QTest::newRow("date and material") << "rptDateAndItemWiseSales" << "Date";
+    QTest::newRow("daily sales") << "rptDailySalesWithTax" << "Sr .No.";
+    QTest::newRow("GST register") << "rptSalesTaxRegisterGST" << "Invoice No.";
+    QTest::newRow("horizontal statement") << "rptSalesStatementHorizantal" << "Sr\nNo";
+    QTest::newRow("party and material") << "rptPartyAndItemWiseSummary" << "Party Name";
+    QTest::newRow("party, material and rate") << "rptPartyItemWiseSumm" << "Party";
+}
+
+// Print and Export before any Detail hand over the grid as it stands: the
+// paper and the workbook carry the column captions and nothing is refused.
+void tst_report_window_rules::emptyReportOnPaper()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports());
+    Ui::ScriptedUi ui;
+    auto w = openReport(window);
+    const QString pdf = db.home().file(QStringLiteral("empty.pdf"));
+    qotest::printToPdf(w.get(), ui, pdf);
+    QVERIFY(qotest::pdfText(pdf).contains(caption.section(QLatin1Char('\n'), 0, 0)));
+    const qotest::SheetXml sheet = qotest::exportedSheet(w.get(), ui);
+    QVERIFY(sheet.ok);
+    QVERIFY(qotest::sheetRow(sheet, caption) > 0);
+    QStringList messages = ui.messages();
+    messages.removeIf([](const QString& m) { return m.startsWith(QLatin1String("The grid is exported to")); });
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
 }
 
 QTEST_MAIN(tst_report_window_rules)

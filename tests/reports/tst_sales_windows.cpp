@@ -212,6 +212,67 @@ private slots:
         delete opened;
     }
 
+    void billRowOpensItsBill_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("minimised");
+        QTest::addColumn<bool>("rowToTop"); // false: the grid's top row stays
+        QTest::newRow("daily sales") << "rptDailySalesWithTax" << true << false;
+        QTest::newRow("GST register") << "rptSalesTaxRegisterGST" << false << true;
+    }
+    // Enter on a bill's row opens that bill; the row is selected again
+    // across the grid. The daily sales window first minimises itself and
+    // keeps its grid's top row; the GST register brings the row to the top.
+    // In an empty daily sales report Enter only minimises the window.
+    void billRowOpensItsBill()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, minimised);
+        QFETCH(bool, rowToTop);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports() && qotest::seedSalesBills(CnYear()));
+        for (int i = 10; i < 60; ++i)
+            QVERIFY(CnYear().exec(QStringLiteral("INSERT INTO Sale (Id, YearId, InvId, InvoiceNo, Date, Pmid, Tmid, TotalTon, "
+                                                 "TotalAmt, BillAmt) VALUES (?, '2425', ?, ?, ?, 12, 1, 1, 100, 100)"),
+                                  {i, i, QStringLiteral("GT/%1").arg(i), QDate(2024, 5, 20)})
+                    && CnYear().exec(QStringLiteral("INSERT INTO SaleIled (SaleId, Imid, Qty, Unit, RateWithoutTax, Amt) "
+                                                    "VALUES (?, 22, 1, 'TON', 100, 100)"),
+                                     {i}));
+        Ui::ScriptedUi ui;
+        auto w = openReport(window);
+        w->resize(1000, 500);
+        typeMay(w.get());
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        Grid* g = w->grid();
+        const int r = g->fixedRows() + 25;
+        QVERIFY(g->rows() > r + 10);
+        QVERIFY(WindowDriver::clickCell(g, r, 2));
+        const int top = g->topRow();
+        QVERIFY(top < r);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(ls().ViewSelectedId, QString::number(g->gridModel()->rowData(r)));
+        QCOMPARE(w->isMinimized(), minimised);
+        for (int c = 0; c < g->cols(); ++c)
+            QVERIFY(g->selectionModel()->isSelected(g->gridModel()->cellIndex(r, c)));
+        QCOMPARE(g->topRow(), rowToTop ? r : top);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        if (!minimised)
+            return;
+
+        w->showNormal();
+        QVERIFY(qotest::showActive(w.get()));
+        QVERIFY(WindowDriver(w.get()).set("txtFDate", QStringLiteral("01012025")));
+        QVERIFY(WindowDriver(w.get()).set("txtTDate", QStringLiteral("31012025")));
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        QCOMPARE(g->rows(), g->fixedRows());
+        ls().ViewSelectedId.clear();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w->isMinimized());
+        QCOMPARE(ls().ViewSelectedId, QString());
+    }
+
     // A from date before GST is refused before the financial-year check;
     // 01-07-2017 passes it (and meets the year's own check).
     void gstStartDate_data()

@@ -249,33 +249,149 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("party");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("focusOnParty");
-        QTest::newRow("vertical, no party") << "rptSalesStatement" << "" << "Select Valid Party" << true;
-        QTest::newRow("vertical, unknown name") << "rptSalesStatement" << "NOBODY" << "Select Valid Party" << false;
-        QTest::newRow("horizontal, no party") << "rptSalesStatementHorizantal" << "" << "Select Valid Party" << true;
-        QTest::newRow("horizontal, not listed") << "rptSalesStatementHorizantal" << "NOBODY" << "Select valid Party" << true;
+        QTest::addColumn<QStringList>("headings"); // lblHead and lblName after the refusal
+        const QString june = QStringLiteral("Sales Statement from 01-06-2024 to 30-06-2024");
+        const QString may = QStringLiteral("Sales Statement from 01-05-2024 to 31-05-2024");
+        const int critical = int(Ui::Icon::Critical), exclamation = int(Ui::Icon::Exclamation);
+        const QString program = QStringLiteral("Quarry Office"); // a message without a title of its own
+        QTest::newRow("vertical, no party") << "rptSalesStatement" << "" << "Select Valid Party" << critical << program
+                                            << true << QStringList{june, "Party : "};
+        QTest::newRow("vertical, unknown name") << "rptSalesStatement" << "NOBODY" << "Select Valid Party" << critical
+                                                << program << false << QStringList{june, "Party : NOBODY"};
+        QTest::newRow("horizontal, no party") << "rptSalesStatementHorizantal" << "" << "Select Valid Party" << critical
+                                              << program << true << QStringList{may, ""};
+        QTest::newRow("horizontal, not listed") << "rptSalesStatementHorizantal" << "NOBODY" << "Select valid Party"
+                                                << exclamation << "Validate" << true << QStringList{may, ""};
     }
     // Detail without a party, or with a name the statement cannot take,
-    // tells so and reads nothing.
+    // tells so and reads nothing: the statement shown before stays. The
+    // vertical statement has already put the new period and party into its
+    // headings; the horizontal one keeps the headings of the statement shown.
     void partyRefused()
     {
         QFETCH(QString, window);
         QFETCH(QString, party);
         QFETCH(QString, message);
+        QFETCH(int, icon);
+        QFETCH(QString, title);
         QFETCH(bool, focusOnParty);
+        QFETCH(QStringList, headings);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = qotest::openReport(window);
+        mayOfShree(w.get());
+        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        const int shown = w->grid()->rows();
+        QVERIFY(shown > w->grid()->fixedRows());
+
+        typePeriod(w.get(), QStringLiteral("01062024"), QStringLiteral("30062024"));
+        auto* box = child<QComboBox>(w.get(), "cmbParty");
+        QVERIFY(WindowDriver::fill(box, party));
+        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+        QCOMPARE(ui.messages(), QStringList{message});
+        QCOMPARE(int(ui.last()->icon), icon);
+        QCOMPARE(ui.last()->title, title);
+        QCOMPARE(w->grid()->rows(), shown);
+        QCOMPARE((QStringList{child<QLabel>(w.get(), "lblHead")->text(), child<QLabel>(w.get(), "lblName")->text()}),
+                 headings);
+        QCOMPARE(box->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == box, focusOnParty);
+    }
+
+    void partyBoxLeft_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("from"); // typed after the lists were filled for May
+        QTest::addColumn<QString>("party");
+        QTest::addColumn<QStringList>("sites"); // the site list once the party box is left
+        const QStringList may{"SITE ONE", "SITE TWO"};
+        QTest::newRow("vertical, a party") << "rptSalesStatement" << "01052024" << "SHREE BUILDERS"
+                                           << QStringList{"SITE ONE"};
+        QTest::newRow("vertical, a name of none") << "rptSalesStatement" << "01052024" << "NOBODY" << QStringList{};
+        QTest::newRow("vertical, no party") << "rptSalesStatement" << "01052024" << "" << may;
+        QTest::newRow("horizontal") << "rptSalesStatementHorizantal" << "02052024" << "SHREE BUILDERS" << may;
+        QTest::newRow("party, material and rate") << "rptPartyItemWiseSumm" << "02052024" << "SHREE BUILDERS" << may;
+    }
+    // Leaving the party box, offline and with a first day typed but not yet
+    // taken, asks nothing: the vertical statement narrows its material and
+    // site lists to the weighings of the party named, the site typed staying
+    // as it is; the horizontal statement and the party, material and rate
+    // summary leave their lists as they are.
+    void partyBoxLeft()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, from);
+        QFETCH(QString, party);
+        QFETCH(QStringList, sites);
         qotest::TestDb db;
         QVERIFY2(db.ok(), qPrintable(db.error()));
         QVERIFY(qotest::seedReports());
         Ui::ScriptedUi ui;
         auto w = qotest::openReport(window);
         typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
-        auto* box = child<QComboBox>(w.get(), "cmbParty");
-        if (!party.isEmpty())
-            QVERIFY(WindowDriver::fill(box, party));
-        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
-        QCOMPARE(ui.messages(), QStringList{message});
-        QCOMPARE(w->grid()->rows(), w->grid()->fixedRows());
-        QCOMPARE(box->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == box, focusOnParty);
+        auto* site = child<QComboBox>(w.get(), "cmbPlace");
+        QVERIFY(WindowDriver::fill(site, QStringLiteral("SITE TWO")));
+        QCOMPARE(entries(site), (QStringList{"SITE ONE", "SITE TWO"}));
+        AppEnv::forceInternet(false);
+        QVERIFY(WindowDriver::fill(child<QLineEdit>(w.get(), "txtFDate"), from));
+        QVERIFY(WindowDriver::fill(child<QComboBox>(w.get(), "cmbParty"), party));
+        WindowDriver::key(Qt::Key_Tab);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        QCOMPARE(entries(site), sites);
+        QCOMPARE(site->currentText(), QStringLiteral("SITE TWO"));
+    }
+
+    void periodLeft_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message"); // how the one message shown begins; empty: none
+        QTest::addColumn<QStringList>("sites");
+        const QStringList may{"SITE ONE", "SITE TWO"};
+        const QString offline = QStringLiteral("Your Internet Connection Not Abaliable");
+        QTest::newRow("vertical, June") << "rptSalesStatement" << true << "01062024" << "30062024" << ""
+                                        << QStringList{"SITE ONE"};
+        QTest::newRow("vertical, offline") << "rptSalesStatement" << false << "01062024" << "30062024" << offline << may;
+        QTest::newRow("vertical, first day out of the year")
+            << "rptSalesStatement" << true << "01062025" << "30062024" << "" << QStringList{};
+        QTest::newRow("vertical, last day out of the year")
+            << "rptSalesStatement" << true << "01062024" << "30062030" << "Date should between" << may;
+        QTest::newRow("horizontal, offline, first day out of the year")
+            << "rptSalesStatementHorizantal" << false << "01062025" << "30062024" << "" << QStringList{};
+    }
+    // Leaving the last day refills the lists for the new period: the
+    // vertical statement after testing the connection and the last day
+    // alone, the horizontal one without testing anything.
+    void periodLeft()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, online);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        QFETCH(QStringList, sites);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = qotest::openReport(window);
+        typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        AppEnv::forceInternet(online);
+        typePeriod(w.get(), from, to);
+        WindowDriver::key(Qt::Key_Tab);
+        QCOMPARE(ui.messages().size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QVERIFY2(ui.messages().first().startsWith(message), qPrintable(ui.messages().first()));
+        QCOMPARE(entries(child<QComboBox>(w.get(), "cmbPlace")), sites);
     }
 
     // The vertical statement's Detail button stands apart from the output

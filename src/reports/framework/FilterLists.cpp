@@ -70,7 +70,13 @@ std::function<SqlCond(const FillScope&)> usedTexts(const QString& column, bool s
 std::function<SqlCond(const FillScope&)> yearTexts(const QString& column, bool skipEmpty, const QString& weighings)
 {
     const QString stepped = steppedTexts(column, QStringLiteral("YearId"), skipEmpty, weighings);
-    return [stepped](const FillScope& s) {
+    const QString narrowed = QStringLiteral("SELECT DISTINCT w.%1 FROM %2 w WHERE w.PartyMid = ? AND w.YearId = ? AND "
+                                            "w.Date BETWEEN ? AND ?%3 ORDER BY w.%1")
+                                 .arg(column, weighings,
+                                      skipEmpty ? QStringLiteral(" AND w.%1 <> ''").arg(column) : QString());
+    return [stepped, narrowed](const FillScope& s) {
+        if (s.party != 0)
+            return SqlCond(narrowed, {s.party, s.yearCode, DateToDb(s.from), DateToDb(s.to)});
         return SqlCond(stepped, {s.yearCode, s.yearCode, s.yearCode, DateToDb(s.from), DateToDb(s.to)});
     };
 }

@@ -38,7 +38,8 @@ std::function<SqlCond(const FillScope&)> usedTexts(const QString& column, bool s
                                                    const QString& partyColumn = QStringLiteral("PartyMid"));
 // The texts of a column that the year's weighings of every book use in the
 // period, each once, in order, stepped through the index on (YearId, column,
-// Date) as above; a chosen party leaves the list as it is.
+// Date) as above; with a party chosen, the party's weighings of the year
+// and period are read instead.
 std::function<SqlCond(const FillScope&)> yearTexts(const QString& column, bool skipEmpty = false,
                                                    const QString& weighings = QStringLiteral("RoyaltyPass"));
 

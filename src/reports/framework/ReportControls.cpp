@@ -15,7 +15,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -144,15 +146,36 @@ void ReportControls::makeTicks(const ControlDef& s, QWidget* parent, QBoxLayout*
         list->setColHidden(c, true);
     list->hide();
     list->installEventFilter(this);
-    lists->addWidget(list, 0, col + int(m_ticks.size()), rowSpan, 1);
+    if (s.listHeight <= 0)
+        lists->addWidget(list, 0, col + int(m_ticks.size()), rowSpan, 1);
     m_widgets.insert(s.name, box);
     const Ticks t{&s, box, list};
     m_ticks << t;
     connect(box, &QCheckBox::toggled, this, [this, t](bool on) { toggleTicks(t, on); });
 }
 
+void ReportControls::dropUnderBox(const Ticks& t)
+{
+    Grid* list = t.list;
+    QWidget* host = list->parentWidget();
+    const double perPixel = list->twipsPerPixel();
+    const QPoint at = t.box->mapTo(host, QPoint(0, 0)) + QPoint(0, qRound(t.def->listTop / perPixel));
+    int width = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+    if (list->verticalHeader()->isVisible())
+        width += list->verticalHeader()->width();
+    for (int c = 0; c < list->cols(); ++c)
+        if (!list->colHidden(c))
+            width += list->colWidth(c);
+    // As high as designed, within the window.
+    const int height = std::min(qRound(t.def->listHeight / perPixel), std::max(host->height() - at.y(), 0));
+    list->setGeometry(at.x(), at.y(), width, height);
+    list->raise();
+}
+
 void ReportControls::toggleTicks(const Ticks& t, bool on)
 {
+    if (on && t.def->listHeight > 0)
+        dropUnderBox(t);
     t.list->setVisible(on);
     // A list that stands filled for the period keeps its ticks.
     if (!on || !t.def->takenBy.isEmpty())

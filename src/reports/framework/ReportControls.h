@@ -50,6 +50,8 @@ private:
     };
     QWidget* makeOptions(const ControlDef& s, QWidget* parent);
     void makeTicks(const ControlDef& s, QWidget* parent, QBoxLayout* line, QGridLayout* lists, int col, int rowSpan);
+    // A list that drops under its box (ControlDef::listHeight) takes its place.
+    void dropUnderBox(const Ticks& t);
     void toggleTicks(const Ticks& t, bool on);
     void fillList(const Ticks& t);
     void takeTicks(const Ticks& t);

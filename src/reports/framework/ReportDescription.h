@@ -70,6 +70,11 @@ struct FilterDef {
     QString leaveHeading;
     // Choosing an entry from the list runs Detail (a text typed does not).
     bool runsOnChoice = false;
+    // Typing completes the text against the list; false: a plain box, the
+    // text stays as typed.
+    bool completes = true;
+    QColor backColour; // the box's back colour; invalid: the filters' light blue
+    QString toolTip;
 };
 
 // A control of the window besides the period and the filters, as data. Its
@@ -95,6 +100,12 @@ struct ControlDef {
     QColor choiceBack, choiceText;        // Options: the buttons' colours (invalid: the default)
     bool supervisorOnly = false;          // shown in supervisor mode only (the value stays the initial one)
     QString businessType;                 // non-empty: shown only for a company of this business type
+    // Ticks: the list drops under its box when the box is ticked, over what
+    // lies beneath: its top listTop twips below the box's top, at the box's
+    // left, listHeight twips high, as wide as its columns; it keeps that
+    // place while the window is resized. A height of 0: the list stands
+    // beside the filters.
+    int listTop = 0, listHeight = 0;
     // Ticks: the list's objectName, its column captions and widths (twips;
     // the first is the tick column), and its fill (first column the texts,
     // keyColumn the keys).
@@ -271,6 +282,42 @@ struct ReportDescription {
     bool listsFollowPeriod = true;
     // The window is maximised again whenever it is activated.
     bool maximiseOnActivate = false;
+    // The period boxes' labels.
+    QString fromLabel = QStringLiteral("From Date :"), toLabel = QStringLiteral("To Date :");
+    // lblHead's own font (empty family: the pattern's bold 9.75-point
+    // Verdana) and alignment (none: the label's own), where the report
+    // designs its heading otherwise.
+    QString headFontFamily;
+    double headFontSize = 0;
+    Qt::Alignment headAlignment;
+    // Drill-down: the remembered-row variants. ScrollToTop selects the row
+    // again across all columns and scrolls it to the top of the grid;
+    // MinimiseFirst minimises the window before the row is looked at (a row
+    // without a document only minimises it), then selects the row again and
+    // puts the grid's top row back as it was.
+    enum class DrillRow { Plain, ScrollToTop, MinimiseFirst };
+    // The heading labels are drawn with a border.
+    bool headingBorders = false;
+    // The output buttons' frame's back colour (invalid: the window's).
+    QColor buttonsBack;
+    DrillRow drillRow = DrillRow::Plain;
+    // Leaving the party box (cmbParty): the lists that refill are narrowed to
+    // the chosen party after the connection and both dates are checked
+    // (Refill); the same without any check, a typed name narrowing them to
+    // the party of that name (RefillUnchecked); or nothing at all.
+    enum class PartyLeave { Refill, RefillUnchecked, Nothing };
+    PartyLeave partyLeave = PartyLeave::Refill;
+    // What leaving the to-date box checks before the lists follow the new
+    // period: the connection (where internetCheck) and both dates, the
+    // connection and the to-date alone, both dates alone, or nothing.
+    enum class PeriodChecks { ConnectionAndDates, ConnectionAndToDate, Dates, None };
+    PeriodChecks periodChecks = PeriodChecks::ConnectionAndDates;
+    // A refill leaves the filters' texts as they stand; the entry of that
+    // text is chosen again when the new list holds it.
+    bool refillKeepsTexts = false;
+    // Detail shows the new headings before the report's refusal is asked,
+    // so that a refused run still shows the period and party asked for.
+    bool headingsBeforeRefusal = false;
 };
 
 } // namespace reports

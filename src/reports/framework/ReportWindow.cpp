@@ -29,6 +29,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace reports {
 
@@ -96,9 +98,9 @@ void ReportWindow::buildControls()
     auto* top = new QGridLayout;
     txtFDate = dateBox(this, "txtFDate");
     txtTDate = dateBox(this, "txtTDate");
-    top->addWidget(new QLabel(QStringLiteral("From Date :"), this), 0, 0);
+    top->addWidget(new QLabel(m_desc.fromLabel, this), 0, 0);
     top->addWidget(txtFDate, 0, 1);
-    top->addWidget(new QLabel(QStringLiteral("To Date :"), this), 1, 0);
+    top->addWidget(new QLabel(m_desc.toLabel, this), 1, 0);
     top->addWidget(txtTDate, 1, 1);
     txtTDate->installEventFilter(this);
     if (m_desc.datesCheckedOnLeave)
@@ -112,12 +114,17 @@ void ReportWindow::buildControls()
         combo->setObjectName(f.name);
         combo->setEditable(true);
         combo->setMinimumWidth(160);
-        installComboAutoComplete(combo);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        if (f.completes)
+            installComboAutoComplete(combo);
+        else
+            combo->setCompleter(nullptr); // a plain box: what is typed stays
         QPalette p = combo->palette();
-        p.setColor(QPalette::Base, lightBack);
+        p.setColor(QPalette::Base, f.backColour.isValid() ? f.backColour : lightBack);
         if (f.textColour.isValid())
             p.setColor(QPalette::Text, f.textColour);
         combo->setPalette(p);
+        combo->setToolTip(f.toolTip);
         auto* label = new QLabel(f.label, this);
         if (!f.labelName.isEmpty())
             label->setObjectName(f.labelName);
@@ -166,8 +173,20 @@ void ReportWindow::buildControls()
         return l;
     };
     lblHead = headingLabel("lblHead");
+    if (!m_desc.headFontFamily.isEmpty()) {
+        QFont f(m_desc.headFontFamily);
+        f.setStyleHint(QFont::SansSerif);
+        f.setPointSizeF(m_desc.headFontSize > 0 ? m_desc.headFontSize : 9.75);
+        f.setBold(true);
+        lblHead->setFont(f);
+    }
+    if (m_desc.headAlignment)
+        lblHead->setAlignment(m_desc.headAlignment);
     lblName = headingLabel("lblName");
     lblName->setVisible(m_desc.nameLabel);
+    if (m_desc.headingBorders)
+        for (QLabel* l : {lblHead, lblName})
+            l->setFrameShape(QFrame::Box);
 
     grdReport = new Grid(this);
     grdReport->setObjectName(QStringLiteral("grdReport"));
@@ -181,6 +200,12 @@ void ReportWindow::buildControls()
     cmdGrdFormat = button(fraControls, "cmdGrdFormat",
                           m_desc.formatKey ? QStringLiteral("Grid &Format") : QStringLiteral("Grid Format"));
     cmdExit = button(fraControls, "cmdExit", QStringLiteral("E&xit"));
+    if (m_desc.buttonsBack.isValid()) {
+        QPalette p = fraControls->palette();
+        p.setColor(QPalette::Window, m_desc.buttonsBack);
+        fraControls->setPalette(p);
+        fraControls->setAutoFillBackground(true);
+    }
     auto* buttons = new QHBoxLayout(fraControls);
     buttons->setContentsMargins(0, 0, 0, 0);
     if (m_desc.detailApart)
@@ -341,8 +366,11 @@ void ReportWindow::fillFilters(const std::function<bool(const FilterDef&)>& whic
             continue;
         QComboBox* combo = m_filters.value(f.name);
         // A list that refills for a party starts empty again; any other keeps
-        // its choice while the choice is still listed.
-        const QString kept = f.refills || combo->currentIndex() < 0 ? QString() : combo->currentText();
+        // its choice while the choice is still listed (or its text, where the
+        // report keeps the texts).
+        const QString kept = m_desc.refillKeepsTexts                      ? combo->currentText()
+                             : f.refills || combo->currentIndex() < 0 ? QString()
+                                                                         : combo->currentText();
         scope.party = f.refills ? party : 0;
         if (!entry.FillCombo(combo, f.fill(scope), !f.keyColumn.isEmpty(), f.keyColumn, nullptr, &cn)) {
             m_filledFor = {};
@@ -354,7 +382,7 @@ void ReportWindow::fillFilters(const std::function<bool(const FilterDef&)>& whic
             at = 0;
         combo->setCurrentIndex(at);
         if (at < 0)
-            combo->setEditText(QString());
+            combo->setEditText(m_desc.refillKeepsTexts ? kept : QString());
     }
 }
 
@@ -378,10 +406,17 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
     if (m_desc.datesCheckedOnLeave && (watched == txtFDate || watched == txtTDate) && leftByUser(event)
         && !IsValidDate(static_cast<QWidget*>(watched), ls().FinYearFrom.isValid()))
         return QWidget::eventFilter(watched, event);
-    if (watched == txtTDate && leftByUser(event))
-        refillFilters(0); // a new period: the lists of the whole period
-    else if (watched == m_filters.value(QStringLiteral("cmbParty")) && leftByUser(event))
-        refillFilters(keyOf(m_filters.value(QStringLiteral("cmbParty")))); // the party's entries
+    const QComboBox* party = m_filters.value(QStringLiteral("cmbParty"));
+    if (watched == party && event->type() == QEvent::FocusIn)
+        m_partyEntered = true;
+    if (watched == txtTDate && leftByUser(event)) {
+        refillFilters(0, false); // a new period: the lists of the whole period
+    } else if (watched == party && leftByUser(event)) {
+        // Only a box the user was in is left (a date box taking the focus
+        // back hands it on without entering it).
+        if (std::exchange(m_partyEntered, false) && m_desc.partyLeave != ReportDescription::PartyLeave::Nothing)
+            refillFilters(partyOfBox(party), true); // the party's entries
+    }
     if (leftByUser(event)) {
         for (const FilterDef& f : m_desc.filters) {
             const QComboBox* combo = m_filters.value(f.name);
@@ -396,30 +431,59 @@ bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ReportWindow::refillFilters(qint64 party)
+qint64 ReportWindow::partyOfBox(const QComboBox* party) const
+{
+    const qint64 key = keyOf(party);
+    const QString name = party->currentText();
+    if (key != 0 || name.isEmpty() || m_desc.partyLeave != ReportDescription::PartyLeave::RefillUnchecked)
+        return key;
+    // A typed name: the party of that name; none gives lists with nothing.
+    const QVariant id =
+        dataConnection().scalar(QStringLiteral("SELECT MIN(Id) FROM PartyMaster WHERE Name = ?"), {name});
+    return id.isNull() ? -1 : id.toLongLong();
+}
+
+bool ReportWindow::refillChecked(bool partyLeft)
+{
+    using Checks = ReportDescription::PeriodChecks;
+    if (partyLeft ? m_desc.partyLeave == ReportDescription::PartyLeave::RefillUnchecked
+                  : m_desc.periodChecks == Checks::None)
+        return true;
+    if (m_desc.internetCheck && (partyLeft || m_desc.periodChecks != Checks::Dates) && !CheckInternetConnection())
+        return false;
+    if (!partyLeft && m_desc.periodChecks == Checks::ConnectionAndToDate)
+        return IsValidDate(txtTDate, ls().FinYearFrom.isValid());
+    if (m_desc.datesCheckedOnLeave) {
+        // Each date box has told about its own date when it was left.
+        const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
+        const LoginState& s = ls();
+        return from.isValid() && to.isValid()
+               && !(s.FinYearFrom.isValid() && (from < s.FinYearFrom || to > s.FinYearTo));
+    }
+    return periodOk();
+}
+
+void ReportWindow::refillFilters(qint64 party, bool partyLeft)
 {
     // The lists stand as filled while the period and the party stay; a new
     // period fills every list again, a party only the lists that refill.
     const FilledFor now{ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), party};
     if (now == m_filledFor || !m_desc.listsFollowPeriod)
         return;
-    const bool newPeriod = now.from != m_filledFor.from || now.to != m_filledFor.to;
+    // Leaving the party box refills only the lists that follow the party,
+    // for the period the boxes hold; the others wait for the to-date box.
+    const bool newPeriod = !partyLeft && (now.from != m_filledFor.from || now.to != m_filledFor.to);
     const auto which = [newPeriod](const FilterDef& f) { return f.refills || newPeriod; };
     if (!std::any_of(m_desc.filters.cbegin(), m_desc.filters.cend(), [&](const FilterDef& f) { return f.fill && which(f); }))
         return;
-    if (m_desc.internetCheck && !CheckInternetConnection())
+    if (!refillChecked(partyLeft))
         return;
-    if (m_desc.datesCheckedOnLeave) {
-        // Each date box has told about its own date when it was left.
-        const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
-        const LoginState& s = ls();
-        if (!from.isValid() || !to.isValid()
-            || (s.FinYearFrom.isValid() && (from < s.FinYearFrom || to > s.FinYearTo)))
-            return;
-    } else if (!periodOk()) {
-        return;
-    }
+    const FilledFor was = m_filledFor;
     fillFilters(which, party);
+    if (partyLeft && m_filledFor.from.isValid()) {
+        m_filledFor.from = was.from;
+        m_filledFor.to = was.to;
+    }
     if (newPeriod)
         m_controls->fillPeriodLists();
 }
@@ -499,6 +563,15 @@ bool ReportWindow::runReport(bool applyDesign)
     if (!periodOk())
         return false;
     ReportRun run = currentRun();
+    const auto showHeadings = [this, &run] {
+        const Headings h = m_desc.headings ? m_desc.headings(run) : Headings{};
+        lblHead->setText(h.head);
+        lblName->setText(h.name);
+    };
+    if (m_desc.headingsBeforeRefusal) {
+        showHeadings();
+        applyHeadingLook();
+    }
     if (m_desc.refuse) {
         if (const auto no = m_desc.refuse(run)) {
             Ui::MsgBox(no->text, no->icon, Ui::Buttons::Ok, no->title);
@@ -509,9 +582,8 @@ bool ReportWindow::runReport(bool applyDesign)
     }
     WaitCursor wait;
     run.progress = [this](int percent) { showProgress(percent); };
-    const Headings h = m_desc.headings ? m_desc.headings(run) : Headings{};
-    lblHead->setText(h.head);
-    lblName->setText(h.name);
+    if (!m_desc.headingsBeforeRefusal)
+        showHeadings();
     GridModel* model = grdReport->gridModel();
     model->clearData();
     QString error;
@@ -659,7 +731,9 @@ void ReportWindow::outputRequest(int which)
 void ReportWindow::gridKey(int key, Qt::KeyboardModifiers mods, bool& handled)
 {
     const ReportDescription::KeyPrint& kp = m_desc.keyPrint;
-    if (key == Qt::Key_P && !kp.docName.isEmpty() && !(mods & ~(Qt::ShiftModifier | Qt::ControlModifier))) {
+    // Where the grid has the common keys, Ctrl-P stays the direct printing.
+    const bool ctrlP = m_desc.gridKeys && (mods & Qt::ControlModifier);
+    if (key == Qt::Key_P && !kp.docName.isEmpty() && !ctrlP && !(mods & ~(Qt::ShiftModifier | Qt::ControlModifier))) {
         handled = true;
         report_output::GridPrintJob job;
         job.docName = kp.docName;
@@ -685,14 +759,30 @@ void ReportWindow::drillDown()
 {
     if (m_desc.drillCode.isEmpty() && !m_desc.drillCodeOf)
         return;
+    using DrillRow = ReportDescription::DrillRow;
+    if (m_desc.drillRow == DrillRow::MinimiseFirst) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->showMinimized();
+        else if (isWindow())
+            showMinimized();
+    }
     const int r = grdReport->row();
     const GridModel* m = grdReport->gridModel();
     if (!grdReport->isDataRow(r) || !m->hasRowData(r) || m_desc.noDrillColumns.contains(grdReport->col()))
         return;
     const qint64 key = m->rowData(r);
     const QString code = m_desc.drillCodeOf ? m_desc.drillCodeOf(dataConnection(), key) : m_desc.drillCode;
-    if (!code.isEmpty())
-        contracts::OpenVoucher({code, key});
+    if (code.isEmpty())
+        return;
+    const int topRow = grdReport->topRow();
+    contracts::OpenVoucher({code, key});
+    if (m_desc.drillRow == DrillRow::Plain || r >= grdReport->rows())
+        return;
+    // The row chosen is selected again across the grid.
+    grdReport->setCurrentCell(r, 0);
+    grdReport->selectionModel()->select(QItemSelection(m->cellIndex(r, 0), m->cellIndex(r, grdReport->cols() - 1)),
+                                        QItemSelectionModel::ClearAndSelect);
+    grdReport->setTopRow(m_desc.drillRow == DrillRow::ScrollToTop ? r : topRow);
 }
 
 void ReportWindow::savePeriod()

@@ -80,7 +80,11 @@ private:
     // Leaving the to-date box (party 0) or the party box: the filters that
     // refill are filled again for the period, narrowed to the party's
     // entries; a changed period fills every list again.
-    void refillFilters(qint64 party);
+    void refillFilters(qint64 party, bool partyLeft);
+    // What the refill asks first (ReportDescription::partyLeave, periodChecks).
+    bool refillChecked(bool partyLeft);
+    // The party the party box names when it is left (-1: a name of none).
+    qint64 partyOfBox(const QComboBox* party) const;
     // A tick list was left: its ticked entries become the filter's list.
     void takeEntries(const QString& filter, const QStringList& texts, const QVariantList& keys, const QString& cleared);
     // Detail; the saved column design is applied when `applyDesign`.
@@ -102,6 +106,7 @@ private:
         bool operator==(const FilledFor&) const = default;
     };
     FilledFor m_filledFor;
+    bool m_partyEntered = false; // the party box had the focus
 
     ReportDescription m_desc;
     QString m_book;

@@ -45,6 +45,9 @@ ControlDef dailySalesList(const QString& box, const QString& caption, const QStr
     c.listFields = {QStringLiteral("Name")};
     while (c.listFields.size() < columns.size())
         c.listFields << QString();
+    // It drops under its box, over the report.
+    c.listTop = 290;
+    c.listHeight = 6400;
     return c;
 }
 
@@ -116,7 +119,12 @@ ReportDescription dailySalesDef()
     s.datesCheckedOnLeave = true;
     s.nameLabel = false;
     s.drillCode = QStringLiteral("SALE");
+    s.drillRow = ReportDescription::DrillRow::MinimiseFirst;
     s.maximiseOnActivate = true;
+    s.openingHead = QStringLiteral("Daily Sales Report (With Item And GST)");
+    s.headFontFamily = QStringLiteral("Sans Serif");
+    s.headFontSize = 12;
+    s.headAlignment = Qt::AlignCenter;
     s.afterFormat = ReportDescription::AfterFormat::RunAgain;
     s.headings = [](const ReportRun& run) { return Headings{QStringLiteral("Sales Report form ") + run.periodText()}; };
     s.build = buildDailySales;
@@ -185,11 +193,17 @@ ReportDescription gstRegisterDef()
                  {QStringLiteral("cmbType"), QStringLiteral("Tax Type"), {}, QStringLiteral("Type"), [](const FillScope&) {
                       return SqlCond(QStringLiteral("SELECT Tname, Type FROM GstType ORDER BY ID"));
                   }}};
+    s.filters[1].toolTip = QStringLiteral("F1 for Help");
+    s.fromLabel = QStringLiteral("From Date");
+    s.toLabel = QStringLiteral("To Date");
     s.periodHeadingSizes = true;
     s.internetCheck = false;
     s.listsFollowPeriod = false; // its lists are not of a period
     s.nameLabel = false;
     s.drillCode = QStringLiteral("SALE");
+    s.drillRow = ReportDescription::DrillRow::ScrollToTop;
+    // P alone (or with Shift) prints the grid itself; Ctrl-P prints it directly as elsewhere.
+    s.keyPrint = {QStringLiteral("Sales Register"), 1200, 1000};
     s.accepts = [](const ReportRun& run) {
         if (!run.from.isValid() || run.from >= QDate(2017, 7, 1))
             return true;
@@ -272,11 +286,19 @@ ReportDescription partyItemRateDef()
                     challanList(QStringLiteral("ItemMaster"), QStringLiteral("Imid"))};
     FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {}, usedTexts(QStringLiteral("Place"), true),
                     false, true};
+    for (FilterDef* f : {&party, &item, &site})
+        f->backColour = yellow;
     s.filters = {party, item, site};
     s.datesCheckedOnLeave = true;
+    // A new period refills the lists once its dates are good; leaving the
+    // party box does nothing.
+    s.periodChecks = ReportDescription::PeriodChecks::Dates;
+    s.partyLeave = ReportDescription::PartyLeave::Nothing;
     s.gridKeys = false;
     s.keyPrint = {QStringLiteral("Date,Party and Material Wise Summary"), 10, 10};
     s.headingLabels = true;
+    s.headingBorders = true;
+    s.buttonsBack = QColor(253, 247, 219);
     s.headings = [](const ReportRun& run) {
         return Headings{QStringLiteral("Party Summary (Item) From Date ") + run.periodText()};
     };

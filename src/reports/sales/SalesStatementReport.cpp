@@ -298,6 +298,8 @@ ReportDescription statementBase(const QString& key, bool vertical)
         return cn.scalar(QStringLiteral("SELECT dbc FROM RoyaltyPass WHERE Id = ?"), {id}).toString().trimmed();
     };
     s.entriesFilter = QStringLiteral("cmbParty");
+    // A new period or party leaves the material and site texts as they stand.
+    s.refillKeepsTexts = true;
     return s;
 }
 
@@ -359,6 +361,12 @@ ReportDescription salesStatementDef(std::shared_ptr<SummaryRows> lines)
     // design as it stands; a new design is shown by a new run.
     s.detailBeforePrint = true;
     s.afterFormat = ReportDescription::AfterFormat::RunAgain;
+    // The headings show the period and party asked for, also when the party
+    // is refused; leaving the party box narrows the material and site lists
+    // to its party's weighings at once, and a new period checks its last day.
+    s.headingsBeforeRefusal = true;
+    s.partyLeave = ReportDescription::PartyLeave::RefillUnchecked;
+    s.periodChecks = ReportDescription::PeriodChecks::ConnectionAndToDate;
     return s;
 }
 
@@ -388,6 +396,10 @@ ReportDescription horizontalStatementDef(std::shared_ptr<SummaryRows> lines)
         if (c.name == QLatin1String("fraDiff"))
             c.hiddenChoices = {int(QuantityOption::Both)};
     s.filters[0].runsOnChoice = true;
+    // Leaving the party box does nothing; a new period refills the lists
+    // without asking anything.
+    s.partyLeave = ReportDescription::PartyLeave::Nothing;
+    s.periodChecks = ReportDescription::PeriodChecks::None;
     return s;
 }
 

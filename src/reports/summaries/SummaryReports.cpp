@@ -111,6 +111,9 @@ ReportDescription summaryDef(const QString& key, const QString& caption, const Q
     s.columns = {first};
     s.headings = [title](const ReportRun& run) { return Headings{title + run.periodText(), {}}; };
     s.nameLabel = false;
+    s.headingLabels = true; // the heading takes the grid's width, a point above its font
+    s.fromLabel = QStringLiteral("From Date");
+    s.toLabel = QStringLiteral("To Date");
     return s;
 }
 
@@ -172,12 +175,15 @@ ReportDescription dateVehiclePurchaseDef()
                      passList(QStringLiteral("PartyMaster"), QStringLiteral("PartyMid"))};
     FilterDef mine{QStringLiteral("cmbMcode"), QStringLiteral("Mines :"), QStringLiteral("lblMcode"), QStringLiteral("MMid"),
                     passList(QStringLiteral("MinesMaster"), QStringLiteral("MMid"))};
+    mine.completes = false; // the mines box takes its text as typed
     s.filters = {party, mine};
     ControlDef show;
     show.kind = ControlDef::Kind::Options;
     show.name = QStringLiteral("fraShow");
     show.choices = {{QStringLiteral("optTon"), QStringLiteral("Print Ton")},
-                    {QStringLiteral("optTrip"), QStringLiteral("Print Trips")}};
+                    {QStringLiteral("optTrip"), QStringLiteral("Print Trips")},
+                    {QStringLiteral("optBras"), QStringLiteral("Print Bras")}};
+    show.hiddenChoices = {2}; // never shown, never chosen
     show.initial = 0;
     s.controls = {show};
     s.periodHeadingSizes = true;
@@ -268,6 +274,7 @@ ReportDescription partyItemSummaryDef()
     s.runFontFamily = QStringLiteral("Arial");
     s.runFontSize = 10;
     s.maximiseOnActivate = true;
+    s.headingBorders = true;
     s.build = buildPartyItemSummary;
     return s;
 }
