@@ -2,6 +2,9 @@
 
 #include "Connection.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 #include <algorithm>
 
 RowValues& RowValues::add(const QString& column, const QVariant& value)
@@ -105,7 +108,7 @@ RowWrite RowWriter::insert(const RowValues& row) const
     return w;
 }
 
-int RowWriter::insertNextKey(const QString& keyColumn, const RowValues& row, bool* ok) const
+int RowWriter::insertNextKey(const QString& keyColumn, const RowValues& row, bool* ok, QSqlRecord* stored) const
 {
     const Dialect& d = m_cn.dialect();
     const QString table = d.ident(m_table);
@@ -115,16 +118,32 @@ int RowWriter::insertNextKey(const QString& keyColumn, const RowValues& row, boo
         names << d.ident(c);
     // Both engines read the greatest key in the statement, skip a row that
     // meets a unique key (PostgreSQL waits for a writer of that key to end
-    // first) and return the key of the row written.
+    // first) and return the key of the row written (or the whole row).
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ((SELECT COALESCE(MAX(%3), 0) + 1 FROM %1), %4) "
-                                       "ON CONFLICT DO NOTHING RETURNING %3")
+                                       "ON CONFLICT DO NOTHING RETURNING %5")
                             .arg(table, names.join(QStringLiteral(", ")), key,
-                                 QStringList(row.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    bool good = false;
-    const QVariant written = m_cn.scalar(sql, row.values(), &good);
+                                 QStringList(row.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
+                                 stored ? QStringLiteral("*") : key);
+    if (stored)
+        *stored = QSqlRecord();
+    QVariant written;
+    const bool good = m_cn.forEachRow(sql, row.values(), [&](const QSqlQuery& q) {
+        if (stored) {
+            *stored = q.record();
+            written = stored->value(keyColumn);
+        } else {
+            written = q.value(0);
+        }
+        return false;
+    });
     if (ok)
         *ok = good;
-    return good && written.isValid() ? written.toInt() : 0;
+    if (!good || !written.isValid()) {
+        if (stored)
+            *stored = QSqlRecord();
+        return 0;
+    }
+    return written.toInt();
 }
 
 RowWrite RowWriter::update(const RowValues& row, const QString& where, const QVariantList& whereValues) const

@@ -19,6 +19,7 @@
 
 class Connection;
 class Dialect;
+class QSqlRecord;
 
 // Ordered (column, value) pairs; the order is the order of the statement.
 class RowValues {
@@ -72,8 +73,10 @@ public:
     // written when another row already holds a value of a unique key of the
     // table (that key, or another such as a serial). The key written; 0 when
     // nothing was, and 0 with *ok false on a database error. `row` holds
-    // every column but the key.
-    int insertNextKey(const QString& keyColumn, const RowValues& row, bool* ok) const;
+    // every column but the key. With `stored`, the statement also hands back
+    // the whole row as the table keeps it (every column, defaults included),
+    // so that the caller shows it without reading it again.
+    int insertNextKey(const QString& keyColumn, const RowValues& row, bool* ok, QSqlRecord* stored = nullptr) const;
     // UPDATE table SET column = ?, ... [WHERE where]; `where` holds '?' place
     // holders bound to whereValues after the row's values. An empty row
     // writes nothing and answers ok with no rows.

@@ -5,6 +5,7 @@
 #include "TestDb.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 class tst_RowWriter : public QObject {
@@ -125,6 +126,24 @@ private slots:
         QCOMPARE(w.insertNextKey(QStringLiteral("Id"), {{QStringLiteral("NoSuchColumn"), 1}}, &ok), 0);
         QVERIFY(!ok);
         QVERIFY(!c.errorText().isEmpty());
+
+        // Asked for, the row comes back as the table keeps it: the key, the
+        // values written, the columns not written; nothing when the row was
+        // skipped.
+        QSqlRecord stored;
+        QCOMPARE(w.insertNextKey(QStringLiteral("Id"),
+                                 {{QStringLiteral("Name"), QStringLiteral("d")}, {QStringLiteral("Qty"), QStringLiteral("2.50")}},
+                                 &ok, &stored),
+                 4);
+        QVERIFY(ok);
+        QCOMPARE(stored.count(), 5);
+        QCOMPARE(stored.value(QStringLiteral("Id")).toInt(), 4);
+        QCOMPARE(stored.value(QStringLiteral("Name")).toString(), QStringLiteral("d"));
+        QCOMPARE(stored.value(QStringLiteral("Qty")).toDouble(), 2.5);
+        QVERIFY(stored.value(QStringLiteral("Date")).isNull());
+        QCOMPARE(w.insertNextKey(QStringLiteral("Id"), named(QStringLiteral("d")), &ok, &stored), 0);
+        QVERIFY(ok);
+        QVERIFY(stored.isEmpty());
     }
 
     void failureIsReported_data() { QO_ENGINE_DATA(); }

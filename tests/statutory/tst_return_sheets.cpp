@@ -10,6 +10,7 @@
 #include "Keys.h"
 #include "WindowDriver.h"
 #include "XlsxRead.h"
+#include "QueryPlans.h"
 #include "framework/ReportTable.h"
 #include "older/OlderMasters.h"
 #include "registers/StockBook.h"
@@ -67,6 +68,8 @@ private slots:
     void workbook();
     void monthsCarryOver_data() { QO_ENGINE_DATA(); }
     void monthsCarryOver();
+    void stockBookReadsTheQuarrysRows_data() { QO_ENGINE_DATA(); }
+    void stockBookReadsTheQuarrysRows();
     void replacesOnlyAfterAsking_data() { QO_ENGINE_DATA(); }
     void replacesOnlyAfterAsking();
 };
@@ -197,6 +200,54 @@ void tst_return_sheets::monthsCarryOver()
                                        {QDate(2024, 6, 1), QDate(2024, 6, 30), 1, quarry->opStk}, june7, nullptr, &error),
              qPrintable(error));
     QCOMPARE(june7.at(0).texts().mid(0, 2), (QStringList{"03-06-2024", "110.500"}));
+}
+
+// The stock book reads the quarry's rows of the period, and those before it
+// for the opening stock, through the index of quarry and date (never every
+// row of the quarry or of the period); the period's difference ton counts
+// the days not listed, and stands alone in a period of nothing else.
+void tst_return_sheets::stockBookReadsTheQuarrysRows()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(qotest::seedReturns());
+    Connection& y = CnYear();
+    QList<std::pair<QString, QVariantList>> seen;
+    y.setStatementObserver([&](const QString& sql, const QVariantList& values) {
+        if (sql.contains(QLatin1String("FROM royal"), Qt::CaseInsensitive))
+            seen.append({sql, values});
+    });
+    const statutory::StockBook book = statutory::returnSheetBook(y.dialect());
+    auto build = [&](const QDate& from, const QDate& to) {
+        reports::ReportTable out(7);
+        QString error;
+        if (!statutory::buildStockBook(y, book, {from, to, 1, Decimal(100)}, out, nullptr, &error))
+            qWarning() << error;
+        QList<QStringList> rows;
+        for (int i = 0; i < out.size(); ++i)
+            rows << out.at(i).texts();
+        return rows;
+    };
+    const QList<QStringList> may = build(QDate(2024, 5, 1), QDate(2024, 5, 31));
+    y.setStatementObserver({});
+    QCOMPARE(may.size(), 4); // the 2nd, the 3rd, the difference ton, the total
+    QCOMPARE(may.at(2), (QStringList{"31-05-2024", "112.000", "0.000", "112.000", "1.500", "110.500", " Differance Ton"}));
+    QCOMPARE(seen.size(), 2); // the opening, then the days with the difference ton
+    // PostgreSQL may step a test table's few days through the date index
+    // instead; the opening it reads by quarry and date too.
+    for (const auto& [sql, values] : seen) {
+        QString error;
+        const QString plan = qotest::queryPlan(y, sql, values, &error).join(QLatin1Char('\n'));
+        QVERIFY2(!plan.isEmpty(), qPrintable(error));
+        const bool opening = sql.contains(QLatin1String("Date < ?"));
+        const QString index = opening || !y.dialect().isPg() ? QStringLiteral("ix_royal_mcode_date") : QStringLiteral("Index");
+        // (the days, one row each, may be sorted)
+        QVERIFY2(plan.contains(index) && !plan.contains(QLatin1String("SCAN royal")) && !plan.contains(QLatin1String("Seq Scan")),
+                 qPrintable(plan + QLatin1Char('\n') + sql));
+    }
+
+    // The 4th of May holds a difference ton alone.
+    QCOMPARE(build(QDate(2024, 5, 4), QDate(2024, 5, 4)),
+             (QList<QStringList>{{"04-05-2024", "112.000", "0.000", "112.000", "1.500", "110.500", " Differance Ton"}}));
 }
 
 void tst_return_sheets::replacesOnlyAfterAsking()

@@ -137,6 +137,22 @@ void startChallan(Window& w, Ui::ScriptedUi& ui, const char* material)
     WindowDriver::type(QString::fromLatin1(material));
 }
 
+// The names of the window's record boxes: every text box, list and label
+// named for a field.
+QStringList shownBoxes(const Window& w)
+{
+    QStringList out;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        const QString n = c->objectName();
+        if ((qobject_cast<QLineEdit*>(c) && n.startsWith(QLatin1String("txt")))
+            || (qobject_cast<QComboBox*>(c) && n.startsWith(QLatin1String("cmb")))
+            || (qobject_cast<QLabel*>(c) && n.startsWith(QLatin1String("lbl"))))
+            out << n;
+    }
+    out.removeDuplicates();
+    return out;
+}
+
 void tieToParent(QProcess& p)
 {
     p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
@@ -296,6 +312,18 @@ void TestChallanWindow::addFromTruckAndSave()
     QCOMPARE(q.value(16).toString(), QStringLiteral("Online"));
     QCOMPARE(q.value(17).toString(), QStringLiteral("000001"));
     q.finish();
+    // The saved row is shown as the insert handed it back: box for box what
+    // a window opened now reads from the table (serial, key, date, times,
+    // weights, amounts, the place as cut).
+    {
+        auto fresh = openWindow();
+        QCOMPARE(fresh->lblID->text(), QStringLiteral("2"));
+        const QStringList boxes = shownBoxes(*fresh);
+        QVERIFY(boxes.size() > 30);
+        for (const QString& name : boxes)
+            QCOMPARE(name + QLatin1Char('=') + w->text(qPrintable(name)),
+                     name + QLatin1Char('=') + fresh->text(qPrintable(name)));
+    }
 
     // The next Add carries the plant, SSP range and type, and the kept
     // plant's next D.C. No is proposed at once; a first-time truck brings

@@ -6,11 +6,13 @@
 // the Form G2 and inward registers of a quarry for that month (the rows
 // read, and grouped by vehicle). Best of three runs each, with the ratio.
 //
-//   bench_returns [N]   (default 1000000 rows of royal, generated here)
+//   bench_returns [N]   (default 1000000 rows of royal, generated here by the
+//                        benchmarks' shared generator)
 //
 // SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
 // name a server, as ./test.sh sets them.
 #include "BenchCommon.h"
+#include "OlderYear.h"
 #include "Connection.h"
 #include "forms/ReturnFigures.h"
 #include "framework/ReportRender.h"
@@ -35,45 +37,27 @@ namespace {
 
 const QDate kFirst(2024, 4, 1), kLast(2025, 3, 31);
 const Period kMarch{QDate(2025, 3, 1), kLast};
+const int kPlant = 201; // the plant whose Form F-2 is measured
 
+// The shared year of older rows (OlderYear.h) with the returns' columns;
+// the parties (the plants 201 to 203 with an opening stock), the trucks of
+// the inward register's owners, and quarry 1 joined by quarry 2 as Form J
+// reads them.
 bool generate(Connection& c, int n)
 {
-    QString error;
-    if (!schema::create(c, schema::Db::Year, &error)) {
-        std::fprintf(stderr, "cannot create the tables: %s\n", qPrintable(error));
+    if (!bench::createYearTables(c))
         return false;
-    }
     TransactionGuard tr(c);
     bool ok = tr.ok();
     QSqlQuery party = c.prepare(QStringLiteral("INSERT INTO pmast (pcode, pname, Plant, Opstk) VALUES (?, ?, ?, 500)"), &ok);
-    for (int i = 1; ok && i <= 25; ++i)
-        ok = c.run(party, {i, QStringLiteral("PARTY %1").arg(i), i <= 5 ? 1 : 0});
-    QSqlQuery mine = c.prepare(QStringLiteral("INSERT INTO mmast (mcode, mname, Mcode1, opstk) VALUES (?, ?, ?, 100)"), &ok);
-    for (int i = 1; ok && i <= 10; ++i)
-        ok = c.run(mine, {i, QStringLiteral("MINE %1").arg(i), i == 1 ? 2 : 0});
+    for (int i = 1; ok && i <= 203; ++i)
+        ok = c.run(party, {i, QStringLiteral("PARTY %1").arg(i), i > 200 ? 1 : 0});
     QSqlQuery truck = c.prepare(QStringLiteral("INSERT INTO tmastinw (trno, pcode) VALUES (?, ?)"), &ok);
     for (int i = 0; ok && i < 300; ++i)
-        ok = c.run(truck, {QStringLiteral("GJ09AB%1").arg(1000 + i), 6 + i % 20});
-    QSqlQuery r = c.prepare(QStringLiteral("INSERT INTO royal (Id, dbc, Date, rpno, chlno, ChlnType, PartyCode, Pcode, "
-                                           "Mcode, TrNo, DName, FromPass, toPass, Part1Qty, Fara, tqty, LessStock) "
-                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 10, 2, ?, 0)"),
-                            &ok);
-    static const char* const codes[] = {"PROD", "PROD", "PROD", "ROYL", "ROYL", "ROYL", "WEST", "DROY"};
-    const int days = int(kFirst.daysTo(kLast)) + 1;
-    quint32 seed = 1;
-    auto next = [&seed](quint32 below) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % below;
-    };
-    for (int i = 1; ok && i <= n; ++i) {
-        const QString dbc = QLatin1String(codes[next(8)]);
-        const bool pass = next(6) != 0;
-        const QString rpno = pass ? QString::number(i) : QString();
-        ok = c.run(r, {i, dbc, kFirst.addDays(qint64(i - 1) * days / n), rpno,
-                       pass ? QString() : QStringLiteral("C%1").arg(i), next(2) ? QStringLiteral("O") : QStringLiteral("M"),
-                       1 + next(5), 6 + next(20), 1 + next(10), QStringLiteral("GJ09AB%1").arg(1000 + next(300)),
-                       QStringLiteral("DRIVER %1").arg(next(50)), rpno, rpno, 5 + next(25000) / 1000.0});
-    }
+        ok = c.run(truck, {QStringLiteral("GJ09AB%1").arg(1000 + i), 1 + i % 200});
+    bench::OlderYear year{QStringLiteral("2425"), kFirst, kLast, n};
+    year.returns = true;
+    ok = ok && bench::generateOlderYear(c, year) && c.exec(QStringLiteral("UPDATE mmast SET Mcode1 = 2 WHERE mcode = 1"));
     if (!ok || !tr.commit()) {
         std::fprintf(stderr, "cannot fill the year: %s\n", qPrintable(c.errorText()));
         return false;
@@ -131,7 +115,7 @@ bool measure(const QString& label, Connection& c)
     };
     // The pass numbers' values are part of the work: the bare SQL reads them too.
     const QString pn = c.dialect().numCast(QStringLiteral("rpno"));
-    const auto plant = older::party(c, 1);
+    const auto plant = older::party(c, kPlant);
     const auto quarry = older::mine(c, 1);
     if (!plant || !quarry)
         return false;
@@ -143,7 +127,7 @@ bool measure(const QString& label, Connection& c)
              return bare(c, QStringLiteral("SELECT dbc, ChlnType, COUNT(*), SUM(CASE WHEN %1 <> 0 THEN tqty END) FROM "
                                            "royal WHERE PartyCode = ? AND Date <= ? GROUP BY dbc, ChlnType")
                                 .arg(pn),
-                         {1, to});
+                         {kPlant, to});
          }, &ok));
     line("Form J (opening and March)", best([&] { return loadFormJ(c, *quarry, kMarch, &j, nullptr); }, &ok),
          best([&] {
@@ -159,7 +143,7 @@ bool measure(const QString& label, Connection& c)
                          {to});
          }, &ok));
     const auto g2 = formG2Description(false);
-    line("Form G2 register (March)", best([&] { return registerRows(c, g2, QStringLiteral("MINE 1")); }, &ok),
+    line("Form G2 register (March)", best([&] { return registerRows(c, g2, QStringLiteral("QUARRY 1")); }, &ok),
          best([&] {
              return bare(c, QStringLiteral("SELECT Id, Date, FromPass, toPass, Part1Qty, Fara, tqty FROM royal WHERE "
                                            "dbc = 'PROD' AND Mcode = ? AND Date BETWEEN ? AND ? ORDER BY Date, Id"),
@@ -168,8 +152,8 @@ bool measure(const QString& label, Connection& c)
     const auto avak = avakDescription();
     QList<AvakSummaryLine> lines;
     line("inward register and summary", best([&] {
-             return registerRows(c, avak, QStringLiteral("MINE 1")) &&
-                    avakSummary(c, {kMarch.from, kMarch.to, QStringLiteral("MINE 1"), {}, false, Decimal(10)}, &lines,
+             return registerRows(c, avak, QStringLiteral("QUARRY 1")) &&
+                    avakSummary(c, {kMarch.from, kMarch.to, QStringLiteral("QUARRY 1"), {}, false, Decimal(10)}, &lines,
                                 nullptr);
          }, &ok),
          best([&] {

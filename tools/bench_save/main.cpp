@@ -7,7 +7,7 @@
 //     look-ups of a challan (party, plant's pass number, SSP range, rates);
 //   - challans are saved through the routines the window's Save uses: the
 //     local keys, the insert in one transaction (the serial read inside it,
-//     the key returned by the insert), and the reload of the newest challan;
+//     the row as stored returned by the insert, which the window shows);
 //   - beside them, the same rows are written by a bare INSERT transaction
 //     with ready numbers (blocks of the two alternate, so that a busy
 //     machine weighs on both alike).
@@ -38,7 +38,6 @@
 #include "challan/frmChallanEntryTerminal.h"
 #include "common/PassFilters.h"
 #include "entry/ClsEntry.h"
-#include "entry/EntryKeys.h"
 #include "local/SyncLocalMasters.h"
 #include "BenchCommon.h"
 #include "BenchFolder.h"
@@ -121,7 +120,7 @@ challan::ChallanRow sampleRow(const Keys& k, int i)
 
 // One save as the window's Save runs it, without the widgets: the local
 // keys, the insert in one transaction (the serial read inside it), and the
-// reload of the newest challan, which the window shows.
+// stored row it hands back taken as the record the window shows.
 bool saveLikeTheWindow(const challan::ChallanRow& given, const SqlCond& filter)
 {
     Connection& cn = CnYear();
@@ -141,8 +140,10 @@ bool saveLikeTheWindow(const challan::ChallanRow& given, const SqlCond& filter)
     if (!cn.CommitTrans())
         return false;
     Recordset shown;
-    return shown.open(cn, entry::newestRecord(cn, QStringLiteral("RoyaltyPass"), QStringLiteral("Id"), filter)) &&
-           shown.text(QStringLiteral("Id")) == QString::number(out.id);
+    const SqlCond one = filter && SqlCond(QStringLiteral("Id = ?"), {out.id});
+    shown.hold(cn, SqlCond(QStringLiteral("SELECT * FROM RoyaltyPass") + one.where(), one.values), out.stored);
+    return shown.text(QStringLiteral("Id")) == QString::number(out.id) &&
+           shown.text(QStringLiteral("srno")) == out.srno;
 }
 
 // The same row written with ready numbers, in a year of its own and with keys

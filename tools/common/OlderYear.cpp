@@ -33,26 +33,33 @@ bool generateOlderYear(Connection& c, const OlderYear& y)
     for (int i = 1; ok && i <= 4; ++i)
         ok = c.run(mine, {i, QStringLiteral("QUARRY %1").arg(i)});
     ok = ok && (!y.masters || writeMasters(c));
+    const QString returnCols = y.returns ? QStringLiteral(", PartyCode, ChlnType, DName, FromPass, toPass, chlno, Part1Qty, Fara")
+                                         : QString();
     QSqlQuery royal = c.prepare(
         QStringLiteral("INSERT INTO royal (Id, dbc, Date, YearId, rpno, Mcode, Pcode, Icode, TrNo, tqty, Qty, uqty, "
-                       "rateper, amount, INCUPL, OnlyCarting, LessStock) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
+                       "rateper, amount, INCUPL, OnlyCarting, LessStock%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?%2)")
+            .arg(returnCols, y.returns ? QStringLiteral(", ?, ?, ?, ?, ?, ?, 10, 2") : QString()),
         &ok);
     const int days = int(y.first.daysTo(y.last)) + 1;
     Draw draw{y.seed};
     for (int i = 1; ok && i <= y.rows; ++i) {
         const QDate d = y.first.addDays(qint64(i - 1) * days / y.rows);
         const quint32 kind = draw.below(100);
-        const char* dbc = kind < 60 ? "PROD" : kind < 99 ? "ROYL" : "DROY";
+        const char* dbc = kind < 60 ? "PROD" : kind < 99 ? (y.returns && kind >= 97 ? "WEST" : "ROYL") : "DROY";
         const QString rpno = kind == 99                           ? QString()
                              : draw.below(50) == 0 && i > 1 ? QStringLiteral("%1/2").arg(i - 1)
                                                                   : QString::number(i);
         const double tons = 8 + draw.below(22000) / 1000.0;
         const double uplak = draw.below(10) == 0 ? 1 + draw.below(3000) / 1000.0 : 0.0;
-        ok = c.run(royal, {i, QLatin1String(dbc), d, y.yearCode, rpno, 1 + draw.below(4), 1 + draw.below(203),
-                           1 + draw.below(8), QStringLiteral("GJ09AB%1").arg(1000 + draw.below(300)), tons, tons + uplak,
-                           uplak, draw.below(4) == 0 ? QStringLiteral("B") : QStringLiteral("T"), uplak * 500,
-                           draw.below(20) == 0 ? 1 : 0, draw.below(10) == 0 ? 1 : 0})
-             && (!y.beside || y.beside(i, d));
+        QVariantList values{i, QLatin1String(dbc), d, y.yearCode, rpno, 1 + draw.below(4), 1 + draw.below(203),
+                            1 + draw.below(8), QStringLiteral("GJ09AB%1").arg(1000 + draw.below(300)), tons, tons + uplak,
+                            uplak, draw.below(4) == 0 ? QStringLiteral("B") : QStringLiteral("T"), uplak * 500,
+                            draw.below(20) == 0 ? 1 : 0, draw.below(10) == 0 ? 1 : 0};
+        if (y.returns)
+            values << 201 + draw.below(3) << (draw.below(2) ? QStringLiteral("O") : QStringLiteral("M"))
+                   << QStringLiteral("DRIVER %1").arg(draw.below(50)) << rpno << rpno
+                   << (rpno.isEmpty() ? QStringLiteral("C%1").arg(i) : QString());
+        ok = c.run(royal, values) && (!y.beside || y.beside(i, d));
     }
     if (!ok || !tr.commit()) {
         std::fprintf(stderr, "cannot fill the older year: %s\n", qPrintable(c.errorText()));

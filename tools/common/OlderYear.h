@@ -8,6 +8,11 @@
 // three the plants), one of 8 materials and 300 trucks; 8 to 30 tons, one in
 // four rated per brass, one in ten with uplak (uqty, with its amount), one
 // in twenty carting only, one production entry in ten kept out of stock.
+// With `returns`, the columns the monthly returns read as well: two in a
+// hundred are wastage entries (WEST) instead of outward passes, and each row
+// has the plant of its pass (PartyCode, 201 to 203), a challan type (O or
+// M), a driver, its pass as From/To pass (or a challan number without one),
+// Part1Qty 10 and Fara 2.
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -27,6 +32,7 @@ struct OlderYear {
     // Told each row's id and date after the row is written, so that the
     // caller writes rows of its own beside it; false stops the generation.
     std::function<bool(int id, const QDate& day)> beside;
+    bool returns = false;
 };
 
 // In a transaction of its own, or the caller's when one is open. The

@@ -44,10 +44,11 @@ public:
     // The same, disabling fields instead of locking them.
     void oFieldEnabled(QWidget& frm, bool OnOff, int Cmd, const QString& Cpt) const;
     // Back to browse mode after Save or Cancel: the newest record after an
-    // add, the record of lblID after an edit; rights of mId re-applied.
+    // add (or the row the add wrote, as its insert handed it back, when
+    // given), the record of lblID after an edit; rights of mId re-applied.
     void AfterSaveCncl(const SqlCond& Fltr, const QString& tbl, const QString& IdFld, EntryWindow& frm,
                        const QString& Evt, int& Cmd, const QString& Cpt, Recordset& rs, bool IdIsDate,
-                       Connection* Cn = nullptr, int mId = 0) const;
+                       Connection* Cn = nullptr, int mId = 0, const QSqlRecord* written = nullptr) const;
     // Centres the window in the main window's client area.
     void SetCenter(QWidget& frm) const;
 

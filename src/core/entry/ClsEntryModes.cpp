@@ -206,7 +206,7 @@ void ClsEntry::oFieldEnabled(QWidget& frm, bool OnOff, int Cmd, const QString& C
 
 void ClsEntry::AfterSaveCncl(const SqlCond& Fltr, const QString& tbl, const QString& IdFld, EntryWindow& frm,
                              const QString& Evt, int& Cmd, const QString& Cpt, Recordset& rs, bool IdIsDate,
-                             Connection* Cn, int mId) const
+                             Connection* Cn, int mId, const QSqlRecord* written) const
 {
     Q_UNUSED(Evt) // save and cancel read the same record
     rs = Recordset();
@@ -214,19 +214,18 @@ void ClsEntry::AfterSaveCncl(const SqlCond& Fltr, const QString& tbl, const QStr
     const Dialect& d = cn.dialect();
     const QString table = d.ident(tbl);
     const QString key = d.ident(IdFld);
-    SqlCond query;
-    if (Cmd == 1) {
-        // After an add: the newest record.
-        query = entry::newestRecord(cn, tbl, IdFld, Fltr);
-    } else {
-        // After an edit: the edited record as stored.
-        const SqlCond where = Fltr && SqlCond(key + QStringLiteral(" = ?"),
-                                              {entry::keyValue(frm.lblID->text(), IdIsDate)});
-        query = SqlCond(QStringLiteral("SELECT * FROM ") + table + where.where() + entry::orderTop1(cn, key, false),
-                        where.values);
-    }
-    if (!rs.open(cn, query))
+    const auto recordOf = [&](const QVariant& id) {
+        const SqlCond where = Fltr && SqlCond(key + QStringLiteral(" = ?"), {id});
+        return SqlCond(QStringLiteral("SELECT * FROM ") + table + where.where() + entry::orderTop1(cn, key, false),
+                       where.values);
+    };
+    if (Cmd == 1 && written && !written->isEmpty()) {
+        // After an add whose insert handed its row back: that row, as stored.
+        rs.hold(cn, recordOf(written->value(IdFld)), *written);
+    } else if (!rs.open(cn, Cmd == 1 ? entry::newestRecord(cn, tbl, IdFld, Fltr) // after an add: the newest record
+                                     : recordOf(entry::keyValue(frm.lblID->text(), IdIsDate)))) { // an edit: as stored
         GenerateErr(cn);
+    }
 
     const QList<QPushButton*> browse{frm.cmdEdit, frm.cmdFirst, frm.cmdLast, frm.cmdPrev,
                                      frm.cmdNext, frm.cmdDelete, frm.cmdView};

@@ -17,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <QVBoxLayout>
+#include <utility>
 
 EntryWindow::EntryWindow(QWidget* parent) : QDialog(parent)
 {
@@ -221,12 +222,14 @@ void EntryWindow::onDelete()
 
 void EntryWindow::browseAfterSave()
 {
+    const QSqlRecord written = std::exchange(m_written, QSqlRecord());
     m_entry.AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("save"), Mode, Caption, rs, KeyIsDate, Cn,
-                          Module_Id);
+                          Module_Id, &written);
 }
 
 void EntryWindow::browseAfterCancel(std::optional<int> moduleId)
 {
+    m_written = QSqlRecord();
     m_entry.AfterSaveCncl(Filter, Table, KeyField, *this, QStringLiteral("cancel"), Mode, Caption, rs, KeyIsDate, Cn,
                           moduleId.value_or(Module_Id));
 }

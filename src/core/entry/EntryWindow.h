@@ -94,6 +94,10 @@ public:
     // one that fails without a database error (it showed its own message) is
     // rolled back silently. True when committed.
     bool saveInTransaction(const std::function<bool(Connection&)>& write);
+    // The row an add just wrote, as its insert handed it back: the next
+    // return to browse mode after the save shows it as it is, without
+    // reading it again.
+    void keepWritten(const QSqlRecord& row) { m_written = row; }
 
 protected:
     // The window's table, set in the constructor.
@@ -160,4 +164,5 @@ private:
     QWidget* m_form = nullptr;
     QWidget* m_bar = nullptr;
     bool m_loaded = false;
+    QSqlRecord m_written;
 };

@@ -14,6 +14,25 @@ bool Recordset::open(Connection& cn, const SqlCond& query, int maxRows)
     return requery();
 }
 
+void Recordset::hold(Connection& cn, const SqlCond& query, const QSqlRecord& row)
+{
+    close();
+    m_cn = &cn;
+    m_query = query;
+    m_maxRows = -1;
+    m_error.clear();
+    m_fields = row;
+    QVariantList values;
+    values.reserve(row.count());
+    for (int i = 0; i < row.count(); ++i) {
+        values << row.value(i);
+        m_fields.setValue(i, QVariant());
+    }
+    m_rows.push_back(std::move(values));
+    m_open = true;
+    m_pos = 0;
+}
+
 bool Recordset::requery()
 {
     m_open = false;

@@ -20,6 +20,9 @@ public:
     // Runs the query and keeps at most maxRows rows (all when negative). The
     // current row is the first. False when the query fails (errorText()).
     bool open(Connection& cn, const SqlCond& query, int maxRows = -1);
+    // One row read already, as the query gives it (a row that a write
+    // handed back); requery() runs the query.
+    void hold(Connection& cn, const SqlCond& query, const QSqlRecord& row);
     // Runs the same query again.
     bool requery();
     void close();

@@ -28,11 +28,15 @@ std::vector<Table> olderTables()
          {"Id"},
          // The slip dialogs list the newest passes of a code (and year) by
          // date, then as entered.
-         {{{"dbc", "Date", "Id"}}, {{"invno"}}, {{"Pcode"}}, {{"Mcode"}}, {{"dbc", "YearId", "Date", "Id"}},
+         {{{"dbc", "Date", "Id"}}, {{"invno"}}, {{"Pcode"}}, {{"dbc", "YearId", "Date", "Id"}},
+          // A quarry's books (stock books, returns, registers) read its rows
+          // of a period, and those before it for the opening stock.
+          {{"Mcode", "Date"}},
           // The bill generations read a party's or a cash customer's passes of a period.
           {{"dbc", "Pcode", "Date"}}, {{"dbc", "cashcode", "Date"}},
           // The horizontal sales and its party list read a period of every code.
-          {{"Date"}}}},
+          {{"Date"}}},
+         {"ix_royal_mcode"}},
         {"pmast",
          {{"pcode", T::Int, 0, nullptr, true}, {"pname", T::Text, 100}, {"GSTNo", T::Text, 30},
           {"tinno", T::Text, 30}, {"PanNo", T::Text, 30}, {"actype", T::Int}, {"ctcode", T::Int},

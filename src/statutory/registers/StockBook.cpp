@@ -6,6 +6,7 @@
 #include "routines/Numbers.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 namespace statutory {
 
@@ -61,7 +62,7 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
     const QString where = scope.isEmpty() ? QString() : QStringLiteral(" AND ") + scope;
     auto values = [&](QVariantList dates) { return dates + scopeValues; };
 
-    // The stock moved before the period, and the period's difference ton.
+    // The stock moved before the period.
     bool ok = false;
     const QVariant before = cn.scalar(QStringLiteral("SELECT %1 - %2 - %3 FROM royal WHERE Date < ?")
                                               .arg(sumWhen(book.produced), sumWhen(book.sold), sumWhen(QStringLiteral("dbc = 'DROY'")))
@@ -69,17 +70,26 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
                                       values({DateToDb(run.from)}), &ok);
     if (!ok)
         return failed();
-    const Decimal diff = Decimal::fromVariant(
-        cn.scalar(QStringLiteral("SELECT SUM(tqty) FROM royal WHERE dbc = 'DROY' AND Date BETWEEN ? AND ?") + where,
-                  values({DateToDb(run.from), DateToDb(run.to)}), &ok));
-    if (!ok)
-        return failed();
 
-    // One grouped query over the listed days.
-    const SqlCond days(QStringLiteral("SELECT Date, %1, %2, %3 FROM royal WHERE Date BETWEEN ? AND ?")
-                               .arg(sumWhen(book.produced), sumWhen(book.sold), passColumns(cn.dialect(), book.passes, QStringLiteral("rpno")))
-                           + where + QStringLiteral(" GROUP BY Date HAVING COUNT(CASE WHEN %1 THEN 1 END) > 0 ORDER BY Date").arg(book.listed),
+    // One grouped query over the period's days, which also sums the
+    // period's difference ton over every day, the days not listed included
+    // (a period with no listed day reads it on its own).
+    const SqlCond days(QStringLiteral("SELECT * FROM (SELECT Date, %1, %2, %3, SUM(%4) OVER () AS diffton, "
+                                      "COUNT(CASE WHEN %5 THEN 1 END) AS listed FROM royal WHERE Date BETWEEN ? AND ?")
+                               .arg(sumWhen(book.produced), sumWhen(book.sold), passColumns(cn.dialect(), book.passes, QStringLiteral("rpno")),
+                                    sumWhen(QStringLiteral("dbc = 'DROY'")), book.listed)
+                           + where + QStringLiteral(" GROUP BY Date) d WHERE listed > 0 ORDER BY Date"),
                        values({DateToDb(run.from), DateToDb(run.to)}));
+    std::optional<Decimal> diffOfDays;
+    const auto periodDiff = [&]() -> std::optional<Decimal> {
+        if (diffOfDays)
+            return diffOfDays;
+        bool read = false;
+        const QVariant v = cn.scalar(QStringLiteral("SELECT SUM(tqty) FROM royal WHERE dbc = 'DROY' AND Date BETWEEN ? AND ?") + where,
+                                     values({DateToDb(run.from), DateToDb(run.to)}), &read);
+        return read ? std::optional<Decimal>(Decimal::fromVariant(v)) : std::nullopt;
+    };
+    bool diffFailed = false;
 
     StockResult res;
     qint64 passCount = 0;
@@ -102,8 +112,13 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
         }
         passCount += n;
         ++res.dayRows;
+        if (!diffOfDays)
+            diffOfDays = Decimal::fromVariant(q.value(first + 3));
     };
     def.totals = [&](ReportTable& t, const Sums& sums, const Decimal& closing, int dayCount) {
+        const std::optional<Decimal> read = periodDiff();
+        diffFailed = !read;
+        const Decimal diff = read.value_or(Decimal());
         int rows = dayCount;
         Decimal sales = sums[1];
         if (!diff.isZero()) {
@@ -130,6 +145,8 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
     ReportRun ledgerRun;
     if (!DailyLedger(def).build(cn, run.openingStock + Decimal::fromVariant(before), days, ledgerRun, out, error))
         return false;
+    if (diffFailed)
+        return failed();
     if (result)
         *result = res;
     return true;

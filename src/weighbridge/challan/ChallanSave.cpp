@@ -67,12 +67,12 @@ const QStringList& challanColumns()
     return cols;
 }
 
-SaveOutcome insertChallan(Connection& cn, ChallanRow row)
+SaveOutcome insertChallan(Connection& cn, ChallanRow row, const RowValues& also)
 {
     return passes::PassRowWriter(cn, QLatin1String(Dbc))
         .insert(row.yearId, [&](int id, const QString& srno) {
             row.srno = srno;
-            return challanValues(id, row);
+            return challanValues(id, row).add(also);
         });
 }
 

@@ -48,8 +48,10 @@ using SaveOutcome = passes::PassSaveOutcome;
 
 // Inside the caller's transaction. A new row takes the greatest Id + 1 and
 // the next serial of the year, both read here again, and is written again
-// with fresh numbers when another station took them first.
-SaveOutcome insertChallan(Connection& cn, ChallanRow row);
+// with fresh numbers when another station took them first; `also` holds
+// columns written beside the challan's own. The outcome holds the row as
+// stored.
+SaveOutcome insertChallan(Connection& cn, ChallanRow row, const RowValues& also = {});
 // Rewrites the challan with that key (every column but Id); missing when it
 // is no longer there. With Billing::Guarded (the server's challans) the bill
 // number belongs to bill generation alone: it is never written, and inside

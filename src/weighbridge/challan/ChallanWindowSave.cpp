@@ -218,16 +218,12 @@ bool frmChallanEntryTerminal::Save()
     row.yearId = ls().YearCode;
 
     rs.close();
-    auto written = [&](Connection& cn, passes::PassSaveOutcome out, bool added) {
-        if (out.ok && !afterWrite(cn, out.id, added))
-            out.ok = false;
-        return out;
-    };
+    const RowValues alsoNew = newRowColumns();
     const bool saved = passes::saveShownRow(
-        *this, txtInvNo, [&](Connection& cn) { return written(cn, challan::insertChallan(cn, row), true); },
+        *this, txtInvNo, [&](Connection& cn) { return challan::insertChallan(cn, row, alsoNew); },
         [&](Connection& cn, int id) {
             const challan::Billing billing = refusesBilled() ? challan::Billing::Guarded : challan::Billing::None;
-            return written(cn, challan::updateChallan(cn, id, row, billing), false);
+            return challan::updateChallan(cn, id, row, billing);
         });
     if (!saved && Mode == Editing && refusesBilled())
         if (const std::optional<QString> stored = challan::storedInvoiceNo(data(), int(ValInt(lblID->text()))))

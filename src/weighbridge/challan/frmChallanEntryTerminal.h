@@ -90,9 +90,9 @@ protected:
     void onDelete() override;
     void onView() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    // Runs after the row was written, in the save's transaction (the
-    // offline window marks its rows there); false rolls the save back.
-    virtual bool afterWrite(Connection&, int /*id*/, bool /*added*/) { return true; }
+    // Columns a new row is written with beside the challan's own (the
+    // offline window marks its rows with the source of its master copies).
+    virtual RowValues newRowColumns() const { return {}; }
 
     // The buttons beside the entry buttons.
     void captureGross();

@@ -23,7 +23,8 @@ PassSaveOutcome PassRowWriter::insert(const QString& yearId, const Values& value
         // PostgreSQL the read that waited may not: its insert meets the
         // serial and the next attempt reads it).
         const QString srno = numbers.nextSerialQueued(yearId, &ok);
-        const int id = ok ? writer.insertNextKey(QStringLiteral("Id"), values(0, srno).without(QStringLiteral("Id")), &ok)
+        const int id = ok ? writer.insertNextKey(QStringLiteral("Id"), values(0, srno).without(QStringLiteral("Id")), &ok,
+                                                 &out.stored)
                           : 0;
         if (!ok)
             return out;

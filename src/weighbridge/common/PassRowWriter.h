@@ -2,10 +2,12 @@
 // Writes one RoyaltyPass row of a document code: the insert of a new row with
 // the greatest Id + 1 and the next serial of the year, both read inside the
 // caller's transaction (the serial once, the Id by the insert itself, which
-// returns it), and the rewrite of a shown row. The caller gives the row as
-// ordered column/value pairs (Id first); no widgets.
+// returns it with the whole row as stored), and the rewrite of a shown row.
+// The caller gives the row as ordered column/value pairs (Id first); no
+// widgets.
 #include "RowWriter.h"
 
+#include <QSqlRecord>
 #include <QString>
 #include <functional>
 
@@ -19,6 +21,9 @@ struct PassSaveOutcome {
     QString refusal;      // edit: why the row may not be changed (nothing written)
     int id = 0;
     QString srno;
+    // insert: the row as the table keeps it, handed back by the insert, for
+    // the window to show without reading it again.
+    QSqlRecord stored;
 };
 
 class PassRowWriter {

@@ -200,6 +200,8 @@ bool saveShownRow(EntryWindow& w, QLineEdit* serialBox, const std::function<Pass
         return false;
     w.lblID->setText(QString::number(out.id));
     serialBox->setText(out.srno);
+    if (adding)
+        w.keepWritten(out.stored);
     return true;
 }
 

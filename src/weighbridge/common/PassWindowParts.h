@@ -87,7 +87,8 @@ XPButton* xpButton(QWidget* parent, const char* name, const QString& caption);
 // Writes the shown row in one transaction of the window's connection: the
 // insert when adding, else the update of the key in lblID. A row gone in the
 // meantime is reported and nothing is saved. Saved: the key goes to lblID and
-// the serial to the serial box.
+// the serial to the serial box, and a new row as the insert handed it back is
+// what the window shows after the save.
 bool saveShownRow(EntryWindow& w, QLineEdit* serialBox, const std::function<PassSaveOutcome(Connection&)>& insert,
                   const std::function<PassSaveOutcome(Connection&, int id)>& update);
 

@@ -165,14 +165,13 @@ void frmChallanEntryTerminalLocal::closeEvent(QCloseEvent* e)
     frmChallanEntryTerminal::closeEvent(e);
 }
 
-bool frmChallanEntryTerminalLocal::afterWrite(Connection& cn, int id, bool added)
+RowValues frmChallanEntryTerminalLocal::newRowColumns() const
 {
     // A new weighing carries the company and year of the master copies its
     // keys came from; the import files it only there.
-    if (!added || !m_source)
-        return true;
-    return cn.exec(QStringLiteral("UPDATE RoyaltyPass SET CompanyCode = ?, MasterYear = ? WHERE Id = ?"),
-                   {m_source->companyCode, m_source->yearCode, id});
+    if (!m_source)
+        return {};
+    return {{QStringLiteral("CompanyCode"), m_source->companyCode}, {QStringLiteral("MasterYear"), m_source->yearCode}};
 }
 
 void frmChallanEntryTerminalLocal::endProgram()

@@ -45,7 +45,7 @@ protected:
 
     void fillCombos() override;
     void closeEvent(QCloseEvent* e) override;
-    bool afterWrite(Connection& cn, int id, bool added) override;
+    RowValues newRowColumns() const override;
 
 private:
     // The report button: the statement of the local weighings, shown above
