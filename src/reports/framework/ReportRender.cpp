@@ -107,16 +107,8 @@ void GridRenderer::row(const ReportRow& r)
         }
     style(r, g);
     constexpr size_t kStylesKept = 8;
-    Styled kept{ReportRow(), g};
-    kept.row.kind = r.kind;
-    kept.row.colour = r.colour;
-    kept.row.back = r.back;
-    kept.row.bold = r.bold;
-    kept.row.from = r.from;
-    kept.row.to = r.to;
-    kept.row.styles = r.styles;
-    kept.row.rule = r.rule;
-    kept.row.ruleWidth = r.ruleWidth;
+    Styled kept{r, g}; // a new style is rare: the copy's cells are let go at once
+    kept.row.cells = {};
     if (m_styled.size() < kStylesKept)
         m_styled.push_back(std::move(kept));
     else
