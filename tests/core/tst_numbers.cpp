@@ -95,6 +95,10 @@ void TestNumbers::decimalParseAndVariant_data()
     QTest::newRow("longlong") << QVariant(qint64(1234567890123)) << "1234567890123";
     QTest::newRow("double binary fraction") << QVariant(25.005) << "25.005";
     QTest::newRow("float rate") << QVariant(float(2.5)) << "2.5";
+    QTest::newRow("double negative") << QVariant(-1234.5675) << "-1234.5675";
+    QTest::newRow("double large") << QVariant(987654321.123456) << "987654321.123456";
+    QTest::newRow("double tie at the eighth decimal") << QVariant(0.00390625) << "0.003906";
+    QTest::newRow("double below a millionth") << QVariant(-0.0000005) << "-0.000001";
     QTest::newRow("numeric text") << QVariant(QStringLiteral("18.000")) << "18";
     QTest::newRow("text with tail") << QVariant(QStringLiteral("12.5 tons")) << "12.5";
     QTest::newRow("seventh decimal rounds") << QVariant(QStringLiteral("0.0000005")) << "0.000001";

@@ -105,6 +105,9 @@ private slots:
             {QStringLiteral("Caf\u00E9"), QString(), QStringLiteral("12.500")},
             {gujarati, truck, QString()},
             {longText, QStringLiteral("end"), QStringLiteral("\u00E9")},
+            // Latin-1 beyond ASCII through a long run, narrowed to a byte each
+            {QStringLiteral("Sh\u00F6ne Stra\u00DFe Quarry Office \u00FF\u00E9\u00C9 Ltd."), QStringLiteral("\u00A0x"),
+             QStringLiteral("0123456789abcdef\u00FF")},
         };
         for (const QStringList& cells : rows) {
             RowTexts t(cells);
@@ -225,6 +228,60 @@ private slots:
         QVERIFY(!m.data(m.cellIndex(1, 0), Qt::TextAlignmentRole).isValid());
         m.setAlignment(1, Qt::AlignCenter);
         QCOMPARE(m.data(m.cellIndex(1, 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    }
+
+    // A row given another's look reads the same styles; a change to either
+    // afterwards is its own. Looks go with their rows through inserts,
+    // removals and sorting, and a row that goes lets its look go.
+    void looksSharedUntilChanged()
+    {
+        GridModel m;
+        m.setCols(3);
+        for (const char* t : {"c", "a", "b", "d"})
+            m.addRow({QLatin1String(t)});
+        m.setBold(1, 1, true);
+        m.setRowForeColor(1, Qt::blue);
+        m.setRowRule(1, Qt::red, 2);
+        m.setCellData(1, 0, QStringLiteral("Line"));
+        m.copyLook(1, 2);
+        m.copyLook(1, 3);
+        for (int r : {1, 2, 3}) {
+            QVERIFY(m.bold(r, 1));
+            QCOMPARE(m.foreColor(r, 2), QColor(Qt::blue));
+            int width = 0;
+            QCOMPARE(m.rowRule(r, &width), QColor(Qt::red));
+            QCOMPARE(width, 2);
+            QCOMPARE(m.cellData(r, 0).toString(), QStringLiteral("Line"));
+        }
+        m.setBold(2, 1, false);
+        m.setForeColor(3, 0, Qt::green);
+        QVERIFY(m.bold(1, 1) && !m.bold(2, 1) && m.bold(3, 1));
+        QCOMPARE(m.foreColor(3, 0), QColor(Qt::green));
+        QCOMPARE(m.foreColor(1, 0), QColor(Qt::blue));
+        QCOMPARE(m.foreColor(2, 0), QColor(Qt::blue));
+        m.copyLook(4, 1); // a row without a look takes none
+        QVERIFY(!m.bold(1, 1) && !m.foreColor(1, 0).isValid() && !m.rowRule(1).isValid());
+
+        // c (none), a (not bold), b (green), d (none): sorted, one inserted, one removed.
+        m.sortBy(0, Qt::AscendingOrder, GridModel::SortMode::Text); // a, b, c, d
+        QCOMPARE(m.foreColor(1, 1), QColor(Qt::blue));
+        QVERIFY(!m.bold(1, 1));
+        QCOMPARE(m.foreColor(2, 0), QColor(Qt::green));
+        QVERIFY(m.bold(2, 1));
+        QVERIFY(!m.foreColor(3, 0).isValid());
+        m.insertRowAt(2, {QStringLiteral("x")});
+        QVERIFY(!m.foreColor(2, 0).isValid());
+        QCOMPARE(m.foreColor(3, 0), QColor(Qt::green));
+        m.removeRowAt(1);
+        QCOMPARE(m.foreColor(2, 0), QColor(Qt::green));
+        m.setRows(2);
+        m.addRow({QStringLiteral("y")});
+        QVERIFY(!m.foreColor(2, 0).isValid());
+        QVERIFY(!m.bold(2, 1));
+        m.setBold(2, 2, true); // a look let go and made again holds nothing of before
+        QVERIFY(m.bold(2, 2));
+        QVERIFY(!m.bold(2, 1) && !m.foreColor(2, 0).isValid());
+        QVERIFY(!m.bold(1, 2));
     }
 
     // The rows' record keys go with their rows through inserts, removals,

@@ -184,6 +184,63 @@ private slots:
         QCOMPARE(streamed.rowData(2), qint64(1));
     }
 
+    // A long report's rows styled alike share one look in the grid: each row
+    // reads its own styles, a year of them costs a few bytes a row beyond its
+    // texts, and a row restyled afterwards changes alone.
+    void rowsStyledAlikeShareALook()
+    {
+        constexpr int kRows = 20000;
+        auto table = [](bool styled) {
+            ReportTable t(Cols);
+            for (int i = 0; i < kRows; ++i) {
+                if (i % 10 == 9) {
+                    ReportRow& sub = t.total(ColName, QStringLiteral("Total"), colours::blue(), true, ColName, -1,
+                                             RowKind::Subtotal);
+                    sub.cells[ColQty] = Cell::tons(Decimal(i));
+                    continue;
+                }
+                ReportRow& r = t.detail(i);
+                r.cells[ColNo] = Cell::counter(i + 1);
+                r.cells[ColName] = Cell::of(QStringLiteral("Party %1").arg(i % 7));
+                r.cells[ColQty] = Cell::tons(Decimal(i));
+                if (!styled)
+                    continue;
+                r.bold = true;
+                r.from = ColQty;
+                r.styles.push_back({ColNo, {}, {}, true});
+                if (i % 2)
+                    r.styles.push_back({ColDay, colours::red(), {}, false});
+            }
+            return t;
+        };
+        const auto styled = modelOf(table(true));
+        GridModel& m = *styled;
+        for (int r = m.fixedRows(); r < m.rows(); ++r) {
+            const int i = r - m.fixedRows();
+            const bool sub = i % 10 == 9;
+            QCOMPARE(m.cellData(r, 0).toString(), sub ? QStringLiteral("Line") : QString());
+            QCOMPARE(m.bold(r, ColNo), !sub);
+            QCOMPARE(m.bold(r, ColName), sub);
+            QCOMPARE(m.bold(r, ColQty), true);
+            QCOMPARE(m.foreColor(r, ColAmt), sub ? colours::blue() : QColor());
+            QCOMPARE(m.foreColor(r, ColDay), !sub && i % 2 ? colours::red() : QColor());
+        }
+        // The same rows with only the subtotals styled: the details' looks
+        // cost little beside them.
+        const double extra = double(m.heldBytes()) - double(modelOf(table(false))->heldBytes());
+        QVERIFY2(extra / kRows <= 8, qPrintable(QStringLiteral("%1 bytes a row for the styles").arg(extra / kRows)));
+
+        m.setForeColor(3, ColName, colours::green());
+        m.setBold(3, ColQty, false);
+        QCOMPARE(m.foreColor(3, ColName), colours::green());
+        QVERIFY(!m.bold(3, ColQty));
+        QVERIFY(m.bold(3, ColNo));
+        for (int r : {1, 2, 4, 5}) {
+            QVERIFY(!m.foreColor(r, ColName).isValid());
+            QVERIFY(m.bold(r, ColQty));
+        }
+    }
+
     // Columns in the order given, values of unknown columns left out, each
     // row's sums in its trailing columns, and a total row that is the sum of
     // the cells above it, negative sums included.

@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -36,8 +37,9 @@ double bestOf3(const std::function<bool()>& work, bool* ok)
     return ms;
 }
 
-// The report's builder filled into a grid through the one renderer.
-bool fill(const Builder& build, int columns, const ReportRun& run, qint64* rows)
+// The report's builder filled into a grid through the one renderer; the
+// bytes the grid holds in *held when asked.
+bool fill(const Builder& build, int columns, const ReportRun& run, qint64* rows, qint64* held = nullptr)
 {
     GridModel m;
     m.setCols(columns);
@@ -53,6 +55,32 @@ bool fill(const Builder& build, int columns, const ReportRun& run, qint64* rows)
     if (!ok)
         std::fprintf(stderr, "the report failed: %s\n", qPrintable(error));
     *rows = m.rows() - m.fixedRows();
+    if (held)
+        *held = qint64(m.heldBytes());
+    return ok;
+}
+
+// The statements a piece of work runs, stepped through alone with every
+// field read as text (as the window benchmark reads them); the bytes of
+// those texts in *bytes.
+bool statementsRead(Connection& c, const std::function<bool()>& work, qint64* bytes, double* ms)
+{
+    QList<std::pair<QString, QVariantList>> statements;
+    c.setStatementObserver([&](const QString& sql, const QVariantList& values) { statements.append({sql, values}); });
+    bool ok = work();
+    c.setStatementObserver({});
+    *ms = bestOf3([&] {
+        *bytes = 0;
+        bool read = true;
+        for (const auto& [sql, values] : statements)
+            read = read && c.forEachRow(sql, values, [&](const QSqlQuery& q) {
+                const int fields = q.record().count();
+                for (int f = 0; f < fields; ++f)
+                    *bytes += q.value(f).toString().size() * qint64(sizeof(QChar));
+                return true;
+            });
+        return read;
+    }, &ok);
     return ok;
 }
 
@@ -102,10 +130,19 @@ bool measureSales(const QString& label, Connection& c, const QString& yearCode, 
     qint64 rows = 0;
     std::printf("%-10s sales reports %s to %s\n", qPrintable(label), qPrintable(FormatDate(from)), qPrintable(FormatDate(to)));
 
+    // The daily sales beside its own reading of the rows (values and tax
+    // figures, no text) and beside its statement read as text, every field.
     const DailySalesFilter daily{from, to, {}, {}};
-    double bare = bestOf3([&] { return readDailySales(c, daily, [](const DailySaleRow&) {}, nullptr); }, &ok);
-    double filled = bestOf3([&] { return fill(dailySalesDef().build, 17, run, &rows); }, &ok);
+    auto ownReading = [&] { return readDailySales(c, daily, [](const DailySaleRow&) {}, nullptr); };
+    double bare = bestOf3(ownReading, &ok);
+    qint64 held = 0, raw = 0;
+    double read = 0;
+    double filled = bestOf3([&] { return fill(dailySalesDef().build, 17, run, &rows, &held); }, &ok);
+    ok = ok && statementsRead(c, ownReading, &raw, &read);
     line("daily sales with tax", bare, filled, rows);
+    std::printf("  %-28s read %9.1f ms   filled %9.1f ms   ratio %.2f   grid %.1f MB for %.1f MB read (%.2f)\n",
+                "  (its statement as text)", read, filled, filled / std::max(read, 0.001), held / 1048576.0,
+                raw / 1048576.0, raw > 0 ? double(held) / double(raw) : 0.0);
 
     const GstRegisterFilter gst{from, to, 0, -1};
     bare = bestOf3([&] { return readGstRegister(c, gst, [](const GstRegisterRow&) {}, nullptr); }, &ok);

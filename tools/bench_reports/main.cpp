@@ -8,7 +8,8 @@
 //   bench_reports [N] [--db FILE]  (default 1000000 weighings, generated here;
 //                                   FILE keeps the SQLite year for the next run)
 //   bench_reports --home DIR       (the year of a data folder made by datagen; its
-//                                   sales reports too when it holds sales bills)
+//                                   sales reports too when it holds sales bills;
+//                                   --sales: those alone)
 //   bench_reports [N] --older      (only the reports over the older bills)
 //
 // Generated data: SQLite always; PostgreSQL as well when QO_PG_HOST
@@ -253,7 +254,8 @@ int dataFolder(QCoreApplication& app)
     // The sales reports too, where the folder holds sales bills.
     const bool sales = CnYear().scalar(QStringLiteral("SELECT COUNT(*) FROM Sale")).toInt() > 0;
     const QString label = QStringLiteral("data folder");
-    const bool ok = measure(label, CnYear(), s.YearCode, s.FinYearFrom, s.FinYearTo)
+    const bool salesOnly = app.arguments().contains(QStringLiteral("--sales"));
+    const bool ok = (salesOnly || measure(label, CnYear(), s.YearCode, s.FinYearFrom, s.FinYearTo))
                     && (!sales || bench::measureSales(label, CnYear(), s.YearCode, s.FinYearFrom, s.FinYearTo));
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "Numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -46,28 +47,31 @@ i128 divRound(i128 num, i128 den, RoundMode mode)
     return q;
 }
 
-// "[-]digits[.digits]" to raw units, rounding extra decimals half away from zero.
-qint64 rawFromNumberText(const QString& t)
+// "[-]digits[.digits]" to raw units, rounding extra decimals half away from
+// zero; the characters as Latin-1 bytes or UTF-16 units.
+template <class Ch>
+qint64 rawFromNumberChars(const Ch* t, qsizetype n)
 {
-    if (t.isEmpty())
+    auto digit = [](Ch c) { return c >= Ch('0') && c <= Ch('9'); };
+    if (n <= 0)
         return 0;
-    int i = 0;
+    qsizetype i = 0;
     bool neg = false;
-    if (t.at(0) == QLatin1Char('-')) {
+    if (t[0] == Ch('-')) {
         neg = true;
         ++i;
     }
     i128 whole = 0;
-    for (; i < t.size() && t.at(i).isDigit(); ++i) {
-        whole = whole * 10 + (t.at(i).unicode() - '0');
+    for (; i < n && digit(t[i]); ++i) {
+        whole = whole * 10 + (t[i] - Ch('0'));
         if (whole > i128(kMax))
             return neg ? kMin : kMax;
     }
     i128 frac = 0;
     int fracDigits = 0;
-    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
-        for (++i; i < t.size() && t.at(i).isDigit() && fracDigits < Decimal::Places + 1; ++i, ++fracDigits)
-            frac = frac * 10 + (t.at(i).unicode() - '0');
+    if (i < n && t[i] == Ch('.')) {
+        for (++i; i < n && digit(t[i]) && fracDigits < Decimal::Places + 1; ++i, ++fracDigits)
+            frac = frac * 10 + (t[i] - Ch('0'));
     }
     // frac now holds up to Places + 1 digits: scale to Places + 1, then round once.
     frac *= pow10(Decimal::Places + 1 - fracDigits);
@@ -75,6 +79,8 @@ qint64 rawFromNumberText(const QString& t)
     const i128 raw = whole * Decimal::Scale + fracRaw;
     return saturate(neg ? -raw : raw);
 }
+
+qint64 rawFromNumberText(const QString& t) { return rawFromNumberChars(t.utf16(), t.size()); }
 } // namespace
 
 Decimal Decimal::fromInt(qint64 v) { return fromRaw(saturate(i128(v) * Scale)); }
@@ -85,8 +91,13 @@ Decimal Decimal::fromDouble(double v)
         return {};
     if (std::fabs(v) >= double(kMax) / Scale)
         return fromRaw(v < 0 ? kMin : kMax);
-    // The shortest correctly rounded decimal text of the double, then exact.
-    return fromRaw(rawFromNumberText(QString::number(v, 'f', Places + 1)));
+    // The double's exact value rounded to Places + 1 decimals as text, then
+    // exact.
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, Places + 1);
+    if (written.ec != std::errc())
+        return {};
+    return fromRaw(rawFromNumberChars(text, written.ptr - text));
 }
 
 Decimal Decimal::fromText(const QString& text) { return fromRaw(rawFromNumberText(leadingNumberText(text))); }

@@ -159,7 +159,7 @@ bool GridModel::loadCsv(const QString& path, QString* error)
     m_cols = cols;
     m_rows.clear();
     m_pool.release();
-    m_extras.clear();
+    forgetLooks();
     m_keys.clear();
     m_checks.clear();
     m_rows.resize(size_t(std::max(int(lines.size()), m_fixedRows)));

@@ -73,9 +73,9 @@ void GridModel::setRows(int n)
     if (n == rows())
         return;
     beginResetModel();
+    dropLooks(n, rows());
     m_rows.resize(size_t(n));
     releasePool();
-    dropExtras(n);
     rowsChangedShape();
     forgetSort();
     endResetModel();
@@ -91,15 +91,73 @@ void GridModel::releasePool()
     m_pool.release();
 }
 
-void GridModel::shiftExtras(int from, int by)
+const GridModel::RowExtra* GridModel::lookOf(int r) const
 {
-    std::map<int, RowExtra> moved;
-    for (auto it = m_extras.lower_bound(from); it != m_extras.end(); it = m_extras.erase(it))
-        moved.emplace(it->first + by, std::move(it->second));
-    m_extras.merge(moved);
+    const int i = m_lookOf.at(r);
+    return i >= 0 ? &m_looks[size_t(i)] : nullptr;
 }
 
-void GridModel::dropExtras(int from) { m_extras.erase(m_extras.lower_bound(from), m_extras.end()); }
+GridModel::RowExtra& GridModel::ownLook(int r)
+{
+    const int i = m_lookOf.at(r);
+    if (i >= 0 && m_lookUses[size_t(i)] == 1)
+        return m_looks[size_t(i)];
+    RowExtra look = i >= 0 ? m_looks[size_t(i)] : RowExtra{};
+    if (i >= 0)
+        --m_lookUses[size_t(i)];
+    int j = 0;
+    if (m_freeLooks.empty()) {
+        j = int(m_looks.size());
+        m_looks.push_back(std::move(look));
+        m_lookUses.push_back(1);
+    } else {
+        j = m_freeLooks.back();
+        m_freeLooks.pop_back();
+        m_looks[size_t(j)] = std::move(look);
+        m_lookUses[size_t(j)] = 1;
+    }
+    m_lookOf.set(r, j, rows());
+    return m_looks[size_t(j)];
+}
+
+void GridModel::copyLook(int from, int to)
+{
+    if (from < 0 || from >= rows() || to < 0 || to >= rows() || from == to)
+        return;
+    const int i = m_lookOf.at(from);
+    if (i == m_lookOf.at(to))
+        return;
+    dropLooks(to, to + 1);
+    if (i >= 0) {
+        ++m_lookUses[size_t(i)];
+        m_lookOf.set(to, i, rows());
+    }
+    cellChanged(to, -1);
+}
+
+void GridModel::dropLooks(int from, int to)
+{
+    if (m_lookOf.empty())
+        return;
+    for (int r = std::max(from, 0); r < to; ++r) {
+        const int i = m_lookOf.at(r);
+        if (i < 0)
+            continue;
+        if (--m_lookUses[size_t(i)] == 0) {
+            m_looks[size_t(i)] = RowExtra{};
+            m_freeLooks.push_back(i);
+        }
+        m_lookOf.set(r, -1, rows());
+    }
+}
+
+void GridModel::forgetLooks()
+{
+    m_looks.clear();
+    m_lookUses.clear();
+    m_freeLooks.clear();
+    m_lookOf.clear();
+}
 
 void GridModel::setCols(int n)
 {
@@ -109,8 +167,8 @@ void GridModel::setCols(int n)
     beginResetModel();
     m_cols = n;
     rowsChangedShape();
-    for (auto& [r, extra] : m_extras)
-        std::erase_if(extra.cells, [n](const auto& p) { return p.first >= n; });
+    for (RowExtra& look : m_looks)
+        std::erase_if(look.cells, [n](const auto& p) { return p.first >= n; });
     if (m_sortedCol >= n)
         m_sortedCol = -1;
     endResetModel();
@@ -156,9 +214,9 @@ void GridModel::clearData()
     if (rows() == m_fixedRows)
         return;
     beginResetModel();
+    dropLooks(m_fixedRows, rows());
     m_rows.resize(size_t(m_fixedRows));
     releasePool();
-    dropExtras(m_fixedRows);
     rowsChangedShape();
     forgetSort();
     endResetModel();
@@ -208,7 +266,6 @@ void GridModel::insertRowAt(int r, const QStringList& cells)
     else
         beginResetModel(); // the heading rows shift into the data rows
     m_rows.insert(m_rows.begin() + r, std::move(row));
-    shiftExtras(r, 1);
     forgetSort();
     if (data)
         endInsertRows();
@@ -266,7 +323,7 @@ void GridModel::setRowRule(int r, const QColor& color, int width)
 {
     if (r < 0 || r >= rows())
         return;
-    RowExtra& e = m_extras[r];
+    RowExtra& e = ownLook(r);
     e.rule = color;
     e.ruleWidth = std::max(width, 1);
     cellChanged(r, -1);
@@ -274,12 +331,12 @@ void GridModel::setRowRule(int r, const QColor& color, int width)
 
 QColor GridModel::rowRule(int r, int* width) const
 {
-    const auto it = m_extras.find(r);
-    if (it == m_extras.end() || !it->second.rule.isValid())
+    const RowExtra* look = lookOf(r);
+    if (!look || !look->rule.isValid())
         return {};
     if (width)
-        *width = it->second.ruleWidth;
-    return it->second.rule;
+        *width = look->ruleWidth;
+    return look->rule;
 }
 
 void GridModel::clearRowData(int r) { m_keys.set(r, kNoRowData, rows()); }
@@ -293,10 +350,9 @@ void GridModel::removeRowAt(int r)
         beginRemoveRows({}, r - m_fixedRows, r - m_fixedRows);
     else
         beginResetModel();
+    dropLooks(r, r + 1);
     m_rows.erase(m_rows.begin() + r);
     eachRowColumn([r](auto& v) { v.erase(r); });
-    m_extras.erase(r);
-    shiftExtras(r + 1, -1);
     if (data)
         endRemoveRows();
     else
@@ -311,7 +367,7 @@ bool GridModel::fill(QSqlQuery& q, QString* error)
     m_fixedRows = 1;
     m_rows.clear();
     m_pool.release();
-    m_extras.clear();
+    forgetLooks();
     m_keys.clear();
     m_checks.assign(size_t(m_cols), Checks());
     m_align.assign(size_t(m_cols), Qt::Alignment());
@@ -339,20 +395,14 @@ GridModel::CellExtra* GridModel::extraFor(int r, int c, bool create)
 {
     if (!valid(r, c) && !(c == -1 && r >= 0 && r < rows()))
         return nullptr;
-    auto it = m_extras.find(r);
-    if (it == m_extras.end()) {
-        if (!create)
-            return nullptr;
-        it = m_extras.emplace(r, RowExtra{}).first;
-    }
-    RowExtra& extra = it->second;
-    if (c == -1)
-        return &extra.row;
     if (!create) {
-        const RowExtra& e = extra;
-        return const_cast<CellExtra*>(e.cell(c));
+        const RowExtra* look = lookOf(r);
+        if (!look)
+            return nullptr;
+        return const_cast<CellExtra*>(c == -1 ? &look->row : look->cell(c));
     }
-    return &extra.cell(c);
+    RowExtra& look = ownLook(r);
+    return c == -1 ? &look.row : &look.cell(c);
 }
 
 const GridModel::CellExtra* GridModel::extraFor(int r, int c) const
@@ -360,7 +410,7 @@ const GridModel::CellExtra* GridModel::extraFor(int r, int c) const
     return const_cast<GridModel*>(this)->extraFor(r, c, false);
 }
 
-void GridModel::cellChanged(int r, int c, const QList<int>& roles)
+void GridModel::cellChanged(int r, int c, std::initializer_list<int> roles)
 {
     if (m_appending > 0)
         return;
@@ -663,7 +713,7 @@ void GridModel::copyFrom(const GridModel& other, const QSet<int>& blankCols)
     m_sortedCol = -1;
     m_rows = other.m_rows; // copies: none of them lies in a pool
     m_pool.release();
-    m_extras.clear();
+    forgetLooks();
     // The rows' record keys come along; their other extras and their check
     // boxes do not.
     m_keys = other.m_keys;
@@ -678,13 +728,12 @@ void GridModel::copyFrom(const GridModel& other, const QSet<int>& blankCols)
 size_t GridModel::heldBytes() const
 {
     size_t n = m_rows.size() * sizeof(RowTexts);
-    n += m_keys.bytes();
+    n += m_keys.bytes() + m_lookOf.bytes();
     for (const Checks& c : m_checks)
         n += c.bytes();
-    // a map node per row with extras: the extras and about four words
-    n += m_extras.size() * (sizeof(std::pair<const int, RowExtra>) + 4 * sizeof(void*));
-    for (const auto& [r, extra] : m_extras)
-        n += extra.cells.capacity() * sizeof(std::pair<int, CellExtra>);
+    n += m_looks.capacity() * sizeof(RowExtra) + (m_lookUses.capacity() + m_freeLooks.capacity()) * sizeof(int);
+    for (const RowExtra& look : m_looks)
+        n += look.cells.capacity() * sizeof(std::pair<int, CellExtra>);
     n += m_pool.bytes();
     for (const RowTexts& row : m_rows)
         if (!row.pooled())

@@ -15,8 +15,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <deque>
+#include <initializer_list>
 #include <limits>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -103,6 +103,11 @@ public:
     // pixels; an invalid colour: none.
     void setRowRule(int r, const QColor& color, int width = 1);
     QColor rowRule(int r, int* width = nullptr) const;
+    // Row `to` takes every extra of row `from` (colours, fonts, cell data,
+    // rule) in place of its own, as if each were set on it again; the two
+    // share them until either changes. Cheap: a long report styles its first
+    // row of a kind and gives the rest of that kind the same look.
+    void copyLook(int from, int to);
     // Check-box cells: a cell shows a check box once it has a state.
     bool hasCheck(int r, int c) const;
     Qt::CheckState checkState(int r, int c) const;
@@ -211,7 +216,9 @@ private:
             cellChanged(r, c, {role});
         }
     }
-    void cellChanged(int r, int c, const QList<int>& roles = {});
+    // Tells the views of a changed cell (c -1: the whole row); nothing while
+    // appending. The roles are a list only when told.
+    void cellChanged(int r, int c, std::initializer_list<int> roles = {});
     void rowsChangedShape();
     void forgetSort(int column = -1);
     int scanRows(const QString& prefix, int column, int from, int to) const;
@@ -219,10 +226,15 @@ private:
     int appendMade(RowTexts&& row);
     // Lets the pool go once only heading rows are left (copied out of it).
     void releasePool();
-    // Moves the extras of rows from `from` on by `by` rows (insert, remove).
-    void shiftExtras(int from, int by);
-    // Drops the extras of rows from `from` on.
-    void dropExtras(int from);
+    // The row's look, or none.
+    const RowExtra* lookOf(int r) const;
+    // The row's look to change: its own (copied when other rows share it,
+    // made when it has none).
+    RowExtra& ownLook(int r);
+    // Rows from..to-1 let go of their looks (before they go themselves).
+    void dropLooks(int from, int to);
+    // Every look gone (the rows are made anew).
+    void forgetLooks();
     // The cell's check box state, -1 when it has none.
     signed char check(int r, int c) const;
     // Calls f with every array of values by row (keys, check boxes).
@@ -230,6 +242,7 @@ private:
     void eachRowColumn(F f)
     {
         f(m_keys);
+        f(m_lookOf);
         for (Checks& c : m_checks)
             f(c);
     }
@@ -239,9 +252,14 @@ private:
     RowPool m_pool;
     // A deque: a year of rows grows without copying them all at every growth.
     std::deque<RowTexts> m_rows;
-    // The extras of the rows that have any, by grid row; they move with
-    // their rows when rows are inserted, removed or sorted.
-    std::map<int, RowExtra> m_extras;
+    // The looks rows have, each held once; a look no row uses is free for
+    // the next one made.
+    std::vector<RowExtra> m_looks;
+    std::vector<int> m_lookUses; // rows using each look
+    std::vector<int> m_freeLooks;
+    // The rows' looks by row (-1: none); they move with their rows when rows
+    // are inserted, removed or sorted.
+    RowColumn<qint32, -1> m_lookOf;
     // The rows' record keys beside m_rows; empty while no row has one. A
     // year of keyed rows costs 8 bytes a row this way.
     RowColumn<qint64, kNoRowData> m_keys;

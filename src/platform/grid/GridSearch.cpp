@@ -61,12 +61,7 @@ void GridModel::sortBy(int column, Qt::SortOrder order, SortMode mode)
         sorted.push_back(std::move(m_rows[size_t(perm[size_t(i)] + m_fixedRows)]));
     }
     m_rows = std::move(sorted);
-    eachRowColumn([&](auto& v) { v.reorder(m_fixedRows, perm); });
-    // The extras go with their rows.
-    std::map<int, RowExtra> extras;
-    for (auto& [r, extra] : m_extras)
-        extras.emplace(r < m_fixedRows ? r : newPlace[size_t(r - m_fixedRows)] + m_fixedRows, std::move(extra));
-    m_extras = std::move(extras);
+    eachRowColumn([&](auto& v) { v.reorder(m_fixedRows, perm); }); // keys, looks and check boxes go with their rows
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());

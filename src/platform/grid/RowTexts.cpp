@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Block: count (16 bits), flags (8: wide, pooled), offset width (8: 1, 2 or 4 bytes,
 // as the row's length needs), then `count` end offsets in characters, padded
@@ -64,6 +67,22 @@ void setEnd(std::uint8_t* b, const Layout& l, int c, size_t end)
     }
 }
 
+// UTF-16 characters known to be Latin-1 narrowed to bytes; sixteen at a
+// time where the processor packs them.
+void narrow(char* out, const char16_t* in, size_t n)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = char(in[i]);
+}
+
 bool needsWide(const RowText& t) { return t.isWide() && !QtPrivate::isLatin1(t.utf16()); }
 
 // A block holding the texts, or none when all are empty. The texts may lie
@@ -107,11 +126,9 @@ std::uint8_t* build(std::span<const RowText> texts, RowPool* pool = nullptr)
                     out[i] = char16_t(static_cast<unsigned char>(t.latin1().data()[i]));
         } else {
             auto* out = reinterpret_cast<char*>(chars) + at;
-            if (t.isWide()) {
-                const char16_t* in = t.utf16().utf16();
-                for (size_t i = 0; i < len; ++i)
-                    out[i] = char(in[i]);
-            } else
+            if (t.isWide())
+                narrow(out, t.utf16().utf16(), len);
+            else
                 std::memcpy(out, t.latin1().data(), len);
         }
         at += len;

@@ -2,7 +2,30 @@
 
 #include "grid/GridModel.h"
 
+#include <algorithm>
+
 namespace reports {
+
+namespace {
+
+// Whether the row sets anything on the grid besides its texts and key.
+bool styled(const ReportRow& r)
+{
+    return r.colour.isValid() || r.back.isValid() || r.bold || !r.styles.empty() || r.rule.isValid()
+           || (r.kind != RowKind::Detail && r.kind != RowKind::Heading);
+}
+
+bool sameStyle(const ReportRow& a, const ReportRow& b)
+{
+    auto same = [](const CellStyle& x, const CellStyle& y) {
+        return x.col == y.col && x.colour == y.colour && x.back == y.back && x.bold == y.bold;
+    };
+    return a.kind == b.kind && a.colour == b.colour && a.back == b.back && a.bold == b.bold && a.from == b.from
+           && a.to == b.to && a.rule == b.rule && (!a.rule.isValid() || a.ruleWidth == b.ruleWidth)
+           && std::equal(a.styles.begin(), a.styles.end(), b.styles.begin(), b.styles.end(), same);
+}
+
+} // namespace
 
 QString rowMarker(RowKind kind)
 {
@@ -38,6 +61,7 @@ void GridRenderer::put(const ReportTable& table)
         m_columnsSet = true;
         const QList<Column>& cols = table.madeColumns();
         m_model.clearData();
+        m_styled.clear();
         m_model.setCols(int(cols.size()));
         for (int c = 0; c < cols.size(); ++c) {
             m_model.setText(0, c, cols[c].caption);
@@ -74,6 +98,25 @@ void GridRenderer::row(const ReportRow& r)
     const int g = m_model.appendRow(m_scratch.texts());
     if (r.hasKey)
         m_model.setRowData(g, r.key);
+    if (!styled(r))
+        return;
+    for (const Styled& s : m_styled)
+        if (sameStyle(s.row, r)) {
+            m_model.copyLook(s.gridRow, g);
+            return;
+        }
+    style(r, g);
+    constexpr size_t kStylesKept = 8;
+    Styled kept{r, g}; // a new style is rare: the copy's cells are let go at once
+    kept.row.cells = {};
+    if (m_styled.size() < kStylesKept)
+        m_styled.push_back(std::move(kept));
+    else
+        m_styled[m_nextStyled++ % kStylesKept] = std::move(kept);
+}
+
+void GridRenderer::style(const ReportRow& r, int g)
+{
     if (r.wholeRow()) {
         if (r.colour.isValid())
             m_model.setRowForeColor(g, r.colour);

@@ -34,9 +34,20 @@ public:
 
 private:
     void row(const ReportRow& r);
+    // Sets the row's colours, bold, rule and marker on grid row g.
+    void style(const ReportRow& r, int g);
 
     GridModel& m_model;
     bool m_columnsSet = false;
+    // Rows styled lately and the grid rows that took their style: a row
+    // styled as one of them takes that grid row's look (GridModel::copyLook),
+    // so a year of rows styled alike holds one look, not one a row.
+    struct Styled {
+        ReportRow row; // its cells left empty
+        int gridRow = -1;
+    };
+    std::vector<Styled> m_styled;
+    size_t m_nextStyled = 0;
     // A row's texts on their way: numbers and dates written once, straight
     // into the grid's row, text cells read where they are.
     RowScratch m_scratch{0};
