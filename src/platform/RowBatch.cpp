@@ -61,6 +61,8 @@ bool RowBatch::held()
 bool RowBatch::flush()
 {
     const int cols = int(m_columns.size());
+    if (cols == 0)
+        return m_pending.isEmpty();
     while (!m_pending.isEmpty()) {
         const int rows = std::min<int>(int(m_pending.size()) / cols, m_perStatement);
         Prepared* p = statement(rows);

@@ -17,11 +17,9 @@ namespace {
 
 // Documents marked per statement: those of one bill, in a list.
 constexpr int kMarkChunk = 400;
-// Bills applied together: planned, written, marked and posted while the
-// documents they cover were just read. A slice ends at so many bills or at
-// so many documents, whichever comes first.
-constexpr size_t kSliceBills = 256;
-constexpr qsizetype kSliceDocuments = 256;
+// Bills are applied a slice at a time (kSliceBills, kSliceDocuments):
+// planned, written, marked and posted while the documents they cover were
+// just read.
 // Documents of bills of a few documents marked per statement, each taking
 // its bill's number through a CASE the engine reads top down for every
 // row: a short one.
