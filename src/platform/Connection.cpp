@@ -14,6 +14,7 @@
 #include <QSqlResult>
 #include <QThread>
 #include <algorithm>
+#include <cstring>
 #include <deque>
 
 namespace {
@@ -62,6 +63,29 @@ bool takesEveryColumn(QStringView sql)
             return true;
     }
     return false;
+}
+
+// Two values the driver binds alike: numbers, texts and dates of the same
+// type, equal, and both null or neither (a null text is bound as NULL, an
+// empty one as ''). Other types are bound again.
+bool sameBinding(const QVariant& a, const QVariant& b)
+{
+    if (a.metaType() != b.metaType() || a.isNull() != b.isNull())
+        return false;
+    switch (a.metaType().id()) {
+    case QMetaType::QString: {
+        const QString& x = *static_cast<const QString*>(a.constData());
+        const QString& y = *static_cast<const QString*>(b.constData());
+        return x.isNull() == y.isNull() && x == y;
+    }
+    case QMetaType::Double: // bit for bit: -0.0 is not 0.0
+        return std::memcmp(a.constData(), b.constData(), sizeof(double)) == 0;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+    case QMetaType::QDate: return a == b;
+    default: return false;
+    }
 }
 
 bool isControl(char16_t c) { return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7f; }
@@ -522,7 +546,7 @@ QSqlQuery Connection::prepare(const QString& sql, bool* okOut)
     return q;
 }
 
-bool Connection::run(QSqlQuery& q, const QVariantList& values)
+bool Connection::beforeRun(const QSqlQuery& q, const QVariantList& values)
 {
     settleReads();
     clearError();
@@ -530,12 +554,42 @@ bool Connection::run(QSqlQuery& q, const QVariantList& values)
         return false;
     if (m_observer)
         m_observer(q.lastQuery(), values);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
+    return true;
+}
+
+bool Connection::execPrepared(QSqlQuery& q)
+{
     if (!q.exec())
         return fail(q.lastError());
     m_rowsAffected = q.numRowsAffected();
     return true;
+}
+
+bool Connection::run(QSqlQuery& q, const QVariantList& values)
+{
+    if (!beforeRun(q, values))
+        return false;
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    return execPrepared(q);
+}
+
+bool Connection::runChanged(QSqlQuery& q, const QVariantList& values, const QVariantList& last)
+{
+    if (!beforeRun(q, values))
+        return false;
+    const bool all = last.size() != values.size();
+    const bool dateAsText = !m_dialect.isPg();
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values.at(i);
+        if (!all && sameBinding(last.at(i), v))
+            continue;
+        if (dateAsText && v.typeId() == QMetaType::QDate && v.toDate().isValid())
+            q.bindValue(i, v.toDate().toString(Qt::ISODate));
+        else
+            q.bindValue(i, v);
+    }
+    return execPrepared(q);
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& values, bool* okOut)

@@ -83,6 +83,13 @@ public:
     // writes inside one transaction).
     QSqlQuery prepare(const QString& sql, bool* ok = nullptr);
     bool run(QSqlQuery& prepared, const QVariantList& values);
+    // As run, binding only the values that differ (in type or value) from
+    // `last`, the values the statement ran with before (empty the first
+    // time): rows of one shape written again and again repeat most of their
+    // values, and handing a value to the driver costs far more than
+    // comparing it. SQLite takes a date as the text its driver would make
+    // of it, made once while the date repeats.
+    bool runChanged(QSqlQuery& prepared, const QVariantList& values, const QVariantList& last);
     // Rows affected by the last exec.
     int rowsAffected() const { return m_rowsAffected; }
 
@@ -134,6 +141,10 @@ private:
     // Runs the statement, kept when it may be, and lets `use` read it while
     // it is active; the statement is finished afterwards.
     bool runKept(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& use);
+    // The checks and the observer before a prepared statement runs; false
+    // when a value is refused.
+    bool beforeRun(const QSqlQuery& prepared, const QVariantList& values);
+    bool execPrepared(QSqlQuery& prepared);
     void dropKept();
     // PostgreSQL: the reads of forEachRow still receiving take the rest of
     // their rows before another statement goes out on the connection.

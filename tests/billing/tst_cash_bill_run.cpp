@@ -1,8 +1,9 @@
 // Cash bills generated from the royalty passes of a cash account through the
 // window: the worked figures of a pass, one bill per ticked pass, the GST
-// slots of the bill, a GST master too long for them refused, and two
-// stations numbering cash bills at once.
+// slots of the bill, a GST master too long for them refused, the window's
+// button row, and two stations numbering cash bills at once.
 #include "BillFixture.h"
+#include "QueryPlans.h"
 #include "RunDriver.h"
 #include "Ui.h"
 #include "routines/Numbers.h"
@@ -10,10 +11,15 @@
 #include "windows/frmCashBillGen.h"
 
 #include <QComboBox>
+#include <QFrame>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSqlRecord>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace billfix;
 
@@ -101,6 +107,7 @@ private slots:
     void listAndRates();
     void sixthRateRefused_data() { QO_ENGINE_DATA(); }
     void sixthRateRefused();
+    void buttonRow();
     void twoStations_data() { QO_ENGINE_DATA(); }
     void twoStations();
 };
@@ -183,8 +190,25 @@ void TestCashBillRun::listAndRates()
     Ui::ScriptedUi ui;
     frmCashBillGen w;
     qotest::WindowDriver d(&w);
+    QString listSql;
+    QVariantList listValues;
+    Connection& year = CnYear();
+    year.setStatementObserver([&](const QString& sql, const QVariantList& values) {
+        if (sql.contains(QLatin1String("NOT EXISTS"))) {
+            listSql = sql;
+            listValues = values;
+        }
+    });
     listApril(w, d);
+    year.setStatementObserver({});
     QCOMPARE(w.grdReport->rows(), 3);
+    // The bill of a pass's day and number is looked for through Sale's index
+    // of both columns.
+    QVERIFY(!listSql.isEmpty());
+    const QString plan = qotest::queryPlan(year, listSql, listValues).join('\n');
+    const bool both = year.dialect().isPg() ? plan.contains(QRegularExpression("Index Cond: \\(\\(date = r\\.date\\) AND \\(\\(?chlno"))
+                                          : plan.contains("ix_sale_date_chlno (Date=? AND Chlno=?)");
+    QVERIFY2(plan.contains("ix_sale_date_chlno") && both, qPrintable(plan));
     QCOMPARE(w.grdReport->textMatrix(1, 2) + ' ' + w.grdReport->textMatrix(1, 5) + ' ' + w.grdReport->textMatrix(1, 8)
                  + ' ' + w.grdReport->textMatrix(1, 9),
              QStringLiteral("NORTH MINE GRIT 550.00 5500.00"));
@@ -225,6 +249,29 @@ void TestCashBillRun::sixthRateRefused()
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM iled").toInt(), 0);
     QCOMPARE(cn.scalar("SELECT BILLNO FROM royal").toString(), QString());
     QCOMPARE(w.grdReport->rows(), 2); // still listed
+}
+
+// Under the list: the frame of the two buttons, "&Generate Bill" then
+// "E&xit"; "E&xit" closes the window.
+void TestCashBillRun::buttonRow()
+{
+    qotest::TestDb db(qotest::Engine::SQLite, newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(cashMasters(db.main()));
+    Ui::ScriptedUi ui;
+    frmCashBillGen w;
+    qotest::WindowDriver d(&w);
+    QVERIFY(d.show());
+    auto* frame = d.find<QFrame>("fraControls");
+    QVERIFY(frame && frame->isVisible());
+    QStringList row;
+    auto buttons = frame->findChildren<QPushButton*>();
+    std::sort(buttons.begin(), buttons.end(), [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+    for (QPushButton* b : buttons)
+        row << b->objectName() + '=' + b->text();
+    QCOMPARE(row, (QStringList{"cmdDetail=&Generate Bill", "cmdExit=E&xit"}));
+    QVERIFY(d.press("cmdExit"));
+    QVERIFY(!w.isVisible());
 }
 
 // Two stations shown the same next number each get their own.

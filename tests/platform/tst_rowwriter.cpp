@@ -1,8 +1,11 @@
 // The row writer on both engines: ordered pairs written as INSERT or UPDATE
-// with bound values, reserved column names, the rows affected, failures.
+// with bound values, reserved column names, the rows affected, failures;
+// rows written many to a statement keep every value as it was given.
 #include "Connection.h"
+#include "RowBatch.h"
 #include "RowWriter.h"
 #include "TestDb.h"
+#include "routines/Dates.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -99,6 +102,49 @@ private slots:
         u = w.update(RowValues(), QStringLiteral("Id = ?"), {1});
         QVERIFY(u.ok);
         QCOMPARE(u.rows, 0);
+    }
+
+    // Rows of a batch span several statements, and a value in one place of
+    // a statement changes from run to run or stays: a null text and an empty
+    // one, no date and a date, no number, a whole and a fractional one all
+    // come back as given.
+    void batchKeepsEveryValue_data() { QO_ENGINE_DATA(); }
+    void batchKeepsEveryValue()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        makeScratch(c);
+        const QStringList cols{QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Date"), QStringLiteral("Index"),
+                               QStringLiteral("Qty")};
+        const QString names[] = {QString(), QStringLiteral(""), QStringLiteral("ROW"), QStringLiteral("ROW")};
+        auto row = [&](int id) {
+            const QDate day = id % 5 == 0 ? QDate() : QDate(2024, 7, 1 + id / 100);
+            return QVariantList{id, names[id % 7 % 4], DateToDb(day), id % 11 == 0 ? QVariant() : QVariant(id / 90),
+                                id % 3 == 0 ? QVariant(1) : QVariant(1.5)};
+        };
+        constexpr int kRows = 500; // 180 rows to a statement: two whole ones and a short one
+        {
+            RowBatch batch(c, QStringLiteral("Scratch"), cols);
+            for (int id = 1; id <= kRows; ++id)
+                QVERIFY2(batch.add(row(id)), qPrintable(c.errorText()));
+            QVERIFY2(batch.flush(), qPrintable(c.errorText()));
+        }
+        const Dialect& d = c.dialect();
+        QSqlQuery q = c.query(QStringLiteral("SELECT Id, Name, Name IS NULL, %1, %2, Qty FROM Scratch ORDER BY Id")
+                                  .arg(d.ident(QStringLiteral("Date")), d.ident(QStringLiteral("Index"))));
+        int read = 0;
+        while (q.next()) {
+            const int id = q.value(0).toInt();
+            const QVariantList want = row(id);
+            QCOMPARE(id, ++read);
+            QCOMPARE(q.value(2).toBool(), want[1].toString().isNull());
+            QCOMPARE(q.value(1).toString(), want[1].toString());
+            QCOMPARE(DateFromDb(q.value(3)), want[2].toDate());
+            QCOMPARE(q.value(4).isNull(), want[3].isNull());
+            QCOMPARE(q.value(4).toInt(), want[3].toInt());
+            QCOMPARE(q.value(5).toDouble(), want[4].toDouble());
+        }
+        QCOMPARE(read, kRows);
     }
 
     // The key taken by the insert itself: the greatest + 1, handed back; a

@@ -11,12 +11,15 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
 const QDate kFrom(2024, 7, 1);
 const QDate kTo(2024, 7, 31);
 constexpr int kParties = 200;
+// Bills a bill run applies together.
+constexpr int kSlice = 256;
 
 bool fill(Connection& cn, int n)
 {
@@ -106,7 +109,10 @@ bool bareCash(Connection& cn, int n)
     b.led = cn.prepare(QStringLiteral("INSERT INTO gl_led (mastid, invno, dbc, pcode, pcodec, nt, amount, billno, date) "
                                       "VALUES (?, ?, 'SALE', 100000, 100001, 'D', 7500, ?, ?)"),
                        &ok);
-    b.balance = cn.prepare(QStringLiteral("UPDATE pmast SET debit = debit + 7500, clbal = opbal + debit + 7500 - credit "
+    // The cash account's balance moved once per slice of bills, as the run
+    // moves it (a move per bill makes PostgreSQL walk the row's versions of
+    // the transaction again each time).
+    b.balance = cn.prepare(QStringLiteral("UPDATE pmast SET debit = debit + ?, clbal = opbal + debit + ? - credit "
                                           "WHERE pcode = 100000"),
                            &ok);
     QSqlQuery sel = cn.prepare(QStringLiteral("SELECT Id, Date, rpno, BTQty FROM royal WHERE dbc = 'ROYL' AND Date BETWEEN ? AND ? "
@@ -123,7 +129,11 @@ bool bareCash(Connection& cn, int n)
         ++id;
         const QString number = QStringLiteral("C%1/24-25").arg(++serial, 5, 10, QLatin1Char('0'));
         ok = ok && cn.run(b.head, QVariantList{id, number, p[1], p[2]} + fixed) && cn.run(b.line, {id, number, p[1], p[2], p[3]})
-            && cn.run(b.mark, {number, p[0]}) && cn.run(b.led, {id, number, number, p[1]}) && cn.run(b.balance, {});
+            && cn.run(b.mark, {number, p[0]}) && cn.run(b.led, {id, number, number, p[1]});
+        if (serial % kSlice == 0 || serial == int(passes.size())) {
+            const int billed = serial % kSlice == 0 ? kSlice : serial % kSlice;
+            ok = ok && cn.run(b.balance, {7500 * billed, 7500 * billed});
+        }
     }
     return ok && int(passes.size()) == n && tr.commit();
 }
@@ -204,17 +214,38 @@ bool cartingRun(Connection& cn)
     return ok && r.ok && int(r.bills.size()) == kParties;
 }
 
-double best(Connection& cn, const std::function<bool()>& work, bool* ok)
+// The bare SQL and the run, one after the other in each of a few rounds:
+// their best times, and the ratio of each round's pair (both met the same
+// load) as its least and its median.
+struct Paired {
+    double bareMs = 1e300, runMs = 1e300, leastRatio = 0, medianRatio = 0;
+};
+
+Paired paired(Connection& cn, const std::function<bool()>& bareWork, const std::function<bool()>& runWork, bool* ok)
 {
-    double ms = 1e300;
-    for (int run = 0; run < 3 && *ok; ++run) {
-        *ok = reset(cn);
+    constexpr int kRounds = 5;
+    Paired p;
+    std::vector<double> ratios;
+    auto timed = [&](const std::function<bool()>& work) {
+        *ok = *ok && reset(cn);
         QElapsedTimer t;
         t.start();
         *ok = *ok && work();
-        ms = std::min(ms, t.nsecsElapsed() / 1e6);
+        return t.nsecsElapsed() / 1e6;
+    };
+    for (int round = 0; round < kRounds && *ok; ++round) {
+        const double bareMs = timed(bareWork);
+        const double runMs = timed(runWork);
+        p.bareMs = std::min(p.bareMs, bareMs);
+        p.runMs = std::min(p.runMs, runMs);
+        ratios.push_back(runMs / bareMs);
     }
-    return ms;
+    std::sort(ratios.begin(), ratios.end());
+    if (!ratios.empty()) {
+        p.leastRatio = ratios.front();
+        p.medianRatio = ratios[ratios.size() / 2];
+    }
+    return p;
 }
 
 } // namespace
@@ -227,10 +258,8 @@ bool benchOlderRuns(const QString& label, const ConnectionParams& params, int n)
     ls().CnMain = cn;
     ls().CnYear = cn;
     bool ok = fill(*cn, n);
-    const double bareCashMs = best(*cn, [&] { return bareCash(*cn, n); }, &ok);
-    const double cashMs = best(*cn, [&] { return cashRun(*cn, n); }, &ok);
-    const double bareCartMs = best(*cn, [&] { return bareCarting(*cn); }, &ok);
-    const double cartMs = best(*cn, [&] { return cartingRun(*cn); }, &ok);
+    const Paired cash = paired(*cn, [&] { return bareCash(*cn, n); }, [&] { return cashRun(*cn, n); }, &ok);
+    const Paired cart = paired(*cn, [&] { return bareCarting(*cn); }, [&] { return cartingRun(*cn); }, &ok);
     ls().CnMain.reset();
     ls().CnYear.reset();
     if (!ok) {
@@ -238,10 +267,12 @@ bool benchOlderRuns(const QString& label, const ConnectionParams& params, int n)
         return false;
     }
     std::printf("%-10s passes and trips %7d (carting: %d parties)\n", qPrintable(label), n, kParties);
-    std::printf("  cash bills, bare SQL        %10.1f ms\n", bareCashMs);
-    std::printf("  cash bill run               %10.1f ms   ratio %.2f\n", cashMs, cashMs / bareCashMs);
-    std::printf("  carting bills, bare SQL     %10.1f ms\n", bareCartMs);
-    std::printf("  carting bill run            %10.1f ms   ratio %.2f\n", cartMs, cartMs / bareCartMs);
+    std::printf("  cash bills, bare SQL        %10.1f ms\n", cash.bareMs);
+    std::printf("  cash bill run               %10.1f ms   ratio %.2f (rounds: least %.2f, median %.2f)\n", cash.runMs,
+                cash.runMs / cash.bareMs, cash.leastRatio, cash.medianRatio);
+    std::printf("  carting bills, bare SQL     %10.1f ms\n", cart.bareMs);
+    std::printf("  carting bill run            %10.1f ms   ratio %.2f (rounds: least %.2f, median %.2f)\n", cart.runMs,
+                cart.runMs / cart.bareMs, cart.leastRatio, cart.medianRatio);
     std::fflush(stdout);
     return true;
 }

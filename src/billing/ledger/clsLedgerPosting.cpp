@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "RowBatch.h"
 #include "RowWriter.h"
 #include "entry/ClsEntry.h"
 #include "older/OlderMasters.h"
@@ -16,6 +17,7 @@
 #include <QSqlQuery>
 
 #include <map>
+#include <optional>
 
 // Named (not anonymous): the batch keeps a rule list and column places
 // in a member.
@@ -206,7 +208,7 @@ bool clsLedgerPosting::LedgerPostingMany(const QString& xDbc, const QString& Tbl
 struct clsLedgerPosting::Batch::Ready {
     std::vector<Rule> rules;
     QStringList docColumns;
-    QSqlQuery led;
+    std::optional<RowBatch> led;
     FixedAccounts fixed;
     Places at;
 };
@@ -227,10 +229,7 @@ bool clsLedgerPosting::Batch::ready(QString* error)
     auto r = std::make_unique<Ready>();
     if (!readRules(m_dbc, &r->rules, error) || !documentColumns(m_cn, m_table, r->rules, &r->docColumns, error))
         return false;
-    bool ok = false;
-    r->led = m_cn.prepare(RowWriter::insertSql(m_cn.dialect(), QStringLiteral("gl_led"), kLedColumns), &ok);
-    if (!ok)
-        return fail(error, m_cn.errorText());
+    r->led.emplace(m_cn, QStringLiteral("gl_led"), kLedColumns);
     m_ready = std::move(r);
     return true;
 }
@@ -242,7 +241,8 @@ bool clsLedgerPosting::Batch::post(const QList<int>& Ids, QString* error)
     Connection& cn = m_cn;
     const QString& xDbc = m_dbc;
     Ready& rd = *m_ready;
-    auto write = [&](const QVariantList& values) { return cn.run(rd.led, values) || fail(error, cn.errorText()); };
+    // The ledger lines go many to a statement, all written before the balances.
+    auto write = [&](const QVariantList& values) { return rd.led->add(values) || fail(error, cn.errorText()); };
     // The balance moves of all the documents, added up per account and side
     // and written once at the end.
     std::map<std::pair<int, bool>, Decimal> moves;
@@ -339,6 +339,8 @@ bool clsLedgerPosting::Batch::post(const QList<int>& Ids, QString* error)
             move(pcodec, mirrored, amount);
         }
     }
+    if (!rd.led->flush())
+        return fail(error, cn.errorText());
     for (const auto& [key, amount] : moves)
         if (!MoveBalance(cn, key.first, key.second ? QStringLiteral("D") : QStringLiteral("C"), amount.toVariant()))
             return fail(error, cn.errorText());

@@ -1,6 +1,7 @@
 #include "BillRun.h"
 
 #include "Connection.h"
+#include "RowBatch.h"
 #include "ledger/clsLedgerPosting.h"
 #include "routines/NextNumber.h"
 
@@ -14,15 +15,11 @@ namespace billrun {
 
 namespace {
 
-// Bound values per statement: below the smallest limit of the engines.
-constexpr int kMaxBinds = 900;
 // Documents marked per statement: those of one bill, in a list.
 constexpr int kMarkChunk = 400;
-// Bills applied together: planned, written, marked and posted while the
-// documents they cover were just read. A slice ends at so many bills or at
-// so many documents, whichever comes first.
-constexpr size_t kSliceBills = 256;
-constexpr qsizetype kSliceDocuments = 256;
+// Bills are applied a slice at a time (kSliceBills, kSliceDocuments):
+// planned, written, marked and posted while the documents they cover were
+// just read.
 // Documents of bills of a few documents marked per statement, each taking
 // its bill's number through a CASE the engine reads top down for every
 // row: a short one.
@@ -32,91 +29,6 @@ QString placeholders(int n)
 {
     return QStringLiteral("(") + QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
 }
-
-// Rows of one column set written many to a statement; statements of a size
-// are prepared once. A row comes in parts (the run's own columns, then the
-// planner's), read where they are: no row is put together first.
-class BatchInsert {
-public:
-    BatchInsert(Connection& cn, QString table) : m_cn(cn), m_table(std::move(table)) {}
-
-    bool add(std::initializer_list<const RowValues*> parts)
-    {
-        if (!sameColumns(parts)) {
-            if (!flush())
-                return false;
-            m_columns.clear();
-            for (const RowValues* part : parts)
-                for (const auto& [column, value] : part->pairs())
-                    m_columns << column;
-            m_perStatement = std::max(1, kMaxBinds / int(m_columns.size()));
-            m_prepared.clear();
-            m_pending.reserve(m_perStatement * m_columns.size());
-        }
-        for (const RowValues* part : parts)
-            for (const auto& [column, value] : part->pairs())
-                m_pending << value;
-        return int(m_pending.size()) < m_perStatement * int(m_columns.size()) || flush();
-    }
-
-    bool flush()
-    {
-        const int cols = int(m_columns.size());
-        while (!m_pending.isEmpty()) {
-            const int rows = std::min<int>(int(m_pending.size()) / cols, m_perStatement);
-            QSqlQuery* q = statement(rows);
-            if (!q)
-                return false;
-            if (rows * cols == int(m_pending.size())) {
-                if (!m_cn.run(*q, m_pending))
-                    return false;
-                m_pending.clear();
-            } else {
-                if (!m_cn.run(*q, m_pending.mid(0, rows * cols)))
-                    return false;
-                m_pending.remove(0, rows * cols);
-            }
-        }
-        return true;
-    }
-
-private:
-    bool sameColumns(std::initializer_list<const RowValues*> parts) const
-    {
-        qsizetype at = 0;
-        for (const RowValues* part : parts)
-            for (const auto& [column, value] : part->pairs())
-                if (at >= m_columns.size() || m_columns[at++] != column)
-                    return false;
-        return at == m_columns.size();
-    }
-
-    QSqlQuery* statement(int rows)
-    {
-        auto it = m_prepared.find(rows);
-        if (it != m_prepared.end())
-            return &it->second;
-        QStringList cols;
-        for (const QString& c : m_columns)
-            cols << m_cn.dialect().ident(c);
-        QStringList values(rows, placeholders(int(m_columns.size())));
-        bool ok = false;
-        QSqlQuery q = m_cn.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                                       .arg(m_cn.dialect().ident(m_table), cols.join(QStringLiteral(", ")),
-                                            values.join(QStringLiteral(", "))),
-                                   &ok);
-        if (!ok)
-            return nullptr;
-        return &m_prepared.emplace(rows, std::move(q)).first->second;
-    }
-
-    Connection& m_cn;
-    QString m_table;
-    QStringList m_columns;
-    int m_perStatement = 1;
-    QVariantList m_pending;
-    std::map<int, QSqlQuery> m_prepared;
-};
 
 // The document marks of the bills; only documents still unbilled are
 // marked, so a count short of the documents means another station billed
@@ -313,7 +225,7 @@ private:
     const Numbering& m_numbering;
     const std::function<void(int)>& m_progress;
     Result* m_r;
-    BatchInsert m_headers, m_lines;
+    RowBatch m_headers, m_lines;
     Marks m_marks;
     std::optional<clsLedgerPosting::Batch> m_posting;
     int m_nextKey = 0;

@@ -68,6 +68,12 @@ struct PlannedBill {
     bool rateProblem = false;     // a line without a rate: told after the run
 };
 
+// A slice ends at so many bills or so many documents, whichever comes
+// first. A planner that reads its documents in chunks reads a slice's worth
+// at a time: their pages are still at hand when the slice marks them.
+constexpr size_t kSliceBills = 256;
+constexpr qsizetype kSliceDocuments = 256;
+
 struct Plan {
     // Plans a bill. The run applies its plan a slice of bills at a time as
     // the plan grows, so a run over a year's documents never holds all its

@@ -22,8 +22,8 @@ struct PassRow {
     Decimal gstP, sgstP, cgstP;
 };
 
-// Passes read a few hundred at a time, as they are billed.
-constexpr size_t kPassChunk = 400;
+// Passes read a slice's worth at a time, as they are billed.
+constexpr size_t kPassChunk = size_t(kSliceDocuments);
 
 // The ticked passes from `at` to `end` with their materials' figures, found
 // by their keys. The pass code is checked here: asked of the query, it

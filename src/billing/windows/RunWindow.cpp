@@ -20,6 +20,8 @@
 #include <QHeaderView>
 #include <QBoxLayout>
 #include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QLineEdit>
@@ -70,26 +72,31 @@ void connectTickAll(Grid* grid, int selectCol)
     });
 }
 
-void addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCaption, const char* runName,
-                   const QString& closeCaption, const char* closeName, QProgressBar** pb, QPushButton** run,
-                   QPushButton** close, const std::function<void()>& onRun)
+QFrame* addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCaption, const char* runName,
+                      const QString& closeCaption, const char* closeName, QProgressBar** pb, QPushButton** run,
+                      QPushButton** close, const std::function<void()>& onRun, const char* frameName)
 {
     *pb = new QProgressBar(window);
     (*pb)->setObjectName(QStringLiteral("pb"));
     (*pb)->hide();
     outer->addWidget(*pb);
-    auto* buttons = new QHBoxLayout;
-    *run = new PushButton(runCaption, window);
+    auto* frame = new QFrame(window);
+    if (frameName)
+        frame->setObjectName(QLatin1String(frameName));
+    auto* buttons = new QHBoxLayout(frame);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    *run = new PushButton(runCaption, frame);
     (*run)->setObjectName(QLatin1String(runName));
-    *close = new PushButton(closeCaption, window);
+    *close = new PushButton(closeCaption, frame);
     (*close)->setObjectName(QLatin1String(closeName));
     for (QPushButton* b : {*run, *close}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
-    outer->addLayout(buttons);
+    outer->addWidget(frame);
     QObject::connect(*run, &QPushButton::clicked, window, onRun);
     QObject::connect(*close, &QPushButton::clicked, window, [window] { window->close(); });
+    return frame;
 }
 
 void connectPeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate, const std::function<void()>& list)

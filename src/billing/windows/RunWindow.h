@@ -19,6 +19,7 @@ class Grid;
 class QBoxLayout;
 class QComboBox;
 class QDialog;
+class QFrame;
 class QGroupBox;
 class QProgressBar;
 class QPushButton;
@@ -38,11 +39,12 @@ void warnBillDate(QLineEdit* billDate, QLineEdit* to);
 void connectTickAll(Grid* grid, int selectCol);
 // The ticked rows, top to bottom.
 std::vector<int> tickedRows(Grid* grid, int selectCol);
-// The progress bar (hidden) and the two buttons under the list; the first
-// runs `run`, the second closes the window.
-void addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCaption, const char* runName,
-                   const QString& closeCaption, const char* closeName, QProgressBar** pb, QPushButton** run,
-                   QPushButton** close, const std::function<void()>& onRun);
+// The progress bar (hidden) and the two buttons under the list, in a frame
+// of their own (named frameName when given); the first runs `run`, the
+// second closes the window. The frame is returned.
+QFrame* addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCaption, const char* runName,
+                      const QString& closeCaption, const char* closeName, QProgressBar** pb, QPushButton** run,
+                      QPushButton** close, const std::function<void()>& onRun, const char* frameName = nullptr);
 // The period boxes: an invalid date keeps the focus; a valid to-date is
 // copied into the bill date and `list` runs; an early bill date warns.
 void connectPeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate, const std::function<void()>& list);

@@ -2,7 +2,6 @@
 
 #include "Connection.h"
 #include "LoginState.h"
-#include "PushButton.h"
 #include "RunWindow.h"
 #include "Ui.h"
 #include "base/MasterFields.h"
@@ -17,11 +16,10 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
-#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 frmCashBillGen::frmCashBillGen(QWidget* parent)
@@ -71,25 +69,9 @@ frmCashBillGen::frmCashBillGen(QWidget* parent)
 
     outer->addWidget(figures.build(this));
 
-    pb = new QProgressBar(this);
-    pb->setObjectName(QStringLiteral("pb"));
-    pb->hide();
-    outer->addWidget(pb);
-    fraControls = new QFrame(this);
-    fraControls->setObjectName(QStringLiteral("fraControls"));
-    auto* buttons = new QHBoxLayout(fraControls);
-    cmdDetail = new PushButton(QStringLiteral("&Generate Bill"), fraControls);
-    cmdDetail->setObjectName(QStringLiteral("cmdDetail"));
-    cmdExit = new PushButton(QStringLiteral("E&xit"), fraControls);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    for (QPushButton* b : {cmdDetail, cmdExit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    outer->addWidget(fraControls);
-
-    connect(cmdDetail, &QPushButton::clicked, this, [this] { cmdDetail_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
+    fraControls = runwindow::addRunButtons(this, outer, QStringLiteral("&Generate Bill"), "cmdDetail",
+                                           QStringLiteral("E&xit"), "cmdExit", &pb, &cmdDetail, &cmdExit,
+                                           [this] { cmdDetail_Click(); }, "fraControls");
     masters::onLeave(cmbPcode, [this] {
         if (cmbPcode->currentText().trimmed().isEmpty())
             Ui::MsgBox(QStringLiteral("Select Valid Cash A/c"), Ui::Icon::None, Ui::Buttons::Ok, QString());

@@ -44,9 +44,11 @@ std::vector<Table> billTables()
          // leaves YearId empty, which no unique index counts).
          {{{"YearId", "InvId"}, true},
           {{"YearId", "InvoiceNo"}, true},
-          {{"Date"}},
+          // A day's bills; the cash pass list asks for a bill of a day and pass.
+          {{"Date", "Chlno"}},
           {{"Pmid"}},
-          {{"dbc", "Invno"}}}},
+          {{"dbc", "Invno"}}},
+         {"ix_sale_date"}},
         // Bill lines, numbered by the database in the order they are written.
         {"SaleIled",
          {{"Id", T::Int, 0, nullptr, true, true}, {"SaleId", T::Int}, {"Imid", T::Int}, {"Qty", T::Qty},
