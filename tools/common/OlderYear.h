@@ -27,6 +27,8 @@ struct OlderYear {
     // Told each row's id and date after the row is written, so that the
     // caller writes rows of its own beside it; false stops the generation.
     std::function<bool(int id, const QDate& day)> beside;
+    // The first row's Id (the rows' Ids follow it; beside() is told 1 on).
+    int firstId = 1;
 };
 
 // In a transaction of its own, or the caller's when one is open. The
