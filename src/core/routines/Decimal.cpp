@@ -2,9 +2,11 @@
 
 #include "Numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace {
 using i128 = __int128;
@@ -46,28 +48,36 @@ i128 divRound(i128 num, i128 den, RoundMode mode)
     return q;
 }
 
+// A text's character, and its value as a digit (-1: not a digit).
+char16_t unitAt(const QString& t, qsizetype i) { return t.at(i).unicode(); }
+char16_t unitAt(std::string_view t, qsizetype i) { return char16_t(uchar(t[size_t(i)])); }
+int digitAt(const QString& t, qsizetype i) { return t.at(i).isDigit() ? t.at(i).unicode() - '0' : -1; }
+int digitAt(std::string_view t, qsizetype i) { return unitAt(t, i) >= u'0' && unitAt(t, i) <= u'9' ? unitAt(t, i) - '0' : -1; }
+
 // "[-]digits[.digits]" to raw units, rounding extra decimals half away from zero.
-qint64 rawFromNumberText(const QString& t)
+template <typename Text>
+qint64 rawFromNumberText(const Text& t)
 {
-    if (t.isEmpty())
+    const qsizetype size = qsizetype(t.size());
+    if (size == 0)
         return 0;
-    int i = 0;
+    qsizetype i = 0;
     bool neg = false;
-    if (t.at(0) == QLatin1Char('-')) {
+    if (unitAt(t, i) == u'-') {
         neg = true;
         ++i;
     }
     i128 whole = 0;
-    for (; i < t.size() && t.at(i).isDigit(); ++i) {
-        whole = whole * 10 + (t.at(i).unicode() - '0');
+    for (int d; i < size && (d = digitAt(t, i)) >= 0; ++i) {
+        whole = whole * 10 + d;
         if (whole > i128(kMax))
             return neg ? kMin : kMax;
     }
     i128 frac = 0;
     int fracDigits = 0;
-    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
-        for (++i; i < t.size() && t.at(i).isDigit() && fracDigits < Decimal::Places + 1; ++i, ++fracDigits)
-            frac = frac * 10 + (t.at(i).unicode() - '0');
+    if (i < size && unitAt(t, i) == u'.') {
+        for (int d; ++i < size && (d = digitAt(t, i)) >= 0 && fracDigits < Decimal::Places + 1; ++fracDigits)
+            frac = frac * 10 + d;
     }
     // frac now holds up to Places + 1 digits: scale to Places + 1, then round once.
     frac *= pow10(Decimal::Places + 1 - fracDigits);
@@ -85,7 +95,18 @@ Decimal Decimal::fromDouble(double v)
         return {};
     if (std::fabs(v) >= double(kMax) / Scale)
         return fromRaw(v < 0 ? kMin : kMax);
-    // The shortest correctly rounded decimal text of the double, then exact.
+    // The double's text with one decimal more, correctly rounded, then
+    // exact. Written into a buffer: where the exact value lies halfway
+    // between two such texts (v * 256 an odd whole number) the library's
+    // way of breaking the tie may differ from the text's, which then
+    // decides.
+    const double v256 = v * 256;
+    if (!(std::fmod(v256, 2) == 1 || std::fmod(v256, 2) == -1)) {
+        char text[64];
+        const auto written = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, Places + 1);
+        if (written.ec == std::errc())
+            return fromRaw(rawFromNumberText(std::string_view(text, size_t(written.ptr - text))));
+    }
     return fromRaw(rawFromNumberText(QString::number(v, 'f', Places + 1)));
 }
 
