@@ -1,8 +1,7 @@
 // Every report window the program registers: opened as the menu opens it
 // (its period loaded, its filter lists filled), then Detail for the first
 // month and for the whole year, each beside the bare SQL it ran (the best of
-// three runs each for the month, of two for the year, the two taking
-// turns). A window that refuses Detail without a choice gets the first
+// three runs each, the two taking turns). A window that refuses Detail without a choice gets the first
 // entry of its lists, as a clerk picks one. The windows over the older
 // tables (their own masters and dispatch table royal, which the generated
 // year leaves empty) are given an older year of dispatch beside it first.
@@ -93,7 +92,7 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
         // the later ones find in the cache.
         BareReading bare;
         bare.ms = 1e300;
-        for (int turn = year ? 2 : 3; ok && turn > 0; --turn) {
+        for (int turn = 3; ok && turn > 0; --turn) {
             BareReading once;
             if (!readBare(cn, statements, 1, &once))
                 return false;
