@@ -18,7 +18,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -136,12 +139,35 @@ bool giveOlderYear()
     return ok && generateOlderYear(cn, year) && cn.exec(QStringLiteral("ANALYZE royal"));
 }
 
+// The process's first window sets up the toolkit (its fonts and style), as
+// the program's login and main windows do before any report opens: timed
+// apart, so that the first report's opening is its own.
+void firstWindow()
+{
+    bool ok = true;
+    const double ms = timed(
+        [] {
+            QWidget w;
+            auto* layout = new QHBoxLayout(&w);
+            layout->addWidget(new QLabel(QStringLiteral("From Date :")));
+            layout->addWidget(new QLineEdit);
+            layout->addWidget(new QComboBox);
+            layout->addWidget(new QPushButton(QStringLiteral("&Detail")));
+            w.show();
+            QApplication::processEvents();
+            return true;
+        },
+        &ok);
+    std::printf("  (the process's first window, the toolkit set up: %.1f ms)\n", ms);
+}
+
 } // namespace
 
 QList<WindowCase> reportWindowCases()
 {
     if (!giveOlderYear())
         std::fprintf(stderr, "the older tables could not be given a year: %s\n", qPrintable(CnYear().errorText()));
+    firstWindow();
     QList<WindowCase> cases;
     for (const QString& name : WindowRegistry::names()) {
         if (!name.startsWith(QLatin1String("rpt")))
