@@ -125,8 +125,9 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
 namespace {
 
 // The older tables' year: their masters and 100,000 rows of royal over the
-// logged-in period, after the rows royal holds; made once (a kept year
-// keeps it).
+// logged-in period, after the rows royal holds, under a year code of their
+// own (the older reports read the dates; the inward slips of the year, in
+// the same table, stay as they are); made once (a kept year keeps it).
 bool giveOlderYear()
 {
     Connection& cn = CnYear();
@@ -134,7 +135,7 @@ bool giveOlderYear()
     if (cn.scalar(QStringLiteral("SELECT COUNT(*) FROM mmast"), {}, &ok).toLongLong() > 0 || !ok)
         return ok;
     const LoginState& s = ls();
-    OlderYear year{s.YearCode, s.FinYearFrom, s.FinYearTo, 100000, 1, true, {}};
+    OlderYear year{QStringLiteral("older"), s.FinYearFrom, s.FinYearTo, 100000, 1, true, {}};
     year.firstId = int(cn.scalar(QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM royal"), {}, &ok).toLongLong()) + 1;
     return ok && generateOlderYear(cn, year) && cn.exec(QStringLiteral("ANALYZE royal"));
 }
