@@ -18,9 +18,7 @@ std::function<SqlCond(const FillScope&)> usedEntries(const UsedEntries& u)
     const QString head = from.arg(u.nameColumn, u.masterKey, u.keyAs.isEmpty() ? u.usedBy : u.keyAs, u.master, u.weighings)
                          + QStringLiteral("w.%1 = m.%2 AND w.Date BETWEEN ? AND ?").arg(u.usedBy, u.masterKey);
     const QString narrowed = QStringLiteral(" AND w.%1 = ?").arg(u.partyColumn);
-    // The probe stays a probe: without the OFFSET a server may turn it into
-    // a join that hashes every weighing of the period (0.3 s on a year).
-    const QString tail = QStringLiteral(" LIMIT 1 OFFSET 0) ORDER BY m.%1").arg(u.nameColumn);
+    const QString tail = QStringLiteral(") ORDER BY m.%1").arg(u.nameColumn);
     const bool ofBook = u.ofBook;
     return [head, narrowed, tail, ofBook](const FillScope& s) {
         SqlCond q(head, {});
