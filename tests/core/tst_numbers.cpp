@@ -17,6 +17,7 @@ private slots:
     void decimalExactArithmetic();
     void decimalParseAndVariant_data();
     void decimalParseAndVariant();
+    void decimalFromDoubleAsItsText();
     void format_data();
     void format();
     void roundings_data();
@@ -123,6 +124,27 @@ void TestNumbers::decimalParseAndVariant()
     QVERIFY(!Decimal::tryParse(QStringLiteral("12.5kg"), &parsed));
     QVERIFY(!Decimal::tryParse(QString(), &parsed));
     QVERIFY(!Decimal::tryParse(QStringLiteral("."), &parsed));
+}
+
+// A double becomes the decimal its text with seven decimals names (the
+// sixth rounded half away from zero), whichever way the text is written:
+// weights and amounts as they come from the database, the exact halves of
+// the seventh decimal (k / 256, k odd), negatives, and a spread of values.
+void TestNumbers::decimalFromDoubleAsItsText()
+{
+    QList<double> values{0.0, -0.0, 25.005, 0.1, 2.675, 1.0000005, 18.3349995, 1e-7, -1e-7, 5e-8, 4.9e-8,
+                         999999999.9999995, 1234567.123456789, -2.5e-7, 0.00390625, 0.01171875, -0.00390625,
+                         3.99609375, 12345.00390625};
+    quint32 x = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 1664525u + 1013904223u;
+        values << double(x % 5000000) / 1000.0 + double(x % 7) / 10000000.0;
+        values << double(int(x % 100000) - 50000) / 256.0;
+        values << double(x) * 1e-9 - 2.0;
+    }
+    for (double v : values)
+        QCOMPARE(Decimal::fromDouble(v), Decimal::fromText(QString::number(v, 'f', Decimal::Places + 1)));
+    QCOMPARE(Decimal::fromDouble(0.00390625).toString(), QStringLiteral("0.003906"));
 }
 
 void TestNumbers::format_data()

@@ -1,13 +1,15 @@
 // Every report window the program registers: opened as the menu opens it
 // (its period loaded, its filter lists filled), then Detail for the first
 // month and for the whole year, each beside the bare SQL it ran (the best of
-// three runs each for the month; for the year the better of two Details and
-// one bare run after them). A window that refuses Detail without a choice
-// gets the first entry of its lists.
+// three runs each, the two taking turns). A window that refuses Detail without a choice gets the first
+// entry of its lists, as a clerk picks one. The windows over the older
+// tables (their own masters and dispatch table royal, which the generated
+// year leaves empty) are given an older year of dispatch beside it first.
 #include "WindowBench.h"
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "OlderYear.h"
 #include "WindowRegistry.h"
 #include "framework/ReportWindow.h"
 #include "grid/Grid.h"
@@ -16,9 +18,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace bench {
@@ -84,17 +90,24 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
             grown = peak.grownMb();
             statements = rec.statements();
         }
-        // The best of a few runs, as the bare SQL's: the first reads what
+        // The best of a few runs each, Detail and the bare SQL taking turns
+        // (the machine's load falls on both alike): the first reads what
         // the later ones find in the cache.
-        for (int again = year ? 1 : 2; ok && again > 0; --again)
-            ms = std::min(ms, timed([&] { return detail(*w, &r.note); }, &ok));
+        BareReading bare;
+        bare.ms = 1e300;
+        for (int turn = 3; ok && turn > 0; --turn) {
+            BareReading once;
+            if (!readBare(cn, statements, 1, &once))
+                return false;
+            bare.rawBytes = once.rawBytes;
+            bare.ms = std::min(bare.ms, once.ms);
+            if (turn > 1)
+                ms = std::min(ms, timed([&] { return detail(*w, &r.note); }, &ok));
+        }
         if (!ok) {
             r.note = QStringLiteral("Detail failed");
             break;
         }
-        BareReading bare;
-        if (!readBare(cn, statements, year ? 1 : 3, &bare))
-            return false;
         (year ? r.yearMs : r.monthMs) = ms;
         (year ? r.yearBareMs : r.monthBareMs) = bare.ms;
         if (year) {
@@ -109,8 +122,53 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
 
 } // namespace
 
+namespace {
+
+// The older tables' year: their masters and 100,000 rows of royal over the
+// logged-in period, after the rows royal holds, under a year code of their
+// own (the older reports read the dates; the inward slips of the year, in
+// the same table, stay as they are); made once (a kept year keeps it).
+bool giveOlderYear()
+{
+    Connection& cn = CnYear();
+    bool ok = true;
+    if (cn.scalar(QStringLiteral("SELECT COUNT(*) FROM mmast"), {}, &ok).toLongLong() > 0 || !ok)
+        return ok;
+    const LoginState& s = ls();
+    OlderYear year{QStringLiteral("older"), s.FinYearFrom, s.FinYearTo, 100000, 1, true, {}};
+    year.firstId = int(cn.scalar(QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM royal"), {}, &ok).toLongLong()) + 1;
+    return ok && generateOlderYear(cn, year) && cn.exec(QStringLiteral("ANALYZE royal"));
+}
+
+// The process's first window sets up the toolkit (its fonts and style), as
+// the program's login and main windows do before any report opens: timed
+// apart, so that the first report's opening is its own.
+void firstWindow()
+{
+    bool ok = true;
+    const double ms = timed(
+        [] {
+            QWidget w;
+            auto* layout = new QHBoxLayout(&w);
+            layout->addWidget(new QLabel(QStringLiteral("From Date :")));
+            layout->addWidget(new QLineEdit);
+            layout->addWidget(new QComboBox);
+            layout->addWidget(new QPushButton(QStringLiteral("&Detail")));
+            w.show();
+            QApplication::processEvents();
+            return true;
+        },
+        &ok);
+    std::printf("  (the process's first window, the toolkit set up: %.1f ms)\n", ms);
+}
+
+} // namespace
+
 QList<WindowCase> reportWindowCases()
 {
+    if (!giveOlderYear())
+        std::fprintf(stderr, "the older tables could not be given a year: %s\n", qPrintable(CnYear().errorText()));
+    firstWindow();
     QList<WindowCase> cases;
     for (const QString& name : WindowRegistry::names()) {
         if (!name.startsWith(QLatin1String("rpt")))

@@ -51,7 +51,7 @@ bool generateOlderYear(Connection& c, const OlderYear& y)
                                                                   : QString::number(i);
         const double tons = 8 + draw.below(22000) / 1000.0;
         const double uplak = draw.below(10) == 0 ? 1 + draw.below(3000) / 1000.0 : 0.0;
-        QVariantList values{i, QLatin1String(dbc), d, y.yearCode, rpno, 1 + draw.below(4), 1 + draw.below(203),
+        QVariantList values{y.firstId + i - 1, QLatin1String(dbc), d, y.yearCode, rpno, 1 + draw.below(4), 1 + draw.below(203),
                             1 + draw.below(8), QStringLiteral("GJ09AB%1").arg(1000 + draw.below(300)), tons, tons + uplak,
                             uplak, draw.below(4) == 0 ? QStringLiteral("B") : QStringLiteral("T"), uplak * 500,
                             draw.below(20) == 0 ? 1 : 0, draw.below(10) == 0 ? 1 : 0};

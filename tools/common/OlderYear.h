@@ -33,6 +33,8 @@ struct OlderYear {
     // caller writes rows of its own beside it; false stops the generation.
     std::function<bool(int id, const QDate& day)> beside;
     bool returns = false;
+    // The first row's Id (the rows' Ids follow it; beside() is told 1 on).
+    int firstId = 1;
 };
 
 // In a transaction of its own, or the caller's when one is open. The

@@ -91,13 +91,19 @@ Decimal Decimal::fromDouble(double v)
         return {};
     if (std::fabs(v) >= double(kMax) / Scale)
         return fromRaw(v < 0 ? kMin : kMax);
-    // The double's exact value rounded to Places + 1 decimals as text, then
-    // exact.
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, Places + 1);
-    if (written.ec != std::errc())
-        return {};
-    return fromRaw(rawFromNumberChars(text, written.ptr - text));
+    // The double's text with one decimal more, correctly rounded, then
+    // exact. Written into a buffer: where the exact value lies halfway
+    // between two such texts (v * 256 an odd whole number) the library's
+    // way of breaking the tie may differ from the text's, which then
+    // decides.
+    const double v256 = v * 256;
+    if (!(std::fmod(v256, 2) == 1 || std::fmod(v256, 2) == -1)) {
+        char text[64];
+        const auto written = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, Places + 1);
+        if (written.ec == std::errc())
+            return fromRaw(rawFromNumberChars(text, written.ptr - text));
+    }
+    return fromRaw(rawFromNumberText(QString::number(v, 'f', Places + 1)));
 }
 
 Decimal Decimal::fromText(const QString& text) { return fromRaw(rawFromNumberText(leadingNumberText(text))); }

@@ -15,6 +15,16 @@ void ReportRun::progressAt(const QDate& day) const
     progress(span > 0 ? int(from.daysTo(day) * 100 / span) : 0);
 }
 
+void DateRun::read(const QVariant& v)
+{
+    const QString raw = v.toString();
+    if (raw == m_raw && !m_raw.isNull())
+        return;
+    m_raw = raw;
+    m_date = DateFromDb(v);
+    m_text = m_format ? m_format(m_date) : FormatDate(m_date);
+}
+
 Cell numberCell(const QVariant& v, CellFormat format)
 {
     if (v.isNull())

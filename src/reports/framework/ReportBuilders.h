@@ -193,6 +193,21 @@ private:
     LedgerDef m_def;
 };
 
+// The day of rows that come in date order: each new day is read and
+// formatted once, not once a row (`format` empty: "dd-MM-yyyy").
+class DateRun {
+public:
+    explicit DateRun(std::function<QString(const QDate&)> format = {}) : m_format(std::move(format)) {}
+    void read(const QVariant& v);
+    const QDate& date() const { return m_date; }
+    const QString& text() const { return m_text; }
+
+private:
+    std::function<QString(const QDate&)> m_format;
+    QString m_raw, m_text;
+    QDate m_date;
+};
+
 // A number read from the database as a cell of the format (null: empty).
 Cell numberCell(const QVariant& v, CellFormat format);
 // A text cell; null reads as "".

@@ -164,7 +164,7 @@ public:
 
     // From now on, rows go to `consumer` in batches of about `batch`; the
     // table keeps only those not yet handed over. flush() hands them over.
-    void stream(Consumer consumer, int batch = 4096);
+    void stream(Consumer consumer, int batch = 256);
     void flush();
 
 private:

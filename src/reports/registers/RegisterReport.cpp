@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 namespace reports {
 
@@ -54,27 +55,6 @@ SqlCond conditions(const Connection& cn, const QString& a, const RegisterBook& b
         c.sql += QStringLiteral(" AND COALESCE(%1, 0) > 0").arg(ident(cn, a, "DifferenceTon"));
     return c;
 }
-
-// Dates come in runs (the rows are in date order): each is read and
-// formatted once.
-class DateRun {
-public:
-    void read(const QVariant& v)
-    {
-        const QString raw = v.toString();
-        if (raw != m_raw) {
-            m_raw = raw;
-            m_date = DateFromDb(v);
-            m_text = FormatDate(m_date);
-        }
-    }
-    const QDate& date() const { return m_date; }
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_raw, m_text;
-    QDate m_date;
-};
 
 const QList<int> kSummed{ColNet, ColPassTon, ColDiff};
 
@@ -186,7 +166,14 @@ private:
         return read;
     }
 
-    std::map<std::pair<qint64, qint64>, Entry> m_byKeys;
+    // Looked up once a row: hashed (the groups are put in order at the end).
+    struct KeyHash {
+        size_t operator()(const std::pair<qint64, qint64>& k) const
+        {
+            return std::hash<qint64>()(k.first * 1000003 + k.second);
+        }
+    };
+    std::unordered_map<std::pair<qint64, qint64>, Entry, KeyHash> m_byKeys;
     mutable std::optional<QHash<qint64, int>> m_partyRank, m_itemRank;
 };
 

@@ -45,10 +45,12 @@ bool buildJForm(JFormBook book, const ReportRun& run, ReportTable& out, QString*
     const bool material = run.flag(kMaterial);
     Decimal total;
     bool any = false;
+    DateRun dates([](const QDate& d) { return d.toString(QStringLiteral("dd-MMM-yyyy")); });
     const bool read = cn.forEachRow(sql, values, [&](const QSqlQuery& q) {
         const Decimal tons = Decimal::fromVariant(q.value(6));
         ReportRow& r = out.detail(q.value(0).toLongLong());
-        r.cells[ColDate] = Cell::of(DateFromDb(q.value(1)).toString(QStringLiteral("dd-MMM-yyyy")));
+        dates.read(q.value(1));
+        r.cells[ColDate] = Cell::of(dates.text());
         r.cells[ColParty] = textCell(q.value(2));
         r.cells[ColCrude] = material ? textCell(q.value(3)) : Cell::of(QStringLiteral("Blacktrap"));
         r.cells[ColPass] = textCell(q.value(4));
