@@ -257,10 +257,21 @@ void Connection::close()
     m_kept.clear();
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase d = QSqlDatabase::database(m_name, false);
+        if (d.isOpen() && !m_dialect.isPg() && m_transDepth == 0 && m_committed) {
+            // Keeps the planner's statistics of the tables this connection
+            // searched: a file never analysed plans a year's reports badly.
+            // Bounded, and usually nothing to do; only where this station
+            // has written (a connection that only looked writes nothing).
+            QSqlQuery q(d);
+            q.exec(QStringLiteral("PRAGMA analysis_limit=400"));
+            q.exec(QStringLiteral("PRAGMA optimize"));
+            q.finish();
+        }
         if (d.isOpen())
             d.close();
     }
     m_transDepth = 0;
+    m_committed = false;
 }
 
 bool Connection::isOpen() const
@@ -656,6 +667,7 @@ bool Connection::CommitTrans()
         return false;
     }
     m_transDepth = 0;
+    m_committed = true;
     return true;
 }
 

@@ -157,6 +157,7 @@ private:
     QString m_errorText;
     int m_rowsAffected = 0;
     int m_transDepth = 0;
+    bool m_committed = false; // a transaction of this connection was committed since it opened
     std::unordered_map<QString, Kept> m_kept;
     int m_keptLimit = 64;
     quint64 m_useCounter = 0;

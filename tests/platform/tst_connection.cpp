@@ -282,6 +282,38 @@ private slots:
         QVERIFY(!c.inTransaction());
     }
 
+    // A station that wrote and searched a table by its index leaves the
+    // planner's statistics of that table in the file when it closes (a file
+    // never analysed plans a year's reports badly); one that only looked
+    // leaves the file as it was.
+    void closingKeepsPlannerStatistics()
+    {
+        qotest::TestDb db(qotest::Engine::SQLite);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Connection& c = db.main();
+        makeScratch(c);
+        QVERIFY(c.exec(QStringLiteral("CREATE INDEX ix_scratch_code ON Scratch (Code)")));
+        QVERIFY(c.BeginTrans());
+        for (int i = 1; i <= 2000; ++i)
+            QVERIFY(c.exec(QStringLiteral("INSERT INTO Scratch (Id, Name, Code) VALUES (?, ?, ?)"),
+                           {i, QStringLiteral("N%1").arg(i), QStringLiteral("C%1").arg(i % 40)}));
+        QVERIFY(c.CommitTrans());
+        const QString stats = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'");
+        const QString search = QStringLiteral("SELECT COUNT(*) FROM Scratch WHERE Code = ?");
+        for (const bool writes : {false, true}) {
+            auto other = db.openSecond();
+            if (writes) {
+                QVERIFY(other->BeginTrans());
+                QVERIFY(other->exec(QStringLiteral("INSERT INTO Scratch (Id, Name, Code) VALUES (2001, 'N', 'C1')")));
+                QVERIFY(other->CommitTrans());
+            }
+            QCOMPARE(other->scalar(search, {QStringLiteral("C7")}).toInt(), 50);
+            other->close();
+            QCOMPARE(c.scalar(stats).toInt(), writes ? 1 : 0);
+        }
+        QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = 'ix_scratch_code'")).toInt() > 0);
+    }
+
     void closedConnectionReports()
     {
         Connection c;
