@@ -9,6 +9,7 @@
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "framework/ReportWindow.h"
+#include "grid/Grid.h"
 #include "print/Printers.h"
 
 #include <QApplication>
@@ -43,6 +44,33 @@ inline std::unique_ptr<reports::ReportWindow> openReport(const QString& name)
 inline void typeOver(QWidget* box, const QString& keys)
 {
     QVERIFY(WindowDriver::fill(box, keys));
+}
+
+// Just these parties ticked in the party selection list (its box ticked, a
+// row clicked and Space pressed where its tick must change) and the list
+// left for the party box: the box then holds them, the first one shown.
+inline void pickParties(reports::ReportWindow* w, const QStringList& names)
+{
+    auto* box = child<QCheckBox>(w, "chkParty");
+    QVERIFY(box);
+    if (!box->isChecked())
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    auto* list = child<Grid>(w, "grdParty");
+    QVERIFY(list && list->isVisible());
+    // Into the list (a click on a name ticks nothing); Space on a row ticks
+    // it, or clears it when it is ticked.
+    QVERIFY(list->rows() > list->fixedRows() && WindowDriver::clickCell(list, list->fixedRows(), 1));
+    QStringList missing = names;
+    for (int r = list->fixedRows(); r < list->rows(); ++r) {
+        const bool wanted = missing.removeAll(list->textMatrix(r, 1)) > 0;
+        if (wanted == (list->gridModel()->checkState(r, 0) == Qt::Checked))
+            continue;
+        QVERIFY(WindowDriver::clickCell(list, r, 1));
+        WindowDriver::key(Qt::Key_Space);
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ") + QStringLiteral(": not in the party list")));
+    QTest::mouseClick(child<QComboBox>(w, "cmbParty"), Qt::LeftButton);
+    QVERIFY(!list->isVisible());
 }
 
 // Print through the print dialog onto the "PDF" printer, landscape.

@@ -46,12 +46,11 @@ void typeMay(ReportWindow* w)
     QVERIFY(qotest::WindowDriver::fill(child<QLineEdit>(w, "txtTDate"), QStringLiteral("31052024")));
 }
 
-// May typed, a party chosen by typing its first letters and Enter.
+// May typed, a party ticked in the party list.
 void mayOfParty(ReportWindow* w, const QString& party)
 {
     typeMay(w);
-    QVERIFY(qotest::WindowDriver::fill(child<QComboBox>(w, "cmbParty"), party));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    qotest::pickParties(w, {party});
 }
 
 void press(ReportWindow* w, const char* button) { QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton); }
@@ -60,6 +59,14 @@ void choose(ReportWindow* w, const char* option)
 {
     auto* b = child<QRadioButton>(w, option);
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+}
+
+QStringList entries(const QComboBox* c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
 }
 
 QStringList captions(const Grid& g)
@@ -141,7 +148,15 @@ void tst_report_window_rules::horizontalStatement()
     ls().SuperSupervisorMode = true;
     Ui::ScriptedUi ui;
     auto w = openReport(QStringLiteral("rptSalesStatementHorizantal"));
-    mayOfParty(w.get(), QStringLiteral("SHREE"));
+    // Both parties ticked: the box lists them in the list's order; SHREE
+    // BUILDERS chosen from it.
+    typeMay(w.get());
+    qotest::pickParties(w.get(), {QStringLiteral("RAM TRADERS"), QStringLiteral("SHREE BUILDERS")});
+    QCOMPARE(entries(child<QComboBox>(w.get(), "cmbParty")), (QStringList{"RAM TRADERS", "SHREE BUILDERS"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(child<QComboBox>(w.get(), "cmbParty")->currentText(), QStringLiteral("SHREE BUILDERS"));
     press(w.get(), "cmdDetail");
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     const Grid& g = *w->grid();
@@ -193,7 +208,7 @@ void tst_report_window_rules::printBuildsTheStatementAgain()
     QVERIFY(qotest::seedReports());
     Ui::ScriptedUi ui;
     auto w = openReport(QStringLiteral("rptSalesStatement"));
-    mayOfParty(w.get(), QStringLiteral("SHREE"));
+    mayOfParty(w.get(), QStringLiteral("SHREE BUILDERS"));
     press(w.get(), "cmdDetail");
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     QVERIFY(CnYear().exec(QStringLiteral("UPDATE RoyaltyPass SET PassTon = 9.75 WHERE Id = 1")));
@@ -271,7 +286,7 @@ void tst_report_window_rules::designAfterGridFormatOnly()
     auto w = openReport(window);
     const QString first = w->grid()->textMatrix(0, 0);
     if (window == QLatin1String("rptSalesStatementHorizantal"))
-        mayOfParty(w.get(), QStringLiteral("SHREE"));
+        mayOfParty(w.get(), QStringLiteral("SHREE BUILDERS"));
     else
         typeMay(w.get());
     press(w.get(), "cmdDetail");
@@ -324,17 +339,6 @@ void tst_report_window_rules::tickedTrucksNarrowTheStatement()
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 }
 
-namespace {
-
-QStringList entries(const QComboBox* c)
-{
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i)
-        out << c->itemText(i);
-    return out;
-}
-
-} // namespace
 
 // The party, material and rate summary refills nothing when the party box
 // is left: the sites stay those of the whole period.
@@ -345,7 +349,9 @@ void tst_report_window_rules::partySummaryKeepsItsLists()
     QVERIFY(qotest::seedReports());
     Ui::ScriptedUi ui;
     auto w = openReport(QStringLiteral("rptPartyItemWiseSumm"));
-    mayOfParty(w.get(), QStringLiteral("SHREE"));
+    typeMay(w.get());
+    QVERIFY(qotest::WindowDriver::fill(child<QComboBox>(w.get(), "cmbParty"), QStringLiteral("SHREE")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
     QCOMPARE(child<QComboBox>(w.get(), "cmbParty")->currentText(), QStringLiteral("SHREE BUILDERS"));
     QCOMPARE(entries(child<QComboBox>(w.get(), "cmbPlace")), (QStringList{"SITE ONE", "SITE TWO"}));
@@ -398,7 +404,7 @@ void tst_report_window_rules::continueNoteOnFullPages()
     }
     Ui::ScriptedUi ui;
     auto w = openReport(window);
-    mayOfParty(w.get(), QStringLiteral("SHREE"));
+    mayOfParty(w.get(), QStringLiteral("SHREE BUILDERS"));
     press(w.get(), "cmdDetail");
     QVERIFY(w->grid()->rows() > 90);
     const QString pdf = db.home().file(QStringLiteral("pages.pdf"));
@@ -483,7 +489,7 @@ void tst_report_window_rules::boxesCompleteOrNot_data()
     QTest::newRow("GST register, party") << "rptSalesTaxRegisterGST" << "cmbPcode" << "RA" << "RAM TRADERS";
     QTest::newRow("vertical statement, material") << "rptSalesStatement" << "cmbItem" << "DU" << "DUST";
     QTest::newRow("vertical statement, site") << "rptSalesStatement" << "cmbPlace" << "SITE T" << "SITE TWO";
-    QTest::newRow("horizontal statement, party") << "rptSalesStatementHorizantal" << "cmbParty" << "RA" << "RAM TRADERS";
+    QTest::newRow("horizontal statement, party") << "rptSalesStatementHorizantal" << "cmbParty" << "SH" << "SHREE BUILDERS";
     QTest::newRow("rate summary, material") << "rptPartyItemWiseSumm" << "cmbIcode" << "DU" << "DUST";
     QTest::newRow("rate summary, site") << "rptPartyItemWiseSumm" << "cmbPlace" << "SITE T" << "SITE TWO";
 }
@@ -503,6 +509,9 @@ void tst_report_window_rules::boxesCompleteOrNot()
     Ui::ScriptedUi ui;
     auto w = openReport(window);
     typeMay(w.get());
+    // The statements' party box lists the parties ticked in the party list.
+    if (box == QLatin1String("cmbParty"))
+        qotest::pickParties(w.get(), {QStringLiteral("RAM TRADERS"), QStringLiteral("SHREE BUILDERS")});
     auto* combo = child<QComboBox>(w.get(), qPrintable(box));
     QVERIFY(combo->count() > 0);
     QVERIFY(qotest::WindowDriver::fill(combo, typed));

@@ -57,12 +57,12 @@ void typeMay(ReportWindow* w)
 }
 
 // The period typed, a party chosen (SHREE BUILDERS unless said), Detail pressed.
-void statementOf(ReportWindow* w, const QString& from, const QString& to, const QString& party = QStringLiteral("SHREE"))
+void statementOf(ReportWindow* w, const QString& from, const QString& to,
+                 const QString& party = QStringLiteral("SHREE BUILDERS"))
 {
     QVERIFY(WindowDriver(w).set("txtFDate", from));
     QVERIFY(WindowDriver(w).set("txtTDate", to));
-    QVERIFY(WindowDriver(w).set("cmbParty", party));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    qotest::pickParties(w, {party});
     QTest::mouseClick(child<QPushButton>(w, "cmdDetail"), Qt::LeftButton);
 }
 
@@ -195,7 +195,7 @@ private slots:
         QVERIFY(!window.isEmpty());
         Ui::ScriptedUi ui;
         auto w = openReport(QStringLiteral("rptSalesStatement"));
-        statementOf(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"), QStringLiteral("RAM"));
+        statementOf(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"), QStringLiteral("RAM TRADERS"));
         Grid* g = w->grid();
         QVERIFY(WindowDriver::clickCell(g, row, col));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -531,7 +531,14 @@ private slots:
         QVERIFY(qotest::seedReports());
         Ui::ScriptedUi ui;
         auto w = openReport(QStringLiteral("rptSalesStatement"));
-        statementOf(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        QVERIFY(WindowDriver(w.get()).set("txtFDate", QStringLiteral("01052024")));
+        QVERIFY(WindowDriver(w.get()).set("txtTDate", QStringLiteral("31052024")));
+        qotest::pickParties(w.get(), {QStringLiteral("RAM TRADERS"), QStringLiteral("SHREE BUILDERS")});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        QCOMPARE(w->grid()->gridModel()->rowData(1), 1);
         const QString pdf = db.home().file(QStringLiteral("parties.pdf"));
         printToPdf(w.get(), ui, pdf, true);
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));

@@ -45,12 +45,11 @@ void typePeriod(ReportWindow* w, const QString& from, const QString& to)
     QVERIFY(WindowDriver::fill(child<QLineEdit>(w, "txtTDate"), to));
 }
 
-// May typed, SHREE BUILDERS chosen by its first letters and Enter.
+// May typed, SHREE BUILDERS ticked in the party list.
 void mayOfShree(ReportWindow* w)
 {
     typePeriod(w, QStringLiteral("01052024"), QStringLiteral("31052024"));
-    QVERIFY(WindowDriver::fill(child<QComboBox>(w, "cmbParty"), QStringLiteral("SHREE")));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    qotest::pickParties(w, {QStringLiteral("SHREE BUILDERS")});
 }
 
 void click(QWidget* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2)); }
@@ -141,8 +140,11 @@ private slots:
         QVERIFY(qotest::seedReports());
         Ui::ScriptedUi ui;
         auto w = qotest::openReport(window);
+        auto* party = child<QComboBox>(w.get(), "cmbParty");
+        QCOMPARE(party->count(), 0); // the party box lists only what the list hands it
         typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
         QVERIFY(WindowDriver::fill(child<QComboBox>(w.get(), "cmbPlace"), QStringLiteral("SITE ONE")));
+        QCOMPARE(party->count(), 0);
         auto* box = child<QCheckBox>(w.get(), "chkParty");
         QCOMPARE(box->text(), QStringLiteral("Select Party"));
         click(box);
@@ -165,7 +167,6 @@ private slots:
 
         // Leaving the list.
         QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
-        auto* party = child<QComboBox>(w.get(), "cmbParty");
         QCOMPARE(entries(party), (QStringList{"RAM TRADERS", "SHREE BUILDERS"}));
         QCOMPARE(party->currentText(), QStringLiteral("RAM TRADERS"));
         QVERIFY(!list->isVisible());
@@ -176,10 +177,12 @@ private slots:
         // RAM TRADERS' passes (the challan of SITE TWO where the site was kept out).
         QCOMPARE(passNumbers(*w->grid()), (siteCleared ? QStringList{"00126", "00300"} : QStringList{"00300"}));
 
-        // June: SHREE BUILDERS alone.
+        // June: SHREE BUILDERS alone in the list; the party box keeps what
+        // the list handed it.
         typePeriod(w.get(), QStringLiteral("01062024"), QStringLiteral("30062024"));
         click(box);
         QCOMPARE(listed(*list), QStringList{"SHREE BUILDERS"});
+        QCOMPARE(entries(party), (QStringList{"RAM TRADERS", "SHREE BUILDERS"}));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     }
 
@@ -242,6 +245,35 @@ private slots:
         QVERIFY(text.contains(QLatin1String("Sales Statement from 01-05-2024 to 31-05-2024")));
         QVERIFY(text.contains(QLatin1String("Party :SHREE BUILDERS")));
         QVERIFY(!text.contains(QLatin1String("Party : SHREE BUILDERS")));
+    }
+
+    void typedMaterialOfNoName_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("vertical") << "rptSalesStatement";
+        QTest::newRow("horizontal") << "rptSalesStatementHorizantal";
+    }
+    // A material typed that no material is called lists nothing (it does
+    // not fall back to every material); a listed one lists its weighings.
+    void typedMaterialOfNoName()
+    {
+        QFETCH(QString, window);
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = qotest::openReport(window);
+        mayOfShree(w.get());
+        auto* item = child<QComboBox>(w.get(), "cmbItem");
+        QVERIFY(WindowDriver::fill(item, QStringLiteral("GRAVEL")));
+        QCOMPARE(item->currentText(), QStringLiteral("GRAVEL"));
+        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        QCOMPARE(passNumbers(*w->grid()), QStringList{});
+        QVERIFY(WindowDriver::fill(item, QStringLiteral("20 MM")));
+        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        QVERIFY(!passNumbers(*w->grid()).isEmpty());
     }
 
     void partyRefused_data()

@@ -18,15 +18,15 @@ namespace {
 constexpr int kLeft = GridAlign::LeftCentre, kRight = GridAlign::RightCentre;
 const QColor kMaroon(128, 0, 0), kYellow(255, 255, 0);
 
-// The statement's filters: the parties, materials and sites of the period's
-// weighings of both books.
+// The statement's filters: the materials and sites of the period's weighings
+// of both books. The party box is filled only from the party selection list
+// (its entries the ticked parties, their keys the parties' Ids); a name may
+// also be typed.
 QList<FilterDef> statementFilters()
 {
-    UsedEntries parties{QStringLiteral("PartyMaster"), QStringLiteral("PartyMid")};
     UsedEntries items{QStringLiteral("ItemMaster"), QStringLiteral("Imid")};
-    parties.ofBook = items.ofBook = false;
-    FilterDef party{QStringLiteral("cmbParty"), QStringLiteral("Party :"), {}, QStringLiteral("PartyMid"),
-                     usedEntries(parties)};
+    items.ofBook = false;
+    FilterDef party{QStringLiteral("cmbParty"), QStringLiteral("Party :"), {}, QStringLiteral("PartyMid"), {}};
     FilterDef item{QStringLiteral("cmbItem"), QStringLiteral("Material :"), {}, QStringLiteral("Imid"),
                     usedEntries(items), true};
     FilterDef site{QStringLiteral("cmbPlace"), QStringLiteral("Site :"), {}, {},
@@ -316,6 +316,12 @@ SalesScope salesScopeOf(const ReportRun& run)
     s.from = run.from;
     s.to = run.to;
     s.item = run.key(QStringLiteral("cmbItem"));
+    // A material typed that is no entry: the material of that name; a name
+    // of no material lists nothing.
+    if (const QString name = run.text(QStringLiteral("cmbItem")); s.item == 0 && !name.isEmpty() && run.cn) {
+        const QVariant id = run.cn->scalar(QStringLiteral("SELECT MIN(Id) FROM ItemMaster WHERE Name = ?"), {name});
+        s.item = id.isNull() ? -1 : id.toLongLong();
+    }
     s.place = run.text(QStringLiteral("cmbPlace"));
     s.quantity = run.quantity(QuantityOption::PassQty);
     return s;
