@@ -39,6 +39,21 @@ void setPeriod(ReportWindow& w, const QDate& from, const QDate& to)
     w.findChild<QLineEdit*>(QStringLiteral("txtTDate"))->setText(FormatDate(to));
 }
 
+// The first entry of the tick list that hands its ticks to the box (the
+// statements' party list), put into the box as leaving the list puts it.
+void takeFirstTicked(ReportWindow& w, const QString& box, QComboBox* combo)
+{
+    for (const reports::ControlDef& c : w.description().controls) {
+        const auto* list = c.takenBy == box ? w.findChild<Grid*>(c.listName) : nullptr;
+        if (list && list->rows() > list->fixedRows()) {
+            const int first = list->fixedRows();
+            combo->addItem(list->textMatrix(first, 1), list->gridModel()->hasRowData(first)
+                                                          ? QVariant(list->gridModel()->rowData(first))
+                                                          : QVariant());
+        }
+    }
+}
+
 // Detail as the button runs it; a refusal is met once by choosing the first
 // entry of every empty list.
 bool detail(ReportWindow& w, QString* note)
@@ -47,6 +62,8 @@ bool detail(ReportWindow& w, QString* note)
         return true;
     for (const reports::FilterDef& f : w.description().filters) {
         QComboBox* box = w.filter(f.name);
+        if (box && box->isVisible() && box->count() == 0)
+            takeFirstTicked(w, f.name, box);
         if (box && box->isVisible() && box->count() > 0 && box->currentText().isEmpty())
             box->setCurrentIndex(0);
     }

@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 namespace gallery {
@@ -41,6 +42,19 @@ Filling report(const char* window, const char* list, const char* name)
 {
     Filling f{QLatin1String(window),
               {type("txtFDate", kYearFrom), type("txtTDate", kYearTo), type(list, QLatin1String(name)), press("cmdDetail")},
+              QStringLiteral("grdReport"),
+              5};
+    f.allColumns = false;
+    return f;
+}
+
+// A sales statement over the year of a party ticked in its party list (the
+// party box lists only the parties ticked there).
+Filling partyStatement(const char* window, const char* party)
+{
+    Filling f{QLatin1String(window),
+              {type("txtFDate", kYearFrom), type("txtTDate", kYearTo), press("chkParty"),
+               tick("grdParty", QLatin1String(party)), press("cmdDetail")},
               QStringLiteral("grdReport"),
               5};
     f.allColumns = false;
@@ -94,8 +108,8 @@ const std::vector<Filling>& described()
         // Report windows that need a name besides the period: the regular
         // customer, the quarry of the older passes or of the inward passes,
         // the first plant.
-        report("rptSalesStatement", "cmbParty", "PARTY 1 CONSTRUCTION"),
-        report("rptSalesStatementHorizantal", "cmbParty", "PARTY 1 CONSTRUCTION"),
+        partyStatement("rptSalesStatement", "PARTY 1 CONSTRUCTION"),
+        partyStatement("rptSalesStatementHorizantal", "PARTY 1 CONSTRUCTION"),
         report("rptRoyaltiPatrak", "cmbMcode", "OLD QUARRY"),
         report("rptOutwardProduction", "cmbMcode", "QUARRY 4"),
         report("rptPlantStockStatement", "cmbPcode", "PLANT 1"),
@@ -122,10 +136,43 @@ void key(QWidget* to, int k, Qt::KeyboardModifiers m = Qt::NoModifier, const QSt
     QApplication::sendEvent(to, &up);
 }
 
+// Clicks the row named in the tick list, ticks it with Space and leaves
+// the list with Tab; a fault when the list has no such row.
+QString tickRow(QWidget* target, const Step& s)
+{
+    auto* list = qobject_cast<Grid*>(target);
+    if (!list)
+        return QStringLiteral("%1 is not a list").arg(s.object);
+    int row = -1;
+    for (int r = list->fixedRows(); r < list->rows() && row < 0; ++r)
+        for (int c = 0; c < list->cols() && row < 0; ++c)
+            if (list->textMatrix(r, c) == s.text)
+                row = r;
+    if (row < 0)
+        return QStringLiteral("%1 lists no \"%2\"").arg(s.object, s.text);
+    const QModelIndex at = list->model()->index(row - list->fixedRows(), 1);
+    list->setFocus(Qt::MouseFocusReason);
+    list->scrollTo(at);
+    const QPoint centre = list->visualRect(at).center();
+    for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(t, centre, list->viewport()->mapToGlobal(centre), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &click);
+    }
+    settle(0);
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("%1 does not take the focus").arg(s.object);
+    key(focus, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    key(focus, Qt::Key_Tab);
+    return {};
+}
+
 } // namespace
 
 Step press(const char* object) { return {Step::Press, QLatin1String(object), {}}; }
 Step type(const char* object, const QString& text) { return {Step::Type, QLatin1String(object), text}; }
+Step tick(const char* list, const QString& name) { return {Step::Tick, QLatin1String(list), name}; }
 
 std::optional<Filling> fillingFor(const QString& name, const QWidget* w)
 {
@@ -164,7 +211,10 @@ QStringList runSteps(QWidget* w, const Filling& f)
             faults << QStringLiteral("%1 cannot be reached to fill the window").arg(s.object);
             continue;
         }
-        if (s.kind == Step::Press) {
+        if (s.kind == Step::Tick) {
+            if (const QString fault = tickRow(target, s); !fault.isEmpty())
+                faults << fault;
+        } else if (s.kind == Step::Press) {
             auto* b = qobject_cast<QAbstractButton*>(target);
             if (!b) {
                 faults << QStringLiteral("%1 is not a button").arg(s.object);

@@ -27,12 +27,15 @@ inline const QString kYearFrom = QStringLiteral("{from}");
 inline const QString kYearTo = QStringLiteral("{to}");
 
 struct Step {
-    enum Kind { Press, Type } kind = Press;
+    enum Kind { Press, Type, Tick } kind = Press;
     QString object; // the control's object name
-    QString text;   // what is typed
+    QString text;   // what is typed; the name of the row ticked
 };
 Step press(const char* object);
 Step type(const char* object, const QString& text);
+// A row of a shown tick list clicked by its name and ticked with Space; the
+// list is then left with Tab.
+Step tick(const char* list, const QString& name);
 
 struct Filling {
     QString window;
