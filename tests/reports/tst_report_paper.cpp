@@ -2,8 +2,8 @@
 // portrait and landscape, read back with pdftotext: every shown column's
 // heading and every figure of the totals is on the paper, whatever widths
 // the screen gave the columns. The date-wise challan register, the
-// weighbridge statement and a register whose column design is wider than
-// any page.
+// weighbridge statement, a register whose column design is wider than any
+// page, and two sales reports of many columns.
 #include "AppEnv.h"
 #include "Connection.h"
 #include "Keys.h"
@@ -20,6 +20,7 @@
 #include "print/Printers.h"
 #include "tst_report_typing.h"
 #include "tst_reports_fixture.h"
+#include "tst_sales_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -197,6 +198,24 @@ private slots:
         auto w = openMay(QStringLiteral("rptRpGeneralRegister"));
         QVERIFY(w);
         QCOMPARE(shownCaptions(*w->grid()).size(), fields.size());
+        checkPaper(w.get());
+    }
+
+    // The sales reports of many columns: the GST sales register (fourteen
+    // columns, the bills of May) and the party, material and rate summary.
+    void salesReports_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("GST sales register") << "rptSalesTaxRegisterGST";
+        QTest::newRow("party, material and rate summary") << "rptPartyItemWiseSumm";
+    }
+    void salesReports()
+    {
+        QFETCH(QString, window);
+        QVERIFY(qotest::seedSalesBills(CnYear()));
+        auto w = openMay(window);
+        QVERIFY(w);
+        QVERIFY(w->grid()->rows() > 3);
         checkPaper(w.get());
     }
 };
