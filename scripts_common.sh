@@ -37,7 +37,7 @@ qo_build() {
   qo_configure
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
-  cmake --build "$QO_BUILD" -j"$(nproc)" "${targets[@]}"
+  cmake --build "$QO_BUILD" -j"${QO_JOBS:-$(nproc)}" "${targets[@]}"
 }
 
 # Wall and CPU time (user + system of the finished commands) per phase:

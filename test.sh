@@ -36,4 +36,4 @@ as_pg "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/log" -w \
 export QO_PG_HOST=127.0.0.1 QO_PG_PORT=$PG_PORT QO_PG_USER=qotest
 export QT_QPA_PLATFORM=offscreen
 cd "$QO_BUILD"
-ctest --output-on-failure -j"$(nproc)" "$@"
+ctest --output-on-failure -j"${QO_JOBS:-$(nproc)}" "$@"
