@@ -96,6 +96,41 @@ void engineRows(const char* name, const std::function<void(QTestData&)>& fill)
     }
 }
 
+// A site with the summaries' weighings and the main window on the screen.
+struct SiteOnScreen {
+    qotest::TestDb db;
+    Ui::ScriptedUi ui;
+    frmMain main;
+    SiteOnScreen() { main.quitOnExit = false; }
+    bool ready() { return db.ok() && seedSummaries() && qotest::showActive(&main); }
+};
+
+// The party and material summary opened from its menu item.
+ReportWindow* openPartySummary(frmMain& main)
+{
+    main.findChild<QAction*>(QStringLiteral("mnuMMenu_0"))->trigger();
+    auto* area = main.findChild<QMdiArea*>(QStringLiteral("MDIForm"));
+    if (area->subWindowList().size() != 1)
+        return nullptr;
+    auto* w = qobject_cast<ReportWindow*>(area->subWindowList().first()->widget());
+    return w && w->objectName() == QLatin1String("rptPartyAndItemWiseSummary") ? w : nullptr;
+}
+
+// May typed into the period boxes as a clerk types it, then Detail pressed.
+void typeMayAndDetail(ReportWindow* w)
+{
+    const std::pair<const char*, const char*> period[] = {{"txtFDate", "01052024"}, {"txtTDate", "31052024"}};
+    for (const auto& [box, day] : period) {
+        auto* e = w->findChild<QLineEdit*>(QLatin1String(box));
+        QTest::mouseClick(e, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), e);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_Home);
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(day));
+    }
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdDetail")), Qt::LeftButton);
+}
+
 } // namespace
 
 class tst_summaries : public QObject {
@@ -189,9 +224,15 @@ private slots:
         QCOMPARE(built(buildDateItemSales, mayRun(option)), rows);
     }
 
-    // Per party its tons by material, its tons, amount and trips; the trips
-    // and amounts are those of the challans whose tons are summed. The last
-    // party stands between rules.
+    // Per party its tons by material, its tons, amount and trips. A party's
+    // trips and amount of a material count every challan of the two in the
+    // period, also those without the tons summed; a material whose tons sum
+    // to 0 for the party adds nothing. By hand, pass tons: SHREE BUILDERS'
+    // 20 MM is challans 1 (9.5), 3 (none), 6 (7) and 8 (3, another year's
+    // code in the period): 4 trips; its DUST challan 5 has no pass tons and
+    // adds nothing; RAM TRADERS' DUST is challans 2 (12) and 10 (none): 2
+    // trips. Differences: SHREE's 20 MM 0.5 + 8 over the same 4 challans
+    // and its DUST 6; RAM's 20 MM 5. The last party stands between rules.
     void partyItemSummary_data()
     {
         QTest::addColumn<int>("engine");
@@ -199,8 +240,13 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         const QString head = QStringLiteral("Party Name|DUST|20MM|Total Qty|Sales Amount|Toral Trips");
         engineRows("pass tons", [&](QTestData& r) {
-            r << 0 << QStringList{head, "|RAM TRADERS|12.000|12.000|1200.00|1", "Line|SHREE BUILDERS|19.500|19.500|1950.00|3",
-                                  "Line|Total |12.000|19.500|31.500|3150.00|4", ""};
+            r << 0 << QStringList{head, "|RAM TRADERS|12.000|12.000|1200.00|2", "Line|SHREE BUILDERS|19.500|19.500|1950.00|4",
+                                  "Line|Total |12.000|19.500|31.500|3150.00|6", ""};
+        });
+        engineRows("differences", [&](QTestData& r) {
+            r << 1 << QStringList{head, "|RAM TRADERS|5.000|5.000|250.00|1",
+                                  "Line|SHREE BUILDERS|6.000|8.500|14.500|725.00|5",
+                                  "Line|Total |6.000|13.500|19.500|975.00|6", ""};
         });
         engineRows("net tons", [&](QTestData& r) {
             r << 2 << QStringList{head, "|RAM TRADERS|12.000|5.000|17.000|1450.00|3",
@@ -223,34 +269,17 @@ private slots:
     // grid in Arial 10.
     void windowFromTheMenu()
     {
-        qotest::TestDb db;
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        QVERIFY(seedSummaries());
+        SiteOnScreen site;
+        QVERIFY2(site.ready(), qPrintable(site.db.error()));
+        Ui::ScriptedUi& ui = site.ui;
         ls().SuperSupervisorMode = true;
-        Ui::ScriptedUi ui;
-        frmMain main;
-        main.quitOnExit = false;
-        QVERIFY(qotest::showActive(&main));
-        main.findChild<QAction*>(QStringLiteral("mnuMMenu_0"))->trigger();
-        auto* area = main.findChild<QMdiArea*>(QStringLiteral("MDIForm"));
-        QCOMPARE(area->subWindowList().size(), 1);
-        auto* w = qobject_cast<ReportWindow*>(area->subWindowList().first()->widget());
+        ReportWindow* w = openPartySummary(site.main);
         QVERIFY(w);
-        QCOMPARE(w->objectName(), QStringLiteral("rptPartyAndItemWiseSummary"));
         auto* net = w->findChild<QRadioButton*>(QStringLiteral("optNet"));
         QVERIFY(net && net->isVisible());
         QTest::mouseClick(net, Qt::LeftButton, {}, QPoint(4, net->height() / 2));
         QVERIFY(net->isChecked());
-        const std::pair<const char*, const char*> period[] = {{"txtFDate", "01052024"}, {"txtTDate", "31052024"}};
-        for (const auto& [box, day] : period) {
-            auto* e = w->findChild<QLineEdit*>(QLatin1String(box));
-            QTest::mouseClick(e, Qt::LeftButton);
-            QCOMPARE(QApplication::focusWidget(), e);
-            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(e, Qt::Key_Home);
-            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(day));
-        }
-        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdDetail")), Qt::LeftButton);
+        typeMayAndDetail(w);
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
         const GridModel& m = *w->grid()->gridModel();
         QCOMPARE(shape(m).mid(0, 4), (QStringList{"Party Name|DUST|20MM|Total Qty|Sales Amount|Toral Trips",
@@ -270,6 +299,25 @@ private slots:
         QCOMPARE(m.foreColor(1, 5), QColor(255, 0, 0));
         QVERIFY(m.bold(3, 4));
         QVERIFY(!w->grid()->colHidden(5));
+    }
+
+    // A clerk (no supervisor mode, no quantity options) gets the pass tons:
+    // the trips count the challans of a material without pass tons too, and
+    // another year's challan dated in the period.
+    void clerkSeesEveryTrip()
+    {
+        SiteOnScreen site;
+        QVERIFY2(site.ready(), qPrintable(site.db.error()));
+        Ui::ScriptedUi& ui = site.ui;
+        ReportWindow* w = openPartySummary(site.main);
+        QVERIFY(w);
+        const auto* pass = w->findChild<QRadioButton*>(QStringLiteral("optRp"));
+        QVERIFY(pass && !pass->isVisible());
+        typeMayAndDetail(w);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        QCOMPARE(shape(*w->grid()->gridModel()).mid(1, 3),
+                 (QStringList{"|RAM TRADERS|12.000|12.000|1200.00|2", "Line|SHREE BUILDERS|19.500|19.500|1950.00|4",
+                              "Line|Total |12.000|19.500|31.500|3150.00|6"}));
     }
 };
 

@@ -243,19 +243,19 @@ bool buildPartyItemSummary(const ReportRun& run, ReportTable& out, QString* erro
                   {QStringLiteral("Sales Amount"), 1500, CellFormat::Money, 2, QColor(255, 224, 192), {}, true},
                   {QStringLiteral("Toral Trips"), 900, CellFormat::Whole, 1, QColor(255, 192, 255), colours::red(), true}},
                  QStringLiteral("Total "), colours::red(), false, 2, 1, colours::blue()});
-    const QString condition = tonsCondition(tons, QStringLiteral("c"));
     if (!materialColumns(cn, run, tonsCondition(tons, QStringLiteral("r")), pivot, error))
         return false;
     const QString amount = tons == Tons::Pass   ? QStringLiteral("c.Amount")
                            : tons == Tons::Diff ? QStringLiteral("c.WAmount")
                                                 : QStringLiteral("COALESCE(c.Amount, 0) + COALESCE(c.WAmount, 0)");
-    // The trips and amounts are those of the challans whose tons are summed.
+    // A party's trips and amount of a material count every challan of the
+    // two in the period, those without the tons summed as well; a material
+    // whose tons sum to 0 for the party adds nothing.
     SqlCond cells = bookAndPeriod(kOutward, run, QStringLiteral("c"));
     cells.sql = QStringLiteral("SELECT SUM(%1), SUM(%2), COUNT(*), p.Name, c.Imid FROM (RoyaltyPass c "
                                "LEFT JOIN PartyMaster p ON p.Id = c.PartyMid) LEFT JOIN ItemMaster i ON i.Id = c.Imid WHERE ")
                     .arg(tonsColumn(tons, QStringLiteral("c")), amount)
-                + cells.sql + condition
-                + QStringLiteral(" GROUP BY p.Name, i.Name, c.Imid, i.Unit ORDER BY COALESCE(p.Name, ''), COALESCE(i.Name, '')");
+                + cells.sql + QStringLiteral(" GROUP BY p.Name, i.Name, c.Imid, i.Unit ORDER BY COALESCE(p.Name, ''), COALESCE(i.Name, '')");
     return writeCells(cn, cells, pivot, out, error, [&](const QSqlQuery& q) {
         const Decimal sum = Decimal::fromVariant(q.value(0));
         if (!sum.isZero())
