@@ -107,22 +107,29 @@ private slots:
     }
 
     // Two rates of one party and material give two rows that the party total
-    // adds; a party's difference-only challans show zero sales figures.
+    // adds; a party's difference-only challans show zero sales figures. By
+    // hand from the May challans: SHREE BUILDERS' 20 MM challans 1 (rate
+    // 100), 3 (difference rate 40), 6 (rate 110) and 8 (no rate, another
+    // year's code, dated 2 May: counted, the period alone decides); RAM
+    // TRADERS' DUST challans 2 and 10 (no tons at all) are two trips. A
+    // difference amount no challan carries stays empty, the party and grand
+    // totals show their sums.
     void partyItemRate_data() { QO_ENGINE_DATA(); }
     void partyItemRate()
     {
         QO_ENGINE_DB(db);
         QVERIFY(qotest::seedReports() && rateChallans());
         QCOMPARE(built(buildPartyItemRate, mayRun(), 11),
-                 (QStringList{"D:RAM TRADERS|20 MM|1|0.000|TON|0.00|0.00|5.000|0.00",
-                              "D:RAM TRADERS|DUST|2|12.000|TON|0.00|0.00|0.000|0.00",
+                 (QStringList{"D:RAM TRADERS|20 MM|1|0.000|TON|0.00|0.00|5.000",
+                              "D:RAM TRADERS|DUST|2|12.000|TON|0.00|0.00|0.000",
                               "S:Party Total|3|12.000|0.00|5.000|0.00",
+                              "D:SHREE BUILDERS|20 MM|1|3.000|TON|0.00|0.00|0.000",
                               "D:SHREE BUILDERS|20 MM|1|0.000|TON|0.00|0.00|8.000|40.00|320.00",
-                              "D:SHREE BUILDERS|20 MM|1|9.500|TON|100.00|950.00|0.500|0.00",
-                              "D:SHREE BUILDERS|20 MM|1|7.000|TON|110.00|770.00|0.000|0.00",
-                              "D:SHREE BUILDERS|DUST|1|0.000|TON|0.00|0.00|6.000|0.00",
-                              "S:Party Total|4|16.500|1720.00|14.500|320.00",
-                              "T:Grand Total|7|28.500|1720.00|19.500|320.00"}));
+                              "D:SHREE BUILDERS|20 MM|1|9.500|TON|100.00|950.00|0.500",
+                              "D:SHREE BUILDERS|20 MM|1|7.000|TON|110.00|770.00|0.000",
+                              "D:SHREE BUILDERS|DUST|1|0.000|TON|0.00|0.00|6.000",
+                              "S:Party Total|5|19.500|1720.00|14.500|320.00",
+                              "T:Grand Total|8|31.500|1720.00|19.500|320.00"}));
     }
 
     // The vertical statement: weighings of both books with "Both", the total,

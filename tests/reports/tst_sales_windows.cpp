@@ -350,6 +350,30 @@ private slots:
         QCOMPARE(shown, invoices);
     }
 
+    // What the clerk sees of a party: every challan of the period, another
+    // year's code too (SHREE BUILDERS' 20 MM: challans 1, 3, 6 and 8 of
+    // another year: 4 trips), and the difference rate and amount that no
+    // challan carries left empty, their totals shown.
+    void partySummaryOfAParty()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptPartyItemWiseSumm"));
+        typeMay(w.get());
+        qotest::typeOver(child<QComboBox>(w.get(), "cmbParty"), QStringLiteral("SHREE"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        QCOMPARE(qotest::dataRows(*w->grid()->gridModel()),
+                 (QList<QStringList>{
+                     {"SHREE BUILDERS", "20 MM", "4", "19.500", "TON", "0.00", "0.00", "8.500", "", "", ""},
+                     {"SHREE BUILDERS", "DUST", "1", "0.000", "TON", "0.00", "0.00", "6.000", "", "", ""},
+                     {"Party Total", "", "5", "19.500", "", "", "0.00", "14.500", "", "0.00", ""},
+                     {"Grand Total", "", "5", "19.500", "", "", "0.00", "14.500", "", "0.00", ""}}));
+    }
+
     // The party totals are light yellow and the grand total light pink; the
     // P key in the grid, alone or with Ctrl, prints the grid after the
     // printer dialog.

@@ -149,7 +149,7 @@ bool measureSales(const QString& label, Connection& c, const QString& yearCode, 
     filled = bestOf3([&] { return fill(gstRegisterDef().build, 14, run, &rows); }, &ok);
     line("GST sales register", bare, filled, rows);
 
-    const SqlCond summary = partyItemRateQuery(c.dialect(), {yearCode, from, to, 0, 0, {}});
+    const SqlCond summary = partyItemRateQuery(c.dialect(), {from, to, 0, 0, {}});
     bare = bestOf3([&] {
         return c.forEachRow(summary.sql, summary.values, [](const QSqlQuery& q) {
             for (int f = 0; f < 11; ++f)

@@ -55,6 +55,12 @@ void GroupedList::setTitle(int col, const QString& text)
 
 void GroupedList::setGrandTotal(const QString& caption, TotalStyle style) { m_grandTotal.emplace(caption, std::move(style)); }
 
+void GroupedList::setFormats(std::vector<CellFormat> formats)
+{
+    Q_ASSERT(formats.size() == m_formats.size());
+    m_formats = std::move(formats);
+}
+
 void GroupedList::takeLast()
 {
     if (!m_pending)

@@ -70,6 +70,10 @@ public:
     void setTitle(int col, const QString& text);
     // The grand total after the last row.
     void setGrandTotal(const QString& caption, TotalStyle style);
+    // The totals' formats of the summed columns (in their order) while no
+    // row has shown a number there: a column whose cells may all stand
+    // empty still totals as its figures would show. Tons by default.
+    void setFormats(std::vector<CellFormat> formats);
 
     // A detail row of the group `group` (the key of the break; ignored
     // without one). Its summed cells are read when the next row comes.

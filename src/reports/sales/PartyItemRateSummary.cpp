@@ -11,8 +11,8 @@ SqlCond partyItemRateQuery(const Dialect& d, const PartyItemRateFilter& f)
                              "SUM(c.Amount), SUM(c.DifferenceTon), c.WRatePerTon, SUM(c.WAmount) "
                              "FROM (RoyaltyPass c LEFT JOIN ItemMaster b ON b.Id = c.Imid) "
                              "LEFT JOIN PartyMaster a ON a.Id = c.PartyMid "
-                             "WHERE c.dbc = 'RCHL' AND c.YearId = ? AND c.Date BETWEEN ? AND ?"),
-              {f.yearCode, DateToDb(f.from), DateToDb(f.to)});
+                             "WHERE c.dbc = 'RCHL' AND c.Date BETWEEN ? AND ?"),
+              {DateToDb(f.from), DateToDb(f.to)});
     if (f.party > 0) {
         c.sql += QStringLiteral(" AND c.PartyMid = ?");
         c.values << f.party;

@@ -2,7 +2,8 @@
 // The party, material and rate summary: the outward challans of a period by
 // party, material, unit and pair of rates, with trips, pass quantity, rate
 // and amount and difference quantity, rate and amount; optionally one party,
-// one material and one site.
+// one material and one site. The period alone decides: a challan dated in it
+// counts whatever year's code it carries.
 #include "entry/SqlCond.h"
 
 #include <QDate>
@@ -12,7 +13,6 @@ class Dialect;
 namespace reports {
 
 struct PartyItemRateFilter {
-    QString yearCode;
     QDate from, to;
     qint64 party = 0, item = 0; // 0: every one
     QString place;              // "": every site

@@ -231,12 +231,13 @@ bool buildPartyItemRate(const ReportRun& run, ReportTable& out, QString* error)
 {
     enum { ColParty, ColItem, ColTrips, ColQty, ColUnit, ColRate, ColAmount, ColDiff, ColDiffRate, ColDiffAmount };
     Connection& cn = *run.cn;
-    const SqlCond q = partyItemRateQuery(cn.dialect(), {run.yearCode, run.from, run.to, run.key(QStringLiteral("cmbParty")),
+    const SqlCond q = partyItemRateQuery(cn.dialect(), {run.from, run.to, run.key(QStringLiteral("cmbParty")),
                                                         run.key(QStringLiteral("cmbIcode")),
                                                         run.text(QStringLiteral("cmbPlace")).trimmed()});
     // Party and grand totals: shown when trips, quantity and amount add up to something.
     auto shows = [](const Sums& s) { return !(s[0] + s[1] + s[2]).isZero(); };
     GroupedList list(out, {ColTrips, ColQty, ColAmount, ColDiff, ColDiffAmount});
+    list.setFormats({CellFormat::Whole, CellFormat::Tons, CellFormat::Money, CellFormat::Tons, CellFormat::Money});
     list.setBreak({ColParty, {}, {}, [](const QString&) { return QStringLiteral("Party Total"); },
                    {ColParty, {}, true, 0, -1, shows, colours::lightYellow()}, false});
     list.setGrandTotal(QStringLiteral("Grand Total"), {ColParty, {}, true, 0, -1, shows, colours::lightPink()});
@@ -249,11 +250,11 @@ bool buildPartyItemRate(const ReportRun& run, ReportTable& out, QString* error)
         row.cells[ColUnit] = textCell(r.value(3));
         row.cells[ColRate] = Cell::money(Decimal::fromVariant(r.value(6)));
         row.cells[ColAmount] = Cell::money(Decimal::fromVariant(r.value(7)));
-        // The summed difference figures show 0 when missing, so every total
-        // takes their formats from the first row.
-        row.cells[ColDiff] = Cell::tons(Decimal::fromVariant(r.value(8)));
+        // The sales figures show 0 when missing; the difference figures are
+        // left empty where the challans carry none.
+        row.cells[ColDiff] = numberCell(r.value(8), CellFormat::Tons);
         row.cells[ColDiffRate] = numberCell(r.value(9), CellFormat::Money);
-        row.cells[ColDiffAmount] = Cell::money(Decimal::fromVariant(r.value(10)));
+        row.cells[ColDiffAmount] = numberCell(r.value(10), CellFormat::Money);
         return true;
     });
     if (!ok) {
