@@ -286,12 +286,12 @@ private slots:
                 continue;
             QTest::addRow("%s All", name) << int(e) << int(ReturnClass::All)
                                           << QStringList{p1a, p1b, p2, p3,
-                                                         "|||Grand Total|||219864.41||19272.80|19272.79|900.00|259310.00"};
+                                                         "||Grand Total||||219864.41||19272.80|19272.79|900.00|259310.00"};
             QTest::addRow("%s B2B", name) << int(e) << int(ReturnClass::B2B)
-                                          << QStringList{p1a, p1b, p3, "|||Grand Total|||8000.00||205.00|205.00|900.00|9310.00"};
+                                          << QStringList{p1a, p1b, p3, "||Grand Total||||8000.00||205.00|205.00|900.00|9310.00"};
             QTest::addRow("%s B2CL", name) << int(e) << int(ReturnClass::B2CL) << QStringList{};
             QTest::addRow("%s B2CS", name) << int(e) << int(ReturnClass::B2CS)
-                                           << QStringList{p2, "|||Grand Total|||211864.41||19067.80|19067.79|0.00|250000.00"};
+                                           << QStringList{p2, "||Grand Total||||211864.41||19067.80|19067.79|0.00|250000.00"};
         }
     }
     void purchaseRegister()

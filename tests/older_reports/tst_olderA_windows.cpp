@@ -207,7 +207,8 @@ private slots:
     }
 
     // The purchase register: a from date before GST is refused; a supplier
-    // chosen from its list and "All" give that supplier's rows, printed.
+    // chosen from its list and "All" give that supplier's rows, printed; the
+    // grand total's caption stands under the invoice date.
     void purchaseRegisterWindow()
     {
         std::unique_ptr<qotest::TestDb> db(newSite());
@@ -229,7 +230,7 @@ private slots:
         QCOMPARE(gridRows(w->grid()),
                  (QStringList{"1|SUP/77|05-May-24|STONE SUPPLY|24AAFCS9876K1Z1|24-GUJARAT|1000.00|5.00|25.00|25.00||1050.00",
                               "1|SUP/77|05-May-24|STONE SUPPLY|24AAFCS9876K1Z1|24-GUJARAT|2000.00|18.00|180.00|180.00||2360.00",
-                              "|||Grand Total|||3000.00||205.00|205.00|0.00|3410.00"}));
+                              "||Grand Total||||3000.00||205.00|205.00|0.00|3410.00"}));
         const QString text = printed(w.get(), ui, db->home().file(QStringLiteral("purchase.pdf")));
         for (const char* t : {"Purchase Register from 01-05-2024 to 31-05-2024", "Supplier's Name", "GSTIN/UIN of Recipient",
                               "Place Of Supply", "SUP/77", "24-GUJARAT", "Grand Total", "3410.00", "2360.00"})

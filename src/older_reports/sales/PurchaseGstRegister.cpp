@@ -84,7 +84,8 @@ bool buildPurchaseRegister(Connection& cn, const PurchaseRegisterFilter& f, Repo
     }
     if ((sums[0] + sums[1] + sums[2] + sums[3]).isZero())
         return true;
-    ReportRow& total = out.total(PColName, QStringLiteral("Grand Total"), colours::red());
+    // The caption stands under the invoice date, left of the supplier.
+    ReportRow& total = out.total(PColDate, QStringLiteral("Grand Total"), colours::red());
     for (int i = 0; i < 5; ++i)
         total.cells[size_t(summed[i])] = Cell::money(sums[i]);
     return true;
