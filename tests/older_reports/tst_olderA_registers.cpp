@@ -224,6 +224,37 @@ private slots:
                               "||Total Bill Ton|23.50||||16100.00", "||Total W/o Ton|10.00||||800.00"}));
     }
 
+    // A party's uplak without a bill is priced by its unit: "T" by the ton at
+    // the ton rate, "B" by the brass (a quarter) at the brass rate, any other
+    // unit by the brass at the ton rate. ACME's 8 of DUST in May, a semi
+    // material at 50 a ton and 200 a brass.
+    void salesSummaryUplakUnits_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("row");
+        for (const auto& [e, name] : {std::pair{qotest::Engine::SQLite, "sqlite"}, std::pair{qotest::Engine::PostgreSQL, "postgresql"}}) {
+            if (e == qotest::Engine::PostgreSQL && !qotest::pgAvailable())
+                continue;
+            QTest::addRow("%s ton", name) << int(e) << "T" << "W/O|31-05-2024|ACME BUILDERS|0.00|0.00|8.00|0.00|400.00";
+            QTest::addRow("%s brass", name) << int(e) << "B" << "W/O|31-05-2024|ACME BUILDERS|0.00|0.00|0.00|2.00|400.00";
+            QTest::addRow("%s no unit", name) << int(e) << "" << "W/O|31-05-2024|ACME BUILDERS|0.00|0.00|0.00|2.00|100.00";
+            QTest::addRow("%s other unit", name) << int(e) << "M" << "W/O|31-05-2024|ACME BUILDERS|0.00|0.00|0.00|2.00|100.00";
+        }
+    }
+    void salesSummaryUplakUnits()
+    {
+        OLDERA_DB(db);
+        QFETCH(QString, unit);
+        QFETCH(QString, row);
+        QVERIFY(qotest::seedOlderA() && qotest::seedOlderSummary());
+        QVERIFY(qotest::uplakRow(CnYear(), 20, QDate(2024, 5, 12), 1, 22, qPrintable(unit), 8));
+        ReportTable t(8);
+        QString error;
+        QVERIFY2(buildSalesSummary(CnYear(), {QDate(2024, 5, 1), QDate(2024, 5, 31), 0, true}, t, &error), qPrintable(error));
+        QCOMPARE(qotest::rowTexts(t).first(), row);
+    }
+
     // Without the uplak (an ordinary user): the bills alone, the uplak
     // summary at 0; the cash account's uplak without a bill is valued at its
     // rows' own amounts.

@@ -36,10 +36,15 @@ struct SummaryBill {
     Classes qty{};
 };
 
+// The unit an uplak row is rated by: "T" counts by the ton at the party's
+// ton rate, "B" by the brass (a quarter of the stored quantity) at its
+// brass rate; any other unit by the brass at the ton rate.
+enum class RateUnit { Other = 0, Ton = 1, Brass = 2 };
+
 // Uplak of a party on one day, of one material and rate unit.
 struct UplakGroup {
     QDate date;
-    bool byTon = false;
+    RateUnit unit = RateUnit::Other;
     int icode = 0;
     bool special = false;
     Decimal qty, amount;
@@ -52,12 +57,12 @@ struct PartyInfo {
 
 // Uplak quantities of a row (a bill's or a party's), by material and unit.
 struct UplakSums {
-    std::map<std::tuple<bool, int, bool>, Decimal> qty; // (by ton, icode, special) -> uqty
+    std::map<std::tuple<RateUnit, int, bool>, Decimal> qty; // (unit, icode, special) -> uqty
     Decimal amount;                                     // the rows' own amounts
     bool any = false;
     void add(const UplakGroup& g)
     {
-        qty[{g.byTon, g.icode, g.special}] += g.qty;
+        qty[{g.unit, g.icode, g.special}] += g.qty;
         amount += g.amount;
         any = true;
     }
@@ -97,11 +102,12 @@ public:
         Classes c{};
         Decimal amount;
         for (const auto& [k, qty] : u.qty) {
-            const auto& [byTon, icode, special] = k;
+            const auto& [unit, icode, special] = k;
             const auto rate = m_rates.value({pcode, icode});
+            const bool byTon = unit == RateUnit::Ton;
             const Decimal q = byTon ? qty : qty / Decimal(4);
             c[size_t(classOf(byTon, special))] += q;
-            amount += (byTon ? rate.first : rate.second) * q;
+            amount += (unit == RateUnit::Brass ? rate.second : rate.first) * q;
             if (byTon)
                 m_uplakTon += q;
         }
@@ -162,13 +168,13 @@ bool readUplak(Connection& cn, const SalesSummaryFilter& f, const QDate& lo, con
         where = where && SqlCond(QStringLiteral("COALESCE(r.OnlyCarting, 0) = 0"));
     if (f.party != 0)
         where = where && SqlCond(QStringLiteral("r.Pcode = ?"), {f.party});
-    const QString unit = QStringLiteral("CASE WHEN COALESCE(UPPER(TRIM(r.rateper)), '') = 'T' THEN 1 ELSE 0 END");
+    const QString unit = QStringLiteral("CASE COALESCE(UPPER(TRIM(r.rateper)), '') WHEN 'T' THEN 1 WHEN 'B' THEN 2 ELSE 0 END");
     const QString special = QStringLiteral("CASE WHEN COALESCE(TRIM(i.spsmi), '') = '1' THEN 1 ELSE 0 END");
     const QString sql = QStringLiteral("SELECT r.Pcode, r.Date, %1, r.Icode, %2, SUM(r.uqty), SUM(r.amount) FROM royal r "
                                        "INNER JOIN imast i ON i.icode = r.Icode%3 GROUP BY r.Pcode, r.Date, %1, r.Icode, %2")
                             .arg(unit, special, where.where());
     return cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
-        (*groups)[q.value(0).toInt()].append({DateFromDb(q.value(1)), q.value(2).toInt() == 1, q.value(3).toInt(),
+        (*groups)[q.value(0).toInt()].append({DateFromDb(q.value(1)), RateUnit(q.value(2).toInt()), q.value(3).toInt(),
                                               q.value(4).toInt() == 1, Decimal::fromVariant(q.value(5)),
                                               Decimal::fromVariant(q.value(6))});
         return true;
