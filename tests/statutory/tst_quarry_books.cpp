@@ -79,6 +79,17 @@ void TestQuarryBooks::formG2()
     // The register's title stands from the opening, bold above the grid.
     QCOMPARE(d.read("lblHead"), QStringLiteral("Form-G2"));
     QVERIFY(w.findChild<QLabel*>(QStringLiteral("lblHead"))->font().bold());
+    // Under it the line that says what the register is, in its own look:
+    // bold 12-point Times New Roman, centred, also once a run names the
+    // quarry and the month there.
+    const auto* name = w.findChild<QLabel*>(QStringLiteral("lblName"));
+    QVERIFY(name && name->isVisible());
+    QCOMPARE(name->text(), QStringLiteral("Material Outward for the Month"));
+    const auto ownLook = [name] {
+        return name->font().bold() && name->font().family() == QLatin1String("Times New Roman")
+               && name->font().pointSizeF() == 12.0 && name->alignment() == Qt::AlignCenter;
+    };
+    QVERIFY(ownLook());
     QVERIFY(runPeriod(d, QStringLiteral("HILL MINE")));
     QCOMPARE(ui.messages(), QStringList());
     // One day's entries by their first pass as a number (99 before 100),
@@ -91,6 +102,7 @@ void TestQuarryBooks::formG2()
     // The title stays for the output windows.
     QCOMPARE(d.read("lblHead"), QStringLiteral("Form-G2"));
     QCOMPARE(d.read("lblName"), QStringLiteral("Material Inward of HILL MINE for the Month May"));
+    QVERIFY(ownLook());
 
     // An empty quarry box is noted on leaving it; the register then lists
     // the entries of no quarry, here none, and no total row.

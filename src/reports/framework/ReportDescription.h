@@ -199,6 +199,7 @@ struct ReportDescription {
     bool sizeColumns = true;     // Detail ends with every column sized to its contents
     bool headingLabels = false;  // lblHead and lblName take the grid's width, bold, a point larger
     QString openingHead;          // lblHead's text from the opening until a run sets it
+    QString openingName;          // lblName's, likewise
     bool headLookWhenEmpty = false; // lblHead has that look from the opening on, also while empty
     bool formatKey = false;      // "Grid &Format": Alt-F presses it
     bool gridKeys = true;        // Enter / double-click drill down, Ctrl-P prints directly
@@ -290,6 +291,11 @@ struct ReportDescription {
     QString headFontFamily;
     double headFontSize = 0;
     Qt::Alignment headAlignment;
+    // lblName's own font (bold) and alignment, kept whatever the runs and
+    // the heading look do; empty family: lblName looks as lblHead does.
+    QString nameFontFamily;
+    double nameFontSize = 0;
+    Qt::Alignment nameAlignment;
     // Drill-down: the remembered-row variants. ScrollToTop selects the row
     // again across all columns and scrolls it to the top of the grid;
     // MinimiseFirst minimises the window before the row is looked at (a row

@@ -172,17 +172,22 @@ void ReportWindow::buildControls()
         l->setPalette(p);
         return l;
     };
+    // A heading label's own font and alignment, where the report designs it.
+    const auto ownLook = [](QLabel* l, const QString& family, double size, Qt::Alignment align, QFont::StyleHint hint) {
+        if (!family.isEmpty()) {
+            QFont f(family);
+            f.setStyleHint(hint);
+            f.setPointSizeF(size > 0 ? size : 9.75);
+            f.setBold(true);
+            l->setFont(f);
+        }
+        if (align)
+            l->setAlignment(align);
+    };
     lblHead = headingLabel("lblHead");
-    if (!m_desc.headFontFamily.isEmpty()) {
-        QFont f(m_desc.headFontFamily);
-        f.setStyleHint(QFont::SansSerif);
-        f.setPointSizeF(m_desc.headFontSize > 0 ? m_desc.headFontSize : 9.75);
-        f.setBold(true);
-        lblHead->setFont(f);
-    }
-    if (m_desc.headAlignment)
-        lblHead->setAlignment(m_desc.headAlignment);
+    ownLook(lblHead, m_desc.headFontFamily, m_desc.headFontSize, m_desc.headAlignment, QFont::SansSerif);
     lblName = headingLabel("lblName");
+    ownLook(lblName, m_desc.nameFontFamily, m_desc.nameFontSize, m_desc.nameAlignment, QFont::Serif);
     lblName->setVisible(m_desc.nameLabel);
     if (m_desc.headingBorders)
         for (QLabel* l : {lblHead, lblName})
@@ -346,6 +351,8 @@ void ReportWindow::load()
     m_controls->showForMode(s.SuperSupervisorMode, s.CompanyBusinessType);
     if (!m_desc.openingHead.isEmpty())
         lblHead->setText(m_desc.openingHead);
+    if (!m_desc.openingName.isEmpty())
+        lblName->setText(m_desc.openingName);
     applyHeadingLook();
 }
 
@@ -639,6 +646,8 @@ void ReportWindow::applyHeadingLook()
     for (QLabel* l : {lblHead, lblName}) {
         if (l->text().isEmpty() && !(l == lblHead && m_desc.headLookWhenEmpty))
             continue;
+        if (l == lblName && !m_desc.nameFontFamily.isEmpty())
+            continue; // it keeps its own look
         double size = grdReport->font().pointSizeF();
         if (size <= 0)
             size = QFontInfo(grdReport->font()).pointSizeF();

@@ -67,6 +67,12 @@ ReportDescription formG2Description(bool supervisorMode)
     d.sizeColumns = false;
     d.headingLabels = true;
     d.openingHead = QStringLiteral("Form-G2");
+    // The second heading line says what the register is until a run names
+    // the quarry and the month.
+    d.openingName = QStringLiteral("Material Outward for the Month");
+    d.nameFontFamily = QStringLiteral("Times New Roman");
+    d.nameFontSize = 12;
+    d.nameAlignment = Qt::AlignCenter;
     d.headings = [](const ReportRun& r) {
         return Headings{QStringLiteral("Form-G2"),
                         QStringLiteral("Material Inward of ") + r.text(QStringLiteral("cmbMcode")) +
