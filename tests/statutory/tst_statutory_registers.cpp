@@ -25,9 +25,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QStyle>
 #include <QTest>
 
@@ -73,6 +75,8 @@ private slots:
     void menusOpenTheRegisters();
     void royaltyRegisterAndMissingList_data() { QO_ENGINE_DATA(); }
     void royaltyRegisterAndMissingList();
+    void jFormFormControls_data();
+    void jFormFormControls();
     void plantStockStatement_data() { QO_ENGINE_DATA(); }
     void plantStockStatement();
     void inwardJForm();
@@ -232,6 +236,69 @@ void tst_statutory_registers::inwardJForm()
     QVERIFY2(s.ok, qPrintable(ui.messages().join('\n')));
     QCOMPARE(s.value(QStringLiteral("A2")), QStringLiteral("Details of Dispatches QUARRY ONE"));
     QCOMPARE(s.rowValues(6).mid(0, 3), (QStringList{"01-May-2024", "RAM TRADERS", "20 MM"}));
+}
+
+void tst_statutory_registers::jFormFormControls_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("outward");
+    QTest::newRow("javak (outward)") << "rptOutwardChallan" << true;
+    QTest::newRow("avak (inward)") << "rptOutwardProduction" << false;
+}
+
+// The J-Form registers carry the form's own controls: the rate options
+// (from the material master at first) and, in the outward register, the
+// challan type and the DC application number with their lists. What the
+// clerk chooses in them changes nothing of the register.
+void tst_statutory_registers::jFormFormControls()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, outward);
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports());
+    Ui::ScriptedUi ui;
+    auto w = open(qPrintable(window));
+    qotest::WindowDriver d(w.get());
+    if (!outward)
+        QVERIFY(d.set("cmbMcode", QStringLiteral("QUARRY ONE")));
+    QVERIFY(mayDetail(d));
+    const QList<QStringList> listed = rowsOf(w.get(), "grdReport");
+    QVERIFY(!listed.isEmpty());
+    QCOMPARE(d.read("optItem"), QStringLiteral("1"));
+    QCOMPARE(d.read("optParty"), QStringLiteral("0"));
+    QCOMPARE(d.find<QRadioButton>("optItem")->text(), QStringLiteral("Rate From Item Master"));
+    QCOMPARE(d.find<QRadioButton>("optParty")->text(), QStringLiteral("Rate From Party Wise"));
+    QVERIFY(d.press("optParty"));
+    QCOMPARE(d.read("optItem"), QStringLiteral("0"));
+    auto* type = w->findChild<QComboBox*>(QStringLiteral("cmbChlnType"));
+    const auto* application = w->findChild<QComboBox*>(QStringLiteral("cmbDcAppNo"));
+    QCOMPARE(type != nullptr, outward);
+    QCOMPARE(application != nullptr, outward);
+    if (outward) {
+        QStringList captions;
+        for (const QLabel* l : w->findChildren<QLabel*>())
+            if (l->buddy() == type || l->buddy() == application)
+                captions << l->text();
+        QCOMPARE(captions, (QStringList{"Challan Type :", "DC Application No :"}));
+        QStringList types;
+        for (int i = 0; i < type->count(); ++i)
+            types << type->itemText(i);
+        QCOMPARE(types, (QStringList{"MANUAL CHALLAN", "ON LINE CHALLAN"}));
+        QCOMPARE(application->count(), 34);
+        QCOMPARE(application->itemText(23), QStringLiteral("OTHER"));
+        // The challan type picked from its list with the arrow keys; the
+        // district typed, completed from its list.
+        QVERIFY(qotest::WindowDriver::clickInto(type));
+        qotest::WindowDriver::key(Qt::Key_Down);
+        qotest::WindowDriver::key(Qt::Key_Down);
+        QCOMPARE(d.read("cmbChlnType"), QStringLiteral("ON LINE CHALLAN"));
+        QVERIFY(d.set("cmbDcAppNo", QStringLiteral("RAJ")));
+        QCOMPARE(d.read("cmbDcAppNo"), QStringLiteral("RAJKOT"));
+    }
+    QVERIFY(d.press("cmdDetail"));
+    QCOMPARE(rowsOf(w.get(), "grdReport"), listed);
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 }
 
 void tst_statutory_registers::jFormWorkbook()

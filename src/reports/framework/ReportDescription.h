@@ -75,6 +75,8 @@ struct FilterDef {
     bool completes = true;
     QColor backColour; // the box's back colour; invalid: the filters' light blue
     QString toolTip;
+    // A list of the window's own design in place of a fill; none chosen at first.
+    QStringList entries;
 };
 
 // A control of the window besides the period and the filters, as data. Its

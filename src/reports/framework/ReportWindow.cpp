@@ -115,6 +115,8 @@ void ReportWindow::buildControls()
         combo->setEditable(true);
         combo->setMinimumWidth(160);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->addItems(f.entries);
+        combo->setCurrentIndex(-1);
         if (f.completes)
             installComboAutoComplete(combo);
         else

@@ -6,6 +6,7 @@
 #include "routines/Dates.h"
 #include "framework/ReportBuilders.h"
 #include "sheets/JFormWorkbook.h"
+#include "challan/ChallanRules.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -92,11 +93,32 @@ ReportDescription jFormDef(JFormBook book)
         quarry.emptyNote = QStringLiteral("Empty Quarry Name not Allowed !!!");
         quarry.emptyNoteTitle = QStringLiteral("Enter Quarry Name");
         s.filters = {quarry};
-    } else
+    } else {
         s.filters = {{kPlant, QStringLiteral("Plant Name :"), {}, QStringLiteral("Id"), [](const FillScope&) {
                           return SqlCond(QStringLiteral("SELECT Name, Id FROM PartyMaster WHERE IsPlant = 1 ORDER BY Name"));
                       }}};
-    s.controls = {checkBox(kMaterial, QStringLiteral("Display Material Name"), false)};
+        // The challan type and the DC application number of the form; the
+        // register lists every challan of the plant whatever they say.
+        FilterDef type;
+        type.name = QStringLiteral("cmbChlnType");
+        type.label = QStringLiteral("Challan Type :");
+        type.entries = {QStringLiteral("MANUAL CHALLAN"), QStringLiteral("ON LINE CHALLAN")};
+        type.completes = false;
+        FilterDef application;
+        application.name = QStringLiteral("cmbDcAppNo");
+        application.label = QStringLiteral("DC Application No :");
+        application.entries = challan::districtNames();
+        s.filters << type << application;
+    }
+    // Where the form's rates would come from: the register lists no rate,
+    // so the choice changes nothing of it.
+    ControlDef rates;
+    rates.kind = ControlDef::Kind::Options;
+    rates.name = QStringLiteral("fraRate");
+    rates.choices = {{QStringLiteral("optItem"), QStringLiteral("Rate From Item Master")},
+                     {QStringLiteral("optParty"), QStringLiteral("Rate From Party Wise")}};
+    rates.initial = 0;
+    s.controls = {checkBox(kMaterial, QStringLiteral("Display Material Name"), false), rates};
     s.internetCheck = false;
     s.drillCode = s.book;
     s.headings = [inward](const ReportRun& run) {
