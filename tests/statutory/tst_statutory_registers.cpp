@@ -51,6 +51,15 @@ QList<QStringList> rowsOf(QWidget* w, const char* grid)
     return qotest::dataRows(*w->findChild<Grid*>(QLatin1String(grid))->gridModel());
 }
 
+// One column of the report grid's data rows.
+QStringList columnOf(QWidget* w, int c)
+{
+    QStringList out;
+    for (const QStringList& row : rowsOf(w, "grdReport"))
+        out << row.value(c);
+    return out;
+}
+
 QString lines(const qotest::Cell& c)
 {
     const qotest::Borders& b = c.style.border;
@@ -75,6 +84,8 @@ private slots:
     void menusOpenTheRegisters();
     void royaltyRegisterAndMissingList_data() { QO_ENGINE_DATA(); }
     void royaltyRegisterAndMissingList();
+    void royaltyRegisterDrillDown_data() { QO_ENGINE_DATA(); }
+    void royaltyRegisterDrillDown();
     void jFormFormControls_data();
     void jFormFormControls();
     void plantStockStatement_data() { QO_ENGINE_DATA(); }
@@ -168,6 +179,59 @@ void tst_statutory_registers::royaltyRegisterAndMissingList()
     QVERIFY(insertRoyal(y, 36, "PROD", QDate(2024, 5, 3), 1, 1, QStringLiteral("203")));
     QVERIFY(d.press("cmdMiss"));
     QCOMPARE(rowsOf(w.get(), "grdMiss"), (QList<QStringList>{{"OK"}}));
+}
+
+// Enter on a day's production in the royalty register: a day with a
+// production entry of the quarry named in the box fills the register again
+// (here with a production row another station has saved since), a day
+// without one is told; other cells, the difference-ton and total rows and
+// a double-click do nothing.
+void tst_statutory_registers::royaltyRegisterDrillDown()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(qotest::seedReturns());
+    Connection& y = CnYear();
+    using qotest::insertRoyal;
+    QVERIFY(insertRoyal(y, 30, "PROD", QDate(2024, 5, 2), 1, 10, QStringLiteral("201"))
+            && insertRoyal(y, 32, "PROD", QDate(2024, 5, 3), 1, 4, QStringLiteral("204"))
+            && insertRoyal(y, 35, "PROD", QDate(2024, 5, 3), 2, 9, QStringLiteral("203")));
+    Ui::ScriptedUi ui;
+    auto w = open("rptRoyaltiPatrak");
+    qotest::WindowDriver d(w.get());
+    QVERIFY(d.set("cmbMcode", QStringLiteral("SHIV QUARRY")));
+    QVERIFY(mayDetail(d));
+    auto* g = w->findChild<Grid*>(QStringLiteral("grdReport"));
+    const QStringList days{"02-05-2024", "03-05-2024", "31-05-2024", "Total"};
+    QCOMPARE(columnOf(w.get(), 0), days);
+    QCOMPARE(columnOf(w.get(), 2), (QStringList{"10.000", "4.000", "0.000", "14.000"}));
+
+    std::unique_ptr<Connection> other = db.openSecond();
+    QVERIFY(other && insertRoyal(*other, 36, "PROD", QDate(2024, 5, 3), 1, 2, QStringLiteral("206")));
+    // Cells that open nothing: the date, the difference-ton and total rows'
+    // production, and a double-click.
+    for (const auto& [row, col] : {std::pair{1, 0}, std::pair{3, 2}, std::pair{4, 2}}) {
+        QVERIFY(qotest::WindowDriver::clickCell(g, row, col));
+        qotest::WindowDriver::key(Qt::Key_Return);
+    }
+    const QRect day = g->visualRect(g->model()->index(1, 2));
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, day.center());
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QCOMPARE(columnOf(w.get(), 2).at(1), QStringLiteral("4.000"));
+    // The 2nd's production: its entry is there; the register is filled again.
+    QVERIFY(qotest::WindowDriver::clickCell(g, 1, 2));
+    qotest::WindowDriver::key(Qt::Key_Return);
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QCOMPARE(columnOf(w.get(), 2), (QStringList{"10.000", "6.000", "0.000", "16.000"}));
+
+    // The other quarry typed into the box: it produced nothing on the 2nd.
+    QVERIFY(d.set("cmbMcode", QStringLiteral("OTHER QUARRY")));
+    QVERIFY(qotest::WindowDriver::clickCell(g, 1, 2));
+    qotest::WindowDriver::key(Qt::Key_Return);
+    QCOMPARE(ui.messages(), QStringList{"No Production Entry On 02-05-2024"});
+    QCOMPARE(ui.last()->title, QStringLiteral("Quarry"));
+    QCOMPARE(ui.last()->icon, Ui::Icon::None);
+    QCOMPARE(ui.last()->buttons, Ui::Buttons::Ok);
+    QCOMPARE(columnOf(w.get(), 0), days); // the register stays
 }
 
 void tst_statutory_registers::plantStockStatement()

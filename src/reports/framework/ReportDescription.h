@@ -215,6 +215,9 @@ struct ReportDescription {
     };
     KeyPrint keyPrint;
     QString drillCode;           // document code of the drill-down; empty: none
+    // Enter in the grid runs this in place of the drill-down (a double-click
+    // still drills down, where the report has one). Empty: the drill-down.
+    std::function<void(ReportWindow&)> enterAction;
     // The document code of a row's record, where rows of several books are
     // listed (in place of drillCode).
     std::function<QString(Connection& cn, qint64 key)> drillCodeOf;

@@ -282,7 +282,10 @@ void ReportWindow::setupGrid()
     applyColumns(m_desc.columns);
     grdReport->setToolTip(QStringLiteral("Ctrl-P For Grid Printing"));
     if (m_desc.gridKeys) {
-        connect(grdReport, &Grid::returnPressed, this, &ReportWindow::drillDown);
+        if (m_desc.enterAction)
+            connect(grdReport, &Grid::returnPressed, this, [this] { m_desc.enterAction(*this); });
+        else
+            connect(grdReport, &Grid::returnPressed, this, &ReportWindow::drillDown);
         connect(grdReport, &Grid::cellDoubleClicked, this, [this](int, int) { drillDown(); });
     }
     if (m_desc.gridKeys || !m_desc.keyPrint.docName.isEmpty())

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "LoginState.h"
 #include "Ui.h"
+#include "contracts/DrillDown.h"
 #include "entry/WaitCursor.h"
 #include "grid/Grid.h"
 #include "framework/ReportRender.h"
@@ -10,6 +11,7 @@
 #include "older/OlderMasters.h"
 #include "routines/Dates.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -19,7 +21,44 @@ using namespace reports;
 
 namespace {
 const QString kRegisterQuarry = QStringLiteral("cmbMcode");
+
+// Enter on a day's production: the production entry of that day of the
+// quarry the box names (of any quarry while the box is empty) opens as a
+// document does and the register is filled again; a day without one is
+// told. Other cells, the difference-ton row and the total row do nothing.
+void openDayProduction(ReportWindow& w)
+{
+    const Grid* g = w.grid();
+    const int r = g->row();
+    if (g->col() != 2 || !g->isDataRow(r))
+        return;
+    const QString dayText = g->textMatrix(r, 0);
+    const QDate day = ParseDate(dayText);
+    if (!day.isValid() || Decimal::fromText(g->textMatrix(r, 2)).isZero())
+        return;
+    Connection& cn = CnYear();
+    const QString quarry = w.filter(kRegisterQuarry)->currentText();
+    bool ok = true;
+    QVariant id;
+    if (quarry.isEmpty()) {
+        id = cn.scalar(QStringLiteral("SELECT MAX(Id) FROM royal WHERE dbc = 'PROD' AND Date = ?"), {DateToDb(day)}, &ok);
+    } else if (const std::optional<older::Mine> mine = older::mineNamed(cn, quarry, &ok); ok && mine) {
+        id = cn.scalar(QStringLiteral("SELECT MAX(Id) FROM royal WHERE dbc = 'PROD' AND Mcode = ? AND Date = ?"),
+                       {mine->mcode, DateToDb(day)}, &ok);
+    }
+    if (!ok) {
+        Ui::MsgBox(cn.errorText(), Ui::Icon::Critical);
+        return;
+    }
+    if (id.isNull()) {
+        Ui::MsgBox(QStringLiteral("No Production Entry On ") + dayText, Ui::Icon::None, Ui::Buttons::Ok,
+                   QStringLiteral("Quarry"));
+        return;
+    }
+    contracts::OpenVoucher({QStringLiteral("PROD"), id.toLongLong()});
+    w.showReport();
 }
+} // namespace
 
 bool missingPasses(Connection& cn, qint64 quarry, qint64 first, qint64 last, QList<qint64>* out, QString* error)
 {
@@ -74,6 +113,7 @@ ReportDescription royaltyRegisterDef(const std::shared_ptr<RegisterMemory>& memo
     s.headingLabels = true;
     s.headLookWhenEmpty = true;
     s.keyPrint = {QStringLiteral("Date,Party and Material Wise Summary"), 10, 10};
+    s.enterAction = openDayProduction;
     s.headings = [](const ReportRun& run) {
         return Headings{QStringLiteral("Royalti Patrak of ") + run.text(kRegisterQuarry) + QStringLiteral(" From ") + FormatDate(run.from)
                             + QStringLiteral(" To ") + FormatDate(run.to),
