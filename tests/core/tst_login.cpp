@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -382,6 +384,30 @@ private slots:
             QVERIFY(!main.isEnabled());
             QCOMPARE(login.findChild<QComboBox*>(QStringLiteral("cmbCompany"))->count(), 0);
         }
+    }
+
+    // The status bar tells the date, the time and the keyboard's state.
+    // Without a display the platform tells nothing of the lock keys: Caps
+    // and Num stay empty; the text boxes always insert.
+    void statusBarPanels()
+    {
+        qotest::TestHome home;
+        const QDate before = QDate::currentDate();
+        frmLogin login(nullptr);
+        login.quitOnEnd = false;
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        const auto* bar = login.findChild<QStatusBar*>(QStringLiteral("stbMain"));
+        QVERIFY(bar && bar->isVisible());
+        QStringList shown;
+        for (const QLabel* panel : bar->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^stbPanel"))))
+            if (panel->isVisible())
+                shown << panel->text();
+        QCOMPARE(shown.size(), 5);
+        QVERIFY(shown[0] == before.toString(QStringLiteral("dd-MM-yyyy"))
+                || shown[0] == QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+        QVERIFY2(QTime::fromString(shown[1], QStringLiteral("hh:mm AP")).isValid(), qPrintable(shown[1]));
+        QCOMPARE(shown.mid(2), (QStringList{QString(), QString(), QStringLiteral("INS")}));
     }
 
     void noInternetEndsTheProgram()

@@ -5,6 +5,7 @@
 // it received.
 #include "TestDb.h"
 #include "XServer.h"
+#include "login/frmLogin.h"
 #include "mainwindow/frmMain.h"
 #include "misc/WhatsAppMsg.h"
 #include "x11/X11Desktop.h"
@@ -102,24 +103,37 @@ class tst_X11Desktop : public QObject {
 private slots:
     void initTestCase() { QVERIFY(X11Desktop::available()); }
 
+    // The main window's panels 5 to 7 and the login window's 3 to 5.
     void lockPanelsFollowTheKeyboard_data()
     {
+        QTest::addColumn<bool>("login");
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("panel");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Caps Lock") << "Caps_Lock" << 5 << "CAPS";
-        QTest::newRow("Num Lock") << "Num_Lock" << 6 << "NUM";
+        QTest::addColumn<int>("insertPanel");
+        QTest::newRow("main window: Caps Lock") << false << "Caps_Lock" << 5 << "CAPS" << 7;
+        QTest::newRow("main window: Num Lock") << false << "Num_Lock" << 6 << "NUM" << 7;
+        QTest::newRow("login window: Caps Lock") << true << "Caps_Lock" << 3 << "CAPS" << 5;
+        QTest::newRow("login window: Num Lock") << true << "Num_Lock" << 4 << "NUM" << 5;
     }
     void lockPanelsFollowTheKeyboard()
     {
+        QFETCH(bool, login);
         QFETCH(QString, key);
         QFETCH(int, panel);
         QFETCH(QString, text);
+        QFETCH(int, insertPanel);
         qotest::TestHome home;
-        frmMain m;
-        m.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m));
-        QLabel* p = m.panel(panel);
+        std::unique_ptr<QWidget> w;
+        if (login)
+            w = std::make_unique<frmLogin>(nullptr);
+        else
+            w = std::make_unique<frmMain>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const auto named = [&w](int n) { return w->findChild<QLabel*>(QStringLiteral("stbPanel%1").arg(n)); };
+        QLabel* p = named(panel);
+        QVERIFY(p);
         // a new X server starts with every lock off: shown greyed
         QTRY_COMPARE(p->text(), text);
         QVERIFY(!p->isEnabled());
@@ -129,8 +143,8 @@ private slots:
         pressWithXdotool(key);
         QTRY_VERIFY(!p->isEnabled());
         // the text boxes always insert
-        QCOMPARE(m.panel(7)->text(), QStringLiteral("INS"));
-        QVERIFY(m.panel(7)->isEnabled());
+        QCOMPARE(named(insertPanel)->text(), QStringLiteral("INS"));
+        QVERIFY(named(insertPanel)->isEnabled());
     }
 
     void windowFoundByTitleTakesTextAndButton()

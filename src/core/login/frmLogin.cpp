@@ -13,6 +13,7 @@
 #include "Ui.h"
 #include "Upgrades.h"
 #include "WindowRegistry.h"
+#include "mainwindow/StatusPanels.h"
 #include "mainwindow/frmMain.h"
 #include "routines/ComboAutoComplete.h"
 #include "routines/Validation.h"
@@ -129,9 +130,11 @@ frmLogin::frmLogin(frmMain* mainWindow, QWidget* parent) : QWidget(parent), m_ma
     stbMain = new QStatusBar(this);
     stbMain->setObjectName(QStringLiteral("stbMain"));
     stbMain->setSizeGripEnabled(false);
-    auto* date = new QLabel(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")), stbMain);
-    date->setObjectName(QStringLiteral("stbDate"));
-    stbMain->addPermanentWidget(date);
+    // The date, the time and the keyboard's state.
+    QLabel* panels[5];
+    for (int i = 0; i < 5; ++i)
+        panels[i] = StatusPanels::addPanel(stbMain, QStringLiteral("stbPanel%1").arg(i + 1), i < 2 ? 1 : 0);
+    new StatusPanels({panels[0], panels[1], panels[2], panels[3], panels[4]}, this);
     lay->addWidget(stbMain);
 
     Timer1 = new QTimer(this);

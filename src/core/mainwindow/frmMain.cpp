@@ -14,7 +14,7 @@
 #include "routines/DataChecks.h"
 #include "routines/Rights.h"
 #include "routines/Dates.h"
-#include "x11/X11Desktop.h"
+#include "StatusPanels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,55 +93,9 @@ void frmMain::buildStatusBar()
     QFont f(QStringLiteral("Trebuchet MS"));
     sb->setFont(f);
     const int stretch[7] = {4, 1, 1, 2, 0, 0, 0};
-    for (int i = 0; i < 7; ++i) {
-        auto* l = new QLabel(sb);
-        l->setObjectName(QStringLiteral("stbPanel%1").arg(i + 1));
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-        if (i >= 4)
-            l->setMinimumWidth(40);
-        sb->addPermanentWidget(l, stretch[i]);
-        m_panels.push_back(l);
-    }
-    auto* clock = new QTimer(this);
-    connect(clock, &QTimer::timeout, this, &frmMain::updateClock);
-    clock->start(1000);
-    updateClock();
-    // A lock key shows at once, not only at the next tick of the clock.
-    qApp->installEventFilter(this);
-}
-
-bool frmMain::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::KeyRelease) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
-            updateLockPanels();
-    }
-    return QMainWindow::eventFilter(watched, e);
-}
-
-void frmMain::updateLockPanels()
-{
-    // Caps Lock and Num Lock as the keyboard's lights show them, greyed while
-    // off; empty where the platform tells nothing (only X11 does). The text
-    // boxes of the program always insert, which the Insert panel shows.
-    const std::optional<X11Desktop::LockKeys> locks = X11Desktop::lockKeys();
-    const auto show = [](QLabel* panel, const char* text, std::optional<bool> on) {
-        panel->setText(on ? QLatin1String(text) : QString());
-        panel->setEnabled(on.value_or(false));
-    };
-    show(m_panels[4], "CAPS", locks ? std::optional<bool>(locks->caps) : std::nullopt);
-    show(m_panels[5], "NUM", locks ? std::optional<bool>(locks->num) : std::nullopt);
-    show(m_panels[6], "INS", true);
-}
-
-void frmMain::updateClock()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    m_panels[1]->setText(now.date().toString(QStringLiteral("dd-MM-yyyy")));
-    m_panels[2]->setText(now.time().toString(QStringLiteral("hh:mm AP")));
-    updateLockPanels();
+    for (int i = 0; i < 7; ++i)
+        m_panels.push_back(StatusPanels::addPanel(sb, QStringLiteral("stbPanel%1").arg(i + 1), stretch[i]));
+    new StatusPanels({m_panels[1], m_panels[2], m_panels[4], m_panels[5], m_panels[6]}, this);
 }
 
 void frmMain::ShowLoginValues()

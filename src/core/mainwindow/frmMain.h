@@ -55,7 +55,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildMenus();
@@ -63,8 +62,6 @@ private:
     void buildStatusBar();
     void fillMenu(QMenu* menu, const std::vector<MenuEntry>& entries);
     void startProgram(const char* key);
-    void updateClock();
-    void updateLockPanels();
 
     QMdiArea* m_mdi = nullptr;
     QToolBar* m_toolbar = nullptr;
