@@ -24,6 +24,7 @@
 #include "tst_report_typing.h"
 #include "tst_sales_fixture.h"
 
+#include "party/frmPMast.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -169,6 +170,60 @@ private slots:
     // Enter on a weighing opens the window of its own book on it: a challan
     // the challan window, an inward pass the pass window; from the place
     // column nothing opens.
+    // A party saved in the party master with its state picked from the list
+    // (Gujarat: GST code 24, not the state's row in the state master) and
+    // billed: the GST register names that state as the place of supply, on
+    // the screen and on paper.
+    void gstRegisterPlaceOfSupply_data() { QO_ENGINE_DATA(); }
+    void gstRegisterPlaceOfSupply()
+    {
+        QFETCH(int, engine);
+        qotest::SeedValues site;
+        site.startingMasters = true; // the states with their GST codes
+        qotest::TestDb db(static_cast<qotest::Engine>(engine), site);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        QVERIFY(CnYear().scalar(QStringLiteral("SELECT Id FROM StateMast WHERE Name = 'GUJARAT'")).toInt() != 24);
+        Ui::ScriptedUi ui;
+        {
+            frmPMast party;
+            party.CanAdd = party.CanEdit = party.CanDelete = true;
+            party.load();
+            WindowDriver d(&party);
+            QVERIFY(d.press("cmdAdd"));
+            QVERIFY(d.set("txtName", QStringLiteral("Kutch Infra")));
+            QVERIFY(d.set("cmbState", QStringLiteral("guj")));
+            QVERIFY(d.set("txtGSTNo", QStringLiteral("24AAAAA1111A1Z5")));
+            QVERIFY(d.press("cmdSave"));
+            QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        }
+        const QVariant pmid = CnYear().scalar(QStringLiteral("SELECT Id FROM PartyMaster WHERE Name = 'KUTCH INFRA'"));
+        QVERIFY(pmid.isValid());
+        QVERIFY(CnYear().exec(QStringLiteral("INSERT INTO Sale (Id, YearId, InvId, InvoiceNo, Date, Pmid, Tmid, TotalTon, "
+                                             "TotalAmt, TaxableAmt, VATTaxRate, AddiVATTaxRate, VatTaxAmt, addiVatTaxAmt, "
+                                             "BillAmt) VALUES (41, '2425', 41, 'GT/41', ?, ?, 1, 5, 1000, 1000, 2.5, 2.5, "
+                                             "25, 25, 1050)"),
+                              {QDate(2024, 5, 9), pmid}));
+        auto w = openReport(QStringLiteral("rptSalesTaxRegisterGST"));
+        typeMay(w.get());
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        const Grid* g = w->grid();
+        int row = -1;
+        for (int r = g->fixedRows(); r < g->rows(); ++r)
+            if (g->gridModel()->text(r, 0) == QLatin1String("GT/41"))
+                row = r;
+        QVERIFY(row > 0);
+        QCOMPARE(g->gridModel()->text(row, 4), QStringLiteral("24-GUJARAT"));
+
+        const QString pdf = db.home().file(QStringLiteral("places.pdf"));
+        printToPdf(w.get(), ui, pdf);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        const QString text = qotest::pdfText(pdf);
+        QVERIFY2(text.contains(QLatin1String("24-GUJARAT")), qPrintable(text));
+        QVERIFY(!text.contains(QLatin1String("MIZORAM")));
+    }
+
     void rowOpensItsOwnBook_data()
     {
         QTest::addColumn<int>("row");
