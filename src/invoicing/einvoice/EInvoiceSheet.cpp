@@ -62,7 +62,7 @@ void billCells(RowBuilder& r, const BillSource& b)
     r.upper(14, p.city);
     r.text(15, p.pinCode);
     r.upper(16, p.stateName);
-    r.upper(17, p.phoneNo);
+    r.text(17, PhoneDigits(p.phoneNo)); // the digits only, as the e-invoice system takes a phone
     r.text(25, p.gstin);
     r.upper(26, p.name);
     r.upper(28, p.add1);
