@@ -12,6 +12,7 @@
 #include "XlsxRead.h"
 #include "einvoice/EInvoiceRun.h"
 #include "einvoice/EInvoiceSheet.h"
+#include "xlsx/SheetCanvas.h"
 #include "older/OlderSales.h"
 
 #include <QFile>
@@ -252,10 +253,10 @@ void TestEInvoiceSheet::safeFileName_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("safe");
     QTest::newRow("plain") << "EInvoice.xlsx" << "EInvoice.xlsx";
-    QTest::newRow("slashes") << "../x\\y.xlsx" << "..-x-y.xlsx";
+    QTest::newRow("slashes") << "../x\\y.xlsx" << "---x-y.xlsx";
     QTest::newRow("marks") << "a:b*c?\"d<e>f|g" << "a-b-c--d-e-f-g";
     QTest::newRow("control character") << QString("a\tb") << "a-b";
-    QTest::newRow("the folder above") << ".." << "-";
+    QTest::newRow("the folder above") << ".." << "--";
     QTest::newRow("empty") << "" << "-";
 }
 
@@ -263,7 +264,7 @@ void TestEInvoiceSheet::safeFileName()
 {
     QFETCH(QString, name);
     QFETCH(QString, safe);
-    QCOMPARE(SafeFileName(name), safe);
+    QCOMPARE(xlsx::safeFileName(name), safe);
 }
 
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <string>
 
 class tst_sheet_canvas : public QObject {
     Q_OBJECT
@@ -175,3 +176,15 @@ void tst_sheet_canvas::safeNames()
 
 QTEST_MAIN(tst_sheet_canvas)
 #include "tst_sheet_canvas.moc"
+    // An override would show "xlsx.exe" as "exe.xlsx"; the name is kept in
+    // the order it was typed.
+    QTest::newRow("direction controls") << QString::fromUtf8("Shiv \u202Eexe.\u202C Quarry\u2067\u200F.xlsx")
+                                        << "Shiv exe. Quarry.xlsx";
+    QTest::newRow("long name") << QString(300, QLatin1Char('Q')) + "-JFORM-May-24.xlsx"
+                               << QString(195, QLatin1Char('Q')) + ".xlsx";
+    QTest::newRow("long name in another script")
+        << QString(150, QChar(0x0A97)) + QStringLiteral(".xlsx") // three bytes each
+        << QString(65, QChar(0x0A97)) + QStringLiteral(".xlsx");
+    QTest::newRow("long name of characters beyond the first plane")
+        << QString::fromUcs4(std::u32string(120, U'\U0001D400').c_str()) + QStringLiteral(".csv") // four bytes each
+        << QString::fromUcs4(std::u32string(49, U'\U0001D400').c_str()) + QStringLiteral(".csv");

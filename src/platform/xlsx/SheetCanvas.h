@@ -125,8 +125,10 @@ private:
 // when the user answers Yes to replacing it.
 bool mayReplace(const QString& path);
 
-// A name made fit to be a file name within a folder: characters a file name
-// may not hold, and leading dots, become "-"; an empty name becomes "-".
+// A name made fit to be a file name within a folder: direction controls are
+// left out; characters a file name may not hold, and leading dots, become
+// "-"; an empty name becomes "-"; a name of more than 200 bytes is cut to
+// them, its extension kept.
 QString safeFileName(QString name);
 
 } // namespace xlsx
