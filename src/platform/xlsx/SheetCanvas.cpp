@@ -224,7 +224,7 @@ SheetCanvas& CanvasBook::add(const QString& name)
     return m_sheets.back();
 }
 
-bool CanvasBook::save(const QString& path, QString* error) const
+bool CanvasBook::save(const QString& path, QString* error, QString* notes) const
 {
     auto fail = [&](const QString& why) {
         if (error)
@@ -256,7 +256,7 @@ bool CanvasBook::save(const QString& path, QString* error) const
             Sheet sheet = book.addSheet(canvas.name());
             canvas.writeTo(sheet);
         }
-        ok = book.close(&why);
+        ok = book.close(&why, notes);
     }
     if (ok) {
         // the file a workbook replaces keeps its permissions; a new one gets

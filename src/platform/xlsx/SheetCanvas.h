@@ -114,8 +114,9 @@ public:
 
     // Writes the workbook beside `path` and moves it into place only once it
     // is complete: `path` then holds the whole workbook, or (on false, with
-    // the reason) whatever it held before.
-    bool save(const QString& path, QString* error) const;
+    // the reason) whatever it held before. `notes` as Workbook::close gives
+    // them (texts cut to what a cell holds).
+    bool save(const QString& path, QString* error, QString* notes = nullptr) const;
 
 private:
     std::deque<SheetCanvas> m_sheets;
