@@ -1,5 +1,7 @@
 #include "Ui.h"
 
+#include "DirectionMarks.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -103,7 +105,10 @@ Answer defaultAnswer(Buttons buttons, std::optional<Answer> named)
 Answer MsgBox(const QString& text, Icon icon, Buttons buttons, const QString& title,
               std::optional<Answer> defaultButton)
 {
-    const Shown s{Shown::Message, text, title.isEmpty() ? programTitle() : title, icon, buttons,
+    // A message often quotes what a person typed or a file held: it shows it
+    // in the order it was typed, whatever direction controls it carries.
+    const Shown s{Shown::Message, WithoutDirectionControls(text),
+                  title.isEmpty() ? programTitle() : WithoutDirectionControls(title), icon, buttons,
                   defaultAnswer(buttons, defaultButton)};
     if (g_script) {
         if (const std::optional<Answer> a = g_script->takeAnswer(s))
@@ -116,11 +121,13 @@ Answer Ask(const Question& q) { return MsgBox(q.text, q.icon, q.buttons, q.title
 
 InputResult InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    Shown s{Shown::Input, prompt, title.isEmpty() ? programTitle() : title, Icon::None, Buttons::OkCancel, Answer::Ok};
+    Shown s{Shown::Input, WithoutDirectionControls(prompt),
+            title.isEmpty() ? programTitle() : WithoutDirectionControls(title), Icon::None, Buttons::OkCancel,
+            Answer::Ok};
     if (g_script)
         return g_script->takeInput(s);
     bool ok = false;
-    const QString t = QInputDialog::getText(QApplication::activeWindow(), s.title, prompt,
+    const QString t = QInputDialog::getText(QApplication::activeWindow(), s.title, s.text,
                                             QLineEdit::Normal, defaultText, &ok);
     return ok ? InputResult{t, true} : InputResult{QString(), false};
 }

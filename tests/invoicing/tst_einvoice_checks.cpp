@@ -39,6 +39,8 @@ private slots:
     void documentOfABill();
     void sellerAndBuyerFindings_data();
     void sellerAndBuyerFindings();
+    void phonesAsWritten_data();
+    void phonesAsWritten();
     void schemaRules_data();
     void schemaRules();
     void codes();
@@ -108,11 +110,12 @@ void TestEInvoiceChecks::sellerAndBuyerFindings_data()
         {"Seller State is not available."});
     row("seller state without code", [](SellerSource& s, PartySource&) { s.stateCode.clear(); },
         {"Seller State Code is not available at present it is "});
-    row("seller phone of 11", [](SellerSource& s, PartySource&) { s.phone = "02772-24101"; },
-        {"Seller Phone No Should be Numeric and in 10 digit At present it is 02772-24101"});
+    row("seller phone with a dash passes", [](SellerSource& s, PartySource&) { s.phone = "02772-24101"; }, {});
     row("seller phone of 10 letters", [](SellerSource& s, PartySource&) { s.phone = "not listed"; },
-        {"Seller Phone No Should be Numeric and in 10 digit At present it is not listed"});
+        {"Seller Phone No Should be 6 to 12 digits At present it is not listed (left out of the file)"});
     row("short seller phone passes", [](SellerSource& s, PartySource&) { s.phone = "241012"; }, {});
+    row("seller phone of 5 digits", [](SellerSource& s, PartySource&) { s.phone = "24-101"; },
+        {"Seller Phone No Should be 6 to 12 digits At present it is 24-101 (left out of the file)"});
     row("buyer without GST No.", [](SellerSource&, PartySource& p) { p.gstin.clear(); },
         {"Buyer : Rudra Infra Projects's GST No. is not available"});
     row("buyer pin missing", [](SellerSource&, PartySource& p) { p.pinCode.clear(); },
@@ -121,8 +124,11 @@ void TestEInvoiceChecks::sellerAndBuyerFindings_data()
         {"Buyer : Rudra Infra Projects's State Name is not available"});
     row("buyer without state code", [](SellerSource&, PartySource& p) { p.stateNo = "-"; },
         {"Buyer : Rudra Infra Projects's State Code is not available"});
-    row("buyer phone of 12", [](SellerSource&, PartySource& p) { p.phoneNo = "+91982501234"; },
-        {"Buyer : Rudra Infra Projects's Phone No Should be Numeric and in 10 digit"});
+    row("buyer phone of 12 with its sign passes", [](SellerSource&, PartySource& p) { p.phoneNo = "+919825012345"; },
+        {});
+    row("buyer phone of 13 digits", [](SellerSource&, PartySource& p) { p.phoneNo = "+91 98250 123456"; },
+        {"Buyer : Rudra Infra Projects's Phone No Should be 6 to 12 digits At present it is +91 98250 123456 "
+         "(left out of the file)"});
     row("seller and buyer in order",
         [](SellerSource& s, PartySource& p) {
             p.pinCode = "x";
@@ -146,6 +152,43 @@ void TestEInvoiceChecks::sellerAndBuyerFindings()
     for (const Finding& f : MapBill(s, b).findings)
         got << f.text;
     QCOMPARE(got, lines);
+}
+
+// A phone is written with its digits only; one of fewer than 6 or more than
+// 12 digits is left out (and named among the findings), so what the file
+// holds is always a phone the e-invoice system takes.
+void TestEInvoiceChecks::phonesAsWritten_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("written"); // "" : null
+    QTest::newRow("landline with its code") << "02752-240111" << "02752240111";
+    QTest::newRow("mobile with blanks") << "98250 12345" << "9825012345";
+    QTest::newRow("with the country's sign") << "+91 (98250) 12345" << "919825012345";
+    QTest::newRow("six digits") << "24-10-12" << "241012";
+    QTest::newRow("five digits") << "24101" << "";
+    QTest::newRow("thirteen digits") << "0091-98250-12345" << "";
+    QTest::newRow("no digit") << "N.A." << "";
+    QTest::newRow("none") << "" << "";
+}
+
+void TestEInvoiceChecks::phonesAsWritten()
+{
+    QFETCH(QString, phone);
+    QFETCH(QString, written);
+    SellerSource s = fixture::seller();
+    s.phone = phone;
+    PartySource p = fixture::partyInState();
+    p.phoneNo = phone;
+    BillSource b = fixture::completeBill();
+    b.party = p;
+    const MappedBill m = MapBill(s, b);
+    QCOMPARE(m.doc.seller.ph.value_or(QString()), written);
+    QVERIFY(m.doc.buyer);
+    QCOMPARE(m.doc.buyer->ph.value_or(QString()), written);
+    for (const Finding& f : CheckDocument(m.doc))
+        QVERIFY2(!f.fields.join(' ').contains(QLatin1String(".Ph")), qPrintable(f.text));
+    const bool named = written.isEmpty() && !phone.isEmpty();
+    QCOMPARE(int(m.findings.size()), named ? 2 : 0);
 }
 
 void TestEInvoiceChecks::schemaRules_data()

@@ -265,7 +265,7 @@ void TestEInvoiceFile::fileName_data()
     QTest::newRow("plain") << QStringList{"00012"} << "00012.JSON";
     QTest::newRow("one slash") << QStringList{"00012/23-24"} << "00012-23-24.JSON";
     QTest::newRow("two slashes stay in the folder") << QStringList{"AB/12/24"} << "AB-12-24.JSON";
-    QTest::newRow("no way out of the folder") << QStringList{"..\\..\\x:y"} << "..-..-x-y.JSON";
+    QTest::newRow("no way out of the folder") << QStringList{"..\\..\\x:y"} << "---..-x-y.JSON";
     QTest::newRow("two bills") << QStringList{"AB/1", "AB/2"} << "BulkInvoice 01-04-2024.JSON";
 }
 

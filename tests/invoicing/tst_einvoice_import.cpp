@@ -8,7 +8,9 @@
 // a number of no bill. The same workbook imported again changes nothing and
 // says so. Two stations: an IRN the other station stored meanwhile is
 // refused for another bill, and its bill keeps it. A workbook that unpacks
-// into 16 million cells is refused and the window stays in its import.
+// into 16 million cells is refused and the window stays in its import. A
+// document number and an IRN that carry a direction override are refused,
+// and named in the order they were typed.
 #include "Connection.h"
 #include "InvoiceBillFixture.h"
 #include "InvoiceDbFixture.h"
@@ -72,6 +74,27 @@ QJsonArray resultRow(int sl, const QString& doc, const QString& docDate, const Q
             QJsonObject{{"date", docDate}}, irn, qr, "ACT"};
 }
 
+// A result workbook of the e-invoice side, its headings on the first row:
+// one row of 31-05-2024 per document number and IRN.
+bool writeResults(const QString& path, const QList<QPair<QString, QString>>& docs, const QString& qr)
+{
+    xlsx::Workbook book(path);
+    xlsx::Sheet s = book.addSheet(QStringLiteral("Result"));
+    const QStringList heads = {"Sl No", "Doc No", "Doc Date", "Ack No", "Ack Date", "IRN", "Signed QR Code"};
+    for (int i = 0; i < heads.size(); ++i)
+        s.text(0, i, heads[i]);
+    for (int r = 0; r < docs.size(); ++r) {
+        s.number(r + 1, 0, r + 1);
+        s.text(r + 1, 1, docs[r].first);
+        s.text(r + 1, 2, QStringLiteral("31-05-2024"));
+        s.number(r + 1, 3, 112410099887700.0 + r);
+        s.text(r + 1, 4, QStringLiteral("2024-05-31 14:05:00"));
+        s.text(r + 1, 5, docs[r].second);
+        s.text(r + 1, 6, qr);
+    }
+    return book.close();
+}
+
 QStringList column(Connection& c, const QString& col)
 {
     QStringList out;
@@ -91,6 +114,7 @@ private slots:
     void twoStations_data() { QO_ENGINE_DATA(); }
     void twoStations();
     void bombRefused();
+    void directionControlsNotEchoed();
 };
 
 void tst_einvoice_import::resultsOfThisYear()
@@ -156,27 +180,10 @@ void tst_einvoice_import::twoStations()
     Connection& c = CnYear();
     QVERIFY(billsOfTwoYears(c));
     const QString qr = invfix::signedQr();
-    const auto write = [&](const QString& path, const QList<QPair<QString, QString>>& docs) {
-        xlsx::Workbook book(path);
-        xlsx::Sheet s = book.addSheet(QStringLiteral("Result"));
-        const QStringList heads = {"Sl No", "Doc No", "Doc Date", "Ack No", "Ack Date", "IRN", "Signed QR Code"};
-        for (int i = 0; i < heads.size(); ++i)
-            s.text(0, i, heads[i]);
-        for (int r = 0; r < docs.size(); ++r) {
-            s.number(r + 1, 0, r + 1);
-            s.text(r + 1, 1, docs[r].first);
-            s.text(r + 1, 2, QStringLiteral("31-05-2024"));
-            s.number(r + 1, 3, 112410099887700.0 + r);
-            s.text(r + 1, 4, QStringLiteral("2024-05-31 14:05:00"));
-            s.text(r + 1, 5, docs[r].second);
-            s.text(r + 1, 6, qr);
-        }
-        return book.close();
-    };
     const QString first = db.home().file(QStringLiteral("first.xlsx"));
     const QString second = db.home().file(QStringLiteral("second.xlsx"));
-    QVERIFY(write(first, {{"SB00001", kIrn1}}));
-    QVERIFY(write(second, {{"SB00001", kIrn2}, {"SB00002", kIrn1}}));
+    QVERIFY(writeResults(first, {{"SB00001", kIrn1}}, qr));
+    QVERIFY(writeResults(second, {{"SB00001", kIrn2}, {"SB00002", kIrn1}}, qr));
 
     Ui::ScriptedUi ui;
     frmEInvoice w;
@@ -220,6 +227,33 @@ void tst_einvoice_import::bombRefused()
                          "program reads."});
     QCOMPARE(ui.last()->title, QStringLiteral("Import"));
     QVERIFY(w.fraImport->isVisible());
+    QCOMPARE(column(CnYear(), QStringLiteral("IRN")), QStringList({"", "", "", "", "", "", "", kIrnOld}));
+}
+
+// A workbook whose document number and IRN carry a right-to-left override:
+// both rows are refused, each named in the order its text was typed, and
+// the message holds no direction control.
+void tst_einvoice_import::directionControlsNotEchoed()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(billsOfTwoYears(CnYear()));
+    const QString qr = invfix::signedQr();
+    const QString path = db.home().file(QStringLiteral("override.xlsx"));
+    QVERIFY(writeResults(path,
+                         {{QString::fromUtf8("SB0000\u202E2"), kIrn2},
+                          {QStringLiteral("SB00003"), kIrn1.left(30) + QString::fromUtf8("\u202E") + kIrn1.mid(30)}},
+                         qr));
+    Ui::ScriptedUi ui;
+    frmEInvoice w;
+    qotest::WindowDriver d(&w);
+    QVERIFY(d.show());
+    QCOMPARE(importThroughWindow(d, ui, path),
+             QStringList{"No bill got its IRN.\n"
+                         "2 row(s) were refused:\n"
+                         "Row 2 (SB00002): its document number holds a character other than letters, digits, / and -\n"
+                         "Row 3 (SB00003): its IRN is not 64 hexadecimal characters"});
+    QVERIFY(!ui.last()->text.contains(QChar(0x202E)));
     QCOMPARE(column(CnYear(), QStringLiteral("IRN")), QStringList({"", "", "", "", "", "", "", kIrnOld}));
 }
 

@@ -56,7 +56,7 @@ bool completeMasters(Connection& c)
                                               "VALUES (1, 1, 'GST 5%', 5, 0, 1, 0)"))) &&
            c.exec(QStringLiteral("INSERT INTO PartyMaster (Id, AcType, Name, Add1, City, StateName, StateNo, "
                                  "PhoneNo, PinCode, Gsttinno) VALUES (11, 1, 'RUDRA INFRA PROJECTS', "
-                                 "'12 Sardar Patel Ring Road', 'Ahmedabad', 'Gujarat', '24', '9825012345', "
+                                 "'12 Sardar Patel Ring Road', 'Ahmedabad', 'Gujarat', '24', '02752-240111', "
                                  "'380054', '24AABCR5678M1ZV')")) &&
            c.exec(QStringLiteral("INSERT INTO ItemMaster (Id, Name, OrderNo, SalesRate, Unit, GST_P, HSNCODE) "
                                  "VALUES (21, 'GRIT', 1, 400, 'Ton', 5, '25171020')")) &&
@@ -135,6 +135,8 @@ void tst_einvoice_new_site::firstBill()
     const QJsonObject inv = file[0].toObject();
     QVERIFY2(schema11::brokenFields(inv).isEmpty(), qPrintable(schema11::brokenFields(inv).join(' ')));
     QCOMPARE(inv["DocDtls"].toObject()["No"].toString(), QStringLiteral("TSC00001"));
+    // The party's landline as typed, with its dash: the digits only.
+    QCOMPARE(inv["BuyerDtls"].toObject()["Ph"].toString(), QStringLiteral("02752240111"));
     QCOMPARE(inv["ItemList"].toArray()[0].toObject()["Unit"].toString(), QStringLiteral("TON"));
     QCOMPARE(inv["ValDtls"].toObject()["CgstVal"].toDouble(), inv["ValDtls"].toObject()["SgstVal"].toDouble());
     QVERIFY(inv["ValDtls"].toObject()["CgstVal"].toDouble() > 0);
@@ -155,6 +157,23 @@ void tst_einvoice_new_site::firstBill()
     QCOMPARE(QString::fromUtf8(readFile(errors)),
              QStringLiteral("Errors\r\nBill TSC00001: Buyer Pin Code must be a number of 6 digits, at present it is "
                             "38005\r\n"));
+
+    // The pin code mended and a phone of five digits typed: that is the one
+    // finding, and the file leaves the phone out rather than be refused.
+    for (const auto& [col, text] : {std::pair{6, QStringLiteral("380054")}, std::pair{5, QStringLiteral("240-11")}}) {
+        QVERIFY(qotest::WindowDriver::clickCell(w.grdReport, 1, col));
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ui.clear();
+    ui.answer(Ui::Answer::Yes);
+    QVERIFY(qotest::WindowDriver(&w).press("cmdMakeJson"));
+    QCOMPARE(QString::fromUtf8(readFile(errors)),
+             QStringLiteral("Errors\r\nBuyer : RUDRA INFRA PROJECTS's Phone No Should be 6 to 12 digits At present "
+                            "it is 240-11 (left out of the file)\r\n"));
+    const QJsonObject again = QJsonDocument::fromJson(readFile(json)).array()[0].toObject();
+    QVERIFY(again["BuyerDtls"].toObject()["Ph"].isNull());
+    QVERIFY2(schema11::brokenFields(again).isEmpty(), qPrintable(schema11::brokenFields(again).join(' ')));
     w.close();
 }
 

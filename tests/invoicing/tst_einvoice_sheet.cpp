@@ -12,6 +12,7 @@
 #include "XlsxRead.h"
 #include "einvoice/EInvoiceRun.h"
 #include "einvoice/EInvoiceSheet.h"
+#include "xlsx/SheetCanvas.h"
 #include "older/OlderSales.h"
 
 #include <QFile>
@@ -252,10 +253,10 @@ void TestEInvoiceSheet::safeFileName_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("safe");
     QTest::newRow("plain") << "EInvoice.xlsx" << "EInvoice.xlsx";
-    QTest::newRow("slashes") << "../x\\y.xlsx" << "..-x-y.xlsx";
+    QTest::newRow("slashes") << "../x\\y.xlsx" << "---x-y.xlsx";
     QTest::newRow("marks") << "a:b*c?\"d<e>f|g" << "a-b-c--d-e-f-g";
     QTest::newRow("control character") << QString("a\tb") << "a-b";
-    QTest::newRow("the folder above") << ".." << "-";
+    QTest::newRow("the folder above") << ".." << "--";
     QTest::newRow("empty") << "" << "-";
 }
 
@@ -263,7 +264,7 @@ void TestEInvoiceSheet::safeFileName()
 {
     QFETCH(QString, name);
     QFETCH(QString, safe);
-    QCOMPARE(SafeFileName(name), safe);
+    QCOMPARE(xlsx::safeFileName(name), safe);
 }
 
 
@@ -319,7 +320,7 @@ void TestEInvoiceSheet::olderColumnBills()
     QCOMPARE(s.lastRow(), 5);
     const QList<std::pair<const char*, const char*>> billCells = {
         {"A5", "B2B"}, {"F5", "C00005/24-25"}, {"G5", "14/06/2024"}, {"H5", "24DDDDD3333D1Z5"}, {"I5", "OM TRADERS"},
-        {"K5", "GUJARAT"}, {"L5", "5 RING ROAD"}, {"N5", "RAJKOT"}, {"O5", "360001"}, {"AG5", "1"},
+        {"K5", "GUJARAT"}, {"L5", "5 RING ROAD"}, {"N5", "RAJKOT"}, {"O5", "360001"}, {"Q5", "9825011111"}, {"AG5", "1"},
         {"AH5", "40 MM"}, {"AJ5", "2517"}, {"AL5", "12.50"}, {"AN5", "MT"}, {"AO5", "500.00"}, {"AP5", "9500.00"},
         {"AT5", "5.00"}, {"AU5", "238.00"}, {"AV5", "238.00"}, {"AW5", "0.00"}, {"BE5", "9975.00"},
         {"BI5", "9500.00"}, {"BL5", "0.00"}, {"BR5", "9975.00"}, {"CB5", "SHIV ROADWAYS"}, {"CF5", "GJ03 ZZ 7777"},

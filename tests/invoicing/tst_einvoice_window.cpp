@@ -1,7 +1,8 @@
 // The e-invoice window driven as the billing clerk drives it, from a new
 // site's database: the pending, uploaded and all lists; a tick on a bill
 // whose party lacks data warns and is taken back; party data typed into the
-// list (an apostrophe included) is stored; Step 1 writes the JSON file and
+// list (an apostrophe included) is stored, a state only from the state list
+// and with its code; Step 1 writes the JSON file and
 // Error.txt; the account is saved encrypted and Step 2 hands it over in one
 // EInv row (emptied again after its time) and starts a stub upload program;
 // Step 3 imports a result workbook (headings on row 3) onto the one bill it
@@ -67,6 +68,15 @@ QStringList invoiceNumbers(Grid* g)
     return out;
 }
 
+// The fixture's company in its year 2024-2025, with its masters.
+bool companyOfTheYear(Connection& c)
+{
+    invdb::setCompany();
+    ls().FinYearFrom = QDate(2024, 4, 1);
+    ls().FinYearTo = QDate(2025, 3, 31);
+    return invdb::seedMasters(c);
+}
+
 void setRegistry(const QString& key, const QVariant& v)
 {
     AppEnv::registry()->setValue(key, v);
@@ -113,6 +123,8 @@ class tst_einvoice_window : public QObject {
 private slots:
     void threeSteps_data() { QO_ENGINE_DATA(); }
     void threeSteps();
+    void stateTypedIntoTheList_data() { QO_ENGINE_DATA(); }
+    void stateTypedIntoTheList();
     void exportToSheet_data() { QO_ENGINE_DATA(); }
     void exportToSheet();
     void accountAndProgramRefusals();
@@ -127,11 +139,8 @@ private slots:
 void tst_einvoice_window::threeSteps()
 {
     QO_ENGINE_DB(db);
-    invdb::setCompany();
-    ls().FinYearFrom = QDate(2024, 4, 1);
-    ls().FinYearTo = QDate(2025, 3, 31);
     Connection& c = CnYear();
-    QVERIFY(invdb::seedMasters(c));
+    QVERIFY(companyOfTheYear(c));
     QVERIFY(invdb::insertBill(c, {1, QStringLiteral("SB00001")}));
     QVERIFY(invdb::insertBill(c, {2, QStringLiteral("SB00002"), QDate(2024, 5, 31), kIrnOther}));
     QVERIFY(invdb::insertBill(c, {3, QStringLiteral("SB00003")}));
@@ -343,11 +352,8 @@ void tst_einvoice_window::threeSteps()
 void tst_einvoice_window::exportToSheet()
 {
     QO_ENGINE_DB(db);
-    invdb::setCompany();
-    ls().FinYearFrom = QDate(2024, 4, 1);
-    ls().FinYearTo = QDate(2025, 3, 31);
     Connection& c = CnYear();
-    QVERIFY(invdb::seedMasters(c));
+    QVERIFY(companyOfTheYear(c));
     QVERIFY(invdb::insertBill(c, {1, QStringLiteral("SB00001"), QDate(2024, 5, 31), QStringLiteral("")}));
     QVERIFY(invdb::insertBill(c, {2, QStringLiteral("SB00002"), QDate(2024, 5, 30), QStringLiteral("")}));
     QVERIFY(c.exec(QStringLiteral("UPDATE PartyMaster SET PhoneNo = '9825012345', PinCode = '395006', "
@@ -599,6 +605,49 @@ void tst_einvoice_window::rebuiltNumber()
     QFETCH(QString, newest);
     QFETCH(QString, rebuilt);
     QCOMPARE(einvoice::RebuiltDocumentNumber(doc, newest), rebuilt);
+}
+
+// A state typed into the list is stored as the party master stores it: as
+// the state master spells it, with its GST code, so the file's place of
+// supply follows it. A state the list does not hold, or one that is not the
+// state of the party's GST number, is refused with a message and nothing of
+// the row is written.
+void tst_einvoice_window::stateTypedIntoTheList()
+{
+    QO_ENGINE_DB(db);
+    Connection& c = CnYear();
+    QVERIFY(companyOfTheYear(c));
+    QVERIFY(invdb::insertBill(c, {1, QStringLiteral("SB00001")}));
+    QVERIFY(c.exec(QStringLiteral("UPDATE Sale SET IRN = '' WHERE IRN IS NULL")));
+    QVERIFY(c.exec(QStringLiteral("INSERT INTO StateMast (Id, Name, StateNo) VALUES (1, 'GUJARAT', '24')")));
+    QVERIFY(c.exec(QStringLiteral("INSERT INTO StateMast (Id, Name, StateNo) VALUES (2, 'MAHARASTRA', '27')")));
+    const auto party = [&c] {
+        QSqlQuery q = c.query(QStringLiteral("SELECT Gsttinno, StateName, StateNo FROM PartyMaster WHERE Id = 11"));
+        return q.next() ? QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()} : QStringList{};
+    };
+    const QStringList before = party();
+
+    Ui::ScriptedUi ui;
+    frmEInvoice w;
+    QVERIFY(qotest::showActive(&w));
+    QVERIFY(qotest::WindowDriver(&w).enter("txtFDate", QStringLiteral("01-05-2024")));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
+    QCOMPARE(invoiceNumbers(w.grdReport), QStringList{"SB00001"});
+
+    QVERIFY(qotest::WindowDriver::typeCell(w.grdReport, 1, 7, QStringLiteral("Maharashtra"), Qt::Key_Tab));
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages().first().startsWith(QLatin1String("Select valid State\nMaharashtra is not in the list")),
+             qPrintable(ui.messages().first()));
+    QCOMPARE(party(), before);
+    ui.clear();
+    QVERIFY(qotest::WindowDriver::typeCell(w.grdReport, 1, 7, QStringLiteral("maharastra"), Qt::Key_Tab));
+    QCOMPARE(ui.messages(), QStringList{"The GST No 24BBBBB1111B1Z5 is of the state with the code 24, but MAHARASTRA "
+                                        "has the code 27.\nCorrect the GST No or the State."});
+    QCOMPARE(party(), before);
+    ui.clear();
+    QVERIFY(qotest::WindowDriver::typeCell(w.grdReport, 1, 4, QStringLiteral("27BBBBB1111B1Z5"), Qt::Key_Tab));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QCOMPARE(party(), (QStringList{"27BBBBB1111B1Z5", "MAHARASTRA", "27"}));
 }
 
 QTEST_MAIN(tst_einvoice_window)

@@ -3,17 +3,20 @@
 // the tax summary and totals with the rate, the amount in words; a bill of
 // two pages with the totals it carries; the bill in kilograms; the lines of
 // one material summed. The memo: a debit memo from its party, a cash memo
-// from its own row, the VAT lines and totals by unit. The quotation: its
+// from its own row, the VAT lines and totals by unit. Long names and texts
+// on both, read back word by word, each in its box. The quotation: its
 // rate table with the GST amount per ton, the wrapped texts, and a table
 // longer than the page going on on a second page.
 #include "AppEnv.h"
 #include "PagedPdf.h"
+#include "PdfText.h"
 #include "bills/CartingBillLayout.h"
 #include "bills/MemoBillLayout.h"
 #include "bills/QuotationLayout.h"
 #include "routines/Numbers.h"
 #include "routines/Words.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,6 +83,12 @@ CartingBillRecord bill()
 
 // The words of a text with the runs of blanks made single.
 QString squeezed(const QString& t) { return t.simplified(); }
+
+// A party's name of 95 characters, as long as the older party master holds.
+QString longName()
+{
+    return QStringLiteral("SHREE MAHALAXMI INFRASTRUCTURE DEVELOPERS AND ROAD CONSTRUCTION COMPANY PRIVATE LIMITED OF BHUJ");
+}
 
 MemoRecord memo()
 {
@@ -251,6 +260,92 @@ private slots:
         // Without a known additional rate the VAT amount stands alone.
         QVERIFY(!s.contains(QLatin1String("VAT 4.00%")));
         QVERIFY(s.contains(QLatin1String("372.00")));
+    }
+
+    // Long names, addresses, sites and terms, and seven-digit amounts, on the
+    // carting bill and on both kinds of memo, read back from the paper word
+    // by word: no word stands over another or off the page, and the party's
+    // name is there whole.
+    void longTextsStayInTheirBoxes_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<bool>("heading");
+        QTest::addColumn<bool>("lineInBill");
+        QTest::newRow("carting bill") << "carting" << true << false;
+        QTest::newRow("carting bill, lines, no heading") << "carting" << false << true;
+        QTest::newRow("debit memo") << "debit memo" << true << false;
+        QTest::newRow("cash memo, lines") << "cash memo" << true << true;
+    }
+    void longTextsStayInTheirBoxes()
+    {
+        QFETCH(QString, document);
+        QFETCH(bool, heading);
+        QFETCH(bool, lineInBill);
+        InvoiceOptions o = options();
+        o.printHeading = heading;
+        o.lineInBill = lineInBill;
+        o.company.name = QStringLiteral("SHREE MAHALAXMI STONE CRUSHER AND BLACK TRAP METAL WORKS");
+        o.company.businessDetails = QStringLiteral("Manufacturers and Suppliers of Crushed Stone Aggregates, Grit, "
+                                                   "Metal, Crusher Dust and Washed Sand");
+        const QStringList terms = {QStringLiteral("1. Payment within fifteen days of the bill, after which interest "
+                                                  "at eighteen per cent a year is charged on the amount due."),
+                                   QStringLiteral("2. Goods once sold will not be taken back, and claims on weight or "
+                                                  "quality are heard only on the day of delivery."),
+                                   QStringLiteral("3. Subject to the jurisdiction of the courts of Sabarkantha "
+                                                  "district only, whatever the place of delivery.")};
+        const QString name = longName();
+        QString file;
+        if (document == QLatin1String("carting")) {
+            CartingBillRecord b = bill();
+            b.party->name = name;
+            b.party->add1 = QStringLiteral("Plot 1204, Phase Four, Gujarat Industrial Development Corporation");
+            b.party->add2 = QStringLiteral("Opposite the Old Bus Stand, Near the Railway Crossing, Naroda");
+            b.party->add3 = QStringLiteral("Ahmedabad Gandhinagar Highway, Taluka Dascroi, District Ahmedabad");
+            b.party->state = QStringLiteral("Dadra and Nagar Haveli and Daman and Diu");
+            b.place = QStringLiteral("Sardar Sarovar Narmada Canal Kilometre 104 Bridge Site North Bank");
+            b.lines = {line(QStringLiteral("Quarry at Khedbrahma Road TO Sardar Sarovar Canal Bridge Site"), 120,
+                            "3450.500", "1250.00", "4313125.00"),
+                       line(QStringLiteral("Quarry at Khedbrahma Road via the Old Idar Highway Bypass Junction"), 80,
+                            "2210.250", "1250.00", "2762812.50")};
+            b.otherDesc = QStringLiteral("Loading and unloading charges at the bridge site");
+            b.otherAmt = Decimal::fromText(QStringLiteral("125000.00"));
+            b.bamt = Decimal::fromText(QStringLiteral("7075937.50"));
+            b.sgstAmt = b.cgstAmt = Decimal::fromText(QStringLiteral("636834.38"));
+            b.amount = Decimal::fromText(QStringLiteral("8474606.00"));
+            b.taxSlots[0] = {b.bamt, 9, b.sgstAmt, 9, b.cgstAmt};
+            b.terms = terms;
+            print(b, o, QStringLiteral("long-carting"));
+            file = QStringLiteral("long-carting");
+        } else {
+            MemoRecord m = memo();
+            m.invoiceNo = QStringLiteral("R00007");
+            m.party->name = name;
+            m.party->add1 = QStringLiteral("Plot 1204, Phase Four, Gujarat Industrial Development Corp.");
+            m.party->add2 = QStringLiteral("Opposite the Old Bus Stand, Near the Railway Crossing");
+            m.party->add3 = QStringLiteral("Ahmedabad Gandhinagar Highway, Taluka Dascroi");
+            m.party->city = QStringLiteral("Ahmedabad");
+            if (document == QLatin1String("cash memo")) {
+                m.party->cashAccount = true;
+                m.rmk = name;
+                m.rmk1 = QStringLiteral("Near the Temple of Ambaji on the Old Palanpur Highway, Danta");
+                m.rmk2 = QStringLiteral("Taluka Danta, District Banaskantha, North Gujarat");
+                m.truckNo = QStringLiteral("GJ09 AV 12345");
+                m.passNo = QStringLiteral("55010022");
+            }
+            m.lines[0].item = QStringLiteral("Black Trap Metal 40 mm Washed and Screened");
+            m.lines[0].site = QStringLiteral("Sardar Sarovar Narmada Canal Kilometre 104 Bridge Site");
+            m.lines[0].amount = Decimal::fromText(QStringLiteral("4313125.00"));
+            m.taxTypeName = QStringLiteral("Value Added Tax Sale within the State at four per cent");
+            m.otherDesc = QStringLiteral("Loading and unloading charges at the bridge site");
+            m.otherAmt = Decimal::fromText(QStringLiteral("125000.00"));
+            m.bamt = Decimal::fromText(QStringLiteral("4314925.00"));
+            m.amount = Decimal::fromText(QStringLiteral("4612345.00"));
+            m.terms = terms;
+            print(m, o);
+            file = m.invoiceNo;
+        }
+        const QStringList faults = qotest::wordFaults(QDir(m_home.path()).filePath(file + ".pdf"), {name});
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void quotationOnOnePage()

@@ -1,7 +1,8 @@
 // The voucher pages printed to PDF and read back: a bank payment with the
 // bills it settles in two columns, a cash receipt without bills, a credit
 // note with its party, items and totals, a debit note of a party not in
-// the masters. The "Printer Selection" dialog driven as the clerk does: the
+// the masters; long names, narration and amounts read back word by word,
+// each in its box. The "Printer Selection" dialog driven as the clerk does: the
 // sales book's margins from its row, Preview and Print through the calling
 // window's page on the chosen printer with its paper kept, Cancel keeping
 // the margins, the colours stored for the book.
@@ -10,6 +11,7 @@
 #include "Keys.h"
 #include "LoginState.h"
 #include "PagedPdf.h"
+#include "PdfText.h"
 #include "TestDb.h"
 #include "Ui.h"
 #include "WindowDriver.h"
@@ -21,6 +23,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -80,6 +83,58 @@ private slots:
         QVERIFY(s.contains(AmountInWords(12500).simplified()));
         // The tenth bill starts the second column, with the headings again.
         QCOMPARE(s.count(QLatin1String("Bill Bo.")), 2);
+    }
+
+    // A party and a bank of long names, a seven-digit amount and a long
+    // narration on the bank payment and receipt, and a long party and item
+    // on a credit note, read back from the paper word by word: no word
+    // stands over another or off the page, and the names are there whole.
+    void longTextsStayInTheirBoxes_data()
+    {
+        QTest::addColumn<QString>("book");
+        QTest::newRow("bank payment") << "BNKP";
+        QTest::newRow("bank receipt") << "BNKR";
+        QTest::newRow("credit note") << "CRNT";
+    }
+    void longTextsStayInTheirBoxes()
+    {
+        QFETCH(QString, book);
+        const QString party = QStringLiteral(
+            "SHREE MAHALAXMI INFRASTRUCTURE DEVELOPERS AND ROAD CONSTRUCTION COMPANY PRIVATE LIMITED OF BHUJ");
+        const QString bank = QStringLiteral("THE SABARKANTHA DISTRICT CENTRAL CO-OPERATIVE BANK LIMITED, HIMATNAGAR");
+        InvoiceCompany c = company();
+        c.name = QStringLiteral("SHREE MAHALAXMI STONE CRUSHER AND BLACK TRAP METAL WORKS OF SABARKANTHA");
+        const QString name = QStringLiteral("long-") + book;
+        if (book == QLatin1String("CRNT")) {
+            NoteRecord n;
+            n.book = book;
+            n.key = QStringLiteral("5");
+            n.partyName = party;
+            n.number = QStringLiteral("CN-2024-25/000012");
+            n.date = QDate(2024, 9, 1);
+            n.party = NoteParty{QStringLiteral("Plot 1204, Phase Four, Gujarat Industrial Development Corporation"),
+                                QStringLiteral("Opposite the Old Bus Stand"), QStringLiteral("Naroda"),
+                                QStringLiteral("24100200300"), {}};
+            n.items = {{QStringLiteral("Rate difference on Black Trap Metal 40 mm for the month of August"),
+                        QStringLiteral("3450.500"), 125, Decimal::fromText(QStringLiteral("431312.50"))}};
+            n.othA = 25000;
+            n.othD = QStringLiteral("Loading and unloading charges at the bridge site");
+            n.netAmt = Decimal::fromText(QStringLiteral("4563125.50"));
+            onPage(m_home.path(), name, [&](DrawTarget& page) { drawDebitCreditNote(page, 500, n, c); });
+        } else {
+            VoucherRecord v{book, QStringLiteral("17"), QStringLiteral("BP-2024-25/000204"), QDate(2024, 8, 2), party,
+                            bank, Decimal::fromText(QStringLiteral("4563125.50")),
+                            QStringLiteral("Bills of July for the carting of black trap metal to the canal bridge site "),
+                            QStringLiteral("and the loading charges there"), {}};
+            onPage(m_home.path(), name, [&](DrawTarget& page) { drawCashBankVoucher(page, 500, v, c); });
+        }
+        QStringList whole{party};
+        if (book == QLatin1String("BNKP"))
+            whole << bank;
+        if (book != QLatin1String("CRNT"))
+            whole << QStringLiteral("4563125.50");
+        const QStringList faults = qotest::wordFaults(QDir(m_home.path()).filePath(name + ".pdf"), whole);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void cashReceiptAndNothingWithoutAKey()

@@ -2,7 +2,8 @@
 // save, edit, cancel and delete, the duplicate name in any letter case, the
 // used-checks, the local copy of a saved party (and its failure), a record
 // deleted meanwhile, on-line add from a combo box (with and without the add
-// right), the drill-down opening and F3 in the state box.
+// right), the drill-down opening and F3 in the state box; a state only from
+// the state list, stored with its GST code, and a GST number of that state.
 #include "TestDb.h"
 #include "WindowRegistry.h"
 #include "entry/ClsEntry.h"
@@ -11,6 +12,7 @@
 #include "party/frmPMast.h"
 #include "state/frmStateMast.h"
 #include "tst_master_fixture.h"
+#include "Keys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -210,13 +212,75 @@ private slots:
         auto w = openMaster<frmPMast>();
         QVERIFY(WindowDriver::click(w->cmdAdd));
         w->txtName->setText(QStringLiteral("A PARTY"));
-        w->cmbState->setEditText(QStringLiteral("NOWHERE"));
         w->txtPanNo->setText(typed);
         QVERIFY(WindowDriver::click(w->cmdSave));
         QCOMPARE(partyText(1, "PanNo"), stored);
-        // A state not in the state master is kept with an empty code.
-        QCOMPARE(partyText(1, "StateName"), QStringLiteral("NOWHERE"));
+        // No state: the name and the code stay empty.
+        QCOMPARE(partyText(1, "StateName"), QString());
         QCOMPARE(partyText(1, "StateNo"), QString());
+    }
+
+    // The state typed must be one of the list: it is stored as the list
+    // spells it, with its GST code. A state the list does not hold (a
+    // spelling of its own), or a GST number of another state, or a GST
+    // number without a state, is refused with a message and the box to mend
+    // gets the focus; nothing is saved.
+    void stateFromTheList_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("gstNo");
+        QTest::addColumn<QString>("stored"); // "name|code", or the box the message sends the user to
+        QTest::addColumn<QString>("message"); // the start of the refusal; empty: saved
+        for (qotest::Engine e : {qotest::Engine::SQLite, qotest::Engine::PostgreSQL}) {
+            if (e == qotest::Engine::PostgreSQL && !qotest::pgAvailable())
+                continue;
+            const QString n = qotest::engineName(e) + QStringLiteral(": ");
+            const int en = int(e);
+            QTest::newRow(qPrintable(n + "completed")) << en << "guj" << "24AAAAA1111A1Z5" << "GUJARAT|24" << "";
+            QTest::newRow(qPrintable(n + "typed whole, other case")) << en << "kerala" << "" << "KERALA|32" << "";
+            QTest::newRow(qPrintable(n + "no state, no GST No")) << en << "" << "" << "|" << "";
+            QTest::newRow(qPrintable(n + "GST No of no state")) << en << "guj" << "URP" << "GUJARAT|24" << "";
+            QTest::newRow(qPrintable(n + "a spelling of its own")) << en << "Maharashtra" << "" << "cmbState"
+                                                                  << "Select valid State\n";
+            QTest::newRow(qPrintable(n + "GST No of another state")) << en << "guj" << "27AAAAA1111A1Z5" << "txtGSTNo"
+                << "The GST No 27AAAAA1111A1Z5 is of the state with the code 27, but GUJARAT has the code 24.";
+            QTest::newRow(qPrintable(n + "GST No without a state")) << en << "" << "27AAAAA1111A1Z5" << "cmbState"
+                << "Select valid State\nThe GST No 27AAAAA1111A1Z5 is of the state with the code 27";
+        }
+    }
+    void stateFromTheList()
+    {
+        QFETCH(int, engine);
+        QFETCH(QString, state);
+        QFETCH(QString, gstNo);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        qotest::SeedValues site;
+        site.startingMasters = true; // the states with their GST codes
+        TestDb db(static_cast<qotest::Engine>(engine), site);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Ui::ScriptedUi ui;
+        const int before = yearCount("PartyMaster");
+        auto w = openMaster<frmPMast>();
+        WindowDriver d(w.get());
+        QVERIFY(d.press("cmdAdd"));
+        QVERIFY(d.set("txtName", QStringLiteral("Mehta Infra")));
+        QVERIFY(d.set("cmbState", state));
+        QVERIFY(d.set("txtGSTNo", gstNo));
+        QVERIFY(d.press("cmdSave"));
+        if (message.isEmpty()) {
+            QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+            const int id = w->lblID->text().toInt();
+            QCOMPARE(partyText(id, "StateName") + QLatin1Char('|') + partyText(id, "StateNo"), stored);
+            return;
+        }
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY2(ui.messages().first().startsWith(message), qPrintable(ui.messages().first()));
+        QCOMPARE(ui.last()->title, QStringLiteral("Validation"));
+        QCOMPARE(qotest::focusName(), stored);
+        QCOMPARE(w->Mode, int(EntryWindow::Adding));
+        QCOMPARE(yearCount("PartyMaster"), before);
     }
 
     void duplicateName_data() { QO_ENGINE_DATA(); }

@@ -4,6 +4,7 @@
 // workbook reaches its name whole or not at all: a failure leaves the file
 // that was there untouched and no part file behind. An existing file is
 // replaced only when the user says so; master names become safe file names.
+// A text longer than a cell holds is cut to it, with a note.
 #include "Ui.h"
 #include "XlsxRead.h"
 #include "xlsx/SheetCanvas.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <string>
 
 class tst_sheet_canvas : public QObject {
     Q_OBJECT
@@ -21,6 +23,7 @@ private slots:
     void rulesCombinePerCell();
     void mergesFontsAndSizes();
     void failureLeavesTheOldFile();
+    void overlongTextIsCut();
     void replacesOnlyWhenAsked();
     void safeNames_data();
     void safeNames();
@@ -122,8 +125,8 @@ void tst_sheet_canvas::failureLeavesTheOldFile()
         f.write("the user's own workbook");
     }
     xlsx::CanvasBook book;
-    // a cell text longer than a sheet's cell may hold fails the write
-    book.add(QStringLiteral("Big")).text(1, 1, QString(40000, QLatin1Char('x')));
+    // a cell below the last row a sheet has fails the write
+    book.add(QStringLiteral("Big")).text(2000000, 1, QStringLiteral("x"));
     QString why;
     QVERIFY(!book.save(path, &why));
     QVERIFY2(why.contains(QLatin1String("kept.xlsx")), qPrintable(why));
@@ -134,6 +137,37 @@ void tst_sheet_canvas::failureLeavesTheOldFile()
 
     QVERIFY(!book.save(dir.filePath(QStringLiteral("no/such/folder.xlsx")), &why));
     QVERIFY(why.contains(QLatin1String("does not exist")));
+}
+
+// A text longer than a cell holds is cut to the 32767 characters it holds
+// (a character of two halves kept whole), in a plain cell and in a merged
+// one; the workbook is written and the notes say what was cut.
+void tst_sheet_canvas::overlongTextIsCut()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.xlsx"));
+    xlsx::CanvasBook book;
+    xlsx::SheetCanvas& s = book.add(QStringLiteral("Remarks"));
+    s.text(2, 3, QString(40000, QLatin1Char('x')));
+    // the cut would fall between the two halves of the last character
+    const QString wide = QString(32766, QLatin1Char('y')) + QString::fromUcs4(U"\U0001D400") + QStringLiteral("zz");
+    s.merge(xlsx::CellRange::parse(QStringLiteral("A5:D5")), wide);
+    s.text(6, 1, QStringLiteral("after"));
+    QString why, notes;
+    QVERIFY2(book.save(path, &why, &notes), qPrintable(why));
+    QCOMPARE(notes, QStringLiteral("2 text(s) were longer than the 32767 characters a cell holds and are cut to them; "
+                                   "the first is in cell C2 of the sheet \"Remarks\" (40000 characters)."));
+    const qotest::Workbook read = qotest::readWorkbook(path);
+    const qotest::SheetXml& sheet = *read.sheet(QStringLiteral("Remarks"));
+    QCOMPARE(sheet.value(QStringLiteral("C2")), QString(32767, QLatin1Char('x')));
+    QCOMPARE(sheet.value(QStringLiteral("A5")), QString(32766, QLatin1Char('y')));
+    QCOMPARE(sheet.value(QStringLiteral("A6")), QStringLiteral("after"));
+
+    // Nothing cut: no notes.
+    xlsx::CanvasBook plain;
+    plain.add().text(1, 1, QString(32767, QLatin1Char('x')));
+    QVERIFY(plain.save(dir.filePath(QStringLiteral("plain.xlsx")), &why, &notes));
+    QVERIFY(notes.isEmpty());
 }
 
 void tst_sheet_canvas::replacesOnlyWhenAsked()
@@ -164,6 +198,18 @@ void tst_sheet_canvas::safeNames_data()
     QTest::newRow("drive and wildcards") << "C:\\Q*?\"<>|" << "C--Q------";
     QTest::newRow("empty") << "" << "-";
     QTest::newRow("dots") << ".." << "--";
+    // An override would show "xlsx.exe" as "exe.xlsx"; the name is kept in
+    // the order it was typed.
+    QTest::newRow("direction controls") << QString::fromUtf8("Shiv \u202Eexe.\u202C Quarry\u2067\u200F.xlsx")
+                                        << "Shiv exe. Quarry.xlsx";
+    QTest::newRow("long name") << QString(300, QLatin1Char('Q')) + "-JFORM-May-24.xlsx"
+                               << QString(195, QLatin1Char('Q')) + ".xlsx";
+    QTest::newRow("long name in another script")
+        << QString(150, QChar(0x0A97)) + QStringLiteral(".xlsx") // three bytes each
+        << QString(65, QChar(0x0A97)) + QStringLiteral(".xlsx");
+    QTest::newRow("long name of characters beyond the first plane")
+        << QString::fromUcs4(std::u32string(120, U'\U0001D400').c_str()) + QStringLiteral(".csv") // four bytes each
+        << QString::fromUcs4(std::u32string(49, U'\U0001D400').c_str()) + QStringLiteral(".csv");
 }
 
 void tst_sheet_canvas::safeNames()

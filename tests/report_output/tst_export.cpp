@@ -1,7 +1,8 @@
 // The grid export: the full and the plain sheet read back from the workbook
 // (cells, caption fonts, widths and lines), the column letters and heading
 // column, the file name box, the empty-name message and the question before
-// an existing workbook is replaced.
+// an existing workbook is replaced; a text longer than a cell holds is cut,
+// and the closing message says where.
 #include "AppEnv.h"
 #include "LoginState.h"
 #include "ReportOutputWindows.h"
@@ -352,6 +353,36 @@ private slots:
         QCOMPARE(s.number("B4"), 1850.0);
         QCOMPARE(s.at("B5").formula, QString());
         QCOMPARE(s.at("B6").formula, QString());
+    }
+
+    // A text longer than a cell holds does not make the export fail: the
+    // cell keeps its first 32767 characters, the rest of the sheet is
+    // written, and the closing message says which cell was cut.
+    void overlongTextIsCut()
+    {
+        auto g = fixtureGrid();
+        const QString remark = QString(40000, QLatin1Char('r'));
+        g->setTextMatrix(1, 1, remark);
+        auto w = openWindow(g.get());
+        Ui::ScriptedUi ui;
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(ui.messages().size(), 1);
+        const QString message = ui.messages().first();
+        QVERIFY2(message.startsWith(QStringLiteral("The grid is exported to ") + QDir::toNativeSeparators(defaultPath())
+                                    + QStringLiteral("\n1 text(s) were longer than the 32767 characters a cell holds")),
+                 qPrintable(message));
+        QVERIFY2(message.contains(QLatin1String("(40000 characters)")), qPrintable(message));
+        const SheetXml s = readSheet(defaultPath());
+        QVERIFY(s.ok);
+        int row = 0;
+        for (int r = 1; r <= s.lastRow() && row == 0; ++r)
+            if (s.value("B" + QString::number(r)).startsWith(QLatin1String("rrr")))
+                row = r;
+        QVERIFY(row > 0);
+        QCOMPARE(s.value("B" + QString::number(row)), remark.left(32767));
+        QVERIFY2(message.contains(QStringLiteral("cell B%1 ").arg(row)), qPrintable(message));
+        QCOMPARE(s.value("B" + QString::number(row + 1)), QStringLiteral("Total 1999"));
     }
 
     void onlyCaptionRowIsFramed()

@@ -157,6 +157,26 @@ private slots:
         QCOMPARE(rateOf(*other, 1), QStringLiteral("125.50/1192.25"));
     }
 
+    // A weighing whose bill number is empty (an inward pass leaves it so) is
+    // not billed: it takes the rate like a challan marked "-"; the message
+    // names the billed challan that kept its rate.
+    void blankBillNumberIsUnbilled_data() { QO_ENGINE_DATA(); }
+    void blankBillNumberIsUnbilled()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedRatedSales(CnYear()));
+        QVERIFY(CnYear().exec(QStringLiteral("UPDATE RoyaltyPass SET InvoiceNo = '' WHERE Id = 6")));
+        QVERIFY(CnYear().exec(QStringLiteral("UPDATE RoyaltyPass SET InvoiceNo = NULL WHERE Id = 12")));
+        ls().CanChangeRate = true;
+        const RateCorrectionResult res = RateCorrection(CnYear()).apply(mayRequest(RateKind::Pass, "125.50"));
+        QVERIFY(res.ok);
+        QCOMPARE(res.message, QStringLiteral("The rate is written into the 3 unbilled weighing(s) of 20 MM. The 1 "
+                                             "billed challan(s) keep their bill's rate."));
+        QCOMPARE(rateOf(CnYear(), 6), QStringLiteral("125.50/878.50"));
+        QCOMPARE(rateOf(CnYear(), 12), QStringLiteral("125.50/627.50"));
+        QCOMPARE(rateOf(CnYear(), 11), QStringLiteral("100.00/600.00"));
+    }
+
     // The agreed rate in force in a month: the latest row dated no later than
     // the month's end, matched on the unit whatever its case; a row of a later
     // month or of the same month of an earlier year does not win over it.

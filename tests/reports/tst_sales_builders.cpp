@@ -134,7 +134,8 @@ private slots:
 
     // The vertical statement: weighings of both books with "Both", the total,
     // the summary by material and rate with its total; a missing rate shows
-    // the party's agreed rate and the amount it gives.
+    // the party's agreed rate and the amount it gives, marked as a proposal
+    // that the total leaves out.
     void verticalStatement_data() { QO_ENGINE_DATA(); }
     void verticalStatement()
     {
@@ -162,7 +163,7 @@ private slots:
             "D:20 MM|0.000|TON|0.00|0.00|8.000|40.00|320.00",
             "D:20 MM|9.500|TON|100.00|950.00|0.500|0.00|0.00",
             "D:20 MM|7.000|TON|110.00|770.00|0.000|0.00|0.00",
-            "D:DUST|0.000|TON|80.00|0.00|6.000|0.00|0.00",
+            "D:DUST|0.000|TON|80.00|0.00|6.000|0.00|0.00|Proposed rate: not saved, not in the total",
             "S:Total : 4|16.500|1720.00|14.500|320.00",
             "D:"}));
         // The summary lines' grid rows (after the caption row) and materials.

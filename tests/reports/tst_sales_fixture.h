@@ -17,7 +17,7 @@ inline bool seedSalesBills(Connection& y)
         "VALUES (?, '2425', ?, ?, ?, ?, ?, ?, ?, 45, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QString line = QStringLiteral("INSERT INTO SaleIled (SaleId, Imid, Qty, Unit, RateWithoutTax, Amt, Vat, AddiVat) "
                                         "VALUES (?, ?, ?, 'TON', ?, ?, ?, ?)");
-    return y.exec("UPDATE PartyMaster SET Gsttinno = '24ABCDE1234F1Z5', StateNo = '1' WHERE Id = 11")
+    return y.exec("UPDATE PartyMaster SET Gsttinno = '24ABCDE1234F1Z5', StateName = 'Gujarat', StateNo = '24' WHERE Id = 11")
            && y.exec("INSERT INTO StateMast (Id, Name, StateNo) VALUES (1, 'Gujarat', ' 24 ')")
            && y.exec("INSERT INTO GstType (ID, Type, Tname) VALUES (1, 1, 'GST')")
            && y.exec("INSERT INTO GstType (ID, Type, Tname) VALUES (2, 2, 'IGST')")

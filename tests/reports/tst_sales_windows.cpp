@@ -1,7 +1,10 @@
 // The sales statement window driven as its user drives it: a summary rate
 // typed into the grid is written into the statement's unbilled weighings
-// and the statement built again; a period over two months refuses the edit
-// with its message; a user without the rate right cannot start an edit.
+// and the statement built again, billed challans keeping theirs with a
+// message that says so; an agreed rate is shown as a proposal, outside the
+// totals; a period over two months refuses the edit with its message; a
+// user without the rate right cannot start an edit. The GST register names
+// a party's state as the party master stores it.
 #include "AppEnv.h"
 #include "PdfText.h"
 #include "ReportOutputWindows.h"
@@ -21,6 +24,7 @@
 #include "challan/ChallanWindows.h"
 #include "grid/Grid.h"
 #include "inward/InwardWindows.h"
+#include "party/frmPMast.h"
 #include "tst_report_typing.h"
 #include "tst_sales_fixture.h"
 
@@ -164,6 +168,60 @@ private slots:
         QVERIFY(total > 0);
         QVERIFY2(s.rowValues(total).contains(QStringLiteral("36.25")), qPrintable(s.rowValues(total).join('|')));
         QVERIFY(s.rowValues(total - 1).contains(QStringLiteral("GT/2")));
+    }
+
+    // A party saved in the party master with its state picked from the list
+    // (Gujarat: GST code 24, not the state's row in the state master) and
+    // billed: the GST register names that state as the place of supply, on
+    // the screen and on paper.
+    void gstRegisterPlaceOfSupply_data() { QO_ENGINE_DATA(); }
+    void gstRegisterPlaceOfSupply()
+    {
+        QFETCH(int, engine);
+        qotest::SeedValues site;
+        site.startingMasters = true; // the states with their GST codes
+        qotest::TestDb db(static_cast<qotest::Engine>(engine), site);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedReports());
+        QVERIFY(CnYear().scalar(QStringLiteral("SELECT Id FROM StateMast WHERE Name = 'GUJARAT'")).toInt() != 24);
+        Ui::ScriptedUi ui;
+        {
+            frmPMast party;
+            party.CanAdd = party.CanEdit = party.CanDelete = true;
+            party.load();
+            WindowDriver d(&party);
+            QVERIFY(d.press("cmdAdd"));
+            QVERIFY(d.set("txtName", QStringLiteral("Kutch Infra")));
+            QVERIFY(d.set("cmbState", QStringLiteral("guj")));
+            QVERIFY(d.set("txtGSTNo", QStringLiteral("24AAAAA1111A1Z5")));
+            QVERIFY(d.press("cmdSave"));
+            QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        }
+        const QVariant pmid = CnYear().scalar(QStringLiteral("SELECT Id FROM PartyMaster WHERE Name = 'KUTCH INFRA'"));
+        QVERIFY(pmid.isValid());
+        QVERIFY(CnYear().exec(QStringLiteral("INSERT INTO Sale (Id, YearId, InvId, InvoiceNo, Date, Pmid, Tmid, TotalTon, "
+                                             "TotalAmt, TaxableAmt, VATTaxRate, AddiVATTaxRate, VatTaxAmt, addiVatTaxAmt, "
+                                             "BillAmt) VALUES (41, '2425', 41, 'GT/41', ?, ?, 1, 5, 1000, 1000, 2.5, 2.5, "
+                                             "25, 25, 1050)"),
+                              {QDate(2024, 5, 9), pmid}));
+        auto w = openReport(QStringLiteral("rptSalesTaxRegisterGST"));
+        typeMay(w.get());
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        const Grid* g = w->grid();
+        int row = -1;
+        for (int r = g->fixedRows(); r < g->rows(); ++r)
+            if (g->gridModel()->text(r, 0) == QLatin1String("GT/41"))
+                row = r;
+        QVERIFY(row > 0);
+        QCOMPARE(g->gridModel()->text(row, 4), QStringLiteral("24-GUJARAT"));
+
+        const QString pdf = db.home().file(QStringLiteral("places.pdf"));
+        printToPdf(w.get(), ui, pdf);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        const QString text = qotest::pdfText(pdf);
+        QVERIFY2(text.contains(QLatin1String("24-GUJARAT")), qPrintable(text));
+        QVERIFY(!text.contains(QLatin1String("MIZORAM")));
     }
 
     // Enter on a weighing opens the window of its own book on it: a challan
@@ -505,13 +563,31 @@ private slots:
     }
 
     // The rate typed on the line without a rate reaches the unbilled
-    // weighings of the statement; the billed challan keeps 100; after the
+    // weighings of the statement, and the message says that billed challans
+    // keep their bill's rate: the billed challan keeps 100, and after the
     // rebuild the material has the new rate's line and the billed one's.
-    void rateTypedIntoTheSummary_data() { QO_ENGINE_DATA(); }
+    // With every challan of the material billed nothing is written and the
+    // line shows its rate again.
+    void rateTypedIntoTheSummary_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("allBilled");
+        for (qotest::Engine e : {qotest::Engine::SQLite, qotest::Engine::PostgreSQL}) {
+            if (e == qotest::Engine::PostgreSQL && !qotest::pgAvailable())
+                continue;
+            const QString n = qotest::engineName(e) + QStringLiteral(": ");
+            QTest::newRow(qPrintable(n + "one challan billed")) << int(e) << false;
+            QTest::newRow(qPrintable(n + "every challan billed")) << int(e) << true;
+        }
+    }
     void rateTypedIntoTheSummary()
     {
         QO_ENGINE_DB(db);
+        QFETCH(bool, allBilled);
         QVERIFY(qotest::seedRatedSales(CnYear()));
+        if (allBilled)
+            QVERIFY(CnYear().exec(QStringLiteral("UPDATE RoyaltyPass SET InvoiceNo = 'GT/12' WHERE PartyMid = 11 AND "
+                                                 "Imid = 21")));
         ls().CanChangeRate = true;
         Ui::ScriptedUi ui;
         auto w = openReport(QStringLiteral("rptSalesStatement"));
@@ -520,7 +596,20 @@ private slots:
         const int line = summaryLine(*g, QStringLiteral("20 MM"), QStringLiteral("0.00"));
         QVERIFY(line > 0);
         QVERIFY(WindowDriver::typeCell(g, line, 7, QStringLiteral("125.5")));
-        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        if (allBilled) {
+            QCOMPARE(ui.messages(), QStringList{"The rate is not changed: the 4 challan(s) of 20 MM in this period "
+                                                "are billed, and billed challans keep their bill's rate."});
+            QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
+            QCOMPARE((QStringList{rateOf(1), rateOf(6), rateOf(12), rateOf(11)}),
+                     (QStringList{"-", "-", "-", "100.00"}));
+            QVERIFY(summaryLine(*g, QStringLiteral("20 MM"), QStringLiteral("0.00")) > 0);
+            QCOMPARE(summaryLine(*g, QStringLiteral("20 MM"), QStringLiteral("125.50")), -1);
+            return;
+        }
+        QCOMPARE(ui.messages(), QStringList{"The rate is written into the 3 unbilled weighing(s) of 20 MM. The 1 billed "
+                                            "challan(s) keep their bill's rate."});
+        QCOMPARE(ui.last()->icon, Ui::Icon::Information);
+        ui.clear();
         QCOMPARE((QStringList{rateOf(1), rateOf(6), rateOf(12), rateOf(11)}),
                  (QStringList{"125.50", "125.50", "125.50", "100.00"}));
         QVERIFY(summaryLine(*g, QStringLiteral("20 MM"), QStringLiteral("125.50")) > 0);
@@ -544,6 +633,59 @@ private slots:
         QCOMPARE(s.rowValues(summary + 2).mid(4, 5), (QStringList{"20 MM", "6", "TON", "100", "600"}));
         QCOMPARE(s.rowValues(summary + 3).mid(4, 5), (QStringList{"20 MM", "21.5", "TON", "125.5", "2698.25"}));
         QVERIFY(sheetRow(s, QStringLiteral("Total : 2")) > summary);
+    }
+
+    // A summary line without a rate shows the party's agreed rate and the
+    // amount at it, marked as a proposal on the screen and on paper; the
+    // summary total keeps the stored amounts, so it agrees with the
+    // statement's total. Nothing is written until the rate is confirmed.
+    void agreedRateIsAProposal_data() { QO_ENGINE_DATA(); }
+    void agreedRateIsAProposal()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedRatedSales(CnYear()));
+        QVERIFY(CnYear().exec(QStringLiteral("INSERT INTO RateMaster (Pmid, ImId, Unit, Date, RateWithTax, RateWithoutTax) "
+                                             "VALUES (11, 21, 'TON', ?, 95, 90)"),
+                              {QDate(2024, 4, 1)}));
+        ls().CanChangeRate = true;
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptSalesStatement"));
+        statementOf(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        const GridModel* m = w->grid()->gridModel();
+        const int line = summaryLine(*w->grid(), QStringLiteral("20 MM"), QStringLiteral("95.00"));
+        QVERIFY(line > 0);
+        QCOMPARE(m->text(line, 8), QStringLiteral("2042.50")); // 21.5 tons at 95
+        const QString note = QStringLiteral("Proposed rate: not saved, not in the total");
+        QCOMPARE(m->text(line, 12), note);
+        int total = -1, summaryTotal = -1;
+        for (int r = w->grid()->fixedRows(); r < m->rows(); ++r) {
+            if (m->text(r, 1) == QLatin1String("Total"))
+                total = r;
+            if (m->text(r, 4) == QLatin1String("Total : 2"))
+                summaryTotal = r;
+        }
+        QVERIFY(total > 0 && summaryTotal > 0);
+        QCOMPARE(m->text(total, 8), QStringLiteral("600.00"));
+        QCOMPARE(m->text(summaryTotal, 8), m->text(total, 8));
+        QCOMPARE((QStringList{rateOf(1), rateOf(6), rateOf(12)}), (QStringList{"-", "-", "-"}));
+
+        const QString pdf = db.home().file(QStringLiteral("proposal.pdf"));
+        printToPdf(w.get(), ui, pdf);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        const QString text = qotest::pdfText(pdf).simplified();
+        QVERIFY2(text.contains(note), qPrintable(text));
+        QVERIFY(text.contains(QLatin1String("2042.50")));
+        QCOMPARE((QStringList{rateOf(1), rateOf(6), rateOf(12)}), (QStringList{"-", "-", "-"}));
+
+        // The horizontal statement marks its proposal the same way.
+        auto h = openReport(QStringLiteral("rptSalesStatementHorizantal"));
+        statementOf(h.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        const GridModel* hm = h->grid()->gridModel();
+        bool marked = false;
+        for (int r = h->grid()->fixedRows(); r < hm->rows(); ++r)
+            marked = marked || (hm->text(r, 3) == QLatin1String("95.00") && hm->text(r, 5) == note);
+        QVERIFY(marked);
     }
 
     // Continuous printing builds the statement again for each party, so each

@@ -13,6 +13,7 @@
 #include "XlsxRead.h"
 #include "PdfText.h"
 #include "LoginState.h"
+#include "DirectionMarks.h"
 #include "print/Printers.h"
 #include "grid/Grid.h"
 #include "grid/GridModel.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPrintDialog>
@@ -32,6 +34,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -97,6 +100,7 @@ private slots:
     void emptyNameNoted();
     void pKeyPrintsTheGrid();
     void outwardJFormColumnsBySupervisorMode();
+    void quarryNameMadeAFileName();
 };
 
 void tst_statutory_registers::menusOpenTheRegisters_data()
@@ -504,6 +508,36 @@ void tst_statutory_registers::outwardJFormColumnsBySupervisorMode()
     }
     ls().SuperSupervisorMode = false;
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+}
+
+// A quarry named with a direction override, and at great length: its
+// workbook is written under the name in the order it was typed, cut to what
+// a file name holds, and the message names that file without the override.
+void tst_statutory_registers::quarryNameMadeAFileName()
+{
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports());
+    const QString name = QString::fromUtf8("QUARRY \u202EENO ") + QString(300, QLatin1Char('X'));
+    QVERIFY(CnYear().exec(QStringLiteral("UPDATE MinesMaster SET Name = ? WHERE Id = 31"), {name}));
+    Ui::ScriptedUi ui;
+    auto w = open("rptOutwardProduction");
+    qotest::WindowDriver d(w.get());
+    QVERIFY(d.set("cmbMcode", QStringLiteral("QUARRY")));
+    QVERIFY(mayDetail(d));
+    QVERIFY(d.press("cmdExport"));
+    QCOMPARE(ui.messages().size(), 1);
+    const QString message = ui.messages().first();
+    const QString lead = QStringLiteral("The workbook has been written to ");
+    QVERIFY2(message.startsWith(lead), qPrintable(message));
+    QVERIFY(std::none_of(message.cbegin(), message.cend(), IsDirectionControl));
+    const QFileInfo file(QDir::fromNativeSeparators(message.mid(lead.size())));
+    QVERIFY2(file.exists(), qPrintable(file.filePath()));
+    QCOMPARE(file.absolutePath(), QDir(db.home().path()).absolutePath());
+    QVERIFY2(file.fileName().startsWith(QLatin1String("QUARRY ENO XXXX")), qPrintable(file.fileName()));
+    QVERIFY(file.fileName().endsWith(QLatin1String(".xlsx")));
+    QVERIFY(file.fileName().toUtf8().size() <= 200);
+    QVERIFY(qotest::readSheet(file.filePath()).ok);
 }
 
 QTEST_MAIN(tst_statutory_registers)

@@ -3,6 +3,7 @@
 // edge L, the width W, the running y, the font and its size S), the page's
 // top T, height H and right edge X from the options, and the text styles.
 // Each layout is a small class over it: its parts on a paged document.
+#include "BillText.h"
 #include "InvoiceOptions.h"
 #include "SlipBlocks.h"
 #include "print/PageDraw.h"
@@ -36,6 +37,31 @@ protected:
     void right(double dx, double atY, const QString& t, const report_output::TextStyle& s) const
     {
         m_pen.rightTo(dx, atY, t, s);
+    }
+    // A text kept between L + dx1 and L + dx2 (a left text starts 100 right
+    // of dx1; a right-aligned one ends at dx2), on one line or on the lines
+    // the height holds, wrapped or in smaller type. Returns the bottom of its
+    // last line.
+    double in(double dx1, double dx2, double atY, const QString& t, const report_output::TextStyle& s,
+              double height = 0) const
+    {
+        return textIn(m_pen.page(), L, dx1, dx2, atY, t, s, height);
+    }
+    double widthOf(const QString& t, const report_output::TextStyle& s) const
+    {
+        return report_output::textWidthIn(m_pen.page(), t, s);
+    }
+    // A heading line centred on the page where it stays between L + dx1 and
+    // L + dx2, else kept between them.
+    void centredLine(double atY, const QString& t, const report_output::TextStyle& s, double dx1 = 185,
+                     double dx2 = -1) const
+    {
+        centredWithin(m_pen.page(), L, W, dx1, dx2 < 0 ? W - 50 : dx2, atY, t, s);
+    }
+    // Rows down a band from top to bottom (flowRows), x measured from L.
+    void flow(double top, double bottom, double pitch, const QList<Row>& rows) const
+    {
+        flowRows(m_pen.page(), L, top, bottom, pitch, rows, plain());
     }
 
     slips::SlipPen m_pen;

@@ -108,8 +108,9 @@ private:
             totalsRow(m_o.kilograms ? u"#######0" : u"######0.00", QStringLiteral("Total"), amount());
             y += 225;
             if (!qm().isZero()) {
-                at(4800, y, QStringLiteral("Total Q.M."), plain());
-                right(6800, y, FormatQty(qm()), plain());
+                const QString total = FormatQty(qm());
+                in(4800, 6800 - widthOf(total, plain()) - kGap, y, QStringLiteral("Total Q.M."), plain(), 225);
+                right(6800, y, total, plain());
             }
             footer(QStringLiteral("Page Amount"), amount());
         };
@@ -126,6 +127,12 @@ private:
     void columnHeads();
     void drawLine(int no, const CartingLine& l);
     void totalsRow(QStringView tonsPicture, const QString& label, const Decimal& amt);
+    // A label from 6900 to the rule at 8500 and its amount ending at X - 100.
+    void amountRow(double atY, const QString& label, const Decimal& amt, const TextStyle& style) const
+    {
+        in(6900, 8500 - kGap, atY, label, style, 250);
+        in(8500 + kGap, W - 100, atY, FormatAmount(amt), style.rightIn(), 250);
+    }
     void taxSummary();
     void totals();
     void footer(const QString& label, const Decimal& amt);
@@ -142,22 +149,25 @@ void CartingPage::heading()
 {
     const InvoiceCompany& c = m_o.company;
     const QString title = QStringLiteral("CARTING INVOICE");
+    // The copy label ends the last heading line; that line stays short of it.
+    const QString label = copyLabelText(m_o.copy);
+    const double labelLeft = W - widthOf(label, bold(10)) - kGap;
     if (m_o.printHeading) {
         m_pen.centred(T, title, bold(12));
-        m_pen.centred(T + 300, c.name, bold(18));
-        m_pen.centred(T + 750, c.add1 + QLatin1Char(' ') + c.add2, plain());
+        centredLine(T + 300, c.name, bold(18));
+        centredLine(T + 750, c.add1 + QLatin1Char(' ') + c.add2, plain());
         Yc = T + 750;
         if (!c.phoneLine.isEmpty()) {
             Yc += 250;
-            m_pen.centred(Yc, c.phoneLine, plain());
+            centredLine(Yc, c.phoneLine, plain());
         }
         Yc += 250;
-        m_pen.centred(Yc, c.businessDetails, plain());
+        centredLine(Yc, c.businessDetails, plain(), 185, labelLeft);
     } else {
         m_pen.centred(T + 1400, title, bold(12));
         Yc = T + 1550;
     }
-    right(W, Yc, copyLabelText(m_o.copy), bold(10));
+    right(W, Yc, label, bold(10));
     B0 = Yc + 300;
     R = Yc + H - 2100;
     B1 = T + H + 2920;
@@ -182,43 +192,43 @@ void CartingPage::partyBlock()
     if (!m_bill.party)
         return;
     const CartingParty& p = *m_bill.party;
+    // The bill's own values down the right of the block, at their rows; the
+    // party's texts down the left, up to the rule at 7200, the rows it has
+    // taking the room of the ones it has not, so a long name wraps.
     const auto rightPart = [&](double atY, const QString& label, const QString& value, bool valueBold = false) {
-        at(7500, atY, label, plain());
-        at(8500, atY, QStringLiteral(": ") + value, valueBold ? bold() : plain());
+        in(7500, before(8500), atY, label, plain(), 250);
+        in(8500, W - 50, atY, QStringLiteral(": ") + value, valueBold ? bold() : plain(), 250);
     };
-    double r = B0 + 100;
-    at(150, r, QStringLiteral("M/s. ") + p.name, bold());
-    rightPart(r, QStringLiteral("Bill No."), m_bill.invoiceNo, true);
-    r += 250;
-    at(700, r, p.add1, plain());
-    rightPart(r, QStringLiteral("Date"), FormatDate(m_bill.date));
-    r += 250;
-    at(700, r, p.add2, plain());
-    r += 250;
-    at(700, r, p.add3, plain());
-    rightPart(r, QStringLiteral("From Date"), FormatDate(m_bill.fromDate));
-    r += 250;
-    if (!p.state.isEmpty()) {
-        at(700, r, QStringLiteral("State "), plain());
-        at(1600, r, QStringLiteral(":  ") + p.state + QStringLiteral("   /   Code : ") + p.stateNo, plain());
-    }
-    rightPart(r, QStringLiteral("To Date"), FormatDate(m_bill.toDate));
-    r += 250;
-    if (!p.gstNo.isEmpty()) {
-        at(700, r, QStringLiteral("GST No"), plain());
-        at(1600, r, QStringLiteral(":  ") + p.gstNo, bold());
-        at(4500, r, QStringLiteral("PAN No"), plain());
-        at(5500, r, QStringLiteral(":  ") + p.panNo, bold());
-    }
-    r += 250;
-    if (!m_bill.place.isEmpty()) {
-        at(700, r, QStringLiteral("Site Name"), plain());
-        at(1600, r, QStringLiteral(":  ") + m_bill.place, bold());
-    }
-    if (!m_bill.hsnCode.isEmpty()) {
-        at(4500, r, QStringLiteral("HSN Code"), plain());
-        at(5500, r, QStringLiteral(":  ") + m_bill.hsnCode, bold());
-    }
+    const double top = B0 + 100;
+    rightPart(top, QStringLiteral("Bill No."), m_bill.invoiceNo, true);
+    rightPart(top + 250, QStringLiteral("Date"), FormatDate(m_bill.date));
+    rightPart(top + 750, QStringLiteral("From Date"), FormatDate(m_bill.fromDate));
+    rightPart(top + 1000, QStringLiteral("To Date"), FormatDate(m_bill.toDate));
+
+    const double end = 7200 - kGap;
+    QList<Row> rows{{{150, end, QStringLiteral("M/s. ") + p.name, bold()}}};
+    for (const QString& line : {p.add1, p.add2, p.add3})
+        if (!line.isEmpty())
+            rows.append({{700, end, line, plain()}});
+    if (!p.state.isEmpty())
+        rows.append({{700, before(1600), QStringLiteral("State "), plain()},
+                     {1600, end, QStringLiteral(":  ") + p.state + QStringLiteral("   /   Code : ") + p.stateNo,
+                      plain()}});
+    if (!p.gstNo.isEmpty())
+        rows.append({{700, before(1600), QStringLiteral("GST No"), plain()},
+                     {1600, 4500 - kGap, QStringLiteral(":  ") + p.gstNo, bold()},
+                     {4500, before(5500), QStringLiteral("PAN No"), plain()},
+                     {5500, end, QStringLiteral(":  ") + p.panNo, bold()}});
+    Row site;
+    if (!m_bill.place.isEmpty())
+        site << Cell{700, before(1600), QStringLiteral("Site Name"), plain()}
+             << Cell{1600, 4500 - kGap, QStringLiteral(":  ") + m_bill.place, bold()};
+    if (!m_bill.hsnCode.isEmpty())
+        site << Cell{4500, before(5500), QStringLiteral("HSN Code"), plain()}
+             << Cell{5500, end, QStringLiteral(":  ") + m_bill.hsnCode, bold()};
+    if (!site.isEmpty())
+        rows.append(site);
+    flow(top, B0 + 2000 - kGap, 250, rows);
 }
 
 void CartingPage::columnHeads()
@@ -253,6 +263,7 @@ QString cartingUnit(const std::optional<QString>& code)
 
 void CartingPage::drawLine(int no, const CartingLine& l)
 {
+    const double h = 250;
     right(500, y, Format(no, u"###") + QLatin1Char('.'), plain());
     QString desc = m_o.onlyMaterial ? l.item : l.site, rest;
     if (!m_o.onlyMaterial && desc.size() > 40) {
@@ -263,22 +274,27 @@ void CartingPage::drawLine(int no, const CartingLine& l)
         rest = desc.mid(to >= 0 ? to + 2 : cut);
         desc = desc.left(cut);
     }
-    at(600, y, desc, plain());
+    // Each text keeps to its column: the description up to the rule at 5000.
+    in(600, 5000 - kGap, y, desc, plain(), rest.isEmpty() ? h : 225);
     if (!rest.isEmpty())
-        at(550, y + 225, rest, plain());
-    right(5500, y, Format(l.trips, u"####"), plain());
+        in(550, 5000 - kGap, y + 225, rest, plain(), h);
+    in(5000 + kGap, 5500, y, Format(l.trips, u"####"), plain().rightIn(), h);
     QString unit;
     if (l.qty > Decimal()) {
-        right(6500, y, m_o.kilograms ? Format(l.qty * Decimal(1000), u"########0") : FormatQty(l.qty), plain());
+        in(5600 + kGap, 6500, y,
+           m_o.kilograms ? Format(l.qty * Decimal(1000), u"########0") : FormatQty(l.qty), plain().rightIn(), h);
         unit = cartingUnit(l.ratePer);
     } else {
         unit = l.ratePer.value_or(QString());
     }
     if (m_o.kilograms)
         unit = QStringLiteral("Kgs");
-    at(6550, y, l.trips == l.qty ? QStringLiteral("Trip") : unit, plain());
-    right(8350, y, m_o.kilograms ? Format(l.rate / Decimal(1000), u"##0.00000") : FormatAmount(l.rate), plain());
-    right(W - 100, y, FormatAmount(l.amount), plain());
+    const QString rate = m_o.kilograms ? Format(l.rate / Decimal(1000), u"##0.00000") : FormatAmount(l.rate);
+    // The unit and the rate share the column from 6600 to 8500.
+    const double rateLeft = 8350 - widthOf(rate, plain()) - kGap;
+    in(6550, std::max(6600.0, rateLeft), y, l.trips == l.qty ? QStringLiteral("Trip") : unit, plain(), h);
+    in(6600 + kGap, 8350, y, rate, plain().rightIn(), h);
+    in(8500 + kGap, W - 100, y, FormatAmount(l.amount), plain().rightIn(), h);
     // A description on two lines takes the room of its second line.
     if (!rest.isEmpty())
         y += 225;
@@ -291,23 +307,19 @@ void CartingPage::drawLine(int no, const CartingLine& l)
 
 void CartingPage::totalsRow(QStringView tonsPicture, const QString& label, const Decimal& amt)
 {
-    if (tons().isZero()) {
-        at(3500, y, QStringLiteral("Total Trips"), bold());
-        right(5500, y, Format(trips(), u"####0"), bold());
-    } else {
-        at(3500, y, QStringLiteral("Total "), bold());
-        right(5500, y, Format(trips(), u"####0"), bold());
-        right(6550, y, Format(tons(), tonsPicture), bold());
-    }
-    at(6900, y, label, plain());
-    right(W - 100, y, FormatAmount(amt), plain());
+    const double h = 225;
+    in(3500, 5000 - kGap, y, tons().isZero() ? QStringLiteral("Total Trips") : QStringLiteral("Total "), bold(), h);
+    in(5000 + kGap, 5500, y, Format(trips(), u"####0"), bold().rightIn(), h);
+    if (!tons().isZero())
+        in(5600 + kGap, 6550, y, Format(tons(), tonsPicture), bold().rightIn(), h);
+    amountRow(y, label, amt, plain());
 }
 
 void CartingPage::taxSummary()
 {
     const CartingBillRecord& b = m_bill;
     if (b.sgstAmt.isZero() && b.cgstAmt.isZero() && b.igstAmt.isZero()) {
-        at(100, R + 550, QStringLiteral("GST Type : ") + b.taxTypeName, bold());
+        in(100, 6600 - kGap, R + 550, QStringLiteral("GST Type : ") + b.taxTypeName, bold(), 250);
         return;
     }
     const double s = S - 1 > 0 ? S - 1 : 1;
@@ -322,16 +334,20 @@ void CartingPage::taxSummary()
         right(4100, r, QStringLiteral("CGST%"), head);
         right(5100, r, QStringLiteral(" CGST Amt"), head);
     }
+    // Each figure ends at its place and keeps to its own room.
+    const auto figure = [&](double from, double to, double atY, const Decimal& v) {
+        in(from + kGap, to, atY, FormatAmount(v), plain(s).rightIn(), 200);
+    };
     for (const CartingTaxSlot& slot : b.taxSlots) {
         if (!(slot.taxable > Decimal()))
             continue;
         r += 200;
-        right(1200, r, FormatAmount(slot.taxable), plain(s));
-        right(1900, r, FormatAmount(slot.rate), plain(s));
-        right(2900, r, FormatAmount(slot.amount), plain(s));
+        figure(135, 1200, r, slot.taxable);
+        figure(1200, 1900, r, slot.rate);
+        figure(1900, 2900, r, slot.amount);
         if (slot.cgstAmount > Decimal()) {
-            right(4100, r, FormatAmount(slot.cgstRate), plain(s));
-            right(5100, r, FormatAmount(slot.cgstAmount), plain(s));
+            figure(2900, 4100, r, slot.cgstRate);
+            figure(4100, 5100, r, slot.cgstAmount);
         }
     }
 }
@@ -345,8 +361,7 @@ void CartingPage::totals()
         if (amt.isZero())
             return;
         y += step;
-        at(6900, y, label, plain());
-        right(W - 100, y, FormatAmount(amt), plain());
+        amountRow(y, label, amt, plain());
     };
     const auto rate = [&](const Decimal& r) {
         return m_oneRate ? QStringLiteral(" : ") + FormatAmount(r) + QStringLiteral(" %") : QString();
@@ -362,17 +377,20 @@ void CartingPage::footer(const QString& label, const Decimal& amt)
 {
     const InvoiceCompany& c = m_o.company;
     if (!c.gstNo.isEmpty())
-        at(200, R + 1125, QStringLiteral("Company GST No : ") + c.gstNo, bold());
+        in(200, 6600 - kGap, R + 1125, QStringLiteral("Company GST No : ") + c.gstNo, bold(), 250);
     if (!c.panNo.isEmpty())
-        at(200, R + 1400, QStringLiteral("Company PAN No : ") + c.panNo, bold());
-    at(6900, R + 1400, label, bold());
-    right(W - 100, R + 1400, FormatAmount(amt), bold());
-    at(100, R + 1725, QStringLiteral("Rupees. ") + AmountInWords(amt), plain());
-    at(100, R + 2025, c.remark1, bold());
-    at(100, R + 2350, QStringLiteral("Terms & Conditions :"), bold());
-    right(W - 150, R + 2350, QStringLiteral("For, ") + c.name, bold());
-    drawTerms(m_pen.page(), L + 150, R + 2600, m_bill.terms, S);
-    right(W - 150, B1 - 300, QStringLiteral("[Authorised Signatory]"), bold());
+        in(200, 6600 - kGap, R + 1400, QStringLiteral("Company PAN No : ") + c.panNo, bold(), 250);
+    amountRow(R + 1400, label, amt, bold());
+    in(100, W - 50, R + 1725, QStringLiteral("Rupees. ") + AmountInWords(amt), plain(), 275);
+    in(100, W - 50, R + 2025, c.remark1, bold(), 275);
+    const QString title = QStringLiteral("Terms & Conditions :");
+    at(100, R + 2350, title, bold());
+    in(100 + 100 + widthOf(title, bold()) + 2 * kGap, W - 150, R + 2350, QStringLiteral("For, ") + c.name,
+       bold().rightIn(), 250);
+    const QString sign = QStringLiteral("[Authorised Signatory]");
+    drawTerms(m_pen.page(), L + 150, R + 2600, m_bill.terms, S, X - 50, B1 - 300,
+              X - 150 - widthOf(sign, bold()) - kGap);
+    right(W - 150, B1 - 300, sign, bold());
     at(100, B1 + 100, QStringLiteral("E.& O.E."), plain());
 }
 

@@ -9,6 +9,8 @@
 #include "routines/Numbers.h"
 #include "routines/Words.h"
 
+#include <algorithm>
+
 using namespace report_output;
 
 namespace invoices {
@@ -100,15 +102,15 @@ void MemoPage::heading()
     if (m_o.printHeading) {
         m_pen.centred(T, memoTitle(m_memo), title);
         m_pen.centred(T + 350, copyLabelText(m_o.copy), bold(10));
-        m_pen.centred(T + 650, c.name, coloured(bold(S + 10), kMemoRed));
+        centredLine(T + 650, c.name, coloured(bold(S + 10), kMemoRed));
         Yc = T + 1150;
-        m_pen.centred(Yc, c.add1 + QLatin1Char(' ') + c.add2, plain());
+        centredLine(Yc, c.add1 + QLatin1Char(' ') + c.add2, plain());
         if (!c.phoneLine.isEmpty()) {
             Yc += 250;
-            m_pen.centred(Yc, c.phoneLine, plain());
+            centredLine(Yc, c.phoneLine, plain());
         }
         Yc += 250;
-        m_pen.centred(Yc, c.businessDetails, plain());
+        centredLine(Yc, c.businessDetails, plain());
     } else {
         m_pen.centred(T + 1050, memoTitle(m_memo), title);
         m_pen.centred(T + 1400, copyLabelText(m_o.copy), bold(10));
@@ -150,49 +152,60 @@ void MemoPage::partyBlock()
     const MemoRecord& m = m_memo;
     const bool cash = m.cashMemo();
     const MemoParty p = m.party.value_or(MemoParty{});
+    // The memo's own values down the right of the block, at their rows.
     const auto rightPart = [&](int line, const QString& label, const QString& value, bool valueBold = false) {
         const double atY = B0 + 100 + 250 * (line - 1);
-        at(7200, atY, label, plain());
-        at(8400, atY, QStringLiteral(": ") + value, valueBold ? bold() : plain());
+        in(7200, before(8400), atY, label, plain(), 250);
+        in(8400, W - 50, atY, QStringLiteral(": ") + value, valueBold ? bold() : plain(), 250);
     };
-    const auto left = [&](int line, const QString& text) { at(700, B0 + 100 + 250 * (line - 1), text, plain()); };
-    at(150, B0 + 100, QStringLiteral("M/s. ") + (cash ? m.rmk : p.name), bold());
     rightPart(1, QStringLiteral("Bill No."), m.invoiceNo, true);
-    left(2, cash ? m.rmk1 : p.add1);
     rightPart(2, QStringLiteral("Book No."), QLatin1Char(' ') + QString::number(ValInt(m.bookNo)), true);
-    left(3, cash ? m.rmk2 : p.add2);
     rightPart(3, QStringLiteral("Date"), FormatDate(m.date), true);
-    left(4, p.add3);
     if (cash)
         rightPart(4, QStringLiteral("Truck No."), m.truckNo);
-    if (!cash)
-        left(5, p.city);
     rightPart(5, QStringLiteral("From Date"), FormatDate(m.fromDate));
-    if (!p.tinNo.isEmpty())
-        left(6, QStringLiteral("TIN No. : ") + p.tinNo + QStringLiteral(" Date : ") + FormatDate(p.tinDate));
     rightPart(6, QStringLiteral("To Date"), FormatDate(m.toDate));
-    if (!p.ctinNo.isEmpty())
-        left(7, QStringLiteral("CST No. : ") + p.ctinNo);
     if (cash)
         rightPart(7, QStringLiteral("R.Pass No"), m.passNo);
+
+    // The customer down the left, up to the rule at 6200, then the first
+    // line's site: the lines it has take the room of the ones it has not, so
+    // a long name wraps.
+    const double end = 6200 - kGap;
+    QList<Row> rows{{{150, end, QStringLiteral("M/s. ") + (cash ? m.rmk : p.name), bold()}}};
+    QStringList left{cash ? m.rmk1 : p.add1, cash ? m.rmk2 : p.add2, p.add3};
+    if (!cash)
+        left << p.city;
+    if (!p.tinNo.isEmpty())
+        left << QStringLiteral("TIN No. : ") + p.tinNo + QStringLiteral(" Date : ") + FormatDate(p.tinDate);
+    if (!p.ctinNo.isEmpty())
+        left << QStringLiteral("CST No. : ") + p.ctinNo;
+    for (const QString& line : left)
+        if (!line.isEmpty())
+            rows.append({{700, end, line, plain()}});
+    if (!m.lines.empty()) {
+        const double small = S - 1 > 0 ? S - 1 : 1;
+        rows.append({{700, before(1100), QStringLiteral("Site"), plain(small)},
+                     {1100, end, QStringLiteral(": ") + m.lines.front().site, bold(small)}});
+    }
+    flow(B0 + 100, B0 + 2000 - kGap, 250, rows);
 }
 
 void MemoPage::drawLine(int no, const MemoLine& l)
 {
     const double small = S - 1 > 0 ? S - 1 : 1;
-    if (no == 1) {
-        at(700, B0 + 1650, QStringLiteral("Site"), plain(small));
-        at(1100, B0 + 1650, QStringLiteral(": ") + l.site, bold(small));
-    }
+    const double h = 250;
     y += 50;
     right(500, y, Format(no, u"###") + QLatin1Char('.'), plain());
-    at(600, y, l.item, plain(small));
+    // Each text keeps to its column: the material up to the site (or the
+    // rule at 5000), the unit up to the rule at 7200.
+    in(600, (m_o.printSite ? 2600 : 5000) - kGap, y, l.item, plain(small), h);
     if (m_o.printSite)
-        at(2600, y, l.site.left(21), plain(small));
-    right(6100, y, FormatQty(l.qty), plain());
-    at(6200, y, memoUnit(l), plain());
-    right(8400, y, FormatAmount(l.rate), plain());
-    right(9875, y, FormatAmount(l.amount), plain());
+        in(2600, 5000 - kGap, y, l.site.left(21), plain(small), h);
+    in(5000 + kGap, 6100, y, FormatQty(l.qty), plain().rightIn(), h);
+    in(6200, 7200 - kGap, y, memoUnit(l), plain(), h);
+    in(7200 + kGap, 8400, y, FormatAmount(l.rate), plain().rightIn(), h);
+    in(8450 + kGap, std::min(9875.0, W - 100), y, FormatAmount(l.amount), plain().rightIn(), h);
     if (m_o.lineInBill) {
         y += 300;
         rule(130, y, W, y);
@@ -207,11 +220,11 @@ void MemoPage::totals()
     const Decimal brass = m_doc.carried(0), tons = m_doc.carried(1);
     const auto amountRow = [&](const QString& label, const Decimal& amt) {
         // The label keeps to its column, in smaller type when it is long.
-        drawTextIn(m_pen.page(), QRectF(L + 7200, y, 8450 - 7200 - 30, 0), label, plain());
-        right(W - 100, y, FormatAmount(amt), plain());
+        in(7200, 8450 - kGap, y, label, plain(), 225);
+        in(8450 + kGap, W - 100, y, FormatAmount(amt), plain().rightIn(), 225);
     };
     y = R + 100;
-    at(200, y, QStringLiteral("Type of Sale : ") + m.taxTypeName, plain());
+    in(200, 2600 - kGap, y, QStringLiteral("Type of Sale : ") + m.taxTypeName, plain(), 225);
     if (!brass.isZero()) {
         at(3200, y - 75, QStringLiteral("Total Brass "), bold());
         right(6100, y - 75, FormatQty(brass), bold());
@@ -250,12 +263,16 @@ void MemoPage::footer()
 {
     const InvoiceCompany& c = m_o.company;
     at(7200, R + 1380, QStringLiteral("Bill Amount"), bold());
-    right(W - 100, R + 1380, FormatAmount(m_memo.amount), coloured(bold(), kMemoBlue));
-    at(150, R + 1780, QStringLiteral("Rupees. ") + AmountInWords(m_memo.amount), plain());
-    at(100, R + 2180, QStringLiteral("Terms & Conditions :"), bold());
-    right(W - 150, R + 2180, QStringLiteral("For, ") + c.name, coloured(bold(), kMemoRed));
-    drawTerms(m_pen.page(), L + 150, R + 2430, m_memo.terms, S);
-    right(W - 150, B1 - 300, QStringLiteral("[Authorised Signatory]"), bold());
+    in(8450 + kGap, W - 100, R + 1380, FormatAmount(m_memo.amount), coloured(bold(), kMemoBlue).rightIn(), 250);
+    in(150, W - 50, R + 1780, QStringLiteral("Rupees. ") + AmountInWords(m_memo.amount), plain(), 300);
+    const QString title = QStringLiteral("Terms & Conditions :");
+    at(100, R + 2180, title, bold());
+    in(100 + 100 + widthOf(title, bold()) + 2 * kGap, W - 150, R + 2180, QStringLiteral("For, ") + c.name,
+       coloured(bold(), kMemoRed).rightIn(), 250);
+    const QString sign = QStringLiteral("[Authorised Signatory]");
+    drawTerms(m_pen.page(), L + 150, R + 2430, m_memo.terms, S, X - 50, B1 - 300,
+              X - 150 - widthOf(sign, bold()) - kGap);
+    right(W - 150, B1 - 300, sign, bold());
     at(100, B1 + 100, QStringLiteral("E.& O.E."), plain());
     at(3500, B1 + 100, QStringLiteral("Checked By "), plain());
     at(8000, B1 + 100, QStringLiteral("Bill Prepared By"), plain());

@@ -23,20 +23,8 @@ const LineStyle kFrame{2};
 // The column rules of the line table (from L), the quantity's rule at 6100
 // and the unit's at 7100 included.
 constexpr double kLineRules[] = {600, 1800, 3100, 5100, 6100, 7100, 7800, 8900};
-// The least room between a text and the rule or text after it.
-constexpr double kGap = 30;
 // The pitch of the rows of the party block and of the material summary.
 constexpr double kRow = 230;
-
-// A text of a row between two x positions measured from L (as TaxInvoice::in
-// takes them); a row of a band is its cells side by side (see
-// TaxInvoice::flow).
-struct Cell {
-    double dx1, dx2;
-    QString text;
-    TextStyle style;
-};
-using Row = QList<Cell>;
 
 class TaxInvoice : BillPage {
 public:
@@ -60,14 +48,6 @@ public:
 
 private:
     void centred(double atY, const QString& t, const TextStyle& s) const { m_pen.centred(atY, t, s); }
-    // A text kept between two x positions measured from L (a left text starts
-    // 100 right of dx1; a right-aligned one ends at dx2), on one line or on
-    // the lines a height holds. Returns the bottom of its last line.
-    double in(double dx1, double dx2, double atY, const QString& t, const TextStyle& s, double height = 0) const
-    {
-        return drawTextIn(m_pen.page(), QRectF(L + dx1, atY, dx2 - dx1, height), t, s);
-    }
-    double widthOf(const QString& t, const TextStyle& s) const { return textWidthIn(m_pen.page(), t, s); }
     // Beside the QR picture: a text or rule whose top is above its bottom.
     bool besideQr(double atY) const { return m_qrSide > 0 && atY < m_qrBottom; }
     // Where texts beside the QR picture end (from L).
@@ -97,7 +77,6 @@ private:
     }
     void labelAndAmount(const QString& label, const Decimal& amount, const TextStyle& labelStyle,
                         const TextStyle& amountStyle) const;
-    void flow(double top, double bottom, double pitch, const QList<Row>& rows) const;
     void summaryAndWords();
     void terms();
 

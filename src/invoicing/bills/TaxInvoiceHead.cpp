@@ -60,12 +60,7 @@ void TaxInvoice::head()
 // frame and the QR picture, else kept in the room left of the picture.
 void TaxInvoice::headLine(double atY, const QString& t, const TextStyle& s) const
 {
-    const double left = 185, right = besideQr(atY) ? qrLeft() - 100 : W - 50;
-    const double w = widthOf(t, s);
-    if ((W - w) / 2 >= left && (W + w) / 2 <= right)
-        centred(atY, t, s);
-    else
-        in(left, right, atY, t, s.centredIn());
+    centredLine(atY, t, s, 185, besideQr(atY) ? qrLeft() - 100 : W - 50);
 }
 
 // The picture of the signed QR text at the top right, its quiet zone

@@ -177,48 +177,6 @@ void TaxInvoice::totals()
     line(4100, m_ttop + 250, 4100, m_tbot);
 }
 
-// Rows down a band from top to bottom, pitch apart. The room the band has
-// beyond a line a row goes first to rows that do not fit on one line even
-// in the least type, then to rows that take more lines in full type, in
-// their order; a row given no more lines fits on one in smaller type.
-void TaxInvoice::flow(double top, double bottom, double pitch, const QList<Row>& rows) const
-{
-    const double lineHeight = textHeightIn(m_pen.page(), plain());
-    const auto lines = [&](const Row& row, double size) {
-        int most = 1;
-        for (const Cell& c : row) {
-            TextStyle s = c.style;
-            s.size = size > 0 ? size : s.size;
-            most = std::max(most, textLinesIn(m_pen.page(), c.dx2 - c.dx1, c.text, s));
-        }
-        return most;
-    };
-    // Rows in a type higher than the pitch stand a line apart where the band
-    // has the room.
-    if (!rows.isEmpty())
-        pitch = std::max(pitch, std::min(lineHeight + 23, (bottom - top) / double(rows.size())));
-    std::vector<int> more(rows.size(), 0);
-    double spare = bottom - top - double(rows.size()) * pitch;
-    for (const double size : {6.0, 0.0}) {
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            const int take = std::min(lines(rows[i], size) - 1 - more[i], int(std::floor(spare / lineHeight)));
-            if (take > 0) {
-                more[i] += take;
-                spare -= take * lineHeight;
-            }
-        }
-    }
-    double at = top;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const double height = i + 1 == rows.size() ? std::max(bottom - at, pitch - 23)
-                                                   : pitch - 23 + more[i] * lineHeight;
-        double end = at;
-        for (const Cell& c : rows[i])
-            end = std::max(end, in(c.dx1, c.dx2, at, c.text, c.style, height));
-        at = std::max(at + pitch, end + 23);
-    }
-}
-
 void TaxInvoice::summaryAndWords()
 {
     const double band = m_tbot - 30;

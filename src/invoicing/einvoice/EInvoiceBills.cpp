@@ -1,5 +1,7 @@
 #include "EInvoiceBills.h"
 
+#include "party/PartyState.h"
+
 #include "Connection.h"
 #include "LoginState.h"
 #include "SaleBillSource.h"
@@ -100,9 +102,15 @@ SellerSource ReadSeller(Connection& main, const LoginState& s)
 
 bool SavePartyEdit(Connection& cn, int pmid, const PartyEdit& e, QString* error)
 {
+    const masters::PartyState state = masters::partyState(cn, e.stateName, e.gstNo);
+    if (state.fault != masters::PartyState::Fault::None) {
+        if (error)
+            *error = state.refusal;
+        return false;
+    }
     if (!cn.exec(QStringLiteral("UPDATE PartyMaster SET Gsttinno = ?, PhoneNo = ?, PinCode = ?, StateName = ?, "
-                                "City = ? WHERE Id = ?"),
-                 {e.gstNo, e.phone, e.pinCode, e.stateName, e.city, pmid}))
+                                "StateNo = ?, City = ? WHERE Id = ?"),
+                 {e.gstNo, e.phone, e.pinCode, state.name, state.code, e.city, pmid}))
         return fail(cn, error);
     return true;
 }

@@ -50,7 +50,10 @@ SellerSource ReadSeller(Connection& main, const LoginState& s);
 struct PartyEdit {
     QString gstNo, phone, pinCode, stateName, city;
 };
-// Writes them to the party row, bound. False with the database's message.
+// Writes them to the party row, bound, the state as the state master lists
+// it with its GST code, as the party master stores them. False with the
+// reason when the state is not in the list or the GST number is of another
+// state (nothing is written), or with the database's message.
 bool SavePartyEdit(Connection& cn, int pmid, const PartyEdit& e, QString* error);
 
 } // namespace einvoice

@@ -22,11 +22,26 @@ OptText optional(const QString& s)
     return s;
 }
 
-// A phone number the findings refuse: longer than 10 characters, or 10
-// characters that are no number.
+// A phone number as the e-invoice system takes it: its digits only, 6 to
+// 12 of them ("02752-240111" is 02752240111). A phone of another length is
+// a finding and is left out of the file, which would be refused with it.
 bool badPhone(const QString& phone)
 {
-    return phone.size() > 10 || (phone.size() == 10 && NumericValue(phone).isZero());
+    const qsizetype n = PhoneDigits(phone).size();
+    return !phone.trimmed().isEmpty() && (n < 6 || n > 12);
+}
+
+OptText phoneOf(const QString& phone)
+{
+    const QString digits = PhoneDigits(phone);
+    if (badPhone(phone) || digits.isEmpty())
+        return std::nullopt;
+    return digits;
+}
+
+QString badPhoneText(const QString& phone)
+{
+    return " Should be 6 to 12 digits At present it is " + phone + " (left out of the file)";
 }
 
 void sellerFindings(const SellerSource& s, std::vector<Finding>& out)
@@ -42,7 +57,7 @@ void sellerFindings(const SellerSource& s, std::vector<Finding>& out)
     if (NumericValue(s.stateCode).isZero())
         out.push_back({{"SellerDtls.Stcd"}, "Seller State Code is not available at present it is " + s.stateCode});
     if (badPhone(s.phone))
-        out.push_back({{"SellerDtls.Ph"}, "Seller Phone No Should be Numeric and in 10 digit At present it is " + s.phone});
+        out.push_back({{"SellerDtls.Ph"}, "Seller Phone No" + badPhoneText(s.phone)});
 }
 
 void buyerFindings(const PartySource& p, std::vector<Finding>& out)
@@ -58,7 +73,7 @@ void buyerFindings(const PartySource& p, std::vector<Finding>& out)
         out.push_back({{"BuyerDtls.Stcd", "BuyerDtls.Pos"}, who + "'s State Code is not available"});
     }
     if (badPhone(p.phoneNo))
-        out.push_back({{"BuyerDtls.Ph"}, who + "'s Phone No Should be Numeric and in 10 digit"});
+        out.push_back({{"BuyerDtls.Ph"}, who + "'s Phone No" + badPhoneText(p.phoneNo)});
 }
 
 // The unit code of the lines' unit; a blank unit is tons, and a unit of no
@@ -82,8 +97,9 @@ SellerDtls sellerOf(const SellerSource& s)
     d.loc = s.loc;
     d.pin = NumericValue(s.pin);
     d.stcd = s.stateCode;
-    if (NumericValue(s.phone) > Decimal(0))
-        d.ph = s.phone;
+    // A phone of zeros only is no phone.
+    if (const OptText ph = phoneOf(s.phone); ph && NumericValue(*ph) > Decimal(0))
+        d.ph = ph;
     d.em = optional(s.email);
     return d;
 }
@@ -99,12 +115,21 @@ BuyerDtls buyerOf(const PartySource& p)
     d.loc = p.city;
     d.pin = NumericValue(p.pinCode);
     d.stcd = p.stateNo;
-    d.ph = optional(p.phoneNo);
+    d.ph = phoneOf(p.phoneNo);
     d.em = optional(p.email);
     return d;
 }
 
 } // namespace
+
+QString PhoneDigits(const QString& phone)
+{
+    QString digits;
+    for (QChar c : phone)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    return digits;
+}
 
 Decimal NumericValue(const QString& text)
 {

@@ -69,6 +69,10 @@ struct MappedBill {
 
 MappedBill MapBill(const SellerSource& seller, const BillSource& bill);
 
+// The digits of a phone number, the blanks, dashes, brackets and signs
+// between them left out ("02752-240111" gives 02752240111).
+QString PhoneDigits(const QString& phone);
+
 // The numeric value of a text as the bills take it: blanks anywhere are
 // skipped, then the leading number ("380 001" gives 380001; letters give 0).
 Decimal NumericValue(const QString& text);

@@ -90,6 +90,12 @@ QString RowFault(const ResultRow& r)
         return QStringLiteral("it has no document number");
     if (r.doc.size() > kDocNoMaxLength)
         return QStringLiteral("its document number is longer than %1 characters").arg(kDocNoMaxLength);
+    // The e-invoice system's document numbers: letters, digits, "/" and "-".
+    for (QChar c : r.doc) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '/' || u == '-'))
+            return QStringLiteral("its document number holds a character other than letters, digits, / and -");
+    }
     if (!r.docDate.isValid())
         return QStringLiteral("its document date is no date");
     if (!IsIrn(r.irn))

@@ -2,6 +2,7 @@
 
 #include "EInvoiceJson.h"
 #include "EInvoiceTexts.h"
+#include "xlsx/SheetCanvas.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,23 +74,11 @@ bool checkBill(MappedBill& m, const QString& who, QStringList& lines)
 
 } // namespace
 
-QString SafeFileName(QString name)
-{
-    static const QString unsafe = QStringLiteral("/\\:*?\"<>|");
-    for (QChar& c : name)
-        if (unsafe.contains(c) || c.unicode() < 0x20)
-            c = QLatin1Char('-');
-    // Nor may it name the folder itself or the one above it.
-    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QStringLiteral("-");
-    return name;
-}
-
 QString JsonFileName(const QStringList& tickedNumbers, const QDate& fromDate)
 {
     if (tickedNumbers.size() != 1)
         return "BulkInvoice " + fromDate.toString(QStringLiteral("dd-MM-yyyy")) + ".JSON";
-    return SafeFileName(tickedNumbers.first()) + ".JSON";
+    return xlsx::safeFileName(tickedNumbers.first()) + ".JSON";
 }
 
 RunResult MakeSaleJson(const RunInput& input)

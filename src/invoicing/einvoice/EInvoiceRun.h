@@ -33,11 +33,6 @@ struct RunResult {
 
 RunResult MakeSaleJson(const RunInput& input);
 
-// A name a file can take: every character a file name cannot hold ("/", "\",
-// ":", "*", "?", quotes, "<", ">", "|" and control characters) becomes "-";
-// an empty name, "." and ".." become "-".
-QString SafeFileName(QString name);
-
 // The file of one bill is named after its number, every character a file name
 // cannot hold ("/", "\", ":" ...) becoming "-" (00012/23-24 gives
 // 00012-23-24.JSON); two or more bills make "BulkInvoice dd-MM-yyyy.JSON".

@@ -62,7 +62,7 @@ void billCells(RowBuilder& r, const BillSource& b)
     r.upper(14, p.city);
     r.text(15, p.pinCode);
     r.upper(16, p.stateName);
-    r.upper(17, p.phoneNo);
+    r.text(17, PhoneDigits(p.phoneNo)); // the digits only, as the e-invoice system takes a phone
     r.text(25, p.gstin);
     r.upper(26, p.name);
     r.upper(28, p.add1);
@@ -185,7 +185,7 @@ QString SheetFileName(SheetKind kind)
     return kind == SheetKind::BillWise ? QStringLiteral("EInvoice.xlsx") : QStringLiteral("EInvoice Item wise.xlsx");
 }
 
-bool WriteSheetWorkbook(const QString& path, const std::vector<SheetRow>& rows, QString* error)
+bool WriteSheetWorkbook(const QString& path, const std::vector<SheetRow>& rows, QString* error, QString* notes)
 {
     const auto fail = [error](const QString& why) {
         if (error)
@@ -215,7 +215,7 @@ bool WriteSheetWorkbook(const QString& path, const std::vector<SheetRow>& rows, 
         }
         sheet.activate();
         QString why;
-        if (!book.close(&why))
+        if (!book.close(&why, notes))
             return fail("The workbook could not be written: " + why);
     }
     QFile in(made);
@@ -255,7 +255,7 @@ SheetOutcome ExportSheet(Connection& cn, const QString& yearCode, const QStringL
                 rows.push_back(std::move(r));
         }
     }
-    if (!WriteSheetWorkbook(path, rows, &o.error))
+    if (!WriteSheetWorkbook(path, rows, &o.error, &o.notes))
         return o;
     o.rows = int(rows.size());
     return o;
@@ -270,7 +270,7 @@ QString SheetMessage(const SheetOutcome& o)
         text += QStringLiteral("\n%1 ticked bill(s) are no longer among the bills and were left out: %2")
                     .arg(o.leftOut.size())
                     .arg(o.leftOut.join(QStringLiteral(", ")));
-    return text;
+    return xlsx::withNotes(text, o.notes);
 }
 
 } // namespace einvoice

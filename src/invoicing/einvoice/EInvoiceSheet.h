@@ -39,12 +39,14 @@ constexpr int kSheetWritten = 3;
 constexpr int kFirstSheetRow = 5;
 
 // Writes the workbook of three sheets with the rows on the third one.
-bool WriteSheetWorkbook(const QString& path, const std::vector<SheetRow>& rows, QString* error);
+bool WriteSheetWorkbook(const QString& path, const std::vector<SheetRow>& rows, QString* error,
+                        QString* notes = nullptr);
 
 struct SheetOutcome {
     int rows = 0;         // sheet rows written
     QStringList leftOut;  // ticked bills no longer among the bills
     QString error;        // a bill could not be read or the file not written: nothing was written
+    QString notes;        // what the file holds other than the bills gave (texts cut to a cell's size)
 };
 
 // Reads each ticked bill by its number in the year and writes the workbook.

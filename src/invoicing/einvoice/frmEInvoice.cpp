@@ -1,5 +1,7 @@
 #include "frmEInvoice.h"
 
+#include "xlsx/SheetCanvas.h"
+
 #include "AppEnv.h"
 #include "Connection.h"
 #include "EInvoiceAccount.h"
@@ -430,7 +432,8 @@ void frmEInvoice::exportSheet(SheetKind kind)
         txtFolderName->setFocus();
         return;
     }
-    const QString path = QDir(QDir::fromNativeSeparators(folder)).filePath(SafeFileName(txtFileName->text().trimmed()));
+    const QString path =
+        QDir(QDir::fromNativeSeparators(folder)).filePath(xlsx::safeFileName(txtFileName->text().trimmed()));
     if (QFileInfo::exists(path) &&
         Ui::MsgBox("The file " + QDir::toNativeSeparators(path) + " already exists. Replace it?", Ui::Icon::Question,
                    Ui::Buttons::YesNo, QStringLiteral("Export"), Ui::Answer::No) != Ui::Answer::Yes)

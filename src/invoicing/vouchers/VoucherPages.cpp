@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "older/OlderMasters.h"
 #include "print/DrawTarget.h"
+#include "bills/BillText.h"
 #include "print/PageDraw.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
@@ -41,6 +42,9 @@ std::optional<NoteParty> readNoteParty(Connection& cn, const QString& name)
 
 namespace {
 
+// The right edge of the voucher's frame.
+constexpr double kFrameRight = 9500;
+
 // Texts of the voucher pages, x from the page's left edge.
 struct VoucherPen {
     DrawTarget& page;
@@ -52,6 +56,23 @@ struct VoucherPen {
         return TextStyle{.font = font, .size = at > 0 ? at : size, .bold = bold, .underline = underline};
     }
     void at(double x, double y, const QString& t, const TextStyle& s) const { drawText(page, x, y, t, s); }
+    // A text kept between x1 and x2, on one line or on the lines the height
+    // holds, wrapped or in smaller type; the bottom of its last line.
+    double in(double x1, double x2, double y, const QString& t, const TextStyle& s, double height = 0) const
+    {
+        return textIn(page, 0, x1, x2, y, t, s, height);
+    }
+    // An underlined blank field from x to the frame's right edge.
+    void blankField(double x, double y) const
+    {
+        const TextStyle s = style(true, true);
+        const double blank = textWidthIn(page, QStringLiteral(" "), s);
+        const int n = blank > 0 ? std::min(105, int((kFrameRight - kGap - x - 100) / blank)) : 0;
+        if (n > 0)
+            at(x, y, QString(n, QLatin1Char(' ')), s);
+    }
+    double heightOf(const TextStyle& s) const { return textHeightIn(page, s); }
+    double widthOf(const QString& t, const TextStyle& s) const { return textWidthIn(page, t, s); }
     void right(double x, double y, const QString& t, const TextStyle& s) const { drawText(page, x, y, t, s.rightIn(), 0); }
     void centred(double width, double y, const QString& t, const TextStyle& s) const
     {
@@ -64,20 +85,31 @@ struct VoucherPen {
     void rule(double x1, double y1, double x2, double y2) const { drawRule(page, x1, y1, x2, y2, LineStyle{1}); }
 };
 
-// An underlined blank field.
-const QString kBlankField = QString(105, QLatin1Char(' '));
 
 // The company name and address centred over a width; y on the last line.
 double companyLines(const VoucherPen& p, double y, double width, const InvoiceCompany& c, double gap)
 {
-    p.centred(width, y, c.name, p.style(true, false, 15));
+    p.in(0, width, y, c.name, p.style(true, false, 15).centredIn());
     y += gap;
-    p.centred(width, y, c.add1 + QLatin1Char(' ') + c.add2, p.style());
+    p.in(0, width, y, c.add1 + QLatin1Char(' ') + c.add2, p.style().centredIn());
     if (!c.phoneLine.isEmpty()) {
         y += 250;
-        p.centred(width, y, c.phoneLine, p.style());
+        p.in(0, width, y, c.phoneLine, p.style().centredIn());
     }
     return y;
+}
+
+// A label and its value on one row: the label up to the value's place (in
+// smaller type when it is longer), the value to the frame's right edge, on
+// as many lines as it needs up to two; y ends on the value's last line.
+void labelAndName(const VoucherPen& p, double& y, double labelX, const QString& label, double valueX,
+                  const QString& value, const TextStyle& valueStyle)
+{
+    const double line = p.heightOf(valueStyle);
+    p.in(labelX, before(valueX), y, label, p.style(), line);
+    const double bottom = p.in(valueX, kFrameRight - kGap, y, value, valueStyle, 2 * line);
+    p.blankField(std::max(3000.0, valueX), y + std::max(0.0, bottom - y - line));
+    y = std::max(y, bottom - line);
 }
 
 } // namespace
@@ -97,27 +129,21 @@ void drawCashBankVoucher(DrawTarget& page, double T, const VoucherRecord& v, con
     p.box(7600, 6500, 8600, 7500, 1);
     y += 200;
     p.at(200, y, QStringLiteral("No."), p.style());
-    p.at(600, y, QStringLiteral(": ") + v.number, p.style(true, true));
+    p.in(600, 7400 - kGap, y, QStringLiteral(": ") + v.number, p.style(true, true));
     p.at(7400, y, QStringLiteral("Date"), p.style());
-    p.at(7900, y, QStringLiteral(": ") + FormatDate(v.date), p.style(false, true));
+    p.in(7900, kFrameRight - kGap, y, QStringLiteral(": ") + FormatDate(v.date), p.style(false, true));
     y += 350;
+    // A long name or amount in words takes a second line, and the rows under
+    // it move down by that line.
     if (book == QLatin1String("BNKP") || book == QLatin1String("CASP")) {
-        p.at(200, y, QStringLiteral("Debited to "), p.style());
-        p.at(1500, y, v.party, p.style(true, true));
-        p.at(3000, y, kBlankField, p.style(true, true));
+        labelAndName(p, y, 200, QStringLiteral("Debited to "), 1500, v.party, p.style(true, true));
         y += 300;
-        p.at(200, y, QStringLiteral("Credited to "), p.style());
-        p.at(1500, y, v.bank, p.style(true, true));
-        p.at(3000, y, kBlankField, p.style(true, true));
+        labelAndName(p, y, 200, QStringLiteral("Credited to "), 1500, v.bank, p.style(true, true));
     } else {
-        p.at(200, y, QStringLiteral("Received with Thanks From "), p.style());
-        p.at(3000, y, v.party, p.style(true, true));
-        p.at(3000, y, kBlankField, p.style(true, true));
+        labelAndName(p, y, 200, QStringLiteral("Received with Thanks From "), 3000, v.party, p.style(true, true));
     }
     y += 350;
-    p.at(200, y, QStringLiteral("The Sum of Rupees "), p.style());
-    p.at(2200, y, AmountInWords(v.amount), p.style(false, true));
-    p.at(3000, y, kBlankField, p.style(true, true));
+    labelAndName(p, y, 200, QStringLiteral("The Sum of Rupees "), 2200, AmountInWords(v.amount), p.style(false, true));
     if (v.settled.empty()) {
         y += 300;
     } else {
@@ -140,7 +166,7 @@ void drawCashBankVoucher(DrawTarget& page, double T, const VoucherRecord& v, con
             }
             const SettledBill& b = v.settled[i];
             const double ry = H + 300 + 220 * double(i % 9);
-            p.at(col + 200, ry, b.billNo, row);
+            p.in(col + 200, col + 1500 - kGap, ry, b.billNo, row, 220);
             p.at(col + 1500, ry, FormatDate(b.date), row);
             p.right(col + 3800, ry, FormatAmount(b.amount), row);
             p.right(col + 4600, ry, FormatAmount(b.kasar), row);
@@ -152,10 +178,15 @@ void drawCashBankVoucher(DrawTarget& page, double T, const VoucherRecord& v, con
     const bool cash = book == QLatin1String("CASR") || book == QLatin1String("CASP");
     p.at(200, y, cash ? QStringLiteral("By cash ") : QStringLiteral("By cheque"), p.style());
     y += 400;
-    p.at(200, y, QStringLiteral("On A/c. of ") + v.rmk1.trimmed() + QLatin1Char(' ') + v.rmk2, p.style());
-    p.right(9200, 6100, QStringLiteral("For, ") + c.name, p.style(true));
-    p.at(200, 6500, QStringLiteral("Rs. "), p.style());
-    p.right(1900, 6500, FormatAmount(v.amount), p.style(true, true));
+    p.in(200, kFrameRight - kGap, y, QStringLiteral("On A/c. of ") + v.rmk1.trimmed() + QLatin1Char(' ') + v.rmk2,
+         p.style(), 2 * p.heightOf(p.style()));
+    p.in(200, 9200, 6100, QStringLiteral("For, ") + c.name, p.style(true).rightIn());
+    // The amount ends where it always does; a long one takes smaller type
+    // rather than run into "Rs.".
+    const QString rs = QStringLiteral("Rs. ");
+    p.at(200, 6500, rs, p.style());
+    p.in(200 + 100 + p.widthOf(rs, p.style()) + kGap, 1900, 6500, FormatAmount(v.amount),
+         p.style(true, true).rightIn());
     p.at(7800, 7600, QStringLiteral("Sign"), p.style());
     if (book == QLatin1String("BNKR") || book == QLatin1String("BNKP"))
         p.at(200, 7500, QStringLiteral("This receipt is valid subject to realisation of cheque. "), p.style());
@@ -181,9 +212,12 @@ void drawDebitCreditNote(DrawTarget& page, double T, const NoteRecord& n, const 
     p.centred(9500, y, credit ? QStringLiteral("CREDIT NOTE") : QStringLiteral("DEBIT NOTE"), p.style(true, false, 12));
     y += 500;
     p.size = 8;
-    p.at(200, y, n.partyName, p.style(true));
+    // The party's texts keep to the left of the rule at 4900.
+    // A long name takes a second line, and the rows under it move down.
+    const double partyEnd = 4900 - kGap, line = p.heightOf(p.style(true));
     p.at(5000, y, (credit ? QStringLiteral("Credit") : QStringLiteral("Debit")) + QStringLiteral(" Note No."), p.style());
-    p.at(6400, y, QStringLiteral(": ") + n.number, p.style(true));
+    p.in(6400, kFrameRight - kGap, y, QStringLiteral(": ") + n.number, p.style(true), 230);
+    y = std::max(y, p.in(200, partyEnd, y, n.partyName, p.style(true), 2 * line) - line);
     y += 230;
     const QString date = QStringLiteral(": ") + FormatDate(n.date);
     if (!n.party) {
@@ -191,19 +225,19 @@ void drawDebitCreditNote(DrawTarget& page, double T, const NoteRecord& n, const 
         p.at(6100, y, date, p.style());
         y += 230;
     } else {
-        p.at(200, y, n.party->add1, p.style());
+        p.in(200, partyEnd, y, n.party->add1, p.style(), 230);
         y += 230;
-        p.at(200, y, n.party->add2, p.style());
+        p.in(200, partyEnd, y, n.party->add2, p.style(), 230);
         p.at(5000, y, QStringLiteral("Date"), p.style());
         p.at(6400, y, date, p.style());
         y += 230;
-        p.at(200, y, n.party->add3, p.style());
+        p.in(200, partyEnd, y, n.party->add3, p.style(), 230);
         y += 230;
         if (!n.party->tinNo.isEmpty())
-            p.at(200, y, QStringLiteral("TIN No. : ") + n.party->tinNo, p.style());
+            p.in(200, partyEnd, y, QStringLiteral("TIN No. : ") + n.party->tinNo, p.style(), 230);
         y += 230;
         if (!n.party->ctinNo.isEmpty())
-            p.at(200, y, QStringLiteral("CST No. : ") + n.party->ctinNo, p.style());
+            p.in(200, partyEnd, y, QStringLiteral("CST No. : ") + n.party->ctinNo, p.style(), 230);
     }
     if (!n.items.empty()) {
         y += 450;
@@ -216,10 +250,10 @@ void drawDebitCreditNote(DrawTarget& page, double T, const NoteRecord& n, const 
         int i = 0;
         for (const NoteItem& item : n.items) {
             p.right(600, y, Format(++i, u"###") + QLatin1Char('.'), p.style());
-            p.at(900, y, item.description, p.style());
-            p.right(6100, y, item.qty, p.style());
-            p.right(7600, y, FormatAmount(item.rate), p.style());
-            p.right(9300, y, FormatAmount(item.amount), p.style());
+            p.in(800, 4900 - kGap, y, item.description, p.style(), 200);
+            p.in(4900 + kGap, 6100, y, item.qty, p.style().rightIn(), 200);
+            p.in(6200 + kGap, 7600, y, FormatAmount(item.rate), p.style().rightIn(), 200);
+            p.in(7700 + kGap, 9300, y, FormatAmount(item.amount), p.style().rightIn(), 200);
             y += 200;
         }
     }
@@ -227,8 +261,9 @@ void drawDebitCreditNote(DrawTarget& page, double T, const NoteRecord& n, const 
     y = Y0 + 4350;
     const auto total = [&](const QString& label, const Decimal& amount, bool bold = false) {
         y += 220;
-        p.at(5000, y, label, p.style(bold));
-        p.right(R, y, FormatAmount(amount), p.style(bold));
+        const QString figure = FormatAmount(amount);
+        p.in(5000, R - p.widthOf(figure, p.style(bold)) - kGap, y, label, p.style(bold), 220);
+        p.right(R, y, figure, p.style(bold));
     };
     const auto percent = [](const Decimal& v) { return v.isZero() ? QString() : FormatAmount(v); };
     if (!n.disA.isZero())
@@ -247,9 +282,9 @@ void drawDebitCreditNote(DrawTarget& page, double T, const NoteRecord& n, const 
     total(QStringLiteral("Total"), n.netAmt, true);
     y = Y0 + 5800;
     p.at(150, y, QStringLiteral("Rupees "), p.style());
-    p.at(750, y, AmountInWords(n.netAmt), p.style());
+    p.in(750, kFrameRight - kGap, y, AmountInWords(n.netAmt), p.style(), 2 * p.heightOf(p.style()));
     y += 400;
-    p.right(9350, y, QStringLiteral("For, ") + c.name, p.style(true));
+    p.in(150, 9350, y, QStringLiteral("For, ") + c.name, p.style(true).rightIn());
     y += 200;
     p.at(200, y, QStringLiteral("Please issue ") + (credit ? QStringLiteral("Debit") : QStringLiteral("Credit")) +
                      QStringLiteral(" Note for the Same."),

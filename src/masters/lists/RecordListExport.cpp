@@ -70,7 +70,7 @@ RecordListExport RecordListExport::fromGrid(const Grid& grid)
     return e;
 }
 
-bool RecordListExport::write(const QString& path, QString* error) const
+bool RecordListExport::write(const QString& path, QString* error, QString* notes) const
 {
     xlsx::Workbook book(path);
     xlsx::Sheet sheet = book.addSheet();
@@ -114,7 +114,7 @@ bool RecordListExport::write(const QString& path, QString* error) const
         ++i;
     }
     sheet.activate();
-    return book.close(error);
+    return book.close(error, notes);
 }
 
 } // namespace lists

@@ -30,8 +30,9 @@ struct RecordListExport {
     static RecordListExport fromGrid(const Grid& grid);
 
     // Writes path (an existing file is replaced; asking first is the
-    // caller's part). False with the reason when the file could not be made.
-    bool write(const QString& path, QString* error = nullptr) const;
+    // caller's part). False with the reason when the file could not be made;
+    // `notes` as the workbook writer gives them.
+    bool write(const QString& path, QString* error = nullptr, QString* notes = nullptr) const;
 };
 
 // The date a cell text stands for in the export, if any.

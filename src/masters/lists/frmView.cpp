@@ -1,5 +1,6 @@
 #include "frmView.h"
 
+#include "xlsx/XlsxWriter.h"
 #include "AppEnv.h"
 #include "Connection.h"
 #include "ListLook.h"
@@ -290,17 +291,17 @@ void frmView::exportList()
     e.company = s.CompanyName;
     e.address = s.CompanyAdd1 + QLatin1Char(' ') + s.CompanyAdd2 + QLatin1Char(' ') + s.CompanyAdd3;
     e.caption = windowTitle();
-    QString error;
+    QString error, notes;
     bool ok = false;
     {
         WaitCursor wait;
-        ok = e.write(path, &error);
+        ok = e.write(path, &error, &notes);
     }
     if (!ok) {
         Ui::MsgBox(QStringLiteral("The list could not be exported.\n") + error, Ui::Icon::Critical);
         return;
     }
-    Ui::MsgBox(QStringLiteral("The list is exported to ") + QDir::toNativeSeparators(path), Ui::Icon::Information,
-               Ui::Buttons::Ok, QStringLiteral("Export"));
+    Ui::MsgBox(xlsx::withNotes(QStringLiteral("The list is exported to ") + QDir::toNativeSeparators(path), notes),
+               Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
     reject();
 }

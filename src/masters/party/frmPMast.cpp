@@ -1,12 +1,14 @@
 #include "frmPMast.h"
 
 #include "base/MasterFields.h"
+#include "party/PartyState.h"
 
 #include "Connection.h"
 #include "LoginState.h"
 #include "routines/DataAccess.h"
 #include "routines/Numbers.h"
 #include "routines/Rights.h"
+#include "Ui.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,16 +105,25 @@ void frmPMast::Display(Recordset& r)
 
 bool frmPMast::validate()
 {
-    return !blank(txtName, QStringLiteral("Party Name")) &&
-           !duplicate(txtName, QStringLiteral("Name"), QStringLiteral("Party Name"));
+    if (blank(txtName, QStringLiteral("Party Name")) ||
+        duplicate(txtName, QStringLiteral("Name"), QStringLiteral("Party Name")))
+        return false;
+    // The state must be one of the list (its GST code is stored with it),
+    // and a GST number must be of that state.
+    m_state = partyState(connection(), cmbState->currentText(), txtGSTNo->text());
+    if (m_state.fault == PartyState::Fault::None)
+        return true;
+    Ui::MsgBox(m_state.refusal, Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Validation"));
+    QWidget* field = m_state.fault == PartyState::Fault::GstNo ? static_cast<QWidget*>(txtGSTNo) : cmbState;
+    field->setFocus();
+    return false;
 }
 
 MasterWindow::ColumnValues frmPMast::columnValues() const
 {
-    const QString state = cmbState->currentText().trimmed();
-    Connection& cn = connection();
-    const QString stateNo = LookupValue(cn, QStringLiteral("StateMast"), QStringLiteral("StateNo"),
-                                        cn.dialect().ciEquals(QStringLiteral("Name")), {cmbState->currentText()});
+    // The state as the list spells it, with its GST code (validate found them).
+    const QString state = m_state.name;
+    const QString stateNo = m_state.code;
     // An empty PAN box stores "."; a PAN of blanks only stores "".
     const QString pan = txtPanNo->text().isEmpty() ? QStringLiteral(".") : trimmed(txtPanNo);
     return {

@@ -4,6 +4,7 @@
 // for one new party by F3 in another window's party box, and for one party
 // from a report row (CallFrom 2), after which it closes on Save or Cancel.
 #include "base/MasterWindow.h"
+#include "party/PartyState.h"
 
 class QCheckBox;
 class QComboBox;
@@ -39,4 +40,7 @@ protected:
     bool validate() override;
     ColumnValues columnValues() const override;
     std::optional<LocalRow> localRow(int key) const override;
+
+private:
+    masters::PartyState m_state; // the state found by the last check
 };

@@ -1,5 +1,7 @@
 #include "DrawTarget.h"
 
+#include "DirectionMarks.h"
+
 #include "Colors.h"
 #include "PrintFonts.h"
 
@@ -22,19 +24,7 @@ QFont DrawTarget::font() const
 
 QString DrawTarget::printable(const QString& text)
 {
-    const auto directional = [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F ||
-               u == 0x061C;
-    };
-    if (std::none_of(text.cbegin(), text.cend(), directional))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text)
-        if (!directional(c))
-            out += c;
-    return out;
+    return WithoutDirectionControls(text);
 }
 
 void DrawTarget::print(const QString& text)

@@ -1,5 +1,7 @@
 #include "SheetCanvas.h"
 
+#include "DirectionMarks.h"
+
 #include "Ui.h"
 #include "XlsxWriter.h"
 
@@ -222,7 +224,7 @@ SheetCanvas& CanvasBook::add(const QString& name)
     return m_sheets.back();
 }
 
-bool CanvasBook::save(const QString& path, QString* error) const
+bool CanvasBook::save(const QString& path, QString* error, QString* notes) const
 {
     auto fail = [&](const QString& why) {
         if (error)
@@ -254,7 +256,7 @@ bool CanvasBook::save(const QString& path, QString* error) const
             Sheet sheet = book.addSheet(canvas.name());
             canvas.writeTo(sheet);
         }
-        ok = book.close(&why);
+        ok = book.close(&why, notes);
     }
     if (ok) {
         // the file a workbook replaces keeps its permissions; a new one gets
@@ -288,9 +290,25 @@ bool mayReplace(const QString& path)
 
 QString safeFileName(QString name)
 {
+    name = WithoutDirectionControls(name);
+    // A file name holds at most 255 bytes, and the writers put a part file of
+    // a few more beside it: a longer name is cut, its extension kept.
+    constexpr qsizetype kMostBytes = 200;
+    if (name.toUtf8().size() > kMostBytes) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString ext = dot > 0 && name.size() - dot <= 10 ? name.mid(dot) : QString();
+        QString stem = name.left(name.size() - ext.size());
+        const qsizetype room = kMostBytes - ext.toUtf8().size();
+        while (!stem.isEmpty() && stem.toUtf8().size() > room) {
+            stem.chop(1);
+            if (!stem.isEmpty() && stem.back().isHighSurrogate())
+                stem.chop(1);
+        }
+        name = stem.trimmed() + ext;
+    }
     static const QString unsafe = QStringLiteral("/\\:*?\"<>|");
     for (QChar& c : name)
-        if (unsafe.contains(c) || c.unicode() < 0x20)
+        if (unsafe.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F)
             c = QLatin1Char('-');
     for (QChar& c : name) {
         if (c != QLatin1Char('.'))

@@ -114,8 +114,9 @@ public:
 
     // Writes the workbook beside `path` and moves it into place only once it
     // is complete: `path` then holds the whole workbook, or (on false, with
-    // the reason) whatever it held before.
-    bool save(const QString& path, QString* error) const;
+    // the reason) whatever it held before. `notes` as Workbook::close gives
+    // them (texts cut to what a cell holds).
+    bool save(const QString& path, QString* error, QString* notes = nullptr) const;
 
 private:
     std::deque<SheetCanvas> m_sheets;
@@ -125,8 +126,10 @@ private:
 // when the user answers Yes to replacing it.
 bool mayReplace(const QString& path);
 
-// A name made fit to be a file name within a folder: characters a file name
-// may not hold, and leading dots, become "-"; an empty name becomes "-".
+// A name made fit to be a file name within a folder: direction controls are
+// left out; characters a file name may not hold, and leading dots, become
+// "-"; an empty name becomes "-"; a name of more than 200 bytes is cut to
+// them, its extension kept.
 QString safeFileName(QString name);
 
 } // namespace xlsx

@@ -1,5 +1,7 @@
 #include "XlsxWriter.h"
 
+#include "SheetCanvas.h"
+
 #include <QFile>
 #include <xlsxwriter.h>
 
@@ -24,8 +26,8 @@ QString Format::key() const
 void Sheet::text(int row, int col, const QString& t, const Format& f)
 {
     if (m_ws)
-        m_book->note(worksheet_write_string(m_ws, lxw_row_t(row), lxw_col_t(col), t.toUtf8().constData(),
-                                            m_book->format(f)));
+        m_book->note(worksheet_write_string(m_ws, lxw_row_t(row), lxw_col_t(col),
+                                            m_book->fitted(t, m_ws, row, col).toUtf8().constData(), m_book->format(f)));
 }
 
 void Sheet::number(int row, int col, double v, const Format& f)
@@ -58,7 +60,9 @@ void Sheet::merge(int firstRow, int firstCol, int lastRow, int lastCol, const QS
 {
     if (m_ws)
         m_book->note(worksheet_merge_range(m_ws, lxw_row_t(firstRow), lxw_col_t(firstCol), lxw_row_t(lastRow),
-                                           lxw_col_t(lastCol), t.toUtf8().constData(), m_book->format(f)));
+                                           lxw_col_t(lastCol),
+                                           m_book->fitted(t, m_ws, firstRow, firstCol).toUtf8().constData(),
+                                           m_book->format(f)));
 }
 
 void Sheet::rowHeight(int row, double height)
@@ -136,14 +140,49 @@ lxw_format* Workbook::format(const Format& f)
     return x;
 }
 
+QString Workbook::fitted(const QString& t, lxw_worksheet* ws, int row, int col)
+{
+    if (t.size() <= kCellChars)
+        return t;
+    // The notes name the first of them in reading order: the first sheet's,
+    // the highest row, the leftmost cell.
+    if (m_cut++ == 0 || (ws == m_cutSheet && std::pair(row, col) < m_cutAt)) {
+        m_cutSheet = ws;
+        m_cutAt = {row, col};
+        m_firstCut = QStringLiteral("cell %1%2 of the sheet \"%3\" (%4 characters)")
+                         .arg(columnName(col + 1))
+                         .arg(row + 1)
+                         .arg(QString::fromUtf8(ws->name))
+                         .arg(t.size());
+    }
+    // Cut at a whole character: a pair of surrogates stays together.
+    qsizetype n = kCellChars;
+    if (t.at(n - 1).isHighSurrogate())
+        --n;
+    return t.left(n);
+}
+
+QString Workbook::notes() const
+{
+    if (m_cut == 0)
+        return {};
+    return QStringLiteral("%1 text(s) were longer than the %2 characters a cell holds and are cut to them; "
+                          "the first is in %3.")
+        .arg(m_cut)
+        .arg(kCellChars)
+        .arg(m_firstCut);
+}
+
 void Workbook::note(int lxwError)
 {
     if (lxwError != LXW_NO_ERROR && m_error.isEmpty())
         m_error = QString::fromUtf8(lxw_strerror(lxw_error(lxwError)));
 }
 
-bool Workbook::close(QString* error)
+bool Workbook::close(QString* error, QString* notes)
 {
+    if (notes)
+        *notes = this->notes();
     if (m_wb) {
         const lxw_error e = workbook_close(m_wb);
         m_wb = nullptr;

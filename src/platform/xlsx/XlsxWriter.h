@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <utility>
 #include <vector>
 
 struct lxw_workbook;
@@ -31,6 +32,12 @@ struct Format {
 };
 
 class Workbook;
+
+// An export's closing message with the writer's notes, if any, under it.
+inline QString withNotes(const QString& message, const QString& notes)
+{
+    return notes.isEmpty() ? message : message + QLatin1Char('\n') + notes;
+}
 
 // A worksheet of a workbook; rows and columns count from 0.
 class Sheet {
@@ -70,18 +77,30 @@ public:
     Sheet addSheet(const QString& name = QString());
 
     // Writes the file. False with a message when the workbook could not be
-    // made or a cell could not be written.
-    bool close(QString* error = nullptr);
+    // made or a cell could not be written. `notes` tells what the file holds
+    // other than it was given (texts cut to what a cell holds); empty when
+    // nothing.
+    bool close(QString* error = nullptr, QString* notes = nullptr);
+    QString notes() const;
+
+    // The most characters a cell holds; a longer text is cut to them, and
+    // notes() says so, rather than the whole workbook fail.
+    static constexpr qsizetype kCellChars = 32767;
 
 private:
     friend class Sheet;
     lxw_format* format(const Format& f);
     void note(int lxwError);
+    QString fitted(const QString& t, lxw_worksheet* ws, int row, int col);
 
     QString m_path;
     lxw_workbook* m_wb = nullptr;
     QHash<QString, lxw_format*> m_formats;
     QString m_error;
+    int m_cut = 0;                    // texts cut to a cell's size
+    lxw_worksheet* m_cutSheet = nullptr; // the sheet of the first of them
+    std::pair<int, int> m_cutAt;         // its row and column
+    QString m_firstCut;                  // where it is, for the notes
 };
 
 } // namespace xlsx

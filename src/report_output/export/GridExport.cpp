@@ -76,7 +76,7 @@ int GridExport::captionRow() const
 }
 
 bool GridExport::write(const GridSnapshot& grid, const QString& path, const std::function<void(int)>& progress,
-                       QString* error) const
+                       QString* error, QString* notes) const
 {
     xlsx::Workbook book(path);
     xlsx::Sheet sheet = book.addSheet();
@@ -137,7 +137,7 @@ bool GridExport::write(const GridSnapshot& grid, const QString& path, const std:
         }
     }
     sheet.activate();
-    return book.close(error);
+    return book.close(error, notes);
 }
 
 QString fileNameFromDialog(const QString& chosen, const QString& current)

@@ -46,9 +46,10 @@ public:
     // Writes the workbook at path (an existing file is replaced: asking first
     // is the caller's part). progress is called after each exported column
     // with the number of columns done. False with the reason when the file
-    // could not be made.
+    // could not be made; `notes` says what the file holds other than the
+    // grid shows (a text cut to what a cell holds).
     bool write(const GridSnapshot& grid, const QString& path, const std::function<void(int)>& progress = {},
-               QString* error = nullptr) const;
+               QString* error = nullptr, QString* notes = nullptr) const;
 };
 
 // The file name box after the save dialog: the chosen name less its last four

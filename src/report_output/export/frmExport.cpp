@@ -1,5 +1,6 @@
 #include "frmExport.h"
 
+#include "xlsx/XlsxWriter.h"
 #include "AppEnv.h"
 #include "GridExport.h"
 #include "LoginState.h"
@@ -166,11 +167,11 @@ void frmExport::exportGrid()
     pb->setRange(0, std::max(g->cols(), 1));
     pb->setValue(0);
     pb->show();
-    QString error;
+    QString error, notes;
     bool ok = false;
     {
         WaitCursor wait;
-        ok = e.write(snapshot, path, [this](int done) { pb->setValue(done); }, &error);
+        ok = e.write(snapshot, path, [this](int done) { pb->setValue(done); }, &error, &notes);
     }
     if (!ok) {
         pb->hide();
@@ -178,8 +179,8 @@ void frmExport::exportGrid()
                    Ui::Buttons::Ok, QStringLiteral("Error"));
         return;
     }
-    Ui::MsgBox(QStringLiteral("The grid is exported to ") + QDir::toNativeSeparators(path), Ui::Icon::Information,
-               Ui::Buttons::Ok, QStringLiteral("Export"));
+    Ui::MsgBox(xlsx::withNotes(QStringLiteral("The grid is exported to ") + QDir::toNativeSeparators(path), notes),
+               Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
     if (openWorkbook())
         openWorkbook()(path);
     accept();

@@ -31,14 +31,16 @@ bool readGstRegister(Connection& cn, const GstRegisterFilter& f, const std::func
         where.sql += QStringLiteral(" AND c.Tmid = ?");
         where.values << f.taxType;
     }
-    // The party's state is kept as the text of the state's id.
+    // The place of supply is the party's state as the party master keeps it:
+    // the state's name and its GST code, looked up in the state master when
+    // the party is saved (and rewritten when the state's code changes). The
+    // tax invoice and the e-invoice file print the same two values.
     const QString sql =
         QStringLiteral("SELECT c.TotalTon, c.TotalAmt, c.RoyaltyAmt, c.TaxableAmt, c.VATTaxRate, c.AddiVATTaxRate, "
                        "c.CSTTaxRate, c.VatTaxAmt, c.addiVatTaxAmt, c.CSTTaxAmt, c.BillAmt, c.Id, p.Gsttinno, p.Name, "
-                       "c.InvoiceNo, c.Date, s.StateNo, s.Name "
-                       "FROM (Sale c LEFT JOIN PartyMaster p ON p.Id = c.Pmid) LEFT JOIN StateMast s ON s.Id = ")
-        + cn.dialect().numCast(QStringLiteral("p.StateNo")) + QStringLiteral(" WHERE ") + where.sql
-        + QStringLiteral(" ORDER BY c.Date, c.InvoiceNo, c.Id");
+                       "c.InvoiceNo, c.Date, p.StateNo, p.StateName "
+                       "FROM Sale c LEFT JOIN PartyMaster p ON p.Id = c.Pmid WHERE ")
+        + where.sql + QStringLiteral(" ORDER BY c.Date, c.InvoiceNo, c.Id");
     const bool ok = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
         GstRegisterRow r;
         r.tons = Decimal::fromVariant(q.value(0));

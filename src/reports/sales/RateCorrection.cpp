@@ -4,6 +4,8 @@
 #include "LoginState.h"
 #include "routines/Dates.h"
 
+#include <QSqlQuery>
+
 namespace reports {
 
 bool periodWithinMonth(const QDate& from, const QDate& to)
@@ -29,15 +31,28 @@ RateCorrectionResult RateCorrection::apply(const RateCorrectionRequest& r) const
     scope.item = r.item;
     const SqlCond where = salesCondition(m_cn.dialect(), scope, QStringLiteral("RoyaltyPass"));
     const bool pass = r.kind == RateKind::Pass;
+    // A challan is billed once its bill's number is written into it; until
+    // then it holds "-" (an inward pass nothing).
+    const QString unbilled = QStringLiteral("COALESCE(TRIM(RoyaltyPass.InvoiceNo), '') IN ('', '-')");
     // Amounts are the tons times the rate, as a challan stores them.
     SqlCond update(pass ? QStringLiteral("UPDATE RoyaltyPass SET RatePerTon = ?, Amount = PassTon * ? WHERE ")
                         : QStringLiteral("UPDATE RoyaltyPass SET WRatePerTon = ?, WAmount = DifferenceTon * ? WHERE "),
                    {r.rate.toVariant(), r.rate.toVariant()});
-    update.sql += where.sql + QStringLiteral(" AND COALESCE(RoyaltyPass.InvoiceNo, '-') = '-'");
+    update.sql += where.sql + QStringLiteral(" AND ") + unbilled;
     update.values += where.values;
+    const QString count = QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN ") + unbilled +
+                          QStringLiteral(" THEN 1 ELSE 0 END) FROM RoyaltyPass WHERE ") + where.sql;
 
     TransactionGuard guard(m_cn);
-    if (!guard.ok() || !m_cn.exec(update.sql, update.values)) {
+    bool ok = guard.ok();
+    QSqlQuery counted = ok ? m_cn.query(count, where.values, &ok) : QSqlQuery();
+    if (!ok || !counted.next()) {
+        res.message = m_cn.errorText();
+        return res;
+    }
+    const qint64 rows = counted.value(0).toLongLong(), open = counted.value(1).toLongLong();
+    counted.finish();
+    if (open > 0 && !m_cn.exec(update.sql, update.values)) {
         res.message = m_cn.errorText();
         return res;
     }
@@ -45,7 +60,18 @@ RateCorrectionResult RateCorrection::apply(const RateCorrectionRequest& r) const
         res.message = m_cn.errorText();
         return res;
     }
-    res.ok = true;
+    res.ok = open > 0;
+    // Billed challans keep the rate of their bill: the user is told which
+    // rows the typed rate did not reach.
+    if (const qint64 billed = rows - open; billed > 0) {
+        const QString name =
+            m_cn.scalar(QStringLiteral("SELECT Name FROM ItemMaster WHERE Id = ?"), {r.item}).toString();
+        res.message = open > 0
+            ? QStringLiteral("The rate is written into the %1 unbilled weighing(s) of %2. The %3 billed "
+                             "challan(s) keep their bill's rate.").arg(open).arg(name).arg(billed)
+            : QStringLiteral("The rate is not changed: the %1 challan(s) of %2 in this period are billed, and "
+                             "billed challans keep their bill's rate.").arg(billed).arg(name);
+    }
     return res;
 }
 

@@ -26,8 +26,8 @@ struct RateCorrectionRequest {
 };
 
 struct RateCorrectionResult {
-    bool ok = false;
-    QString message;  // why nothing was written; empty when a refusal needs no message
+    bool ok = false;  // the rate was written (into some weighing at least)
+    QString message;  // why nothing was written, or which weighings kept their rate; may be empty
 };
 
 // The period lies within one calendar month.
@@ -41,7 +41,8 @@ public:
 
     // Checks the user's rate right and the period, then writes the rate and
     // the amounts (tons times rate) into the unbilled weighings of the
-    // request's scope and material, all or nothing.
+    // request's scope and material, all or nothing. Billed challans of the
+    // scope keep their rate, and the message says so.
     RateCorrectionResult apply(const RateCorrectionRequest& r) const;
 
     // The party's agreed rate with tax for the material and unit in force in

@@ -83,6 +83,11 @@ bool needsParty(const SalesScope& s, QString* error)
     return false;
 }
 
+// Beside a summary line that shows the party's agreed rate in place of a
+// missing one: the rate is a proposal until a person confirms it, and the
+// summary total holds the stored amount, as the statement's total does.
+QString proposalNote() { return QStringLiteral("Proposed rate: not saved, not in the total"); }
+
 Cell tonsIf(bool shown, const QVariant& v) { return shown ? numberCell(v, CellFormat::Tons) : Cell(); }
 Cell moneyIf(bool shown, const QVariant& v) { return shown ? numberCell(v, CellFormat::Money) : Cell(); }
 
@@ -137,9 +142,11 @@ bool buildVertical(SummaryRows& lines, const ReportRun& run, ReportTable& out, Q
                 return;
             ReportRow& r = out.add(RowKind::Detail);
             // A missing rate shows the party's agreed rate and the amount it
-            // would give; nothing is written until the rate is confirmed.
-            const Decimal rate = l.agreedRate ? *l.agreedRate : l.rate;
-            const Decimal lineAmount = l.agreedRate ? (l.qty * rate).round(2) : l.amount;
+            // would give, marked as a proposal; nothing is written until the
+            // rate is confirmed, so the total keeps the stored amount.
+            const bool proposed = pass && l.agreedRate;
+            const Decimal rate = proposed ? *l.agreedRate : l.rate;
+            const Decimal lineAmount = proposed ? (l.qty * rate).round(2) : l.amount;
             r.cells[VItem] = Cell::of(l.item);
             r.cells[VQty] = pass ? Cell::tons(l.qty) : Cell();
             r.cells[VUnit] = Cell::of(l.unit);
@@ -148,10 +155,12 @@ bool buildVertical(SummaryRows& lines, const ReportRun& run, ReportTable& out, Q
             r.cells[VDiff] = diff ? Cell::tons(l.diffQty) : Cell();
             r.cells[VDiffRate] = diff ? Cell::money(l.diffRate) : Cell();
             r.cells[VDiffAmount] = diff ? Cell::money(l.diffAmount) : Cell();
+            if (proposed)
+                r.cells[VPlace] = Cell::of(proposalNote());
             r.styles = {{VRate, {}, kYellow, true}, {VDiffRate, {}, colours::magenta(), true}};
             lines.items.insert(int(out.made()), l.itemId);
             sq += l.qty;
-            sa += lineAmount;
+            sa += l.amount;
             sd += l.diffQty;
             sda += l.diffAmount;
             ++count;
@@ -256,17 +265,20 @@ bool buildHorizontal(SummaryRows& lines, const ReportRun& run, ReportTable& out,
             const Decimal q = pass ? l.qty : l.diffQty;
             if (q <= Decimal(0))
                 return;
+            const Decimal stored = pass ? l.amount : l.diffAmount;
             const Decimal rate = l.agreedRate ? *l.agreedRate : (pass ? l.rate : l.diffRate);
-            const Decimal amount = l.agreedRate ? (q * rate).round(2) : (pass ? l.amount : l.diffAmount);
+            const Decimal amount = l.agreedRate ? (q * rate).round(2) : stored;
             ReportRow& r = out.add(RowKind::Detail);
             r.cells[SItem] = Cell::of(l.item);
             r.cells[SQty] = Cell::of(Format(q, u"#####0.000") + QLatin1Char(' ') + l.unit);
             r.cells[SRate] = Cell::money(rate);
             r.cells[SAmount] = Cell::money(amount);
+            if (l.agreedRate)
+                r.cells[HPlace] = Cell::of(proposalNote());
             r.styles = {{SRate, {}, kYellow, true}};
             lines.items.insert(int(out.made()), l.itemId);
             sq += q;
-            sa += amount;
+            sa += stored;
             unit = l.unit;
             ++count;
         }, error))

@@ -62,8 +62,8 @@ void RateEditingWindow::afterEdit(int row, int col)
     r.rate = Decimal::fromText(grid()->textMatrix(row, col));
     r.monthlyOnly = l.monthlyOnly;
     const RateCorrectionResult res = RateCorrection(*currentRun().cn).apply(r);
-    if (!res.ok && !res.message.isEmpty())
-        Ui::MsgBox(res.message, Ui::Icon::Critical);
+    if (!res.message.isEmpty())
+        Ui::MsgBox(res.message, res.ok ? Ui::Icon::Information : Ui::Icon::Critical);
     if (!showReport())
         return;
     if (row < grid()->rows()) {

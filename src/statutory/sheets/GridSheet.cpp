@@ -99,12 +99,13 @@ void writeWorkbook(const QString& fileName, const QString& sheetName,
         return;
     xlsx::CanvasBook workbook;
     lay(workbook.add(sheetName));
-    QString why;
-    if (!workbook.save(path, &why)) {
+    QString why, notes;
+    if (!workbook.save(path, &why, &notes)) {
         Ui::MsgBox(why, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Export"));
         return;
     }
-    Ui::MsgBox(QStringLiteral("The workbook has been written to ") + QDir::toNativeSeparators(path),
+    Ui::MsgBox(xlsx::withNotes(QStringLiteral("The workbook has been written to ") + QDir::toNativeSeparators(path),
+                               notes),
                Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
 }
 

@@ -1,5 +1,6 @@
 #include "frmExportSheet.h"
 
+#include "xlsx/XlsxWriter.h"
 #include "AppEnv.h"
 #include "Connection.h"
 #include "FormHSheet.h"
@@ -302,8 +303,8 @@ bool frmExportSheet::exportSheets()
     const bool listed = index >= 0;
     const bool filled = fillGrids(listed ? cmbMcode->itemData(index).toLongLong() : 0, listed);
     xlsx::CanvasBook book;
-    QString error;
-    const bool ok = filled && layWorkbook(book, &error) && book.save(path, &error);
+    QString error, notes;
+    const bool ok = filled && layWorkbook(book, &error) && book.save(path, &error, &notes);
     pb->hide();
     if (!filled)
         return false;
@@ -311,7 +312,8 @@ bool frmExportSheet::exportSheets()
         Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Export"));
         return false;
     }
-    Ui::MsgBox(QStringLiteral("The workbook has been written to ") + QDir::toNativeSeparators(path),
+    Ui::MsgBox(xlsx::withNotes(QStringLiteral("The workbook has been written to ") + QDir::toNativeSeparators(path),
+                               notes),
                Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
     close();
     return true;
