@@ -28,6 +28,7 @@
 // SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
 // name a server, as ./test.sh sets them.
 #include "AppEnv.h"
+#include "HeapSettings.h"
 #include "Connection.h"
 #include "DataIni.h"
 #include "LoginState.h"
@@ -314,6 +315,8 @@ ConnectionParams pgAdmin() { return bench::pgServerParams(QStringLiteral("postgr
 
 int main(int argc, char** argv)
 {
+    // The heap as the program keeps it.
+    HeapSettings::keepFreedMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
