@@ -38,10 +38,7 @@ QString passCell(qint64 first, qint64 last, qint64 count)
            + QString(std::max<qsizetype>(0, 3 - n.size()), QLatin1Char(' ')) + n;
 }
 
-QString passColumns(const Dialect& d, const QString& kind, const QString& passNo)
-{
-    return passNumberColumns(kind, d.numCast(passNo));
-}
+QString keepSelect(const Dialect& d) { return d.isPg() ? QStringLiteral(" OFFSET 0") : QString(); }
 
 QString passNumberColumns(const QString& kind, const QString& number)
 {
@@ -69,8 +66,8 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
     // The rows read, each with its pass number parsed once (passno), which
     // the book's conditions and the pass columns use.
     const auto rows = [&](const QString& dates) {
-        return QStringLiteral("(SELECT Date, dbc, tqty, LessStock, rpno, %1 AS passno FROM royal WHERE %2%3) r")
-            .arg(cn.dialect().numCast(QStringLiteral("rpno")), dates, where);
+        return QStringLiteral("(SELECT Date, dbc, tqty, LessStock, rpno, %1 AS passno FROM royal WHERE %2%3%4) r")
+            .arg(cn.dialect().numCast(QStringLiteral("rpno")), dates, where, keepSelect(cn.dialect()));
     };
 
     // The stock moved before the period.

@@ -53,10 +53,14 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
 // "1045 To 1052=  8": first, last and the count right-aligned to three.
 QString passCell(qint64 first, qint64 last, qint64 count);
 
+// Ends the inner select of a stock book's query, whose pass number must be
+// read once a row: PostgreSQL would otherwise write the expression into every
+// place the outer query uses it (" OFFSET 0" keeps the select whole).
+QString keepSelect(const Dialect& d);
+
 // A day's pass numbers of one kind as query columns: the count, the first
-// and the last (numbers), for the grouped query of a stock book.
-QString passColumns(const Dialect& d, const QString& kind, const QString& passNo);
-// The same over a pass number already read as a number.
+// and the last, for the grouped query of a stock book; `number` is the pass
+// number already read as a number (a column of an inner select).
 QString passNumberColumns(const QString& kind, const QString& number);
 
 } // namespace statutory
