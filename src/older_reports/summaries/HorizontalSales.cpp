@@ -108,6 +108,13 @@ public:
         const auto at = m_byText.constFind(pass);
         return at == m_byText.cend() ? std::nullopt : std::optional<qint32>(*at);
     }
+    // The look-ups of the passes, once every row is read.
+    void forgetPasses()
+    {
+        m_byNumber = {};
+        m_byText = {};
+        m_truckIndex = {};
+    }
     void setTripOf(const QString& pass, qint32 trip)
     {
         qint64 n = 0;
@@ -181,7 +188,10 @@ bool buildHorizontalSales(const ReportRun& run, ReportTable& out, QString* error
     const QString sql = QStringLiteral("SELECT r.Id, p.pname, r.Date, r.TrNo, r.rpno, r.Qty, r.tqty, i.SIname, r.Pcode "
                                        "FROM (royal r JOIN pmast p ON p.pcode = r.Pcode) "
                                        "LEFT JOIN imast i ON i.icode = r.Icode WHERE ")
-                        + where.sql + QStringLiteral(" AND COALESCE(p.Plant, 0) = 0 ORDER BY ") + order;
+                        // The plant test written plainly: PostgreSQL takes
+                        // COALESCE(p.Plant, 0) = 0 for one party in 200 and
+                        // probes the period's rows once per party.
+                        + where.sql + QStringLiteral(" AND (p.Plant = 0 OR p.Plant IS NULL) ORDER BY ") + order;
     Trips held;
     std::deque<Trip>& trips = held.trips;
     std::vector<Decimal> totals(static_cast<size_t>(materials), Decimal());
@@ -249,8 +259,12 @@ bool buildHorizontalSales(const ReportRun& run, ReportTable& out, QString* error
     if (trips.empty())
         return true;
     const size_t totalCol = size_t(kFirstMaterial + materials);
+    // The rows go to the grid as the trips are let go, so that the trips
+    // and the grid's rows are never both held whole.
+    held.forgetPasses();
     qint64 number = 0;
-    for (const Trip& t : trips) {
+    for (; !trips.empty(); trips.pop_front()) {
+        const Trip& t = trips.front();
         ReportRow& r = out.detail(t.id);
         r.cells[0] = Cell::counter(++number);
         r.cells[1] = Cell::date(QDate::fromJulianDay(t.day));
