@@ -15,22 +15,27 @@
 #include <functional>
 
 namespace {
+QString quoted(const QString& name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
+
 // The progress of one step: the connection's progress hook stops the
 // statement running when the repair is cancelled and, ten times a second at
 // most, tells how far the step has come.
 class StepProgress {
 public:
-    StepProgress(const RepairProgress& p, RepairStep step, Connection& c, std::function<double()> done)
+    // `done` is told how many times the hook has been called (a measure of
+    // the statement's work) and answers how far the step is, 0 to 1.
+    StepProgress(const RepairProgress& p, RepairStep step, Connection& c, std::function<double(qint64 ticks)> done)
         : m_p(p), m_step(step), m_c(c), m_done(std::move(done))
     {
         tell(0);
         m_clock.start();
         m_c.setProgressHandler([this] {
+            ++m_ticks;
             if (cancelled())
                 return false;
             if (m_clock.elapsed() >= 100) {
                 m_clock.restart();
-                tell(int(std::clamp(m_done(), 0.0, 0.99) * 100));
+                tell(int(std::clamp(m_done(m_ticks), 0.0, 0.99) * 100));
             }
             return true;
         });
@@ -49,17 +54,48 @@ private:
     const RepairProgress& m_p;
     RepairStep m_step;
     Connection& m_c;
-    std::function<double()> m_done;
+    std::function<double(qint64)> m_done;
     QElapsedTimer m_clock;
+    qint64 m_ticks = 0;
     int m_last = -1;
 };
 
 // How far through its pages a reading connection is.
-std::function<double()> pagesDone(Connection& c)
+std::function<double(qint64)> pagesDone(Connection& c)
 {
     const qint64 start = c.pagesRead();
     const double pages = std::max<qint64>(1, c.scalar(QStringLiteral("PRAGMA page_count")).toLongLong());
-    return [&c, start, pages] { return double(c.pagesRead() - start) / pages; };
+    return [&c, start, pages](qint64) { return double(c.pagesRead() - start) / pages; };
+}
+
+// How far the integrity check of a file is. It reads every page once and
+// then looks every row up in each index of its table, which is most of its
+// time: its work is told by the progress hook's calls, about one for every
+// 470 rows and index entries (measured on a year's file). The rows are
+// counted first; a file whose rows cannot be counted is told by its pages.
+std::function<double(qint64)> checkDone(Connection& c)
+{
+    double work = 0;
+    bool ok = true;
+    QStringList tables;
+    ok = c.forEachRow(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"), {},
+                      [&](const QSqlQuery& q) {
+                          tables << q.value(0).toString();
+                          return true;
+                      });
+    for (const QString& t : std::as_const(tables)) {
+        if (!ok)
+            break;
+        const qint64 rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(t)), {}, &ok).toLongLong();
+        const qint64 indexes = c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = ?"),
+                                        {t}, &ok)
+                                   .toLongLong();
+        work += double(rows) * double(1 + indexes);
+    }
+    if (!ok || work <= 0)
+        return pagesDone(c);
+    const double ticks = std::max(1.0, work / 470.0);
+    return [ticks](qint64 done) { return double(done) / ticks; };
 }
 
 bool isCancelled(const RepairProgress& p) { return p.cancel && p.cancel->load(); }
@@ -92,7 +128,6 @@ bool openFile(Connection& c, const QString& path, bool readOnly = false)
     return c.open(p);
 }
 
-QString quoted(const QString& name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
 
 // Every row of a query, to the last; false when reading stops early (a
 // damaged page), with the reason.
@@ -221,7 +256,7 @@ RepairResult RepairDatabase(const QString& sourceFile, const QString& destinatio
         QString error;
         bool checked = false;
         {
-            const StepProgress step(progress, RepairStep::Check, source, pagesDone(source));
+            const StepProgress step(progress, RepairStep::Check, source, checkDone(source));
             checked = integrityCheck(source, &r.problems, &error);
         }
         if (isCancelled(progress))
@@ -236,7 +271,7 @@ RepairResult RepairDatabase(const QString& sourceFile, const QString& destinatio
         {
             const double whole = std::max<qint64>(1, src.size());
             const StepProgress step(progress, RepairStep::Copy, source,
-                                    [&] { return double(QFileInfo(copyPath).size()) / whole; });
+                                    [&](qint64) { return double(QFileInfo(copyPath).size()) / whole; });
             copied = AppEnv::createPrivateFile(copyPath) && source.exec(QStringLiteral("VACUUM INTO ?"), {copyPath});
         }
         if (isCancelled(progress))
@@ -269,7 +304,7 @@ RepairResult RepairDatabase(const QString& sourceFile, const QString& destinatio
     QString error;
     bool sound = false;
     if (openFile(copy, copyPath)) {
-        const StepProgress step(progress, RepairStep::CheckCopy, copy, pagesDone(copy));
+        const StepProgress step(progress, RepairStep::CheckCopy, copy, checkDone(copy));
         sound = integrityCheck(copy, &lines, &error) && isSound(lines);
     }
     copy.close();
