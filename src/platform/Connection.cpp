@@ -222,14 +222,6 @@ bool Connection::open(const ConnectionParams& p)
         QSqlQuery q(d);
         q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-    } else if (m_dialect.isPg()) {
-        // A kept statement is planned for the values of each run: after a
-        // few runs the server would otherwise keep one plan for any values,
-        // and a register read for a month and then for a year would read
-        // the year as it read the month, through the date index (3.9 s
-        // against 2.4 s on a million older rows).
-        QSqlQuery q(d);
-        q.exec(QStringLiteral("SET plan_cache_mode = force_custom_plan"));
     }
     return true;
 }
