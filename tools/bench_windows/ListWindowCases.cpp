@@ -44,10 +44,11 @@ using LineOut = QList<WindowResult>;
 
 // The work timed best of three (to where the work reports through `held`
 // that its window stands filled), with the process's peak memory over what
-// it held before the work, the lowest of the runs.
+// it held before the work, the highest of the runs (a later run may find
+// what an earlier one freed but kept).
 struct Timed {
     double ms = 1e300;
-    double heldMb = 1e300;
+    double heldMb = 0;
 };
 
 using Held = std::function<void()>;
@@ -68,7 +69,7 @@ Timed bestOf3(const std::function<bool(const Held& held)>& work, bool* ok)
         });
         if (timing)
             r.ms = std::min(r.ms, msSince(t));
-        r.heldMb = std::min(r.heldMb, peak.grownMb());
+        r.heldMb = std::max(r.heldMb, peak.grownMb());
     }
     return r;
 }
