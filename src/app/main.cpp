@@ -1,4 +1,5 @@
 #include "AppEnv.h"
+#include "HeapSettings.h"
 #include "ProgramIcon.h"
 #include "Registration.h"
 #include "ScriptedSetup.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    HeapSettings::keepFreedMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QuarryOffice"));
     QApplication::setOrganizationName(QStringLiteral("QuarryOffice"));

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <sqlite3.h>
 
 namespace {
 QAtomicInt g_counter;
@@ -244,6 +245,37 @@ void Connection::dropKept()
         else
             it = m_kept.erase(it);
     }
+    m_schemaCheckedIn = 0; // read again before the next statement that takes every column
+}
+
+bool Connection::checkKeptSchema()
+{
+    if (m_schemaCheckedIn == m_transSerial)
+        return m_keptSchema >= 0;
+    if (!m_schemaProbe) {
+        m_schemaProbe = std::make_unique<QSqlQuery>(db());
+        m_schemaProbe->setForwardOnly(true);
+        m_schemaProbe->prepare(QStringLiteral("PRAGMA schema_version"));
+    }
+    qint64 version = -1;
+    if (m_schemaProbe->exec() && m_schemaProbe->next())
+        version = m_schemaProbe->value(0).toLongLong();
+    m_schemaProbe->finish();
+    if (version < 0 || version != m_keptSchema) {
+        // Another station changed the schema: the statements are prepared
+        // again, after a read that makes this connection take the new one.
+        for (auto it = m_kept.begin(); it != m_kept.end();) {
+            if (!it->second.busy && it->second.schema >= 0)
+                it = m_kept.erase(it);
+            else
+                ++it;
+        }
+        QSqlQuery probe(db());
+        probe.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE 0"));
+        m_keptSchema = version;
+    }
+    m_schemaCheckedIn = m_transSerial;
+    return m_keptSchema >= 0;
 }
 
 void Connection::setStatementCacheSize(int n)
@@ -254,7 +286,12 @@ void Connection::setStatementCacheSize(int n)
 
 void Connection::close()
 {
+    if (m_progress)
+        setProgressHandler({});
     m_kept.clear();
+    m_schemaProbe.reset();
+    m_schemaCheckedIn = 0;
+    m_keptSchema = -1;
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase d = QSqlDatabase::database(m_name, false);
         if (d.isOpen() && !m_dialect.isPg() && m_transDepth == 0 && m_committed) {
@@ -272,6 +309,46 @@ void Connection::close()
     }
     m_transDepth = 0;
     m_committed = false;
+}
+
+namespace {
+// The SQLite handle under an open connection of the Qt driver.
+sqlite3* sqliteHandle(const QSqlDatabase& d)
+{
+    if (!d.isOpen() || !d.driver())
+        return nullptr;
+    const QVariant v = d.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+int progressTick(void* tick)
+{
+    return (*static_cast<std::function<bool()>*>(tick))() ? 0 : 1;
+}
+} // namespace
+
+bool Connection::setProgressHandler(std::function<bool()> tick)
+{
+    sqlite3* h = m_dialect.isPg() ? nullptr : sqliteHandle(db());
+    if (!h)
+        return false;
+    m_progress = std::move(tick);
+    if (m_progress)
+        sqlite3_progress_handler(h, 4000, progressTick, &m_progress);
+    else
+        sqlite3_progress_handler(h, 0, nullptr, nullptr);
+    return true;
+}
+
+qint64 Connection::pagesRead() const
+{
+    sqlite3* h = m_dialect.isPg() ? nullptr : sqliteHandle(db());
+    int now = 0, highest = 0;
+    if (!h || sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_MISS, &now, &highest, 0) != SQLITE_OK)
+        return 0;
+    return now;
 }
 
 bool Connection::isOpen() const
@@ -388,7 +465,15 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
     settleReads();
     clearError();
     m_rowsAffected = 0;
-    if (!keepable(sql, !values.isEmpty()) || m_keptLimit == 0 || (!m_dialect.isPg() && takesEveryColumn(sql))) {
+    // On SQLite a statement that takes every column of a table is kept
+    // inside a transaction only: BEGIN IMMEDIATE holds off every other
+    // station's change of the schema until it ends, and the schema version
+    // read once a transaction tells whether it changed since the statement
+    // was prepared (a save's insert returning the row it wrote stays
+    // prepared from one save to the next).
+    const bool everyColumn = !m_dialect.isPg() && takesEveryColumn(sql);
+    const bool keep = keepable(sql, !values.isEmpty()) && m_keptLimit > 0;
+    if (!keep || (everyColumn && (m_transDepth == 0 || !isOpen() || !checkKeptSchema()))) {
         QSqlQuery q(db());
         q.setForwardOnly(true);
         if (!prepareBind(q, sql, values))
@@ -412,9 +497,13 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
         m_observer(sql, values);
 
     auto it = m_kept.find(sql);
+    if (everyColumn && it != m_kept.end() && it->second.schema != m_keptSchema && !it->second.busy) {
+        m_kept.erase(it);
+        it = m_kept.end();
+    }
     std::unique_ptr<QSqlQuery> own; // a statement of this run only
     QSqlQuery* q = nullptr;
-    const bool reused = it != m_kept.end() && !it->second.busy;
+    const bool reused = it != m_kept.end() && !it->second.busy && (!everyColumn || it->second.schema == m_keptSchema);
     if (reused) {
         q = it->second.query.get();
         ++m_reuses;
@@ -435,7 +524,7 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
                 if (oldest != m_kept.end())
                     m_kept.erase(oldest);
             }
-            it = m_kept.emplace(sql, Kept{std::move(fresh), 0, false}).first;
+            it = m_kept.emplace(sql, Kept{std::move(fresh), 0, false, everyColumn ? m_keptSchema : -1}).first;
             q = it->second.query.get();
         }
     }
@@ -647,6 +736,7 @@ bool Connection::BeginTrans()
         return fail(d.lastError());
     }
     m_transDepth = 1;
+    ++m_transSerial;
     return true;
 }
 

@@ -122,6 +122,15 @@ public:
     // holding a control character, "" when there is none.
     static QString refusedValueMessage(const QVariantList& values);
 
+    // SQLite: `tick` is called every few thousand steps of a statement
+    // running on this connection, in the thread it runs in; when it answers
+    // false the statement stops as interrupted. An empty function takes it
+    // off. False when the connection is not an open SQLite file.
+    bool setProgressHandler(std::function<bool()> tick);
+    // SQLite: the pages this connection has read from its files since it
+    // opened (0 elsewhere).
+    qint64 pagesRead() const;
+
     // Column names of a table, as the engine reports them.
     QStringList columns(const QString& table);
     bool tableExists(const QString& table);
@@ -132,6 +141,7 @@ private:
         std::unique_ptr<QSqlQuery> query;
         quint64 lastUse = 0;
         bool busy = false;
+        qint64 schema = -1; // SQLite: the schema version it was prepared with
     };
 
     bool fail(const QSqlError& e);
@@ -146,6 +156,10 @@ private:
     bool beforeRun(const QSqlQuery& prepared, const QVariantList& values);
     bool execPrepared(QSqlQuery& prepared);
     void dropKept();
+    // SQLite: the schema version the kept statements that take every column
+    // were prepared with is still the file's (checked once a transaction);
+    // false when it cannot be read, and such statements are not kept.
+    bool checkKeptSchema();
     // PostgreSQL: the reads of forEachRow still receiving take the rest of
     // their rows before another statement goes out on the connection.
     void settleReads();
@@ -157,12 +171,17 @@ private:
     QString m_errorText;
     int m_rowsAffected = 0;
     int m_transDepth = 0;
+    quint64 m_transSerial = 0;     // transactions begun since the connection opened
+    quint64 m_schemaCheckedIn = 0; // the transaction whose schema version was read
+    qint64 m_keptSchema = -1;
+    std::unique_ptr<QSqlQuery> m_schemaProbe;
     bool m_committed = false; // a transaction of this connection was committed since it opened
     std::unordered_map<QString, Kept> m_kept;
     int m_keptLimit = 64;
     quint64 m_useCounter = 0;
     quint64 m_reuses = 0;
     StatementObserver m_observer;
+    std::function<bool()> m_progress;
     std::vector<OpenRead*> m_reads;
 };
 

@@ -218,7 +218,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::mouseClick(repair, Qt::LeftButton);
-        QCOMPARE(ui.messages().size(), 1);
+        QTRY_COMPARE(ui.messages().size(), 1);
         QVERIFY2(ui.messages().first().startsWith(QDir::toNativeSeparators(junk.fileName()) +
                                                   QStringLiteral(" cannot be repaired: ")),
                  qPrintable(ui.messages().first()));
@@ -228,7 +228,7 @@ private slots:
         QTest::mouseClick(browse, Qt::LeftButton);
         ui.clear();
         QTest::mouseClick(repair, Qt::LeftButton);
-        QCOMPARE(ui.messages().size(), 1);
+        QTRY_COMPARE(ui.messages().size(), 1);
         QVERIFY2(ui.messages().first().startsWith(QDir::toNativeSeparators(db) + QStringLiteral(" has been repaired.")),
                  qPrintable(ui.messages().first()));
         QCOMPARE(rowCount(db), 5);
@@ -240,6 +240,101 @@ private slots:
         w.show();
         w.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
         QVERIFY(!w.isVisible());
+    }
+
+    // The repair runs while the window goes on: it shows the file and the
+    // step at once, and Cancel pressed before the repaired copy has taken
+    // the file's place leaves every file as it was (pressed at once, while
+    // the check runs, or with Escape).
+    void repairCancelled_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void repairCancelled()
+    {
+        QFETCH(bool, escape);
+        qotest::TestHome home;
+        Ui::ScriptedUi ui;
+        const QString db = home.file(QStringLiteral("Main.db"));
+        QVERIFY(makeDatabase(db, 4000));
+        QFile f(db);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        const QStringList filesBefore = QDir(home.path()).entryList(QDir::Files);
+
+        frmRepairData w;
+        w.setFileName(db);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* repair = w.findChild<QPushButton*>(QStringLiteral("cmdExport"));
+        auto* cancel = w.findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+        auto* progress = w.findChild<QLabel*>(QStringLiteral("lblProgress"));
+        QTest::mouseClick(repair, Qt::LeftButton);
+        QCOMPARE(progress->text(), QStringLiteral("Step 1 of 3: checking ") + QDir::toNativeSeparators(db));
+        QVERIFY(!repair->isEnabled());
+        if (escape)
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(progress->text().startsWith(QStringLiteral("Cancelling the repair of ")));
+        QTRY_COMPARE(ui.messages().size(), 1);
+        QCOMPARE(ui.messages().first(),
+                 QStringLiteral("The repair was cancelled. %1 is left as it was.").arg(QDir::toNativeSeparators(db)));
+        QCOMPARE(w.isVisible(), !escape); // Escape closes the window once the repair has stopped
+        QVERIFY(repair->isEnabled());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == before);
+        f.close();
+        QCOMPARE(QDir(home.path()).entryList(QDir::Files), filesBefore);
+        QCOMPARE(rowCount(db), 2000);
+        if (escape)
+            return;
+        // Pressed again, it repairs the file to its end.
+        ui.clear();
+        QTest::mouseClick(repair, Qt::LeftButton);
+        QTRY_COMPARE(ui.messages().size(), 1);
+        QVERIFY2(ui.messages().first().startsWith(QDir::toNativeSeparators(db) + QStringLiteral(" has been repaired.")),
+                 qPrintable(ui.messages().first()));
+        QCOMPARE(rowCount(db), 2000);
+        QVERIFY(!w.isVisible());
+    }
+
+    // The steps a repair goes through are told as it goes, each beginning
+    // at 0 and the last ending at 100; a cancel asked for during a step
+    // stops that step.
+    void repairTellsItsSteps()
+    {
+        qotest::TestHome home;
+        const QString src = home.file(QStringLiteral("Main.db"));
+        QVERIFY(makeDatabase(src, 2000));
+        QList<QPair<RepairStep, int>> told;
+        RepairProgress p;
+        p.report = [&](RepairStep step, int percent) { told.append({step, percent}); };
+        RepairResult r = RepairDatabase(src, home.file(QStringLiteral("copy.db")), p);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QVERIFY(told.size() >= 4);
+        QCOMPARE(told.first(), qMakePair(RepairStep::Check, 0));
+        QVERIFY(told.contains(qMakePair(RepairStep::Copy, 0)));
+        QVERIFY(told.contains(qMakePair(RepairStep::CheckCopy, 0)));
+        QCOMPARE(told.last(), qMakePair(RepairStep::CheckCopy, 100));
+
+        // Cancelled as the copy begins: the check's statement ran, the copy
+        // is stopped and removed.
+        std::atomic_bool cancel{false};
+        p.cancel = &cancel;
+        p.report = [&](RepairStep step, int) {
+            if (step == RepairStep::Copy)
+                cancel = true;
+        };
+        const QString dst = home.file(QStringLiteral("copy2.db"));
+        r = RepairDatabase(src, dst, p);
+        QVERIFY(!r.ok);
+        QVERIFY(r.cancelled);
+        QVERIFY(!QFileInfo::exists(dst));
+        QCOMPARE(rowCount(src), 1000);
     }
 
     void repairDatabaseCompacts()

@@ -15,6 +15,7 @@
 #include "login/CoreWindows.h"
 #include "login/frmLogin.h"
 #include "mainwindow/frmMain.h"
+#include "misc/frmRepairData.h"
 #include "startup/StartUp.h"
 #include "xpbutton/XPButton.h"
 
@@ -150,6 +151,10 @@ void pressRepair(Ui::ScriptedUi& ui, QString* shownFile = nullptr)
         if (!QTest::qWaitForWindowExposed(d))
             return int(QDialog::Rejected);
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdExport")), Qt::LeftButton);
+        // The repair runs on while the window waits: its end is awaited.
+        auto* repair = qobject_cast<frmRepairData*>(w);
+        if (!repair || !QTest::qWaitFor([repair] { return !repair->repairing(); }, 60000))
+            return int(QDialog::Rejected);
         return d->result();
     });
 }

@@ -1,6 +1,7 @@
 // The connection and the dialect on both engines: bound values, transactions,
 // case-insensitive compares, numeric casts of text, reserved names, errors.
 #include "Connection.h"
+#include "RowWriter.h"
 #include "TestDb.h"
 
 #include <QSqlQuery>
@@ -163,6 +164,54 @@ private slots:
         QVERIFY(c.exec(ins, {7, QStringLiteral("n7")}));
         QVERIFY(c.CommitTrans());
         QCOMPARE(other->scalar(QStringLiteral("SELECT COUNT(*) FROM Scratch")).toInt(), 7);
+    }
+
+    // A save's insert that hands back the row it wrote stays prepared from
+    // one save to the next (the saves are transactions); on SQLite a column
+    // another station adds between two saves is in the row the next one
+    // hands back.
+    void everyColumnInsertKept_data() { QO_ENGINE_DATA(); }
+    void everyColumnInsertKept()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        makeScratch(c);
+        const RowWriter writer(c, QStringLiteral("Scratch"));
+        auto save = [&](const QString& name, QSqlRecord* stored) {
+            if (!c.BeginTrans())
+                return 0;
+            bool ok = false;
+            const int id = writer.insertNextKey(QStringLiteral("Id"), RowValues().add(QStringLiteral("Name"), name), &ok,
+                                                stored);
+            if (!ok || id <= 0) {
+                c.RollbackTrans();
+                return 0;
+            }
+            return c.CommitTrans() ? id : 0;
+        };
+        QSqlRecord stored;
+        QCOMPARE(save(QStringLiteral("first"), &stored), 1);
+        const quint64 before = c.keptStatementReuses();
+        for (int i = 2; i <= 4; ++i) {
+            QCOMPARE(save(QStringLiteral("n%1").arg(i), &stored), i);
+            QCOMPARE(stored.value(QStringLiteral("Name")).toString(), QStringLiteral("n%1").arg(i));
+        }
+        QVERIFY2(c.keptStatementReuses() - before >= 3, "the insert was prepared again for every save");
+        QCOMPARE(stored.count(), 4);
+        if (c.dialect().isPg())
+            return; // the server prepares a changed table's statement again itself, outside a transaction
+
+        // SQLite prepares it again as it runs; the connection must have
+        // made room for the new column first.
+        auto other = db.openSecond();
+        QVERIFY(other->isOpen());
+        QVERIFY2(other->exec(QStringLiteral("ALTER TABLE Scratch ADD Extra INTEGER")), qPrintable(other->errorText()));
+        QVERIFY2(save(QStringLiteral("after"), &stored) == 5, qPrintable(c.errorText()));
+        QCOMPARE(stored.count(), 5);
+        QCOMPARE(stored.value(QStringLiteral("Name")).toString(), QStringLiteral("after"));
+        QVERIFY(stored.contains(QStringLiteral("Extra")));
+        QCOMPARE(save(QStringLiteral("again"), &stored), 6);
+        QCOMPARE(stored.count(), 5);
     }
 
     // A value holding a control character never reaches the database; the

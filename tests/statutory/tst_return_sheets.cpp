@@ -196,7 +196,7 @@ void tst_return_sheets::monthsCarryOver()
 
     reports::ReportTable june7(7);
     QString error;
-    QVERIFY2(statutory::buildStockBook(CnYear(), statutory::returnSheetBook(CnYear().dialect()),
+    QVERIFY2(statutory::buildStockBook(CnYear(), statutory::returnSheetBook(),
                                        {QDate(2024, 6, 1), QDate(2024, 6, 30), 1, quarry->opStk}, june7, nullptr, &error),
              qPrintable(error));
     QCOMPARE(june7.at(0).texts().mid(0, 2), (QStringList{"03-06-2024", "110.500"}));
@@ -216,7 +216,7 @@ void tst_return_sheets::stockBookReadsTheQuarrysRows()
         if (sql.contains(QLatin1String("FROM royal"), Qt::CaseInsensitive))
             seen.append({sql, values});
     });
-    const statutory::StockBook book = statutory::returnSheetBook(y.dialect());
+    const statutory::StockBook book = statutory::returnSheetBook();
     auto build = [&](const QDate& from, const QDate& to) {
         reports::ReportTable out(7);
         QString error;

@@ -49,7 +49,18 @@ bool generateOlderStock(Connection& c, const QString& yearCode, const QDate& fro
 {
     TransactionGuard tr(c);
     OlderYear year{yearCode, from, to, rows, 7, true, {}};
-    bool ok = tr.ok() && generateOlderYear(c, year);
+    bool ok = tr.ok() && generateOlderYear(c, year) && generateCartingYear(c, from, to, rows);
+    if (!ok || !tr.commit()) {
+        std::fprintf(stderr, "cannot fill the older rows: %s\n", qPrintable(c.errorText()));
+        return false;
+    }
+    return c.exec(QStringLiteral("ANALYZE"));
+}
+
+bool generateCartingYear(Connection& c, const QDate& from, const QDate& to, int rows)
+{
+    TransactionGuard tr(c);
+    bool ok = tr.ok();
     QSqlQuery trip = c.prepare(QStringLiteral("INSERT INTO Carting (id, pcode, icode, mcode, date, trno, chlno, slipno, place, "
                                               "rateper, Qty, Rate, Amount, dbc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'CART')"),
                                &ok);
@@ -79,10 +90,10 @@ bool generateOlderStock(Connection& c, const QString& yearCode, const QDate& fro
         }
     }
     if (!ok || !tr.commit()) {
-        std::fprintf(stderr, "cannot fill the older rows: %s\n", qPrintable(c.errorText()));
+        std::fprintf(stderr, "cannot fill the carting rows: %s\n", qPrintable(c.errorText()));
         return false;
     }
-    return c.exec(QStringLiteral("ANALYZE"));
+    return true;
 }
 
 bool measureOlderStock(const QString& label, Connection& c, const QDate& from, const QDate& to)

@@ -13,6 +13,10 @@ namespace bench {
 // `rows` rows of royal with their masters (OlderYear.h) and of Carting, a
 // tenth as many carting bills and older sales bills.
 bool generateOlderStock(Connection& c, const QString& yearCode, const QDate& from, const QDate& to, int rows);
+// The carting part alone: `rows` carting trips, a tenth as many carting
+// bills and older sales bills (in a transaction of its own, or the
+// caller's); the caller brings the planner's statistics up to date.
+bool generateCartingYear(Connection& c, const QDate& from, const QDate& to, int rows);
 
 bool measureOlderStock(const QString& label, Connection& c, const QDate& from, const QDate& to);
 

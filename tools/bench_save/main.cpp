@@ -12,9 +12,9 @@
 //     with ready numbers (blocks of the two alternate, so that a busy
 //     machine weighs on both alike).
 // It prints the median time per save, that of the bare insert and their ratio, the window's
-// open time and the truck look-up per size, checks that at a million
-// weighings the ratio stays within 3 on SQLite and the time per save within
-// 1.5 times that of 10,000, and ends with the line "worst save ratio <x>".
+// open time and the truck look-up per size, checks on each engine that every
+// ratio stays within 3 and that a save at a million weighings takes at most
+// 1.3 times one at 10,000, and ends with the line "worst save ratio <x>".
 //
 // On PostgreSQL the program meets the server through a proxy in this
 // process (DelayProxy), which counts the round trips: it prints those of a
@@ -28,6 +28,7 @@
 // SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
 // name a server, as ./test.sh sets them.
 #include "AppEnv.h"
+#include "HeapSettings.h"
 #include "Connection.h"
 #include "DataIni.h"
 #include "LoginState.h"
@@ -314,6 +315,8 @@ ConnectionParams pgAdmin() { return bench::pgServerParams(QStringLiteral("postgr
 
 int main(int argc, char** argv)
 {
+    // The heap as the program keeps it.
+    HeapSettings::keepFreedMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -386,8 +389,9 @@ int main(int argc, char** argv)
                 ok = false;
                 break;
             }
-            // The program meets the server through the proxy.
-            if (proxy) {
+            // The program meets the server through the proxy (a SQLite
+            // folder keeps its file).
+            if (proxy && engine == QLatin1String("postgresql")) {
                 const ConnectionParams a = pgAdmin();
                 AppEnv::writeServerSettings({a.driver, QStringLiteral("127.0.0.1"), proxy->port(), a.login, QString()});
             }
@@ -418,28 +422,30 @@ int main(int argc, char** argv)
                         "", "", r.saveTrips, r.bareTrips, g_delayUs / 1000.0, r.slowSave, r.slowBare, r.slowRatio());
         worst = std::max(worst, r.ratio());
     }
-    // The two promises, where both sizes were measured.
+    // The promises: every save within 3 bare inserts, and at a million
+    // weighings within 1.3 times a save at 10,000 (where both were measured).
     for (const QString& engine : engines) {
         const Result* small = nullptr;
         const Result* big = nullptr;
+        double worstOfEngine = 0;
         for (const Result& r : results) {
             if (r.engine != engine)
                 continue;
+            worstOfEngine = std::max(worstOfEngine, r.ratio());
             if (r.weighings == 10000)
                 small = &r;
             if (r.weighings == 1000000)
                 big = &r;
         }
-        if (big && engine == QLatin1String("sqlite")) {
-            const bool within = big->ratio() <= 3.0;
-            std::printf("%s: ratio at a million weighings %.2f (at most 3): %s\n", qPrintable(engine), big->ratio(),
-                        within ? "yes" : "NO");
+        if (worstOfEngine > 0) {
+            const bool within = worstOfEngine <= 3.0;
+            std::printf("%s: worst ratio %.2f (at most 3): %s\n", qPrintable(engine), worstOfEngine, within ? "yes" : "NO");
             ok = ok && within;
         }
         if (big && small) {
             const double growth = big->save / small->save;
-            const bool within = growth <= 1.5;
-            std::printf("%s: time per save at a million weighings %.2f times that at 10,000 (at most 1.5): %s\n",
+            const bool within = growth <= 1.3;
+            std::printf("%s: time per save at a million weighings %.2f times that at 10,000 (at most 1.3): %s\n",
                         qPrintable(engine), growth, within ? "yes" : "NO");
             ok = ok && within;
         }

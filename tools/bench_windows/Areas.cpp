@@ -3,8 +3,8 @@
 
 namespace bench {
 
-QList<WindowCase> reportWindowCases();
-QList<WindowCase> listWindowCases();
+QList<WindowCase> reportWindowCases(const WindowContext& cx);
+QList<WindowCase> listWindowCases(const WindowContext& cx);
 
 QList<WindowArea> windowAreas()
 {

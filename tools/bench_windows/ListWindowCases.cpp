@@ -8,11 +8,10 @@
 //     same numbers put into two plain combo boxes, one item each, as the
 //     lists were filled before;
 //   - the bill selection list and the e-invoice list over the year's bills.
-// The memory column holds what the window holds when filled; the raw column
-// the numbers' own size (a byte a character).
+// The memory column holds the process's peak over what it held before the
+// work (the best run's); the raw column the bytes of the fields read.
 #include "WindowBench.h"
 
-#include "BenchMemory.h"
 #include "Connection.h"
 #include "LoginState.h"
 #include "NumberList.h"
@@ -43,8 +42,10 @@ double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
 using LineOut = QList<WindowResult>;
 
-// The work timed best of three, with the memory it holds at its end (what
-// the work reports through `held` while its window still stands).
+// The work timed best of three (to where the work reports through `held`
+// that its window stands filled), with the process's peak memory over what
+// it held before the work, the highest of the runs (a later run may find
+// what an earlier one freed but kept).
 struct Timed {
     double ms = 1e300;
     double heldMb = 0;
@@ -56,7 +57,7 @@ Timed bestOf3(const std::function<bool(const Held& held)>& work, bool* ok)
 {
     Timed r;
     for (int i = 0; i < 3 && *ok; ++i) {
-        const HeldMemory memory;
+        const PeakMemory peak;
         QElapsedTimer t;
         t.start();
         bool timing = true;
@@ -65,10 +66,10 @@ Timed bestOf3(const std::function<bool(const Held& held)>& work, bool* ok)
                 return;
             r.ms = std::min(r.ms, msSince(t));
             timing = false;
-            r.heldMb = std::max(r.heldMb, memory.megabytes());
         });
         if (timing)
             r.ms = std::min(r.ms, msSince(t));
+        r.heldMb = std::max(r.heldMb, peak.grownMb());
     }
     return r;
 }
@@ -85,7 +86,7 @@ bool bare(Connection& cn, const QString& sql, const QVariantList& values, qint64
         for (int f = 0; f < fields; ++f) {
             const QVariant v = q.value(f);
             if (rawBytes)
-                bytes += v.toString().size();
+                bytes += bench::rawBytes(v);
         }
         ++n;
         return true;
@@ -196,9 +197,12 @@ bool slipLists(LineOut* out)
     Connection& cn = CnYear();
     // The older pass table holds the year's inward passes as the continuous
     // slips read them.
-    if (cn.scalar(QStringLiteral("SELECT COUNT(*) FROM royal WHERE dbc = 'ROYL'")).toInt() == 0 &&
-        !cn.exec(QStringLiteral("INSERT INTO royal (Id, dbc, Date, invno, YearId, Pcode) SELECT Id, dbc, Date, srno, "
-                                "YearId, PartyMid FROM RoyaltyPass WHERE dbc = 'ROYL'"))) {
+    // The older year the report windows read lies in the same table under a
+    // year code of its own, its keys from 1: the passes follow its keys.
+    if (cn.scalar(QStringLiteral("SELECT COUNT(*) FROM royal WHERE dbc = 'ROYL' AND YearId = ?"), {s.YearCode}).toInt() == 0 &&
+        !cn.exec(QStringLiteral("INSERT INTO royal (Id, dbc, Date, invno, YearId, Pcode) SELECT p.Id + m.top, p.dbc, "
+                                "p.Date, p.srno, p.YearId, p.PartyMid FROM RoyaltyPass p, (SELECT COALESCE(MAX(Id), 0) "
+                                "AS top FROM royal) m WHERE p.dbc = 'ROYL'"))) {
         std::fprintf(stderr, "cannot copy the inward passes: %s\n", qPrintable(cn.errorText()));
         return false;
     }
@@ -319,7 +323,7 @@ bool billLists(LineOut* out)
 
 } // namespace
 
-QList<WindowCase> listWindowCases()
+QList<WindowCase> listWindowCases(const WindowContext&)
 {
     return {
         {QStringLiteral("slip dialogs over a year"),

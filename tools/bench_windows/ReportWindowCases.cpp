@@ -9,6 +9,7 @@
 
 #include "Connection.h"
 #include "LoginState.h"
+#include "OlderStockBench.h"
 #include "OlderYear.h"
 #include "WindowRegistry.h"
 #include "framework/ReportWindow.h"
@@ -17,6 +18,7 @@
 #include "routines/Dates.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -141,20 +143,45 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
 
 namespace {
 
-// The older tables' year: their masters and 100,000 rows of royal over the
-// logged-in period, after the rows royal holds, under a year code of their
-// own (the older reports read the dates; the inward slips of the year, in
-// the same table, stay as they are); made once (a kept year keeps it).
-bool giveOlderYear()
+// The older tables' year: their masters, the shared generator's rows of
+// royal and the carting trips and bills beside them over the logged-in period (a realistic year: 1,000,000 unless
+// --older says otherwise), after the rows royal holds, under a year code of
+// their own (the older reports read the dates; the inward slips of the
+// year, in the same table, stay as they are); made once (a kept year keeps
+// it).
+bool giveOlderYear(int rows)
 {
     Connection& cn = CnYear();
     bool ok = true;
-    if (cn.scalar(QStringLiteral("SELECT COUNT(*) FROM mmast"), {}, &ok).toLongLong() > 0 || !ok)
-        return ok;
     const LoginState& s = ls();
-    OlderYear year{QStringLiteral("older"), s.FinYearFrom, s.FinYearTo, 100000, 1, true, {}};
-    year.firstId = int(cn.scalar(QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM royal"), {}, &ok).toLongLong()) + 1;
-    return ok && generateOlderYear(cn, year) && cn.exec(QStringLiteral("ANALYZE royal"));
+    QElapsedTimer t;
+    t.start();
+    if (cn.scalar(QStringLiteral("SELECT COUNT(*) FROM mmast"), {}, &ok).toLongLong() == 0 && ok) {
+        OlderYear year{QStringLiteral("older"), s.FinYearFrom, s.FinYearTo, rows, 1, true, {}};
+        year.firstId = int(cn.scalar(QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM royal"), {}, &ok).toLongLong()) + 1;
+        ok = ok && generateOlderYear(cn, year) && cn.exec(QStringLiteral("ANALYZE royal"));
+        if (ok)
+            std::printf("  (%d rows of the older table made in %.1f s)\n", rows, t.elapsed() / 1000.0);
+    }
+    // The carting windows' year beside it: as many carting trips, a tenth
+    // as many carting and older sales bills.
+    if (ok && cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Carting"), {}, &ok).toLongLong() == 0 && ok) {
+        t.restart();
+        ok = generateCartingYear(cn, s.FinYearFrom, s.FinYearTo, rows) && cn.exec(QStringLiteral("ANALYZE"));
+        if (ok)
+            std::printf("  (%d carting trips made in %.1f s)\n", rows, t.elapsed() / 1000.0);
+    }
+    return ok;
+}
+
+// A report window of the registry: every window named rpt*, and the others
+// whose window is a report window (made, not shown, to be told).
+bool isReportWindow(const QString& name)
+{
+    if (name.startsWith(QLatin1String("rpt")))
+        return true;
+    std::unique_ptr<QWidget> w(WindowRegistry::create(name, nullptr));
+    return qobject_cast<ReportWindow*>(w.get()) != nullptr;
 }
 
 // The process's first window sets up the toolkit (its fonts and style), as
@@ -181,14 +208,14 @@ void firstWindow()
 
 } // namespace
 
-QList<WindowCase> reportWindowCases()
+QList<WindowCase> reportWindowCases(const WindowContext& cx)
 {
-    if (!giveOlderYear())
+    if (!giveOlderYear(cx.olderRows))
         std::fprintf(stderr, "the older tables could not be given a year: %s\n", qPrintable(CnYear().errorText()));
     firstWindow();
     QList<WindowCase> cases;
     for (const QString& name : WindowRegistry::names()) {
-        if (!name.startsWith(QLatin1String("rpt")))
+        if ((!cx.only.isEmpty() && !name.contains(cx.only, Qt::CaseInsensitive)) || !isReportWindow(name))
             continue;
         cases << WindowCase{name, [name](const WindowContext& cx, QList<WindowResult>* out) {
                                 return measureWindow(name, cx, out);

@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <malloc.h>
 
 namespace bench {
 
@@ -17,6 +18,20 @@ StatementRecorder::StatementRecorder(Connection& c) : m_c(c)
 }
 
 StatementRecorder::~StatementRecorder() { m_c.setStatementObserver({}); }
+
+qint64 rawBytes(const QVariant& v)
+{
+    if (v.isNull())
+        return 0;
+    // Counted as UTF-8 without making the bytes: the bare reading's time
+    // stays that of reading the texts.
+    const QString s = v.toString();
+    qint64 n = s.size();
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80)
+            n += c.unicode() >= 0x800 && !c.isSurrogate() ? 2 : 1;
+    return n;
+}
 
 bool readBare(Connection& c, const QList<Statement>& statements, int times, BareReading* out)
 {
@@ -31,11 +46,11 @@ bool readBare(Connection& c, const QList<Statement>& statements, int times, Bare
                 ++rows;
                 const int fields = q.record().count();
                 for (int f = 0; f < fields; ++f)
-                    bytes += q.value(f).toString().size();
+                    bytes += rawBytes(q.value(f));
                 return true;
             });
         best = std::min(best, t.nsecsElapsed() / 1e6);
-        out->rawBytes = bytes * qint64(sizeof(QChar));
+        out->rawBytes = bytes;
         out->rows = rows;
     }
     out->ms = best;
@@ -69,9 +84,15 @@ double statusMb(const char* key)
 
 PeakMemory::PeakMemory()
 {
+    // Memory freed by earlier work goes back to the system first: otherwise
+    // the work reuses it and the high-water mark never moves.
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5"); // the high-water mark back to the resident size
+    f.close();
     m_startMb = statusMb("VmRSS");
 }
 

@@ -19,6 +19,8 @@ namespace bench {
 struct WindowContext {
     QString engine;
     QDate from, to;
+    int olderRows = 1000000; // rows of the older table's year
+    QString only;            // only the cases whose name holds it
 };
 
 // A case's line; a value below 0 is left blank.
@@ -41,7 +43,7 @@ struct WindowCase {
 
 struct WindowArea {
     QString name;
-    std::function<QList<WindowCase>()> cases;
+    std::function<QList<WindowCase>(const WindowContext&)> cases;
 };
 
 // Every area, in the order printed.
@@ -63,6 +65,9 @@ private:
     QList<Statement> m_statements;
 };
 
+// The bytes a field read holds as text (UTF-8; nothing for a null).
+qint64 rawBytes(const QVariant& v);
+
 // The statements run alone, stepped through and every field read: the time
 // in milliseconds (best of `times`), the raw size of the texts read.
 struct BareReading {
@@ -75,8 +80,9 @@ bool readBare(Connection& c, const QList<Statement>& statements, int times, Bare
 // The time of one run of the work in milliseconds; *ok false when it failed.
 double timed(const std::function<bool()>& work, bool* ok);
 
-// The process's memory high-water mark is set back to what it holds now;
-// grownMb() tells how far above that it rose since.
+// The process's memory high-water mark is set back to what it holds now
+// (the memory freed before handed back to the system first); grownMb()
+// tells how far above that it rose since.
 class PeakMemory {
 public:
     PeakMemory();

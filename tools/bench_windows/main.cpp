@@ -6,18 +6,22 @@
 // targets: every window open within a second, a month's Detail within a
 // second, a year's within 1.5 times the bare SQL.
 //
-//   bench_windows [--weighings N] [--pg-weighings N] [--bills N] [--engines sqlite,postgresql]
+//   bench_windows [--weighings N] [--pg-weighings N] [--bills N] [--older N] [--engines sqlite,postgresql]
 //                 [--only TEXT] [--keep DIR [--reuse]]
 //
 // --reuse measures the year a run with --keep left in DIR (its server
 // database too), as it is.
 //
 // The year is made by the data generator (N weighings, default 1,000,000),
-// with sales bills as bench_reports makes them (N / 10 by default). SQLite
+// with sales bills as bench_reports makes them (N / 10 by default), and the
+// older tables' year by the shared generator (--older rows, default
+// 1,000,000). The memory column is the process's peak over what it held
+// before the year's Detail; the raw column the bytes of the fields read. SQLite
 // always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER) name a
 // server, as ./test.sh sets them.
 #include "BenchCommon.h"
 #include "BenchFolder.h"
+#include "HeapSettings.h"
 #include "LoginState.h"
 #include "Registration.h"
 #include "SalesBench.h"
@@ -51,16 +55,16 @@ void print(const bench::WindowResult& r)
     std::fflush(stdout);
 }
 
-bool measureEngine(const QString& engine, const QString& only)
+bool measureEngine(const QString& engine, const QString& only, int olderRows)
 {
     const LoginState& s = ls();
-    const bench::WindowContext cx{engine, s.FinYearFrom, s.FinYearTo};
+    const bench::WindowContext cx{engine, s.FinYearFrom, s.FinYearTo, olderRows, only};
     bool ok = true;
     for (const bench::WindowArea& area : bench::windowAreas()) {
         std::printf("%s: %s\n  %-32s %8s %9s %9s %6s %9s %9s %6s %8s %8s %8s\n", qPrintable(engine),
                     qPrintable(area.name), "window", "open ms", "month ms", "bare ms", "ratio", "year ms", "bare ms",
                     "ratio", "peak MB", "grid MB", "raw MB");
-        for (const bench::WindowCase& c : area.cases()) {
+        for (const bench::WindowCase& c : area.cases(cx)) {
             if (!only.isEmpty() && !c.name.contains(only, Qt::CaseInsensitive))
                 continue;
             QList<bench::WindowResult> lines;
@@ -87,6 +91,8 @@ void quietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 
 int main(int argc, char** argv)
 {
+    // The heap as the program keeps it.
+    HeapSettings::keepFreedMemory();
     qInstallMessageHandler(quietMessages);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -101,6 +107,8 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("engines"), QStringLiteral("Engines (default sqlite, and postgresql when a server is named)."),
                  QStringLiteral("LIST"), QStringLiteral("sqlite,postgresql")});
     p.addOption({QStringLiteral("only"), QStringLiteral("Only the cases whose name holds TEXT."), QStringLiteral("TEXT")});
+    p.addOption({QStringLiteral("older"), QStringLiteral("Rows of the older table's year (default 1000000)."),
+                 QStringLiteral("N"), QStringLiteral("1000000")});
     p.addOption({QStringLiteral("keep"), QStringLiteral("Keep the data folders in DIR (made again each run)."),
                  QStringLiteral("DIR")});
     p.addOption({QStringLiteral("reuse"), QStringLiteral("With --keep: measure the folders a run kept, as they are.")});
@@ -158,7 +166,7 @@ int main(int argc, char** argv)
         else
             std::printf("%s: %d weighings and %d sales bills made in %.1f s\n", qPrintable(engine), n, bills,
                         t.elapsed() / 1000.0);
-        if (!measureEngine(engine, p.value(QStringLiteral("only"))))
+        if (!measureEngine(engine, p.value(QStringLiteral("only")), p.value(QStringLiteral("older")).toInt()))
             ++failures;
         resetLoginState();
     }

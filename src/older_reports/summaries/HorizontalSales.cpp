@@ -7,6 +7,8 @@
 #include "routines/Numbers.h"
 
 #include <QSqlQuery>
+#include <deque>
+#include <optional>
 #include <vector>
 
 namespace reports {
@@ -15,23 +17,129 @@ namespace {
 
 constexpr int kFirstMaterial = 5;
 
+// A trip as the year's rows make it, held small: a year holds a million of
+// them until its last part has come. Texts are kept once (party, truck) or
+// in one block (pass numbers); a trip of more than one material keeps the
+// others in a list beside.
 struct Trip {
     qint64 id = 0;
-    qint64 number = 0; // 0: a row started by a later part of its pass
-    QDate date;
-    QString pass, truck, party;
-    std::vector<std::pair<int, Decimal>> cells; // material column (from 0), quantity
+    qint64 quantity = 0;   // of its first material (a Decimal's raw value)
+    qint32 day = 0;        // Julian day
+    qint32 party = 0;      // index of its party's name
+    qint32 truck = 0;      // index of its truck's number
+    qint32 passAt = 0;     // where its pass number begins in the block
+    qint32 more = -1;      // its next material in the list beside
+    quint8 passLength = 0;
+    qint8 material = -1;   // its first material column (from 0); -1 none yet
     bool startedBySplit = false;
+};
 
-    void put(int col, const Decimal& v)
+struct MoreMaterial {
+    qint64 quantity = 0;
+    qint32 next = -1;
+    qint8 material = 0;
+};
+
+class Trips {
+public:
+    // A deque: a year of trips grows without being copied at each growth.
+    std::deque<Trip> trips;
+
+    void put(Trip& t, int material, const Decimal& v)
     {
-        for (auto& [c, q] : cells)
-            if (c == col) {
-                q += v;
+        if (t.material < 0 || t.material == material) {
+            t.material = qint8(material);
+            t.quantity += v.raw();
+            return;
+        }
+        qint32* link = &t.more;
+        while (*link >= 0) {
+            MoreMaterial& m = m_more[size_t(*link)];
+            if (m.material == material) {
+                m.quantity += v.raw();
                 return;
             }
-        cells.emplace_back(col, v);
+            link = &m.next;
+        }
+        *link = qint32(m_more.size());
+        m_more.push_back({v.raw(), -1, qint8(material)});
     }
+    // Each material of the trip with its quantity.
+    template <class F> void eachMaterial(const Trip& t, F f) const
+    {
+        if (t.material >= 0)
+            f(int(t.material), Decimal::fromRaw(t.quantity));
+        for (qint32 at = t.more; at >= 0; at = m_more[size_t(at)].next)
+            f(int(m_more[size_t(at)].material), Decimal::fromRaw(m_more[size_t(at)].quantity));
+    }
+
+    // A truck number kept once: its index.
+    qint32 truck(const QString& text)
+    {
+        const auto at = m_truckIndex.constFind(text);
+        if (at != m_truckIndex.cend())
+            return *at;
+        trucks.append(text);
+        return *m_truckIndex.insert(text, qint32(trucks.size() - 1));
+    }
+    QStringList trucks;
+    // The parties' names, one each, by their code.
+    QHash<int, qint32> partyByCode;
+    QStringList parties;
+
+    void setPass(Trip& t, const QString& pass)
+    {
+        const QByteArray bytes = pass.toUtf8().left(255);
+        t.passAt = qint32(m_passes.size());
+        t.passLength = quint8(bytes.size());
+        m_passes.append(bytes);
+    }
+    QString pass(const Trip& t) const { return QString::fromUtf8(m_passes.constData() + t.passAt, t.passLength); }
+
+    // The trip of a pass number: a number written plainly is held as a
+    // number, any other text as itself.
+    std::optional<qint32> tripOf(const QString& pass) const
+    {
+        qint64 n = 0;
+        if (plainNumber(pass, &n)) {
+            const auto at = m_byNumber.constFind(n);
+            return at == m_byNumber.cend() ? std::nullopt : std::optional<qint32>(*at);
+        }
+        const auto at = m_byText.constFind(pass);
+        return at == m_byText.cend() ? std::nullopt : std::optional<qint32>(*at);
+    }
+    // The look-ups of the passes, once every row is read.
+    void forgetPasses()
+    {
+        m_byNumber = {};
+        m_byText = {};
+        m_truckIndex = {};
+    }
+    void setTripOf(const QString& pass, qint32 trip)
+    {
+        qint64 n = 0;
+        if (plainNumber(pass, &n))
+            m_byNumber.insert(n, trip);
+        else
+            m_byText.insert(pass, trip);
+    }
+
+private:
+    static bool plainNumber(const QString& pass, qint64* n)
+    {
+        if (pass.isEmpty() || pass.size() > 18 || pass.at(0) == QLatin1Char('0'))
+            return false;
+        for (const QChar c : pass)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        *n = pass.toLongLong();
+        return true;
+    }
+    std::vector<MoreMaterial> m_more;
+    QHash<QString, qint32> m_truckIndex;
+    QByteArray m_passes;
+    QHash<qint64, qint32> m_byNumber;
+    QHash<QString, qint32> m_byText;
 };
 
 // The material columns: one per short name, in the order of the lowest
@@ -80,12 +188,13 @@ bool buildHorizontalSales(const ReportRun& run, ReportTable& out, QString* error
     const QString sql = QStringLiteral("SELECT r.Id, p.pname, r.Date, r.TrNo, r.rpno, r.Qty, r.tqty, i.SIname, r.Pcode "
                                        "FROM (royal r JOIN pmast p ON p.pcode = r.Pcode) "
                                        "LEFT JOIN imast i ON i.icode = r.Icode WHERE ")
-                        + where.sql + QStringLiteral(" AND COALESCE(p.Plant, 0) = 0 ORDER BY ") + order;
-    std::vector<Trip> trips;
-    QHash<QString, qsizetype> byPass; // pass number -> its trip
-    QHash<int, QString> partyNames;   // one text per party
+                        // The plant test written plainly: PostgreSQL takes
+                        // COALESCE(p.Plant, 0) = 0 for one party in 200 and
+                        // probes the period's rows once per party.
+                        + where.sql + QStringLiteral(" AND (p.Plant = 0 OR p.Plant IS NULL) ORDER BY ") + order;
+    Trips held;
+    std::deque<Trip>& trips = held.trips;
     std::vector<Decimal> totals(static_cast<size_t>(materials), Decimal());
-    qint64 tripCount = 0;
     const bool read = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
         Decimal quantity = Decimal::fromVariant(q.value(6));
         if (uplak) {
@@ -104,39 +213,42 @@ bool buildHorizontalSales(const ReportRun& run, ReportTable& out, QString* error
         const QString pass = key.isNull() ? rpno : key;
         // A part of a pass, or the pass of a row a part started: one trip.
         if (!pass.isEmpty()) {
-            const auto at = byPass.constFind(pass);
-            if (at != byPass.cend() && (!key.isNull() || trips[size_t(*at)].startedBySplit)) {
+            const std::optional<qint32> at = held.tripOf(pass);
+            if (at && (!key.isNull() || trips[size_t(*at)].startedBySplit)) {
                 Trip& t = trips[size_t(*at)];
                 if (key.isNull()) // the pass itself, after one of its parts: the trip already counted
                     t.startedBySplit = false;
                 if (material >= 0)
-                    t.put(material, quantity);
+                    held.put(t, material, quantity);
                 return true;
             }
         }
         Trip t;
         t.id = q.value(0).toLongLong();
-        t.number = ++tripCount;
-        t.date = DateFromDb(q.value(2));
-        t.pass = pass;
-        t.truck = q.value(3).toString();
+        const QDate day = DateFromDb(q.value(2));
+        t.day = qint32(day.toJulianDay());
+        held.setPass(t, pass);
+        t.truck = held.truck(q.value(3).toString());
         const int pcode = q.value(8).toInt();
-        auto name = partyNames.constFind(pcode);
-        if (name == partyNames.cend())
-            name = partyNames.insert(pcode, q.value(1).toString());
-        t.party = *name;
+        auto party = held.partyByCode.constFind(pcode);
+        if (party == held.partyByCode.cend()) {
+            held.parties.append(q.value(1).toString());
+            party = held.partyByCode.insert(pcode, qint32(held.parties.size() - 1));
+        }
+        t.party = *party;
         t.startedBySplit = !key.isNull();
         if (material >= 0)
-            t.put(material, quantity);
-        if (!pass.isEmpty() && !byPass.contains(pass))
-            byPass.insert(pass, qsizetype(trips.size()));
-        trips.push_back(std::move(t));
+            held.put(t, material, quantity);
+        if (!pass.isEmpty() && !held.tripOf(pass))
+            held.setTripOf(pass, qint32(trips.size()));
+        trips.push_back(t);
         if (run.progress && trips.size() % 4096 == 0)
-            run.progressAt(trips.back().date);
+            run.progressAt(day);
         return true;
     });
     if (!read)
         return oldersum::readFailed(cn, error);
+    const qint64 tripCount = qint64(trips.size());
 
     QList<Column> cols = horizontalSalesDef().columns;
     for (const QString& n : std::as_const(names))
@@ -147,18 +259,23 @@ bool buildHorizontalSales(const ReportRun& run, ReportTable& out, QString* error
     if (trips.empty())
         return true;
     const size_t totalCol = size_t(kFirstMaterial + materials);
-    for (const Trip& t : trips) {
+    // The rows go to the grid as the trips are let go, so that the trips
+    // and the grid's rows are never both held whole.
+    held.forgetPasses();
+    qint64 number = 0;
+    for (; !trips.empty(); trips.pop_front()) {
+        const Trip& t = trips.front();
         ReportRow& r = out.detail(t.id);
-        r.cells[0] = Cell::counter(t.number);
-        r.cells[1] = Cell::date(t.date);
-        r.cells[2] = Cell::of(t.pass);
-        r.cells[3] = Cell::of(t.truck);
-        r.cells[4] = Cell::of(t.party);
+        r.cells[0] = Cell::counter(++number);
+        r.cells[1] = Cell::date(QDate::fromJulianDay(t.day));
+        r.cells[2] = Cell::of(held.pass(t));
+        r.cells[3] = Cell::of(held.trucks.at(t.truck));
+        r.cells[4] = Cell::of(held.parties.at(t.party));
         Decimal sum;
-        for (const auto& [c, v] : t.cells) {
+        held.eachMaterial(t, [&](int c, const Decimal& v) {
             r.cells[size_t(kFirstMaterial + c)] = Cell::tons(v);
             sum += v;
-        }
+        });
         if (rowTotal)
             r.cells[totalCol] = Cell::tons(sum);
     }

@@ -43,6 +43,32 @@ namespace reports {
 
 namespace {
 
+// While a report runs, PostgreSQL plans its statements for the values of
+// each run. A kept statement is otherwise planned once for any values after
+// a few runs: a register read for a month and then for the year read the
+// year as it had the month, through the date index (3.9 s against 2.4 s on
+// a million older rows, twice the time of the same text typed into psql).
+// Only while a report runs: the saves' short statements keep their plans,
+// which the server would otherwise make again at every run.
+class ValuesPlanned {
+public:
+    explicit ValuesPlanned(Connection* cn) : m_cn(cn && cn->isOpen() && cn->dialect().isPg() ? cn : nullptr)
+    {
+        if (m_cn && !m_cn->exec(QStringLiteral("SET plan_cache_mode = force_custom_plan")))
+            m_cn = nullptr;
+    }
+    ~ValuesPlanned()
+    {
+        if (m_cn)
+            m_cn->exec(QStringLiteral("RESET plan_cache_mode"));
+    }
+    ValuesPlanned(const ValuesPlanned&) = delete;
+    ValuesPlanned& operator=(const ValuesPlanned&) = delete;
+
+private:
+    Connection* m_cn;
+};
+
 QLineEdit* dateBox(QWidget* parent, const char* name)
 {
     auto* e = new QLineEdit(parent);
@@ -601,6 +627,7 @@ bool ReportWindow::runReport(bool applyDesign)
     QString error;
     bool ok = true;
     {
+        const ValuesPlanned planned(run.cn);
         GridRenderer renderer(*model);
         ReportTable table(int(m_desc.columns.size()));
         renderer.follow(table);

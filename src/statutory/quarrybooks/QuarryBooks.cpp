@@ -38,8 +38,6 @@ FilterDef quarryFilter(const QString& label, const QString& order)
     return f;
 }
 
-QString qty(const Decimal& v, const char16_t* picture) { return Format(v, picture); }
-
 } // namespace
 
 qint64 passBook(qint64 passNo) { return passNo <= 0 ? 0 : (passNo + 99) / 100; }
@@ -89,19 +87,23 @@ ReportDescription formG2Description(bool supervisorMode)
         qint64 n = 0;
         Decimal total;
         const int cols = out.columns();
+        // Cells kept as numbers and dates until the grid writes them: a
+        // month of a busy quarry is thousands of rows.
+        const QString material = QStringLiteral("Black Trap");
         const bool ok = cn.forEachRow(sql, {mine, DateToDb(r.from), DateToDb(r.to)}, [&](const QSqlQuery& q) {
-            const QStringList cells{counter(++n),
-                                    FormatDate(DateFromDb(q.value(1))),
-                                    q.value(2).toString(),
-                                    q.value(3).toString(),
-                                    QStringLiteral("Black Trap"),
-                                    qty(Decimal::fromVariant(q.value(4)), u"####0.000"),
-                                    q.value(5).isNull() ? QString() : q.value(5).toString(),
-                                    qty(Decimal::fromVariant(q.value(6)), u"####0.000")};
+            const Decimal inward = Decimal::fromVariant(q.value(6));
+            const Cell cells[] = {Cell::counter(++n),
+                                  Cell::date(DateFromDb(q.value(1))),
+                                  Cell::of(q.value(2).toString()),
+                                  Cell::of(q.value(3).toString()),
+                                  Cell::of(material),
+                                  Cell::tons(Decimal::fromVariant(q.value(4))),
+                                  Cell::of(q.value(5).isNull() ? QString() : q.value(5).toString()),
+                                  Cell::tons(inward)};
             ReportRow& row = out.detail(q.value(0).toLongLong());
-            for (int c = 0; c < cells.size() && c < cols; ++c)
-                row.cells[size_t(c)] = Cell::of(cells[c]);
-            total += Decimal::fromVariant(q.value(6));
+            for (int c = 0; c < int(std::size(cells)) && c < cols; ++c)
+                row.cells[size_t(c)] = cells[c];
+            total += inward;
             return true;
         });
         if (!ok) {

@@ -47,12 +47,15 @@ bool buildPlantStock(const ReportRun& run, ReportTable& out, QString* error)
     if (!ok)
         return failed();
 
-    // One grouped query over the days of the period.
+    // One grouped query over the days of the period, each pass number read
+    // as a number once a row (passno).
     const Dialect& d = cn.dialect();
     const SqlCond days(QStringLiteral("SELECT Date, SUM(CASE WHEN IO = 'I' THEN PassTon ELSE 0 END), "
-                                      "SUM(CASE WHEN IO = 'O' THEN PassTon ELSE 0 END), %1, %2 FROM RoyaltyPass "
-                                      "WHERE YearId = ? AND Date BETWEEN ? AND ? AND PlantMid = ? GROUP BY Date ORDER BY Date")
-                           .arg(passColumns(d, in, QStringLiteral("PassNo")), passColumns(d, sent, QStringLiteral("PassNo"))),
+                                      "SUM(CASE WHEN IO = 'O' THEN PassTon ELSE 0 END), %1, %2 FROM (SELECT Date, IO, "
+                                      "PassTon, %3 AS passno FROM RoyaltyPass WHERE YearId = ? AND Date BETWEEN ? AND ? AND "
+                                      "PlantMid = ?%4) p GROUP BY Date ORDER BY Date")
+                           .arg(passNumberColumns(in, QStringLiteral("passno")), passNumberColumns(sent, QStringLiteral("passno")),
+                                d.numCast(QStringLiteral("PassNo")), keepSelect(d)),
                        {run.yearCode, DateToDb(run.from), DateToDb(run.to), plant});
     qint64 inCount = 0, outCount = 0;
     LedgerDef def;

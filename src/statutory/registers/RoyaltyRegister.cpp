@@ -140,7 +140,7 @@ ReportDescription royaltyRegisterDef(const std::shared_ptr<RegisterMemory>& memo
             sr.openingStock = mine ? mine->opStk : Decimal();
         }
         StockResult result;
-        if (!buildStockBook(cn, royaltyRegisterBook(cn.dialect()), sr, out, &result, error))
+        if (!buildStockBook(cn, royaltyRegisterBook(), sr, out, &result, error))
             return false;
         memory->quarry = code;
         memory->result = result;

@@ -18,17 +18,17 @@ QString sumWhen(const QString& cond) { return QStringLiteral("SUM(CASE WHEN %1 T
 
 } // namespace
 
-StockBook royaltyRegisterBook(const Dialect& d)
+StockBook royaltyRegisterBook()
 {
-    const QString pass = QStringLiteral("dbc = 'PROD' AND %1 > 0").arg(d.numCast(QStringLiteral("rpno")));
+    const QString pass = QStringLiteral("dbc = 'PROD' AND passno > 0");
     return {QStringLiteral("dbc IN ('PROD', 'DROY')"), pass, pass + QStringLiteral(" AND LessStock = 0"), pass,
             pass + QStringLiteral(" AND rpno NOT LIKE '%/%'")};
 }
 
-StockBook returnSheetBook(const Dialect& d)
+StockBook returnSheetBook()
 {
     return {QString(), QStringLiteral("dbc <> 'DROY'"), QStringLiteral("dbc = 'PROD'"), QStringLiteral("dbc = 'ROYL'"),
-            QStringLiteral("dbc = 'ROYL' AND %1 > 0 AND rpno NOT LIKE '%/%'").arg(d.numCast(QStringLiteral("rpno")))};
+            QStringLiteral("dbc = 'ROYL' AND passno > 0 AND rpno NOT LIKE '%/%'")};
 }
 
 QString passCell(qint64 first, qint64 last, qint64 count)
@@ -38,10 +38,12 @@ QString passCell(qint64 first, qint64 last, qint64 count)
            + QString(std::max<qsizetype>(0, 3 - n.size()), QLatin1Char(' ')) + n;
 }
 
-QString passColumns(const Dialect& d, const QString& kind, const QString& passNo)
+QString keepSelect(const Dialect& d) { return d.isPg() ? QStringLiteral(" OFFSET 0") : QString(); }
+
+QString passNumberColumns(const QString& kind, const QString& number)
 {
     return QStringLiteral("COUNT(CASE WHEN %1 THEN 1 END), MIN(CASE WHEN %1 THEN %2 END), MAX(CASE WHEN %1 THEN %2 END)")
-        .arg(kind, d.numCast(passNo));
+        .arg(kind, number);
 }
 
 bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, ReportTable& out, StockResult* result,
@@ -61,12 +63,18 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
     }
     const QString where = scope.isEmpty() ? QString() : QStringLiteral(" AND ") + scope;
     auto values = [&](QVariantList dates) { return dates + scopeValues; };
+    // The rows read, each with its pass number parsed once (passno), which
+    // the book's conditions and the pass columns use.
+    const auto rows = [&](const QString& dates) {
+        return QStringLiteral("(SELECT Date, dbc, tqty, LessStock, rpno, %1 AS passno FROM royal WHERE %2%3%4) r")
+            .arg(cn.dialect().numCast(QStringLiteral("rpno")), dates, where, keepSelect(cn.dialect()));
+    };
 
     // The stock moved before the period.
     bool ok = false;
-    const QVariant before = cn.scalar(QStringLiteral("SELECT %1 - %2 - %3 FROM royal WHERE Date < ?")
-                                              .arg(sumWhen(book.produced), sumWhen(book.sold), sumWhen(QStringLiteral("dbc = 'DROY'")))
-                                          + where,
+    const QVariant before = cn.scalar(QStringLiteral("SELECT %1 - %2 - %3 FROM %4")
+                                          .arg(sumWhen(book.produced), sumWhen(book.sold), sumWhen(QStringLiteral("dbc = 'DROY'")),
+                                               rows(QStringLiteral("Date < ?"))),
                                       values({DateToDb(run.from)}), &ok);
     if (!ok)
         return failed();
@@ -75,10 +83,10 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
     // period's difference ton over every day, the days not listed included
     // (a period with no listed day reads it on its own).
     const SqlCond days(QStringLiteral("SELECT * FROM (SELECT Date, %1, %2, %3, SUM(%4) OVER () AS diffton, "
-                                      "COUNT(CASE WHEN %5 THEN 1 END) AS listed FROM royal WHERE Date BETWEEN ? AND ?")
-                               .arg(sumWhen(book.produced), sumWhen(book.sold), passColumns(cn.dialect(), book.passes, QStringLiteral("rpno")),
-                                    sumWhen(QStringLiteral("dbc = 'DROY'")), book.listed)
-                           + where + QStringLiteral(" GROUP BY Date) d WHERE listed > 0 ORDER BY Date"),
+                                      "COUNT(CASE WHEN %5 THEN 1 END) AS listed FROM %6 GROUP BY Date) d WHERE listed > 0 "
+                                      "ORDER BY Date")
+                           .arg(sumWhen(book.produced), sumWhen(book.sold), passNumberColumns(book.passes, QStringLiteral("passno")),
+                                sumWhen(QStringLiteral("dbc = 'DROY'")), book.listed, rows(QStringLiteral("Date BETWEEN ? AND ?"))),
                        values({DateToDb(run.from), DateToDb(run.to)}));
     std::optional<Decimal> diffOfDays;
     const auto periodDiff = [&]() -> std::optional<Decimal> {

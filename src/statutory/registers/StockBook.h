@@ -16,7 +16,8 @@ class Dialect;
 
 namespace statutory {
 
-// SQL conditions on `royal` (written from the code's own constants).
+// SQL conditions on `royal` (written from the code's own constants); they
+// may name `passno`, the row's pass number `rpno` read as a number.
 struct StockBook {
     QString scope;    // rows the book reads at all (empty: every row)
     QString listed;   // a day with such rows gets a row
@@ -27,10 +28,10 @@ struct StockBook {
 
 // The royalty register: production entries ("PROD") with a pass number; a
 // row kept out of stock ("LessStock") is sold but not produced that day.
-StockBook royaltyRegisterBook(const Dialect& d);
+StockBook royaltyRegisterBook();
 // The return sheet: all production, every outward pass ("ROYL"); every day
 // with any row but a difference ton is listed.
-StockBook returnSheetBook(const Dialect& d);
+StockBook returnSheetBook();
 
 struct StockRun {
     QDate from, to;
@@ -52,8 +53,14 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
 // "1045 To 1052=  8": first, last and the count right-aligned to three.
 QString passCell(qint64 first, qint64 last, qint64 count);
 
+// Ends the inner select of a stock book's query, whose pass number must be
+// read once a row: PostgreSQL would otherwise write the expression into every
+// place the outer query uses it (" OFFSET 0" keeps the select whole).
+QString keepSelect(const Dialect& d);
+
 // A day's pass numbers of one kind as query columns: the count, the first
-// and the last (numbers), for the grouped query of a stock book.
-QString passColumns(const Dialect& d, const QString& kind, const QString& passNo);
+// and the last, for the grouped query of a stock book; `number` is the pass
+// number already read as a number (a column of an inner select).
+QString passNumberColumns(const QString& kind, const QString& number);
 
 } // namespace statutory

@@ -239,7 +239,7 @@ bool frmExportSheet::fillGrids(qint64 quarry, bool listed)
     grdReport->gridModel()->clearData();
     grdJavak->gridModel()->clearData();
     reports::ReportTable patrak(grdReport->cols()), passes(grdJavak->cols());
-    bool ok = statutory::buildStockBook(cn, statutory::returnSheetBook(cn.dialect()), run, patrak, nullptr, &error)
+    bool ok = statutory::buildStockBook(cn, statutory::returnSheetBook(), run, patrak, nullptr, &error)
               && statutory::buildOutwardPassList(cn, {from, to, listed ? quarry : 0, optParty->isChecked()}, passes, &error);
     reports::renderTable(patrak, *grdReport->gridModel());
     reports::renderTable(passes, *grdJavak->gridModel());
