@@ -5,6 +5,7 @@
 #include "RunDriver.h"
 #include "Ui.h"
 #include "routines/Numbers.h"
+#include "older/CartingBillStore.h"
 #include "run/CartingRun.h"
 #include "windows/frmBillGenCarting.h"
 
@@ -160,6 +161,28 @@ void TestCartingRun::twoStations()
     QCOMPARE(pairs(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"), QStringLiteral("1=R00001 2=R00002 3="));
     // The tax series counts apart.
     QCOMPARE(billrun::NextCartingNumber(cn, 'T'), QStringLiteral("T00001"));
+
+    // The second station types a carting bill numbered R00004 in the
+    // carting entry; a run of the first station over three parties, shown
+    // R00003 before, passes over that number.
+    QVERIFY(addTrips(cn, {{4, 1, "GJ1", "P", "Ton", "1", "100", 5}, {5, 2, "GJ2", "P", "Ton", "1", "100", 5}}));
+    const QString shownFirst = billrun::NextCartingNumber(cn, 'R');
+    QCOMPARE(shownFirst, QStringLiteral("R00003"));
+    older::CartingBill typed;
+    typed.invno = QStringLiteral("R00004");
+    typed.date = day(7);
+    typed.pcode = 4;
+    QVERIFY(second->BeginTrans());
+    QVERIFY(olderbills::SaveCartingBill(*second, typed, {}).done());
+    QVERIFY(second->CommitTrans());
+    billrun::CartingRequest three = request(1, shownFirst, true);
+    three.parties.push_back({2, QStringLiteral("P2"), QString()});
+    three.parties.push_back({3, QStringLiteral("P3"), QString()});
+    const billrun::Result run = billrun::GenerateCartingBills(cn, three);
+    QVERIFY2(run.ok && run.bills.size() == 3, qPrintable(run.refusal.message + cn.errorText()));
+    QCOMPARE(run.bills[0].number + ' ' + run.bills[1].number + ' ' + run.bills[2].number,
+             QStringLiteral("R00003 R00005 R00006"));
+    QCOMPARE(pairs(cn, "SELECT UPPER(Invno), COUNT(*) FROM CSAL GROUP BY UPPER(Invno) HAVING COUNT(*) > 1"), QString());
 }
 
 QTEST_MAIN(TestCartingRun)
