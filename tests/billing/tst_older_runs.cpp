@@ -1,7 +1,9 @@
 // The bill runs over royalty passes and carting trips, driven through their
 // windows on both engines as a clerk uses them over a month: the numbers a
 // run gives (a typed first number above the series or equal to the one
-// proposed, numbers another kind of bill took in the same table).
+// proposed, numbers another kind of bill took in the same table), and the
+// bill each pass carries after runs for two parties over one period, a cash
+// bill then a cash-customer run, and a re-processing of half a bill's period.
 #include "BillFixture.h"
 #include "RunDriver.h"
 #include "Ui.h"
@@ -9,6 +11,7 @@
 #include "windows/frmBillGenerationCASH.h"
 #include "windows/frmBillGenerationPlace.h"
 #include "windows/frmCashBillGen.h"
+#include "windows/frmReProcessSales.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -187,6 +190,21 @@ QString numbered(const Member& m, int n)
         + (m.yearSuffix ? QLatin1Char('/') + ls().YearLabel : QString());
 }
 
+// The rows a run's window lists for April (of the cash account given, for
+// the cash bills); -1 when the window cannot be driven so.
+template <class W>
+int listedInApril(const char* list, bool billDate, const char* cashAccount = nullptr)
+{
+    Ui::ScriptedUi ui;
+    W w;
+    qotest::WindowDriver d(&w);
+    if (!d.show() || (cashAccount && !d.set("cmbPcode", QLatin1String(cashAccount)))
+        || !rundrive::period(d, "01-04-2024", "30-04-2024", billDate))
+        return -1;
+    const Grid* g = d.find<Grid>(list);
+    return g ? g->rows() - g->fixedRows() : -1;
+}
+
 } // namespace
 
 class TestOlderRuns : public QObject {
@@ -194,6 +212,8 @@ class TestOlderRuns : public QObject {
 private slots:
     void runNumbers_data();
     void runNumbers();
+    void passesKeepTheirBills_data() { QO_ENGINE_DATA(); }
+    void passesKeepTheirBills();
 };
 
 void TestOlderRuns::runNumbers_data()
@@ -270,6 +290,57 @@ void TestOlderRuns::runNumbers()
              QString());
     QCOMPARE(cn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE dbc = '%2'").arg(QLatin1String(m.table), dbc)).toInt(),
              3 + 1 + (other ? 1 : 0));
+}
+
+// Runs for two parties over overlapping periods, a cash bill and then a
+// cash-customer run over the same month, a later run over part of it, and
+// a re-processing of the first half of the month: each pass still carries
+// the bill that billed it, and no window offers any of them again.
+void TestOlderRuns::passesKeepTheirBills()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    // Kiran at Idar on the 5th and the 20th, Lalit at Himat on the 10th;
+    // Anil's passes on the cash account on the 8th and the 12th.
+    QVERIFY2(masters(cn)
+                 && addPasses(cn, {{1, 1, 0, "IDAR", 5}, {2, 1, 0, "IDAR", 20}, {3, 2, 0, "HIMAT", 10},
+                                   {4, 100, 1, "", 8}, {5, 100, 1, "", 12}}),
+             qPrintable(cn.errorText()));
+    const QString y = QLatin1Char('/') + ls().YearLabel;
+    auto run = [](void (*window)(Clerk&), const QString& from, const QString& to, const QStringList& rows) {
+        Clerk c;
+        c.from = from;
+        c.to = to;
+        c.rows = rows;
+        window(c);
+        QVERIFY2(c.said.contains("Generate Successfully"), qPrintable(c.said));
+    };
+    run(placeRun, "01-04-2024", "15-04-2024", {"KIRAN"});
+    run(placeRun, "01-04-2024", "30-04-2024", {"KIRAN"});
+    run(cashRun, "01-04-2024", "30-04-2024", {"504"}); // pass 4, by its pass number
+    run(cashCustomerRun, "01-04-2024", "30-04-2024", {"ANIL"});
+    run(placeRun, "10-04-2024", "30-04-2024", {"LALIT"});
+    const QString billed =
+        QStringLiteral("1=D00001%1 2=D00002%1 3=D00003%1 4=C00001%1 5=R00001").arg(y);
+    QCOMPARE(pairs(cn, "SELECT Id, BILLNO FROM royal ORDER BY Id"), billed);
+
+    {
+        Ui::ScriptedUi ui;
+        frmReProcessSales w;
+        qotest::WindowDriver d(&w);
+        QVERIFY(d.show());
+        QVERIFY(d.set("txtFDate", "01-04-2024") && d.set("txtTDate", "15-04-2024"));
+        QVERIFY(d.press("cmdOk"));
+        QCOMPARE(ui.messages(), QStringList{"Proces Completed Successfully"});
+    }
+    QCOMPARE(pairs(cn, "SELECT Id, BILLNO FROM royal ORDER BY Id"), billed);
+
+    // Nothing is offered again.
+    QCOMPARE(listedInApril<frmBillGenerationPlace>("grdParty", true), 0);
+    QCOMPARE(listedInApril<frmBillGenerationCASH>("grdParty", true), 0);
+    QCOMPARE(listedInApril<frmCashBillGen>("grdReport", false, "CASH A/C"), 0);
 }
 
 QTEST_MAIN(TestOlderRuns)

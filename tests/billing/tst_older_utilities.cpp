@@ -105,7 +105,8 @@ void TestOlderUtilities::reProcessTwice()
     QVERIFY(d2.set("txtTDate", "31-05-2024"));
     int writes = 0;
     CnYear().setStatementObserver([&](const QString& sql, const QVariantList&) {
-        if (sql.startsWith("UPDATE", Qt::CaseInsensitive))
+        // (Waiting for the other writers of Sale is a statement that changes no row.)
+        if (sql.startsWith("UPDATE", Qt::CaseInsensitive) && !sql.endsWith("WHERE 1 = 0"))
             ++writes;
     });
     Ui::ScriptedUi ui;
