@@ -8,7 +8,9 @@
 #include "older/CartingBillStore.h"
 #include "run/CartingRun.h"
 #include "windows/frmBillGenCarting.h"
+#include "windows/frmCSale.h"
 
+#include <QLineEdit>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -79,6 +81,8 @@ private slots:
     void throughWindow();
     void twoStations_data() { QO_ENGINE_DATA(); }
     void twoStations();
+    void deletedBillFreesTrips_data() { QO_ENGINE_DATA(); }
+    void deletedBillFreesTrips();
 };
 
 void TestCartingRun::throughWindow()
@@ -183,6 +187,51 @@ void TestCartingRun::twoStations()
     QCOMPARE(run.bills[0].number + ' ' + run.bills[1].number + ' ' + run.bills[2].number,
              QStringLiteral("R00003 R00005 R00006"));
     QCOMPARE(pairs(cn, "SELECT UPPER(Invno), COUNT(*) FROM CSAL GROUP BY UPPER(Invno) HAVING COUNT(*) > 1"), QString());
+}
+
+// A generated bill deleted in the carting entry leaves its trips without a
+// number: the party is listed again and its trips go into the next bill.
+void TestCartingRun::deletedBillFreesTrips()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY(cartingMasters(cn)
+            && addTrips(cn, {{1, 1, "GJ1", "P", "Ton", "10", "1000", 3}, {2, 2, "GJ2", "P", "Ton", "4", "400", 3},
+                             {3, 2, "GJ2", "P", "Ton", "6", "600", 4}}));
+    auto generate = [&](const QStringList& parties) {
+        Ui::ScriptedUi ui;
+        frmBillGenCarting w;
+        qotest::WindowDriver d(&w);
+        QVERIFY(d.show());
+        QVERIFY(rundrive::period(d, "01-04-2024", "30-04-2024"));
+        for (const QString& name : parties) {
+            const int r = rundrive::rowOf(w.grdParty, 2, name);
+            QVERIFY2(r > 0, qPrintable(name));
+            rundrive::tick(w.grdParty, r);
+        }
+        QVERIFY(d.press("cmdOk"));
+        QVERIFY2(ui.messages().join('\n').contains("Generate Successfully"), qPrintable(ui.messages().join('\n')));
+    };
+    generate({"ASHOK", "BALAJI"});
+    QCOMPARE(pairs(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"), QStringLiteral("1=R00001 2=R00002 3=R00002"));
+
+    // The clerk deletes BALAJI's bill, the last one, in the carting entry.
+    {
+        frmCSale w;
+        w.CanAdd = w.CanEdit = w.CanDelete = true;
+        qotest::WindowDriver d(&w);
+        QVERIFY(d.show());
+        QCOMPARE(w.txtInvNo->text(), QStringLiteral("R00002"));
+        Ui::ScriptedUi ui;
+        ui.answer(Ui::Answer::Yes);
+        QVERIFY(d.press("cmdDelete"));
+    }
+    QCOMPARE(pairs(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"), QStringLiteral("1=R00001 2= 3="));
+    generate({"BALAJI"});
+    QCOMPARE(pairs(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"), QStringLiteral("1=R00001 2=R00002 3=R00002"));
+    QCOMPARE(rowsOf(cn, "SELECT Invno, Pcode, bamt FROM CSAL ORDER BY Id"), QStringLiteral("R00001 1 1000|R00002 2 1000"));
 }
 
 QTEST_MAIN(TestCartingRun)
