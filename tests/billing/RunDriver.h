@@ -7,6 +7,7 @@
 #include "grid/Grid.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QTest>
 
 namespace rundrive {
@@ -15,6 +16,13 @@ inline void tick(Grid* g, int row, int col = 0)
 {
     QVERIFY(qotest::WindowDriver::clickCell(g, row, col));
     qotest::WindowDriver::key(Qt::Key_Space);
+}
+
+// Every row ticked with a click on the "Select" heading.
+inline void tickAll(Grid* g)
+{
+    QHeaderView* h = g->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, 5));
 }
 
 // The row of the list whose column holds the text; -1 when none.

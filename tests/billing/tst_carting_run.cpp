@@ -5,9 +5,12 @@
 #include "RunDriver.h"
 #include "Ui.h"
 #include "routines/Numbers.h"
+#include "older/CartingBillStore.h"
 #include "run/CartingRun.h"
 #include "windows/frmBillGenCarting.h"
+#include "windows/frmCSale.h"
 
+#include <QLineEdit>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -78,6 +81,8 @@ private slots:
     void throughWindow();
     void twoStations_data() { QO_ENGINE_DATA(); }
     void twoStations();
+    void deletedBillFreesTrips_data() { QO_ENGINE_DATA(); }
+    void deletedBillFreesTrips();
 };
 
 void TestCartingRun::throughWindow()
@@ -160,6 +165,73 @@ void TestCartingRun::twoStations()
     QCOMPARE(pairs(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"), QStringLiteral("1=R00001 2=R00002 3="));
     // The tax series counts apart.
     QCOMPARE(billrun::NextCartingNumber(cn, 'T'), QStringLiteral("T00001"));
+
+    // The second station types a carting bill numbered R00004 in the
+    // carting entry; a run of the first station over three parties, shown
+    // R00003 before, passes over that number.
+    QVERIFY(addTrips(cn, {{4, 1, "GJ1", "P", "Ton", "1", "100", 5}, {5, 2, "GJ2", "P", "Ton", "1", "100", 5}}));
+    const QString shownFirst = billrun::NextCartingNumber(cn, 'R');
+    QCOMPARE(shownFirst, QStringLiteral("R00003"));
+    older::CartingBill typed;
+    typed.invno = QStringLiteral("R00004");
+    typed.date = day(7);
+    typed.pcode = 4;
+    QVERIFY(second->BeginTrans());
+    QVERIFY(olderbills::SaveCartingBill(*second, typed, {}).done());
+    QVERIFY(second->CommitTrans());
+    billrun::CartingRequest three = request(1, shownFirst, true);
+    three.parties.push_back({2, QStringLiteral("P2"), QString()});
+    three.parties.push_back({3, QStringLiteral("P3"), QString()});
+    const billrun::Result run = billrun::GenerateCartingBills(cn, three);
+    QVERIFY2(run.ok && run.bills.size() == 3, qPrintable(run.refusal.message + cn.errorText()));
+    QCOMPARE(run.bills[0].number + ' ' + run.bills[1].number + ' ' + run.bills[2].number,
+             QStringLiteral("R00003 R00005 R00006"));
+    QCOMPARE(pairs(cn, "SELECT UPPER(Invno), COUNT(*) FROM CSAL GROUP BY UPPER(Invno) HAVING COUNT(*) > 1"), QString());
+}
+
+// A generated bill deleted in the carting entry leaves its trips without a
+// number: the party is listed again and its trips go into the next bill.
+void TestCartingRun::deletedBillFreesTrips()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY(cartingMasters(cn)
+            && addTrips(cn, {{1, 1, "GJ1", "P", "Ton", "10", "1000", 3}, {2, 2, "GJ2", "P", "Ton", "4", "400", 3},
+                             {3, 2, "GJ2", "P", "Ton", "6", "600", 4}}));
+    auto generate = [&](const QStringList& parties) {
+        Ui::ScriptedUi ui;
+        frmBillGenCarting w;
+        qotest::WindowDriver d(&w);
+        QVERIFY(d.show());
+        QVERIFY(rundrive::period(d, "01-04-2024", "30-04-2024"));
+        for (const QString& name : parties) {
+            const int r = rundrive::rowOf(w.grdParty, 2, name);
+            QVERIFY2(r > 0, qPrintable(name));
+            rundrive::tick(w.grdParty, r);
+        }
+        QVERIFY(d.press("cmdOk"));
+        QVERIFY2(ui.messages().join('\n').contains("Generate Successfully"), qPrintable(ui.messages().join('\n')));
+    };
+    generate({"ASHOK", "BALAJI"});
+    QCOMPARE(pairs(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"), QStringLiteral("1=R00001 2=R00002 3=R00002"));
+
+    // The clerk deletes BALAJI's bill, the last one, in the carting entry.
+    {
+        frmCSale w;
+        w.CanAdd = w.CanEdit = w.CanDelete = true;
+        qotest::WindowDriver d(&w);
+        QVERIFY(d.show());
+        QCOMPARE(w.txtInvNo->text(), QStringLiteral("R00002"));
+        Ui::ScriptedUi ui;
+        ui.answer(Ui::Answer::Yes);
+        QVERIFY(d.press("cmdDelete"));
+    }
+    QCOMPARE(pairs(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"), QStringLiteral("1=R00001 2= 3="));
+    generate({"BALAJI"});
+    QCOMPARE(pairs(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"), QStringLiteral("1=R00001 2=R00002 3=R00002"));
+    QCOMPARE(rowsOf(cn, "SELECT Invno, Pcode, bamt FROM CSAL ORDER BY Id"), QStringLiteral("R00001 1 1000|R00002 2 1000"));
 }
 
 QTEST_MAIN(TestCartingRun)

@@ -30,7 +30,8 @@ namespace {
 bool cashMasters(Connection& cn)
 {
     ls().CompanyUperT = 50;
-    return cn.exec("INSERT INTO pmast (pcode, pname, actype) VALUES (100, 'CASH A/C', 10), (900, 'MATERIAL SALES', 11)")
+    return cn.exec("INSERT INTO pmast (pcode, pname, actype, fixpcode) VALUES (100, 'CASH A/C', 10, ''), "
+                   "(900, 'MATERIAL SALES', 11, ''), (51, 'SGST PAYABLE', 5, '0SGS'), (52, 'CGST PAYABLE', 5, '0CGS')")
         && cn.exec("INSERT INTO imast (icode, iname, GST_P, SGST_p, CGST_p, SALESRATE, spsmi) "
                    "VALUES (1, 'GRIT', 5, 2.5, 2.5, 550, 'G')")
         && cn.exec("INSERT INTO mmast (mcode, mname) VALUES (1, 'NORTH MINE')");
@@ -110,6 +111,10 @@ private slots:
     void buttonRow();
     void twoStations_data() { QO_ENGINE_DATA(); }
     void twoStations();
+    void listedAccountBilled_data() { QO_ENGINE_DATA(); }
+    void listedAccountBilled();
+    void gstAccountsFirst_data() { QO_ENGINE_DATA(); }
+    void gstAccountsFirst();
 };
 
 void TestCashBillRun::workedFigures_data()
@@ -296,6 +301,75 @@ void TestCashBillRun::twoStations()
     QVERIFY(!again.ok);
     QCOMPARE(pairs(cn, "SELECT Id, BILLNO FROM royal ORDER BY Id"),
              QStringLiteral("1=C00001/%1 2=C00002/%1").arg(y));
+}
+
+// The clerk lists the passes of one cash account, then chooses another in
+// "Cash A/c" and leaves the box before generating: the passes listed are
+// billed to their own account, and the other account gets nothing.
+void TestCashBillRun::listedAccountBilled()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY(cashMasters(cn) && addPass(cn, 1, "501", "10", "600")
+            && cn.exec("INSERT INTO pmast (pcode, pname, actype) VALUES (101, 'SHOP CASH', 10)"));
+    Ui::ScriptedUi ui;
+    frmCashBillGen w;
+    qotest::WindowDriver d(&w);
+    listApril(w, d);
+    QCOMPARE(w.grdReport->rows(), 2);
+    QVERIFY(d.enter("cmbPcode", "SHOP CASH"));
+    QCOMPARE(w.cmbPcode->currentText(), QStringLiteral("SHOP CASH"));
+    rundrive::tick(w.grdReport, 1);
+    QVERIFY(d.press("cmdDetail"));
+    QVERIFY2(ui.messages().join('\n').contains("Generate Successfully"), qPrintable(ui.messages().join('\n')));
+    QCOMPARE(pairs(cn, "SELECT Chlno, Pcode FROM Sale"), QStringLiteral("501=100"));
+    QCOMPARE(pairs(cn, "SELECT STATNO, Pcode FROM iled"), QStringLiteral("501=100"));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale WHERE Pcode = 101").toInt(), 0);
+    // The run itself bills a pass to its own account only.
+    QVERIFY(addPass(cn, 2, "502", "10", "600"));
+    billrun::CashBillRequest rq = request({2}, billrun::NextCashBillNumber(cn, ls().YearLabel));
+    rq.cashAccount = 101;
+    const billrun::Result r = billrun::GenerateCashBills(cn, rq);
+    QVERIFY(r.ok && r.bills.empty());
+    QVERIFY2(r.skipped.join('\n').contains("Pass No 502 is not a pass of the cash account"), qPrintable(r.skipped.join('\n')));
+    QCOMPARE(cn.scalar("SELECT BILLNO FROM royal WHERE Id = 2").toString(), QString());
+}
+
+// A bill charging SGST and CGST needs their ledger accounts: without the
+// SGST account the run is refused before anything is planned, with the
+// message naming it, even on the window's first run; a bill charging no GST
+// needs none.
+void TestCashBillRun::gstAccountsFirst()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY(cashMasters(cn) && addPass(cn, 1, "501", "10", "600") && addPass(cn, 2, "502", "10", "0")
+            && cn.exec("DELETE FROM pmast WHERE fixpcode = '0SGS'"));
+    Ui::ScriptedUi ui;
+    frmCashBillGen w;
+    qotest::WindowDriver d(&w);
+    listApril(w, d);
+    QCOMPARE(w.grdReport->rows(), 3);
+    // Pass 502 cleared of its rate bills no GST.
+    QVERIFY(qotest::WindowDriver::typeCell(w.grdReport, 2, 8, "0"));
+    rundrive::tick(w.grdReport, 1);
+    rundrive::tick(w.grdReport, 2);
+    QVERIFY(d.press("cmdDetail"));
+    QCOMPARE(ui.messages(), QStringList{"Define SGST A/c In Party Master With Fix Code"});
+    QCOMPARE(ui.last()->icon, Ui::Icon::Information);
+    QCOMPARE(ui.last()->title, Ui::programTitle());
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 0);
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM royal WHERE BILLNO <> ''").toInt(), 0);
+    // Pass 502 alone is billed.
+    rundrive::tick(w.grdReport, 1);
+    ui.clear();
+    QVERIFY(d.press("cmdDetail"));
+    QVERIFY2(ui.messages().join('\n').contains("Generate Successfully"), qPrintable(ui.messages().join('\n')));
+    QCOMPARE(pairs(cn, "SELECT Chlno, SGst_A FROM Sale").replace(".00", "").replace(".0", ""), QStringLiteral("502=0"));
 }
 
 QTEST_MAIN(TestCashBillRun)

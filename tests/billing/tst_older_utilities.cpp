@@ -10,11 +10,14 @@
 #include "WindowDriver.h"
 #include "grid/Grid.h"
 #include "older/VoucherRenumber.h"
+#include "run/CashBillRun.h"
 #include "routines/Dates.h"
 #include "windows/frmReNumVoucher.h"
 #include "windows/frmReProcessSales.h"
 
+#include <QAtomicInt>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTest>
 
 namespace {
@@ -47,6 +50,17 @@ bool addOlderBill(Connection& cn, int id, const char* dbc, const char* invno, co
                    {id, dbc, invno, DateToDb(date), pcode, DateToDb(may(1)), DateToDb(may(31)), chlno, place});
 }
 
+// Ticks the book's Select cell in the window with a click (and the space
+// bar when the click alone did not tick it).
+void tickBook(Grid* g, int row)
+{
+    const QModelIndex tick = g->model()->index(row - 1, frmReNumVoucher::ColSelect);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(tick).center());
+    if (g->gridModel()->checkState(row, frmReNumVoucher::ColSelect) != Qt::Checked)
+        QTest::keyClick(g, Qt::Key_Space);
+    QCOMPARE(g->gridModel()->checkState(row, frmReNumVoucher::ColSelect), Qt::Checked);
+}
+
 } // namespace
 
 class TestOlderUtilities : public QObject {
@@ -56,6 +70,10 @@ private slots:
     void reProcessTwice();
     void renumberBook_data() { QO_ENGINE_DATA(); }
     void renumberBook();
+    void renumberSharedNumbers_data() { QO_ENGINE_DATA(); }
+    void renumberSharedNumbers();
+    void renumberWhileBilling_data() { QO_ENGINE_DATA(); }
+    void renumberWhileBilling();
 };
 
 void TestOlderUtilities::reProcessTwice()
@@ -105,7 +123,8 @@ void TestOlderUtilities::reProcessTwice()
     QVERIFY(d2.set("txtTDate", "31-05-2024"));
     int writes = 0;
     CnYear().setStatementObserver([&](const QString& sql, const QVariantList&) {
-        if (sql.startsWith("UPDATE", Qt::CaseInsensitive))
+        // (Waiting for the other writers of Sale is a statement that changes no row.)
+        if (sql.startsWith("UPDATE", Qt::CaseInsensitive) && !sql.endsWith("WHERE 1 = 0"))
             ++writes;
     });
     Ui::ScriptedUi ui;
@@ -146,11 +165,7 @@ void TestOlderUtilities::renumberBook()
     QCOMPARE(g->textMatrix(1, frmReNumVoucher::ColTotal), QString("2"));
     QCOMPARE(g->textMatrix(1, frmReNumVoucher::ColStart), QString("0001"));
     // The cash sales book is ticked with the space bar on its Select cell.
-    const QModelIndex tick = g->model()->index(0, frmReNumVoucher::ColSelect);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(tick).center());
-    if (g->gridModel()->checkState(1, frmReNumVoucher::ColSelect) != Qt::Checked)
-        QTest::keyClick(g, Qt::Key_Space);
-    QCOMPARE(g->gridModel()->checkState(1, frmReNumVoucher::ColSelect), Qt::Checked);
+    tickBook(g, 1);
     {
         Ui::ScriptedUi ui;
         ui.answer(Ui::Answer::Yes);
@@ -173,6 +188,147 @@ void TestOlderUtilities::renumberBook()
     QVERIFY(!r.ok);
     QVERIFY(r.error.contains("cannot be renumbered"));
     QCOMPARE(column(cn, "SELECT Id, Invno FROM Sale WHERE dbc = 'SALE' ORDER BY Id"), QString("1=0002 2=0001"));
+}
+
+// Bills made by hand with one number twice: two cash bills of C00001, each
+// with its line, its ledger line and its pass; two bills per place of
+// D00001 for two parties over one month; two carting bills of R00001 for
+// two parties with their trips. Renumbered, each bill's lines, ledger lines,
+// passes and trips carry its own new number.
+void TestOlderUtilities::renumberSharedNumbers()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY(cn.exec("INSERT INTO ReNumVoucher (Name, dbc, FromNo, Ledger, ItemLedger, Billwise, MltFile) VALUES "
+                    "('Cash Sales', 'SALE', '1', 1, 1, 0, ''), ('Carting Bills', 'CSAL', '101', 1, 0, 0, '')"));
+    // Sale 1 and 2: cash bills of passes 101 and 102; Sale 3 and 4: place
+    // bills of parties 12 and 13 at Pune.
+    QVERIFY(addOlderBill(cn, 1, "SALE", "C00001/24-25", may(5), 10, "101", ""));
+    QVERIFY(addOlderBill(cn, 2, "SALE", "C00001/24-25", may(6), 10, "102", ""));
+    QVERIFY(addOlderBill(cn, 3, "SALE", "D00001/24-25", may(30), 12, "", "Pune"));
+    QVERIFY(addOlderBill(cn, 4, "SALE", "D00001/24-25", may(31), 13, "", "Pune"));
+    QVERIFY(addPass(cn, 1, 10, may(5), "101", "", "C00001/24-25"));
+    QVERIFY(addPass(cn, 2, 10, may(6), "102", "", "C00001/24-25"));
+    QVERIFY(addPass(cn, 3, 12, may(7), "103", "Pune", "D00001/24-25"));
+    QVERIFY(addPass(cn, 4, 13, may(8), "104", "Pune", "D00001/24-25"));
+    for (int id = 1; id <= 4; ++id)
+        QVERIFY(cn.exec("INSERT INTO iled (MastId, dbc, Invno, srno) SELECT Id, dbc, Invno, 1 FROM Sale WHERE Id = ?", {id})
+                && cn.exec("INSERT INTO gl_led (mastid, dbc, invno, amount) SELECT Id, dbc, Invno, 10 FROM Sale WHERE Id = ?",
+                           {id}));
+    QVERIFY(cn.exec("INSERT INTO CSAL (Id, dbc, Invno, Date, Pcode, FDate, tDate) VALUES "
+                    "(7, 'CSAL', 'R00001', ?, 12, ?, ?), (8, 'CSAL', 'R00001', ?, 13, ?, ?)",
+                    {DateToDb(may(31)), DateToDb(may(1)), DateToDb(may(31)), DateToDb(may(31)), DateToDb(may(1)),
+                     DateToDb(may(31))})
+            && cn.exec("INSERT INTO gl_led (mastid, dbc, invno, amount) VALUES (7, 'CSAL', 'R00001', 1), (8, 'CSAL', 'R00001', 2)")
+            && cn.exec("INSERT INTO Carting (id, pcode, date, dbc, BILLNO) VALUES (1, 12, ?, 'CART', 'R00001'), "
+                       "(2, 13, ?, 'CART', 'R00001'), (3, 13, ?, 'CART', 'R00001')",
+                       {DateToDb(may(3)), DateToDb(may(4)), DateToDb(may(5))}));
+
+    frmReNumVoucher w;
+    qotest::WindowDriver d(&w);
+    QVERIFY(d.show());
+    tickBook(w.grdReport, 1);
+    tickBook(w.grdReport, 2);
+    {
+        Ui::ScriptedUi ui;
+        ui.answer(Ui::Answer::Yes);
+        QVERIFY(d.press("cmdOK"));
+        QCOMPARE(ui.messages(), (QStringList{"Are you sure you want to Start Re-Numbering", "Re-Numbering Completed"}));
+    }
+    QCOMPARE(column(cn, "SELECT Id, Invno FROM Sale ORDER BY Id"), QString("1=1 2=2 3=3 4=4"));
+    QCOMPARE(column(cn, "SELECT MastId, Invno FROM iled ORDER BY MastId"), QString("1=1 2=2 3=3 4=4"));
+    QCOMPARE(column(cn, "SELECT mastid, invno FROM gl_led WHERE dbc = 'SALE' ORDER BY mastid"), QString("1=1 2=2 3=3 4=4"));
+    QCOMPARE(passNumbers(cn), QString("1=1 2=2 3=3 4=4"));
+    QCOMPARE(column(cn, "SELECT MastId, DummyInv FROM iled ORDER BY MastId"),
+             QString("1=C00001/24-25 2=C00001/24-25 3=D00001/24-25 4=D00001/24-25"));
+    QCOMPARE(column(cn, "SELECT Id, Invno FROM CSAL ORDER BY Id"), QString("7=101 8=102"));
+    QCOMPARE(column(cn, "SELECT mastid, invno FROM gl_led WHERE dbc = 'CSAL' ORDER BY mastid"), QString("7=101 8=102"));
+    QCOMPARE(column(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"), QString("1=101 2=102 3=102"));
+}
+
+// One station renumbers the cash bill book again and again while another
+// makes cash bills, and a third renumbers at the same time: every
+// renumbering and every run finishes (each waits for its turn), and each
+// bill's line, ledger line and pass carry its number afterwards.
+void TestOlderUtilities::renumberWhileBilling()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    ls().CompanyUperT = 50;
+    constexpr int kPasses = 80;
+    QVERIFY(cn.exec("INSERT INTO ReNumVoucher (Name, dbc, FromNo, Ledger, ItemLedger, Billwise, MltFile) VALUES "
+                    "('Cash Sales', 'SALE', '1', 1, 1, 0, '')")
+            && cn.exec("INSERT INTO pmast (pcode, pname, actype, opbal, debit, credit, clbal) VALUES "
+                       "(100, 'CASH A/C', 10, 0, 0, 0, 0), (900, 'SALES', 11, 0, 0, 0, 0)")
+            && cn.exec("INSERT INTO imast (icode, iname, GST_P, SGST_P, CGST_P) VALUES (1, 'GRIT', 0, 0, 0)")
+            && cn.exec("INSERT INTO GstType (ID, Type, Tname, stp, Cstp, vatyn, cstyn) VALUES (9, 9, 'NIL', 0, 0, 0, 0)")
+            && cn.exec("INSERT INTO gl_post (dbc, amount, partyd, partyC, nt, billno, date) VALUES "
+                       "('SALE', 'Amount', 'Pcode', 'PCodeC', 'D', 'Invno', 'Date')"));
+    for (int i = 1; i <= kPasses; ++i)
+        QVERIFY(cn.exec("INSERT INTO royal (Id, dbc, Date, rpno, Pcode, Icode, BTQty, Rate, Place, rateper, BILLNO) "
+                        "VALUES (?, 'ROYL', ?, ?, 100, 1, 10, 600, 'IDAR', 'T', '')",
+                        {i, DateToDb(may(1 + i % 28)), QString::number(100 + i)}));
+    auto cashBill = [&](int pass) {
+        billrun::CashBillRequest rq;
+        rq.cashAccount = 100;
+        rq.salesAccount = 900;
+        rq.taxTypeName = QStringLiteral("NIL");
+        rq.from = may(1);
+        rq.to = may(31);
+        rq.yearLabel = ls().YearLabel;
+        rq.royaltyPerTon = Decimal(50);
+        rq.passes.push_back({pass, Decimal(10), Decimal(600)});
+        return billrun::GenerateCashBills(CnYear(), rq);
+    };
+    for (int i = 1; i <= kPasses / 2; ++i)
+        QVERIFY(cashBill(i).ok);
+
+    const ConnectionParams params = GetConnectionParams(db.dbName());
+    QAtomicInt billing(1);
+    QStringList failures[2];
+    int rounds[2] = {0, 0};
+    QThread* renumberers[2];
+    for (int n = 0; n < 2; ++n) {
+        renumberers[n] = QThread::create([&, n] {
+            Connection c;
+            if (!c.open(params)) {
+                failures[n] << c.errorText();
+                return;
+            }
+            // At least twice each, and on while the bills are made.
+            while (rounds[n] < 2 || billing.loadAcquire()) {
+                const QString start = QString::number(1 + 1000 * (++rounds[n] % 3) + 100 * n);
+                const olderbills::RenumberResult r = olderbills::RenumberBooks(c, {{"SALE", start, "", true, true}});
+                if (!r.ok)
+                    failures[n] << r.error;
+            }
+        });
+        renumberers[n]->start();
+    }
+    QStringList runFailures;
+    for (int i = kPasses / 2 + 1; i <= kPasses; ++i) {
+        const billrun::Result r = cashBill(i);
+        if (!r.ok || r.bills.size() != 1)
+            runFailures << r.refusal.message + CnYear().errorText();
+    }
+    billing.storeRelease(0);
+    for (QThread* t : renumberers) {
+        QVERIFY(t->wait(120000));
+        delete t;
+    }
+    QVERIFY2(runFailures.isEmpty(), qPrintable(runFailures.join('\n')));
+    QVERIFY2(failures[0].isEmpty() && failures[1].isEmpty(), qPrintable((failures[0] + failures[1]).join('\n')));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale WHERE dbc = 'SALE'").toInt(), kPasses);
+    QCOMPARE(cn.scalar("SELECT COUNT(DISTINCT Invno) FROM Sale WHERE dbc = 'SALE'").toInt(), kPasses);
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM iled i JOIN Sale s ON s.Id = i.MastId WHERE i.dbc = 'SALE' "
+                       "AND i.Invno = s.Invno").toInt(),
+             kPasses);
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM gl_led g JOIN Sale s ON s.Id = g.mastid WHERE g.dbc = 'SALE' "
+                       "AND g.invno = s.Invno").toInt(),
+             kPasses);
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM royal r JOIN Sale s ON s.Chlno = r.rpno AND s.Date = r.Date "
+                       "WHERE s.dbc = 'SALE' AND r.BILLNO = s.Invno").toInt(),
+             kPasses);
 }
 
 QTEST_MAIN(TestOlderUtilities)

@@ -25,8 +25,10 @@ bool placeMasters(Connection& cn)
                        "VALUES (?, 'ROYL', ?, ?, ?, 1, ?, ?, ?, 'T', '')",
                        {id, DateToDb(day(5)), QString::number(700 + id), party, qty, qty, place});
     };
-    return cn.exec("INSERT INTO pmast (pcode, pname, actype, invtype, GSTNo) VALUES (900, 'MATERIAL SALES', 11, '', ''), "
-                   "(1, 'KIRAN', 1, 'TX', '24KIRAN'), (2, 'LALIT', 1, 'RT', ''), (3, 'MOHAN', 1, 'TX', '')")
+    return cn.exec("INSERT INTO pmast (pcode, pname, actype, invtype, GSTNo, fixpcode) VALUES "
+                   "(900, 'MATERIAL SALES', 11, '', '', ''), (1, 'KIRAN', 1, 'TX', '24KIRAN', ''), "
+                   "(2, 'LALIT', 1, 'RT', '', ''), (3, 'MOHAN', 1, 'TX', '', ''), "
+                   "(51, 'SGST PAYABLE', 5, '', '', '0SGS'), (52, 'CGST PAYABLE', 5, '', '', '0CGS')")
         && cn.exec("INSERT INTO imast (icode, iname, GST_P, SGST_P, CGST_P, spsmi) VALUES (1, 'GRIT', 5, 2.5, 2.5, 'G')")
         // Kiran's April rate at Idar; the April of the year before must not be taken.
         && cn.exec("INSERT INTO RATEMAST (PCODE, icode, Place, RatePer, date, Rate) VALUES "

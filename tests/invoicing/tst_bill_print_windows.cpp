@@ -133,6 +133,7 @@ private slots:
     void deleteRefusals();
     void drillDownOpensTheBill();
     void cartingBillsPrint();
+    void cartingBillsOfOneNumber();
     void memosPrint();
 };
 
@@ -456,6 +457,59 @@ void tst_bill_print_windows::cartingBillsPrint()
                                     QStringLiteral("HSN Code : 996791"), QStringLiteral("Gross Total 300.00"),
                                     QStringLiteral("+ SGST : 9.00 % 27.00"), QStringLiteral("Bill Amount 354.00")})
             QVERIFY2(page.contains(want), qPrintable(want + QStringLiteral("\n") + page));
+    }
+}
+
+// Two carting bills carrying one number, of two parties: the one chosen in
+// the list prints, each as itself.
+void tst_bill_print_windows::cartingBillsOfOneNumber()
+{
+    Setup s;
+    QVERIFY(s.ok);
+    Connection& cn = CnYear();
+    QVERIFY(cn.exec(QStringLiteral("INSERT INTO pmast (pcode, PName) VALUES (71, 'Kaveri Logistics'), (72, 'Tapi Movers')")));
+    for (int party : {71, 72}) {
+        older::CartingBill b;
+        b.invno = QStringLiteral("R00001");
+        b.date = QDate(2024, 5, 11);
+        b.pcode = party;
+        b.bamt = 300;
+        b.amount = 300;
+        QVERIFY(older::insertCartingBill(cn, b));
+        older::CartingLine l;
+        l.mastId = b.id;
+        l.invno = b.invno;
+        l.srno = 1;
+        l.site = party == 71 ? QStringLiteral("Plant to Kaveri") : QStringLiteral("Plant to Tapi");
+        l.trip = 1;
+        l.qty = 3;
+        l.rate = 100;
+        l.iamt = 300;
+        QVERIFY(older::insertCartingLine(cn, l));
+    }
+    SlipPrintRequest r;
+    r.PrintingName = r.FileName = r.xDbc = QStringLiteral("CSAL");
+    r.BillType = QStringLiteral("CARTING");
+    r.BillDate = QDate(2024, 5, 1);
+    for (const auto& [key, want, other] : {std::tuple{Qt::Key_Up, "Kaveri", "Tapi"}, {Qt::Key_Down, "Tapi", "Kaveri"}}) {
+        Ui::ScriptedUi ui;
+        auto d = open<frmBillPrinting>(r);
+        QCOMPARE(d->cmbFromBill->count(), 2);
+        // The first of the two chosen with the arrow keys (the list shows the last), then the second.
+        QVERIFY(qotest::WindowDriver::clickInto(d->cmbFromBill));
+        qotest::WindowDriver::key(Qt::Key_Up);
+        if (key == Qt::Key_Down)
+            qotest::WindowDriver::key(Qt::Key_Down);
+        qotest::WindowDriver::key(Qt::Key_Tab);
+        QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        const QStringList pages = pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 1);
+        const QString page = pages.first().simplified();
+        QVERIFY2(page.contains(QStringLiteral("M/s. %1").arg(QLatin1String(want))) && page.contains("Bill No. : R00001")
+                     && page.contains(QStringLiteral("Plant to %1").arg(QLatin1String(want)))
+                     && !page.contains(QLatin1String(other)),
+                 qPrintable(page));
     }
 }
 

@@ -25,8 +25,10 @@ bool fill(Connection& cn, int n)
 {
     TransactionGuard tr(cn);
     bool ok = tr.ok()
-        && cn.exec(QStringLiteral("INSERT INTO pmast (pcode, pname, actype, opbal, debit, credit, clbal) VALUES "
-                                  "(100000, 'CASH A/C', 10, 0, 0, 0, 0), (100001, 'SALES', 11, 0, 0, 0, 0)"))
+        && cn.exec(QStringLiteral("INSERT INTO pmast (pcode, pname, actype, fixpcode, opbal, debit, credit, clbal) VALUES "
+                                  "(100000, 'CASH A/C', 10, '', 0, 0, 0, 0), (100001, 'SALES', 11, '', 0, 0, 0, 0), "
+                                  "(100002, 'IGST', 5, '0IGS', 0, 0, 0, 0), (100003, 'SGST', 5, '0SGS', 0, 0, 0, 0), "
+                                  "(100004, 'CGST', 5, '0CGS', 0, 0, 0, 0)"))
         && cn.exec(QStringLiteral("INSERT INTO imast (icode, iname, GST_P, SGST_P, CGST_P, spsmi) VALUES (1, 'GRIT', 5, 2.5, 2.5, 'G')"))
         && cn.exec(QStringLiteral("INSERT INTO mmast (mcode, mname) VALUES (1, 'MINE')"))
         && cn.exec(QStringLiteral("INSERT INTO gl_post (dbc, amount, partyd, partyC, nt, billno, date) VALUES "

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "ledger/clsLedgerPosting.h"
 #include "older/OlderNumbers.h"
+#include "routines/Dates.h"
 
 namespace olderbills {
 
@@ -24,6 +25,20 @@ bool unpost(Connection& cn, int id, QString* error)
         return false;
     }
     return true;
+}
+
+// The trips a generated bill covers carry its number: those of its party
+// and period (its party's only, when it has no period). A deleted bill's
+// trips are left without a number, to be billed again.
+bool freeTrips(Connection& cn, const older::CartingBill& bill)
+{
+    if (bill.invno.trimmed().isEmpty())
+        return true;
+    SqlCond which(QStringLiteral("BILLNO = ? AND pcode = ?"), {bill.invno.trimmed(), bill.pcode});
+    if (bill.fDate.isValid() && bill.tDate.isValid())
+        which = which && SqlCond(cn.dialect().ident(QStringLiteral("date")) + QStringLiteral(" BETWEEN ? AND ?"),
+                                 {DateToDb(bill.fDate), DateToDb(bill.tDate)});
+    return cn.exec(QStringLiteral("UPDATE Carting SET BILLNO = ''") + which.where(), which.values);
 }
 
 } // namespace
@@ -82,8 +97,16 @@ CartingChange SaveCartingBill(Connection& cn, older::CartingBill& bill, QList<ol
 CartingChange DeleteCartingBill(Connection& cn, int id)
 {
     QString error;
-    if (!older::queueForNumbers(cn, QStringLiteral("CSAL")) || !unpost(cn, id, &error) ||
-        !older::deleteCartingLines(cn, id))
+    if (!older::queueForNumbers(cn, QStringLiteral("CSAL")))
+        return dbError(cn);
+    bool read = false;
+    const std::optional<older::CartingBill> bill = older::cartingBill(cn, id, &read);
+    if (!read)
+        return dbError(cn);
+    if (!bill)
+        return {CartingChange::Refused, CartingGoneMessage(), QStringLiteral("Error")};
+    // The trips it billed are free to be billed again.
+    if (!unpost(cn, id, &error) || !older::deleteCartingLines(cn, id) || !freeTrips(cn, *bill))
         return dbError(cn, error);
     bool found = false;
     if (!older::deleteCartingBill(cn, id, &found))

@@ -5,7 +5,8 @@
 // every bill already written, and two stations never keep the same number.
 // A rewrite or a delete first takes the bill's old ledger amounts back out
 // of the party balances, so the balances always hold one posting of the
-// bill as it stands.
+// bill as it stands. A deleted bill that was generated from carting trips
+// leaves its trips free to be billed again.
 #include "older/OlderCarting.h"
 
 #include <QString>

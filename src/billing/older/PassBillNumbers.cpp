@@ -1,55 +1,124 @@
 #include "PassBillNumbers.h"
 
 #include "Connection.h"
-#include "older/OlderPasses.h"
-#include "older/OlderSales.h"
+#include "routines/Dates.h"
+#include "routines/NextNumber.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <map>
+#include <vector>
 
 namespace olderbills {
 
 namespace {
 
-struct Cover {
-    QString billNo;
-    bool single = false; // written for this one pass
+struct PassRow {
+    int id = 0, pcode = 0, cashCode = 0;
+    QDate date;
+    QString billNo, place, rpno;
 };
 
-// The passes a bill covers, with the number they should carry.
-bool coverOf(Connection& cn, const older::OlderSale& bill, QHash<int, Cover>& covers, QHash<int, QString>& current)
+struct CoverBill {
+    QString invno;
+    QDate from, to;
+    QString place;
+    int cashCode = 0;
+};
+
+// Passes written per statement.
+constexpr int kChunk = 400;
+
+// A pass number that names no bill: no older bill of "SALE" and no memo
+// carries it.
+const char* const kNamesNoBill =
+    "COALESCE(r.BILLNO, '') <> '' "
+    "AND NOT EXISTS (SELECT 1 FROM Sale s WHERE s.dbc = 'SALE' AND s.Invno = r.BILLNO) "
+    "AND NOT EXISTS (SELECT 1 FROM Wsal w WHERE w.dbc = 'WSAL' AND w.invno = r.BILLNO)";
+
+QString singleKey(int pcode, const QDate& date, const QString& rpno)
 {
-    older::PassFilter f;
-    f.pcode = bill.pcode;
-    const bool single = !bill.chlno.trimmed().isEmpty();
-    if (single) {
-        f.from = f.to = bill.date;
-    } else {
-        if (!bill.fDate.isValid() || !bill.tDate.isValid())
-            return true; // no period: covers nothing
-        f.from = bill.fDate;
-        f.to = bill.tDate;
-        f.place = bill.place;
-        f.cashCode = bill.cashCode;
+    return QStringLiteral("%1|%2|%3").arg(pcode).arg(date.toJulianDay()).arg(rpno.trimmed());
+}
+
+// The bills that may cover a pass of the period: those written for one pass
+// of it, and the period bills whose period meets it, by account.
+class Covers {
+public:
+    bool read(Connection& cn, const QDate& from, const QDate& to)
+    {
+        return cn.forEachRow(
+            QStringLiteral("SELECT Invno, Pcode, Date, Chlno, FDate, tDate, Place, cashcode FROM Sale "
+                           "WHERE dbc = 'SALE' AND COALESCE(Pcode, 0) <> 0 "
+                           "AND ((COALESCE(Chlno, '') <> '' AND Date BETWEEN ? AND ?) "
+                           "OR (COALESCE(Chlno, '') = '' AND FDate <= ? AND tDate >= ?))"),
+            {DateToDb(from), DateToDb(to), DateToDb(to), DateToDb(from)}, [&](const QSqlQuery& q) {
+                const QString invno = q.value(0).toString().trimmed();
+                const int pcode = q.value(1).toInt();
+                const QString chlno = q.value(3).toString().trimmed();
+                if (!chlno.isEmpty()) {
+                    later(m_single[singleKey(pcode, DateFromDb(q.value(2)), chlno)], invno);
+                    return true;
+                }
+                const QDate f = DateFromDb(q.value(4));
+                const QDate t = DateFromDb(q.value(5));
+                if (f.isValid() && t.isValid())
+                    m_period[pcode].push_back({invno, f, t, q.value(6).toString().trimmed(), q.value(7).toInt()});
+                return true;
+            });
     }
-    QList<older::Pass> passes;
-    if (!older::passes(cn, f, &passes))
-        return false;
-    for (const older::Pass& p : passes) {
-        if (single && p.rpno.trimmed() != bill.chlno.trimmed())
-            continue;
-        current.insert(p.id, p.billNo);
-        Cover& c = covers[p.id];
-        if (c.single && !single)
-            continue;
-        // Bills come in number order: a later one of the same kind wins.
-        c = {bill.invno.trimmed(), single};
+
+    // The number of the bill covering the pass; "" when none does.
+    QString of(const PassRow& p) const
+    {
+        const auto single = m_single.constFind(singleKey(p.pcode, p.date, p.rpno));
+        if (single != m_single.constEnd())
+            return *single;
+        QString best;
+        const auto bills = m_period.constFind(p.pcode);
+        if (bills == m_period.constEnd())
+            return best;
+        for (const CoverBill& b : *bills) {
+            if (p.date < b.from || p.date > b.to)
+                continue;
+            if (!b.place.isEmpty() && b.place.compare(p.place.trimmed(), Qt::CaseInsensitive) != 0)
+                continue;
+            if (b.cashCode != 0 && b.cashCode != p.cashCode)
+                continue;
+            later(best, b.invno);
+        }
+        return best;
     }
+
+private:
+    // The later of two numbers wins.
+    static void later(QString& kept, const QString& number)
+    {
+        if (kept.isEmpty() || QString::compare(number, kept) > 0)
+            kept = number;
+    }
+
+    QHash<QString, QString> m_single;
+    QHash<int, std::vector<CoverBill>> m_period;
+};
+
+// Writes the numbers, the passes of one number a list at a time.
+bool write(Connection& cn, const std::map<QString, QVariantList>& byNumber)
+{
+    for (const auto& [number, ids] : byNumber)
+        for (qsizetype at = 0; at < ids.size(); at += kChunk) {
+            const QVariantList chunk = ids.mid(at, kChunk);
+            if (!cn.exec(QStringLiteral("UPDATE royal SET BILLNO = ? WHERE Id IN (%1)")
+                             .arg(QStringList(chunk.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                         QVariantList{number} + chunk))
+                return false;
+        }
     return true;
 }
 
-// billedOnly: a pass without a number keeps none, and a pass no bill covers
-// keeps the number it has.
+// billedOnly: only passes whose number names no bill, and a pass no bill
+// covers keeps its number; otherwise passes without a number too, and a
+// number no bill carries and none covers is cleared.
 ReProcessResult reStamp(Connection& cn, const QDate& from, const QDate& to, bool billedOnly)
 {
     ReProcessResult r;
@@ -58,38 +127,36 @@ ReProcessResult reStamp(Connection& cn, const QDate& from, const QDate& to, bool
         return r;
     };
     TransactionGuard tr(cn);
-    if (!tr.ok())
+    if (!tr.ok() || !QueueForKeys(cn, QStringLiteral("Sale"), QStringLiteral("Id")))
         return failed();
-    // Every pass of the period starts uncovered.
-    older::PassFilter period;
-    period.from = from;
-    period.to = to;
-    QList<older::Pass> passes;
-    if (!older::passes(cn, period, &passes))
+    const QString which = billedOnly ? QString::fromLatin1(kNamesNoBill)
+                                     : QStringLiteral("COALESCE(r.BILLNO, '') = '' OR (%1)").arg(QLatin1String(kNamesNoBill));
+    std::vector<PassRow> passes;
+    const bool read = cn.forEachRow(
+        QStringLiteral("SELECT r.Id, r.Pcode, r.cashcode, r.Date, r.BILLNO, r.Place, r.rpno FROM royal r "
+                       "WHERE r.dbc = 'ROYL' AND r.Date BETWEEN ? AND ? AND (%1)")
+            .arg(which),
+        {DateToDb(from), DateToDb(to)}, [&](const QSqlQuery& q) {
+            passes.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), DateFromDb(q.value(3)),
+                              q.value(4).toString(), q.value(5).toString(), q.value(6).toString()});
+            return true;
+        });
+    if (!read)
         return failed();
-    QHash<int, QString> current;
-    QHash<int, Cover> covers;
-    for (const older::Pass& p : passes) {
-        current.insert(p.id, p.billNo);
-        covers.insert(p.id, Cover());
-    }
-    QList<older::OlderSale> bills;
-    if (!older::olderSales(cn, QStringLiteral("SALE"), from, to, &bills))
-        return failed();
-    for (const older::OlderSale& b : bills)
-        if (b.pcode != 0 && !coverOf(cn, b, covers, current))
+    std::map<QString, QVariantList> byNumber;
+    if (!passes.empty()) {
+        Covers covers;
+        if (!covers.read(cn, from, to))
             return failed();
-    // Written in pass order, only where the number changes.
-    const std::map<int, Cover> ordered(covers.keyValueBegin(), covers.keyValueEnd());
-    for (const auto& [id, cover] : ordered) {
-        const QString now = current.value(id);
-        if (now == cover.billNo || (billedOnly && (now.trimmed().isEmpty() || cover.billNo.isEmpty())))
-            continue;
-        if (!older::stampBillNo(cn, id, cover.billNo))
-            return failed();
-        ++r.passesChanged;
+        for (const PassRow& p : passes) {
+            const QString number = covers.of(p);
+            if (number == p.billNo || (billedOnly && number.isEmpty()))
+                continue;
+            byNumber[number] << p.id;
+            ++r.passesChanged;
+        }
     }
-    if (!tr.commit())
+    if (!write(cn, byNumber) || !tr.commit())
         return failed();
     r.ok = true;
     return r;

@@ -1,15 +1,23 @@
 #pragma once
 // Renumbering of voucher books (ReNumVoucher): the documents of a book get
 // consecutive numbers in date order from a start number, and every row that
-// refers to a document by its number follows: the ledger lines (gl_led),
-// item lines (iled), settled bills (bills) and the book's further detail
-// table, by the old number kept in DummyInv, and the passes and carting
-// trips that carry a bill's number (royal.BILLNO, Carting.BILLNO).
+// belongs to a document follows it: the ledger lines (gl_led), item lines
+// (iled), settled bills (bills) and the book's further detail table by the
+// document's key (mastid; a further table without one by the old number,
+// where a single document had it), and the passes and carting trips that
+// carry a bill's number (royal.BILLNO, Carting.BILLNO). Where several
+// documents shared an old number, each pass or trip follows the one that
+// covers it (its pass, or its account, place, customer and period). Every
+// row keeps its old number in DummyInv.
 //
-// Only the book's own rows (its document code) are renumbered. A book's
-// table and further table must be tables of the year database with the
-// columns the renumbering uses; a book that names anything else is refused
-// before anything is changed. Everything runs in one transaction.
+// The documents are read first, their new numbers worked out, and each
+// table is then written by a statement or two for the whole book. Only the
+// book's own rows (its document code) are renumbered. A book's table and
+// further table must be tables of the year database with the columns the
+// renumbering uses; a book that names anything else is refused before
+// anything is changed. Everything runs in one transaction, in turn with the
+// other writers of the books' tables (the bill runs, the carting entry and
+// re-processing wait for it, and it for them).
 #include <QList>
 #include <QString>
 

@@ -42,7 +42,8 @@ struct Target {
 
 struct Refusal {
     QString message;
-    QString title;
+    QString title;       // "" the program's own
+    bool notice = false; // told with the information icon, not as an error
     bool isEmpty() const { return message.isEmpty(); }
 };
 

@@ -87,12 +87,7 @@ std::vector<CartingParty> CartingParties(Connection& cn, const QDate& from, cons
 
 QString NextCartingNumber(Connection& cn, QChar series, bool* ok)
 {
-    return older::proposedNumber(cn, older::cartingRunSeries(series), ok);
-}
-
-bool CartingNumberTaken(Connection& cn, const QString& number, QChar series, bool* ok)
-{
-    return older::numberTaken(cn, older::cartingRunSeries(series), number, 0, ok);
+    return ProposedNumber(cn, older::cartingRunSeries(series), ok);
 }
 
 Result GenerateCartingBills(Connection& cn, const CartingRequest& rq)

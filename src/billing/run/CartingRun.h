@@ -30,8 +30,6 @@ std::vector<CartingParty> CartingParties(Connection& cn, const QDate& from, cons
 
 // The next number of a series ('T' or 'R'): T00001 for the first bill.
 QString NextCartingNumber(Connection& cn, QChar series, bool* ok = nullptr);
-// A carting bill of the series carries the number.
-bool CartingNumberTaken(Connection& cn, const QString& number, QChar series, bool* ok = nullptr);
 
 // One run of trips of a truck, place and rate unit.
 struct CartingLine {

@@ -16,7 +16,7 @@ namespace billrun {
 namespace {
 
 struct PassRow {
-    int id = 0, icode = 0;
+    int id = 0, icode = 0, pcode = 0;
     QDate date;
     QString rpno, truck, party, place, ratePer, spsmi;
     Decimal gstP, sgstP, cgstP;
@@ -37,7 +37,7 @@ bool readPasses(Connection& cn, const std::vector<CashBillRequest::Pass>& ticked
         keys << ticked[i].id;
     return cn.forEachRow(
         QStringLiteral("SELECT r.Id, r.Icode, r.Date, r.rpno, r.TrNo, r.RMK1, r.Place, r.rateper, i.spsmi, i.GST_P, "
-                       "i.SGST_p, i.CGST_p, r.dbc FROM royal r LEFT JOIN imast i ON i.icode = r.Icode "
+                       "i.SGST_p, i.CGST_p, r.dbc, r.Pcode FROM royal r LEFT JOIN imast i ON i.icode = r.Icode "
                        "WHERE r.Id IN (%1)")
             .arg(QStringList(keys.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
         keys, [&](const QSqlQuery& q) {
@@ -45,6 +45,7 @@ bool readPasses(Connection& cn, const std::vector<CashBillRequest::Pass>& ticked
                 return true;
             (*out)[q.value(0).toInt()] = {q.value(0).toInt(),
                                           q.value(1).toInt(),
+                                          q.value(13).toInt(),
                                           DateFromDb(q.value(2)),
                                           q.value(3).toString(),
                                           q.value(4).toString(),
@@ -57,6 +58,32 @@ bool readPasses(Connection& cn, const std::vector<CashBillRequest::Pass>& ticked
                                           Decimal::fromVariant(q.value(11))};
             return true;
         });
+}
+
+// The GST the ticked passes' bills charge: the tax type's parts of the
+// materials of the passes billed at an amount.
+bool gstCharged(Connection& cn, const billtax::SaleTaxType& type, const std::vector<CashBillRequest::Pass>& ticked,
+                GstCharged* out)
+{
+    QVariantList keys;
+    for (const CashBillRequest::Pass& p : ticked)
+        if (p.rate > Decimal(0) && p.weight > Decimal(0))
+            keys << p.id;
+    for (qsizetype at = 0; at < keys.size(); at += qsizetype(kPassChunk)) {
+        const QVariantList chunk = keys.mid(at, qsizetype(kPassChunk));
+        const bool read = cn.forEachRow(
+            QStringLiteral("SELECT DISTINCT i.SGST_p, i.CGST_p, i.GST_P FROM royal r JOIN imast i ON i.icode = r.Icode "
+                           "WHERE r.dbc = 'ROYL' AND r.Id IN (%1)")
+                .arg(QStringList(chunk.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+            chunk, [&](const QSqlQuery& q) {
+                out->add(billtax::MaterialTaxPercents(type, Decimal::fromVariant(q.value(0)),
+                                                      Decimal::fromVariant(q.value(1)), Decimal::fromVariant(q.value(2))));
+                return true;
+            });
+        if (!read)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -96,7 +123,7 @@ std::vector<CashPass> CashPasses(Connection& cn, int cashAccount, const QDate& f
 
 QString NextCashBillNumber(Connection& cn, const QString& yearLabel, bool* ok)
 {
-    return older::proposedNumber(cn, older::cashBillSeries(yearLabel), ok);
+    return ProposedNumber(cn, older::cashBillSeries(yearLabel), ok);
 }
 
 CashLine CashLineOf(const Decimal& weight, const Decimal& rate, const Decimal& materialGstP, bool chargesGst,
@@ -123,6 +150,15 @@ Result GenerateCashBills(Connection& cn, const CashBillRequest& rq, billtax::Sum
         r.refusal = {QStringLiteral("Select a valid Tax Type."), QStringLiteral("Invalid Tax Type")};
         return r;
     }
+    // The ledger accounts of the GST the bills charge, before anything is planned.
+    GstCharged charged;
+    Result early;
+    if (!gstCharged(cn, tax.type, rq.passes, &charged) || !GstAccountsDefined(cn, charged, &early.refusal)) {
+        early.dbError = true;
+        return early;
+    }
+    if (!early.refusal.isEmpty())
+        return early;
     const bool chargesGst = tax.type.vatyn || tax.type.cstyn;
     const Planner plan = [&](Connection& c, Plan* out) {
         std::map<int, PassRow> read;
@@ -136,6 +172,11 @@ Result GenerateCashBills(Connection& cn, const CashBillRequest& rq, billtax::Sum
             if (found == read.end())
                 continue; // gone since it was listed
             const PassRow& p = found->second;
+            // A pass is billed to its own account only.
+            if (p.pcode != rq.cashAccount) {
+                out->skipped << QStringLiteral("Pass No %1 is not a pass of the cash account; no bill made.").arg(p.rpno);
+                continue;
+            }
             const billtax::TaxPercents pc = billtax::MaterialTaxPercents(tax.type, p.sgstP, p.cgstP, p.gstP);
             const CashLine line = CashLineOf(ticked.weight, ticked.rate, p.gstP, chargesGst, rq.royaltyPerTon);
             billtax::SummaryTotalsInput in;

@@ -76,7 +76,7 @@ std::vector<CashCustomerRow> CashCustomersToBill(Connection& cn, const QDate& fr
 
 QString NextCashCustomerNumber(Connection& cn, QChar series, bool* ok)
 {
-    return older::proposedNumber(cn, older::cashCustomerSeries(series), ok);
+    return ProposedNumber(cn, older::cashCustomerSeries(series), ok);
 }
 
 Decimal CashCustomerRate(const Decimal& passRate, const Decimal& vatPercent)

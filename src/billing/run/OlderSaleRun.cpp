@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "older/OlderFields.h"
+#include "older/OlderMasters.h"
 #include "routines/Numbers.h"
 #include "tax/Rounding.h"
 
@@ -26,52 +27,33 @@ Target OlderSaleTarget()
     return t;
 }
 
-int BillBookOf(const QString& number)
+void GstCharged::add(const billtax::TaxPercents& p)
 {
-    return int(ValInt(number.trimmed().mid(1)) / 100) + 1;
+    igst = igst || p.igstP > Decimal(0);
+    sgst = sgst || p.sgstP > Decimal(0);
+    cgst = cgst || p.cgstP > Decimal(0);
 }
 
-namespace {
-
-// The number after one of a series: its digits plus one, as wide as they were.
-QString followingNumber(const older::NumberSeries& s, const QString& number)
+bool GstAccountsDefined(Connection& cn, const GstCharged& charged, Refusal* missing)
 {
-    const QString digits = number.mid(s.prefix.size(), number.size() - s.prefix.size() - s.suffix.size());
-    const QString next = QString::number(digits.toLongLong() + 1);
-    return s.prefix + next.rightJustified(digits.size(), QLatin1Char('0')) + s.suffix;
-}
-
-} // namespace
-
-Numbering SeriesNumbering(const older::NumberSeries& series, const QString& firstNumber, bool numberProposed,
-                          bool withBook)
-{
-    // Once the series has been read inside the run (the other stations
-    // waiting until it commits), each later number follows the one before.
-    auto previous = std::make_shared<QString>();
-    return [=](Connection& cn, int index, Number* out, Refusal* refusal) {
+    const struct {
+        bool charged;
+        const char *code, *name;
+    } accounts[] = {{charged.igst, "0IGS", "IGST"}, {charged.sgst, "0SGS", "SGST"}, {charged.cgst, "0CGS", "CGST"}};
+    for (const auto& a : accounts) {
+        if (!a.charged)
+            continue;
         bool ok = false;
-        if (index == 0 && !numberProposed && !firstNumber.trimmed().isEmpty()) {
-            if (older::numberTaken(cn, series, firstNumber, 0, &ok) || !ok) {
-                if (ok)
-                    *refusal = {QStringLiteral("This Invoice No Already Exists. Enter Some Other value for Invoice No"),
-                                QStringLiteral("Stop !!!")};
-                return false;
-            }
-            out->number = firstNumber.trimmed();
-        } else if (!previous->isEmpty()) {
-            out->number = followingNumber(series, *previous);
-        } else {
-            out->number = older::takeNumber(cn, series, &ok);
-            if (!ok)
-                return false;
+        const std::optional<older::Party> account = older::partyWithFixCode(cn, QLatin1String(a.code), &ok);
+        if (!ok)
+            return false;
+        if (!account || account->pcode < 1) {
+            *missing = {QStringLiteral("Define %1 A/c In Party Master With Fix Code").arg(QLatin1String(a.name)),
+                        QString(), true};
+            return true;
         }
-        // A typed first number may lie below the series: the next is read again.
-        *previous = index == 0 && !numberProposed ? QString() : out->number;
-        if (withBook)
-            out->columns = RowValues{{QStringLiteral("BillBookNo"), BillBookOf(out->number)}};
-        return true;
-    };
+    }
+    return true;
 }
 
 bool OlderSaleTotals(const billtax::SummaryTotals& t, const billtax::SummaryTotalsInput& in, bool intraState,

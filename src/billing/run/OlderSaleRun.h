@@ -3,8 +3,8 @@
 // of royal: where they are written (Sale and iled, the passes marked by
 // BILLNO, the bill posted as SALE), how a series of them is numbered, and
 // the totals and GST slots of such a bill's header.
-#include "older/OlderNumbers.h"
 #include "run/BillRun.h"
+#include "run/RunNumbers.h"
 #include "tax/SummaryBill.h"
 
 #include <QString>
@@ -15,17 +15,19 @@ namespace billrun {
 
 Target OlderSaleTarget();
 
-// The bill book of a number: the digits after its first character divided
-// by 100, whole part, plus one (1 to 99 book 1, 100 to 199 book 2).
-int BillBookOf(const QString& number);
+// Which of IGST, SGST and CGST the bills of a run charge.
+struct GstCharged {
+    bool igst = false, sgst = false, cgst = false;
+    // A line at a material's percentages that has an amount.
+    void add(const billtax::TaxPercents& p);
+};
 
-// Numbers a run of one series: the first bill takes a typed number when it
-// is free (a taken one refuses the run), a proposed one gives way to the
-// next number of the series as it stands once the other stations' bills are
-// in; every later bill takes the next number. With withBook, BillBookNo
-// goes with each number.
-Numbering SeriesNumbering(const older::NumberSeries& series, const QString& firstNumber, bool numberProposed,
-                          bool withBook);
+// Before a run plans anything: the first of the IGST, SGST and CGST
+// accounts (fixed codes 0IGS, 0SGS, 0CGS) that its bills charge and the
+// ledger has no account for, told in *missing ("Define IGST A/c In Party
+// Master With Fix Code"); left empty when each is there. False on a
+// database error.
+bool GstAccountsDefined(Connection& cn, const GstCharged& charged, Refusal* missing);
 
 // The header's totals and its five GST slots (vaton, vatp, vata, avatp,
 // avata 1 to 5: SGST and CGST within the state, IGST otherwise). A GST

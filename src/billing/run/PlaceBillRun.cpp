@@ -36,6 +36,24 @@ bool placeGroups(Connection& cn, const PlaceBillRequest& rq, const PlaceRow& row
                          });
 }
 
+// The GST the row's bill charges: the tax type's parts of the materials of
+// its unbilled passes that have a quantity.
+bool gstCharged(Connection& cn, const PlaceBillRequest& rq, const billtax::SaleTaxType& type, const PlaceRow& row,
+                GstCharged* out)
+{
+    const QString qty = rq.royaltyTons ? QStringLiteral("r.BTQty") : QStringLiteral("r.Qty");
+    return cn.forEachRow(QStringLiteral("SELECT DISTINCT b.SGST_P, b.CGST_P, b.GST_P FROM royal r JOIN imast b ON b.icode = r.Icode "
+                                        "WHERE COALESCE(r.BILLNO, '') = '' AND r.Place = ? AND r.Date BETWEEN ? AND ? "
+                                        "AND r.Pcode = ? AND r.dbc = 'ROYL' AND %1 > 0")
+                             .arg(qty),
+                         {row.place, DateToDb(rq.from), DateToDb(rq.to), row.pcode}, [&](const QSqlQuery& q) {
+                             out->add(billtax::MaterialTaxPercents(type, Decimal::fromVariant(q.value(0)),
+                                                                   Decimal::fromVariant(q.value(1)),
+                                                                   Decimal::fromVariant(q.value(2))));
+                             return true;
+                         });
+}
+
 } // namespace
 
 std::vector<PlaceRow> PlaceRows(Connection& cn, const QDate& from, const QDate& to, bool withoutPassNo, bool* ok)
@@ -58,7 +76,7 @@ std::vector<PlaceRow> PlaceRows(Connection& cn, const QDate& from, const QDate& 
 
 QString NextPlaceBillNumber(Connection& cn, const QString& yearLabel, bool* ok)
 {
-    return older::proposedNumber(cn, older::placeBillSeries(yearLabel), ok);
+    return ProposedNumber(cn, older::placeBillSeries(yearLabel), ok);
 }
 
 Decimal PlaceNetRate(const Decimal& rate, const Decimal& gstP, bool chargesGst, const Decimal& royaltyPerTon)
@@ -75,16 +93,29 @@ Result GeneratePlaceBills(Connection& cn, const PlaceBillRequest& rq, billtax::S
         early.refusal = {QStringLiteral("Should be greater than 01-07-2017"), QStringLiteral("GST Bill")};
         return early;
     }
-    for (const PlaceRow& r : rq.rows)
-        if (r.invType == QLatin1String("TX") && r.gstNo.trimmed().isEmpty()) {
-            early.refusal = {QStringLiteral("Enter Tin No Of ") + r.name, QStringLiteral("Valid Tin No")};
-            return early;
-        }
     billtax::SaleTaxRows tax;
     if (!billtax::LoadSaleTaxRows(cn, rq.taxTypeName, &tax)) {
         early.dbError = true;
         return early;
     }
+    // The ledger accounts of the GST the bills charge, before anything is planned.
+    GstCharged charged;
+    for (const PlaceRow& r : rq.rows)
+        if (!gstCharged(cn, rq, tax.type, r, &charged)) {
+            early.dbError = true;
+            return early;
+        }
+    if (!GstAccountsDefined(cn, charged, &early.refusal)) {
+        early.dbError = true;
+        return early;
+    }
+    if (!early.refusal.isEmpty())
+        return early;
+    for (const PlaceRow& r : rq.rows)
+        if (r.invType == QLatin1String("TX") && r.gstNo.trimmed().isEmpty()) {
+            early.refusal = {QStringLiteral("Enter Tin No Of ") + r.name, QStringLiteral("Valid Tin No")};
+            return early;
+        }
     const bool chargesGst = tax.type.vatyn || tax.type.cstyn;
     const Planner plan = [&](Connection& c, Plan* out) {
         // The numbers passes of the period already carry follow the bills

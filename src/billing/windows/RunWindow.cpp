@@ -10,6 +10,7 @@
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
 #include "routines/Validation.h"
+#include "run/RunNumbers.h"
 #include "entry/WaitCursor.h"
 #include "settings/ReportSettings.h"
 
@@ -126,7 +127,8 @@ bool tellOutcome(const billrun::Result& result)
         if (result.dbError)
             ClsEntry().GenerateErr(CnYear());
         else
-            Ui::MsgBox(result.refusal.message, Ui::Icon::Critical, Ui::Buttons::Ok, result.refusal.title);
+            Ui::MsgBox(result.refusal.message, result.refusal.notice ? Ui::Icon::Information : Ui::Icon::Critical,
+                       Ui::Buttons::Ok, result.refusal.title);
         return false;
     }
     for (const billrun::AppliedBill& b : result.bills)
@@ -289,9 +291,16 @@ void RunWindow::usePeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate)
     m_billDate = billDate;
 }
 
-void RunWindow::useNumber(QLineEdit* number)
+void RunWindow::useNumber(QLineEdit* number, const QString& table)
 {
     connect(number, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
+    if (table.isEmpty())
+        return;
+    masters::onLeave(number, [number, table] {
+        bool ok = false;
+        if (billrun::NumberInBook(CnYear(), table, number->text(), 0, &ok))
+            Ui::MsgBox(billrun::NumberTakenMessage(), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
+    });
 }
 
 void RunWindow::fillChoosingFirst(QComboBox* box, const QString& sql, const QString& idField)

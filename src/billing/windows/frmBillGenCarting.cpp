@@ -55,13 +55,7 @@ frmBillGenCarting::frmBillGenCarting(QWidget* parent)
                              &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });
     runwindow::connectPeriod(txtFDate, txtTDate, txtBillDate, [this] { listParties(); });
     usePeriod(txtFDate, txtTDate, txtBillDate);
-    useNumber(txtInvNo);
-    masters::onLeave(txtInvNo, [this] {
-        bool ok = false;
-        if (billrun::CartingNumberTaken(CnYear(), txtInvNo->text(), series(), &ok))
-            Ui::MsgBox(QStringLiteral("This Invoice No Already Exists. Enter Some Other value for Invoice No"),
-                       Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
-    });
+    useNumber(txtInvNo, QStringLiteral("CSAL"));
 }
 
 void frmBillGenCarting::firstShown()

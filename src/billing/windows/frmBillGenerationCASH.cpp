@@ -49,7 +49,7 @@ frmBillGenerationCASH::frmBillGenerationCASH(QWidget* parent)
                              &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });
     runwindow::connectPeriod(txtFDate, txtTDate, txtBillDate, [this] { listCustomers(); });
     usePeriod(txtFDate, txtTDate, txtBillDate);
-    useNumber(txtInvno);
+    useNumber(txtInvno, QStringLiteral("Sale"));
 }
 
 void frmBillGenerationCASH::firstShown()

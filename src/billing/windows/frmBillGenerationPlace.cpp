@@ -59,7 +59,7 @@ frmBillGenerationPlace::frmBillGenerationPlace(QWidget* parent)
                              &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });
     runwindow::connectPeriod(txtFDate, txtTDate, txtBillDate, [this] { listRows(); });
     usePeriod(txtFDate, txtTDate, txtBillDate);
-    useNumber(txtInvno);
+    useNumber(txtInvno, QStringLiteral("Sale"));
 }
 
 void frmBillGenerationPlace::firstShown()

@@ -119,7 +119,8 @@ void frmCashBillGen::listPasses()
         return;
     }
     bool ok = false;
-    const auto passes = billrun::CashPasses(CnYear(), cashAccount(), ParseDate(txtFDate->text()),
+    m_listedAccount = cashAccount();
+    const auto passes = billrun::CashPasses(CnYear(), m_listedAccount, ParseDate(txtFDate->text()),
                                             ParseDate(txtTDate->text()), &ok);
     fillList<billrun::CashPass>(
         grdReport, ok, passes,
@@ -149,7 +150,8 @@ void frmCashBillGen::cmdDetail_Click()
     if (IsBlankField(cmbPcodec, QStringLiteral("Sales A/c")))
         return;
     billrun::CashBillRequest rq;
-    rq.cashAccount = cashAccount();
+    // The account whose passes were listed, whatever the box shows now.
+    rq.cashAccount = m_listedAccount;
     rq.salesAccount = cmbPcodec->currentData().toInt();
     rq.taxTypeName = cmbType->currentText();
     rq.from = ParseDate(txtFDate->text());

@@ -41,6 +41,8 @@ protected:
 private:
     enum Col { ColSelect, ColDate, ColMine, ColPass, ColTruck, ColMaterial, ColWeight, ColParty, ColRate, ColAmount };
     int cashAccount() const;
+    // The cash account whose passes the list shows: the one billed.
+    int m_listedAccount = 0;
     void showNextNumber();
     void passEdited(int row, int col);
 };

@@ -8,13 +8,13 @@
 
 namespace invoices {
 
-QStringList cartingBillNumbers(Connection& cn, const QDate& from, const QDate& to)
+QList<CartingBillEntry> cartingBillList(Connection& cn, const QDate& from, const QDate& to)
 {
     QList<older::CartingBill> bills;
-    QStringList out;
+    QList<CartingBillEntry> out;
     if (older::cartingBills(cn, from, to, &bills))
         for (const older::CartingBill& b : bills)
-            out << b.invno;
+            out.append({b.id, b.invno});
     return out;
 }
 
@@ -31,7 +31,7 @@ QStringList cartingTerms(Connection& cn)
 
 } // namespace
 
-std::optional<CartingBillRecord> readCartingBill(Connection& cn, const QString& invno, QString* error)
+std::optional<CartingBillRecord> readCartingBill(Connection& cn, int id, QString* error)
 {
     const auto failed = [&]() -> std::optional<CartingBillRecord> {
         if (error)
@@ -39,14 +39,7 @@ std::optional<CartingBillRecord> readCartingBill(Connection& cn, const QString& 
         return std::nullopt;
     };
     bool ok = false;
-    const QVariant id = cn.scalar(QStringLiteral("SELECT Id FROM CSAL WHERE dbc = 'CSAL' AND invno = ? ORDER BY Id DESC") +
-                                      cn.dialect().limit(1),
-                                  {invno}, &ok);
-    if (!ok)
-        return failed();
-    if (!id.isValid() || id.isNull())
-        return std::nullopt;
-    const std::optional<older::CartingBill> bill = older::cartingBill(cn, id.toInt(), &ok);
+    const std::optional<older::CartingBill> bill = older::cartingBill(cn, id, &ok);
     if (!ok)
         return failed();
     if (!bill)

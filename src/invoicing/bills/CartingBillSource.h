@@ -12,11 +12,17 @@ class Connection;
 
 namespace invoices {
 
-// The numbers of the carting bills dated in the period, in date and number
-// order.
-QStringList cartingBillNumbers(Connection& cn, const QDate& from, const QDate& to);
-// The carting bill of that number (the latest of several); none when there
-// is none or on a database error (*error set).
-std::optional<CartingBillRecord> readCartingBill(Connection& cn, const QString& invno, QString* error = nullptr);
+// A carting bill as the print lists offer it: its number, and its key,
+// by which it is read (two bills may carry one number).
+struct CartingBillEntry {
+    int id = 0;
+    QString number;
+};
+
+// The carting bills dated in the period, in date and number order.
+QList<CartingBillEntry> cartingBillList(Connection& cn, const QDate& from, const QDate& to);
+// The carting bill of that key; none when there is none or on a database
+// error (*error set).
+std::optional<CartingBillRecord> readCartingBill(Connection& cn, int id, QString* error = nullptr);
 
 } // namespace invoices

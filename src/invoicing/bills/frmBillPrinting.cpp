@@ -34,20 +34,42 @@ const BillColumn kDialogColumns[] = {
 
 } // namespace
 
-QStringList rangeOf(const QStringList& list, const QString& from, const QString& to)
+namespace {
+
+// The positions from i to j of a list of n entries, walking towards j
+// whichever way it lies; to the end when j is not in it, none when i is not.
+QList<qsizetype> rangePositions(qsizetype n, qsizetype i, qsizetype j)
 {
-    const qsizetype i = list.indexOf(from);
+    QList<qsizetype> out;
     if (i < 0)
-        return {};
-    const qsizetype j = list.indexOf(to);
+        return out;
     if (j < 0)
-        return list.mid(i);
-    QStringList out;
+        j = n - 1;
     for (qsizetype k = i;; k += j >= i ? 1 : -1) {
-        out << list.at(k);
+        out << k;
         if (k == j)
             break;
     }
+    return out;
+}
+
+// Where a range box stands in its list: the entry chosen when the box still
+// shows it, else the first entry of the text typed.
+qsizetype entryOf(const QComboBox* box)
+{
+    const int at = box->currentIndex();
+    if (at >= 0 && box->itemText(at) == box->currentText())
+        return at;
+    return box->findText(box->currentText());
+}
+
+} // namespace
+
+QStringList rangeOf(const QStringList& list, const QString& from, const QString& to)
+{
+    QStringList out;
+    for (qsizetype k : rangePositions(list.size(), list.indexOf(from), list.indexOf(to)))
+        out << list.at(k);
     return out;
 }
 
@@ -101,20 +123,24 @@ void frmBillPrinting::setSlipPrint(const SlipPrintRequest& request)
     setCompleted(cmbToBill, shown);
 }
 
-// The bills of the period: sales bills, carting bills or memos.
+// The bills of the period: sales bills, carting bills (each entry keeping
+// its bill's key) or memos.
 void frmBillPrinting::fillLists()
 {
     QStringList numbers;
+    QList<CartingBillEntry> carted;
     if (sales())
         numbers = SalesBillReader(CnYear(), ls().YearCode).numbers(ParseDate(txtFDate->text()),
                                                                   ParseDate(txtTDate->text()));
     else if (carting())
-        numbers = cartingBillNumbers(CnYear(), ParseDate(txtFDate->text()), ParseDate(txtTDate->text()));
+        carted = cartingBillList(CnYear(), ParseDate(txtFDate->text()), ParseDate(txtTDate->text()));
     else
         numbers = memoBillNumbers(CnYear(), ParseDate(txtFDate->text()), ParseDate(txtTDate->text()));
     for (QComboBox* c : {cmbFromBill, cmbToBill}) {
         c->clear();
         c->addItems(numbers);
+        for (const CartingBillEntry& b : carted)
+            c->addItem(b.number, b.id);
         c->setCurrentIndex(c->count() - 1);
     }
 }
@@ -146,8 +172,13 @@ void frmBillPrinting::run(bool print)
         return;
     }
     if (carting()) {
-        panel->runAny(print, runNumbers(), [](const QString& number) -> std::optional<PrintableBill> {
-            const std::optional<CartingBillRecord> bill = readCartingBill(CnYear(), number);
+        // Each bill of the range read by its key.
+        QStringList keys;
+        if (!chkSelect->isChecked())
+            for (qsizetype k : rangePositions(cmbFromBill->count(), entryOf(cmbFromBill), entryOf(cmbToBill)))
+                keys << cmbFromBill->itemData(int(k)).toString();
+        panel->runAny(print, keys, [](const QString& key) -> std::optional<PrintableBill> {
+            const std::optional<CartingBillRecord> bill = readCartingBill(CnYear(), key.toInt());
             if (!bill)
                 return std::nullopt;
             return PrintableBill{bill->invoiceNo, {}, [b = *bill](slips::SlipJob& job, const InvoiceOptions& o) {
@@ -168,8 +199,13 @@ void frmBillPrinting::run(bool print)
 
 bool frmBillPrinting::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == cmbFromBill && event->type() == QEvent::FocusOut && !cmbFromBill->currentText().isEmpty())
+    if (watched == cmbFromBill && event->type() == QEvent::FocusOut && !cmbFromBill->currentText().isEmpty()) {
+        // The same entry (of bills sharing a number, the one chosen).
+        const qsizetype at = entryOf(cmbFromBill);
+        if (at >= 0 && at < cmbToBill->count())
+            cmbToBill->setCurrentIndex(int(at));
         cmbToBill->setEditText(cmbFromBill->currentText());
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -1,0 +1,347 @@
+// The bill runs over royalty passes and carting trips, driven through their
+// windows on both engines as a clerk uses them over a month: the numbers a
+// run gives (a typed first number above the series or equal to the one
+// proposed, numbers another kind of bill took in the same table), and the
+// bill each pass carries after runs for two parties over one period, a cash
+// bill then a cash-customer run, and a re-processing of half a bill's period.
+#include "BillFixture.h"
+#include "RunDriver.h"
+#include "Ui.h"
+#include "windows/frmBillGenCarting.h"
+#include "windows/frmBillGenerationCASH.h"
+#include "windows/frmBillGenerationPlace.h"
+#include "windows/frmCashBillGen.h"
+#include "windows/frmReProcessSales.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace billfix;
+
+namespace {
+
+// Cash account 100, sales account 900, parties KIRAN, LALIT and MOHAN (retail
+// parties, rated 600 a ton at Idar and at Himat), the SGST and CGST accounts,
+// GRIT at 5 % GST (and 4 + 1 % VAT), cash customers ANIL, BHAVIN and CHIRAG;
+// royalty 50 a ton.
+bool masters(Connection& cn)
+{
+    ls().CompanyUperT = 50;
+    bool ok = cn.exec("INSERT INTO pmast (pcode, pname, actype, invtype, fixpcode) VALUES (100, 'CASH A/C', 10, '', ''), "
+                      "(900, 'MATERIAL SALES', 11, '', ''), (1, 'KIRAN', 1, 'RT', ''), (2, 'LALIT', 1, 'RT', ''), "
+                      "(3, 'MOHAN', 1, 'RT', ''), (51, 'SGST PAYABLE', 5, '', '0SGS'), (52, 'CGST PAYABLE', 5, '', '0CGS')")
+        && cn.exec("INSERT INTO imast (icode, iname, GST_P, SGST_P, CGST_P, vattax, vattax1, OrderNo, SALESRATE, spsmi) "
+                   "VALUES (1, 'GRIT', 5, 2.5, 2.5, 4, 1, 1, 550, 'G')")
+        && cn.exec("INSERT INTO mmast (mcode, mname) VALUES (1, 'NORTH MINE')")
+        && cn.exec("INSERT INTO CASHmast (ID, name) VALUES (1, 'ANIL'), (2, 'BHAVIN'), (3, 'CHIRAG')")
+        && cn.exec(QStringLiteral("INSERT INTO %1 (tname, %1) VALUES ('VAT', 1)").arg(cn.dialect().ident("type")));
+    for (int p = 1; ok && p <= 3; ++p)
+        ok = cn.exec("INSERT INTO RATEMAST (PCODE, icode, Place, RatePer, date, Rate) VALUES (?, 1, 'IDAR', 'T', ?, 600), "
+                     "(?, 1, 'HIMAT', 'T', ?, 600)",
+                     {p, DateToDb(day(1)), p, DateToDb(day(1))});
+    return ok;
+}
+
+// An inward pass: of a party (place bills), of the cash account (cash
+// bills), of a cash customer on the cash account (cash-customer bills).
+struct Pass {
+    int id;
+    QVariant pcode;
+    int cashCode;
+    const char* place;
+    int dayOfApril;
+};
+
+bool addPasses(Connection& cn, std::initializer_list<Pass> passes)
+{
+    for (const Pass& p : passes)
+        if (!cn.exec("INSERT INTO royal (Id, dbc, Date, rpno, Mcode, Pcode, cashcode, Icode, TrNo, BTQty, Qty, tqty, "
+                     "Rate, amount, RMK1, Place, rateper, BILLNO, INCUPL) "
+                     "VALUES (?, 'ROYL', ?, ?, 1, ?, ?, 1, 'GJ09', 10, 10, 10, 600, 0, 'WALK IN', ?, 'T', '', 0)",
+                     {p.id, DateToDb(day(p.dayOfApril)), QString::number(500 + p.id), p.pcode, p.cashCode, p.place}))
+            return false;
+    return true;
+}
+
+void choose(QComboBox* c, const QString& text)
+{
+    const int at = c->findText(text);
+    QVERIFY2(at >= 0, qPrintable(text));
+    c->setFocus();
+    while (c->currentIndex() < at)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    while (c->currentIndex() > at)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+}
+
+// What a clerk does in a run's window before "Generate": the number box's
+// name, and the rows to tick (all when empty).
+struct Clerk {
+    QString from = QStringLiteral("01-04-2024"), to = QStringLiteral("30-04-2024");
+    QStringList rows; // the listed rows to tick, by the text of the row's name column
+    QString typed;    // typed over the number shown, unless empty
+    QString shown;    // the number the window showed
+    QString said;     // the messages, one a line
+};
+
+void ticks(Grid* g, int nameCol, const QStringList& rows)
+{
+    if (rows.isEmpty()) {
+        rundrive::tickAll(g);
+        return;
+    }
+    for (const QString& name : rows) {
+        const int r = rundrive::rowOf(g, nameCol, name);
+        QVERIFY2(r > 0, qPrintable(name));
+        rundrive::tick(g, r);
+    }
+}
+
+// Types the number over the one shown, when the clerk has one, and presses the button.
+void generate(qotest::WindowDriver& d, Clerk& c, const char* box, const char* button, Ui::ScriptedUi& ui)
+{
+    c.shown = d.read(box);
+    if (!c.typed.isEmpty())
+        QVERIFY(d.set(box, c.typed));
+    QVERIFY(d.press(button));
+    c.said = ui.messages().join('\n');
+}
+
+// A run's window opened, what comes before the period done (`first`), the
+// period typed (with the bill date where the window has one), the rows
+// ticked in the list, the number typed and the button pressed.
+template <class W>
+void runIn(Clerk& c, const char* list, int nameCol, const char* box, const char* button, bool billDate,
+           const std::function<void(W&, qotest::WindowDriver&)>& first, bool askedTotalTons = false)
+{
+    Ui::ScriptedUi ui;
+    if (askedTotalTons)
+        ui.answer(Ui::Answer::Yes);
+    W w;
+    qotest::WindowDriver d(&w);
+    QVERIFY(d.show());
+    if (first)
+        first(w, d);
+    QVERIFY(d.set("txtFDate", c.from));
+    QVERIFY(billDate ? d.set("txtTDate", c.to) && d.set("txtBillDate", c.to) : d.enter("txtTDate", c.to));
+    ticks(d.find<Grid>(list), nameCol, c.rows);
+    generate(d, c, box, button, ui);
+}
+
+void cashRun(Clerk& c)
+{
+    runIn<frmCashBillGen>(c, "grdReport", 3, "txtInvno", "cmdDetail", false, [](frmCashBillGen& w, qotest::WindowDriver& d) {
+        QVERIFY(d.set("cmbPcode", "CASH A/C"));
+        choose(w.cmbType, "GST 5%");
+    });
+}
+
+void placeRun(Clerk& c)
+{
+    runIn<frmBillGenerationPlace>(
+        c, "grdParty", 3, "txtInvno", "cmdOk", true,
+        [](frmBillGenerationPlace& w, qotest::WindowDriver&) { choose(w.cmbType, "GST 5%"); }, true);
+}
+
+void cashCustomerRun(Clerk& c)
+{
+    runIn<frmBillGenerationCASH>(c, "grdParty", 3, "txtInvno", "cmdOk", true,
+                                 [](frmBillGenerationCASH&, qotest::WindowDriver& d) { QVERIFY(d.set("optRetail", "1")); });
+}
+
+void cartingRun(Clerk& c) { runIn<frmBillGenCarting>(c, "grdParty", 2, "txtInvNo", "cmdOk", true, {}); }
+
+// Each kind of run: its window, its table and series, the first bill of its
+// series, and a bill of another kind in the same table carrying a number.
+struct Member {
+    const char* name;
+    void (*run)(Clerk&);
+    const char* table;
+    const char* prefix;
+    bool yearSuffix;
+    // The series' first bill, and a bill of another kind numbered n.
+    const char* first;
+    const char* other;
+};
+
+const Member kMembers[] = {
+    {"cash", cashRun, "Sale", "C", true,
+     "INSERT INTO Sale (Id, dbc, invtype, Ent, Invno, Date, Pcode, Chlno) VALUES (201, 'SALE', 'T', 'M', ?, ?, 100, '499')",
+     // a cash-customer bill
+     "INSERT INTO Sale (Id, dbc, invtype, Ent, Invno, Date, Pcode, cashcode) VALUES (301, 'SALE', 'R', 'M', ?, ?, 100, 9)"},
+    {"place", placeRun, "Sale", "D", true,
+     "INSERT INTO Sale (Id, dbc, invtype, Ent, Invno, Date, Pcode, Place) VALUES (201, 'SALE', 'T', 'M', ?, ?, 1, 'OLD')",
+     // a cash bill
+     "INSERT INTO Sale (Id, dbc, invtype, Ent, Invno, Date, Pcode, Chlno) VALUES (301, 'SALE', 'T', 'M', ?, ?, 100, '498')"},
+    {"cash customer", cashCustomerRun, "Sale", "R", false,
+     "INSERT INTO Sale (Id, dbc, invtype, Ent, Invno, Date, Pcode, cashcode) VALUES (201, 'SALE', 'R', 'M', ?, ?, 100, 9)",
+     // a cash bill
+     "INSERT INTO Sale (Id, dbc, invtype, Ent, Invno, Date, Pcode, Chlno) VALUES (301, 'SALE', 'T', 'M', ?, ?, 100, '497')"},
+    {"carting", cartingRun, "CSAL", "R", false,
+     "INSERT INTO CSAL (Id, dbc, Ent, invtype, Invno, Date, Pcode) VALUES (201, 'CSAL', 'C', 'R', ?, ?, 1)",
+     // a carting bill typed in the carting entry
+     "INSERT INTO CSAL (Id, dbc, Ent, Invno, Date, Pcode) VALUES (301, 'CSAL', 'C', ?, ?, 2)"},
+};
+
+QString numbered(const Member& m, int n)
+{
+    return QLatin1String(m.prefix) + QString::number(n).rightJustified(5, QLatin1Char('0'))
+        + (m.yearSuffix ? QLatin1Char('/') + ls().YearLabel : QString());
+}
+
+// The rows a run's window lists for April (of the cash account given, for
+// the cash bills); -1 when the window cannot be driven so.
+template <class W>
+int listedInApril(const char* list, bool billDate, const char* cashAccount = nullptr)
+{
+    Ui::ScriptedUi ui;
+    W w;
+    qotest::WindowDriver d(&w);
+    if (!d.show() || (cashAccount && !d.set("cmbPcode", QLatin1String(cashAccount)))
+        || !rundrive::period(d, "01-04-2024", "30-04-2024", billDate))
+        return -1;
+    const Grid* g = d.find<Grid>(list);
+    return g ? g->rows() - g->fixedRows() : -1;
+}
+
+} // namespace
+
+class TestOlderRuns : public QObject {
+    Q_OBJECT
+private slots:
+    void runNumbers_data();
+    void runNumbers();
+    void passesKeepTheirBills_data() { QO_ENGINE_DATA(); }
+    void passesKeepTheirBills();
+};
+
+void TestOlderRuns::runNumbers_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<int>("member");
+    QTest::addColumn<int>("typed");  // 0: the number shown is kept
+    QTest::addColumn<int>("other");  // the number a bill of another kind carries, 0 none
+    QTest::addColumn<int>("shown");  // the number the window proposes (0: not looked at)
+    QTest::addColumn<QList<int>>("numbers");
+    const struct {
+        const char* name;
+        int typed, other, shown;
+        QList<int> numbers;
+    } cases[] = {
+        {"typed above the series", 3, 0, 2, {3, 4, 5}},
+        {"typed equal to the proposal", 2, 0, 2, {2, 3, 4}},
+        // (C and D series count every bill of their form: the proposal shown is 4 there.)
+        {"typed, the next taken by another kind", 2, 3, 0, {2, 4, 5}},
+        {"proposal taken by another kind", 0, 2, 3, {3, 4, 5}},
+    };
+    for (int e = 0; e < 2; ++e) {
+        if (e == 1 && !qotest::pgAvailable())
+            break;
+        for (int m = 0; m < int(std::size(kMembers)); ++m)
+            for (const auto& c : cases)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2: %3").arg(e ? "postgresql" : "sqlite", kMembers[m].name, c.name)))
+                    << e << m << c.typed << c.other << c.shown << c.numbers;
+    }
+}
+
+// Three bills in one run, the series standing at 1: every number as the
+// clerk meant it, none given twice, none taken from another bill.
+void TestOlderRuns::runNumbers()
+{
+    QFETCH(int, engine);
+    QFETCH(int, member);
+    QFETCH(int, typed);
+    QFETCH(int, other);
+    QFETCH(int, shown);
+    QFETCH(QList<int>, numbers);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    const Member& m = kMembers[member];
+    QVERIFY2(masters(cn)
+                 && addPasses(cn, {{11, 100, 0, "CASH", 5}, {12, 100, 0, "CASH", 5}, {13, 100, 0, "CASH", 5},
+                                   {21, 1, 0, "IDAR", 5}, {22, 2, 0, "IDAR", 5}, {23, 3, 0, "IDAR", 5},
+                                   {31, QVariant(), 1, "", 5}, {32, QVariant(), 2, "", 5}, {33, QVariant(), 3, "", 5}})
+                 && cn.exec("INSERT INTO Carting (id, pcode, date, trno, place, rateper, Qty, Amount, dbc, BILLNO) VALUES "
+                            "(41, 1, ?, 'GJ1', 'SITE', 'Ton', 10, 1000, 'CART', ''), "
+                            "(42, 2, ?, 'GJ2', 'SITE', 'Ton', 10, 1000, 'CART', ''), "
+                            "(43, 3, ?, 'GJ3', 'SITE', 'Ton', 10, 1000, 'CART', '')",
+                            {DateToDb(day(6)), DateToDb(day(6)), DateToDb(day(6))})
+                 && cn.exec(QString::fromLatin1(m.first), {numbered(m, 1), DateToDb(day(1))})
+                 && (other == 0 || cn.exec(QString::fromLatin1(m.other), {numbered(m, other), DateToDb(day(2))})),
+             qPrintable(cn.errorText()));
+    Clerk c;
+    if (typed)
+        c.typed = numbered(m, typed);
+    m.run(c);
+    if (shown)
+        QCOMPARE(c.shown, numbered(m, shown));
+    QStringList want;
+    for (int n : numbers)
+        want << numbered(m, n);
+    QVERIFY2(c.said.contains("Generate Successfully") && c.said.contains("Bill Nos : " + want.join(", ")),
+             qPrintable(c.said));
+    // No number twice among the bills of the table.
+    const QString dbc = QString::fromLatin1(m.table).toUpper();
+    QCOMPARE(pairs(cn, QStringLiteral("SELECT UPPER(TRIM(Invno)), COUNT(*) FROM %1 WHERE dbc = '%2' "
+                                      "GROUP BY UPPER(TRIM(Invno)) HAVING COUNT(*) > 1")
+                           .arg(QLatin1String(m.table), dbc)),
+             QString());
+    QCOMPARE(cn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE dbc = '%2'").arg(QLatin1String(m.table), dbc)).toInt(),
+             3 + 1 + (other ? 1 : 0));
+}
+
+// Runs for two parties over overlapping periods, a cash bill and then a
+// cash-customer run over the same month, a later run over part of it, and
+// a re-processing of the first half of the month: each pass still carries
+// the bill that billed it, and no window offers any of them again.
+void TestOlderRuns::passesKeepTheirBills()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    // Kiran at Idar on the 5th and the 20th, Lalit at Himat on the 10th;
+    // Anil's passes on the cash account on the 8th and the 12th.
+    QVERIFY2(masters(cn)
+                 && addPasses(cn, {{1, 1, 0, "IDAR", 5}, {2, 1, 0, "IDAR", 20}, {3, 2, 0, "HIMAT", 10},
+                                   {4, 100, 1, "", 8}, {5, 100, 1, "", 12}}),
+             qPrintable(cn.errorText()));
+    const QString y = QLatin1Char('/') + ls().YearLabel;
+    auto run = [](void (*window)(Clerk&), const QString& from, const QString& to, const QStringList& rows) {
+        Clerk c;
+        c.from = from;
+        c.to = to;
+        c.rows = rows;
+        window(c);
+        QVERIFY2(c.said.contains("Generate Successfully"), qPrintable(c.said));
+    };
+    run(placeRun, "01-04-2024", "15-04-2024", {"KIRAN"});
+    run(placeRun, "01-04-2024", "30-04-2024", {"KIRAN"});
+    run(cashRun, "01-04-2024", "30-04-2024", {"504"}); // pass 4, by its pass number
+    run(cashCustomerRun, "01-04-2024", "30-04-2024", {"ANIL"});
+    run(placeRun, "10-04-2024", "30-04-2024", {"LALIT"});
+    const QString billed =
+        QStringLiteral("1=D00001%1 2=D00002%1 3=D00003%1 4=C00001%1 5=R00001").arg(y);
+    QCOMPARE(pairs(cn, "SELECT Id, BILLNO FROM royal ORDER BY Id"), billed);
+
+    {
+        Ui::ScriptedUi ui;
+        frmReProcessSales w;
+        qotest::WindowDriver d(&w);
+        QVERIFY(d.show());
+        QVERIFY(d.set("txtFDate", "01-04-2024") && d.set("txtTDate", "15-04-2024"));
+        QVERIFY(d.press("cmdOk"));
+        QCOMPARE(ui.messages(), QStringList{"Proces Completed Successfully"});
+    }
+    QCOMPARE(pairs(cn, "SELECT Id, BILLNO FROM royal ORDER BY Id"), billed);
+
+    // Nothing is offered again.
+    QCOMPARE(listedInApril<frmBillGenerationPlace>("grdParty", true), 0);
+    QCOMPARE(listedInApril<frmBillGenerationCASH>("grdParty", true), 0);
+    QCOMPARE(listedInApril<frmCashBillGen>("grdReport", false, "CASH A/C"), 0);
+}
+
+QTEST_MAIN(TestOlderRuns)
+#include "tst_older_runs.moc"
