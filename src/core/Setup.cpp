@@ -66,7 +66,7 @@ SetupState FindSetupState(QString* dbName)
     if (name.isEmpty()) {
         if (server.driver != QLatin1String("QPSQL"))
             return SetupState::NeverSetUp;
-        name = server.database.isEmpty() ? SetupValues().database : server.database;
+        name = server.database.isEmpty() ? DefaultDatabaseName() : server.database;
         state = findOnServer(name);
     }
     if (dbName)
@@ -144,10 +144,11 @@ static bool insertRows(Connection& c, const SetupValues& v, QString* error)
         return true;
     };
     // Every value the company master requires: the data prefix names the
-    // company's database, the data path its folder.
+    // company's database (its first 20 characters, all the column holds),
+    // the data path its folder.
     if (!run(QStringLiteral("INSERT INTO CompanyMast (ccode, cname, Prefix, UperT, DataPrefix, DataPath) "
                             "VALUES (?, ?, ?, ?, ?, ?)"),
-             {1, v.company.trimmed(), BillPrefixOf(v.company), 0, v.database,
+             {1, v.company.trimmed(), BillPrefixOf(v.company), 0, v.database.left(20),
               QDir::toNativeSeparators(AppEnv::home())}))
         return false;
     if (!run(QStringLiteral("INSERT INTO tbYear (YearId, cocode, finyear, FromDate, ToDate, DataBaseName, "
@@ -186,20 +187,31 @@ static bool insertRows(Connection& c, const SetupValues& v, QString* error)
     return true;
 }
 
-// PostgreSQL: the database is made on the server when it is not there yet.
-static bool ensurePgDatabase(const QString& name, QString* error)
+// PostgreSQL: the database is made on the server when it is not there yet;
+// created tells whether this call made it.
+static bool ensurePgDatabase(const QString& name, bool* created, QString* error)
 {
-    ConnectionParams admin = GetConnectionParams(QStringLiteral("postgres"));
+    *created = false;
     Connection c;
-    if (!c.open(admin))
+    if (!c.open(GetConnectionParams(QStringLiteral("postgres"))))
         return fail(error, QStringLiteral("The database server cannot be reached: ") + c.errorText());
-    const QVariant have = c.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name.toLower()});
+    const QString onServer = GetConnectionParams(name).database;
+    const QVariant have = c.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {onServer});
     if (have.isValid())
         return true;
     // The name was checked to hold only letters, digits and _.
-    if (!c.exec(QStringLiteral("CREATE DATABASE ") + name.toLower()))
+    if (!c.exec(QStringLiteral("CREATE DATABASE ") + onServer))
         return fail(error, c.errorText());
+    *created = true;
     return true;
+}
+
+// A database this setup made and could not finish is taken away again.
+static void dropPgDatabase(const QString& name)
+{
+    Connection c;
+    if (c.open(GetConnectionParams(QStringLiteral("postgres"))))
+        c.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + GetConnectionParams(name).database);
 }
 
 bool RunSetup(const SetupValues& v, QString* error)
@@ -221,17 +233,26 @@ bool RunSetup(const SetupValues& v, QString* error)
     const QString localFile = AppEnv::path(QStringLiteral("Master.db"));
     if (sqlite && QFile::exists(p.database))
         return fail(error, QStringLiteral("%1 already exists.").arg(p.database));
+    static const QStringList serversOwn{QStringLiteral("postgres"), QStringLiteral("template0"),
+                                        QStringLiteral("template1")};
+    if (!sqlite && serversOwn.contains(p.database))
+        return fail(error, QStringLiteral("The database name %1 is the server's own database: choose another "
+                                          "(database= in Server.ini).")
+                               .arg(v.database));
 
+    bool created = false;
     auto cleanup = [&] {
         if (sqlite) {
             QFile::remove(p.database);
             QFile::remove(p.database + QStringLiteral("-wal"));
             QFile::remove(p.database + QStringLiteral("-shm"));
+        } else if (created) {
+            dropPgDatabase(v.database);
         }
         QFile::remove(localFile);
     };
 
-    if (!sqlite && !ensurePgDatabase(v.database, error))
+    if (!sqlite && !ensurePgDatabase(v.database, &created, error))
         return false;
     {
         Connection c;
