@@ -300,7 +300,8 @@ void tst_report_window_rules::designAfterGridFormatOnly()
 }
 
 // Trucks ticked in the truck list narrow the statement to their weighings,
-// with or without a truck typed in the truck box.
+// with or without a truck typed in the truck box; the list shown again keeps
+// its ticks.
 void tst_report_window_rules::tickedTrucksNarrowTheStatement()
 {
     QO_ENGINE_DB(db);
@@ -333,6 +334,12 @@ void tst_report_window_rules::tickedTrucksNarrowTheStatement()
     QCOMPARE(w->grid()->textMatrix(w->grid()->rows() - 1, 0), QStringLiteral("1 Trip"));
 
     // a truck typed besides the ticks: both hold
+    // The list shown again keeps its tick, and so does the next Detail.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->gridModel()->checkState(2, 0), Qt::Checked);
+    press(w.get(), "cmdDetail");
+    QCOMPARE(trucks(), QStringList{"GJ05ZZ0001"});
     QVERIFY(qotest::WindowDriver::fill(child<QComboBox>(w.get(), "cmbTruckNo"), QStringLiteral("GJ01AB1234")));
     press(w.get(), "cmdDetail");
     QCOMPARE(trucks(), QStringList{});
@@ -419,7 +426,8 @@ void tst_report_window_rules::continueNoteOnFullPages()
 // column, the materials; Ctrl-S ticks a party as Space does. A list drops
 // under its box when the box is ticked, over the report, as high as
 // designed; leaving it hides it and clears its box, its ticks still taken by
-// Detail; ticking the box again lists the parties afresh, none ticked.
+// Detail; ticking the box again shows it with its ticks, for another period
+// the parties listed afresh with the ticks of those still listed.
 void tst_report_window_rules::dailySalesSelectionLists()
 {
     qotest::TestDb db;
@@ -470,11 +478,20 @@ void tst_report_window_rules::dailySalesSelectionLists()
     QCOMPARE(itemList->geometry().topLeft(), items->mapTo(w.get(), QPoint(0, 0)) + QPoint(0, qRound(290 / perPixel)));
     QVERIFY(!list->isVisible());
 
-    // Ticked again: listed afresh, nothing ticked.
+    // Ticked again: the same list, its tick kept.
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
     QVERIFY(list->isVisible());
     QVERIFY(!itemList->isVisible());
-    QVERIFY(w->currentRun().ticked(QStringLiteral("chkParty")).isEmpty());
+    QCOMPARE(list->gridModel()->checkState(1, 0), Qt::Checked);
+    QCOMPARE(w->currentRun().ticked(QStringLiteral("chkParty")), QVariantList{12});
+
+    // For another period the parties are listed afresh; a party still listed
+    // keeps its tick.
+    QVERIFY(qotest::WindowDriver::fill(child<QLineEdit>(w.get(), "txtFDate"), QStringLiteral("01042024")));
+    QVERIFY(!list->isVisible());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    QVERIFY(list->isVisible());
+    QCOMPARE(w->currentRun().ticked(QStringLiteral("chkParty")), QVariantList{12});
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 }
 

@@ -342,7 +342,7 @@ void ReportWindow::load()
     }
     fillFilters([](const FilterDef&) { return true; }, 0);
     if (dataConnection().isOpen())
-        m_controls->fillPeriodLists();
+        m_controls->fillOpeningLists();
     m_controls->showForMode(s.SuperSupervisorMode, s.CompanyBusinessType);
     if (!m_desc.openingHead.isEmpty())
         lblHead->setText(m_desc.openingHead);
