@@ -134,6 +134,8 @@ private slots:
     void boxesCompleteOrNot();
     void emptyReportOnPaper_data();
     void emptyReportOnPaper();
+    void wrongDateToldOnce_data();
+    void wrongDateToldOnce();
 };
 
 // SHREE BUILDERS' May: a column per material the party took under the
@@ -332,14 +334,14 @@ void tst_report_window_rules::tickedTrucksNarrowTheStatement()
     QVERIFY(!list->isVisible());
     QCOMPARE(trucks(), QStringList{"GJ05ZZ0001"});
     QCOMPARE(w->grid()->textMatrix(w->grid()->rows() - 1, 0), QStringLiteral("1 Trip"));
-
-    // a truck typed besides the ticks: both hold
     // The list shown again keeps its tick, and so does the next Detail.
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
     QVERIFY(list->isVisible());
     QCOMPARE(list->gridModel()->checkState(2, 0), Qt::Checked);
     press(w.get(), "cmdDetail");
     QCOMPARE(trucks(), QStringList{"GJ05ZZ0001"});
+
+    // a truck typed besides the ticks: both hold
     QVERIFY(qotest::WindowDriver::fill(child<QComboBox>(w.get(), "cmbTruckNo"), QStringLiteral("GJ01AB1234")));
     press(w.get(), "cmdDetail");
     QCOMPARE(trucks(), QStringList{});
@@ -573,6 +575,56 @@ void tst_report_window_rules::emptyReportOnPaper()
     QStringList messages = ui.messages();
     messages.removeIf([](const QString& m) { return m.startsWith(QLatin1String("The grid is exported to")); });
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+}
+
+void tst_report_window_rules::wrongDateToldOnce_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // how the one message begins
+    const QString notADate = QStringLiteral("Enter Valid Date");
+    const QString outside = QStringLiteral("Date should between current financial year.");
+    const struct {
+        const char* window;
+        const char* name;
+    } windows[] = {{"rptDateAndVhlWisePurc", "purchase summary"},
+                   {"rptDailySalesWithTax", "daily sales"},
+                   {"rptPartyItemWiseSumm", "party, material and rate summary"},
+                   {"rptSalesTaxRegisterGST", "GST register"}};
+    for (const auto& w : windows) {
+        QTest::addRow("%s, first day no date", w.name) << w.window << "txtFDate" << "32052024" << notADate;
+        QTest::addRow("%s, last day out of the year", w.name) << w.window << "txtTDate" << "30062030" << outside;
+    }
+}
+
+// A wrong date typed and Detail clicked at once: the date is told about
+// once (as its box is left, or by Detail), the report is not run, and the
+// box keeps the focus.
+void tst_report_window_rules::wrongDateToldOnce()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports() && qotest::seedSalesBills(CnYear()));
+    Ui::ScriptedUi ui;
+    auto w = openReport(window);
+    typeMay(w.get());
+    QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+    ui.clear();
+    auto* dateBox = child<QLineEdit>(w.get(), box.toLatin1().constData());
+    QVERIFY(qotest::WindowDriver::fill(dateBox, typed));
+    press(w.get(), "cmdDetail");
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages().first().startsWith(message), qPrintable(ui.messages().first()));
+    QCOMPARE(QApplication::focusWidget(), dateBox);
+    QCOMPARE(w->grid()->rows(), w->grid()->fixedRows());
+    // Detail clicked again: told again, once.
+    press(w.get(), "cmdDetail");
+    QCOMPARE(ui.messages().size(), 2);
 }
 
 QTEST_MAIN(tst_report_window_rules)
