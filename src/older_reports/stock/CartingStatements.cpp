@@ -205,8 +205,9 @@ ReportDescription statementDef(const QString& key, const QString& caption, const
 
 ReportDescription cartingStatementDef()
 {
-    return statementDef(QStringLiteral("rptCartingStatment"), QString(), QStringLiteral("Quarry"), 1455,
-                        QStringLiteral("Carting  Statement from "), true);
+    // Named as its heading names it: a window is never left without a title.
+    return statementDef(QStringLiteral("rptCartingStatment"), QStringLiteral("Carting Statement"),
+                        QStringLiteral("Quarry"), 1455, QStringLiteral("Carting  Statement from "), true);
 }
 
 ReportDescription partyCartingStatementDef()
