@@ -106,7 +106,7 @@ private slots:
         ls().CompanyAdd2 = QStringLiteral("GIDC");
         ls().CompanyAdd3 = QStringLiteral("Rajkot");
         m_opened.clear();
-        frmExport::openWorkbook() = [this](const QString& p) { m_opened << p; };
+        frmExport::openWorkbook() = [this](const QString& p) { m_opened << p; return true; };
     }
     void cleanup()
     {
@@ -352,6 +352,28 @@ private slots:
         QCOMPARE(s.number("B4"), 1850.0);
         QCOMPARE(s.at("B5").formula, QString());
         QCOMPARE(s.at("B6").formula, QString());
+    }
+
+    // A desktop where no program takes the workbook: the export says so and
+    // where the file is, and the file is there.
+    void workbookNoProgramOpens()
+    {
+        auto g = fixtureGrid();
+        auto w = openWindow(g.get());
+        frmExport::openWorkbook() = [this](const QString& p) {
+            m_opened << p;
+            return false;
+        };
+        Ui::ScriptedUi ui;
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        const QString shown = QDir::toNativeSeparators(defaultPath());
+        QCOMPARE(ui.messages(), (QStringList{QStringLiteral("The grid is exported to ") + shown,
+                                             QStringLiteral("No program on this computer opened the workbook. "
+                                                            "It is saved at ")
+                                                 + shown}));
+        QCOMPARE(m_opened, QStringList{defaultPath()});
+        QVERIFY(readSheet(defaultPath()).ok);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
     }
 
     void onlyCaptionRowIsFramed()
