@@ -109,9 +109,12 @@ QString ValidateSetup(const SetupValues& v)
         return QStringLiteral("The user's password is missing.");
     if (v.password.size() > 30)
         return QStringLiteral("The user's password may have at most 30 characters.");
-    static const QRegularExpression dbName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,62}$"));
+    // What a database server takes as a name without quotes.
+    static const QRegularExpression dbName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
     if (!dbName.match(v.database).hasMatch())
         return QStringLiteral("The database name may hold only letters, digits and _, beginning with a letter.");
+    if (v.database.size() > 63)
+        return QStringLiteral("The database name may have at most 63 characters.");
     return {};
 }
 

@@ -165,7 +165,7 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("space") << "Quarry Office" << "may hold only letters, digits and _";
         QTest::newRow("hyphen") << "Quarry-Office" << "may hold only letters, digits and _";
-        QTest::newRow("64 characters") << QString(64, QLatin1Char('q')) << "may hold only letters, digits and _";
+        QTest::newRow("64 characters") << QString(64, QLatin1Char('q')) << "at most 63 characters";
         QTest::newRow("the server's own") << "Postgres" << "the server's own database";
     }
     void refusesANameBeforeMakingAnything()
