@@ -309,6 +309,7 @@ void tst_olderC_windows::cartingStatementOnPaper()
     reports::ReportWindow* w = s.w;
     Grid* list = s.list;
     QVERIFY(list && list->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Carting Statement")); // never an empty title bar
     qotest::WindowDriver d(w);
     QCOMPARE(list->rows(), 4);
     QCOMPARE(rowTexts(list, 2).mid(1), (QStringList{"SHREE BUILDERS", "SIHOR"}));
