@@ -225,7 +225,9 @@ bool RunSetup(const SetupValues& v, QString* error)
     const QString settings = AppEnv::serverSettingsProblem();
     if (!settings.isEmpty())
         return fail(error, settings);
-    if (!PeekDataIni().isEmpty() || IsSetUp())
+    // A server database that holds a company already is refused below, by
+    // the name this setup makes, whatever another name would find.
+    if (!PeekDataIni().isEmpty())
         return fail(error, QStringLiteral("This data folder is already set up (%1).").arg(AppEnv::home()));
 
     if (!QFile::exists(AppEnv::path(QStringLiteral("Server.ini"))))

@@ -154,6 +154,12 @@ private slots:
         QCOMPARE(CnYear().scalar(QStringLiteral("SELECT DataBaseName FROM tbYear")).toString(), database);
         QCOMPARE(CnYear().scalar(QStringLiteral("SELECT DataPrefix FROM CompanyMast")).toString(), database.left(20));
         resetLoginState();
+        // Another folder setting up another database on the same server (its
+        // Server.ini naming none) is not taken for this site.
+        {
+            qotest::TestDb other(qotest::Engine::PostgreSQL);
+            QVERIFY2(other.ok(), qPrintable(other.error()));
+        }
         dropFromServer(database);
     }
 
