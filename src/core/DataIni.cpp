@@ -28,13 +28,16 @@ bool WriteDataIni(const QString& name)
     return true;
 }
 
+QString DefaultDatabaseName() { return QStringLiteral("QuarryOffice"); }
+
 QString ReadDataIni()
 {
-    // A station of a server site may name the site's database in Server.ini
-    // instead.
+    // A station of a server site without Data.Ini looks for the site's
+    // database: the one Server.ini names, else the default name. A server
+    // that does not answer leads to the offline question, not to a prompt.
     const AppEnv::ServerSettings server = AppEnv::serverSettings();
-    if (PeekDataIni().isEmpty() && server.driver == QLatin1String("QPSQL") && !server.database.isEmpty())
-        return server.database;
+    if (PeekDataIni().isEmpty() && server.driver == QLatin1String("QPSQL"))
+        return server.database.isEmpty() ? DefaultDatabaseName() : server.database;
     if (!QFile::exists(iniPath())) {
         QFile f(iniPath());
         f.open(QIODevice::WriteOnly); // created empty first
@@ -42,8 +45,13 @@ QString ReadDataIni()
     QString name = PeekDataIni();
     if (!name.isEmpty())
         return name;
-    while (name.isEmpty())
-        name = Ui::InputBox(QStringLiteral("Enter your Database Name : "), QStringLiteral("Data")).text.trimmed();
+    // An empty answer asks again; Cancel gives up asking (the caller ends).
+    while (name.isEmpty()) {
+        const Ui::InputResult answer = Ui::InputBox(QStringLiteral("Enter your Database Name : "), QStringLiteral("Data"));
+        if (!answer.accepted)
+            return {};
+        name = answer.text.trimmed();
+    }
     WriteDataIni(name);
     return name;
 }

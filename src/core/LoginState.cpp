@@ -108,7 +108,7 @@ ConnectionParams GetConnectionParams(const QString& dbName)
     ConnectionParams p;
     p.driver = s.DbDriver.isEmpty() ? QStringLiteral("QSQLITE") : s.DbDriver;
     if (p.driver == QLatin1String("QPSQL")) {
-        p.database = dbName;
+        p.database = dbName.trimmed().toLower();
         p.host = s.ServerName.section(QLatin1Char(','), 0, 0);
         p.port = s.DbPort;
         p.login = s.DbLogin;

@@ -91,7 +91,10 @@ void SetPrinterStrings();
 void SetServerValues(const QString& mainDbName);
 
 // Connection parameters of a database on the configured server: a file
-// <name>.db in the data folder for SQLite, the database <name> on PostgreSQL.
+// <name>.db in the data folder for SQLite, the database <name> on PostgreSQL,
+// whose name is written in lower case there (as the server folds a name
+// written without quotes), so QuarryOffice and quarryoffice name one
+// database however a station's settings spell it.
 ConnectionParams GetConnectionParams(const QString& dbName);
 // The connection description of the main database (the password never shows).
 QString GetConnectionString();

@@ -66,7 +66,7 @@ SetupState FindSetupState(QString* dbName)
     if (name.isEmpty()) {
         if (server.driver != QLatin1String("QPSQL"))
             return SetupState::NeverSetUp;
-        name = server.database.isEmpty() ? SetupValues().database : server.database;
+        name = server.database.isEmpty() ? DefaultDatabaseName() : server.database;
         state = findOnServer(name);
     }
     if (dbName)
@@ -109,9 +109,12 @@ QString ValidateSetup(const SetupValues& v)
         return QStringLiteral("The user's password is missing.");
     if (v.password.size() > 30)
         return QStringLiteral("The user's password may have at most 30 characters.");
-    static const QRegularExpression dbName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,62}$"));
+    // What a database server takes as a name without quotes.
+    static const QRegularExpression dbName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
     if (!dbName.match(v.database).hasMatch())
         return QStringLiteral("The database name may hold only letters, digits and _, beginning with a letter.");
+    if (v.database.size() > 63)
+        return QStringLiteral("The database name may have at most 63 characters.");
     return {};
 }
 
@@ -144,10 +147,11 @@ static bool insertRows(Connection& c, const SetupValues& v, QString* error)
         return true;
     };
     // Every value the company master requires: the data prefix names the
-    // company's database, the data path its folder.
+    // company's database (its first 20 characters, all the column holds),
+    // the data path its folder.
     if (!run(QStringLiteral("INSERT INTO CompanyMast (ccode, cname, Prefix, UperT, DataPrefix, DataPath) "
                             "VALUES (?, ?, ?, ?, ?, ?)"),
-             {1, v.company.trimmed(), BillPrefixOf(v.company), 0, v.database,
+             {1, v.company.trimmed(), BillPrefixOf(v.company), 0, v.database.left(20),
               QDir::toNativeSeparators(AppEnv::home())}))
         return false;
     if (!run(QStringLiteral("INSERT INTO tbYear (YearId, cocode, finyear, FromDate, ToDate, DataBaseName, "
@@ -186,20 +190,31 @@ static bool insertRows(Connection& c, const SetupValues& v, QString* error)
     return true;
 }
 
-// PostgreSQL: the database is made on the server when it is not there yet.
-static bool ensurePgDatabase(const QString& name, QString* error)
+// PostgreSQL: the database is made on the server when it is not there yet;
+// created tells whether this call made it.
+static bool ensurePgDatabase(const QString& name, bool* created, QString* error)
 {
-    ConnectionParams admin = GetConnectionParams(QStringLiteral("postgres"));
+    *created = false;
     Connection c;
-    if (!c.open(admin))
+    if (!c.open(GetConnectionParams(QStringLiteral("postgres"))))
         return fail(error, QStringLiteral("The database server cannot be reached: ") + c.errorText());
-    const QVariant have = c.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name.toLower()});
+    const QString onServer = GetConnectionParams(name).database;
+    const QVariant have = c.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {onServer});
     if (have.isValid())
         return true;
     // The name was checked to hold only letters, digits and _.
-    if (!c.exec(QStringLiteral("CREATE DATABASE ") + name.toLower()))
+    if (!c.exec(QStringLiteral("CREATE DATABASE ") + onServer))
         return fail(error, c.errorText());
+    *created = true;
     return true;
+}
+
+// A database this setup made and could not finish is taken away again.
+static void dropPgDatabase(const QString& name)
+{
+    Connection c;
+    if (c.open(GetConnectionParams(QStringLiteral("postgres"))))
+        c.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + GetConnectionParams(name).database);
 }
 
 bool RunSetup(const SetupValues& v, QString* error)
@@ -210,7 +225,9 @@ bool RunSetup(const SetupValues& v, QString* error)
     const QString settings = AppEnv::serverSettingsProblem();
     if (!settings.isEmpty())
         return fail(error, settings);
-    if (!PeekDataIni().isEmpty() || IsSetUp())
+    // A server database that holds a company already is refused below, by
+    // the name this setup makes, whatever another name would find.
+    if (!PeekDataIni().isEmpty())
         return fail(error, QStringLiteral("This data folder is already set up (%1).").arg(AppEnv::home()));
 
     if (!QFile::exists(AppEnv::path(QStringLiteral("Server.ini"))))
@@ -221,17 +238,26 @@ bool RunSetup(const SetupValues& v, QString* error)
     const QString localFile = AppEnv::path(QStringLiteral("Master.db"));
     if (sqlite && QFile::exists(p.database))
         return fail(error, QStringLiteral("%1 already exists.").arg(p.database));
+    static const QStringList serversOwn{QStringLiteral("postgres"), QStringLiteral("template0"),
+                                        QStringLiteral("template1")};
+    if (!sqlite && serversOwn.contains(p.database))
+        return fail(error, QStringLiteral("The database name %1 is the server's own database: choose another "
+                                          "(database= in Server.ini).")
+                               .arg(v.database));
 
+    bool created = false;
     auto cleanup = [&] {
         if (sqlite) {
             QFile::remove(p.database);
             QFile::remove(p.database + QStringLiteral("-wal"));
             QFile::remove(p.database + QStringLiteral("-shm"));
+        } else if (created) {
+            dropPgDatabase(v.database);
         }
         QFile::remove(localFile);
     };
 
-    if (!sqlite && !ensurePgDatabase(v.database, error))
+    if (!sqlite && !ensurePgDatabase(v.database, &created, error))
         return false;
     {
         Connection c;

@@ -2,6 +2,8 @@
 // First-run setup: a new data folder gets its Data.Ini, the main (= year) and
 // local databases, the company, its first financial year, a site password,
 // the first user, the rights modules and the default serial settings row.
+#include "DataIni.h"
+
 #include <QDate>
 #include <QString>
 
@@ -11,7 +13,7 @@ struct SetupValues {
     QString sitePassword;
     QString user;
     QString password;
-    QString database = QStringLiteral("QuarryOffice"); // main database name
+    QString database = DefaultDatabaseName(); // main database name
     bool startingMasters = true; // GST rates, states and the plant (StartingMasters.h)
 };
 

@@ -9,6 +9,7 @@
 #include "grid/GridTicks.h"
 #include "print/PrintFonts.h"
 #include "print/PrintPrimitives.h"
+#include "print/PrinterChoice.h"
 #include "print/Printers.h"
 #include "routines/ComboAutoComplete.h"
 #include "routines/DataAccess.h"
@@ -248,7 +249,7 @@ void SlipPrintDialog::load()
 {
     cmdPreview->setVisible(!chkDos->isChecked());
     QComboBox* printer = combo("cmbPrinter");
-    FillPrinterCombo(printer);
+    report_output::proposePrinters(printer);
     // Filling the sizes empties the box until a saved size is restored.
     FillFontSizes(combo("cmbFontSize"));
     combo("cmbFontSize")->setCurrentIndex(-1);
@@ -270,7 +271,7 @@ void SlipPrintDialog::load()
                    QStringLiteral("Print Error"));
         return;
     }
-    // The system's default printer stays proposed (FillPrinterCombo), unless a saved choice follows.
+    // The system's default printer stays proposed unless the saved printer is still there.
     const PrintSettingsRow row(settingsConnection(m_profile.store), m_request.xDbc, settingsName());
     QString error;
     if (const auto saved = row.read(&error))
@@ -318,6 +319,11 @@ void SlipPrintDialog::restore(const QVariantMap& row)
         if (b.restore == Restore::Not || !b.column)
             continue;
         const QVariant v = row.value(QString::fromLatin1(b.column).toLower());
+        if (b.kind == BoxKind::Printer) {
+            // Kept by its name; a printer no longer there leaves the default proposed.
+            report_output::restorePrinter(combo(b.name), v.toString());
+            continue;
+        }
         switch (b.codec) {
         case Codec::Text: setBoxText(b, v.toString()); break;
         case Codec::Number: setBoxText(b, ValueText(v.isNull() ? QVariant(0) : v)); break;
@@ -502,7 +508,7 @@ void SlipPrintDialog::run(bool print)
     m_printing = print;
     save(OnRun);
     QComboBox* paper = combo("cmbPaper");
-    Printers::select(combo("cmbPrinter")->currentText());
+    Printers::select(report_output::chosenPrinter(combo("cmbPrinter")));
     if (paper->currentIndex() >= 0 && paper->itemText(paper->currentIndex()) == paper->currentText())
         Printers::setPaperCode(paper->currentData().toInt());
     if (paper->currentText().toUpper() == QLatin1String("CUSTOM")) {

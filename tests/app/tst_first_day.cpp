@@ -7,7 +7,9 @@
 #include "Connection.h"
 #include "LoginState.h"
 #include "Registration.h"
+#include "Setup.h"
 #include "Keys.h"
+#include "LoginDriver.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
 #include "Ui.h"
@@ -58,19 +60,10 @@ private slots:
             [&] {
                 QCOMPARE(w->objectName(), QStringLiteral("frmSetup"));
                 QVERIFY(qotest::showActive(w));
-                QVERIFY(WindowDriver(w).set("txtCompany", QStringLiteral("Shree Ganesh Stone Crusher")));
                 // The financial year proposed is the current one.
-                WindowDriver::key(Qt::Key_Tab);
-                QCOMPARE(qotest::focusName(), QStringLiteral("txtFinYear"));
-                WindowDriver::key(Qt::Key_Tab);
-                WindowDriver::type(QStringLiteral("ganesh"));
-                WindowDriver::key(Qt::Key_Tab);
-                WindowDriver::type(QStringLiteral("admin"));
-                WindowDriver::key(Qt::Key_Tab);
-                WindowDriver::type(QStringLiteral("first day"));
-                WindowDriver::key(Qt::Key_Tab);
-                WindowDriver::type(QStringLiteral("first day"));
-                QVERIFY(WindowDriver(w).press("cmdCreate"));
+                QCOMPARE(WindowDriver(w).read("txtFinYear"), CurrentFinancialYear(QDate::currentDate()));
+                QVERIFY(qotest::typeSetup(w, QStringLiteral("Shree Ganesh Stone Crusher"), QString(),
+                                          QStringLiteral("ganesh"), QStringLiteral("admin"), QStringLiteral("first day")));
             }();
             return qobject_cast<QDialog*>(w)->result();
         };
@@ -82,12 +75,7 @@ private slots:
         // The login.
         frmLogin* login = start.loginWindow();
         QVERIFY(qotest::showActive(login));
-        QVERIFY(WindowDriver(login).set("txtSoftPw", QStringLiteral("ganesh")));
-        WindowDriver::key(Qt::Key_Tab);
-        WindowDriver::type(QStringLiteral("admin"));
-        WindowDriver::key(Qt::Key_Tab);
-        WindowDriver::type(QStringLiteral("first day"));
-        QVERIFY(WindowDriver(login).press("cmdLogin"));
+        QVERIFY(qotest::typeLogin(login, QStringLiteral("ganesh"), QStringLiteral("admin"), QStringLiteral("first day")));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
         QVERIFY(login->loginCompleted());
         frmMain* main = start.mainWindow();

@@ -17,9 +17,12 @@
 #include "windows/frmCashBillGen.h"
 #include "windows/frmCSale.h"
 #include "windows/frmSales.h"
+#include "BillingWindows.h"
+#include "mainwindow/frmMain.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QToolBar>
 #include <QTest>
 
 using billfix::day;
@@ -42,6 +45,7 @@ private slots:
     void cartingBillShowsItsLinesAndTaxes();
     void billRunsListFiveRows_data();
     void billRunsListFiveRows();
+    void salesEntryUnderTheToolbar();
 };
 
 void tst_window_room::generationListsTheParties()
@@ -91,7 +95,9 @@ void tst_window_room::billShowsItsLines()
     QVERIFY(salesdrive::openSales(w));
     Grid* g = w.grdItem;
     QCOMPARE(g->rows() - g->fixedRows(), kLines);
-    QVERIFY2(g->rowsShownWhole() >= frmSales::kItemRowsShown, qPrintable(QString::number(g->rowsShownWhole())));
+    // On its own the window opens two thirds of the screen high, at least
+    // as high as its least lines need.
+    QVERIFY2(g->rowsShownWhole() >= frmSales::kItemRowsLeast, qPrintable(QString::number(g->rowsShownWhole())));
     QVERIFY(g->colsOutside().isEmpty());
     QCOMPARE(g->model()->headerData(frmSales::ColQty, Qt::Horizontal).toString(), QStringLiteral("Quantity"));
     QVERIFY(onScreen(w));
@@ -192,6 +198,36 @@ void tst_window_room::billRunsListFiveRows()
     QVERIFY2(g->rowsShownWhole() >= 5, qPrintable(QString::number(g->rowsShownWhole())));
     QVERIFY2(g->colsOutside().isEmpty(), qPrintable(QString::number(g->colsOutside().size())));
     QVERIFY(onScreen(*w));
+}
+
+// The sales bill entry opened from the menu of the main window, which fills
+// the screen: the window stands under the main window's toolbar and ends
+// above the screen's bottom, its lines still shown.
+void tst_window_room::salesEntryUnderTheToolbar()
+{
+    BILL_DB(db, qotest::Engine::SQLite);
+    QVERIFY(salesdrive::localMasters());
+    Ui::ScriptedUi ui;
+    registerBillingWindows();
+    frmMain main;
+    main.showMaximized();
+    QVERIFY(qotest::showActive(&main));
+    QTest::keyClick(&main, Qt::Key_4, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+    frmSales* w = main.findChild<frmSales*>();
+    QVERIFY(w);
+    QTRY_VERIFY(w->isVisible());
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    const QToolBar* bar = main.findChild<QToolBar*>();
+    QVERIFY(bar);
+    const int underBar = bar->mapToGlobal(QPoint(0, bar->height())).y();
+    QVERIFY2(w->frameGeometry().top() >= underBar, qPrintable(QString::number(w->frameGeometry().top())));
+    QVERIFY(screen.contains(w->frameGeometry()));
+    // The room under the toolbar goes to the bill's lines.
+    QVERIFY2(w->grdItem->rowsRoom() > frmSales::kItemRowsLeast, qPrintable(QString::number(w->grdItem->rowsRoom())));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    delete w;
 }
 
 QO_TEST_MAIN_1366(tst_window_room)

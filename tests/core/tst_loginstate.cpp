@@ -110,10 +110,9 @@ private slots:
         qotest::TestHome home;
         Ui::ScriptedUi ui;
         ui.input(QString());                      // an empty answer asks again
-        ui.input(QString(), false);               // so does Cancel
         ui.input(QStringLiteral("  QuarryMain ")); // then a name
         QCOMPARE(ReadDataIni(), QStringLiteral("QuarryMain"));
-        QCOMPARE(ui.shown().size(), size_t(3));
+        QCOMPARE(ui.shown().size(), size_t(2));
         QCOMPARE(ui.shown().front().text, QStringLiteral("Enter your Database Name : "));
         QCOMPARE(ui.shown().front().title, QStringLiteral("Data"));
         QFile f(home.file(QStringLiteral("Data.Ini")));
@@ -123,7 +122,13 @@ private slots:
         // present: read without asking; only the first comma item counts
         QVERIFY(WriteDataIni(QStringLiteral("Other,extra")));
         QCOMPARE(ReadDataIni(), QStringLiteral("Other"));
+        QCOMPARE(ui.shown().size(), size_t(2));
+        // Cancel gives up asking and writes no name.
+        QVERIFY(QFile::remove(home.file(QStringLiteral("Data.Ini"))));
+        ui.input(QString(), false);
+        QCOMPARE(ReadDataIni(), QString());
         QCOMPARE(ui.shown().size(), size_t(3));
+        QCOMPARE(PeekDataIni(), QString());
     }
 
     void upgradesOlderDatabase_data() { QO_ENGINE_DATA(); }

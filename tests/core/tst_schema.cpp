@@ -11,14 +11,37 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <unistd.h>
 
 using schema::Db;
 using qotest::Engine;
 
 namespace {
+
+// What is written to standard error (the file itself, as the database's
+// client library writes there) while `run` runs.
+QByteArray stderrOf(const std::function<void()>& run)
+{
+    QTemporaryFile f;
+    if (!f.open())
+        return QByteArrayLiteral("(no file)");
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(f.handle(), 2);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    f.seek(0);
+    return f.readAll();
+}
+
 
 const Db kAllDbs[] = {Db::Main, Db::Year, Db::Local, Db::Royalty, Db::Hand};
 
@@ -339,6 +362,30 @@ private slots:
         // The serial is unique again.
         QVERIFY(c.exec(QStringLiteral("INSERT INTO RoyaltyPass (Id, srno, dbc, YearId) VALUES (1, '000001', 'RCHL', '2425')")));
         QVERIFY(!c.exec(QStringLiteral("INSERT INTO RoyaltyPass (Id, srno, dbc, YearId) VALUES (2, '000001', 'RCHL', '2425')")));
+    }
+
+    // The login's schema statements on a set-up database say nothing on
+    // standard error: the server's notes that an index or table is already
+    // there are kept back (inside those statements only), where a statement
+    // of the same kind elsewhere still gets them.
+    void upgradeSaysNothing_data() { QO_ENGINE_DATA(); }
+    void upgradeSaysNothing()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        const QByteArray noted = stderrOf([&] {
+            QVERIFY(c.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS CompanyMast (ccode INTEGER)")));
+        });
+        if (c.dialect().isPg())
+            QVERIFY2(noted.contains("already exists"), noted.constData()); // what is looked for reaches the file
+        const QByteArray quiet = stderrOf([&] {
+            UpgradeIndexes(c, c);
+            QString error;
+            QVERIFY2(schema::create(c, Db::Main, &error) && schema::create(c, Db::Year, &error), qPrintable(error));
+        });
+        QVERIFY2(!quiet.contains("NOTICE") && !quiet.contains("skipping"), quiet.constData());
+        if (c.dialect().isPg()) // the setting ended with the schema's transaction
+            QCOMPARE(c.scalar(QStringLiteral("SHOW client_min_messages")).toString(), QStringLiteral("notice"));
     }
 
     // --- the weighing record ---

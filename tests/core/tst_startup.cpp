@@ -255,15 +255,20 @@ private slots:
     void serverDownLeadsToTheOfflineQuestion_data()
     {
         QTest::addColumn<bool>("dataIni");
-        QTest::newRow("set-up station") << true;
-        QTest::newRow("station that never reached the server") << false;
+        QTest::addColumn<QString>("database"); // Server.ini's database= ("" when it names none)
+        QTest::newRow("set-up station") << true << "site";
+        QTest::newRow("station that never reached the server") << false << "site";
+        // A new folder whose Server.ini names no database: the site's
+        // database goes by the default name, no name is asked for.
+        QTest::newRow("new folder, no database named") << false << "";
     }
     void serverDownLeadsToTheOfflineQuestion()
     {
         QFETCH(bool, dataIni);
+        QFETCH(QString, database);
         qotest::TestHome home;
         writeServerIni(QStringLiteral("QPSQL"), QStringLiteral("127.0.0.1"), closedPort(), QStringLiteral("quarry"),
-                       QStringLiteral("site"));
+                       database);
         if (dataIni)
             QVERIFY(WriteDataIni(QStringLiteral("site")));
         const auto before = databaseFiles(home.path());
@@ -276,6 +281,8 @@ private slots:
         QVERIFY(!setupWindowShown(ui));
         QCOMPARE(ui.messages(), (QStringList{QStringLiteral("Server Not Abaliable Please Contact Server Provider..."),
                                              QStringLiteral("Are You Want to Countinue Offline WeightBridge System ?")}));
+        for (const Ui::Shown& s : ui.shown())
+            QVERIFY2(s.kind != Ui::Shown::Input, qPrintable(s.text));
         QVERIFY(start.loginWindow()->programEnded());
         QCOMPARE(PeekDataIni(), dataIni ? QStringLiteral("site") : QString());
         QCOMPARE(databaseFiles(home.path()), before);

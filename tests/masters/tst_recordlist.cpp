@@ -10,6 +10,7 @@
 #include "grid/Grid.h"
 #include "lists/ListRules.h"
 #include "lists/RecordListExport.h"
+#include "WindowDriver.h"
 #include "lists/frmView.h"
 #include "lists/ListWindows.h"
 #include "lists/frmGrid.h"
@@ -268,6 +269,34 @@ private slots:
         QTest::keyClicks(by, QStringLiteral("bal"));
         QCOMPARE(by->currentIndex(), 2);
         QCOMPARE(w->searchColumn(), 3);
+    }
+
+    // Dates read dd-MM-yyyy on both engines (SQLite hands them back as the
+    // text they were stored as), and a date column chosen sorts by the day.
+    void datesAsOnScreen_data() { QO_ENGINE_DATA(); }
+    void datesAsOnScreen()
+    {
+        QO_ENGINE_DB(db);
+        const struct {
+            int id;
+            QDate date;
+        } rows[] = {{1, QDate(2026, 12, 14)}, {2, QDate(2026, 1, 5)}, {3, QDate(2025, 12, 31)}};
+        for (const auto& r : rows)
+            QVERIFY(db.main().exec(QStringLiteral("INSERT INTO RoyaltyPass (Id, srno, dbc, YearId, Date, VehicalNo) "
+                                                  "VALUES (?, ?, 'RCHL', '2627', ?, 'GJ01AB1234')"),
+                                   {r.id, QStringLiteral("%1").arg(r.id, 6, 10, QLatin1Char('0')), r.date}));
+        auto w = open(QStringLiteral("SELECT Id, srno AS SerialNo, Date AS EntryDate, VehicalNo FROM RoyaltyPass "
+                                     "ORDER BY Id"));
+        Grid* g = w->grid();
+        QCOMPARE(g->textMatrix(1, 2), QStringLiteral("14-12-2026"));
+        // The column chosen in the search box: typed, as a clerk does.
+        auto* by = child<QComboBox>(w.get(), "cmbSearchBy");
+        QVERIFY(qotest::WindowDriver::fill(by, QStringLiteral("Entry")));
+        QCOMPARE(w->searchColumn(), 2);
+        QStringList dates;
+        for (int r = 1; r < g->rows(); ++r)
+            dates << g->textMatrix(r, 2);
+        QCOMPARE(dates, (QStringList{"31-12-2025", "05-01-2026", "14-12-2026"}));
     }
 
     void keyOnlyAndFailingQuery()

@@ -65,6 +65,24 @@ bool typePeriod(qotest::WindowDriver& d, const char* from, const char* to)
 
 QString flat(const QString& s) { return s.normalized(QString::NormalizationForm_KC).simplified(); }
 
+// A carting statement window shown, May typed and its party list shown by
+// ticking "Select Party"; list is null when any of it failed.
+struct Statement {
+    std::unique_ptr<QWidget> owner;
+    reports::ReportWindow* w = nullptr;
+    Grid* list = nullptr;
+};
+Statement showPartyList(const QString& window)
+{
+    Statement s;
+    s.w = qobject_cast<reports::ReportWindow*>(WindowRegistry::create(window, nullptr));
+    s.owner.reset(s.w);
+    qotest::WindowDriver d(s.w);
+    if (s.w && d.show() && typePeriod(d, "01-05-2024", "31-05-2024") && d.set("chkParty", QStringLiteral("1")))
+        s.list = s.w->findChild<Grid*>(QStringLiteral("grdParty"));
+    return s;
+}
+
 } // namespace
 
 class tst_olderC_windows : public QObject {
@@ -99,6 +117,8 @@ private slots:
     void cartingBillOpensFromItsRow();
     void cartingStatementOnPaper();
     void partiesTickedWithSpace();
+    void ticksStayWhenTheListIsShownAgain_data();
+    void ticksStayWhenTheListIsShownAgain();
 };
 
 void tst_olderC_windows::minesStockAndFormG1()
@@ -285,15 +305,12 @@ void tst_olderC_windows::cartingStatementOnPaper()
     const QString pdf = m_db->home().file(QStringLiteral("carting.pdf"));
     QVERIFY(Printers::select(Printers::pdfName()));
     Printers::setPdfOutputFile(pdf);
-    auto* w = qobject_cast<reports::ReportWindow*>(WindowRegistry::create(QStringLiteral("rptCartingStatment"), nullptr));
-    QVERIFY(w);
-    std::unique_ptr<QWidget> owner(w);
-    qotest::WindowDriver d(w);
-    QVERIFY(d.show());
-    QVERIFY(typePeriod(d, "01-05-2024", "31-05-2024"));
-    QVERIFY(d.set("chkParty", QStringLiteral("1")));
-    Grid* list = w->findChild<Grid*>(QStringLiteral("grdParty"));
+    const Statement s = showPartyList(QStringLiteral("rptCartingStatment"));
+    reports::ReportWindow* w = s.w;
+    Grid* list = s.list;
     QVERIFY(list && list->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Carting Statement")); // never an empty title bar
+    qotest::WindowDriver d(w);
     QCOMPARE(list->rows(), 4);
     QCOMPARE(rowTexts(list, 2).mid(1), (QStringList{"SHREE BUILDERS", "SIHOR"}));
     QCOMPARE(rowTexts(list, 3).mid(1), (QStringList{"SHREE BUILDERS", "TANA"}));
@@ -342,17 +359,12 @@ void tst_olderC_windows::cartingStatementOnPaper()
 // and clears it when pressed again.
 void tst_olderC_windows::partiesTickedWithSpace()
 {
-    auto* w = qobject_cast<reports::ReportWindow*>(
-        WindowRegistry::create(QStringLiteral("frmPartyCartingStatment"), nullptr));
-    QVERIFY(w);
-    std::unique_ptr<QWidget> owner(w);
-    qotest::WindowDriver d(w);
-    QVERIFY(d.show());
-    QCOMPARE(w->windowTitle(), QStringLiteral("Party Wise Carting Statement"));
-    QVERIFY(typePeriod(d, "01-05-2024", "31-05-2024"));
-    QVERIFY(d.set("chkParty", QStringLiteral("1")));
-    Grid* list = w->findChild<Grid*>(QStringLiteral("grdParty"));
+    const Statement s = showPartyList(QStringLiteral("frmPartyCartingStatment"));
+    reports::ReportWindow* w = s.w;
+    Grid* list = s.list;
     QVERIFY(list && QApplication::focusWidget() == list);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Party Wise Carting Statement"));
+    qotest::WindowDriver d(w);
     clickCell(list, 2, 1); // SHREE BUILDERS at SIHOR
     qotest::WindowDriver::key(Qt::Key_Space);
     qotest::WindowDriver::key(Qt::Key_Down);
@@ -366,12 +378,88 @@ void tst_olderC_windows::partiesTickedWithSpace()
     QCOMPARE(g->rows(), 1 + 6); // SHREE BUILDERS once
     QCOMPARE(g->textMatrix(1, 3), QStringLiteral("SHREE BUILDERS"));
 
+    // Shown again: the ticks kept; Space clears one and ticks it again.
     QVERIFY(d.set("chkParty", QStringLiteral("1")));
+    QCOMPARE(list->gridModel()->checkState(2, 0), Qt::Checked);
     clickCell(list, 2, 1);
     qotest::WindowDriver::key(Qt::Key_Space);
-    QCOMPARE(list->gridModel()->checkState(2, 0), Qt::Checked);
-    qotest::WindowDriver::key(Qt::Key_Space);
     QCOMPARE(list->gridModel()->checkState(2, 0), Qt::Unchecked);
+    qotest::WindowDriver::key(Qt::Key_Space);
+    QCOMPARE(list->gridModel()->checkState(2, 0), Qt::Checked);
+}
+
+// The party list is filled once, as the window opens, and keeps its ticks: a
+// clerk ticks three parties, Detail hides the list, and the list shown again
+// (for the same period or another one) still has the three ticked, so Detail
+// reports them again and a party added to them joins them.
+void tst_olderC_windows::ticksStayWhenTheListIsShownAgain_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("party-wise") << "frmPartyCartingStatment";
+    QTest::newRow("by party and truck") << "rptCartingStatment";
+}
+
+void tst_olderC_windows::ticksStayWhenTheListIsShownAgain()
+{
+    QFETCH(QString, window);
+    // One more party with trips in May, so that one stays unticked.
+    QVERIFY(CnYear().exec(QStringLiteral("INSERT INTO pmast (pcode, pname, actype) VALUES (13, 'AMBIKA INFRA', 1)")));
+    QVERIFY(olderc::trip(7, QDate(2024, 5, 6), 13, "GJ06A1", "BHAVNAGAR", "T", "5", "100", "500"));
+    const Statement s = showPartyList(window);
+    reports::ReportWindow* w = s.w;
+    Grid* list = s.list;
+    QVERIFY(list && list->isVisible());
+    qotest::WindowDriver d(w);
+    QCOMPARE(list->rows(), 5);
+    QCOMPARE(list->textMatrix(1, 1), QStringLiteral("AMBIKA INFRA"));
+    clickCell(list, 2, 1); // RAM TRADERS, then SHREE BUILDERS at its two places
+    for (int i = 0; i < 3; ++i) {
+        qotest::WindowDriver::key(Qt::Key_Space);
+        qotest::WindowDriver::key(Qt::Key_Down);
+    }
+    auto ticked = [list] {
+        QStringList out;
+        for (int r = 1; r < list->rows(); ++r)
+            if (list->gridModel()->checkState(r, 0) == Qt::Checked)
+                out << list->textMatrix(r, 1) + QLatin1Char('/') + list->textMatrix(r, 2);
+        return out;
+    };
+    const QStringList three{"RAM TRADERS/PALITANA", "SHREE BUILDERS/SIHOR", "SHREE BUILDERS/TANA"};
+    QCOMPARE(ticked(), three);
+    QVERIFY(d.press("cmdDetail"));
+    QVERIFY(!list->isVisible());
+    QVERIFY(!d.find<QCheckBox>("chkParty")->isChecked());
+    Grid* g = w->grid();
+    const int rows = g->rows();
+    QVERIFY(rows > 1);
+    auto reportsParty = [g](const QString& party) {
+        for (int r = 1; r < g->rows(); ++r)
+            for (int c = 1; c <= 3; ++c)
+                if (g->textMatrix(r, c) == party)
+                    return true;
+        return false;
+    };
+    QVERIFY(reportsParty(QStringLiteral("RAM TRADERS")) && reportsParty(QStringLiteral("SHREE BUILDERS")));
+    QVERIFY(!reportsParty(QStringLiteral("AMBIKA INFRA")));
+
+    // Shown again: the same entries, the three still ticked.
+    QVERIFY(d.set("chkParty", QStringLiteral("1")));
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->rows(), 5);
+    QCOMPARE(ticked(), three);
+    QVERIFY(d.press("cmdDetail"));
+    QCOMPARE(g->rows(), rows);
+
+    // Another period: the list stays as the window opened it, ticks and all.
+    QVERIFY(typePeriod(d, "01-06-2024", "30-06-2024"));
+    QVERIFY(d.set("chkParty", QStringLiteral("1")));
+    QCOMPARE(list->rows(), 5);
+    QCOMPARE(ticked(), three);
+    // A fourth party ticked joins the three.
+    clickCell(list, 1, 1);
+    qotest::WindowDriver::key(Qt::Key_Space);
+    QCOMPARE(ticked().size(), 4);
+    QVERIFY2(m_ui->messages().isEmpty(), qPrintable(m_ui->messages().join('\n')));
 }
 
 QTEST_MAIN(tst_olderC_windows)

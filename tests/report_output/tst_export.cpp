@@ -107,7 +107,7 @@ private slots:
         ls().CompanyAdd2 = QStringLiteral("GIDC");
         ls().CompanyAdd3 = QStringLiteral("Rajkot");
         m_opened.clear();
-        frmExport::openWorkbook() = [this](const QString& p) { m_opened << p; };
+        frmExport::openWorkbook() = [this](const QString& p) { m_opened << p; return true; };
     }
     void cleanup()
     {
@@ -383,6 +383,28 @@ private slots:
         QCOMPARE(s.value("B" + QString::number(row)), remark.left(32767));
         QVERIFY2(message.contains(QStringLiteral("cell B%1 ").arg(row)), qPrintable(message));
         QCOMPARE(s.value("B" + QString::number(row + 1)), QStringLiteral("Total 1999"));
+    }
+
+    // A desktop where no program takes the workbook: the export says so and
+    // where the file is, and the file is there.
+    void workbookNoProgramOpens()
+    {
+        auto g = fixtureGrid();
+        auto w = openWindow(g.get());
+        frmExport::openWorkbook() = [this](const QString& p) {
+            m_opened << p;
+            return false;
+        };
+        Ui::ScriptedUi ui;
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        const QString shown = QDir::toNativeSeparators(defaultPath());
+        QCOMPARE(ui.messages(), (QStringList{QStringLiteral("The grid is exported to ") + shown,
+                                             QStringLiteral("No program on this computer opened the workbook. "
+                                                            "It is saved at ")
+                                                 + shown}));
+        QCOMPARE(m_opened, QStringList{defaultPath()});
+        QVERIFY(readSheet(defaultPath()).ok);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
     }
 
     void onlyCaptionRowIsFramed()

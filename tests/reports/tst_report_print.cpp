@@ -233,7 +233,7 @@ private slots:
     void exportsTheGrid()
     {
         QStringList opened;
-        frmExport::openWorkbook() = [&](const QString& p) { opened << p; };
+        frmExport::openWorkbook() = [&](const QString& p) { opened << p; return true; };
         m_ui->onModal([&](QWidget* d) {
             qotest::showActive(d);
             QTest::mouseClick(child<QPushButton>(d, "cmdExport"), Qt::LeftButton);

@@ -99,7 +99,7 @@ inline void printToPdf(reports::ReportWindow* w, Ui::ScriptedUi& ui, const QStri
 inline SheetXml exportedSheet(reports::ReportWindow* w, Ui::ScriptedUi& ui)
 {
     QStringList opened;
-    frmExport::openWorkbook() = [&](const QString& p) { opened << p; };
+    frmExport::openWorkbook() = [&](const QString& p) { opened << p; return true; };
     ui.onModal([&](QWidget* d) {
         showActive(d);
         QTest::mouseClick(child<QPushButton>(d, "cmdExport"), Qt::LeftButton);

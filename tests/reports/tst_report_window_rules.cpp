@@ -134,6 +134,8 @@ private slots:
     void boxesCompleteOrNot();
     void emptyReportOnPaper_data();
     void emptyReportOnPaper();
+    void wrongDateToldOnce_data();
+    void wrongDateToldOnce();
 };
 
 // SHREE BUILDERS' May: a column per material the party took under the
@@ -300,7 +302,8 @@ void tst_report_window_rules::designAfterGridFormatOnly()
 }
 
 // Trucks ticked in the truck list narrow the statement to their weighings,
-// with or without a truck typed in the truck box.
+// with or without a truck typed in the truck box; the list shown again keeps
+// its ticks.
 void tst_report_window_rules::tickedTrucksNarrowTheStatement()
 {
     QO_ENGINE_DB(db);
@@ -331,6 +334,12 @@ void tst_report_window_rules::tickedTrucksNarrowTheStatement()
     QVERIFY(!list->isVisible());
     QCOMPARE(trucks(), QStringList{"GJ05ZZ0001"});
     QCOMPARE(w->grid()->textMatrix(w->grid()->rows() - 1, 0), QStringLiteral("1 Trip"));
+    // The list shown again keeps its tick, and so does the next Detail.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->gridModel()->checkState(2, 0), Qt::Checked);
+    press(w.get(), "cmdDetail");
+    QCOMPARE(trucks(), QStringList{"GJ05ZZ0001"});
 
     // a truck typed besides the ticks: both hold
     QVERIFY(qotest::WindowDriver::fill(child<QComboBox>(w.get(), "cmbTruckNo"), QStringLiteral("GJ01AB1234")));
@@ -419,7 +428,8 @@ void tst_report_window_rules::continueNoteOnFullPages()
 // column, the materials; Ctrl-S ticks a party as Space does. A list drops
 // under its box when the box is ticked, over the report, as high as
 // designed; leaving it hides it and clears its box, its ticks still taken by
-// Detail; ticking the box again lists the parties afresh, none ticked.
+// Detail; ticking the box again shows it with its ticks, for another period
+// the parties listed afresh with the ticks of those still listed.
 void tst_report_window_rules::dailySalesSelectionLists()
 {
     qotest::TestDb db;
@@ -470,11 +480,20 @@ void tst_report_window_rules::dailySalesSelectionLists()
     QCOMPARE(itemList->geometry().topLeft(), items->mapTo(w.get(), QPoint(0, 0)) + QPoint(0, qRound(290 / perPixel)));
     QVERIFY(!list->isVisible());
 
-    // Ticked again: listed afresh, nothing ticked.
+    // Ticked again: the same list, its tick kept.
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
     QVERIFY(list->isVisible());
     QVERIFY(!itemList->isVisible());
-    QVERIFY(w->currentRun().ticked(QStringLiteral("chkParty")).isEmpty());
+    QCOMPARE(list->gridModel()->checkState(1, 0), Qt::Checked);
+    QCOMPARE(w->currentRun().ticked(QStringLiteral("chkParty")), QVariantList{12});
+
+    // For another period the parties are listed afresh; a party still listed
+    // keeps its tick.
+    QVERIFY(qotest::WindowDriver::fill(child<QLineEdit>(w.get(), "txtFDate"), QStringLiteral("01042024")));
+    QVERIFY(!list->isVisible());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    QVERIFY(list->isVisible());
+    QCOMPARE(w->currentRun().ticked(QStringLiteral("chkParty")), QVariantList{12});
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 }
 
@@ -556,6 +575,56 @@ void tst_report_window_rules::emptyReportOnPaper()
     QStringList messages = ui.messages();
     messages.removeIf([](const QString& m) { return m.startsWith(QLatin1String("The grid is exported to")); });
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+}
+
+void tst_report_window_rules::wrongDateToldOnce_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // how the one message begins
+    const QString notADate = QStringLiteral("Enter Valid Date");
+    const QString outside = QStringLiteral("Date should between current financial year.");
+    const struct {
+        const char* window;
+        const char* name;
+    } windows[] = {{"rptDateAndVhlWisePurc", "purchase summary"},
+                   {"rptDailySalesWithTax", "daily sales"},
+                   {"rptPartyItemWiseSumm", "party, material and rate summary"},
+                   {"rptSalesTaxRegisterGST", "GST register"}};
+    for (const auto& w : windows) {
+        QTest::addRow("%s, first day no date", w.name) << w.window << "txtFDate" << "32052024" << notADate;
+        QTest::addRow("%s, last day out of the year", w.name) << w.window << "txtTDate" << "30062030" << outside;
+    }
+}
+
+// A wrong date typed and Detail clicked at once: the date is told about
+// once (as its box is left, or by Detail), the report is not run, and the
+// box keeps the focus.
+void tst_report_window_rules::wrongDateToldOnce()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports() && qotest::seedSalesBills(CnYear()));
+    Ui::ScriptedUi ui;
+    auto w = openReport(window);
+    typeMay(w.get());
+    QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+    ui.clear();
+    auto* dateBox = child<QLineEdit>(w.get(), box.toLatin1().constData());
+    QVERIFY(qotest::WindowDriver::fill(dateBox, typed));
+    press(w.get(), "cmdDetail");
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages().first().startsWith(message), qPrintable(ui.messages().first()));
+    QCOMPARE(QApplication::focusWidget(), dateBox);
+    QCOMPARE(w->grid()->rows(), w->grid()->fixedRows());
+    // Detail clicked again: told again, once.
+    press(w.get(), "cmdDetail");
+    QCOMPARE(ui.messages().size(), 2);
 }
 
 QTEST_MAIN(tst_report_window_rules)

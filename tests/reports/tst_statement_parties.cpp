@@ -426,14 +426,16 @@ private slots:
         QCOMPARE(entries(child<QComboBox>(w.get(), "cmbPlace")), sites);
     }
 
-    // The vertical statement's Detail button stands apart from the output
-    // buttons under its own caption; the rate's caption cell is yellow.
+    // The vertical statement is named in its title bar; its Detail button
+    // stands apart from the output buttons under its own caption; the
+    // rate's caption cell is yellow.
     void verticalStatementLooks()
     {
         qotest::TestDb db;
         QVERIFY2(db.ok(), qPrintable(db.error()));
         Ui::ScriptedUi ui;
         auto w = qotest::openReport(QStringLiteral("rptSalesStatement"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Sales Statement (Vartical)")); // never an empty title bar
         auto* detail = child<QPushButton>(w.get(), "cmdDetail");
         QCOMPARE(detail->text(), QStringLiteral("&Get Statement Detail"));
         QVERIFY(!child<QWidget>(w.get(), "fraControls")->isAncestorOf(detail));

@@ -146,6 +146,8 @@ private slots:
     void formHPageFigures();
     void stockCarriesOver_data() { QO_ENGINE_DATA(); }
     void stockCarriesOver();
+    void formHRowsWithoutMineFirst_data() { QO_ENGINE_DATA(); }
+    void formHRowsWithoutMineFirst();
     void windowsPrint();
     void missingMasterStartsNoJob();
 };
@@ -341,6 +343,24 @@ void TestReturns::stockCarriesOver()
     QVERIFY(loadFormH(CnYear(), kJune, &hJun, &error));
     QCOMPARE(hJun.opening, hMay.closing());
     QCOMPARE(hMay.opening, Decimal(45) + Decimal(2) * (Decimal(45 + 39) - Decimal(24 + 7) - Decimal(1)));
+}
+
+// Production rows that name no mine stand first in Form H's list of
+// producers on both engines, before the plant's rows (mine 0) and the mines.
+void TestReturns::formHRowsWithoutMineFirst()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(seed(CnYear()));
+    QVERIFY(royal(CnYear(), 500, "PROD", QDate(2024, 5, 20), QStringLiteral("3"), 6, 0, 0));
+    QVERIFY(CnYear().exec(QStringLiteral("UPDATE royal SET Mcode = NULL WHERE Id = 500")));
+    FormHFigures f;
+    QString error;
+    QVERIFY2(loadFormH(CnYear(), kMay, &f, &error), qPrintable(error));
+    QCOMPARE(f.producers.size(), 4);
+    QCOMPARE(f.producers[0].production, Decimal(6));
+    QCOMPARE(f.producers[1].production, Decimal(45));
+    QCOMPARE(f.producers[2].name, QStringLiteral("HILL MINE"));
+    QCOMPARE(f.producers[3].name, QStringLiteral("RIVER MINE"));
 }
 
 void TestReturns::windowsPrint()

@@ -96,6 +96,8 @@ private slots:
     void inwardJForm();
     void jFormWorkbook_data() { QO_ENGINE_DATA(); }
     void jFormWorkbook();
+    void jFormNamesItsPeriod_data();
+    void jFormNamesItsPeriod();
     void emptyNameNoted_data();
     void emptyNameNoted();
     void pKeyPrintsTheGrid();
@@ -404,6 +406,54 @@ void tst_statutory_registers::jFormWorkbook()
                                             {"F10", "----"}};
     for (const auto& [ref, want] : golden)
         QVERIFY2(lines(s.at(ref)) == want, qPrintable(ref + ": " + lines(s.at(ref))));
+}
+
+void tst_statutory_registers::jFormNamesItsPeriod_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("line");    // row 3 of the form
+    QTest::addColumn<QString>("file");    // after the company's name
+    QTest::addColumn<QString>("heading"); // the quarry register's period line on screen
+    QTest::newRow("the whole year") << "01-04-2024" << "31-03-2025"
+                                    << "Details of dispatches during the period 01-04-2024 to 31-03-2025"
+                                    << "-JFORM-Apr-24 to Mar-25.xlsx"
+                                    << "For the Period 01-04-2024 to 31-03-2025";
+    QTest::newRow("two months") << "01-04-2024" << "31-05-2024"
+                                << "Details of dispatches during the period 01-04-2024 to 31-05-2024"
+                                << "-JFORM-Apr-24 to May-24.xlsx" << "For the Period 01-04-2024 to 31-05-2024";
+    QTest::newRow("part of a month") << "10-05-2024" << "20-05-2024" << "Details of dispatches during the month May-24"
+                                     << "-JFORM-May-24.xlsx" << "For the Month May";
+}
+
+// A register run over more than a month names its period on the form, in
+// the workbook's name and on screen, not the last (or first) month alone.
+void tst_statutory_registers::jFormNamesItsPeriod()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, line);
+    QFETCH(QString, file);
+    QFETCH(QString, heading);
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(qotest::seedReports());
+    Ui::ScriptedUi ui;
+    auto w = open("rptOutwardChallan");
+    qotest::WindowDriver d(w.get());
+    QVERIFY(d.set("txtFDate", from) && d.set("txtTDate", to) && d.press("cmdDetail"));
+    QVERIFY(d.press("cmdExport"));
+    const QString path = db.home().file(QStringLiteral("Test Stone Crusher") + file);
+    QCOMPARE(ui.messages(), QStringList{"The workbook has been written to " + QDir::toNativeSeparators(path)});
+    const qotest::SheetXml s = qotest::readSheet(path);
+    QVERIFY(s.ok);
+    QCOMPARE(s.value(QStringLiteral("A3")), line);
+
+    auto quarry = open("rptOutwardProduction");
+    qotest::WindowDriver q(quarry.get());
+    QVERIFY(q.set("cmbMcode", QStringLiteral("QUARRY ONE")));
+    QVERIFY(q.set("txtFDate", from) && q.set("txtTDate", to) && q.press("cmdDetail"));
+    QCOMPARE(q.read("lblName"), heading);
 }
 
 void tst_statutory_registers::emptyNameNoted_data()

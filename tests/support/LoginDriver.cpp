@@ -1,6 +1,7 @@
 #include "LoginDriver.h"
 
 #include "LoginState.h"
+#include "WindowDriver.h"
 #include "login/frmLogin.h"
 #include "mainwindow/frmMain.h"
 
@@ -20,6 +21,33 @@ void typeInto(QWidget* box, const QString& text)
     QTest::keyClicks(focus, text);
 }
 } // namespace
+
+bool typeSetup(QWidget* setup, const QString& company, const QString& year, const QString& site, const QString& user,
+               const QString& password)
+{
+    WindowDriver d(setup);
+    if (!d.set("txtCompany", company))
+        return false;
+    WindowDriver::key(Qt::Key_Tab);
+    if (!year.isEmpty())
+        WindowDriver::retype(year);
+    for (const QString& text : {site, user, password, password}) {
+        WindowDriver::key(Qt::Key_Tab);
+        WindowDriver::type(text);
+    }
+    return d.press("cmdCreate");
+}
+
+bool typeLogin(frmLogin* login, const QString& site, const QString& user, const QString& password)
+{
+    if (!WindowDriver(login).set("txtSoftPw", site))
+        return false;
+    WindowDriver::key(Qt::Key_Tab);
+    WindowDriver::type(user);
+    WindowDriver::key(Qt::Key_Tab);
+    WindowDriver::type(password);
+    return WindowDriver(login).press("cmdLogin");
+}
 
 LoginDriver::LoginDriver()
 {

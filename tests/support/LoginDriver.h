@@ -7,8 +7,19 @@
 
 class frmLogin;
 class frmMain;
+class QWidget;
 
 namespace qotest {
+
+// On the first-run setup window shown: the company typed, then the year
+// (empty: the one proposed is left as it is), the site password, the user
+// and the password twice, each after Tab; Create clicked.
+bool typeSetup(QWidget* setup, const QString& company, const QString& year, const QString& site, const QString& user,
+               const QString& password);
+// On a login window shown (the program's own): a click into the site
+// password, the three texts typed with Tab between them, Login clicked.
+// False when a box or the button could not be reached.
+bool typeLogin(frmLogin* login, const QString& site, const QString& user, const QString& password);
 
 class LoginDriver {
 public:

@@ -15,6 +15,7 @@
 namespace qotest {
 namespace {
 QAtomicInt g_seq;
+} // namespace
 
 ConnectionParams pgParams(const QString& db)
 {
@@ -26,7 +27,6 @@ ConnectionParams pgParams(const QString& db)
     p.login = qEnvironmentVariable("QO_PG_USER");
     return p;
 }
-} // namespace
 
 bool pgAvailable() { return !qEnvironmentVariable("QO_PG_HOST").isEmpty(); }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 class Connection;
+struct ConnectionParams;
 
 namespace qotest {
 
@@ -17,6 +18,8 @@ enum class Engine { SQLite, PostgreSQL };
 
 // True when ./test.sh's cluster is there (QO_PG_HOST is set).
 bool pgAvailable();
+// A database of that cluster, by its name on the server.
+ConnectionParams pgParams(const QString& db);
 QString engineName(Engine e);
 
 // A temporary data folder: AppEnv's home, the login state reset, logins

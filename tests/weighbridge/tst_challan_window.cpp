@@ -191,9 +191,35 @@ private slots:
     void grossBelowTare();
     void billedOnAnotherStation_data() { QO_ENGINE_DATA(); }
     void billedOnAnotherStation();
+    void namesWithoutOneFirst_data() { QO_ENGINE_DATA(); }
+    void namesWithoutOneFirst();
     void indicatorGone();
     void leavesOnlyWhenLeft();
 };
+
+// Weighings written without a driver or a transporter give the lists an
+// empty entry, first on both engines, then the names in order.
+void TestChallanWindow::namesWithoutOneFirst()
+{
+    QFETCH(int, engine);
+    CHALLAN_SETUP(s, static_cast<qotest::Engine>(engine));
+    QVERIFY(qotest::insertPast({1, "000001", QDate(2024, 5, 1)}));
+    QVERIFY(qotest::insertPast({2, "000002", QDate(2024, 5, 2)}));
+    QVERIFY(qotest::insertPast({3, "000003", QDate(2024, 5, 3)}));
+    QVERIFY(CnYear().exec("UPDATE RoyaltyPass SET DriverName = NULL, transname = NULL WHERE Id = 2"));
+    QVERIFY(CnYear().exec("UPDATE RoyaltyPass SET DriverName = 'ANIL', transname = 'ALPHA ROADWAYS' WHERE Id = 3"));
+    Ui::ScriptedUi ui;
+    auto w = openWindow();
+    auto items = [&w](const char* box) {
+        QStringList out;
+        const auto* c = w->get<QComboBox>(box);
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+        return out;
+    };
+    QCOMPARE(items("cmbDriverName"), (QStringList{"", "ANIL", "RAMESH"}));
+    QCOMPARE(items("cmbTransName"), (QStringList{"", "ALPHA ROADWAYS", "FAST CARRIERS"}));
+}
 
 void TestChallanWindow::addFromTruckAndSave()
 {

@@ -97,7 +97,7 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
         grdItem->setColEditable(c, false);
     grdItem->setEditable(true);
     // The window's further room goes to the bill's lines.
-    grdItem->setRowsShown(kItemRowsShown);
+    grdItem->setRowsShown(kItemRowsLeast, kItemRowsShown);
     g->setRowStretch(row, 1);
     g->addWidget(grdItem, row++, 0, 1, 4);
 

@@ -29,8 +29,10 @@ class frmSales : public EntryWindow {
 public:
     explicit frmSales(QWidget* parent = nullptr);
 
-    // The bill lines the list shows whole at its least height.
+    // The bill lines the list shows whole as the window opens, and at its
+    // least height (a short screen, under the main window's toolbar).
     static constexpr int kItemRowsShown = 10;
+    static constexpr int kItemRowsLeast = 6;
 
     enum ItemCol { ColSr = 0, ColItem, ColQty, ColUnit, ColRate, ColRateWithout, ColAmt, ColDcDate, ColDcNo, ItemCols };
 

@@ -181,7 +181,9 @@ bool databaseThere(const QString& name, QString* where)
     Connection admin;
     if (!admin.open(GetConnectionParams(QStringLiteral("postgres"))))
         return false;
-    return admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name.toLower()}).isValid();
+    return admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"),
+                        {GetConnectionParams(name).database})
+        .isValid();
 }
 
 bool dropDatabase(const QString& name, QString* error)
@@ -196,7 +198,7 @@ bool dropDatabase(const QString& name, QString* error)
     Connection admin;
     // The name was checked to hold only letters, digits and _.
     if (plainName(name) && admin.open(GetConnectionParams(QStringLiteral("postgres")))
-        && admin.exec(QStringLiteral("DROP DATABASE ") + name.toLower()))
+        && admin.exec(QStringLiteral("DROP DATABASE ") + GetConnectionParams(name).database))
         return true;
     *error = admin.errorText();
     return false;

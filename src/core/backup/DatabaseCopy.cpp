@@ -24,7 +24,8 @@ bool plainName(const QString& name)
 
 bool serverHas(Connection& main, const QString& name)
 {
-    return main.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isValid();
+    return main.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {GetConnectionParams(name).database})
+        .isValid();
 }
 
 class SourceList {

@@ -8,6 +8,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
+#include <QStyle>
 
 namespace contracts {
 
@@ -51,6 +53,43 @@ bool windowsOverMain(const QMainWindow* main, const QWidget* except)
     return false;
 }
 
+// A window of its own over the main window stands under the main window's
+// menu and toolbar, which stay in view, and within the screen: moved down
+// to the work area's top, up again as far as that where the screen is
+// short, and made shorter, down to its least height, where it still does
+// not fit. One opened shorter than it asks for (a window is opened at most
+// two thirds of the screen high) takes the room there is, up to what it
+// asks. A frame the window system has not drawn yet is reckoned as a title
+// bar and a border.
+void fitUnderToolbar(QWidget* w, QMainWindow* main)
+{
+    QWidget* work = main->centralWidget();
+    QScreen* screen = w->screen();
+    if (!work || !screen || !main->isVisible())
+        return;
+    const QRect avail = screen->availableGeometry();
+    const int top = std::max(avail.top(), work->mapToGlobal(QPoint(0, 0)).y());
+    const QRect frame = w->frameGeometry();
+    int above = w->geometry().top() - frame.top();
+    int around = frame.height() - w->height();
+    if (around <= 0) {
+        const int border = w->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, w);
+        above = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w) + border;
+        around = above + border;
+    }
+    const int bottom = avail.bottom() + 1;
+    int height = std::max(w->height(), std::min(w->sizeHint().height(), bottom - top - around));
+    int frameTop = std::max(frame.top(), top);
+    if (frameTop + height + around > bottom)
+        frameTop = std::max(top, bottom - height - around);
+    if (frameTop + height + around > bottom)
+        height = std::max(bottom - frameTop - around, w->minimumSizeHint().height());
+    if (height != w->height())
+        w->resize(w->width(), height);
+    if (frameTop != frame.top())
+        w->move(frame.left(), frameTop);
+}
+
 } // namespace
 
 void showModeless(QWidget* w)
@@ -81,6 +120,8 @@ void placeModeless(QWidget* w, QMainWindow* main)
         w->setParent(main, Qt::Window);
     }
     w->show();
+    if (main && w->isWindow())
+        fitUnderToolbar(w, main);
     bringToFront(w);
 }
 

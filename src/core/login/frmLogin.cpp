@@ -182,7 +182,13 @@ bool frmLogin::Load()
         endProgram();
         return false;
     }
-    SetServerValues(ReadDataIni());
+    const QString mainDb = ReadDataIni();
+    if (mainDb.isEmpty()) {
+        // No database name given (Cancel): nothing to connect to.
+        endProgram();
+        return false;
+    }
+    SetServerValues(mainDb);
     if (!OpenMain()) {
         // offline fallback
         Ui::MsgBox(kNoServer, Ui::Icon::Information);

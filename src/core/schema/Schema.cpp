@@ -42,6 +42,16 @@ const std::vector<HandedSecret>& handedSecrets()
     return s;
 }
 
+// The server notes each "IF NOT EXISTS" or "IF EXISTS" statement that had
+// nothing to do ("already exists, skipping"), on standard error at every
+// start: nothing there to act on. Inside the schema's own transaction only
+// warnings and errors are passed on; the setting ends with the transaction.
+static void quietSkippedNotes(Connection& c)
+{
+    if (c.dialect().isPg())
+        c.exec(QStringLiteral("SET LOCAL client_min_messages = warning"));
+}
+
 static QString colDef(const Dialect& d, const Col& c)
 {
     QString s = d.ident(QLatin1String(c.name)) + QLatin1Char(' ') + d.typeName(c.type, c.len);
@@ -118,6 +128,7 @@ bool create(Connection& c, Db db, QString* error)
 {
     const Dialect& d = c.dialect();
     TransactionGuard tr(c);
+    quietSkippedNotes(c);
     for (const Table& t : tables(db)) {
         const bool existed = c.tableExists(QLatin1String(t.name));
         const QStringList stmts = createStatements(d, t);
@@ -161,6 +172,7 @@ bool upgradeIndexes(Connection& c, Db db, QString* error)
 {
     const Dialect& d = c.dialect();
     TransactionGuard tr(c);
+    quietSkippedNotes(c);
     auto run = [&](const QString& sql) {
         if (c.exec(sql))
             return true;

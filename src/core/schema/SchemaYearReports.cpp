@@ -11,7 +11,8 @@ std::vector<Table> reportSettingTables()
         {"tbReportDate",
          std::vector<Col>{
              {"Report", T::Text, 100, nullptr, true}, {"FromDate", T::Date}, {"ToDate", T::Date},
-             {"Printer", T::Int}, {"PaperSize", T::Int}, {"orien", T::Text, 5}, {"FontSize", T::Double},
+             {"Printer", T::Int}, {"PrinterName", T::Text, 200}, {"PaperSize", T::Int}, {"orien", T::Text, 5},
+             {"FontSize", T::Double},
              {"Draft", T::Flag}, {"companyaddress", T::Flag}, {"conamesecondpage", T::Flag},
              {"reportdate", T::DateTime}, {"printdate", T::Flag}, {"pwidth", T::Int},
              {"rowsaperate", T::Flag}, {"colsaperate", T::Flag}, {"LMargin", T::Text, 20},

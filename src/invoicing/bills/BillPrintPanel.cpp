@@ -7,6 +7,7 @@
 #include "Ui.h"
 #include "print/PrintFonts.h"
 #include "print/PrintPrimitives.h"
+#include "print/PrinterChoice.h"
 #include "print/Printers.h"
 #include "routines/ComboAutoComplete.h"
 #include "routines/DataAccess.h"
@@ -113,7 +114,7 @@ bool BillPrintPanel::load(const QString& dbc, const QString& printingName)
 {
     m_dbc = dbc;
     m_key = invoiceSettingsKey(printingName);
-    FillPrinterCombo(cmbPrinter);
+    report_output::proposePrinters(cmbPrinter);
     FillFontSizes(cmbFontSize);
     cmbPaper->clear();
     FillPaperSizes(cmbPaper);
@@ -128,11 +129,11 @@ bool BillPrintPanel::load(const QString& dbc, const QString& printingName)
                    QStringLiteral("Print Error"));
         return false;
     }
-    // The system's default printer stays proposed (FillPrinterCombo), unless a saved choice follows.
+    // The system's default printer stays proposed unless the saved printer is still there.
     const slips::PrintSettingsRow row(CnMain(), m_dbc, m_key, QStringLiteral("PrintingName"));
     if (const auto saved = row.read()) {
         const QVariantMap& r = *saved;
-        setCompleted(cmbPrinter, r.value(QStringLiteral("printername")).toString());
+        report_output::restorePrinter(cmbPrinter, r.value(QStringLiteral("printername")).toString());
         cmbPaper->setEditText(r.value(QStringLiteral("papersize")).toString());
         const int paper = cmbPaper->findText(cmbPaper->currentText(), Qt::MatchExactly);
         if (paper >= 0)
@@ -154,7 +155,7 @@ void BillPrintPanel::save(const QString& fileName)
         return;
     const auto bit = [](const QCheckBox* c) { return QVariant(c->isChecked() ? 1 : 0); };
     QList<QPair<QString, QVariant>> columns = {
-        {QStringLiteral("printerName"), cmbPrinter->currentText()},
+        {QStringLiteral("printerName"), report_output::chosenPrinter(cmbPrinter)},
         {QStringLiteral("PaperSize"), cmbPaper->currentText()},
         {QStringLiteral("FontName"), cmbFontName->currentText()},
         {QStringLiteral("FontSize"), Val(cmbFontSize->currentText())},
@@ -223,7 +224,7 @@ BillRunOutcome BillPrintPanel::runPlan(bool print, const QStringList& numbers, I
         return {};
     if (cmbFontSize->currentText().trimmed().isEmpty() || Val(cmbFontSize->currentText()) == 0)
         cmbFontSize->setEditText(QStringLiteral("9"));
-    Printers::select(cmbPrinter->currentText());
+    Printers::select(report_output::chosenPrinter(cmbPrinter));
     const int paper = cmbPaper->currentIndex();
     if (paper >= 0 && cmbPaper->itemText(paper) == cmbPaper->currentText())
         Printers::setPaperCode(cmbPaper->currentData().toInt());

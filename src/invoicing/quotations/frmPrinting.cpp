@@ -12,6 +12,7 @@
 #include "print/PrintFonts.h"
 #include "print/PrintPrimitives.h"
 #include "print/PrintRun.h"
+#include "print/PrinterChoice.h"
 #include "PrintSettingsRow.h"
 #include "routines/ComboAutoComplete.h"
 #include "routines/Dates.h"
@@ -134,7 +135,7 @@ frmPrinting::frmPrinting(QWidget* parent) : QDialog(parent)
 
 void frmPrinting::load()
 {
-    FillPrinterCombo(cmbPrinter);
+    report_output::proposePrinters(cmbPrinter);
     FillFontSizes(cmbFontSize);
     cmbFontSize->setEditText(QStringLiteral("8"));
     cmbPaper->clear();
@@ -149,9 +150,11 @@ void frmPrinting::load()
                    QStringLiteral("Print Error"));
         return;
     }
-    // The default printer stays proposed (the first entry when there is none).
+    // The default printer stays proposed (the first entry when there is none)
+    // unless the printer kept is still there.
     if (const auto saved = slips::PrintSettingsRow(CnMain(), xDbc, xDbc).read()) {
         const QVariantMap& r = *saved;
+        report_output::restorePrinter(cmbPrinter, r.value(QStringLiteral("printername")).toString());
         txtTmargin->setText(plainNumber(r.value(QStringLiteral("top"))));
         txtLMargin->setText(plainNumber(r.value(QStringLiteral("left"))));
         txtWidth->setText(plainNumber(r.value(QStringLiteral("width"))));
@@ -235,7 +238,7 @@ void frmPrinting::run(bool print)
         // Each quotation a job of its own, or a preview of its own.
         report_output::PrintRun r;
         r.to = print ? report_output::PrintRun::To::Printer : report_output::PrintRun::To::Preview;
-        r.printer = cmbPrinter->currentText();
+        r.printer = report_output::chosenPrinter(cmbPrinter);
         r.paperCode = cmbPaper->currentData().toInt();
         r.docName = QStringLiteral("Quotation ") + q->number;
         r.preview.opener = this;
@@ -253,7 +256,8 @@ void frmPrinting::saveSettings()
         {QStringLiteral("Top"), Val(txtTmargin->text())},      {QStringLiteral("Left"), Val(txtLMargin->text())},
         {QStringLiteral("Width"), Val(txtWidth->text())},      {QStringLiteral("Height"), Val(txtHeight->text())},
         {QStringLiteral("FontName"), cmbFontName->currentText()}, {QStringLiteral("FontSize"), Val(cmbFontSize->currentText())},
-        {QStringLiteral("PaperSize"), cmbPaper->currentText()}};
+        {QStringLiteral("PaperSize"), cmbPaper->currentText()},
+        {QStringLiteral("printerName"), report_output::chosenPrinter(cmbPrinter)}};
     QString error;
     if (!slips::PrintSettingsRow(CnMain(), xDbc, xDbc).write(columns, &error))
         Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Print Error"));

@@ -8,6 +8,7 @@
 #include "print/PageSink.h"
 #include "print/PrintPrimitives.h"
 #include "print/PrintRun.h"
+#include "print/PrinterChoice.h"
 #include "routines/Numbers.h"
 
 #include <QColorDialog>
@@ -24,6 +25,9 @@
 namespace invoices {
 
 namespace {
+
+// The printer chosen last, by its name (a per-user setting, as the margin).
+constexpr const char* kPrinterKey = "frmPrinter/Printer";
 
 QPushButton* voucherButton(const QString& caption, const char* name, QWidget* parent)
 {
@@ -91,9 +95,10 @@ frmPrinter::frmPrinter(QWidget* parent)
         buttons->addWidget(b);
     outer->addLayout(buttons);
 
-    FillPrinterCombo(cmbPrinter);
-    if (cmbPrinter->currentIndex() < 0 && cmbPrinter->count() > 0)
-        cmbPrinter->setCurrentIndex(0);
+    // The default printer proposed; the printer chosen last on this
+    // station, by its name, when it is still there.
+    report_output::proposePrinters(cmbPrinter);
+    report_output::restorePrinter(cmbPrinter, AppEnv::registry()->value(QLatin1String(kPrinterKey)).toString());
 
     connect(cmdColorHd, &QPushButton::clicked, this, [this] { storeColour("BillColorHd"); });
     connect(cmdColorLine, &QPushButton::clicked, this, [this] { storeColour("BillColorLine"); });
@@ -141,7 +146,7 @@ void frmPrinter::run(bool print)
     if (StrForm == QLatin1String("SALE") && CallingForm) {
         report_output::PrintRun r;
         r.to = print ? report_output::PrintRun::To::Printer : report_output::PrintRun::To::Preview;
-        r.printer = cmbPrinter->currentText();
+        r.printer = report_output::chosenPrinter(cmbPrinter);
         r.preview.opener = this;
         const double top = Val(txtTMargin->text()), left = Val(txtLMargin->text());
         report_output::runPrint(r, [&](report_output::PageSink& sink, QString*) {
@@ -170,6 +175,8 @@ void frmPrinter::storeColour(const char* column)
 void frmPrinter::done(int r)
 {
     AppEnv::registry()->setValue(QStringLiteral("frmPrinter/Margin/Top"), txtTMargin->text());
+    if (const QString printer = report_output::chosenPrinter(cmbPrinter); !printer.isEmpty())
+        AppEnv::registry()->setValue(QLatin1String(kPrinterKey), printer);
     CallingForm = nullptr;
     QDialog::done(r);
 }

@@ -182,6 +182,9 @@ ReportDescription statementDef(const QString& key, const QString& caption, const
                                                      {DateToDb(s.from), DateToDb(s.to)});
                                   });
     parties.listColumns = {{QStringLiteral("Sel"), 360}, {QStringLiteral("Party Name"), 2760}, {QStringLiteral("Place"), 1395}};
+    // Filled for the period the window opens with, and kept: a new period
+    // lists the same parties, their ticks staying.
+    parties.filledOnce = true;
     d.controls = {parties};
     d.internetCheck = false;
     d.sizeColumns = false;
@@ -202,8 +205,9 @@ ReportDescription statementDef(const QString& key, const QString& caption, const
 
 ReportDescription cartingStatementDef()
 {
-    return statementDef(QStringLiteral("rptCartingStatment"), QString(), QStringLiteral("Quarry"), 1455,
-                        QStringLiteral("Carting  Statement from "), true);
+    // Named as its heading names it: a window is never left without a title.
+    return statementDef(QStringLiteral("rptCartingStatment"), QStringLiteral("Carting Statement"),
+                        QStringLiteral("Quarry"), 1455, QStringLiteral("Carting  Statement from "), true);
 }
 
 ReportDescription partyCartingStatementDef()

@@ -91,8 +91,12 @@ public:
     // ---- room ----------------------------------------------------------------
     // The grid asks its layout for the height that shows n data rows under
     // its headings, a horizontal scroll bar's room included; the window's
-    // further room goes to it when its layout stretches it.
-    void setRowsShown(int n);
+    // further room goes to it when its layout stretches it. With `wanted`
+    // rows (more than n) the grid asks for their height when the window has
+    // it (its size hint), and takes the height of n rows where the screen is
+    // short (its least height).
+    void setRowsShown(int n, int wanted = 0);
+    QSize sizeHint() const override;
     int rowsShownAsked() const { return m_rowsShown; }
     // The width that shows every shown column whole beside a vertical
     // scroll bar.
@@ -231,6 +235,8 @@ private:
     GridModel* m_model;
     GridDelegate* m_delegate;
     int m_rowsShown = 0;
+    int m_rowsWanted = 0;
+    int heightForRows(int n) const;
     bool m_autoSearch = false;
     QString m_typed;
     QElapsedTimer m_typedTimer;

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -14,14 +15,34 @@
 
 namespace {
 // How a value of the database reads in a grid cell.
+QString dateText(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString dateTimeText(const QDateTime& t) { return t.toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")); }
+
+// A date as SQLite hands it back: the ISO text it was stored as
+// ("2026-12-14", "2026-12-14T09:30:00.000"). Shown as PostgreSQL's dates
+// are, so a list reads the same on both engines.
+QString storedDateText(const QString& t)
+{
+    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([T ]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
+    if (t.size() < 10 || t.size() > 23 || !iso.match(t).hasMatch())
+        return t;
+    if (t.size() == 10) {
+        const QDate d = QDate::fromString(t, Qt::ISODate);
+        return d.isValid() ? dateText(d) : t;
+    }
+    const QDateTime dt = QDateTime::fromString(QString(t).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+    return dt.isValid() ? dateTimeText(dt) : t;
+}
+
 QString cellText(const QVariant& v)
 {
     if (v.isNull())
         return {};
     switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd-MM-yyyy"));
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"));
+    case QMetaType::QDate: return dateText(v.toDate());
+    case QMetaType::QDateTime: return dateTimeText(v.toDateTime());
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QString: return storedDateText(v.toString());
     default: return v.toString();
     }
 }

@@ -27,7 +27,7 @@ class GridModel : public QAbstractTableModel {
 
 public:
     enum class SortMode {
-        Generic, // numbers by value before texts, texts alphabetically (case ignored)
+        Generic, // numbers by value (dates, dd-MM-yyyy, by day) before texts, texts alphabetically (case ignored)
         Text,    // every cell as text, case ignored
         Numeric  // every cell by its number value (0 when it is none)
     };

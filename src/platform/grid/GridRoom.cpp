@@ -3,13 +3,28 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
-void Grid::setRowsShown(int n)
+int Grid::heightForRows(int n) const
 {
-    m_rowsShown = std::max(n, 0);
-    const int rowsHeight = m_rowsShown * verticalHeader()->defaultSectionSize();
+    const int rowsHeight = n * verticalHeader()->defaultSectionSize();
     const int heading = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
     const int scrollBar = horizontalScrollBar()->sizeHint().height();
-    setMinimumHeight(rowsHeight + heading + scrollBar + 2 * frameWidth());
+    return rowsHeight + heading + scrollBar + 2 * frameWidth();
+}
+
+void Grid::setRowsShown(int n, int wanted)
+{
+    m_rowsShown = std::max(n, 0);
+    m_rowsWanted = std::max(wanted, 0);
+    setMinimumHeight(heightForRows(m_rowsShown));
+    updateGeometry();
+}
+
+QSize Grid::sizeHint() const
+{
+    QSize s = QTableView::sizeHint();
+    if (m_rowsWanted > m_rowsShown)
+        s.setHeight(std::max(s.height(), heightForRows(m_rowsWanted)));
+    return s;
 }
 
 int Grid::rowsRoom() const

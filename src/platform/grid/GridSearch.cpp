@@ -2,8 +2,23 @@
 // column.
 #include "GridModel.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <algorithm>
+
+namespace {
+
+// "dd-MM-yyyy" or "dd-MM-yyyy hh:mm:ss", as the grid shows dates; invalid otherwise.
+QDateTime shownDate(const QString& text)
+{
+    if (text.size() == 10 && text.at(2) == QLatin1Char('-') && text.at(5) == QLatin1Char('-'))
+        return QDateTime(QDate::fromString(text, QStringLiteral("dd-MM-yyyy")), QTime(0, 0));
+    if (text.size() == 19 && text.at(2) == QLatin1Char('-') && text.at(5) == QLatin1Char('-'))
+        return QDateTime::fromString(text, QStringLiteral("dd-MM-yyyy hh:mm:ss"));
+    return {};
+}
+
+} // namespace
 
 void GridModel::sort(int column, Qt::SortOrder order) { sortBy(column, order, SortMode::Generic); }
 
@@ -25,7 +40,14 @@ void GridModel::sortBy(int column, Qt::SortOrder order, SortMode mode)
         Key k{false, 0.0, t};
         if (mode != SortMode::Text) {
             bool ok = false;
-            const double v = c.toDouble(t.toString().trimmed(), &ok);
+            const QString text = t.toString().trimmed();
+            double v = c.toDouble(text, &ok);
+            if (!ok && mode == SortMode::Generic) {
+                // A date as the grid shows it sorts by its day, not by its text.
+                const QDateTime when = shownDate(text);
+                ok = when.isValid();
+                v = ok ? double(when.date().toJulianDay()) + when.time().msecsSinceStartOfDay() / 86400000.0 : 0.0;
+            }
             if (ok || mode == SortMode::Numeric) {
                 k.number = true;
                 k.value = ok ? v : 0.0;

@@ -3,6 +3,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <memory>
+#include <optional>
 
 namespace Printers {
 namespace {
@@ -18,8 +19,12 @@ struct PlatformPrinters {
     QString defaultName;
 };
 
+std::optional<PlatformPrinters> g_standIn;
+
 const PlatformPrinters& platformPrinters()
 {
+    if (g_standIn)
+        return *g_standIn;
     static const PlatformPrinters p{QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName()};
     return p;
 }
@@ -36,6 +41,14 @@ QStringList names()
 QString platformDefault()
 {
     return platformPrinters().defaultName;
+}
+
+void setStandIn(const QStringList& names, const QString& defaultName)
+{
+    if (names.isEmpty())
+        g_standIn.reset();
+    else
+        g_standIn = PlatformPrinters{names, defaultName};
 }
 
 QPrinter& current()

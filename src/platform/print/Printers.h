@@ -19,6 +19,11 @@ inline QString pdfName() { return QStringLiteral("PDF"); }
 QStringList names();
 // The platform's default printer; empty when it names none.
 QString platformDefault();
+// A list of printers in place of the ones the print system reports (in its
+// order, with its default's name), for tests that need a known machine; an
+// empty list puts the print system's back. The current printer is left as
+// it is.
+void setStandIn(const QStringList& names, const QString& defaultName);
 
 // The current printer, shared by every dialog. It starts on the platform's
 // default printer, or on "PDF" when there is none; its origin is the

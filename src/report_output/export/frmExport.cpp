@@ -101,10 +101,10 @@ void frmExport::take(const contracts::GridOutputRequest& request)
     xDbc = request.dbc;
 }
 
-std::function<void(const QString&)>& frmExport::openWorkbook()
+std::function<bool(const QString&)>& frmExport::openWorkbook()
 {
-    static std::function<void(const QString&)> open = [](const QString& path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    static std::function<bool(const QString&)> open = [](const QString& path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     return open;
 }
@@ -181,8 +181,12 @@ void frmExport::exportGrid()
     }
     Ui::MsgBox(xlsx::withNotes(QStringLiteral("The grid is exported to ") + QDir::toNativeSeparators(path), notes),
                Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
-    if (openWorkbook())
-        openWorkbook()(path);
+    // A desktop with no program for the file (or none at all) says so, and
+    // where the workbook is.
+    if (openWorkbook() && !openWorkbook()(path))
+        Ui::MsgBox(QStringLiteral("No program on this computer opened the workbook. It is saved at ")
+                       + QDir::toNativeSeparators(path),
+                   Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
     accept();
 }
 

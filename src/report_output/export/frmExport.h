@@ -35,8 +35,9 @@ public:
     Grid* grid() const { return m_grid; }
 
     // Hands a written workbook to the spreadsheet program (the desktop's
-    // handler of the file); tests put their own in its place.
-    static std::function<void(const QString& path)>& openWorkbook();
+    // handler of the file); false when nothing took it. Tests put their own
+    // in its place.
+    static std::function<bool(const QString& path)>& openWorkbook();
 
 protected:
     void showEvent(QShowEvent* e) override;

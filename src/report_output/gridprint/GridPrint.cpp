@@ -149,6 +149,8 @@ GridPrintResult drawGrid(const GridSnapshot& shown, PageSink& sink, double lrMar
 
 bool printGridOnPrinter(const Grid& grid, const GridPrintJob& job, QString* error)
 {
+    if (!job.printer.isEmpty())
+        Printers::select(job.printer);
     if (job.showDialog) {
         QPrintDialog dlg(&Printers::current());
         dlg.setObjectName(QStringLiteral("PrintDialog"));

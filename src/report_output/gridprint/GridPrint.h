@@ -20,6 +20,9 @@ struct GridPrintJob {
     int orientation = 1;      // 1 portrait, 2 landscape
     double lrMargin = 0;      // left and right margin, twips
     double tbMargin = 0;      // top and bottom margin, twips
+    // The printer the job starts on (the printer dialog opens on it); empty:
+    // the program's current printer.
+    QString printer;
 };
 
 // A margin box's text in inches as twips; a text that is not a number is 0.
@@ -45,8 +48,8 @@ constexpr double kCellPadding = 45;
 // least one data row, so a row taller than the page cannot stop the print.
 GridPrintResult drawGrid(const GridSnapshot& grid, PageSink& sink, double lrMargin, double tbMargin);
 
-// Prints the grid on the program's current printer as one job: shows the
-// printer dialog first when asked (a cancelled dialog prints nothing and is
+// Prints the grid on the job's printer (else the program's current printer)
+// as one job: shows the printer dialog first when asked (a cancelled dialog prints nothing and is
 // no failure), turns the paper for the job and ends the document. False with
 // the reason when the printer could not print.
 bool printGridOnPrinter(const Grid& grid, const GridPrintJob& job, QString* error = nullptr);

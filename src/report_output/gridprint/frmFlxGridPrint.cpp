@@ -3,6 +3,7 @@
 #include "PushButton.h"
 #include "Ui.h"
 #include "grid/Grid.h"
+#include "print/PrinterChoice.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -97,6 +98,9 @@ GridPrintJob frmFlxGridPrint::job() const
     j.orientation = optPotrait->isChecked() ? 1 : 2;
     j.lrMargin = marginTwips(txtLMargin->text());
     j.tbMargin = marginTwips(txtTMargin->text());
+    // The system's default printer, as every print dialog proposes it, not
+    // the printer another dialog chose last.
+    j.printer = defaultPrinter();
     return j;
 }
 

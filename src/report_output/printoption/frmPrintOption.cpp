@@ -15,6 +15,7 @@
 #include "print/PageSink.h"
 #include "print/PrintPrimitives.h"
 #include "print/PrintRun.h"
+#include "print/PrinterChoice.h"
 #include "print/Printers.h"
 #include "routines/ComboAutoComplete.h"
 #include "routines/Numbers.h"
@@ -230,9 +231,7 @@ void frmPrintOption::load()
 
 void frmPrintOption::firstShow()
 {
-    FillPrinterCombo(cmbPrinter);
-    if (cmbPrinter->currentIndex() < 0 && cmbPrinter->count() > 0)
-        cmbPrinter->setCurrentIndex(0);
+    proposePrinters(cmbPrinter);
     loadSettings();
     chkRepDt->setChecked(false); // the report date always starts off
 }
@@ -258,8 +257,9 @@ void frmPrintOption::loadSettings()
     if (!row)
         return;
     const PrintOptions& o = row->print;
-    if (o.printer >= 0 && o.printer < cmbPrinter->count())
-        cmbPrinter->setCurrentIndex(o.printer);
+    // The printer kept by its name; none kept, or one gone, leaves the
+    // default proposed.
+    restorePrinter(cmbPrinter, o.printerName);
     if (o.paperSize >= 0 && o.paperSize < cmbPaper->count())
         cmbPaper->setCurrentIndex(o.paperSize);
     if (row->landscape())
@@ -267,7 +267,9 @@ void frmPrintOption::loadSettings()
     chkDraftMode->setChecked(o.draft);
     applyDraftMode();
     cmbPWidth->setEditText(QString::number(o.pwidth));
-    cmbFontSize->setEditText(o.fontSize);
+    // A size never kept (a row the report window made) or kept as 0 shows
+    // the size printing takes for it.
+    cmbFontSize->setEditText(Val(o.fontSize) > 0 ? o.fontSize : QStringLiteral("8"));
     chkPrintCoAddress->setChecked(o.companyAddress);
     chkPrintCoNameOnSecond->setChecked(o.coNameSecondPage);
     chkRowSaperate->setChecked(o.rowSaperate);
@@ -293,6 +295,7 @@ void frmPrintOption::saveSettings()
         return;
     PrintOptions o;
     o.printer = cmbPrinter->currentIndex();
+    o.printerName = chosenPrinter(cmbPrinter);
     o.paperSize = cmbPaper->currentIndex();
     o.orien = optLandscape->isChecked() ? QStringLiteral("L") : QStringLiteral("P");
     o.fontSize = numberText(cmbFontSize->currentText());
@@ -425,7 +428,7 @@ bool frmPrintOption::printGraphic()
             return false;
         run.copies = 1;
     } else {
-        run.printer = cmbPrinter->currentText();
+        run.printer = chosenPrinter(cmbPrinter);
         run.paperCode = cmbPaper->currentData().toInt();
         run.orientation = optPotrait->isChecked() ? 1 : 2;
         run.copies = copiesOf(txtNoOfCopies->text());

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "RowWriter.h"
+#include "Upgrades.h"
 #include "routines/Dates.h"
 
 #include <QSqlQuery>
@@ -84,6 +85,8 @@ std::optional<ReportSettings> ReportSettingsStore::load(const QString& report)
     s.toDate = DateFromDb(v(QStringLiteral("ToDate")));
     PrintOptions& p = s.print;
     p.printer = v(QStringLiteral("Printer")).toInt();
+    if (r.contains(QStringLiteral("PrinterName"))) // a table of an older version has none
+        p.printerName = v(QStringLiteral("PrinterName")).toString().trimmed();
     p.paperSize = v(QStringLiteral("PaperSize")).toInt();
     p.orien = v(QStringLiteral("orien")).toString();
     const QVariant fs = v(QStringLiteral("FontSize"));
@@ -226,19 +229,29 @@ bool ReportSettingsStore::savePeriod(const QString& report, const QDate& from, c
     return true;
 }
 
+bool ReportSettingsStore::ensurePrinterNameColumn()
+{
+    if (AddColumnIfMissing(m_cn, {"tbReportDate", "PrinterName", ColType::Text, 200, QVariant()}))
+        return true;
+    return fail(QStringLiteral("The printer could not be kept"));
+}
+
 bool ReportSettingsStore::savePrintOptions(const QString& report, const PrintOptions& o)
 {
     m_error.clear();
+    if (!ensurePrinterNameColumn())
+        return false;
     bool ok = false;
     const QVariant fontSize = o.fontSize.trimmed().isEmpty() ? QVariant(QMetaType::fromType<double>())
                                                              : QVariant(o.fontSize.trimmed().toDouble());
-    ok = m_cn.exec(QStringLiteral("UPDATE tbReportDate SET Printer = ?, PaperSize = ?, orien = ?, FontSize = ?, "
-                                  "Draft = ?, companyaddress = ?, conamesecondpage = ?, reportdate = ?, printdate = ?, "
-                                  "pwidth = ?, rowsaperate = ?, colsaperate = ?, LMargin = ?, FontName = ? WHERE ")
+    ok = m_cn.exec(QStringLiteral("UPDATE tbReportDate SET Printer = ?, PrinterName = ?, PaperSize = ?, orien = ?, "
+                                  "FontSize = ?, Draft = ?, companyaddress = ?, conamesecondpage = ?, reportdate = ?, "
+                                  "printdate = ?, pwidth = ?, rowsaperate = ?, colsaperate = ?, LMargin = ?, "
+                                  "FontName = ? WHERE ")
                        + m_cn.dialect().ciEquals(QStringLiteral("Report")),
-                   {o.printer, o.paperSize, nullIfEmpty(o.orien), fontSize, int(o.draft), int(o.companyAddress),
-                    int(o.coNameSecondPage), QDateTime::currentDateTime(), int(o.printDate), o.pwidth,
-                    int(o.rowSaperate), int(o.colSaperate), nullIfEmpty(o.lMargin), nullIfEmpty(o.fontName),
+                   {o.printer, nullIfEmpty(o.printerName), o.paperSize, nullIfEmpty(o.orien), fontSize, int(o.draft),
+                    int(o.companyAddress), int(o.coNameSecondPage), QDateTime::currentDateTime(), int(o.printDate),
+                    o.pwidth, int(o.rowSaperate), int(o.colSaperate), nullIfEmpty(o.lMargin), nullIfEmpty(o.fontName),
                     report});
     if (!ok)
         return fail(QStringLiteral("The print options could not be saved"));
@@ -246,6 +259,22 @@ bool ReportSettingsStore::savePrintOptions(const QString& report, const PrintOpt
         m_error = QStringLiteral("There is no settings row for the report ") + report + QLatin1Char('.');
         return false;
     }
+    return true;
+}
+
+bool ReportSettingsStore::savePrinter(const QString& report, const QString& printerName, const QDate& yearFrom,
+                                      const QDate& yearTo)
+{
+    m_error.clear();
+    CreationValues v;
+    v.fromDate = yearFrom;
+    v.toDate = yearTo;
+    if (!ensurePrinterNameColumn() || !ensure(report, SettingsCreator::ReportWindow, v))
+        return false;
+    if (!m_cn.exec(QStringLiteral("UPDATE tbReportDate SET PrinterName = ? WHERE ")
+                       + m_cn.dialect().ciEquals(QStringLiteral("Report")),
+                   {nullIfEmpty(printerName), report}))
+        return fail(QStringLiteral("The printer could not be kept"));
     return true;
 }
 

@@ -33,7 +33,8 @@ struct HeadingFont {
 
 // What the grid report print dialog keeps on its save.
 struct PrintOptions {
-    int printer = 0;   // position in the printer list
+    int printer = 0;   // position in the printer list (kept for older versions; printerName decides)
+    QString printerName; // the printer chosen, by its name (PrinterName); empty: none kept
     int paperSize = 0; // position in the paper list, not the paper code
     QString orien;     // "L" landscape, "P" portrait
     QString fontSize = QStringLiteral("8");
@@ -106,6 +107,9 @@ public:
     // The print dialog keeps its options and the moment of the save; the row
     // must exist (the dialog creates it on opening).
     bool savePrintOptions(const QString& report, const PrintOptions& options);
+    // A print window keeps the printer chosen, by its name, in the report's
+    // row (creating it with the window's period when missing).
+    bool savePrinter(const QString& report, const QString& printerName, const QDate& yearFrom, const QDate& yearTo);
     // The heading font window keeps the five fonts and the company code
     // (creating the row when missing).
     bool saveHeadingFonts(const QString& report, int coCode, const std::array<HeadingFont, kHeadingParts>& fonts);
@@ -114,6 +118,9 @@ public:
 
 private:
     bool exists(const QString& report, bool* ok);
+    // The printer's name has a column of its own, added to the tables of
+    // older versions when first written.
+    bool ensurePrinterNameColumn();
     bool insertRow(const QString& report, SettingsCreator creator, const CreationValues& v);
     bool fail(const QString& what);
 

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -177,21 +178,34 @@ void ReportControls::toggleTicks(const Ticks& t, bool on)
     if (on && t.def->listHeight > 0)
         dropUnderBox(t);
     t.list->setVisible(on);
-    // A list that stands filled for the period keeps its ticks.
+    // A list that stands filled keeps its entries and ticks; one filled
+    // when shown is filled again only for another period.
     if (!on || !t.def->takenBy.isEmpty())
         return;
-    fillList(t);
+    const auto filled = m_filledFor.constFind(t.list);
+    if (!t.def->filledOnce && (filled == m_filledFor.cend() || !(*filled == m_scope())))
+        fillList(t);
     t.list->setFocus();
 }
 
 void ReportControls::fillList(const Ticks& t)
 {
     GridModel* m = t.list->gridModel();
+    // The entries ticked so far, by their key and texts.
+    const auto entry = [m](int r, const QStringList& cells) {
+        return (m->hasRowData(r) ? QString::number(m->rowData(r)) : QString()) + QChar(u'\x1f')
+            + cells.mid(1).join(QChar(u'\x1f'));
+    };
+    QSet<QString> ticked;
+    for (int r : tickedGridRows(t.list))
+        ticked.insert(entry(r, m->rowTexts(r)));
     m->clearData();
+    m_filledFor.remove(t.list);
     Connection& cn = m_connection();
     if (!cn.isOpen())
         return;
-    const SqlCond q = t.def->fill(m_scope());
+    const FillScope scope = m_scope();
+    const SqlCond q = t.def->fill(scope);
     bool ok = false;
     QSqlQuery rows = cn.query(q.sql, q.values, &ok);
     const int keyAt = ok && !t.def->keyColumn.isEmpty() ? rows.record().indexOf(t.def->keyColumn) : -1;
@@ -210,12 +224,21 @@ void ReportControls::fillList(const Ticks& t)
         for (int f : fields)
             cells << (f >= 0 ? rows.value(f).toString() : QString());
         const int r = t.list->addRow(cells);
-        m->setCheckState(r, 0, Qt::Unchecked);
         if (keyAt >= 0)
             m->setRowData(r, rows.value(keyAt).toLongLong());
+        m->setCheckState(r, 0, ticked.contains(entry(r, cells)) ? Qt::Checked : Qt::Unchecked);
     }
     if (!ok)
         Ui::MsgBox(QStringLiteral("The list could not be read.\n") + cn.errorText(), Ui::Icon::Critical);
+    else
+        m_filledFor.insert(t.list, scope);
+}
+
+void ReportControls::fillOpeningLists()
+{
+    for (const Ticks& t : std::as_const(m_ticks))
+        if (!t.def->takenBy.isEmpty() || t.def->filledOnce)
+            fillList(t);
 }
 
 void ReportControls::fillPeriodLists()

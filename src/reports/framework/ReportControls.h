@@ -31,7 +31,11 @@ public:
     void showForMode(bool supervisor, const QString& businessType = QString());
     // The values by name (ReportRun::options).
     QHash<QString, QVariant> values() const;
-    // Fills the lists that stand filled for the period (ControlDef::takenBy).
+    // Fills the lists that stand filled from the window's opening
+    // (ControlDef::takenBy, ControlDef::filledOnce).
+    void fillOpeningLists();
+    // Fills the lists that stand filled for the period (ControlDef::takenBy)
+    // for a new one.
     void fillPeriodLists();
 
 signals:
@@ -58,6 +62,7 @@ private:
 
     QList<ControlDef> m_defs;
     QHash<QString, QWidget*> m_widgets; // by control name
+    QHash<const Grid*, FillScope> m_filledFor; // what each filled list was filled for
     QList<Ticks> m_ticks;
     std::function<Connection&()> m_connection;
     std::function<FillScope()> m_scope;

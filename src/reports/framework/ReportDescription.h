@@ -47,6 +47,7 @@ struct FillScope {
     qint64 party = 0; // the chosen party's key (the party change), 0: none
     QString book;     // the window's document code
     QString yearCode; // the financial year's code (YearId)
+    bool operator==(const FillScope&) const = default;
 };
 
 // A filter combo: its name, label, whether its entries carry keys, and the
@@ -87,10 +88,15 @@ struct FilterDef {
 //             filled for the period; the value is a QVariantList of the
 //             ticked entries' keys (texts when the list has no key column).
 //             A click on the tick column's heading ticks or clears them all;
-//             leaving the list hides it and clears the check box. A list
+//             leaving the list hides it and clears the check box, its ticks
+//             kept. The list is filled when its box is first ticked, and
+//             again only when the box is ticked for another period. A list
 //             that hands its ticks to a filter (takenBy) stands filled for
 //             the period instead: filled when the window loads and for each
-//             new period, its box only showing and hiding it.
+//             new period, its box only showing and hiding it; one filled
+//             once (filledOnce) is filled when the window loads and never
+//             again. A list filled again keeps the ticks of the entries
+//             still in it.
 struct ControlDef {
     enum class Kind { Options, Check, Ticks };
     Kind kind = Kind::Check;
@@ -124,6 +130,8 @@ struct ControlDef {
     // `clearedOnTake` when any was ticked.
     QString takenBy;
     QString clearedOnTake;
+    // Ticks: filled once, for the period the window opens with.
+    bool filledOnce = false;
 };
 
 // The controls the built windows share.

@@ -378,7 +378,7 @@ void ReportWindow::load()
     }
     fillFilters([](const FilterDef&) { return true; }, 0);
     if (dataConnection().isOpen())
-        m_controls->fillPeriodLists();
+        m_controls->fillOpeningLists();
     m_controls->showForMode(s.SuperSupervisorMode, s.CompanyBusinessType);
     if (!m_desc.openingHead.isEmpty())
         lblHead->setText(m_desc.openingHead);
@@ -436,13 +436,31 @@ bool ReportWindow::periodOk()
 {
     // Without a financial year (the offline mode) any date will do.
     const bool checkYear = ls().FinYearFrom.isValid();
-    return IsValidDate(txtFDate, checkYear) && IsValidDate(txtTDate, checkYear);
+    for (QLineEdit* box : {txtFDate, txtTDate}) {
+        // Told as it was left, and the focus still in it: the click that
+        // left it tells nothing more.
+        if (box == m_toldBox && box->hasFocus() && box->text() == m_toldText)
+            return false;
+        if (!IsValidDate(box, checkYear))
+            return false;
+    }
+    return true;
+}
+
+bool ReportWindow::dateLeftOk(QLineEdit* box)
+{
+    m_toldBox = nullptr;
+    if (IsValidDate(box, ls().FinYearFrom.isValid()))
+        return true;
+    m_toldBox = box;
+    m_toldText = box->text();
+    return false;
 }
 
 bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_desc.datesCheckedOnLeave && (watched == txtFDate || watched == txtTDate) && leftByUser(event)
-        && !IsValidDate(static_cast<QWidget*>(watched), ls().FinYearFrom.isValid()))
+        && !dateLeftOk(static_cast<QLineEdit*>(watched)))
         return QWidget::eventFilter(watched, event);
     const QComboBox* party = m_filters.value(QStringLiteral("cmbParty"));
     if (watched == party && event->type() == QEvent::FocusIn)
@@ -490,7 +508,7 @@ bool ReportWindow::refillChecked(bool partyLeft)
     if (m_desc.internetCheck && (partyLeft || m_desc.periodChecks != Checks::Dates) && !CheckInternetConnection())
         return false;
     if (!partyLeft && m_desc.periodChecks == Checks::ConnectionAndToDate)
-        return IsValidDate(txtTDate, ls().FinYearFrom.isValid());
+        return dateLeftOk(txtTDate);
     if (m_desc.datesCheckedOnLeave) {
         // Each date box has told about its own date when it was left.
         const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
@@ -498,7 +516,7 @@ bool ReportWindow::refillChecked(bool partyLeft)
         return from.isValid() && to.isValid()
                && !(s.FinYearFrom.isValid() && (from < s.FinYearFrom || to > s.FinYearTo));
     }
-    return periodOk();
+    return dateLeftOk(txtFDate) && dateLeftOk(txtTDate);
 }
 
 void ReportWindow::refillFilters(qint64 party, bool partyLeft)

@@ -74,7 +74,13 @@ private:
     // The grid's captions, widths and alignments.
     void applyColumns(const QList<Column>& columns);
     Connection& dataConnection() const;
+    // Both period boxes hold dates (of the financial year, when there is
+    // one); the first that does not is told and gets the focus. A box that
+    // has just told about the date it holds, as it was left (the focus kept
+    // in it), is not told again by the click that left it.
     bool periodOk();
+    // A period box left: its date checked and told about; false when wrong.
+    bool dateLeftOk(QLineEdit* box);
     void fillFilters(const std::function<bool(const FilterDef&)>& which, qint64 party);
     qint64 keyOf(const QComboBox* combo) const;
     // Leaving the to-date box (party 0) or the party box: the filters that
@@ -107,6 +113,10 @@ private:
     };
     FilledFor m_filledFor;
     bool m_partyEntered = false; // the party box had the focus
+    // The period box that was told about its date as it was left, and the
+    // text it held then.
+    QLineEdit* m_toldBox = nullptr;
+    QString m_toldText;
 
     ReportDescription m_desc;
     QString m_book;

@@ -297,7 +297,8 @@ ReportDescription statementBase(const QString& key, bool vertical)
 {
     ReportDescription s;
     s.key = key;
-    s.caption = QStringLiteral("   ");
+    // The menu entry's name: a window is never left without a title.
+    s.caption = QStringLiteral("Sales Statement (Vartical)");
     s.filters = statementFilters();
     s.controls = {partyList(vertical), checkBox(QStringLiteral("chkSummary"), QStringLiteral("Print Summary"), true),
                   quantityFrame(QuantityOption::PassQty)};

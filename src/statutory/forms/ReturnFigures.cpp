@@ -212,7 +212,7 @@ bool loadFormH(Connection& cn, const Period& p, FormHFigures* out, QString* erro
         "(SELECT SUM(opstk) FROM mmast) "
         "FROM (SELECT Mcode, dbc, tqty, CASE WHEN Date < ? THEN 0 ELSE 1 END AS inp FROM royal "
         "WHERE dbc IN ('PROD', 'ROYL', 'DROY') AND Date <= ?) r LEFT JOIN mmast m ON m.mcode = r.Mcode "
-        "GROUP BY r.Mcode, m.mname, m.mcode ORDER BY r.Mcode");
+        "GROUP BY r.Mcode, m.mname, m.mcode ORDER BY r.Mcode") + cn.dialect().nullsFirst();
     bool ok = false;
     QSqlQuery q = cn.query(sql, {DateToDb(p.from), DateToDb(p.to)}, &ok);
     if (!ok) {

@@ -6,6 +6,7 @@
 #include "Ui.h"
 #include "entry/ClsEntry.h"
 #include "print/PrintRun.h"
+#include "print/PrinterChoice.h"
 #include "routines/ComboAutoComplete.h"
 #include "routines/Dates.h"
 #include "routines/Validation.h"
@@ -139,7 +140,10 @@ void ReturnPrintWindow::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!m_printersFilled) {
         m_printersFilled = true;
-        FillPrinterCombo(cmbPrinter);
+        // The default printer proposed; the one this return was printed on
+        // last, by its name, when it is still there.
+        report_output::proposePrinters(cmbPrinter);
+        report_output::restorePrinter(cmbPrinter, m_keptPrinter);
     }
 }
 
@@ -165,6 +169,8 @@ void ReturnPrintWindow::load()
             txtFDate->setText(FormatDate(period->from));
             txtTDate->setText(FormatDate(period->to));
         }
+        if (const auto row = store.load(m_def.name))
+            m_keptPrinter = row->print.printerName;
     }
 }
 
@@ -220,7 +226,7 @@ void ReturnPrintWindow::run(bool printing)
     report_output::PrintRun r;
     r.to = printing ? report_output::PrintRun::To::Printer : report_output::PrintRun::To::Preview;
     if (printing)
-        r.printer = cmbPrinter->currentText();
+        r.printer = report_output::chosenPrinter(cmbPrinter);
     r.paperCode = m_def.paperCode;
     r.orientation = m_def.orientation;
     r.docName = m_def.caption;
@@ -236,10 +242,14 @@ void ReturnPrintWindow::savePeriod()
     if (m_saved || !m_loaded || !CnYear().isOpen())
         return;
     m_saved = true;
+    report_output::ReportSettingsStore store(CnYear());
+    // The printer chosen is proposed next time, by its name.
+    const QString printer = report_output::chosenPrinter(cmbPrinter);
+    if (m_printersFilled && !printer.isEmpty() && printer != m_keptPrinter)
+        store.savePrinter(m_def.name, printer, ls().FinYearFrom, ls().FinYearTo);
     const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
     if (!from.isValid() || !to.isValid())
         return;
-    report_output::ReportSettingsStore store(CnYear());
     store.savePeriod(m_def.name, from, to);
 }
 

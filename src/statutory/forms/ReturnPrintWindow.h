@@ -66,11 +66,13 @@ private:
     void load();
     bool checks(bool printing);
     void run(bool printing);
+    // Keeps the period and the printer chosen (once, on closing).
     void savePeriod();
     int px(double twips) const;
 
     ReturnWindowDef m_def;
     bool m_loaded = false, m_printersFilled = false, m_saved = false;
+    QString m_keptPrinter; // the printer chosen last, by its name
     QComboBox* cmbPrinter = nullptr;
     QGroupBox* fraSetting = nullptr;
     QLineEdit* txtTMargin = nullptr;

@@ -28,6 +28,11 @@ QString monthName(const QDate& d) { return QLocale(QLocale::English).monthName(d
 
 QString jFormTitle() { return QStringLiteral("`Form J' PART - 2"); }
 
+bool withinOneMonth(const QDate& from, const QDate& to)
+{
+    return from.year() == to.year() && from.month() == to.month();
+}
+
 bool buildJForm(JFormBook book, const ReportRun& run, ReportTable& out, QString* error)
 {
     Connection& cn = *run.cn;
@@ -123,7 +128,9 @@ ReportDescription jFormDef(JFormBook book)
     s.drillCode = s.book;
     s.headings = [inward](const ReportRun& run) {
         if (inward)
-            return Headings{jFormTitle(), QStringLiteral("For the Month ") + monthName(run.from)};
+            return Headings{jFormTitle(), withinOneMonth(run.from, run.to)
+                                              ? QStringLiteral("For the Month ") + monthName(run.from)
+                                              : QStringLiteral("For the Period ") + run.periodText()};
         return Headings{QString(), QStringLiteral("Date Wise Material Outward From ") + FormatDate(run.from)
                                        + QStringLiteral(" To ") + FormatDate(run.to)};
     };

@@ -18,4 +18,9 @@ reports::ReportDescription jFormDef(JFormBook book);
 // The title of part 2 of the return: a grave accent, then "Form J' PART - 2".
 QString jFormTitle();
 
+// A period within one calendar month is named by its month; a longer one
+// (a quarter, a whole year) by its first and last day, so that the form does
+// not pass off a year's passes as those of its last month.
+bool withinOneMonth(const QDate& from, const QDate& to);
+
 } // namespace statutory

@@ -6,6 +6,7 @@
 #include "framework/ReportWindow.h"
 #include "grid/Grid.h"
 #include "registers/JFormRegister.h"
+#include "routines/Dates.h"
 #include "xlsx/SheetCanvas.h"
 
 #include <QLabel>
@@ -17,11 +18,23 @@ namespace {
 
 QString monthShort(const QDate& d) { return QLocale(QLocale::English).toString(d, QStringLiteral("MMM-yy")); }
 
+bool oneMonth(const JFormSheet& s) { return !s.from.isValid() || withinOneMonth(s.from, s.to); }
+
+// The period line of the form (row 3): the month, or the period's days.
+QString periodLine(const JFormSheet& s)
+{
+    if (oneMonth(s))
+        return QStringLiteral("Details of dispatches during the month ") + monthShort(s.to);
+    return QStringLiteral("Details of dispatches during the period ") + FormatDate(s.from) + QStringLiteral(" to ")
+           + FormatDate(s.to);
+}
+
 } // namespace
 
 QString jFormFileName(const JFormSheet& s)
 {
-    return xlsx::safeFileName(s.name + QStringLiteral("-JFORM-") + monthShort(s.to) + QStringLiteral(".xlsx"));
+    const QString months = oneMonth(s) ? monthShort(s.to) : monthShort(s.from) + QStringLiteral(" to ") + monthShort(s.to);
+    return xlsx::safeFileName(s.name + QStringLiteral("-JFORM-") + months + QStringLiteral(".xlsx"));
 }
 
 void layJForm(const JFormSheet& s, const GridSnapshot& grid, xlsx::SheetCanvas& sheet)
@@ -39,7 +52,7 @@ void layJForm(const JFormSheet& s, const GridSnapshot& grid, xlsx::SheetCanvas& 
     line.size = 10;
     sheet.merge(xlsx::CellRange::of(1, 1, 1, last), jFormTitle(), title);
     sheet.merge(xlsx::CellRange::of(2, 1, 2, last), QStringLiteral("Details of Dispatches ") + s.name, line);
-    sheet.text(3, 1, QStringLiteral("Details of dispatches during the month ") + monthShort(s.to));
+    sheet.text(3, 1, periodLine(s));
     sheet.merge(xlsx::CellRange::of(4, 1, 4, last), s.subtitle, line);
 
     xlsx::CellStyle caption;
@@ -81,6 +94,7 @@ void exportJForm(JFormBook book, reports::ReportWindow& window)
     JFormSheet s;
     s.outward = book == JFormBook::Outward;
     s.name = s.outward ? ls().CompanyName : run.text(QStringLiteral("cmbMcode"));
+    s.from = run.from;
     s.to = run.to;
     if (!s.to.isValid()) {
         Ui::MsgBox(QStringLiteral("Enter Valid Date"), Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Error"));

@@ -23,11 +23,12 @@ struct JFormSheet {
     bool outward = false;
     QString name;     // the quarry, or the company
     QString subtitle; // the window's second heading line
-    QDate to;         // the period's last day: the month of the form
+    QDate from, to;   // the period: within one month, the month of the form
 };
 
 // The file name: name + "-JFORM-" + the month "MMM-yy" + ".xlsx", the name
-// made safe.
+// made safe; a period longer than a month gives both ends' months
+// ("Apr-26 to Mar-27").
 QString jFormFileName(const JFormSheet& s);
 
 void layJForm(const JFormSheet& s, const GridSnapshot& grid, xlsx::SheetCanvas& sheet);

@@ -37,23 +37,22 @@ void fillLocalMasters(const ClsEntry& e, QComboBox* item, QComboBox* party, QCom
                 nullptr, local);
 }
 
-SqlCond distinctNames(const Dialect& d, const QString& column)
+SqlCond distinctNames(const QString& column)
 {
-    // A Null name is one entry too, where each engine sorts Null: first on
-    // SQLite, last on PostgreSQL.
-    const QString nullRank = d.isPg() ? QStringLiteral("2147483647") : QStringLiteral("-1");
+    // A Null name is one entry too, first on both engines as Nulls sort
+    // everywhere in the program (Dialect::nullsFirst).
     return SqlCond(QStringLiteral("WITH RECURSIVE n(v, k) AS (SELECT MIN(%1), 0 FROM RoyaltyPass UNION ALL "
                                   "SELECT (SELECT MIN(%1) FROM RoyaltyPass WHERE %1 > n.v), n.k + 1 FROM n "
                                   "WHERE n.v IS NOT NULL) "
                                   "SELECT v FROM (SELECT v, k FROM n WHERE v IS NOT NULL UNION ALL "
-                                  "SELECT NULL, %2 WHERE EXISTS (SELECT 1 FROM RoyaltyPass WHERE %1 IS NULL)) x "
+                                  "SELECT NULL, -1 WHERE EXISTS (SELECT 1 FROM RoyaltyPass WHERE %1 IS NULL)) x "
                                   "ORDER BY k")
-                       .arg(column, nullRank));
+                       .arg(column));
 }
 
 void fillNames(const ClsEntry& e, QComboBox* box, const QString& column, Connection* year)
 {
-    e.FillCombo(box, distinctNames(year ? year->dialect() : CnYear().dialect(), column), false, {}, nullptr, year);
+    e.FillCombo(box, distinctNames(column), false, {}, nullptr, year);
 }
 
 void showTruckHistory(const TruckHistory& h, const TruckHistoryBoxes& b)

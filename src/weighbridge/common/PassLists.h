@@ -5,7 +5,6 @@
 #include "entry/SqlCond.h"
 
 class ClsEntry;
-class Dialect;
 class Connection;
 class QComboBox;
 class QLineEdit;
@@ -24,10 +23,11 @@ void fillTalukaAndDistrict(const ClsEntry& e, QComboBox* taluka, QComboBox* dist
 void fillLocalMasters(const ClsEntry& e, QComboBox* item, QComboBox* party, QComboBox* place, Connection* local);
 
 // The names written in a RoyaltyPass column (DriverName, transname) of every
-// year and document code, in name order, as SELECT DISTINCT gives them; read
-// through the column's index one name after another, so that the list costs
-// a look-up per name, not a pass over every weighing.
-SqlCond distinctNames(const Dialect& d, const QString& column);
+// year and document code, in name order, as SELECT DISTINCT gives them (a
+// Null first, on both engines); read through the column's index one name
+// after another, so that the list costs a look-up per name, not a pass over
+// every weighing.
+SqlCond distinctNames(const QString& column);
 // Fills the box with them from that connection.
 void fillNames(const ClsEntry& e, QComboBox* box, const QString& column, Connection* year);
 

@@ -59,8 +59,11 @@ void WeightPoller::tellConnected()
 
 void WeightPoller::tellAge()
 {
-    const QString text = m_reader.ageText();
-    const bool current = m_reader.isCurrent();
+    // One reading of the clock for both: the text never says "Read" of a
+    // weight the state calls not current.
+    const qint64 age = m_reader.readingAgeMs();
+    const QString text = m_reader.ageTextAt(age);
+    const bool current = m_reader.isCurrentAt(age);
     if (text == m_ageText && int(current) == m_current)
         return;
     m_ageText = text;

@@ -154,9 +154,10 @@ void WeightReader::tick()
 
 qint64 WeightReader::readingAgeMs() const { return m_readAt.isValid() ? m_readAt.elapsed() : -1; }
 
-bool WeightReader::isCurrent() const
+bool WeightReader::isCurrent() const { return isCurrentAt(readingAgeMs()); }
+
+bool WeightReader::isCurrentAt(qint64 age) const
 {
-    const qint64 age = readingAgeMs();
     return isConnected() && m_fresh && age >= 0 && age <= m_config.maxAgeMs;
 }
 
@@ -164,12 +165,13 @@ namespace {
 QString seconds(qint64 ms) { return QString::number(ms / 1000.0, 'f', 1); }
 } // namespace
 
-QString WeightReader::ageText() const
+QString WeightReader::ageText() const { return ageTextAt(readingAgeMs()); }
+
+QString WeightReader::ageTextAt(qint64 age) const
 {
-    const qint64 age = readingAgeMs();
     if (!isConnected() || age < 0)
         return QString();
-    if (isCurrent())
+    if (isCurrentAt(age))
         return QStringLiteral("Read %1 s ago").arg(seconds(age));
     return QStringLiteral("Not current: last read %1 s ago").arg(seconds(age));
 }

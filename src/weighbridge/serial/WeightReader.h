@@ -98,6 +98,10 @@ public:
     // What the window shows beside the weight: the reading's age, or that
     // it is not current.
     QString ageText() const;
+    // The same two for an age read once (readingAgeMs), so that the text
+    // and the state agree when the age passes the limit between them.
+    bool isCurrentAt(qint64 ageMs) const;
+    QString ageTextAt(qint64 ageMs) const;
 
     // The port is open and has not failed since.
     bool isConnected() const;
