@@ -7,7 +7,7 @@
 #include "ModuleList.h"
 #include "Secrets.h"
 #include "StartingMasters.h"
-#include "login/SitePassword.h"
+#include "sitekey/SitePassword.h"
 #include "schema/Schema.h"
 
 #include <QDir>
@@ -117,13 +117,6 @@ QString ValidateSetup(const SetupValues& v)
         return QStringLiteral("The database name may have at most 63 characters.");
     return {};
 }
-
-bool CreateMainSchema(Connection& c, QString* error)
-{
-    return schema::create(c, schema::Db::Main, error) && schema::create(c, schema::Db::Year, error);
-}
-
-bool CreateLocalSchema(Connection& c, QString* error) { return schema::create(c, schema::Db::Local, error); }
 
 static bool fail(QString* error, const QString& msg)
 {

@@ -51,7 +51,3 @@ bool RunSetup(const SetupValues& v, QString* error);
 // Makes Master.db with its tables when the data folder has none (a station
 // that joined a server site); false with the reason.
 bool EnsureLocalDatabase(QString* error);
-
-// Creates the schemas of an open main (= year) database and of Master.db.
-bool CreateMainSchema(class Connection& c, QString* error);
-bool CreateLocalSchema(class Connection& c, QString* error);

@@ -4,7 +4,7 @@
 // toolbar entry names any more, fails the test until its line goes.
 #include "Registration.h"
 #include "WindowRegistry.h"
-#include "mainwindow/MenuMap.h"
+#include "menu/MenuMap.h"
 
 #include <QSet>
 #include <QTest>

@@ -7,7 +7,7 @@
 #include "Secrets.h"
 #include "TestDb.h"
 #include "Ui.h"
-#include "login/SitePassword.h"
+#include "sitekey/SitePassword.h"
 #include "startup/StartUp.h"
 
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "WindowRegistry.h"
 #include "import/frmImportQuarryDataFromWeight.h"
 #include "login/CoreWindows.h"
-#include "login/SitePassword.h"
+#include "sitekey/SitePassword.h"
 #include "login/frmLogin.h"
 #include "login/frmSoftwarePassWardChange.h"
 #include "mainwindow/frmMain.h"

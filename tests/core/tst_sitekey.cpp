@@ -16,7 +16,7 @@
 #include "Ui.h"
 #include "company/PortalLogin.h"
 #include "grid/Grid.h"
-#include "login/SitePassword.h"
+#include "sitekey/SitePassword.h"
 #include "login/frmLogin.h"
 #include "login/frmSoftwarePassWardChange.h"
 #include "company/frmCMast.h"

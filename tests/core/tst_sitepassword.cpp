@@ -10,7 +10,7 @@
 #include "WindowRegistry.h"
 #include "grid/Grid.h"
 #include "login/CoreWindows.h"
-#include "login/SitePassword.h"
+#include "sitekey/SitePassword.h"
 #include "login/frmSoftwarePassWardChange.h"
 #include "xpbutton/XPButton.h"
 

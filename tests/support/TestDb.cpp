@@ -4,8 +4,8 @@
 #include "Connection.h"
 #include "LoginState.h"
 #include "Setup.h"
-#include "login/SiteKey.h"
-#include "login/SitePassword.h"
+#include "sitekey/SiteKey.h"
+#include "sitekey/SitePassword.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>

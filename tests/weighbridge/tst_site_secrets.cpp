@@ -12,7 +12,7 @@
 #include "LoginDriver.h"
 #include "LoginState.h"
 #include "Secrets.h"
-#include "Setup.h"
+#include "schema/Schema.h"
 #include "TestDb.h"
 #include "Ui.h"
 #include "WindowDriver.h"
@@ -20,7 +20,7 @@
 #include "company/frmCMast.h"
 #include "grid/Grid.h"
 #include "login/CoreWindows.h"
-#include "login/SitePassword.h"
+#include "sitekey/SitePassword.h"
 #include "login/frmSoftwarePassWardChange.h"
 #include "tst_challan_fixture.h"
 

@@ -6,7 +6,6 @@
 #include "Connection.h"
 #include "LoginState.h"
 #include "QueryPlans.h"
-#include "Setup.h"
 #include "SlipPrintDialog.h"
 #include "TestDb.h"
 #include "Ui.h"

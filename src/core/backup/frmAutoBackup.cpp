@@ -7,7 +7,7 @@
 #include "LoginState.h"
 #include "Ui.h"
 #include "entry/ClsEntry.h"
-#include "login/SiteKeyLogin.h"
+#include "sitekey/SiteKeyLogin.h"
 #include "routines/Numbers.h"
 #include "xpbutton/XPButton.h"
 

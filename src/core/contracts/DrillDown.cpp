@@ -1,8 +1,7 @@
 #include "DrillDown.h"
 
 #include "LoginState.h"
-#include "mainwindow/MenuMap.h"
-#include "mainwindow/frmMain.h"
+#include "menu/MenuMap.h"
 
 namespace contracts {
 

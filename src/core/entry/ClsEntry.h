@@ -14,7 +14,7 @@
 #include "Formula.h"
 #include "ListRef.h"
 #include "Recordset.h"
-#include "SqlCond.h"
+#include "routines/SqlCond.h"
 
 #include <QString>
 #include <functional>

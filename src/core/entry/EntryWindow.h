@@ -11,7 +11,7 @@
 // the registry can be given them with setProperty.
 #include "ClsEntry.h"
 #include "Recordset.h"
-#include "SqlCond.h"
+#include "routines/SqlCond.h"
 #include "contracts/DrillDown.h"
 
 #include <QDialog>

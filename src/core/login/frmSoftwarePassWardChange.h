@@ -6,7 +6,7 @@
 // on), an empty cell keeps the old one. Saving or cancelling ends the program,
 // which must then be started again, unless the main window is already in use:
 // then the window only closes.
-#include "SitePassword.h"
+#include "sitekey/SitePassword.h"
 #include "entry/DbErrors.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "CompanyRights.h"
 
-#include "mainwindow/frmMain.h"
+#include "routines/Rights.h"
 #include "LoginState.h"
 
 #include <QObject>

@@ -10,7 +10,7 @@
 //     if (!readRows(cn, t, SqlCond("mcode = ?", {5}), "mname", &mines)) ... cn.errorText()
 #include "Connection.h"
 #include "RowWriter.h"
-#include "entry/SqlCond.h"
+#include "routines/SqlCond.h"
 #include "routines/Decimal.h"
 #include "routines/NextNumber.h"
 

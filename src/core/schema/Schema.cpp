@@ -199,3 +199,10 @@ bool upgradeIndexes(Connection& c, Db db, QString* error)
 }
 
 } // namespace schema
+
+bool CreateMainSchema(Connection& c, QString* error)
+{
+    return schema::create(c, schema::Db::Main, error) && schema::create(c, schema::Db::Year, error);
+}
+
+bool CreateLocalSchema(Connection& c, QString* error) { return schema::create(c, schema::Db::Local, error); }

@@ -90,3 +90,7 @@ struct HandedSecret {
 const std::vector<HandedSecret>& handedSecrets();
 
 } // namespace schema
+
+// Creates the schemas of an open main (= year) database and of Master.db.
+bool CreateMainSchema(Connection& c, QString* error);
+bool CreateLocalSchema(Connection& c, QString* error);

@@ -1,7 +1,7 @@
 #include "MasterRights.h"
 
-#include "mainwindow/MenuMap.h"
-#include "mainwindow/frmMain.h"
+#include "menu/MenuMap.h"
+#include "routines/Rights.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "PortalLogin.h"
 #include "base/MasterFields.h"
-#include "login/SiteKeyLogin.h"
+#include "sitekey/SiteKeyLogin.h"
 
 #include <QLineEdit>
 

@@ -4,7 +4,7 @@
 // the chosen row in ls().HelpSelectedValue (empty: nothing chosen). The
 // members of the family differ in a few traits; frmNHelpOffline, frmNHelp and
 // frmNHelp2 set them.
-#include "entry/SqlCond.h"
+#include "routines/SqlCond.h"
 
 #include <QDialog>
 

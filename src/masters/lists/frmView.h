@@ -4,7 +4,7 @@
 // print-option window and a spreadsheet export. The key of the chosen row
 // (column 0) comes back in ls().ViewSelectedId; empty means nothing chosen.
 #include "entry/RecordList.h"
-#include "entry/SqlCond.h"
+#include "routines/SqlCond.h"
 
 #include <QDialog>
 

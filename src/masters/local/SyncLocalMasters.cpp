@@ -3,7 +3,6 @@
 #include "LocalMasters.h"
 
 #include "Connection.h"
-#include "Setup.h"
 #include "routines/Dates.h"
 #include "LoginState.h"
 #include "Ui.h"

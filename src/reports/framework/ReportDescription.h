@@ -19,7 +19,7 @@
 #include "ReportColumns.h"
 #include "ReportTable.h"
 #include "Ui.h"
-#include "entry/SqlCond.h"
+#include "routines/SqlCond.h"
 
 #include <QColor>
 #include <QDate>

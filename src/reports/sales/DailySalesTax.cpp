@@ -2,7 +2,7 @@
 
 #include "Connection.h"
 #include "SalesScope.h"
-#include "entry/SqlCond.h"
+#include "routines/SqlCond.h"
 #include "routines/Dates.h"
 #include "tax/Rounding.h"
 

@@ -1,7 +1,7 @@
 #include "GstSalesRegister.h"
 
 #include "Connection.h"
-#include "entry/SqlCond.h"
+#include "routines/SqlCond.h"
 #include "routines/Dates.h"
 #include "routines/Validation.h"
 

@@ -10,7 +10,7 @@
 #include "LoginState.h"
 #include "Ui.h"
 #include "base/MasterFields.h"
-#include "entry/SqlCond.h"
+#include "routines/SqlCond.h"
 #include "routines/DataAccess.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"

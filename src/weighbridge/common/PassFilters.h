@@ -3,7 +3,7 @@
 // delivery challans, ROYL for inward passes) that the windows and their
 // rules share. No widgets.
 #include "contracts/SlipPrintRequest.h"
-#include "entry/SqlCond.h"
+#include "routines/SqlCond.h"
 
 #include <QDate>
 #include <QString>

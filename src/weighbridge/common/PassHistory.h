@@ -2,7 +2,7 @@
 // What a truck's earlier RoyaltyPass rows of one document code bring to a new
 // one: its vehicle type, tare, driver, transporter, party, material and
 // place. No widgets.
-#include "entry/SqlCond.h"
+#include "routines/SqlCond.h"
 #include "routines/Decimal.h"
 
 #include <QString>

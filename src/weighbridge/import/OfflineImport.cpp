@@ -3,7 +3,6 @@
 #include "Connection.h"
 #include "LoginState.h"
 #include "RowWriter.h"
-#include "Setup.h"
 #include "challan/ChallanSave.h"
 #include "entry/ClsEntry.h"
 #include "routines/DataAccess.h"

@@ -6,7 +6,7 @@
 #include "common/PassHistory.h"
 #include "common/PassNumbering.h"
 #include "contracts/SlipPrintRequest.h"
-#include "entry/SqlCond.h"
+#include "routines/SqlCond.h"
 #include "routines/Decimal.h"
 
 #include <QDate>

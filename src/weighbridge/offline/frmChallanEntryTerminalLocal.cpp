@@ -8,7 +8,7 @@
 #include "entry/Recordset.h"
 #include "routines/DataAccess.h"
 #include "serial/WeightPoller.h"
-#include "Setup.h"
+#include "schema/Schema.h"
 #include "Ui.h"
 #include "common/PassLists.h"
 #include "xpbutton/XPButton.h"
