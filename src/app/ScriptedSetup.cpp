@@ -1,7 +1,7 @@
 #include "ScriptedSetup.h"
 
 #include "AppEnv.h"
-#include "Setup.h"
+#include "setup/Setup.h"
 
 #include <QCommandLineParser>
 #include <QFile>

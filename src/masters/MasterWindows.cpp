@@ -1,8 +1,6 @@
 #include "MasterWindows.h"
 
 #include "WindowRegistry.h"
-#include "local/SyncLocalMasters.h"
-#include "login/frmLogin.h"
 #include "material/frmIMast.h"
 #include "party/frmPMast.h"
 #include "state/frmStateMast.h"
@@ -17,5 +15,4 @@ void registerMasterWindows()
     WindowRegistry::add<frmTax>("frmTax");
     WindowRegistry::add<frmTaxC>("frmTaxC");
     WindowRegistry::add<frmVatTax>("frmVatTax");
-    frmLogin::setSyncLocalMasters(&SyncLocalMasters);
 }

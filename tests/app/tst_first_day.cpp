@@ -7,7 +7,7 @@
 #include "Connection.h"
 #include "LoginState.h"
 #include "Registration.h"
-#include "Setup.h"
+#include "setup/Setup.h"
 #include "Keys.h"
 #include "LoginDriver.h"
 #include "TestDb.h"

@@ -6,7 +6,7 @@
 // A name the server cannot take is refused before anything is made.
 #include "AppEnv.h"
 #include "Connection.h"
-#include "DataIni.h"
+#include "setup/DataIni.h"
 #include "LoginState.h"
 #include "Registration.h"
 #include "TestDb.h"

@@ -3,7 +3,7 @@
 // from files or standard input.
 #include "AppEnv.h"
 #include "Connection.h"
-#include "DataIni.h"
+#include "setup/DataIni.h"
 #include "Secrets.h"
 #include "TestDb.h"
 #include "Ui.h"

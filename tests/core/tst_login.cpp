@@ -3,7 +3,7 @@
 // fallback when the main database cannot be opened.
 #include "AppEnv.h"
 #include "Connection.h"
-#include "DataIni.h"
+#include "setup/DataIni.h"
 #include "LoginState.h"
 #include "Secrets.h"
 #include "TestDb.h"

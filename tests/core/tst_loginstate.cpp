@@ -2,7 +2,7 @@
 // connection, Data.Ini and the upgrades of older databases.
 #include "AppEnv.h"
 #include "Connection.h"
-#include "DataIni.h"
+#include "setup/DataIni.h"
 #include "LoginState.h"
 #include "TestDb.h"
 #include "Ui.h"

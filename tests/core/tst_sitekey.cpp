@@ -7,7 +7,7 @@
 // asks before a change would lose the key; offline, the station's copy.
 #include "AppEnv.h"
 #include "Connection.h"
-#include "DataIni.h"
+#include "setup/DataIni.h"
 #include "KeyWrap.h"
 #include "LoginDriver.h"
 #include "LoginState.h"

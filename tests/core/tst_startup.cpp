@@ -7,9 +7,9 @@
 // refusal shows its message and leaves every database file as it was.
 #include "AppEnv.h"
 #include "Connection.h"
-#include "DataIni.h"
+#include "setup/DataIni.h"
 #include "LoginState.h"
-#include "Setup.h"
+#include "setup/Setup.h"
 #include "TestDb.h"
 #include "Ui.h"
 #include "login/CoreWindows.h"

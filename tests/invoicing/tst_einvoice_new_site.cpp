@@ -9,7 +9,7 @@
 #include "LoginState.h"
 #include "Keys.h"
 #include "SchemaRules.h"
-#include "Setup.h"
+#include "setup/Setup.h"
 #include "TestDb.h"
 #include "Ui.h"
 #include "WindowDriver.h"

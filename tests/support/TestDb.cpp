@@ -3,7 +3,7 @@
 #include "AppEnv.h"
 #include "Connection.h"
 #include "LoginState.h"
-#include "Setup.h"
+#include "setup/Setup.h"
 #include "sitekey/SiteKey.h"
 #include "sitekey/SitePassword.h"
 

@@ -4,7 +4,7 @@
 // operator, no challan is lost and no serial is given twice.
 #include "AppEnv.h"
 #include "Connection.h"
-#include "DataIni.h"
+#include "setup/DataIni.h"
 #include "LoginState.h"
 #include "TestDb.h"
 #include "Ui.h"

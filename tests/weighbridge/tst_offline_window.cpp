@@ -6,7 +6,7 @@
 // the program (also through the login's offline fallback).
 #include "AppEnv.h"
 #include "Connection.h"
-#include "DataIni.h"
+#include "setup/DataIni.h"
 #include "Keys.h"
 #include "LoginState.h"
 #include "PrintDialogStub.h"

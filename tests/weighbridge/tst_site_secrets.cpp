@@ -7,7 +7,7 @@
 // nor the key that opens it.
 #include "AppEnv.h"
 #include "Connection.h"
-#include "DataIni.h"
+#include "setup/DataIni.h"
 #include "Keys.h"
 #include "LoginDriver.h"
 #include "LoginState.h"

@@ -14,7 +14,7 @@
 #include "AppEnv.h"
 #include "BenchCommon.h"
 #include "Connection.h"
-#include "DataIni.h"
+#include "setup/DataIni.h"
 #include "LoginState.h"
 #include "challan/ChallanLookups.h"
 #include "grid/Grid.h"

@@ -17,7 +17,7 @@
 #include "AppEnv.h"
 #include "BenchCommon.h"
 #include "Connection.h"
-#include "DataIni.h"
+#include "setup/DataIni.h"
 #include "LoginState.h"
 #include "OlderStockBench.h"
 #include "OlderSummariesBench.h"

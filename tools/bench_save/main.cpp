@@ -30,7 +30,7 @@
 #include "AppEnv.h"
 #include "HeapSettings.h"
 #include "Connection.h"
-#include "DataIni.h"
+#include "setup/DataIni.h"
 #include "LoginState.h"
 #include "Ui.h"
 #include "challan/ChallanLookups.h"

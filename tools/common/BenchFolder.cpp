@@ -3,7 +3,7 @@
 #include "AppEnv.h"
 #include "BenchCommon.h"
 #include "Connection.h"
-#include "DataIni.h"
+#include "setup/DataIni.h"
 #include "LoginState.h"
 #include "Upgrades.h"
 #include "local/SyncLocalMasters.h"

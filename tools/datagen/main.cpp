@@ -11,9 +11,9 @@
 // makes them again afterwards, which is much faster than keeping them.
 #include "AppEnv.h"
 #include "Connection.h"
-#include "DataIni.h"
+#include "setup/DataIni.h"
 #include "LoginState.h"
-#include "Setup.h"
+#include "setup/Setup.h"
 #include "schema/Schema.h"
 
 #include <QCommandLineParser>

@@ -2,10 +2,10 @@
 
 #include "AppEnv.h"
 #include "Connection.h"
-#include "DataIni.h"
+#include "setup/DataIni.h"
 #include "LoginState.h"
 #include "OlderSalesSamples.h"
-#include "Setup.h"
+#include "setup/Setup.h"
 #include "Upgrades.h"
 #include "local/SyncLocalMasters.h"
 #include "tax/SaleBill.h"

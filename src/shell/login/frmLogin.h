@@ -5,7 +5,6 @@
 // main window. Offers the offline weighbridge when the server is unreachable.
 #include <QDialog>
 #include <QPointer>
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -20,11 +19,6 @@ struct SitePasswordRow;
 class frmLogin : public QWidget {
     Q_OBJECT
 public:
-    // Copies the masters into the local database (set by the program once
-    // the masters are built); false with a message on failure.
-    using SyncFn = std::function<bool(QProgressBar* pb, QLabel* lblUpdate, QString* error)>;
-    static void setSyncLocalMasters(SyncFn fn);
-
     explicit frmLogin(frmMain* mainWindow, QWidget* parent = nullptr);
     ~frmLogin() override;
 

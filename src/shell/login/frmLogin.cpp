@@ -2,10 +2,11 @@
 
 #include "contracts/CompanyRequest.h"
 #include "contracts/Contract.h"
+#include "local/SyncLocalMasters.h"
 
 #include "AppEnv.h"
 #include "Connection.h"
-#include "DataIni.h"
+#include "setup/DataIni.h"
 #include "LoginState.h"
 #include "sitekey/SiteKeyLogin.h"
 #include "sitekey/SitePassword.h"
@@ -35,12 +36,6 @@
 #include <QVBoxLayout>
 
 namespace {
-frmLogin::SyncFn& syncFn()
-{
-    static frmLogin::SyncFn f;
-    return f;
-}
-
 const QString kNoInternet = QStringLiteral("Your Internet Connection Not Abaliable ...\r\nPlease Check Your Internet Connection..");
 const QString kNoServer = QStringLiteral("Server Not Abaliable Please Contact Server Provider...");
 
@@ -51,8 +46,6 @@ void keepPlaceWhenHidden(QWidget* w)
     w->setSizePolicy(p);
 }
 } // namespace
-
-void frmLogin::setSyncLocalMasters(SyncFn fn) { syncFn() = std::move(fn); }
 
 frmLogin::frmLogin(frmMain* mainWindow, QWidget* parent) : QWidget(parent), m_main(mainWindow)
 {
@@ -406,10 +399,10 @@ bool frmLogin::afterPasswordAccepted()
         return failStep(CnMain().errorText().isEmpty() ? CnYear().errorText() : CnMain().errorText());
     UpgradeIndexes(CnYear(), CnMain());
 
-    if (syncFn()) {
+    {
         QString error;
         QApplication::setOverrideCursor(Qt::BusyCursor);
-        const bool ok = syncFn()(pb, lblUpdate, &error);
+        const bool ok = SyncLocalMasters(pb, lblUpdate, &error);
         QApplication::restoreOverrideCursor();
         if (!ok)
             Ui::MsgBox(QStringLiteral("The local copy of the masters could not be refreshed: ") + error,
