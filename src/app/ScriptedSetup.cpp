@@ -1,7 +1,7 @@
 #include "ScriptedSetup.h"
 
-#include "AppEnv.h"
-#include "setup/Setup.h"
+#include "platform/AppEnv.h"
+#include "shell/setup/Setup.h"
 
 #include <QCommandLineParser>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "AppEnv.h"
-#include "HeapSettings.h"
-#include "ProgramIcon.h"
+#include "platform/AppEnv.h"
+#include "platform/HeapSettings.h"
+#include "platform/ProgramIcon.h"
 #include "Registration.h"
 #include "ScriptedSetup.h"
-#include "startup/StartUp.h"
-#include "handover/PassHandOver.h"
-#include "einvoice/EInvoiceAccount.h"
+#include "shell/startup/StartUp.h"
+#include "weighbridge/handover/PassHandOver.h"
+#include "invoicing/einvoice/EInvoiceAccount.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,9 +1,9 @@
 #include "LoginState.h"
 
-#include "AppEnv.h"
-#include "Connection.h"
-#include "Secrets.h"
-#include "print/PrinterCodes.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/Secrets.h"
+#include "platform/print/PrinterCodes.h"
 
 #include <QCoreApplication>
 #include <QDir>

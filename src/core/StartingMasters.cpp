@@ -1,6 +1,6 @@
 #include "StartingMasters.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 
 const std::vector<StateRow>& IndianStates()
 {

@@ -1,7 +1,7 @@
 #include "Upgrades.h"
 
-#include "Connection.h"
-#include "schema/Schema.h"
+#include "platform/Connection.h"
+#include "core/schema/Schema.h"
 
 bool AddColumnIfMissing(Connection& c, const ColumnUpgrade& u)
 {

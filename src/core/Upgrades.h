@@ -1,6 +1,6 @@
 #pragma once
 // Columns that databases made by older versions lack, added when missing.
-#include "Dialect.h"
+#include "platform/Dialect.h"
 
 #include <QVariant>
 

@@ -1,6 +1,6 @@
 #include "WindowRegistry.h"
 
-#include "Ui.h"
+#include "platform/Ui.h"
 
 #include <QHash>
 

@@ -1,11 +1,11 @@
 #include "MasterWindows.h"
 
-#include "WindowRegistry.h"
-#include "material/frmIMast.h"
-#include "party/frmPMast.h"
-#include "state/frmStateMast.h"
-#include "tax/TaxTypeWindow.h"
-#include "tax/frmVatTax.h"
+#include "core/WindowRegistry.h"
+#include "masters/material/frmIMast.h"
+#include "masters/party/frmPMast.h"
+#include "masters/state/frmStateMast.h"
+#include "masters/tax/TaxTypeWindow.h"
+#include "masters/tax/frmVatTax.h"
 
 void registerMasterWindows()
 {

@@ -1,11 +1,11 @@
 #include "OtherMasterWindows.h"
 
-#include "WindowRegistry.h"
-#include "company/frmCMast.h"
-#include "place/frmPlaceMaster.h"
-#include "plantstock/frmPlanOpStk.h"
-#include "quarry/frmQMast.h"
-#include "vehicle/VehicleMasters.h"
+#include "core/WindowRegistry.h"
+#include "masters/company/frmCMast.h"
+#include "masters/place/frmPlaceMaster.h"
+#include "masters/plantstock/frmPlanOpStk.h"
+#include "masters/quarry/frmQMast.h"
+#include "masters/vehicle/VehicleMasters.h"
 
 void registerOtherMasterWindows()
 {

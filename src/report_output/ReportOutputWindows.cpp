@@ -1,12 +1,12 @@
 #include "ReportOutputWindows.h"
 
-#include "WindowRegistry.h"
-#include "export/frmExport.h"
-#include "fontdesign/frmFontDesign.h"
-#include "gridformat/frmGridFormat.h"
-#include "gridprint/frmFlxGridPrint.h"
-#include "preview/frmWinPreview.h"
-#include "printoption/frmPrintOption.h"
+#include "core/WindowRegistry.h"
+#include "report_output/export/frmExport.h"
+#include "report_output/fontdesign/frmFontDesign.h"
+#include "report_output/gridformat/frmGridFormat.h"
+#include "report_output/gridprint/frmFlxGridPrint.h"
+#include "report_output/preview/frmWinPreview.h"
+#include "report_output/printoption/frmPrintOption.h"
 
 void registerReportOutputWindows()
 {

@@ -1,10 +1,10 @@
 #include "ReportWindows.h"
 
-#include "WindowRegistry.h"
-#include "registers/RegisterWindows.h"
-#include "sales/SalesWindows.h"
-#include "statements/StatementWindows.h"
-#include "summaries/SummaryWindows.h"
+#include "core/WindowRegistry.h"
+#include "reports/registers/RegisterWindows.h"
+#include "reports/sales/SalesWindows.h"
+#include "reports/statements/StatementWindows.h"
+#include "reports/summaries/SummaryWindows.h"
 
 void registerReportWindows()
 {

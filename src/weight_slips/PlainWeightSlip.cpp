@@ -3,9 +3,9 @@
 // that does not fit goes on the next page).
 #include "OlderSlipLayouts.h"
 
-#include "print/PageDraw.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
+#include "report_output/print/PageDraw.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
 
 using namespace report_output;
 

@@ -1,7 +1,7 @@
 #include "PrintSettingsRow.h"
 
-#include "Connection.h"
-#include "RowWriter.h"
+#include "platform/Connection.h"
+#include "platform/RowWriter.h"
 
 #include <QSqlRecord>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "ReceiptLayout.h"
 
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
 
 namespace slips {
 

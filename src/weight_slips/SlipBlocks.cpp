@@ -1,9 +1,9 @@
 #include "SlipBlocks.h"
 
-#include "print/DrawTarget.h"
-#include "print/PageSink.h"
-#include "print/RecordingTarget.h"
-#include "routines/Numbers.h"
+#include "platform/print/DrawTarget.h"
+#include "report_output/print/PageSink.h"
+#include "platform/print/RecordingTarget.h"
+#include "core/routines/Numbers.h"
 
 #include <algorithm>
 

@@ -18,7 +18,7 @@
 //   }
 #include "SlipOptions.h"
 #include "SlipRecord.h"
-#include "print/PageDraw.h"
+#include "report_output/print/PageDraw.h"
 
 #include <QSizeF>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "SlipOptions.h"
 
-#include "LoginState.h"
+#include "core/LoginState.h"
 
 namespace slips {
 

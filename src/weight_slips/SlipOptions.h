@@ -3,7 +3,7 @@
 // layout never reads a control): the font, the margins and size of the slip,
 // the dialog's options and copy counts, the document code, and the heading
 // texts of the login state.
-#include "CompanyIdentity.h"
+#include "core/CompanyIdentity.h"
 #include <QString>
 
 namespace slips {

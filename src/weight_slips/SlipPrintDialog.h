@@ -10,7 +10,7 @@
 // a run print the ticked ones instead of the range.
 #include "SlipOptions.h"
 #include "SlipProfile.h"
-#include "contracts/SlipPrintRequest.h"
+#include "core/contracts/SlipPrintRequest.h"
 
 #include <QDialog>
 #include <QHash>

@@ -8,7 +8,7 @@
 #include "SlipBlocks.h"
 #include "SlipOptions.h"
 #include "SlipSource.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // dialog.
 #include "ReceiptLayout.h"
 #include "SlipProfile.h"
-#include "routines/Numbers.h"
+#include "core/routines/Numbers.h"
 
 namespace slips {
 

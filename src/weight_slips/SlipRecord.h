@@ -3,7 +3,7 @@
 // a weighing of RoyaltyPass with the names of its masters, and the party's
 // address row for the challan. Sources (SlipSource.h) fill it; layouts only
 // read it.
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QString>

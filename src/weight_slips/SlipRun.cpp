@@ -1,6 +1,6 @@
 #include "SlipRun.h"
 
-#include "Ui.h"
+#include "platform/Ui.h"
 
 using namespace report_output;
 

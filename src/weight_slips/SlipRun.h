@@ -7,7 +7,7 @@
 // well and only when something was drawn.
 #include "SlipBlocks.h"
 #include "SlipSource.h"
-#include "print/PrintRun.h"
+#include "report_output/print/PrintRun.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "WeightSlipWindows.h"
 
 #include "SlipPrintDialog.h"
-#include "WindowRegistry.h"
+#include "core/WindowRegistry.h"
 
 using namespace slips;
 

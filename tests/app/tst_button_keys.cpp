@@ -3,22 +3,22 @@
 // that button, even when the window's default button is another; in a
 // control that does not use Enter itself it presses the window's default
 // button; in the entry boxes it still moves on.
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "Keys.h"
-#include "LoginState.h"
-#include "MasterWindows.h"
+#include "core/LoginState.h"
+#include "masters/MasterWindows.h"
 #include "TestDb.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "admin/frmChangeYear.h"
-#include "admin/frmRemoveYear.h"
-#include "grid/Grid.h"
-#include "lists/ListWindows.h"
-#include "login/frmLogin.h"
-#include "mainwindow/frmMain.h"
-#include "settings/frmMsCommPW.h"
-#include "state/frmStateMast.h"
-#include "tax/frmVatTax.h"
+#include "shell/admin/frmChangeYear.h"
+#include "shell/admin/frmRemoveYear.h"
+#include "platform/grid/Grid.h"
+#include "masters/lists/ListWindows.h"
+#include "shell/login/frmLogin.h"
+#include "shell/mainwindow/frmMain.h"
+#include "weighbridge/settings/frmMsCommPW.h"
+#include "masters/state/frmStateMast.h"
+#include "masters/tax/frmVatTax.h"
 
 #include <QListWidget>
 #include <QPointer>

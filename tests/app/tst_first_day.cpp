@@ -3,19 +3,19 @@
 // edits the company, adds a material and a party, and saves the first
 // challan, on that database alone. Every key goes to the widget that has the
 // focus; windows open from the menus.
-#include "AppEnv.h"
-#include "Connection.h"
-#include "LoginState.h"
-#include "Registration.h"
-#include "setup/Setup.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "app/Registration.h"
+#include "shell/setup/Setup.h"
 #include "Keys.h"
 #include "LoginDriver.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
-#include "Ui.h"
-#include "login/frmLogin.h"
-#include "mainwindow/frmMain.h"
-#include "startup/StartUp.h"
+#include "platform/Ui.h"
+#include "shell/login/frmLogin.h"
+#include "shell/mainwindow/frmMain.h"
+#include "shell/startup/StartUp.h"
 
 #include <QComboBox>
 #include <QDialog>

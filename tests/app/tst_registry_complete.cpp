@@ -2,9 +2,9 @@
 // program's registration, or is on the list of windows not built yet. That
 // list only shrinks: a window on it that is registered, or that no menu or
 // toolbar entry names any more, fails the test until its line goes.
-#include "Registration.h"
-#include "WindowRegistry.h"
-#include "menu/MenuMap.h"
+#include "app/Registration.h"
+#include "core/WindowRegistry.h"
+#include "core/menu/MenuMap.h"
 
 #include <QSet>
 #include <QTest>

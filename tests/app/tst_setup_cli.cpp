@@ -1,14 +1,14 @@
 // The scripted first-run setup and the single-instance guard, run as the real
 // program: what a new data folder holds, owner-only, and the passwords taken
 // from files or standard input.
-#include "AppEnv.h"
-#include "Connection.h"
-#include "setup/DataIni.h"
-#include "Secrets.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "shell/setup/DataIni.h"
+#include "platform/Secrets.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "sitekey/SitePassword.h"
-#include "startup/StartUp.h"
+#include "platform/Ui.h"
+#include "core/sitekey/SitePassword.h"
+#include "shell/startup/StartUp.h"
 
 #include <QDir>
 #include <QProcess>

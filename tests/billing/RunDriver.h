@@ -4,7 +4,7 @@
 // and the space bar, buttons pressed.
 #include "Keys.h"
 #include "WindowDriver.h"
-#include "grid/Grid.h"
+#include "platform/grid/Grid.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -6,8 +6,8 @@
 // a bill without one; a proposed first number taken meanwhile gives way.
 #include "BillFixture.h"
 #include "SalesDriver.h"
-#include "sales/SaleBillStore.h"
-#include "windows/frmBillGeneration.h"
+#include "billing/sales/SaleBillStore.h"
+#include "billing/windows/frmBillGeneration.h"
 
 #include <QComboBox>
 #include <QSqlQuery>

@@ -2,14 +2,14 @@
 // totals (royalty, GST, TCS, round-off), the bills taxed through the GST
 // summary (cash and carting), the e-invoice item figures, and the tax type
 // loader on both engines. Figures are compared as exact decimal texts.
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "TestDb.h"
-#include "routines/Numbers.h"
-#include "tax/EInvoiceFigures.h"
-#include "tax/Rounding.h"
-#include "tax/SaleBill.h"
-#include "tax/SummaryBill.h"
-#include "tax/TaxTypeLoader.h"
+#include "core/routines/Numbers.h"
+#include "billing/tax/EInvoiceFigures.h"
+#include "billing/tax/Rounding.h"
+#include "billing/tax/SaleBill.h"
+#include "billing/tax/SummaryBill.h"
+#include "billing/tax/TaxTypeLoader.h"
 
 #include <QTest>
 

@@ -3,12 +3,12 @@
 // quantity are left out alone, and two stations get distinct numbers.
 #include "BillFixture.h"
 #include "RunDriver.h"
-#include "Ui.h"
-#include "routines/Numbers.h"
-#include "older/CartingBillStore.h"
-#include "run/CartingRun.h"
-#include "windows/frmBillGenCarting.h"
-#include "windows/frmCSale.h"
+#include "platform/Ui.h"
+#include "core/routines/Numbers.h"
+#include "billing/older/CartingBillStore.h"
+#include "billing/run/CartingRun.h"
+#include "billing/windows/frmBillGenCarting.h"
+#include "billing/windows/frmCSale.h"
 
 #include <QLineEdit>
 #include <QSqlRecord>

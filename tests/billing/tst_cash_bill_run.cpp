@@ -5,10 +5,10 @@
 #include "BillFixture.h"
 #include "QueryPlans.h"
 #include "RunDriver.h"
-#include "Ui.h"
-#include "routines/Numbers.h"
-#include "run/CashBillRun.h"
-#include "windows/frmCashBillGen.h"
+#include "platform/Ui.h"
+#include "core/routines/Numbers.h"
+#include "billing/run/CashBillRun.h"
+#include "billing/windows/frmCashBillGen.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -3,17 +3,17 @@
 // voucher books with the rows that refer to their documents.
 #include "TestDb.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "Keys.h"
-#include "LoginState.h"
-#include "Ui.h"
+#include "core/LoginState.h"
+#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "grid/Grid.h"
-#include "older/VoucherRenumber.h"
-#include "run/CashBillRun.h"
-#include "routines/Dates.h"
-#include "windows/frmReNumVoucher.h"
-#include "windows/frmReProcessSales.h"
+#include "platform/grid/Grid.h"
+#include "billing/older/VoucherRenumber.h"
+#include "billing/run/CashBillRun.h"
+#include "core/routines/Dates.h"
+#include "billing/windows/frmReNumVoucher.h"
+#include "billing/windows/frmReProcessSales.h"
 
 #include <QAtomicInt>
 #include <QSqlQuery>

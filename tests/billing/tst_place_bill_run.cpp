@@ -3,9 +3,9 @@
 // tax-invoice party without its GST number refused.
 #include "BillFixture.h"
 #include "RunDriver.h"
-#include "Ui.h"
-#include "routines/Numbers.h"
-#include "windows/frmBillGenerationPlace.h"
+#include "platform/Ui.h"
+#include "core/routines/Numbers.h"
+#include "billing/windows/frmBillGenerationPlace.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -9,14 +9,14 @@
 #include "BillFixture.h"
 #include "SalesDriver.h"
 #include "Keys.h"
-#include "MasterWindows.h"
-#include "Ui.h"
-#include "grid/Grid.h"
-#include "lists/frmNHelp.h"
-#include "material/frmIMast.h"
-#include "sales/BillGeneration.h"
-#include "windows/frmBillGeneration.h"
-#include "windows/frmSales.h"
+#include "masters/MasterWindows.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "masters/lists/frmNHelp.h"
+#include "masters/material/frmIMast.h"
+#include "billing/sales/BillGeneration.h"
+#include "billing/windows/frmBillGeneration.h"
+#include "billing/windows/frmSales.h"
 
 #include <QComboBox>
 #include <QLabel>

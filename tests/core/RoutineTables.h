@@ -1,6 +1,6 @@
 #pragma once
 // A numbering table of the routine tests' own: a unique key and its lines.
-#include "Connection.h"
+#include "platform/Connection.h"
 
 namespace qotest {
 

@@ -4,23 +4,23 @@
 // unwritable folder, the all-or-nothing copy, a waiting hand-over password
 // left out of the copies, the column upgrades of older
 // databases; and the zip writer and reader underneath.
-#include "AppEnv.h"
-#include "Connection.h"
-#include "LoginState.h"
-#include "Secrets.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/Secrets.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
-#include "Ui.h"
-#include "archive/ZipArchive.h"
-#include "backup/BackupRules.h"
-#include "backup/BackupRun.h"
-#include "backup/BackupSettings.h"
-#include "backup/DatabaseCopy.h"
-#include "backup/ServerDump.h"
-#include "backup/frmAutoBackup.h"
-#include "handover/PassHandOver.h"
-#include "routines/Dates.h"
-#include "schema/Schema.h"
+#include "platform/Ui.h"
+#include "platform/archive/ZipArchive.h"
+#include "shell/backup/BackupRules.h"
+#include "shell/backup/BackupRun.h"
+#include "shell/backup/BackupSettings.h"
+#include "shell/backup/DatabaseCopy.h"
+#include "shell/backup/ServerDump.h"
+#include "shell/backup/frmAutoBackup.h"
+#include "weighbridge/handover/PassHandOver.h"
+#include "core/routines/Dates.h"
+#include "core/schema/Schema.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 // The change of one's own password: the old one checked against the stored
 // hash, the new one stored as a hash, and the failed attempts counted over
 // the whole run of the program.
-#include "Connection.h"
-#include "LoginState.h"
-#include "Secrets.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/Secrets.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "admin/PasswordRules.h"
-#include "admin/frmChangePassWord.h"
-#include "admin/frmUserMasterAllCmp.h"
+#include "platform/Ui.h"
+#include "shell/admin/PasswordRules.h"
+#include "shell/admin/frmChangePassWord.h"
+#include "shell/admin/frmUserMasterAllCmp.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,18 +1,18 @@
 // The dashboard: its three summaries of the ROYL sales of a period, the date
 // checks, the activation, the print buttons and the per-company rights.
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "grid/GridModel.h"
-#include "misc/CompanyRights.h"
-#include "misc/DeskTopReports.h"
-#include "misc/RuledGrid.h"
-#include "misc/frmDeskTop.h"
-#include "routines/Dates.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "platform/grid/GridModel.h"
+#include "shell/misc/CompanyRights.h"
+#include "shell/misc/DeskTopReports.h"
+#include "shell/misc/RuledGrid.h"
+#include "shell/misc/frmDeskTop.h"
+#include "core/routines/Dates.h"
 #include "StandIns.h"
-#include "grid/Grid.h"
+#include "platform/grid/Grid.h"
 
 #include <QDialog>
 #include <QLineEdit>

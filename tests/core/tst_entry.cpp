@@ -1,11 +1,11 @@
 // The entry window contract: browse, add and edit modes, navigation at the
 // ends, filters, Save and Cancel with rights re-applied, and delete.
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "entry/EntryControls.h"
-#include "grid/Grid.h"
+#include "platform/Ui.h"
+#include "core/entry/EntryControls.h"
+#include "platform/grid/Grid.h"
 #include "tst_entry_window.h"
 
 #include <QAbstractItemView>

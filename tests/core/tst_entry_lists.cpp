@@ -1,14 +1,14 @@
 // The record-entry machinery's lists: combo filling, on-line add of a master
 // record from a combo box or a grid cell, the record list of the View button
 // and the monthly chart.
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "entry/BarChart.h"
-#include "entry/RecordList.h"
-#include "grid/Grid.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "core/entry/BarChart.h"
+#include "core/entry/RecordList.h"
+#include "platform/grid/Grid.h"
 #include "tst_entry_window.h"
 
 #include <QListWidget>

@@ -1,21 +1,21 @@
 // The login window against a set-up database: every failure of the login
 // with its message, icon, title and focus; a successful login; the offline
 // fallback when the main database cannot be opened.
-#include "AppEnv.h"
-#include "Connection.h"
-#include "setup/DataIni.h"
-#include "LoginState.h"
-#include "Secrets.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "shell/setup/DataIni.h"
+#include "core/LoginState.h"
+#include "platform/Secrets.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "import/frmImportQuarryDataFromWeight.h"
-#include "login/CoreWindows.h"
-#include "sitekey/SitePassword.h"
-#include "login/frmLogin.h"
-#include "login/frmSoftwarePassWardChange.h"
-#include "mainwindow/frmMain.h"
-#include "xpbutton/XPButton.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "weighbridge/import/frmImportQuarryDataFromWeight.h"
+#include "shell/login/CoreWindows.h"
+#include "core/sitekey/SitePassword.h"
+#include "shell/login/frmLogin.h"
+#include "shell/login/frmSoftwarePassWardChange.h"
+#include "shell/mainwindow/frmMain.h"
+#include "core/xpbutton/XPButton.h"
 
 #include <QComboBox>
 #include <QFile>

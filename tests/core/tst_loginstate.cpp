@@ -1,12 +1,12 @@
 // The login state: derived values, the value loaders, the shared main and year
 // connection, Data.Ini and the upgrades of older databases.
-#include "AppEnv.h"
-#include "Connection.h"
-#include "setup/DataIni.h"
-#include "LoginState.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "shell/setup/DataIni.h"
+#include "core/LoginState.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "Upgrades.h"
+#include "platform/Ui.h"
+#include "core/Upgrades.h"
 
 #include <QFile>
 #include <QTest>

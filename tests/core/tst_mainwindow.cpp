@@ -1,14 +1,14 @@
 // The main window: the menu tree, the rights openings, the window registry's
 // answer for windows not built yet, the utilities and the exit question.
-#include "AppEnv.h"
-#include "Connection.h"
-#include "LoginState.h"
-#include "Secrets.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/Secrets.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "PlannedWindows.h"
-#include "WindowRegistry.h"
-#include "mainwindow/frmMain.h"
+#include "platform/Ui.h"
+#include "core/PlannedWindows.h"
+#include "core/WindowRegistry.h"
+#include "shell/mainwindow/frmMain.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // The message window and its sending routine, driven against a recording
 // stand-in for the desktop.
-#include "AppEnv.h"
+#include "platform/AppEnv.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "misc/Form1.h"
-#include "misc/Form2.h"
-#include "misc/WhatsAppMsg.h"
+#include "platform/Ui.h"
+#include "shell/misc/Form1.h"
+#include "shell/misc/Form2.h"
+#include "shell/misc/WhatsAppMsg.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,15 +1,15 @@
 // The splash window, the system-information start and the repair window with
 // the compact and repair of a local database file.
-#include "AppEnv.h"
-#include "Connection.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "misc/MiscWindows.h"
-#include "misc/RepairDatabase.h"
-#include "misc/SysInfo.h"
-#include "misc/frmRepairData.h"
-#include "misc/frmSplash.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "shell/misc/MiscWindows.h"
+#include "shell/misc/RepairDatabase.h"
+#include "shell/misc/SysInfo.h"
+#include "shell/misc/frmRepairData.h"
+#include "shell/misc/frmSplash.h"
 
 #include <QDir>
 #include <QFile>

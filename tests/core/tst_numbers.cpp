@@ -1,11 +1,11 @@
 // Val, the decimal type, the picture formats and roundings, dates, amounts in
 // words and the text helpers that need no database.
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
-#include "routines/Scramble.h"
-#include "routines/Utility.h"
-#include "routines/Validation.h"
-#include "routines/Words.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
+#include "core/routines/Scramble.h"
+#include "core/routines/Utility.h"
+#include "core/routines/Validation.h"
+#include "core/routines/Words.h"
 
 #include <QTest>
 

@@ -5,21 +5,21 @@
 // replaced only when asked; values saved with a station's own key file by an
 // earlier version are carried over on that station; the site-password window
 // asks before a change would lose the key; offline, the station's copy.
-#include "AppEnv.h"
-#include "Connection.h"
-#include "setup/DataIni.h"
-#include "KeyWrap.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "shell/setup/DataIni.h"
+#include "platform/KeyWrap.h"
 #include "LoginDriver.h"
-#include "LoginState.h"
-#include "Secrets.h"
+#include "core/LoginState.h"
+#include "platform/Secrets.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "company/PortalLogin.h"
-#include "grid/Grid.h"
-#include "sitekey/SitePassword.h"
-#include "login/frmLogin.h"
-#include "login/frmSoftwarePassWardChange.h"
-#include "company/frmCMast.h"
+#include "platform/Ui.h"
+#include "masters/company/PortalLogin.h"
+#include "platform/grid/Grid.h"
+#include "core/sitekey/SitePassword.h"
+#include "shell/login/frmLogin.h"
+#include "shell/login/frmSoftwarePassWardChange.h"
+#include "masters/company/frmCMast.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -3,9 +3,9 @@
 // folder, and the file's text as pdftotext reads it (form feeds between the
 // pages).
 #include "PdfText.h"
-#include "SlipBlocks.h"
-#include "print/PageSink.h"
-#include "print/Printers.h"
+#include "weight_slips/SlipBlocks.h"
+#include "report_output/print/PageSink.h"
+#include "platform/print/Printers.h"
 
 #include <QDir>
 #include <functional>

@@ -5,21 +5,21 @@
 // its refusal of a registered bill, the challans back to unbilled), and the
 // drill-down into the sales bill entry; carting bills printed from the
 // carting bill entry's request, and memos.
-#include "AppEnv.h"
-#include "Connection.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
 #include "InvoiceDbFixture.h"
 #include "Keys.h"
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "TestDb.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "WindowRegistry.h"
-#include "bills/frmBillPrinting.h"
-#include "contracts/DrillDown.h"
-#include "bills/frmBillPrintingSelect.h"
-#include "grid/Grid.h"
-#include "older/OlderCarting.h"
-#include "print/Printers.h"
+#include "core/WindowRegistry.h"
+#include "invoicing/bills/frmBillPrinting.h"
+#include "core/contracts/DrillDown.h"
+#include "invoicing/bills/frmBillPrintingSelect.h"
+#include "platform/grid/Grid.h"
+#include "core/older/OlderCarting.h"
+#include "platform/print/Printers.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,8 +3,8 @@
 // e-invoice schema the portal applies, each broken in turn on a document made
 // from complete masters.
 #include "EInvoiceFixture.h"
-#include "einvoice/EInvoiceChecks.h"
-#include "einvoice/EInvoiceTexts.h"
+#include "invoicing/einvoice/EInvoiceChecks.h"
+#include "invoicing/einvoice/EInvoiceTexts.h"
 
 #include <QTest>
 #include <functional>

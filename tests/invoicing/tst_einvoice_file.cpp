@@ -3,8 +3,8 @@
 // any text, the file's name, and the bills a run leaves out.
 // QO_UPDATE_GOLDEN=1 rewrites the golden copies from the code.
 #include "EInvoiceFixture.h"
-#include "einvoice/EInvoiceJson.h"
-#include "einvoice/EInvoiceRun.h"
+#include "invoicing/einvoice/EInvoiceJson.h"
+#include "invoicing/einvoice/EInvoiceRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -11,17 +11,17 @@
 // into 16 million cells is refused and the window stays in its import. A
 // document number and an IRN that carry a direction override are refused,
 // and named in the order they were typed.
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "InvoiceBillFixture.h"
 #include "InvoiceDbFixture.h"
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "TestDb.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "WindowDriver.h"
 #include "Workbooks.h"
-#include "einvoice/EInvoiceResults.h"
-#include "einvoice/frmEInvoice.h"
-#include "xlsx/XlsxWriter.h"
+#include "invoicing/einvoice/EInvoiceResults.h"
+#include "invoicing/einvoice/frmEInvoice.h"
+#include "platform/xlsx/XlsxWriter.h"
 
 #include <QFileInfo>
 #include <QGroupBox>

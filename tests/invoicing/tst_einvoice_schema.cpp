@@ -6,7 +6,7 @@
 // written without them; each rule broken in the file read back is caught.
 #include "EInvoiceFixture.h"
 #include "SchemaRules.h"
-#include "einvoice/EInvoiceRun.h"
+#include "invoicing/einvoice/EInvoiceRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,15 +3,15 @@
 // bill shown, and Print writes it to the "PDF" printer with its party, lines,
 // e-invoice block and a QR picture that decodes to the bill's signed text.
 #include "../billing/BillFixture.h"
-#include "AppEnv.h"
+#include "platform/AppEnv.h"
 #include "Keys.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "WindowRegistry.h"
-#include "bills/frmBillPrinting.h"
-#include "print/Printers.h"
-#include "sales/BillGeneration.h"
-#include "windows/frmSales.h"
+#include "core/WindowRegistry.h"
+#include "invoicing/bills/frmBillPrinting.h"
+#include "platform/print/Printers.h"
+#include "billing/sales/BillGeneration.h"
+#include "billing/windows/frmSales.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -2,16 +2,16 @@
 // and the first line, page breaks with running totals, the totals rows by tax
 // kind (TCS included), copy labels, black printing, the selection window's
 // twin with its bar code, and the QR picture and its file.
-#include "AppEnv.h"
-#include "bills/Code39.h"
+#include "platform/AppEnv.h"
+#include "invoicing/bills/Code39.h"
 #include "InvoiceBillFixture.h"
-#include "bills/QrPicture.h"
-#include "SlipBlocks.h"
-#include "SlipOptions.h"
-#include "bills/TaxInvoiceLayout.h"
-#include "print/PageSink.h"
-#include "print/RecordingTarget.h"
-#include "routines/Numbers.h"
+#include "invoicing/bills/QrPicture.h"
+#include "weight_slips/SlipBlocks.h"
+#include "weight_slips/SlipOptions.h"
+#include "invoicing/bills/TaxInvoiceLayout.h"
+#include "report_output/print/PageSink.h"
+#include "platform/print/RecordingTarget.h"
+#include "core/routines/Numbers.h"
 
 #include <QColor>
 #include <QDir>

@@ -2,12 +2,12 @@
 // scanner would: the text (pdftotext), the QR picture decoded from a
 // rasterised page (pdftoppm, zbarimg) to the bill's signed QR text, and the
 // selection window's Code 39 bar code decoded to the bill number.
-#include "AppEnv.h"
+#include "platform/AppEnv.h"
 #include "InvoiceBillFixture.h"
 #include "PdfRead.h"
-#include "Ui.h"
-#include "bills/BillRun.h"
-#include "print/Printers.h"
+#include "platform/Ui.h"
+#include "invoicing/bills/BillRun.h"
+#include "platform/print/Printers.h"
 
 #include <QDir>
 #include <QFile>

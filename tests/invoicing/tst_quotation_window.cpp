@@ -3,17 +3,17 @@
 // party, a range printed to PDF (a job each, the rate figures on paper), the
 // ticked ones previewed one after the other, the A5 size check, and the
 // settings kept by Cancel for the next opening.
-#include "AppEnv.h"
-#include "Connection.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
 #include "Keys.h"
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "PdfText.h"
 #include "TestDb.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "grid/Grid.h"
-#include "print/Printers.h"
-#include "quotations/frmPrinting.h"
+#include "platform/grid/Grid.h"
+#include "platform/print/Printers.h"
+#include "invoicing/quotations/frmPrinting.h"
 
 #include <QApplication>
 #include <QCheckBox>

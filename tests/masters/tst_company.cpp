@@ -4,15 +4,15 @@
 // encrypted and never listed, the login state refreshed for the company
 // logged in to only, the required fields, and the delete of a company with
 // its financial years in one transaction.
-#include "KeyWrap.h"
-#include "Secrets.h"
+#include "platform/KeyWrap.h"
+#include "platform/Secrets.h"
 #include "TestDb.h"
-#include "company/CompanyRules.h"
-#include "company/PortalLogin.h"
-#include "company/frmCMast.h"
-#include "lists/ListWindows.h"
-#include "lists/frmView.h"
-#include "OtherMasterWindows.h"
+#include "masters/company/CompanyRules.h"
+#include "masters/company/PortalLogin.h"
+#include "masters/company/frmCMast.h"
+#include "masters/lists/ListWindows.h"
+#include "masters/lists/frmView.h"
+#include "masters/OtherMasterWindows.h"
 #include "tst_master_fixture.h"
 
 #include <QGroupBox>

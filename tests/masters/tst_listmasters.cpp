@@ -2,16 +2,16 @@
 // and message; the save that replaces the table with the grid's non-blank
 // lines; the duplicate refused while editing; a failing save that keeps the
 // old rows; the terms kept in grid order; adding and deleting lines.
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "FailingInsert.h"
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "grid/Grid.h"
-#include "listmasters/ListMasterRules.h"
-#include "listmasters/ListMasterWindows.h"
-#include "listmasters/ListMasters.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "platform/grid/Grid.h"
+#include "masters/listmasters/ListMasterRules.h"
+#include "masters/listmasters/ListMasterWindows.h"
+#include "masters/listmasters/ListMasters.h"
 
 #include <QLineEdit>
 #include <QPushButton>

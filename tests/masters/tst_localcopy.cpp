@@ -3,8 +3,8 @@
 // line), the progress shown, stale rows gone and offline weighings kept; a
 // copy failing half-way leaves the previous copy whole; no server, no copy.
 #include "TestDb.h"
-#include "local/LocalMasters.h"
-#include "local/SyncLocalMasters.h"
+#include "masters/local/LocalMasters.h"
+#include "masters/local/SyncLocalMasters.h"
 #include "tst_master_fixture.h"
 
 #include <QLabel>

@@ -1,16 +1,16 @@
 // The lookup windows: the vehicle lookup's narrowing search and hand-back,
 // the item lookup's replay and double-click, the truck mode, and the list-view
 // lookup.
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "grid/Grid.h"
-#include "lists/ListRules.h"
-#include "lists/frmHelp.h"
-#include "lists/frmNHelp.h"
-#include "lists/frmNHelp2.h"
-#include "lists/frmNHelpOffline.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "masters/lists/ListRules.h"
+#include "masters/lists/frmHelp.h"
+#include "masters/lists/frmNHelp.h"
+#include "masters/lists/frmNHelp2.h"
+#include "masters/lists/frmNHelpOffline.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -5,12 +5,12 @@
 // right), the drill-down opening and F3 in the state box; a state only from
 // the state list, stored with its GST code, and a GST number of that state.
 #include "TestDb.h"
-#include "WindowRegistry.h"
-#include "entry/ClsEntry.h"
-#include "lists/ListWindows.h"
-#include "MasterWindows.h"
-#include "party/frmPMast.h"
-#include "state/frmStateMast.h"
+#include "core/WindowRegistry.h"
+#include "core/entry/ClsEntry.h"
+#include "masters/lists/ListWindows.h"
+#include "masters/MasterWindows.h"
+#include "masters/party/frmPMast.h"
+#include "masters/state/frmStateMast.h"
 #include "tst_master_fixture.h"
 #include "Keys.h"
 

@@ -2,14 +2,14 @@
 // saved, the used-checks, the opening member MCallFrom) and the GST master
 // (the rate rules, the save that replaces the table, its failure, and the
 // grid window's edits and deletes).
-#include "MasterWindows.h"
+#include "masters/MasterWindows.h"
 #include "TestDb.h"
-#include "WindowRegistry.h"
-#include "grid/Grid.h"
-#include "lists/ListWindows.h"
-#include "tax/GstRateRules.h"
-#include "tax/TaxTypeWindow.h"
-#include "tax/frmVatTax.h"
+#include "core/WindowRegistry.h"
+#include "platform/grid/Grid.h"
+#include "masters/lists/ListWindows.h"
+#include "masters/tax/GstRateRules.h"
+#include "masters/tax/TaxTypeWindow.h"
+#include "masters/tax/frmVatTax.h"
 #include "tst_master_fixture.h"
 
 #include <QCheckBox>

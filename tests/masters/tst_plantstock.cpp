@@ -3,9 +3,9 @@
 // of another year), the required plant, a plant missing from the local copy,
 // two rows for one plant and year, and a plant that lost its mark.
 #include "TestDb.h"
-#include "OtherMasterWindows.h"
-#include "lists/ListWindows.h"
-#include "plantstock/frmPlanOpStk.h"
+#include "masters/OtherMasterWindows.h"
+#include "masters/lists/ListWindows.h"
+#include "masters/plantstock/frmPlanOpStk.h"
 #include "tst_master_fixture.h"
 
 #include <QLineEdit>

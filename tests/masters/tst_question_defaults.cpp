@@ -2,17 +2,17 @@
 // first: the scripted responder records the preselected button, an
 // unanswered question takes it, and Enter on the real box answers it, so
 // Enter on a delete question deletes nothing while Yes deletes.
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "Keys.h"
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "TestDb.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "admin/frmUserMasterAllCmp.h"
-#include "grid/Grid.h"
-#include "grouphelp/frmGrhelp.h"
-#include "listmasters/ListMasters.h"
-#include "tax/frmVatTax.h"
+#include "shell/admin/frmUserMasterAllCmp.h"
+#include "platform/grid/Grid.h"
+#include "masters/grouphelp/frmGrhelp.h"
+#include "masters/listmasters/ListMasters.h"
+#include "masters/tax/frmVatTax.h"
 
 #include <QApplication>
 #include <QPushButton>

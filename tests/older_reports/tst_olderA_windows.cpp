@@ -3,19 +3,19 @@
 // Detail and Summary pressed, the grids read and printed on the "PDF"
 // printer and read back; the messages of a wrong list text and of a bill
 // without a tax type; the uplak box only in supervisor mode.
-#include "AppEnv.h"
-#include "Connection.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
 #include "Keys.h"
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "PdfText.h"
-#include "ReportOutputWindows.h"
+#include "report_output/ReportOutputWindows.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "grid/Grid.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "platform/grid/Grid.h"
 #include "olderA_fixture.h"
-#include "print/Printers.h"
-#include "sales/OlderSalesWindows.h"
+#include "platform/print/Printers.h"
+#include "older_reports/sales/OlderSalesWindows.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,13 +4,13 @@
 // summaries (a month of another year is a column of its own, the pass
 // range compared as numbers, pass sales by default) and the date, party and
 // material summary in brass (one brass is four tons).
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "QueryPlans.h"
 #include "TestDb.h"
 #include "olderB_fixture.h"
-#include "summaries/DatePartySummary.h"
-#include "summaries/HorizontalSales.h"
-#include "summaries/MonthlySummary.h"
+#include "older_reports/summaries/DatePartySummary.h"
+#include "older_reports/summaries/HorizontalSales.h"
+#include "older_reports/summaries/MonthlySummary.h"
 
 #include <QTest>
 

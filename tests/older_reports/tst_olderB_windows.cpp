@@ -6,19 +6,19 @@
 // printer and read back.
 #include "../reports/tst_report_typing.h"
 #include "Keys.h"
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "PdfText.h"
-#include "ReportOutputWindows.h"
+#include "report_output/ReportOutputWindows.h"
 #include "TestDb.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "WindowRegistry.h"
-#include "framework/ReportWindow.h"
-#include "grid/Grid.h"
-#include "grid/GridModel.h"
+#include "core/WindowRegistry.h"
+#include "reports/framework/ReportWindow.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
 #include "olderB_fixture.h"
-#include "print/Printers.h"
-#include "summaries/OlderSummaryWindows.h"
+#include "platform/print/Printers.h"
+#include "older_reports/summaries/OlderSummaryWindows.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -3,22 +3,22 @@
 // cell by cell; the carting bills with a company chosen and a bill opened
 // from its row; a carting statement of ticked parties printed onto the PDF
 // printer and read back page by page.
-#include "BillingWindows.h"
-#include "Connection.h"
+#include "billing/BillingWindows.h"
+#include "platform/Connection.h"
 #include "Keys.h"
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "PdfText.h"
-#include "ReportOutputWindows.h"
+#include "report_output/ReportOutputWindows.h"
 #include "TestDb.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "WindowRegistry.h"
+#include "core/WindowRegistry.h"
 #include "XlsxRead.h"
-#include "grid/Grid.h"
+#include "platform/grid/Grid.h"
 #include "olderC_fixture.h"
-#include "print/Printers.h"
-#include "stock/FormG1Workbook.h"
-#include "stock/OlderStockWindows.h"
+#include "platform/print/Printers.h"
+#include "older_reports/stock/FormG1Workbook.h"
+#include "older_reports/stock/OlderStockWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>

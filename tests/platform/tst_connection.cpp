@@ -1,7 +1,7 @@
 // The connection and the dialect on both engines: bound values, transactions,
 // case-insensitive compares, numeric casts of text, reserved names, errors.
-#include "Connection.h"
-#include "RowWriter.h"
+#include "platform/Connection.h"
+#include "platform/RowWriter.h"
 #include "TestDb.h"
 
 #include <QSqlQuery>

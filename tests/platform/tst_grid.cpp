@@ -1,10 +1,10 @@
 // The grid: filling from a query, finding by prefix with and without the
 // sorted shortcut, sorting, cell extras, heading rows, the comma-separated
 // copy, and the widget's current row, auto search and signals.
-#include "Connection.h"
-#include "grid/Grid.h"
-#include "grid/RowScratch.h"
-#include "grid/RowTexts.h"
+#include "platform/Connection.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/RowScratch.h"
+#include "platform/grid/RowTexts.h"
 
 #include <QFile>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 // before-edit, validate-edit and after-edit events, the keys that end or drop
 // an edit, clicks and focus moves during an edit, check boxes, drop-down
 // cells, and the rows an entry grid adds and removes.
-#include "grid/Grid.h"
+#include "platform/grid/Grid.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The grid snapshot: what a grid shows, read once, with the cell extras kept
 // only where a cell has them; the alignment codes; building one by hand.
-#include "Colors.h"
-#include "grid/Grid.h"
-#include "grid/GridSnapshot.h"
+#include "platform/Colors.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridSnapshot.h"
 
 #include <QHeaderView>
 #include <QTest>

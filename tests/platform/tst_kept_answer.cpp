@@ -1,8 +1,8 @@
 // An answer asked once and kept for a while (the internet check before
 // every Detail and every tick of the weighbridge timer), and the internet
 // check's own use of it.
-#include "AppEnv.h"
-#include "KeptAnswer.h"
+#include "platform/AppEnv.h"
+#include "platform/KeptAnswer.h"
 
 #include <QTest>
 

@@ -8,9 +8,9 @@
 // millions of cells on a sheet not asked for are never unpacked.
 #include "TestDb.h"
 #include "Workbooks.h"
-#include "archive/ZipArchive.h"
-#include "xlsx/XlsxReader.h"
-#include "xlsx/XlsxWriter.h"
+#include "platform/archive/ZipArchive.h"
+#include "platform/xlsx/XlsxReader.h"
+#include "platform/xlsx/XlsxWriter.h"
 
 #include <QFile>
 #include <QJsonArray>

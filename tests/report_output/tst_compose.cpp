@@ -1,14 +1,14 @@
 // Report pages of a grid laid out on the recording target (and once on the
 // "PDF" printer): headings, captions, markers, page breaks and page ranges.
-#include "AppEnv.h"
-#include "Ui.h"
-#include "compose/GridCompose.h"
-#include "grid/Grid.h"
-#include "print/PageSink.h"
-#include "print/PrintPrimitives.h"
-#include "print/PrintRun.h"
-#include "print/Printers.h"
-#include "print/RecordingTarget.h"
+#include "platform/AppEnv.h"
+#include "platform/Ui.h"
+#include "report_output/compose/GridCompose.h"
+#include "platform/grid/Grid.h"
+#include "report_output/print/PageSink.h"
+#include "report_output/print/PrintPrimitives.h"
+#include "report_output/print/PrintRun.h"
+#include "platform/print/Printers.h"
+#include "platform/print/RecordingTarget.h"
 
 #include <QFile>
 #include <QTemporaryDir>

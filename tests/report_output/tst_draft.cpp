@@ -1,7 +1,7 @@
-#include "draft/DraftOutput.h"
-#include "draft/DraftReport.h"
-#include "grid/Grid.h"
-#include "print/PrinterCodes.h"
+#include "report_output/draft/DraftOutput.h"
+#include "report_output/draft/DraftReport.h"
+#include "platform/grid/Grid.h"
+#include "platform/print/PrinterCodes.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,15 +1,15 @@
 // The heading font window: the five heading lines read from the report's
 // settings row, changed through the pop-up menu and the font dialog, stored
 // by Ok and left alone by Cancel, on each engine.
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "fontdesign/HeadingFonts.h"
-#include "fontdesign/frmFontDesign.h"
-#include "preview/frmWinPreview.h"
-#include "settings/ReportSettings.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "report_output/fontdesign/HeadingFonts.h"
+#include "report_output/fontdesign/frmFontDesign.h"
+#include "report_output/preview/frmWinPreview.h"
+#include "report_output/settings/ReportSettings.h"
 
 #include <QAction>
 #include <QFontDatabase>

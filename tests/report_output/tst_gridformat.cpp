@@ -2,16 +2,16 @@
 // look opens with the defaults and saves them; a saved look and column design
 // are read back and put on a report grid; Exit writes nothing; the seeding of
 // a new report's design; on each engine.
-#include "Colors.h"
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Colors.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "grid/Grid.h"
-#include "gridformat/GridFormatStore.h"
-#include "gridformat/GridLayout.h"
-#include "gridformat/frmGridFormat.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "platform/grid/Grid.h"
+#include "report_output/gridformat/GridFormatStore.h"
+#include "report_output/gridformat/GridLayout.h"
+#include "report_output/gridformat/frmGridFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,15 +1,15 @@
 // Direct grid printing: the window's arguments to the grid's print method,
 // the grid laid out on pages (columns, headings on every page, page breaks,
 // shrinking to the page width) and one job end to end on the "PDF" printer.
-#include "AppEnv.h"
-#include "Ui.h"
-#include "grid/Grid.h"
-#include "gridprint/GridPrint.h"
-#include "gridprint/frmFlxGridPrint.h"
-#include "print/PageSink.h"
-#include "print/PrintRun.h"
-#include "print/Printers.h"
-#include "print/RecordingTarget.h"
+#include "platform/AppEnv.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "report_output/gridprint/GridPrint.h"
+#include "report_output/gridprint/frmFlxGridPrint.h"
+#include "report_output/print/PageSink.h"
+#include "report_output/print/PrintRun.h"
+#include "platform/print/Printers.h"
+#include "platform/print/RecordingTarget.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,16 +1,16 @@
 // Paged output: the drawing vocabulary (text in a style, rule, box), the page
 // sinks (recording, printer, preview) and the print run over them (checks,
 // copies, preview, failure).
-#include "AppEnv.h"
-#include "Ui.h"
-#include "preview/PreviewPage.h"
-#include "preview/PreviewSink.h"
-#include "preview/frmWinPreview.h"
-#include "print/PageDraw.h"
-#include "print/PageSink.h"
-#include "print/PrintRun.h"
-#include "print/Printers.h"
-#include "print/RecordingTarget.h"
+#include "platform/AppEnv.h"
+#include "platform/Ui.h"
+#include "report_output/preview/PreviewPage.h"
+#include "report_output/preview/PreviewSink.h"
+#include "report_output/preview/frmWinPreview.h"
+#include "report_output/print/PageDraw.h"
+#include "report_output/print/PageSink.h"
+#include "report_output/print/PrintRun.h"
+#include "platform/print/Printers.h"
+#include "platform/print/RecordingTarget.h"
 
 #include <QFile>
 #include <QPageLayout>

@@ -1,10 +1,10 @@
 // The report settings row: creation by the report window, the print dialog
 // and the heading font window with their own values, the period, print
 // options and heading fonts saved and read back, on each engine.
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "TestDb.h"
-#include "settings/ReportSettings.h"
+#include "report_output/settings/ReportSettings.h"
 
 #include <QTest>
 

@@ -2,16 +2,16 @@
 // the entries of the window's weighings in the period, is filled again when
 // the period changes, and stays as it is (with the user's choice) when the
 // user only passes through the period boxes.
-#include "AppEnv.h"
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "Keys.h"
 #include "QueryPlans.h"
-#include "ReportWindows.h"
+#include "reports/ReportWindows.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "framework/ReportWindow.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "reports/framework/ReportWindow.h"
 #include "tst_report_typing.h"
 #include "tst_reports_fixture.h"
 

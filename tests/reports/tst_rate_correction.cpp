@@ -3,7 +3,7 @@
 // keep their rate, the period must be one month, the user needs the rate
 // right; and the party's agreed rate in force in a month.
 #include "TestDb.h"
-#include "sales/RateCorrection.h"
+#include "reports/sales/RateCorrection.h"
 #include "tst_sales_fixture.h"
 
 #include <QTest>

@@ -2,9 +2,9 @@
 // May fixture on both engines: order, numbering, totals with their
 // conditions, the summaries, the quantity options and the filters.
 #include "TestDb.h"
-#include "framework/ReportRender.h"
-#include "registers/RegisterReport.h"
-#include "statements/StatementReport.h"
+#include "reports/framework/ReportRender.h"
+#include "reports/registers/RegisterReport.h"
+#include "reports/statements/StatementReport.h"
 #include "tst_reports_fixture.h"
 
 #include <QScopeGuard>

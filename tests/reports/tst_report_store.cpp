@@ -1,12 +1,12 @@
 // What the report windows keep and need in the year database, on both
 // engines: the index the registers read through (made again at login for a
 // year that lacks it) and the column design kept from a grid, captions bound.
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "TestDb.h"
-#include "Upgrades.h"
-#include "grid/Grid.h"
-#include "gridformat/GridLayout.h"
+#include "core/Upgrades.h"
+#include "platform/grid/Grid.h"
+#include "report_output/gridformat/GridLayout.h"
 
 #include <QTest>
 

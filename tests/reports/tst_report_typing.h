@@ -4,13 +4,13 @@
 // onto the "PDF" printer.
 #include "Keys.h"
 #include "XlsxRead.h"
-#include "export/frmExport.h"
+#include "report_output/export/frmExport.h"
 #include "WindowDriver.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "framework/ReportWindow.h"
-#include "grid/Grid.h"
-#include "print/Printers.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "reports/framework/ReportWindow.h"
+#include "platform/grid/Grid.h"
+#include "platform/print/Printers.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 // grand total, the party, material and rate summary with its party and
 // grand totals, and the two sales statements with their summaries.
 #include "TestDb.h"
-#include "framework/ReportTable.h"
-#include "sales/SalesReports.h"
-#include "sales/SalesStatementReport.h"
+#include "reports/framework/ReportTable.h"
+#include "reports/sales/SalesReports.h"
+#include "reports/sales/SalesStatementReport.h"
 #include "tst_sales_fixture.h"
 
 #include <QTest>

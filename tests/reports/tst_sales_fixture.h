@@ -4,7 +4,7 @@
 // CGST and SGST 2.5 %) with two lines of 20 MM at one rate (10.5 tons for
 // 1000 together) and one at another rate; bill GT/2 of RAM TRADERS (IGST 5 %,
 // no state) of DUST; bill GT/3 of June.
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "tst_reports_fixture.h"
 
 namespace qotest {

@@ -2,9 +2,9 @@
 // tax worked out per row, the GST register's tax columns, and the sales
 // statement whose summary reads the statement's own rows.
 #include "TestDb.h"
-#include "sales/DailySalesTax.h"
-#include "sales/GstSalesRegister.h"
-#include "sales/SalesStatement.h"
+#include "reports/sales/DailySalesTax.h"
+#include "reports/sales/GstSalesRegister.h"
+#include "reports/sales/SalesStatement.h"
 #include "tst_sales_fixture.h"
 
 #include <QTest>

@@ -1,14 +1,14 @@
 // The quarry registers: the Form G2 register of production entries and the
 // inward register with its vehicle and driver summaries, driven from their
 // windows.
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "TestDb.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "grid/Grid.h"
-#include "quarrybooks/QuarryBookWindows.h"
-#include "quarrybooks/QuarryBooks.h"
+#include "platform/grid/Grid.h"
+#include "statutory/quarrybooks/QuarryBookWindows.h"
+#include "statutory/quarrybooks/QuarryBooks.h"
 
 #include <QLabel>
 #include <QTest>

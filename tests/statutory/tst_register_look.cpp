@@ -5,16 +5,16 @@
 // printed page rendered and its colours counted).
 #include "../reports/tst_reports_fixture.h"
 #include "Keys.h"
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "PdfText.h"
-#include "ReportOutputWindows.h"
+#include "report_output/ReportOutputWindows.h"
 #include "TestDb.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "WindowRegistry.h"
-#include "grid/Grid.h"
-#include "print/Printers.h"
-#include "sheets/SheetWindows.h"
+#include "core/WindowRegistry.h"
+#include "platform/grid/Grid.h"
+#include "platform/print/Printers.h"
+#include "statutory/sheets/SheetWindows.h"
 #include "tst_statutory_fixture.h"
 
 #include <QApplication>

@@ -6,16 +6,16 @@
 // after asking; a workbook that cannot be written is reported and the window
 // stays open.
 #include "TestDb.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "Keys.h"
 #include "WindowDriver.h"
 #include "XlsxRead.h"
 #include "QueryPlans.h"
-#include "framework/ReportTable.h"
-#include "older/OlderMasters.h"
-#include "registers/StockBook.h"
-#include "sheets/FormHSheet.h"
-#include "sheets/frmExportSheet.h"
+#include "reports/framework/ReportTable.h"
+#include "core/older/OlderMasters.h"
+#include "statutory/registers/StockBook.h"
+#include "statutory/sheets/FormHSheet.h"
+#include "statutory/sheets/frmExportSheet.h"
 #include "tst_statutory_fixture.h"
 
 #include <QDir>

@@ -2,19 +2,19 @@
 // recorded (texts at their places, with their figures), the stock carried
 // from one month to the next, and the print windows driven as the office
 // does, their pages read back from the PDF printer.
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "PdfText.h"
 #include "TestDb.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "WindowRegistry.h"
-#include "forms/ReturnWindows.h"
-#include "print/PageSink.h"
-#include "print/Printers.h"
-#include "print/RecordingTarget.h"
-#include "routines/Numbers.h"
-#include "preview/frmWinPreview.h"
+#include "core/WindowRegistry.h"
+#include "statutory/forms/ReturnWindows.h"
+#include "report_output/print/PageSink.h"
+#include "platform/print/Printers.h"
+#include "platform/print/RecordingTarget.h"
+#include "core/routines/Numbers.h"
+#include "report_output/preview/frmWinPreview.h"
 
 #include <QFile>
 #include <QTest>

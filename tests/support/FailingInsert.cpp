@@ -1,6 +1,6 @@
 #include "FailingInsert.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 
 namespace qotest {
 

@@ -1,9 +1,9 @@
 #include "LoginDriver.h"
 
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "WindowDriver.h"
-#include "login/frmLogin.h"
-#include "mainwindow/frmMain.h"
+#include "shell/login/frmLogin.h"
+#include "shell/mainwindow/frmMain.h"
 
 #include <QApplication>
 #include <QLineEdit>

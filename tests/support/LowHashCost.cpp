@@ -2,7 +2,7 @@
 // hashes made in tests take the smallest Argon2id cost, so a fixture that runs
 // the first-run setup does not spend its time hashing. Checking a stored hash
 // reads the cost from the hash, so a hash made by the program still verifies.
-#include "Secrets.h"
+#include "platform/Secrets.h"
 
 #include <sodium.h>
 

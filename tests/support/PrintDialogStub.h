@@ -1,8 +1,8 @@
 #pragma once
 // A stand-in for a print dialog of the registry: it keeps the request its
 // opener handed it, for tests of the windows that open print dialogs.
-#include "WindowRegistry.h"
-#include "contracts/SlipPrintRequest.h"
+#include "core/WindowRegistry.h"
+#include "core/contracts/SlipPrintRequest.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "QueryPlans.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 
 #include <QAtomicInt>
 #include <QRegularExpression>

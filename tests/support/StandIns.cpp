@@ -1,6 +1,6 @@
 #include "StandIns.h"
 
-#include "WindowRegistry.h"
+#include "core/WindowRegistry.h"
 
 namespace qotest {
 

@@ -2,8 +2,8 @@
 // Stand-ins for the windows another subsystem opens, registered under their
 // names: they keep the request they were handed, so a test sees what the
 // opener gave.
-#include "contracts/GridOutput.h"
-#include "contracts/ReportBook.h"
+#include "core/contracts/GridOutput.h"
+#include "core/contracts/ReportBook.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "WindowDriver.h"
 
 #include "Keys.h"
-#include "grid/Grid.h"
-#include "grid/GridModel.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #pragma once
 // What the challan tests share: a small set of masters on the server and in
 // the local copy, and earlier weighings written straight into RoyaltyPass.
-#include "Connection.h"
-#include "LoginState.h"
-#include "challan/ChallanSave.h"
-#include "handover/PassHandOver.h"
-#include "Ui.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "weighbridge/challan/ChallanSave.h"
+#include "weighbridge/handover/PassHandOver.h"
+#include "platform/Ui.h"
 #include "WindowDriver.h"
 
 #include <QAbstractButton>

@@ -1,28 +1,28 @@
 // The challan window driven as the operator drives it: Add, the truck's
 // history, the weights, the proposals, Save, the billed challan, the
 // indicator's weight through a pseudo-terminal, and the online pass hand-over.
-#include "contracts/DrillDown.h"
-#include "AppEnv.h"
-#include "Connection.h"
+#include "core/contracts/DrillDown.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
 #include "Keys.h"
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "PrintDialogStub.h"
 #include "TestDb.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "challan/frmChallanEntryTerminal.h"
-#include "company/PortalLogin.h"
-#include "handover/PassHandOver.h"
-#include "WindowRegistry.h"
-#include "lists/frmNHelpOffline.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
-#include "serial/MsCommRow.h"
-#include "serial/WeightPoller.h"
-#include "serial/WeightReader.h"
-#include "challan/ChallanRules.h"
+#include "weighbridge/challan/frmChallanEntryTerminal.h"
+#include "masters/company/PortalLogin.h"
+#include "weighbridge/handover/PassHandOver.h"
+#include "core/WindowRegistry.h"
+#include "masters/lists/frmNHelpOffline.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
+#include "weighbridge/serial/MsCommRow.h"
+#include "weighbridge/serial/WeightPoller.h"
+#include "weighbridge/serial/WeightReader.h"
+#include "weighbridge/challan/ChallanRules.h"
 #include "tst_challan_fixture.h"
-#include "sales/BillGeneration.h"
+#include "billing/sales/BillGeneration.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -37,7 +37,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
-#include "xpbutton/XPButton.h"
+#include "core/xpbutton/XPButton.h"
 #include "StandIns.h"
 
 #include <csignal>

@@ -3,9 +3,9 @@
 // the password emptied once the program has had its time to read it (and by
 // the program's next start after one that did not end), left in no file of
 // the data folder, the rest of the row kept.
-#include "AppEnv.h"
+#include "platform/AppEnv.h"
 #include "TestDb.h"
-#include "handover/PassHandOver.h"
+#include "weighbridge/handover/PassHandOver.h"
 #include "tst_challan_fixture.h"
 
 #include <QDir>

@@ -2,17 +2,17 @@
 // copy to the server as challans of the login year with new Ids and serials,
 // a failure half-way that leaves both databases as they were, and no double
 // copy after a crash between the server's commit and the local delete.
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "FailingInsert.h"
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "TestDb.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "WindowRegistry.h"
-#include "grid/Grid.h"
-#include "import/OfflineImport.h"
-#include "import/frmImportQuarryDataFromWeight.h"
-#include "mainwindow/frmMain.h"
+#include "core/WindowRegistry.h"
+#include "platform/grid/Grid.h"
+#include "weighbridge/import/OfflineImport.h"
+#include "weighbridge/import/frmImportQuarryDataFromWeight.h"
+#include "shell/mainwindow/frmMain.h"
 #include "StandIns.h"
 
 #include <QAbstractButton>

@@ -2,9 +2,9 @@
 // What the inward pass tests share: quarries, parties, materials and trucks
 // on the server and in the local copy, and earlier passes written straight
 // into RoyaltyPass.
-#include "Connection.h"
-#include "LoginState.h"
-#include "Secrets.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/Secrets.h"
 
 #include <QDate>
 #include <QTest>

@@ -1,14 +1,14 @@
 // The access window and the serial settings window.
-#include "AppEnv.h"
-#include "Connection.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
 #include "FailingInsert.h"
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "TestDb.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "serial/MsCommRow.h"
-#include "settings/frmMSCommSetting.h"
-#include "settings/frmMsCommPW.h"
+#include "weighbridge/serial/MsCommRow.h"
+#include "weighbridge/settings/frmMSCommSetting.h"
+#include "weighbridge/settings/frmMsCommPW.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The settings string of the serial line, the frames of the indicator's
 // stream, the weight cut and the captured number: pure functions, no port.
-#include "serial/FrameAssembler.h"
-#include "serial/LineSettings.h"
-#include "serial/WeightCut.h"
+#include "weighbridge/serial/FrameAssembler.h"
+#include "weighbridge/serial/LineSettings.h"
+#include "weighbridge/serial/WeightCut.h"
 
 #include <QTest>
 

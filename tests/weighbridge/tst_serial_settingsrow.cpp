@@ -1,11 +1,11 @@
 // The settings row as the entry windows use it: read from the main database
 // (online) or Master.db (offline), the default row stored when missing, the
 // reader values and the slip heading taken from it.
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "TestDb.h"
-#include "serial/MsCommRow.h"
-#include "serial/WeightReader.h"
+#include "weighbridge/serial/MsCommRow.h"
+#include "weighbridge/serial/WeightReader.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 // ticked.
 #include "WindowDriver.h"
 #include "Keys.h"
-#include "grid/Grid.h"
+#include "platform/grid/Grid.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,12 +2,12 @@
 // the default slip at its positions, and the variations a weighing or the
 // dialog's options bring (inward wording, plants, no tons, no place, four
 // receipts, receipts or challans alone, the shorter challan).
-#include "LoginState.h"
-#include "ReceiptLayout.h"
-#include "SlipProfile.h"
-#include "print/PageSink.h"
-#include "print/RecordingTarget.h"
-#include "routines/Numbers.h"
+#include "core/LoginState.h"
+#include "weight_slips/ReceiptLayout.h"
+#include "weight_slips/SlipProfile.h"
+#include "report_output/print/PageSink.h"
+#include "platform/print/RecordingTarget.h"
+#include "core/routines/Numbers.h"
 #include "tst_slip_fixture.h"
 
 #include <QTest>

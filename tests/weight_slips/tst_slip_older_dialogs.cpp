@@ -4,20 +4,20 @@
 // continuous slips four to a job, a dialog keyed by its document code that
 // keeps a settings row of its own, a slip that cannot be read, and typed
 // numbers that stay values.
-#include "AppEnv.h"
-#include "Connection.h"
-#include "LoginState.h"
-#include "SlipPrintDialog.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "weight_slips/SlipPrintDialog.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "preview/frmWinPreview.h"
-#include "print/Printers.h"
+#include "platform/Ui.h"
+#include "report_output/preview/frmWinPreview.h"
+#include "platform/print/Printers.h"
 #include "tst_slip_driver.h"
 #include "tst_slip_fixture.h"
 #include "tst_slip_session.h"
 #include "QueryPlans.h"
-#include "grid/Grid.h"
-#include "routines/Dates.h"
+#include "platform/grid/Grid.h"
+#include "core/routines/Dates.h"
 
 #include <QCheckBox>
 #include <QComboBox>

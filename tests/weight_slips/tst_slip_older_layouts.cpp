@@ -4,13 +4,13 @@
 // long delivery address, the company GST number, the roll slip's tons, the
 // continuous slips' places, the estimate's pricing, the loader slip and its
 // older quarter-page copy.
-#include "LoginState.h"
-#include "OlderSlipLayouts.h"
-#include "PageFormatLayouts.h"
-#include "SlipProfile.h"
-#include "print/PageSink.h"
-#include "print/RecordingTarget.h"
-#include "routines/Numbers.h"
+#include "core/LoginState.h"
+#include "weight_slips/OlderSlipLayouts.h"
+#include "weight_slips/PageFormatLayouts.h"
+#include "weight_slips/SlipProfile.h"
+#include "report_output/print/PageSink.h"
+#include "platform/print/RecordingTarget.h"
+#include "core/routines/Numbers.h"
 #include "tst_slip_fixture.h"
 
 #include <QTest>

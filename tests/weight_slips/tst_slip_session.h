@@ -3,13 +3,13 @@
 // older passes, the older masters) and the login's heading, the internet
 // taken as there, printing to the "PDF" printer into the session's file;
 // the dialogs opened as their opener opens them, and the PDF read back.
-#include "AppEnv.h"
-#include "Connection.h"
-#include "LoginState.h"
-#include "SlipPrintDialog.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "weight_slips/SlipPrintDialog.h"
 #include "TestDb.h"
-#include "Ui.h"
-#include "print/Printers.h"
+#include "platform/Ui.h"
+#include "platform/print/Printers.h"
 #include "tst_slip_fixture.h"
 
 #include <QProcess>

@@ -1,8 +1,8 @@
 #include "OlderRuns.h"
 
-#include "LoginState.h"
-#include "run/CartingRun.h"
-#include "run/CashBillRun.h"
+#include "core/LoginState.h"
+#include "billing/run/CartingRun.h"
+#include "billing/run/CashBillRun.h"
 
 #include <QDate>
 #include <QElapsedTimer>

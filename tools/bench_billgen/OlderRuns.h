@@ -5,7 +5,7 @@
 // trips, one ledger line per bill and the balances moved as the run moves
 // them. The bare SQL and the run take turns over five rounds: their best
 // times, and the ratios of the rounds' pairs (least and median).
-#include "Connection.h"
+#include "platform/Connection.h"
 
 // On the database the connection parameters name, whose tables exist.
 bool benchOlderRuns(const QString& label, const ConnectionParams& params, int n);

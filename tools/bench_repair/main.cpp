@@ -13,8 +13,8 @@
 //
 //   bench_repair [--weighings N] [--home DIR] [--cancel-at 57] [--whole]
 #include "BenchCommon.h"
-#include "Ui.h"
-#include "misc/frmRepairData.h"
+#include "platform/Ui.h"
+#include "shell/misc/frmRepairData.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,15 +1,15 @@
 #include "SalesBench.h"
 
-#include "Connection.h"
-#include "framework/ReportRender.h"
-#include "grid/GridModel.h"
-#include "routines/Dates.h"
-#include "sales/DailySalesTax.h"
-#include "sales/GstSalesRegister.h"
-#include "sales/PartyItemRateSummary.h"
-#include "sales/SalesReports.h"
-#include "sales/SalesStatement.h"
-#include "sales/SalesStatementReport.h"
+#include "platform/Connection.h"
+#include "reports/framework/ReportRender.h"
+#include "platform/grid/GridModel.h"
+#include "core/routines/Dates.h"
+#include "reports/sales/DailySalesTax.h"
+#include "reports/sales/GstSalesRegister.h"
+#include "reports/sales/PartyItemRateSummary.h"
+#include "reports/sales/SalesReports.h"
+#include "reports/sales/SalesStatement.h"
+#include "reports/sales/SalesStatementReport.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>

@@ -13,14 +13,14 @@
 // name a server, as ./test.sh sets them.
 #include "BenchCommon.h"
 #include "OlderYear.h"
-#include "Connection.h"
-#include "forms/ReturnFigures.h"
-#include "framework/ReportRender.h"
-#include "framework/ReportTable.h"
-#include "grid/GridModel.h"
-#include "quarrybooks/QuarryBooks.h"
-#include "routines/Dates.h"
-#include "schema/Schema.h"
+#include "platform/Connection.h"
+#include "statutory/forms/ReturnFigures.h"
+#include "reports/framework/ReportRender.h"
+#include "reports/framework/ReportTable.h"
+#include "platform/grid/GridModel.h"
+#include "statutory/quarrybooks/QuarryBooks.h"
+#include "core/routines/Dates.h"
+#include "core/schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

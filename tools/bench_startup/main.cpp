@@ -5,8 +5,8 @@
 // switching the computer on) and in it (a start soon after the last).
 //
 //   bench_startup --home DIR [--runs N]
-#include "AppEnv.h"
-#include "startup/DatabaseFileCheck.h"
+#include "platform/AppEnv.h"
+#include "shell/startup/DatabaseFileCheck.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

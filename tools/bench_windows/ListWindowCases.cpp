@@ -12,15 +12,15 @@
 // work (the best run's); the raw column the bytes of the fields read.
 #include "WindowBench.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "NumberList.h"
-#include "SlipPrintDialog.h"
-#include "SlipProfile.h"
-#include "bills/frmBillPrintingSelect.h"
-#include "einvoice/frmEInvoice.h"
-#include "grid/Grid.h"
-#include "routines/Dates.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/NumberList.h"
+#include "weight_slips/SlipPrintDialog.h"
+#include "weight_slips/SlipProfile.h"
+#include "invoicing/bills/frmBillPrintingSelect.h"
+#include "invoicing/einvoice/frmEInvoice.h"
+#include "platform/grid/Grid.h"
+#include "core/routines/Dates.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,15 +7,15 @@
 // year leaves empty) are given an older year of dispatch beside it first.
 #include "WindowBench.h"
 
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "OlderStockBench.h"
 #include "OlderYear.h"
-#include "WindowRegistry.h"
-#include "framework/ReportWindow.h"
-#include "grid/Grid.h"
-#include "grid/GridModel.h"
-#include "routines/Dates.h"
+#include "core/WindowRegistry.h"
+#include "reports/framework/ReportWindow.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
+#include "core/routines/Dates.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "WindowBench.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -21,11 +21,11 @@
 // server, as ./test.sh sets them.
 #include "BenchCommon.h"
 #include "BenchFolder.h"
-#include "HeapSettings.h"
-#include "LoginState.h"
-#include "Registration.h"
+#include "platform/HeapSettings.h"
+#include "core/LoginState.h"
+#include "app/Registration.h"
 #include "SalesBench.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "WindowBench.h"
 
 #include <QApplication>

@@ -8,8 +8,8 @@
 // The workbooks: 16 million cells on the second sheet (the first sheet is
 // read), 16 million cells on the first sheet, a list of 60 million shared
 // texts, and ROWS result rows with a 900-character signed QR text each.
-#include "archive/ZipArchive.h"
-#include "xlsx/XlsxReader.h"
+#include "platform/archive/ZipArchive.h"
+#include "platform/xlsx/XlsxReader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "BenchCommon.h"
 
-#include "schema/Schema.h"
+#include "core/schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

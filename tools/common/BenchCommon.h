@@ -2,7 +2,7 @@
 // What the benchmark programs share: the PostgreSQL server they measure on,
 // as ./test.sh names it (QO_PG_HOST, QO_PG_PORT, QO_PG_USER), and a data
 // folder filled by the data generator that is built beside them.
-#include "Connection.h"
+#include "platform/Connection.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "OlderYear.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "ReportFill.h"
 
 #include <QSqlQuery>

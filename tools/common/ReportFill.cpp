@@ -1,7 +1,7 @@
 #include "ReportFill.h"
 
-#include "framework/ReportRender.h"
-#include "grid/GridModel.h"
+#include "reports/framework/ReportRender.h"
+#include "platform/grid/GridModel.h"
 
 #include <cstdio>
 

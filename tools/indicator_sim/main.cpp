@@ -11,7 +11,7 @@
 //   indicator_sim --device /tmp/wb/a --weight 12340 --step 20 --count 50 --pause 200
 //   (Serial/CommPort1=/tmp/wb/b in Registry.ini of the data folder)
 #include "Frames.h"
-#include "serial/LineSettings.h"
+#include "weighbridge/serial/LineSettings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -3,16 +3,16 @@
 // page composed from a grid with data rows and a total row.
 #include "Pages.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "SlipBlocks.h"
-#include "bills/TaxInvoiceLayout.h"
-#include "bills/SalesBillReader.h"
-#include "compose/GridCompose.h"
-#include "grid/Grid.h"
-#include "grid/GridSnapshot.h"
-#include "print/PageSink.h"
-#include "routines/Dates.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "weight_slips/SlipBlocks.h"
+#include "invoicing/bills/TaxInvoiceLayout.h"
+#include "invoicing/bills/SalesBillReader.h"
+#include "report_output/compose/GridCompose.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridSnapshot.h"
+#include "report_output/print/PageSink.h"
+#include "core/routines/Dates.h"
 
 #include <QSqlQuery>
 

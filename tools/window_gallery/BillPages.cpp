@@ -1,11 +1,11 @@
 #include "BillPages.h"
 
-#include "SlipBlocks.h"
-#include "bills/CartingBillLayout.h"
-#include "bills/MemoBillLayout.h"
-#include "bills/QuotationLayout.h"
-#include "print/PageSink.h"
-#include "vouchers/VoucherPages.h"
+#include "weight_slips/SlipBlocks.h"
+#include "invoicing/bills/CartingBillLayout.h"
+#include "invoicing/bills/MemoBillLayout.h"
+#include "invoicing/bills/QuotationLayout.h"
+#include "report_output/print/PageSink.h"
+#include "invoicing/vouchers/VoucherPages.h"
 
 namespace gallery {
 

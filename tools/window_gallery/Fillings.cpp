@@ -1,9 +1,9 @@
 #include "Fillings.h"
 
 #include "Gallery.h"
-#include "LoginState.h"
-#include "grid/Grid.h"
-#include "routines/Dates.h"
+#include "core/LoginState.h"
+#include "platform/grid/Grid.h"
+#include "core/routines/Dates.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -11,7 +11,7 @@
 // one line of the table in Fillings.cpp:
 //
 //   {"frmSomething", {type("txtFDate", kYearFrom), press("cmdDetail")}, "grdList", 20},
-#include "contracts/SlipPrintRequest.h"
+#include "core/contracts/SlipPrintRequest.h"
 
 #include <QString>
 #include <optional>

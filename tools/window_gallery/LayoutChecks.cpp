@@ -1,6 +1,6 @@
 #include "LayoutChecks.h"
 
-#include "xpbutton/XPButton.h"
+#include "core/xpbutton/XPButton.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>

@@ -1,7 +1,7 @@
 #include "ListChecks.h"
 
 #include "LayoutChecks.h"
-#include "grid/Grid.h"
+#include "platform/grid/Grid.h"
 
 #include <QAbstractItemView>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "OlderSalesSamples.h"
 
-#include "LoginState.h"
+#include "core/LoginState.h"
 
 #include <QDate>
 

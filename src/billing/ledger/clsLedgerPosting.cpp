@@ -1,16 +1,16 @@
 #include "clsLedgerPosting.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "RowBatch.h"
-#include "RowWriter.h"
-#include "entry/ClsEntry.h"
-#include "older/OlderMasters.h"
-#include "entry/EntryKeys.h"
-#include "entry/Formula.h"
-#include "entry/Recordset.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/RowBatch.h"
+#include "platform/RowWriter.h"
+#include "core/entry/ClsEntry.h"
+#include "core/older/OlderMasters.h"
+#include "core/entry/EntryKeys.h"
+#include "core/entry/Formula.h"
+#include "core/entry/Recordset.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -12,7 +12,7 @@
 // on the caller's connection inside the caller's transaction: nothing is
 // committed or rolled back here, and a failure is returned with its reason
 // for the caller to roll back.
-#include "routines/SqlCond.h"
+#include "core/routines/SqlCond.h"
 
 #include <QList>
 #include <QString>

@@ -7,7 +7,7 @@
 // of the party balances, so the balances always hold one posting of the
 // bill as it stands. A deleted bill that was generated from carting trips
 // leaves its trips free to be billed again.
-#include "older/OlderCarting.h"
+#include "core/older/OlderCarting.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 #include "VoucherRenumber.h"
 
-#include "Connection.h"
-#include "RowBatch.h"
-#include "routines/DataAccess.h"
-#include "routines/Dates.h"
-#include "routines/NextNumber.h"
-#include "routines/Numbers.h"
-#include "schema/Schema.h"
+#include "platform/Connection.h"
+#include "platform/RowBatch.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/Dates.h"
+#include "core/routines/NextNumber.h"
+#include "core/routines/Numbers.h"
+#include "core/schema/Schema.h"
 
 #include <QHash>
 #include <QSqlQuery>

@@ -14,7 +14,7 @@
 // are numbered); a window adds the planner that reads its documents and
 // works out each bill's figures. Every value is bound; table and column
 // names come from the targets' code constants.
-#include "RowWriter.h"
+#include "platform/RowWriter.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,10 +1,10 @@
 #include "CartingRun.h"
 
-#include "Connection.h"
-#include "older/OlderCarting.h"
-#include "run/OlderSaleRun.h"
-#include "routines/Dates.h"
-#include "tax/Rounding.h"
+#include "platform/Connection.h"
+#include "core/older/OlderCarting.h"
+#include "billing/run/OlderSaleRun.h"
+#include "core/routines/Dates.h"
+#include "billing/tax/Rounding.h"
 
 #include <QSqlQuery>
 

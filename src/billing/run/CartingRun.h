@@ -4,8 +4,8 @@
 // truck, place and rate unit, the trips marked with the bill's number, the
 // bill posted to the ledger, all in one bill run. Bills are numbered in two
 // series, "T" (tax invoices) and "R" (retail invoices), each counted apart.
-#include "run/BillRun.h"
-#include "routines/Decimal.h"
+#include "billing/run/BillRun.h"
+#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "CashBillRun.h"
 
-#include "Connection.h"
-#include "routines/Dates.h"
-#include "run/OlderSaleRun.h"
-#include "tax/Rounding.h"
-#include "tax/TaxTypeLoader.h"
+#include "platform/Connection.h"
+#include "core/routines/Dates.h"
+#include "billing/run/OlderSaleRun.h"
+#include "billing/tax/Rounding.h"
+#include "billing/tax/TaxTypeLoader.h"
 
 #include <QSqlQuery>
 

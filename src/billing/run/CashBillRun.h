@@ -3,9 +3,9 @@
 // pass becomes a bill of its own (older column set of Sale, one iled line),
 // numbered "C" 00001 "/" and the year label, posted to the ledger and its
 // number written into the pass, all the ticked passes in one bill run.
-#include "run/BillRun.h"
-#include "routines/Decimal.h"
-#include "tax/SummaryBill.h"
+#include "billing/run/BillRun.h"
+#include "core/routines/Decimal.h"
+#include "billing/tax/SummaryBill.h"
 
 #include <QDate>
 #include <QString>

@@ -1,12 +1,12 @@
 #include "CashCustomerRun.h"
 
-#include "Connection.h"
-#include "older/PassBillNumbers.h"
-#include "older/OlderMasters.h"
-#include "older/OlderNumbers.h"
-#include "routines/Dates.h"
-#include "run/OlderSaleRun.h"
-#include "tax/Rounding.h"
+#include "platform/Connection.h"
+#include "billing/older/PassBillNumbers.h"
+#include "core/older/OlderMasters.h"
+#include "core/older/OlderNumbers.h"
+#include "core/routines/Dates.h"
+#include "billing/run/OlderSaleRun.h"
+#include "billing/tax/Rounding.h"
 
 #include <QSqlQuery>
 

@@ -6,8 +6,8 @@
 // VAT, an octroi or loading charge and a round-off; the customer's passes
 // take the bill's number. Tax invoices are numbered T00001 on, retail ones
 // R00001 on; "Both" bills and numbers in the retail series it stores.
-#include "run/BillRun.h"
-#include "routines/Decimal.h"
+#include "billing/run/BillRun.h"
+#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QString>

@@ -3,9 +3,9 @@
 // of royal: where they are written (Sale and iled, the passes marked by
 // BILLNO, the bill posted as SALE), how a series of them is numbered, and
 // the totals and GST slots of such a bill's header.
-#include "run/BillRun.h"
-#include "run/RunNumbers.h"
-#include "tax/SummaryBill.h"
+#include "billing/run/BillRun.h"
+#include "billing/run/RunNumbers.h"
+#include "billing/tax/SummaryBill.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
 #include "PlaceBillRun.h"
 
-#include "Connection.h"
-#include "older/PassBillNumbers.h"
-#include "older/OlderMasters.h"
-#include "older/OlderNumbers.h"
-#include "routines/Dates.h"
-#include "run/OlderSaleRun.h"
-#include "tax/Rounding.h"
-#include "tax/TaxTypeLoader.h"
+#include "platform/Connection.h"
+#include "billing/older/PassBillNumbers.h"
+#include "core/older/OlderMasters.h"
+#include "core/older/OlderNumbers.h"
+#include "core/routines/Dates.h"
+#include "billing/run/OlderSaleRun.h"
+#include "billing/tax/Rounding.h"
+#include "billing/tax/TaxTypeLoader.h"
 
 #include <QSqlQuery>
 

@@ -6,9 +6,9 @@
 // through the GST summary, a loading charge per ton beside the bill; every
 // unbilled pass of the party and place takes the bill's number, and the bill
 // is posted. Numbers D00001/23-24 and on. One bill run for all.
-#include "run/BillRun.h"
-#include "routines/Decimal.h"
-#include "tax/SummaryBill.h"
+#include "billing/run/BillRun.h"
+#include "core/routines/Decimal.h"
+#include "billing/tax/SummaryBill.h"
 
 #include <QDate>
 #include <QString>

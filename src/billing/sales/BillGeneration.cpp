@@ -1,10 +1,10 @@
 #include "BillGeneration.h"
 
-#include "Connection.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
-#include "run/BillRun.h"
-#include "tax/TaxTypeLoader.h"
+#include "platform/Connection.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
+#include "billing/run/BillRun.h"
+#include "billing/tax/TaxTypeLoader.h"
 
 #include <QSqlQuery>
 #include <algorithm>

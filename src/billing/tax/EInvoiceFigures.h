@@ -3,7 +3,7 @@
 // taxable value (royalty and other charges spread over the groups in
 // proportion to their amounts), its unit price and GST, and the bill's
 // other charges and invoice value in whole rupees.
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <QString>
 #include <vector>

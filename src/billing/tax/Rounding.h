@@ -5,7 +5,7 @@
 // it; a figure taken to whole rupees, or "rounded to n decimals" in the
 // e-invoice data, rounds halves to the even digit. Figures between the steps
 // keep the six decimals of Decimal.
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 namespace billtax {
 

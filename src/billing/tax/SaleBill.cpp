@@ -1,7 +1,7 @@
 #include "SaleBill.h"
 
 #include "Rounding.h"
-#include "routines/Words.h"
+#include "core/routines/Words.h"
 
 namespace billtax {
 

@@ -1,7 +1,7 @@
 #include "SummaryBill.h"
 
 #include "Rounding.h"
-#include "routines/Numbers.h"
+#include "core/routines/Numbers.h"
 
 namespace billtax {
 

@@ -6,7 +6,7 @@
 // or more than one, is refused: its GST would otherwise be lost or counted
 // twice.
 #include "TaxTypes.h"
-#include "routines/GstSummary.h"
+#include "core/routines/GstSummary.h"
 
 #include <QString>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "TaxTypeLoader.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 

@@ -1,7 +1,7 @@
 #include "TaxTypes.h"
 
 #include "Rounding.h"
-#include "routines/Numbers.h"
+#include "core/routines/Numbers.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // under the window's name, the bill-date warning, ticking every party row
 // from the "Select" heading, and the end of a run told to the user. Each
 // window is a RunWindow that names its boxes, lists and run.
-#include "run/BillRun.h"
+#include "billing/run/BillRun.h"
 
-#include "tax/SummaryBill.h"
+#include "billing/tax/SummaryBill.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,17 +1,17 @@
 #include "frmCashBillGen.h"
 
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "RunWindow.h"
-#include "Ui.h"
-#include "base/MasterFields.h"
-#include "entry/ClsEntry.h"
-#include "entry/WaitCursor.h"
-#include "grid/Grid.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
-#include "routines/Validation.h"
-#include "run/CashBillRun.h"
+#include "platform/Ui.h"
+#include "masters/base/MasterFields.h"
+#include "core/entry/ClsEntry.h"
+#include "core/entry/WaitCursor.h"
+#include "platform/grid/Grid.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
+#include "core/routines/Validation.h"
+#include "billing/run/CashBillRun.h"
 
 #include <QComboBox>
 #include <QFormLayout>

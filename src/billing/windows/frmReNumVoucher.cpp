@@ -1,12 +1,12 @@
 #include "frmReNumVoucher.h"
 
-#include "LoginState.h"
-#include "PushButton.h"
-#include "Ui.h"
-#include "entry/WaitCursor.h"
-#include "grid/Grid.h"
-#include "grid/GridModel.h"
-#include "older/VoucherRenumber.h"
+#include "core/LoginState.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "core/entry/WaitCursor.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
+#include "billing/older/VoucherRenumber.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

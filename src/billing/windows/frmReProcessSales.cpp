@@ -1,12 +1,12 @@
 #include "frmReProcessSales.h"
 
-#include "LoginState.h"
-#include "PushButton.h"
-#include "Ui.h"
-#include "entry/WaitCursor.h"
-#include "older/PassBillNumbers.h"
-#include "routines/Dates.h"
-#include "routines/Validation.h"
+#include "core/LoginState.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "core/entry/WaitCursor.h"
+#include "billing/older/PassBillNumbers.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Validation.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

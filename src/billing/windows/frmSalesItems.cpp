@@ -1,18 +1,18 @@
 // frmSales: showing a bill, the item grid, the figures and the save.
 #include "frmSales.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "Ui.h"
-#include "base/MasterFields.h"
-#include "grid/Grid.h"
-#include "routines/DataAccess.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
-#include "routines/Validation.h"
-#include "routines/Words.h"
-#include "sales/SaleBillStore.h"
-#include "tax/SaleBill.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/Ui.h"
+#include "masters/base/MasterFields.h"
+#include "platform/grid/Grid.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
+#include "core/routines/Validation.h"
+#include "core/routines/Words.h"
+#include "billing/sales/SaleBillStore.h"
+#include "billing/tax/SaleBill.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,10 +4,10 @@
 // on the first name that begins with what is typed.
 #include "frmSales.h"
 
-#include "LoginState.h"
-#include "Ui.h"
-#include "grid/Grid.h"
-#include "lists/frmNHelp.h"
+#include "core/LoginState.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "masters/lists/frmNHelp.h"
 
 #include <QApplication>
 #include <QKeyEvent>

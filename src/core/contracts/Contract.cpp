@@ -1,6 +1,6 @@
 #include "Contract.h"
 
-#include "Ui.h"
+#include "platform/Ui.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -9,7 +9,7 @@
 //   struct ExportRequest { ... };
 //   class frmExport : public QDialog, public contracts::Takes<ExportRequest> { void take(const ExportRequest&) override; };
 //   contracts::showModal(QStringLiteral("frmExport"), request, this);
-#include "WindowRegistry.h"
+#include "core/WindowRegistry.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "DrillDown.h"
 
-#include "LoginState.h"
-#include "menu/MenuMap.h"
+#include "core/LoginState.h"
+#include "core/menu/MenuMap.h"
 
 namespace contracts {
 

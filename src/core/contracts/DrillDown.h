@@ -3,7 +3,7 @@
 // code opens on the row's record, modeless, with the logged-in user's own
 // rights for that window's module.
 #include "Contract.h"
-#include "routines/Rights.h"
+#include "core/routines/Rights.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // dialog, the export, the grid format and direct grid printing. One request
 // for all four; each window reads what it needs.
 #include "Contract.h"
-#include "grid/Grid.h"
+#include "platform/grid/Grid.h"
 
 #include <QPointer>
 #include <QString>

@@ -12,7 +12,7 @@
 //   r.strFltr = {.dbc = "RCHL", .yearId = ls().YearCode, .from = d.addDays(-3), .to = d};
 //   r.InvString = txtInvNo->text();
 //   showPrintDialog(this, "frmWtPrint", r);
-#include "routines/SqlCond.h"
+#include "core/routines/SqlCond.h"
 
 #include <QDate>
 #include <QString>

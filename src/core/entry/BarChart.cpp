@@ -1,6 +1,6 @@
 #include "BarChart.h"
 
-#include "routines/Numbers.h"
+#include "core/routines/Numbers.h"
 
 #include <QFontMetrics>
 #include <QPainter>

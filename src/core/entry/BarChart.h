@@ -1,7 +1,7 @@
 #pragma once
 // A bar chart fed with a table of labels and values: one bar per column, the
 // label under it, and (when showValues is on) the value above it.
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <QList>
 #include <QStringList>

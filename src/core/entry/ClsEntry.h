@@ -14,7 +14,7 @@
 #include "Formula.h"
 #include "ListRef.h"
 #include "Recordset.h"
-#include "routines/SqlCond.h"
+#include "core/routines/SqlCond.h"
 
 #include <QString>
 #include <functional>

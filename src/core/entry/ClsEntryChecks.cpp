@@ -4,14 +4,14 @@
 #include "ClsEntry.h"
 
 #include "BarChart.h"
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "DbErrors.h"
 #include "EntryKeys.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "WaitCursor.h"
-#include "routines/DataAccess.h"
-#include "routines/DataChecks.h"
-#include "routines/Numbers.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/DataChecks.h"
+#include "core/routines/Numbers.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>

@@ -22,9 +22,9 @@
 // any width.
 #include "ClsEntry.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "EntryKeys.h"
-#include "LoginState.h"
+#include "core/LoginState.h"
 
 #include <QSqlQuery>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "DbErrors.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 
 namespace entry {
 namespace {

@@ -3,7 +3,7 @@
 // engines (SQLite result codes, PostgreSQL SQLSTATEs) are first mapped onto
 // the error numbers the messages are keyed by; the message is then built from
 // the number and the description.
-#include "Dialect.h"
+#include "platform/Dialect.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The key of the shown record, as the entry machinery binds it: lblID holds
 // it as text, a number unless the window keeps a date key.
-#include "routines/SqlCond.h"
+#include "core/routines/SqlCond.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,12 +1,12 @@
 #include "EntryWindow.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "DbErrors.h"
 #include "EntryKeys.h"
-#include "LoginState.h"
-#include "PushButton.h"
+#include "core/LoginState.h"
+#include "platform/PushButton.h"
 #include "WaitCursor.h"
-#include "routines/Numbers.h"
+#include "core/routines/Numbers.h"
 
 #include <QElapsedTimer>
 #include <QHBoxLayout>

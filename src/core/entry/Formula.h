@@ -7,7 +7,7 @@
 //
 // As in SQL, a Null value makes the result Null (COALESCE excepted); a Null
 // result, an unknown name, a division by zero or a syntax error is a failure.
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <QString>
 #include <QVariant>

@@ -2,7 +2,7 @@
 // The questions the entry windows share, each with the button that Enter
 // presses on it. A window that asks one of them calls Ui::Ask with it; a
 // window with a question of its own describes it the same way.
-#include "Ui.h"
+#include "platform/Ui.h"
 
 namespace questions {
 

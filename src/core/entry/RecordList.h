@@ -6,7 +6,7 @@
 //
 // The chosen row's key comes back in ls().ViewSelectedId (empty: nothing
 // chosen).
-#include "routines/SqlCond.h"
+#include "core/routines/SqlCond.h"
 
 #include <QString>
 

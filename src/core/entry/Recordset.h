@@ -3,7 +3,7 @@
 // record of an entry window (one row, read by a single-row query in key
 // order) or a short list. Field names are found without regard to case, so
 // "Name" finds PostgreSQL's "name". Not meant for whole tables.
-#include "routines/SqlCond.h"
+#include "core/routines/SqlCond.h"
 
 #include <QSqlRecord>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "OlderCarting.h"
 
-#include "routines/Dates.h"
+#include "core/routines/Dates.h"
 
 namespace older {
 

@@ -1,7 +1,7 @@
 #include "OlderFields.h"
 
-#include "routines/DataAccess.h"
-#include "routines/Dates.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/Dates.h"
 
 namespace older {
 

@@ -1,6 +1,6 @@
 #include "OlderMasters.h"
 
-#include "routines/Dates.h"
+#include "core/routines/Dates.h"
 
 namespace older {
 

@@ -1,8 +1,8 @@
 #include "OlderNumbers.h"
 
-#include "Connection.h"
-#include "entry/ClsEntry.h"
-#include "routines/NextNumber.h"
+#include "platform/Connection.h"
+#include "core/entry/ClsEntry.h"
+#include "core/routines/NextNumber.h"
 
 namespace older {
 

@@ -6,7 +6,7 @@
 // transaction it first waits for every other station writing rows of that
 // table and keeps them waiting until the transaction ends, so two stations
 // never take the same number.
-#include "routines/SqlCond.h"
+#include "core/routines/SqlCond.h"
 
 #include <QString>
 

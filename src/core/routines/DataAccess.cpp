@@ -1,6 +1,6 @@
 #include "DataAccess.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "Decimal.h"
 
 #include <QComboBox>

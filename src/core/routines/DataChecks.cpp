@@ -1,11 +1,11 @@
 #include "DataChecks.h"
 
-#include "AppEnv.h"
-#include "Connection.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
 #include "DataAccess.h"
 #include "Dates.h"
-#include "LoginState.h"
-#include "Ui.h"
+#include "core/LoginState.h"
+#include "platform/Ui.h"
 #include "Validation.h"
 
 

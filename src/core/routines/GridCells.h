@@ -4,7 +4,7 @@
 // them, without a string a cell.
 #include "Dates.h"
 #include "Decimal.h"
-#include "grid/RowScratch.h"
+#include "platform/grid/RowScratch.h"
 
 // "dd-MM-yyyy"; empty for no date.
 inline void writeDateCell(RowScratch& s, int c, const QDate& d)

@@ -1,7 +1,7 @@
 #include "NextNumber.h"
 
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "Numbers.h"
 
 #include <QAtomicInt>

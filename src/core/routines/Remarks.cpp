@@ -1,10 +1,10 @@
 #include "Remarks.h"
 
 #include "ComboAutoComplete.h"
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "Scramble.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 
 #include <QComboBox>
 #include <QLineEdit>

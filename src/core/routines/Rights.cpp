@@ -1,8 +1,8 @@
 #include "Rights.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "DataAccess.h"
-#include "LoginState.h"
+#include "core/LoginState.h"
 
 bool LoadUserRights(UserRights& rights, int moduleId)
 {

@@ -1,7 +1,7 @@
 #include "Utility.h"
 
-#include "AppEnv.h"
-#include "Connection.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
 #include "Numbers.h"
 
 QString ProperCase(const QString& text)

@@ -1,8 +1,8 @@
 #include "Validation.h"
 
 #include "Dates.h"
-#include "LoginState.h"
-#include "Ui.h"
+#include "core/LoginState.h"
+#include "platform/Ui.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

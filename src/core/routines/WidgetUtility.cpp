@@ -1,6 +1,6 @@
 #include "WidgetUtility.h"
 
-#include "AppEnv.h"
+#include "platform/AppEnv.h"
 #include "Utility.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 // database (one file with the main in use), the local copy Master.db and the
 // hand-over files. Created with CREATE TABLE IF NOT EXISTS; a column missing
 // from a table made by an older version is added.
-#include "Dialect.h"
+#include "platform/Dialect.h"
 
 #include <QString>
 #include <vector>

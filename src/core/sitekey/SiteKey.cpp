@@ -1,10 +1,10 @@
 #include "SiteKey.h"
 
-#include "Connection.h"
-#include "KeyWrap.h"
-#include "Secrets.h"
+#include "platform/Connection.h"
+#include "platform/KeyWrap.h"
+#include "platform/Secrets.h"
 #include "SitePassword.h"
-#include "schema/Schema.h"
+#include "core/schema/Schema.h"
 
 #include <QDir>
 #include <QSet>

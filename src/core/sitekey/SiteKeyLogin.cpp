@@ -1,12 +1,12 @@
 #include "SiteKeyLogin.h"
 
-#include "AppEnv.h"
-#include "Connection.h"
-#include "LoginState.h"
-#include "Secrets.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/Secrets.h"
 #include "SiteKey.h"
 #include "SitePassword.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "XPButton.h"
 
-#include "Colors.h"
-#include "Ui.h"
+#include "platform/Colors.h"
+#include "platform/Ui.h"
 #include "XPButtonGeometry.h"
 
 #include <QCursor>

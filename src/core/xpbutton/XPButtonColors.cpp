@@ -1,6 +1,6 @@
 #include "XPButtonColors.h"
 
-#include "Colors.h"
+#include "platform/Colors.h"
 
 #include <algorithm>
 

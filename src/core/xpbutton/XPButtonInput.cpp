@@ -2,7 +2,7 @@
 // the access key, the default and cancel keys and the default look.
 #include "XPButton.h"
 
-#include "PushButton.h"
+#include "platform/PushButton.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,6 +1,6 @@
 #include "XPButtonPainter.h"
 
-#include "Colors.h"
+#include "platform/Colors.h"
 #include "XPButtonColors.h"
 #include "XPButtonGeometry.h"
 

@@ -1,7 +1,7 @@
 // The button's settings in the hosting window's design data.
 #include "XPButton.h"
 
-#include "Colors.h"
+#include "platform/Colors.h"
 
 #include <QBuffer>
 #include <QSettings>

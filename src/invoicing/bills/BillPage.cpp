@@ -1,6 +1,6 @@
 #include "BillPage.h"
 
-#include "print/DrawTarget.h"
+#include "platform/print/DrawTarget.h"
 
 namespace invoices {
 

@@ -5,8 +5,8 @@
 // Each layout is a small class over it: its parts on a paged document.
 #include "BillText.h"
 #include "InvoiceOptions.h"
-#include "SlipBlocks.h"
-#include "print/PageDraw.h"
+#include "weight_slips/SlipBlocks.h"
+#include "report_output/print/PageDraw.h"
 
 namespace invoices {
 

@@ -1,7 +1,7 @@
 #include "BillPageParts.h"
 
 #include "BillText.h"
-#include "print/PageDraw.h"
+#include "report_output/print/PageDraw.h"
 
 namespace invoices {
 

@@ -7,7 +7,7 @@
 // the company code; both run their bills through it.
 #include "BillRun.h"
 #include "InvoiceOptions.h"
-#include "routines/ComboAutoComplete.h"
+#include "core/routines/ComboAutoComplete.h"
 
 #include <QWidget>
 

@@ -1,15 +1,15 @@
 #include "BillPrintWindow.h"
 
-#include "grid/GridTicks.h"
-#include "Connection.h"
-#include "LoginState.h"
-#include "PushButton.h"
+#include "platform/grid/GridTicks.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/PushButton.h"
 #include "SalesBillReader.h"
-#include "Ui.h"
-#include "grid/Grid.h"
-#include "routines/Dates.h"
-#include "routines/GridCells.h"
-#include "routines/Numbers.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "core/routines/Dates.h"
+#include "core/routines/GridCells.h"
+#include "core/routines/Numbers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -7,7 +7,7 @@
 // where its layout puts them (the order they are made is the focus order) and
 // adds its own.
 #include "BillPrintPanel.h"
-#include "contracts/SlipPrintRequest.h"
+#include "core/contracts/SlipPrintRequest.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "BillRun.h"
 
 #include "QrPicture.h"
-#include "SlipBlocks.h"
+#include "weight_slips/SlipBlocks.h"
 #include "TaxInvoiceLayout.h"
-#include "Ui.h"
-#include "print/PageSink.h"
+#include "platform/Ui.h"
+#include "report_output/print/PageSink.h"
 
 using namespace report_output;
 

@@ -10,7 +10,7 @@
 // the run goes on only when the clerk chooses to print it without.
 #include "InvoiceOptions.h"
 #include "InvoiceRecord.h"
-#include "print/PrintRun.h"
+#include "report_output/print/PrintRun.h"
 
 #include <QStringList>
 

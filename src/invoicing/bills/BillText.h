@@ -5,7 +5,7 @@
 // fits there; and rows down a band whose longer texts take the room the
 // band has to spare. Positions are twips; an x given as dx is measured from
 // the page position `left`.
-#include "print/PageDraw.h"
+#include "report_output/print/PageDraw.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 // One carting sales bill as its layout prints it, whatever it was read from:
 // the bill row with its tax summary by rate, the party (none when the party
 // row is missing), the tax type, its lines, and the terms.
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QString>

@@ -1,13 +1,13 @@
 #include "CartingBillLayout.h"
 
 #include "BillPageParts.h"
-#include "SlipBlocks.h"
+#include "weight_slips/SlipBlocks.h"
 #include "BillPage.h"
-#include "paged/PagedDocument.h"
-#include "print/PageSink.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
-#include "routines/Words.h"
+#include "report_output/paged/PagedDocument.h"
+#include "report_output/print/PageSink.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
+#include "core/routines/Words.h"
 
 #include <algorithm>
 

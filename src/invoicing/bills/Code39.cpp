@@ -1,7 +1,7 @@
 #include "Code39.h"
 
-#include "print/DrawTarget.h"
-#include "print/PageDraw.h"
+#include "platform/print/DrawTarget.h"
+#include "report_output/print/PageDraw.h"
 
 #include <QRectF>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "InvoiceOptions.h"
 
-#include "LoginState.h"
+#include "core/LoginState.h"
 
 namespace invoices {
 

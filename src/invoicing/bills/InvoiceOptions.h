@@ -3,7 +3,7 @@
 // (a layout never reads a control): font and page, the options of the bill
 // print windows, the copy label, which of the two invoice forms to draw, and
 // the company texts of the login state.
-#include "CompanyIdentity.h"
+#include "core/CompanyIdentity.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // party (none when the party row is missing), its lines in order, the summary
 // of its materials, and the terms. The reader (SalesBillReader.h) fills it
 // from Sale and its masters; outputs only read it.
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "InvoiceWindows.h"
 
-#include "WindowRegistry.h"
+#include "core/WindowRegistry.h"
 #include "frmBillPrinting.h"
 #include "frmBillPrintingSelect.h"
-#include "einvoice/frmEInvoice.h"
+#include "invoicing/einvoice/frmEInvoice.h"
 
 void registerInvoiceWindows()
 {

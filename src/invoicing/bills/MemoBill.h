@@ -3,7 +3,7 @@
 // prints it, whatever it was read from: the memo row, the party (none when
 // the party row is missing), its lines with their material and unit, the
 // tax type's name and the terms.
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QString>

@@ -7,7 +7,7 @@
 // the heading and the table heads again; the terms close the last page.
 // Drawn from the job's current page on; the quotation is not ended here.
 #include "InvoiceOptions.h"
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QStringList>

@@ -4,10 +4,10 @@
 // TaxInvoiceLayout.cpp; drawTaxInvoice (TaxInvoiceLayout.h) is the way in.
 #include "BillPage.h"
 #include "InvoiceRecord.h"
-#include "print/DrawTarget.h"
-#include "paged/PagedDocument.h"
-#include "print/PageDraw.h"
-#include "print/PageSink.h"
+#include "platform/print/DrawTarget.h"
+#include "report_output/paged/PagedDocument.h"
+#include "report_output/print/PageDraw.h"
+#include "report_output/print/PageSink.h"
 
 #include <QList>
 #include <QRectF>

@@ -2,7 +2,7 @@
 
 #include "BillPageParts.h"
 #include "QrPicture.h"
-#include "routines/Dates.h"
+#include "core/routines/Dates.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #include "frmBillPrinting.h"
 
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "CartingBillLayout.h"
 #include "CartingBillSource.h"
 #include "MemoBillLayout.h"
 #include "MemoBillSource.h"
 #include "SalesBillReader.h"
-#include "grid/Grid.h"
-#include "routines/Dates.h"
+#include "platform/grid/Grid.h"
+#include "core/routines/Dates.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,17 +1,17 @@
 #include "frmBillPrintingSelect.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "PushButton.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/PushButton.h"
 #include "SalesBillDelete.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "contracts/DrillDown.h"
-#include "contracts/GridOutput.h"
-#include "grid/Grid.h"
-#include "routines/Dates.h"
-#include "routines/Rights.h"
-#include "settings/ReportSettings.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "core/contracts/DrillDown.h"
+#include "core/contracts/GridOutput.h"
+#include "platform/grid/Grid.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Rights.h"
+#include "report_output/settings/ReportSettings.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

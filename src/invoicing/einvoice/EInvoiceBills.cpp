@@ -1,12 +1,12 @@
 #include "EInvoiceBills.h"
 
-#include "party/PartyState.h"
+#include "masters/party/PartyState.h"
 
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "SaleBillSource.h"
-#include "bills/SalesBillReader.h"
-#include "routines/Dates.h"
+#include "invoicing/bills/SalesBillReader.h"
+#include "core/routines/Dates.h"
 
 #include <QSqlQuery>
 

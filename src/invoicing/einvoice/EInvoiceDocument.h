@@ -3,7 +3,7 @@
 // writes it: every value the file carries, already in its final form. Texts
 // that the file may write as null are optional; money and quantities are
 // exact decimals, written without exponents.
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QString>

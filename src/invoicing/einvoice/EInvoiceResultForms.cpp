@@ -1,6 +1,6 @@
 #include "EInvoiceResultForms.h"
 
-#include "xlsx/XlsxReader.h"
+#include "platform/xlsx/XlsxReader.h"
 
 #include <QJsonDocument>
 

@@ -1,12 +1,12 @@
 #include "EInvoiceResults.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "EInvoiceMapper.h"
 #include "EInvoiceResultForms.h"
-#include "LoginState.h"
-#include "routines/Dates.h"
-#include "sales/SaleBillStore.h"
-#include "xlsx/XlsxReader.h"
+#include "core/LoginState.h"
+#include "core/routines/Dates.h"
+#include "billing/sales/SaleBillStore.h"
+#include "platform/xlsx/XlsxReader.h"
 
 #include <QSqlQuery>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "EInvoiceJson.h"
 #include "EInvoiceTexts.h"
-#include "xlsx/SheetCanvas.h"
+#include "platform/xlsx/SheetCanvas.h"
 
 #include <QDir>
 #include <QFileInfo>

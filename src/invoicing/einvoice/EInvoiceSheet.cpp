@@ -2,8 +2,8 @@
 
 #include "EInvoiceBills.h"
 #include "OlderBillSource.h"
-#include "routines/Numbers.h"
-#include "xlsx/XlsxWriter.h"
+#include "core/routines/Numbers.h"
+#include "platform/xlsx/XlsxWriter.h"
 
 #include <QDir>
 #include <QFile>

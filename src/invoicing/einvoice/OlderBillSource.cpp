@@ -1,8 +1,8 @@
 #include "OlderBillSource.h"
 
-#include "Connection.h"
-#include "older/OlderMasters.h"
-#include "older/OlderSales.h"
+#include "platform/Connection.h"
+#include "core/older/OlderMasters.h"
+#include "core/older/OlderSales.h"
 
 #include <QSqlQuery>
 

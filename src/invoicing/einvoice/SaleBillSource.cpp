@@ -1,7 +1,7 @@
 #include "SaleBillSource.h"
 
-#include "Connection.h"
-#include "bills/SalesBillReader.h"
+#include "platform/Connection.h"
+#include "invoicing/bills/SalesBillReader.h"
 #include <algorithm>
 
 namespace einvoice {

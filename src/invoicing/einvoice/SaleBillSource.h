@@ -4,7 +4,7 @@
 // by material, HSN code, unit, GST % and rate without tax (in the order the
 // lines were written).
 #include "EInvoiceMapper.h"
-#include "bills/InvoiceRecord.h"
+#include "invoicing/bills/InvoiceRecord.h"
 
 class Connection;
 

@@ -2,7 +2,7 @@
 // Quotations as the quotation page prints them, from the header and line
 // tables the caller names (only plain table names are taken), with their
 // party and material names from pmast and imast. Every value is bound.
-#include "bills/QuotationLayout.h"
+#include "invoicing/bills/QuotationLayout.h"
 
 #include <optional>
 

@@ -1,15 +1,15 @@
 #include "frmPrinter.h"
 
-#include "AppEnv.h"
-#include "Colors.h"
-#include "Connection.h"
-#include "LoginState.h"
-#include "Ui.h"
-#include "print/PageSink.h"
-#include "print/PrintPrimitives.h"
-#include "print/PrintRun.h"
-#include "print/PrinterChoice.h"
-#include "routines/Numbers.h"
+#include "platform/AppEnv.h"
+#include "platform/Colors.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/Ui.h"
+#include "report_output/print/PageSink.h"
+#include "report_output/print/PrintPrimitives.h"
+#include "report_output/print/PrintRun.h"
+#include "report_output/print/PrinterChoice.h"
+#include "core/routines/Numbers.h"
 
 #include <QColorDialog>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "MasterFields.h"
 
-#include "entry/ClsEntry.h"
-#include "entry/EntryControls.h"
-#include "routines/ComboAutoComplete.h"
+#include "core/entry/ClsEntry.h"
+#include "core/entry/EntryControls.h"
+#include "core/routines/ComboAutoComplete.h"
 
 #include <QApplication>
 #include <QCheckBox>

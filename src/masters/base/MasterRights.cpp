@@ -1,7 +1,7 @@
 #include "MasterRights.h"
 
-#include "menu/MenuMap.h"
-#include "routines/Rights.h"
+#include "core/menu/MenuMap.h"
+#include "core/routines/Rights.h"
 
 namespace {
 

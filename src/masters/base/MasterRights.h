@@ -2,7 +2,7 @@
 // The rights of the logged-in user in a master window that was not given
 // them by the main window's menu: a master opened for on-line add from
 // another window, or for a drill-down.
-#include "routines/Rights.h"
+#include "core/routines/Rights.h"
 
 #include <QString>
 

@@ -1,17 +1,17 @@
 #include "MasterWindow.h"
 
 #include "MasterRights.h"
-#include "local/LocalMasters.h"
+#include "masters/local/LocalMasters.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "RowWriter.h"
-#include "Ui.h"
-#include "entry/EntryKeys.h"
-#include "routines/DataChecks.h"
-#include "routines/NextNumber.h"
-#include "routines/Numbers.h"
-#include "routines/Validation.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/RowWriter.h"
+#include "platform/Ui.h"
+#include "core/entry/EntryKeys.h"
+#include "core/routines/DataChecks.h"
+#include "core/routines/NextNumber.h"
+#include "core/routines/Numbers.h"
+#include "core/routines/Validation.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>

@@ -9,7 +9,7 @@
 // into the local masters after the commit, Enter moving on and F3 in combo
 // boxes. A master describes its table, its fields, their columns, its checks
 // and where it departs from the pattern.
-#include "entry/EntryWindow.h"
+#include "core/entry/EntryWindow.h"
 
 #include <QList>
 #include <QPair>

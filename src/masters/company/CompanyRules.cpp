@@ -1,10 +1,10 @@
 #include "CompanyRules.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "StartingMasters.h"
-#include "entry/Recordset.h"
-#include "routines/DataAccess.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "core/StartingMasters.h"
+#include "core/entry/Recordset.h"
+#include "core/routines/DataAccess.h"
 
 namespace company {
 

@@ -1,7 +1,7 @@
 #include "PortalLogin.h"
 
-#include "AppEnv.h"
-#include "Secrets.h"
+#include "platform/AppEnv.h"
+#include "platform/Secrets.h"
 
 QString PortalPassword(const QString& stored) { return Secrets::decrypt(stored); }
 

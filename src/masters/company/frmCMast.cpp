@@ -4,13 +4,13 @@
 #include "FolderLists.h"
 #include "PortalLogin.h"
 #include "PortalPasswordBox.h"
-#include "base/MasterFields.h"
+#include "masters/base/MasterFields.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "Ui.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/Ui.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 // and the company's login to the state mining portal. Companies are edited,
 // listed and deleted here, not created: Add does nothing. Everything runs on
 // the main connection.
-#include "base/MasterWindow.h"
+#include "masters/base/MasterWindow.h"
 
 class FolderLists;
 class QComboBox;

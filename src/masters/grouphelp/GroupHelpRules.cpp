@@ -1,8 +1,8 @@
 #include "GroupHelpRules.h"
 
-#include "Connection.h"
-#include "routines/DataAccess.h"
-#include "routines/Numbers.h"
+#include "platform/Connection.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/Numbers.h"
 
 #include <QSqlQuery>
 

@@ -2,7 +2,7 @@
 // The rules of the group code help window, without the window: the group
 // lists, the rows of GRHELP, the checks before a delete and a save, and the
 // save that rewrites GRHELP and the parties' groups.
-#include "entry/DbErrors.h"
+#include "core/entry/DbErrors.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "ListMasterRules.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "ListKind.h"
-#include "routines/DataAccess.h"
+#include "core/routines/DataAccess.h"
 
 namespace listmaster {
 

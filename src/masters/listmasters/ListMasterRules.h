@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the list masters, without windows: reading a list, the
 // duplicate test of an entry, and the save that replaces the table's rows.
-#include "entry/DbErrors.h"
+#include "core/entry/DbErrors.h"
 
 #include <QStringList>
 

@@ -1,14 +1,14 @@
 #include "ListMasterWindow.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "ListMasterRules.h"
 #include "ListKind.h"
-#include "LoginState.h"
-#include "PushButton.h"
-#include "Ui.h"
-#include "entry/ClsEntry.h"
-#include "entry/Questions.h"
-#include "grid/Grid.h"
+#include "core/LoginState.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "core/entry/ClsEntry.h"
+#include "core/entry/Questions.h"
+#include "platform/grid/Grid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

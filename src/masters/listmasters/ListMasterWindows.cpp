@@ -1,8 +1,8 @@
 #include "ListMasterWindows.h"
 
 #include "ListMasters.h"
-#include "WindowRegistry.h"
-#include "grouphelp/frmGrhelp.h"
+#include "core/WindowRegistry.h"
+#include "masters/grouphelp/frmGrhelp.h"
 
 void registerListMasterWindows()
 {

@@ -1,6 +1,6 @@
 #include "ListLook.h"
 
-#include "PushButton.h"
+#include "platform/PushButton.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #include "ListQuery.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "ListRules.h"
-#include "entry/WaitCursor.h"
-#include "grid/Grid.h"
+#include "core/entry/WaitCursor.h"
+#include "platform/grid/Grid.h"
 
 #include <QSqlQuery>
 

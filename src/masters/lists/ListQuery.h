@@ -1,6 +1,6 @@
 #pragma once
 // Runs a list query into a grid for the record list and lookup windows.
-#include "routines/SqlCond.h"
+#include "core/routines/SqlCond.h"
 
 class Connection;
 class Grid;

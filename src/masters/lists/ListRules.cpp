@@ -1,7 +1,7 @@
 #include "ListRules.h"
 
-#include "Dialect.h"
-#include "Ui.h"
+#include "platform/Dialect.h"
+#include "platform/Ui.h"
 
 #include <QDir>
 #include <QRegularExpression>

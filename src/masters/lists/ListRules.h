@@ -2,7 +2,7 @@
 // The rules of the record list and lookup windows that need no window: the
 // password columns kept out of the printed copy, the narrowing query of the
 // lookups, the typed text a lookup replays, and the export file place.
-#include "routines/SqlCond.h"
+#include "core/routines/SqlCond.h"
 
 #include <QSet>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "ListWindows.h"
 
-#include "WindowRegistry.h"
+#include "core/WindowRegistry.h"
 #include "frmGrid.h"
 #include "frmHelp.h"
 #include "frmNHelp.h"

@@ -1,14 +1,14 @@
 #include "LookupWindow.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "ListLook.h"
 #include "ListQuery.h"
 #include "ListRules.h"
-#include "LoginState.h"
-#include "TypeAhead.h"
-#include "entry/WaitCursor.h"
-#include "grid/Grid.h"
-#include "routines/Validation.h"
+#include "core/LoginState.h"
+#include "platform/TypeAhead.h"
+#include "core/entry/WaitCursor.h"
+#include "platform/grid/Grid.h"
+#include "core/routines/Validation.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

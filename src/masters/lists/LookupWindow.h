@@ -4,7 +4,7 @@
 // the chosen row in ls().HelpSelectedValue (empty: nothing chosen). The
 // members of the family differ in a few traits; frmNHelpOffline, frmNHelp and
 // frmNHelp2 set them.
-#include "routines/SqlCond.h"
+#include "core/routines/SqlCond.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
 #include "RecordListExport.h"
 
-#include "Colors.h"
-#include "grid/Grid.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
-#include "xlsx/XlsxWriter.h"
+#include "platform/Colors.h"
+#include "platform/grid/Grid.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
+#include "platform/xlsx/XlsxWriter.h"
 
 #include <QLocale>
 #include <QRegularExpression>

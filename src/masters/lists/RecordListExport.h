@@ -5,7 +5,7 @@
 // that reads as a date with a year after 1900 at its end becomes a date
 // "dd-mmm-yyyy"; a plain decimal number becomes a number; any other text
 // stays text. The grid is read through its snapshot.
-#include "grid/GridSnapshot.h"
+#include "platform/grid/GridSnapshot.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "frmGrid.h"
 
-#include "PushButton.h"
-#include "Ui.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
 
 #include <QFontDialog>
 #include <QFontMetrics>

@@ -1,13 +1,13 @@
 #include "frmHelp.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "ListLook.h"
 #include "ListRules.h"
-#include "LoginState.h"
-#include "TypeAhead.h"
-#include "entry/WaitCursor.h"
-#include "routines/Numbers.h"
-#include "routines/Validation.h"
+#include "core/LoginState.h"
+#include "platform/TypeAhead.h"
+#include "core/entry/WaitCursor.h"
+#include "core/routines/Numbers.h"
+#include "core/routines/Validation.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

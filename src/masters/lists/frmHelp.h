@@ -2,7 +2,7 @@
 // The list-view lookup of the older bill generation windows: the rows of a
 // query on the year database in a list, found by the start of a value in the
 // sort column; the chosen entry's text comes back in ls().HelpSelectedValue.
-#include "routines/SqlCond.h"
+#include "core/routines/SqlCond.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "frmNHelp.h"
 
-#include "LoginState.h"
-#include "grid/Grid.h"
+#include "core/LoginState.h"
+#include "platform/grid/Grid.h"
 
 #include <QWidget>
 

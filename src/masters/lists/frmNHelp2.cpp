@@ -1,9 +1,9 @@
 #include "frmNHelp2.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "ListRules.h"
-#include "LoginState.h"
-#include "grid/Grid.h"
+#include "core/LoginState.h"
+#include "platform/grid/Grid.h"
 
 #include <QSqlQuery>
 

@@ -3,8 +3,8 @@
 // start of a value in a chosen column, sorting, printing through the
 // print-option window and a spreadsheet export. The key of the chosen row
 // (column 0) comes back in ls().ViewSelectedId; empty means nothing chosen.
-#include "entry/RecordList.h"
-#include "routines/SqlCond.h"
+#include "core/entry/RecordList.h"
+#include "core/routines/SqlCond.h"
 
 #include <QDialog>
 

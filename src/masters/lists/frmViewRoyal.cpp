@@ -1,10 +1,10 @@
 #include "frmViewRoyal.h"
 
 #include "ListLook.h"
-#include "LoginState.h"
-#include "entry/WaitCursor.h"
-#include "routines/Dates.h"
-#include "routines/Validation.h"
+#include "core/LoginState.h"
+#include "core/entry/WaitCursor.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Validation.h"
 
 #include <QDate>
 #include <QHBoxLayout>

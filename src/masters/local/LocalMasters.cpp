@@ -1,11 +1,11 @@
 #include "LocalMasters.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "RowWriter.h"
-#include "routines/DataAccess.h"
-#include "routines/Numbers.h"
-#include "schema/Schema.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/RowWriter.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/Numbers.h"
+#include "core/schema/Schema.h"
 
 #include <QStringList>
 

@@ -2,11 +2,11 @@
 
 #include "LocalMasters.h"
 
-#include "Connection.h"
-#include "routines/Dates.h"
-#include "LoginState.h"
-#include "Ui.h"
-#include "schema/Schema.h"
+#include "platform/Connection.h"
+#include "core/routines/Dates.h"
+#include "core/LoginState.h"
+#include "platform/Ui.h"
+#include "core/schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QLabel>

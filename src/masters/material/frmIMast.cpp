@@ -1,10 +1,10 @@
 #include "frmIMast.h"
 
-#include "base/MasterFields.h"
-#include "tax/GstRates.h"
+#include "masters/base/MasterFields.h"
+#include "masters/tax/GstRates.h"
 
-#include "Connection.h"
-#include "routines/Numbers.h"
+#include "platform/Connection.h"
+#include "core/routines/Numbers.h"
 
 #include <QComboBox>
 #include <QLabel>

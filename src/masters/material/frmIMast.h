@@ -3,7 +3,7 @@
 // reported (ItemMaster), with their GST rates, HSN code, unit and report
 // order. An on-line add hands back the name alone; the caller finds the
 // material by its name.
-#include "base/MasterWindow.h"
+#include "masters/base/MasterWindow.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,6 +1,6 @@
 #include "PartyState.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 

@@ -1,14 +1,14 @@
 #include "frmPMast.h"
 
-#include "base/MasterFields.h"
-#include "party/PartyState.h"
+#include "masters/base/MasterFields.h"
+#include "masters/party/PartyState.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "routines/DataAccess.h"
-#include "routines/Numbers.h"
-#include "routines/Rights.h"
-#include "Ui.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/Numbers.h"
+#include "core/routines/Rights.h"
+#include "platform/Ui.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 // out to, and the company's own plants (PartyMaster). Opened from the menu,
 // for one new party by F3 in another window's party box, and for one party
 // from a report row (CallFrom 2), after which it closes on Save or Cancel.
-#include "base/MasterWindow.h"
-#include "party/PartyState.h"
+#include "masters/base/MasterWindow.h"
+#include "masters/party/PartyState.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,10 +1,10 @@
 #include "NameMasterWindow.h"
 
-#include "base/MasterFields.h"
+#include "masters/base/MasterFields.h"
 
-#include "Connection.h"
-#include "Ui.h"
-#include "routines/DataChecks.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "core/routines/DataChecks.h"
 
 #include <QLineEdit>
 

@@ -4,7 +4,7 @@
 // by another window with any CallFrom it starts adding; a save is written
 // into the local masters after the commit. It needs the server: in the
 // offline mode (the year connection not open) it saves nothing and says so.
-#include "base/MasterWindow.h"
+#include "masters/base/MasterWindow.h"
 
 class QLineEdit;
 

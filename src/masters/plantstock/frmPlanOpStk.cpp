@@ -1,13 +1,13 @@
 #include "frmPlanOpStk.h"
 
-#include "base/MasterFields.h"
+#include "masters/base/MasterFields.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "entry/DbErrors.h"
-#include "routines/ComboAutoComplete.h"
-#include "routines/DataAccess.h"
-#include "routines/Numbers.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "core/entry/DbErrors.h"
+#include "core/routines/ComboAutoComplete.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/Numbers.h"
 
 #include <QComboBox>
 #include <QFormLayout>

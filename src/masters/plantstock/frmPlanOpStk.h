@@ -3,7 +3,7 @@
 // (a party marked as a plant) for the login's financial year (PlantOpStk).
 // Rows of every year are browsed; a save writes the login year. The plant's
 // key is taken by its name from the local copy of the party master.
-#include "base/MasterWindow.h"
+#include "masters/base/MasterWindow.h"
 
 class QComboBox;
 class QLineEdit;

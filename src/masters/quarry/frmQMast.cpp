@@ -1,12 +1,12 @@
 #include "frmQMast.h"
 
-#include "base/MasterFields.h"
-#include "company/PortalLogin.h"
-#include "company/PortalPasswordBox.h"
+#include "masters/base/MasterFields.h"
+#include "masters/company/PortalLogin.h"
+#include "masters/company/PortalPasswordBox.h"
 
-#include "Connection.h"
-#include "routines/DataAccess.h"
-#include "routines/Numbers.h"
+#include "platform/Connection.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/Numbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // quarry it is merged with and its own login to the state mining portal.
 // A saved quarry is written into the local masters at once; the inward window
 // opens this window by F3 to add one and finds the new key by its name.
-#include "base/MasterWindow.h"
+#include "masters/base/MasterWindow.h"
 
 class QCheckBox;
 class QComboBox;

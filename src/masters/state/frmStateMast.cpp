@@ -1,8 +1,8 @@
 #include "frmStateMast.h"
 
-#include "base/MasterFields.h"
+#include "masters/base/MasterFields.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 
 #include <QLabel>
 #include <QLineEdit>

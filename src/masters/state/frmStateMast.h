@@ -1,7 +1,7 @@
 #pragma once
 // The state master: the states with their GST state codes (StateMast). A
 // saved code is given to every party stored with that state name.
-#include "base/MasterWindow.h"
+#include "masters/base/MasterWindow.h"
 
 class QLineEdit;
 

@@ -1,11 +1,11 @@
 #include "GstRates.h"
 
-#include "base/MasterFields.h"
+#include "masters/base/MasterFields.h"
 
-#include "Connection.h"
-#include "entry/EntryControls.h"
-#include "entry/EntryKeys.h"
-#include "routines/Numbers.h"
+#include "platform/Connection.h"
+#include "core/entry/EntryControls.h"
+#include "core/entry/EntryKeys.h"
+#include "core/routines/Numbers.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // The GST rates of GstTax as the material master and the carting tax master
 // offer them: a list of total percents, and the split of a chosen total into
 // the state (SGST) and central (CGST) percents.
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <QString>
 

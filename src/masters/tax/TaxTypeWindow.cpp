@@ -1,14 +1,14 @@
 #include "TaxTypeWindow.h"
 
 #include "GstRates.h"
-#include "base/MasterFields.h"
+#include "masters/base/MasterFields.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "routines/DataAccess.h"
-#include "routines/Dates.h"
-#include "routines/NextNumber.h"
-#include "routines/Numbers.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/Dates.h"
+#include "core/routines/NextNumber.h"
+#include "core/routines/Numbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // (GstType), frmTaxC those of carting bills (GstTypeC), each with a fixed
 // row that opening the window makes sure of ("Tax Free", "Bill Of Supply").
 // Bills choose a type by its name and store its number (Type).
-#include "base/MasterWindow.h"
+#include "masters/base/MasterWindow.h"
 
 class QCheckBox;
 class QComboBox;

@@ -2,15 +2,15 @@
 
 #include "GstRateRules.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "PushButton.h"
-#include "Ui.h"
-#include "entry/ClsEntry.h"
-#include "entry/Questions.h"
-#include "grid/Grid.h"
-#include "routines/DataChecks.h"
-#include "routines/Numbers.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "core/entry/ClsEntry.h"
+#include "core/entry/Questions.h"
+#include "platform/grid/Grid.h"
+#include "core/routines/DataChecks.h"
+#include "core/routines/Numbers.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

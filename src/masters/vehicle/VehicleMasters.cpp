@@ -1,8 +1,8 @@
 #include "VehicleMasters.h"
 
-#include "base/MasterFields.h"
+#include "masters/base/MasterFields.h"
 
-#include "routines/Numbers.h"
+#include "core/routines/Numbers.h"
 
 #include <QLabel>
 #include <QLineEdit>

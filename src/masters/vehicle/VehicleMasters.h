@@ -4,7 +4,7 @@
 // those of inward royalty passes (VehicalMasterI), each with its tare weight
 // in kilograms. A saved vehicle is written into the local masters at once,
 // where the weighbridge windows list the trucks and take their tare.
-#include "place/NameMasterWindow.h"
+#include "masters/place/NameMasterWindow.h"
 
 class QLineEdit;
 

@@ -1,11 +1,11 @@
 // The descriptions of the older sales and purchase report windows.
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "OlderSalesSummary.h"
 #include "OlderSalesWindows.h"
 #include "PurchaseGstRegister.h"
-#include "framework/ReportControls.h"
-#include "grid/GridAlign.h"
-#include "routines/Dates.h"
+#include "reports/framework/ReportControls.h"
+#include "platform/grid/GridAlign.h"
+#include "core/routines/Dates.h"
 
 namespace older_reports {
 

@@ -1,8 +1,8 @@
 #include "OlderSalesRegister.h"
 
-#include "Connection.h"
-#include "grid/GridAlign.h"
-#include "routines/Dates.h"
+#include "platform/Connection.h"
+#include "platform/grid/GridAlign.h"
+#include "core/routines/Dates.h"
 
 #include <QHash>
 #include <QLocale>

@@ -8,7 +8,7 @@
 //
 // Every uplak row is counted once: a row that falls in the periods of two
 // bills of its party goes under the first of them.
-#include "framework/ReportDescription.h"
+#include "reports/framework/ReportDescription.h"
 
 #include <QDate>
 

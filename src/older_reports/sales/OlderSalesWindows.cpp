@@ -1,11 +1,11 @@
 #include "OlderSalesWindows.h"
 
-#include "PushButton.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "framework/ReportRender.h"
-#include "grid/Grid.h"
-#include "routines/Dates.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "reports/framework/ReportRender.h"
+#include "platform/grid/Grid.h"
+#include "core/routines/Dates.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // quantity class with the uplak rows, and the GST purchase register. No menu
 // opens them; they are registered by name.
 #include "OlderSalesRegister.h"
-#include "framework/ReportWindow.h"
+#include "reports/framework/ReportWindow.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // bill above 250000) and B2CS (no GST number, bill of 250000 or less), or
 // every bill. As the options optAll, optB2B, optB2CL, optB2CS are laid out,
 // and the condition on a party's GST number and a bill's amount.
-#include "framework/ReportDescription.h"
+#include "reports/framework/ReportDescription.h"
 
 namespace older_reports {
 

@@ -1,10 +1,10 @@
 #include "CartingSales.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "framework/ReportBuilders.h"
-#include "framework/ReportTable.h"
-#include "routines/Dates.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "reports/framework/ReportBuilders.h"
+#include "reports/framework/ReportTable.h"
+#include "core/routines/Dates.h"
 
 #include <QLocale>
 #include <QSqlQuery>

@@ -5,7 +5,7 @@
 // narrowed to a party and a sales account, the bills also to a company: a
 // bill that names no company is one of the company whose year it is.
 // Widget-free; one query each, every value bound.
-#include "framework/ReportDescription.h"
+#include "reports/framework/ReportDescription.h"
 
 namespace olderstock {
 

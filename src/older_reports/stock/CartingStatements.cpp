@@ -1,10 +1,10 @@
 #include "CartingStatements.h"
 
-#include "Connection.h"
-#include "framework/ReportBuilders.h"
-#include "framework/ReportTable.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
+#include "platform/Connection.h"
+#include "reports/framework/ReportBuilders.h"
+#include "reports/framework/ReportTable.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
 
 #include <QSqlQuery>
 

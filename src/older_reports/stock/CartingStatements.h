@@ -5,7 +5,7 @@
 // party starts a new page when printed. A party ticked more than once (it is
 // listed once per place) is reported once. One query for all the parties,
 // every value bound; widget-free.
-#include "framework/ReportDescription.h"
+#include "reports/framework/ReportDescription.h"
 
 namespace olderstock {
 

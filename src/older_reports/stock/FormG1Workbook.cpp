@@ -1,14 +1,14 @@
 #include "FormG1Workbook.h"
 
-#include "Connection.h"
-#include "Ui.h"
-#include "framework/ReportWindow.h"
-#include "grid/Grid.h"
-#include "older/OlderMasters.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
-#include "sheets/GridSheet.h"
-#include "xlsx/SheetCanvas.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "reports/framework/ReportWindow.h"
+#include "platform/grid/Grid.h"
+#include "core/older/OlderMasters.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
+#include "statutory/sheets/GridSheet.h"
+#include "platform/xlsx/SheetCanvas.h"
 
 #include <QLabel>
 #include <QLocale>

@@ -6,7 +6,7 @@
 // signatures. Written to the data folder under the quarry's name and the
 // month.
 #include "MinesStock.h"
-#include "grid/GridSnapshot.h"
+#include "platform/grid/GridSnapshot.h"
 
 #include <QDate>
 #include <QString>

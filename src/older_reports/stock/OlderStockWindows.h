@@ -2,7 +2,7 @@
 // The report windows of the mines stock statement and the carting reports.
 // No menu opens them; the registry does (the window gallery, the tests).
 #include "MinesStock.h"
-#include "framework/ReportWindow.h"
+#include "reports/framework/ReportWindow.h"
 
 #include <memory>
 

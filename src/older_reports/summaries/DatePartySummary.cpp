@@ -2,8 +2,8 @@
 
 #include "OlderSummaryParts.h"
 
-#include "Connection.h"
-#include "routines/Dates.h"
+#include "platform/Connection.h"
+#include "core/routines/Dates.h"
 
 #include <QSqlQuery>
 

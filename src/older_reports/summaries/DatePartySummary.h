@@ -3,7 +3,7 @@
 // party and material the quantity in brass, in tons and as uplack, all of
 // it in brass (one brass is four tons), each party's total of the day, and
 // each day's totals with the brass of special and of semi materials.
-#include "framework/ReportDescription.h"
+#include "reports/framework/ReportDescription.h"
 
 namespace reports {
 

@@ -3,7 +3,7 @@
 // quantity of each in its material's column (materials across by their
 // order number). A split pass ("101/2") adds its quantity to the row of its
 // pass ("101"), so every column's total is the sum of the cells above it.
-#include "framework/ReportDescription.h"
+#include "reports/framework/ReportDescription.h"
 
 namespace reports {
 

@@ -2,9 +2,9 @@
 
 #include "OlderSummaryParts.h"
 
-#include "Connection.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
+#include "platform/Connection.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
 
 #include <QLocale>
 #include <QSqlQuery>

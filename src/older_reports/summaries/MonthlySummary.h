@@ -4,7 +4,7 @@
 // a row per material, a column per calendar month of the period (a period
 // over a year names each month with its year, so no month is counted
 // twice), a "Total" column and a total row.
-#include "framework/ReportDescription.h"
+#include "reports/framework/ReportDescription.h"
 
 namespace reports {
 

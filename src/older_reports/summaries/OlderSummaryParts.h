@@ -2,7 +2,7 @@
 // What the summaries over the older pass table share: the period and the
 // carting condition on an alias of royal, the party list of a period, and
 // the failed read.
-#include "framework/ReportDescription.h"
+#include "reports/framework/ReportDescription.h"
 
 class Connection;
 

@@ -4,7 +4,7 @@
 #include "HorizontalSales.h"
 #include "MonthlySummary.h"
 
-#include "WindowRegistry.h"
+#include "core/WindowRegistry.h"
 
 using namespace reports;
 

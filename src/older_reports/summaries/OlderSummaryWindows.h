@@ -1,7 +1,7 @@
 #pragma once
 // The summary windows over the older pass table. No menu opens them; they
 // are registered by name.
-#include "framework/ReportWindow.h"
+#include "reports/framework/ReportWindow.h"
 
 class rptSalesItemHori : public reports::ReportWindow {
     Q_OBJECT

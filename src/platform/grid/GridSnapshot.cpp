@@ -1,6 +1,6 @@
 #include "GridSnapshot.h"
 
-#include "Colors.h"
+#include "platform/Colors.h"
 #include "Grid.h"
 
 #include <QHeaderView>

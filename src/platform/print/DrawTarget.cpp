@@ -1,8 +1,8 @@
 #include "DrawTarget.h"
 
-#include "DirectionMarks.h"
+#include "platform/DirectionMarks.h"
 
-#include "Colors.h"
+#include "platform/Colors.h"
 #include "PrintFonts.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "PageImageTarget.h"
 
-#include "Colors.h"
+#include "platform/Colors.h"
 
 PageImageTarget::PageImageTarget(int dpi)
     : m_dpi(dpi > 0 ? dpi : 96)

@@ -1,6 +1,6 @@
 #include "PrinterTarget.h"
 
-#include "AppEnv.h"
+#include "platform/AppEnv.h"
 #include "Printers.h"
 
 #include <QDateTime>

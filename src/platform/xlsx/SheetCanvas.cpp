@@ -1,8 +1,8 @@
 #include "SheetCanvas.h"
 
-#include "DirectionMarks.h"
+#include "platform/DirectionMarks.h"
 
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "XlsxWriter.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "XlsxPackage.h"
 
-#include "archive/ZipArchive.h"
+#include "platform/archive/ZipArchive.h"
 
 #include <QFile>
 #include <QUrl>

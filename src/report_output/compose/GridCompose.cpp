@@ -1,9 +1,9 @@
 #include "GridCompose.h"
 
-#include "print/DrawTarget.h"
-#include "print/PageSink.h"
-#include "print/PrintPrimitives.h"
-#include "print/PrintWidths.h"
+#include "platform/print/DrawTarget.h"
+#include "report_output/print/PageSink.h"
+#include "report_output/print/PrintPrimitives.h"
+#include "report_output/print/PrintWidths.h"
 
 namespace report_output {
 

@@ -7,8 +7,8 @@
 // an invisible page, so the page numbers and breaks stay right. In
 // continuous printing one listing is laid out per entry of the report's
 // entry list, and a ledger index of the pages the entries begin on is kept.
-#include "grid/GridSnapshot.h"
-#include "request/GridReportRequest.h"
+#include "platform/grid/GridSnapshot.h"
+#include "report_output/request/GridReportRequest.h"
 
 #include <QList>
 #include <QString>

@@ -2,8 +2,8 @@
 // lay them out, and the listings of continuous printing one after another.
 #include "GridCompose.h"
 
-#include "print/DrawTarget.h"
-#include "print/PrintPrimitives.h"
+#include "platform/print/DrawTarget.h"
+#include "report_output/print/PrintPrimitives.h"
 
 namespace report_output {
 

@@ -1,8 +1,8 @@
 #include "DraftOutput.h"
 
-#include "AppEnv.h"
-#include "print/PrinterCodes.h"
-#include "routines/Numbers.h"
+#include "platform/AppEnv.h"
+#include "platform/print/PrinterCodes.h"
+#include "core/routines/Numbers.h"
 
 #include <QFile>
 #include <QProcess>

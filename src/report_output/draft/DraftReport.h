@@ -4,8 +4,8 @@
 // control codes for pitch, bold and underline, "=" and "-" rules, "|" column
 // separators and form feeds between pages. The size box of the request holds
 // the pitch ("10", "12", "15", "17" characters per inch).
-#include "grid/GridSnapshot.h"
-#include "request/GridReportRequest.h"
+#include "platform/grid/GridSnapshot.h"
+#include "report_output/request/GridReportRequest.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "GridExport.h"
 
-#include "lists/RecordListExport.h"
-#include "xlsx/XlsxWriter.h"
+#include "masters/lists/RecordListExport.h"
+#include "platform/xlsx/XlsxWriter.h"
 
 #include <QFont>
 #include <cmath>

@@ -6,8 +6,8 @@
 // above and below every row marked "Line". File type "csv" gives a plain
 // sheet: one report-kind line, captions and data, no lines. Both write an
 // .xlsx workbook; no comma-separated file is written.
-#include "grid/GridSnapshot.h"
-#include "heading/ReportHeading.h"
+#include "platform/grid/GridSnapshot.h"
+#include "report_output/heading/ReportHeading.h"
 
 #include <QString>
 #include <functional>

@@ -1,15 +1,15 @@
 #include "frmExport.h"
 
-#include "xlsx/XlsxWriter.h"
-#include "AppEnv.h"
+#include "platform/xlsx/XlsxWriter.h"
+#include "platform/AppEnv.h"
 #include "GridExport.h"
-#include "LoginState.h"
-#include "PushButton.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "entry/WaitCursor.h"
-#include "grid/Grid.h"
-#include "routines/ComboAutoComplete.h"
+#include "core/LoginState.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "core/entry/WaitCursor.h"
+#include "platform/grid/Grid.h"
+#include "core/routines/ComboAutoComplete.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

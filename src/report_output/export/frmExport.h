@@ -4,7 +4,7 @@
 // save dialog. The caller hands over its grid and headings (the grid output
 // request) and shows the window modally; after an export the window closes
 // itself.
-#include "contracts/GridOutput.h"
+#include "core/contracts/GridOutput.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -2,7 +2,7 @@
 // The heading font window's rules: a stored heading font applied to a box's
 // font, a box's font as it is stored, and the boxes stacked one under the
 // other.
-#include "settings/ReportSettings.h"
+#include "report_output/settings/ReportSettings.h"
 
 #include <QFont>
 #include <QList>

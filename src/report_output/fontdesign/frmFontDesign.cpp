@@ -1,11 +1,11 @@
 #include "frmFontDesign.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "HeadingFonts.h"
-#include "LoginState.h"
-#include "PushButton.h"
-#include "Ui.h"
-#include "entry/WaitCursor.h"
+#include "core/LoginState.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "core/entry/WaitCursor.h"
 
 #include <QApplication>
 #include <QFontDialog>

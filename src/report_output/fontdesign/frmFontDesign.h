@@ -6,8 +6,8 @@
 // through the pop-up menu (right mouse button); Ok stores the five fonts in
 // the report's settings row. The preview hands over the report key and its
 // heading texts and shows the window modally.
-#include "contracts/Contract.h"
-#include "settings/ReportSettings.h"
+#include "core/contracts/Contract.h"
+#include "report_output/settings/ReportSettings.h"
 
 #include <QDialog>
 #include <array>

@@ -1,6 +1,6 @@
 #include "GridFormatStore.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>

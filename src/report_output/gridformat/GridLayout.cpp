@@ -1,8 +1,8 @@
 #include "GridLayout.h"
 
-#include "Colors.h"
+#include "platform/Colors.h"
 #include "GridFormatStore.h"
-#include "grid/Grid.h"
+#include "platform/grid/Grid.h"
 
 #include <QHeaderView>
 #include <QPalette>

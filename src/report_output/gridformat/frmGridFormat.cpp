@@ -1,13 +1,13 @@
 #include "frmGridFormat.h"
 
-#include "Colors.h"
+#include "platform/Colors.h"
 #include "GridLayout.h"
-#include "LoginState.h"
-#include "PushButton.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "grid/Grid.h"
-#include "routines/ComboAutoComplete.h"
+#include "core/LoginState.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "platform/grid/Grid.h"
+#include "core/routines/ComboAutoComplete.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "GridFormatStore.h"
-#include "contracts/GridOutput.h"
+#include "core/contracts/GridOutput.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,13 +1,13 @@
 #include "GridPrint.h"
 
-#include "Ui.h"
-#include "grid/Grid.h"
-#include "print/DrawTarget.h"
-#include "print/PageDraw.h"
-#include "print/PageSink.h"
-#include "print/PrintRun.h"
-#include "print/PrintWidths.h"
-#include "print/Printers.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "platform/print/DrawTarget.h"
+#include "report_output/print/PageDraw.h"
+#include "report_output/print/PageSink.h"
+#include "report_output/print/PrintRun.h"
+#include "report_output/print/PrintWidths.h"
+#include "platform/print/Printers.h"
 
 #include <QDialog>
 #include <QPrintDialog>

@@ -3,7 +3,7 @@
 // heading rows repeated at the top of every page, no page heading of the
 // report. Pages are drawn in twips on a page sink; on the printer the
 // job carries a document name and the chosen orientation.
-#include "grid/GridSnapshot.h"
+#include "platform/grid/GridSnapshot.h"
 
 #include <QString>
 

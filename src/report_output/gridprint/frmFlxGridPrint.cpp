@@ -1,9 +1,9 @@
 #include "frmFlxGridPrint.h"
 
-#include "PushButton.h"
-#include "Ui.h"
-#include "grid/Grid.h"
-#include "print/PrinterChoice.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "report_output/print/PrinterChoice.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 // its grid (the grid output request) and shows the window modally; it stays
 // open after a print, so the same grid can be printed again.
 #include "GridPrint.h"
-#include "contracts/GridOutput.h"
+#include "core/contracts/GridOutput.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,13 +1,13 @@
 #include "ReportHeading.h"
 
-#include "CompanyIdentity.h"
-#include "LoginState.h"
-#include "grid/GridAlign.h"
-#include "print/DraftText.h"
-#include "print/DrawTarget.h"
-#include "print/PrintPrimitives.h"
-#include "print/PrinterCodes.h"
-#include "routines/Scramble.h"
+#include "core/CompanyIdentity.h"
+#include "core/LoginState.h"
+#include "platform/grid/GridAlign.h"
+#include "report_output/print/DraftText.h"
+#include "platform/print/DrawTarget.h"
+#include "report_output/print/PrintPrimitives.h"
+#include "platform/print/PrinterCodes.h"
+#include "core/routines/Scramble.h"
 
 #include <QDateTime>
 

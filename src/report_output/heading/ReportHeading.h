@@ -4,7 +4,7 @@
 // One model with two renderers: drawn on a page in twips (graphic printing and
 // the preview) and written as lines of draft text (character-mode printing).
 // The spreadsheet export puts the same model into its first rows.
-#include "settings/ReportSettings.h"
+#include "report_output/settings/ReportSettings.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "PagedDocument.h"
 
-#include "print/PageSink.h"
+#include "report_output/print/PageSink.h"
 
 namespace report_output {
 

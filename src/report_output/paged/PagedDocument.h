@@ -20,7 +20,7 @@
 //   return doc.end();
 //
 // The y a document runs on belongs to the layout; the parts move it.
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <functional>
 #include <initializer_list>

@@ -2,7 +2,7 @@
 // One page of the preview: a white surface that keeps what is drawn on it
 // and paints it whenever it is uncovered. It is a drawing target, so a layout
 // draws on it exactly as on the printer.
-#include "print/PageImageTarget.h"
+#include "platform/print/PageImageTarget.h"
 
 #include <QWidget>
 

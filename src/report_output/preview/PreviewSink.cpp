@@ -1,7 +1,7 @@
 #include "PreviewSink.h"
 
 #include "PreviewPage.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 #include "frmWinPreview.h"
 
 namespace report_output {

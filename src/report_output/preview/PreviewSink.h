@@ -4,7 +4,7 @@
 // modally (it opens on the last page) and returns when the operator closes
 // it. The sink makes the window with the opener's members and lets go of it
 // when it is done: shown and closed, or given up unshown.
-#include "print/PageSink.h"
+#include "report_output/print/PageSink.h"
 
 #include <QPointer>
 #include <QSizeF>

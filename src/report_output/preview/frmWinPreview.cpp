@@ -1,12 +1,12 @@
 #include "frmWinPreview.h"
 
 #include "PreviewPage.h"
-#include "print/Printers.h"
-#include "PushButton.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "fontdesign/frmFontDesign.h"
-#include "print/PrintPrimitives.h"
+#include "platform/print/Printers.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "report_output/fontdesign/frmFontDesign.h"
+#include "report_output/print/PrintPrimitives.h"
 
 #include <QFrame>
 #include <QKeyEvent>

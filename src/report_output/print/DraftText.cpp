@@ -1,6 +1,6 @@
 #include "DraftText.h"
 
-#include "routines/Numbers.h"
+#include "core/routines/Numbers.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "PageDraw.h"
 
-#include "print/DrawTarget.h"
+#include "platform/print/DrawTarget.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "PageSink.h"
 
-#include "print/PrinterTarget.h"
-#include "print/Printers.h"
-#include "print/RecordingTarget.h"
+#include "platform/print/PrinterTarget.h"
+#include "platform/print/Printers.h"
+#include "platform/print/RecordingTarget.h"
 
 #include <QPrinter>
 

@@ -1,8 +1,8 @@
 #include "PrintRun.h"
 
-#include "Ui.h"
-#include "print/PageSink.h"
-#include "print/Printers.h"
+#include "platform/Ui.h"
+#include "report_output/print/PageSink.h"
+#include "platform/print/Printers.h"
 
 #include <QPageLayout>
 #include <QPrinter>

@@ -15,7 +15,7 @@
 // On the printer every copy is a print job of its own, drawn again from the
 // start; the preview draws once. A drawing that fails gives its job up (the
 // printer drops it, the preview is not shown) and the run ends there.
-#include "preview/PreviewSink.h"
+#include "report_output/preview/PreviewSink.h"
 
 #include <QString>
 #include <QStringList>

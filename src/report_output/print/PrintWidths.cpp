@@ -1,6 +1,6 @@
 #include "PrintWidths.h"
 
-#include "print/DrawTarget.h"
+#include "platform/print/DrawTarget.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 // face it prints in, so no figure is cut. When the shown columns are then
 // wider together than the page, the page is drawn at a scale that brings
 // them across (ScaledPageSink), so no column is lost.
-#include "grid/GridSnapshot.h"
-#include "print/PageSink.h"
+#include "platform/grid/GridSnapshot.h"
+#include "report_output/print/PageSink.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "PrinterChoice.h"
 
 #include "PrintPrimitives.h"
-#include "print/Printers.h"
+#include "platform/print/Printers.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The arithmetic of the grid report print dialog, apart from its boxes.
-#include "grid/GridSnapshot.h"
+#include "platform/grid/GridSnapshot.h"
 
 #include <QStringList>
 

@@ -6,8 +6,8 @@
 // report in the report's settings row (the top margin once for all reports).
 // Print composes the pages on the printer, or writes draft text for a
 // dot-matrix printer; Preview composes them into the preview window.
-#include "contracts/GridOutput.h"
-#include "request/GridReportRequest.h"
+#include "core/contracts/GridOutput.h"
+#include "report_output/request/GridReportRequest.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -3,9 +3,9 @@
 // set by the report window, and the print dialog's options. Graphic printing
 // (GridComposer) and draft text (DraftReport) both take it; neither knows
 // which report it prints.
-#include "grid/GridSnapshot.h"
-#include "heading/ReportHeading.h"
-#include "settings/ReportSettings.h"
+#include "platform/grid/GridSnapshot.h"
+#include "report_output/heading/ReportHeading.h"
+#include "report_output/settings/ReportSettings.h"
 
 #include <QString>
 #include <QStringList>

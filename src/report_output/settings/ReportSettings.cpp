@@ -1,9 +1,9 @@
 #include "ReportSettings.h"
 
-#include "Connection.h"
-#include "RowWriter.h"
-#include "Upgrades.h"
-#include "routines/Dates.h"
+#include "platform/Connection.h"
+#include "platform/RowWriter.h"
+#include "core/Upgrades.h"
+#include "core/routines/Dates.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,6 +1,6 @@
 #include "FilterLists.h"
 
-#include "routines/Dates.h"
+#include "core/routines/Dates.h"
 
 namespace reports {
 

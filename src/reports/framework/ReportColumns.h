@@ -1,7 +1,7 @@
 #pragma once
 // A report grid's column: its caption, its width as designed and its
 // alignment.
-#include "grid/GridAlign.h"
+#include "platform/grid/GridAlign.h"
 
 #include <QColor>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "ReportRender.h"
 
-#include "grid/GridModel.h"
+#include "platform/grid/GridModel.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 // styles. Rows are appended without telling the view row by row; the view
 // hears of them once the renderer is done.
 #include "ReportTable.h"
-#include "grid/RowScratch.h"
+#include "platform/grid/RowScratch.h"
 
 class GridModel;
 

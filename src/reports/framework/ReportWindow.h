@@ -7,7 +7,7 @@
 // opens, saved when it closes. Each report is a ReportDescription; a report window
 // class is that description and nothing more.
 #include "ReportDescription.h"
-#include "contracts/ReportBook.h"
+#include "core/contracts/ReportBook.h"
 
 #include <QDate>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 #include "RegisterReport.h"
 
-#include "framework/FilterLists.h"
-#include "framework/ReportBuilders.h"
+#include "reports/framework/FilterLists.h"
+#include "reports/framework/ReportBuilders.h"
 
-#include "Connection.h"
-#include "routines/Dates.h"
+#include "platform/Connection.h"
+#include "core/routines/Dates.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -5,7 +5,7 @@
 // party and material summary and the material summary. Each part is one
 // set-based query with bound values; the summaries take the register's own
 // conditions, financial year included, so their totals agree with it.
-#include "framework/ReportDescription.h"
+#include "reports/framework/ReportDescription.h"
 
 namespace reports {
 

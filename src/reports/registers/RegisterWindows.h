@@ -1,7 +1,7 @@
 #pragma once
 // The registers of the challans and of the inward passes, by date and pass
 // number and date-wise.
-#include "framework/ReportWindow.h"
+#include "reports/framework/ReportWindow.h"
 
 class rptChlnRegDetail : public reports::ReportWindow {
     Q_OBJECT

@@ -1,10 +1,10 @@
 #include "DailySalesTax.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "SalesScope.h"
-#include "routines/SqlCond.h"
-#include "routines/Dates.h"
-#include "tax/Rounding.h"
+#include "core/routines/SqlCond.h"
+#include "core/routines/Dates.h"
+#include "billing/tax/Rounding.h"
 
 namespace reports {
 

@@ -4,7 +4,7 @@
 // taxes added together), with the royalty on the quantity and the CGST and
 // SGST worked out per row. The bills may be limited to chosen parties and
 // chosen materials.
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QList>

@@ -4,7 +4,7 @@
 // the GST percentage and the CGST, SGST and IGST amounts each under its own
 // caption, the bill amount and the tons; optionally one party and one tax
 // type.
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QString>

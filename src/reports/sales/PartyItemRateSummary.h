@@ -4,7 +4,7 @@
 // and amount and difference quantity, rate and amount; optionally one party,
 // one material and one site. The period alone decides: a challan dated in it
 // counts whatever year's code it carries.
-#include "routines/SqlCond.h"
+#include "core/routines/SqlCond.h"
 
 #include <QDate>
 

@@ -1,8 +1,8 @@
 #include "RateCorrection.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "routines/Dates.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "core/routines/Dates.h"
 
 #include <QSqlQuery>
 

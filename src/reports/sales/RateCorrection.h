@@ -5,7 +5,7 @@
 // amounts, in one transaction. Billed challans keep the rate they were billed
 // at, and only a user allowed to change rates may write.
 #include "SalesScope.h"
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <optional>
 

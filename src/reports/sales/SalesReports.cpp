@@ -1,15 +1,15 @@
 #include "SalesReports.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "DailySalesTax.h"
 #include "GstSalesRegister.h"
 #include "PartyItemRateSummary.h"
-#include "framework/FilterLists.h"
-#include "framework/ReportBuilders.h"
-#include "framework/ReportControls.h"
-#include "grid/GridAlign.h"
-#include "Ui.h"
-#include "routines/Dates.h"
+#include "reports/framework/FilterLists.h"
+#include "reports/framework/ReportBuilders.h"
+#include "reports/framework/ReportControls.h"
+#include "platform/grid/GridAlign.h"
+#include "platform/Ui.h"
+#include "core/routines/Dates.h"
 
 #include <QSqlQuery>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // The descriptions of the sales report windows: daily sales with tax, the
 // GST sales register, the party, material and rate summary, and the two
 // sales statements (vertical and horizontal) with their rate correction.
-#include "framework/ReportDescription.h"
+#include "reports/framework/ReportDescription.h"
 
 namespace reports {
 

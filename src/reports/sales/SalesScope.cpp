@@ -1,7 +1,7 @@
 #include "SalesScope.h"
 
-#include "Dialect.h"
-#include "routines/Dates.h"
+#include "platform/Dialect.h"
+#include "core/routines/Dates.h"
 
 namespace reports {
 

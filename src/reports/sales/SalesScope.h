@@ -3,7 +3,7 @@
 // filters and quantity option. The statement, its summary and the rate
 // correction all read and write through this one condition, so a corrected
 // rate reaches exactly the rows the user saw.
-#include "framework/ReportDescription.h"
+#include "reports/framework/ReportDescription.h"
 
 class Dialect;
 

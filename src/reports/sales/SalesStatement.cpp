@@ -1,8 +1,8 @@
 #include "SalesStatement.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "RateCorrection.h"
-#include "routines/Dates.h"
+#include "core/routines/Dates.h"
 
 namespace reports {
 

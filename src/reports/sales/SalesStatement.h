@@ -6,7 +6,7 @@
 // carries the party's agreed rate as a proposal, written only when a person
 // confirms it (RateCorrection).
 #include "SalesScope.h"
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <optional>
 

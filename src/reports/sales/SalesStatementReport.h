@@ -4,7 +4,7 @@
 // rate) and the horizontal one (a column per material). A summary rate can be
 // corrected in the grid by a user with the rate right (RateCorrection).
 #include "RateCorrection.h"
-#include "framework/ReportDescription.h"
+#include "reports/framework/ReportDescription.h"
 
 #include <QHash>
 #include <memory>

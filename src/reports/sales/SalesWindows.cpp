@@ -1,12 +1,12 @@
 #include "SalesWindows.h"
 
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "SalesReports.h"
 #include "SalesStatementReport.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "grid/Grid.h"
-#include "routines/DataChecks.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "platform/grid/Grid.h"
+#include "core/routines/DataChecks.h"
 
 using namespace reports;
 

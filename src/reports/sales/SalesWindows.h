@@ -1,7 +1,7 @@
 #pragma once
 // The sales report windows. The two statements let a user with the rate
 // right correct a summary rate in the grid.
-#include "framework/ReportWindow.h"
+#include "reports/framework/ReportWindow.h"
 
 #include <memory>
 

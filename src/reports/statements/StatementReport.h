@@ -5,7 +5,7 @@
 // reads the year database, the other the local database of the offline
 // weighbridge (its own master copies, keyed Pcode and Icode, and its offline
 // weighings, whose year is empty).
-#include "framework/ReportDescription.h"
+#include "reports/framework/ReportDescription.h"
 
 namespace reports {
 

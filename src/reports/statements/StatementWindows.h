@@ -1,7 +1,7 @@
 #pragma once
 // The weighbridge statements of the year database and of the local database
 // of the offline weighbridge; the entry windows open them for their book.
-#include "framework/ReportWindow.h"
+#include "reports/framework/ReportWindow.h"
 
 class rptWeightBridgeStatement : public reports::ReportWindow {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // truck, outward challans by date and material, and by party and material.
 // Each is one query for its columns and one grouped query for its cells,
 // both with bound values; the totals are the sums of the cells shown.
-#include "framework/ReportDescription.h"
+#include "reports/framework/ReportDescription.h"
 
 namespace reports {
 

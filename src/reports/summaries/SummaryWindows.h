@@ -1,7 +1,7 @@
 #pragma once
 // The cross-table summary windows: passes by date and truck, challans by
 // date and material, and by party and material.
-#include "framework/ReportWindow.h"
+#include "reports/framework/ReportWindow.h"
 
 class rptDateAndVhlWisePurc : public reports::ReportWindow {
     Q_OBJECT

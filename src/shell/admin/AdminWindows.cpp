@@ -1,13 +1,13 @@
 #include "AdminWindows.h"
 
-#include "WindowRegistry.h"
+#include "core/WindowRegistry.h"
 #include "frmChangePassWord.h"
 #include "frmChangeYear.h"
 #include "frmNewYear.h"
 #include "frmRemoveYear.h"
 #include "frmUserMaster.h"
 #include "frmUserMasterAllCmp.h"
-#include "mainwindow/frmMain.h"
+#include "shell/mainwindow/frmMain.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 // The change of the logged-in user's own password: the old password checked
 // against the stored hash, the new one stored as a hash, and the count of
 // failed attempts that lasts for the whole run of the program.
-#include "entry/DbErrors.h"
+#include "core/entry/DbErrors.h"
 
 #include <QString>
 

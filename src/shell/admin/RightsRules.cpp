@@ -1,9 +1,9 @@
 #include "RightsRules.h"
 
-#include "Connection.h"
-#include "RowWriter.h"
-#include "routines/DataAccess.h"
-#include "routines/Numbers.h"
+#include "platform/Connection.h"
+#include "platform/RowWriter.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/Numbers.h"
 
 #include <QMap>
 #include <QSqlQuery>

@@ -1,9 +1,9 @@
 #include "UserRules.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "RowWriter.h"
-#include "routines/DataAccess.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/RowWriter.h"
+#include "core/routines/DataAccess.h"
 
 #include <QSqlQuery>
 

@@ -7,7 +7,7 @@
 // a save given no new password keeps the stored one. The delete password is
 // kept the same way.
 #include "RightsRules.h"
-#include "entry/DbErrors.h"
+#include "core/entry/DbErrors.h"
 
 #include <QList>
 #include <QString>

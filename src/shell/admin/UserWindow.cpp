@@ -1,17 +1,17 @@
 #include "UserWindow.h"
 
 #include "AdminWindows.h"
-#include "Connection.h"
-#include "LoginState.h"
-#include "PushButton.h"
-#include "Secrets.h"
-#include "Ui.h"
-#include "entry/ClsEntry.h"
-#include "entry/Questions.h"
-#include "entry/WaitCursor.h"
-#include "routines/Numbers.h"
-#include "mainwindow/frmMain.h"
-#include "routines/Validation.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/PushButton.h"
+#include "platform/Secrets.h"
+#include "platform/Ui.h"
+#include "core/entry/ClsEntry.h"
+#include "core/entry/Questions.h"
+#include "core/entry/WaitCursor.h"
+#include "core/routines/Numbers.h"
+#include "shell/mainwindow/frmMain.h"
+#include "core/routines/Validation.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

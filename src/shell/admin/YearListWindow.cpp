@@ -1,10 +1,10 @@
 #include "YearListWindow.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "PushButton.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/PushButton.h"
 #include "YearRules.h"
-#include "entry/ClsEntry.h"
+#include "core/entry/ClsEntry.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

@@ -1,10 +1,10 @@
 #include "YearRules.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "entry/DbErrors.h"
-#include "routines/DataAccess.h"
-#include "routines/Dates.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "core/entry/DbErrors.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/Dates.h"
 
 #include <QFile>
 #include <QFileInfo>

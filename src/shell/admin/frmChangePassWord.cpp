@@ -1,11 +1,11 @@
 #include "frmChangePassWord.h"
 
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "PasswordRules.h"
-#include "entry/ClsEntry.h"
-#include "PushButton.h"
-#include "routines/Validation.h"
+#include "core/entry/ClsEntry.h"
+#include "platform/PushButton.h"
+#include "core/routines/Validation.h"
 
 #include <QApplication>
 #include <QFormLayout>

@@ -1,10 +1,10 @@
 #include "frmChangeYear.h"
 
 #include "AdminWindows.h"
-#include "LoginState.h"
-#include "Ui.h"
+#include "core/LoginState.h"
+#include "platform/Ui.h"
 #include "YearRules.h"
-#include "mainwindow/frmMain.h"
+#include "shell/mainwindow/frmMain.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -1,16 +1,16 @@
 #include "frmNewYear.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "PushButton.h"
-#include "Ui.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
 #include "YearRules.h"
-#include "entry/ClsEntry.h"
-#include "entry/WaitCursor.h"
-#include "routines/ComboAutoComplete.h"
-#include "routines/DataAccess.h"
-#include "routines/Dates.h"
-#include "routines/Validation.h"
+#include "core/entry/ClsEntry.h"
+#include "core/entry/WaitCursor.h"
+#include "core/routines/ComboAutoComplete.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Validation.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -2,8 +2,8 @@
 // "New Year Process": adds the year that follows the current one for the
 // logged-in company, on the database of the year before. The company and
 // year in use stay as they are.
-#include "contracts/CompanyRequest.h"
-#include "contracts/Contract.h"
+#include "core/contracts/CompanyRequest.h"
+#include "core/contracts/Contract.h"
 
 #include <QDialog>
 

@@ -1,11 +1,11 @@
 #include "frmRemoveYear.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "Ui.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/Ui.h"
 #include "YearRules.h"
-#include "entry/ClsEntry.h"
-#include "entry/Questions.h"
+#include "core/entry/ClsEntry.h"
+#include "core/entry/Questions.h"
 
 #include <QKeyEvent>
 #include <QListWidget>

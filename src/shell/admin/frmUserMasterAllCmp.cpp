@@ -1,7 +1,7 @@
 #include "frmUserMasterAllCmp.h"
 
-#include "Connection.h"
-#include "Secrets.h"
+#include "platform/Connection.h"
+#include "platform/Secrets.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,13 +1,13 @@
 #include "BackupSettings.h"
 
-#include "Connection.h"
-#include "RowWriter.h"
-#include "Secrets.h"
-#include "routines/DataAccess.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
-#include "Upgrades.h"
-#include "schema/Schema.h"
+#include "platform/Connection.h"
+#include "platform/RowWriter.h"
+#include "platform/Secrets.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
+#include "core/Upgrades.h"
+#include "core/schema/Schema.h"
 
 #include <QSqlRecord>
 

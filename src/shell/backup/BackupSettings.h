@@ -3,7 +3,7 @@
 // the backup folder, the schedule and the mail settings. The mail password is
 // stored encrypted with the site's data key; a row written by an older
 // version may still hold it as typed and is read either way.
-#include "entry/DbErrors.h"
+#include "core/entry/DbErrors.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "BackupWindows.h"
 
-#include "WindowRegistry.h"
+#include "core/WindowRegistry.h"
 #include "frmAutoBackup.h"
 
 void registerBackupWindows()

@@ -1,11 +1,11 @@
 #include "DatabaseCopy.h"
 
-#include "AppEnv.h"
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "ServerDump.h"
-#include "routines/DataAccess.h"
-#include "schema/Schema.h"
+#include "core/routines/DataAccess.h"
+#include "core/schema/Schema.h"
 
 #include <QFile>
 #include <QFileInfo>

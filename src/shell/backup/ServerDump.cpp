@@ -1,7 +1,7 @@
 #include "ServerDump.h"
 
-#include "Connection.h"
-#include "archive/ZipArchive.h"
+#include "platform/Connection.h"
+#include "platform/archive/ZipArchive.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -1,15 +1,15 @@
 #include "frmAutoBackup.h"
 
-#include "AppEnv.h"
+#include "platform/AppEnv.h"
 #include "BackupRules.h"
 #include "BackupRun.h"
-#include "Connection.h"
-#include "LoginState.h"
-#include "Ui.h"
-#include "entry/ClsEntry.h"
-#include "sitekey/SiteKeyLogin.h"
-#include "routines/Numbers.h"
-#include "xpbutton/XPButton.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/Ui.h"
+#include "core/entry/ClsEntry.h"
+#include "core/sitekey/SiteKeyLogin.h"
+#include "core/routines/Numbers.h"
+#include "core/xpbutton/XPButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

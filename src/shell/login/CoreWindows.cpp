@@ -1,6 +1,6 @@
 #include "CoreWindows.h"
 
-#include "WindowRegistry.h"
+#include "core/WindowRegistry.h"
 #include "frmSoftwarePassWardChange.h"
 
 void registerCoreWindows()

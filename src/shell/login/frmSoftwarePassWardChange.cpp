@@ -1,14 +1,14 @@
 #include "frmSoftwarePassWardChange.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "Secrets.h"
-#include "sitekey/SiteKey.h"
-#include "sitekey/SiteKeyLogin.h"
-#include "Ui.h"
-#include "entry/ClsEntry.h"
-#include "grid/Grid.h"
-#include "xpbutton/XPButton.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/Secrets.h"
+#include "core/sitekey/SiteKey.h"
+#include "core/sitekey/SiteKeyLogin.h"
+#include "platform/Ui.h"
+#include "core/entry/ClsEntry.h"
+#include "platform/grid/Grid.h"
+#include "core/xpbutton/XPButton.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

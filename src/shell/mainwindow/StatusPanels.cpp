@@ -1,6 +1,6 @@
 #include "StatusPanels.h"
 
-#include "x11/X11Desktop.h"
+#include "platform/x11/X11Desktop.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -5,8 +5,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include "menu/MenuMap.h"
-#include "routines/Rights.h"
+#include "core/menu/MenuMap.h"
+#include "core/routines/Rights.h"
 
 class QLabel;
 class QMdiArea;

@@ -1,7 +1,7 @@
 #include "CompanyRights.h"
 
-#include "routines/Rights.h"
-#include "LoginState.h"
+#include "core/routines/Rights.h"
+#include "core/LoginState.h"
 
 #include <QObject>
 

@@ -2,7 +2,7 @@
 // The rights of the logged-in user in the logged-in company for a menu entry.
 #include <QString>
 
-#include "routines/Rights.h"
+#include "core/routines/Rights.h"
 
 class QObject;
 

@@ -1,12 +1,12 @@
 #include "DeskTopReports.h"
 
-#include "Colors.h"
-#include "Connection.h"
-#include "grid/GridModel.h"
-#include "older/OlderMasters.h"
-#include "routines/DataAccess.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
+#include "platform/Colors.h"
+#include "platform/Connection.h"
+#include "platform/grid/GridModel.h"
+#include "core/older/OlderMasters.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
 
 #include <QHash>
 #include <QSqlQuery>

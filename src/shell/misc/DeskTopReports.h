@@ -4,7 +4,7 @@
 // materials with rates and amounts, and the list of the passes. Each fills a
 // grid model (row 0 the heading row) and lists the lines ruled round its
 // total rows.
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QString>

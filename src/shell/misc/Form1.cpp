@@ -1,8 +1,8 @@
 #include "Form1.h"
 
 #include "Form2.h"
-#include "PushButton.h"
-#include "Ui.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
 #include "WhatsAppMsg.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "MiscWindows.h"
 
 #include "Form1.h"
-#include "WindowRegistry.h"
+#include "core/WindowRegistry.h"
 #include "frmDeskTop.h"
 #include "frmRepairData.h"
 #include "frmSplash.h"

@@ -1,7 +1,7 @@
 #include "RepairDatabase.h"
 
-#include "AppEnv.h"
-#include "Connection.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

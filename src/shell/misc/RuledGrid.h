@@ -2,7 +2,7 @@
 // A grid that draws black lines above and below chosen cells (the total
 // rows of a summary).
 #include "DeskTopReports.h"
-#include "grid/Grid.h"
+#include "platform/grid/Grid.h"
 
 class RuledGrid : public Grid {
     Q_OBJECT

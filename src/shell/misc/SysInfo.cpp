@@ -1,6 +1,6 @@
 #include "SysInfo.h"
 
-#include "AppEnv.h"
+#include "platform/AppEnv.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,9 +6,9 @@
 // "type" and a text), and only this program's own windows can be found. The
 // drag-and-drop of files into another program is not available on any of
 // them: a send with attachments says so and presses no mouse button.
-#include "AppEnv.h"
+#include "platform/AppEnv.h"
 #include "WhatsAppMsg.h"
-#include "x11/X11Desktop.h"
+#include "platform/x11/X11Desktop.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "WhatsAppMsg.h"
 
-#include "AppEnv.h"
+#include "platform/AppEnv.h"
 #include "Form2.h"
 
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 #include "frmDeskTop.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "DeskTopReports.h"
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "RuledGrid.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "routines/Dates.h"
-#include "routines/Validation.h"
-#include "contracts/GridOutput.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Validation.h"
+#include "core/contracts/GridOutput.h"
 
 #include <QEvent>
 #include <QGridLayout>

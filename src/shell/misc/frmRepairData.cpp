@@ -1,8 +1,8 @@
 #include "frmRepairData.h"
 
-#include "PushButton.h"
+#include "platform/PushButton.h"
 #include "RepairDatabase.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "DataIni.h"
 
-#include "AppEnv.h"
-#include "Ui.h"
+#include "platform/AppEnv.h"
+#include "platform/Ui.h"
 
 #include <QFile>
 #include <QTextStream>

@@ -1,14 +1,14 @@
 #include "Setup.h"
 
-#include "AppEnv.h"
-#include "Connection.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
 #include "DataIni.h"
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "ModuleList.h"
-#include "Secrets.h"
-#include "StartingMasters.h"
-#include "sitekey/SitePassword.h"
-#include "schema/Schema.h"
+#include "platform/Secrets.h"
+#include "core/StartingMasters.h"
+#include "core/sitekey/SitePassword.h"
+#include "core/schema/Schema.h"
 
 #include <QDir>
 #include <QFile>

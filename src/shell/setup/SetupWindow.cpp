@@ -1,8 +1,8 @@
 #include "SetupWindow.h"
 
-#include "AppEnv.h"
+#include "platform/AppEnv.h"
 #include "Setup.h"
-#include "Ui.h"
+#include "platform/Ui.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

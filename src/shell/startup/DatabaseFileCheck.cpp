@@ -1,6 +1,6 @@
 #include "DatabaseFileCheck.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "IntegritySchedule.h"
 
-#include "AppEnv.h"
+#include "platform/AppEnv.h"
 
 #include <QFileInfo>
 

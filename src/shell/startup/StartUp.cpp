@@ -1,17 +1,17 @@
 #include "StartUp.h"
 
-#include "Connection.h"
-#include "setup/DataIni.h"
+#include "platform/Connection.h"
+#include "shell/setup/DataIni.h"
 #include "DatabaseFileCheck.h"
 #include "FileCheckWindow.h"
 #include "IntegritySchedule.h"
-#include "LoginState.h"
-#include "setup/Setup.h"
-#include "setup/SetupWindow.h"
-#include "Ui.h"
-#include "login/frmLogin.h"
-#include "mainwindow/frmMain.h"
-#include "misc/frmRepairData.h"
+#include "core/LoginState.h"
+#include "shell/setup/Setup.h"
+#include "shell/setup/SetupWindow.h"
+#include "platform/Ui.h"
+#include "shell/login/frmLogin.h"
+#include "shell/mainwindow/frmMain.h"
+#include "shell/misc/frmRepairData.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 // says, sound in every page); then the first-run setup
 // (only for a folder never set up), or the site's database found on the
 // server by a joining station, and the login window.
-#include "AppEnv.h"
+#include "platform/AppEnv.h"
 
 #include <QString>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "FormPage.h"
 
-#include "print/DrawTarget.h"
-#include "print/PageDraw.h"
-#include "print/PageSink.h"
-#include "routines/Decimal.h"
+#include "platform/print/DrawTarget.h"
+#include "report_output/print/PageDraw.h"
+#include "report_output/print/PageSink.h"
+#include "core/routines/Decimal.h"
 
 #include <QRectF>
 #include <cmath>

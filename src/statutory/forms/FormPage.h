@@ -14,7 +14,7 @@
 // x positions carry the left margin none, once or twice (FormX); every y is
 // measured from T. The font name and size given last stay in force for the
 // texts that follow, as on the printer; bold is stated with every text.
-#include "print/PrintPrimitives.h"
+#include "report_output/print/PrintPrimitives.h"
 
 #include <QList>
 #include <QString>

@@ -3,8 +3,8 @@
 // older royal table (and its master row). Opening stock follows the same
 // rule as the period's movements, so one month's closing stock is the next
 // month's opening stock.
-#include "older/OlderMasters.h"
-#include "routines/Decimal.h"
+#include "core/older/OlderMasters.h"
+#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "ReturnLayouts.h"
 
-#include "routines/Numbers.h"
+#include "core/routines/Numbers.h"
 
 #include <QLocale>
 

@@ -1,16 +1,16 @@
 #include "ReturnPrintWindow.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "PushButton.h"
-#include "Ui.h"
-#include "entry/ClsEntry.h"
-#include "print/PrintRun.h"
-#include "print/PrinterChoice.h"
-#include "routines/ComboAutoComplete.h"
-#include "routines/Dates.h"
-#include "routines/Validation.h"
-#include "settings/ReportSettings.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "core/entry/ClsEntry.h"
+#include "report_output/print/PrintRun.h"
+#include "report_output/print/PrinterChoice.h"
+#include "core/routines/ComboAutoComplete.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Validation.h"
+#include "report_output/settings/ReportSettings.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

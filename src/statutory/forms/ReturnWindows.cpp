@@ -1,8 +1,8 @@
 #include "ReturnWindows.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "WindowRegistry.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "core/WindowRegistry.h"
 
 namespace statutory {
 

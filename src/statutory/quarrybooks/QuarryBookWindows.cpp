@@ -1,15 +1,15 @@
 #include "QuarryBookWindows.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "PushButton.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/PushButton.h"
 #include "QuarryBooks.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "contracts/GridOutput.h"
-#include "grid/Grid.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "core/contracts/GridOutput.h"
+#include "platform/grid/Grid.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
 
 #include <QComboBox>
 #include <QGroupBox>

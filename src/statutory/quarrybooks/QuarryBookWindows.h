@@ -1,6 +1,6 @@
 #pragma once
 // The report windows of the quarry registers.
-#include "framework/ReportWindow.h"
+#include "reports/framework/ReportWindow.h"
 
 class Grid;
 class QLineEdit;

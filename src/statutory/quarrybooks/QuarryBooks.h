@@ -3,8 +3,8 @@
 // G2 register of production entries and the inward (avak) register with its
 // per-vehicle or per-driver summary. Widget-free; the windows are thin over
 // them.
-#include "framework/ReportDescription.h"
-#include "routines/Decimal.h"
+#include "reports/framework/ReportDescription.h"
+#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QList>

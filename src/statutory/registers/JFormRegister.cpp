@@ -1,12 +1,12 @@
 #include "JFormRegister.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "framework/ReportControls.h"
-#include "routines/Dates.h"
-#include "framework/ReportBuilders.h"
-#include "sheets/JFormWorkbook.h"
-#include "challan/ChallanRules.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "reports/framework/ReportControls.h"
+#include "core/routines/Dates.h"
+#include "reports/framework/ReportBuilders.h"
+#include "statutory/sheets/JFormWorkbook.h"
+#include "weighbridge/challan/ChallanRules.h"
 
 #include <QLocale>
 #include <QSqlQuery>

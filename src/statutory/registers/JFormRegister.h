@@ -3,7 +3,7 @@
 // of the J-Form, the inward royalty passes of a quarry or the outward delivery
 // challans of a plant, with a total row; and the windows over them, whose
 // Export writes the J-Form workbook.
-#include "framework/ReportDescription.h"
+#include "reports/framework/ReportDescription.h"
 
 namespace statutory {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The J-Form register windows: inward royalty passes of a quarry and outward
 // delivery challans of a plant.
-#include "framework/ReportWindow.h"
+#include "reports/framework/ReportWindow.h"
 
 class rptOutwardProduction : public reports::ReportWindow {
     Q_OBJECT

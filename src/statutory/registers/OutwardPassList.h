@@ -3,7 +3,7 @@
 // `royal`) with each pass's sales rate, from the party's rate list (tax
 // added) or the material master, then the period's difference ton and a
 // total row. One query: the names and both rates come with the passes.
-#include "framework/ReportTable.h"
+#include "reports/framework/ReportTable.h"
 
 #include <QDate>
 #include <QString>

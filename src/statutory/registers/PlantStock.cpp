@@ -1,10 +1,10 @@
 #include "PlantStock.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "StockBook.h"
-#include "framework/ReportBuilders.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
+#include "reports/framework/ReportBuilders.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
 
 #include <QSqlQuery>
 

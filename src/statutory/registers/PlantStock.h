@@ -4,7 +4,7 @@
 // passes used (range and count) and tons, the stock after receipts, the
 // challans used and tons sent out, and the closing stock. The opening is the
 // plant's opening for the year plus the year's movement before the period.
-#include "framework/ReportWindow.h"
+#include "reports/framework/ReportWindow.h"
 
 namespace statutory {
 

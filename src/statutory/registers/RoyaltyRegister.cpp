@@ -1,15 +1,15 @@
 #include "RoyaltyRegister.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "Ui.h"
-#include "contracts/DrillDown.h"
-#include "entry/WaitCursor.h"
-#include "grid/Grid.h"
-#include "framework/ReportRender.h"
-#include "grid/GridModel.h"
-#include "older/OlderMasters.h"
-#include "routines/Dates.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/Ui.h"
+#include "core/contracts/DrillDown.h"
+#include "core/entry/WaitCursor.h"
+#include "platform/grid/Grid.h"
+#include "reports/framework/ReportRender.h"
+#include "platform/grid/GridModel.h"
+#include "core/older/OlderMasters.h"
+#include "core/routines/Dates.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 // that has no production row of its own. The list reads the pass numbers of
 // that range in one query and finds the gaps itself.
 #include "StockBook.h"
-#include "framework/ReportWindow.h"
+#include "reports/framework/ReportWindow.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "StockBook.h"
 
-#include "Connection.h"
-#include "framework/ReportBuilders.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
+#include "platform/Connection.h"
+#include "reports/framework/ReportBuilders.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
 
 #include <QSqlQuery>
 #include <optional>

@@ -7,7 +7,7 @@
 // the return sheet keep the same book over different rows. A run is the
 // stock moved before the period, one grouped query over the period's days
 // and the period's difference ton.
-#include "framework/ReportTable.h"
+#include "reports/framework/ReportTable.h"
 
 #include <QDate>
 

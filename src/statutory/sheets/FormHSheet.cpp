@@ -1,10 +1,10 @@
 #include "FormHSheet.h"
 
-#include "Connection.h"
-#include "older/OlderMasters.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
-#include "xlsx/SheetCanvas.h"
+#include "platform/Connection.h"
+#include "core/older/OlderMasters.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
+#include "platform/xlsx/SheetCanvas.h"
 
 #include <QLocale>
 #include <QSqlQuery>

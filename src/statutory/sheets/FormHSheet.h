@@ -6,7 +6,7 @@
 // lines. The figures are one query over `royal`; the opening stock counts
 // every row before the period the way the period counts its own, so one
 // month's closing stock is the next month's opening.
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QString>

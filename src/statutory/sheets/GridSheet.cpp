@@ -1,11 +1,11 @@
 #include "GridSheet.h"
 
-#include "AppEnv.h"
-#include "Ui.h"
-#include "lists/RecordListExport.h"
-#include "routines/Dates.h"
-#include "xlsx/SheetCanvas.h"
-#include "xlsx/XlsxWriter.h"
+#include "platform/AppEnv.h"
+#include "platform/Ui.h"
+#include "masters/lists/RecordListExport.h"
+#include "core/routines/Dates.h"
+#include "platform/xlsx/SheetCanvas.h"
+#include "platform/xlsx/XlsxWriter.h"
 
 #include <QDir>
 

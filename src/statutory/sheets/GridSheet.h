@@ -7,7 +7,7 @@
 // columns and above and below every row marked "Line". Cell texts that are
 // numbers become numbers; in the date columns a "dd-MM-yyyy" text becomes a
 // date.
-#include "grid/GridSnapshot.h"
+#include "platform/grid/GridSnapshot.h"
 
 #include <QList>
 #include <QString>

@@ -1,13 +1,13 @@
 #include "JFormWorkbook.h"
 
 #include "GridSheet.h"
-#include "LoginState.h"
-#include "Ui.h"
-#include "framework/ReportWindow.h"
-#include "grid/Grid.h"
-#include "registers/JFormRegister.h"
-#include "routines/Dates.h"
-#include "xlsx/SheetCanvas.h"
+#include "core/LoginState.h"
+#include "platform/Ui.h"
+#include "reports/framework/ReportWindow.h"
+#include "platform/grid/Grid.h"
+#include "statutory/registers/JFormRegister.h"
+#include "core/routines/Dates.h"
+#include "platform/xlsx/SheetCanvas.h"
 
 #include <QLabel>
 #include <QLocale>

@@ -3,7 +3,7 @@
 // rows 1 to 5 (laid out from the window's own texts), the register's rows
 // from row 6, ruled as the form is, written to the data folder under the
 // quarry's (inward) or the company's (outward) name and the month.
-#include "grid/GridSnapshot.h"
+#include "platform/grid/GridSnapshot.h"
 
 #include <QDate>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "SheetWindows.h"
 
-#include "WindowRegistry.h"
+#include "core/WindowRegistry.h"
 #include "frmExportSheet.h"
-#include "registers/JFormWindows.h"
-#include "registers/PlantStock.h"
-#include "registers/RoyaltyRegister.h"
+#include "statutory/registers/JFormWindows.h"
+#include "statutory/registers/PlantStock.h"
+#include "statutory/registers/RoyaltyRegister.h"
 
 void registerStatutorySheetWindows()
 {

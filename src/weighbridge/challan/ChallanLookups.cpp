@@ -1,8 +1,8 @@
 #include "ChallanLookups.h"
 
-#include "Connection.h"
-#include "routines/DataAccess.h"
-#include "routines/Dates.h"
+#include "platform/Connection.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/Dates.h"
 
 namespace challan {
 

@@ -1,6 +1,6 @@
 #include "ChallanNumbering.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 
 namespace challan {
 

@@ -3,7 +3,7 @@
 // digits, per document code and year), the next pass (D.C.) number of a
 // plant and challan type, and the next SSP number of an SSP range. The pass
 // and SSP numbers run on across financial years.
-#include "common/PassNumbering.h"
+#include "weighbridge/common/PassNumbering.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include "ChallanNumbering.h"
 #include "ChallanRules.h"
-#include "Connection.h"
-#include "routines/Dates.h"
+#include "platform/Connection.h"
+#include "core/routines/Dates.h"
 
 namespace challan {
 

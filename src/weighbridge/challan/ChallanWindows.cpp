@@ -1,6 +1,6 @@
 #include "ChallanWindows.h"
 
-#include "WindowRegistry.h"
+#include "core/WindowRegistry.h"
 #include "frmChallanEntryTerminal.h"
 
 void registerChallanWindows()

@@ -8,12 +8,12 @@
 // local master copies for its truck, party, material and place lists. What an
 // offline twin does differently is in the protected virtual functions below.
 #include "ChallanLookups.h"
-#include "common/PassDisplay.h"
-#include "contracts/SlipPrintRequest.h"
-#include "common/PassWeighings.h"
-#include "common/PassWindowParts.h"
-#include "entry/EntryWindow.h"
-#include "handover/PassHandOver.h"
+#include "weighbridge/common/PassDisplay.h"
+#include "core/contracts/SlipPrintRequest.h"
+#include "weighbridge/common/PassWeighings.h"
+#include "weighbridge/common/PassWindowParts.h"
+#include "core/entry/EntryWindow.h"
+#include "weighbridge/handover/PassHandOver.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "PassFigures.h"
 
-#include "routines/Numbers.h"
+#include "core/routines/Numbers.h"
 
 namespace passes {
 

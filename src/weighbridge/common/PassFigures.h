@@ -1,7 +1,7 @@
 #pragma once
 // The arithmetic of a weighing: net weight and tons from the two weights. No
 // widgets.
-#include "routines/Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 
-#include "Connection.h"
-#include "routines/Numbers.h"
+#include "platform/Connection.h"
+#include "core/routines/Numbers.h"
 
 namespace passes {
 

@@ -2,8 +2,8 @@
 // The conditions on the RoyaltyPass rows of one document code (RCHL for
 // delivery challans, ROYL for inward passes) that the windows and their
 // rules share. No widgets.
-#include "contracts/SlipPrintRequest.h"
-#include "routines/SqlCond.h"
+#include "core/contracts/SlipPrintRequest.h"
+#include "core/routines/SqlCond.h"
 
 #include <QDate>
 #include <QString>

@@ -2,11 +2,11 @@
 
 #include "PassDisplay.h"
 #include "PassHistory.h"
-#include "Connection.h"
-#include "LoginState.h"
-#include "base/MasterFields.h"
-#include "entry/ClsEntry.h"
-#include "routines/Numbers.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "masters/base/MasterFields.h"
+#include "core/entry/ClsEntry.h"
+#include "core/routines/Numbers.h"
 
 #include <QLineEdit>
 

@@ -2,7 +2,7 @@
 // The lists and boxes the pass windows fill alike: the taluka and district
 // names of the year database, the material, party and place names of the
 // local master copies, and what a truck's newest pass brings to a new one.
-#include "routines/SqlCond.h"
+#include "core/routines/SqlCond.h"
 
 class ClsEntry;
 class Connection;

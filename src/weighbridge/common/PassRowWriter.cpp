@@ -1,8 +1,8 @@
 #include "PassRowWriter.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "PassNumbering.h"
-#include "routines/NextNumber.h"
+#include "core/routines/NextNumber.h"
 
 namespace {
 // Tries of one insert before it gives up.

@@ -5,7 +5,7 @@
 // returns it with the whole row as stored), and the rewrite of a shown row.
 // The caller gives the row as ordered column/value pairs (Id first); no
 // widgets.
-#include "RowWriter.h"
+#include "platform/RowWriter.h"
 
 #include <QSqlRecord>
 #include <QString>

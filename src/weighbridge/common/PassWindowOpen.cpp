@@ -1,8 +1,8 @@
 #include "PassWindowOpen.h"
 
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "contracts/Contract.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "core/contracts/Contract.h"
 
 
 namespace passes {

@@ -2,7 +2,7 @@
 // How the pass windows open the windows their buttons lead to: a window of
 // the registry modeless inside the main window. (Slip dialogs open modal
 // through showPrintDialog, contracts/SlipPrintRequest.h.)
-#include "contracts/DrillDown.h"
+#include "core/contracts/DrillDown.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
 #include "PassWindowParts.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "Ui.h"
-#include "entry/EntryWindow.h"
-#include "lists/frmNHelpOffline.h"
-#include "routines/Numbers.h"
-#include "serial/WeightPoller.h"
-#include "serial/WeightReader.h"
-#include "xpbutton/XPButton.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/Ui.h"
+#include "core/entry/EntryWindow.h"
+#include "masters/lists/frmNHelpOffline.h"
+#include "core/routines/Numbers.h"
+#include "weighbridge/serial/WeightPoller.h"
+#include "weighbridge/serial/WeightReader.h"
+#include "core/xpbutton/XPButton.h"
 
 #include <QComboBox>
 #include <QGridLayout>

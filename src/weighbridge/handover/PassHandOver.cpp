@@ -1,10 +1,10 @@
 #include "PassHandOver.h"
 
-#include "AppEnv.h"
-#include "Connection.h"
-#include "RowWriter.h"
-#include "company/PortalLogin.h"
-#include "schema/Schema.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/RowWriter.h"
+#include "masters/company/PortalLogin.h"
+#include "core/schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,14 +1,14 @@
 #include "OfflineImport.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "RowWriter.h"
-#include "challan/ChallanSave.h"
-#include "entry/ClsEntry.h"
-#include "routines/DataAccess.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
-#include "schema/Schema.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/RowWriter.h"
+#include "weighbridge/challan/ChallanSave.h"
+#include "core/entry/ClsEntry.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
+#include "core/schema/Schema.h"
 
 #include <QSqlQuery>
 #include <QUuid>

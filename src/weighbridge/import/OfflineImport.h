@@ -27,7 +27,7 @@
 #include <functional>
 #include <vector>
 
-#include "entry/DbErrors.h"
+#include "core/entry/DbErrors.h"
 
 class Connection;
 

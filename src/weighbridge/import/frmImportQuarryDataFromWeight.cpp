@@ -1,15 +1,15 @@
 #include "frmImportQuarryDataFromWeight.h"
 
-#include "Colors.h"
-#include "Connection.h"
-#include "LoginState.h"
+#include "platform/Colors.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
 #include "OfflineImport.h"
-#include "Ui.h"
-#include "WindowRegistry.h"
-#include "entry/ClsEntry.h"
-#include "entry/WaitCursor.h"
-#include "grid/Grid.h"
-#include "xpbutton/XPButton.h"
+#include "platform/Ui.h"
+#include "core/WindowRegistry.h"
+#include "core/entry/ClsEntry.h"
+#include "core/entry/WaitCursor.h"
+#include "platform/grid/Grid.h"
+#include "core/xpbutton/XPButton.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // The window the login opens when Master.db holds offline weighings: it lists
 // them and copies them to the server ("&Save To Online Server"). The list is
 // read-only; print, export and grid format hand it to the report windows.
-#include "contracts/GridOutput.h"
+#include "core/contracts/GridOutput.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "InwardHandOver.h"
 
-#include "Connection.h"
-#include "Ui.h"
-#include "entry/WaitCursor.h"
-#include "routines/DataAccess.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "core/entry/WaitCursor.h"
+#include "core/routines/DataAccess.h"
 
 namespace inward {
 

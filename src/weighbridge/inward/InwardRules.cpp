@@ -1,6 +1,6 @@
 #include "InwardRules.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 
 namespace inward {
 

@@ -1,9 +1,9 @@
 #include "InwardSave.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "InwardRules.h"
-#include "common/PassHistory.h"
-#include "routines/Dates.h"
+#include "weighbridge/common/PassHistory.h"
+#include "core/routines/Dates.h"
 
 namespace inward {
 

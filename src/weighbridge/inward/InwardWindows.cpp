@@ -1,6 +1,6 @@
 #include "InwardWindows.h"
 
-#include "WindowRegistry.h"
+#include "core/WindowRegistry.h"
 #include "frmNewProduction.h"
 
 void registerInwardWindows()

@@ -3,19 +3,19 @@
 // the challan window.
 #include "frmNewProduction.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "InwardHandOver.h"
 #include "InwardRules.h"
-#include "LoginState.h"
-#include "Ui.h"
-#include "common/PassWindowOpen.h"
-#include "common/PassWindowParts.h"
-#include "routines/Dates.h"
-#include "routines/Validation.h"
-#include "xpbutton/XPButton.h"
-#include "contracts/ReportBook.h"
+#include "core/LoginState.h"
+#include "platform/Ui.h"
+#include "weighbridge/common/PassWindowOpen.h"
+#include "weighbridge/common/PassWindowParts.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Validation.h"
+#include "core/xpbutton/XPButton.h"
+#include "core/contracts/ReportBook.h"
 
-#include "PushButton.h"
+#include "platform/PushButton.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

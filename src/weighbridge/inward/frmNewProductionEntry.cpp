@@ -2,18 +2,18 @@
 // and Delete, the weights, and the look-ups when a box is left.
 #include "frmNewProduction.h"
 
-#include "Connection.h"
+#include "platform/Connection.h"
 #include "InwardRules.h"
 #include "InwardSave.h"
-#include "LoginState.h"
-#include "Ui.h"
-#include "base/MasterFields.h"
-#include "common/LeaveActions.h"
-#include "common/PassLists.h"
-#include "common/PassWindowParts.h"
-#include "routines/Dates.h"
-#include "routines/Numbers.h"
-#include "routines/Validation.h"
+#include "core/LoginState.h"
+#include "platform/Ui.h"
+#include "masters/base/MasterFields.h"
+#include "weighbridge/common/LeaveActions.h"
+#include "weighbridge/common/PassLists.h"
+#include "weighbridge/common/PassWindowParts.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
+#include "core/routines/Validation.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "OfflineWindows.h"
 
-#include "WindowRegistry.h"
+#include "core/WindowRegistry.h"
 #include "frmChallanEntryTerminalLocal.h"
 
 void registerOfflineWindows() { WindowRegistry::add<frmChallanEntryTerminalLocal>("frmChallanEntryTerminalLocal"); }

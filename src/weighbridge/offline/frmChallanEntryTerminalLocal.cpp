@@ -1,18 +1,18 @@
 // The offline challan window: what it does differently from the online one.
 #include "frmChallanEntryTerminalLocal.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "WindowRegistry.h"
-#include "challan/ChallanNumbering.h"
-#include "entry/Recordset.h"
-#include "routines/DataAccess.h"
-#include "serial/WeightPoller.h"
-#include "schema/Schema.h"
-#include "Ui.h"
-#include "common/PassLists.h"
-#include "xpbutton/XPButton.h"
-#include "contracts/ReportBook.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "core/WindowRegistry.h"
+#include "weighbridge/challan/ChallanNumbering.h"
+#include "core/entry/Recordset.h"
+#include "core/routines/DataAccess.h"
+#include "weighbridge/serial/WeightPoller.h"
+#include "core/schema/Schema.h"
+#include "platform/Ui.h"
+#include "weighbridge/common/PassLists.h"
+#include "core/xpbutton/XPButton.h"
+#include "core/contracts/ReportBook.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "MsCommRow.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "RowWriter.h"
-#include "routines/Numbers.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/RowWriter.h"
+#include "core/routines/Numbers.h"
 
 #include <QSqlQuery>
 #include <QStringList>

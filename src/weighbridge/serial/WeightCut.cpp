@@ -1,6 +1,6 @@
 #include "WeightCut.h"
 
-#include "routines/Numbers.h"
+#include "core/routines/Numbers.h"
 
 #include <algorithm>
 

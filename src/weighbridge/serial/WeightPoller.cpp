@@ -1,6 +1,6 @@
 #include "WeightPoller.h"
 
-#include "LoginState.h"
+#include "core/LoginState.h"
 #include "MsCommRow.h"
 
 WeightPoller::WeightPoller(QObject* parent) : QObject(parent)

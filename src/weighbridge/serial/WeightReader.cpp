@@ -1,6 +1,6 @@
 #include "WeightReader.h"
 
-#include "AppEnv.h"
+#include "platform/AppEnv.h"
 #include "LineSettings.h"
 #include "MsCommRow.h"
 

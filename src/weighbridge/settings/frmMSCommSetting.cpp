@@ -1,11 +1,11 @@
 #include "frmMSCommSetting.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "PushButton.h"
-#include "Ui.h"
-#include "routines/Numbers.h"
-#include "serial/MsCommRow.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "core/routines/Numbers.h"
+#include "weighbridge/serial/MsCommRow.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "frmMsCommPW.h"
 
-#include "AppEnv.h"
-#include "Ui.h"
+#include "platform/AppEnv.h"
+#include "platform/Ui.h"
 #include "frmMSCommSetting.h"
-#include "xpbutton/XPButton.h"
+#include "core/xpbutton/XPButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "frmPrintSetting.h"
 
-#include "Connection.h"
-#include "LoginState.h"
-#include "Ui.h"
-#include "entry/Questions.h"
-#include "grid/Grid.h"
-#include "print/PrintFonts.h"
-#include "routines/DataAccess.h"
-#include "routines/Numbers.h"
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "platform/Ui.h"
+#include "core/entry/Questions.h"
+#include "platform/grid/Grid.h"
+#include "platform/print/PrintFonts.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/Numbers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // (PSETM), each field a column of RPCHLN with its place, size and font, kept
 // on the record-entry machinery in the main database. Nothing prints from
 // them yet; the window only keeps them.
-#include "entry/EntryWindow.h"
+#include "core/entry/EntryWindow.h"
 
 class Grid;
 class QLineEdit;
