@@ -29,7 +29,7 @@ public:
     using RunWindow::pb;
     QFrame* fraControls;
     QPushButton *cmdDetail, *cmdExit;
-    // The working boxes: typed charges, and the figures of the last bill.
+    // The working area: typed charges, and the last bill's lines and figures.
     runwindow::BillFigures figures;
 
     void cmdDetail_Click();
