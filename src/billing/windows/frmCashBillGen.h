@@ -4,7 +4,7 @@
 // ticks passes and "&Generate Bill" makes a cash bill of each ticked pass in
 // one bill run (billrun::GenerateCashBills). The discount, freight and
 // other charge typed in the working boxes apply to every bill of the run;
-// the totals of the last bill stay shown.
+// the lines, GST and figures of the last bill stay shown.
 #include "RunWindow.h"
 
 #include <QDialog>
