@@ -262,6 +262,7 @@ QWidget* BillFigures::grids(QWidget* parent)
             g->setTextMatrix(0, c, cols[size_t(c)].first);
             g->setColWidthTwips(c, cols[size_t(c)].second);
         }
+        g->widenToContents(); // the headings whole in the screen's font
         g->setRowsShown(3);
         g->setMinimumWidth(g->widthForCols());
         h->addWidget(g);
