@@ -2,7 +2,7 @@
 // The short slips of the older passes: the roll-printer slip, the
 // continuous slips (four on a page), the estimate slip priced from the
 // party's rate, and the loader slip.
-#include "SlipBlocks.h"
+#include "SlipParts.h"
 
 namespace slips {
 

@@ -3,7 +3,7 @@
 // challan windows save), in the two formats the challan windows print: the
 // laser format (Format2) and the thermal format (Format3). The two formats
 // differ in a few points only, so each layout takes the format as a flag.
-#include "SlipBlocks.h"
+#include "SlipParts.h"
 
 namespace slips {
 

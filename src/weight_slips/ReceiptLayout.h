@@ -3,7 +3,7 @@
 // copies stacked down the page (continuing on the next page when one would
 // not fit), then, for an outward challan or an inward pass whose party is not
 // one of the company's plants, two challan copies on a page of their own.
-#include "SlipBlocks.h"
+#include "SlipParts.h"
 
 namespace slips {
 
