@@ -7,7 +7,7 @@
 
 namespace slips {
 
-bool receiptAndChallan(SlipJob& job, const SlipRecord& record, const SlipOptions& options);
+bool receiptAndChallan(PageJob& job, const SlipRecord& record, const SlipOptions& options);
 
 // Whether the challan copies follow the receipts: never for the company's own
 // plants on an inward pass ("ROYL"); a party without a row counts as a plant.

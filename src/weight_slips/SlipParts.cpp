@@ -21,7 +21,7 @@ QString tonsOf(const Decimal& kg)
     return FormatQty(kg / Decimal(1000));
 }
 
-void slipHeading(SlipPen& pen, const SlipHeadingTexts& t, bool companyLines, const HeadingStyle& style)
+void slipHeading(PagePen& pen, const SlipHeadingTexts& t, bool companyLines, const HeadingStyle& style)
 {
     if (!t.remark.isEmpty())
         pen.centred(pen.y - 50, t.remark, TextStyle{.font = pen.font, .size = 10, .bold = true});
@@ -45,7 +45,7 @@ void slipHeading(SlipPen& pen, const SlipHeadingTexts& t, bool companyLines, con
     pen.y += 300;
 }
 
-void titleBox(SlipPen& pen, const QString& title, double dx1, double dx2)
+void titleBox(PagePen& pen, const QString& title, double dx1, double dx2)
 {
     constexpr double kMargin = 100, kTop = 50, kBottom = 50;
     const TextStyle style = pen.boldUnderlined();
@@ -63,13 +63,13 @@ void titleBox(SlipPen& pen, const QString& title, double dx1, double dx2)
     pen.line(dx1, pen.y, dx2, pen.y);
 }
 
-void labelValue(SlipPen& pen, double labelDx, const QString& label, double valueDx, const QString& value)
+void labelValue(PagePen& pen, double labelDx, const QString& label, double valueDx, const QString& value)
 {
     pen.at(labelDx, pen.y, label, pen.plain());
     pen.at(valueDx, pen.y, value, pen.bold());
 }
 
-void weightRow(SlipPen& pen, const WeightLine& w)
+void weightRow(PagePen& pen, const WeightLine& w)
 {
     if (!w.label.isEmpty()) {
         pen.at(100, pen.y, w.label, pen.plain());
@@ -89,10 +89,10 @@ void weightRow(SlipPen& pen, const WeightLine& w)
 namespace {
 
 // How far below its start a copy reaches: its lowest line or text.
-double copyExtent(const SlipPen& like, const std::function<void(SlipPen&)>& drawCopy)
+double copyExtent(const PagePen& like, const std::function<void(PagePen&)>& drawCopy)
 {
     RecordingTarget scratch;
-    SlipPen pen(scratch, {});
+    PagePen pen(scratch, PenSetup{});
     pen.L = like.L;
     pen.W = like.W;
     pen.font = like.font;
@@ -112,7 +112,7 @@ double copyExtent(const SlipPen& like, const std::function<void(SlipPen&)>& draw
 
 } // namespace
 
-bool stackCopy(SlipPen& pen, double top, const std::function<void(SlipPen&)>& drawCopy)
+bool stackCopy(PagePen& pen, double top, const std::function<void(PagePen&)>& drawCopy)
 {
     const double pageHeight = pen.job() ? pen.job()->sink.pageSize().height() : 0;
     if (pageHeight > 0 && pen.y > top && pen.y + copyExtent(pen, drawCopy) > pageHeight && !pen.nextPage(top))

@@ -181,7 +181,7 @@ void frmBillPrinting::run(bool print)
             const std::optional<CartingBillRecord> bill = readCartingBill(CnYear(), key.toInt());
             if (!bill)
                 return std::nullopt;
-            return PrintableBill{bill->invoiceNo, {}, [b = *bill](slips::SlipJob& job, const InvoiceOptions& o) {
+            return PrintableBill{bill->invoiceNo, {}, [b = *bill](report_output::PageJob& job, const InvoiceOptions& o) {
                                      return drawCartingBill(job, b, o);
                                  }};
         }, this);
@@ -191,7 +191,7 @@ void frmBillPrinting::run(bool print)
         const std::optional<MemoRecord> memo = readMemoBill(CnYear(), number);
         if (!memo)
             return std::nullopt;
-        return PrintableBill{memo->invoiceNo, {}, [m = *memo](slips::SlipJob& job, const InvoiceOptions& o) {
+        return PrintableBill{memo->invoiceNo, {}, [m = *memo](report_output::PageJob& job, const InvoiceOptions& o) {
                                  return drawMemoBill(job, m, o);
                              }};
     }, this);

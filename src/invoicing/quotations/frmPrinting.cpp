@@ -3,7 +3,7 @@
 #include "Connection.h"
 #include "LoginState.h"
 #include "QuotationSource.h"
-#include "SlipBlocks.h"
+#include "print/PagePen.h"
 #include "Ui.h"
 #include "bills/QuotationLayout.h"
 #include "grid/Grid.h"
@@ -243,7 +243,7 @@ void frmPrinting::run(bool print)
         r.docName = QStringLiteral("Quotation ") + q->number;
         r.preview.opener = this;
         if (report_output::runPrint(r, [&](report_output::PageSink& sink, QString*) {
-                slips::SlipJob job(sink);
+                report_output::PageJob job(sink);
                 return drawQuotation(job, *q, o);
             }) != report_output::PrintRunResult::Done)
             return;

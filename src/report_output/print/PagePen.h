@@ -1,11 +1,8 @@
 #pragma once
-// The pen every slip layout draws with: the job it draws on, the page, the
-// left edge L, the width W, the running y and the slip's font. Positions are
+// The pen the slip and bill layouts draw with: the job it draws on, the page,
+// the left edge L, the width W, the running y and the font. Positions are
 // twips; an x given as dx is measured from L, and a left-aligned text starts
-// 100 twips right of its x, as PrintText places it. The blocks the layouts
-// share are in SlipParts.h.
-#include "SlipOptions.h"
-#include "SlipRecord.h"
+// 100 twips right of its x, as PrintText places it.
 #include "print/PageDraw.h"
 
 #include <QSizeF>
@@ -14,31 +11,40 @@
 class DrawTarget;
 
 namespace report_output {
+
 class PageSink;
-}
 
-namespace slips {
+// Twips from centimetres (1440 / 2.54 twips to the centimetre).
+double cmToTwips(double cm);
 
-// One print job of a run, or one preview: the slips drawn on it share it.
-struct SlipJob {
-    explicit SlipJob(report_output::PageSink& s) : sink(s) {}
-    report_output::PageSink& sink;
-    int slipIndex = 0;  // the slip's place in the job, 0 for the first
-    double y = 0;       // where the next slip of the job goes, for layouts that put several on a page
+// One print job of a run, or one preview: the documents drawn on it share it.
+struct PageJob {
+    explicit PageJob(PageSink& s) : sink(s) {}
+    PageSink& sink;
+    int slipIndex = 0;  // the document's place in the job, 0 for the first
+    double y = 0;       // where the next document of the job goes, for layouts that put several on a page
     bool drawn = false; // something was drawn on the job
-    QString error;      // why a layout could not complete its slip
+    QString error;      // why a layout could not complete its document
 };
 
-class SlipPen {
+// Where a pen starts: the left edge, the width and the top (twips), and the
+// font and its size (whole points).
+struct PenSetup {
+    double left = 0, width = 0, top = 0;
+    QString font = QStringLiteral("Arial");
+    double size = 9;
+};
+
+class PagePen {
 public:
-    SlipPen(SlipJob& job, const SlipOptions& o);
+    PagePen(PageJob& job, const PenSetup& setup);
     // A pen over a bare page (measuring): the same geometry and font.
-    SlipPen(DrawTarget& page, const SlipOptions& o);
+    PagePen(DrawTarget& page, const PenSetup& setup);
 
     // The page being drawn: the job's current page (a pen over a job follows
     // the job's page turns, whoever asks for them).
     DrawTarget& page() const;
-    SlipJob* job() const { return m_job; }
+    PageJob* job() const { return m_job; }
     double L = 0, W = 0, y = 0;
     QString font;
     double S = 9;
@@ -69,8 +75,8 @@ public:
     bool nextPage(double top);
 
 private:
-    SlipJob* m_job = nullptr;
+    PageJob* m_job = nullptr;
     DrawTarget* m_page;
 };
 
-} // namespace slips
+} // namespace report_output

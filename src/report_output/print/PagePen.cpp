@@ -1,73 +1,76 @@
-#include "SlipBlocks.h"
+#include "PagePen.h"
 
 #include "print/DrawTarget.h"
 #include "print/PageSink.h"
 
-using namespace report_output;
-
-namespace slips {
+namespace report_output {
 
 namespace {
 const LineStyle kLine{2};
 } // namespace
 
-SlipPen::SlipPen(SlipJob& job, const SlipOptions& o)
-    : SlipPen(*job.sink.page(), o)
+double cmToTwips(double cm)
+{
+    return cm * 1440.0 / 2.54;
+}
+
+PagePen::PagePen(PageJob& job, const PenSetup& setup)
+    : PagePen(*job.sink.page(), setup)
 {
     m_job = &job;
 }
 
-SlipPen::SlipPen(DrawTarget& page, const SlipOptions& o)
-    : L(o.left()), W(o.width()), y(o.top()), font(o.fontName), S(o.fontSize), m_page(&page)
+PagePen::PagePen(DrawTarget& page, const PenSetup& setup)
+    : L(setup.left), W(setup.width), y(setup.top), font(setup.font), S(setup.size), m_page(&page)
 {
 }
 
-DrawTarget& SlipPen::page() const
+DrawTarget& PagePen::page() const
 {
     return m_job ? *m_job->sink.page() : *m_page;
 }
 
-TextStyle SlipPen::plain(double plus) const
+TextStyle PagePen::plain(double plus) const
 {
     return TextStyle{.font = font, .size = S + plus};
 }
 
-TextStyle SlipPen::bold(double plus) const
+TextStyle PagePen::bold(double plus) const
 {
     return TextStyle{.font = font, .size = S + plus, .bold = true};
 }
 
-TextStyle SlipPen::boldUnderlined(double plus) const
+TextStyle PagePen::boldUnderlined(double plus) const
 {
     return TextStyle{.font = font, .size = S + plus, .bold = true, .underline = true};
 }
 
-void SlipPen::at(double dx, double atY, const QString& text, const TextStyle& style) const
+void PagePen::at(double dx, double atY, const QString& text, const TextStyle& style) const
 {
     drawText(page(), L + dx, atY, text, style.aligned(TextAlign::Left));
 }
 
-void SlipPen::rightTo(double dx, double atY, const QString& text, const TextStyle& style) const
+void PagePen::rightTo(double dx, double atY, const QString& text, const TextStyle& style) const
 {
     drawText(page(), L + dx, atY, text, style.rightIn(), 0);
 }
 
-void SlipPen::centred(double atY, const QString& text, const TextStyle& style) const
+void PagePen::centred(double atY, const QString& text, const TextStyle& style) const
 {
     drawText(page(), L, atY, text, style.centredIn(), W);
 }
 
-void SlipPen::centredIn(double x, double width, double atY, const QString& text, const TextStyle& style) const
+void PagePen::centredIn(double x, double width, double atY, const QString& text, const TextStyle& style) const
 {
     drawText(page(), x, atY, text, style.centredIn(), width);
 }
 
-void SlipPen::line(double dx1, double y1, double dx2, double y2) const
+void PagePen::line(double dx1, double y1, double dx2, double y2) const
 {
     drawRule(page(), L + dx1, y1, L + dx2, y2, kLine);
 }
 
-QSizeF SlipPen::measure(const QString& text, const TextStyle& style) const
+QSizeF PagePen::measure(const QString& text, const TextStyle& style) const
 {
     if (!style.font.isEmpty())
         page().setFontName(style.font);
@@ -79,7 +82,7 @@ QSizeF SlipPen::measure(const QString& text, const TextStyle& style) const
     return {page().textWidth(text), page().textHeight(text)};
 }
 
-void SlipPen::box(double dx1, double y1, double dx2, double y2) const
+void PagePen::box(double dx1, double y1, double dx2, double y2) const
 {
     line(dx1, y1, dx2, y1);
     line(dx2, y1, dx2, y2);
@@ -87,7 +90,7 @@ void SlipPen::box(double dx1, double y1, double dx2, double y2) const
     line(dx1, y2, dx1, y1);
 }
 
-bool SlipPen::nextPage(double top)
+bool PagePen::nextPage(double top)
 {
     if (!m_job || !m_job->sink.newPage())
         return false;
@@ -96,4 +99,4 @@ bool SlipPen::nextPage(double top)
     return true;
 }
 
-} // namespace slips
+} // namespace report_output
