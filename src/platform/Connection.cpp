@@ -533,9 +533,10 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
     // PostgreSQL refuses a kept statement that takes every column of a table
     // another station has changed since ("cached plan must not change result
     // type"), and inside a transaction the refusal would spoil the whole
-    // transaction. Its first run in a transaction goes behind a savepoint;
-    // once it has run, the lock it took holds such a change off until the
-    // transaction ends.
+    // transaction. Its first run in a transaction goes behind a savepoint
+    // (one round trip more; the transaction's end lets it go); once it has
+    // run, the lock it took holds such a change off until the transaction
+    // ends.
     const bool guarded = reused && m_dialect.isPg() && inTransaction() && takesEveryColumn(sql)
                          && it->second.ranIn != m_transSerial;
     if (guarded && !plainStatement(QStringLiteral("SAVEPOINT qo_kept")))
@@ -553,11 +554,10 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
     // Back at the savepoint before the refused statement is let go (its
     // freeing is refused too while the transaction stands spoilt).
     bool settled = true;
-    if (guarded && (ok || changedTable)) {
+    if (guarded && changedTable) {
         const QString code = m_errorCode;
         const QString text = m_errorText;
-        settled = (ok || plainStatement(QStringLiteral("ROLLBACK TO SAVEPOINT qo_kept")))
-                  && plainStatement(QStringLiteral("RELEASE SAVEPOINT qo_kept"));
+        settled = plainStatement(QStringLiteral("ROLLBACK TO SAVEPOINT qo_kept"));
         if (settled) {
             m_errorCode = code;
             m_errorText = text;
