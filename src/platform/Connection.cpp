@@ -214,7 +214,10 @@ bool Connection::open(const ConnectionParams& p)
             && !p.database.startsWith(QLatin1String("file:")))
             AppEnv::createPrivateFile(p.database);
     } else {
-        d.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        // How long a station waits for the server before it calls it down
+        // (the offline question follows); a setting, 5 seconds unless set.
+        const int wait = AppEnv::registry()->value(QStringLiteral("Server/ConnectTimeout"), 5).toInt();
+        d.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(wait > 0 ? wait : 5));
     }
     if (!d.open())
         return fail(d.lastError());
