@@ -5,7 +5,7 @@
 
 #include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "weight_slips/SlipBlocks.h"
+#include "report_output/print/PagePen.h"
 #include "invoicing/bills/TaxInvoiceLayout.h"
 #include "invoicing/bills/SalesBillReader.h"
 #include "report_output/compose/GridCompose.h"
@@ -41,7 +41,7 @@ PageFamily taxInvoice(const QString& name, invoices::InvoiceForm form)
         o.form = form;
         o.lineInBill = true;
         o.company = invoices::InvoiceCompany::fromLogin();
-        slips::SlipJob job(sink);
+        report_output::PageJob job(sink);
         if (!invoices::drawTaxInvoice(job, *bill, o)) {
             *error = sink.error();
             return false;

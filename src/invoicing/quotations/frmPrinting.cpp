@@ -3,7 +3,7 @@
 #include "platform/Connection.h"
 #include "core/LoginState.h"
 #include "QuotationSource.h"
-#include "weight_slips/SlipBlocks.h"
+#include "report_output/print/PagePen.h"
 #include "platform/Ui.h"
 #include "invoicing/bills/QuotationLayout.h"
 #include "platform/grid/Grid.h"
@@ -13,7 +13,7 @@
 #include "report_output/print/PrintPrimitives.h"
 #include "report_output/print/PrintRun.h"
 #include "report_output/print/PrinterChoice.h"
-#include "weight_slips/PrintSettingsRow.h"
+#include "report_output/settings/PrintSettingsRow.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
@@ -152,7 +152,7 @@ void frmPrinting::load()
     }
     // The default printer stays proposed (the first entry when there is none)
     // unless the printer kept is still there.
-    if (const auto saved = slips::PrintSettingsRow(CnMain(), xDbc, xDbc).read()) {
+    if (const auto saved = report_output::PrintSettingsRow(CnMain(), xDbc, xDbc).read()) {
         const QVariantMap& r = *saved;
         report_output::restorePrinter(cmbPrinter, r.value(QStringLiteral("printername")).toString());
         txtTmargin->setText(plainNumber(r.value(QStringLiteral("top"))));
@@ -243,7 +243,7 @@ void frmPrinting::run(bool print)
         r.docName = QStringLiteral("Quotation ") + q->number;
         r.preview.opener = this;
         if (report_output::runPrint(r, [&](report_output::PageSink& sink, QString*) {
-                slips::SlipJob job(sink);
+                report_output::PageJob job(sink);
                 return drawQuotation(job, *q, o);
             }) != report_output::PrintRunResult::Done)
             return;
@@ -259,7 +259,7 @@ void frmPrinting::saveSettings()
         {QStringLiteral("PaperSize"), cmbPaper->currentText()},
         {QStringLiteral("printerName"), report_output::chosenPrinter(cmbPrinter)}};
     QString error;
-    if (!slips::PrintSettingsRow(CnMain(), xDbc, xDbc).write(columns, &error))
+    if (!report_output::PrintSettingsRow(CnMain(), xDbc, xDbc).write(columns, &error))
         Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Print Error"));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Ui.h"
 #include "reports/framework/ReportWindow.h"
 #include "platform/grid/Grid.h"
+#include "masters/lists/GridWorkbook.h"
 #include "core/older/OlderMasters.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
@@ -61,7 +62,7 @@ void layFormG1(const FormG1Sheet& s, const GridSnapshot& grid, xlsx::SheetCanvas
             cell.font = grid.fontName;
             cell.size = st.fontSize > 0 ? st.fontSize : grid.fontSize;
             cell.bold = st.bold;
-            statutory::writeGridCell(sheet, r + 8, c + 1, grid.text(r, c), c == 0, cell);
+            lists::writeGridCell(sheet, r + 8, c + 1, grid.text(r, c), c == 0, cell);
         }
     }
     for (int r = 9; r <= rows + 7; ++r)

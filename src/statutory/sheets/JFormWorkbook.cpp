@@ -5,6 +5,7 @@
 #include "platform/Ui.h"
 #include "reports/framework/ReportWindow.h"
 #include "platform/grid/Grid.h"
+#include "masters/lists/GridWorkbook.h"
 #include "statutory/registers/JFormRegister.h"
 #include "core/routines/Dates.h"
 #include "platform/xlsx/SheetCanvas.h"
@@ -76,7 +77,7 @@ void layJForm(const JFormSheet& s, const GridSnapshot& grid, xlsx::SheetCanvas& 
             if (k == 1 && d.isValid())
                 sheet.date(r + 5, k, d);
             else
-                writeGridCell(sheet, r + 5, k, text, false, {});
+                lists::writeGridCell(sheet, r + 5, k, text, false, {});
         }
     }
     // The block of the form: the captions and the pass rows; the total row
