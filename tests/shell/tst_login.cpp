@@ -10,6 +10,7 @@
 #include "platform/Ui.h"
 #include "core/WindowRegistry.h"
 #include "weighbridge/import/frmImportQuarryDataFromWeight.h"
+#include "masters/local/SyncLocalMasters.h"
 #include "shell/login/CoreWindows.h"
 #include "core/sitekey/SitePassword.h"
 #include "shell/login/frmLogin.h"
@@ -173,6 +174,11 @@ private slots:
         QCOMPARE(ls().LoginUserId, 1);
         QCOMPARE(ls().YearCode, QStringLiteral("2425"));
         QVERIFY(!ls().SuperSupervisorMode);
+        // the login itself refreshed the local copy of the masters, for this company and year
+        const std::optional<localcopy::MasterSource> copied = localcopy::ReadMasterSource(CnLocal());
+        QVERIFY(copied);
+        QCOMPARE(copied->companyName, QStringLiteral("Test Stone Crusher"));
+        QCOMPARE(copied->yearCode, QStringLiteral("2425"));
     }
 
     void supervisorLevels_data()
