@@ -26,7 +26,7 @@ struct ServerSettings {
     int port = 0;
     QString login;
     QString password;
-    QString database; // the site's main database (optional; Data.Ini names it otherwise)
+    QString database{}; // the site's main database (optional; Data.Ini names it otherwise)
     bool driverKnown() const;
 };
 ServerSettings serverSettings();

@@ -113,7 +113,7 @@ void labelValue(SlipPen& pen, double labelDx, const QString& label, double value
 struct WeightLine {
     QString label, figure, unit;
     bool withDateTime = false;
-    QString date, time;
+    QString date{}, time{};
 };
 void weightRow(SlipPen& pen, const WeightLine& w);
 
