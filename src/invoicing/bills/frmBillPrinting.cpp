@@ -69,7 +69,7 @@ std::optional<PrintableBill> printableBill(const std::optional<Record>& bill, Dr
 {
     if (!bill)
         return std::nullopt;
-    return PrintableBill{bill->invoiceNo, {}, [b = *bill, draw](slips::SlipJob& job, const InvoiceOptions& o) {
+    return PrintableBill{bill->invoiceNo, {}, [b = *bill, draw](report_output::PageJob& job, const InvoiceOptions& o) {
                              return draw(job, b, o);
                          }};
 }
