@@ -37,10 +37,9 @@ inline QString FormatWhole(const Decimal& v) { return Format(v, u"######0"); }
 inline QString FormatQty(const Decimal& v) { return Format(v, u"######0.000"); }
 inline QString FormatAmount(const Decimal& v) { return Format(v, u"######0.00"); }
 
-// Rounding to whole rupees and CInt: half to even (2.5 -> 2, 3.5 -> 4).
+// CInt, an amount to whole rupees: half to even (2.5 -> 2, 3.5 -> 4).
 inline qint64 CInt(const Decimal& v) { return v.toInt(RoundMode::HalfEven); }
 qint64 CInt(double v);
-inline Decimal RoundWhole(const Decimal& v) { return v.round(0, RoundMode::HalfEven); }
 // Round(x, places): half to even like CInt, so that an amount rounded to
 // whole rupees here and by CInt agree (2.345 to two places is 2.34).
 inline Decimal Round(const Decimal& v, int places = 0) { return v.round(places, RoundMode::HalfEven); }
