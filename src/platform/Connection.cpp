@@ -214,7 +214,10 @@ bool Connection::open(const ConnectionParams& p)
             && !p.database.startsWith(QLatin1String("file:")))
             AppEnv::createPrivateFile(p.database);
     } else {
-        d.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        // How long a station waits for the server before it calls it down
+        // (the offline question follows); a setting, 5 seconds unless set.
+        const int wait = AppEnv::registry()->value(QStringLiteral("Server/ConnectTimeout"), 5).toInt();
+        d.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(wait > 0 ? wait : 5));
     }
     if (!d.open())
         return fail(d.lastError());
@@ -524,6 +527,17 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
     }
     for (int i = 0; i < values.size(); ++i)
         q->bindValue(i, values.at(i));
+    // PostgreSQL refuses a kept statement that takes every column of a table
+    // another station has changed since ("cached plan must not change result
+    // type"), and inside a transaction the refusal would spoil the whole
+    // transaction. Its first run in a transaction goes behind a savepoint
+    // (one round trip more; the transaction's end lets it go); once it has
+    // run, the lock it took holds such a change off until the transaction
+    // ends.
+    const bool guarded = reused && m_dialect.isPg() && inTransaction() && takesEveryColumn(sql)
+                         && it->second.ranIn != m_transSerial;
+    if (guarded && !plainStatement(QStringLiteral("SAVEPOINT qo_kept")))
+        return false;
     if (!own)
         it->second.busy = true;
     const bool ok = q->exec();
@@ -533,6 +547,19 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
     } else {
         fail(q->lastError());
     }
+    const bool changedTable = !ok && reused && m_dialect.isPg() && m_errorCode == QLatin1String("0A000");
+    // Back at the savepoint before the refused statement is let go (its
+    // freeing is refused too while the transaction stands spoilt).
+    bool settled = true;
+    if (guarded && changedTable) {
+        const QString code = m_errorCode;
+        const QString text = m_errorText;
+        settled = plainStatement(QStringLiteral("ROLLBACK TO SAVEPOINT qo_kept"));
+        if (settled) {
+            m_errorCode = code;
+            m_errorText = text;
+        }
+    }
     // Finished, so that it holds no read lock or result rows between runs.
     q->finish();
     if (!own) {
@@ -540,16 +567,23 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
         if (it != m_kept.end()) {
             it->second.busy = false;
             it->second.lastUse = ++m_useCounter;
+            it->second.ranIn = m_transSerial;
             if (!ok)
                 m_kept.erase(it); // prepared again next time
         }
     }
-    // PostgreSQL refuses a kept statement whose table another station has
-    // changed since ("cached plan must not change result type"): outside a
-    // transaction it is prepared again at once.
-    if (!ok && reused && m_dialect.isPg() && m_errorCode == QLatin1String("0A000") && !inTransaction())
+    if (!settled)
+        return false;
+    // Refused for a changed table, the statement is prepared again at once.
+    if (changedTable && (guarded || !inTransaction()))
         return runKept(sql, values, use);
     return ok;
+}
+
+bool Connection::plainStatement(const QString& sql)
+{
+    QSqlQuery q(db());
+    return q.exec(sql) || fail(q.lastError());
 }
 
 bool Connection::exec(const QString& sql, const QVariantList& values)

@@ -141,9 +141,12 @@ private:
         quint64 lastUse = 0;
         bool busy = false;
         qint64 schema = -1; // SQLite: the schema version it was prepared with
+        quint64 ranIn = 0;  // PostgreSQL: the transaction it last ran in
     };
 
     bool fail(const QSqlError& e);
+    // A statement of no values run as it is (savepoints); false on failure.
+    bool plainStatement(const QString& sql);
     bool prepareBind(QSqlQuery& q, const QString& sql, const QVariantList& values);
     bool refuseValues(const QVariantList& values);
     void freshSchemaFor(const QString& sql);

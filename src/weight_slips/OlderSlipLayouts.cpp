@@ -19,7 +19,7 @@ bool cashAccount(const SlipRecord& r)
 
 // The company lines of the short slips: the name, the address joined, the
 // phone line when there is one; y ends on the last line.
-void companyLines(SlipPen& p, const SlipOptions& o, double namePlus, double addressStep, const QString& join)
+void companyLines(PagePen& p, const SlipOptions& o, double namePlus, double addressStep, const QString& join)
 {
     const SlipHeadingTexts& h = o.heading;
     p.centred(p.y, h.name, p.boldUnderlined(namePlus));
@@ -33,7 +33,7 @@ void companyLines(SlipPen& p, const SlipOptions& o, double namePlus, double addr
 
 // The gross, tare and net lines in kilograms, with the weighings' dates and
 // times; y ends on the net line.
-void kilogramLines(SlipPen& p, const SlipRecord& r, const Decimal& factor)
+void kilogramLines(PagePen& p, const SlipRecord& r, const Decimal& factor)
 {
     weightRow(p, {QStringLiteral("GROSS WT."), kilograms(r.gross * factor), QStringLiteral("Kg."), true,
                   FormatDate(r.grossDate), hoursMinutes(r.grossTime)});
@@ -46,9 +46,9 @@ void kilogramLines(SlipPen& p, const SlipRecord& r, const Decimal& factor)
 
 } // namespace
 
-bool rollSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
+bool rollSlip(PageJob& job, const SlipRecord& r, const SlipOptions& o)
 {
-    SlipPen p(job, o);
+    PagePen p(job, o.penSetup());
     const TextStyle b = p.bold();
     p.centred(p.y, o.heading.name, p.boldUnderlined(2));
     const auto left = [&](const QString& label, const QString& value) {
@@ -93,11 +93,11 @@ bool rollSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
     return true;
 }
 
-bool continuousSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
+bool continuousSlip(PageJob& job, const SlipRecord& r, const SlipOptions& o)
 {
     SlipOptions arial = o;
     arial.fontName = QStringLiteral("Arial");
-    SlipPen p(job, arial);
+    PagePen p(job, arial.penSetup());
     if (job.slipIndex > 0)
         p.y = job.y + 250;
     companyLines(p, arial, 4, 350, QStringLiteral(","));
@@ -135,7 +135,7 @@ bool continuousSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
     return true;
 }
 
-bool estimateSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
+bool estimateSlip(PageJob& job, const SlipRecord& r, const SlipOptions& o)
 {
     // The estimate names the party from its row: a slip whose party has none
     // cannot be completed.
@@ -144,7 +144,7 @@ bool estimateSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
         return false;
     }
     const int copies = int(std::lround(o.copies));
-    SlipPen p(job, o);
+    PagePen p(job, o.penSetup());
     const double T = o.top(), H = o.height();
     double signY = 0, startY = T;
     const double pageHeight = job.sink.pageSize().height();
@@ -155,7 +155,7 @@ bool estimateSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
             if (pageHeight > 0 && p.y + (signY - startY) > pageHeight) {
                 if (!job.sink.newPage())
                     return false;
-                p = SlipPen(job, o);
+                p = PagePen(job, o.penSetup());
             }
         }
         startY = p.y;
@@ -271,9 +271,9 @@ bool estimateSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
     return true;
 }
 
-bool loaderSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
+bool loaderSlip(PageJob& job, const SlipRecord& r, const SlipOptions& o)
 {
-    SlipPen p(job, o);
+    PagePen p(job, o.penSetup());
     const SlipHeadingTexts& h = o.heading;
     p.centred(p.y, h.name, p.boldUnderlined(7));
     p.y += 400;

@@ -18,14 +18,14 @@ QString brassText(const Decimal& b)
     return b > Decimal(0) ? Format(b, u"###0.00") : QString();
 }
 
-TextStyle underlined(const SlipPen& p)
+TextStyle underlined(const PagePen& p)
 {
     TextStyle s = p.plain();
     s.underline = true;
     return s;
 }
 
-TextStyle boldItalic(const SlipPen& p, double plus)
+TextStyle boldItalic(const PagePen& p, double plus)
 {
     TextStyle s = p.bold(plus);
     s.italic = true;
@@ -50,7 +50,7 @@ ReceiptWeights receiptWeights(const SlipRecord& r, int copy, PageFormat f)
     return {r.tare + passKg, r.tare, passKg, r.passTons};
 }
 
-void receiptCopy(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy, PageFormat f)
+void receiptCopy(PagePen& p, const SlipRecord& r, const SlipOptions& o, int copy, PageFormat f)
 {
     const SlipHeadingTexts& h = o.heading;
     if (!h.remark.isEmpty())
@@ -111,7 +111,7 @@ void receiptCopy(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy
 
 // The number box and the date (and the time with the weight details). The
 // loader slip's box keeps its caption only.
-void numberBlock(SlipPen& p, const SlipRecord& r, const SlipOptions& o, double dateDx, double valueDx,
+void numberBlock(PagePen& p, const SlipRecord& r, const SlipOptions& o, double dateDx, double valueDx,
                  bool valueBold, bool loader = false)
 {
     const TextStyle value = valueBold ? p.bold() : p.plain();
@@ -133,7 +133,7 @@ void numberBlock(SlipPen& p, const SlipRecord& r, const SlipOptions& o, double d
 }
 
 // The party line: a cash account prints the name it was sold under.
-void partyLine(SlipPen& p, const SlipRecord& r, const SlipOptions& o, double valueDx, bool valueBold)
+void partyLine(PagePen& p, const SlipRecord& r, const SlipOptions& o, double valueDx, bool valueBold)
 {
     if (r.party->acType == 10) {
         p.at(200, p.y, QStringLiteral("Party Name"), p.bold());
@@ -147,7 +147,7 @@ void partyLine(SlipPen& p, const SlipRecord& r, const SlipOptions& o, double val
     }
 }
 
-void row(SlipPen& p, double valueDx, const QString& label, const QString& value, bool valueBold = false)
+void row(PagePen& p, double valueDx, const QString& label, const QString& value, bool valueBold = false)
 {
     p.at(200, p.y, label, p.bold());
     p.at(valueDx, p.y, value, valueBold ? p.bold() : p.plain());
@@ -160,7 +160,7 @@ Decimal copyTons(const SlipRecord& r, int copy, int copies)
     return copy == copies || copy == copies - 1 ? r.passTons : r.net / Decimal(1000);
 }
 
-void weightPanel(SlipPen& p, const SlipRecord& r, double yw)
+void weightPanel(PagePen& p, const SlipRecord& r, double yw)
 {
     const QString labels[] = {QStringLiteral("Gross"), QStringLiteral("Tare"), QStringLiteral("Net")};
     const Decimal kg[] = {r.gross, r.tare, r.net};
@@ -170,7 +170,7 @@ void weightPanel(SlipPen& p, const SlipRecord& r, double yw)
     }
 }
 
-void quantityLine(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy, int copies, double valueDx)
+void quantityLine(PagePen& p, const SlipRecord& r, const SlipOptions& o, int copy, int copies, double valueDx)
 {
     if (o.weightDetails) {
         row(p, valueDx, QStringLiteral("Brass"), QStringLiteral(":   ") + brassText(r.brass));
@@ -183,7 +183,7 @@ void quantityLine(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int cop
 
 // The foot: the company's GST number (where the layout has it), its name
 // and the operator.
-void challanFoot(SlipPen& p, const SlipOptions& o, double nameSizePlus, double firstStep, bool gstLine = true)
+void challanFoot(PagePen& p, const SlipOptions& o, double nameSizePlus, double firstStep, bool gstLine = true)
 {
     p.y += firstStep;
     if (gstLine)
@@ -193,7 +193,7 @@ void challanFoot(SlipPen& p, const SlipOptions& o, double nameSizePlus, double f
     p.rightTo(p.W - 165, p.y, o.heading.userName, p.plain());
 }
 
-void signatures(SlipPen& p, double atY)
+void signatures(PagePen& p, double atY)
 {
     p.at(200, atY, QStringLiteral("Receiver's Sign :"), p.bold());
     p.rightTo(p.W - 150, atY, QStringLiteral("Operator Sign"), p.bold());
@@ -201,7 +201,7 @@ void signatures(SlipPen& p, double atY)
 
 // The party's name, address, GST and PAN numbers: the sheet labels the GST
 // number and leaves out an empty PAN number.
-void partyAddress(SlipPen& p, const SlipRecord& r, const SlipOptions& o, bool sheet)
+void partyAddress(PagePen& p, const SlipRecord& r, const SlipOptions& o, bool sheet)
 {
     partyLine(p, r, o, 1400, false);
     p.y += 230;
@@ -221,7 +221,7 @@ void partyAddress(SlipPen& p, const SlipRecord& r, const SlipOptions& o, bool sh
 
 // The lines below the driver: vehicle, D.C. (or pass) number, S.S.P.
 // number and the quantity.
-void passRows(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy, int copies)
+void passRows(PagePen& p, const SlipRecord& r, const SlipOptions& o, int copy, int copies)
 {
     p.y += 250;
     row(p, 1400, QStringLiteral("Vehical No"), QStringLiteral(":   ") + r.vehicle);
@@ -233,7 +233,7 @@ void passRows(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy, i
     quantityLine(p, r, o, copy, copies, 1400);
 }
 
-void sheetChallan(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy, int copies, PageFormat f)
+void sheetChallan(PagePen& p, const SlipRecord& r, const SlipOptions& o, int copy, int copies, PageFormat f)
 {
     const SlipHeadingTexts& h = o.heading;
     const double T = p.y;
@@ -303,7 +303,7 @@ void sheetChallan(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int cop
 
 // The quarter-page heading; headingTitle (when given) is the title over the
 // company lines.
-void quarterHeading(SlipPen& p, const SlipOptions& o, PageFormat f, double T, const QString& headingTitle = {})
+void quarterHeading(PagePen& p, const SlipOptions& o, PageFormat f, double T, const QString& headingTitle = {})
 {
     const SlipHeadingTexts& h = o.heading;
     const bool f3 = f == PageFormat::Format3;
@@ -343,7 +343,7 @@ void quarterHeading(SlipPen& p, const SlipOptions& o, PageFormat f, double T, co
     }
 }
 
-void format2Body(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy, int copies)
+void format2Body(PagePen& p, const SlipRecord& r, const SlipOptions& o, int copy, int copies)
 {
     if (r.party)
         partyAddress(p, r, o, false);
@@ -376,7 +376,7 @@ void format2Body(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy
 
 // A weight line of the thermal format: label, colon, figure and unit three
 // points larger, and the weighing's date and time when given.
-void thermalWeight(SlipPen& p, const QString& label, const QString& figure, const QDate* date, const QString& time)
+void thermalWeight(PagePen& p, const QString& label, const QString& figure, const QDate* date, const QString& time)
 {
     p.at(200, p.y, label, p.bold(3));
     p.at(1300, p.y, QStringLiteral(":"), p.bold(3));
@@ -391,7 +391,7 @@ void thermalWeight(SlipPen& p, const QString& label, const QString& figure, cons
 
 // The thermal format's foot below the weights: a rule, the company and the
 // operator, and the signatures at the bottom of the box B.
-void thermalFoot(SlipPen& p, const SlipOptions& o, double B)
+void thermalFoot(PagePen& p, const SlipOptions& o, double B)
 {
     p.y += 350;
     p.rule(p.y);
@@ -399,7 +399,7 @@ void thermalFoot(SlipPen& p, const SlipOptions& o, double B)
     signatures(p, B - 300);
 }
 
-void format3Body(SlipPen& p, const SlipRecord& r, const SlipOptions& o, double B)
+void format3Body(PagePen& p, const SlipRecord& r, const SlipOptions& o, double B)
 {
     if (r.party) {
         partyLine(p, r, o, 1200, true);
@@ -441,7 +441,7 @@ void format3Body(SlipPen& p, const SlipRecord& r, const SlipOptions& o, double B
 // The loader's weighing on the thermal quarter page (the loader dialog's
 // older layout): the box keeps the slip number's caption only, the driver
 // and D.C. number lines have no value, and the net weight is left to write in.
-void loaderBody(SlipPen& p, const SlipRecord& r, const SlipOptions& o, double B)
+void loaderBody(PagePen& p, const SlipRecord& r, const SlipOptions& o, double B)
 {
     if (r.party)
         row(p, 1200, QStringLiteral("Party Name"), QStringLiteral(":  ") + r.party->name, true);
@@ -469,15 +469,15 @@ int sheetCopies(double asked)
     return std::clamp(int(std::lround(asked)), 0, 4);
 }
 
-bool receiptsWithChallans(SlipJob& job, const SlipRecord& r, const SlipOptions& o, PageFormat f)
+bool receiptsWithChallans(PageJob& job, const SlipRecord& r, const SlipOptions& o, PageFormat f)
 {
     const double top = o.top();
     if (o.weighSlip) {
-        SlipPen receipts(job, o);
+        PagePen receipts(job, o.penSetup());
         receipts.L = cmToTwips(o.leftCm + 1);
         receipts.W = cmToTwips(18);
         for (int copy = 1; copy <= 3; ++copy)
-            if (!stackCopy(receipts, top, [&](SlipPen& p) { receiptCopy(p, r, o, copy, f); }))
+            if (!stackCopy(receipts, top, [&](PagePen& p) { receiptCopy(p, r, o, copy, f); }))
                 return false;
         if (!job.sink.newPage())
             return false;
@@ -502,7 +502,7 @@ bool receiptsWithChallans(SlipJob& job, const SlipRecord& r, const SlipOptions& 
         const int slot = (copy - 1) % perPage;
         if (copy > 1 && slot == 0 && !job.sink.newPage())
             return false;
-        SlipPen p(job, o);
+        PagePen p(job, o.penSetup());
         p.L = o.left() + (slot % across) * pitchX;
         p.y = top + (slot / across) * pitchY;
         sheetChallan(p, r, o, copy, copies, f);
@@ -517,14 +517,14 @@ enum class QuarterBody { Format2, Format3, Loader };
 
 // Each copy on a page of its own: the heading, the box to B, the number
 // block and the body.
-bool quarterPages(SlipJob& job, const SlipRecord& r, const SlipOptions& o, QuarterBody body)
+bool quarterPages(PageJob& job, const SlipRecord& r, const SlipOptions& o, QuarterBody body)
 {
     const PageFormat f = body == QuarterBody::Format2 ? PageFormat::Format2 : PageFormat::Format3;
     const int copies = int(std::lround(o.copies));
     for (int copy = 1; copy <= copies; ++copy) {
         if (copy > 1 && !job.sink.newPage())
             return false;
-        SlipPen p(job, o);
+        PagePen p(job, o.penSetup());
         const double T = o.top();
         const double B = T + o.height() + (o.printHeading ? 1900 : 500);
         quarterHeading(p, o, f, T, body == QuarterBody::Loader ? QStringLiteral("LOADER SLIP") : QString());
@@ -551,19 +551,19 @@ bool quarterPages(SlipJob& job, const SlipRecord& r, const SlipOptions& o, Quart
 
 } // namespace
 
-bool quarterPageChallan(SlipJob& job, const SlipRecord& r, const SlipOptions& o, PageFormat f)
+bool quarterPageChallan(PageJob& job, const SlipRecord& r, const SlipOptions& o, PageFormat f)
 {
     return quarterPages(job, r, o, f == PageFormat::Format2 ? QuarterBody::Format2 : QuarterBody::Format3);
 }
 
-bool quarterPageLoaderSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
+bool quarterPageLoaderSlip(PageJob& job, const SlipRecord& r, const SlipOptions& o)
 {
     return quarterPages(job, r, o, QuarterBody::Loader);
 }
 
 SlipLayout pageFormatLayout(PageFormat f)
 {
-    return [f](SlipJob& job, const SlipRecord& r, const SlipOptions& o) {
+    return [f](PageJob& job, const SlipRecord& r, const SlipOptions& o) {
         return o.halfPageFormat ? receiptsWithChallans(job, r, o, f) : quarterPageChallan(job, r, o, f);
     };
 }

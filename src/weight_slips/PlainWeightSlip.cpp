@@ -13,7 +13,7 @@ namespace slips {
 
 namespace {
 
-void block(SlipPen& p, const SlipRecord& r, const SlipOptions& o, const PlainSlipStyle& st)
+void block(PagePen& p, const SlipRecord& r, const SlipOptions& o, const PlainSlipStyle& st)
 {
     const SlipHeadingTexts& h = o.heading;
     if (st.remarkLine)
@@ -103,11 +103,11 @@ PlainSlipStyle plainSlipStyle(const char* dialog)
     return st;
 }
 
-bool plainWeightSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o, const PlainSlipStyle& style)
+bool plainWeightSlip(PageJob& job, const SlipRecord& r, const SlipOptions& o, const PlainSlipStyle& style)
 {
-    SlipPen pen(job, o);
+    PagePen pen(job, o.penSetup());
     for (int copy = 0; copy < style.copies; ++copy)
-        if (!stackCopy(pen, o.top(), [&](SlipPen& p) { block(p, r, o, style); }))
+        if (!stackCopy(pen, o.top(), [&](PagePen& p) { block(p, r, o, style); }))
             return false;
     return true;
 }
@@ -115,7 +115,7 @@ bool plainWeightSlip(SlipJob& job, const SlipRecord& r, const SlipOptions& o, co
 SlipLayout multiCopySlip(const char* dialog)
 {
     const PlainSlipStyle st = plainSlipStyle(dialog);
-    return [st](SlipJob& job, const SlipRecord& r, const SlipOptions& o) { return plainWeightSlip(job, r, o, st); };
+    return [st](PageJob& job, const SlipRecord& r, const SlipOptions& o) { return plainWeightSlip(job, r, o, st); };
 }
 
 SlipLayout plantAndPlaceSlip(const char* dialog)
@@ -124,7 +124,7 @@ SlipLayout plantAndPlaceSlip(const char* dialog)
     st.plantAndPlace = true;
     st.approval = QStringLiteral("Government Approived");
     st.challanNumber = QLatin1String(dialog) != QLatin1String("frmWtPrintTharmel");
-    return [st](SlipJob& job, const SlipRecord& r, const SlipOptions& o) { return plainWeightSlip(job, r, o, st); };
+    return [st](PageJob& job, const SlipRecord& r, const SlipOptions& o) { return plainWeightSlip(job, r, o, st); };
 }
 
 } // namespace slips

@@ -12,7 +12,7 @@ bool isInward(const SlipOptions& o)
     return o.dbc == QLatin1String("ROYL");
 }
 
-void receiptCopy(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy)
+void receiptCopy(PagePen& p, const SlipRecord& r, const SlipOptions& o, int copy)
 {
     const bool inward = isInward(o);
     slipHeading(p, o.heading, o.printHeading);
@@ -61,7 +61,7 @@ void receiptCopy(SlipPen& p, const SlipRecord& r, const SlipOptions& o, int copy
 }
 
 // The party's address block under "To,"; the lines that are empty are left out.
-void partyBlock(SlipPen& p, const SlipRecord& r, double head)
+void partyBlock(PagePen& p, const SlipRecord& r, double head)
 {
     p.at(100, head, QStringLiteral("To,"), p.bold());
     if (!r.party)
@@ -89,7 +89,7 @@ void partyBlock(SlipPen& p, const SlipRecord& r, double head)
     }
 }
 
-void challanCopy(SlipPen& p, const SlipRecord& r, const SlipOptions& o)
+void challanCopy(PagePen& p, const SlipRecord& r, const SlipOptions& o)
 {
     const bool inward = isInward(o);
     slipHeading(p, o.heading, o.printHeading, HeadingStyle{.gstLine = false});
@@ -168,14 +168,14 @@ bool challanFollows(const SlipRecord& r, const SlipOptions& o)
     return r.party && !r.party->isPlant;
 }
 
-bool receiptAndChallan(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
+bool receiptAndChallan(PageJob& job, const SlipRecord& r, const SlipOptions& o)
 {
-    SlipPen pen(job, o);
+    PagePen pen(job, o.penSetup());
     const double top = o.top();
     if (o.weighSlip) {
         const qint64 copies = CInt(o.weighCopies);
         for (int copy = 1; copy <= copies; ++copy)
-            if (!stackCopy(pen, top, [&](SlipPen& p) { receiptCopy(p, r, o, copy); }))
+            if (!stackCopy(pen, top, [&](PagePen& p) { receiptCopy(p, r, o, copy); }))
                 return false;
     }
     if (!o.challan || !challanFollows(r, o))
@@ -184,7 +184,7 @@ bool receiptAndChallan(SlipJob& job, const SlipRecord& r, const SlipOptions& o)
         return false;
     pen.y = top;
     for (int copy = 0; copy < 2; ++copy)
-        if (!stackCopy(pen, top, [&](SlipPen& p) { challanCopy(p, r, o); }))
+        if (!stackCopy(pen, top, [&](PagePen& p) { challanCopy(p, r, o); }))
             return false;
     return true;
 }

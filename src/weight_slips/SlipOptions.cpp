@@ -4,11 +4,6 @@
 
 namespace slips {
 
-double cmToTwips(double cm)
-{
-    return cm * 1440.0 / 2.54;
-}
-
 SlipHeadingTexts SlipHeadingTexts::fromLogin()
 {
     const LoginState& s = ls();

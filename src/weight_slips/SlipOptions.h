@@ -4,12 +4,13 @@
 // the dialog's options and copy counts, the document code, and the heading
 // texts of the login state.
 #include "CompanyIdentity.h"
+#include "print/PagePen.h"
+
 #include <QString>
 
 namespace slips {
 
-// Twips from centimetres (1440 / 2.54 twips to the centimetre).
-double cmToTwips(double cm);
+using report_output::cmToTwips;
 
 // The texts of a slip heading, as the login state holds them.
 // The company's identity with what the slips print besides.
@@ -48,6 +49,8 @@ struct SlipOptions {
     double left() const { return cmToTwips(leftCm); }
     double width() const { return cmToTwips(widthCm); }
     double height() const { return cmToTwips(heightCm); }
+    // The pen of the slip: its margins and font.
+    report_output::PenSetup penSetup() const { return {left(), width(), top(), fontName, fontSize}; }
 };
 
 } // namespace slips

@@ -2,7 +2,7 @@
 
 #include "Connection.h"
 #include "LoginState.h"
-#include "PrintSettingsRow.h"
+#include "settings/PrintSettingsRow.h"
 #include "PushButton.h"
 #include "SlipRun.h"
 #include "grid/Grid.h"
@@ -272,7 +272,7 @@ void SlipPrintDialog::load()
         return;
     }
     // The system's default printer stays proposed unless the saved printer is still there.
-    const PrintSettingsRow row(settingsConnection(m_profile.store), m_request.xDbc, settingsName());
+    const report_output::PrintSettingsRow row(settingsConnection(m_profile.store), m_request.xDbc, settingsName());
     QString error;
     if (const auto saved = row.read(&error))
         restore(*saved);
@@ -489,7 +489,7 @@ void SlipPrintDialog::save(SaveAt moment)
         columns.append({QStringLiteral("PrintingName"), QString()});
     if (columns.isEmpty())
         return;
-    const PrintSettingsRow row(settingsConnection(m_profile.store), m_request.xDbc, settingsName());
+    const report_output::PrintSettingsRow row(settingsConnection(m_profile.store), m_request.xDbc, settingsName());
     QString error;
     // A run passes a failing step over; closing says why the settings were not kept.
     if (!row.write(columns, &error) && moment != OnRun)

@@ -5,7 +5,7 @@
 // on Print/Preview, Cancel or closing), the checks of a run in their order,
 // the bill types that read documents, and the layout it prints with.
 // SlipPrintDialog is the one dialog; a member is a profile (SlipProfiles.cpp).
-#include "SlipBlocks.h"
+#include "SlipParts.h"
 #include "SlipOptions.h"
 #include "SlipSource.h"
 #include "Ui.h"

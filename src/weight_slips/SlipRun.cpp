@@ -18,7 +18,7 @@ bool runJob(const SlipRunPlan& plan, const QList<SlipRecord>& docs, SlipRunOutco
     run.failureText = QStringLiteral("The slip could not be printed.");
     bool drawn = false;
     const auto draw = [&](PageSink& sink, QString* why) {
-        SlipJob job(sink);
+        PageJob job(sink);
         for (const SlipRecord& doc : docs) {
             if (!plan.layout(job, doc, plan.options)) {
                 if (why)

@@ -5,7 +5,7 @@
 // slip, or per group of slips for the layouts that share a page among them,
 // and a printed job's documents are marked printed, only after the job ended
 // well and only when something was drawn.
-#include "SlipBlocks.h"
+#include "SlipParts.h"
 #include "SlipSource.h"
 #include "print/PrintRun.h"
 

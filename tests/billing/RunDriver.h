@@ -3,10 +3,12 @@
 // typed (leaving the to-date lists the parties), rows ticked with a click
 // and the space bar, buttons pressed.
 #include "Keys.h"
+#include "Ui.h"
 #include "WindowDriver.h"
 #include "grid/Grid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QTest>
 
@@ -44,6 +46,31 @@ inline bool period(qotest::WindowDriver& d, const QString& from, const QString& 
         return d.set("txtBillDate", to);
     qotest::WindowDriver::key(Qt::Key_Tab);
     return true;
+}
+
+// F1 pressed in the combo: the list window that opens is driven as a
+// person does, the text typed into its search box and Enter pressed (an
+// empty text: Escape, nothing chosen). Its title comes back in *title; the
+// combo's text is returned.
+inline QString helpChoose(Ui::ScriptedUi& ui, QComboBox* box, const QString& typed, QString* title)
+{
+    ui.onModal([typed, title](QWidget* help) {
+        qotest::WindowDriver d(help);
+        if (!d.show())
+            return int(QDialog::Rejected);
+        *title = help->objectName() + QLatin1Char(' ') + help->windowTitle();
+        if (typed.isEmpty()) {
+            qotest::WindowDriver::key(Qt::Key_Escape);
+        } else {
+            qotest::WindowDriver::type(typed);
+            qotest::WindowDriver::key(Qt::Key_Return);
+        }
+        return static_cast<QDialog*>(help)->result();
+    });
+    if (!qotest::WindowDriver::clickInto(box))
+        return QStringLiteral("<no focus>");
+    qotest::WindowDriver::key(Qt::Key_F1);
+    return box->currentText();
 }
 
 } // namespace rundrive

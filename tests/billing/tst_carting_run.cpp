@@ -10,6 +10,7 @@
 #include "windows/frmBillGenCarting.h"
 #include "windows/frmCSale.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSqlRecord>
 #include <QTest>
@@ -83,6 +84,8 @@ private slots:
     void twoStations();
     void deletedBillFreesTrips_data() { QO_ENGINE_DATA(); }
     void deletedBillFreesTrips();
+    void salesAccountHelp_data() { QO_ENGINE_DATA(); }
+    void salesAccountHelp();
 };
 
 void TestCartingRun::throughWindow()
@@ -232,6 +235,28 @@ void TestCartingRun::deletedBillFreesTrips()
     generate({"BALAJI"});
     QCOMPARE(pairs(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"), QStringLiteral("1=R00001 2=R00002 3=R00002"));
     QCOMPARE(rowsOf(cn, "SELECT Invno, Pcode, bamt FROM CSAL ORDER BY Id"), QStringLiteral("R00001 1 1000|R00002 2 1000"));
+}
+
+// F1 in the sales account opens the list of every account under its title;
+// the account chosen there comes back into the box with its code.
+void TestCartingRun::salesAccountHelp()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn) && cn.exec("INSERT INTO pmast (pcode, pname, actype) VALUES (901, 'TRANSPORT INCOME', 11)"),
+             qPrintable(cn.errorText()));
+    Ui::ScriptedUi ui;
+    frmBillGenCarting w;
+    qotest::WindowDriver d(&w);
+    QVERIFY(d.show());
+    QCOMPARE(w.cmbPcodec->currentText(), QStringLiteral("CARTING SALES"));
+    QString title;
+    QCOMPARE(rundrive::helpChoose(ui, w.cmbPcodec, "TRANS", &title), QStringLiteral("TRANSPORT INCOME"));
+    QCOMPARE(title, QStringLiteral("frmHelp Sales A/c Help"));
+    QCOMPARE(w.cmbPcodec->currentData().toInt(), 901);
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 }
 
 QTEST_MAIN(TestCartingRun)

@@ -115,6 +115,8 @@ private slots:
     void listedAccountBilled();
     void gstAccountsFirst_data() { QO_ENGINE_DATA(); }
     void gstAccountsFirst();
+    void workingAreaShowsTheLastBill_data() { QO_ENGINE_DATA(); }
+    void workingAreaShowsTheLastBill();
 };
 
 void TestCashBillRun::workedFigures_data()
@@ -166,7 +168,10 @@ void TestCashBillRun::workedFigures()
     QVERIFY(d.press("cmdDetail"));
     const QString said = ui.messages().join('\n');
     const QString number = QStringLiteral("C00001/") + ls().YearLabel;
-    QVERIFY2(said.contains("Generate Successfully") && said.contains(number), qPrintable(said));
+    // The run ends with its own message and title.
+    QCOMPARE(ui.last()->text, QStringLiteral("Generate Bill\nBill No : ") + number);
+    QCOMPARE(ui.last()->title, QStringLiteral("CASH BILL"));
+    QCOMPARE(int(ui.last()->icon), int(Ui::Icon::Information));
     QCOMPARE(QStringList({w.figures.lblTotAmt->text(), w.figures.lblVAT->text(), w.figures.txtSGST_A->text(), w.figures.lblNetAmt->text()}).join(' '),
              figures);
     QCOMPARE(rowOf(cn, "SELECT vaton2, vatp2, vata2, avatp2, avata2 FROM Sale"), slot);
@@ -225,7 +230,7 @@ void TestCashBillRun::listAndRates()
     QTest::mouseClick(w.grdReport->horizontalHeader()->viewport(), Qt::LeftButton, {},
                       QPoint(w.grdReport->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
     QVERIFY(d.press("cmdDetail"));
-    QVERIFY2(ui.messages().join('\n').contains("Generate Successfully"), qPrintable(ui.messages().join('\n')));
+    QVERIFY2(ui.messages().join('\n').contains("Generate Bill"), qPrintable(ui.messages().join('\n')));
     const QString y = ls().YearLabel;
     QCOMPARE(pairs(cn, "SELECT Chlno, Invno FROM Sale WHERE Id <> 7 ORDER BY Id"),
              QStringLiteral("501=C00001/%1 502=C00002/%1").arg(y));
@@ -323,7 +328,7 @@ void TestCashBillRun::listedAccountBilled()
     QCOMPARE(w.cmbPcode->currentText(), QStringLiteral("SHOP CASH"));
     rundrive::tick(w.grdReport, 1);
     QVERIFY(d.press("cmdDetail"));
-    QVERIFY2(ui.messages().join('\n').contains("Generate Successfully"), qPrintable(ui.messages().join('\n')));
+    QVERIFY2(ui.messages().join('\n').contains("Generate Bill"), qPrintable(ui.messages().join('\n')));
     QCOMPARE(pairs(cn, "SELECT Chlno, Pcode FROM Sale"), QStringLiteral("501=100"));
     QCOMPARE(pairs(cn, "SELECT STATNO, Pcode FROM iled"), QStringLiteral("501=100"));
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale WHERE Pcode = 101").toInt(), 0);
@@ -368,8 +373,66 @@ void TestCashBillRun::gstAccountsFirst()
     rundrive::tick(w.grdReport, 1);
     ui.clear();
     QVERIFY(d.press("cmdDetail"));
-    QVERIFY2(ui.messages().join('\n').contains("Generate Successfully"), qPrintable(ui.messages().join('\n')));
+    QVERIFY2(ui.messages().join('\n').contains("Generate Bill"), qPrintable(ui.messages().join('\n')));
     QCOMPARE(pairs(cn, "SELECT Chlno, SGst_A FROM Sale").replace(".00", "").replace(".0", ""), QStringLiteral("502=0"));
+}
+
+// Three passes billed in one run: the working area shows the last bill's
+// line, its GST by rate and its figures, the royalty's GST and DMF at 0.
+void TestCashBillRun::workingAreaShowsTheLastBill()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(cashMasters(cn) && addPass(cn, 1, "501", "10", "600") && addPass(cn, 2, "502", "12.5", "600")
+                 && addPass(cn, 3, "503", "4", "550"),
+             qPrintable(cn.errorText()));
+    Ui::ScriptedUi ui;
+    frmCashBillGen w;
+    qotest::WindowDriver d(&w);
+    listApril(w, d);
+    QCOMPARE(w.figures.lblRoyal->text(), QStringLiteral("+ Royalti/Ton :"));
+    QStringList captions;
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        captions << l->text();
+    QVERIFY(captions.contains("+ GST On Roylty :") && captions.contains("+ DMF On Roylty :"));
+    QCOMPARE(d.read("txtRGST_P") + '|' + d.read("txtRGST_A") + '|' + d.read("txtDMF_P") + '|' + d.read("txtDMF_A"),
+             QStringLiteral("0.00||0.00|"));
+    QCOMPARE(w.figures.grdItem->cols(), 10);
+    QStringList headings;
+    for (int c = 0; c < 10; ++c)
+        headings << w.figures.grdItem->textMatrix(0, c);
+    QCOMPARE(headings.join('|'), QStringLiteral("Place|Item Name|T/B|Quantity|Rate\nWith Tax|Basic\nPrice|Basic\nAmount|"
+                                                "SGST\n(%)|CGST\n(%)|IGST\n(%)"));
+    rundrive::tickAll(w.grdReport);
+    QVERIFY(d.press("cmdDetail"));
+    const QString y = ls().YearLabel;
+    QCOMPARE(ui.last()->text, QStringLiteral("Generate Bill\nBill Nos : C00001/%1, C00002/%1, C00003/%1").arg(y));
+    // 4 t at 550 less 5 % GST and royalty 50: 473.810 a ton, 1895.24.
+    Grid* item = w.figures.grdItem;
+    QCOMPARE(item->rows(), 2);
+    QStringList line;
+    for (int c = 0; c < 10; ++c)
+        line << item->textMatrix(1, c);
+    QCOMPARE(line.join('|'), QStringLiteral("|1|T|4.000|550.000|473.810|1895.24|2.50|2.50|0.00"));
+    // One tax row per rate of the master; the 5 % row carries the bill.
+    Grid* tax = w.figures.grdTax;
+    QCOMPARE(tax->rows() - 1, cn.scalar("SELECT COUNT(*) FROM GstTax").toInt());
+    QStringList fivePercent;
+    for (int r = 1; r < tax->rows(); ++r)
+        if (tax->textMatrix(r, 1) == QLatin1String("2.50"))
+            for (int c = 0; c < 7; ++c)
+                fivePercent << tax->textMatrix(r, c);
+    QCOMPARE(fivePercent.join('|'), QStringLiteral("2095.24|2.50|52.38|2.50|52.38||0.00"));
+    QStringList boxes;
+    for (const char* name : {"lblTotAmt", "txtExc_P", "txtExc_A", "txtRGST_P", "txtRGST_A", "txtDMF_P", "txtDMF_A",
+                             "lblVAT", "txtSGST_A", "txtCGST_A", "txtIGST_A", "txtRound", "lblNetAmt"})
+        boxes << d.read(name);
+    QCOMPARE(boxes.join(' '), QStringLiteral("1895.24 50.00 200.00 0.00 0.00 0.00 0.00 2095.24 52.38 52.38 0.00 0.00 2200.00"));
+    // The last bill as stored.
+    QCOMPARE(rowOf(cn, "SELECT bamt, EXC_A, VatOn, SGst_A, Amount FROM Sale WHERE Chlno = '503'"),
+             QStringLiteral("1895.24 200 2095.24 52.38 2200"));
 }
 
 QTEST_MAIN(TestCashBillRun)

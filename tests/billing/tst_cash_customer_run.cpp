@@ -6,6 +6,9 @@
 #include "Ui.h"
 #include "windows/frmBillGenerationCASH.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -47,6 +50,25 @@ QString rows(Connection& cn, const char* sql)
     return out.join('|');
 }
 
+// The window opened on the masters (and a further statement, the type
+// table's name put in for %1).
+struct Opened {
+    qotest::TestDb db;
+    Ui::ScriptedUi ui;
+    frmBillGenerationCASH w;
+    qotest::WindowDriver d{&w};
+    bool ok = false;
+    QString error;
+
+    explicit Opened(int engine, const char* more = nullptr) : db(static_cast<qotest::Engine>(engine), newSite())
+    {
+        Connection& cn = db.main();
+        ok = db.ok() && customerMasters(cn)
+            && (!more || cn.exec(QString::fromLatin1(more).arg(cn.dialect().ident("type")))) && d.show();
+        error = db.ok() ? cn.errorText() : db.error();
+    }
+};
+
 } // namespace
 
 class TestCashCustomerRun : public QObject {
@@ -54,6 +76,10 @@ class TestCashCustomerRun : public QObject {
 private slots:
     void bills_data() { QO_ENGINE_DATA(); }
     void bills();
+    void helpLists_data() { QO_ENGINE_DATA(); }
+    void helpLists();
+    void takenNumberWarns_data() { QO_ENGINE_DATA(); }
+    void takenNumberWarns();
 };
 
 void TestCashCustomerRun::bills()
@@ -80,10 +106,13 @@ void TestCashCustomerRun::bills()
     rundrive::tick(w.grdParty, rundrive::rowOf(w.grdParty, 3, "CHIRAG"), 1); // its total quantity
     ui.clear();
     QVERIFY(d.press("cmdOk"));
-    const QString said = ui.messages().join('\n');
-    QVERIFY2(said.contains("Generate Successfully") && said.contains("R00001, R00002")
-                 && said.contains("BHAVIN Select Total Qty for Generation"),
-             qPrintable(said));
+    // The customer without a quantity is told in a box of its own, then the run's end.
+    QCOMPARE(ui.shown().size(), size_t(2));
+    QCOMPARE(ui.shown()[0].text, QStringLiteral("BHAVIN Select Total Qty for Generation"));
+    QCOMPARE(ui.shown()[0].title, QStringLiteral("Total Sale in Uplack"));
+    QCOMPARE(int(ui.shown()[0].icon), int(Ui::Icon::Critical));
+    QCOMPARE(ui.shown()[1].text, QStringLiteral("Generate Successfully\nBill Nos : R00001, R00002"));
+    QCOMPARE(ui.shown()[1].title, QStringLiteral("Done"));
     // Anil: 10 t at 1040 less 5 % VAT = 990.48; loading 10 t x 2. Chirag: 2 brass
     // billed as 0.5 and 3 t, loading 4 x 2 + 3 = 11 x 2.
     QCOMPARE(rows(cn, "SELECT Invno, invtype, cashcode, Pcode, RMK1, bamt, Oth_D, oth_a, VatOn, St_a, Round, Amount, "
@@ -93,6 +122,46 @@ void TestCashCustomerRun::bills()
     QCOMPARE(rows(cn, "SELECT Id, BILLNO, INCUPL FROM royal ORDER BY Id"),
              QStringLiteral("1 R00001 0|2 R00001 0|3  0|4 R00002 1|5 R00002 1"));
     QVERIFY(!w.isVisible());
+}
+
+// F1 in the tax type and in the sales account opens the list window under
+// its title; the entry chosen there comes back into the box, nothing chosen
+// empties it.
+void TestCashCustomerRun::helpLists()
+{
+    QFETCH(int, engine);
+    Opened o(engine, "INSERT INTO %1 (tname, %1) VALUES ('CST SALE', 2)");
+    QVERIFY2(o.ok, qPrintable(o.error));
+    frmBillGenerationCASH& w = o.w;
+    QCOMPARE(w.cmbType->currentText(), QStringLiteral("VAT"));
+    QString title;
+    QCOMPARE(rundrive::helpChoose(o.ui, w.cmbType, "CST", &title), QStringLiteral("CST SALE"));
+    QCOMPARE(title, QStringLiteral("frmHelp Tax Type Help"));
+    QCOMPARE(w.cmbType->currentData().toInt(), 2);
+    // Every account is offered, the cash account too.
+    QCOMPARE(rundrive::helpChoose(o.ui, w.cmbPcodec, "CASH", &title), QStringLiteral("CASH A/C"));
+    QCOMPARE(title, QStringLiteral("frmHelp Sales A/c Help"));
+    QCOMPARE(rundrive::helpChoose(o.ui, w.cmbPcodec, QString(), &title), QString());
+    QVERIFY2(o.ui.messages().isEmpty(), qPrintable(o.ui.messages().join('\n')));
+}
+
+// Leaving the number box with a number a bill already carries warns; the
+// focus may leave all the same.
+void TestCashCustomerRun::takenNumberWarns()
+{
+    QFETCH(int, engine);
+    Opened o(engine);
+    QVERIFY2(o.ok, qPrintable(o.error));
+    qotest::WindowDriver& d = o.d;
+    QVERIFY(d.set("optTax", "1"));
+    QCOMPARE(d.read("txtInvno"), QStringLiteral("T00006"));
+    QVERIFY(d.enter("txtInvno", "T00006"));
+    QVERIFY(o.ui.messages().isEmpty());
+    QVERIFY(d.enter("txtInvno", "t00005"));
+    QCOMPARE(o.ui.messages(), QStringList{"This Invoice No Already Exists. Enter Some Other value for Invoice No"});
+    QCOMPARE(o.ui.last()->title, QStringLiteral("Stop !!!"));
+    QCOMPARE(int(o.ui.last()->icon), int(Ui::Icon::Critical));
+    QVERIFY(QApplication::focusWidget() != o.w.txtInvno);
 }
 
 QTEST_MAIN(TestCashCustomerRun)

@@ -152,6 +152,12 @@ void cashCustomerRun(Clerk& c)
 
 void cartingRun(Clerk& c) { runIn<frmBillGenCarting>(c, "grdParty", 2, "txtInvNo", "cmdOk", true, {}); }
 
+// The message that ends a run of the window.
+QString endOf(void (*run)(Clerk&))
+{
+    return run == cashRun ? QStringLiteral("Generate Bill") : QStringLiteral("Generate Successfully");
+}
+
 // Each kind of run: its window, its table and series, the first bill of its
 // series, and a bill of another kind in the same table carrying a number.
 struct Member {
@@ -280,8 +286,7 @@ void TestOlderRuns::runNumbers()
     QStringList want;
     for (int n : numbers)
         want << numbered(m, n);
-    QVERIFY2(c.said.contains("Generate Successfully") && c.said.contains("Bill Nos : " + want.join(", ")),
-             qPrintable(c.said));
+    QVERIFY2(c.said.contains(endOf(m.run)) && c.said.contains("Bill Nos : " + want.join(", ")), qPrintable(c.said));
     // No number twice among the bills of the table.
     const QString dbc = QString::fromLatin1(m.table).toUpper();
     QCOMPARE(pairs(cn, QStringLiteral("SELECT UPPER(TRIM(Invno)), COUNT(*) FROM %1 WHERE dbc = '%2' "
@@ -315,7 +320,7 @@ void TestOlderRuns::passesKeepTheirBills()
         c.to = to;
         c.rows = rows;
         window(c);
-        QVERIFY2(c.said.contains("Generate Successfully"), qPrintable(c.said));
+        QVERIFY2(c.said.contains(endOf(window)), qPrintable(c.said));
     };
     run(placeRun, "01-04-2024", "15-04-2024", {"KIRAN"});
     run(placeRun, "01-04-2024", "30-04-2024", {"KIRAN"});

@@ -68,6 +68,8 @@ private slots:
     void missingGstNumber();
     void billedPassesFollowTheirBills_data() { QO_ENGINE_DATA(); }
     void billedPassesFollowTheirBills();
+    void workingAreaShowsTheBill_data() { QO_ENGINE_DATA(); }
+    void workingAreaShowsTheBill();
 };
 
 void TestPlaceBillRun::bills()
@@ -173,6 +175,66 @@ void TestPlaceBillRun::billedPassesFollowTheirBills()
     QVERIFY(!kiran.isEmpty());
     QCOMPARE(pairs(cn, "SELECT Id, BILLNO FROM royal ORDER BY Id"),
              QStringLiteral("1=%1 2=%1 3= 4= 5= 6=D00009").arg(kiran));
+}
+
+// Three passes of one party and place, two of grit and one of metal, billed
+// in one run: while the run's end is told, the working area shows the
+// bill's two lines, its GST by rate and its figures.
+void TestPlaceBillRun::workingAreaShowsTheBill()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(placeMasters(cn)
+                 && cn.exec("INSERT INTO imast (icode, iname, GST_P, SGST_P, CGST_P, spsmi) VALUES "
+                            "(2, 'METAL', 5, 2.5, 2.5, 'M')")
+                 && cn.exec("INSERT INTO RATEMAST (PCODE, icode, Place, RatePer, date, Rate) VALUES (1, 2, 'IDAR', 'T', ?, 500)",
+                            {DateToDb(day(1))})
+                 && cn.exec("INSERT INTO royal (Id, dbc, Date, rpno, Pcode, Icode, Qty, BTQty, Place, rateper, BILLNO) "
+                            "VALUES (6, 'ROYL', ?, '706', 1, 2, 4, 4, 'IDAR', 'T', '')",
+                            {DateToDb(day(7))}),
+             qPrintable(cn.errorText()));
+    Ui::ScriptedUi ui;
+    ui.answer(Ui::Answer::Yes); // total tons billing
+    frmBillGenerationPlace w;
+    qotest::WindowDriver d(&w);
+    open(w, d);
+    QCOMPARE(w.figures.grdItem->rows(), 1);
+    QCOMPARE(w.figures.lblRoyal->text(), QStringLiteral("+ Royalti/Ton :"));
+    rundrive::tick(w.grdParty, rowOf(w.grdParty, "KIRAN", "IDAR"));
+    QStringList lines, taxRow, boxes;
+    ui.onMessage([&](const Ui::Shown& m) {
+        if (!m.text.startsWith(QLatin1String("Generate Successfully")))
+            return;
+        Grid* item = w.figures.grdItem;
+        for (int r = 1; r < item->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < item->cols(); ++c)
+                cells << item->textMatrix(r, c);
+            lines << cells.join('|');
+        }
+        Grid* tax = w.figures.grdTax;
+        for (int r = 1; r < tax->rows(); ++r)
+            if (tax->textMatrix(r, 1) == QLatin1String("2.50"))
+                for (int c = 0; c < tax->cols(); ++c)
+                    taxRow << tax->textMatrix(r, c);
+        for (const char* name : {"lblTotQty", "lblTotAmt", "txtExc_P", "txtExc_A", "txtRGST_P", "txtRGST_A", "txtDMF_P",
+                                 "txtDMF_A", "lblVAT", "txtSGST_A", "txtCGST_A", "txtIGST_A", "txtRound", "lblNetAmt"})
+            boxes << d.read(name);
+    });
+    QVERIFY(d.press("cmdOk"));
+    QVERIFY2(ui.messages().join('\n').contains(QStringLiteral("D00001/") + ls().YearLabel), qPrintable(ui.messages().join('\n')));
+    // Grit 12.5 t at 600 and metal 4 t at 500, each less 5 % GST and
+    // royalty 50: 521.429 and 426.190 a ton.
+    QCOMPARE(lines, QStringList({"|1|T|12.500|600.000|521.429|6517.86|2.50|2.50|0.00",
+                                 "|2|T|4.000|500.000|426.190|1704.76|2.50|2.50|0.00"}));
+    // Taxable 8222.62 + royalty 16.5 t x 50 = 9047.62, spread over the lines
+    // by their amounts: 7171.82 and 1875.80, whose 2.5 % are 179.30 and 46.90.
+    QCOMPARE(taxRow.join('|'), QStringLiteral("9047.62|2.50|226.20|2.50|226.20||0.00"));
+    QCOMPARE(boxes.join(' '), QStringLiteral("16.500 8222.62 50.00 825.00 0.00 0.00 0.00 0.00 9047.62 226.20 226.20 0.00 "
+                                             "-0.02 9500.00"));
+    QCOMPARE(Decimal::fromVariant(cn.scalar("SELECT Amount FROM Sale")).toString(), QStringLiteral("9500"));
 }
 
 QTEST_MAIN(TestPlaceBillRun)

@@ -3,7 +3,7 @@
 // folder, and the file's text as pdftotext reads it (form feeds between the
 // pages).
 #include "PdfText.h"
-#include "SlipBlocks.h"
+#include "print/PagePen.h"
 #include "print/PageSink.h"
 #include "print/Printers.h"
 
@@ -12,7 +12,7 @@
 
 namespace pagedpdf {
 
-inline QString print(const QString& dir, const QString& name, const std::function<bool(slips::SlipJob&)>& draw)
+inline QString print(const QString& dir, const QString& name, const std::function<bool(report_output::PageJob&)>& draw)
 {
     const QString file = QDir(dir).filePath(name + QStringLiteral(".pdf"));
     Printers::select(Printers::pdfName());
@@ -21,7 +21,7 @@ inline QString print(const QString& dir, const QString& name, const std::functio
     bool ok = false;
     {
         report_output::PrinterSink sink;
-        slips::SlipJob job(sink);
+        report_output::PageJob job(sink);
         ok = draw(job) && sink.finish();
     }
     Printers::setPdfOutputFile(QString());

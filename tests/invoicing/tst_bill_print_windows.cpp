@@ -116,6 +116,25 @@ template <class W> std::unique_ptr<W> open(const SlipPrintRequest& r)
     return w;
 }
 
+// Of the print dialog's two entries of one number, the first chosen with the
+// arrow keys (the list shows the last), or the second, and printed: the one
+// page printed, "" when the print gave no single page or said something.
+QString printOneOfTwo(const SlipPrintRequest& r, bool second, const QString& pdf)
+{
+    Ui::ScriptedUi ui;
+    auto d = open<frmBillPrinting>(r);
+    if (d->cmbFromBill->count() != 2 || !qotest::WindowDriver::clickInto(d->cmbFromBill))
+        return {};
+    qotest::WindowDriver::key(Qt::Key_Up);
+    if (second)
+        qotest::WindowDriver::key(Qt::Key_Down);
+    qotest::WindowDriver::key(Qt::Key_Tab);
+    if (!qotest::WindowDriver(d.get()).press("cmdPrint") || !ui.messages().isEmpty())
+        return {};
+    const QStringList pages = pdfText(pdf).split(QChar(12), Qt::SkipEmptyParts);
+    return pages.size() == 1 ? pages.first().simplified() : QString();
+}
+
 } // namespace
 
 class tst_bill_print_windows : public QObject {
@@ -135,6 +154,10 @@ private slots:
     void cartingBillsPrint();
     void cartingBillsOfOneNumber();
     void memosPrint();
+    void memosOfOneNumber_data() { QO_ENGINE_DATA(); }
+    void memosOfOneNumber();
+    void selectionActsByKey_data() { QO_ENGINE_DATA(); }
+    void selectionActsByKey();
 };
 
 void tst_bill_print_windows::rangeFromFirstToLast()
@@ -491,21 +514,8 @@ void tst_bill_print_windows::cartingBillsOfOneNumber()
     r.PrintingName = r.FileName = r.xDbc = QStringLiteral("CSAL");
     r.BillType = QStringLiteral("CARTING");
     r.BillDate = QDate(2024, 5, 1);
-    for (const auto& [key, want, other] : {std::tuple{Qt::Key_Up, "Kaveri", "Tapi"}, {Qt::Key_Down, "Tapi", "Kaveri"}}) {
-        Ui::ScriptedUi ui;
-        auto d = open<frmBillPrinting>(r);
-        QCOMPARE(d->cmbFromBill->count(), 2);
-        // The first of the two chosen with the arrow keys (the list shows the last), then the second.
-        QVERIFY(qotest::WindowDriver::clickInto(d->cmbFromBill));
-        qotest::WindowDriver::key(Qt::Key_Up);
-        if (key == Qt::Key_Down)
-            qotest::WindowDriver::key(Qt::Key_Down);
-        qotest::WindowDriver::key(Qt::Key_Tab);
-        QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
-        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
-        const QStringList pages = pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts);
-        QCOMPARE(pages.size(), 1);
-        const QString page = pages.first().simplified();
+    for (const auto& [second, want, other] : {std::tuple{false, "Kaveri", "Tapi"}, {true, "Tapi", "Kaveri"}}) {
+        const QString page = printOneOfTwo(r, second, s.pdf);
         QVERIFY2(page.contains(QStringLiteral("M/s. %1").arg(QLatin1String(want))) && page.contains("Bill No. : R00001")
                      && page.contains(QStringLiteral("Plant to %1").arg(QLatin1String(want)))
                      && !page.contains(QLatin1String(other)),
@@ -555,6 +565,77 @@ void tst_bill_print_windows::memosPrint()
               QStringLiteral("Type of Sale : Local Sale"), QStringLiteral("Bill Amount %1.00").arg(1200 * n)})
             QVERIFY2(page.contains(want), qPrintable(want + QStringLiteral("\n") + page));
     }
+}
+
+// Two memos carrying one number, of two parties, each with its line: the
+// one chosen in the list prints, each as itself with its own line.
+void tst_bill_print_windows::memosOfOneNumber()
+{
+    QFETCH(int, engine);
+    Setup s{qotest::Engine(engine)};
+    QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+    QVERIFY(s.ok);
+    Connection& cn = CnYear();
+    QVERIFY(cn.exec(QStringLiteral("INSERT INTO pmast (pcode, pname, actype) VALUES (72, 'Narmada Works', 11), "
+                                   "(73, 'Tapi Traders', 11)")));
+    QVERIFY(cn.exec(QStringLiteral("INSERT INTO imast (icode, iname, Unit) VALUES (5, 'Metal 10mm', '')")));
+    for (int n : {1, 2}) {
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO Wsal (Id, dbc, invno, invtype, Date, Pcode, Type, BillBookNo, bamt, "
+                                       "Amount) VALUES (?, 'WSAL', 'M1', 'R', ?, ?, 2, '3', ?, ?)"),
+                        {n, QDate(2024, 5, 20 + n), 71 + n, 400 * n, 400 * n}));
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO iled (MastId, dbc, Invno, srno, Icode, Qty, rateper, Rate, Iamt, Site) "
+                                       "VALUES (?, 'WSAL', 'M1', 1, 5, ?, 'T', 400, ?, ?)"),
+                        {n, n, 400 * n, n == 1 ? QStringLiteral("Canal Site") : QStringLiteral("River Site")}));
+    }
+    SlipPrintRequest r;
+    r.PrintingName = r.FileName = r.xDbc = r.BillType = QStringLiteral("WSAL");
+    r.BillDate = QDate(2024, 5, 1);
+    for (const auto& [second, want, line, other] :
+         {std::tuple{false, "Narmada", "1.000 Ton 400.00 400.00", "Tapi"}, {true, "Tapi", "2.000 Ton 400.00 800.00", "Narmada"}}) {
+        const QString page = printOneOfTwo(r, second, s.pdf);
+        QVERIFY2(page.contains(QStringLiteral("M/s. %1").arg(QLatin1String(want))) && page.contains("Bill No. : M1")
+                     && page.contains(QLatin1String(line)) && !page.contains(QLatin1String(other)),
+                 qPrintable(page));
+    }
+}
+
+// This year's bill 00001 beside a bill of another year and an older cash
+// bill carrying the same number: the selection prints the one ticked, and
+// deleting it leaves the other two and the challans and pass they bill.
+void tst_bill_print_windows::selectionActsByKey()
+{
+    QFETCH(int, engine);
+    Setup s{qotest::Engine(engine)};
+    QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+    QVERIFY(s.ok);
+    Connection& c = CnYear();
+    QVERIFY(invdb::insertBill(c, {1, "00001"}));
+    QVERIFY(invdb::insertBill(c, {2, "00009", QDate(2024, 5, 20)}));
+    QVERIFY(c.exec("UPDATE Sale SET YearId = '2324', InvoiceNo = '00001' WHERE Id = 2"));
+    QVERIFY(c.exec("UPDATE RoyaltyPass SET YearId = '2324', InvoiceNo = '00001' WHERE InvoiceNo = '00009'"));
+    QVERIFY(c.exec("INSERT INTO Sale (Id, dbc, invtype, Ent, Invno, Date, Pcode) VALUES (50, 'SALE', 'T', 'M', '00001', ?, 100)",
+                   {QDate(2024, 5, 25)}));
+    QVERIFY(c.exec("INSERT INTO royal (Id, dbc, Date, rpno, Pcode, BILLNO) VALUES (1, 'ROYL', ?, '501', 100, '00001')",
+                   {QDate(2024, 5, 25)}));
+    Ui::ScriptedUi ui;
+    auto w = open<frmBillPrintingSelect>(salesRequest());
+    QCOMPARE(w->grdBill->rows(), 2);
+    tick(w->grdBill, 1);
+    QVERIFY(qotest::WindowDriver(w.get()).press("cmdPrint"));
+    const QStringList pages = pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(pages[0].contains(QLatin1String(": 00001")) && pages[0].contains(QLatin1String("31-05-2024"))
+                 && !pages[0].contains(QLatin1String("20-05-2024")),
+             qPrintable(pages[0]));
+    pickRow(w->grdBill, 1);
+    ui.answer(Ui::Answer::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QCOMPARE(ui.last()->text, QStringLiteral("Deleted.."));
+    QCOMPARE(invdb::count(c, "SELECT COUNT(*) FROM Sale WHERE Id IN (2, 50)"), 2);
+    QCOMPARE(invdb::count(c, "SELECT COUNT(*) FROM Sale WHERE Id = 1"), 0);
+    QCOMPARE(invdb::count(c, "SELECT COUNT(*) FROM RoyaltyPass WHERE YearId = '2324' AND InvoiceNo = '00001'"), 3);
+    QCOMPARE(invdb::count(c, "SELECT COUNT(*) FROM RoyaltyPass WHERE YearId = '2425' AND InvoiceNo = '-'"), 3);
+    QCOMPARE(c.scalar("SELECT BILLNO FROM royal WHERE Id = 1").toString(), QStringLiteral("00001"));
 }
 
 QTEST_MAIN(tst_bill_print_windows)

@@ -6,8 +6,7 @@
 #include "bills/Code39.h"
 #include "InvoiceBillFixture.h"
 #include "bills/QrPicture.h"
-#include "SlipBlocks.h"
-#include "SlipOptions.h"
+#include "print/PagePen.h"
 #include "bills/TaxInvoiceLayout.h"
 #include "print/PageSink.h"
 #include "print/RecordingTarget.h"
@@ -29,8 +28,8 @@ constexpr double kChar = 100, kLine = 200;
 
 struct Drawn {
     RecordingTarget target;
-    double T = slips::cmToTwips(0.5), L = slips::cmToTwips(0.5), W = slips::cmToTwips(18);
-    double B = T + slips::cmToTwips(21);
+    double T = report_output::cmToTwips(0.5), L = report_output::cmToTwips(0.5), W = report_output::cmToTwips(18);
+    double B = T + report_output::cmToTwips(21);
 
     const RecordingTarget::Text* find(const QString& t) const { return target.find(t); }
     QStringList texts(int page = -1) const
@@ -50,7 +49,7 @@ std::unique_ptr<Drawn> draw(const InvoiceRecord& bill, const InvoiceOptions& o)
     auto d = std::make_unique<Drawn>();
     d->target.setFixedMetrics(kChar, kLine);
     RecordingSink sink(d->target, QSizeF(11906, 16838));
-    slips::SlipJob job(sink);
+    report_output::PageJob job(sink);
     if (!drawTaxInvoice(job, bill, o))
         qWarning("drawing failed");
     return d;
@@ -546,7 +545,7 @@ void tst_invoice_layout::longTextsStayInTheirBoxes()
     // The fonts' own widths, not fixed ones: what a printer draws.
     RecordingTarget target;
     RecordingSink sink(target, QSizeF(11906, 16838));
-    slips::SlipJob job(sink);
+    report_output::PageJob job(sink);
     QVERIFY(drawTaxInvoice(job, bill, o));
     const QStringList crossed = crossings(target);
     QVERIFY2(crossed.isEmpty(), qPrintable(crossed.join(QLatin1Char('\n'))));

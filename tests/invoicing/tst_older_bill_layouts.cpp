@@ -400,17 +400,17 @@ private:
     QString printQuotation(const QuotationRecord& q, const InvoiceOptions& o)
     {
         return pagedpdf::print(m_home.path(), QStringLiteral("quot%1").arg(q.lines.size()),
-                               [&](slips::SlipJob& job) { return drawQuotation(job, q, o); });
+                               [&](report_output::PageJob& job) { return drawQuotation(job, q, o); });
     }
     QString print(const MemoRecord& m, const InvoiceOptions& o)
     {
-        return pagedpdf::print(m_home.path(), m.invoiceNo, [&](slips::SlipJob& job) { return drawMemoBill(job, m, o); });
+        return pagedpdf::print(m_home.path(), m.invoiceNo, [&](report_output::PageJob& job) { return drawMemoBill(job, m, o); });
     }
     static QString AmountInWordsOf(const char* amount) { return AmountInWords(Decimal::fromText(QLatin1String(amount))); }
     static QString FormatAmountOf(int v) { return FormatAmount(Decimal(v)); }
     QString print(const CartingBillRecord& b, const InvoiceOptions& o, const QString& name)
     {
-        return pagedpdf::print(m_home.path(), name, [&](slips::SlipJob& job) { return drawCartingBill(job, b, o); });
+        return pagedpdf::print(m_home.path(), name, [&](report_output::PageJob& job) { return drawCartingBill(job, b, o); });
     }
     QTemporaryDir m_home;
 };

@@ -45,7 +45,7 @@ InvoiceCompany company()
 
 QString onPage(const QString& dir, const QString& name, const std::function<void(DrawTarget&)>& draw)
 {
-    return pagedpdf::print(dir, name, [&](slips::SlipJob& job) {
+    return pagedpdf::print(dir, name, [&](report_output::PageJob& job) {
                draw(*job.sink.page());
                return true;
            })

@@ -8,6 +8,7 @@
 #include "Keys.h"
 #include "LoginState.h"
 #include "PdfText.h"
+#include "QueryPlans.h"
 #include "ReportOutputWindows.h"
 #include "TestDb.h"
 #include "Ui.h"
@@ -17,6 +18,7 @@
 #include "grid/Grid.h"
 #include "olderC_fixture.h"
 #include "print/Printers.h"
+#include "routines/Dates.h"
 #include "stock/FormG1Workbook.h"
 #include "stock/OlderStockWindows.h"
 
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <map>
 
 namespace {
 
@@ -119,6 +122,8 @@ private slots:
     void partiesTickedWithSpace();
     void ticksStayWhenTheListIsShownAgain_data();
     void ticksStayWhenTheListIsShownAgain();
+    void partyListOfTheYear_data() { QO_ENGINE_DATA(); }
+    void partyListOfTheYear();
 };
 
 void tst_olderC_windows::minesStockAndFormG1()
@@ -392,6 +397,43 @@ void tst_olderC_windows::partiesTickedWithSpace()
 // clerk ticks three parties, Detail hides the list, and the list shown again
 // (for the same period or another one) still has the three ticked, so Detail
 // reports them again and a party added to them joins them.
+// The party list holds every party and place that a trip of the year the
+// window opens with names, each pair once, by party name, a party's trips
+// without a place as one entry with an empty place; not a party without
+// trips, nor one whose trips are of another year; on both engines, its
+// statement served by the trips' indexes.
+void tst_olderC_windows::partyListOfTheYear()
+{
+    m_db.reset();
+    QO_ENGINE_DB(db);
+    QVERIFY(olderc::seedAll());
+    Connection& y = CnYear();
+    QVERIFY(y.exec(QStringLiteral("INSERT INTO pmast (pcode, pname, actype) VALUES (13, 'AMBIKA INFRA', 1), "
+                                  "(14, 'NO TRIPS', 1), (15, 'LAST YEAR', 1)")));
+    QVERIFY(olderc::trip(7, QDate(2024, 5, 6), 13, "GJ06A1", "BHAVNAGAR", "T", "5", "100", "500"));
+    QVERIFY(olderc::trip(8, ls().FinYearFrom.addDays(-1), 15, "GJ06A3", "SIHOR", "T", "5", "100", "500"));
+    QVERIFY(y.exec(QStringLiteral("INSERT INTO Carting (id, pcode, date, place, dbc) VALUES (9, 13, ?, NULL, 'CART')"),
+                   {DateToDb(QDate(2024, 5, 7))}));
+    std::map<QString, QVariantList> reads;
+    y.setStatementObserver([&](const QString& sql, const QVariantList& values) {
+        if (sql.contains(QLatin1String("Carting")))
+            reads.emplace(sql, values);
+    });
+    const Statement s = showPartyList(QStringLiteral("frmPartyCartingStatment"));
+    y.setStatementObserver({});
+    QVERIFY(s.list && s.list->isVisible());
+    QStringList entries;
+    for (int r = s.list->fixedRows(); r < s.list->rows(); ++r)
+        entries << s.list->textMatrix(r, 1) + QLatin1Char('/') + s.list->textMatrix(r, 2);
+    QCOMPARE(entries, (QStringList{"AMBIKA INFRA/BHAVNAGAR", "AMBIKA INFRA/", "RAM TRADERS/PALITANA",
+                                   "SHREE BUILDERS/SIHOR", "SHREE BUILDERS/TANA"}));
+    QVERIFY(!reads.empty());
+    for (const auto& [sql, values] : reads) {
+        const QString problem = qotest::planProblem(y, QStringLiteral("Carting"), sql, values);
+        QVERIFY2(problem.isEmpty(), qPrintable(sql + QStringLiteral(": ") + problem));
+    }
+}
+
 void tst_olderC_windows::ticksStayWhenTheListIsShownAgain_data()
 {
     QTest::addColumn<QString>("window");

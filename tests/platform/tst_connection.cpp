@@ -198,20 +198,42 @@ private slots:
         }
         QVERIFY2(c.keptStatementReuses() - before >= 3, "the insert was prepared again for every save");
         QCOMPARE(stored.count(), 4);
-        if (c.dialect().isPg())
-            return; // the server prepares a changed table's statement again itself, outside a transaction
 
-        // SQLite prepares it again as it runs; the connection must have
-        // made room for the new column first.
+        // The other station adds a column while this one keeps its save
+        // prepared: SQLite prepares it again as it runs (the connection must
+        // have made room for the new column first); PostgreSQL refuses the
+        // kept one, which is prepared again and run once more within the
+        // same save.
         auto other = db.openSecond();
         QVERIFY(other->isOpen());
-        QVERIFY2(other->exec(QStringLiteral("ALTER TABLE Scratch ADD Extra INTEGER")), qPrintable(other->errorText()));
+        QVERIFY2(other->exec(QStringLiteral("ALTER TABLE Scratch ADD Extra INTEGER DEFAULT 7")),
+                 qPrintable(other->errorText()));
         QVERIFY2(save(QStringLiteral("after"), &stored) == 5, qPrintable(c.errorText()));
         QCOMPARE(stored.count(), 5);
         QCOMPARE(stored.value(QStringLiteral("Name")).toString(), QStringLiteral("after"));
-        QVERIFY(stored.contains(QStringLiteral("Extra")));
+        QCOMPARE(stored.value(QStringLiteral("Extra")).toInt(), 7);
         QCOMPARE(save(QStringLiteral("again"), &stored), 6);
         QCOMPARE(stored.count(), 5);
+        // Both saves are in the table once each, as the other station reads it.
+        QCOMPARE(other->scalar(QStringLiteral("SELECT COUNT(*) FROM Scratch WHERE Id >= ?"), {5}).toInt(), 2);
+        QCOMPARE(other->scalar(QStringLiteral("SELECT Name FROM Scratch WHERE Id = ?"), {5}).toString(),
+                 QStringLiteral("after"));
+        QCOMPARE(other->scalar(QStringLiteral("SELECT COUNT(*) FROM Scratch")).toInt(), 6);
+
+        // A column dropped by the other station while a save's transaction
+        // has already written another row: the kept insert still succeeds and
+        // the earlier write stands.
+        QVERIFY2(other->exec(QStringLiteral("ALTER TABLE Scratch DROP COLUMN Extra")), qPrintable(other->errorText()));
+        QVERIFY(c.BeginTrans());
+        QVERIFY(c.exec(QStringLiteral("INSERT INTO Scratch (Id, Name) VALUES (?, ?)"), {7, QStringLiteral("plain")}));
+        bool ok = false;
+        QCOMPARE(writer.insertNextKey(QStringLiteral("Id"), RowValues().add(QStringLiteral("Name"), QStringLiteral("last")),
+                                      &ok, &stored),
+                 8);
+        QVERIFY2(ok, qPrintable(c.errorText()));
+        QVERIFY(c.CommitTrans());
+        QCOMPARE(stored.count(), 4);
+        QCOMPARE(other->scalar(QStringLiteral("SELECT COUNT(*) FROM Scratch WHERE Id IN (?, ?)"), {7, 8}).toInt(), 2);
     }
 
     // A value holding a control character never reaches the database; the

@@ -12,14 +12,17 @@
 #include "Ui.h"
 #include "WindowRegistry.h"
 #include "framework/ReportWindow.h"
+#include "grid/Grid.h"
 #include "tst_report_typing.h"
 #include "tst_reports_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <map>
+#include <utility>
 
 using qotest::child;
 using reports::ReportWindow;
@@ -132,6 +135,58 @@ private slots:
         QCOMPARE(party->currentText(), QStringLiteral("SHREE BUILDERS"));
         QCOMPARE(item->currentText(), QString());
         QCOMPARE(entries(item), (QStringList{"20 MM", "DUST"}));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    }
+
+    // The sales statements' party list and material box hold the entries
+    // that a weighing of either book uses in the period, each once, by name:
+    // not a party that never weighed, nor one that weighed only in another
+    // month; and their statements are served by indexes.
+    void salesStatementPartiesOfBothBooks_data() { QO_ENGINE_DATA(); }
+    void salesStatementPartiesOfBothBooks()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        Connection& y = CnYear();
+        for (const auto& [id, name] : {std::pair{13, "NOBODY WEIGHED"}, {14, "INWARD ONLY"}, {15, "JULY ONLY"}})
+            QVERIFY(y.exec(QStringLiteral("INSERT INTO PartyMaster (Id, Name, isPlant) VALUES (?, ?, 0)"),
+                           {id, QString::fromLatin1(name)}));
+        for (const auto& [id, name] : {std::pair{23, "GRIT"}, {24, "SAND"}})
+            QVERIFY(y.exec(QStringLiteral("INSERT INTO ItemMaster (Id, Name, Unit) VALUES (?, ?, 'TON')"),
+                           {id, QString::fromLatin1(name)}));
+        const qotest::Weighing inward{51, QDate(2024, 5, 31), QStringLiteral("00401"), 14, 23, 3.0, 3.0, 0.0,
+                                      QStringLiteral("ROYL")};
+        const qotest::Weighing july{52, QDate(2024, 7, 1), QStringLiteral("00402"), 15, 24, 3.0, 3.0, 0.0};
+        const qotest::Weighing april{53, QDate(2024, 4, 30), QStringLiteral("00403"), 15, 24, 3.0, 3.0, 0.0,
+                                     QStringLiteral("ROYL")};
+        for (const qotest::Weighing& w : {inward, july, april})
+            QVERIFY(qotest::insertWeighing(y, w));
+        Ui::ScriptedUi ui;
+        for (const char* name : {"rptSalesStatement", "rptSalesStatementHorizantal"}) {
+            std::map<QString, QVariantList> reads;
+            y.setStatementObserver([&](const QString& sql, const QVariantList& values) {
+                if (sql.contains(QLatin1String("PartyMaster")) || sql.contains(QLatin1String("ItemMaster")))
+                    reads.emplace(sql, values);
+            });
+            auto w = openReport(QLatin1String(name));
+            QVERIFY(w);
+            typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+            QCOMPARE(entries(w->filter(QStringLiteral("cmbItem"))), (QStringList{"20 MM", "DUST", "GRIT"}));
+            QTest::mouseClick(child<QCheckBox>(w.get(), "chkParty"), Qt::LeftButton, {},
+                              QPoint(4, child<QCheckBox>(w.get(), "chkParty")->height() / 2));
+            auto* list = child<Grid>(w.get(), "grdParty");
+            QVERIFY(list && list->isVisible());
+            QStringList parties;
+            for (int r = list->fixedRows(); r < list->rows(); ++r)
+                parties << list->textMatrix(r, 1);
+            y.setStatementObserver({});
+            QCOMPARE(parties, (QStringList{"INWARD ONLY", "RAM TRADERS", "SHREE BUILDERS"}));
+            QVERIFY(!reads.empty());
+            for (const auto& [sql, values] : reads) {
+                const QString problem = qotest::planProblem(y, QStringLiteral("RoyaltyPass"), sql, values);
+                QVERIFY2(problem.isEmpty(), qPrintable(sql + QStringLiteral(": ") + problem));
+            }
+        }
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     }
 

@@ -39,6 +39,9 @@ TestHome::TestHome()
     AppEnv::forceInternet(true);
     // Logins go on without the one-second pause a person sees.
     AppEnv::registry()->setValue(QStringLiteral("Login/WaitMs"), 0);
+    // Many test programs share one server: a loaded machine may take more
+    // than a station's few seconds to start a connection.
+    AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), 30);
 }
 
 TestHome::~TestHome()

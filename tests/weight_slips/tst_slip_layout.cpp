@@ -68,7 +68,7 @@ struct Drawn {
     {
         target.setFixedMetrics(100, 240);
         report_output::RecordingSink sink(target, kA4);
-        SlipJob job(sink);
+        PageJob job(sink);
         ok = receiptAndChallan(job, r, o);
         drawn = job.drawn;
         pages = sink.pageCount();

@@ -85,7 +85,7 @@ struct Drawn {
     {
         target.setFixedMetrics(100, 240);
         report_output::RecordingSink sink(target, kA4);
-        SlipJob job(sink);
+        PageJob job(sink);
         ok = true;
         for (const SlipRecord& r : docs) {
             ok = ok && layout(job, r, o);
@@ -122,12 +122,12 @@ struct Drawn {
 
 SlipLayout quarter(PageFormat f)
 {
-    return [f](SlipJob& j, const SlipRecord& r, const SlipOptions& o) { return quarterPageChallan(j, r, o, f); };
+    return [f](PageJob& j, const SlipRecord& r, const SlipOptions& o) { return quarterPageChallan(j, r, o, f); };
 }
 
 SlipLayout sheet(PageFormat f)
 {
-    return [f](SlipJob& j, const SlipRecord& r, const SlipOptions& o) { return receiptsWithChallans(j, r, o, f); };
+    return [f](PageJob& j, const SlipRecord& r, const SlipOptions& o) { return receiptsWithChallans(j, r, o, f); };
 }
 
 // Why the text is not inside a box of lines drawn round it: a line through

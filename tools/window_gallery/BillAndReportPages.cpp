@@ -5,7 +5,7 @@
 
 #include "Connection.h"
 #include "LoginState.h"
-#include "SlipBlocks.h"
+#include "print/PagePen.h"
 #include "bills/TaxInvoiceLayout.h"
 #include "bills/SalesBillReader.h"
 #include "compose/GridCompose.h"
@@ -41,7 +41,7 @@ PageFamily taxInvoice(const QString& name, invoices::InvoiceForm form)
         o.form = form;
         o.lineInBill = true;
         o.company = invoices::InvoiceCompany::fromLogin();
-        slips::SlipJob job(sink);
+        report_output::PageJob job(sink);
         if (!invoices::drawTaxInvoice(job, *bill, o)) {
             *error = sink.error();
             return false;

@@ -1,6 +1,6 @@
 #include "BillPages.h"
 
-#include "SlipBlocks.h"
+#include "print/PagePen.h"
 #include "bills/CartingBillLayout.h"
 #include "bills/MemoBillLayout.h"
 #include "bills/QuotationLayout.h"
@@ -105,10 +105,10 @@ invoices::QuotationRecord sampleQuotation()
     return q;
 }
 
-PageFamily family(const QString& name, std::function<bool(slips::SlipJob&)> draw)
+PageFamily family(const QString& name, std::function<bool(report_output::PageJob&)> draw)
 {
     return {name, kA4, [draw](report_output::PageSink& sink, QString*) {
-                slips::SlipJob job(sink);
+                report_output::PageJob job(sink);
                 return draw(job);
             }};
 }
@@ -120,10 +120,10 @@ std::vector<PageFamily> billPageFamilies()
     using namespace invoices;
     return {
         family(QStringLiteral("carting bill"),
-               [](slips::SlipJob& job) { return drawCartingBill(job, sampleCarting(), sampleOptions()); }),
-        family(QStringLiteral("memo bill"), [](slips::SlipJob& job) { return drawMemoBill(job, sampleMemo(), sampleOptions()); }),
+               [](report_output::PageJob& job) { return drawCartingBill(job, sampleCarting(), sampleOptions()); }),
+        family(QStringLiteral("memo bill"), [](report_output::PageJob& job) { return drawMemoBill(job, sampleMemo(), sampleOptions()); }),
         family(QStringLiteral("quotation"),
-               [](slips::SlipJob& job) {
+               [](report_output::PageJob& job) {
                    InvoiceOptions o = sampleOptions();
                    o.fontSize = 8;
                    o.widthCm = 18;
@@ -131,7 +131,7 @@ std::vector<PageFamily> billPageFamilies()
                    return drawQuotation(job, sampleQuotation(), o);
                }),
         family(QStringLiteral("bank payment voucher"),
-               [](slips::SlipJob& job) {
+               [](report_output::PageJob& job) {
                    VoucherRecord v{QStringLiteral("BNKP"), QStringLiteral("17"), QStringLiteral("BP-204"),
                                    QDate(2024, 8, 2), QStringLiteral("Patel Builders"), QStringLiteral("State Bank"),
                                    12500, QStringLiteral("Bills of July"), {}, {}};
@@ -141,7 +141,7 @@ std::vector<PageFamily> billPageFamilies()
                    return true;
                }),
         family(QStringLiteral("credit note"),
-               [](slips::SlipJob& job) {
+               [](report_output::PageJob& job) {
                    NoteRecord n;
                    n.book = QStringLiteral("CRNT");
                    n.key = QStringLiteral("5");

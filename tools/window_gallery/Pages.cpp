@@ -100,7 +100,7 @@ PageFamily slipFamily(const QString& name, const slips::SlipProfile& profile, co
         slips::SlipOptions o = slips::readOptions(profile, [](const slips::SlipBox& b) { return b.initial; }, dbc);
         if (change)
             change(o);
-        slips::SlipJob job(sink);
+        report_output::PageJob job(sink);
         for (int copy = 0; copy < std::max(1, profile.slipsPerJob); ++copy) {
             if (!drawn(job, sampleSlip(dbc), o)) {
                 *error = job.error.isEmpty() ? sink.error() : job.error;

@@ -261,6 +261,7 @@ Result Run(Connection& cn, const Target& t, const Planner& planner, const Number
     plan.apply = [&](std::vector<PlannedBill>& slice) { return applier.apply(slice); };
     const bool planned = planner(cn, &plan) && plan.refusal.isEmpty() && applier.apply(plan.pending);
     r.skipped = plan.skipped;
+    r.notices = plan.notices;
     if (!planned) {
         if (!plan.refusal.isEmpty())
             return failed(r, plan.refusal);

@@ -85,6 +85,9 @@ struct Plan {
     // Parties, customers or places that get no bill, each with the reason
     // (told after the run; the others are billed all the same).
     QStringList skipped;
+    // Messages told each in a box of its own after the run, before its end
+    // (parties left out that the window names so).
+    std::vector<Refusal> notices;
     Refusal refusal; // not empty: nothing is written (what was applied is rolled back)
 
     // The bills planned and not applied yet, and how the run applies them.
@@ -111,6 +114,7 @@ struct Result {
     QString postingError; // a posting failed: its reason (the run is rolled back)
     std::vector<AppliedBill> bills;
     QStringList skipped;
+    std::vector<Refusal> notices;
 };
 
 // The run. progress, when given, is told the number of bills written so far.

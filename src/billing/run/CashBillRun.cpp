@@ -138,7 +138,7 @@ CashLine CashLineOf(const Decimal& weight, const Decimal& rate, const Decimal& m
     return l;
 }
 
-Result GenerateCashBills(Connection& cn, const CashBillRequest& rq, billtax::SummaryTotals* last)
+Result GenerateCashBills(Connection& cn, const CashBillRequest& rq, WorkingBill* last)
 {
     billtax::SaleTaxRows tax;
     if (!billtax::LoadSaleTaxRows(cn, rq.taxTypeName, &tax)) {
@@ -236,7 +236,10 @@ Result GenerateCashBills(Connection& cn, const CashBillRequest& rq, billtax::Sum
             if (!out->add(std::move(bill)))
                 return false;
             if (last)
-                *last = t;
+                *last = {{{QString::number(p.icode), p.ratePer, ticked.weight, ticked.rate, line.basic, line.amount,
+                           pc.sgstP, pc.cgstP, pc.igstP}},
+                         t,
+                         tax.type.vatyn};
         }
         return true;
     };

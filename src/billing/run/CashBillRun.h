@@ -5,6 +5,7 @@
 // number written into the pass, all the ticked passes in one bill run.
 #include "run/BillRun.h"
 #include "routines/Decimal.h"
+#include "run/WorkingBill.h"
 #include "tax/SummaryBill.h"
 
 #include <QDate>
@@ -60,7 +61,7 @@ struct CashLine {
 CashLine CashLineOf(const Decimal& weight, const Decimal& rate, const Decimal& materialGstP, bool chargesGst,
                     const Decimal& royaltyPerTon);
 
-// The run; *last, when given, receives the totals of the last bill.
-Result GenerateCashBills(Connection& cn, const CashBillRequest& rq, billtax::SummaryTotals* last = nullptr);
+// The run; *last, when given, receives the lines and totals of the last bill.
+Result GenerateCashBills(Connection& cn, const CashBillRequest& rq, WorkingBill* last = nullptr);
 
 } // namespace billrun

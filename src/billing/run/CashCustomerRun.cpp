@@ -150,7 +150,8 @@ Result GenerateCashCustomerBills(Connection& cn, const CashCustomerRequest& rq)
                                       {QStringLiteral("spsmi"), m.spsmi}});
             }
             if (bill.lines.empty()) {
-                out->skipped << cust.name + QStringLiteral(" Select Total Qty for Generation");
+                out->notices.push_back({cust.name + QStringLiteral(" Select Total Qty for Generation"),
+                                        QStringLiteral("Total Sale in Uplack")});
                 continue;
             }
             bamt = billtax::ToPaise(bamt);

@@ -86,7 +86,7 @@ Decimal PlaceNetRate(const Decimal& rate, const Decimal& gstP, bool chargesGst, 
     return chargesGst ? rate - rate * gstP / (Decimal(100) + gstP) - royaltyPerTon : rate;
 }
 
-Result GeneratePlaceBills(Connection& cn, const PlaceBillRequest& rq, billtax::SummaryTotals* last)
+Result GeneratePlaceBills(Connection& cn, const PlaceBillRequest& rq, WorkingBill* last)
 {
     Result early;
     if (rq.billDate < QDate(2017, 7, 1)) {
@@ -132,6 +132,7 @@ Result GeneratePlaceBills(Connection& cn, const PlaceBillRequest& rq, billtax::S
                 || !placeGroups(c, rq, row, &groups))
                 return false;
             PlannedBill bill;
+            WorkingBill shown;
             bill.who = row.name + QStringLiteral(" (") + row.place + QLatin1Char(')');
             billtax::SummaryTotalsInput in;
             in.intraState = tax.type.vatyn;
@@ -167,6 +168,8 @@ Result GeneratePlaceBills(Connection& cn, const PlaceBillRequest& rq, billtax::S
                     firstGstP = (chargesGst && !r.isZero()) ? m.gstP : Decimal();
                 }
                 in.lines.push_back({qty, amount, pc.sgstP, pc.cgstP, pc.igstP});
+                shown.lines.push_back({QString::number(g.icode), g.ratePer, qty, r, net, amount, pc.sgstP, pc.cgstP,
+                                       pc.igstP});
                 bill.lines.push_back({{QStringLiteral("Date"), DateToDb(rq.billDate)},
                                       {QStringLiteral("rateper"), g.ratePer},
                                       {QStringLiteral("srno"), ++srno},
@@ -235,8 +238,11 @@ Result GeneratePlaceBills(Connection& cn, const PlaceBillRequest& rq, billtax::S
                 return false;
             if (!out->add(std::move(bill)))
                 return false;
-            if (last)
-                *last = t;
+            if (last) {
+                shown.totals = t;
+                shown.intraState = tax.type.vatyn;
+                *last = std::move(shown);
+            }
         }
         return true;
     };

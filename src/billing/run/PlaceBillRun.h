@@ -8,6 +8,7 @@
 // is posted. Numbers D00001/23-24 and on. One bill run for all.
 #include "run/BillRun.h"
 #include "routines/Decimal.h"
+#include "run/WorkingBill.h"
 #include "tax/SummaryBill.h"
 
 #include <QDate>
@@ -51,6 +52,6 @@ Decimal PlaceNetRate(const Decimal& rate, const Decimal& gstP, bool chargesGst, 
 
 // Refused before anything is written: a bill date before 1 July 2017, a
 // tax-invoice party without its GST number.
-Result GeneratePlaceBills(Connection& cn, const PlaceBillRequest& rq, billtax::SummaryTotals* last = nullptr);
+Result GeneratePlaceBills(Connection& cn, const PlaceBillRequest& rq, WorkingBill* last = nullptr);
 
 } // namespace billrun

@@ -13,10 +13,12 @@
 #include "run/RunNumbers.h"
 #include "entry/WaitCursor.h"
 #include "settings/ReportSettings.h"
+#include "lists/frmHelp.h"
 
 #include <QComboBox>
 #include <QRadioButton>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QBoxLayout>
@@ -25,9 +27,33 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace runwindow {
+
+namespace {
+
+// Runs the action on F1 in the widget, the key taken.
+class F1Key : public QObject {
+public:
+    F1Key(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F1)
+            return false;
+        m_action();
+        return true;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
 
 void loadPeriod(const QString& window, QLineEdit* from, QLineEdit* to, QLineEdit* billDate)
 {
@@ -121,7 +147,7 @@ std::vector<int> tickedRows(Grid* grid, int selectCol)
     return rows;
 }
 
-bool tellOutcome(const billrun::Result& result)
+bool tellOutcome(const billrun::Result& result, const RunEnd& end)
 {
     if (!result.ok) {
         if (result.dbError)
@@ -131,58 +157,156 @@ bool tellOutcome(const billrun::Result& result)
                        Ui::Buttons::Ok, result.refusal.title);
         return false;
     }
+    for (const billrun::Refusal& n : result.notices)
+        Ui::MsgBox(n.message, n.notice ? Ui::Icon::Information : Ui::Icon::Critical, Ui::Buttons::Ok, n.title);
     for (const billrun::AppliedBill& b : result.bills)
         if (b.rateProblem)
             Ui::MsgBox(QStringLiteral("Their Is Rate Problem In Bill No '%1'\n Please Check Your Bill From Bill Entry")
                            .arg(b.number),
                        Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Rate Not Define"));
-    Ui::MsgBox(billrun::RunReport(result), Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Done"));
+    Ui::MsgBox(billrun::RunReport(result, end.text), Ui::Icon::Information, Ui::Buttons::Ok, end.title);
     return true;
 }
 
-QGroupBox* BillFigures::build(QWidget* parent)
+QGroupBox* BillFigures::build(QWidget* parent, int across)
 {
     auto* work = new QGroupBox(parent);
-    auto* form = new QFormLayout(work);
-    auto box = [&](const char* name, const QString& caption, bool typed) {
-        QLineEdit* b = masters::textBox(work, name, 20);
-        b->setReadOnly(!typed);
-        form->addRow(caption, b);
-        return b;
+    auto* form = new QGridLayout(work);
+    int at = 0;
+    // A caption and its field (a box, or boxes in a row), `across` to a row.
+    auto place = [&](QLabel* caption, QWidget* field) {
+        form->addWidget(caption, at / across, 2 * (at % across));
+        form->addWidget(field, at / across, 2 * (at % across) + 1);
+        ++at;
     };
-    auto label = [&](const char* name, const QString& caption) {
-        auto* l = new QLabel(work);
-        l->setObjectName(QLatin1String(name));
-        form->addRow(caption, l);
+    auto caption = [&](const QString& text, const char* name = nullptr) {
+        auto* l = new QLabel(text, work);
+        if (name)
+            l->setObjectName(QLatin1String(name));
         return l;
     };
-    lblTotQty = label("lblTotQty", QStringLiteral("Total Qty :"));
-    lblTotAmt = label("lblTotAmt", QStringLiteral("Total :"));
-    txtDis_p = box("txtDis_p", QStringLiteral("Discount % :"), true);
-    txtDis_a = box("txtDis_a", QStringLiteral("Discount :"), false);
-    txtFrt_A = box("txtFrt_A", QStringLiteral("Freight :"), true);
-    txtOth_D = box("txtOth_D", QStringLiteral("Other :"), true);
-    txtOth_A = box("txtOth_A", QStringLiteral("Other Amount :"), true);
-    txtExc_P = box("txtExc_P", QStringLiteral("+ Royalti/Ton :"), false);
-    txtExc_A = box("txtExc_A", QStringLiteral("Royalty Amount :"), false);
-    lblVAT = label("lblVAT", QStringLiteral("Taxable :"));
-    txtSGST_A = box("txtSGST_A", QStringLiteral("SGST :"), false);
-    txtCGST_A = box("txtCGST_A", QStringLiteral("CGST :"), false);
-    txtIGST_A = box("txtIGST_A", QStringLiteral("IGST :"), false);
-    txtRound = box("txtRound", QStringLiteral("Round Off :"), false);
-    lblNetAmt = label("lblNetAmt", QStringLiteral("Net Amount :"));
-    for (QLineEdit* b : {txtDis_p, txtExc_P})
+    auto box = [&](const char* name, bool typed) {
+        QLineEdit* b = masters::textBox(work, name, 20);
+        b->setReadOnly(!typed);
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("99999999.99")) + 12);
+        return b;
+    };
+    auto figure = [&](const char* name) {
+        auto* l = new QLabel(work);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    // Boxes side by side, a text between them where one is given.
+    auto row = [&](QWidget* a, const QString& between, QWidget* b) {
+        auto* w = new QWidget(work);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(a);
+        if (!between.isEmpty())
+            h->addWidget(new QLabel(between, w));
+        h->addWidget(b);
+        return w;
+    };
+    lblTotQty = figure("lblTotQty");
+    lblTotAmt = figure("lblTotAmt");
+    txtDis_p = box("txtDis_p", true);
+    txtDis_a = box("txtDis_a", false);
+    txtFrt_A = box("txtFrt_A", true);
+    txtOth_D = box("txtOth_D", true);
+    txtOth_A = box("txtOth_A", true);
+    txtExc_P = box("txtExc_P", false);
+    txtExc_A = box("txtExc_A", false);
+    txtRGST_P = box("txtRGST_P", false);
+    txtRGST_A = box("txtRGST_A", false);
+    txtDMF_P = box("txtDMF_P", false);
+    txtDMF_A = box("txtDMF_A", false);
+    lblVAT = figure("lblVAT");
+    txtSGST_A = box("txtSGST_A", false);
+    txtCGST_A = box("txtCGST_A", false);
+    txtIGST_A = box("txtIGST_A", false);
+    txtRound = box("txtRound", false);
+    lblNetAmt = figure("lblNetAmt");
+    lblRoyal = caption(QStringLiteral("+ Royalti/Ton :"), "lblRoyal");
+    place(caption(QStringLiteral("Total Qty :")), lblTotQty);
+    place(caption(QStringLiteral("Total :")), lblTotAmt);
+    place(caption(QStringLiteral("Discount % :")), row(txtDis_p, QString(), txtDis_a));
+    place(caption(QStringLiteral("Freight :")), txtFrt_A);
+    place(caption(QStringLiteral("Other :")), row(txtOth_D, QString(), txtOth_A));
+    place(lblRoyal, row(txtExc_P, QString(), txtExc_A));
+    place(caption(QStringLiteral("+ GST On Roylty :")), row(txtRGST_P, QStringLiteral("%"), txtRGST_A));
+    place(caption(QStringLiteral("+ DMF On Roylty :")), row(txtDMF_P, QStringLiteral("%"), txtDMF_A));
+    place(caption(QStringLiteral("Taxable :")), lblVAT);
+    place(caption(QStringLiteral("SGST :")), txtSGST_A);
+    place(caption(QStringLiteral("CGST :")), txtCGST_A);
+    place(caption(QStringLiteral("IGST :")), txtIGST_A);
+    place(caption(QStringLiteral("Round Off :")), txtRound);
+    place(caption(QStringLiteral("Net Amount :")), lblNetAmt);
+    for (QLineEdit* b : {txtDis_p, txtExc_P, txtRGST_P, txtDMF_P})
         b->setText(QStringLiteral("0.00"));
     return work;
 }
 
-void BillFigures::show(const billtax::SummaryTotals& t, const Decimal& royaltyPerTon)
+QWidget* BillFigures::grids(QWidget* parent)
 {
+    auto* w = new QWidget(parent);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto grid = [&](const char* name, const std::vector<std::pair<QString, int>>& cols) {
+        auto* g = new Grid(w);
+        g->setObjectName(QLatin1String(name));
+        g->setCols(int(cols.size()));
+        g->setFixedRows(1);
+        g->setRows(1);
+        g->setEditable(false);
+        for (int c = 0; c < int(cols.size()); ++c) {
+            g->setTextMatrix(0, c, cols[size_t(c)].first);
+            g->setColWidthTwips(c, cols[size_t(c)].second);
+        }
+        g->widenToContents(); // the headings whole in the screen's font
+        g->setRowsShown(3);
+        g->setMinimumWidth(g->widthForCols());
+        h->addWidget(g);
+        return g;
+    };
+    grdItem = grid("grdItem", {{QStringLiteral("Place"), 700},
+                               {QStringLiteral("Item Name"), 900},
+                               {QStringLiteral("T/B"), 450},
+                               {QStringLiteral("Quantity"), 950},
+                               {QStringLiteral("Rate\nWith Tax"), 950},
+                               {QStringLiteral("Basic\nPrice"), 950},
+                               {QStringLiteral("Basic\nAmount"), 1100},
+                               {QStringLiteral("SGST\n(%)"), 650},
+                               {QStringLiteral("CGST\n(%)"), 650},
+                               {QStringLiteral("IGST\n(%)"), 650}});
+    grdTax = grid("grdTax", {{QStringLiteral("GST On"), 1100},
+                             {QStringLiteral("SGST %"), 750},
+                             {QStringLiteral("SGST Amt"), 950},
+                             {QStringLiteral("CGST %"), 750},
+                             {QStringLiteral("CGST Amt"), 950},
+                             {QStringLiteral("IGST %"), 750},
+                             {QStringLiteral("IGST Amt"), 950}});
+    return w;
+}
+
+void BillFigures::show(const billrun::WorkingBill& bill, const Decimal& royaltyPerTon)
+{
+    const billtax::SummaryTotals& t = bill.totals;
+    grdItem->setRows(grdItem->fixedRows());
+    for (const billrun::WorkingLine& l : bill.lines)
+        grdItem->addRow({QString(), l.item, l.unit, FormatQty(l.qty), Format(l.rateWithTax, u"######0.000"),
+                         Format(l.basic, u"######0.000"), FormatAmount(l.amount), FormatAmount(l.sgstP),
+                         FormatAmount(l.cgstP), FormatAmount(l.igstP)});
+    grdTax->setRows(grdTax->fixedRows());
+    for (const GstSummaryRow& r : t.gst.rows)
+        grdTax->addRow(r.cells(bill.intraState));
     lblTotQty->setText(FormatQty(t.totalQty));
     lblTotAmt->setText(FormatAmount(t.total));
     txtDis_a->setText(FormatAmount(t.discount));
     txtExc_P->setText(FormatAmount(royaltyPerTon));
     txtExc_A->setText(FormatAmount(t.royalty));
+    // No GST or DMF is charged on the royalty.
+    for (QLineEdit* b : {txtRGST_P, txtRGST_A, txtDMF_P, txtDMF_A})
+        b->setText(FormatAmount(Decimal()));
     lblVAT->setText(FormatAmount(t.taxable));
     txtSGST_A->setText(FormatAmount(t.gst.sgst));
     txtCGST_A->setText(FormatAmount(t.gst.cgst));
@@ -191,7 +315,7 @@ void BillFigures::show(const billtax::SummaryTotals& t, const Decimal& royaltyPe
     lblNetAmt->setText(FormatAmount(t.billAmt));
 }
 
-std::function<void(const billrun::Result&)> BillFigures::showAfter(const billtax::SummaryTotals& last,
+std::function<void(const billrun::Result&)> BillFigures::showAfter(const billrun::WorkingBill& last,
                                                                   const Decimal& royaltyPerTon)
 {
     return [this, &last, royaltyPerTon](const billrun::Result& result) {
@@ -303,6 +427,28 @@ void RunWindow::useNumber(QLineEdit* number, const QString& table)
     });
 }
 
+void RunWindow::helpOnF1(QComboBox* box, const QString& head, const QString& sql)
+{
+    box->installEventFilter(new runwindow::F1Key(box, [this, box, head, sql] {
+        QPointer<frmHelp> help = new frmHelp(this);
+        help->frmtop = 4500;
+        help->frmleft = 0;
+        help->frmhead = head;
+        help->Qry = SqlCond(sql);
+        ls().HelpSelectedValue.clear();
+        Ui::showModal(help);
+        if (help)
+            delete help.data();
+        const QString chosen = ls().HelpSelectedValue;
+        // The entry of that name when the list has one, so its code goes with it.
+        const int at = chosen.isEmpty() ? -1 : box->findText(chosen, Qt::MatchFixedString);
+        box->setCurrentIndex(at);
+        if (at < 0)
+            box->setEditText(chosen);
+        box->setFocus();
+    }));
+}
+
 void RunWindow::fillChoosingFirst(QComboBox* box, const QString& sql, const QString& idField)
 {
     ClsEntry().FillCombo(box, SqlCond(sql), true, idField);
@@ -328,7 +474,8 @@ int RunWindow::listRow(Grid* list, const QStringList& cells, std::initializer_li
 
 bool RunWindow::runAndTell(Grid* list,
                            const std::function<billrun::Result(const std::function<void(int)>& progress)>& run,
-                           const std::function<void(const billrun::Result&)>& before)
+                           const std::function<void(const billrun::Result&)>& before,
+                           const runwindow::RunEnd& end)
 {
     pb->setRange(0, std::max(1, list->rows() - list->fixedRows()));
     pb->setValue(0);
@@ -341,7 +488,7 @@ bool RunWindow::runAndTell(Grid* list,
     pb->hide();
     if (before)
         before(result);
-    return runwindow::tellOutcome(result);
+    return runwindow::tellOutcome(result, end);
 }
 
 void RunWindow::showEvent(QShowEvent* e)

@@ -5,6 +5,7 @@
 // window is a RunWindow that names its boxes, lists and run.
 #include "run/BillRun.h"
 
+#include "run/WorkingBill.h"
 #include "tax/SummaryBill.h"
 
 #include <QDialog>
@@ -49,24 +50,36 @@ QFrame* addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCapt
 // copied into the bill date and `list` runs; an early bill date warns.
 void connectPeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate, const std::function<void()>& list);
 
-// The run's outcome told: the rate problems, then "Generate Successfully"
-// with the bills and the parties left out, or the refusal or database error.
-// True when the run was applied.
-bool tellOutcome(const billrun::Result& result);
+// The message that ends a run, and its title.
+struct RunEnd {
+    QString text = QStringLiteral("Generate Successfully");
+    QString title = QStringLiteral("Done");
+};
 
-// The working boxes of the windows that bill through the GST summary: the
+// The run's outcome told: the run's own notices, each in a box of its own,
+// the rate problems, then the end message with the bills and the parties
+// left out; or the refusal or database error. True when the run was applied.
+bool tellOutcome(const billrun::Result& result, const RunEnd& end = {});
+
+// The working area of the windows that bill through the GST summary: the
 // discount, freight and other charge typed for every bill of a run, and the
-// figures of the last bill made.
+// last bill made: its lines (grdItem), its GST by rate (grdTax) and its
+// figures. The window places the boxes and the two grids.
 struct BillFigures {
     QLineEdit *txtDis_p = nullptr, *txtDis_a = nullptr, *txtFrt_A = nullptr, *txtOth_D = nullptr,
-              *txtOth_A = nullptr, *txtExc_P = nullptr, *txtExc_A = nullptr, *txtSGST_A = nullptr,
+              *txtOth_A = nullptr, *txtExc_P = nullptr, *txtExc_A = nullptr, *txtRGST_P = nullptr,
+              *txtRGST_A = nullptr, *txtDMF_P = nullptr, *txtDMF_A = nullptr, *txtSGST_A = nullptr,
               *txtCGST_A = nullptr, *txtIGST_A = nullptr, *txtRound = nullptr;
-    QLabel *lblTotQty = nullptr, *lblTotAmt = nullptr, *lblVAT = nullptr, *lblNetAmt = nullptr;
+    QLabel *lblTotQty = nullptr, *lblTotAmt = nullptr, *lblRoyal = nullptr, *lblVAT = nullptr, *lblNetAmt = nullptr;
+    Grid *grdItem = nullptr, *grdTax = nullptr;
 
-    QGroupBox* build(QWidget* parent);
-    void show(const billtax::SummaryTotals& t, const Decimal& royaltyPerTon);
-    // For after a run: the last bill's figures shown when the run made bills.
-    std::function<void(const billrun::Result&)> showAfter(const billtax::SummaryTotals& last,
+    // The boxes, `across` captions and boxes to a row.
+    QGroupBox* build(QWidget* parent, int across);
+    // The two grids side by side.
+    QWidget* grids(QWidget* parent);
+    void show(const billrun::WorkingBill& bill, const Decimal& royaltyPerTon);
+    // For after a run: the last bill shown when the run made bills.
+    std::function<void(const billrun::Result&)> showAfter(const billrun::WorkingBill& last,
                                                           const Decimal& royaltyPerTon);
     Decimal discountP() const;
     Decimal freight() const;
@@ -125,6 +138,10 @@ protected:
     // The list under the window's controls: one heading row, room for five
     // rows and every shown column whole, the window's further height its own.
     Grid* addList(QBoxLayout* outer, const ListDef& def);
+    // F1 in the combo opens the list window of the query's rows under that
+    // title; its first column of the row chosen becomes the combo's text
+    // (nothing chosen empties it). Other keys open nothing.
+    void helpOnF1(QComboBox* box, const QString& head, const QString& sql);
     // A list of accounts or tax types, its first entry chosen.
     static void fillChoosingFirst(QComboBox* box, const QString& sql, const QString& idField);
     // The list emptied and filled with one row of cells per item, its tick
@@ -136,7 +153,7 @@ protected:
     // The run with the progress bar over the list's rows and the wait
     // cursor; its outcome told. True when it was applied.
     bool runAndTell(Grid* list, const std::function<billrun::Result(const std::function<void(int)>& progress)>& run,
-                    const std::function<void(const billrun::Result&)>& before = {});
+                    const std::function<void(const billrun::Result&)>& before = {}, const runwindow::RunEnd& end = {});
 
     QProgressBar* pb = nullptr;
 

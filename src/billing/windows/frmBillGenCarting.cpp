@@ -62,6 +62,7 @@ void frmBillGenCarting::firstShown()
 {
     fillChoosingFirst(cmbPcodec, QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 11 ORDER BY pname"),
                       QStringLiteral("pcode"));
+    helpOnF1(cmbPcodec, QStringLiteral("Sales A/c Help"), QStringLiteral("SELECT pname, pcode FROM pmast"));
     showNextNumber();
 }
 

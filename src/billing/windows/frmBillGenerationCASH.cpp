@@ -54,9 +54,11 @@ frmBillGenerationCASH::frmBillGenerationCASH(QWidget* parent)
 
 void frmBillGenerationCASH::firstShown()
 {
-    fillChoosingFirst(cmbType,
-                      QStringLiteral("SELECT tname, %1 FROM %1 ORDER BY %1").arg(CnYear().dialect().ident(QStringLiteral("type"))),
-                      QStringLiteral("type"));
+    const QString types =
+        QStringLiteral("SELECT tname, %1 FROM %1 ORDER BY %1").arg(CnYear().dialect().ident(QStringLiteral("type")));
+    fillChoosingFirst(cmbType, types, QStringLiteral("type"));
+    helpOnF1(cmbType, QStringLiteral("Tax Type Help"), types);
+    helpOnF1(cmbPcodec, QStringLiteral("Sales A/c Help"), QStringLiteral("SELECT pname, pcode FROM pmast"));
     fillChoosingFirst(cmbPcodec, QStringLiteral("SELECT pname, pcode FROM pmast WHERE actype = 11"),
                       QStringLiteral("pcode"));
 }

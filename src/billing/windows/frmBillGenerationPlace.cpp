@@ -41,7 +41,7 @@ frmBillGenerationPlace::frmBillGenerationPlace(QWidget* parent)
     ml->addWidget(Option1);
     ml->addWidget(Option2);
     top->addWidget(method);
-    top->addWidget(figures.build(this));
+    top->addWidget(figures.build(this, 2));
     outer->addLayout(top);
 
     grdParty = addList(outer, {"grdParty",
@@ -54,6 +54,7 @@ frmBillGenerationPlace::frmBillGenerationPlace(QWidget* parent)
                                 {QStringLiteral("Place"), 2000, ListColumn::Shown},
                                 {QString(), 60, ListColumn::Shown},
                                 {QString(), 0, ListColumn::Shown}}});
+    outer->addWidget(figures.grids(this));
 
     runwindow::addRunButtons(this, outer, QStringLiteral("&Generate"), "cmdOk", QStringLiteral("&Cancel"), "cmdCancel", &pb,
                              &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });
@@ -118,7 +119,7 @@ void frmBillGenerationPlace::cmdOk_Click()
         rq.rows.push_back({int(ValInt(grdParty->textMatrix(r, ColCode))), grdParty->textMatrix(r, ColName),
                            grdParty->textMatrix(r, ColGst), grdParty->textMatrix(r, ColType),
                            grdParty->textMatrix(r, ColPlace)});
-    billtax::SummaryTotals last;
+    billrun::WorkingBill last;
     const bool applied = runAndTell(
         grdParty,
         [&](const std::function<void(int)>& progress) {

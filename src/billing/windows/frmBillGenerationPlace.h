@@ -3,7 +3,7 @@
 // party and delivery place with unbilled passes in the period; the user
 // corrects GST numbers, ticks rows and "&Generate" makes one bill per
 // ticked row in one bill run (billrun::GeneratePlaceBills). The window
-// closes after a run; the figures of the last bill are shown meanwhile.
+// closes after a run; the last bill's lines, GST and figures are shown meanwhile.
 #include "RunWindow.h"
 
 #include <QDialog>

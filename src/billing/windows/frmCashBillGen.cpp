@@ -67,7 +67,8 @@ frmCashBillGen::frmCashBillGen(QWidget* parent)
                                  {QStringLiteral("Amount"), 1350}}});
     connect(grdReport, &Grid::afterEdit, this, [this](int row, int col) { passEdited(row, col); });
 
-    outer->addWidget(figures.build(this));
+    outer->addWidget(figures.grids(this));
+    outer->addWidget(figures.build(this, 4));
 
     fraControls = runwindow::addRunButtons(this, outer, QStringLiteral("&Generate Bill"), "cmdDetail",
                                            QStringLiteral("E&xit"), "cmdExit", &pb, &cmdDetail, &cmdExit,
@@ -166,14 +167,14 @@ void frmCashBillGen::cmdDetail_Click()
     for (int r : runwindow::tickedRows(grdReport, ColSelect))
         rq.passes.push_back({int(grdReport->gridModel()->rowData(r)), Decimal::fromText(grdReport->textMatrix(r, ColWeight)),
                              Decimal::fromText(grdReport->textMatrix(r, ColRate))});
-    billtax::SummaryTotals last;
+    billrun::WorkingBill last;
     const bool applied = runAndTell(
         grdReport,
         [&](const std::function<void(int)>& progress) {
             rq.progress = progress;
             return billrun::GenerateCashBills(CnYear(), rq, &last);
         },
-        figures.showAfter(last, rq.royaltyPerTon));
+        figures.showAfter(last, rq.royaltyPerTon), {QStringLiteral("Generate Bill"), QStringLiteral("CASH BILL")});
     if (!applied)
         return;
     showNextNumber();

@@ -4,7 +4,7 @@
 // ticks passes and "&Generate Bill" makes a cash bill of each ticked pass in
 // one bill run (billrun::GenerateCashBills). The discount, freight and
 // other charge typed in the working boxes apply to every bill of the run;
-// the totals of the last bill stay shown.
+// the lines, GST and figures of the last bill stay shown.
 #include "RunWindow.h"
 
 #include <QDialog>
@@ -29,7 +29,7 @@ public:
     using RunWindow::pb;
     QFrame* fraControls;
     QPushButton *cmdDetail, *cmdExit;
-    // The working boxes: typed charges, and the figures of the last bill.
+    // The working area: typed charges, and the last bill's lines and figures.
     runwindow::BillFigures figures;
 
     void cmdDetail_Click();

@@ -83,7 +83,8 @@ std::vector<Table> olderTables()
           {"place", T::Text, 100}, {"rateper", T::Text, 5}, {"Qty", T::Qty}, {"Rate", T::Money},
           {"Amount", T::Money}, {"dbc", T::Text, 10}, {"BILLNO", T::Text, 30}},
          {"id"},
-         {{{"date"}}, {{"pcode"}}, {{"pcode", "date"}}}},
+         // The carting statements' party list steps through (pcode, place).
+         {{{"date"}}, {{"pcode"}}, {{"pcode", "date"}}, {{"pcode", "place", "date"}}}},
         // Cities of the older parties (pmast.ctcode).
         {"ctmast", {{"id", T::Int, 0, nullptr, true}, {"Ctname", T::Text, 100}}, {"id"}, {}},
         {"RATEMAST",

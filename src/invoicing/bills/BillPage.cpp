@@ -4,24 +4,18 @@
 
 namespace invoices {
 
-slips::SlipOptions penOptions(const InvoiceOptions& o)
+report_output::PenSetup penOptions(const InvoiceOptions& o)
 {
-    slips::SlipOptions s;
-    s.fontName = o.fontName;
-    s.fontSize = o.fontSize > 0 ? o.fontSize : 9;
-    s.topCm = o.topCm;
-    s.leftCm = o.leftCm;
-    s.widthCm = o.widthCm;
-    s.heightCm = o.heightCm;
-    return s;
+    using report_output::cmToTwips;
+    return {cmToTwips(o.leftCm), cmToTwips(o.widthCm), cmToTwips(o.topCm), o.fontName, o.fontSize > 0 ? o.fontSize : 9};
 }
 
-BillPage::BillPage(slips::SlipJob& job, const InvoiceOptions& o) : m_pen(job, penOptions(o)), m_o(o)
+BillPage::BillPage(report_output::PageJob& job, const InvoiceOptions& o) : m_pen(job, penOptions(o)), m_o(o)
 {
     T = m_pen.y;
     L = m_pen.L;
     W = m_pen.W;
-    H = slips::cmToTwips(o.heightCm);
+    H = report_output::cmToTwips(o.heightCm);
     X = L + W;
     S = m_pen.S;
 }

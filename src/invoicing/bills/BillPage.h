@@ -5,16 +5,17 @@
 // Each layout is a small class over it: its parts on a paged document.
 #include "BillText.h"
 #include "InvoiceOptions.h"
-#include "SlipBlocks.h"
+#include "print/PagePen.h"
 #include "print/PageDraw.h"
 
 namespace invoices {
 
-slips::SlipOptions penOptions(const InvoiceOptions& o);
+// The pen of a bill: the margins and font of its options.
+report_output::PenSetup penOptions(const InvoiceOptions& o);
 
 class BillPage {
 protected:
-    BillPage(slips::SlipJob& job, const InvoiceOptions& o);
+    BillPage(report_output::PageJob& job, const InvoiceOptions& o);
 
     // The page's font, size and colour as a bill starts.
     void startPage() const;
@@ -64,7 +65,7 @@ protected:
         flowRows(m_pen.page(), L, top, bottom, pitch, rows, plain());
     }
 
-    slips::SlipPen m_pen;
+    report_output::PagePen m_pen;
     const InvoiceOptions& m_o;
     double T = 0, L = 0, W = 0, H = 0, X = 0, S = 9;
     double& y = m_pen.y;

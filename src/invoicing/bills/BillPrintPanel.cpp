@@ -3,7 +3,7 @@
 #include "AppEnv.h"
 #include "Connection.h"
 #include "LoginState.h"
-#include "PrintSettingsRow.h"
+#include "settings/PrintSettingsRow.h"
 #include "Ui.h"
 #include "print/PrintFonts.h"
 #include "print/PrintPrimitives.h"
@@ -130,7 +130,7 @@ bool BillPrintPanel::load(const QString& dbc, const QString& printingName)
         return false;
     }
     // The system's default printer stays proposed unless the saved printer is still there.
-    const slips::PrintSettingsRow row(CnMain(), m_dbc, m_key, QStringLiteral("PrintingName"));
+    const report_output::PrintSettingsRow row(CnMain(), m_dbc, m_key, QStringLiteral("PrintingName"));
     if (const auto saved = row.read()) {
         const QVariantMap& r = *saved;
         report_output::restorePrinter(cmbPrinter, r.value(QStringLiteral("printername")).toString());
@@ -173,7 +173,7 @@ void BillPrintPanel::save(const QString& fileName)
     else
         columns += {{QStringLiteral("PrintLine"), bit(chkLine)}};
     columns += {{QStringLiteral("Name"), fileName}};
-    const slips::PrintSettingsRow row(CnMain(), m_dbc, m_key, QStringLiteral("PrintingName"));
+    const report_output::PrintSettingsRow row(CnMain(), m_dbc, m_key, QStringLiteral("PrintingName"));
     QString error;
     if (!row.write(columns, &error))
         Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Print Error"));

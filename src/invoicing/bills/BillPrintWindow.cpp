@@ -167,6 +167,20 @@ void BillPrintWindow::printSales(bool print, const QStringList& numbers, Invoice
     panel->run(print, numbers, form, [&reader](const QString& number) { return reader.read(number); }, this);
 }
 
+QStringList BillPrintWindow::tickedKeys() const
+{
+    QStringList out;
+    for (int r : tickedGridRows(grdBill))
+        out << QString::number(grdBill->gridModel()->rowData(r));
+    return out;
+}
+
+void BillPrintWindow::printSalesByKey(bool print, const QStringList& keys, InvoiceForm form)
+{
+    SalesBillReader reader(CnYear(), ls().YearCode);
+    panel->run(print, keys, form, [&reader](const QString& key) { return reader.readId(key.toInt()); }, this);
+}
+
 void BillPrintWindow::reject()
 {
     if (!m_left && m_loaded) {

@@ -77,6 +77,9 @@ protected:
     QStringList tickedNumbers() const;
     // Prints or previews the sales bills of the numbers through the panel.
     void printSales(bool print, const QStringList& numbers, InvoiceForm form);
+    // The ticked bills of the list by their keys, each read by its key.
+    QStringList tickedKeys() const;
+    void printSalesByKey(bool print, const QStringList& keys, InvoiceForm form);
 
     virtual void run(bool print) = 0;
     // What the window keeps besides the settings row when it is left.

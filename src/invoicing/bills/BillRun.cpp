@@ -1,7 +1,7 @@
 #include "BillRun.h"
 
 #include "QrPicture.h"
-#include "SlipBlocks.h"
+#include "print/PagePen.h"
 #include "TaxInvoiceLayout.h"
 #include "Ui.h"
 #include "print/PageSink.h"
@@ -24,7 +24,7 @@ bool runJob(const BillRunPlan& plan, const QList<PrintableBill>& bills, CopyLabe
     run.failureText = QStringLiteral("The bill could not be printed.");
     int drawn = 0;
     const auto draw = [&](PageSink& sink, QString*) {
-        slips::SlipJob job(sink);
+        report_output::PageJob job(sink);
         for (const PrintableBill& bill : bills) {
             if (drawn > 0 && !sink.newPage())
                 return false;
@@ -69,7 +69,7 @@ bool acceptMissingQr(const QList<PrintableBill>& bills)
 PrintableBill printableInvoice(const InvoiceRecord& bill)
 {
     return {bill.invoiceNo, bill.signedQrCode,
-            [bill](slips::SlipJob& job, const InvoiceOptions& o) { return drawTaxInvoice(job, bill, o); }};
+            [bill](report_output::PageJob& job, const InvoiceOptions& o) { return drawTaxInvoice(job, bill, o); }};
 }
 
 BillRunOutcome runBills(const BillRunPlan& plan)

@@ -14,8 +14,8 @@
 
 #include <QStringList>
 
-namespace slips {
-struct SlipJob;
+namespace report_output {
+struct PageJob;
 }
 #include <functional>
 #include <optional>
@@ -31,7 +31,7 @@ using BillReader = std::function<std::optional<InvoiceRecord>(const QString& inv
 struct PrintableBill {
     QString invoiceNo;
     QString signedQrCode; // tax invoices: checked before anything is printed
-    std::function<bool(slips::SlipJob& job, const InvoiceOptions& options)> draw;
+    std::function<bool(report_output::PageJob& job, const InvoiceOptions& options)> draw;
 };
 using PrintableReader = std::function<std::optional<PrintableBill>(const QString& invoiceNo)>;
 // The tax invoice of a bill as a printable bill.

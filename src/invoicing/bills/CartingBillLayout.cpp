@@ -1,7 +1,7 @@
 #include "CartingBillLayout.h"
 
 #include "BillPageParts.h"
-#include "SlipBlocks.h"
+#include "print/PagePen.h"
 #include "BillPage.h"
 #include "paged/PagedDocument.h"
 #include "print/PageSink.h"
@@ -46,7 +46,7 @@ const LineStyle kCartingPen{3};
 // them (dx from L).
 class CartingPage : BillPage {
 public:
-    CartingPage(slips::SlipJob& job, const CartingBillRecord& bill, const InvoiceOptions& o)
+    CartingPage(report_output::PageJob& job, const CartingBillRecord& bill, const InvoiceOptions& o)
         : BillPage(job, o), m_bill(bill), m_doc(job.sink, m_pen.y, parts())
     {
         m_lines = o.onlyMaterial ? linesByMaterial(bill.lines) : bill.lines;
@@ -396,7 +396,7 @@ void CartingPage::footer(const QString& label, const Decimal& amt)
 
 } // namespace
 
-bool drawCartingBill(slips::SlipJob& job, const CartingBillRecord& bill, const InvoiceOptions& options)
+bool drawCartingBill(report_output::PageJob& job, const CartingBillRecord& bill, const InvoiceOptions& options)
 {
     CartingPage page(job, bill, options);
     const bool ok = page.draw();

@@ -8,13 +8,13 @@
 #include "CartingBill.h"
 #include "InvoiceOptions.h"
 
-namespace slips {
-struct SlipJob;
+namespace report_output {
+struct PageJob;
 }
 
 namespace invoices {
 
 // False when the output failed (a page could not be opened).
-bool drawCartingBill(slips::SlipJob& job, const CartingBillRecord& bill, const InvoiceOptions& options);
+bool drawCartingBill(report_output::PageJob& job, const CartingBillRecord& bill, const InvoiceOptions& options);
 
 } // namespace invoices

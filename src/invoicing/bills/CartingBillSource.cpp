@@ -8,10 +8,10 @@
 
 namespace invoices {
 
-QList<CartingBillEntry> cartingBillList(Connection& cn, const QDate& from, const QDate& to)
+QList<BillEntry> cartingBillList(Connection& cn, const QDate& from, const QDate& to)
 {
     QList<older::CartingBill> bills;
-    QList<CartingBillEntry> out;
+    QList<BillEntry> out;
     if (older::cartingBills(cn, from, to, &bills))
         for (const older::CartingBill& b : bills)
             out.append({b.id, b.invno});

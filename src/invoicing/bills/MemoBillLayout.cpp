@@ -1,7 +1,7 @@
 #include "MemoBillLayout.h"
 
 #include "BillPageParts.h"
-#include "SlipBlocks.h"
+#include "print/PagePen.h"
 #include "BillPage.h"
 #include "paged/PagedDocument.h"
 #include "print/PageSink.h"
@@ -44,7 +44,7 @@ QString memoUnit(const MemoLine& l)
 
 class MemoPage : BillPage {
 public:
-    MemoPage(slips::SlipJob& job, const MemoRecord& memo, const InvoiceOptions& o)
+    MemoPage(report_output::PageJob& job, const MemoRecord& memo, const InvoiceOptions& o)
         : BillPage(job, o), m_memo(memo), m_doc(job.sink, m_pen.y, parts())
     {
     }
@@ -280,7 +280,7 @@ void MemoPage::footer()
 
 } // namespace
 
-bool drawMemoBill(slips::SlipJob& job, const MemoRecord& memo, const InvoiceOptions& options)
+bool drawMemoBill(report_output::PageJob& job, const MemoRecord& memo, const InvoiceOptions& options)
 {
     MemoPage page(job, memo, options);
     page.draw();

@@ -7,8 +7,8 @@
 #include "InvoiceOptions.h"
 #include "MemoBill.h"
 
-namespace slips {
-struct SlipJob;
+namespace report_output {
+struct PageJob;
 }
 
 namespace invoices {
@@ -17,6 +17,6 @@ namespace invoices {
 QString memoTitle(const MemoRecord& memo);
 
 // False when the output failed.
-bool drawMemoBill(slips::SlipJob& job, const MemoRecord& memo, const InvoiceOptions& options);
+bool drawMemoBill(report_output::PageJob& job, const MemoRecord& memo, const InvoiceOptions& options);
 
 } // namespace invoices

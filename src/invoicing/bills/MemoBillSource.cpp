@@ -8,25 +8,24 @@
 
 namespace invoices {
 
-QStringList memoBillNumbers(Connection& cn, const QDate& from, const QDate& to)
+QList<BillEntry> memoBillList(Connection& cn, const QDate& from, const QDate& to)
 {
-    QStringList out;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT invno FROM Wsal WHERE dbc = 'WSAL' AND Date BETWEEN ? AND ? "
-                                          "ORDER BY invno"),
+    QList<BillEntry> out;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT Id, invno FROM Wsal WHERE dbc = 'WSAL' AND Date BETWEEN ? AND ? "
+                                          "ORDER BY invno, Id"),
                            {from, to});
     while (q.next())
-        out << q.value(0).toString();
+        out.append({q.value(0).toInt(), q.value(1).toString()});
     return out;
 }
 
-std::optional<MemoRecord> readMemoBill(Connection& cn, const QString& invno)
+std::optional<MemoRecord> readMemoBill(Connection& cn, int id)
 {
     bool ok = false;
     QSqlQuery q = cn.query(QStringLiteral("SELECT invno, invtype, Rmk, RMK1, Rmk2, BillBookNo, Date, FDate, tDate, TrNo, "
                                           "Chlno, Type, bamt, St_a, AST_P, ast_a, Oth_D, oth_a, Round, Amount, Pcode "
-                                          "FROM Wsal WHERE dbc = 'WSAL' AND invno = ? ORDER BY Id") +
-                               cn.dialect().limit(1),
-                           {invno}, &ok);
+                                          "FROM Wsal WHERE dbc = 'WSAL' AND Id = ?"),
+                           {id}, &ok);
     if (!ok || !q.next())
         return std::nullopt;
     const auto t = [&q](int i) { return q.value(i).toString(); };
@@ -61,9 +60,9 @@ std::optional<MemoRecord> readMemoBill(Connection& cn, const QString& invno)
     if (ok && tn.next())
         m.taxTypeName = tn.value(0).toString();
     QSqlQuery l = cn.query(QStringLiteral("SELECT l.Site, l.Qty, l.rateper, l.Rate, l.Iamt, i.iname, i.Unit FROM iled l "
-                                          "LEFT JOIN imast i ON i.icode = l.Icode WHERE l.dbc = 'WSAL' AND l.Invno = ? "
+                                          "LEFT JOIN imast i ON i.icode = l.Icode WHERE l.dbc = 'WSAL' AND l.MastId = ? "
                                           "ORDER BY l.srno"),
-                           {m.invoiceNo}, &ok);
+                           {id}, &ok);
     while (ok && l.next()) {
         MemoLine line;
         line.site = l.value(0).toString();

@@ -3,6 +3,7 @@
 // memo layout prints them: the party from pmast, each line's material and
 // unit from imast, the sale type's name from type, the terms. Every value is
 // bound.
+#include "BillEntry.h"
 #include "MemoBill.h"
 
 #include <QDate>
@@ -13,9 +14,10 @@ class Connection;
 
 namespace invoices {
 
-// The memo numbers dated in the period, in number order.
-QStringList memoBillNumbers(Connection& cn, const QDate& from, const QDate& to);
-// The memo of that number; none when there is none or on a database error.
-std::optional<MemoRecord> readMemoBill(Connection& cn, const QString& invno);
+// The memos dated in the period, in number order.
+QList<BillEntry> memoBillList(Connection& cn, const QDate& from, const QDate& to);
+// The memo of that key with its lines; none when there is none or on a
+// database error.
+std::optional<MemoRecord> readMemoBill(Connection& cn, int id);
 
 } // namespace invoices

@@ -1,6 +1,6 @@
 #include "QuotationLayout.h"
 
-#include "SlipBlocks.h"
+#include "print/PagePen.h"
 #include "BillPage.h"
 #include "paged/PagedDocument.h"
 #include "print/PageSink.h"
@@ -52,13 +52,13 @@ const LineStyle kQuotationPen{2};
 
 class QuotationPage {
 public:
-    QuotationPage(slips::SlipJob& job, const QuotationRecord& q, const InvoiceOptions& o)
+    QuotationPage(report_output::PageJob& job, const QuotationRecord& q, const InvoiceOptions& o)
         : m_pen(job, penOptions(o)), m_q(q), m_o(o), m_doc(job.sink, m_pen.y, parts())
     {
         T = m_pen.y;
         L = m_pen.L;
         W = m_pen.W;
-        H = slips::cmToTwips(o.heightCm);
+        H = report_output::cmToTwips(o.heightCm);
         B = m_pen.S;
     }
 
@@ -114,7 +114,7 @@ private:
     void closeTable();
     void closing();
 
-    slips::SlipPen m_pen;
+    report_output::PagePen m_pen;
     const QuotationRecord& m_q;
     const InvoiceOptions& m_o;
     double T = 0, L = 0, W = 0, H = 0, B = 8;
@@ -230,7 +230,7 @@ void QuotationPage::closing()
 
 } // namespace
 
-bool drawQuotation(slips::SlipJob& job, const QuotationRecord& q, const InvoiceOptions& options)
+bool drawQuotation(report_output::PageJob& job, const QuotationRecord& q, const InvoiceOptions& options)
 {
     QuotationPage page(job, q, options);
     const bool ok = page.draw();

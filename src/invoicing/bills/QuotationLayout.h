@@ -13,8 +13,8 @@
 #include <QStringList>
 #include <vector>
 
-namespace slips {
-struct SlipJob;
+namespace report_output {
+struct PageJob;
 }
 
 namespace invoices {
@@ -39,6 +39,6 @@ struct QuotationRecord {
 QStringList textBoxLines(const QString& text, double widthTwips = 9000);
 
 // False when the output failed.
-bool drawQuotation(slips::SlipJob& job, const QuotationRecord& q, const InvoiceOptions& options);
+bool drawQuotation(report_output::PageJob& job, const QuotationRecord& q, const InvoiceOptions& options);
 
 } // namespace invoices

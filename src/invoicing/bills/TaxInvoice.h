@@ -28,7 +28,7 @@ constexpr double kRow = 230;
 
 class TaxInvoice : BillPage {
 public:
-    TaxInvoice(slips::SlipJob& job, const InvoiceRecord& bill, const InvoiceOptions& o)
+    TaxInvoice(report_output::PageJob& job, const InvoiceRecord& bill, const InvoiceOptions& o)
         : BillPage(job, o), m_bill(bill), m_c(o.company), m_twin(o.form == InvoiceForm::Selection),
           m_doc(job.sink, m_pen.y, parts())
     {

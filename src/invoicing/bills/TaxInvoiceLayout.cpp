@@ -244,7 +244,7 @@ void TaxInvoice::terms()
 
 } // namespace taxinvoice
 
-bool drawTaxInvoice(slips::SlipJob& job, const InvoiceRecord& bill, const InvoiceOptions& options)
+bool drawTaxInvoice(report_output::PageJob& job, const InvoiceRecord& bill, const InvoiceOptions& options)
 {
     taxinvoice::TaxInvoice invoice(job, bill, options);
     const bool ok = invoice.draw();

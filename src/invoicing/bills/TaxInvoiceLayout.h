@@ -13,13 +13,13 @@
 #include "InvoiceOptions.h"
 #include "InvoiceRecord.h"
 
-namespace slips {
-struct SlipJob;
+namespace report_output {
+struct PageJob;
 }
 
 namespace invoices {
 
 // False when the output failed (a page could not be opened).
-bool drawTaxInvoice(slips::SlipJob& job, const InvoiceRecord& bill, const InvoiceOptions& options);
+bool drawTaxInvoice(report_output::PageJob& job, const InvoiceRecord& bill, const InvoiceOptions& options);
 
 } // namespace invoices

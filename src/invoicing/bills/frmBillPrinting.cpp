@@ -63,6 +63,17 @@ qsizetype entryOf(const QComboBox* box)
     return box->findText(box->currentText());
 }
 
+// A bill read, drawn on its layout.
+template <class Record, class Draw>
+std::optional<PrintableBill> printableBill(const std::optional<Record>& bill, Draw draw)
+{
+    if (!bill)
+        return std::nullopt;
+    return PrintableBill{bill->invoiceNo, {}, [b = *bill, draw](report_output::PageJob& job, const InvoiceOptions& o) {
+                             return draw(job, b, o);
+                         }};
+}
+
 } // namespace
 
 QStringList rangeOf(const QStringList& list, const QString& from, const QString& to)
@@ -123,23 +134,23 @@ void frmBillPrinting::setSlipPrint(const SlipPrintRequest& request)
     setCompleted(cmbToBill, shown);
 }
 
-// The bills of the period: sales bills, carting bills (each entry keeping
-// its bill's key) or memos.
+// The bills of the period: sales bills, or carting bills or memos (each
+// entry keeping its bill's key).
 void frmBillPrinting::fillLists()
 {
     QStringList numbers;
-    QList<CartingBillEntry> carted;
+    QList<BillEntry> keyed;
+    const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
     if (sales())
-        numbers = SalesBillReader(CnYear(), ls().YearCode).numbers(ParseDate(txtFDate->text()),
-                                                                  ParseDate(txtTDate->text()));
+        numbers = SalesBillReader(CnYear(), ls().YearCode).numbers(from, to);
     else if (carting())
-        carted = cartingBillList(CnYear(), ParseDate(txtFDate->text()), ParseDate(txtTDate->text()));
+        keyed = cartingBillList(CnYear(), from, to);
     else
-        numbers = memoBillNumbers(CnYear(), ParseDate(txtFDate->text()), ParseDate(txtTDate->text()));
+        keyed = memoBillList(CnYear(), from, to);
     for (QComboBox* c : {cmbFromBill, cmbToBill}) {
         c->clear();
         c->addItems(numbers);
-        for (const CartingBillEntry& b : carted)
+        for (const BillEntry& b : keyed)
             c->addItem(b.number, b.id);
         c->setCurrentIndex(c->count() - 1);
     }
@@ -171,29 +182,16 @@ void frmBillPrinting::run(bool print)
         printSales(print, runNumbers(), InvoiceForm::Dialog);
         return;
     }
-    if (carting()) {
-        // Each bill of the range read by its key.
-        QStringList keys;
-        if (!chkSelect->isChecked())
-            for (qsizetype k : rangePositions(cmbFromBill->count(), entryOf(cmbFromBill), entryOf(cmbToBill)))
-                keys << cmbFromBill->itemData(int(k)).toString();
-        panel->runAny(print, keys, [](const QString& key) -> std::optional<PrintableBill> {
-            const std::optional<CartingBillRecord> bill = readCartingBill(CnYear(), key.toInt());
-            if (!bill)
-                return std::nullopt;
-            return PrintableBill{bill->invoiceNo, {}, [b = *bill](slips::SlipJob& job, const InvoiceOptions& o) {
-                                     return drawCartingBill(job, b, o);
-                                 }};
-        }, this);
-        return;
-    }
-    panel->runAny(print, runNumbers(), [](const QString& number) -> std::optional<PrintableBill> {
-        const std::optional<MemoRecord> memo = readMemoBill(CnYear(), number);
-        if (!memo)
-            return std::nullopt;
-        return PrintableBill{memo->invoiceNo, {}, [m = *memo](slips::SlipJob& job, const InvoiceOptions& o) {
-                                 return drawMemoBill(job, m, o);
-                             }};
+    // Each carting bill or memo of the range read by its key.
+    QStringList keys;
+    if (!chkSelect->isChecked())
+        for (qsizetype k : rangePositions(cmbFromBill->count(), entryOf(cmbFromBill), entryOf(cmbToBill)))
+            keys << cmbFromBill->itemData(int(k)).toString();
+    const bool cart = carting();
+    panel->runAny(print, keys, [cart](const QString& key) -> std::optional<PrintableBill> {
+        const int id = key.toInt();
+        return cart ? printableBill(readCartingBill(CnYear(), id), drawCartingBill)
+                    : printableBill(readMemoBill(CnYear(), id), drawMemoBill);
     }, this);
 }
 

@@ -106,14 +106,15 @@ void frmBillPrintingSelect::run(bool print)
 {
     if (!loaded())
         return;
-    const QStringList numbers = tickedNumbers();
-    if (numbers.size() >= 26) {
+    // Each ticked bill read by its key.
+    const QStringList keys = tickedKeys();
+    if (keys.size() >= 26) {
         Ui::MsgBox(QStringLiteral("Only 25 Bill Select in one time..."));
         return;
     }
     if (!sales())
         return;
-    printSales(print, numbers, InvoiceForm::Selection);
+    printSalesByKey(print, keys, InvoiceForm::Selection);
 }
 
 void frmBillPrintingSelect::deleteBill()

@@ -3,7 +3,7 @@
 #include "Connection.h"
 #include "LoginState.h"
 #include "QuotationSource.h"
-#include "SlipBlocks.h"
+#include "print/PagePen.h"
 #include "Ui.h"
 #include "bills/QuotationLayout.h"
 #include "grid/Grid.h"
@@ -13,7 +13,7 @@
 #include "print/PrintPrimitives.h"
 #include "print/PrintRun.h"
 #include "print/PrinterChoice.h"
-#include "PrintSettingsRow.h"
+#include "settings/PrintSettingsRow.h"
 #include "routines/ComboAutoComplete.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
@@ -152,7 +152,7 @@ void frmPrinting::load()
     }
     // The default printer stays proposed (the first entry when there is none)
     // unless the printer kept is still there.
-    if (const auto saved = slips::PrintSettingsRow(CnMain(), xDbc, xDbc).read()) {
+    if (const auto saved = report_output::PrintSettingsRow(CnMain(), xDbc, xDbc).read()) {
         const QVariantMap& r = *saved;
         report_output::restorePrinter(cmbPrinter, r.value(QStringLiteral("printername")).toString());
         txtTmargin->setText(plainNumber(r.value(QStringLiteral("top"))));
@@ -243,7 +243,7 @@ void frmPrinting::run(bool print)
         r.docName = QStringLiteral("Quotation ") + q->number;
         r.preview.opener = this;
         if (report_output::runPrint(r, [&](report_output::PageSink& sink, QString*) {
-                slips::SlipJob job(sink);
+                report_output::PageJob job(sink);
                 return drawQuotation(job, *q, o);
             }) != report_output::PrintRunResult::Done)
             return;
@@ -259,7 +259,7 @@ void frmPrinting::saveSettings()
         {QStringLiteral("PaperSize"), cmbPaper->currentText()},
         {QStringLiteral("printerName"), report_output::chosenPrinter(cmbPrinter)}};
     QString error;
-    if (!slips::PrintSettingsRow(CnMain(), xDbc, xDbc).write(columns, &error))
+    if (!report_output::PrintSettingsRow(CnMain(), xDbc, xDbc).write(columns, &error))
         Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Print Error"));
 }
 

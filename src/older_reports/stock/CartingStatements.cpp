@@ -157,6 +157,28 @@ bool buildCartingStatement(Connection& cn, const CartingStatementRun& run, Repor
 
 namespace {
 
+// Every party and place the trips of a period name, each pair once, by party
+// name: the index on (pcode, place, date) stepped from one pair to the next
+// (from just below the first party: each party's places, then a row of the
+// party with no place, which stands for its trips without one), and each
+// pair probed for its first trip in the period; a few seeks a pair, not a
+// read of the period's trips. The values bound: the period's first day
+// twice, then its last.
+QString partiesAndPlaces()
+{
+    return QStringLiteral(
+        "WITH RECURSIVE s(k, p) AS (SELECT (SELECT MIN(c.pcode) FROM Carting c) - 1, CAST(NULL AS TEXT) "
+        "UNION ALL SELECT CASE WHEN s.p IS NULL THEN (SELECT MIN(c.pcode) FROM Carting c WHERE c.pcode > s.k) "
+        "ELSE s.k END, CASE WHEN s.p IS NULL THEN (SELECT MIN(c.place) FROM Carting c WHERE c.pcode = "
+        "(SELECT MIN(x.pcode) FROM Carting x WHERE x.pcode > s.k)) "
+        "ELSE (SELECT MIN(c.place) FROM Carting c WHERE c.pcode = s.k AND c.place > s.p) END "
+        "FROM s WHERE s.k IS NOT NULL) "
+        "SELECT a.pname, s.p AS place, s.k AS pcode FROM s JOIN pmast a ON a.pcode = s.k "
+        "WHERE CASE WHEN s.p IS NULL THEN (SELECT MIN(c.date) FROM Carting c WHERE c.pcode = s.k AND c.place IS NULL "
+        "AND c.date >= ?) ELSE (SELECT MIN(c.date) FROM Carting c WHERE c.pcode = s.k AND c.place = s.p "
+        "AND c.date >= ?) END <= ? ORDER BY a.pname, s.p IS NULL, s.p, s.k");
+}
+
 ReportDescription statementDef(const QString& key, const QString& caption, const QString& placeCaption, int placeWidth,
                                const QString& title, bool byTruck)
 {
@@ -176,10 +198,8 @@ ReportDescription statementDef(const QString& key, const QString& caption, const
     static_assert(TColumns == 10);
     ControlDef parties = tickList(QStringLiteral("chkParty"), QStringLiteral("Select Party"), QStringLiteral("grdParty"),
                                   QStringLiteral("Party Name"), 2760, QStringLiteral("pcode"), [](const FillScope& s) {
-                                      return SqlCond(QStringLiteral("SELECT DISTINCT a.pname, c.place, c.pcode FROM Carting c "
-                                                                    "JOIN pmast a ON a.pcode = c.pcode "
-                                                                    "WHERE c.date BETWEEN ? AND ? ORDER BY a.pname"),
-                                                     {DateToDb(s.from), DateToDb(s.to)});
+                                      return SqlCond(partiesAndPlaces(),
+                                                     {DateToDb(s.from), DateToDb(s.from), DateToDb(s.to)});
                                   });
     parties.listColumns = {{QStringLiteral("Sel"), 360}, {QStringLiteral("Party Name"), 2760}, {QStringLiteral("Place"), 1395}};
     // Filled for the period the window opens with, and kept: a new period

@@ -4,6 +4,7 @@
 #include "Ui.h"
 #include "framework/ReportWindow.h"
 #include "grid/Grid.h"
+#include "lists/GridWorkbook.h"
 #include "older/OlderMasters.h"
 #include "routines/Dates.h"
 #include "routines/Numbers.h"
@@ -61,7 +62,7 @@ void layFormG1(const FormG1Sheet& s, const GridSnapshot& grid, xlsx::SheetCanvas
             cell.font = grid.fontName;
             cell.size = st.fontSize > 0 ? st.fontSize : grid.fontSize;
             cell.bold = st.bold;
-            statutory::writeGridCell(sheet, r + 8, c + 1, grid.text(r, c), c == 0, cell);
+            lists::writeGridCell(sheet, r + 8, c + 1, grid.text(r, c), c == 0, cell);
         }
     }
     for (int r = 9; r <= rows + 7; ++r)

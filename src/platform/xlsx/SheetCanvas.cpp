@@ -108,6 +108,11 @@ void SheetCanvas::date(int row, int col, const QDate& d, const CellStyle& s)
     put(row, col, {Cell::Date, {}, 0, d, withFormat});
 }
 
+void SheetCanvas::blank(int row, int col, const CellStyle& s)
+{
+    put(row, col, {Cell::Blank, {}, 0, {}, s});
+}
+
 void SheetCanvas::merge(const CellRange& r, const QString& t, const CellStyle& s)
 {
     if (!r.valid())

@@ -63,6 +63,8 @@ public:
     void text(int row, int col, const QString& t, const CellStyle& s = {});
     void number(int row, int col, double v, const CellStyle& s = {});
     void date(int row, int col, const QDate& d, const CellStyle& s = {});
+    // An empty cell in the style.
+    void blank(int row, int col, const CellStyle& s = {});
     // The range shown as one cell holding the text.
     void merge(const CellRange& r, const QString& t, const CellStyle& s = {});
     void rowHeight(int row, double points);

@@ -4,6 +4,28 @@
 
 namespace reports {
 
+namespace {
+
+// Every book's entries on a server: the weighings' index on (key, dbc, Date)
+// stepped from one key and book to the next, and each probed once for its
+// first date in the period; a seek or two per key and book, whatever the
+// period holds. Each step is ordered as the index is, so that the server
+// reads that index and nothing else (a plain probe of the period lets it
+// hash every weighing of the period instead). The values bound: the period.
+QString steppedEntries(const UsedEntries& u)
+{
+    const QString order = QStringLiteral("ORDER BY x.%1, x.dbc, x.Date LIMIT 1").arg(u.usedBy);
+    return QStringLiteral("WITH RECURSIVE s(k, b) AS (SELECT f.%1, f.dbc FROM (SELECT x.%1, x.dbc FROM %2 x WHERE x.%1 "
+                          "IS NOT NULL AND x.dbc IS NOT NULL %3) f UNION ALL SELECT n.%1, n.dbc FROM s CROSS JOIN "
+                          "LATERAL (SELECT x.%1, x.dbc FROM %2 x WHERE (x.%1, x.dbc) > (s.k, s.b) %3) n) "
+                          "SELECT m.%4, m.%5 AS %6 FROM %7 m WHERE m.%5 IN (SELECT s.k FROM s CROSS JOIN LATERAL "
+                          "(SELECT x.%1, x.dbc, x.Date FROM %2 x WHERE (x.%1, x.dbc, x.Date) >= (s.k, s.b, ?) %3) f "
+                          "WHERE f.%1 = s.k AND f.dbc = s.b AND f.Date <= ?) ORDER BY m.%4, m.%5")
+        .arg(u.usedBy, u.weighings, order, u.nameColumn, u.masterKey, u.keyAs.isEmpty() ? u.usedBy : u.keyAs, u.master);
+}
+
+} // namespace
+
 std::function<SqlCond(const FillScope&)> usedEntries(const UsedEntries& u)
 {
     // One book: each master row probed on the weighings' index of its key.
@@ -19,8 +41,11 @@ std::function<SqlCond(const FillScope&)> usedEntries(const UsedEntries& u)
                          + QStringLiteral("w.%1 = m.%2 AND w.Date BETWEEN ? AND ?").arg(u.usedBy, u.masterKey);
     const QString narrowed = QStringLiteral(" AND w.%1 = ?").arg(u.partyColumn);
     const QString tail = QStringLiteral(") ORDER BY m.%1").arg(u.nameColumn);
+    const QString stepped = u.ofBook ? QString() : steppedEntries(u);
     const bool ofBook = u.ofBook;
-    return [head, narrowed, tail, ofBook](const FillScope& s) {
+    return [head, narrowed, tail, stepped, ofBook](const FillScope& s) {
+        if (s.server && !stepped.isEmpty() && s.party == 0)
+            return SqlCond(stepped, {DateToDb(s.from), DateToDb(s.to)});
         SqlCond q(head, {});
         if (ofBook)
             q.values << s.book;

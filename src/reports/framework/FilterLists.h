@@ -24,7 +24,10 @@ struct UsedEntries {
 };
 
 // The list's query for a scope: names (and keys as keyAs) of the master rows
-// used by a weighing (of scope.book) dated in the period, by name.
+// used by a weighing (of scope.book) dated in the period, by name. The
+// entries of every book on a server, with no party chosen, are found by
+// stepping the weighings' index on (usedBy, dbc, Date) instead, which that
+// index must exist for.
 std::function<SqlCond(const FillScope&)> usedEntries(const UsedEntries& u);
 
 // A list of the texts in a column of the weighings (their place, their

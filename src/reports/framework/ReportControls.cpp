@@ -219,15 +219,19 @@ void ReportControls::fillList(const Ticks& t)
                            ? rows.record().indexOf(t.def->listFields[c - 1])
                            : -1);
     }
+    // The views are told once, when every row is in: a year's list of
+    // parties and places is thousands of rows.
+    m->beginAppend();
     while (ok && rows.next()) {
         QStringList cells{QString()};
         for (int f : fields)
             cells << (f >= 0 ? rows.value(f).toString() : QString());
-        const int r = t.list->addRow(cells);
+        const int r = m->addRow(cells);
         if (keyAt >= 0)
             m->setRowData(r, rows.value(keyAt).toLongLong());
         m->setCheckState(r, 0, ticked.contains(entry(r, cells)) ? Qt::Checked : Qt::Unchecked);
     }
+    m->endAppend();
     if (!ok)
         Ui::MsgBox(QStringLiteral("The list could not be read.\n") + cn.errorText(), Ui::Icon::Critical);
     else

@@ -47,6 +47,7 @@ struct FillScope {
     qint64 party = 0; // the chosen party's key (the party change), 0: none
     QString book;     // the window's document code
     QString yearCode; // the financial year's code (YearId)
+    bool server = false; // the lists are read from a PostgreSQL server
     bool operator==(const FillScope&) const = default;
 };
 

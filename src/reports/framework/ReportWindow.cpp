@@ -182,6 +182,7 @@ void ReportWindow::buildControls()
             scope.to = ParseDate(txtTDate->text());
             scope.book = m_book;
             scope.yearCode = ls().YearCode;
+            scope.server = dataConnection().isOpen() && dataConnection().dialect().isPg();
             return scope;
         });
     options->addStretch(1);
@@ -397,6 +398,7 @@ void ReportWindow::fillFilters(const std::function<bool(const FilterDef&)>& whic
     Connection& cn = dataConnection();
     if (!cn.isOpen())
         return;
+    scope.server = cn.dialect().isPg();
     m_filledFor = {scope.from, scope.to, party};
     const ClsEntry entry;
     for (const FilterDef& f : m_desc.filters) {

@@ -15,7 +15,6 @@
 
 namespace xlsx {
 class SheetCanvas;
-struct CellStyle;
 } // namespace xlsx
 
 namespace statutory {
@@ -29,13 +28,9 @@ struct SheetHeading {
 // Rows 1, 2, 3, 5 and 6 across `columns` columns.
 void writeSheetHeading(xlsx::SheetCanvas& sheet, const SheetHeading& h, int columns);
 
-// A grid cell's text as the sheet should hold it.
-void writeGridCell(xlsx::SheetCanvas& sheet, int row, int col, const QString& text, bool dateColumn,
-                   const xlsx::CellStyle& style);
-
 // The grid's shown columns from sheet column 1 on, captions on captionRow and
-// grid row r on captionRow + r; the rules as above. The number of sheet
-// columns written.
+// grid row r on captionRow + r; the rules as above, each rule under a row
+// also the upper edge of the row below. The number of sheet columns written.
 int copyGrid(xlsx::SheetCanvas& sheet, const GridSnapshot& grid, int captionRow, const QList<int>& dateColumns);
 
 // A workbook of one sheet, laid out by `lay`, written to the data folder

@@ -5,6 +5,7 @@
 #include "Ui.h"
 #include "framework/ReportWindow.h"
 #include "grid/Grid.h"
+#include "lists/GridWorkbook.h"
 #include "registers/JFormRegister.h"
 #include "routines/Dates.h"
 #include "xlsx/SheetCanvas.h"
@@ -76,7 +77,7 @@ void layJForm(const JFormSheet& s, const GridSnapshot& grid, xlsx::SheetCanvas& 
             if (k == 1 && d.isValid())
                 sheet.date(r + 5, k, d);
             else
-                writeGridCell(sheet, r + 5, k, text, false, {});
+                lists::writeGridCell(sheet, r + 5, k, text, false, {});
         }
     }
     // The block of the form: the captions and the pass rows; the total row

@@ -1,4 +1,4 @@
-#include "SlipBlocks.h"
+#include "SlipParts.h"
 
 #include "print/DrawTarget.h"
 #include "print/PageSink.h"
@@ -11,86 +11,6 @@ using namespace report_output;
 
 namespace slips {
 
-namespace {
-const LineStyle kLine{2};
-} // namespace
-
-SlipPen::SlipPen(SlipJob& job, const SlipOptions& o)
-    : SlipPen(*job.sink.page(), o)
-{
-    m_job = &job;
-}
-
-SlipPen::SlipPen(DrawTarget& page, const SlipOptions& o)
-    : L(o.left()), W(o.width()), y(o.top()), font(o.fontName), S(o.fontSize), m_page(&page)
-{
-}
-
-DrawTarget& SlipPen::page() const
-{
-    return m_job ? *m_job->sink.page() : *m_page;
-}
-
-TextStyle SlipPen::plain(double plus) const
-{
-    return TextStyle{.font = font, .size = S + plus};
-}
-
-TextStyle SlipPen::bold(double plus) const
-{
-    return TextStyle{.font = font, .size = S + plus, .bold = true};
-}
-
-TextStyle SlipPen::boldUnderlined(double plus) const
-{
-    return TextStyle{.font = font, .size = S + plus, .bold = true, .underline = true};
-}
-
-void SlipPen::at(double dx, double atY, const QString& text, const TextStyle& style) const
-{
-    drawText(page(), L + dx, atY, text, style.aligned(TextAlign::Left));
-}
-
-void SlipPen::rightTo(double dx, double atY, const QString& text, const TextStyle& style) const
-{
-    drawText(page(), L + dx, atY, text, style.rightIn(), 0);
-}
-
-void SlipPen::centred(double atY, const QString& text, const TextStyle& style) const
-{
-    drawText(page(), L, atY, text, style.centredIn(), W);
-}
-
-void SlipPen::centredIn(double x, double width, double atY, const QString& text, const TextStyle& style) const
-{
-    drawText(page(), x, atY, text, style.centredIn(), width);
-}
-
-void SlipPen::line(double dx1, double y1, double dx2, double y2) const
-{
-    drawRule(page(), L + dx1, y1, L + dx2, y2, kLine);
-}
-
-QSizeF SlipPen::measure(const QString& text, const TextStyle& style) const
-{
-    if (!style.font.isEmpty())
-        page().setFontName(style.font);
-    if (style.size > 0)
-        page().setFontSize(qRound(style.size));
-    page().setFontBold(style.bold);
-    page().setFontItalic(style.italic);
-    page().setFontUnderline(style.underline);
-    return {page().textWidth(text), page().textHeight(text)};
-}
-
-void SlipPen::box(double dx1, double y1, double dx2, double y2) const
-{
-    line(dx1, y1, dx2, y1);
-    line(dx2, y1, dx2, y2);
-    line(dx2, y2, dx1, y2);
-    line(dx1, y2, dx1, y1);
-}
-
 QString kilograms(const Decimal& kg)
 {
     return FormatWhole(kg);
@@ -101,16 +21,7 @@ QString tonsOf(const Decimal& kg)
     return FormatQty(kg / Decimal(1000));
 }
 
-bool SlipPen::nextPage(double top)
-{
-    if (!m_job || !m_job->sink.newPage())
-        return false;
-    m_page = m_job->sink.page();
-    y = top;
-    return true;
-}
-
-void slipHeading(SlipPen& pen, const SlipHeadingTexts& t, bool companyLines, const HeadingStyle& style)
+void slipHeading(PagePen& pen, const SlipHeadingTexts& t, bool companyLines, const HeadingStyle& style)
 {
     if (!t.remark.isEmpty())
         pen.centred(pen.y - 50, t.remark, TextStyle{.font = pen.font, .size = 10, .bold = true});
@@ -134,7 +45,7 @@ void slipHeading(SlipPen& pen, const SlipHeadingTexts& t, bool companyLines, con
     pen.y += 300;
 }
 
-void titleBox(SlipPen& pen, const QString& title, double dx1, double dx2)
+void titleBox(PagePen& pen, const QString& title, double dx1, double dx2)
 {
     constexpr double kMargin = 100, kTop = 50, kBottom = 50;
     const TextStyle style = pen.boldUnderlined();
@@ -152,13 +63,13 @@ void titleBox(SlipPen& pen, const QString& title, double dx1, double dx2)
     pen.line(dx1, pen.y, dx2, pen.y);
 }
 
-void labelValue(SlipPen& pen, double labelDx, const QString& label, double valueDx, const QString& value)
+void labelValue(PagePen& pen, double labelDx, const QString& label, double valueDx, const QString& value)
 {
     pen.at(labelDx, pen.y, label, pen.plain());
     pen.at(valueDx, pen.y, value, pen.bold());
 }
 
-void weightRow(SlipPen& pen, const WeightLine& w)
+void weightRow(PagePen& pen, const WeightLine& w)
 {
     if (!w.label.isEmpty()) {
         pen.at(100, pen.y, w.label, pen.plain());
@@ -178,10 +89,10 @@ void weightRow(SlipPen& pen, const WeightLine& w)
 namespace {
 
 // How far below its start a copy reaches: its lowest line or text.
-double copyExtent(const SlipPen& like, const std::function<void(SlipPen&)>& drawCopy)
+double copyExtent(const PagePen& like, const std::function<void(PagePen&)>& drawCopy)
 {
     RecordingTarget scratch;
-    SlipPen pen(scratch, {});
+    PagePen pen(scratch, PenSetup{});
     pen.L = like.L;
     pen.W = like.W;
     pen.font = like.font;
@@ -201,7 +112,7 @@ double copyExtent(const SlipPen& like, const std::function<void(SlipPen&)>& draw
 
 } // namespace
 
-bool stackCopy(SlipPen& pen, double top, const std::function<void(SlipPen&)>& drawCopy)
+bool stackCopy(PagePen& pen, double top, const std::function<void(PagePen&)>& drawCopy)
 {
     const double pageHeight = pen.job() ? pen.job()->sink.pageSize().height() : 0;
     if (pageHeight > 0 && pen.y > top && pen.y + copyExtent(pen, drawCopy) > pageHeight && !pen.nextPage(top))

@@ -6,7 +6,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
-namespace slips {
+namespace report_output {
 
 PrintSettingsRow::PrintSettingsRow(Connection& cn, QString dbc, QString name, QString keyColumn)
     : m_cn(cn), m_dbc(std::move(dbc)), m_name(std::move(name)), m_keyColumn(std::move(keyColumn))
@@ -65,4 +65,4 @@ bool PrintSettingsRow::write(const QList<QPair<QString, QVariant>>& columns, QSt
     return ok;
 }
 
-} // namespace slips
+} // namespace report_output

@@ -12,7 +12,7 @@
 
 class Connection;
 
-namespace slips {
+namespace report_output {
 
 class PrintSettingsRow {
 public:
@@ -33,4 +33,4 @@ private:
     QString m_dbc, m_name, m_keyColumn;
 };
 
-} // namespace slips
+} // namespace report_output
