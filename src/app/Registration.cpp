@@ -1,6 +1,5 @@
 #include "Registration.h"
 
-#include "PlannedWindows.h"
 
 #include "MasterWindows.h"
 #include "OtherMasterWindows.h"
@@ -85,7 +84,4 @@ void RegisterAllWindows()
 
     // Invoice printing
     registerInvoiceWindows();
-
-    // Windows still to come answer with their names in plain words
-    describePlannedWindows();
 }

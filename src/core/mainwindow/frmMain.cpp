@@ -3,6 +3,7 @@
 #include "contracts/CompanyRequest.h"
 #include "contracts/Contract.h"
 #include "contracts/SlipPrintRequest.h"
+#include "contracts/WindowRights.h"
 
 #include "AppEnv.h"
 #include "Connection.h"
@@ -12,7 +13,6 @@
 #include "WindowRegistry.h"
 #include "contracts/SlipPrintRequest.h"
 #include "routines/DataChecks.h"
-#include "routines/Rights.h"
 #include "routines/Dates.h"
 #include "StatusPanels.h"
 
@@ -28,42 +28,10 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProcess>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-
-UserRights ApplyUserRights(const QString& menuName, int index, int companyCode)
-{
-    UserRights r;
-    LoginState& s = ls();
-    if (s.LoginUserId == 1)
-        return {true, true, true};
-    Connection& c = CnMain();
-    if (!c.ensureOpen())
-        return r; // the window gets no right it was not given
-    const Dialect& d = c.dialect();
-    QSqlQuery m = c.query(QStringLiteral("SELECT ModuleId, AED FROM tbModule WHERE %1 AND %2 = ? ORDER BY ModuleId")
-                              .arg(d.ciEquals(QStringLiteral("Menu_Name")), d.ident(QStringLiteral("Index"))),
-                          {menuName, index});
-    if (!m.next())
-        return r;
-    const int moduleId = m.value(0).toInt();
-    if (m.value(1).toInt() == 0)
-        return r;
-    QString sql = QStringLiteral("SELECT %1, %2, %3 FROM tbUserRights WHERE UserId = ? AND ModuleId = ?")
-                      .arg(d.ident(QStringLiteral("Add")), d.ident(QStringLiteral("Edit")), d.ident(QStringLiteral("Delete")));
-    QVariantList values{s.LoginUserId, moduleId};
-    if (companyCode >= 0) {
-        sql += QStringLiteral(" AND CoCode = ?");
-        values << companyCode;
-    }
-    QSqlQuery q = c.query(sql, values);
-    if (q.next())
-        r = {q.value(0).toInt() != 0, q.value(1).toInt() != 0, q.value(2).toInt() != 0};
-    return r;
-}
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
@@ -214,15 +182,12 @@ QWidget* frmMain::OpenWindow(const QString& name, bool modal, const QString& rig
             return nullptr;
     }
     if (rightsIndex >= 0) {
-        w->setProperty("CanAdd", true);
-        w->setProperty("CanEdit", true);
-        w->setProperty("CanDelete", true);
-        const QString recorded = rightsWindow.isEmpty() ? name : rightsWindow;
-        w->setProperty("Module_Id", GetModuleId(rightsMenu, rightsIndex, recorded));
-        const UserRights r = ApplyUserRights(rightsMenu, rightsIndex);
-        w->setProperty("CanAdd", r.CanAdd);
-        w->setProperty("CanEdit", r.CanEdit);
-        w->setProperty("CanDelete", r.CanDelete);
+        const contracts::OpenRecordRequest r =
+            contracts::rightsOfMenuEntry(rightsMenu, rightsIndex, rightsWindow.isEmpty() ? name : rightsWindow);
+        w->setProperty("Module_Id", r.moduleId);
+        w->setProperty("CanAdd", r.rights.CanAdd);
+        w->setProperty("CanEdit", r.rights.CanEdit);
+        w->setProperty("CanDelete", r.rights.CanDelete);
     }
     if (modal) {
         Ui::showModal(w);

@@ -13,13 +13,6 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 
-// The add, edit and delete rights of the logged-in user for a menu entry's
-// module: user 1 has every right; others those of their tbUserRights row when
-// the module has Add, Edit and Delete nodes, else none.
-// With a company code, only the rights rows written for that company count
-// (the per-company user window's rows).
-UserRights ApplyUserRights(const QString& menuName, int index, int companyCode = -1);
-
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 #include "WindowRegistry.h"
 #include "contracts/DrillDown.h"
 #include "contracts/GridOutput.h"
+#include "contracts/WindowRights.h"
 #include "grid/Grid.h"
 #include "routines/Dates.h"
 #include "routines/Rights.h"

@@ -1,12 +1,12 @@
 #include "MasterWindow.h"
 
-#include "MasterRights.h"
 #include "local/LocalMasters.h"
 
 #include "Connection.h"
 #include "LoginState.h"
 #include "RowWriter.h"
 #include "Ui.h"
+#include "contracts/WindowRights.h"
 #include "entry/EntryKeys.h"
 #include "routines/DataChecks.h"
 #include "routines/NextNumber.h"
@@ -64,7 +64,7 @@ void MasterWindow::loadRecords()
     if (CallFrom == 1) {
         // Opened by another window for one new record: the rights are this
         // window's own, not the opener's.
-        const WindowRights r = RightsOfWindow(objectName());
+        const contracts::OpenRecordRequest r = contracts::rightsOfWindow(objectName());
         Module_Id = r.moduleId;
         CanAdd = r.rights.CanAdd;
         CanEdit = r.rights.CanEdit;
