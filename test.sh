@@ -9,7 +9,21 @@ qo_install "${QO_PACKAGES[@]}" "${QO_TEST_PACKAGES[@]}"
 qo_phase configure
 qo_configure
 qo_phase build
-qo_build
+# The build prints no compiler warning: one that does fails the run (the
+# warnings stay warnings in the build itself, so a site's build with another
+# compiler still goes through; QO_ALLOW_WARNINGS=1 lets the tests run after
+# them). The objects whose compile warned are removed, so that the next run
+# compiles them again and shows the same warnings.
+QO_BUILD_LOG="$QO_BUILD/build-output.log"
+qo_build 2>&1 | tee "$QO_BUILD_LOG"
+if grep -q ': warning:' "$QO_BUILD_LOG"; then
+  awk '/^\[[0-9]+\/[0-9]+\] /{ obj = "" } /^\[[0-9]+\/[0-9]+\] Building CXX object /{ obj = $5 }
+       /: warning:/ && obj != "" { print obj }' "$QO_BUILD_LOG" | sort -u | while read -r obj; do
+    rm -f "$QO_BUILD/$obj"
+  done
+  echo "The build printed $(grep -c ': warning:' "$QO_BUILD_LOG") compiler warning(s), shown above." >&2
+  [ "${QO_ALLOW_WARNINGS:-0}" = 1 ] || exit 1
+fi
 qo_phase tests
 
 PG_BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)"

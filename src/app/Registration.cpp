@@ -1,6 +1,5 @@
 #include "Registration.h"
 
-#include "core/PlannedWindows.h"
 
 #include "masters/MasterWindows.h"
 #include "masters/OtherMasterWindows.h"
@@ -85,7 +84,4 @@ void RegisterAllWindows()
 
     // Invoice printing
     registerInvoiceWindows();
-
-    // Windows still to come answer with their names in plain words
-    describePlannedWindows();
 }

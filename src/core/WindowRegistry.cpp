@@ -22,11 +22,6 @@ QHash<QString, QString>& documents()
     static QHash<QString, QString> d;
     return d;
 }
-QHash<QString, QString>& descriptions()
-{
-    static QHash<QString, QString> d;
-    return d;
-}
 // Window names and document codes are matched without regard to case.
 QString key(const QString& s) { return s.trimmed().toUpper(); }
 } // namespace
@@ -50,22 +45,14 @@ QStringList names()
 
 QString windowForDocument(const QString& dbc) { return documents().value(key(dbc)); }
 
-void describe(const QString& name, const QString& plainWords) { descriptions().insert(key(name), plainWords); }
-
-QString notAvailableText(const QString& name)
-{
-    const QString words = descriptions().value(key(name));
-    if (words.isEmpty())
-        return QStringLiteral("This window is not available yet.");
-    return QStringLiteral("The window \"%1\" is not available yet.").arg(words);
-}
+QString notAvailableText() { return QStringLiteral("This window is not available yet."); }
 
 QWidget* create(const QString& name, QWidget* parent)
 {
     const auto it = factories().constFind(key(name));
     QWidget* w = it == factories().constEnd() ? nullptr : (*it)(parent);
     if (!w)
-        Ui::MsgBox(notAvailableText(name), Ui::Icon::Information);
+        Ui::MsgBox(notAvailableText(), Ui::Icon::Information);
     return w;
 }
 
@@ -74,7 +61,6 @@ void clear()
     factories().clear();
     registeredNames().clear();
     documents().clear();
-    descriptions().clear();
 }
 
 } // namespace WindowRegistry

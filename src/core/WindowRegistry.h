@@ -29,11 +29,9 @@ QString windowForDocument(const QString& dbc);
 // A new instance of the window, or nullptr after telling the user that the
 // window is not available.
 QWidget* create(const QString& name, QWidget* parent = nullptr);
-// A window's name in plain words ("Sales Bill Entry"), for the messages
-// about it; a window not built yet is named so, never by its class name.
-void describe(const QString& name, const QString& plainWords);
-// The message shown for a window that is not available.
-QString notAvailableText(const QString& name);
+// The message shown for a window that is not available; it never names the
+// window's class.
+QString notAvailableText();
 
 void clear(); // tests
 

@@ -26,7 +26,7 @@ struct ServerSettings {
     int port = 0;
     QString login;
     QString password;
-    QString database; // the site's main database (optional; Data.Ini names it otherwise)
+    QString database{}; // the site's main database (optional; Data.Ini names it otherwise)
     bool driverKnown() const;
 };
 ServerSettings serverSettings();
@@ -38,7 +38,8 @@ QString serverSettingsProblem();
 // the file is there afterwards (an existing file is left as it is).
 bool createPrivateFile(const QString& path);
 
-// The settings that the original kept in the registry.
+// This station's own settings (Registry.ini in the data folder): what
+// belongs to the machine rather than to the company's databases.
 std::unique_ptr<QSettings> registry();
 
 // True when a non-loopback interface is up and a default route exists. The

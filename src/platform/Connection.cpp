@@ -281,12 +281,6 @@ bool Connection::checkKeptSchema()
     return m_keptSchema >= 0;
 }
 
-void Connection::setStatementCacheSize(int n)
-{
-    m_keptLimit = qMax(0, n);
-    dropKept();
-}
-
 void Connection::close()
 {
     if (m_progress)

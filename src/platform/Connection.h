@@ -107,11 +107,10 @@ public:
     // The last error is a busy or locked database (SQLite).
     bool lastErrorIsBusy() const;
 
-    // The kept statements: how many there are, how many runs found theirs
-    // kept, and how many may be kept (64 unless set).
+    // The kept statements: how many there are (at most 64) and how many runs
+    // found theirs kept.
     int keptStatements() const { return int(m_kept.size()); }
     quint64 keptStatementReuses() const { return m_reuses; }
-    void setStatementCacheSize(int n);
 
     // Sees every statement run through exec, query, scalar, forEachRow and
     // run, with its values (tests and tools); an empty function stops it.

@@ -116,7 +116,6 @@ QString encrypt(const QString& plain)
 }
 
 bool isEncrypted(const QString& stored) { return stored.startsWith(kValue) || stored.startsWith(kStationValue); }
-bool isStationValue(const QString& stored) { return stored.startsWith(kStationValue); }
 
 std::optional<QString> reveal(const QString& stored)
 {

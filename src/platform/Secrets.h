@@ -40,8 +40,6 @@ std::optional<QString> reveal(const QString& stored);
 // reveal(), "" when it cannot be opened.
 QString decrypt(const QString& stored);
 bool isEncrypted(const QString& stored);
-// Encrypted with a station's own key by an earlier version ("enc:").
-bool isStationValue(const QString& stored);
 
 // secretbox over raw bytes: nonce followed by cipher text.
 QByteArray seal(const QByteArray& plain, const QByteArray& key);

@@ -44,7 +44,8 @@ struct InputResult {
     QString text;
     bool accepted = false;
 };
-// Cancel gives an empty text, as the original input box did.
+// Cancel gives an empty text and accepted false, so a caller that reads
+// only the text takes a cancel for nothing typed.
 InputResult InputBox(const QString& prompt, const QString& title = QString(),
                      const QString& defaultText = QString());
 

@@ -53,7 +53,7 @@ void labelValue(PagePen& pen, double labelDx, const QString& label, double value
 struct WeightLine {
     QString label, figure, unit;
     bool withDateTime = false;
-    QString date, time;
+    QString date{}, time{};
 };
 void weightRow(PagePen& pen, const WeightLine& w);
 

@@ -51,17 +51,17 @@ struct SlipBox {
     const char* name; // objectName
     BoxKind kind;
     QString caption;  // the label, or the check box's text
-    QString initial;  // the text, or "1" / "0" for a check box
+    QString initial{}; // the text, or "1" / "0" for a check box
     bool shown = true;
     const char* column = nullptr; // DefaultSetting column; nullptr: not kept
     Codec codec = Codec::Text;
     unsigned save = Never;
     Restore restore = Restore::FromColumn;
-    QString fixed;    // Restore::Fixed: the value opening gives it when the row exists
-    OptionRef option; // where the run's options take it
+    QString fixed{};  // Restore::Fixed: the value opening gives it when the row exists
+    OptionRef option{}; // where the run's options take it
     bool typeAhead = true; // lists: completion as the user types
     const char* partner = nullptr; // Option: the button selected when this one is not
-    QStringList items;             // List: its entries
+    QStringList items{};           // List: its entries
 };
 
 // A check a run makes before anything is saved or drawn; the first that fails
@@ -74,7 +74,7 @@ struct SlipCheck {
     } kind;
     const char* box = nullptr;
     double min = 0, max = 0;
-    QString text, title;
+    QString text{}, title{};
     Ui::Icon icon = Ui::Icon::Critical;
 };
 

@@ -13,7 +13,7 @@ namespace slips {
 
 // The party's row as a challan addresses it.
 struct PartyAddress {
-    QString name, add1, add2, add3, city, gstNo, panNo, phoneNo;
+    QString name, add1{}, add2{}, add3{}, city{}, gstNo{}, panNo{}, phoneNo{};
     bool isPlant = false; // one of the company's own plants
     int acType = 0;       // the account type; 10 is the cash account
 };

@@ -88,6 +88,8 @@ private slots:
     void numberTakenByAnotherStation_data() { QO_ENGINE_DATA(); }
     void numberTakenByAnotherStation();
     void drillDownOpensTheBill();
+    void drillDownRights_data();
+    void drillDownRights();
     void f3AddsMaterialToDescription();
 };
 
@@ -193,20 +195,25 @@ void TestCartingEntry::numberTakenByAnotherStation()
     QCOMPARE(balances(cn).section(' ', 0, 0), QString("12=354.00/0.00"));
 }
 
+// A carting bill of the masters above, saved as the bill window saves it.
+static bool saveBill(Connection& cn, older::CartingBill& bill)
+{
+    if (!cartingMasters(cn))
+        return false;
+    bill.invno = "00007/" + ls().YearCode;
+    bill.date = QDate(2024, 5, 9);
+    bill.pcode = 12;
+    bill.pcodeC = 40;
+    return cn.BeginTrans() && olderbills::SaveCartingBill(cn, bill, {}).done() && cn.CommitTrans();
+}
+
 void TestCartingEntry::drillDownOpensTheBill()
 {
     qotest::TestDb db;
     QVERIFY2(db.ok(), qPrintable(db.error()));
     Connection& cn = db.main();
-    QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
     older::CartingBill bill;
-    bill.invno = "00007/" + ls().YearCode;
-    bill.date = QDate(2024, 5, 9);
-    bill.pcode = 12;
-    bill.pcodeC = 40;
-    QVERIFY(cn.BeginTrans());
-    QVERIFY(olderbills::SaveCartingBill(cn, bill, {}).done());
-    QVERIFY(cn.CommitTrans());
+    QVERIFY2(saveBill(cn, bill), qPrintable(cn.errorText()));
 
     WindowRegistry::clear();
     registerBillingWindows();
@@ -219,6 +226,43 @@ void TestCartingEntry::drillDownOpensTheBill()
     QVERIFY(WindowDriver::click(w->cmdExit));
     QTRY_VERIFY(!open || !open->isVisible());
     delete open.data();
+    WindowRegistry::clear();
+}
+
+// No menu entry opens the carting bill window and none records its module:
+// a report row opens it with the rights of module 0, every right for user 1
+// and none for another user.
+void TestCartingEntry::drillDownRights_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<bool>("rights");
+    QTest::newRow("user 1") << 1 << true;
+    QTest::newRow("clerk") << 2 << false;
+}
+
+void TestCartingEntry::drillDownRights()
+{
+    QFETCH(int, user);
+    QFETCH(bool, rights);
+    qotest::TestDb db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    older::CartingBill bill;
+    QVERIFY2(saveBill(cn, bill), qPrintable(cn.errorText()));
+    ls().LoginUserId = user;
+    WindowRegistry::clear();
+    registerBillingWindows();
+    QPointer<frmCSale> w = qobject_cast<frmCSale*>(contracts::OpenVoucher({"CSAL", bill.id}));
+    QVERIFY(w);
+    QVERIFY(qotest::showActive(w));
+    QCOMPARE(w->txtInvNo->text(), bill.invno);
+    QCOMPARE(w->Module_Id, 0);
+    QCOMPARE(w->cmdAdd->isEnabled(), rights);
+    QCOMPARE(w->cmdEdit->isEnabled(), rights);
+    QCOMPARE(w->cmdDelete->isEnabled(), rights);
+    QVERIFY(WindowDriver::click(w->cmdExit));
+    QTRY_VERIFY(!w || !w->isVisible());
+    delete w.data();
     WindowRegistry::clear();
 }
 

@@ -228,7 +228,7 @@ private slots:
         // A window not registered: a clear message, the box as it was.
         ui.clear();
         e.OnLineAdd("frmNoSuchMaster", &cmb);
-        QCOMPARE(ui.messages(), QStringList{WindowRegistry::notAvailableText("frmNoSuchMaster")});
+        QCOMPARE(ui.messages(), QStringList{WindowRegistry::notAvailableText()});
         QCOMPARE(cmb.count(), 3);
     }
 
@@ -384,7 +384,7 @@ private slots:
         WindowRegistry::clear();
         ui.clear();
         e.GetView(w, "Id", list, "tstEntry");
-        QCOMPARE(ui.messages(), QStringList{WindowRegistry::notAvailableText("frmView")});
+        QCOMPARE(ui.messages(), QStringList{WindowRegistry::notAvailableText()});
     }
 
     void showGraph_data() { QO_ENGINE_DATA(); }

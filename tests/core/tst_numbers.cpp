@@ -203,7 +203,7 @@ void TestNumbers::roundings()
     QFETCH(qint64, cint);
     QCOMPARE(CInt(ValDec(value)), cint);
     QCOMPARE(CInt(value.toDouble()), cint);
-    QCOMPARE(RoundWhole(ValDec(value)), Decimal::fromInt(cint));
+    QCOMPARE(Round(ValDec(value)), Decimal::fromInt(cint));
     // Round to places is half to even too; the picture format is not.
     QCOMPARE(Round(ValDec("0.125"), 2).toString(), QStringLiteral("0.12"));
     QCOMPARE(Round(ValDec("0.135"), 2).toString(), QStringLiteral("0.14"));

@@ -41,9 +41,9 @@ struct StoredBill {
     int id;
     QString number;
     QDate date = QDate(2024, 5, 31);
-    QString irn;
-    QString ackDate; // stored as text
-    QString qr;
+    QString irn{};
+    QString ackDate{}; // stored as text
+    QString qr{};
 };
 
 // The bill, its three lines and its three challans (RoyaltyPass ids id*10+1..3).

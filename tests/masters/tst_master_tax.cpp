@@ -5,16 +5,21 @@
 #include "masters/MasterWindows.h"
 #include "TestDb.h"
 #include "core/WindowRegistry.h"
+#include "core/entry/ClsEntry.h"
 #include "platform/grid/Grid.h"
 #include "masters/lists/ListWindows.h"
+#include "shell/mainwindow/frmMain.h"
 #include "masters/tax/GstRateRules.h"
 #include "masters/tax/TaxTypeWindow.h"
 #include "masters/tax/frmVatTax.h"
 #include "tst_master_fixture.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QPointer>
 
 using namespace qotest;
 
@@ -184,6 +189,67 @@ private slots:
             QVERIFY(w->setProperty("Module_Id", 20));
             QVERIFY(w->setProperty("CallFrom", 0));
             QCOMPARE(w->property("Module_Id").toInt(), 20);
+        }
+    }
+
+    // The carting tax master keeps its rights under the name "frmcTax": a
+    // clerk gets the rights of its menu entry's module whether the menu opens
+    // it or another window opens it for one new record.
+    void cartingTaxRights_data()
+    {
+        QTest::addColumn<bool>("canAdd");
+        QTest::newRow("no add right") << false;
+        QTest::newRow("add right") << true;
+    }
+    void cartingTaxRights()
+    {
+        QFETCH(bool, canAdd);
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Ui::ScriptedUi ui;
+        QVERIFY(seedRates());
+        const int module = moduleOf("mnuTax", 1);
+        QVERIFY(module > 0);
+        ls().LoginUserId = 2;
+        QVERIFY(setRights(2, module, canAdd, true, false));
+
+        frmMain m;
+        m.quitOnExit = false;
+        QAction* entry = m.findChild<QAction*>(QStringLiteral("mnuTax_1"));
+        QVERIFY(entry);
+        entry->trigger();
+        QPointer<frmTaxC> fromMenu = m.findChild<frmTaxC*>();
+        QVERIFY(fromMenu);
+        QCOMPARE(fromMenu->Module_Id, module);
+        QCOMPARE(fromMenu->cmdAdd->isEnabled(), canAdd);
+        QVERIFY(fromMenu->cmdEdit->isEnabled());
+        QVERIFY(!fromMenu->cmdDelete->isEnabled());
+        QCOMPARE(CnMain().scalar("SELECT ModuleId FROM tbModuleFormId WHERE UPPER(FormName) = 'FRMCTAX'").toInt(), module);
+        QCOMPARE(CnMain().scalar("SELECT COUNT(*) FROM tbModuleFormId WHERE UPPER(FormName) = 'FRMTAXC'").toInt(), 0);
+        QVERIFY(WindowDriver::click(fromMenu->cmdExit));
+        QTRY_VERIFY(!fromMenu);
+
+        QComboBox cmb;
+        cmb.setEditable(true);
+        int openedModule = -1;
+        ui.onModal([&openedModule](QWidget* w) {
+            auto* t = qobject_cast<frmTaxC*>(w);
+            t->load();
+            openedModule = t->Module_Id;
+            t->txtTname->setText(QStringLiteral("CARTING 5"));
+            WindowDriver::click(t->cmdSave);
+            return 0;
+        });
+        ClsEntry().OnLineAdd(QStringLiteral("frmTaxC"), &cmb);
+        QCOMPARE(openedModule, module);
+        if (canAdd) {
+            QVERIFY(ui.messages().isEmpty());
+            QCOMPARE(cmb.currentText(), QStringLiteral("CARTING 5"));
+            QCOMPARE(yearCount("GstTypeC"), 2);
+        } else {
+            QCOMPARE(ui.messages(), QStringList{"You are not allowed to add a record in the Carting Tax Master."});
+            QCOMPARE(cmb.count(), 0);
+            QCOMPARE(yearCount("GstTypeC"), 1);
         }
     }
 

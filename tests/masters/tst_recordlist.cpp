@@ -359,7 +359,7 @@ private slots:
         child<QPushButton>(w.get(), "cmdPrinit")->click();
 
         // No print-option window yet: the registry's message, the list stays.
-        QCOMPARE(ui.messages(), QStringList({WindowRegistry::notAvailableText(QStringLiteral("frmPrintOption"))}));
+        QCOMPARE(ui.messages(), QStringList({WindowRegistry::notAvailableText()}));
         QVERIFY(w->isVisible());
 
         // Master.txt in the data folder, the password column blank.

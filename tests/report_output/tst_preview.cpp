@@ -341,7 +341,7 @@ void tst_preview::formatFontWithoutItsWindow()
     std::unique_ptr<frmWinPreview> w(drawn(1));
     w->IsReport = true;
     button(w.get(), "cmdFormatFont")->click();
-    QCOMPARE(ui.messages(), QStringList{WindowRegistry::notAvailableText(QStringLiteral("frmFontDesign"))});
+    QCOMPARE(ui.messages(), QStringList{WindowRegistry::notAvailableText()});
     QCOMPARE(w->pageCount(), 1);
 }
 

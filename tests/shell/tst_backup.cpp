@@ -471,7 +471,6 @@ private slots:
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        auto* weekly = w.findChild<QRadioButton*>("optWeekly");
         QVERIFY(d.press("optWeekly"));
         QVERIFY(w.findChild<QGroupBox*>("fraWeek")->isEnabled());
         auto* mon = w.findChild<QCheckBox*>("chkMon");

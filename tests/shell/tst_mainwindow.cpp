@@ -6,7 +6,6 @@
 #include "platform/Secrets.h"
 #include "TestDb.h"
 #include "platform/Ui.h"
-#include "core/PlannedWindows.h"
 #include "core/WindowRegistry.h"
 #include "shell/mainwindow/frmMain.h"
 
@@ -187,12 +186,9 @@ private slots:
         frmMain m;
         Ui::ScriptedUi ui;
         m.findChild<QAction*>(QStringLiteral("mnuMasterMenu_10"))->trigger(); // District Master
-        QCOMPARE(ui.messages(), QStringList{WindowRegistry::notAvailableText(QStringLiteral("frmDistMast"))});
-        // Named in plain words, never by the window's class name.
+        QCOMPARE(ui.messages(), QStringList{WindowRegistry::notAvailableText()});
+        // Never named by the window's class name.
         QCOMPARE(ui.messages().last(), QStringLiteral("This window is not available yet."));
-        describePlannedWindows();
-        m.findChild<QAction*>(QStringLiteral("mnuAc_0"))->trigger();
-        QCOMPARE(ui.messages().last(), QStringLiteral("The window \"Sales Bill Entry\" is not available yet."));
     }
 
     void utilities()

@@ -12,6 +12,7 @@
 #include "shell/admin/UserRules.h"
 #include "shell/admin/frmUserMaster.h"
 #include "shell/admin/frmUserMasterAllCmp.h"
+#include "core/contracts/WindowRights.h"
 #include "shell/mainwindow/frmMain.h"
 
 #include <QAction>
@@ -247,9 +248,9 @@ private slots:
 
         // the main window reads them back
         ls().LoginUserId = 2;
-        UserRights r = ApplyUserRights(QStringLiteral("mnuMasterMenu"), 0);
+        UserRights r = contracts::ApplyUserRights(QStringLiteral("mnuMasterMenu"), 0);
         QVERIFY(r.CanAdd && r.CanEdit && !r.CanDelete);
-        r = ApplyUserRights(QStringLiteral("mnuMasterMenu"), 1);
+        r = contracts::ApplyUserRights(QStringLiteral("mnuMasterMenu"), 1);
         QVERIFY(!r.CanAdd && !r.CanEdit && !r.CanDelete);
 
         // the list stands on its first user; the saved user is still shown
@@ -422,7 +423,7 @@ private slots:
         QCOMPARE(setRightsOf(c, 2), before);
         QCOMPARE(scratchRows(c), 0);
         ls().LoginUserId = 2;
-        const UserRights r = ApplyUserRights(QStringLiteral("mnuMasterMenu"), 0);
+        const UserRights r = contracts::ApplyUserRights(QStringLiteral("mnuMasterMenu"), 0);
         QVERIFY(r.CanAdd && !r.CanEdit && r.CanDelete);
     }
 

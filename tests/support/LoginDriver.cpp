@@ -67,7 +67,9 @@ LoginDriver::~LoginDriver()
 bool LoginDriver::load()
 {
     m_login->show();
-    QTest::qWaitForWindowActive(m_login.get());
+    // A wait for the window, not a check: Load() runs either way, and the
+    // typing that follows fails in a window that takes no keys.
+    (void)QTest::qWaitForWindowActive(m_login.get());
     return m_login->Load() && !m_login->programEnded();
 }
 

@@ -52,7 +52,7 @@ struct PastRow {
     QString yearId = QStringLiteral("2425");
     QString truck = QStringLiteral("GJ01AB1234");
     int party = 11, plant = 10, item = 21;
-    QString passNo, challanType = QStringLiteral("Online"), sspRange, sspNo;
+    QString passNo{}, challanType = QStringLiteral("Online"), sspRange{}, sspNo{};
     double tare = 9000, rate = 0, wrate = 0;
     QString dbc = QStringLiteral("RCHL");
     QString invoiceNo = QStringLiteral("-");

@@ -442,7 +442,7 @@ private slots:
         Ui::ScriptedUi ui;
         frmImportQuarryDataFromWeight w;
         w.findChild<QAbstractButton*>(QStringLiteral("cmdPrint"))->click();
-        QCOMPARE(ui.messages(), QStringList{WindowRegistry::notAvailableText(QStringLiteral("frmPrintOption"))});
+        QCOMPARE(ui.messages(), QStringList{WindowRegistry::notAvailableText()});
 
         using qotest::GridOutputStandIn;
         auto reject = [](QWidget*) { return int(QDialog::Rejected); };

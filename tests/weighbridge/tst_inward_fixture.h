@@ -49,8 +49,8 @@ struct PastPass {
     QString yearId = QStringLiteral("2425");
     QString dbc = QStringLiteral("ROYL");
     int mine = 51;
-    QString passNo;
-    QString sspRange, sspNo;
+    QString passNo{};
+    QString sspRange{}, sspNo{};
     QString truck = QStringLiteral("GJ05XY7777");
     int party = 11, item = 21;
     double tare = 8000, km = 12;

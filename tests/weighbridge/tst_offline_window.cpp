@@ -97,7 +97,7 @@ struct LocalRow {
     int party = 11, item = 21;
     double rate = 0, wrate = 0;
     QString invoiceNo = QStringLiteral("-");
-    QString passNo;
+    QString passNo{};
 };
 
 bool insertLocal(const LocalRow& r)

@@ -31,7 +31,7 @@ struct OlderYear {
     bool masters = false;
     // Told each row's id and date after the row is written, so that the
     // caller writes rows of its own beside it; false stops the generation.
-    std::function<bool(int id, const QDate& day)> beside;
+    std::function<bool(int id, const QDate& day)> beside{};
     bool returns = false;
     // The first row's Id (the rows' Ids follow it; beside() is told 1 on).
     int firstId = 1;

@@ -42,7 +42,7 @@ struct Filling {
     std::vector<Step> steps;
     QString list; // the list filled; "": the window's largest shown grid
     int rows = 5; // the rows the list should show whole; 0: no list is looked at
-    std::optional<SlipPrintRequest> request;
+    std::optional<SlipPrintRequest> request{};
     // Every column of the window's grids should be in view. Report windows
     // list more columns than a screen holds and scroll sideways.
     bool allColumns = true;

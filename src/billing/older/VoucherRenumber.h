@@ -35,7 +35,7 @@ struct VoucherBook {
 bool LoadVoucherBooks(Connection& cn, QList<VoucherBook>* out, QString* error);
 
 struct RenumberBook {
-    QString dbc, start, mltFile;
+    QString dbc, start, mltFile{};
     bool ledger = false, stock = false, billwise = false;
 };
 

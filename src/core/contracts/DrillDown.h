@@ -1,7 +1,7 @@
 #pragma once
 // The drill-down from a report row: the entry window of the row's document
 // code opens on the row's record, modeless, with the logged-in user's own
-// rights for that window's module.
+// rights for that window (rightsOfWindow).
 #include "Contract.h"
 #include "core/routines/Rights.h"
 
@@ -29,11 +29,6 @@ struct EntryRightsRequest {
     UserRights rights;
     int moduleId = 0;
 };
-
-// The user's rights in a window: those of the menu entry that opens it with
-// rights (its module is recorded for the window), else of the module
-// recorded for the window; none when neither is known.
-OpenRecordRequest rightsOfWindow(const QString& windowName);
 
 // Sets ViewSelectedId to the id, then opens the entry window registered for
 // the document code on that record. A code without an entry window opens

@@ -29,13 +29,13 @@ struct PrintFlags {
 
 struct GridOutputRequest {
     QPointer<Grid> grid;    // the report grid (row 0 the captions)
-    QString report;         // the report key: the calling window's name
-    QString title;          // the title line under the company heading
-    QString parameter;      // a heading line under the title
-    QStringList parameters; // further heading lines; blank ones are left out
-    QString dbc;            // export only: "SALE" names the plain sheet "Sales Report"
-    ReportEntries entries;  // print dialog only: continuous printing
-    PrintFlags print;       // print dialog only
+    QString report{};       // the report key: the calling window's name
+    QString title{};        // the title line under the company heading
+    QString parameter{};    // a heading line under the title
+    QStringList parameters{}; // further heading lines; blank ones are left out
+    QString dbc{};          // export only: "SALE" names the plain sheet "Sales Report"
+    ReportEntries entries{};  // print dialog only: continuous printing
+    PrintFlags print{};     // print dialog only
 };
 
 enum class GridOutput {

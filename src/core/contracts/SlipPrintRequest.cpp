@@ -30,7 +30,7 @@ bool showPrintDialog(QWidget* parent, const QString& dialogName, const SlipPrint
     auto* takes = dynamic_cast<SlipPrintWindow*>(dlg.data());
     if (!takes) {
         delete dlg.data();
-        Ui::MsgBox(WindowRegistry::notAvailableText(dialogName), Ui::Icon::Information);
+        Ui::MsgBox(WindowRegistry::notAvailableText(), Ui::Icon::Information);
         return false;
     }
     takes->setSlipPrint(request);

@@ -26,7 +26,7 @@ class QWidget;
 struct SlipFilter {
     QString dbc;                   // document code; empty: every code
     std::optional<QString> yearId; // the year code; unset: every year
-    QDate from, to;                // the date window, both days included; invalid: open on that side
+    QDate from{}, to{};            // the date window, both days included; invalid: open on that side
     bool unprintedOnly = false;    // only the documents not yet marked printed
 
     // The condition with its values bound; empty when nothing is set.

@@ -201,7 +201,7 @@ void ClsEntry::GetView(EntryWindow& frm, const QString& IdFld, const SqlCond& St
     auto* list = dynamic_cast<RecordListWindow*>(w.data());
     if (!list) {
         delete w.data();
-        Ui::MsgBox(WindowRegistry::notAvailableText(name), Ui::Icon::Information);
+        Ui::MsgBox(WindowRegistry::notAvailableText(), Ui::Icon::Information);
         return;
     }
     Connection& cn = frm.connection();

@@ -123,28 +123,4 @@ bool unbilledTrips(Connection& cn, int pcode, const QDate& from, const QDate& to
                     out);
 }
 
-bool partiesWithUnbilledTrips(Connection& cn, const QDate& from, const QDate& to, QList<int>* pcodes)
-{
-    pcodes->clear();
-    const SqlCond where = SqlCond(QStringLiteral("COALESCE(BILLNO, '') = ''")) && cartingPeriod(cn.dialect(), from, to, "date");
-    return cn.forEachRow(QStringLiteral("SELECT DISTINCT pcode FROM Carting") + where.where() +
-                             QStringLiteral(" ORDER BY pcode"),
-                         where.values, [&](const QSqlQuery& q) {
-                             pcodes->append(q.value(0).toInt());
-                             return true;
-                         });
-}
-
-bool markTrips(Connection& cn, int pcode, const QDate& from, const QDate& to, const QString& dbc,
-               const QString& billNo, int* rows)
-{
-    const SqlCond where = unbilledOf(cn.dialect(), pcode, from, to, dbc);
-    const RowWrite w = RowWriter(cn, QStringLiteral("Carting"))
-                           .update(RowValues{{QStringLiteral("BILLNO"), bindOf(billNo.trimmed())}}, where.sql,
-                                   where.values);
-    if (rows)
-        *rows = w.rows;
-    return w.ok;
-}
-
 } // namespace older

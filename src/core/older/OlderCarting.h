@@ -77,10 +77,5 @@ bool deleteCartingLines(Connection& cn, int mastId);
 // truck, place and rate-unit order (then date and Id).
 bool unbilledTrips(Connection& cn, int pcode, const QDate& from, const QDate& to, const QString& dbc,
                    QList<CartingTrip>* out);
-// The parties with an unbilled trip of any document code from..to.
-bool partiesWithUnbilledTrips(Connection& cn, const QDate& from, const QDate& to, QList<int>* pcodes);
-// Marks those unbilled trips with the bill number; *rows how many.
-bool markTrips(Connection& cn, int pcode, const QDate& from, const QDate& to, const QString& dbc,
-               const QString& billNo, int* rows = nullptr);
 
 } // namespace older

@@ -91,10 +91,6 @@ std::optional<Party> partyNamed(Connection& cn, const QString& name, bool* ok)
 {
     return named(cn, partyTable(), "pname", name, ok);
 }
-std::optional<Item> itemNamed(Connection& cn, const QString& name, bool* ok)
-{
-    return named(cn, itemTable(), "iname", name, ok);
-}
 std::optional<Mine> mineNamed(Connection& cn, const QString& name, bool* ok)
 {
     return named(cn, mineTable(), "mname", name, ok);
@@ -103,17 +99,6 @@ std::optional<Mine> mineNamed(Connection& cn, const QString& name, bool* ok)
 std::optional<Party> partyWithFixCode(Connection& cn, const QString& fixCode, bool* ok)
 {
     return readFirst(cn, partyTable(), SqlCond(QStringLiteral("fixpcode = ?"), {fixCode}), QStringLiteral("pcode"), ok);
-}
-
-bool partiesOfType(Connection& cn, int acType, QList<Party>* out)
-{
-    const SqlCond where = acType < 0 ? SqlCond() : SqlCond(QStringLiteral("actype = ?"), {acType});
-    return readRows(cn, partyTable(), where, QStringLiteral("pname, pcode"), out);
-}
-
-bool cashCustomers(Connection& cn, QList<CashCustomer>* out)
-{
-    return readRows(cn, cashCustomerTable(), SqlCond(), QStringLiteral("name, ID"), out);
 }
 
 QString partyName(Connection& cn, int pcode) { return nameOf(party(cn, pcode)); }

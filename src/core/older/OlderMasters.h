@@ -54,15 +54,10 @@ std::optional<CashCustomer> cashCustomer(Connection& cn, int id, bool* ok = null
 
 // By name, letter case ignored; the lowest key when several carry it.
 std::optional<Party> partyNamed(Connection& cn, const QString& name, bool* ok = nullptr);
-std::optional<Item> itemNamed(Connection& cn, const QString& name, bool* ok = nullptr);
 std::optional<Mine> mineNamed(Connection& cn, const QString& name, bool* ok = nullptr);
 
 // The account carrying a fixed code (such as "0SGS"); none when no row has it.
 std::optional<Party> partyWithFixCode(Connection& cn, const QString& fixCode, bool* ok = nullptr);
-// The parties of one account type in name order (acType < 0: every party).
-bool partiesOfType(Connection& cn, int acType, QList<Party>* out);
-// Every cash customer in name order.
-bool cashCustomers(Connection& cn, QList<CashCustomer>* out);
 
 // The names, "" when there is no such row (or the read fails).
 QString partyName(Connection& cn, int pcode);

@@ -63,14 +63,6 @@ const TableOf<Pass>& passTable()
 
 std::optional<Pass> pass(Connection& cn, int id, bool* ok) { return readByKey(cn, passTable(), id, ok); }
 
-std::optional<Pass> passNumbered(Connection& cn, const QString& dbc, const QString& invno, bool* ok)
-{
-    SqlCond where(QStringLiteral("invno = ?"), {invno});
-    if (!dbc.isEmpty())
-        where = SqlCond(QStringLiteral("dbc = ?"), {dbc}) && where;
-    return readFirst(cn, passTable(), where, QStringLiteral("invno, Id"), ok);
-}
-
 SqlCond PassFilter::condition(const Dialect& d) const
 {
     SqlCond c;

@@ -27,8 +27,6 @@ struct Pass {
 const TableOf<Pass>& passTable();
 
 std::optional<Pass> pass(Connection& cn, int id, bool* ok = nullptr);
-// The pass of a document code and number (invno); the first in number order.
-std::optional<Pass> passNumbered(Connection& cn, const QString& dbc, const QString& invno, bool* ok = nullptr);
 
 // Which passes of a period: dates from..to both included; a field left at
 // its default does not narrow the choice.

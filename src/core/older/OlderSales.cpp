@@ -54,17 +54,6 @@ std::optional<OlderSale> olderSale(Connection& cn, int id, bool* ok)
     return readFirst(cn, olderSaleTable(), SqlCond(QStringLiteral("Id = ?"), {id}) && olderSet(), QString(), ok);
 }
 
-bool olderSales(Connection& cn, const QString& dbc, const QDate& from, const QDate& to, QList<OlderSale>* out)
-{
-    const QString date = cn.dialect().ident(QStringLiteral("Date"));
-    SqlCond where(QStringLiteral("dbc = ?"), {dbc});
-    if (from.isValid())
-        where = where && SqlCond(date + QStringLiteral(" >= ?"), {DateToDb(from)});
-    if (to.isValid())
-        where = where && SqlCond(date + QStringLiteral(" <= ?"), {DateToDb(to)});
-    return readRows(cn, olderSaleTable(), where, QStringLiteral("Invno, Id"), out);
-}
-
 bool olderSalesNumbered(Connection& cn, const QString& dbc, const QString& invno, QList<OlderSale>* out)
 {
     return readRows(cn, olderSaleTable(), SqlCond(QStringLiteral("dbc = ? AND Invno = ?"), {dbc, invno.trimmed()}),
@@ -79,19 +68,9 @@ bool iledLines(Connection& cn, const QString& dbc, int mastId, QList<IledLine>* 
 
 bool insertOlderSale(Connection& cn, OlderSale& bill) { return insertBill(cn, olderSaleTable(), bill); }
 
-bool updateOlderSale(Connection& cn, const OlderSale& bill, bool* found)
-{
-    return updateBill(cn, olderSaleTable(), bill, found);
-}
-
 bool insertIledLine(Connection& cn, const IledLine& line)
 {
     return RowWriter(cn, QStringLiteral("iled")).insert(valuesOf(line, iledTable())).ok;
-}
-
-bool deleteIledLines(Connection& cn, const QString& dbc, int mastId)
-{
-    return cn.exec(QStringLiteral("DELETE FROM iled WHERE dbc = ? AND MastId = ?"), {dbc, mastId});
 }
 
 } // namespace older

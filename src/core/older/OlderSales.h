@@ -46,9 +46,6 @@ constexpr int SaleSlots = 5;
 
 // By Id, a row of the older set (dbc not empty) only.
 std::optional<OlderSale> olderSale(Connection& cn, int id, bool* ok = nullptr);
-// The bills of a document code dated from..to (both included; an invalid
-// end leaves that side open), in number order.
-bool olderSales(Connection& cn, const QString& dbc, const QDate& from, const QDate& to, QList<OlderSale>* out);
 // The bills of a document code carrying the number, in Id order.
 bool olderSalesNumbered(Connection& cn, const QString& dbc, const QString& invno, QList<OlderSale>* out);
 // The lines of a bill in srno order.
@@ -57,11 +54,6 @@ bool iledLines(Connection& cn, const QString& dbc, int mastId, QList<IledLine>* 
 // Writes a new bill in the caller's transaction with the next Id of the
 // table, and sets bill.id. False on a database error.
 bool insertOlderSale(Connection& cn, OlderSale& bill);
-// Rewrites every older column of the stored bill (bill.id); *found false
-// when the row is gone.
-bool updateOlderSale(Connection& cn, const OlderSale& bill, bool* found = nullptr);
 bool insertIledLine(Connection& cn, const IledLine& line);
-// Deletes a bill's lines (dbc and MastId).
-bool deleteIledLines(Connection& cn, const QString& dbc, int mastId);
 
 } // namespace older

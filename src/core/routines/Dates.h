@@ -14,7 +14,6 @@ int WriteDate(char* out, const QDate& d);
 // or '.' between the parts, or ISO "yyyy-MM-dd". Invalid QDate when the text
 // is no date (31-02-2024, 12-2024, "").
 QDate ParseDate(const QString& text);
-inline bool IsDateText(const QString& text) { return ParseDate(text).isValid(); }
 
 // A date read from the database: QDate, QDateTime or ISO text; invalid when
 // Null or unreadable.

@@ -24,7 +24,9 @@ qint64 ValInt(const QString& text);
 // "#0.0", "000000", "##.##": '0' is a digit always shown, '#' a digit shown
 // only when significant, '.' the decimal point. Rounds half away from zero to
 // the picture's decimals; more whole digits than the picture holds are all
-// shown. As the original did, "####" of 0 is "" and "##.##" of 5 is "5.".
+// shown. A picture without a '0' shows nothing for zero ("####" of 0 is ""),
+// so a zero amount leaves its cell empty, and a picture with decimals always
+// shows its point ("##.##" of 5 is "5.").
 QString Format(const Decimal& v, QStringView picture);
 QString Format(double v, QStringView picture);
 QString Format(qint64 v, QStringView picture);
@@ -35,9 +37,9 @@ inline QString FormatWhole(const Decimal& v) { return Format(v, u"######0"); }
 inline QString FormatQty(const Decimal& v) { return Format(v, u"######0.000"); }
 inline QString FormatAmount(const Decimal& v) { return Format(v, u"######0.00"); }
 
-// Rounding to whole rupees and CInt: half to even (2.5 -> 2, 3.5 -> 4).
+// CInt, an amount to whole rupees: half to even (2.5 -> 2, 3.5 -> 4).
 inline qint64 CInt(const Decimal& v) { return v.toInt(RoundMode::HalfEven); }
 qint64 CInt(double v);
-inline Decimal RoundWhole(const Decimal& v) { return v.round(0, RoundMode::HalfEven); }
-// Round(x, places): half to even, as the original's Round.
+// Round(x, places): half to even like CInt, so that an amount rounded to
+// whole rupees here and by CInt agree (2.345 to two places is 2.34).
 inline Decimal Round(const Decimal& v, int places = 0) { return v.round(places, RoundMode::HalfEven); }

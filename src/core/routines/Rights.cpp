@@ -68,34 +68,3 @@ int GetModuleId(const QString& menuName, int menuIndex, const QString& windowNam
                                  {windowName});
     return v.isValid() ? v.toInt() : 0;
 }
-
-UserRights ApplyUserRights(const QString& menuName, int index, int companyCode)
-{
-    UserRights r;
-    LoginState& s = ls();
-    if (s.LoginUserId == 1)
-        return {true, true, true};
-    Connection& c = CnMain();
-    if (!c.ensureOpen())
-        return r; // the window gets no right it was not given
-    const Dialect& d = c.dialect();
-    QSqlQuery m = c.query(QStringLiteral("SELECT ModuleId, AED FROM tbModule WHERE %1 AND %2 = ? ORDER BY ModuleId")
-                              .arg(d.ciEquals(QStringLiteral("Menu_Name")), d.ident(QStringLiteral("Index"))),
-                          {menuName, index});
-    if (!m.next())
-        return r;
-    const int moduleId = m.value(0).toInt();
-    if (m.value(1).toInt() == 0)
-        return r;
-    QString sql = QStringLiteral("SELECT %1, %2, %3 FROM tbUserRights WHERE UserId = ? AND ModuleId = ?")
-                      .arg(d.ident(QStringLiteral("Add")), d.ident(QStringLiteral("Edit")), d.ident(QStringLiteral("Delete")));
-    QVariantList values{s.LoginUserId, moduleId};
-    if (companyCode >= 0) {
-        sql += QStringLiteral(" AND CoCode = ?");
-        values << companyCode;
-    }
-    QSqlQuery q = c.query(sql, values);
-    if (q.next())
-        r = {q.value(0).toInt() != 0, q.value(1).toInt() != 0, q.value(2).toInt() != 0};
-    return r;
-}

@@ -33,10 +33,3 @@ bool LoadUserRights(Window& w, int moduleId)
 // menu module is recorded for the window in tbModuleFormId (one row per
 // window name, compared without case). 0 when not found; failures give 0.
 int GetModuleId(const QString& menuName, int menuIndex, const QString& windowName);
-
-// The add, edit and delete rights of the logged-in user for a menu entry's
-// module: user 1 has every right; others those of their tbUserRights row when
-// the module has Add, Edit and Delete nodes, else none.
-// With a company code, only the rights rows written for that company count
-// (the per-company user window's rows).
-UserRights ApplyUserRights(const QString& menuName, int index, int companyCode = -1);

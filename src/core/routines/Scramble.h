@@ -14,5 +14,6 @@
 QString EncodePassword(int mode, const QString& text);
 QString EncodeText(int mode, const QString& text);
 
-// The text without leading and trailing spaces (only spaces, as the original's Trim).
+// The text without leading and trailing spaces; tabs and line breaks stay,
+// unlike QString::trimmed().
 QString TrimSpaces(const QString& text);

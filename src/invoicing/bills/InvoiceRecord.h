@@ -17,7 +17,7 @@ namespace invoices {
 struct InvoiceParty {
     QString name, add1, add2, add3;
     QString gstNo, stateName, stateNo, panNo;
-    QString city, pinCode, phoneNo, email;
+    QString city{}, pinCode{}, phoneNo{}, email{};
 };
 
 struct InvoiceLine {

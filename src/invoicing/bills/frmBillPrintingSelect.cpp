@@ -8,6 +8,7 @@
 #include "core/WindowRegistry.h"
 #include "core/contracts/DrillDown.h"
 #include "core/contracts/GridOutput.h"
+#include "core/contracts/WindowRights.h"
 #include "platform/grid/Grid.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Rights.h"

@@ -65,12 +65,6 @@ bool ForEachListedBill(Connection& cn, const QString& yearCode, const QDate& fro
     return ok || fail(cn, error);
 }
 
-bool ListBills(Connection& cn, const QString& yearCode, const QDate& from, const QDate& to, ListStatus status,
-               std::vector<ListRow>* out, QString* error)
-{
-    return ForEachListedBill(cn, yearCode, from, to, status, [&](const ListRow& r) { out->push_back(r); }, error);
-}
-
 std::optional<BillSource> ReadBill(Connection& cn, const QString& yearCode, const QString& invoiceNo, QString* error)
 {
     // Gone since: the run names it as no longer among the bills.

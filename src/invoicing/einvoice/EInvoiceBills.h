@@ -11,7 +11,6 @@
 #include <QString>
 #include <functional>
 #include <optional>
-#include <vector>
 
 class Connection;
 struct LoginState;
@@ -30,11 +29,9 @@ struct ListRow {
 };
 
 // Bills of the year in the period whose party has a GST number, by number
-// then date. Pending: IRN is the empty text; Uploaded: IRN is not empty; a
-// null IRN is listed only by All. False with the database's message.
-bool ListBills(Connection& cn, const QString& yearCode, const QDate& from, const QDate& to, ListStatus status,
-               std::vector<ListRow>* out, QString* error);
-// The same bills handed over one at a time as they are read.
+// then date, handed over one at a time as they are read. Pending: IRN is the
+// empty text; Uploaded: IRN is not empty; a null IRN is listed only by All.
+// False with the database's message.
 bool ForEachListedBill(Connection& cn, const QString& yearCode, const QDate& from, const QDate& to,
                        ListStatus status, const std::function<void(const ListRow&)>& row, QString* error);
 

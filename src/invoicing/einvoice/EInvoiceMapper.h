@@ -39,7 +39,7 @@ struct ItemGroupSource {
     // A line of the older column set carries its own tax rates (SGST, CGST,
     // IGST %), which its item row of the spreadsheet takes.
     bool ownRates = false;
-    Decimal sgstP, cgstP, igstP;
+    Decimal sgstP{}, cgstP{}, igstP{};
 };
 
 // The Sale row with its party and item groups. Figures are the numeric values

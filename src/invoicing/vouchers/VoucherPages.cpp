@@ -32,14 +32,6 @@ bool readSettledBills(Connection& cn, const QString& key, const QString& book, s
     return true;
 }
 
-std::optional<NoteParty> readNoteParty(Connection& cn, const QString& name)
-{
-    const std::optional<older::Party> p = older::partyNamed(cn, name);
-    if (!p)
-        return std::nullopt;
-    return NoteParty{p->add1, p->add2, p->add3, p->tinNo, QString()};
-}
-
 namespace {
 
 // The right edge of the voucher's frame.

@@ -57,9 +57,6 @@ struct NoteRecord {
 // The bills a voucher settles (bills by its key and book), each with the
 // date of the sales bill of its number. False on a database error.
 bool readSettledBills(Connection& cn, const QString& key, const QString& book, std::vector<SettledBill>* out);
-// The note's party block from pmast by name; none when there is no such
-// party.
-std::optional<NoteParty> readNoteParty(Connection& cn, const QString& name);
 
 // One page each; the caller ends the page or the job.
 void drawCashBankVoucher(DrawTarget& page, double topTwips, const VoucherRecord& v, const InvoiceCompany& company);

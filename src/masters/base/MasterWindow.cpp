@@ -1,12 +1,12 @@
 #include "MasterWindow.h"
 
-#include "MasterRights.h"
 #include "masters/local/LocalMasters.h"
 
 #include "platform/Connection.h"
 #include "core/LoginState.h"
 #include "platform/RowWriter.h"
 #include "platform/Ui.h"
+#include "core/contracts/WindowRights.h"
 #include "core/entry/EntryKeys.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/NextNumber.h"
@@ -64,7 +64,7 @@ void MasterWindow::loadRecords()
     if (CallFrom == 1) {
         // Opened by another window for one new record: the rights are this
         // window's own, not the opener's.
-        const WindowRights r = RightsOfWindow(objectName());
+        const contracts::OpenRecordRequest r = contracts::rightsOfWindow(objectName());
         Module_Id = r.moduleId;
         CanAdd = r.rights.CanAdd;
         CanEdit = r.rights.CanEdit;

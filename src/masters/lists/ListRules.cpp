@@ -58,7 +58,8 @@ SqlCond containmentQuery(const SqlCond& query, const QString& text, const SqlCon
     if (!text.isEmpty())
         cond = SqlCond(d.ciLike(first) + QStringLiteral(" ESCAPE '\\'"), {containsPattern(text)});
     cond = cond && filter;
-    // In the order of the names, case ignored as on the original server.
+    // In the order of the names with case ignored, the same on both engines
+    // (a plain ORDER BY puts every capital first on SQLite and in the C locale).
     return SqlCond(query.sql + cond.where() + QStringLiteral(" ORDER BY UPPER(%1), %1").arg(first),
                    query.values + cond.values);
 }

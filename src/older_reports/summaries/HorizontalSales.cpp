@@ -144,7 +144,7 @@ private:
 
 // The material columns: one per short name, in the order of the lowest
 // order number carrying it.
-bool horizontalColumns(Connection& cn, const ReportRun& run, const SqlCond& where, bool everyMaterial,
+bool horizontalColumns(Connection& cn, const SqlCond& where, bool everyMaterial,
                        QStringList* names, QString* error)
 {
     const QString sql = QStringLiteral("SELECT COALESCE(i.SIname, ''), MIN(i.OrderNo) FROM royal r "
@@ -175,7 +175,7 @@ bool buildHorizontalSales(const ReportRun& run, ReportTable& out, QString* error
         where = where && SqlCond(QStringLiteral("r.Pcode = ?"), {party});
 
     QStringList names;
-    if (!horizontalColumns(cn, run, where, uplak, &names, error))
+    if (!horizontalColumns(cn, where, uplak, &names, error))
         return false;
     QHash<QString, int> columnOf;
     for (int i = 0; i < names.size(); ++i)

@@ -37,12 +37,12 @@ struct CellRange {
 QString columnName(int col);
 
 struct CellStyle {
-    QString font;         // empty: the workbook's default
+    QString font{};       // empty: the workbook's default
     double size = 0;      // points; 0: the default
     bool bold = false;
     bool underline = false;
-    QColor color;         // invalid: automatic
-    Qt::Alignment align;  // horizontal; none: general
+    QColor color{};       // invalid: automatic
+    Qt::Alignment align{};  // horizontal; none: general
     QString numFormat;    // e.g. "0.000"
 };
 

@@ -16,9 +16,9 @@ namespace xlsx {
 
 struct CellValue {
     enum Kind { Empty, Text, Number, DateTime } kind = Empty;
-    QString text;   // Text; for a number its shortest decimal form
+    QString text{}; // Text; for a number its shortest decimal form
     double number = 0;
-    QDateTime dateTime;
+    QDateTime dateTime{};
 
     bool isEmpty() const { return kind == Empty || (kind == Text && text.isEmpty()); }
 };

@@ -27,7 +27,7 @@ class DrawTarget;
 namespace report_output {
 
 struct TextStyle {
-    QString font;     // empty: the page's current font
+    QString font{};   // empty: the page's current font
     double size = 0;  // points, drawn in whole points; 0: the page's current size
     bool bold = false, italic = false, underline = false;
     quint32 color = 0; // 0: the page's colour

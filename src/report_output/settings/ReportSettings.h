@@ -75,7 +75,7 @@ enum class SettingsCreator {
 struct CreationValues {
     QDate fromDate, toDate;    // ReportWindow
     bool headingSizes = true;  // ReportWindow: TitleSize and CompanySize 0 (else left empty)
-    PrintOptions print;        // PrintDialog: the boxes' states (row and column rules, margin, font)
+    PrintOptions print{};      // PrintDialog: the boxes' states (row and column rules, margin, font)
     int coCode = 0;            // PrintDialog, HeadingFontWindow
     int yearId = 0;            // PrintDialog
 };

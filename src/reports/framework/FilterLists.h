@@ -14,7 +14,7 @@ namespace reports {
 struct UsedEntries {
     QString master;                   // the master table: "PartyMaster"
     QString usedBy;                   // the weighings' column holding its key: "PartyMid"
-    QString keyAs;                    // the key's name in the list (the filter's keyColumn)
+    QString keyAs{};                  // the key's name in the list (the filter's keyColumn)
     QString nameColumn = QStringLiteral("Name");
     QString masterKey = QStringLiteral("Id");
     QString weighings = QStringLiteral("RoyaltyPass");

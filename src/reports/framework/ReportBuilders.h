@@ -48,8 +48,8 @@ struct TotalStyle {
     int from = 0, to = -1; // colour and bold cover these columns (to -1: the last)
     // Whether the total is shown for its sums (in the order of the summed
     // columns); empty: when any sum is not zero.
-    std::function<bool(const Sums&)> shows;
-    QColor back; // the row's background (invalid: none)
+    std::function<bool(const Sums&)> shows{};
+    QColor back{}; // the row's background (invalid: none)
 };
 
 class GroupedList {
@@ -112,8 +112,8 @@ public:
         int width = 950;
         CellFormat format = CellFormat::Tons;
         int measure = 0;
-        QColor back;       // the column's background, caption row to total row (invalid: none)
-        QColor colour;     // its text colour in the data rows (invalid: the row's)
+        QColor back{};     // the column's background, caption row to total row (invalid: none)
+        QColor colour{};   // its text colour in the data rows (invalid: the row's)
         bool bold = false; // the column bold, caption row to total row
     };
     struct Def {
@@ -131,7 +131,7 @@ public:
         // of this colour, 2 pixels wide, under it) when this measure of it
         // is not 0; -1: never.
         int ruleLastRowBy = -1;
-        QColor lastRowRule;
+        QColor lastRowRule{};
     };
 
     explicit Pivot(Def def) : m_def(std::move(def)) {}
@@ -175,14 +175,14 @@ struct LedgerDef {
     // Where a day's opening, movements and closing stand; empty or -1: the
     // opening in column 1, the movements after it, the closing after them.
     int openingCol = 1;
-    std::vector<int> movementCols;
+    std::vector<int> movementCols{};
     int closingCol = -1;
     // A day row's further cells, from the query's columns after the
     // movements (`first` is the first of them).
-    std::function<void(ReportRow& row, const QSqlQuery& q, int first)> dayCells;
+    std::function<void(ReportRow& row, const QSqlQuery& q, int first)> dayCells{};
     // In place of the total row: the report's own rows after the last day,
     // given the movements' sums, the closing balance and the days listed.
-    std::function<void(ReportTable& out, const Sums& sums, const Decimal& closing, int days)> totals;
+    std::function<void(ReportTable& out, const Sums& sums, const Decimal& closing, int days)> totals{};
 };
 
 class DailyLedger {

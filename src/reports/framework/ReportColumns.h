@@ -12,7 +12,7 @@ struct Column {
     QString caption; // may hold a line break
     int width;       // twips, as designed
     int align = GridAlign::LeftCentre;
-    QColor headBack; // the caption cell's back colour (invalid: the default)
+    QColor headBack{}; // the caption cell's back colour (invalid: the default)
 };
 
 } // namespace reports

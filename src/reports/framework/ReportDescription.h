@@ -61,24 +61,24 @@ struct FilterDef {
     std::function<SqlCond(const FillScope&)> fill;
     bool refills = false;     // refilled on leaving the to-date box and the party box
     bool trimmed = false;     // the text is read trimmed (typed texts)
-    QString hiddenForBook;    // the filter is hidden, and unused, for this book
-    QColor textColour;        // invalid: the default
+    QString hiddenForBook{};  // the filter is hidden, and unused, for this book
+    QColor textColour{};      // invalid: the default
     // Shown (critical, with this title) when the user leaves the box empty;
     // the focus still leaves. Empty: no message.
-    QString emptyNote, emptyNoteTitle;
+    QString emptyNote{}, emptyNoteTitle{};
     bool firstChosen = false;   // after a fill the first entry is chosen (none: empty)
     // Leaving the box puts this and the box's text into the heading (lblHead);
     // empty: leaving it leaves the heading as it is.
-    QString leaveHeading;
+    QString leaveHeading{};
     // Choosing an entry from the list runs Detail (a text typed does not).
     bool runsOnChoice = false;
     // Typing completes the text against the list; false: a plain box, the
     // text stays as typed.
     bool completes = true;
-    QColor backColour; // the box's back colour; invalid: the filters' light blue
-    QString toolTip;
+    QColor backColour{}; // the box's back colour; invalid: the filters' light blue
+    QString toolTip{};
     // A list of the window's own design in place of a fill; none chosen at first.
-    QStringList entries;
+    QStringList entries{};
 };
 
 // A control of the window besides the period and the filters, as data. Its
@@ -181,7 +181,7 @@ struct ReportRun {
 
 struct Headings {
     QString head; // lblHead: the title handed to the output windows
-    QString name; // lblName: a second line (the parameter of the statements)
+    QString name{}; // lblName: a second line (the parameter of the statements)
 };
 
 using Builder = std::function<bool(const ReportRun& run, ReportTable& out, QString* error)>;

@@ -3,6 +3,7 @@
 #include "core/contracts/CompanyRequest.h"
 #include "core/contracts/Contract.h"
 #include "core/contracts/SlipPrintRequest.h"
+#include "core/contracts/WindowRights.h"
 
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
@@ -12,7 +13,6 @@
 #include "core/WindowRegistry.h"
 #include "core/contracts/SlipPrintRequest.h"
 #include "core/routines/DataChecks.h"
-#include "core/routines/Rights.h"
 #include "core/routines/Dates.h"
 #include "StatusPanels.h"
 
@@ -28,7 +28,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProcess>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -183,15 +182,12 @@ QWidget* frmMain::OpenWindow(const QString& name, bool modal, const QString& rig
             return nullptr;
     }
     if (rightsIndex >= 0) {
-        w->setProperty("CanAdd", true);
-        w->setProperty("CanEdit", true);
-        w->setProperty("CanDelete", true);
-        const QString recorded = rightsWindow.isEmpty() ? name : rightsWindow;
-        w->setProperty("Module_Id", GetModuleId(rightsMenu, rightsIndex, recorded));
-        const UserRights r = ApplyUserRights(rightsMenu, rightsIndex);
-        w->setProperty("CanAdd", r.CanAdd);
-        w->setProperty("CanEdit", r.CanEdit);
-        w->setProperty("CanDelete", r.CanDelete);
+        const contracts::OpenRecordRequest r =
+            contracts::rightsOfMenuEntry(rightsMenu, rightsIndex, rightsWindow.isEmpty() ? name : rightsWindow);
+        w->setProperty("Module_Id", r.moduleId);
+        w->setProperty("CanAdd", r.rights.CanAdd);
+        w->setProperty("CanEdit", r.rights.CanEdit);
+        w->setProperty("CanDelete", r.rights.CanDelete);
     }
     if (modal) {
         Ui::showModal(w);

@@ -1,13 +1,13 @@
 #include "CompanyRights.h"
 
-#include "core/routines/Rights.h"
 #include "core/LoginState.h"
+#include "core/contracts/WindowRights.h"
 
 #include <QObject>
 
 UserRights CompanyUserRights(const QString& menuName, int menuIndex)
 {
-    return ApplyUserRights(menuName, menuIndex, ls().CompanyCode);
+    return contracts::ApplyUserRights(menuName, menuIndex, ls().CompanyCode);
 }
 
 void ApplyCompanyUserRights(const QString& menuName, int menuIndex, QObject* window)

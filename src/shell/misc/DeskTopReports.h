@@ -32,7 +32,7 @@ struct SummaryResult {
     std::vector<int> widthsTwips; // column widths (summary 1 only: its columns change)
 };
 
-// The red of the trips cells and of the total row (the original's 255).
+// The red of the trips cells and of the total row: pure red, 255.
 extern const unsigned kRed;
 
 // Summary 1: "Party Name", one column per material sold in the period

@@ -165,8 +165,6 @@ namespace {
 QString seconds(qint64 ms) { return QString::number(ms / 1000.0, 'f', 1); }
 } // namespace
 
-QString WeightReader::ageText() const { return ageTextAt(readingAgeMs()); }
-
 QString WeightReader::ageTextAt(qint64 age) const
 {
     if (!isConnected() || age < 0)

@@ -95,11 +95,10 @@ public:
     // The weight shown is connected, cut from the newest frame and no older
     // than the configured age.
     bool isCurrent() const;
-    // What the window shows beside the weight: the reading's age, or that
-    // it is not current.
-    QString ageText() const;
-    // The same two for an age read once (readingAgeMs), so that the text
-    // and the state agree when the age passes the limit between them.
+    // The state and what the window shows beside the weight (the reading's
+    // age, or that it is not current) for an age read once (readingAgeMs),
+    // so that the text and the state agree when the age passes the limit
+    // between them.
     bool isCurrentAt(qint64 ageMs) const;
     QString ageTextAt(qint64 ageMs) const;
 

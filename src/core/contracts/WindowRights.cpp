@@ -1,0 +1,86 @@
+#include "WindowRights.h"
+
+#include "platform/Connection.h"
+#include "core/LoginState.h"
+#include "core/menu/MenuMap.h"
+
+#include <QSqlQuery>
+
+namespace contracts {
+
+namespace {
+
+bool sameName(const char* a, const QString& b) { return a && b.compare(QLatin1String(a), Qt::CaseInsensitive) == 0; }
+
+// The first menu entry that opens the window with rights.
+const MenuEntry* rightsEntry(const QString& windowName)
+{
+    auto find = [&](const std::vector<MenuEntry>& entries) -> const MenuEntry* {
+        for (const MenuEntry& e : entries)
+            if (e.action == MenuAction::OpenRights && (sameName(e.target, windowName) || sameName(e.rightsWindow, windowName)))
+                return &e;
+        return nullptr;
+    };
+    for (const TopMenu& m : mainMenus())
+        if (const MenuEntry* e = find(m.entries))
+            return e;
+    for (const Submenu& s : subMenus())
+        if (const MenuEntry* e = find(s.entries))
+            return e;
+    return nullptr;
+}
+
+} // namespace
+
+UserRights ApplyUserRights(const QString& menuName, int index, int companyCode)
+{
+    UserRights r;
+    LoginState& s = ls();
+    if (s.LoginUserId == 1)
+        return {true, true, true};
+    Connection& c = CnMain();
+    if (!c.ensureOpen())
+        return r; // the window gets no right it was not given
+    const Dialect& d = c.dialect();
+    QSqlQuery m = c.query(QStringLiteral("SELECT ModuleId, AED FROM tbModule WHERE %1 AND %2 = ? ORDER BY ModuleId")
+                              .arg(d.ciEquals(QStringLiteral("Menu_Name")), d.ident(QStringLiteral("Index"))),
+                          {menuName, index});
+    if (!m.next())
+        return r;
+    const int moduleId = m.value(0).toInt();
+    if (m.value(1).toInt() == 0)
+        return r;
+    QString sql = QStringLiteral("SELECT %1, %2, %3 FROM tbUserRights WHERE UserId = ? AND ModuleId = ?")
+                      .arg(d.ident(QStringLiteral("Add")), d.ident(QStringLiteral("Edit")), d.ident(QStringLiteral("Delete")));
+    QVariantList values{s.LoginUserId, moduleId};
+    if (companyCode >= 0) {
+        sql += QStringLiteral(" AND CoCode = ?");
+        values << companyCode;
+    }
+    QSqlQuery q = c.query(sql, values);
+    if (q.next())
+        r = {q.value(0).toInt() != 0, q.value(1).toInt() != 0, q.value(2).toInt() != 0};
+    return r;
+}
+
+OpenRecordRequest rightsOfMenuEntry(const QString& menuName, int index, const QString& recordedWindow)
+{
+    OpenRecordRequest out;
+    out.moduleId = GetModuleId(menuName, index, recordedWindow);
+    out.rights = ApplyUserRights(menuName, index);
+    return out;
+}
+
+OpenRecordRequest rightsOfWindow(const QString& windowName)
+{
+    if (const MenuEntry* e = rightsEntry(windowName)) {
+        const char* recorded = e->rightsWindow ? e->rightsWindow : e->target;
+        return rightsOfMenuEntry(QString::fromUtf8(e->array), e->index, QString::fromUtf8(recorded));
+    }
+    OpenRecordRequest out;
+    out.moduleId = GetModuleId(QString(), 0, windowName);
+    LoadUserRights(out.rights, out.moduleId);
+    return out;
+}
+
+} // namespace contracts
