@@ -1,15 +1,15 @@
 #include "BillingWindows.h"
 
-#include "core/WindowRegistry.h"
 #include "billing/windows/frmBillGenCarting.h"
-#include "billing/windows/frmCashBillGen.h"
 #include "billing/windows/frmBillGeneration.h"
-#include "billing/windows/frmCSale.h"
-#include "billing/windows/frmReNumVoucher.h"
-#include "billing/windows/frmReProcessSales.h"
 #include "billing/windows/frmBillGenerationCASH.h"
 #include "billing/windows/frmBillGenerationPlace.h"
+#include "billing/windows/frmCSale.h"
+#include "billing/windows/frmCashBillGen.h"
+#include "billing/windows/frmReNumVoucher.h"
+#include "billing/windows/frmReProcessSales.h"
 #include "billing/windows/frmSales.h"
+#include "core/WindowRegistry.h"
 
 void registerBillingWindows()
 {

@@ -1,7 +1,7 @@
 #include "Upgrades.h"
 
-#include "platform/Connection.h"
 #include "core/schema/Schema.h"
+#include "platform/Connection.h"
 
 bool AddColumnIfMissing(Connection& c, const ColumnUpgrade& u)
 {

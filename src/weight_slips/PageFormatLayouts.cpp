@@ -1,8 +1,8 @@
 #include "PageFormatLayouts.h"
 
-#include "report_output/print/PageSink.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "report_output/print/PageSink.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 // that does not fit goes on the next page).
 #include "OlderSlipLayouts.h"
 
-#include "report_output/print/PageDraw.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "report_output/print/PageDraw.h"
 
 using namespace report_output;
 

@@ -5,12 +5,12 @@
 
 #include "NewestDocs.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
 #include "core/older/OlderMasters.h"
 #include "core/older/OlderPasses.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 #include <QSet>
 #include <QSqlRecord>

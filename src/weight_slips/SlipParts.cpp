@@ -1,9 +1,9 @@
 #include "SlipParts.h"
 
-#include "platform/print/DrawTarget.h"
-#include "report_output/print/PageSink.h"
-#include "platform/print/RecordingTarget.h"
 #include "core/routines/Numbers.h"
+#include "platform/print/DrawTarget.h"
+#include "platform/print/RecordingTarget.h"
+#include "report_output/print/PageSink.h"
 
 #include <algorithm>
 

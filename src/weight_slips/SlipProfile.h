@@ -5,8 +5,8 @@
 // on Print/Preview, Cancel or closing), the checks of a run in their order,
 // the bill types that read documents, and the layout it prints with.
 // SlipPrintDialog is the one dialog; a member is a profile (SlipProfiles.cpp).
-#include "SlipParts.h"
 #include "SlipOptions.h"
+#include "SlipParts.h"
 #include "SlipSource.h"
 #include "platform/Ui.h"
 

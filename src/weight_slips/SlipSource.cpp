@@ -2,10 +2,10 @@
 
 #include "NewestDocs.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 #include <QSqlRecord>
 #include <QTime>

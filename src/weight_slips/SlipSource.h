@@ -2,9 +2,9 @@
 // Where a slip dialog's documents come from: the numbers its From and To
 // lists offer, one document by its number, and the mark that it was printed.
 // One source per table and database; every value is bound.
-#include "platform/NumberList.h"
 #include "SlipRecord.h"
 #include "core/contracts/SlipPrintRequest.h"
+#include "platform/NumberList.h"
 
 #include <QDate>
 #include <QList>

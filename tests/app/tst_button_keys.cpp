@@ -3,22 +3,22 @@
 // that button, even when the window's default button is another; in a
 // control that does not use Enter itself it presses the window's default
 // button; in the entry boxes it still moves on.
-#include "platform/Connection.h"
 #include "Keys.h"
+#include "TestDb.h"
+#include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "masters/MasterWindows.h"
-#include "TestDb.h"
+#include "masters/lists/ListWindows.h"
+#include "masters/state/frmStateMast.h"
+#include "masters/tax/frmVatTax.h"
+#include "platform/Connection.h"
 #include "platform/Ui.h"
-#include "WindowDriver.h"
+#include "platform/grid/Grid.h"
 #include "shell/admin/frmChangeYear.h"
 #include "shell/admin/frmRemoveYear.h"
-#include "platform/grid/Grid.h"
-#include "masters/lists/ListWindows.h"
 #include "shell/login/frmLogin.h"
 #include "shell/mainwindow/frmMain.h"
 #include "weighbridge/settings/frmMsCommPW.h"
-#include "masters/state/frmStateMast.h"
-#include "masters/tax/frmVatTax.h"
 
 #include <QListWidget>
 #include <QPointer>

@@ -3,18 +3,18 @@
 // edits the company, adds a material and a party, and saves the first
 // challan, on that database alone. Every key goes to the widget that has the
 // focus; windows open from the menus.
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "app/Registration.h"
-#include "shell/setup/Setup.h"
 #include "Keys.h"
 #include "LoginDriver.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
+#include "app/Registration.h"
+#include "core/LoginState.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "shell/login/frmLogin.h"
 #include "shell/mainwindow/frmMain.h"
+#include "shell/setup/Setup.h"
 #include "shell/startup/StartUp.h"
 
 #include <QComboBox>

@@ -4,17 +4,17 @@
 // a message shows), a grid output window must be handed the pressing
 // window's own grid through its typed request, and the print dialog's
 // preview must never answer "There is no grid to print.".
-#include "app/Registration.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
+#include "app/Registration.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/GridOutput.h"
 #include "core/contracts/SlipPrintRequest.h"
-#include "report_output/export/frmExport.h"
+#include "masters/lists/frmGrid.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "report_output/export/frmExport.h"
 #include "report_output/gridformat/frmGridFormat.h"
 #include "report_output/gridprint/frmFlxGridPrint.h"
-#include "masters/lists/frmGrid.h"
 #include "report_output/printoption/frmPrintOption.h"
 
 #include <QAbstractButton>

@@ -4,18 +4,18 @@
 // run as the program, or the setup window typed in at the first start; then
 // the program started again and a user logged in through the login window.
 // A name the server cannot take is refused before anything is made.
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
-#include "shell/setup/DataIni.h"
-#include "core/LoginState.h"
-#include "app/Registration.h"
-#include "TestDb.h"
-#include "platform/Ui.h"
-#include "WindowDriver.h"
 #include "Keys.h"
 #include "LoginDriver.h"
+#include "TestDb.h"
+#include "WindowDriver.h"
+#include "app/Registration.h"
+#include "core/LoginState.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 #include "shell/login/frmLogin.h"
 #include "shell/mainwindow/frmMain.h"
+#include "shell/setup/DataIni.h"
 #include "shell/startup/StartUp.h"
 
 #include <QDialog>

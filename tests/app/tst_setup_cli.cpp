@@ -1,13 +1,13 @@
 // The scripted first-run setup and the single-instance guard, run as the real
 // program: what a new data folder holds, owner-only, and the passwords taken
 // from files or standard input.
+#include "TestDb.h"
+#include "core/sitekey/SitePassword.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "shell/setup/DataIni.h"
 #include "platform/Secrets.h"
-#include "TestDb.h"
 #include "platform/Ui.h"
-#include "core/sitekey/SitePassword.h"
+#include "shell/setup/DataIni.h"
 #include "shell/startup/StartUp.h"
 
 #include <QDir>

@@ -2,11 +2,11 @@
 // A new site's database (the first-run setup with its GST rates) with the
 // tax types, parties, materials and delivery challans the bill tests use.
 // Company prefix "AB", royalty 5.00 per ton.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "TestDb.h"
-#include "core/routines/Dates.h"
 #include "billing/sales/BillGeneration.h"
+#include "core/LoginState.h"
+#include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 #include <QDate>
 #include <QSqlQuery>

@@ -3,8 +3,8 @@
 // typed (leaving the to-date lists the parties), rows ticked with a click
 // and the space bar, buttons pressed.
 #include "Keys.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 
 #include <QApplication>

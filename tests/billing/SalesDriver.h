@@ -1,14 +1,14 @@
 #pragma once
 // The sales bill windows driven as a person drives them (WindowDriver), the
 // material list used through its own keys.
-#include "platform/Connection.h"
 #include "Keys.h"
-#include "core/LoginState.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "platform/grid/Grid.h"
-#include "masters/lists/frmNHelp.h"
 #include "billing/windows/frmSales.h"
+#include "core/LoginState.h"
+#include "masters/lists/frmNHelp.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QApplication>
 #include <QDialog>

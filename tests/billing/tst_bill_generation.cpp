@@ -4,12 +4,12 @@
 // bill, numbers checked and agreeing with their serials, two runs billing
 // each challan once, and a failing run leaving nothing behind.
 #include "BillFixture.h"
-#include "core/LoginState.h"
-#include "invoicing/bills/SalesBillReader.h"
 #include "billing/sales/BillGeneration.h"
 #include "billing/sales/SaleBillStore.h"
-#include "invoicing/einvoice/SaleBillSource.h"
 #include "billing/tax/Rounding.h"
+#include "core/LoginState.h"
+#include "invoicing/bills/SalesBillReader.h"
+#include "invoicing/einvoice/SaleBillSource.h"
 
 #include <QSqlQuery>
 #include <QTest>

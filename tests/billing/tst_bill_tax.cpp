@@ -2,14 +2,14 @@
 // totals (royalty, GST, TCS, round-off), the bills taxed through the GST
 // summary (cash and carting), the e-invoice item figures, and the tax type
 // loader on both engines. Figures are compared as exact decimal texts.
-#include "platform/Connection.h"
 #include "TestDb.h"
-#include "core/routines/Numbers.h"
 #include "billing/tax/EInvoiceFigures.h"
 #include "billing/tax/Rounding.h"
 #include "billing/tax/SaleBill.h"
 #include "billing/tax/SummaryBill.h"
 #include "billing/tax/TaxTypeLoader.h"
+#include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 
 #include <QTest>
 

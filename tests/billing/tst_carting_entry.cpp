@@ -4,20 +4,20 @@
 #include "SalesDriver.h"
 #include "TestDb.h"
 
-#include "platform/Connection.h"
 #include "Keys.h"
-#include "core/LoginState.h"
-#include "masters/MasterWindows.h"
-#include "platform/Ui.h"
-#include "platform/grid/Grid.h"
 #include "billing/BillingWindows.h"
+#include "billing/older/CartingBillStore.h"
+#include "billing/windows/frmCSale.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/DrillDown.h"
-#include "masters/material/frmIMast.h"
-#include "billing/older/CartingBillStore.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
-#include "billing/windows/frmCSale.h"
+#include "masters/MasterWindows.h"
+#include "masters/material/frmIMast.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,12 +3,12 @@
 // quantity are left out alone, and two stations get distinct numbers.
 #include "BillFixture.h"
 #include "RunDriver.h"
-#include "platform/Ui.h"
-#include "core/routines/Numbers.h"
 #include "billing/older/CartingBillStore.h"
 #include "billing/run/CartingRun.h"
 #include "billing/windows/frmBillGenCarting.h"
 #include "billing/windows/frmCSale.h"
+#include "core/routines/Numbers.h"
+#include "platform/Ui.h"
 
 #include <QComboBox>
 #include <QLineEdit>

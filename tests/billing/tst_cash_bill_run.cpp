@@ -5,10 +5,10 @@
 #include "BillFixture.h"
 #include "QueryPlans.h"
 #include "RunDriver.h"
-#include "platform/Ui.h"
-#include "core/routines/Numbers.h"
 #include "billing/run/CashBillRun.h"
 #include "billing/windows/frmCashBillGen.h"
+#include "core/routines/Numbers.h"
+#include "platform/Ui.h"
 
 #include <QComboBox>
 #include <QFrame>

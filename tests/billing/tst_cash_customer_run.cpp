@@ -3,8 +3,8 @@
 // nothing to bill left out alone, and "Both" numbered in the series it stores.
 #include "BillFixture.h"
 #include "RunDriver.h"
-#include "platform/Ui.h"
 #include "billing/windows/frmBillGenerationCASH.h"
+#include "platform/Ui.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,12 +2,12 @@
 // evaluated over the document (never as SQL), voucher lines doubled,
 // balances moved; JPost and ReversePost; a failure inside the caller's
 // transaction leaves nothing.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "TestDb.h"
 #include "billing/ledger/clsLedgerPosting.h"
+#include "core/LoginState.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Decimal.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 #include <QTest>

@@ -6,12 +6,12 @@
 // bill then a cash-customer run, and a re-processing of half a bill's period.
 #include "BillFixture.h"
 #include "RunDriver.h"
-#include "platform/Ui.h"
 #include "billing/windows/frmBillGenCarting.h"
 #include "billing/windows/frmBillGenerationCASH.h"
 #include "billing/windows/frmBillGenerationPlace.h"
 #include "billing/windows/frmCashBillGen.h"
 #include "billing/windows/frmReProcessSales.h"
+#include "platform/Ui.h"
 
 #include <QComboBox>
 #include <QLineEdit>

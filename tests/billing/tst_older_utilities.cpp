@@ -3,17 +3,17 @@
 // voucher books with the rows that refer to their documents.
 #include "TestDb.h"
 
-#include "platform/Connection.h"
 #include "Keys.h"
-#include "core/LoginState.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "platform/grid/Grid.h"
 #include "billing/older/VoucherRenumber.h"
 #include "billing/run/CashBillRun.h"
-#include "core/routines/Dates.h"
 #include "billing/windows/frmReNumVoucher.h"
 #include "billing/windows/frmReProcessSales.h"
+#include "core/LoginState.h"
+#include "core/routines/Dates.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QAtomicInt>
 #include <QSqlQuery>

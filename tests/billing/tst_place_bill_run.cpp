@@ -3,9 +3,9 @@
 // tax-invoice party without its GST number refused.
 #include "BillFixture.h"
 #include "RunDriver.h"
-#include "platform/Ui.h"
-#include "core/routines/Numbers.h"
 #include "billing/windows/frmBillGenerationPlace.h"
+#include "core/routines/Numbers.h"
+#include "platform/Ui.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -7,16 +7,16 @@
 // the generation window listing, ticking and generating, and refusing a user
 // without the add right.
 #include "BillFixture.h"
-#include "SalesDriver.h"
 #include "Keys.h"
-#include "masters/MasterWindows.h"
-#include "platform/Ui.h"
-#include "platform/grid/Grid.h"
-#include "masters/lists/frmNHelp.h"
-#include "masters/material/frmIMast.h"
+#include "SalesDriver.h"
 #include "billing/sales/BillGeneration.h"
 #include "billing/windows/frmBillGeneration.h"
 #include "billing/windows/frmSales.h"
+#include "masters/MasterWindows.h"
+#include "masters/lists/frmNHelp.h"
+#include "masters/material/frmIMast.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QComboBox>
 #include <QLabel>

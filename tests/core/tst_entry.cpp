@@ -1,10 +1,10 @@
 // The entry window contract: browse, add and edit modes, navigation at the
 // ends, filters, Save and Cancel with rights re-applied, and delete.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
+#include "core/LoginState.h"
 #include "core/entry/EntryControls.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "tst_entry_window.h"
 

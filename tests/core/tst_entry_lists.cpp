@@ -1,13 +1,13 @@
 // The record-entry machinery's lists: combo filling, on-line add of a master
 // record from a combo box or a grid cell, the record list of the View button
 // and the monthly chart.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/entry/BarChart.h"
 #include "core/entry/RecordList.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "tst_entry_window.h"
 

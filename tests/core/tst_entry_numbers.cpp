@@ -2,13 +2,13 @@
 // document codes, duplicate and use checks, single values and formulas, the
 // database error messages (from real errors of both engines) and the
 // numeric key filter.
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
+#include "core/LoginState.h"
 #include "core/entry/ClsEntry.h"
 #include "core/entry/DbErrors.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -2,11 +2,11 @@
 // A small entry window of the entry tests' own, over a table of their own:
 // tstEntry (Id key, Name, Dbc, Active, InvNo) or, keyed by date, tstDay (Dt
 // key, Name). Its save writes through the window's transaction helper.
-#include "platform/Connection.h"
 #include "core/entry/EntryWindow.h"
 #include "core/routines/Dates.h"
 #include "core/routines/NextNumber.h"
 #include "core/routines/Validation.h"
+#include "platform/Connection.h"
 
 #include <QCheckBox>
 #include <QComboBox>

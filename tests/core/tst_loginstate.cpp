@@ -1,12 +1,12 @@
 // The login state: derived values, the value loaders, the shared main and year
 // connection, Data.Ini and the upgrades of older databases.
+#include "TestDb.h"
+#include "core/LoginState.h"
+#include "core/Upgrades.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "shell/setup/DataIni.h"
-#include "core/LoginState.h"
-#include "TestDb.h"
 #include "platform/Ui.h"
-#include "core/Upgrades.h"
+#include "shell/setup/DataIni.h"
 
 #include <QFile>
 #include <QTest>

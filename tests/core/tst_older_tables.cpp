@@ -4,14 +4,14 @@
 // month and year, and two stations numbering carting bills at once.
 #include "TestDb.h"
 
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
 #include "core/LoginState.h"
 #include "core/older/OlderCarting.h"
 #include "core/older/OlderMasters.h"
 #include "core/older/OlderNumbers.h"
 #include "core/older/OlderPasses.h"
 #include "core/older/OlderSales.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
 
 #include <QSet>
 #include <QThread>

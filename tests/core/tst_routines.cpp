@@ -5,16 +5,16 @@
 #include "RoutineTables.h"
 #include "TestDb.h"
 
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/Ui.h"
 #include "core/routines/BillAdjustments.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
 #include "core/routines/GstSummary.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Remarks.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 
 #include <QComboBox>
 #include <QListWidget>

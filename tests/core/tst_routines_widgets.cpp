@@ -4,14 +4,14 @@
 #include "RoutineTables.h"
 #include "TestDb.h"
 
-#include "platform/AppEnv.h"
 #include "core/LoginState.h"
-#include "platform/Ui.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Remarks.h"
 #include "core/routines/Validation.h"
 #include "core/routines/WidgetUtility.h"
+#include "platform/AppEnv.h"
+#include "platform/Ui.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 // on a fresh database and again on an existing one, the columns that a table
 // made by an older version lacks, and the keys behind the weighing serials and
 // the bill lines.
-#include "platform/Connection.h"
 #include "TestDb.h"
 #include "core/Upgrades.h"
 #include "core/schema/Schema.h"
+#include "platform/Connection.h"
 
 #include <QDate>
 #include <QSet>

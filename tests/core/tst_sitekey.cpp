@@ -5,21 +5,21 @@
 // replaced only when asked; values saved with a station's own key file by an
 // earlier version are carried over on that station; the site-password window
 // asks before a change would lose the key; offline, the station's copy.
+#include "LoginDriver.h"
+#include "TestDb.h"
+#include "core/LoginState.h"
+#include "core/sitekey/SitePassword.h"
+#include "masters/company/PortalLogin.h"
+#include "masters/company/frmCMast.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "shell/setup/DataIni.h"
 #include "platform/KeyWrap.h"
-#include "LoginDriver.h"
-#include "core/LoginState.h"
 #include "platform/Secrets.h"
-#include "TestDb.h"
 #include "platform/Ui.h"
-#include "masters/company/PortalLogin.h"
 #include "platform/grid/Grid.h"
-#include "core/sitekey/SitePassword.h"
 #include "shell/login/frmLogin.h"
 #include "shell/login/frmSoftwarePassWardChange.h"
-#include "masters/company/frmCMast.h"
+#include "shell/setup/DataIni.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -2,17 +2,17 @@
 // only, the length limit, the duplicate refused while editing, the save of
 // typed texts as hashes (a blank cell keeps the old one), the end of the
 // program after Save and Cancel, and a failing save that changes nothing.
-#include "platform/Connection.h"
 #include "FailingInsert.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
 #include "core/WindowRegistry.h"
+#include "core/sitekey/SitePassword.h"
+#include "core/xpbutton/XPButton.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "shell/login/CoreWindows.h"
-#include "core/sitekey/SitePassword.h"
 #include "shell/login/frmSoftwarePassWardChange.h"
-#include "core/xpbutton/XPButton.h"
 
 #include <QTest>
 #include <memory>

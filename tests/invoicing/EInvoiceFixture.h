@@ -2,8 +2,8 @@
 // A quarry company in Gujarat with complete masters, two parties (one in its
 // state, one in Maharashtra), three materials, and bills whose figures come
 // from the bill arithmetic as bill generation stores them.
-#include "invoicing/einvoice/EInvoiceMapper.h"
 #include "billing/tax/SaleBill.h"
+#include "invoicing/einvoice/EInvoiceMapper.h"
 
 #include <QDate>
 

@@ -3,10 +3,10 @@
 // company's state, lines of 10.000 t of 20 MM at 500.00, GST 2.5 % + 2.5 %,
 // royalty 50 per ton, figures from the bill arithmetic; the company heading
 // with a phone line; three terms.
-#include "invoicing/bills/InvoiceOptions.h"
-#include "invoicing/bills/InvoiceRecord.h"
 #include "billing/tax/SaleBill.h"
 #include "core/routines/Words.h"
+#include "invoicing/bills/InvoiceOptions.h"
+#include "invoicing/bills/InvoiceRecord.h"
 
 #include <QString>
 

@@ -3,9 +3,9 @@
 // terms, and bills of three lines (two of 20 MM, one of 10 MM) whose
 // challans in RoyaltyPass carry the bill's number; figures from the bill
 // arithmetic.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "billing/tax/SaleBill.h"
+#include "core/LoginState.h"
+#include "platform/Connection.h"
 
 #include <QDate>
 #include <QString>

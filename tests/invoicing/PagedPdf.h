@@ -3,9 +3,9 @@
 // folder, and the file's text as pdftotext reads it (form feeds between the
 // pages).
 #include "PdfText.h"
+#include "platform/print/Printers.h"
 #include "report_output/print/PagePen.h"
 #include "report_output/print/PageSink.h"
-#include "platform/print/Printers.h"
 
 #include <QDir>
 #include <functional>

@@ -5,20 +5,20 @@
 // its refusal of a registered bill, the challans back to unbilled), and the
 // drill-down into the sales bill entry; carting bills printed from the
 // carting bill entry's request, and memos.
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
 #include "InvoiceDbFixture.h"
 #include "Keys.h"
-#include "core/LoginState.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
-#include "invoicing/bills/frmBillPrinting.h"
 #include "core/contracts/DrillDown.h"
-#include "invoicing/bills/frmBillPrintingSelect.h"
-#include "platform/grid/Grid.h"
 #include "core/older/OlderCarting.h"
+#include "invoicing/bills/frmBillPrinting.h"
+#include "invoicing/bills/frmBillPrintingSelect.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 #include "platform/print/Printers.h"
 
 #include <QAbstractButton>

@@ -11,16 +11,16 @@
 // into 16 million cells is refused and the window stays in its import. A
 // document number and an IRN that carry a direction override are refused,
 // and named in the order they were typed.
-#include "platform/Connection.h"
 #include "InvoiceBillFixture.h"
 #include "InvoiceDbFixture.h"
-#include "core/LoginState.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
 #include "Workbooks.h"
+#include "core/LoginState.h"
 #include "invoicing/einvoice/EInvoiceResults.h"
 #include "invoicing/einvoice/frmEInvoice.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 #include "platform/xlsx/XlsxWriter.h"
 
 #include <QFileInfo>

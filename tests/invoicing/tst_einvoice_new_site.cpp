@@ -5,18 +5,18 @@
 // JSON file. The file passes the public schema's rules and the findings file
 // holds no line; a real fault typed into the list afterwards is the one line
 // it then holds, and the message names the findings file.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "Keys.h"
 #include "SchemaRules.h"
-#include "shell/setup/Setup.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "invoicing/einvoice/frmEInvoice.h"
-#include "platform/grid/Grid.h"
-#include "core/routines/Dates.h"
 #include "billing/windows/frmBillGeneration.h"
+#include "core/LoginState.h"
+#include "core/routines/Dates.h"
+#include "invoicing/einvoice/frmEInvoice.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "shell/setup/Setup.h"
 
 #include <QAbstractButton>
 #include <QApplication>

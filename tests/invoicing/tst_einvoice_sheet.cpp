@@ -10,10 +10,10 @@
 #include "InvoiceDbFixture.h"
 #include "TestDb.h"
 #include "XlsxRead.h"
+#include "core/older/OlderSales.h"
 #include "invoicing/einvoice/EInvoiceRun.h"
 #include "invoicing/einvoice/EInvoiceSheet.h"
 #include "platform/xlsx/SheetCanvas.h"
-#include "core/older/OlderSales.h"
 
 #include <QFile>
 #include <QTest>

@@ -10,27 +10,27 @@
 // has another IRN as it is; the tax invoice of that bill then prints its IRN
 // and a QR that decodes to the stored signed text. The import's rules on
 // their own: refusals and dates.
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
 #include "InvoiceBillFixture.h"
 #include "InvoiceDbFixture.h"
 #include "Keys.h"
-#include "core/LoginState.h"
 #include "PdfRead.h"
-#include "platform/Secrets.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
 #include "XlsxRead.h"
+#include "core/LoginState.h"
 #include "invoicing/bills/frmBillPrinting.h"
 #include "invoicing/einvoice/EInvoiceAccount.h"
 #include "invoicing/einvoice/EInvoiceResults.h"
 #include "invoicing/einvoice/frmEInvoice.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/Secrets.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
-#include "weighbridge/handover/PassHandOver.h"
 #include "platform/print/Printers.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
+#include "weighbridge/handover/PassHandOver.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

@@ -3,15 +3,15 @@
 // bill shown, and Print writes it to the "PDF" printer with its party, lines,
 // e-invoice block and a QR picture that decodes to the bill's signed text.
 #include "../billing/BillFixture.h"
-#include "platform/AppEnv.h"
 #include "Keys.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "core/WindowRegistry.h"
-#include "invoicing/bills/frmBillPrinting.h"
-#include "platform/print/Printers.h"
 #include "billing/sales/BillGeneration.h"
 #include "billing/windows/frmSales.h"
+#include "core/WindowRegistry.h"
+#include "invoicing/bills/frmBillPrinting.h"
+#include "platform/AppEnv.h"
+#include "platform/Ui.h"
+#include "platform/print/Printers.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -2,15 +2,15 @@
 // and the first line, page breaks with running totals, the totals rows by tax
 // kind (TCS included), copy labels, black printing, the selection window's
 // twin with its bar code, and the QR picture and its file.
-#include "platform/AppEnv.h"
-#include "invoicing/bills/Code39.h"
 #include "InvoiceBillFixture.h"
-#include "invoicing/bills/QrPicture.h"
-#include "report_output/print/PagePen.h"
-#include "invoicing/bills/TaxInvoiceLayout.h"
-#include "report_output/print/PageSink.h"
-#include "platform/print/RecordingTarget.h"
 #include "core/routines/Numbers.h"
+#include "invoicing/bills/Code39.h"
+#include "invoicing/bills/QrPicture.h"
+#include "invoicing/bills/TaxInvoiceLayout.h"
+#include "platform/AppEnv.h"
+#include "platform/print/RecordingTarget.h"
+#include "report_output/print/PagePen.h"
+#include "report_output/print/PageSink.h"
 
 #include <QColor>
 #include <QDir>

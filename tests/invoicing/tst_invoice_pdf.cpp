@@ -2,11 +2,11 @@
 // scanner would: the text (pdftotext), the QR picture decoded from a
 // rasterised page (pdftoppm, zbarimg) to the bill's signed QR text, and the
 // selection window's Code 39 bar code decoded to the bill number.
-#include "platform/AppEnv.h"
 #include "InvoiceBillFixture.h"
 #include "PdfRead.h"
-#include "platform/Ui.h"
 #include "invoicing/bills/BillRun.h"
+#include "platform/AppEnv.h"
+#include "platform/Ui.h"
 #include "platform/print/Printers.h"
 
 #include <QDir>

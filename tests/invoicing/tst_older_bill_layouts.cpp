@@ -7,14 +7,14 @@
 // on both, read back word by word, each in its box. The quotation: its
 // rate table with the GST amount per ton, the wrapped texts, and a table
 // longer than the page going on on a second page.
-#include "platform/AppEnv.h"
 #include "PagedPdf.h"
 #include "PdfText.h"
+#include "core/routines/Numbers.h"
+#include "core/routines/Words.h"
 #include "invoicing/bills/CartingBillLayout.h"
 #include "invoicing/bills/MemoBillLayout.h"
 #include "invoicing/bills/QuotationLayout.h"
-#include "core/routines/Numbers.h"
-#include "core/routines/Words.h"
+#include "platform/AppEnv.h"
 
 #include <QDir>
 #include <QTemporaryDir>

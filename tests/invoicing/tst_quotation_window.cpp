@@ -3,17 +3,17 @@
 // party, a range printed to PDF (a job each, the rate figures on paper), the
 // ticked ones previewed one after the other, the A5 size check, and the
 // settings kept by Cancel for the next opening.
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
 #include "Keys.h"
-#include "core/LoginState.h"
 #include "PdfText.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
+#include "core/LoginState.h"
+#include "invoicing/quotations/frmPrinting.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/print/Printers.h"
-#include "invoicing/quotations/frmPrinting.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,11 +3,11 @@
 // by the materials' order, terms, acknowledgement date with its time), the
 // period's numbers and list, and the delete: refused for a registered bill,
 // otherwise the bill, its lines and its challan marks in one transaction.
-#include "platform/Connection.h"
 #include "InvoiceDbFixture.h"
 #include "TestDb.h"
 #include "invoicing/bills/SalesBillDelete.h"
 #include "invoicing/bills/SalesBillReader.h"
+#include "platform/Connection.h"
 
 #include <QTest>
 

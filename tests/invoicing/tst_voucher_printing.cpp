@@ -6,20 +6,20 @@
 // sales book's margins from its row, Preview and Print through the calling
 // window's page on the chosen printer with its paper kept, Cancel keeping
 // the margins, the colours stored for the book.
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
 #include "Keys.h"
-#include "core/LoginState.h"
 #include "PagedPdf.h"
 #include "PdfText.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "platform/print/DrawTarget.h"
-#include "report_output/print/PageDraw.h"
+#include "core/LoginState.h"
 #include "core/routines/Words.h"
 #include "invoicing/vouchers/VoucherPages.h"
 #include "invoicing/vouchers/frmPrinter.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/print/DrawTarget.h"
+#include "report_output/print/PageDraw.h"
 
 #include <QApplication>
 #include <QComboBox>

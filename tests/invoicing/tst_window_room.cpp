@@ -3,18 +3,18 @@
 // run of 25 bills with every column in view and Ctrl+P hands it to direct
 // grid printing; the e-invoice window opens just inside the main window,
 // takes the whole screen once active, and its list then shows the bills.
-#include "platform/AppEnv.h"
 #include "InvoiceDbFixture.h"
 #include "Keys.h"
-#include "platform/OffscreenScreen.h"
-#include "report_output/ReportOutputWindows.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
 #include "invoicing/bills/frmBillPrintingSelect.h"
 #include "invoicing/einvoice/frmEInvoice.h"
+#include "platform/AppEnv.h"
+#include "platform/OffscreenScreen.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/print/Printers.h"
+#include "report_output/ReportOutputWindows.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -4,15 +4,15 @@
 // encrypted and never listed, the login state refreshed for the company
 // logged in to only, the required fields, and the delete of a company with
 // its financial years in one transaction.
-#include "platform/KeyWrap.h"
-#include "platform/Secrets.h"
 #include "TestDb.h"
+#include "masters/OtherMasterWindows.h"
 #include "masters/company/CompanyRules.h"
 #include "masters/company/PortalLogin.h"
 #include "masters/company/frmCMast.h"
 #include "masters/lists/ListWindows.h"
 #include "masters/lists/frmView.h"
-#include "masters/OtherMasterWindows.h"
+#include "platform/KeyWrap.h"
+#include "platform/Secrets.h"
 #include "tst_master_fixture.h"
 
 #include <QGroupBox>

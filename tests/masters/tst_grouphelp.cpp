@@ -2,13 +2,13 @@
 // names, the list-number checks while editing, Enter and the row-adding
 // routine, the delete rules, the one-side rule before a save, the save that
 // rewrites GRHELP and the parties' groups, and a failing save.
-#include "platform/Colors.h"
-#include "platform/Connection.h"
 #include "FailingInsert.h"
 #include "TestDb.h"
+#include "masters/grouphelp/frmGrhelp.h"
+#include "platform/Colors.h"
+#include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
-#include "masters/grouphelp/frmGrhelp.h"
 
 #include <QLabel>
 #include <QPushButton>

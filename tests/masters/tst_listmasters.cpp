@@ -2,16 +2,16 @@
 // and message; the save that replaces the table with the grid's non-blank
 // lines; the duplicate refused while editing; a failing save that keeps the
 // old rows; the terms kept in grid order; adding and deleting lines.
-#include "platform/Connection.h"
 #include "FailingInsert.h"
-#include "core/LoginState.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
-#include "platform/grid/Grid.h"
 #include "masters/listmasters/ListMasterRules.h"
 #include "masters/listmasters/ListMasterWindows.h"
 #include "masters/listmasters/ListMasters.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,16 +1,16 @@
 // The lookup windows: the vehicle lookup's narrowing search and hand-back,
 // the item lookup's replay and double-click, the truck mode, and the list-view
 // lookup.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
-#include "platform/grid/Grid.h"
+#include "core/LoginState.h"
 #include "masters/lists/ListRules.h"
 #include "masters/lists/frmHelp.h"
 #include "masters/lists/frmNHelp.h"
 #include "masters/lists/frmNHelp2.h"
 #include "masters/lists/frmNHelpOffline.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

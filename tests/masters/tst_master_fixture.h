@@ -2,11 +2,11 @@
 // What the master window tests share: opening a master as the menu or
 // another window would, and small reads of the year and local databases.
 // Buttons are pressed through WindowDriver.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
+#include "core/LoginState.h"
 #include "core/entry/EntryWindow.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,9 +2,9 @@
 // the add-mode defaults (first rate, short name), the columns saved, a rate
 // not in the list, the local copy, on-line add handing back the name alone,
 // and the used-checks.
-#include "masters/MasterWindows.h"
 #include "TestDb.h"
 #include "core/entry/ClsEntry.h"
+#include "masters/MasterWindows.h"
 #include "masters/lists/ListWindows.h"
 #include "masters/material/frmIMast.h"
 #include "tst_master_fixture.h"

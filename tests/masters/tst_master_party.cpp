@@ -4,15 +4,15 @@
 // deleted meanwhile, on-line add from a combo box (with and without the add
 // right), the drill-down opening and F3 in the state box; a state only from
 // the state list, stored with its GST code, and a GST number of that state.
+#include "Keys.h"
 #include "TestDb.h"
 #include "core/WindowRegistry.h"
 #include "core/entry/ClsEntry.h"
-#include "masters/lists/ListWindows.h"
 #include "masters/MasterWindows.h"
+#include "masters/lists/ListWindows.h"
 #include "masters/party/frmPMast.h"
 #include "masters/state/frmStateMast.h"
 #include "tst_master_fixture.h"
-#include "Keys.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 // rename only those that already carry the new name, a failing follow-up
 // leaves the saved state, Esc cancels, navigation by the shown key, and a
 // used state may be deleted.
-#include "masters/MasterWindows.h"
 #include "TestDb.h"
+#include "masters/MasterWindows.h"
 #include "masters/lists/ListWindows.h"
 #include "masters/state/frmStateMast.h"
 #include "tst_master_fixture.h"

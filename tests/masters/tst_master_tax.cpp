@@ -2,16 +2,16 @@
 // saved, the used-checks, the opening member MCallFrom) and the GST master
 // (the rate rules, the save that replaces the table, its failure, and the
 // grid window's edits and deletes).
-#include "masters/MasterWindows.h"
 #include "TestDb.h"
 #include "core/WindowRegistry.h"
 #include "core/entry/ClsEntry.h"
-#include "platform/grid/Grid.h"
+#include "masters/MasterWindows.h"
 #include "masters/lists/ListWindows.h"
-#include "shell/mainwindow/frmMain.h"
 #include "masters/tax/GstRateRules.h"
 #include "masters/tax/TaxTypeWindow.h"
 #include "masters/tax/frmVatTax.h"
+#include "platform/grid/Grid.h"
+#include "shell/mainwindow/frmMain.h"
 #include "tst_master_fixture.h"
 
 #include <QAction>

@@ -4,9 +4,9 @@
 // copy at once, the used-check before a delete, and the on-line add from the
 // inward window's quarry box, which hands back the name only.
 #include "TestDb.h"
+#include "core/entry/ClsEntry.h"
 #include "masters/OtherMasterWindows.h"
 #include "masters/company/PortalLogin.h"
-#include "core/entry/ClsEntry.h"
 #include "masters/lists/ListWindows.h"
 #include "masters/lists/frmView.h"
 #include "masters/quarry/frmQMast.h"

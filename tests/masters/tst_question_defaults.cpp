@@ -2,17 +2,17 @@
 // first: the scripted responder records the preselected button, an
 // unanswered question takes it, and Enter on the real box answers it, so
 // Enter on a delete question deletes nothing while Yes deletes.
-#include "platform/Connection.h"
 #include "Keys.h"
-#include "core/LoginState.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "shell/admin/frmUserMasterAllCmp.h"
-#include "platform/grid/Grid.h"
+#include "core/LoginState.h"
 #include "masters/grouphelp/frmGrhelp.h"
 #include "masters/listmasters/ListMasters.h"
 #include "masters/tax/frmVatTax.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "shell/admin/frmUserMasterAllCmp.h"
 
 #include <QApplication>
 #include <QPushButton>

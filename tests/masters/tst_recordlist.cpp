@@ -1,21 +1,21 @@
 // The record list window: opening on a query, the search by prefix and its
 // message, the hand-back of column 0, sorting, the printed copy and the
 // spreadsheet export read back from the file.
+#include "StandIns.h"
+#include "TestDb.h"
+#include "WindowDriver.h"
+#include "core/LoginState.h"
+#include "core/WindowRegistry.h"
+#include "masters/lists/ListRules.h"
+#include "masters/lists/ListWindows.h"
+#include "masters/lists/RecordListExport.h"
+#include "masters/lists/frmGrid.h"
+#include "masters/lists/frmView.h"
+#include "masters/lists/frmViewRoyal.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "TestDb.h"
 #include "platform/Ui.h"
-#include "core/WindowRegistry.h"
 #include "platform/grid/Grid.h"
-#include "masters/lists/ListRules.h"
-#include "masters/lists/RecordListExport.h"
-#include "WindowDriver.h"
-#include "masters/lists/frmView.h"
-#include "masters/lists/ListWindows.h"
-#include "masters/lists/frmGrid.h"
-#include "masters/lists/frmViewRoyal.h"
-#include "StandIns.h"
 
 #include <QComboBox>
 #include <QDir>

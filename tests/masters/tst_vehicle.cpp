@@ -4,12 +4,12 @@
 // offline case, navigation, duplicates allowed, delete without a used-check,
 // and the on-line add of a truck from a weighbridge window's box.
 #include "TestDb.h"
-#include "masters/OtherMasterWindows.h"
 #include "core/entry/ClsEntry.h"
+#include "masters/OtherMasterWindows.h"
 #include "masters/lists/ListWindows.h"
 #include "masters/place/frmPlaceMaster.h"
-#include "tst_master_fixture.h"
 #include "masters/vehicle/VehicleMasters.h"
+#include "tst_master_fixture.h"
 
 #include <QLineEdit>
 

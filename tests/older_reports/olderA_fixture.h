@@ -15,12 +15,12 @@
 //  - purchase bills of May: 1 (STONE SUPPLY, 5 % and 18 % slots, 3410),
 //    2 (DIESEL DEPOT, 18 %, exactly 250000), 3 (RAJ MACHINES, IGST 18 %,
 //    5900).
-#include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "platform/RowWriter.h"
 #include "TestDb.h"
-#include "reports/framework/ReportTable.h"
+#include "core/LoginState.h"
 #include "core/older/OlderSales.h"
+#include "platform/Connection.h"
+#include "platform/RowWriter.h"
+#include "reports/framework/ReportTable.h"
 
 #include <QDate>
 

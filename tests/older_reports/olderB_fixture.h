@@ -9,14 +9,14 @@
 // day before it, passes of quantity 0 (one alone on the 20th), a plant's pass and a carting-only
 // pass. June 2024: 20 tons rated per ton and 20 rated per brass. May 2025:
 // a pass past the year.
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/RowWriter.h"
-#include "reports/framework/ReportDescription.h"
-#include "reports/framework/ReportRender.h"
-#include "platform/grid/GridModel.h"
 #include "core/older/OlderMasters.h"
 #include "core/older/OlderPasses.h"
+#include "platform/Connection.h"
+#include "platform/RowWriter.h"
+#include "platform/grid/GridModel.h"
+#include "reports/framework/ReportDescription.h"
+#include "reports/framework/ReportRender.h"
 
 #include <QDate>
 #include <QStringList>

@@ -14,13 +14,13 @@
 //  - older sales bills: 5 and 20 April, 3 May;
 //  - carting trips of May: party 11 on three trucks at two places (brass,
 //    tons, and a trip rated neither way), party 12 on one truck.
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/RowWriter.h"
 #include "core/older/OlderCarting.h"
 #include "core/older/OlderMasters.h"
 #include "core/older/OlderPasses.h"
 #include "core/older/OlderSales.h"
+#include "platform/Connection.h"
+#include "platform/RowWriter.h"
 
 #include <QDate>
 

@@ -3,14 +3,14 @@
 // figure in its rate column, month and grand totals, the sales returns and
 // net sales; the summary's quantity classes and its uplak counted once; the
 // purchase register's rows per rate slot and its total.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "TestDb.h"
+#include "core/LoginState.h"
 #include "olderA_fixture.h"
 #include "older_reports/sales/OlderSalesRegister.h"
 #include "older_reports/sales/OlderSalesSummary.h"
 #include "older_reports/sales/OlderSalesWindows.h"
 #include "older_reports/sales/PurchaseGstRegister.h"
+#include "platform/Connection.h"
 
 #include <QTest>
 

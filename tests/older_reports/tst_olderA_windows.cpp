@@ -3,19 +3,19 @@
 // Detail and Summary pressed, the grids read and printed on the "PDF"
 // printer and read back; the messages of a wrong list text and of a bill
 // without a tax type; the uplak box only in supervisor mode.
+#include "Keys.h"
+#include "PdfText.h"
+#include "TestDb.h"
+#include "core/LoginState.h"
+#include "core/WindowRegistry.h"
+#include "olderA_fixture.h"
+#include "older_reports/sales/OlderSalesWindows.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "Keys.h"
-#include "core/LoginState.h"
-#include "PdfText.h"
-#include "report_output/ReportOutputWindows.h"
-#include "TestDb.h"
 #include "platform/Ui.h"
-#include "core/WindowRegistry.h"
 #include "platform/grid/Grid.h"
-#include "olderA_fixture.h"
 #include "platform/print/Printers.h"
-#include "older_reports/sales/OlderSalesWindows.h"
+#include "report_output/ReportOutputWindows.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,9 +4,9 @@
 // summaries (a month of another year is a column of its own, the pass
 // range compared as numbers, pass sales by default) and the date, party and
 // material summary in brass (one brass is four tons).
-#include "core/LoginState.h"
 #include "QueryPlans.h"
 #include "TestDb.h"
+#include "core/LoginState.h"
 #include "olderB_fixture.h"
 #include "older_reports/summaries/DatePartySummary.h"
 #include "older_reports/summaries/HorizontalSales.h"

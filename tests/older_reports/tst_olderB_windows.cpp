@@ -6,19 +6,19 @@
 // printer and read back.
 #include "../reports/tst_report_typing.h"
 #include "Keys.h"
-#include "core/LoginState.h"
 #include "PdfText.h"
-#include "report_output/ReportOutputWindows.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
-#include "reports/framework/ReportWindow.h"
+#include "olderB_fixture.h"
+#include "older_reports/summaries/OlderSummaryWindows.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
-#include "olderB_fixture.h"
 #include "platform/print/Printers.h"
-#include "older_reports/summaries/OlderSummaryWindows.h"
+#include "report_output/ReportOutputWindows.h"
+#include "reports/framework/ReportWindow.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -2,13 +2,13 @@
 // the carting statements built from the older tables, on both engines: the
 // rows as shown, the totals, the kinds that print as rules and page breaks,
 // and the rows' drill keys.
-#include "platform/Connection.h"
 #include "TestDb.h"
-#include "reports/framework/ReportTable.h"
 #include "olderC_fixture.h"
 #include "older_reports/stock/CartingSales.h"
 #include "older_reports/stock/CartingStatements.h"
 #include "older_reports/stock/MinesStock.h"
+#include "platform/Connection.h"
+#include "reports/framework/ReportTable.h"
 
 #include <QTest>
 

@@ -3,24 +3,24 @@
 // cell by cell; the carting bills with a company chosen and a bill opened
 // from its row; a carting statement of ticked parties printed onto the PDF
 // printer and read back page by page.
-#include "billing/BillingWindows.h"
-#include "platform/Connection.h"
 #include "Keys.h"
-#include "core/LoginState.h"
 #include "PdfText.h"
 #include "QueryPlans.h"
-#include "report_output/ReportOutputWindows.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "core/WindowRegistry.h"
 #include "XlsxRead.h"
-#include "platform/grid/Grid.h"
-#include "olderC_fixture.h"
-#include "platform/print/Printers.h"
+#include "billing/BillingWindows.h"
+#include "core/LoginState.h"
+#include "core/WindowRegistry.h"
 #include "core/routines/Dates.h"
+#include "olderC_fixture.h"
 #include "older_reports/stock/FormG1Workbook.h"
 #include "older_reports/stock/OlderStockWindows.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "platform/print/Printers.h"
+#include "report_output/ReportOutputWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>

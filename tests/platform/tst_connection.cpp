@@ -1,8 +1,8 @@
 // The connection and the dialect on both engines: bound values, transactions,
 // case-insensitive compares, numeric casts of text, reserved names, errors.
+#include "TestDb.h"
 #include "platform/Connection.h"
 #include "platform/RowWriter.h"
-#include "TestDb.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

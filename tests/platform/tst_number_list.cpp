@@ -2,8 +2,8 @@
 // finds entries as a plain list model of the same texts does, and two boxes
 // sharing it are typed into and chosen from as ordinary boxes.
 #include "Keys.h"
-#include "platform/NumberList.h"
 #include "core/routines/ComboAutoComplete.h"
+#include "platform/NumberList.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The row writer on both engines: ordered pairs written as INSERT or UPDATE
 // with bound values, reserved column names, the rows affected, failures;
 // rows written many to a statement keep every value as it was given.
+#include "TestDb.h"
+#include "core/routines/Dates.h"
 #include "platform/Connection.h"
 #include "platform/RowBatch.h"
 #include "platform/RowWriter.h"
-#include "TestDb.h"
-#include "core/routines/Dates.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

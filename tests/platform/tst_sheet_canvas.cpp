@@ -5,8 +5,8 @@
 // that was there untouched and no part file behind. An existing file is
 // replaced only when the user says so; master names become safe file names.
 // A text longer than a cell holds is cut to it, with a note.
-#include "platform/Ui.h"
 #include "XlsxRead.h"
+#include "platform/Ui.h"
 #include "platform/xlsx/SheetCanvas.h"
 
 #include <QDir>

@@ -2,13 +2,13 @@
 // "PDF" printer): headings, captions, markers, page breaks and page ranges.
 #include "platform/AppEnv.h"
 #include "platform/Ui.h"
-#include "report_output/compose/GridCompose.h"
 #include "platform/grid/Grid.h"
+#include "platform/print/Printers.h"
+#include "platform/print/RecordingTarget.h"
+#include "report_output/compose/GridCompose.h"
 #include "report_output/print/PageSink.h"
 #include "report_output/print/PrintPrimitives.h"
 #include "report_output/print/PrintRun.h"
-#include "platform/print/Printers.h"
-#include "platform/print/RecordingTarget.h"
 
 #include <QFile>
 #include <QTemporaryDir>

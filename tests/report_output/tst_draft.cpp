@@ -1,7 +1,7 @@
-#include "report_output/draft/DraftOutput.h"
-#include "report_output/draft/DraftReport.h"
 #include "platform/grid/Grid.h"
 #include "platform/print/PrinterCodes.h"
+#include "report_output/draft/DraftOutput.h"
+#include "report_output/draft/DraftReport.h"
 
 #include <QFile>
 #include <algorithm>

@@ -3,17 +3,17 @@
 // column, the file name box, the empty-name message and the question before
 // an existing workbook is replaced; a text longer than a cell holds is cut,
 // and the closing message says where.
-#include "platform/AppEnv.h"
-#include "core/LoginState.h"
-#include "report_output/ReportOutputWindows.h"
 #include "TestDb.h"
 #include "XlsxRead.h"
-#include "platform/Ui.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
+#include "core/contracts/GridOutput.h"
+#include "platform/AppEnv.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "report_output/ReportOutputWindows.h"
 #include "report_output/export/GridExport.h"
 #include "report_output/export/frmExport.h"
-#include "platform/grid/Grid.h"
-#include "core/contracts/GridOutput.h"
 
 #include <QComboBox>
 #include <QFile>

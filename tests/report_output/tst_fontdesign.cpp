@@ -1,11 +1,11 @@
 // The heading font window: the five heading lines read from the report's
 // settings row, changed through the pop-up menu and the font dialog, stored
 // by Ok and left alone by Cancel, on each engine.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 #include "report_output/fontdesign/HeadingFonts.h"
 #include "report_output/fontdesign/frmFontDesign.h"
 #include "report_output/preview/frmWinPreview.h"

@@ -2,12 +2,12 @@
 // look opens with the defaults and saves them; a saved look and column design
 // are read back and put on a report grid; Exit writes nothing; the seeding of
 // a new report's design; on each engine.
+#include "TestDb.h"
+#include "core/LoginState.h"
+#include "core/WindowRegistry.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "TestDb.h"
 #include "platform/Ui.h"
-#include "core/WindowRegistry.h"
 #include "platform/grid/Grid.h"
 #include "report_output/gridformat/GridFormatStore.h"
 #include "report_output/gridformat/GridLayout.h"

@@ -4,12 +4,12 @@
 #include "platform/AppEnv.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/print/Printers.h"
+#include "platform/print/RecordingTarget.h"
 #include "report_output/gridprint/GridPrint.h"
 #include "report_output/gridprint/frmFlxGridPrint.h"
 #include "report_output/print/PageSink.h"
 #include "report_output/print/PrintRun.h"
-#include "platform/print/Printers.h"
-#include "platform/print/RecordingTarget.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -3,14 +3,14 @@
 // copies, preview, failure).
 #include "platform/AppEnv.h"
 #include "platform/Ui.h"
+#include "platform/print/Printers.h"
+#include "platform/print/RecordingTarget.h"
 #include "report_output/preview/PreviewPage.h"
 #include "report_output/preview/PreviewSink.h"
 #include "report_output/preview/frmWinPreview.h"
 #include "report_output/print/PageDraw.h"
 #include "report_output/print/PageSink.h"
 #include "report_output/print/PrintRun.h"
-#include "platform/print/Printers.h"
-#include "platform/print/RecordingTarget.h"
 
 #include <QFile>
 #include <QPageLayout>

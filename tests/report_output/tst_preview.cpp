@@ -1,12 +1,12 @@
 // The preview window: page size at load, the opener's page sequence, turning
 // pages, scrolling by bars and keys, and what Print and Close do.
-#include "report_output/ReportOutputWindows.h"
-#include "platform/Ui.h"
 #include "core/WindowRegistry.h"
+#include "platform/Ui.h"
+#include "platform/print/Printers.h"
+#include "report_output/ReportOutputWindows.h"
 #include "report_output/preview/PreviewPage.h"
 #include "report_output/preview/frmWinPreview.h"
 #include "report_output/print/PrintPrimitives.h"
-#include "platform/print/Printers.h"
 
 #include <QApplication>
 #include <QPointer>

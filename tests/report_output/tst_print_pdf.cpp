@@ -1,9 +1,9 @@
 // The current printer, its paper, and one print job end to end on the "PDF"
 // printer, which every machine lists.
 #include "platform/AppEnv.h"
-#include "report_output/print/PrintPrimitives.h"
 #include "platform/print/PrinterTarget.h"
 #include "platform/print/Printers.h"
+#include "report_output/print/PrintPrimitives.h"
 
 #include <QComboBox>
 #include <QFile>

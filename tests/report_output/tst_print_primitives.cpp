@@ -1,9 +1,9 @@
 // PrintText on the recording target, the printer, font and paper lists, the
 // settings read of the default printer and the draft text fields.
 #include "platform/AppEnv.h"
+#include "platform/print/RecordingTarget.h"
 #include "report_output/print/DraftText.h"
 #include "report_output/print/PrintPrimitives.h"
-#include "platform/print/RecordingTarget.h"
 
 #include <QComboBox>
 #include <QListWidget>

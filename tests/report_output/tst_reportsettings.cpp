@@ -1,9 +1,9 @@
 // The report settings row: creation by the report window, the print dialog
 // and the heading font window with their own values, the period, print
 // options and heading fonts saved and read back, on each engine.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "TestDb.h"
+#include "core/LoginState.h"
+#include "platform/Connection.h"
 #include "report_output/settings/ReportSettings.h"
 
 #include <QTest>

@@ -2,17 +2,17 @@
 // the entries of the window's weighings in the period, is filled again when
 // the period changes, and stays as it is (with the user's choice) when the
 // user only passes through the period boxes.
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "Keys.h"
 #include "QueryPlans.h"
-#include "reports/ReportWindows.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
-#include "reports/framework/ReportWindow.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "reports/ReportWindows.h"
+#include "reports/framework/ReportWindow.h"
 #include "tst_report_typing.h"
 #include "tst_reports_fixture.h"
 

@@ -3,11 +3,11 @@
 // grouped query on both engines; the renderer, the one place that turns a
 // row's kind into the grid's rule marker; streaming in batches.
 #include "TestDb.h"
-#include "reports/framework/ReportBuilders.h"
-#include "reports/framework/ReportRender.h"
-#include "platform/grid/GridModel.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "platform/grid/GridModel.h"
+#include "reports/framework/ReportBuilders.h"
+#include "reports/framework/ReportRender.h"
 #include "tst_reports_fixture.h"
 
 #include <QTest>

@@ -1,10 +1,10 @@
 // What the report windows keep and need in the year database, on both
 // engines: the index the registers read through (made again at login for a
 // year that lacks it) and the column design kept from a grid, captions bound.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "TestDb.h"
+#include "core/LoginState.h"
 #include "core/Upgrades.h"
+#include "platform/Connection.h"
 #include "platform/grid/Grid.h"
 #include "report_output/gridformat/GridLayout.h"
 

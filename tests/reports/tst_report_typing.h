@@ -3,14 +3,14 @@
 // name, a named control of a window, a box typed over, and Print through the print dialog
 // onto the "PDF" printer.
 #include "Keys.h"
-#include "XlsxRead.h"
-#include "report_output/export/frmExport.h"
 #include "WindowDriver.h"
-#include "platform/Ui.h"
+#include "XlsxRead.h"
 #include "core/WindowRegistry.h"
-#include "reports/framework/ReportWindow.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/print/Printers.h"
+#include "report_output/export/frmExport.h"
+#include "reports/framework/ReportWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,24 +2,24 @@
 // menus and toolbar that open them, the period kept between openings, Detail,
 // a saved column design, the drill-down into the challan window with the
 // user's own rights, and Grid Format showing its design at once.
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
 #include "Keys.h"
-#include "core/LoginState.h"
-#include "platform/ProgramIcon.h"
-#include "reports/ReportWindows.h"
 #include "StandIns.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
-#include "weighbridge/challan/ChallanWindows.h"
 #include "core/entry/EntryWindow.h"
-#include "reports/framework/ReportWindow.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/ProgramIcon.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "reports/ReportWindows.h"
+#include "reports/framework/ReportWindow.h"
 #include "shell/mainwindow/frmMain.h"
 #include "tst_report_typing.h"
 #include "tst_reports_fixture.h"
+#include "weighbridge/challan/ChallanWindows.h"
 
 #include <QAbstractButton>
 #include <QAction>

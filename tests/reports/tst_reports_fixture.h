@@ -3,8 +3,8 @@
 // in both books, with the pass numbers a register has to tell apart (null,
 // "0", "" and real ones), a weighing of another year and one outside the
 // period; and the offline weighings of the local database.
-#include "platform/Connection.h"
 #include "core/LoginState.h"
+#include "platform/Connection.h"
 #include "platform/grid/GridModel.h"
 
 #include <QDate>

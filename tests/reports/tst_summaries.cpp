@@ -2,17 +2,17 @@
 // passes by date and truck (tons and trips), challans by date and material
 // under each quantity option, and by party and material with amounts and
 // trips; the windows opened from the menu and driven as the user does.
-#include "platform/AppEnv.h"
 #include "Keys.h"
-#include "reports/ReportWindows.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "core/WindowRegistry.h"
+#include "platform/AppEnv.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "reports/ReportWindows.h"
 #include "reports/framework/ReportRender.h"
 #include "reports/framework/ReportWindow.h"
-#include "platform/grid/Grid.h"
-#include "shell/mainwindow/frmMain.h"
 #include "reports/summaries/SummaryReports.h"
+#include "shell/mainwindow/frmMain.h"
 #include "tst_reports_fixture.h"
 
 #include <QAction>

@@ -4,12 +4,14 @@
 // unwritable folder, the all-or-nothing copy, a waiting hand-over password
 // left out of the copies, the column upgrades of older
 // databases; and the zip writer and reader underneath.
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "platform/Secrets.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
+#include "core/LoginState.h"
+#include "core/routines/Dates.h"
+#include "core/schema/Schema.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/Secrets.h"
 #include "platform/Ui.h"
 #include "platform/archive/ZipArchive.h"
 #include "shell/backup/BackupRules.h"
@@ -19,8 +21,6 @@
 #include "shell/backup/ServerDump.h"
 #include "shell/backup/frmAutoBackup.h"
 #include "weighbridge/handover/PassHandOver.h"
-#include "core/routines/Dates.h"
-#include "core/schema/Schema.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // The change of one's own password: the old one checked against the stored
 // hash, the new one stored as a hash, and the failed attempts counted over
 // the whole run of the program.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "platform/Secrets.h"
 #include "TestDb.h"
+#include "core/LoginState.h"
+#include "platform/Connection.h"
+#include "platform/Secrets.h"
 #include "platform/Ui.h"
 #include "shell/admin/PasswordRules.h"
 #include "shell/admin/frmChangePassWord.h"

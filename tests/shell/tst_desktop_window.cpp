@@ -1,18 +1,18 @@
 // The dashboard: its three summaries of the ROYL sales of a period, the date
 // checks, the activation, the print buttons and the per-company rights.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
+#include "StandIns.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
+#include "core/routines/Dates.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
 #include "shell/misc/CompanyRights.h"
 #include "shell/misc/DeskTopReports.h"
 #include "shell/misc/RuledGrid.h"
 #include "shell/misc/frmDeskTop.h"
-#include "core/routines/Dates.h"
-#include "StandIns.h"
-#include "platform/grid/Grid.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,22 +1,22 @@
 // The login window against a set-up database: every failure of the login
 // with its message, icon, title and focus; a successful login; the offline
 // fallback when the main database cannot be opened.
+#include "TestDb.h"
+#include "core/LoginState.h"
+#include "core/WindowRegistry.h"
+#include "core/sitekey/SitePassword.h"
+#include "core/xpbutton/XPButton.h"
+#include "masters/local/SyncLocalMasters.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "shell/setup/DataIni.h"
-#include "core/LoginState.h"
 #include "platform/Secrets.h"
-#include "TestDb.h"
 #include "platform/Ui.h"
-#include "core/WindowRegistry.h"
-#include "weighbridge/import/frmImportQuarryDataFromWeight.h"
-#include "masters/local/SyncLocalMasters.h"
 #include "shell/login/CoreWindows.h"
-#include "core/sitekey/SitePassword.h"
 #include "shell/login/frmLogin.h"
 #include "shell/login/frmSoftwarePassWardChange.h"
 #include "shell/mainwindow/frmMain.h"
-#include "core/xpbutton/XPButton.h"
+#include "shell/setup/DataIni.h"
+#include "weighbridge/import/frmImportQuarryDataFromWeight.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,12 +1,12 @@
 // The main window: the menu tree, the rights openings, the window registry's
 // answer for windows not built yet, the utilities and the exit question.
+#include "TestDb.h"
+#include "core/LoginState.h"
+#include "core/WindowRegistry.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "platform/Secrets.h"
-#include "TestDb.h"
 #include "platform/Ui.h"
-#include "core/WindowRegistry.h"
 #include "shell/mainwindow/frmMain.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // The message window and its sending routine, driven against a recording
 // stand-in for the desktop.
-#include "platform/AppEnv.h"
 #include "TestDb.h"
+#include "platform/AppEnv.h"
 #include "platform/Ui.h"
 #include "shell/misc/Form1.h"
 #include "shell/misc/Form2.h"

@@ -1,10 +1,10 @@
 // The splash window, the system-information start and the repair window with
 // the compact and repair of a local database file.
+#include "TestDb.h"
+#include "core/WindowRegistry.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "TestDb.h"
 #include "platform/Ui.h"
-#include "core/WindowRegistry.h"
 #include "shell/misc/MiscWindows.h"
 #include "shell/misc/RepairDatabase.h"
 #include "shell/misc/SysInfo.h"

@@ -5,19 +5,19 @@
 // when the whole file is read), a copy already running, and a second station
 // joining a server site. Every
 // refusal shows its message and leaves every database file as it was.
+#include "TestDb.h"
+#include "core/LoginState.h"
+#include "core/xpbutton/XPButton.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "shell/setup/DataIni.h"
-#include "core/LoginState.h"
-#include "shell/setup/Setup.h"
-#include "TestDb.h"
 #include "platform/Ui.h"
 #include "shell/login/CoreWindows.h"
 #include "shell/login/frmLogin.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/misc/frmRepairData.h"
+#include "shell/setup/DataIni.h"
+#include "shell/setup/Setup.h"
 #include "shell/startup/StartUp.h"
-#include "core/xpbutton/XPButton.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>

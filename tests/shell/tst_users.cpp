@@ -1,18 +1,18 @@
 // The user windows: the user list and its codes, the taken-name check, the
 // passwords kept as hashes, the rights tree and its scratch rows, the rights
 // read back by the main window, and the per-company twin.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "platform/Secrets.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
+#include "core/contracts/WindowRights.h"
+#include "platform/Connection.h"
+#include "platform/Secrets.h"
+#include "platform/Ui.h"
 #include "shell/admin/AdminWindows.h"
 #include "shell/admin/RightsRules.h"
 #include "shell/admin/UserRules.h"
 #include "shell/admin/frmUserMaster.h"
 #include "shell/admin/frmUserMasterAllCmp.h"
-#include "core/contracts/WindowRights.h"
 #include "shell/mainwindow/frmMain.h"
 
 #include <QAction>

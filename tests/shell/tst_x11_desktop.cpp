@@ -5,10 +5,10 @@
 // it received.
 #include "TestDb.h"
 #include "XServer.h"
+#include "platform/x11/X11Desktop.h"
 #include "shell/login/frmLogin.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/misc/WhatsAppMsg.h"
-#include "platform/x11/X11Desktop.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,19 +1,19 @@
 // The financial-year windows: the proposal and creation of the following
 // year, the change of company or year of the running program, and the
 // removal of a year.
+#include "TestDb.h"
+#include "core/LoginState.h"
+#include "core/WindowRegistry.h"
+#include "core/routines/Dates.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "TestDb.h"
 #include "platform/Ui.h"
-#include "core/WindowRegistry.h"
 #include "shell/admin/AdminWindows.h"
 #include "shell/admin/YearRules.h"
 #include "shell/admin/frmChangeYear.h"
 #include "shell/admin/frmNewYear.h"
 #include "shell/admin/frmRemoveYear.h"
 #include "shell/mainwindow/frmMain.h"
-#include "core/routines/Dates.h"
 
 #include <QAction>
 #include <QComboBox>

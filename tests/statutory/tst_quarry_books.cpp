@@ -1,11 +1,11 @@
 // The quarry registers: the Form G2 register of production entries and the
 // inward register with its vehicle and driver summaries, driven from their
 // windows.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
+#include "core/LoginState.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "statutory/quarrybooks/QuarryBookWindows.h"
 #include "statutory/quarrybooks/QuarryBooks.h"

@@ -5,15 +5,15 @@
 // printed page rendered and its colours counted).
 #include "../reports/tst_reports_fixture.h"
 #include "Keys.h"
-#include "core/LoginState.h"
 #include "PdfText.h"
-#include "report_output/ReportOutputWindows.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/print/Printers.h"
+#include "report_output/ReportOutputWindows.h"
 #include "statutory/sheets/SheetWindows.h"
 #include "tst_statutory_fixture.h"
 

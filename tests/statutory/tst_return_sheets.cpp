@@ -5,14 +5,14 @@
 // the outward passes with their rates. An existing file is replaced only
 // after asking; a workbook that cannot be written is reported and the window
 // stays open.
-#include "TestDb.h"
-#include "platform/Ui.h"
 #include "Keys.h"
+#include "QueryPlans.h"
+#include "TestDb.h"
 #include "WindowDriver.h"
 #include "XlsxRead.h"
-#include "QueryPlans.h"
-#include "reports/framework/ReportTable.h"
 #include "core/older/OlderMasters.h"
+#include "platform/Ui.h"
+#include "reports/framework/ReportTable.h"
 #include "statutory/registers/StockBook.h"
 #include "statutory/sheets/FormHSheet.h"
 #include "statutory/sheets/frmExportSheet.h"

@@ -2,19 +2,19 @@
 // recorded (texts at their places, with their figures), the stock carried
 // from one month to the next, and the print windows driven as the office
 // does, their pages read back from the PDF printer.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "PdfText.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
-#include "statutory/forms/ReturnWindows.h"
-#include "report_output/print/PageSink.h"
+#include "core/routines/Numbers.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 #include "platform/print/Printers.h"
 #include "platform/print/RecordingTarget.h"
-#include "core/routines/Numbers.h"
 #include "report_output/preview/frmWinPreview.h"
+#include "report_output/print/PageSink.h"
+#include "statutory/forms/ReturnWindows.h"
 
 #include <QFile>
 #include <QTest>

@@ -6,8 +6,8 @@
 // May holds production on the 2nd, passes on the 2nd and 3rd (one of them
 // split, "103/1"), a difference ton of 1.5 on the 4th and a pass of the other
 // quarry on the 5th.
-#include "platform/Connection.h"
 #include "core/LoginState.h"
+#include "platform/Connection.h"
 
 #include <QDate>
 

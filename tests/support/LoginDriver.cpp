@@ -1,7 +1,7 @@
 #include "LoginDriver.h"
 
-#include "core/LoginState.h"
 #include "WindowDriver.h"
+#include "core/LoginState.h"
 #include "shell/login/frmLogin.h"
 #include "shell/mainwindow/frmMain.h"
 

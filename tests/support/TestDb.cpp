@@ -1,11 +1,11 @@
 #include "TestDb.h"
 
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "shell/setup/Setup.h"
 #include "core/sitekey/SiteKey.h"
 #include "core/sitekey/SitePassword.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "shell/setup/Setup.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>

@@ -4,13 +4,13 @@
 #include "Gallery.h"
 #include "LayoutChecks.h"
 #include "ListChecks.h"
-#include "platform/grid/Grid.h"
 #include "Pages.h"
 #include "app/Registration.h"
-#include "platform/Ui.h"
 #include "core/WindowRegistry.h"
-#include "report_output/print/PageDraw.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 #include "platform/print/RecordingTarget.h"
+#include "report_output/print/PageDraw.h"
 
 #include <QCheckBox>
 #include <QComboBox>

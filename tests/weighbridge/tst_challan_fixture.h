@@ -1,12 +1,12 @@
 #pragma once
 // What the challan tests share: a small set of masters on the server and in
 // the local copy, and earlier weighings written straight into RoyaltyPass.
-#include "platform/Connection.h"
+#include "WindowDriver.h"
 #include "core/LoginState.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 #include "weighbridge/challan/ChallanSave.h"
 #include "weighbridge/handover/PassHandOver.h"
-#include "platform/Ui.h"
-#include "WindowDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>

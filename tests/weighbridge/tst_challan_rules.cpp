@@ -1,23 +1,23 @@
 // The challan's rules without its window: numbering, arithmetic, the
 // look-ups of earlier weighings, the row a save writes, and the hand-over row.
+#include "QueryPlans.h"
+#include "Stations.h"
+#include "TestDb.h"
+#include "core/LoginState.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
+#include "core/schema/Schema.h"
+#include "masters/company/PortalLogin.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/KeyWrap.h"
-#include "core/LoginState.h"
 #include "platform/Secrets.h"
-#include "Stations.h"
-#include "TestDb.h"
+#include "tst_challan_fixture.h"
 #include "weighbridge/challan/ChallanLookups.h"
 #include "weighbridge/challan/ChallanNumbering.h"
 #include "weighbridge/challan/ChallanRules.h"
 #include "weighbridge/challan/ChallanSave.h"
-#include "masters/company/PortalLogin.h"
 #include "weighbridge/handover/PassHandOver.h"
-#include "core/routines/Dates.h"
-#include "core/routines/Numbers.h"
-#include "core/schema/Schema.h"
-#include "QueryPlans.h"
-#include "tst_challan_fixture.h"
 
 #include <QFile>
 #include <QSet>

@@ -2,15 +2,15 @@
 // process of its own driving the challan window: a save that finds the file
 // held by another station waits and tries again, so no refusal reaches the
 // operator, no challan is lost and no serial is given twice.
+#include "TestDb.h"
+#include "WindowDriver.h"
+#include "core/LoginState.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "shell/setup/DataIni.h"
-#include "core/LoginState.h"
-#include "TestDb.h"
 #include "platform/Ui.h"
-#include "WindowDriver.h"
-#include "weighbridge/challan/frmChallanEntryTerminal.h"
+#include "shell/setup/DataIni.h"
 #include "tst_challan_fixture.h"
+#include "weighbridge/challan/frmChallanEntryTerminal.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,44 +1,44 @@
 // The challan window driven as the operator drives it: Add, the truck's
 // history, the weights, the proposals, Save, the billed challan, the
 // indicator's weight through a pseudo-terminal, and the online pass hand-over.
-#include "core/contracts/DrillDown.h"
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
 #include "Keys.h"
-#include "core/LoginState.h"
 #include "PrintDialogStub.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "weighbridge/challan/frmChallanEntryTerminal.h"
-#include "masters/company/PortalLogin.h"
-#include "weighbridge/handover/PassHandOver.h"
+#include "billing/sales/BillGeneration.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
-#include "masters/lists/frmNHelpOffline.h"
+#include "core/contracts/DrillDown.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "masters/company/PortalLogin.h"
+#include "masters/lists/frmNHelpOffline.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "tst_challan_fixture.h"
+#include "weighbridge/challan/ChallanRules.h"
+#include "weighbridge/challan/frmChallanEntryTerminal.h"
+#include "weighbridge/handover/PassHandOver.h"
 #include "weighbridge/serial/MsCommRow.h"
 #include "weighbridge/serial/WeightPoller.h"
 #include "weighbridge/serial/WeightReader.h"
-#include "weighbridge/challan/ChallanRules.h"
-#include "tst_challan_fixture.h"
-#include "billing/sales/BillGeneration.h"
 
+#include "StandIns.h"
+#include "core/xpbutton/XPButton.h"
 #include <QComboBox>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QPointer>
+#include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
-#include "core/xpbutton/XPButton.h"
-#include "StandIns.h"
 
 #include <csignal>
 #include <sys/prctl.h>

@@ -3,10 +3,10 @@
 // the password emptied once the program has had its time to read it (and by
 // the program's next start after one that did not end), left in no file of
 // the data folder, the rest of the row kept.
-#include "platform/AppEnv.h"
 #include "TestDb.h"
-#include "weighbridge/handover/PassHandOver.h"
+#include "platform/AppEnv.h"
 #include "tst_challan_fixture.h"
+#include "weighbridge/handover/PassHandOver.h"
 
 #include <QDir>
 #include <QFile>

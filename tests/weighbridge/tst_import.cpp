@@ -2,18 +2,18 @@
 // copy to the server as challans of the login year with new Ids and serials,
 // a failure half-way that leaves both databases as they were, and no double
 // copy after a crash between the server's commit and the local delete.
-#include "platform/Connection.h"
 #include "FailingInsert.h"
-#include "core/LoginState.h"
+#include "StandIns.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "shell/mainwindow/frmMain.h"
 #include "weighbridge/import/OfflineImport.h"
 #include "weighbridge/import/frmImportQuarryDataFromWeight.h"
-#include "shell/mainwindow/frmMain.h"
-#include "StandIns.h"
 
 #include <QAbstractButton>
 #include <QDialog>

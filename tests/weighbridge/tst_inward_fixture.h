@@ -2,8 +2,8 @@
 // What the inward pass tests share: quarries, parties, materials and trucks
 // on the server and in the local copy, and earlier passes written straight
 // into RoyaltyPass.
-#include "platform/Connection.h"
 #include "core/LoginState.h"
+#include "platform/Connection.h"
 #include "platform/Secrets.h"
 
 #include <QDate>

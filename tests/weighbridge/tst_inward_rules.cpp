@@ -2,12 +2,12 @@
 // code, the royalty pass number per quarry across years, the SSP number per
 // range, the look-ups of a truck and a party, the row a save writes (on both
 // engines), and the filter handed to the slip dialog.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "TestDb.h"
+#include "core/LoginState.h"
+#include "platform/Connection.h"
+#include "tst_inward_fixture.h"
 #include "weighbridge/inward/InwardRules.h"
 #include "weighbridge/inward/InwardSave.h"
-#include "tst_inward_fixture.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -3,22 +3,22 @@
 // engines), Edit, Delete and the rights, the drill-down, the truck keys, the
 // reader that reads only while online, and the buttons that leave the entry
 // work.
+#include "Keys.h"
+#include "PrintDialogStub.h"
+#include "StandIns.h"
+#include "TestDb.h"
+#include "WindowDriver.h"
+#include "core/LoginState.h"
+#include "core/WindowRegistry.h"
 #include "core/contracts/DrillDown.h"
+#include "core/schema/Schema.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "PrintDialogStub.h"
 #include "platform/Secrets.h"
-#include "TestDb.h"
 #include "platform/Ui.h"
-#include "WindowDriver.h"
-#include "Keys.h"
-#include "core/WindowRegistry.h"
-#include "weighbridge/inward/frmNewProduction.h"
-#include "core/schema/Schema.h"
-#include "weighbridge/serial/WeightPoller.h"
 #include "tst_inward_fixture.h"
-#include "StandIns.h"
+#include "weighbridge/inward/frmNewProduction.h"
+#include "weighbridge/serial/WeightPoller.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,10 +1,10 @@
 // The reader against a pseudo-terminal pair (socat) fed by indicator_sim.
-#include "platform/AppEnv.h"
 #include "TestDb.h"
+#include "core/LoginState.h"
+#include "platform/AppEnv.h"
 #include "weighbridge/serial/MsCommRow.h"
 #include "weighbridge/serial/WeightPoller.h"
 #include "weighbridge/serial/WeightReader.h"
-#include "core/LoginState.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // The settings row as the entry windows use it: read from the main database
 // (online) or Master.db (offline), the default row stored when missing, the
 // reader values and the slip heading taken from it.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "TestDb.h"
+#include "core/LoginState.h"
+#include "platform/Connection.h"
 #include "weighbridge/serial/MsCommRow.h"
 #include "weighbridge/serial/WeightReader.h"
 

@@ -5,24 +5,24 @@
 // the site password is changed in the site-password window both stations
 // still hand it over; a dump of the database alone holds neither the password
 // nor the key that opens it.
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
-#include "shell/setup/DataIni.h"
 #include "Keys.h"
 #include "LoginDriver.h"
-#include "core/LoginState.h"
-#include "platform/Secrets.h"
-#include "core/schema/Schema.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
-#include "weighbridge/challan/frmChallanEntryTerminal.h"
+#include "core/LoginState.h"
+#include "core/schema/Schema.h"
+#include "core/sitekey/SitePassword.h"
 #include "masters/company/frmCMast.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/Secrets.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "shell/login/CoreWindows.h"
-#include "core/sitekey/SitePassword.h"
 #include "shell/login/frmSoftwarePassWardChange.h"
+#include "shell/setup/DataIni.h"
 #include "tst_challan_fixture.h"
+#include "weighbridge/challan/frmChallanEntryTerminal.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,23 +3,23 @@
 // index on both engines: recorded as the windows and their rules run it, then
 // judged by the engine's own plan with the same values. A year of a million
 // weighings costs these statements what a year of ten costs.
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "QueryPlans.h"
 #include "TestDb.h"
+#include "core/LoginState.h"
+#include "core/entry/ClsEntry.h"
+#include "core/entry/EntryKeys.h"
+#include "core/routines/NextNumber.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
 #include "platform/Ui.h"
+#include "tst_challan_fixture.h"
 #include "weighbridge/challan/ChallanLookups.h"
 #include "weighbridge/challan/ChallanNumbering.h"
 #include "weighbridge/challan/ChallanSave.h"
 #include "weighbridge/challan/frmChallanEntryTerminal.h"
 #include "weighbridge/common/PassFilters.h"
-#include "core/entry/ClsEntry.h"
-#include "core/entry/EntryKeys.h"
 #include "weighbridge/inward/InwardRules.h"
 #include "weighbridge/inward/frmNewProduction.h"
-#include "core/routines/NextNumber.h"
-#include "tst_challan_fixture.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

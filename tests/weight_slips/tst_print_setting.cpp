@@ -2,14 +2,14 @@
 // three fields typed into the grid, edited (a field deleted after its
 // question), a layout another station deleted meanwhile refused with a
 // rollback, and a layout deleted after its question.
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "TestDb.h"
-#include "platform/Ui.h"
 #include "WindowDriver.h"
+#include "core/LoginState.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
-#include "weight_slips/stationery/frmPrintSetting.h"
 #include "tst_slip_driver.h"
+#include "weight_slips/stationery/frmPrintSetting.h"
 
 #include <QApplication>
 #include <QLabel>

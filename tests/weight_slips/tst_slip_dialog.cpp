@@ -2,19 +2,19 @@
 // of a run in their order, the settings kept per dialog and key, printing to
 // the "PDF" printer (the weighing marked printed only then), the preview, a
 // failing printer, the offline dialog, and the slip range.
+#include "QueryPlans.h"
+#include "TestDb.h"
+#include "core/LoginState.h"
+#include "core/schema/Schema.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "QueryPlans.h"
-#include "weight_slips/SlipPrintDialog.h"
-#include "TestDb.h"
 #include "platform/Ui.h"
-#include "report_output/preview/frmWinPreview.h"
 #include "platform/print/Printers.h"
-#include "core/schema/Schema.h"
+#include "report_output/preview/frmWinPreview.h"
 #include "tst_slip_driver.h"
 #include "tst_slip_fixture.h"
 #include "tst_slip_session.h"
+#include "weight_slips/SlipPrintDialog.h"
 
 #include <QCheckBox>
 #include <QDir>

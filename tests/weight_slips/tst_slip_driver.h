@@ -2,8 +2,8 @@
 // Driving a slip dialog as the operator does: a click into a box, the text
 // typed over what it held, a click on a check box or a button, a grid row
 // ticked.
-#include "WindowDriver.h"
 #include "Keys.h"
+#include "WindowDriver.h"
 #include "platform/grid/Grid.h"
 
 #include <QAbstractButton>

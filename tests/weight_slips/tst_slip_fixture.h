@@ -2,8 +2,8 @@
 // What the slip tests share: the heading texts of the login, a few masters on
 // the server and in the local copy, and weighings written straight into
 // RoyaltyPass.
-#include "platform/Connection.h"
 #include "core/LoginState.h"
+#include "platform/Connection.h"
 
 #include <QDate>
 #include <QString>

@@ -1,18 +1,18 @@
 // The print button of the challan window under test: a weighing saved in the
 // window, then its slip printed to the "PDF" printer from the dialog the
 // button opens.
+#include "TestDb.h"
+#include "core/LoginState.h"
+#include "core/WindowRegistry.h"
+#include "core/entry/EntryWindow.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "TestDb.h"
 #include "platform/Ui.h"
-#include "weight_slips/WeightSlipWindows.h"
-#include "core/WindowRegistry.h"
-#include "weighbridge/challan/frmChallanEntryTerminal.h"
-#include "core/entry/EntryWindow.h"
 #include "platform/print/Printers.h"
 #include "tst_slip_driver.h"
 #include "tst_slip_fixture.h"
+#include "weighbridge/challan/frmChallanEntryTerminal.h"
+#include "weight_slips/WeightSlipWindows.h"
 
 #include <QFile>
 #include <QProcess>

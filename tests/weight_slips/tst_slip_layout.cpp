@@ -3,12 +3,12 @@
 // dialog's options bring (inward wording, plants, no tons, no place, four
 // receipts, receipts or challans alone, the shorter challan).
 #include "core/LoginState.h"
+#include "core/routines/Numbers.h"
+#include "platform/print/RecordingTarget.h"
+#include "report_output/print/PageSink.h"
+#include "tst_slip_fixture.h"
 #include "weight_slips/ReceiptLayout.h"
 #include "weight_slips/SlipProfile.h"
-#include "report_output/print/PageSink.h"
-#include "platform/print/RecordingTarget.h"
-#include "core/routines/Numbers.h"
-#include "tst_slip_fixture.h"
 
 #include <QTest>
 #include <functional>

@@ -4,20 +4,20 @@
 // continuous slips four to a job, a dialog keyed by its document code that
 // keeps a settings row of its own, a slip that cannot be read, and typed
 // numbers that stay values.
+#include "QueryPlans.h"
+#include "TestDb.h"
+#include "core/LoginState.h"
+#include "core/routines/Dates.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "weight_slips/SlipPrintDialog.h"
-#include "TestDb.h"
 #include "platform/Ui.h"
-#include "report_output/preview/frmWinPreview.h"
+#include "platform/grid/Grid.h"
 #include "platform/print/Printers.h"
+#include "report_output/preview/frmWinPreview.h"
 #include "tst_slip_driver.h"
 #include "tst_slip_fixture.h"
 #include "tst_slip_session.h"
-#include "QueryPlans.h"
-#include "platform/grid/Grid.h"
-#include "core/routines/Dates.h"
+#include "weight_slips/SlipPrintDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,13 +5,13 @@
 // continuous slips' places, the estimate's pricing, the loader slip and its
 // older quarter-page copy.
 #include "core/LoginState.h"
+#include "core/routines/Numbers.h"
+#include "platform/print/RecordingTarget.h"
+#include "report_output/print/PageSink.h"
+#include "tst_slip_fixture.h"
 #include "weight_slips/OlderSlipLayouts.h"
 #include "weight_slips/PageFormatLayouts.h"
 #include "weight_slips/SlipProfile.h"
-#include "report_output/print/PageSink.h"
-#include "platform/print/RecordingTarget.h"
-#include "core/routines/Numbers.h"
-#include "tst_slip_fixture.h"
 
 #include <QTest>
 

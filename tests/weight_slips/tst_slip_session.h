@@ -3,14 +3,14 @@
 // older passes, the older masters) and the login's heading, the internet
 // taken as there, printing to the "PDF" printer into the session's file;
 // the dialogs opened as their opener opens them, and the PDF read back.
+#include "TestDb.h"
+#include "core/LoginState.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "weight_slips/SlipPrintDialog.h"
-#include "TestDb.h"
 #include "platform/Ui.h"
 #include "platform/print/Printers.h"
 #include "tst_slip_fixture.h"
+#include "weight_slips/SlipPrintDialog.h"
 
 #include <QProcess>
 #include <QTest>

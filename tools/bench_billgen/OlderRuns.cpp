@@ -1,8 +1,8 @@
 #include "OlderRuns.h"
 
-#include "core/LoginState.h"
 #include "billing/run/CartingRun.h"
 #include "billing/run/CashBillRun.h"
+#include "core/LoginState.h"
 
 #include <QDate>
 #include <QElapsedTimer>

@@ -16,11 +16,11 @@
 // SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
 // name a server, as ./test.sh sets them.
 #include "BenchCommon.h"
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "OlderRuns.h"
 #include "billing/sales/BillGeneration.h"
+#include "core/LoginState.h"
 #include "core/schema/Schema.h"
+#include "platform/Connection.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -11,14 +11,14 @@
 // ratios.
 //
 //   bench_grid [N] [--weighings M]   (default 100000 rows; best of three runs)
-#include "platform/AppEnv.h"
 #include "BenchCommon.h"
-#include "platform/Connection.h"
-#include "shell/setup/DataIni.h"
 #include "core/LoginState.h"
-#include "weighbridge/challan/ChallanLookups.h"
-#include "platform/grid/Grid.h"
 #include "masters/lists/frmView.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/grid/Grid.h"
+#include "shell/setup/DataIni.h"
+#include "weighbridge/challan/ChallanLookups.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,11 +10,11 @@
 //
 // SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
 // name a server, as ./test.sh sets them.
-#include "platform/Connection.h"
-#include "core/entry/ClsEntry.h"
-#include "weighbridge/import/OfflineImport.h"
-#include "core/schema/Schema.h"
 #include "BenchCommon.h"
+#include "core/entry/ClsEntry.h"
+#include "core/schema/Schema.h"
+#include "platform/Connection.h"
+#include "weighbridge/import/OfflineImport.h"
 
 #include <QCoreApplication>
 #include <QDate>

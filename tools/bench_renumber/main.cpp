@@ -16,9 +16,9 @@
 // SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
 // name a server, as ./test.sh sets them.
 #include "BenchCommon.h"
+#include "billing/older/VoucherRenumber.h"
 #include "platform/Connection.h"
 #include "platform/RowBatch.h"
-#include "billing/older/VoucherRenumber.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,15 +1,15 @@
 #include "OlderSalesBench.h"
 
 #include "BenchCommon.h"
-#include "platform/Connection.h"
 #include "OlderYear.h"
 #include "core/StartingMasters.h"
-#include "reports/framework/ReportRender.h"
-#include "platform/grid/GridModel.h"
 #include "core/routines/Dates.h"
 #include "older_reports/sales/OlderSalesRegister.h"
 #include "older_reports/sales/OlderSalesSummary.h"
 #include "older_reports/sales/PurchaseGstRegister.h"
+#include "platform/Connection.h"
+#include "platform/grid/GridModel.h"
+#include "reports/framework/ReportRender.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

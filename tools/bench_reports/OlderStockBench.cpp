@@ -1,14 +1,14 @@
 #include "OlderStockBench.h"
 
 #include "BenchCommon.h"
-#include "platform/Connection.h"
 #include "OlderYear.h"
 #include "ReportFill.h"
-#include "reports/framework/ReportTable.h"
 #include "core/routines/Dates.h"
 #include "older_reports/stock/CartingSales.h"
 #include "older_reports/stock/CartingStatements.h"
 #include "older_reports/stock/MinesStock.h"
+#include "platform/Connection.h"
+#include "reports/framework/ReportTable.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,13 +1,13 @@
 #include "OlderSummariesBench.h"
 
 #include "BenchCommon.h"
-#include "platform/Connection.h"
-#include "reports/framework/ReportRender.h"
-#include "platform/grid/GridModel.h"
 #include "core/routines/Dates.h"
 #include "older_reports/summaries/DatePartySummary.h"
 #include "older_reports/summaries/HorizontalSales.h"
 #include "older_reports/summaries/MonthlySummary.h"
+#include "platform/Connection.h"
+#include "platform/grid/GridModel.h"
+#include "reports/framework/ReportRender.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

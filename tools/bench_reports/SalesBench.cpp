@@ -1,9 +1,9 @@
 #include "SalesBench.h"
 
-#include "platform/Connection.h"
-#include "reports/framework/ReportRender.h"
-#include "platform/grid/GridModel.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
+#include "platform/grid/GridModel.h"
+#include "reports/framework/ReportRender.h"
 #include "reports/sales/DailySalesTax.h"
 #include "reports/sales/GstSalesRegister.h"
 #include "reports/sales/PartyItemRateSummary.h"

@@ -14,23 +14,23 @@
 //
 // Generated data: SQLite always; PostgreSQL as well when QO_PG_HOST
 // (QO_PG_PORT, QO_PG_USER) name a server, as ./test.sh sets them.
-#include "platform/AppEnv.h"
 #include "BenchCommon.h"
-#include "platform/Connection.h"
-#include "shell/setup/DataIni.h"
-#include "core/LoginState.h"
+#include "OlderSalesBench.h"
 #include "OlderStockBench.h"
 #include "OlderSummariesBench.h"
 #include "OlderYear.h"
 #include "SalesBench.h"
-#include "OlderSalesBench.h"
-#include "platform/grid/GridModel.h"
-#include "reports/registers/RegisterReport.h"
-#include "reports/framework/ReportRender.h"
-#include "reports/statements/StatementReport.h"
-#include "reports/summaries/SummaryReports.h"
+#include "core/LoginState.h"
 #include "core/routines/Dates.h"
 #include "core/schema/Schema.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/grid/GridModel.h"
+#include "reports/framework/ReportRender.h"
+#include "reports/registers/RegisterReport.h"
+#include "reports/statements/StatementReport.h"
+#include "reports/summaries/SummaryReports.h"
+#include "shell/setup/DataIni.h"
 
 #include <QCoreApplication>
 #include <QDate>

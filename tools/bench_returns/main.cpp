@@ -13,14 +13,14 @@
 // name a server, as ./test.sh sets them.
 #include "BenchCommon.h"
 #include "OlderYear.h"
-#include "platform/Connection.h"
-#include "statutory/forms/ReturnFigures.h"
-#include "reports/framework/ReportRender.h"
-#include "reports/framework/ReportTable.h"
-#include "platform/grid/GridModel.h"
-#include "statutory/quarrybooks/QuarryBooks.h"
 #include "core/routines/Dates.h"
 #include "core/schema/Schema.h"
+#include "platform/Connection.h"
+#include "platform/grid/GridModel.h"
+#include "reports/framework/ReportRender.h"
+#include "reports/framework/ReportTable.h"
+#include "statutory/forms/ReturnFigures.h"
+#include "statutory/quarrybooks/QuarryBooks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

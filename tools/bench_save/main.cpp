@@ -27,22 +27,22 @@
 //
 // SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
 // name a server, as ./test.sh sets them.
-#include "platform/AppEnv.h"
-#include "platform/HeapSettings.h"
-#include "platform/Connection.h"
-#include "shell/setup/DataIni.h"
+#include "BenchCommon.h"
+#include "BenchFolder.h"
+#include "DelayProxy.h"
 #include "core/LoginState.h"
+#include "core/entry/ClsEntry.h"
+#include "masters/local/SyncLocalMasters.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/HeapSettings.h"
 #include "platform/Ui.h"
+#include "shell/setup/DataIni.h"
 #include "weighbridge/challan/ChallanLookups.h"
 #include "weighbridge/challan/ChallanNumbering.h"
 #include "weighbridge/challan/ChallanSave.h"
 #include "weighbridge/challan/frmChallanEntryTerminal.h"
 #include "weighbridge/common/PassFilters.h"
-#include "core/entry/ClsEntry.h"
-#include "masters/local/SyncLocalMasters.h"
-#include "BenchCommon.h"
-#include "BenchFolder.h"
-#include "DelayProxy.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

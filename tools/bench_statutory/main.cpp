@@ -11,15 +11,15 @@
 // name a server, as ./test.sh sets them.
 #include "BenchCommon.h"
 #include "OlderYear.h"
-#include "platform/Connection.h"
 #include "ReportFill.h"
+#include "core/routines/Dates.h"
+#include "core/schema/Schema.h"
+#include "platform/Connection.h"
 #include "reports/framework/ReportTable.h"
 #include "statutory/registers/JFormRegister.h"
 #include "statutory/registers/PlantStock.h"
 #include "statutory/registers/RoyaltyRegister.h"
 #include "statutory/registers/StockBook.h"
-#include "core/routines/Dates.h"
-#include "core/schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -12,15 +12,15 @@
 // work (the best run's); the raw column the bytes of the fields read.
 #include "WindowBench.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/NumberList.h"
-#include "weight_slips/SlipPrintDialog.h"
-#include "weight_slips/SlipProfile.h"
+#include "core/routines/Dates.h"
 #include "invoicing/bills/frmBillPrintingSelect.h"
 #include "invoicing/einvoice/frmEInvoice.h"
+#include "platform/Connection.h"
+#include "platform/NumberList.h"
 #include "platform/grid/Grid.h"
-#include "core/routines/Dates.h"
+#include "weight_slips/SlipPrintDialog.h"
+#include "weight_slips/SlipProfile.h"
 
 #include <QApplication>
 #include <QComboBox>

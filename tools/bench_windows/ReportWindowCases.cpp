@@ -7,15 +7,15 @@
 // year leaves empty) are given an older year of dispatch beside it first.
 #include "WindowBench.h"
 
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "OlderStockBench.h"
 #include "OlderYear.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
-#include "reports/framework/ReportWindow.h"
+#include "core/routines/Dates.h"
+#include "platform/Connection.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
-#include "core/routines/Dates.h"
+#include "reports/framework/ReportWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

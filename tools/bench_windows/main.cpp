@@ -21,12 +21,12 @@
 // server, as ./test.sh sets them.
 #include "BenchCommon.h"
 #include "BenchFolder.h"
-#include "platform/HeapSettings.h"
-#include "core/LoginState.h"
-#include "app/Registration.h"
 #include "SalesBench.h"
-#include "platform/Ui.h"
 #include "WindowBench.h"
+#include "app/Registration.h"
+#include "core/LoginState.h"
+#include "platform/HeapSettings.h"
+#include "platform/Ui.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

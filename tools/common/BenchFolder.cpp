@@ -1,12 +1,12 @@
 #include "BenchFolder.h"
 
-#include "platform/AppEnv.h"
 #include "BenchCommon.h"
-#include "platform/Connection.h"
-#include "shell/setup/DataIni.h"
 #include "core/LoginState.h"
 #include "core/Upgrades.h"
 #include "masters/local/SyncLocalMasters.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "shell/setup/DataIni.h"
 
 #include <QDir>
 #include <QSettings>

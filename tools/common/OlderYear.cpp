@@ -1,7 +1,7 @@
 #include "OlderYear.h"
 
-#include "platform/Connection.h"
 #include "ReportFill.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "ReportFill.h"
 
-#include "reports/framework/ReportRender.h"
 #include "platform/grid/GridModel.h"
+#include "reports/framework/ReportRender.h"
 
 #include <cstdio>
 

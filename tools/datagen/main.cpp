@@ -9,12 +9,12 @@
 // --first-serial K numbers the year's serials from K + 1 on (a year that
 // runs past 999999). A large fill drops the weighing table's indexes and
 // makes them again afterwards, which is much faster than keeping them.
+#include "core/LoginState.h"
+#include "core/schema/Schema.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "shell/setup/DataIni.h"
-#include "core/LoginState.h"
 #include "shell/setup/Setup.h"
-#include "core/schema/Schema.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

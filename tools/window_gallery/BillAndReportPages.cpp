@@ -3,16 +3,16 @@
 // page composed from a grid with data rows and a total row.
 #include "Pages.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "report_output/print/PagePen.h"
-#include "invoicing/bills/TaxInvoiceLayout.h"
+#include "core/routines/Dates.h"
 #include "invoicing/bills/SalesBillReader.h"
-#include "report_output/compose/GridCompose.h"
+#include "invoicing/bills/TaxInvoiceLayout.h"
+#include "platform/Connection.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridSnapshot.h"
+#include "report_output/compose/GridCompose.h"
+#include "report_output/print/PagePen.h"
 #include "report_output/print/PageSink.h"
-#include "core/routines/Dates.h"
 
 #include <QSqlQuery>
 

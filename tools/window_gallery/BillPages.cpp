@@ -1,11 +1,11 @@
 #include "BillPages.h"
 
-#include "report_output/print/PagePen.h"
 #include "invoicing/bills/CartingBillLayout.h"
 #include "invoicing/bills/MemoBillLayout.h"
 #include "invoicing/bills/QuotationLayout.h"
-#include "report_output/print/PageSink.h"
 #include "invoicing/vouchers/VoucherPages.h"
+#include "report_output/print/PagePen.h"
+#include "report_output/print/PageSink.h"
 
 namespace gallery {
 

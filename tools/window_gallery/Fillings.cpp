@@ -2,8 +2,8 @@
 
 #include "Gallery.h"
 #include "core/LoginState.h"
-#include "platform/grid/Grid.h"
 #include "core/routines/Dates.h"
+#include "platform/grid/Grid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -4,8 +4,8 @@
 #include "LayoutChecks.h"
 #include "ListChecks.h"
 #include "Samples.h"
-#include "platform/Ui.h"
 #include "core/WindowRegistry.h"
+#include "platform/Ui.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,14 +1,14 @@
 #include "GalleryData.h"
 
+#include "OlderSalesSamples.h"
+#include "billing/tax/SaleBill.h"
+#include "core/LoginState.h"
+#include "core/Upgrades.h"
+#include "masters/local/SyncLocalMasters.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "shell/setup/DataIni.h"
-#include "core/LoginState.h"
-#include "OlderSalesSamples.h"
 #include "shell/setup/Setup.h"
-#include "core/Upgrades.h"
-#include "masters/local/SyncLocalMasters.h"
-#include "billing/tax/SaleBill.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "Pages.h"
 
 #include "core/LoginState.h"
+#include "core/routines/Numbers.h"
+#include "platform/print/PageImageTarget.h"
+#include "platform/print/RecordingTarget.h"
+#include "report_output/print/PageSink.h"
 #include "weight_slips/OlderSlipLayouts.h"
 #include "weight_slips/PageFormatLayouts.h"
 #include "weight_slips/SlipProfile.h"
-#include "platform/print/PageImageTarget.h"
-#include "report_output/print/PageSink.h"
-#include "platform/print/RecordingTarget.h"
-#include "core/routines/Numbers.h"
 
 #include <QDir>
 #include <QImage>

@@ -2,8 +2,8 @@
 // Form J plain and linked, and Form H (legal).
 #include "Pages.h"
 
-#include "statutory/forms/ReturnLayouts.h"
 #include "report_output/print/PageSink.h"
+#include "statutory/forms/ReturnLayouts.h"
 
 namespace gallery {
 

@@ -1,20 +1,20 @@
 #include "Samples.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
 #include "core/contracts/CompanyRequest.h"
 #include "core/contracts/GridOutput.h"
 #include "core/contracts/ReportBook.h"
 #include "core/entry/RecordList.h"
-#include "report_output/fontdesign/frmFontDesign.h"
-#include "report_output/gridformat/GridLayout.h"
-#include "platform/grid/Grid.h"
+#include "core/routines/Dates.h"
 #include "masters/lists/LookupWindow.h"
 #include "masters/lists/frmHelp.h"
 #include "masters/lists/frmViewRoyal.h"
+#include "platform/Connection.h"
+#include "platform/grid/Grid.h"
+#include "report_output/fontdesign/frmFontDesign.h"
+#include "report_output/gridformat/GridLayout.h"
 #include "report_output/preview/PreviewPage.h"
 #include "report_output/preview/frmWinPreview.h"
-#include "core/routines/Dates.h"
 
 #include <QDate>
 #include <QMetaProperty>

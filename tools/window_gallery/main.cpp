@@ -7,15 +7,15 @@
 //
 // A new data folder is set up and filled by the data generator first. Exit
 // code 0: no findings; 1: findings (printed); 2: the gallery could not run.
-#include "platform/AppEnv.h"
 #include "BillPages.h"
 #include "Gallery.h"
 #include "GalleryData.h"
-#include "core/LoginState.h"
-#include "platform/OffscreenScreen.h"
 #include "app/Registration.h"
-#include "platform/Ui.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
+#include "platform/AppEnv.h"
+#include "platform/OffscreenScreen.h"
+#include "platform/Ui.h"
 #include "shell/mainwindow/frmMain.h"
 
 #include <QApplication>

@@ -1,16 +1,16 @@
 #include "clsLedgerPosting.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/RowBatch.h"
-#include "platform/RowWriter.h"
 #include "core/entry/ClsEntry.h"
-#include "core/older/OlderMasters.h"
 #include "core/entry/EntryKeys.h"
 #include "core/entry/Formula.h"
 #include "core/entry/Recordset.h"
+#include "core/older/OlderMasters.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
+#include "platform/RowBatch.h"
+#include "platform/RowWriter.h"
 
 #include <QHash>
 #include <QRegularExpression>

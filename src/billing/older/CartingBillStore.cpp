@@ -1,9 +1,9 @@
 #include "CartingBillStore.h"
 
-#include "platform/Connection.h"
 #include "billing/ledger/clsLedgerPosting.h"
 #include "core/older/OlderNumbers.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 namespace olderbills {
 

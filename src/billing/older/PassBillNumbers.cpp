@@ -1,8 +1,8 @@
 #include "PassBillNumbers.h"
 
-#include "platform/Connection.h"
 #include "core/routines/Dates.h"
 #include "core/routines/NextNumber.h"
+#include "platform/Connection.h"
 
 #include <QHash>
 #include <QSqlQuery>

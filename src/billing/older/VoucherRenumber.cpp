@@ -1,12 +1,12 @@
 #include "VoucherRenumber.h"
 
-#include "platform/Connection.h"
-#include "platform/RowBatch.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
 #include "core/routines/NextNumber.h"
 #include "core/routines/Numbers.h"
 #include "core/schema/Schema.h"
+#include "platform/Connection.h"
+#include "platform/RowBatch.h"
 
 #include <QHash>
 #include <QSqlQuery>

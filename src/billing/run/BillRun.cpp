@@ -1,9 +1,9 @@
 #include "BillRun.h"
 
-#include "platform/Connection.h"
-#include "platform/RowBatch.h"
 #include "billing/ledger/clsLedgerPosting.h"
 #include "core/routines/NextNumber.h"
+#include "platform/Connection.h"
+#include "platform/RowBatch.h"
 
 #include <QSqlQuery>
 #include <QStringList>

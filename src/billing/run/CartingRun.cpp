@@ -1,10 +1,10 @@
 #include "CartingRun.h"
 
-#include "platform/Connection.h"
-#include "core/older/OlderCarting.h"
 #include "billing/run/OlderSaleRun.h"
-#include "core/routines/Dates.h"
 #include "billing/tax/Rounding.h"
+#include "core/older/OlderCarting.h"
+#include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 

@@ -1,10 +1,10 @@
 #include "CashBillRun.h"
 
-#include "platform/Connection.h"
-#include "core/routines/Dates.h"
 #include "billing/run/OlderSaleRun.h"
 #include "billing/tax/Rounding.h"
 #include "billing/tax/TaxTypeLoader.h"
+#include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 

@@ -4,9 +4,9 @@
 // numbered "C" 00001 "/" and the year label, posted to the ledger and its
 // number written into the pass, all the ticked passes in one bill run.
 #include "billing/run/BillRun.h"
-#include "core/routines/Decimal.h"
 #include "billing/run/WorkingBill.h"
 #include "billing/tax/SummaryBill.h"
+#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QString>

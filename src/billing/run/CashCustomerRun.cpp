@@ -1,12 +1,12 @@
 #include "CashCustomerRun.h"
 
-#include "platform/Connection.h"
 #include "billing/older/PassBillNumbers.h"
+#include "billing/run/OlderSaleRun.h"
+#include "billing/tax/Rounding.h"
 #include "core/older/OlderMasters.h"
 #include "core/older/OlderNumbers.h"
 #include "core/routines/Dates.h"
-#include "billing/run/OlderSaleRun.h"
-#include "billing/tax/Rounding.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 

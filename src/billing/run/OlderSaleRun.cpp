@@ -1,10 +1,10 @@
 #include "OlderSaleRun.h"
 
-#include "platform/Connection.h"
+#include "billing/tax/Rounding.h"
 #include "core/older/OlderFields.h"
 #include "core/older/OlderMasters.h"
 #include "core/routines/Numbers.h"
-#include "billing/tax/Rounding.h"
+#include "platform/Connection.h"
 
 #include <memory>
 

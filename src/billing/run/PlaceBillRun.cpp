@@ -1,13 +1,13 @@
 #include "PlaceBillRun.h"
 
-#include "platform/Connection.h"
 #include "billing/older/PassBillNumbers.h"
-#include "core/older/OlderMasters.h"
-#include "core/older/OlderNumbers.h"
-#include "core/routines/Dates.h"
 #include "billing/run/OlderSaleRun.h"
 #include "billing/tax/Rounding.h"
 #include "billing/tax/TaxTypeLoader.h"
+#include "core/older/OlderMasters.h"
+#include "core/older/OlderNumbers.h"
+#include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 

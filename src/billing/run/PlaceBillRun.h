@@ -7,9 +7,9 @@
 // unbilled pass of the party and place takes the bill's number, and the bill
 // is posted. Numbers D00001/23-24 and on. One bill run for all.
 #include "billing/run/BillRun.h"
-#include "core/routines/Decimal.h"
 #include "billing/run/WorkingBill.h"
 #include "billing/tax/SummaryBill.h"
+#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "RunNumbers.h"
 
-#include "platform/Connection.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 
 #include <QSet>
 #include <QSqlQuery>

@@ -9,8 +9,8 @@
 // never reads its series again while its own bills still wait in its write
 // batch. Inside a run the table's other writers wait behind it, so what the
 // run reads of the table once stays true until it commits.
-#include "core/older/OlderNumbers.h"
 #include "billing/run/BillRun.h"
+#include "core/older/OlderNumbers.h"
 
 #include <QString>
 

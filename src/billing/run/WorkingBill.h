@@ -3,8 +3,8 @@
 // working area: its lines (material code, unit, tons, rate with tax, basic
 // price, amount, the three percentages) and its totals with the GST
 // summary by rate. Shown only: the bills' values never come from it.
-#include "core/routines/Decimal.h"
 #include "billing/tax/SummaryBill.h"
+#include "core/routines/Decimal.h"
 
 #include <QString>
 #include <vector>

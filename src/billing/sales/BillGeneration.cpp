@@ -1,10 +1,10 @@
 #include "BillGeneration.h"
 
-#include "platform/Connection.h"
-#include "core/routines/Dates.h"
-#include "core/routines/Numbers.h"
 #include "billing/run/BillRun.h"
 #include "billing/tax/TaxTypeLoader.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 #include <algorithm>

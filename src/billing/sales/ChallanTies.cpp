@@ -1,7 +1,7 @@
 #include "ChallanTies.h"
 
-#include "platform/Connection.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 #include <set>

@@ -1,11 +1,11 @@
 #include "SaleBillStore.h"
 
 #include "ChallanTies.h"
-#include "platform/Connection.h"
-#include "platform/RowWriter.h"
 #include "core/routines/Dates.h"
 #include "core/routines/NextNumber.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
+#include "platform/RowWriter.h"
 
 #include <QSqlQuery>
 

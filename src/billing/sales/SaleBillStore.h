@@ -4,10 +4,10 @@
 // the sales bill entry) number, check, write and delete bills here,
 // on the connection and inside the transaction they give. Every value is
 // bound; no widget is touched.
-#include "platform/RowWriter.h"
 #include "billing/run/BillRun.h"
-#include "core/routines/Decimal.h"
 #include "billing/tax/SaleBill.h"
+#include "core/routines/Decimal.h"
+#include "platform/RowWriter.h"
 
 #include <QDate>
 #include <QList>

@@ -1,19 +1,19 @@
 #include "RunWindow.h"
 
-#include "platform/Connection.h"
+#include "billing/run/RunNumbers.h"
 #include "core/LoginState.h"
-#include "platform/PushButton.h"
-#include "platform/Ui.h"
 #include "core/entry/ClsEntry.h"
-#include "platform/grid/Grid.h"
-#include "masters/base/MasterFields.h"
+#include "core/entry/WaitCursor.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
-#include "billing/run/RunNumbers.h"
-#include "core/entry/WaitCursor.h"
-#include "report_output/settings/ReportSettings.h"
+#include "masters/base/MasterFields.h"
 #include "masters/lists/frmHelp.h"
+#include "platform/Connection.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "report_output/settings/ReportSettings.h"
 
 #include <QComboBox>
 #include <QRadioButton>

@@ -1,17 +1,17 @@
 #include "frmBillGenerationPlace.h"
 
-#include "platform/Connection.h"
+#include "billing/run/PlaceBillRun.h"
 #include "core/LoginState.h"
-#include "platform/PushButton.h"
-#include "platform/Ui.h"
-#include "masters/base/MasterFields.h"
 #include "core/entry/ClsEntry.h"
 #include "core/entry/WaitCursor.h"
-#include "platform/grid/Grid.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
-#include "billing/run/PlaceBillRun.h"
+#include "masters/base/MasterFields.h"
+#include "platform/Connection.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QComboBox>
 #include <QFormLayout>

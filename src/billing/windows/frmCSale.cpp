@@ -1,12 +1,9 @@
 #include "frmCSale.h"
 
-#include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "platform/Ui.h"
-#include "masters/base/MasterFields.h"
-#include "core/contracts/SlipPrintRequest.h"
-#include "platform/grid/Grid.h"
 #include "billing/older/CartingBillStore.h"
+#include "billing/tax/TaxTypeLoader.h"
+#include "core/LoginState.h"
+#include "core/contracts/SlipPrintRequest.h"
 #include "core/older/OlderMasters.h"
 #include "core/older/OlderNumbers.h"
 #include "core/routines/DataAccess.h"
@@ -14,7 +11,10 @@
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
-#include "billing/tax/TaxTypeLoader.h"
+#include "masters/base/MasterFields.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QAction>
 #include <QCheckBox>

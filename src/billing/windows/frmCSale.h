@@ -5,9 +5,9 @@
 // summary of the bills taxed by rate. The bill is written, rewritten and
 // deleted by the carting bill store in one transaction with its ledger
 // posting, the party balances holding one posting of the bill as it stands.
-#include "core/entry/EntryWindow.h"
 #include "billing/tax/SummaryBill.h"
 #include "billing/tax/TaxTypes.h"
+#include "core/entry/EntryWindow.h"
 
 class Grid;
 class QCheckBox;

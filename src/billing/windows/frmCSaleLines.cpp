@@ -2,10 +2,9 @@
 // a save.
 #include "frmCSale.h"
 
-#include "platform/Connection.h"
+#include "billing/tax/Rounding.h"
+#include "billing/tax/TaxTypeLoader.h"
 #include "core/LoginState.h"
-#include "platform/Ui.h"
-#include "platform/grid/Grid.h"
 #include "core/older/OlderCarting.h"
 #include "core/older/OlderMasters.h"
 #include "core/routines/DataAccess.h"
@@ -14,8 +13,9 @@
 #include "core/routines/GstSummary.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
-#include "billing/tax/Rounding.h"
-#include "billing/tax/TaxTypeLoader.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

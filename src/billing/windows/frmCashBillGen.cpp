@@ -1,17 +1,17 @@
 #include "frmCashBillGen.h"
 
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "RunWindow.h"
-#include "platform/Ui.h"
-#include "masters/base/MasterFields.h"
+#include "billing/run/CashBillRun.h"
+#include "core/LoginState.h"
 #include "core/entry/ClsEntry.h"
 #include "core/entry/WaitCursor.h"
-#include "platform/grid/Grid.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
-#include "billing/run/CashBillRun.h"
+#include "masters/base/MasterFields.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QComboBox>
 #include <QFormLayout>

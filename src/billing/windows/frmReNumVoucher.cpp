@@ -1,12 +1,12 @@
 #include "frmReNumVoucher.h"
 
+#include "billing/older/VoucherRenumber.h"
 #include "core/LoginState.h"
+#include "core/entry/WaitCursor.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
-#include "core/entry/WaitCursor.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
-#include "billing/older/VoucherRenumber.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,12 +1,12 @@
 #include "frmReProcessSales.h"
 
-#include "core/LoginState.h"
-#include "platform/PushButton.h"
-#include "platform/Ui.h"
-#include "core/entry/WaitCursor.h"
 #include "billing/older/PassBillNumbers.h"
+#include "core/LoginState.h"
+#include "core/entry/WaitCursor.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Validation.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

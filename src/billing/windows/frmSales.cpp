@@ -1,13 +1,10 @@
 #include "frmSales.h"
 
-#include "platform/Connection.h"
+#include "billing/sales/SaleBillStore.h"
+#include "billing/tax/TaxTypeLoader.h"
 #include "core/LoginState.h"
-#include "platform/PushButton.h"
-#include "platform/Ui.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/SlipPrintRequest.h"
-#include "masters/base/MasterFields.h"
-#include "platform/grid/Grid.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/DataChecks.h"
@@ -16,8 +13,11 @@
 #include "core/routines/Rights.h"
 #include "core/routines/Validation.h"
 #include "core/routines/Words.h"
-#include "billing/sales/SaleBillStore.h"
-#include "billing/tax/TaxTypeLoader.h"
+#include "masters/base/MasterFields.h"
+#include "platform/Connection.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -10,8 +10,8 @@
 // type. Typing in a material
 // cell brings up the list of every material on the name typed; F3 there
 // adds a material to the master.
-#include "core/entry/EntryWindow.h"
 #include "billing/tax/TaxTypes.h"
+#include "core/entry/EntryWindow.h"
 
 class Grid;
 class QComboBox;

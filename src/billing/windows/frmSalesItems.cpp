@@ -1,18 +1,18 @@
 // frmSales: showing a bill, the item grid, the figures and the save.
 #include "frmSales.h"
 
-#include "platform/Connection.h"
+#include "billing/sales/SaleBillStore.h"
+#include "billing/tax/SaleBill.h"
 #include "core/LoginState.h"
-#include "platform/Ui.h"
-#include "masters/base/MasterFields.h"
-#include "platform/grid/Grid.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
 #include "core/routines/Words.h"
-#include "billing/sales/SaleBillStore.h"
-#include "billing/tax/SaleBill.h"
+#include "masters/base/MasterFields.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QComboBox>
 #include <QLabel>

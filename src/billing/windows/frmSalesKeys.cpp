@@ -5,9 +5,9 @@
 #include "frmSales.h"
 
 #include "core/LoginState.h"
+#include "masters/lists/frmNHelp.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
-#include "masters/lists/frmNHelp.h"
 
 #include <QApplication>
 #include <QKeyEvent>

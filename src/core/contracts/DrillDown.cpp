@@ -1,7 +1,7 @@
 #include "DrillDown.h"
 
-#include "core/LoginState.h"
 #include "WindowRights.h"
+#include "core/LoginState.h"
 
 namespace contracts {
 

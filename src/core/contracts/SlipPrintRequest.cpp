@@ -1,7 +1,7 @@
 #include "SlipPrintRequest.h"
 
-#include "platform/Ui.h"
 #include "core/WindowRegistry.h"
+#include "platform/Ui.h"
 
 #include <QPointer>
 #include <QWidget>

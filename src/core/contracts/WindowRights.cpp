@@ -1,8 +1,8 @@
 #include "WindowRights.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
 #include "core/menu/MenuMap.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 

@@ -4,14 +4,14 @@
 #include "ClsEntry.h"
 
 #include "BarChart.h"
-#include "platform/Connection.h"
 #include "DbErrors.h"
 #include "EntryKeys.h"
-#include "platform/Ui.h"
 #include "WaitCursor.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>

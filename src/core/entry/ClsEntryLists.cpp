@@ -2,16 +2,16 @@
 // a combo box or a grid cell, and the record list of the View button.
 #include "ClsEntry.h"
 
-#include "platform/Connection.h"
 #include "EntryKeys.h"
 #include "EntryWindow.h"
-#include "core/LoginState.h"
 #include "RecordList.h"
-#include "platform/Ui.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
-#include "platform/grid/Grid.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/DataAccess.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -2,14 +2,14 @@
 // enabling that goes with them, and the window's position.
 #include "ClsEntry.h"
 
-#include "platform/Connection.h"
 #include "EntryControls.h"
 #include "EntryKeys.h"
 #include "EntryWindow.h"
-#include "core/LoginState.h"
 #include "WaitCursor.h"
-#include "platform/grid/Grid.h"
+#include "core/LoginState.h"
 #include "core/routines/DataAccess.h"
+#include "platform/Connection.h"
+#include "platform/grid/Grid.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,13 +2,13 @@
 // the shown record with a neighbour shown afterwards.
 #include "ClsEntry.h"
 
-#include "platform/Connection.h"
 #include "DbErrors.h"
 #include "EntryKeys.h"
 #include "EntryWindow.h"
 #include "Questions.h"
 #include "WaitCursor.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -22,9 +22,9 @@
 // any width.
 #include "ClsEntry.h"
 
-#include "platform/Connection.h"
 #include "EntryKeys.h"
 #include "core/LoginState.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 #include <optional>

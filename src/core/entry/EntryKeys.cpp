@@ -1,9 +1,9 @@
 #include "EntryKeys.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 #include "EntryWindow.h"
 
-#include "platform/Connection.h"
 #include "DbErrors.h"
 #include "EntryKeys.h"
-#include "core/LoginState.h"
-#include "platform/PushButton.h"
 #include "WaitCursor.h"
+#include "core/LoginState.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
+#include "platform/PushButton.h"
 
 #include <QElapsedTimer>
 #include <QHBoxLayout>

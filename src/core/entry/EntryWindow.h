@@ -11,8 +11,8 @@
 // the registry can be given them with setProperty.
 #include "ClsEntry.h"
 #include "Recordset.h"
-#include "core/routines/SqlCond.h"
 #include "core/contracts/DrillDown.h"
+#include "core/routines/SqlCond.h"
 
 #include <QDialog>
 #include <functional>

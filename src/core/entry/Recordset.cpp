@@ -1,7 +1,7 @@
 #include "Recordset.h"
 
-#include "platform/Connection.h"
 #include "core/routines/DataAccess.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 

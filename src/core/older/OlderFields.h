@@ -8,11 +8,11 @@
 //     const TableOf<Mine>& t = mineTable();
 //     QList<Mine> mines;
 //     if (!readRows(cn, t, SqlCond("mcode = ?", {5}), "mname", &mines)) ... cn.errorText()
-#include "platform/Connection.h"
-#include "platform/RowWriter.h"
-#include "core/routines/SqlCond.h"
 #include "core/routines/Decimal.h"
 #include "core/routines/NextNumber.h"
+#include "core/routines/SqlCond.h"
+#include "platform/Connection.h"
+#include "platform/RowWriter.h"
 
 #include <QDate>
 #include <QList>

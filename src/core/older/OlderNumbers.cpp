@@ -1,8 +1,8 @@
 #include "OlderNumbers.h"
 
-#include "platform/Connection.h"
 #include "core/entry/ClsEntry.h"
 #include "core/routines/NextNumber.h"
+#include "platform/Connection.h"
 
 namespace older {
 

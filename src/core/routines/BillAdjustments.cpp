@@ -1,8 +1,8 @@
 #include "BillAdjustments.h"
 
-#include "platform/Connection.h"
 #include "DataAccess.h"
 #include "core/LoginState.h"
+#include "platform/Connection.h"
 
 #include <vector>
 

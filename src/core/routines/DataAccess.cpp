@@ -1,7 +1,7 @@
 #include "DataAccess.h"
 
-#include "platform/Connection.h"
 #include "Decimal.h"
+#include "platform/Connection.h"
 
 #include <QComboBox>
 #include <QDateTime>

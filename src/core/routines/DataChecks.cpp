@@ -1,13 +1,12 @@
 #include "DataChecks.h"
 
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
 #include "DataAccess.h"
 #include "Dates.h"
-#include "core/LoginState.h"
-#include "platform/Ui.h"
 #include "Validation.h"
-
+#include "core/LoginState.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 
 namespace {
 const QString kLinkTail = QStringLiteral("\r So First Remove Link of this Entry and then try to Delete");

@@ -1,8 +1,8 @@
 #include "GstSummary.h"
 
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "Numbers.h"
+#include "core/LoginState.h"
+#include "platform/Connection.h"
 
 namespace {
 Decimal paise(const Decimal& v) { return v.round(2, RoundMode::HalfAwayFromZero); }

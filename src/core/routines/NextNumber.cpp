@@ -1,8 +1,8 @@
 #include "NextNumber.h"
 
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "Numbers.h"
+#include "core/LoginState.h"
+#include "platform/Connection.h"
 
 #include <QAtomicInt>
 #include <limits>

@@ -1,9 +1,9 @@
 #include "Remarks.h"
 
 #include "ComboAutoComplete.h"
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "Scramble.h"
+#include "core/LoginState.h"
+#include "platform/Connection.h"
 #include "platform/Ui.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "Rights.h"
 
-#include "platform/Connection.h"
 #include "DataAccess.h"
 #include "core/LoginState.h"
+#include "platform/Connection.h"
 
 bool LoadUserRights(UserRights& rights, int moduleId)
 {

@@ -1,8 +1,8 @@
 #include "Utility.h"
 
+#include "Numbers.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "Numbers.h"
 
 QString ProperCase(const QString& text)
 {

@@ -1,7 +1,7 @@
 #include "WidgetUtility.h"
 
-#include "platform/AppEnv.h"
 #include "Utility.h"
+#include "platform/AppEnv.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

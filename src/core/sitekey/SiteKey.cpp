@@ -1,10 +1,10 @@
 #include "SiteKey.h"
 
+#include "SitePassword.h"
+#include "core/schema/Schema.h"
 #include "platform/Connection.h"
 #include "platform/KeyWrap.h"
 #include "platform/Secrets.h"
-#include "SitePassword.h"
-#include "core/schema/Schema.h"
 
 #include <QDir>
 #include <QSet>

@@ -1,11 +1,11 @@
 #include "SiteKeyLogin.h"
 
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "platform/Secrets.h"
 #include "SiteKey.h"
 #include "SitePassword.h"
+#include "core/LoginState.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/Secrets.h"
 #include "platform/Ui.h"
 
 #include <QFile>

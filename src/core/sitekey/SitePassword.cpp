@@ -1,8 +1,8 @@
 #include "SitePassword.h"
 
+#include "core/Upgrades.h"
 #include "platform/Connection.h"
 #include "platform/Secrets.h"
-#include "core/Upgrades.h"
 
 #include <QSqlQuery>
 

@@ -1,8 +1,8 @@
 #include "XPButton.h"
 
+#include "XPButtonGeometry.h"
 #include "platform/Colors.h"
 #include "platform/Ui.h"
-#include "XPButtonGeometry.h"
 
 #include <QCursor>
 #include <QFileInfo>

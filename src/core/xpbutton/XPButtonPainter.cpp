@@ -1,8 +1,8 @@
 #include "XPButtonPainter.h"
 
-#include "platform/Colors.h"
 #include "XPButtonColors.h"
 #include "XPButtonGeometry.h"
+#include "platform/Colors.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -5,8 +5,8 @@
 // Each layout is a small class over it: its parts on a paged document.
 #include "BillText.h"
 #include "InvoiceOptions.h"
-#include "report_output/print/PagePen.h"
 #include "report_output/print/PageDraw.h"
+#include "report_output/print/PagePen.h"
 
 namespace invoices {
 

@@ -1,18 +1,18 @@
 #include "BillPrintPanel.h"
 
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "report_output/settings/PrintSettingsRow.h"
-#include "platform/Ui.h"
-#include "platform/print/PrintFonts.h"
-#include "report_output/print/PrintPrimitives.h"
-#include "report_output/print/PrinterChoice.h"
-#include "platform/print/Printers.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/Numbers.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/print/PrintFonts.h"
+#include "platform/print/Printers.h"
+#include "report_output/print/PrintPrimitives.h"
+#include "report_output/print/PrinterChoice.h"
+#include "report_output/settings/PrintSettingsRow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

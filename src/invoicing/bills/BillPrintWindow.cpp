@@ -1,15 +1,15 @@
 #include "BillPrintWindow.h"
 
-#include "platform/grid/GridTicks.h"
-#include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "platform/PushButton.h"
 #include "SalesBillReader.h"
-#include "platform/Ui.h"
-#include "platform/grid/Grid.h"
+#include "core/LoginState.h"
 #include "core/routines/Dates.h"
 #include "core/routines/GridCells.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridTicks.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

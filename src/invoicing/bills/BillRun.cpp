@@ -1,9 +1,9 @@
 #include "BillRun.h"
 
 #include "QrPicture.h"
-#include "report_output/print/PagePen.h"
 #include "TaxInvoiceLayout.h"
 #include "platform/Ui.h"
+#include "report_output/print/PagePen.h"
 #include "report_output/print/PageSink.h"
 
 using namespace report_output;

@@ -1,13 +1,13 @@
 #include "CartingBillLayout.h"
 
-#include "BillPageParts.h"
-#include "report_output/print/PagePen.h"
 #include "BillPage.h"
-#include "report_output/paged/PagedDocument.h"
-#include "report_output/print/PageSink.h"
+#include "BillPageParts.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Words.h"
+#include "report_output/paged/PagedDocument.h"
+#include "report_output/print/PagePen.h"
+#include "report_output/print/PageSink.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "CartingBillSource.h"
 
-#include "platform/Connection.h"
 #include "core/older/OlderCarting.h"
 #include "core/older/OlderMasters.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 

@@ -1,8 +1,8 @@
 #include "MemoBillSource.h"
 
-#include "platform/Connection.h"
 #include "core/older/OlderMasters.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 

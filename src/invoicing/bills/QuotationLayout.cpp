@@ -1,11 +1,11 @@
 #include "QuotationLayout.h"
 
-#include "report_output/print/PagePen.h"
 #include "BillPage.h"
-#include "report_output/paged/PagedDocument.h"
-#include "report_output/print/PageSink.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "report_output/paged/PagedDocument.h"
+#include "report_output/print/PagePen.h"
+#include "report_output/print/PageSink.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>

@@ -1,7 +1,7 @@
 #include "SalesBillDelete.h"
 
-#include "platform/Connection.h"
 #include "billing/sales/SaleBillStore.h"
+#include "platform/Connection.h"
 
 namespace invoices {
 

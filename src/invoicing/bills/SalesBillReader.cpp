@@ -1,7 +1,7 @@
 #include "SalesBillReader.h"
 
-#include "platform/Connection.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 #include <QDateTime>
 #include <QSqlQuery>

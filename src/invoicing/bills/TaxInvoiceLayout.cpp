@@ -2,8 +2,8 @@
 
 #include "Code39.h"
 #include "TaxInvoice.h"
-#include "report_output/print/PageSink.h"
 #include "core/routines/Numbers.h"
+#include "report_output/print/PageSink.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #include "frmBillPrinting.h"
 
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "CartingBillLayout.h"
 #include "CartingBillSource.h"
 #include "MemoBillLayout.h"
 #include "MemoBillSource.h"
 #include "SalesBillReader.h"
-#include "platform/grid/Grid.h"
+#include "core/LoginState.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
+#include "platform/grid/Grid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

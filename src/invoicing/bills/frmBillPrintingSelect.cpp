@@ -1,17 +1,17 @@
 #include "frmBillPrintingSelect.h"
 
-#include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "platform/PushButton.h"
 #include "SalesBillDelete.h"
-#include "platform/Ui.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/DrillDown.h"
 #include "core/contracts/GridOutput.h"
 #include "core/contracts/WindowRights.h"
-#include "platform/grid/Grid.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Rights.h"
+#include "platform/Connection.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 #include "report_output/settings/ReportSettings.h"
 
 #include <QHBoxLayout>

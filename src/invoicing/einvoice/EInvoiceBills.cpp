@@ -2,11 +2,11 @@
 
 #include "masters/party/PartyState.h"
 
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "SaleBillSource.h"
-#include "invoicing/bills/SalesBillReader.h"
+#include "core/LoginState.h"
 #include "core/routines/Dates.h"
+#include "invoicing/bills/SalesBillReader.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 

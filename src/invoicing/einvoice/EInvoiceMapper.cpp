@@ -2,9 +2,9 @@
 
 #include "EInvoiceTexts.h"
 
+#include "billing/tax/EInvoiceFigures.h"
 #include "core/routines/Scramble.h"
 #include "core/routines/Validation.h"
-#include "billing/tax/EInvoiceFigures.h"
 
 namespace einvoice {
 

@@ -4,9 +4,9 @@
 // the item figures come from the bill arithmetic (billtax::EInvoiceFiguresOf),
 // and the seller's and buyer's data are tested as the findings file lists
 // them.
-#include "core/CompanyIdentity.h"
 #include "EInvoiceChecks.h"
 #include "EInvoiceDocument.h"
+#include "core/CompanyIdentity.h"
 
 #include <QDate>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "EInvoiceResults.h"
 
-#include "platform/Connection.h"
 #include "EInvoiceMapper.h"
 #include "EInvoiceResultForms.h"
+#include "billing/sales/SaleBillStore.h"
 #include "core/LoginState.h"
 #include "core/routines/Dates.h"
-#include "billing/sales/SaleBillStore.h"
+#include "platform/Connection.h"
 #include "platform/xlsx/XlsxReader.h"
 
 #include <QSqlQuery>

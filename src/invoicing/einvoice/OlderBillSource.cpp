@@ -1,8 +1,8 @@
 #include "OlderBillSource.h"
 
-#include "platform/Connection.h"
 #include "core/older/OlderMasters.h"
 #include "core/older/OlderSales.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 

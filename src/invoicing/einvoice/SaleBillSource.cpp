@@ -1,7 +1,7 @@
 #include "SaleBillSource.h"
 
-#include "platform/Connection.h"
 #include "invoicing/bills/SalesBillReader.h"
+#include "platform/Connection.h"
 #include <algorithm>
 
 namespace einvoice {

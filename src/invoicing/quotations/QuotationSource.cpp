@@ -1,7 +1,7 @@
 #include "QuotationSource.h"
 
-#include "platform/Connection.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

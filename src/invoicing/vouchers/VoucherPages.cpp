@@ -1,13 +1,13 @@
 #include "VoucherPages.h"
 
-#include "platform/Connection.h"
 #include "core/older/OlderMasters.h"
-#include "platform/print/DrawTarget.h"
-#include "invoicing/bills/BillText.h"
-#include "report_output/print/PageDraw.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Words.h"
+#include "invoicing/bills/BillText.h"
+#include "platform/Connection.h"
+#include "platform/print/DrawTarget.h"
+#include "report_output/print/PageDraw.h"
 
 #include <QSqlQuery>
 #include <algorithm>

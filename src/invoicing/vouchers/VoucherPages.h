@@ -6,8 +6,8 @@
 // shows (a record, never its controls), from the top margin down; x runs from
 // the page's left edge. The settled bills and the note's party are read with
 // bound values.
-#include "invoicing/bills/InvoiceOptions.h"
 #include "core/routines/Decimal.h"
+#include "invoicing/bills/InvoiceOptions.h"
 
 #include <QDate>
 #include <QString>

@@ -1,15 +1,15 @@
 #include "frmPrinter.h"
 
+#include "core/LoginState.h"
+#include "core/routines/Numbers.h"
 #include "platform/AppEnv.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "platform/Ui.h"
 #include "report_output/print/PageSink.h"
 #include "report_output/print/PrintPrimitives.h"
 #include "report_output/print/PrintRun.h"
 #include "report_output/print/PrinterChoice.h"
-#include "core/routines/Numbers.h"
 
 #include <QColorDialog>
 #include <QComboBox>

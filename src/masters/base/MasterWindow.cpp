@@ -2,16 +2,16 @@
 
 #include "masters/local/LocalMasters.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/RowWriter.h"
-#include "platform/Ui.h"
 #include "core/contracts/WindowRights.h"
 #include "core/entry/EntryKeys.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/NextNumber.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
+#include "platform/Connection.h"
+#include "platform/RowWriter.h"
+#include "platform/Ui.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>

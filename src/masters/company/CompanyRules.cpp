@@ -1,10 +1,10 @@
 #include "CompanyRules.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
 #include "core/StartingMasters.h"
 #include "core/entry/Recordset.h"
 #include "core/routines/DataAccess.h"
+#include "platform/Connection.h"
 
 namespace company {
 

@@ -1,8 +1,8 @@
 #include "PortalPasswordBox.h"
 
 #include "PortalLogin.h"
-#include "masters/base/MasterFields.h"
 #include "core/sitekey/SiteKeyLogin.h"
+#include "masters/base/MasterFields.h"
 
 #include <QLineEdit>
 

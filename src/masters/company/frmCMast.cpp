@@ -6,11 +6,11 @@
 #include "PortalPasswordBox.h"
 #include "masters/base/MasterFields.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/Ui.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "GroupHelpRules.h"
 
-#include "platform/Connection.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 

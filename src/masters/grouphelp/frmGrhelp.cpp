@@ -1,16 +1,16 @@
 #include "frmGrhelp.h"
 
-#include "platform/Colors.h"
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/PushButton.h"
-#include "platform/Ui.h"
 #include "core/WindowRegistry.h"
+#include "core/contracts/GridOutput.h"
 #include "core/entry/ClsEntry.h"
 #include "core/entry/Questions.h"
-#include "platform/grid/Grid.h"
 #include "core/routines/Numbers.h"
-#include "core/contracts/GridOutput.h"
+#include "platform/Colors.h"
+#include "platform/Connection.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

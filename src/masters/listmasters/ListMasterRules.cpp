@@ -1,8 +1,8 @@
 #include "ListMasterRules.h"
 
-#include "platform/Connection.h"
 #include "ListKind.h"
 #include "core/routines/DataAccess.h"
+#include "platform/Connection.h"
 
 namespace listmaster {
 

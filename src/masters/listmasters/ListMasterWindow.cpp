@@ -1,13 +1,13 @@
 #include "ListMasterWindow.h"
 
-#include "platform/Connection.h"
-#include "ListMasterRules.h"
 #include "ListKind.h"
+#include "ListMasterRules.h"
 #include "core/LoginState.h"
-#include "platform/PushButton.h"
-#include "platform/Ui.h"
 #include "core/entry/ClsEntry.h"
 #include "core/entry/Questions.h"
+#include "platform/Connection.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 
 #include <QHBoxLayout>

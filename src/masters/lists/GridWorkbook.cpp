@@ -1,8 +1,8 @@
 #include "GridWorkbook.h"
 
-#include "platform/Colors.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "platform/Colors.h"
 #include "platform/xlsx/SheetCanvas.h"
 #include "platform/xlsx/XlsxWriter.h"
 

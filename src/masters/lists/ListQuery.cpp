@@ -1,8 +1,8 @@
 #include "ListQuery.h"
 
-#include "platform/Connection.h"
 #include "ListRules.h"
 #include "core/entry/WaitCursor.h"
+#include "platform/Connection.h"
 #include "platform/grid/Grid.h"
 
 #include <QSqlQuery>

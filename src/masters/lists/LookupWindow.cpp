@@ -1,14 +1,14 @@
 #include "LookupWindow.h"
 
-#include "platform/Connection.h"
 #include "ListLook.h"
 #include "ListQuery.h"
 #include "ListRules.h"
 #include "core/LoginState.h"
-#include "platform/TypeAhead.h"
 #include "core/entry/WaitCursor.h"
-#include "platform/grid/Grid.h"
 #include "core/routines/Validation.h"
+#include "platform/Connection.h"
+#include "platform/TypeAhead.h"
+#include "platform/grid/Grid.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,13 +1,13 @@
 #include "frmHelp.h"
 
-#include "platform/Connection.h"
 #include "ListLook.h"
 #include "ListRules.h"
 #include "core/LoginState.h"
-#include "platform/TypeAhead.h"
 #include "core/entry/WaitCursor.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
+#include "platform/Connection.h"
+#include "platform/TypeAhead.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #include "frmNHelp2.h"
 
-#include "platform/Connection.h"
 #include "ListRules.h"
 #include "core/LoginState.h"
+#include "platform/Connection.h"
 #include "platform/grid/Grid.h"
 
 #include <QSqlQuery>

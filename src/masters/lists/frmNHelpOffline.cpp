@@ -1,8 +1,8 @@
 #include "frmNHelpOffline.h"
 
-#include "platform/Connection.h"
 #include "ListRules.h"
 #include "core/LoginState.h"
+#include "platform/Connection.h"
 #include "platform/grid/Grid.h"
 
 namespace {

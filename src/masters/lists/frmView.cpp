@@ -1,19 +1,19 @@
 #include "frmView.h"
 
-#include "platform/xlsx/XlsxWriter.h"
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
 #include "ListLook.h"
 #include "ListQuery.h"
 #include "ListRules.h"
-#include "core/LoginState.h"
 #include "RecordListExport.h"
-#include "platform/Ui.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
-#include "core/entry/WaitCursor.h"
-#include "platform/grid/Grid.h"
-#include "core/routines/ComboAutoComplete.h"
 #include "core/contracts/GridOutput.h"
+#include "core/entry/WaitCursor.h"
+#include "core/routines/ComboAutoComplete.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "platform/xlsx/XlsxWriter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

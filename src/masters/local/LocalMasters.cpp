@@ -1,11 +1,11 @@
 #include "LocalMasters.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/RowWriter.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Numbers.h"
 #include "core/schema/Schema.h"
+#include "platform/Connection.h"
+#include "platform/RowWriter.h"
 
 #include <QStringList>
 

@@ -2,11 +2,11 @@
 
 #include "LocalMasters.h"
 
-#include "platform/Connection.h"
-#include "core/routines/Dates.h"
 #include "core/LoginState.h"
-#include "platform/Ui.h"
+#include "core/routines/Dates.h"
 #include "core/schema/Schema.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 
 #include <QCoreApplication>
 #include <QLabel>

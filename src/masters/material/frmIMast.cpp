@@ -3,8 +3,8 @@
 #include "masters/base/MasterFields.h"
 #include "masters/tax/GstRates.h"
 
-#include "platform/Connection.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,11 +3,11 @@
 #include "masters/base/MasterFields.h"
 #include "masters/party/PartyState.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Rights.h"
+#include "platform/Connection.h"
 #include "platform/Ui.h"
 
 #include <QCheckBox>

@@ -2,9 +2,9 @@
 
 #include "masters/base/MasterFields.h"
 
+#include "core/routines/DataChecks.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
-#include "core/routines/DataChecks.h"
 
 #include <QLineEdit>
 

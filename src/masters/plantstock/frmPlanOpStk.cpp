@@ -2,12 +2,12 @@
 
 #include "masters/base/MasterFields.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
 #include "core/entry/DbErrors.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 
 #include <QComboBox>
 #include <QFormLayout>

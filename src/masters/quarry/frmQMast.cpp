@@ -4,9 +4,9 @@
 #include "masters/company/PortalLogin.h"
 #include "masters/company/PortalPasswordBox.h"
 
-#include "platform/Connection.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 
 #include <QCheckBox>
 #include <QComboBox>

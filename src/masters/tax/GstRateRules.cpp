@@ -1,7 +1,7 @@
 #include "GstRateRules.h"
 
-#include "platform/Connection.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 #include <algorithm>

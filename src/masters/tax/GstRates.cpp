@@ -2,10 +2,10 @@
 
 #include "masters/base/MasterFields.h"
 
-#include "platform/Connection.h"
 #include "core/entry/EntryControls.h"
 #include "core/entry/EntryKeys.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 
 #include <QComboBox>
 #include <QLineEdit>

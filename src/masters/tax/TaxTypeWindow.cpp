@@ -3,12 +3,12 @@
 #include "GstRates.h"
 #include "masters/base/MasterFields.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
 #include "core/routines/NextNumber.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 
 #include <QCheckBox>
 #include <QComboBox>

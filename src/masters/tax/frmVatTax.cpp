@@ -2,15 +2,15 @@
 
 #include "GstRateRules.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/PushButton.h"
-#include "platform/Ui.h"
 #include "core/entry/ClsEntry.h"
 #include "core/entry/Questions.h"
-#include "platform/grid/Grid.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

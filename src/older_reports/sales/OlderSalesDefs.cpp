@@ -1,11 +1,11 @@
 // The descriptions of the older sales and purchase report windows.
-#include "core/LoginState.h"
 #include "OlderSalesSummary.h"
 #include "OlderSalesWindows.h"
 #include "PurchaseGstRegister.h"
-#include "reports/framework/ReportControls.h"
-#include "platform/grid/GridAlign.h"
+#include "core/LoginState.h"
 #include "core/routines/Dates.h"
+#include "platform/grid/GridAlign.h"
+#include "reports/framework/ReportControls.h"
 
 namespace older_reports {
 

@@ -1,8 +1,8 @@
 #include "OlderSalesRegister.h"
 
+#include "core/routines/Dates.h"
 #include "platform/Connection.h"
 #include "platform/grid/GridAlign.h"
-#include "core/routines/Dates.h"
 
 #include <QHash>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "OlderSalesSummary.h"
 
-#include "platform/Connection.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 #include <QHash>
 #include <QSet>

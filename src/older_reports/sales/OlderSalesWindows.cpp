@@ -1,11 +1,11 @@
 #include "OlderSalesWindows.h"
 
+#include "core/WindowRegistry.h"
+#include "core/routines/Dates.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
-#include "core/WindowRegistry.h"
-#include "reports/framework/ReportRender.h"
 #include "platform/grid/Grid.h"
-#include "core/routines/Dates.h"
+#include "reports/framework/ReportRender.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "PurchaseGstRegister.h"
 
-#include "platform/Connection.h"
-#include "reports/framework/ReportBuilders.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Validation.h"
+#include "platform/Connection.h"
+#include "reports/framework/ReportBuilders.h"
 
 #include <QSqlQuery>
 

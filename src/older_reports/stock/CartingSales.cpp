@@ -1,10 +1,10 @@
 #include "CartingSales.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
+#include "core/routines/Dates.h"
+#include "platform/Connection.h"
 #include "reports/framework/ReportBuilders.h"
 #include "reports/framework/ReportTable.h"
-#include "core/routines/Dates.h"
 
 #include <QLocale>
 #include <QSqlQuery>

@@ -1,10 +1,10 @@
 #include "CartingStatements.h"
 
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
 #include "platform/Connection.h"
 #include "reports/framework/ReportBuilders.h"
 #include "reports/framework/ReportTable.h"
-#include "core/routines/Dates.h"
-#include "core/routines/Numbers.h"
 
 #include <QSqlQuery>
 

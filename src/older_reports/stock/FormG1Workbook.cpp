@@ -1,15 +1,15 @@
 #include "FormG1Workbook.h"
 
-#include "platform/Connection.h"
-#include "platform/Ui.h"
-#include "reports/framework/ReportWindow.h"
-#include "platform/grid/Grid.h"
-#include "masters/lists/GridWorkbook.h"
 #include "core/older/OlderMasters.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
-#include "statutory/sheets/GridSheet.h"
+#include "masters/lists/GridWorkbook.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 #include "platform/xlsx/SheetCanvas.h"
+#include "reports/framework/ReportWindow.h"
+#include "statutory/sheets/GridSheet.h"
 
 #include <QLabel>
 #include <QLocale>

@@ -1,10 +1,10 @@
 #include "MinesStock.h"
 
-#include "platform/Connection.h"
-#include "reports/framework/ReportTable.h"
 #include "core/older/OlderMasters.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
+#include "reports/framework/ReportTable.h"
 
 #include <QSqlQuery>
 

@@ -4,8 +4,8 @@
 // count and books, and the party of the day. Production and sales are the
 // same quantity here, and the stock before and after is "Nil". One grouped
 // query with bound values; widget-free.
-#include "reports/framework/ReportDescription.h"
 #include "core/routines/Decimal.h"
+#include "reports/framework/ReportDescription.h"
 
 #include <memory>
 #include <optional>

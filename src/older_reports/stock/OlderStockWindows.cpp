@@ -2,18 +2,18 @@
 
 #include "CartingSales.h"
 #include "CartingStatements.h"
-#include "platform/Connection.h"
 #include "FormG1Workbook.h"
 #include "core/LoginState.h"
-#include "platform/PushButton.h"
-#include "platform/Ui.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/GridOutput.h"
-#include "reports/framework/ReportRender.h"
-#include "platform/grid/Grid.h"
-#include "report_output/gridformat/GridLayout.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Validation.h"
+#include "platform/Connection.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "report_output/gridformat/GridLayout.h"
+#include "reports/framework/ReportRender.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -2,8 +2,8 @@
 
 #include "OlderSummaryParts.h"
 
-#include "platform/Connection.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 

@@ -2,9 +2,9 @@
 
 #include "OlderSummaryParts.h"
 
-#include "platform/Connection.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 #include <deque>

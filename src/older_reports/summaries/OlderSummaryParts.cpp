@@ -1,8 +1,8 @@
 #include "OlderSummaryParts.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 namespace reports::oldersum {
 

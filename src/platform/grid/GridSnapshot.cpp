@@ -1,7 +1,7 @@
 #include "GridSnapshot.h"
 
-#include "platform/Colors.h"
 #include "Grid.h"
+#include "platform/Colors.h"
 
 #include <QHeaderView>
 

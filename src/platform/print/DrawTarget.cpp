@@ -2,8 +2,8 @@
 
 #include "platform/DirectionMarks.h"
 
-#include "platform/Colors.h"
 #include "PrintFonts.h"
+#include "platform/Colors.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>

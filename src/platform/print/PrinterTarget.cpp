@@ -1,7 +1,7 @@
 #include "PrinterTarget.h"
 
-#include "platform/AppEnv.h"
 #include "Printers.h"
+#include "platform/AppEnv.h"
 
 #include <QDateTime>
 #include <QFile>

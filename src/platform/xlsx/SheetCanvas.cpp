@@ -2,8 +2,8 @@
 
 #include "platform/DirectionMarks.h"
 
-#include "platform/Ui.h"
 #include "XlsxWriter.h"
+#include "platform/Ui.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "DraftOutput.h"
 
+#include "core/routines/Numbers.h"
 #include "platform/AppEnv.h"
 #include "platform/print/PrinterCodes.h"
-#include "core/routines/Numbers.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,10 +1,10 @@
 #include "DraftReport.h"
 
-#include "report_output/print/DraftText.h"
-#include "report_output/print/PrintWidths.h"
-#include "platform/print/PrinterCodes.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Scramble.h"
+#include "platform/print/PrinterCodes.h"
+#include "report_output/print/DraftText.h"
+#include "report_output/print/PrintWidths.h"
 
 #include <cmath>
 

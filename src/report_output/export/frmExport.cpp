@@ -1,15 +1,15 @@
 #include "frmExport.h"
 
-#include "platform/xlsx/XlsxWriter.h"
-#include "platform/AppEnv.h"
 #include "GridExport.h"
 #include "core/LoginState.h"
-#include "platform/PushButton.h"
-#include "platform/Ui.h"
 #include "core/WindowRegistry.h"
 #include "core/entry/WaitCursor.h"
-#include "platform/grid/Grid.h"
 #include "core/routines/ComboAutoComplete.h"
+#include "platform/AppEnv.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "platform/xlsx/XlsxWriter.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

@@ -1,11 +1,11 @@
 #include "frmFontDesign.h"
 
-#include "platform/Connection.h"
 #include "HeadingFonts.h"
 #include "core/LoginState.h"
+#include "core/entry/WaitCursor.h"
+#include "platform/Connection.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
-#include "core/entry/WaitCursor.h"
 
 #include <QApplication>
 #include <QFontDialog>

@@ -1,7 +1,7 @@
 #include "GridLayout.h"
 
-#include "platform/Colors.h"
 #include "GridFormatStore.h"
+#include "platform/Colors.h"
 #include "platform/grid/Grid.h"
 
 #include <QHeaderView>

@@ -1,13 +1,13 @@
 #include "frmGridFormat.h"
 
-#include "platform/Colors.h"
 #include "GridLayout.h"
 #include "core/LoginState.h"
+#include "core/WindowRegistry.h"
+#include "core/routines/ComboAutoComplete.h"
+#include "platform/Colors.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
-#include "core/WindowRegistry.h"
 #include "platform/grid/Grid.h"
-#include "core/routines/ComboAutoComplete.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

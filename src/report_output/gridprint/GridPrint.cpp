@@ -3,11 +3,11 @@
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/print/DrawTarget.h"
+#include "platform/print/Printers.h"
 #include "report_output/print/PageDraw.h"
 #include "report_output/print/PageSink.h"
 #include "report_output/print/PrintRun.h"
 #include "report_output/print/PrintWidths.h"
-#include "platform/print/Printers.h"
 
 #include <QDialog>
 #include <QPrintDialog>

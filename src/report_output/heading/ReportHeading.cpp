@@ -2,12 +2,12 @@
 
 #include "core/CompanyIdentity.h"
 #include "core/LoginState.h"
-#include "platform/grid/GridAlign.h"
-#include "report_output/print/DraftText.h"
-#include "platform/print/DrawTarget.h"
-#include "report_output/print/PrintPrimitives.h"
-#include "platform/print/PrinterCodes.h"
 #include "core/routines/Scramble.h"
+#include "platform/grid/GridAlign.h"
+#include "platform/print/DrawTarget.h"
+#include "platform/print/PrinterCodes.h"
+#include "report_output/print/DraftText.h"
+#include "report_output/print/PrintPrimitives.h"
 
 #include <QDateTime>
 

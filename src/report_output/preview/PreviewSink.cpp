@@ -1,8 +1,8 @@
 #include "PreviewSink.h"
 
 #include "PreviewPage.h"
-#include "platform/Ui.h"
 #include "frmWinPreview.h"
+#include "platform/Ui.h"
 
 namespace report_output {
 

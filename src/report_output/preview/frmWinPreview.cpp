@@ -1,10 +1,10 @@
 #include "frmWinPreview.h"
 
 #include "PreviewPage.h"
-#include "platform/print/Printers.h"
+#include "core/WindowRegistry.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
-#include "core/WindowRegistry.h"
+#include "platform/print/Printers.h"
 #include "report_output/fontdesign/frmFontDesign.h"
 #include "report_output/print/PrintPrimitives.h"
 

@@ -1,11 +1,11 @@
 #include "PrintPrimitives.h"
 
+#include "core/routines/ComboAutoComplete.h"
 #include "platform/AppEnv.h"
 #include "platform/Colors.h"
 #include "platform/grid/GridAlign.h"
 #include "platform/print/DrawTarget.h"
 #include "platform/print/Printers.h"
-#include "core/routines/ComboAutoComplete.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QComboBox>

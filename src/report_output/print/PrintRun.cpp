@@ -1,8 +1,8 @@
 #include "PrintRun.h"
 
 #include "platform/Ui.h"
-#include "report_output/print/PageSink.h"
 #include "platform/print/Printers.h"
+#include "report_output/print/PageSink.h"
 
 #include <QPageLayout>
 #include <QPrinter>

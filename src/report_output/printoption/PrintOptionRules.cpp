@@ -1,7 +1,7 @@
 #include "PrintOptionRules.h"
 
-#include "report_output/draft/DraftReport.h"
 #include "core/routines/Numbers.h"
+#include "report_output/draft/DraftReport.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "ReportSettings.h"
 
-#include "platform/Connection.h"
-#include "platform/RowWriter.h"
 #include "core/Upgrades.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
+#include "platform/RowWriter.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

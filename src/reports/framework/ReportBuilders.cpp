@@ -1,7 +1,7 @@
 #include "ReportBuilders.h"
 
-#include "platform/Connection.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 

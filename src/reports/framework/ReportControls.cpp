@@ -2,11 +2,11 @@
 
 #include "FilterLists.h"
 
+#include "core/routines/Dates.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridTicks.h"
-#include "core/routines/Dates.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

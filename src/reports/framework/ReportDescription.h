@@ -18,8 +18,8 @@
 // controls from the run by name, and may call run.progress as it goes.
 #include "ReportColumns.h"
 #include "ReportTable.h"
-#include "platform/Ui.h"
 #include "core/routines/SqlCond.h"
+#include "platform/Ui.h"
 
 #include <QColor>
 #include <QDate>

@@ -16,8 +16,8 @@
 // A long report streams: the caller hands the table a consumer (stream) and
 // the rows go to it in batches, so a year's weighings are never held twice.
 // A reference that add() returns is good until the next add().
-#include "reports/framework/ReportColumns.h"
 #include "core/routines/Decimal.h"
+#include "reports/framework/ReportColumns.h"
 
 #include <QColor>
 #include <QDate>

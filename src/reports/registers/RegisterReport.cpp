@@ -3,8 +3,8 @@
 #include "reports/framework/FilterLists.h"
 #include "reports/framework/ReportBuilders.h"
 
-#include "platform/Connection.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

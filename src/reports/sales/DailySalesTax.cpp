@@ -1,10 +1,10 @@
 #include "DailySalesTax.h"
 
-#include "platform/Connection.h"
 #include "SalesScope.h"
-#include "core/routines/SqlCond.h"
-#include "core/routines/Dates.h"
 #include "billing/tax/Rounding.h"
+#include "core/routines/Dates.h"
+#include "core/routines/SqlCond.h"
+#include "platform/Connection.h"
 
 namespace reports {
 

@@ -1,9 +1,9 @@
 #include "GstSalesRegister.h"
 
-#include "platform/Connection.h"
-#include "core/routines/SqlCond.h"
 #include "core/routines/Dates.h"
+#include "core/routines/SqlCond.h"
 #include "core/routines/Validation.h"
+#include "platform/Connection.h"
 
 namespace reports {
 

@@ -1,7 +1,7 @@
 #include "PartyItemRateSummary.h"
 
-#include "platform/Dialect.h"
 #include "core/routines/Dates.h"
+#include "platform/Dialect.h"
 
 namespace reports {
 

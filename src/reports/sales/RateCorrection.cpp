@@ -1,8 +1,8 @@
 #include "RateCorrection.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 

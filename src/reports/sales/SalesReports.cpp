@@ -1,15 +1,15 @@
 #include "SalesReports.h"
 
-#include "platform/Connection.h"
 #include "DailySalesTax.h"
 #include "GstSalesRegister.h"
 #include "PartyItemRateSummary.h"
+#include "core/routines/Dates.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/GridAlign.h"
 #include "reports/framework/FilterLists.h"
 #include "reports/framework/ReportBuilders.h"
 #include "reports/framework/ReportControls.h"
-#include "platform/grid/GridAlign.h"
-#include "platform/Ui.h"
-#include "core/routines/Dates.h"
 
 #include <QSqlQuery>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "SalesStatement.h"
 
-#include "platform/Connection.h"
 #include "RateCorrection.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 namespace reports {
 

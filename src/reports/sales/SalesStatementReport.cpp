@@ -1,13 +1,13 @@
 #include "SalesStatementReport.h"
 
-#include "platform/Connection.h"
 #include "SalesStatement.h"
+#include "core/routines/Dates.h"
+#include "core/routines/Numbers.h"
+#include "platform/Connection.h"
+#include "platform/grid/GridAlign.h"
 #include "reports/framework/FilterLists.h"
 #include "reports/framework/ReportBuilders.h"
 #include "reports/framework/ReportControls.h"
-#include "platform/grid/GridAlign.h"
-#include "core/routines/Dates.h"
-#include "core/routines/Numbers.h"
 
 #include <QSqlQuery>
 

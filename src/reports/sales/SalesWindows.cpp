@@ -1,12 +1,12 @@
 #include "SalesWindows.h"
 
-#include "core/LoginState.h"
 #include "SalesReports.h"
 #include "SalesStatementReport.h"
-#include "platform/Ui.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
-#include "platform/grid/Grid.h"
 #include "core/routines/DataChecks.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 using namespace reports;
 

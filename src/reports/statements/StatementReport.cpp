@@ -1,9 +1,9 @@
 #include "StatementReport.h"
 
-#include "platform/Connection.h"
-#include "reports/framework/FilterLists.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
+#include "reports/framework/FilterLists.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

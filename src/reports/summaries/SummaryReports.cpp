@@ -1,9 +1,9 @@
 #include "SummaryReports.h"
 
+#include "core/routines/Dates.h"
 #include "platform/Connection.h"
 #include "reports/framework/FilterLists.h"
 #include "reports/framework/ReportBuilders.h"
-#include "core/routines/Dates.h"
 
 #include <QSqlQuery>
 

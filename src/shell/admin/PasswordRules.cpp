@@ -1,8 +1,8 @@
 #include "PasswordRules.h"
 
+#include "core/routines/DataAccess.h"
 #include "platform/Connection.h"
 #include "platform/Secrets.h"
-#include "core/routines/DataAccess.h"
 
 #include <QSqlQuery>
 

@@ -1,9 +1,9 @@
 #include "RightsRules.h"
 
-#include "platform/Connection.h"
-#include "platform/RowWriter.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
+#include "platform/RowWriter.h"
 
 #include <QMap>
 #include <QSqlQuery>

@@ -1,9 +1,9 @@
 #include "UserRules.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/RowWriter.h"
 #include "core/routines/DataAccess.h"
+#include "platform/Connection.h"
+#include "platform/RowWriter.h"
 
 #include <QSqlQuery>
 

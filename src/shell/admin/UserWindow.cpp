@@ -1,17 +1,17 @@
 #include "UserWindow.h"
 
 #include "AdminWindows.h"
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/PushButton.h"
-#include "platform/Secrets.h"
-#include "platform/Ui.h"
 #include "core/entry/ClsEntry.h"
 #include "core/entry/Questions.h"
 #include "core/entry/WaitCursor.h"
 #include "core/routines/Numbers.h"
-#include "shell/mainwindow/frmMain.h"
 #include "core/routines/Validation.h"
+#include "platform/Connection.h"
+#include "platform/PushButton.h"
+#include "platform/Secrets.h"
+#include "platform/Ui.h"
+#include "shell/mainwindow/frmMain.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

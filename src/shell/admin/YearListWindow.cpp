@@ -1,10 +1,10 @@
 #include "YearListWindow.h"
 
-#include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "platform/PushButton.h"
 #include "YearRules.h"
+#include "core/LoginState.h"
 #include "core/entry/ClsEntry.h"
+#include "platform/Connection.h"
+#include "platform/PushButton.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

@@ -1,10 +1,10 @@
 #include "YearRules.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
 #include "core/entry/DbErrors.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "frmChangePassWord.h"
 
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "PasswordRules.h"
+#include "core/LoginState.h"
 #include "core/entry/ClsEntry.h"
-#include "platform/PushButton.h"
 #include "core/routines/Validation.h"
+#include "platform/Connection.h"
+#include "platform/PushButton.h"
 
 #include <QApplication>
 #include <QFormLayout>

@@ -1,9 +1,9 @@
 #include "frmChangeYear.h"
 
 #include "AdminWindows.h"
+#include "YearRules.h"
 #include "core/LoginState.h"
 #include "platform/Ui.h"
-#include "YearRules.h"
 #include "shell/mainwindow/frmMain.h"
 
 #include <QListWidget>

@@ -1,16 +1,16 @@
 #include "frmNewYear.h"
 
-#include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "platform/PushButton.h"
-#include "platform/Ui.h"
 #include "YearRules.h"
+#include "core/LoginState.h"
 #include "core/entry/ClsEntry.h"
 #include "core/entry/WaitCursor.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Validation.h"
+#include "platform/Connection.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,11 +1,11 @@
 #include "frmRemoveYear.h"
 
-#include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "platform/Ui.h"
 #include "YearRules.h"
+#include "core/LoginState.h"
 #include "core/entry/ClsEntry.h"
 #include "core/entry/Questions.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 
 #include <QKeyEvent>
 #include <QListWidget>

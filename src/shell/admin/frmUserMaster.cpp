@@ -1,9 +1,9 @@
 #include "frmUserMaster.h"
 
-#include "platform/Connection.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,14 +2,14 @@
 
 #include "BackupRules.h"
 #include "BackupSettings.h"
-#include "platform/Connection.h"
 #include "DatabaseCopy.h"
 #include "core/LoginState.h"
-#include "platform/Ui.h"
-#include "platform/archive/ZipArchive.h"
 #include "core/entry/ClsEntry.h"
 #include "core/entry/WaitCursor.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/archive/ZipArchive.h"
 
 #include <QDir>
 #include <QFile>

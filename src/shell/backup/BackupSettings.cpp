@@ -1,13 +1,13 @@
 #include "BackupSettings.h"
 
-#include "platform/Connection.h"
-#include "platform/RowWriter.h"
-#include "platform/Secrets.h"
+#include "core/Upgrades.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
-#include "core/Upgrades.h"
 #include "core/schema/Schema.h"
+#include "platform/Connection.h"
+#include "platform/RowWriter.h"
+#include "platform/Secrets.h"
 
 #include <QSqlRecord>
 

@@ -1,11 +1,11 @@
 #include "DatabaseCopy.h"
 
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "ServerDump.h"
+#include "core/LoginState.h"
 #include "core/routines/DataAccess.h"
 #include "core/schema/Schema.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
 
 #include <QFile>
 #include <QFileInfo>

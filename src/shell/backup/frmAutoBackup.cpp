@@ -1,15 +1,15 @@
 #include "frmAutoBackup.h"
 
-#include "platform/AppEnv.h"
 #include "BackupRules.h"
 #include "BackupRun.h"
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/Ui.h"
 #include "core/entry/ClsEntry.h"
-#include "core/sitekey/SiteKeyLogin.h"
 #include "core/routines/Numbers.h"
+#include "core/sitekey/SiteKeyLogin.h"
 #include "core/xpbutton/XPButton.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

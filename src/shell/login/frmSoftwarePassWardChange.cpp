@@ -1,14 +1,14 @@
 #include "frmSoftwarePassWardChange.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/Secrets.h"
+#include "core/entry/ClsEntry.h"
 #include "core/sitekey/SiteKey.h"
 #include "core/sitekey/SiteKeyLogin.h"
-#include "platform/Ui.h"
-#include "core/entry/ClsEntry.h"
-#include "platform/grid/Grid.h"
 #include "core/xpbutton/XPButton.h"
+#include "platform/Connection.h"
+#include "platform/Secrets.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

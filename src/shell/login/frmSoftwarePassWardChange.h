@@ -6,8 +6,8 @@
 // on), an empty cell keeps the old one. Saving or cancelling ends the program,
 // which must then be started again, unless the main window is already in use:
 // then the window only closes.
-#include "core/sitekey/SitePassword.h"
 #include "core/entry/DbErrors.h"
+#include "core/sitekey/SitePassword.h"
 
 #include <QDialog>
 #include <vector>

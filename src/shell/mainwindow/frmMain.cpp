@@ -5,16 +5,16 @@
 #include "core/contracts/SlipPrintRequest.h"
 #include "core/contracts/WindowRights.h"
 
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
+#include "StatusPanels.h"
 #include "core/LoginState.h"
-#include "platform/ProgramIcon.h"
-#include "platform/Ui.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/SlipPrintRequest.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/Dates.h"
-#include "StatusPanels.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/ProgramIcon.h"
+#include "platform/Ui.h"
 
 #include <QAction>
 #include <QApplication>

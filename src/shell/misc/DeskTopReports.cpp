@@ -1,12 +1,12 @@
 #include "DeskTopReports.h"
 
-#include "platform/Colors.h"
-#include "platform/Connection.h"
-#include "platform/grid/GridModel.h"
 #include "core/older/OlderMasters.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "platform/Colors.h"
+#include "platform/Connection.h"
+#include "platform/grid/GridModel.h"
 
 #include <QHash>
 #include <QSqlQuery>

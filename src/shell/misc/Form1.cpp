@@ -1,9 +1,9 @@
 #include "Form1.h"
 
 #include "Form2.h"
+#include "WhatsAppMsg.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
-#include "WhatsAppMsg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

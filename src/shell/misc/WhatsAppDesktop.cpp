@@ -6,8 +6,8 @@
 // "type" and a text), and only this program's own windows can be found. The
 // drag-and-drop of files into another program is not available on any of
 // them: a send with attachments says so and presses no mouse button.
-#include "platform/AppEnv.h"
 #include "WhatsAppMsg.h"
+#include "platform/AppEnv.h"
 #include "platform/x11/X11Desktop.h"
 
 #include <QApplication>

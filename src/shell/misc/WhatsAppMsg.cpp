@@ -1,7 +1,7 @@
 #include "WhatsAppMsg.h"
 
-#include "platform/AppEnv.h"
 #include "Form2.h"
+#include "platform/AppEnv.h"
 
 #include <QFileInfo>
 #include <cmath>

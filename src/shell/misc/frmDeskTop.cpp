@@ -1,14 +1,14 @@
 #include "frmDeskTop.h"
 
-#include "platform/Connection.h"
 #include "DeskTopReports.h"
-#include "core/LoginState.h"
 #include "RuledGrid.h"
-#include "platform/Ui.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
+#include "core/contracts/GridOutput.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Validation.h"
-#include "core/contracts/GridOutput.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "frmRepairData.h"
 
-#include "platform/PushButton.h"
 #include "RepairDatabase.h"
+#include "platform/PushButton.h"
 #include "platform/Ui.h"
 
 #include <QDir>

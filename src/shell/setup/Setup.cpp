@@ -1,14 +1,14 @@
 #include "Setup.h"
 
+#include "DataIni.h"
+#include "ModuleList.h"
+#include "core/LoginState.h"
+#include "core/StartingMasters.h"
+#include "core/schema/Schema.h"
+#include "core/sitekey/SitePassword.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
-#include "DataIni.h"
-#include "core/LoginState.h"
-#include "ModuleList.h"
 #include "platform/Secrets.h"
-#include "core/StartingMasters.h"
-#include "core/sitekey/SitePassword.h"
-#include "core/schema/Schema.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "SetupWindow.h"
 
-#include "platform/AppEnv.h"
 #include "Setup.h"
+#include "platform/AppEnv.h"
 #include "platform/Ui.h"
 
 #include <QDialogButtonBox>

@@ -1,17 +1,17 @@
 #include "StartUp.h"
 
-#include "platform/Connection.h"
-#include "shell/setup/DataIni.h"
 #include "DatabaseFileCheck.h"
 #include "FileCheckWindow.h"
 #include "IntegritySchedule.h"
 #include "core/LoginState.h"
-#include "shell/setup/Setup.h"
-#include "shell/setup/SetupWindow.h"
+#include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "shell/login/frmLogin.h"
 #include "shell/mainwindow/frmMain.h"
 #include "shell/misc/frmRepairData.h"
+#include "shell/setup/DataIni.h"
+#include "shell/setup/Setup.h"
+#include "shell/setup/SetupWindow.h"
 
 #include <QDir>
 #include <QFileInfo>

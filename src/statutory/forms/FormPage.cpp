@@ -1,9 +1,9 @@
 #include "FormPage.h"
 
+#include "core/routines/Decimal.h"
 #include "platform/print/DrawTarget.h"
 #include "report_output/print/PageDraw.h"
 #include "report_output/print/PageSink.h"
-#include "core/routines/Decimal.h"
 
 #include <QRectF>
 #include <cmath>

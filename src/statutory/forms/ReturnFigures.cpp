@@ -1,7 +1,7 @@
 #include "ReturnFigures.h"
 
-#include "platform/Connection.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 

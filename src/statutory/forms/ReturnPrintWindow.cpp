@@ -1,15 +1,15 @@
 #include "ReturnPrintWindow.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/PushButton.h"
-#include "platform/Ui.h"
 #include "core/entry/ClsEntry.h"
-#include "report_output/print/PrintRun.h"
-#include "report_output/print/PrinterChoice.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Validation.h"
+#include "platform/Connection.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "report_output/print/PrintRun.h"
+#include "report_output/print/PrinterChoice.h"
 #include "report_output/settings/ReportSettings.h"
 
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "ReturnWindows.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
+#include "platform/Connection.h"
 
 namespace statutory {
 

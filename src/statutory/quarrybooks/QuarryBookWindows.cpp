@@ -1,15 +1,15 @@
 #include "QuarryBookWindows.h"
 
-#include "platform/Connection.h"
-#include "core/LoginState.h"
-#include "platform/PushButton.h"
 #include "QuarryBooks.h"
-#include "platform/Ui.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/GridOutput.h"
-#include "platform/grid/Grid.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
+#include "platform/PushButton.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QComboBox>
 #include <QGroupBox>

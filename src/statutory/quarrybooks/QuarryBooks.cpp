@@ -1,11 +1,11 @@
 #include "QuarryBooks.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "reports/framework/ReportTable.h"
 #include "core/older/OlderMasters.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
+#include "reports/framework/ReportTable.h"
 
 #include <QLocale>
 #include <QSqlQuery>

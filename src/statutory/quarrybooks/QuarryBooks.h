@@ -3,8 +3,8 @@
 // G2 register of production entries and the inward (avak) register with its
 // per-vehicle or per-driver summary. Widget-free; the windows are thin over
 // them.
-#include "reports/framework/ReportDescription.h"
 #include "core/routines/Decimal.h"
+#include "reports/framework/ReportDescription.h"
 
 #include <QDate>
 #include <QList>

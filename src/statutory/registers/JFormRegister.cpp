@@ -1,10 +1,10 @@
 #include "JFormRegister.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "reports/framework/ReportControls.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 #include "reports/framework/ReportBuilders.h"
+#include "reports/framework/ReportControls.h"
 #include "statutory/sheets/JFormWorkbook.h"
 #include "weighbridge/challan/ChallanRules.h"
 

@@ -1,10 +1,10 @@
 #include "PlantStock.h"
 
-#include "platform/Connection.h"
 #include "StockBook.h"
-#include "reports/framework/ReportBuilders.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
+#include "reports/framework/ReportBuilders.h"
 
 #include <QSqlQuery>
 

@@ -1,15 +1,15 @@
 #include "RoyaltyRegister.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/Ui.h"
 #include "core/contracts/DrillDown.h"
 #include "core/entry/WaitCursor.h"
-#include "platform/grid/Grid.h"
-#include "reports/framework/ReportRender.h"
-#include "platform/grid/GridModel.h"
 #include "core/older/OlderMasters.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
+#include "reports/framework/ReportRender.h"
 
 #include <QComboBox>
 #include <QPushButton>

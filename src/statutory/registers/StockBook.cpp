@@ -1,9 +1,9 @@
 #include "StockBook.h"
 
-#include "platform/Connection.h"
-#include "reports/framework/ReportBuilders.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
+#include "reports/framework/ReportBuilders.h"
 
 #include <QSqlQuery>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "FormHSheet.h"
 
-#include "platform/Connection.h"
 #include "core/older/OlderMasters.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 #include "platform/xlsx/SheetCanvas.h"
 
 #include <QLocale>

@@ -1,8 +1,8 @@
 #include "GridSheet.h"
 
+#include "masters/lists/GridWorkbook.h"
 #include "platform/AppEnv.h"
 #include "platform/Ui.h"
-#include "masters/lists/GridWorkbook.h"
 #include "platform/xlsx/SheetCanvas.h"
 #include "platform/xlsx/XlsxWriter.h"
 

@@ -2,13 +2,13 @@
 
 #include "GridSheet.h"
 #include "core/LoginState.h"
-#include "platform/Ui.h"
-#include "reports/framework/ReportWindow.h"
-#include "platform/grid/Grid.h"
-#include "masters/lists/GridWorkbook.h"
-#include "statutory/registers/JFormRegister.h"
 #include "core/routines/Dates.h"
+#include "masters/lists/GridWorkbook.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 #include "platform/xlsx/SheetCanvas.h"
+#include "reports/framework/ReportWindow.h"
+#include "statutory/registers/JFormRegister.h"
 
 #include <QLabel>
 #include <QLocale>

@@ -1,8 +1,8 @@
 #include "ChallanLookups.h"
 
-#include "platform/Connection.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 namespace challan {
 

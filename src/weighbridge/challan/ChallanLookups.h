@@ -3,8 +3,8 @@
 // newest challan (party, material, driver, tare...), the party's newest
 // challan (place and delivery address), and the rates of a party and
 // material. No widgets.
-#include "weighbridge/common/PassHistory.h"
 #include "core/routines/Decimal.h"
+#include "weighbridge/common/PassHistory.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "ChallanRules.h"
 
-#include "weighbridge/common/PassFilters.h"
 #include "core/routines/Numbers.h"
+#include "weighbridge/common/PassFilters.h"
 
 namespace challan {
 

@@ -2,9 +2,9 @@
 // The arithmetic of a delivery challan: net weight and tons from the two
 // weights, the amounts from the rates, the tons beyond the pass, the place as
 // it is stored, and the texts of the checks that go with them. No widgets.
-#include "weighbridge/common/PassFigures.h"
 #include "core/contracts/SlipPrintRequest.h"
 #include "core/routines/Decimal.h"
+#include "weighbridge/common/PassFigures.h"
 
 #include <QDate>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "ChallanNumbering.h"
 #include "ChallanRules.h"
-#include "platform/Connection.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
 
 namespace challan {
 

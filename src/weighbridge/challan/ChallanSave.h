@@ -2,9 +2,9 @@
 // The row a challan save writes into RoyaltyPass: every column in its order,
 // the keys of a new row read inside the caller's transaction, and the edit of
 // a shown row. No widgets; the window gathers the values.
+#include "core/routines/Decimal.h"
 #include "weighbridge/common/PassFigures.h"
 #include "weighbridge/common/PassRowWriter.h"
-#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QString>

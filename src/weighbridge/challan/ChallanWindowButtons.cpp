@@ -3,16 +3,16 @@
 
 #include "ChallanNumbering.h"
 #include "ChallanRules.h"
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/Ui.h"
 #include "core/WindowRegistry.h"
-#include "weighbridge/common/PassWindowOpen.h"
+#include "core/contracts/ReportBook.h"
 #include "core/entry/WaitCursor.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/Dates.h"
-#include "core/contracts/ReportBook.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "weighbridge/common/PassWindowOpen.h"
 
 #include <QComboBox>
 #include <QLabel>

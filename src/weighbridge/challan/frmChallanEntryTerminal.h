@@ -8,11 +8,11 @@
 // local master copies for its truck, party, material and place lists. What an
 // offline twin does differently is in the protected virtual functions below.
 #include "ChallanLookups.h"
-#include "weighbridge/common/PassDisplay.h"
 #include "core/contracts/SlipPrintRequest.h"
+#include "core/entry/EntryWindow.h"
+#include "weighbridge/common/PassDisplay.h"
 #include "weighbridge/common/PassWeighings.h"
 #include "weighbridge/common/PassWindowParts.h"
-#include "core/entry/EntryWindow.h"
 #include "weighbridge/handover/PassHandOver.h"
 
 #include <optional>

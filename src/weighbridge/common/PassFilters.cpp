@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 
-#include "platform/Connection.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 
 namespace passes {
 

@@ -2,8 +2,8 @@
 // What a truck's earlier RoyaltyPass rows of one document code bring to a new
 // one: its vehicle type, tare, driver, transporter, party, material and
 // place. No widgets.
-#include "core/routines/SqlCond.h"
 #include "core/routines/Decimal.h"
+#include "core/routines/SqlCond.h"
 
 #include <QString>
 #include <QVariantList>

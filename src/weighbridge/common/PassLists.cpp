@@ -2,11 +2,11 @@
 
 #include "PassDisplay.h"
 #include "PassHistory.h"
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "masters/base/MasterFields.h"
 #include "core/entry/ClsEntry.h"
 #include "core/routines/Numbers.h"
+#include "masters/base/MasterFields.h"
+#include "platform/Connection.h"
 
 #include <QLineEdit>
 

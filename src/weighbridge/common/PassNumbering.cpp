@@ -1,9 +1,9 @@
 #include "PassNumbering.h"
 
-#include "platform/Connection.h"
 #include "core/entry/ClsEntry.h"
 #include "core/routines/NextNumber.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 
 #include <QSqlQuery>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "PassRowWriter.h"
 
-#include "platform/Connection.h"
 #include "PassNumbering.h"
 #include "core/routines/NextNumber.h"
+#include "platform/Connection.h"
 
 namespace {
 // Tries of one insert before it gives up.

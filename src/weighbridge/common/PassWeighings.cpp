@@ -2,11 +2,11 @@
 
 #include "PassFigures.h"
 #include "PassWindowParts.h"
-#include "masters/base/MasterFields.h"
 #include "core/entry/Recordset.h"
-#include "platform/PushButton.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "masters/base/MasterFields.h"
+#include "platform/PushButton.h"
 
 #include <QLineEdit>
 #include <QPushButton>

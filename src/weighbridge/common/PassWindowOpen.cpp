@@ -1,9 +1,8 @@
 #include "PassWindowOpen.h"
 
-#include "platform/Ui.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/Contract.h"
-
+#include "platform/Ui.h"
 
 namespace passes {
 

@@ -1,14 +1,14 @@
 #include "PassWindowParts.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/Ui.h"
 #include "core/entry/EntryWindow.h"
-#include "masters/lists/frmNHelpOffline.h"
 #include "core/routines/Numbers.h"
+#include "core/xpbutton/XPButton.h"
+#include "masters/lists/frmNHelpOffline.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 #include "weighbridge/serial/WeightPoller.h"
 #include "weighbridge/serial/WeightReader.h"
-#include "core/xpbutton/XPButton.h"
 
 #include <QComboBox>
 #include <QGridLayout>

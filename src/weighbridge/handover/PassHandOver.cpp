@@ -1,10 +1,10 @@
 #include "PassHandOver.h"
 
+#include "core/schema/Schema.h"
+#include "masters/company/PortalLogin.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/RowWriter.h"
-#include "masters/company/PortalLogin.h"
-#include "core/schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QFile>

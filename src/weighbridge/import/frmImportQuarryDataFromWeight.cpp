@@ -1,15 +1,15 @@
 #include "frmImportQuarryDataFromWeight.h"
 
-#include "platform/Colors.h"
-#include "platform/Connection.h"
-#include "core/LoginState.h"
 #include "OfflineImport.h"
-#include "platform/Ui.h"
+#include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/entry/ClsEntry.h"
 #include "core/entry/WaitCursor.h"
-#include "platform/grid/Grid.h"
 #include "core/xpbutton/XPButton.h"
+#include "platform/Colors.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "InwardHandOver.h"
 
-#include "platform/Connection.h"
-#include "platform/Ui.h"
 #include "core/entry/WaitCursor.h"
 #include "core/routines/DataAccess.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
 
 namespace inward {
 

@@ -3,11 +3,11 @@
 // need no window: the row filter of the year, the serial, royalty pass and
 // SSP numbers, what a truck's and a party's earlier passes bring back, the
 // filter handed to the slip dialog and the design list of vehicle types.
+#include "core/contracts/SlipPrintRequest.h"
+#include "core/routines/Decimal.h"
+#include "core/routines/SqlCond.h"
 #include "weighbridge/common/PassHistory.h"
 #include "weighbridge/common/PassNumbering.h"
-#include "core/contracts/SlipPrintRequest.h"
-#include "core/routines/SqlCond.h"
-#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "InwardSave.h"
 
-#include "platform/Connection.h"
 #include "InwardRules.h"
-#include "weighbridge/common/PassHistory.h"
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
+#include "weighbridge/common/PassHistory.h"
 
 namespace inward {
 

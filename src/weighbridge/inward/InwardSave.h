@@ -3,9 +3,9 @@
 // of an inward pass (no bill number, rates or amounts), the keys of a new row
 // read inside the caller's transaction, and the edit of a shown pass. No
 // widgets; the window gathers the values.
+#include "core/routines/Decimal.h"
 #include "weighbridge/common/PassFigures.h"
 #include "weighbridge/common/PassRowWriter.h"
-#include "core/routines/Decimal.h"
 
 #include <QDate>
 #include <QString>

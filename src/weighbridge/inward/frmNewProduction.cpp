@@ -2,20 +2,20 @@
 // reader with its internet test, and the keys of the boxes.
 #include "frmNewProduction.h"
 
-#include "platform/AppEnv.h"
-#include "platform/Connection.h"
 #include "InwardRules.h"
-#include "weighbridge/common/LeaveActions.h"
-#include "weighbridge/common/PassLists.h"
-#include "weighbridge/common/PassWeighings.h"
-#include "weighbridge/common/PassWindowParts.h"
 #include "core/LoginState.h"
-#include "masters/base/MasterFields.h"
 #include "core/entry/WaitCursor.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "masters/base/MasterFields.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "weighbridge/common/LeaveActions.h"
+#include "weighbridge/common/PassLists.h"
+#include "weighbridge/common/PassWeighings.h"
+#include "weighbridge/common/PassWindowParts.h"
 #include "weighbridge/serial/WeightPoller.h"
 
 #include <QComboBox>

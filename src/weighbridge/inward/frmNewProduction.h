@@ -6,10 +6,10 @@
 // computer has an internet connection. The quarry proposes the next royalty
 // pass number, the SSP range the next SSP number, and the truck brings back
 // its last pass's party, material, driver and tare.
+#include "core/entry/EntryWindow.h"
 #include "weighbridge/common/PassDisplay.h"
 #include "weighbridge/common/PassWeighings.h"
 #include "weighbridge/common/PassWindowParts.h"
-#include "core/entry/EntryWindow.h"
 
 class QComboBox;
 class QLabel;

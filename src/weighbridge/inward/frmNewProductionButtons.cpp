@@ -3,17 +3,17 @@
 // the challan window.
 #include "frmNewProduction.h"
 
-#include "platform/Connection.h"
 #include "InwardHandOver.h"
 #include "InwardRules.h"
 #include "core/LoginState.h"
-#include "platform/Ui.h"
-#include "weighbridge/common/PassWindowOpen.h"
-#include "weighbridge/common/PassWindowParts.h"
+#include "core/contracts/ReportBook.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Validation.h"
 #include "core/xpbutton/XPButton.h"
-#include "core/contracts/ReportBook.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "weighbridge/common/PassWindowOpen.h"
+#include "weighbridge/common/PassWindowParts.h"
 
 #include "platform/PushButton.h"
 

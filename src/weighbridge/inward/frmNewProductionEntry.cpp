@@ -2,18 +2,18 @@
 // and Delete, the weights, and the look-ups when a box is left.
 #include "frmNewProduction.h"
 
-#include "platform/Connection.h"
 #include "InwardRules.h"
 #include "InwardSave.h"
 #include "core/LoginState.h"
-#include "platform/Ui.h"
-#include "masters/base/MasterFields.h"
-#include "weighbridge/common/LeaveActions.h"
-#include "weighbridge/common/PassLists.h"
-#include "weighbridge/common/PassWindowParts.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
+#include "masters/base/MasterFields.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "weighbridge/common/LeaveActions.h"
+#include "weighbridge/common/PassLists.h"
+#include "weighbridge/common/PassWindowParts.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,18 +1,18 @@
 // The offline challan window: what it does differently from the online one.
 #include "frmChallanEntryTerminalLocal.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
-#include "weighbridge/challan/ChallanNumbering.h"
+#include "core/contracts/ReportBook.h"
 #include "core/entry/Recordset.h"
 #include "core/routines/DataAccess.h"
-#include "weighbridge/serial/WeightPoller.h"
 #include "core/schema/Schema.h"
-#include "platform/Ui.h"
-#include "weighbridge/common/PassLists.h"
 #include "core/xpbutton/XPButton.h"
-#include "core/contracts/ReportBook.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "weighbridge/challan/ChallanNumbering.h"
+#include "weighbridge/common/PassLists.h"
+#include "weighbridge/serial/WeightPoller.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

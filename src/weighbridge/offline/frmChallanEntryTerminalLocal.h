@@ -8,8 +8,8 @@
 // numbers, takes its rates from the local challans only, and accepts any
 // valid date. Exit ends the program; "D.C Report" shows the statement of the
 // local weighings above it and comes back to it.
-#include "weighbridge/challan/frmChallanEntryTerminal.h"
 #include "masters/local/SyncLocalMasters.h"
+#include "weighbridge/challan/frmChallanEntryTerminal.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
 #include "MsCommRow.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/RowWriter.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
+#include "platform/RowWriter.h"
 
 #include <QSqlQuery>
 #include <QStringList>

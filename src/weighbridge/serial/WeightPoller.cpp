@@ -1,7 +1,7 @@
 #include "WeightPoller.h"
 
-#include "core/LoginState.h"
 #include "MsCommRow.h"
+#include "core/LoginState.h"
 
 WeightPoller::WeightPoller(QObject* parent) : QObject(parent)
 {

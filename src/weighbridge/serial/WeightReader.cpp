@@ -1,8 +1,8 @@
 #include "WeightReader.h"
 
-#include "platform/AppEnv.h"
 #include "LineSettings.h"
 #include "MsCommRow.h"
+#include "platform/AppEnv.h"
 
 #include <QSerialPort>
 #include <QSettings>

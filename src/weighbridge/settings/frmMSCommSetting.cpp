@@ -1,10 +1,10 @@
 #include "frmMSCommSetting.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
+#include "core/routines/Numbers.h"
+#include "platform/Connection.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
-#include "core/routines/Numbers.h"
 #include "weighbridge/serial/MsCommRow.h"
 
 #include <QCheckBox>

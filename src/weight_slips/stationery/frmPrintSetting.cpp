@@ -1,13 +1,13 @@
 #include "frmPrintSetting.h"
 
-#include "platform/Connection.h"
 #include "core/LoginState.h"
-#include "platform/Ui.h"
 #include "core/entry/Questions.h"
-#include "platform/grid/Grid.h"
-#include "platform/print/PrintFonts.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Numbers.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "platform/print/PrintFonts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
