@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -77,9 +78,9 @@ void setEnd(std::uint8_t* b, const Layout& l, int c, size_t end)
 
 // A number with up to three decimals as a coded row keeps it.
 struct Number {
-    bool negative = false;
-    int decimals = 0;
-    std::uint32_t size = 0; // the value without its point
+    bool negative;
+    int decimals;
+    std::uint32_t size; // the value without its point
     int bytes() const { return size > 0xffffff ? 4 : size > 0xffff ? 3 : size > 0xff ? 2 : 1; }
 };
 
@@ -108,36 +109,38 @@ int writeNumber(char* out, const Number& n)
 }
 
 // The text as a number, when writing that number out gives the same text
-// again (no leading zeros, no "+", no point without decimals).
+// again: an optional "-", a whole part without leading zeros, and a point
+// only with one to three decimals after it.
 bool asNumber(const char* t, size_t len, Number* n)
 {
     if (len == 0 || len > 12)
         return false;
+    Number x{};
     size_t i = 0;
-    Number x;
     if (t[0] == '-') {
         x.negative = true;
         ++i;
     }
+    const size_t whole = i;
     std::uint64_t v = 0;
-    int point = -1;
-    for (; i < len; ++i) {
-        if (t[i] == '.' && point < 0) {
-            point = int(i);
-            continue;
-        }
-        if (t[i] < '0' || t[i] > '9')
-            return false;
+    for (; i < len && t[i] >= '0' && t[i] <= '9'; ++i)
         v = v * 10 + std::uint64_t(t[i] - '0');
+    const size_t wholeDigits = i - whole;
+    if (wholeDigits == 0 || (wholeDigits > 1 && t[whole] == '0'))
+        return false;
+    if (i < len) {
+        if (t[i] != '.')
+            return false;
+        const size_t point = i++;
+        for (; i < len && t[i] >= '0' && t[i] <= '9'; ++i)
+            v = v * 10 + std::uint64_t(t[i] - '0');
+        x.decimals = int(i - point - 1);
+        if (i < len || x.decimals < 1 || x.decimals > 3)
+            return false;
     }
-    x.decimals = point < 0 ? 0 : int(len) - point - 1;
-    if (v > 0xffffffffu || x.decimals > 3)
+    if (v > 0xffffffffu)
         return false;
     x.size = std::uint32_t(v);
-    char again[16];
-    const int back = writeNumber(again, x);
-    if (size_t(back) != len || std::memcmp(again, t, len) != 0)
-        return false;
     *n = x;
     return true;
 }
@@ -161,9 +164,26 @@ struct Coded {
     const char* chars = nullptr;
     size_t size = 0;
     bool isNumber = false;
-    Number number;
+    Number number{};
     const std::uint8_t* next = nullptr;
 };
+
+// Where the text after the one at p begins.
+const std::uint8_t* skipCoded(const std::uint8_t* p)
+{
+    const std::uint8_t tag = *p;
+    if (tag < NumberTag)
+        return p + 1 + tag;
+    if (tag < OneByteWord)
+        return p + 2 + (tag & 3);
+    if (tag < TwoByteWord)
+        return p + 1;
+    if (tag < LongText)
+        return p + 2;
+    std::uint32_t n = 0;
+    std::memcpy(&n, p + 1, 4);
+    return p + 5 + n;
+}
 
 Coded codedAt(const std::uint8_t* p)
 {
@@ -174,6 +194,7 @@ Coded codedAt(const std::uint8_t* p)
         t.size = tag;
     } else if (tag < OneByteWord) {
         t.isNumber = true;
+        t.number = Number{};
         t.number.negative = (tag & 0x10) != 0;
         t.number.decimals = (tag >> 2) & 3;
         const int bytes = (tag & 3) + 1;
@@ -201,8 +222,8 @@ Coded codedAt(const std::uint8_t* p)
 
 // How a text of a coded row is kept: a word, a number or its characters.
 struct Kept {
-    int word = -1;
-    bool isNumber = false;
+    int word;
+    bool isNumber;
     Number number;
 };
 
@@ -270,16 +291,41 @@ std::uint8_t* buildCoded(std::span<const RowText> texts, RowPool* pool, RowWords
         kept = onHeap.data();
     }
     const size_t count = texts.size();
+    // The row's texts as bytes once (a row of QStrings is UTF-16).
+    // Left as they are until used: a row is made many times over.
+    alignas(RowText) unsigned char narrowOnStack[OnStack * sizeof(RowText)];
+    std::vector<RowText> narrowOnHeap;
+    char bytesOnStack[1024];
+    std::vector<char> bytesOnHeap;
+    if (std::any_of(texts.begin(), texts.end(), [](const RowText& t) { return t.isWide(); })) {
+        size_t total = 0;
+        for (const RowText& t : texts)
+            total += size_t(t.size());
+        char* bytesOf = bytesOnStack;
+        if (total > sizeof(bytesOnStack)) {
+            bytesOnHeap.resize(total);
+            bytesOf = bytesOnHeap.data();
+        }
+        RowText* narrowed = reinterpret_cast<RowText*>(narrowOnStack);
+        if (count > OnStack) {
+            narrowOnHeap.resize(count);
+            narrowed = narrowOnHeap.data();
+        }
+        size_t at = 0;
+        for (size_t c = 0; c < count; ++c) {
+            writeLatin1(bytesOf + at, texts[c]);
+            new (narrowed + c) RowText(bytesOf + at, texts[c].size());
+            at += size_t(texts[c].size());
+        }
+        texts = {narrowed, count};
+    }
     size_t bytes = count < 0xff ? 2 : 4;
     for (size_t c = 0; c < count; ++c) {
         const RowText& t = texts[c];
-        Kept k;
+        Kept k{};
         k.word = wordOf(words, int(c), t);
-        if (k.word < 0 && !t.isEmpty() && t.size() <= 12) {
-            char room[12];
-            writeLatin1(room, t);
-            k.isNumber = asNumber(room, size_t(t.size()), &k.number);
-        }
+        if (k.word < 0)
+            k.isNumber = asNumber(t.latin1().data(), size_t(t.size()), &k.number);
         kept[c] = k;
         bytes += codedSize(k, size_t(t.size()));
     }
@@ -415,17 +461,32 @@ int RowText::compare(const RowText& other, Qt::CaseSensitivity cs) const
 
 // ---- ColumnWords, RowWords -----------------------------------------------------
 
-ColumnWords& ColumnWords::operator=(const ColumnWords& other)
+namespace {
+// FNV-1a: short texts, few words.
+std::uint32_t hashOf(std::string_view t)
 {
-    if (this == &other)
-        return *this;
-    m_words = other.m_words;
-    m_index.clear();
-    for (size_t i = 0; i < m_words.size(); ++i)
-        m_index.emplace(m_words[i], int(i));
-    m_tries = other.m_tries;
-    m_off = other.m_off;
-    return *this;
+    std::uint32_t h = 2166136261u;
+    for (const char ch : t)
+        h = (h ^ std::uint8_t(ch)) * 16777619u;
+    return h;
+}
+} // namespace
+
+size_t ColumnWords::slotOf(std::string_view t, std::uint32_t hash) const
+{
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const int w = m_slots[i];
+        if (w < 0 || (m_hashes[size_t(w)] == hash && m_words[size_t(w)] == t))
+            return i;
+    }
+}
+
+void ColumnWords::grow()
+{
+    m_slots.assign(std::max<size_t>(64, m_slots.size() * 2), -1);
+    for (size_t w = 0; w < m_words.size(); ++w)
+        m_slots[slotOf(m_words[w], m_hashes[w])] = int(w);
 }
 
 int ColumnWords::codeOf(std::string_view latin1)
@@ -433,8 +494,12 @@ int ColumnWords::codeOf(std::string_view latin1)
     if (m_off)
         return -1;
     ++m_tries;
-    if (const auto it = m_index.find(latin1); it != m_index.end())
-        return it->second;
+    if (m_slots.empty())
+        grow();
+    const std::uint32_t hash = hashOf(latin1);
+    const size_t slot = slotOf(latin1, hash);
+    if (m_slots[slot] >= 0)
+        return m_slots[slot];
     // After a thousand texts, a column of which more than a quarter were new
     // is one that seldom repeats: its rows keep their texts from here on.
     if (m_tries >= 1024 && qint64(m_words.size()) * 4 > m_tries) {
@@ -443,16 +508,19 @@ int ColumnWords::codeOf(std::string_view latin1)
     }
     if (m_words.size() >= size_t(MaxWords))
         return -1;
+    const int code = int(m_words.size());
     m_words.emplace_back(latin1);
-    const int code = int(m_words.size()) - 1;
-    m_index.emplace(m_words.back(), code);
+    m_hashes.push_back(hash);
+    m_slots[slot] = code;
+    if (m_words.size() * 2 > m_slots.size())
+        grow();
     return code;
 }
 
 size_t ColumnWords::bytes() const
 {
-    // The texts, their strings and the index's nodes and buckets, about.
-    size_t n = m_index.bucket_count() * sizeof(void*) + m_words.size() * (sizeof(std::string) + 4 * sizeof(void*));
+    size_t n = m_slots.capacity() * sizeof(int) + m_hashes.capacity() * sizeof(std::uint32_t)
+        + m_words.size() * sizeof(std::string);
     for (const std::string& w : m_words)
         n += w.capacity() >= sizeof(std::string) ? w.capacity() + 1 : 0;
     return n;
@@ -583,9 +651,9 @@ RowText RowTexts::at(int c, const RowWords* words) const
         const std::uint8_t* p = nullptr;
         if (c >= codedCount(b, &p))
             return {};
-        Coded t = codedAt(p);
         for (int i = 0; i < c; ++i)
-            t = codedAt(t.next);
+            p = skipCoded(p);
+        const Coded t = codedAt(p);
         if (t.isNumber) {
             char room[RowText::HeldRoom];
             return RowText::held(room, writeNumber(room, t.number));
@@ -650,7 +718,7 @@ size_t RowTexts::bytes() const
         const std::uint8_t* p = nullptr;
         const int n = codedCount(b, &p);
         for (int i = 0; i < n; ++i)
-            p = codedAt(p).next;
+            p = skipCoded(p);
         return size_t(p - b);
     }
     const Layout l = layoutOf(b);

@@ -21,7 +21,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // A view of one text of a row: Latin-1 bytes or UTF-16 characters.
@@ -63,9 +62,6 @@ private:
 // of serial numbers costs a little and is not looked up further.
 class ColumnWords {
 public:
-    ColumnWords() = default;
-    ColumnWords(const ColumnWords& other) { *this = other; }
-    ColumnWords& operator=(const ColumnWords& other);
     // The number of the text, taken in when new and there is room; -1 when
     // the row is to hold it itself.
     int codeOf(std::string_view latin1);
@@ -75,8 +71,13 @@ public:
     static constexpr int MaxWords = 64 + 63 * 256;
 
 private:
+    // The slot of the text: its word's, or the empty one where it goes.
+    size_t slotOf(std::string_view t, std::uint32_t hash) const;
+    void grow();
+
     std::deque<std::string> m_words;
-    std::unordered_map<std::string_view, int> m_index; // views of m_words
+    std::vector<std::uint32_t> m_hashes; // by word
+    std::vector<int> m_slots;            // words by hash, open addressing (-1: empty)
     qint64 m_tries = 0;
     bool m_off = false;
 };
