@@ -6,6 +6,7 @@
 #include "platform/grid/RowScratch.h"
 #include "platform/grid/RowTexts.h"
 
+#include <QDate>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -156,6 +157,57 @@ private slots:
                 raw += big.text(r, c).toUtf8().size();
         QVERIFY2(double(big.heldBytes()) < 2.0 * double(raw),
                  qPrintable(QStringLiteral("%1 bytes kept for %2").arg(big.heldBytes()).arg(raw)));
+    }
+
+    // Appended rows keep the texts their columns repeat once and numbers
+    // as numbers; every text reads back as it was appended, also numbers
+    // that would not be written out the same way ("007", "+5", "1."), and
+    // the rows sort, search, change and copy as their texts do.
+    void codedRows()
+    {
+        const QStringList odd = {"007", "+5", "1.", ".5", "-", "-0", "-0.000", "12.3456", "4294967295", "4294967296",
+                                 "-25.340", "0.000", "1e5", "1.2.3", "12 ", "\u00E9t\u00E9", QString(120, QLatin1Char('x')),
+                                 QString(70000, QLatin1Char('y')), "0", "00", "-.5", "99999999.999", "3.14159"};
+        GridModel m;
+        m.setCols(5);
+        m.beginAppend();
+        QList<QStringList> rows;
+        for (int i = 0; i < 6000; ++i) {
+            // A serial, a date of a few hundred, one of 300 words (past the
+            // one-byte numbers), an odd text, a quantity.
+            const QStringList cells = {QString::number(i + 1),
+                                       QDate(2026, 4, 1).addDays(i / 20).toString(QStringLiteral("dd-MM-yyyy")),
+                                       QStringLiteral("Word %1").arg(i % 300), odd[i % odd.size()],
+                                       QString::number((i * 37) % 4000 / 100.0, 'f', 3)};
+            rows << cells;
+            m.appendRow(QStringList(cells));
+        }
+        m.endAppend();
+        for (int i = 0; i < rows.size(); ++i)
+            QCOMPARE(m.rowTexts(i + 1), rows[i]);
+        QCOMPARE(m.findRow(QStringLiteral("word 29"), 2), 30);
+        QCOMPARE(m.findRow(QStringLiteral("1e"), 3), bruteFind(m, QStringLiteral("1e"), 3));
+
+        GridModel copy;
+        copy.copyFrom(m, {4});
+        m.setText(5, 2, QStringLiteral("changed"));
+        m.setText(5, 4, QStringLiteral("-1.000"));
+        QCOMPARE(m.rowTexts(5), QStringList({"5", "01-04-2026", "changed", "-", "-1.000"}));
+        QCOMPARE(copy.rowTexts(5), QStringList({"5", "01-04-2026", "Word 4", "-", ""}));
+
+        m.sortBy(2, Qt::AscendingOrder, GridModel::SortMode::Text);
+        QCOMPARE(m.text(1, 2), QStringLiteral("changed"));
+        QCOMPARE(m.findRow(QStringLiteral("word 299"), 2), bruteFind(m, QStringLiteral("word 299"), 2));
+        for (int r = 3; r < m.rows(); ++r)
+            QVERIFY(m.text(r - 1, 2).compare(m.text(r, 2), Qt::CaseInsensitive) <= 0);
+        m.sortBy(4, Qt::DescendingOrder, GridModel::SortMode::Numeric);
+        QCOMPARE(m.text(1, 4), QStringLiteral("39.990"));
+        QCOMPARE(m.text(m.rows() - 1, 4), QStringLiteral("-1.000"));
+
+        // Cut back to its heading, the grid starts over.
+        m.clearData();
+        m.appendRow(QStringList{"1", "x", "-0", "", "5"});
+        QCOMPARE(m.rowTexts(1), QStringList({"1", "x", "-0", "", "5"}));
     }
 
     void findFrom()

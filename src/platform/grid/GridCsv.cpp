@@ -159,6 +159,7 @@ bool GridModel::loadCsv(const QString& path, QString* error)
     m_cols = cols;
     m_rows.clear();
     m_pool.release();
+    m_words.clear();
     forgetLooks();
     m_keys.clear();
     m_checks.clear();

@@ -75,7 +75,7 @@ GridModel::~GridModel() = default;
 void GridModel::rowsChangedShape()
 {
     for (RowTexts& row : m_rows)
-        row.resize(m_cols);
+        row.resize(m_cols, &m_words);
     m_checks.resize(size_t(m_cols));
     eachRowColumn([this](auto& v) { v.resize(rows()); });
     m_align.resize(size_t(m_cols));
@@ -104,12 +104,13 @@ void GridModel::setRows(int n)
 
 void GridModel::releasePool()
 {
-    if (m_pool.empty() || rows() > m_fixedRows)
+    if ((m_pool.empty() && m_words.empty()) || rows() > m_fixedRows)
         return;
     for (RowTexts& row : m_rows)
-        if (row.pooled())
-            row = RowTexts(row);
+        if (row.pooled() || row.coded())
+            row = row.plain(&m_words);
     m_pool.release();
+    m_words.clear();
 }
 
 const GridModel::RowExtra* GridModel::lookOf(int r) const
@@ -245,14 +246,14 @@ void GridModel::clearData()
 
 QString GridModel::text(int r, int c) const
 {
-    return valid(r, c) ? m_rows[size_t(r)].text(c) : QString();
+    return valid(r, c) ? m_rows[size_t(r)].text(c, &m_words) : QString();
 }
 
 void GridModel::setText(int r, int c, const QString& t)
 {
     if (!valid(r, c))
         return;
-    m_rows[size_t(r)].set(c, t);
+    m_rows[size_t(r)].set(c, t, &m_words);
     if (isDataRow(r))
         forgetSort(c);
     cellChanged(r, c, {Qt::DisplayRole, Qt::EditRole});
@@ -262,7 +263,7 @@ QStringList GridModel::rowTexts(int r) const
 {
     if (r < 0 || r >= rows())
         return {};
-    return m_rows[size_t(r)].toList(m_cols);
+    return m_rows[size_t(r)].toList(m_cols, &m_words);
 }
 
 int GridModel::addRow(const QStringList& cells)
@@ -308,12 +309,12 @@ void GridModel::endAppend()
 
 int GridModel::appendRow(QStringList&& cells)
 {
-    return appendMade(RowTexts(cells.constData(), std::min(m_cols, int(cells.size())), &m_pool));
+    return appendMade(RowTexts(cells.constData(), std::min(m_cols, int(cells.size())), &m_pool, &m_words));
 }
 
 int GridModel::appendRow(std::span<const RowText> cells)
 {
-    return appendMade(RowTexts(cells.first(std::min(cells.size(), size_t(std::max(m_cols, 0)))), &m_pool));
+    return appendMade(RowTexts(cells.first(std::min(cells.size(), size_t(std::max(m_cols, 0)))), &m_pool, &m_words));
 }
 
 int GridModel::appendMade(RowTexts&& row)
@@ -388,6 +389,7 @@ bool GridModel::fill(QSqlQuery& q, QString* error)
     m_fixedRows = 1;
     m_rows.clear();
     m_pool.release();
+    m_words.clear();
     forgetLooks();
     m_keys.clear();
     m_checks.assign(size_t(m_cols), Checks());
@@ -401,7 +403,7 @@ bool GridModel::fill(QSqlQuery& q, QString* error)
     while (q.next()) {
         for (int c = 0; c < m_cols; ++c)
             cells[size_t(c)] = cellText(q.value(c));
-        m_rows.emplace_back(cells.data(), m_cols, &m_pool);
+        m_rows.emplace_back(cells.data(), m_cols, &m_pool, &m_words);
     }
     endResetModel();
     if (q.lastError().isValid()) {
@@ -614,10 +616,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return m_rows[size_t(r)].text(c);
+    case Qt::EditRole: return m_rows[size_t(r)].text(c, &m_words);
     case Qt::TextAlignmentRole: {
         Qt::Alignment a = m_align[size_t(c)];
-        if (!a && GridAlign::looksNumeric(m_rows[size_t(r)].text(c)))
+        if (!a && GridAlign::looksNumeric(m_rows[size_t(r)].text(c, &m_words)))
             a = Qt::AlignRight | Qt::AlignVCenter; // general alignment: numbers to the right
         return a ? QVariant(int(a)) : QVariant();
     }
@@ -687,7 +689,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         // shown once.
         QStringList lines;
         for (int r = 0; r < m_fixedRows && r < rows(); ++r) {
-            const QString t = m_rows[size_t(r)].text(section);
+            const QString t = m_rows[size_t(r)].text(section, &m_words);
             if (lines.isEmpty() || t != lines.last())
                 lines << t;
         }
@@ -734,6 +736,7 @@ void GridModel::copyFrom(const GridModel& other, const QSet<int>& blankCols)
     m_sortedCol = -1;
     m_rows = other.m_rows; // copies: none of them lies in a pool
     m_pool.release();
+    m_words = other.m_words; // read as they were coded
     forgetLooks();
     // The rows' record keys come along; their other extras and their check
     // boxes do not.
@@ -741,8 +744,8 @@ void GridModel::copyFrom(const GridModel& other, const QSet<int>& blankCols)
     m_checks.assign(size_t(m_cols), Checks());
     for (size_t r = size_t(m_fixedRows); r < m_rows.size(); ++r)
         for (int c : blankCols)
-            if (c >= 0 && c < m_cols && !m_rows[r].at(c).isEmpty())
-                m_rows[r].set(c, QString());
+            if (c >= 0 && c < m_cols && !m_rows[r].at(c, &m_words).isEmpty())
+                m_rows[r].set(c, QString(), &m_words);
     endResetModel();
 }
 
@@ -755,7 +758,7 @@ size_t GridModel::heldBytes() const
     n += m_looks.capacity() * sizeof(RowExtra) + (m_lookUses.capacity() + m_freeLooks.capacity()) * sizeof(int);
     for (const RowExtra& look : m_looks)
         n += look.cells.capacity() * sizeof(std::pair<int, CellExtra>);
-    n += m_pool.bytes();
+    n += m_pool.bytes() + m_words.bytes();
     for (const RowTexts& row : m_rows)
         if (!row.pooled())
             n += row.bytes();

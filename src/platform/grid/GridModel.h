@@ -1,5 +1,6 @@
 #pragma once
-// The rows of a Grid, held compactly: one block of texts per row (RowTexts),
+// The rows of a Grid, held compactly: one block of texts per row (RowTexts;
+// an appended row's texts that its columns repeat kept once, in RowWords),
 // the record keys and the check box states in an array each (RowColumn), and
 // the rarely used cell extras (data, colours, bold) kept apart, by row, only
 // for the rows that have them. Rows are numbered as the grid numbers them: the
@@ -224,7 +225,8 @@ private:
     int scanRows(const QString& prefix, int column, int from, int to) const;
     // Appends a row made (appendRow).
     int appendMade(RowTexts&& row);
-    // Lets the pool go once only heading rows are left (copied out of it).
+    // Lets the pool and the words go once only heading rows are left
+    // (copied out of the pool, written out in full).
     void releasePool();
     // The row's look, or none.
     const RowExtra* lookOf(int r) const;
@@ -250,6 +252,9 @@ private:
     // The blocks of the appended rows (appendRow, fill), let go when the
     // data rows go; declared before the rows, which it outlives.
     RowPool m_pool;
+    // The texts the appended rows' columns repeat, kept once; let go with
+    // the pool.
+    RowWords m_words;
     // A deque: a year of rows grows without copying them all at every growth.
     std::deque<RowTexts> m_rows;
     // The looks rows have, each held once; a look no row uses is free for

@@ -36,7 +36,7 @@ void GridModel::sortBy(int column, Qt::SortOrder order, SortMode mode)
     bool anyNumber = false;
     const QLocale c = QLocale::c();
     for (int i = 0; i < n; ++i) {
-        const RowText t = m_rows[size_t(i + m_fixedRows)].at(column);
+        const RowText t = m_rows[size_t(i + m_fixedRows)].at(column, &m_words);
         Key k{false, 0.0, t};
         if (mode != SortMode::Text) {
             bool ok = false;
@@ -98,7 +98,7 @@ void GridModel::sortBy(int column, Qt::SortOrder order, SortMode mode)
 int GridModel::scanRows(const QString& prefix, int column, int from, int to) const
 {
     for (int r = from; r < to; ++r)
-        if (m_rows[size_t(r)].at(column).startsWith(prefix, Qt::CaseInsensitive))
+        if (m_rows[size_t(r)].at(column, &m_words).startsWith(prefix, Qt::CaseInsensitive))
             return r;
     return -1;
 }
@@ -117,7 +117,7 @@ int GridModel::findRow(const QString& prefix, int column, int from) const
     // Rows in text order by this column: the rows that begin with the prefix
     // stand together, and the first of them is found by halving.
     const auto first = m_rows.begin() + m_fixedRows;
-    auto cell = [column](const RowTexts& row) { return row.at(column); };
+    auto cell = [this, column](const RowTexts& row) { return row.at(column, &m_words); };
     auto it = m_sortedOrder == Qt::AscendingOrder
         ? std::partition_point(first, m_rows.end(),
                                [&](const RowTexts& row) { return cell(row).compare(prefix, Qt::CaseInsensitive) < 0; })
@@ -144,7 +144,7 @@ QStringList GridModel::longestTexts(int column, int k, bool dataOnly) const
         return {};
     std::vector<RowText> best; // kept longest first
     for (int r = dataOnly ? m_fixedRows : 0; r < rows(); ++r) {
-        const RowText t = m_rows[size_t(r)].at(column);
+        const RowText t = m_rows[size_t(r)].at(column, &m_words);
         if (int(best.size()) == k && t.size() <= best.back().size())
             continue;
         auto at = std::find_if(best.begin(), best.end(), [&t](const RowText& b) { return t.size() > b.size(); });
