@@ -4,7 +4,7 @@
 // selection window's Code 39 bar code decoded to the bill number.
 #include "InvoiceBillFixture.h"
 #include "PdfRead.h"
-#include "invoicing/bills/BillRun.h"
+#include "invoicing/bills/InvoiceRun.h"
 #include "platform/AppEnv.h"
 #include "platform/Ui.h"
 #include "platform/print/Printers.h"

@@ -5,7 +5,7 @@
 // printing and the copy label. Both windows keep them in one DefaultSetting
 // row, found by the document code and the settings key followed by "-" and
 // the company code; both run their bills through it.
-#include "BillRun.h"
+#include "InvoiceRun.h"
 #include "InvoiceOptions.h"
 #include "core/routines/ComboAutoComplete.h"
 

@@ -1,4 +1,4 @@
-#include "BillRun.h"
+#include "InvoiceRun.h"
 
 #include "QrPicture.h"
 #include "TaxInvoiceLayout.h"
