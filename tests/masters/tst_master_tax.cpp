@@ -236,7 +236,7 @@ private slots:
             auto* t = qobject_cast<frmTaxC*>(w);
             t->load();
             openedModule = t->Module_Id;
-            t->txtTname->setText(QStringLiteral("CARTING 5"));
+            WindowDriver::fill(t->txtTname, QStringLiteral("CARTING 5"));
             WindowDriver::click(t->cmdSave);
             return 0;
         });
