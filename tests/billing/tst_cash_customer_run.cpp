@@ -3,6 +3,7 @@
 // nothing to bill left out alone, and "Both" numbered in the series it stores.
 #include "BillFixture.h"
 #include "RunDriver.h"
+#include "billing/run/CashCustomerRun.h"
 #include "billing/windows/frmBillGenerationCASH.h"
 #include "platform/Ui.h"
 
@@ -80,6 +81,8 @@ private slots:
     void helpLists();
     void takenNumberWarns_data() { QO_ENGINE_DATA(); }
     void takenNumberWarns();
+    void twoStations_data() { QO_ENGINE_DATA(); }
+    void twoStations();
 };
 
 void TestCashCustomerRun::bills()
@@ -162,6 +165,45 @@ void TestCashCustomerRun::takenNumberWarns()
     QCOMPARE(o.ui.last()->title, QStringLiteral("Stop !!!"));
     QCOMPARE(int(o.ui.last()->icon), int(Ui::Icon::Critical));
     QVERIFY(QApplication::focusWidget() != o.w.txtInvno);
+}
+
+
+// Two stations shown the same next number bill different customers at once:
+// each bill gets its own number, and a customer the first station billed has
+// nothing left for the second.
+void TestCashCustomerRun::twoStations()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(customerMasters(cn), qPrintable(cn.errorText()));
+    auto second = db.openSecond();
+    QVERIFY(second);
+    const QString shown = billrun::NextCashCustomerNumber(*second, QLatin1Char('R'));
+    QCOMPARE(shown, QStringLiteral("R00001"));
+    const auto request = [&](int code, const char* name) {
+        billrun::CashCustomerRequest rq;
+        rq.from = day(1);
+        rq.to = day(30);
+        rq.billDate = day(30);
+        rq.finYearFrom = ls().FinYearFrom;
+        rq.taxTypeName = QStringLiteral("VAT");
+        rq.salesAccount = 900;
+        rq.firstNumber = shown;
+        rq.customers.push_back({code, QString::fromLatin1(name), true, {}});
+        return rq;
+    };
+    const billrun::Result a = billrun::GenerateCashCustomerBills(cn, request(1, "ANIL"));
+    QVERIFY2(a.ok && a.bills.size() == 1, qPrintable(a.refusal.message + cn.errorText()));
+    const billrun::Result b = billrun::GenerateCashCustomerBills(*second, request(3, "CHIRAG"));
+    QVERIFY2(b.ok && b.bills.size() == 1, qPrintable(b.refusal.message + second->errorText()));
+    QCOMPARE(a.bills.front().number, QStringLiteral("R00001"));
+    QCOMPARE(b.bills.front().number, QStringLiteral("R00002"));
+    const billrun::Result again = billrun::GenerateCashCustomerBills(*second, request(1, "ANIL"));
+    QVERIFY(again.bills.empty());
+    QCOMPARE(rows(cn, "SELECT Id, BILLNO FROM royal WHERE Id IN (1, 2, 4, 5) ORDER BY Id"),
+             QStringLiteral("1 R00001|2 R00001|4 R00002|5 R00002"));
 }
 
 QTEST_MAIN(TestCashCustomerRun)

@@ -3,6 +3,7 @@
 // tax-invoice party without its GST number refused.
 #include "BillFixture.h"
 #include "RunDriver.h"
+#include "billing/run/PlaceBillRun.h"
 #include "billing/windows/frmBillGenerationPlace.h"
 #include "core/routines/Numbers.h"
 #include "platform/Ui.h"
@@ -70,6 +71,8 @@ private slots:
     void billedPassesFollowTheirBills();
     void workingAreaShowsTheBill_data() { QO_ENGINE_DATA(); }
     void workingAreaShowsTheBill();
+    void twoStations_data() { QO_ENGINE_DATA(); }
+    void twoStations();
 };
 
 void TestPlaceBillRun::bills()
@@ -235,6 +238,58 @@ void TestPlaceBillRun::workingAreaShowsTheBill()
     QCOMPARE(boxes.join(' '), QStringLiteral("16.500 8222.62 50.00 825.00 0.00 0.00 0.00 0.00 9047.62 226.20 226.20 0.00 "
                                              "-0.02 9500.00"));
     QCOMPARE(Decimal::fromVariant(cn.scalar("SELECT Amount FROM Sale")).toString(), QStringLiteral("9500"));
+}
+
+
+// Two stations shown the same first number bill different parties at once:
+// each bill gets its own number, and a party the first station billed has
+// nothing left for the second.
+void TestPlaceBillRun::twoStations()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(placeMasters(cn), qPrintable(cn.errorText()));
+    auto second = db.openSecond();
+    QVERIFY(second);
+    const QString y = ls().YearLabel;
+    const QString shown = billrun::NextPlaceBillNumber(*second, y);
+    QCOMPARE(shown, QStringLiteral("D00001/") + y);
+    const std::vector<billrun::PlaceRow> rows = billrun::PlaceRows(cn, day(1), day(30), false);
+    const auto rowsOf = [&rows](const char* place) {
+        std::vector<billrun::PlaceRow> picked;
+        for (const billrun::PlaceRow& r : rows)
+            if (r.place == QLatin1String(place))
+                picked.push_back(r);
+        return picked;
+    };
+    const auto request = [&](const char* place) {
+        billrun::PlaceBillRequest rq;
+        rq.from = day(1);
+        rq.to = day(30);
+        rq.billDate = day(30);
+        rq.taxTypeName = QStringLiteral("GST 5%");
+        rq.salesAccount = 900;
+        rq.royaltyTons = false;
+        rq.yearLabel = y;
+        rq.firstNumber = shown;
+        rq.royaltyPerTon = 50;
+        rq.rows = rowsOf(place);
+        return rq;
+    };
+    const billrun::Result a = billrun::GeneratePlaceBills(cn, request("IDAR"));
+    QVERIFY2(a.ok && a.bills.size() == 1, qPrintable(a.refusal.message + cn.errorText()));
+    const billrun::Result b = billrun::GeneratePlaceBills(*second, request("HIMAT"));
+    QVERIFY2(b.ok && b.bills.size() == 1, qPrintable(b.refusal.message + second->errorText()));
+    QCOMPARE(a.bills.front().number, QStringLiteral("D00001/") + y);
+    QCOMPARE(b.bills.front().number, QStringLiteral("D00002/") + y);
+    // Kiran at Idar again from the second station: its passes are billed.
+    const billrun::Result again = billrun::GeneratePlaceBills(*second, request("IDAR"));
+    QVERIFY(again.bills.empty());
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 2);
+    QCOMPARE(pairs(cn, "SELECT Id, BILLNO FROM royal WHERE Id IN (1, 2, 4) ORDER BY Id"),
+             QStringLiteral("1=D00001/%1 2=D00001/%1 4=D00002/%1").arg(y));
 }
 
 QTEST_MAIN(TestPlaceBillRun)
