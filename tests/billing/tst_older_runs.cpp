@@ -1,9 +1,11 @@
 // The bill runs over royalty passes and carting trips, driven through their
 // windows on both engines as a clerk uses them over a month: the numbers a
 // run gives (a typed first number above the series or equal to the one
-// proposed, numbers another kind of bill took in the same table), and the
-// bill each pass carries after runs for two parties over one period, a cash
-// bill then a cash-customer run, and a re-processing of half a bill's period.
+// proposed, numbers another kind of bill took in the same table), the bill
+// each pass carries after runs for two parties over one period, a cash bill
+// then a cash-customer run, and a re-processing of half a bill's period; a
+// pass no line would carry refusing the run, and a pass another station
+// writes while a run works left for the next run.
 #include "BillFixture.h"
 #include "RunDriver.h"
 #include "billing/windows/frmBillGenCarting.h"
@@ -11,10 +13,12 @@
 #include "billing/windows/frmBillGenerationPlace.h"
 #include "billing/windows/frmCashBillGen.h"
 #include "billing/windows/frmReProcessSales.h"
+#include "platform/Connection.h"
 #include "platform/Ui.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTest>
 
 using namespace billfix;
@@ -28,11 +32,13 @@ namespace {
 bool masters(Connection& cn)
 {
     ls().CompanyUperT = 50;
-    bool ok = cn.exec("INSERT INTO pmast (pcode, pname, actype, invtype, fixpcode) VALUES (100, 'CASH A/C', 10, '', ''), "
-                      "(900, 'MATERIAL SALES', 11, '', ''), (1, 'KIRAN', 1, 'RT', ''), (2, 'LALIT', 1, 'RT', ''), "
-                      "(3, 'MOHAN', 1, 'RT', ''), (51, 'SGST PAYABLE', 5, '', '0SGS'), (52, 'CGST PAYABLE', 5, '', '0CGS')")
-        && cn.exec("INSERT INTO imast (icode, iname, GST_P, SGST_P, CGST_P, vattax, vattax1, OrderNo, SALESRATE, spsmi) "
-                   "VALUES (1, 'GRIT', 5, 2.5, 2.5, 4, 1, 1, 550, 'G')")
+    bool ok =
+        cn.exec("INSERT INTO pmast (pcode, pname, actype, invtype, fixpcode) VALUES (100, 'CASH A/C', 10, '', ''), "
+                "(900, 'MATERIAL SALES', 11, '', ''), (1, 'KIRAN', 1, 'RT', ''), (2, 'LALIT', 1, 'RT', ''), "
+                "(3, 'MOHAN', 1, 'RT', ''), (51, 'SGST PAYABLE', 5, '', '0SGS'), (52, 'CGST PAYABLE', 5, '', '0CGS')")
+        && cn.exec(
+            "INSERT INTO imast (icode, iname, GST_P, SGST_P, CGST_P, vattax, vattax1, OrderNo, SALESRATE, spsmi) "
+            "VALUES (1, 'GRIT', 5, 2.5, 2.5, 4, 1, 1, 550, 'G'), (2, 'METAL', 5, 2.5, 2.5, 4, 1, 2, 500, 'M')")
         && cn.exec("INSERT INTO mmast (mcode, mname) VALUES (1, 'NORTH MINE')")
         && cn.exec("INSERT INTO CASHmast (ID, name) VALUES (1, 'ANIL'), (2, 'BHAVIN'), (3, 'CHIRAG')")
         && cn.exec(QStringLiteral("INSERT INTO %1 (tname, %1) VALUES ('VAT', 1)").arg(cn.dialect().ident("type")));
@@ -44,13 +50,16 @@ bool masters(Connection& cn)
 }
 
 // An inward pass: of a party (place bills), of the cash account (cash
-// bills), of a cash customer on the cash account (cash-customer bills).
+// bills), of a cash customer on the cash account (cash-customer bills); 10
+// tons of grit unless told.
 struct Pass {
     int id;
     QVariant pcode;
     int cashCode;
     const char* place;
     int dayOfApril;
+    int icode = 1;
+    const char* tons = "10";
 };
 
 bool addPasses(Connection& cn, std::initializer_list<Pass> passes)
@@ -58,8 +67,9 @@ bool addPasses(Connection& cn, std::initializer_list<Pass> passes)
     for (const Pass& p : passes)
         if (!cn.exec("INSERT INTO royal (Id, dbc, Date, rpno, Mcode, Pcode, cashcode, Icode, TrNo, BTQty, Qty, tqty, "
                      "Rate, amount, RMK1, Place, rateper, BILLNO, INCUPL) "
-                     "VALUES (?, 'ROYL', ?, ?, 1, ?, ?, 1, 'GJ09', 10, 10, 10, 600, 0, 'WALK IN', ?, 'T', '', 0)",
-                     {p.id, DateToDb(day(p.dayOfApril)), QString::number(500 + p.id), p.pcode, p.cashCode, p.place}))
+                     "VALUES (?, 'ROYL', ?, ?, 1, ?, ?, ?, 'GJ09', ?, ?, ?, 600, 0, 'WALK IN', ?, 'T', '', 0)",
+                     {p.id, DateToDb(day(p.dayOfApril)), QString::number(500 + p.id), p.pcode, p.cashCode, p.icode,
+                      p.tons, p.tons, p.tons, p.place}))
             return false;
     return true;
 }
@@ -83,6 +93,9 @@ struct Clerk {
     QString typed;    // typed over the number shown, unless empty
     QString shown;    // the number the window showed
     QString said;     // the messages, one a line
+    // Told each step of the run's progress bar (the rows begun), as the
+    // window shows it.
+    std::function<void(int begun)> progress;
 };
 
 void ticks(Grid* g, int nameCol, const QStringList& rows)
@@ -126,6 +139,8 @@ void runIn(Clerk& c, const char* list, int nameCol, const char* box, const char*
     QVERIFY(d.set("txtFDate", c.from));
     QVERIFY(billDate ? d.set("txtTDate", c.to) && d.set("txtBillDate", c.to) : d.enter("txtTDate", c.to));
     ticks(d.find<Grid>(list), nameCol, c.rows);
+    if (c.progress)
+        QObject::connect(d.find<QProgressBar>("pb"), &QProgressBar::valueChanged, &w, c.progress);
     generate(d, c, box, button, ui);
 }
 
@@ -220,6 +235,10 @@ private slots:
     void runNumbers();
     void passesKeepTheirBills_data() { QO_ENGINE_DATA(); }
     void passesKeepTheirBills();
+    void passOnNoLineRefusesTheRun_data();
+    void passOnNoLineRefusesTheRun();
+    void writtenMeanwhileLeftForTheNextRun_data();
+    void writtenMeanwhileLeftForTheNextRun();
 };
 
 void TestOlderRuns::runNumbers_data()
@@ -346,6 +365,158 @@ void TestOlderRuns::passesKeepTheirBills()
     QCOMPARE(listedInApril<frmBillGenerationPlace>("grdParty", true), 0);
     QCOMPARE(listedInApril<frmBillGenerationCASH>("grdParty", true), 0);
     QCOMPARE(listedInApril<frmCashBillGen>("grdReport", false, "CASH A/C"), 0);
+}
+
+void TestOlderRuns::passOnNoLineRefusesTheRun_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<int>("member");
+    QTest::addColumn<int>("icode");
+    QTest::addColumn<QString>("tons");
+    QTest::addColumn<QString>("told");
+    // The run, the row it ticks and how its messages name the bill.
+    const struct {
+        int member;
+        const char* who;
+    } runs[] = {{0, ""}, {1, " of KIRAN (IDAR)"}, {2, " of ANIL"}};
+    for (int e = 0; e < 2; ++e) {
+        if (e == 1 && !qotest::pgAvailable())
+            break;
+        for (const auto& r : runs) {
+            const QString name = QStringLiteral("%1 %2").arg(e ? "postgresql" : "sqlite", kMembers[r.member].name);
+            QTest::newRow(qPrintable(name + ": material not in the master"))
+                << e << r.member << 9 << QStringLiteral("10")
+                << QStringLiteral("Pass No 502%1: its material 9 is not in the material master, so no line of the bill "
+                                  "would carry it. Nothing was generated.")
+                       .arg(QLatin1String(r.who));
+            QTest::newRow(qPrintable(name + ": no quantity"))
+                << e << r.member << 2 << QStringLiteral("0")
+                << QStringLiteral("Pass No 502%1, METAL: its quantity adds up to 0.000, so no line of the bill would "
+                                  "carry it. Nothing was generated.")
+                       .arg(QLatin1String(r.who));
+        }
+    }
+}
+
+// Beside a pass of grit, a pass of a material the master does not hold, or
+// of a material whose quantity adds up to nothing: the run names it and
+// writes nothing, no bill and no pass marked.
+void TestOlderRuns::passOnNoLineRefusesTheRun()
+{
+    QFETCH(int, engine);
+    QFETCH(int, member);
+    QFETCH(int, icode);
+    QFETCH(QString, tons);
+    QFETCH(QString, told);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    // Pass 502 beside pass 501 of grit: of the cash account and customer
+    // ANIL for the cash runs, of Kiran at Idar for the place run.
+    const QByteArray t = tons.toLatin1();
+    const bool place = member == 1;
+    QVERIFY2(masters(cn)
+                 && addPasses(cn, {place ? Pass{1, 1, 0, "IDAR", 5} : Pass{1, 100, 1, "", 5},
+                                   place ? Pass{2, 1, 0, "IDAR", 6, icode, t.constData()}
+                                         : Pass{2, 100, 1, "", 6, icode, t.constData()}}),
+             qPrintable(cn.errorText()));
+    Clerk c;
+    c.rows = member == 0 ? QStringList{"501", "502"} : member == 1 ? QStringList{"KIRAN"} : QStringList{"ANIL"};
+    kMembers[member].run(c);
+    QVERIFY2(c.said.contains(told), qPrintable(c.said));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 0);
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM royal WHERE COALESCE(BILLNO, '') <> ''").toInt(), 0);
+}
+
+void TestOlderRuns::writtenMeanwhileLeftForTheNextRun_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<int>("member");
+    for (int e = 0; e < 2; ++e) {
+        if (e == 1 && !qotest::pgAvailable())
+            break;
+        for (int m : {1, 2, 3})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(e ? "postgresql" : "sqlite", kMembers[m].name)))
+                << e << m;
+    }
+}
+
+// Two rows ticked; once the first row's documents are read (the progress
+// bar steps to the second), another station writes a document of the first
+// row's party. The first bill marks exactly the documents on its lines: the
+// new one stays unbilled and is offered to the next run. (SQLite lets no
+// other station write while a run holds the file: there the document is
+// written once the run is done.)
+void TestOlderRuns::writtenMeanwhileLeftForTheNextRun()
+{
+    QFETCH(int, engine);
+    QFETCH(int, member);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    const bool carting = member == 3;
+    QVERIFY2(
+        masters(cn)
+            && addPasses(
+                cn,
+                {{21, 1, 0, "IDAR", 5}, {22, 2, 0, "IDAR", 5}, {31, QVariant(), 1, "", 5}, {33, QVariant(), 3, "", 5}})
+            && cn.exec("INSERT INTO Carting (id, pcode, date, trno, place, rateper, Qty, Amount, dbc, BILLNO) VALUES "
+                       "(41, 1, ?, 'GJ1', 'SITE', 'Ton', 10, 1000, 'CART', ''), "
+                       "(42, 2, ?, 'GJ2', 'SITE', 'Ton', 10, 1000, 'CART', '')",
+                       {DateToDb(day(6)), DateToDb(day(6))}),
+        qPrintable(cn.errorText()));
+    auto second = db.openSecond();
+    QVERIFY(second && second->isOpen());
+    const bool sqlite = engine == int(qotest::Engine::SQLite);
+    if (sqlite)
+        QVERIFY(second->exec("PRAGMA busy_timeout = 0"));
+    // The first row's new document: Kiran's pass at Idar, Anil's pass, Kiran's trip.
+    const auto write = [&] {
+        if (carting)
+            return second->exec("INSERT INTO Carting (id, pcode, date, trno, place, rateper, Qty, Amount, dbc, BILLNO) "
+                                "VALUES (49, 1, ?, 'GJ1', 'SITE', 'Ton', 7, 700, 'CART', '')",
+                                {DateToDb(day(7))});
+        return addPasses(*second, {member == 1 ? Pass{9, 1, 0, "IDAR", 7, 1, "7"} : Pass{9, 100, 1, "", 7, 1, "7"}});
+    };
+    bool written = false, refusedBusy = false;
+    Clerk c;
+    c.rows = member == 2 ? QStringList{"ANIL", "CHIRAG"} : QStringList{"KIRAN", "LALIT"};
+    c.progress = [&](int begun) {
+        if (begun != 1 || written || refusedBusy)
+            return;
+        written = write();
+        refusedBusy = !written && second->lastErrorIsBusy();
+    };
+    kMembers[member].run(c);
+    QVERIFY2(c.said.contains("Generate Successfully"), qPrintable(c.said));
+    QVERIFY2(written != sqlite && refusedBusy == sqlite, qPrintable(second->errorText()));
+    if (!written)
+        QVERIFY2(write(), qPrintable(second->errorText()));
+
+    // The first row's bill: the quantity on its lines is that of the
+    // documents carrying its number; the new document carries none.
+    const QString bills = QLatin1String(carting ? "CSAL" : "Sale");
+    const QString docs = QLatin1String(carting ? "Carting" : "royal");
+    const QString first = QLatin1String(member == 2 ? "b.cashcode = 1" : "b.Pcode = 1");
+    const QString newMark =
+        QStringLiteral("SELECT COALESCE(BILLNO, '') FROM %1 WHERE %2").arg(docs, carting ? "id = 49" : "Id = 9");
+    const auto sum = [&](const QString& sql) {
+        return Decimal::fromVariant(cn.scalar(sql.arg(bills, first))).toString();
+    };
+    QCOMPARE(sum(QStringLiteral("SELECT SUM(l.Qty) FROM %3 l JOIN %1 b ON b.Id = l.MastId WHERE %2")
+                     .replace(QLatin1String("%3"), QLatin1String(carting ? "ciled" : "iled"))),
+             QStringLiteral("10"));
+    QCOMPARE(sum(QStringLiteral("SELECT SUM(d.Qty) FROM %3 d JOIN %1 b ON b.Invno = d.BILLNO WHERE %2")
+                     .replace(QLatin1String("%3"), docs)),
+             QStringLiteral("10"));
+    QCOMPARE(cn.scalar(newMark).toString(), QString());
+
+    // The next run bills it.
+    Clerk next;
+    next.rows = {member == 2 ? QStringLiteral("ANIL") : QStringLiteral("KIRAN")};
+    kMembers[member].run(next);
+    QVERIFY2(next.said.contains("Generate Successfully"), qPrintable(next.said));
+    QVERIFY(!cn.scalar(newMark).toString().isEmpty());
 }
 
 QTEST_MAIN(TestOlderRuns)

@@ -20,6 +20,8 @@ struct PassRow {
     QDate date;
     QString rpno, truck, party, place, ratePer, spsmi;
     Decimal gstP, sgstP, cgstP;
+    bool knownMaterial = false; // the material master holds its material
+    QString material;
 };
 
 // Passes read a slice's worth at a time, as they are billed.
@@ -36,9 +38,10 @@ bool readPasses(Connection& cn, const std::vector<CashBillRequest::Pass>& ticked
     for (size_t i = at; i < end; ++i)
         keys << ticked[i].id;
     return cn.forEachRow(
-        QStringLiteral("SELECT r.Id, r.Icode, r.Date, r.rpno, r.TrNo, r.RMK1, r.Place, r.rateper, i.spsmi, i.GST_P, "
-                       "i.SGST_p, i.CGST_p, r.dbc, r.Pcode FROM royal r LEFT JOIN imast i ON i.icode = r.Icode "
-                       "WHERE r.Id IN (%1)")
+        QStringLiteral(
+            "SELECT r.Id, r.Icode, r.Date, r.rpno, r.TrNo, r.RMK1, r.Place, r.rateper, i.spsmi, i.GST_P, "
+            "i.SGST_p, i.CGST_p, r.dbc, r.Pcode, i.icode, i.iname FROM royal r LEFT JOIN imast i ON i.icode = r.Icode "
+            "WHERE r.Id IN (%1)")
             .arg(QStringList(keys.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
         keys, [&](const QSqlQuery& q) {
             if (q.value(12).toString() != QLatin1String("ROYL"))
@@ -55,7 +58,9 @@ bool readPasses(Connection& cn, const std::vector<CashBillRequest::Pass>& ticked
                                           q.value(8).toString(),
                                           Decimal::fromVariant(q.value(9)),
                                           Decimal::fromVariant(q.value(10)),
-                                          Decimal::fromVariant(q.value(11))};
+                                          Decimal::fromVariant(q.value(11)),
+                                          !q.value(14).isNull(),
+                                          q.value(15).toString()};
             return true;
         });
 }
@@ -177,6 +182,18 @@ Result GenerateCashBills(Connection& cn, const CashBillRequest& rq, WorkingBill*
             if (p.pcode != rq.cashAccount) {
                 out->skipped << QStringLiteral("Pass No %1 is not a pass of the cash account; no bill made.").arg(p.rpno);
                 continue;
+            }
+            // A pass is marked only when its weight is on its bill's line, of
+            // a material the master holds.
+            const RunPass named{p.id, p.rpno.trimmed(), p.date};
+            if (!p.knownMaterial) {
+                out->refusal = UnknownMaterialRefusal(QString(), named, p.icode);
+                return true;
+            }
+            if (ticked.weight <= Decimal(0)) {
+                out->refusal = NoQuantityRefusal(
+                    QString(), {ticked.weight, ticked.rate, p.icode, p.material, p.ratePer, p.place, {named}});
+                return true;
             }
             const billtax::TaxPercents pc = billtax::MaterialTaxPercents(tax.type, p.sgstP, p.cgstP, p.gstP);
             const CashLine line = CashLineOf(ticked.weight, ticked.rate, p.gstP, chargesGst, rq.royaltyPerTon);

@@ -2,7 +2,9 @@
 // Cash bills from the inward royalty passes of a cash account: each ticked
 // pass becomes a bill of its own (older column set of Sale, one iled line),
 // numbered "C" 00001 "/" and the year label, posted to the ledger and its
-// number written into the pass, all the ticked passes in one bill run.
+// number written into the pass, all the ticked passes in one bill run. A
+// ticked pass of no weight, or of a material the master does not hold,
+// refuses the run: no line would carry it.
 #include "billing/run/BillRun.h"
 #include "billing/run/WorkingBill.h"
 #include "billing/tax/SummaryBill.h"

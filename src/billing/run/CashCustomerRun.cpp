@@ -14,12 +14,6 @@ namespace billrun {
 
 namespace {
 
-struct Group {
-    Decimal qty, rate;
-    int icode = 0;
-    QString ratePer, place;
-};
-
 // The customer's passes the bill covers: unbilled, of the period, with a
 // pass number unless the total quantity is billed, not carting-only in a
 // "B" business.
@@ -35,25 +29,19 @@ SqlCond customerPasses(const CashCustomerRequest& rq, const CashCustomerRequest:
     return cond;
 }
 
-bool groups(Connection& cn, const CashCustomerRequest& rq, const CashCustomerRequest::Customer& c,
-            std::vector<Group>* out)
+// The customer's passes, a line per rate unit, material, pass rate (and
+// place where the business bills per place).
+bool groups(Connection& cn, const CashCustomerRequest& rq, const CashCustomerRequest::Customer& c, PassGroups* out)
 {
-    out->clear();
     const bool perPlace = rq.businessType == QLatin1String("T") || rq.businessType == QLatin1String("B");
-    const QString qty = c.totalQty ? QStringLiteral("r.Qty") : QStringLiteral("r.tqty");
-    const QString place = perPlace ? QStringLiteral("r.Place") : QStringLiteral("''");
-    const QString order = perPlace ? QStringLiteral("r.rateper, b.iname, r.Place, r.Rate")
-                                   : QStringLiteral("r.rateper, b.OrderNo, b.iname, r.Rate");
-    const SqlCond where = customerPasses(rq, c);
-    return cn.forEachRow(QStringLiteral("SELECT SUM(%1), r.Rate, b.icode, r.rateper, %2 FROM royal r "
-                                        "JOIN imast b ON b.icode = r.Icode%3 GROUP BY r.rateper, b.OrderNo, b.iname, "
-                                        "b.icode, r.Rate%4 ORDER BY %5")
-                             .arg(qty, place, where.where(), perPlace ? QStringLiteral(", r.Place") : QString(), order),
-                         where.values, [&](const QSqlQuery& q) {
-                             out->push_back({Decimal::fromVariant(q.value(0)), Decimal::fromVariant(q.value(1)),
-                                             q.value(2).toInt(), q.value(3).toString(), q.value(4).toString()});
-                             return true;
-                         });
+    PassLines lines;
+    lines.qty = c.totalQty ? QStringLiteral("r.Qty") : QStringLiteral("r.tqty");
+    lines.rate = QStringLiteral("r.Rate");
+    if (perPlace)
+        lines.place = QStringLiteral("r.Place");
+    lines.order = perPlace ? QStringLiteral("r.rateper, b.iname, r.Place, r.Rate, b.OrderNo, b.icode")
+                           : QStringLiteral("r.rateper, b.OrderNo, b.iname, r.Rate, b.icode");
+    return ReadPassGroups(cn, lines, customerPasses(rq, c), out);
 }
 
 } // namespace
@@ -104,19 +92,25 @@ Result GenerateCashCustomerBills(Connection& cn, const CashCustomerRequest& rq)
         if (!ok)
             return false;
         int done = 0;
-        std::vector<Group> lines;
+        PassGroups read;
         for (const CashCustomerRequest::Customer& cust : rq.customers) {
             if (rq.progress)
                 rq.progress(done++);
-            if (!groups(c, rq, cust, &lines))
+            if (!groups(c, rq, cust, &read))
                 return false;
+            if (read.unknownPass) {
+                out->refusal = UnknownMaterialRefusal(cust.name, *read.unknownPass, read.unknownIcode);
+                return true;
+            }
             PlannedBill bill;
             bill.who = cust.name;
             Decimal bamt, vat, loading, lastTaxP, lastTax1P;
             int srno = 0;
-            for (const Group& g : lines) {
+            for (const PassGroup& g : read.groups) {
                 if (g.qty <= Decimal(0))
                     continue;
+                for (const RunPass& p : g.passes)
+                    bill.documents << p.id;
                 const std::optional<older::Item> item = older::item(c, g.icode, &ok);
                 if (!ok)
                     return false;
@@ -153,6 +147,11 @@ Result GenerateCashCustomerBills(Connection& cn, const CashCustomerRequest& rq)
                 out->notices.push_back({cust.name + QStringLiteral(" Select Total Qty for Generation"),
                                         QStringLiteral("Total Sale in Uplack")});
                 continue;
+            }
+            // A pass is marked only when its quantity is on a line.
+            if (const PassGroup* none = GroupWithoutQuantity(read.groups)) {
+                out->refusal = NoQuantityRefusal(cust.name, *none);
+                return true;
             }
             bamt = billtax::ToPaise(bamt);
             const bool octroi = cust.octroi > Decimal(0);
@@ -193,13 +192,6 @@ Result GenerateCashCustomerBills(Connection& cn, const CashCustomerRequest& rq)
                     bill.header.add(QStringLiteral("vaton%1").arg(n), vatOn.toVariant())
                         .add(QStringLiteral("vatp%1").arg(n), rate.toVariant())
                         .add(QStringLiteral("vata%1").arg(n), vat.toVariant());
-            const SqlCond passes = customerPasses(rq, cust);
-            if (!c.forEachRow(QStringLiteral("SELECT r.Id FROM royal r") + passes.where(), passes.values,
-                              [&](const QSqlQuery& q) {
-                                  bill.documents << q.value(0);
-                                  return true;
-                              }))
-                return false;
             if (cust.totalQty)
                 bill.markAlso = RowValues{{QStringLiteral("INCUPL"), 1}};
             if (!out->add(std::move(bill)))

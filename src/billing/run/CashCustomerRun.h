@@ -3,9 +3,10 @@
 // period: one bill of the older column set of Sale per ticked customer,
 // booked on the cash account, one iled line per rate unit, material and
 // pass rate (the two VAT parts of the material taken out of the pass rate),
-// VAT, an octroi or loading charge and a round-off; the customer's passes
-// take the bill's number. Tax invoices are numbered T00001 on, retail ones
-// R00001 on; "Both" bills and numbers in the retail series it stores.
+// VAT, an octroi or loading charge and a round-off; the passes summed on
+// its lines take the bill's number, and a pass no line would carry refuses
+// the run. Tax invoices are numbered T00001 on, retail ones R00001 on;
+// "Both" bills and numbers in the retail series it stores.
 #include "billing/run/BillRun.h"
 #include "core/routines/Decimal.h"
 

@@ -3,9 +3,11 @@
 #include "billing/tax/Rounding.h"
 #include "core/older/OlderFields.h"
 #include "core/older/OlderMasters.h"
+#include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "platform/Connection.h"
 
+#include <QSqlQuery>
 #include <memory>
 
 namespace billrun {
@@ -105,6 +107,81 @@ bool OlderSaleTotals(const billtax::SummaryTotals& t, const billtax::SummaryTota
     }
     *out = v;
     return true;
+}
+
+bool ReadPassGroups(Connection& cn, const PassLines& lines, const SqlCond& where, PassGroups* out)
+{
+    *out = PassGroups();
+    return cn.forEachRow(
+        QStringLiteral("SELECT r.Id, r.rpno, r.Date, %1, r.Icode, b.icode, b.iname, r.rateper, %2, %3 FROM royal r "
+                       "LEFT JOIN imast b ON b.icode = r.Icode%4 ORDER BY %5, r.Id")
+            .arg(lines.qty, lines.rate, lines.place, where.where(), lines.order),
+        where.values, [&](const QSqlQuery& q) {
+            const RunPass pass{q.value(0), q.value(1).toString().trimmed(), DateFromDb(q.value(2))};
+            if (q.value(5).isNull()) {
+                if (!out->unknownPass) {
+                    out->unknownPass = pass;
+                    out->unknownIcode = q.value(4).toInt();
+                }
+                return true;
+            }
+            const int icode = q.value(5).toInt();
+            const QString ratePer = q.value(7).toString();
+            const Decimal rate = Decimal::fromVariant(q.value(8));
+            const QString at = q.value(9).toString();
+            if (out->groups.empty() || out->groups.back().icode != icode || out->groups.back().ratePer != ratePer
+                || out->groups.back().rate != rate || out->groups.back().place != at)
+                out->groups.push_back({Decimal(), rate, icode, q.value(6).toString(), ratePer, at, {}});
+            PassGroup& g = out->groups.back();
+            g.qty += Decimal::fromVariant(q.value(3));
+            g.passes.push_back(pass);
+            return true;
+        });
+}
+
+namespace {
+
+QString passName(const RunPass& p)
+{
+    return p.rpno.isEmpty() ? QStringLiteral("(no number, %1)").arg(FormatDate(p.date)) : p.rpno;
+}
+
+QString of(const QString& who) { return who.isEmpty() ? QString() : QStringLiteral(" of ") + who; }
+
+} // namespace
+
+Refusal UnknownMaterialRefusal(const QString& who, const RunPass& pass, int icode)
+{
+    return {QStringLiteral("Pass No %1%2: its material %3 is not in the material master, so no line of the bill would "
+                           "carry it. Nothing was generated.")
+                .arg(passName(pass), of(who))
+                .arg(icode),
+            QStringLiteral("Stop !!!")};
+}
+
+Refusal NoQuantityRefusal(const QString& who, const PassGroup& group)
+{
+    constexpr size_t kNamed = 5;
+    QStringList names;
+    for (size_t i = 0; i < group.passes.size() && i < kNamed; ++i)
+        names << passName(group.passes[i]);
+    QString list = names.join(QStringLiteral(", "));
+    if (group.passes.size() > kNamed)
+        list += QStringLiteral(" and %1 more").arg(group.passes.size() - kNamed);
+    const bool one = group.passes.size() == 1;
+    return {QStringLiteral("Pass No %1%2, %3: %4 quantity adds up to %5, so no line of the bill would carry %6. "
+                           "Nothing was generated.")
+                .arg(list, of(who), group.iname, one ? QStringLiteral("its") : QStringLiteral("their"),
+                     FormatQty(group.qty), one ? QStringLiteral("it") : QStringLiteral("them")),
+            QStringLiteral("Stop !!!")};
+}
+
+const PassGroup* GroupWithoutQuantity(const std::vector<PassGroup>& groups)
+{
+    for (const PassGroup& g : groups)
+        if (g.qty <= Decimal(0))
+            return &g;
+    return nullptr;
 }
 
 } // namespace billrun

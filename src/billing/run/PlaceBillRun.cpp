@@ -15,25 +15,18 @@ namespace billrun {
 
 namespace {
 
-struct GroupRow {
-    Decimal qty;
-    int icode = 0;
-    QString ratePer;
-};
-
-bool placeGroups(Connection& cn, const PlaceBillRequest& rq, const PlaceRow& row, std::vector<GroupRow>* out)
+// The row's unbilled passes of the period, a line per rate unit and material.
+bool placeGroups(Connection& cn, const PlaceBillRequest& rq, const PlaceRow& row, PassGroups* out)
 {
-    out->clear();
-    const QString qty = rq.royaltyTons ? QStringLiteral("r.BTQty") : QStringLiteral("r.Qty");
-    return cn.forEachRow(QStringLiteral("SELECT SUM(%1), b.icode, r.rateper, b.iname FROM royal r JOIN imast b ON b.icode = r.Icode "
-                                        "WHERE COALESCE(r.BILLNO, '') = '' AND r.Place = ? AND r.Date BETWEEN ? AND ? "
-                                        "AND r.Pcode = ? AND r.dbc = 'ROYL' GROUP BY r.rateper, b.iname, b.icode "
-                                        "ORDER BY r.rateper, b.iname, b.icode")
-                             .arg(qty),
-                         {row.place, DateToDb(rq.from), DateToDb(rq.to), row.pcode}, [&](const QSqlQuery& q) {
-                             out->push_back({Decimal::fromVariant(q.value(0)), q.value(1).toInt(), q.value(2).toString()});
-                             return true;
-                         });
+    PassLines lines;
+    lines.qty = rq.royaltyTons ? QStringLiteral("r.BTQty") : QStringLiteral("r.Qty");
+    lines.order = QStringLiteral("r.rateper, b.iname, b.icode");
+    return ReadPassGroups(
+        cn, lines,
+        SqlCond(QStringLiteral("COALESCE(r.BILLNO, '') = '' AND r.Place = ? AND r.Date BETWEEN ? AND ? "
+                               "AND r.Pcode = ? AND r.dbc = 'ROYL'"),
+                {row.place, DateToDb(rq.from), DateToDb(rq.to), row.pcode}),
+        out);
 }
 
 // The GST the row's bill charges: the tax type's parts of the materials of
@@ -123,17 +116,21 @@ Result GeneratePlaceBills(Connection& cn, const PlaceBillRequest& rq, WorkingBil
         if (!olderbills::ReStampBilledPasses(c, rq.from, rq.to).ok)
             return false;
         int done = 0;
-        std::vector<GroupRow> groups;
+        PassGroups read;
         for (const PlaceRow& row : rq.rows) {
             if (rq.progress)
                 rq.progress(done++);
             if (!c.exec(QStringLiteral("UPDATE pmast SET GSTNo = ?, invtype = ? WHERE pcode = ?"),
                         {row.gstNo.trimmed(), row.invType, row.pcode})
-                || !placeGroups(c, rq, row, &groups))
+                || !placeGroups(c, rq, row, &read))
                 return false;
             PlannedBill bill;
             WorkingBill shown;
             bill.who = row.name + QStringLiteral(" (") + row.place + QLatin1Char(')');
+            if (read.unknownPass) {
+                out->refusal = UnknownMaterialRefusal(bill.who, *read.unknownPass, read.unknownIcode);
+                return true;
+            }
             billtax::SummaryTotalsInput in;
             in.intraState = tax.type.vatyn;
             in.discountP = rq.discountP;
@@ -143,9 +140,11 @@ Result GeneratePlaceBills(Connection& cn, const PlaceBillRequest& rq, WorkingBil
             Decimal loading, firstGstP;
             QString firstUnit;
             int srno = 0;
-            for (const GroupRow& g : groups) {
+            for (const PassGroup& g : read.groups) {
                 if (g.qty <= Decimal(0))
                     continue;
+                for (const RunPass& p : g.passes)
+                    bill.documents << p.id;
                 bool ok = false;
                 const std::optional<older::Item> item = older::item(c, g.icode, &ok);
                 if (!ok)
@@ -192,6 +191,11 @@ Result GeneratePlaceBills(Connection& cn, const PlaceBillRequest& rq, WorkingBil
                 out->skipped << QStringLiteral("%1: no quantity to bill in the period; no bill made.").arg(bill.who);
                 continue;
             }
+            // A pass is marked only when its quantity is on a line.
+            if (const PassGroup* none = GroupWithoutQuantity(read.groups)) {
+                out->refusal = NoQuantityRefusal(bill.who, *none);
+                return true;
+            }
             const billtax::SummaryTotals t = billtax::SummaryTotalsOf(in, tax.rates);
             if (!t.ok()) {
                 out->refusal = {bill.who + QStringLiteral(": ") + t.refusal, QStringLiteral("GST Rates")};
@@ -228,14 +232,6 @@ Result GeneratePlaceBills(Connection& cn, const PlaceBillRequest& rq, WorkingBil
                              {QStringLiteral("CashBill"), 0},
                              {QStringLiteral("Oth_D"), rq.loadingPerTon.isZero() ? QString() : QStringLiteral("Loading Charges")},
                              {QStringLiteral("oth_a"), loadingAmt.toVariant()}});
-            // Every unbilled pass of the party and place takes the number.
-            if (!c.forEachRow(QStringLiteral("SELECT Id FROM royal WHERE COALESCE(BILLNO, '') = '' AND Pcode = ? "
-                                             "AND Place = ? AND Date BETWEEN ? AND ? AND dbc = 'ROYL'"),
-                              {row.pcode, row.place, DateToDb(rq.from), DateToDb(rq.to)}, [&](const QSqlQuery& q) {
-                                  bill.documents << q.value(0);
-                                  return true;
-                              }))
-                return false;
             if (!out->add(std::move(bill)))
                 return false;
             if (last) {

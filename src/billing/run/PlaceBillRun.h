@@ -3,9 +3,11 @@
 // passes of a period: one bill of the older column set of Sale per ticked
 // party and place, one iled line per material and rate unit priced from the
 // party's rate of RATEMAST, the royalty per ton charged on the bill, GST
-// through the GST summary, a loading charge per ton beside the bill; every
-// unbilled pass of the party and place takes the bill's number, and the bill
-// is posted. Numbers D00001/23-24 and on. One bill run for all.
+// through the GST summary, a loading charge per ton beside the bill; the
+// passes summed on its lines take the bill's number, and the bill is posted.
+// A pass no line would carry (its material not in the master, or its
+// material's quantity adding up to 0 or less on a bill) refuses the run.
+// Numbers D00001/23-24 and on. One bill run for all.
 #include "billing/run/BillRun.h"
 #include "billing/run/WorkingBill.h"
 #include "billing/tax/SummaryBill.h"
