@@ -1,17 +1,25 @@
 // Carting bills generated from carting trips through the window: runs of a
 // truck, place and rate unit become one line, parties whose trips have no
-// quantity are left out alone, and two stations get distinct numbers.
+// quantity are left out alone, two stations get distinct numbers, and a
+// generated bill edited or deleted in the carting entry, reached from the
+// carting sales register, carries or frees its trips.
 #include "BillFixture.h"
 #include "RunDriver.h"
+#include "billing/BillingWindows.h"
 #include "billing/older/CartingBillStore.h"
 #include "billing/run/CartingRun.h"
 #include "billing/windows/frmBillGenCarting.h"
 #include "billing/windows/frmCSale.h"
+#include "core/WindowRegistry.h"
 #include "core/routines/Numbers.h"
+#include "older_reports/stock/OlderStockWindows.h"
 #include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "reports/framework/ReportWindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -73,6 +81,52 @@ QString rowsOf(Connection& cn, const char* sql)
     return out.join('|');
 }
 
+// The run over April through its window, the parties named ticked.
+void generate(const QStringList& parties)
+{
+    Ui::ScriptedUi ui;
+    frmBillGenCarting w;
+    qotest::WindowDriver d(&w);
+    QVERIFY(d.show());
+    QVERIFY(rundrive::period(d, "01-04-2024", "30-04-2024"));
+    for (const QString& name : parties) {
+        const int r = rundrive::rowOf(w.grdParty, 2, name);
+        QVERIFY2(r > 0, qPrintable(name));
+        rundrive::tick(w.grdParty, r);
+    }
+    QVERIFY(d.press("cmdOk"));
+    QVERIFY2(ui.messages().join('\n').contains("Generate Successfully"), qPrintable(ui.messages().join('\n')));
+}
+
+// The carting bill window as the clerk reaches it: the carting sales
+// register over April, the bill's row chosen and Enter pressed.
+struct FromRegister {
+    std::unique_ptr<QWidget> owner;
+    QPointer<frmCSale> bill;
+
+    explicit FromRegister(const QString& number)
+    {
+        auto* w =
+            qobject_cast<reports::ReportWindow*>(WindowRegistry::create(QStringLiteral("rptCartingSalesRep"), nullptr));
+        owner.reset(w);
+        qotest::WindowDriver d(w);
+        if (!w || !d.show() || !d.set("txtFDate", "01-04-2024") || !d.set("txtTDate", "30-04-2024")
+            || !d.press("cmdDetail"))
+            return;
+        Grid* g = w->grid();
+        const int row = rundrive::rowOf(g, 0, number);
+        if (row < 0 || !qotest::WindowDriver::clickCell(g, row, 2))
+            return;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmCSale*>(top); f && f->isVisible())
+                bill = f;
+        if (bill && !qotest::WindowDriver(bill).show())
+            bill = nullptr;
+    }
+    ~FromRegister() { delete bill.data(); }
+};
+
 } // namespace
 
 class TestCartingRun : public QObject {
@@ -84,6 +138,8 @@ private slots:
     void twoStations();
     void deletedBillFreesTrips_data() { QO_ENGINE_DATA(); }
     void deletedBillFreesTrips();
+    void editedBillCarriesItsTrips_data();
+    void editedBillCarriesItsTrips();
     void salesAccountHelp_data() { QO_ENGINE_DATA(); }
     void salesAccountHelp();
 };
@@ -203,20 +259,6 @@ void TestCartingRun::deletedBillFreesTrips()
     QVERIFY(cartingMasters(cn)
             && addTrips(cn, {{1, 1, "GJ1", "P", "Ton", "10", "1000", 3}, {2, 2, "GJ2", "P", "Ton", "4", "400", 3},
                              {3, 2, "GJ2", "P", "Ton", "6", "600", 4}}));
-    auto generate = [&](const QStringList& parties) {
-        Ui::ScriptedUi ui;
-        frmBillGenCarting w;
-        qotest::WindowDriver d(&w);
-        QVERIFY(d.show());
-        QVERIFY(rundrive::period(d, "01-04-2024", "30-04-2024"));
-        for (const QString& name : parties) {
-            const int r = rundrive::rowOf(w.grdParty, 2, name);
-            QVERIFY2(r > 0, qPrintable(name));
-            rundrive::tick(w.grdParty, r);
-        }
-        QVERIFY(d.press("cmdOk"));
-        QVERIFY2(ui.messages().join('\n').contains("Generate Successfully"), qPrintable(ui.messages().join('\n')));
-    };
     generate({"ASHOK", "BALAJI"});
     QCOMPARE(pairs(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"), QStringLiteral("1=R00001 2=R00002 3=R00002"));
 
@@ -235,6 +277,91 @@ void TestCartingRun::deletedBillFreesTrips()
     generate({"BALAJI"});
     QCOMPARE(pairs(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"), QStringLiteral("1=R00001 2=R00002 3=R00002"));
     QCOMPARE(rowsOf(cn, "SELECT Invno, Pcode, bamt FROM CSAL ORDER BY Id"), QStringLiteral("R00001 1 1000|R00002 2 1000"));
+}
+
+// A generated bill edited in the carting entry reached from the register:
+// a new number goes onto its trips; the trips another party or a shorter
+// period leaves out are freed, and the clerk is told. Deleted afterwards,
+// the bill frees every trip it carries; the other party's bill keeps its own.
+void TestCartingRun::editedBillCarriesItsTrips_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("marks");
+    QTest::addColumn<QString>("told");
+    const struct {
+        const char *name, *box, *typed, *marks;
+        int freed;
+    } cases[] = {
+        {"number", "txtInvNo", "R00009", "1=R00009 2=R00009 3=R00009 4=R00002 5=", 0},
+        {"party", "cmbPcode", "CHAMPA", "1= 2= 3= 4=R00002 5=", 3},
+        {"to date", "txtTDate", "15-04-2024", "1=R00001 2=R00001 3= 4=R00002 5=", 1},
+    };
+    QList<int> engines{int(qotest::Engine::SQLite)};
+    if (qotest::pgAvailable())
+        engines << int(qotest::Engine::PostgreSQL);
+    for (int engine : engines)
+        for (const auto& c : cases)
+            QTest::addRow("%s %s", qPrintable(qotest::engineName(qotest::Engine(engine))), c.name)
+                << engine << QString::fromLatin1(c.box) << QString::fromLatin1(c.typed) << QString::fromLatin1(c.marks)
+                << (c.freed ? olderbills::CartingTripsFreedMessage(c.freed) : QString());
+}
+
+void TestCartingRun::editedBillCarriesItsTrips()
+{
+    QFETCH(int, engine);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, marks);
+    QFETCH(QString, told);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn)
+                 && cn.exec("INSERT INTO GstTypeC (ID, Type, Tname, vatyn, cstyn, GST_P, SGST_P, CGST_P) VALUES "
+                            "(1, 1, 'GST 18%', 1, 0, 18, 9, 9)")
+                 && addTrips(cn, {{1, 1, "GJ1", "P", "Ton", "10", "1000", 3},
+                                  {2, 1, "GJ1", "P", "Ton", "4", "400", 10},
+                                  {3, 1, "GJ1", "P", "Ton", "6", "600", 20},
+                                  {4, 2, "GJ2", "P", "Ton", "5", "500", 5},
+                                  {5, 3, "GJ3", "P", "Ton", "2", "200", 8}}),
+             qPrintable(cn.errorText()));
+    WindowRegistry::clear();
+    registerBillingWindows();
+    registerOlderStockWindows();
+    generate({"ASHOK", "BALAJI"});
+    QCOMPARE(pairs(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"),
+             QStringLiteral("1=R00001 2=R00001 3=R00001 4=R00002 5="));
+
+    {
+        Ui::ScriptedUi ui;
+        FromRegister opened(QStringLiteral("R00001"));
+        QVERIFY(opened.bill);
+        frmCSale& w = *opened.bill;
+        QCOMPARE(w.txtInvNo->text(), QStringLiteral("R00001"));
+        qotest::WindowDriver d(&w);
+        QVERIFY(d.press("cmdEdit"));
+        QVERIFY(d.set("cmbType", "GST 18%")); // a generated bill has none
+        QVERIFY(d.set(qPrintable(box), typed));
+        QVERIFY(d.press("cmdSave"));
+        QCOMPARE(ui.messages().join('\n'), told);
+        QTRY_VERIFY(!opened.bill || !opened.bill->isVisible()); // a bill opened from a row closes after Save
+    }
+    QCOMPARE(pairs(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"), marks);
+    QCOMPARE(cn.scalar("SELECT invtype FROM CSAL WHERE Pcode <> 2").toString(), QStringLiteral("R"));
+
+    const QString number = box == QLatin1String("txtInvNo") ? typed : QStringLiteral("R00001");
+    {
+        Ui::ScriptedUi ui;
+        ui.answer(Ui::Answer::Yes);
+        FromRegister opened(number);
+        QVERIFY(opened.bill);
+        QVERIFY(qotest::WindowDriver(opened.bill).press("cmdDelete"));
+    }
+    QCOMPARE(pairs(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"), QStringLiteral("1= 2= 3= 4=R00002 5="));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM CSAL").toInt(), 1);
+    WindowRegistry::clear();
 }
 
 // F1 in the sales account opens the list of every account under its title;

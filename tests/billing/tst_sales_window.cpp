@@ -10,6 +10,7 @@
 #include "Keys.h"
 #include "SalesDriver.h"
 #include "billing/sales/BillGeneration.h"
+#include "billing/sales/ChallanTies.h"
 #include "billing/windows/frmBillGeneration.h"
 #include "billing/windows/frmSales.h"
 #include "masters/MasterWindows.h"
@@ -61,6 +62,8 @@ private slots:
     void twoStations();
     void renumberedBill_data() { QO_ENGINE_DATA(); }
     void renumberedBill();
+    void otherPartyFreesChallans_data() { QO_ENGINE_DATA(); }
+    void otherPartyFreesChallans();
     void uploadedAndUpdate();
     void uploadedDrillDown();
     void generationWindow();
@@ -424,6 +427,35 @@ void TestSalesWindow::renumberedBill()
     QCOMPARE(billfix::marks(cn), QStringLiteral("101=AB00020 102=AB00020 103=AB00020 104=- 105=AB00001 106=-"));
     QCOMPARE(billFigures(cn, id), QString(figures).replace(QStringLiteral("AB00002"), QStringLiteral("AB00020")));
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM SaleIled WHERE SaleId = ?", {id}).toInt(), 3);
+    w.close();
+}
+
+// A generated bill given another party: the challans of the party it had
+// are free to be billed again, and the clerk is told; the new party's
+// challan on its other bill stays there.
+void TestSalesWindow::otherPartyFreesChallans()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    QVERIFY(localMasters());
+    QVERIFY(sales::GenerateBills(cn, billfix::request("AB00001", {12, 11})).ok);
+    QCOMPARE(billfix::marks(cn), QStringLiteral("101=AB00002 102=AB00002 103=AB00002 104=- 105=AB00001 106=-"));
+
+    frmSales w;
+    QVERIFY(openSales(w));
+    QVERIFY(WindowDriver::click(w.cmdFirst));
+    QVERIFY(WindowDriver::click(w.cmdNext));
+    QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00002"));
+    QVERIFY(WindowDriver::click(w.cmdEdit));
+    QVERIFY(WindowDriver::fill(w.cmbPcode, "ANAN"));
+    QCOMPARE(w.cmbPcode->currentText(), QStringLiteral("ANAND INFRA"));
+    m_ui.clear();
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QVERIFY2(w.Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
+    QCOMPARE(m_ui.messages(), QStringList{sales::OtherPartyChallansFreedMessage(3)});
+    QCOMPARE(billfix::marks(cn), QStringLiteral("101=- 102=- 103=- 104=- 105=AB00001 106=-"));
+    QCOMPARE(cn.scalar("SELECT Pmid FROM Sale WHERE InvoiceNo = 'AB00002'").toInt(), 12);
     w.close();
 }
 

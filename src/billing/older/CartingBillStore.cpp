@@ -27,18 +27,50 @@ bool unpost(Connection& cn, int id, QString* error)
     return true;
 }
 
-// The trips a generated bill covers carry its number: those of its party
-// and period (its party's only, when it has no period). A deleted bill's
-// trips are left without a number, to be billed again.
+// The trips a bill takes in: those of its party and, when it has one, of
+// its period (a generated bill's trips are those of its party in its period).
+SqlCond takesIn(Connection& cn, const older::CartingBill& bill)
+{
+    SqlCond which(QStringLiteral("pcode = ?"), {bill.pcode});
+    if (bill.fDate.isValid() && bill.tDate.isValid())
+        which = which && SqlCond(cn.dialect().ident(QStringLiteral("date")) + QStringLiteral(" BETWEEN ? AND ?"),
+                                 {DateToDb(bill.fDate), DateToDb(bill.tDate)});
+    return which;
+}
+
+// The trips a bill carries: those it takes in that carry its number.
+SqlCond tripsOf(Connection& cn, const older::CartingBill& bill)
+{
+    return SqlCond(QStringLiteral("BILLNO = ?"), {bill.invno.trimmed()}) && takesIn(cn, bill);
+}
+
+// A deleted bill's trips are left without a number, to be billed again.
 bool freeTrips(Connection& cn, const older::CartingBill& bill)
 {
     if (bill.invno.trimmed().isEmpty())
         return true;
-    SqlCond which(QStringLiteral("BILLNO = ? AND pcode = ?"), {bill.invno.trimmed(), bill.pcode});
-    if (bill.fDate.isValid() && bill.tDate.isValid())
-        which = which && SqlCond(cn.dialect().ident(QStringLiteral("date")) + QStringLiteral(" BETWEEN ? AND ?"),
-                                 {DateToDb(bill.fDate), DateToDb(bill.tDate)});
+    const SqlCond which = tripsOf(cn, bill);
     return cn.exec(QStringLiteral("UPDATE Carting SET BILLNO = ''") + which.where(), which.values);
+}
+
+// The trips the stored bill carried follow the rewritten one: those of
+// another party or outside its period now are freed (counted in *freed),
+// the others take its number.
+bool moveTrips(Connection& cn, const older::CartingBill& stored, const older::CartingBill& bill, int* freed)
+{
+    *freed = 0;
+    if (stored.invno.trimmed().isEmpty())
+        return true;
+    const SqlCond carried = tripsOf(cn, stored);
+    const SqlCond stays = takesIn(cn, bill);
+    const SqlCond leaves = carried && SqlCond(QStringLiteral("NOT (") + stays.sql + QLatin1Char(')'), stays.values);
+    if (!cn.exec(QStringLiteral("UPDATE Carting SET BILLNO = ''") + leaves.where(), leaves.values))
+        return false;
+    *freed = cn.rowsAffected();
+    if (stored.invno.trimmed() == bill.invno.trimmed())
+        return true;
+    return cn.exec(QStringLiteral("UPDATE Carting SET BILLNO = ?") + carried.where(),
+                   QVariantList{bill.invno.trimmed()} + carried.values);
 }
 
 } // namespace
@@ -51,6 +83,15 @@ QString CartingNumberTakenMessage()
 QString CartingGoneMessage()
 {
     return QStringLiteral("Some one has Delete this Record or this Record is in Use or may be Some Problem");
+}
+
+QString CartingTripsFreedMessage(int trips)
+{
+    return trips == 1 ? QStringLiteral("1 carting trip of this bill is of another party or outside its period now: it "
+                                       "no longer carries the bill's number and is free to be billed again.")
+                      : QStringLiteral("%1 carting trips of this bill are of another party or outside its period now: "
+                                       "they no longer carry the bill's number and are free to be billed again.")
+                            .arg(trips);
 }
 
 CartingChange SaveCartingBill(Connection& cn, older::CartingBill& bill, QList<older::CartingLine> lines)
@@ -68,16 +109,26 @@ CartingChange SaveCartingBill(Connection& cn, older::CartingBill& bill, QList<ol
     }
     bill.dbc = QStringLiteral("CSAL");
     QString error;
+    int freed = 0;
     if (bill.id == 0) {
         if (!older::insertCartingBill(cn, bill))
             return dbError(cn);
     } else {
+        bool read = false;
+        const std::optional<older::CartingBill> stored = older::cartingBill(cn, bill.id, &read);
+        if (!read)
+            return dbError(cn);
+        if (!stored)
+            return {CartingChange::Refused, CartingGoneMessage(), QStringLiteral("Error")};
+        // The type of invoice is the generation's; the entry keeps it.
+        bill.invType = stored->invType;
         bool found = false;
         if (!older::updateCartingBill(cn, bill, &found))
             return dbError(cn);
         if (!found)
             return {CartingChange::Refused, CartingGoneMessage(), QStringLiteral("Error")};
-        if (!unpost(cn, bill.id, &error) || !older::deleteCartingLines(cn, bill.id))
+        if (!unpost(cn, bill.id, &error) || !older::deleteCartingLines(cn, bill.id)
+            || !moveTrips(cn, *stored, bill, &freed))
             return dbError(cn, error);
     }
     for (older::CartingLine& l : lines) {
@@ -91,7 +142,9 @@ CartingChange SaveCartingBill(Connection& cn, older::CartingBill& bill, QList<ol
     }
     if (!clsLedgerPosting().LedgerPosting(QStringLiteral("CSAL"), QStringLiteral("CSAL"), bill.id, true, &cn, &error))
         return dbError(cn, error);
-    return {CartingChange::Done, QString(), QString()};
+    CartingChange done{CartingChange::Done, QString(), QString()};
+    done.tripsFreed = freed;
+    return done;
 }
 
 CartingChange DeleteCartingBill(Connection& cn, int id)

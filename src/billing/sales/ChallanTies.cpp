@@ -4,6 +4,7 @@
 #include "platform/Connection.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <set>
 
 namespace sales {
@@ -58,8 +59,10 @@ BillChange TieChallans(Connection& cn, const SaleBillRow& bill, const QString& o
         if (line.rpno.trimmed().isEmpty())
             continue;
         const QDate date = ParseDate(line.rpDate.trimmed());
+        // A challan of another party (the bill's party changed) stays on
+        // no line of it.
         const auto fits = [&](const TiedChallan& c) {
-            return samePass(c.pass, line.rpno) && (!date.isValid() || c.date == date);
+            return c.party == bill.pmid && samePass(c.pass, line.rpno) && (!date.isValid() || c.date == date);
         };
         const TiedChallan* chosen = nullptr;
         bool onTwoLines = false;
@@ -125,7 +128,21 @@ BillChange TieChallans(Connection& cn, const SaleBillRow& bill, const QString& o
                                                       "Nothing was saved; show the bill again."),
                                        QStringLiteral("Challan Billed"));
     }
-    return BillChange::ok();
+    BillChange done = BillChange::ok();
+    const auto otherParty =
+        std::count_if(carried.begin(), carried.end(), [&](const TiedChallan& c) { return c.party != bill.pmid; });
+    if (otherParty > 0)
+        done.notice = OtherPartyChallansFreedMessage(int(otherParty));
+    return done;
+}
+
+QString OtherPartyChallansFreedMessage(int challans)
+{
+    return challans == 1 ? QStringLiteral("1 challan this bill carried is of another party: it no longer carries the "
+                                          "bill's number and is free to be billed again.")
+                         : QStringLiteral("%1 challans this bill carried are of another party: they no longer carry "
+                                          "the bill's number and are free to be billed again.")
+                               .arg(challans);
 }
 
 } // namespace sales

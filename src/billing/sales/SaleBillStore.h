@@ -57,11 +57,12 @@ struct BillChange {
     enum Outcome { Done, Refused, DbError };
     Outcome outcome = DbError;
     QString message, title;
+    QString notice; // done: what the user is told besides
     bool done() const { return outcome == Done; }
     bool refused() const { return outcome == Refused; }
-    static BillChange ok() { return {Done, {}, {}}; }
+    static BillChange ok() { return {Done, {}, {}, {}}; }
     static BillChange failed() { return {}; }
-    static BillChange refusal(const QString& message, const QString& title) { return {Refused, message, title}; }
+    static BillChange refusal(const QString& message, const QString& title) { return {Refused, message, title, {}}; }
 };
 
 // The refusal of a bill registered with the e-invoice system.

@@ -306,6 +306,9 @@ bool frmCSale::Save()
         return false;
     }
     lblID->setText(QString::number(bill.id));
+    if (change.tripsFreed > 0)
+        Ui::MsgBox(olderbills::CartingTripsFreedMessage(change.tripsFreed), Ui::Icon::Information, Ui::Buttons::Ok,
+                   QStringLiteral("Carting Trips"));
     if (CallFrom == 2)
         ls().ViewSelectedId.clear();
     return true;

@@ -261,6 +261,8 @@ bool frmSales::Save()
     txtInvno->setText(bill.invoiceNo);
     lblInvId->setText(QString::number(bill.invId));
     lblID->setText(QString::number(bill.id));
+    if (!change.notice.isEmpty())
+        Ui::MsgBox(change.notice, Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Challan Billed"));
     return true;
 }
 
