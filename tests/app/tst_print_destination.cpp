@@ -2,7 +2,8 @@
 // keep each job as a file) besides "PDF": every job goes to the printer the
 // clerk chose for it, whatever an earlier job used. A tax invoice printed to
 // "PDF", then a register on the laser printer, an invoice on the dot matrix
-// and both again to "PDF": each job is one new file where it was sent, and
+// and both again to "PDF", with the register printed through the system's
+// printer dialog between them: each job is one new file where it was sent, and
 // no job writes into the file of another. A print that cannot go where the
 // clerk sent it says so and writes nothing.
 #include "../invoicing/InvoiceDbFixture.h"
@@ -23,6 +24,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QPrintDialog>
 #include <QTest>
 
 namespace {
@@ -101,14 +103,20 @@ std::unique_ptr<QWidget> registerDialog(Grid& grid)
     return d;
 }
 
-// Opens the dialog, chooses the printer by typing its name and presses Print.
-bool printThrough(QWidget* dialog, const QString& printer)
+// Opens the dialog, chooses the printer by typing its name and presses
+// Print. No printer: the report print dialog's "Printer Manual Setting",
+// the system's printer dialog taken as it comes.
+bool printThrough(QWidget* dialog, const QString& printer, Ui::ScriptedUi& ui)
 {
     WindowDriver d(dialog);
     if (!d.show())
         return false;
     if (d.read("chkDraftMode") == QLatin1String("1") && !d.press("chkDraftMode"))
         return false;
+    if (printer.isEmpty()) {
+        ui.onModal([](QWidget* w) { return qobject_cast<QPrintDialog*>(w) ? int(QDialog::Accepted) : -1; });
+        return d.set("chkPrintManual", QStringLiteral("1")) && d.press("cmdPrint");
+    }
     return choosePrinter(dialog, printer) && d.press("cmdPrint");
 }
 
@@ -136,15 +144,18 @@ private slots:
         grid.addRow({QStringLiteral("1"), QStringLiteral("RAM TRADERS")});
 
         struct Step {
-            bool bill; // the bill print dialog, else the register's
-            QString printer;
-            QString seen; // on the pages
+            bool bill;           // the bill print dialog, else the register's
+            bool inSystemDialog; // the printer left as the system's printer dialog shows it
+            QString printer;     // where the job goes
+            QString seen;        // on the pages
         };
+        const QString pdf = Printers::pdfName();
         const QString invoice = QStringLiteral("TAX INVOICE");
         const QString party = QStringLiteral("RAM TRADERS");
-        const QList<Step> steps{{true, Printers::pdfName(), invoice}, {false, kLaser, party},
-                                {true, kDotMatrix, invoice},          {true, Printers::pdfName(), invoice},
-                                {false, Printers::pdfName(), party},  {false, kDotMatrix, party}};
+        const QList<Step> steps{{true, false, pdf, invoice},  {false, false, kLaser, party},
+                                {false, true, kLaser, party}, {true, false, kDotMatrix, invoice},
+                                {true, false, pdf, invoice},  {false, true, pdf, party},
+                                {false, false, pdf, party},   {false, false, kDotMatrix, party}};
         QStringList files, texts; // what each job wrote, and its text
         for (const Step& s : steps) {
             const QString where =
@@ -152,7 +163,7 @@ private slots:
             const QStringList before = printed(db, jobs);
             Ui::ScriptedUi ui;
             auto dialog = s.bill ? billDialog() : registerDialog(grid);
-            QVERIFY2(printThrough(dialog.get(), s.printer), qPrintable(where));
+            QVERIFY2(printThrough(dialog.get(), s.inSystemDialog ? QString() : s.printer, ui), qPrintable(where));
 
             // One new file, where the job was sent.
             const QStringList after = printed(db, jobs);
@@ -213,7 +224,7 @@ private slots:
         {
             Ui::ScriptedUi ui;
             auto dialog = billDialog();
-            QVERIFY(printThrough(dialog.get(), Printers::pdfName()));
+            QVERIFY(printThrough(dialog.get(), Printers::pdfName(), ui));
             QCOMPARE(ui.messages().size(), 1);
             invoice = ui.messages().first().section(QLatin1Char('\n'), 1);
         }
@@ -222,7 +233,7 @@ private slots:
 
         Ui::ScriptedUi ui;
         auto dialog = billDialog();
-        QVERIFY(printThrough(dialog.get(), printer));
+        QVERIFY(printThrough(dialog.get(), printer, ui));
         QCOMPARE(ui.messages(), QStringList{message});
         QCOMPARE(printed(db, jobs), QStringList{invoice});
         QCOMPARE(qotest::pdfText(invoice), text);

@@ -130,6 +130,14 @@ bool select(const QString& name)
     return true;
 }
 
+void takeDialogChoice()
+{
+    QPrinter& p = current();
+    const QString chosen = p.outputFormat() != QPrinter::PdfFormat ? p.printerName() : g_standIn ? g_name : pdfName();
+    if (!select(chosen))
+        select(g_name);
+}
+
 JobOutput setUpJob()
 {
     QPrinter& p = current();

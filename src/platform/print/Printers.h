@@ -37,6 +37,12 @@ QString currentName();
 // for a name that is not listed. The paper and the orientation stay.
 bool select(const QString& name);
 
+// After the system's printer dialog worked on the current printer: the
+// printer chosen there becomes the current one, its output set anew. A
+// printer left writing a PDF file is "PDF" (a stand-in stays as it was); a
+// printer the list does not hold leaves the current one.
+void takeDialogChoice();
+
 // The output of one print job on the current printer.
 struct JobOutput {
     bool ok = false;

@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QPrintDialog>
-#include <QPrinter>
 
 namespace report_output {
 
@@ -75,14 +74,14 @@ bool useChosenPrinter(const QComboBox* box, bool printing)
 
 bool askPrinter(QWidget* parent)
 {
-    QPrinter& printer = Printers::current();
-    QPrintDialog dlg(&printer, parent);
+    QPrintDialog dlg(&Printers::current(), parent);
     dlg.setObjectName(QStringLiteral("PrintDialog"));
     const bool accepted = Ui::showModal(&dlg) == QDialog::Accepted;
-    // The dialog works on the printer itself, from the moment it is made:
-    // the printer the program goes on with is named, and pointed at anew.
-    const QString chosen = printer.outputFormat() == QPrinter::PdfFormat ? Printers::pdfName() : printer.printerName();
-    if (!accepted || !Printers::select(chosen))
+    // The dialog works on the printer itself from the moment it is made: a
+    // cancelled one leaves the current printer as it was.
+    if (accepted)
+        Printers::takeDialogChoice();
+    else
         Printers::select(Printers::currentName());
     return accepted;
 }
