@@ -1,6 +1,7 @@
 #include "AppEnv.h"
 
 #include "KeptAnswer.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,8 @@ void initDefaultsResource()
 
 void setHome(const QString& dir)
 {
+    // What the program writes, here and elsewhere, is its owner's alone.
+    PrivateFiles::ownerOnlyFromNowOn();
     g_home = QDir(dir).absolutePath();
     if (!QFileInfo::exists(g_home) && QDir().mkpath(g_home))
         QFile::setPermissions(g_home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

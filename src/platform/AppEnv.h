@@ -12,7 +12,8 @@ class QLockFile;
 namespace AppEnv {
 
 // The data folder: --home DIR, else $QUARRY_OFFICE_HOME, else the user's data
-// location. Created when missing, readable by its owner only.
+// location. Created when missing, readable by its owner only; from then on
+// every file and folder the program makes is its owner's alone.
 void initHome(const QStringList& args);
 void setHome(const QString& dir);
 QString home();

@@ -508,7 +508,8 @@ void SlipPrintDialog::run(bool print)
     m_printing = print;
     save(OnRun);
     QComboBox* paper = combo("cmbPaper");
-    Printers::select(report_output::chosenPrinter(combo("cmbPrinter")));
+    if (!report_output::useChosenPrinter(combo("cmbPrinter"), print))
+        return;
     if (paper->currentIndex() >= 0 && paper->itemText(paper->currentIndex()) == paper->currentText())
         Printers::setPaperCode(paper->currentData().toInt());
     if (paper->currentText().toUpper() == QLatin1String("CUSTOM")) {

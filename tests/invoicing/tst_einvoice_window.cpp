@@ -215,7 +215,16 @@ void tst_einvoice_window::threeSteps()
     QCOMPARE(p.value(2).toString(), QStringLiteral("D'Souza Nagar"));
     QCOMPARE(p.value(3).toString(), QStringLiteral("SHREE BUILDERS"));
 
-    // Step 1: the ticked bill's file and the findings file.
+    // Step 1: the ticked bill's file and the findings file, which replaces
+    // one an earlier version left readable by all: both the owner's alone.
+    const QString errorTxt = db.home().file(QStringLiteral("Error.txt"));
+    {
+        QFile older(errorTxt);
+        QVERIFY(older.open(QIODevice::WriteOnly) && older.write("Errors\r\nolder\r\n") > 0);
+        older.close();
+        QVERIFY(QFile::setPermissions(errorTxt,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
     tick(w.grdReport, 1);
     QCOMPARE(w.grdReport->gridModel()->checkState(1, 0), Qt::Checked);
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
@@ -234,6 +243,11 @@ void tst_einvoice_window::threeSteps()
     const QByteArray findings = ef.readAll();
     QVERIFY(findings.startsWith("Errors\r\n"));
     QVERIFY2(findings == "Errors\r\n", findings.constData());
+    for (const QString& written : {json, errorTxt})
+        QVERIFY2(
+            (QFile::permissions(written) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser))
+                == QFile::Permissions(),
+            qPrintable(written));
     QVERIFY(ui.messages().first().startsWith(QLatin1String("Saved successfully in Path  ")));
     QCOMPARE(doc.array().size(), 1);
     QCOMPARE(doc.array().at(0)[QStringLiteral("DocDtls")][QStringLiteral("No")].toString(), QStringLiteral("SB00001"));

@@ -512,8 +512,14 @@ private slots:
         const QString archive = "9876543210_" + tag + "_" + db.dbName().left(6) + ".zip";
         QStringList expected{mainCopy, tag + "_Master.db", archive};
         std::sort(expected.begin(), expected.end());
-        // the copies and the archive, and nothing else (no temporary left)
+        // the copies and the archive, and nothing else (no temporary left),
+        // each its owner's alone
         QCOMPARE(filesIn(out.path()), expected);
+        for (const QString& f : expected)
+            QVERIFY2((QFile::permissions(out.filePath(f))
+                      & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser))
+                         == QFile::Permissions(),
+                     qPrintable(f));
         QCOMPARE(w.lastWritten().size(), 3);
         QCOMPARE(w.lastWritten().last(), out.filePath(archive));
 

@@ -224,7 +224,8 @@ BillRunOutcome BillPrintPanel::runPlan(bool print, const QStringList& numbers, I
         return {};
     if (cmbFontSize->currentText().trimmed().isEmpty() || Val(cmbFontSize->currentText()) == 0)
         cmbFontSize->setEditText(QStringLiteral("9"));
-    Printers::select(report_output::chosenPrinter(cmbPrinter));
+    if (!report_output::useChosenPrinter(cmbPrinter, print))
+        return {};
     const int paper = cmbPaper->currentIndex();
     if (paper >= 0 && cmbPaper->itemText(paper) == cmbPaper->currentText())
         Printers::setPaperCode(cmbPaper->currentData().toInt());

@@ -1,5 +1,7 @@
 #include "QrPicture.h"
 
+#include "platform/PrivateFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -65,7 +67,8 @@ bool writeQrBitmap(const QString& path, const QImage& picture)
 {
     if (picture.isNull() || !QFileInfo(path).absoluteDir().exists())
         return false;
-    return picture.save(path, "BMP");
+    // A picture written over keeps no wider permissions than the owner's.
+    return picture.save(path, "BMP") && PrivateFiles::ownerOnly(path);
 }
 
 } // namespace invoices

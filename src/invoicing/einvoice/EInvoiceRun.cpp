@@ -2,11 +2,11 @@
 
 #include "EInvoiceJson.h"
 #include "EInvoiceTexts.h"
+#include "platform/PrivateFiles.h"
 #include "platform/xlsx/SheetCanvas.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 namespace einvoice {
@@ -143,9 +143,9 @@ bool SaveRunFiles(const RunResult& run, const QString& jsonPath, const QString& 
             return false;
         }
     }
-    QSaveFile json(jsonPath);
-    QSaveFile errors(errorPath);
-    const auto fail = [&](const QSaveFile& f) {
+    PrivateSaveFile json(jsonPath);
+    PrivateSaveFile errors(errorPath);
+    const auto fail = [&](const PrivateSaveFile& f) {
         if (message)
             *message = "The file " + QDir::toNativeSeparators(f.fileName()) + " could not be written: " +
                        f.errorString();

@@ -3,12 +3,12 @@
 #include "EInvoiceBills.h"
 #include "OlderBillSource.h"
 #include "core/routines/Numbers.h"
+#include "platform/PrivateFiles.h"
 #include "platform/xlsx/XlsxWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace einvoice {
@@ -222,7 +222,7 @@ bool WriteSheetWorkbook(const QString& path, const std::vector<SheetRow>& rows, 
     if (!in.open(QIODevice::ReadOnly))
         return fail("The workbook could not be read back: " + in.errorString());
     const QByteArray bytes = in.readAll();
-    QSaveFile out(path);
+    PrivateSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         return fail("The file " + QDir::toNativeSeparators(path) + " could not be written: " + out.errorString());
     return true;

@@ -2,6 +2,7 @@
 
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
+#include "platform/print/Printers.h"
 
 #include <QFontDialog>
 #include <QFontMetrics>
@@ -102,8 +103,12 @@ void frmGrid::printPage()
     if (Ui::showModal(&dialog) != QDialog::Accepted)
         return;
     QPainter p;
-    if (!p.begin(&printer))
+    if (!p.begin(&printer)) {
+        const QString name =
+            printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
+        Ui::MsgBox(Printers::notStartedText(name), Ui::Icon::Critical);
         return;
+    }
     const double unit = printer.resolution() / 1440.0;
     p.scale(unit, unit);
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());

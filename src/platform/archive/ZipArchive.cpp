@@ -1,9 +1,10 @@
 #include "ZipArchive.h"
 
+#include "platform/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -54,7 +55,7 @@ bool ZipWriter::open()
 {
     abandon();
     m_error.clear();
-    m_file = std::make_unique<QSaveFile>(m_path);
+    m_file = std::make_unique<PrivateSaveFile>(m_path);
     if (!m_file->open(QIODevice::WriteOnly))
         return fail(m_file->errorString());
     m_a = archive_write_new();
@@ -77,7 +78,7 @@ bool ZipWriter::header(const QString& name, qint64 size, const QDateTime& modifi
     archive_entry* e = archive_entry_new();
     archive_entry_set_pathname_utf8(e, name.toUtf8().constData());
     archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_perm(e, 0644);
+    archive_entry_set_perm(e, 0600); // the owner's alone, also once extracted
     archive_entry_set_mtime(e, modified.toSecsSinceEpoch(), 0);
     if (size >= 0)
         archive_entry_set_size(e, size);
@@ -276,7 +277,7 @@ bool ZipReader::extractAll(const QString& dir)
             return good = target.mkpath(e.name);
         const QString path = target.filePath(e.name);
         QFileInfo(path).dir().mkpath(QStringLiteral("."));
-        QSaveFile f(path);
+        PrivateSaveFile f(path);
         if (!f.open(QIODevice::WriteOnly)) {
             m_error = path + QStringLiteral(": ") + f.errorString();
             return good = false;

@@ -1,9 +1,9 @@
 // Comma-separated save and load of the grid rows.
 #include "GridModel.h"
+#include "platform/PrivateFiles.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -120,7 +120,7 @@ QList<QStringList> GridModel::parseCsv(const QString& text)
 
 bool GridModel::saveCsv(const QString& path, QString* error, const QSet<int>& blankCols) const
 {
-    QSaveFile f(path);
+    PrivateSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
             *error = f.errorString();

@@ -1,16 +1,12 @@
 #include "PrinterTarget.h"
 
 #include "Printers.h"
-#include "platform/AppEnv.h"
+#include "platform/PrivateFiles.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QPrinter>
 
-PrinterTarget::PrinterTarget(QPrinter* printer)
-    : m_printer(printer ? printer : &Printers::current())
-{
-}
+PrinterTarget::PrinterTarget() : m_printer(&Printers::current()) {}
 
 PrinterTarget::~PrinterTarget()
 {
@@ -28,22 +24,20 @@ bool PrinterTarget::begin()
         return true;
     if (m_failed)
         return false;
-    if (m_printer->outputFormat() == QPrinter::PdfFormat) {
-        m_pdfFile = Printers::pdfOutputFile();
-        if (m_pdfFile.isEmpty()) {
-            // A new file for every job, named by the time.
-            const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
-            m_pdfFile = AppEnv::path(QStringLiteral("Print-%1.pdf").arg(stamp));
-            for (int n = 2; QFile::exists(m_pdfFile); ++n)
-                m_pdfFile = AppEnv::path(QStringLiteral("Print-%1-%2.pdf").arg(stamp).arg(n));
-        }
-        m_printer->setOutputFileName(m_pdfFile);
+    const Printers::JobOutput out = Printers::setUpJob();
+    if (!out.ok) {
+        m_failed = true;
+        m_error = out.error;
+        return false;
     }
+    m_file = out.file;
+    if (out.pdfPrinter)
+        m_pdfFile = out.file;
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_printer)) {
         m_painter.reset();
         m_failed = true;
-        m_error = QStringLiteral("The printer \"%1\" could not start printing.").arg(m_printer->printerName());
+        m_error = Printers::notStartedText(Printers::currentName());
         return false;
     }
     m_painter->setRenderHint(QPainter::Antialiasing);
@@ -67,6 +61,8 @@ bool PrinterTarget::endDoc()
         return !m_failed;
     const bool ok = m_painter->end();
     m_painter.reset();
+    if (!m_file.isEmpty())
+        PrivateFiles::ownerOnly(m_file);
     if (!m_pdfFile.isEmpty())
         Printers::setLastPdfFile(m_pdfFile);
     return ok;
@@ -80,6 +76,6 @@ void PrinterTarget::abortDoc()
     m_painter->end();
     m_painter.reset();
     m_failed = true; // nothing more is drawn on this job
-    if (!m_pdfFile.isEmpty())
-        QFile::remove(m_pdfFile);
+    if (!m_file.isEmpty())
+        QFile::remove(m_file);
 }

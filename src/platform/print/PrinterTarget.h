@@ -1,7 +1,8 @@
 #pragma once
 // The current printer as a drawing target. The print job begins with the
 // first drawing and ends with endDoc (or when the target goes away), so each
-// target is one job. On the "PDF" printer the job writes a PDF file.
+// target is one job, its output set anew from the printer chosen
+// (Printers::setUpJob). On the "PDF" printer the job writes a PDF file.
 #include "DrawTarget.h"
 
 #include <QPainter>
@@ -11,14 +12,13 @@ class QPrinter;
 
 class PrinterTarget : public PainterTarget {
 public:
-    // The printer defaults to the program's current printer.
-    explicit PrinterTarget(QPrinter* printer = nullptr);
+    PrinterTarget();
     ~PrinterTarget() override;
 
     bool newPage() override;
     bool endDoc() override;
-    // Gives the job up: the printer is asked to drop it, and the PDF file of
-    // the "PDF" printer is removed.
+    // Gives the job up: the printer is asked to drop it, and the file the
+    // job wrote (the "PDF" printer's) is removed.
     void abortDoc();
 
     // Why the job could not start (empty while it is fine).
@@ -37,5 +37,6 @@ private:
     std::unique_ptr<QPainter> m_painter;
     bool m_failed = false;
     QString m_error;
-    QString m_pdfFile;
+    QString m_file;    // the file the job writes, if any
+    QString m_pdfFile; // the same, when it is the "PDF" printer's
 };

@@ -1,5 +1,10 @@
 #include "Printers.h"
 
+#include "platform/AppEnv.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <memory>
@@ -17,6 +22,7 @@ QString g_lastPdf;
 struct PlatformPrinters {
     QStringList names;
     QString defaultName;
+    QString jobFolder; // stand-ins only: where their jobs are written
 };
 
 std::optional<PlatformPrinters> g_standIn;
@@ -25,8 +31,50 @@ const PlatformPrinters& platformPrinters()
 {
     if (g_standIn)
         return *g_standIn;
-    static const PlatformPrinters p{QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName()};
+    static const PlatformPrinters p{QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName(), {}};
     return p;
+}
+
+// Points the printer at the named one: "PDF" (and every stand-in) writes a
+// PDF file, given to each job; a printer of the print system is the printer
+// itself with no file left from an earlier job, which would take its pages
+// otherwise. False when the printer could not be made that one.
+bool pointAt(QPrinter& p, const QString& name)
+{
+    if (name == pdfName() || g_standIn) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        return true;
+    }
+    p.setOutputFormat(QPrinter::NativeFormat);
+    p.setPrinterName(name);
+    p.setOutputFileName(QString());
+    return p.outputFormat() == QPrinter::NativeFormat && p.printerName() == name && p.outputFileName().isEmpty();
+}
+
+QString notTaken(const QString& printer)
+{
+    return QStringLiteral("The printer \"%1\" did not take the job: nothing was printed.").arg(printer);
+}
+
+// A new file in the data folder named by the time.
+QString newPdfFile()
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
+    QString file = AppEnv::path(QStringLiteral("Print-%1.pdf").arg(stamp));
+    for (int n = 2; QFile::exists(file); ++n)
+        file = AppEnv::path(QStringLiteral("Print-%1-%2.pdf").arg(stamp).arg(n));
+    return file;
+}
+
+// The next job file of a stand-in printer.
+QString standInJobFile(const QString& folder, const QString& printer)
+{
+    QString name = printer;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    QString file;
+    for (int n = 1; file.isEmpty() || QFile::exists(file); ++n)
+        file = QDir(folder).filePath(QStringLiteral("%1 %2.pdf").arg(name).arg(n));
+    return file;
 }
 } // namespace
 
@@ -43,12 +91,9 @@ QString platformDefault()
     return platformPrinters().defaultName;
 }
 
-void setStandIn(const QStringList& names, const QString& defaultName)
+void setStandIn(const QStringList& names, const QString& defaultName, const QString& jobFolder)
 {
-    if (names.isEmpty())
-        g_standIn.reset();
-    else
-        g_standIn = PlatformPrinters{names, defaultName};
+    g_standIn = PlatformPrinters{names, defaultName, jobFolder};
 }
 
 QPrinter& current()
@@ -57,14 +102,10 @@ QPrinter& current()
         g_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         g_printer->setFullPage(true);
         const QString def = platformDefault();
-        if (!def.isEmpty() && def != pdfName()) {
-            g_printer->setPrinterName(def);
-            g_name = def;
-        } else {
-            g_printer->setOutputFormat(QPrinter::PdfFormat);
+        g_name = !def.isEmpty() && names().contains(def) ? def : pdfName();
+        pointAt(*g_printer, g_name);
+        if (g_printer->outputFormat() == QPrinter::PdfFormat)
             g_printer->setPageSize(QPageSize(QPageSize::A4));
-            g_name = pdfName();
-        }
     }
     return *g_printer;
 }
@@ -79,19 +120,51 @@ bool select(const QString& name)
 {
     const QStringList list = names();
     const qsizetype i = list.indexOf(name, 0);
-    const QString found = i >= 0 ? list.at(i) : QString();
-    if (found.isEmpty())
+    if (i < 0)
         return false;
     QPrinter& p = current();
-    if (found == pdfName()) {
-        p.setOutputFormat(QPrinter::PdfFormat);
-    } else {
-        p.setOutputFormat(QPrinter::NativeFormat);
-        p.setPrinterName(found);
-    }
+    g_name = list.at(i);
+    // A printer that cannot be pointed at says so at its job (setUpJob).
+    pointAt(p, g_name);
     p.setFullPage(true);
-    g_name = found;
     return true;
+}
+
+void takeDialogChoice()
+{
+    QPrinter& p = current();
+    const QString chosen = p.outputFormat() != QPrinter::PdfFormat ? p.printerName() : g_standIn ? g_name : pdfName();
+    if (!select(chosen))
+        select(g_name);
+}
+
+JobOutput setUpJob()
+{
+    QPrinter& p = current();
+    JobOutput out;
+    if (!pointAt(p, g_name)) {
+        out.error = notTaken(g_name);
+        return out;
+    }
+    if (g_name == pdfName()) {
+        out.file = g_pdfFile.isEmpty() ? newPdfFile() : g_pdfFile;
+        out.pdfPrinter = true;
+    } else if (g_standIn) {
+        if (g_standIn->jobFolder.isEmpty()) {
+            out.error = notTaken(g_name);
+            return out;
+        }
+        out.file = standInJobFile(g_standIn->jobFolder, g_name);
+    }
+    if (!out.file.isEmpty())
+        p.setOutputFileName(out.file);
+    out.ok = true;
+    return out;
+}
+
+QString notStartedText(const QString& printer)
+{
+    return QStringLiteral("The printer \"%1\" could not start printing.").arg(printer);
 }
 
 QPageSize pageSizeForCode(int code)

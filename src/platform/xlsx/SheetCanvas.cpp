@@ -264,11 +264,8 @@ bool CanvasBook::save(const QString& path, QString* error, QString* notes) const
         ok = book.close(&why, notes);
     }
     if (ok) {
-        // the file a workbook replaces keeps its permissions; a new one gets
-        // what a file the user saves would get (the part file was private)
-        QFile::setPermissions(part, target.exists() ? target.permissions()
-                                                    : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
-                                                          | QFile::ReadGroup | QFile::ReadOther);
+        // the workbook is its owner's alone, also where it replaces a file
+        // others could read (the part file is private as it was made)
         std::error_code ec;
         std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target.absoluteFilePath()).toStdString(), ec);
         if (ec) {

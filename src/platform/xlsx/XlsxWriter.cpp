@@ -1,6 +1,7 @@
 #include "XlsxWriter.h"
 
 #include "SheetCanvas.h"
+#include "platform/PrivateFiles.h"
 
 #include <QFile>
 #include <xlsxwriter.h>
@@ -189,6 +190,8 @@ bool Workbook::close(QString* error, QString* notes)
         m_formats.clear();
         if (e != LXW_NO_ERROR)
             m_error = QString::fromUtf8(lxw_strerror(e)) + QStringLiteral(": ") + m_path;
+        else
+            PrivateFiles::ownerOnly(m_path); // also where it was written over a file others could read
     }
     if (!m_error.isEmpty()) {
         if (error)

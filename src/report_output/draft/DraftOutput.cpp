@@ -2,11 +2,11 @@
 
 #include "core/routines/Numbers.h"
 #include "platform/AppEnv.h"
+#include "platform/PrivateFiles.h"
 #include "platform/print/PrinterCodes.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 
 namespace report_output {
 
@@ -42,7 +42,7 @@ QStringList draftLinesToPrint(const QStringList& lines, const DraftPageRange& ra
 
 bool writeDraftFile(const QString& path, const QStringList& lines, QString* error)
 {
-    QSaveFile f(path);
+    PrivateSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
             *error = f.errorString();

@@ -1,6 +1,5 @@
 #include "GridPrint.h"
 
-#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/print/DrawTarget.h"
 #include "platform/print/Printers.h"
@@ -8,10 +7,7 @@
 #include "report_output/print/PageSink.h"
 #include "report_output/print/PrintRun.h"
 #include "report_output/print/PrintWidths.h"
-
-#include <QDialog>
-#include <QPrintDialog>
-#include <QPrinter>
+#include "report_output/print/PrinterChoice.h"
 
 namespace report_output {
 
@@ -151,12 +147,8 @@ bool printGridOnPrinter(const Grid& grid, const GridPrintJob& job, QString* erro
 {
     if (!job.printer.isEmpty())
         Printers::select(job.printer);
-    if (job.showDialog) {
-        QPrintDialog dlg(&Printers::current());
-        dlg.setObjectName(QStringLiteral("PrintDialog"));
-        if (Ui::showModal(&dlg) != QDialog::Accepted)
-            return true;
-    }
+    if (job.showDialog && !askPrinter(nullptr))
+        return true;
     PrintRun run;
     run.orientation = job.orientation;
     run.docName = job.docName;

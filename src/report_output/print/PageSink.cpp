@@ -16,10 +16,7 @@ bool PageSink::newPage()
     return true;
 }
 
-PrinterSink::PrinterSink(QPrinter* printer)
-    : m_target(std::make_unique<PrinterTarget>(printer))
-{
-}
+PrinterSink::PrinterSink() : m_target(std::make_unique<PrinterTarget>()) {}
 
 PrinterSink::~PrinterSink() = default;
 

@@ -22,7 +22,6 @@
 
 class DrawTarget;
 class PrinterTarget;
-class QPrinter;
 class RecordingTarget;
 
 namespace report_output {
@@ -63,10 +62,10 @@ private:
     QString m_error;
 };
 
-// The printer: one print job, on the current printer unless another is given.
+// The printer: one print job on the current printer.
 class PrinterSink : public PageSink {
 public:
-    explicit PrinterSink(QPrinter* printer = nullptr);
+    PrinterSink();
     ~PrinterSink() override;
     DrawTarget* page() override;
     QSizeF pageSize() const override;

@@ -1,9 +1,13 @@
 #include "PrinterChoice.h"
 
 #include "PrintPrimitives.h"
+#include "PrintRun.h"
 #include "platform/print/Printers.h"
 
+#include "platform/Ui.h"
+
 #include <QComboBox>
+#include <QPrintDialog>
 
 namespace report_output {
 
@@ -57,6 +61,29 @@ QString chosenPrinter(const QComboBox* box)
         return {};
     const int i = box->isEditable() ? entryOf(box, box->currentText()) : box->currentIndex();
     return i >= 0 ? box->itemText(i) : QString();
+}
+
+bool useChosenPrinter(const QComboBox* box, bool printing)
+{
+    if (Printers::select(chosenPrinter(box)) || !printing)
+        return true;
+    const PrintRun run;
+    Ui::MsgBox(run.noPrinterText, Ui::Icon::Exclamation, Ui::Buttons::Ok, run.title);
+    return false;
+}
+
+bool askPrinter(QWidget* parent)
+{
+    QPrintDialog dlg(&Printers::current(), parent);
+    dlg.setObjectName(QStringLiteral("PrintDialog"));
+    const bool accepted = Ui::showModal(&dlg) == QDialog::Accepted;
+    // The dialog works on the printer itself from the moment it is made: a
+    // cancelled one leaves the current printer as it was.
+    if (accepted)
+        Printers::takeDialogChoice();
+    else
+        Printers::select(Printers::currentName());
+    return accepted;
 }
 
 } // namespace report_output

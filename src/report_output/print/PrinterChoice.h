@@ -7,6 +7,7 @@
 #include <QString>
 
 class QComboBox;
+class QWidget;
 
 namespace report_output {
 
@@ -22,5 +23,15 @@ void restorePrinter(QComboBox* box, const QString& keptName);
 // The printer the box names, as the list writes it: what a dialog keeps and
 // prints on; "" when the box names no printer of the list.
 QString chosenPrinter(const QComboBox* box);
+// Makes the printer the box names current for a run of its dialog. A box
+// that names no printer of the list (a name typed that is not there) has no
+// printer to print on: a print says so and gives false, rather than going to
+// the printer an earlier job used.
+bool useChosenPrinter(const QComboBox* box, bool printing);
+// The system's printer dialog (objectName "PrintDialog") on the current
+// printer: the printer chosen there becomes the current one, its output set
+// anew; a printer the program does not list leaves the current one as it
+// was. False when the dialog was cancelled.
+bool askPrinter(QWidget* parent);
 
 } // namespace report_output

@@ -31,7 +31,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QRadioButton>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -422,9 +421,7 @@ bool frmPrintOption::printGraphic()
     run.noPrinterText = QStringLiteral("Select Valid Printer. Or No Printer is Installed");
     run.failureText = QStringLiteral("The report could not be printed.");
     if (chkPrintManual->isChecked()) {
-        QPrintDialog dlg(&Printers::current(), this);
-        dlg.setObjectName(QStringLiteral("PrintDialog"));
-        if (Ui::showModal(&dlg) != QDialog::Accepted)
+        if (!askPrinter(this))
             return false;
         run.copies = 1;
     } else {

@@ -2,6 +2,7 @@
 
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
+#include "platform/PrivateFiles.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -319,6 +320,7 @@ RepairResult RepairDatabase(const QString& sourceFile, const QString& destinatio
         const QString logPath = copyPath + QStringLiteral(".log");
         QFile log(logPath);
         if (log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            PrivateFiles::ownerOnly(logPath);
             QTextStream out(&log);
             out << sourceFile << '\n';
             for (const QString& p : std::as_const(r.problems))

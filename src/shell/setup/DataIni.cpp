@@ -1,6 +1,7 @@
 #include "DataIni.h"
 
 #include "platform/AppEnv.h"
+#include "platform/PrivateFiles.h"
 #include "platform/Ui.h"
 
 #include <QFile>
@@ -25,7 +26,7 @@ bool WriteDataIni(const QString& name)
         return false;
     QTextStream out(&f);
     out << name << '\n';
-    return true;
+    return PrivateFiles::ownerOnly(f.fileName());
 }
 
 QString DefaultDatabaseName() { return QStringLiteral("QuarryOffice"); }

@@ -1,0 +1,244 @@
+// Where the pages of a print go, on a machine of two printers (stand-ins that
+// keep each job as a file) besides "PDF": every job goes to the printer the
+// clerk chose for it, whatever an earlier job used. A tax invoice printed to
+// "PDF", then a register on the laser printer, an invoice on the dot matrix
+// and both again to "PDF", with the register printed through the system's
+// printer dialog between them: each job is one new file where it was sent, and
+// no job writes into the file of another. A print that cannot go where the
+// clerk sent it says so and writes nothing.
+#include "../invoicing/InvoiceDbFixture.h"
+#include "Keys.h"
+#include "PdfText.h"
+#include "TestDb.h"
+#include "WindowDriver.h"
+#include "core/LoginState.h"
+#include "core/contracts/SlipPrintRequest.h"
+#include "invoicing/bills/frmBillPrinting.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "platform/print/Printers.h"
+#include "report_output/print/PrintRun.h"
+#include "report_output/printoption/frmPrintOption.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPrintDialog>
+#include <QTest>
+
+namespace {
+
+using qotest::WindowDriver;
+
+const QString kDotMatrix = QStringLiteral("Dot Matrix LX300");
+const QString kLaser = QStringLiteral("Office Laser");
+
+// The company of the year with one stored sales bill, 00001.
+bool seedBill()
+{
+    invdb::setCompany();
+    ls().FinYearFrom = ls().FinYearFrom2 = QDate(2024, 4, 1);
+    ls().FinYearTo = ls().FinYearTo2 = QDate(2025, 3, 31);
+    AppEnv::forceInternet(true);
+    return invdb::seedMasters(CnYear()) && invdb::insertBill(CnYear(), {1, QStringLiteral("00001")});
+}
+
+// The folder the stand-in printers keep their jobs in.
+QString jobFolder(const qotest::TestDb& db)
+{
+    const QString dir = db.home().file(QStringLiteral("jobs"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// Every file a print has written so far: the "PDF" printer's in the data
+// folder and the stand-ins' jobs.
+QStringList printed(const qotest::TestDb& db, const QString& jobs)
+{
+    QStringList out;
+    for (const QString& dir : {db.home().path(), jobs})
+        for (const QString& f : QDir(dir).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name))
+            out << QDir(dir).filePath(f);
+    return out;
+}
+
+// The clerk goes to the printer box and types the start of a printer's
+// name: the list box completes it, a drop-down list picks it.
+bool choosePrinter(QWidget* dialog, const QString& start)
+{
+    auto* box = dialog->findChild<QComboBox*>(QStringLiteral("cmbPrinter"));
+    if (!box || !qotest::tabTo("cmbPrinter"))
+        return false;
+    if (box->lineEdit())
+        WindowDriver::retype(start);
+    else
+        QTest::keyClicks(QApplication::focusWidget(), start);
+    return true;
+}
+
+// The bill print dialog as the sales menu opens it, on bill 00001.
+std::unique_ptr<QWidget> billDialog()
+{
+    auto d = std::make_unique<invoices::frmBillPrinting>();
+    SlipPrintRequest r;
+    r.PrintingName = r.FileName = r.xDbc = QStringLiteral("SALE");
+    r.BillType = QStringLiteral("SALES");
+    r.BillDate = QDate(2024, 5, 31);
+    r.InvString = QStringLiteral("00001");
+    d->setSlipPrint(r);
+    return d;
+}
+
+// The report print dialog over a register's grid, set for graphic printing
+// (a report's first printing is set for draft printing).
+std::unique_ptr<QWidget> registerDialog(Grid& grid)
+{
+    auto d = std::make_unique<frmPrintOption>();
+    contracts::GridOutputRequest r;
+    r.grid = &grid;
+    r.report = QStringLiteral("rptGstSalesRegister");
+    r.title = QStringLiteral("GST Sales Register");
+    d->take(r);
+    return d;
+}
+
+// Opens the dialog, chooses the printer by typing its name and presses
+// Print. No printer: the report print dialog's "Printer Manual Setting",
+// the system's printer dialog taken as it comes.
+bool printThrough(QWidget* dialog, const QString& printer, Ui::ScriptedUi& ui)
+{
+    WindowDriver d(dialog);
+    if (!d.show())
+        return false;
+    if (d.read("chkDraftMode") == QLatin1String("1") && !d.press("chkDraftMode"))
+        return false;
+    if (printer.isEmpty()) {
+        ui.onModal([](QWidget* w) { return qobject_cast<QPrintDialog*>(w) ? int(QDialog::Accepted) : -1; });
+        return d.set("chkPrintManual", QStringLiteral("1")) && d.press("cmdPrint");
+    }
+    return choosePrinter(dialog, printer) && d.press("cmdPrint");
+}
+
+} // namespace
+
+class tst_PrintDestination : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        Printers::setStandIn({}, {});
+        AppEnv::forceInternet(std::nullopt);
+    }
+
+    void eachJobGoesWhereTheClerkSendsIt_data() { QO_ENGINE_DATA(); }
+    void eachJobGoesWhereTheClerkSendsIt()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(seedBill());
+        const QString jobs = jobFolder(db);
+        Printers::setStandIn({kDotMatrix, kLaser}, kLaser, jobs);
+        Grid grid;
+        grid.setCols(2);
+        grid.addRow({QStringLiteral("1"), QStringLiteral("RAM TRADERS")});
+
+        struct Step {
+            bool bill;           // the bill print dialog, else the register's
+            bool inSystemDialog; // the printer left as the system's printer dialog shows it
+            QString printer;     // where the job goes
+            QString seen;        // on the pages
+        };
+        const QString pdf = Printers::pdfName();
+        const QString invoice = QStringLiteral("TAX INVOICE");
+        const QString party = QStringLiteral("RAM TRADERS");
+        const QList<Step> steps{{true, false, pdf, invoice},  {false, false, kLaser, party},
+                                {false, true, kLaser, party}, {true, false, kDotMatrix, invoice},
+                                {true, false, pdf, invoice},  {false, true, pdf, party},
+                                {false, false, pdf, party},   {false, false, kDotMatrix, party}};
+        QStringList files, texts; // what each job wrote, and its text
+        for (const Step& s : steps) {
+            const QString where =
+                s.printer + (s.bill ? QStringLiteral(": the invoice") : QStringLiteral(": the register"));
+            const QStringList before = printed(db, jobs);
+            Ui::ScriptedUi ui;
+            auto dialog = s.bill ? billDialog() : registerDialog(grid);
+            QVERIFY2(printThrough(dialog.get(), s.inSystemDialog ? QString() : s.printer, ui), qPrintable(where));
+
+            // One new file, where the job was sent.
+            const QStringList after = printed(db, jobs);
+            QCOMPARE(after.size(), before.size() + 1);
+            QString file;
+            for (const QString& f : after)
+                if (!before.contains(f))
+                    file = f;
+            if (s.printer == Printers::pdfName()) {
+                QCOMPARE(QFileInfo(file).absolutePath(), QFileInfo(db.home().path()).absoluteFilePath());
+                QCOMPARE(ui.messages(), QStringList{report_output::pdfWrittenText({file})});
+            } else {
+                QVERIFY2(QFileInfo(file).fileName().startsWith(s.printer + QLatin1Char(' ')), qPrintable(where));
+                QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+            }
+            const QString text = qotest::pdfText(file);
+            QVERIFY2(text.contains(s.seen), qPrintable(where + QLatin1Char('\n') + text));
+            // What the earlier jobs wrote is as they left it.
+            for (int i = 0; i < files.size(); ++i)
+                QVERIFY2(qotest::pdfText(files.at(i)) == texts.at(i),
+                         qPrintable(where + QStringLiteral(" changed ") + files.at(i)));
+            files << file;
+            texts << text;
+        }
+    }
+
+    // After an invoice printed to "PDF", a print whose printer cannot take
+    // it: a name typed into the printer box that is not a printer, or a
+    // printer that takes no job. It says so; no page goes anywhere else.
+    void aPrintWithNowhereToGoSaysSo_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<bool>("takesJobs");
+        QTest::addColumn<QString>("message");
+        QList<std::pair<const char*, qotest::Engine>> engines{{"sqlite", qotest::Engine::SQLite}};
+        if (qotest::pgAvailable())
+            engines.append({"postgresql", qotest::Engine::PostgreSQL});
+        for (const auto& [name, engine] : engines) {
+            QTest::addRow("%s: a name that is no printer", name)
+                << int(engine) << QStringLiteral("Canon") << true << QStringLiteral("The printer is not installed.");
+            QTest::addRow("%s: a printer that takes no job", name)
+                << int(engine) << kLaser << false
+                << QStringLiteral("The bill could not be printed.\nThe printer \"Office Laser\" did not take the job: "
+                                  "nothing was printed.");
+        }
+    }
+    void aPrintWithNowhereToGoSaysSo()
+    {
+        QFETCH(QString, printer);
+        QFETCH(bool, takesJobs);
+        QFETCH(QString, message);
+        QO_ENGINE_DB(db);
+        QVERIFY(seedBill());
+        const QString jobs = jobFolder(db);
+        Printers::setStandIn({kDotMatrix, kLaser}, kLaser, takesJobs ? jobs : QString());
+        QString invoice;
+        {
+            Ui::ScriptedUi ui;
+            auto dialog = billDialog();
+            QVERIFY(printThrough(dialog.get(), Printers::pdfName(), ui));
+            QCOMPARE(ui.messages().size(), 1);
+            invoice = ui.messages().first().section(QLatin1Char('\n'), 1);
+        }
+        const QString text = qotest::pdfText(invoice);
+        QVERIFY(text.contains(QStringLiteral("TAX INVOICE")));
+
+        Ui::ScriptedUi ui;
+        auto dialog = billDialog();
+        QVERIFY(printThrough(dialog.get(), printer, ui));
+        QCOMPARE(ui.messages(), QStringList{message});
+        QCOMPARE(printed(db, jobs), QStringList{invoice});
+        QCOMPARE(qotest::pdfText(invoice), text);
+    }
+};
+
+QTEST_MAIN(tst_PrintDestination)
+#include "tst_print_destination.moc"
