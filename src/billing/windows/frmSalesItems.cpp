@@ -266,6 +266,12 @@ bool frmSales::Save()
 
 void frmSales::cmdUpdate_Click()
 {
+    // Saving every bill again is editing them.
+    if (!CanEdit) {
+        Ui::MsgBox(QStringLiteral("You have no right to edit sales bills."), Ui::Icon::Exclamation, Ui::Buttons::Ok,
+                   Caption);
+        return;
+    }
     if (Ui::MsgBox(QStringLiteral("Are You Sure You Want to Update Existing Bill ?"), Ui::Icon::Question,
                    Ui::Buttons::YesNo, QStringLiteral("Exit From ") + Ui::programTitle())
         != Ui::Answer::Yes)
