@@ -3,6 +3,7 @@
 
 #include "billing/sales/SaleBillStore.h"
 #include "billing/tax/SaleBill.h"
+#include "billing/tax/SupplyStateLoader.h"
 #include "core/LoginState.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
@@ -232,6 +233,19 @@ bool frmSales::Save()
     }
     if (!m_tax.ok()) {
         Ui::MsgBox(m_tax.refusal, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Invalid Tax Type"));
+        cmbType->setFocus();
+        return false;
+    }
+    // Its kind must agree with the party's state.
+    QString atOdds;
+    if (!billtax::SupplyRefusals(cn, billtax::PartyBook::Current,
+                                 {{cmbPcode->currentIndex() >= 0 ? cmbPcode->currentData().toInt() : 0}}, m_tax,
+                                 &atOdds)) {
+        entry().GenerateErr(cn);
+        return false;
+    }
+    if (!atOdds.isEmpty()) {
+        Ui::MsgBox(atOdds, Ui::Icon::Critical, Ui::Buttons::Ok, billtax::SupplyRefusalTitle());
         cmbType->setFocus();
         return false;
     }
