@@ -1,6 +1,7 @@
 // Carting bill entry through its window on both engines: the worked example
 // of a tripwise line, the party balances after an edit and a delete, and a
 // number another station took meanwhile.
+#include "BillFixture.h"
 #include "SalesDriver.h"
 #include "TestDb.h"
 
@@ -91,6 +92,8 @@ private slots:
     void drillDownRights_data();
     void drillDownRights();
     void f3AddsMaterialToDescription();
+    void taxKindAgainstState_data() { QO_ENGINE_DATA(); }
+    void taxKindAgainstState();
 };
 
 void TestCartingEntry::tripwiseBillAndBalances()
@@ -311,6 +314,40 @@ void TestCartingEntry::f3AddsMaterialToDescription()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     QVERIFY(ui.shown().empty());
     WindowRegistry::clear();
+}
+
+// The company is of Gujarat, the party's GST number of Maharashtra: the
+// bill is not saved with SGST and CGST, and is with IGST.
+void TestCartingEntry::taxKindAgainstState()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), billfix::newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn) && billfix::companyInGujarat(cn)
+                 && cn.exec("UPDATE pmast SET GSTNo = '27CCCCC3333C1Z3' WHERE pcode = 12")
+                 && cn.exec("INSERT INTO GstTypeC (ID, Type, Tname, vatyn, cstyn, GST_P, SGST_P, CGST_P) VALUES "
+                            "(2, 2, 'IGST 18%', 0, 1, 18, 0, 0)"),
+             qPrintable(cn.errorText()));
+    frmCSale w;
+    w.CanAdd = w.CanEdit = w.CanDelete = true;
+    QVERIFY(qotest::showActive(&w));
+    typeBill(w, "118");
+    Ui::ScriptedUi ui;
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QCOMPARE(ui.messages(), QStringList{"BHARAT BUILDERS is of the state 27-MAHARASTRA, not of the company's state 24: "
+                                        "its bill takes IGST. Select an IGST tax type."});
+    QCOMPARE(ui.last()->title, QStringLiteral("Invalid Tax Type"));
+    QCOMPARE(w.Mode, int(EntryWindow::Adding));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM CSAL").toInt(), 0);
+
+    QVERIFY(WindowDriver(&w).set("cmbType", "IGST 18%"));
+    QCOMPARE(w.grdItem->textMatrix(1, frmCSale::ColIgst), QString("18.00"));
+    ui.clear();
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    QCOMPARE(w.Mode, int(EntryWindow::Browse));
+    QCOMPARE(Decimal::fromVariant(cn.scalar("SELECT IGST_A FROM CSAL")).toString(2), QStringLiteral("54.00"));
 }
 
 QTEST_MAIN(TestCartingEntry)

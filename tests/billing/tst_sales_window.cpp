@@ -8,6 +8,7 @@
 // without the add right.
 #include "BillFixture.h"
 #include "Keys.h"
+#include "RunDriver.h"
 #include "SalesDriver.h"
 #include "billing/sales/BillGeneration.h"
 #include "billing/sales/ChallanTies.h"
@@ -26,6 +27,8 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <algorithm>
 
 using billfix::day;
 
@@ -69,6 +72,8 @@ private slots:
     void generationWindow();
     void taxTypeListWhole_data() { QO_ENGINE_DATA(); }
     void taxTypeListWhole();
+    void taxKindAgainstState_data() { QO_ENGINE_DATA(); }
+    void taxKindAgainstState();
 
 private:
     Ui::ScriptedUi m_ui;
@@ -618,6 +623,83 @@ void TestSalesWindow::taxTypeListWhole()
     QCOMPARE(typeOf("AB00002"), 3);
     QCOMPARE(cn.scalar("SELECT Tmid FROM Sale WHERE InvoiceNo = ?", {typed}).toInt(), 2);
     QCOMPARE(billFigures(cn, first), figures);
+    w.close();
+}
+
+// The company is of Gujarat (24). A tax type whose kind contradicts a
+// party's state is refused in the generation window (the whole run, nothing
+// written) and in the entry window, naming the party's state and the kind to
+// choose; the kind the state asks for bills.
+void TestSalesWindow::taxKindAgainstState()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    QVERIFY2(billfix::otherStateParty(cn) && localMasters()
+                 && CnLocal().exec("INSERT INTO PartyMaster (Pname, Pcode) VALUES ('DEEPAK TRADERS', 14)"),
+             qPrintable(cn.errorText()));
+    const QString toDeepak = "DEEPAK TRADERS is of the state 27-MAHARASTRA, not of the company's state 24: its bill "
+                             "takes IGST. Select an IGST tax type.";
+    const QString toBharat = "BHARAT BUILDERS is of the state 24-GUJARAT, the company's own: its bill takes SGST "
+                             "and CGST. Select a tax type with SGST and CGST.";
+
+    frmBillGeneration g;
+    WindowDriver d(&g);
+    QVERIFY(d.show());
+    QVERIFY(rundrive::period(d, "01-04-2024", "30-04-2024"));
+    QVERIFY(d.press("cmdDetail"));
+    Grid* list = g.grdParty;
+    const int bharat = rundrive::rowOf(list, 1, "BHARAT BUILDERS");
+    const int deepak = rundrive::rowOf(list, 1, "DEEPAK TRADERS");
+    QVERIFY(bharat > 0 && deepak > 0);
+    const struct {
+        const char* type;
+        std::vector<int> ticked;
+        QString message;
+    } runs[] = {
+        {"GST 5%", {bharat, deepak}, toDeepak},
+        {"IGST 5%", {bharat}, toBharat},
+        {"IGST 5%", {deepak}, "Generate Successfully\nBill No : AB00001"},
+    };
+    for (const auto& run : runs) {
+        QVERIFY(WindowDriver::fill(g.cmbType, QString::fromLatin1(run.type)));
+        for (int r = list->fixedRows(); r < list->rows(); ++r)
+            if ((list->gridModel()->checkState(r, 0) == Qt::Checked)
+                != (std::find(run.ticked.begin(), run.ticked.end(), r) != run.ticked.end()))
+                rundrive::tick(list, r);
+        m_ui.clear();
+        QVERIFY(d.press("cmdOk"));
+        QCOMPARE(m_ui.messages().value(0), run.message);
+    }
+    QCOMPARE(m_ui.shown().front().title, QStringLiteral("Done"));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 1);
+    QCOMPARE(cn.scalar("SELECT Pmid FROM Sale").toInt(), 14);
+    QVERIFY(Decimal::fromVariant(cn.scalar("SELECT CSTTaxAmt FROM Sale")) > Decimal());
+    QCOMPARE(billfix::marks(cn).split(' ').filter("=AB").join(' '), QStringLiteral("107=AB00001"));
+    g.close();
+
+    // The entry window: a bill for Deepak with SGST and CGST stays unsaved.
+    frmSales w;
+    QVERIFY(openSales(w));
+    QVERIFY(WindowDriver::click(w.cmdAdd));
+    QVERIFY(WindowDriver::fill(w.cmbPcode, "DEEP"));
+    typeBillDate(w, "30-04-2024");
+    QVERIFY(WindowDriver::fill(w.cmbType, "GST 5%"));
+    w.grdItem->setFocus();
+    const int r1 = w.grdItem->fixedRows();
+    chooseMaterial(m_ui, w.grdItem, r1, "GRIT");
+    QVERIFY(WindowDriver::typeCell(w.grdItem, r1, frmSales::ColQty, "2"));
+    m_ui.clear();
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QCOMPARE(m_ui.messages(), QStringList{toDeepak});
+    QCOMPARE(m_ui.last()->title, QStringLiteral("Invalid Tax Type"));
+    QCOMPARE(w.Mode, int(EntryWindow::Adding));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 1);
+    QVERIFY(WindowDriver::fill(w.cmbType, "IGST 5%"));
+    m_ui.clear();
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QVERIFY2(w.Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale WHERE Pmid = 14").toInt(), 2);
     w.close();
 }
 

@@ -423,7 +423,7 @@ void TestRoutines::userRights()
         bool CanAdd = true, CanEdit = true, CanDelete = true;
     } w;
 
-    ls().LoginUserId = 2;
+    QVERIFY(qotest::actAsUser(2));
     QVERIFY(LoadUserRights(w, 77));
     QVERIFY(w.CanAdd);
     QVERIFY(!w.CanEdit);

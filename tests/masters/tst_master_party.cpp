@@ -453,7 +453,7 @@ private slots:
         TestDb db;
         QVERIFY2(db.ok(), qPrintable(db.error()));
         Ui::ScriptedUi ui;
-        ls().LoginUserId = 2;
+        QVERIFY(qotest::actAsUser(2));
         QVERIFY(setRights(2, moduleOf("mnuMasterMenu", 0), canAdd, true, true));
         QComboBox cmb;
         cmb.setEditable(true);

@@ -379,7 +379,7 @@ private slots:
                                         d.ident(QStringLiteral("Delete")));
         QVERIFY(c.exec(rights, {2, 9001, 1, 1, 0, 1}));
         QVERIFY(c.exec(rights, {2, 9002, 1, 1, 1, 1}));
-        ls().LoginUserId = user;
+        QVERIFY(qotest::actAsUser(user));
         ls().CompanyCode = company;
         frmDeskTop w;
         w.setProperty("CanEdit", true);

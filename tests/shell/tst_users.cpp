@@ -246,8 +246,9 @@ private slots:
         QCOMPARE(rightsOf(c, 2).size(), moduleCount(c)); // one row per module
         QCOMPARE(scratchRows(c), 0);
 
-        // the main window reads them back
+        // the main window reads them back, for the user logged in
         ls().LoginUserId = 2;
+        ls().LoginUserName = QStringLiteral("weighman");
         UserRights r = contracts::ApplyUserRights(QStringLiteral("mnuMasterMenu"), 0);
         QVERIFY(r.CanAdd && r.CanEdit && !r.CanDelete);
         r = contracts::ApplyUserRights(QStringLiteral("mnuMasterMenu"), 1);
@@ -423,6 +424,7 @@ private slots:
         QCOMPARE(setRightsOf(c, 2), before);
         QCOMPARE(scratchRows(c), 0);
         ls().LoginUserId = 2;
+        ls().LoginUserName = QStringLiteral("clerk");
         const UserRights r = contracts::ApplyUserRights(QStringLiteral("mnuMasterMenu"), 0);
         QVERIFY(r.CanAdd && !r.CanEdit && r.CanDelete);
     }

@@ -592,7 +592,8 @@ void TestInwardWindow::switchToChallanWindow()
     w->show();
     QVERIFY(WindowDriver(w.get()).press("cmdAdd"));
     // The switch is out of reach while a pass is entered; from browse mode
-    // it closes the window and opens the challan window with every right.
+    // it closes the window and opens the challan window with the user's
+    // rights there, as its menu entry gives them: every right for user 1.
     QVERIFY(!WindowDriver(w.get()).press("cmdInward"));
     QVERIFY(WindowDriver(w.get()).press("cmdCancel"));
     QVERIFY(WindowDriver(w.get()).press("cmdInward"));
@@ -601,7 +602,7 @@ void TestInwardWindow::switchToChallanWindow()
     QCOMPARE(Recorder::given.value("CanAdd").toBool(), true);
     QCOMPARE(Recorder::given.value("CanEdit").toBool(), true);
     QCOMPARE(Recorder::given.value("CanDelete").toBool(), true);
-    QVERIFY(!Recorder::given.contains("Module_Id"));
+    QVERIFY(Recorder::given.value("Module_Id").toInt() > 0);
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == QLatin1String("frmChallanEntryTerminal"))
             top->close();

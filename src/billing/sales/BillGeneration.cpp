@@ -1,6 +1,7 @@
 #include "BillGeneration.h"
 
 #include "billing/run/BillRun.h"
+#include "billing/tax/SupplyStateLoader.h"
 #include "billing/tax/TaxTypeLoader.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
@@ -133,6 +134,13 @@ GenerationResult GenerateBills(Connection& cn, const GenerationRequest& rq)
     const billtax::TaxPercents tax = taxRows.percents();
     if (!tax.ok())
         return refused(tax.refusal, QStringLiteral("Invalid Tax Type"));
+    // Its kind must agree with every ticked party's state.
+    const std::vector<billtax::PartyToBill> ticked(rq.parties.begin(), rq.parties.end());
+    QString atOdds;
+    if (!billtax::SupplyRefusals(cn, billtax::PartyBook::Current, ticked, tax, &atOdds))
+        return dbFailure();
+    if (!atOdds.isEmpty())
+        return refused(atOdds, billtax::SupplyRefusalTitle());
 
     const int firstSerial = SerialOfNumber(rq.prefix, rq.firstNumber);
     if (firstSerial <= 0)

@@ -2,6 +2,7 @@
 
 #include "billing/run/RunNumbers.h"
 #include "core/LoginState.h"
+#include "core/contracts/WindowRights.h"
 #include "core/entry/ClsEntry.h"
 #include "core/entry/WaitCursor.h"
 #include "core/routines/Dates.h"
@@ -121,7 +122,11 @@ QFrame* addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCapt
         buttons->addWidget(b);
     }
     outer->addWidget(frame);
-    QObject::connect(*run, &QPushButton::clicked, window, onRun);
+    // The run makes bills: nothing is asked or run without the right to.
+    QObject::connect(*run, &QPushButton::clicked, window, [window, onRun] {
+        if (mayAddSalesBills(window->windowTitle()))
+            onRun();
+    });
     QObject::connect(*close, &QPushButton::clicked, window, [window] { window->close(); });
     return frame;
 }
@@ -145,6 +150,14 @@ std::vector<int> tickedRows(Grid* grid, int selectCol)
         if (grid->gridModel()->checkState(r, selectCol) == Qt::Checked)
             rows.push_back(r);
     return rows;
+}
+
+bool mayAddSalesBills(const QString& title)
+{
+    if (contracts::rightsOfWindow(QStringLiteral("frmSales")).rights.CanAdd)
+        return true;
+    Ui::MsgBox(QStringLiteral("You have no right to add sales bills."), Ui::Icon::Critical, Ui::Buttons::Ok, title);
+    return false;
 }
 
 bool tellOutcome(const billrun::Result& result, const RunEnd& end)

@@ -41,14 +41,20 @@ void connectTickAll(Grid* grid, int selectCol);
 // The ticked rows, top to bottom.
 std::vector<int> tickedRows(Grid* grid, int selectCol);
 // The progress bar (hidden) and the two buttons under the list, in a frame
-// of their own (named frameName when given); the first runs `run`, the
-// second closes the window. The frame is returned.
+// of their own (named frameName when given); the first runs `run` for a
+// user with the add right of sales bills (mayAddSalesBills), the second
+// closes the window. The frame is returned.
 QFrame* addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCaption, const char* runName,
                       const QString& closeCaption, const char* closeName, QProgressBar** pb, QPushButton** run,
                       QPushButton** close, const std::function<void()>& onRun, const char* frameName = nullptr);
 // The period boxes: an invalid date keeps the focus; a valid to-date is
 // copied into the bill date and `list` runs; an early bill date warns.
 void connectPeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate, const std::function<void()>& list);
+
+// Bills are made only with the add right of sales bills, as the one reader
+// of rights gives it for Sales Bill Entry; without it the user is told so,
+// under the title given, and nothing runs.
+bool mayAddSalesBills(const QString& title);
 
 // The message that ends a run, and its title.
 struct RunEnd {

@@ -1,5 +1,6 @@
 #include "frmBillGeneration.h"
 
+#include "RunWindow.h"
 #include "billing/sales/BillGeneration.h"
 #include "core/LoginState.h"
 #include "core/entry/ClsEntry.h"
@@ -7,7 +8,6 @@
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
-#include "core/routines/Rights.h"
 #include "core/routines/Validation.h"
 #include "masters/base/MasterFields.h"
 #include "platform/Connection.h"
@@ -256,16 +256,7 @@ void frmBillGeneration::cmdDetail_Click()
     grdParty->widenToContents(ColName, ColName);
 }
 
-bool frmBillGeneration::mayGenerate()
-{
-    UserRights rights;
-    LoadUserRights(rights, GetModuleId(QStringLiteral("mnuAc"), 0, QStringLiteral("frmSales")));
-    if (rights.CanAdd)
-        return true;
-    Ui::MsgBox(QStringLiteral("You have no right to add sales bills."), Ui::Icon::Critical, Ui::Buttons::Ok,
-               QStringLiteral("Bill Generation"));
-    return false;
-}
+bool frmBillGeneration::mayGenerate() { return runwindow::mayAddSalesBills(QStringLiteral("Bill Generation")); }
 
 void frmBillGeneration::cmdOk_Click()
 {

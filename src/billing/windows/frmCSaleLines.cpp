@@ -3,6 +3,7 @@
 #include "frmCSale.h"
 
 #include "billing/tax/Rounding.h"
+#include "billing/tax/SupplyStateLoader.h"
 #include "billing/tax/TaxTypeLoader.h"
 #include "core/LoginState.h"
 #include "core/older/OlderCarting.h"
@@ -207,8 +208,22 @@ bool frmCSale::checkBeforeSave()
         return false;
     }
     // A party typed that is no account would post the bill to nobody.
-    if (!older::partyNamed(connection(), cmbPcode->currentText()) && IsBlankField(cmbPcode, QStringLiteral("Party Name")))
+    const std::optional<older::Party> party = older::partyNamed(connection(), cmbPcode->currentText());
+    if (!party && IsBlankField(cmbPcode, QStringLiteral("Party Name")))
         return false;
+    // The tax type's kind must agree with the party's state.
+    QString atOdds;
+    if (party
+        && !billtax::SupplyRefusals(connection(), billtax::PartyBook::Older, {{party->pcode}},
+                                    billtax::KindOfType(m_type.vatyn, m_type.cstyn), &atOdds)) {
+        entry().GenerateErr(connection());
+        return false;
+    }
+    if (!atOdds.isEmpty()) {
+        Ui::MsgBox(atOdds, Ui::Icon::Critical, Ui::Buttons::Ok, billtax::SupplyRefusalTitle());
+        cmbType->setFocus();
+        return false;
+    }
     bool anyLine = false;
     for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r)
         anyLine = anyLine || !grdItem->textMatrix(r, ColSite).trimmed().isEmpty();

@@ -10,7 +10,6 @@
 #include "core/routines/DataChecks.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
-#include "core/routines/Rights.h"
 #include "core/routines/Validation.h"
 #include "core/routines/Words.h"
 #include "masters/base/MasterFields.h"
@@ -194,11 +193,9 @@ void frmSales::fillCombos()
 void frmSales::loadRecords()
 {
     if (CallFrom == 2) {
-        Module_Id = GetModuleId(QString(), 0, QStringLiteral("frmSales"));
-        LoadUserRights(*this, Module_Id);
+        takeOwnRights(QStringLiteral("frmSales"));
         EntryWindow::loadRecords();
-        if (!lblID->text().isEmpty())
-            onEdit();
+        editIfAllowed();
         return;
     }
     entry().OnLoad(Table, QStringLiteral("InvoiceNo"), Filter, *this, Mode, Caption, rs, Cn);

@@ -4,6 +4,7 @@
 #include "EntryKeys.h"
 #include "WaitCursor.h"
 #include "core/LoginState.h"
+#include "core/contracts/WindowRights.h"
 #include "core/routines/Numbers.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
@@ -161,6 +162,21 @@ void EntryWindow::applyRights()
     const bool shown = !lblID->text().isEmpty();
     cmdEdit->setEnabled(shown && CanEdit);
     cmdDelete->setEnabled(shown && CanDelete);
+}
+
+void EntryWindow::takeOwnRights(const QString& windowName)
+{
+    const contracts::OpenRecordRequest r = contracts::rightsOfWindow(windowName);
+    CanAdd = r.rights.CanAdd;
+    CanEdit = r.rights.CanEdit;
+    CanDelete = r.rights.CanDelete;
+    Module_Id = r.moduleId;
+}
+
+void EntryWindow::editIfAllowed()
+{
+    if (CallFrom == 2 && CanEdit && !lblID->text().isEmpty())
+        onEdit();
 }
 
 void EntryWindow::closeWindow()

@@ -151,6 +151,13 @@ protected:
     // After load: Add by CanAdd; Edit and Delete by their rights when a
     // record is shown.
     void applyRights();
+    // A window opened on one record by another window (CallFrom 2): the
+    // user's own rights in it, from the one reader of rights, under the name
+    // the window records them by, as the menu would give them.
+    void takeOwnRights(const QString& windowName);
+    // A drill-down's record taken into edit mode, when the user may edit it;
+    // otherwise it stays shown in browse mode.
+    void editIfAllowed();
 
     void showEvent(QShowEvent* e) override;
     // Escape is Exit: it closes the window in browse mode and does nothing

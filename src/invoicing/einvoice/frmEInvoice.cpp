@@ -10,11 +10,11 @@
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/GridOutput.h"
+#include "core/contracts/WindowRights.h"
 #include "core/entry/WaitCursor.h"
 #include "core/routines/Dates.h"
 #include "core/routines/GridCells.h"
 #include "core/routines/Numbers.h"
-#include "core/routines/Rights.h"
 #include "core/routines/Validation.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
@@ -325,9 +325,7 @@ void frmEInvoice::beforeEdit(int row, int col, bool& cancel)
         return;
     }
     if (!m_editRightAsked) {
-        UserRights rights;
-        LoadUserRights(rights, GetModuleId(QString(), 0, QStringLiteral("frmPMast")));
-        m_canEditParty = rights.CanEdit;
+        m_canEditParty = contracts::rightsOfWindow(QStringLiteral("frmPMast")).rights.CanEdit;
         m_editRightAsked = true;
     }
     if (!m_canEditParty) {

@@ -6,7 +6,6 @@
 #include "core/LoginState.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Numbers.h"
-#include "core/routines/Rights.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 
@@ -77,10 +76,8 @@ void frmPMast::fillCombos()
 void frmPMast::loadRecords()
 {
     // A report row's party is shown with the rights of this window's module.
-    if (CallFrom == 2) {
-        Module_Id = GetModuleId(QString(), 0, QStringLiteral("frmPMast"));
-        LoadUserRights(*this, Module_Id);
-    }
+    if (CallFrom == 2)
+        takeOwnRights(QStringLiteral("frmPMast"));
     MasterWindow::loadRecords();
 }
 

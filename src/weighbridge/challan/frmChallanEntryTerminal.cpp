@@ -263,19 +263,15 @@ void frmChallanEntryTerminal::fillCombos()
 
 void frmChallanEntryTerminal::loadRecords()
 {
-    if (CallFrom != 0) {
-        Module_Id = GetModuleId(QString(), 0, moduleWindowName());
-        LoadUserRights(*this, Module_Id);
-    }
+    if (CallFrom != 0)
+        takeOwnRights(moduleWindowName());
     EntryWindow::loadRecords();
     applyRights();
     cmdGwt->show();
     cmdTWt->show();
     m_poller->start(settingsConnection());
     applyRights();
-    // A drill-down edits the record only with the right to edit.
-    if (CallFrom == 2 && CanEdit)
-        onEdit();
+    editIfAllowed();
 }
 
 void frmChallanEntryTerminal::Display(Recordset& r)

@@ -193,8 +193,7 @@ void frmNewProduction::loadRecords()
     WaitCursor wait;
     if (CallFrom != 0) {
         // A drill-down: the rights of the window's module, and the one pass.
-        Module_Id = GetModuleId(QString(), 0, QStringLiteral("frmNewProduction"));
-        LoadUserRights(*this, Module_Id);
+        takeOwnRights(QStringLiteral("frmNewProduction"));
         const SqlCond key(QStringLiteral("Id = ?"), {int(ValInt(ls().ViewSelectedId))});
         entry().OnLoad(Table, KeyField, Filter && key, *this, Mode, Caption, rs, Cn);
     } else {
@@ -209,9 +208,7 @@ void frmNewProduction::loadRecords()
     showOnline(AppEnv::internetConnected());
 
     applyRights();
-    // A drill-down edits the record only with the right to edit.
-    if (CallFrom == 2 && CanEdit)
-        onEdit();
+    editIfAllowed();
     ls().IsOnline = true;
 }
 

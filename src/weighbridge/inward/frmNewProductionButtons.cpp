@@ -121,5 +121,5 @@ void frmNewProduction::switchToChallan()
 {
     // A pass being entered is given up.
     closeWindow();
-    passes::openModeless(QStringLiteral("frmChallanEntryTerminal"), passes::everyRight());
+    passes::openModeless(QStringLiteral("frmChallanEntryTerminal"));
 }
