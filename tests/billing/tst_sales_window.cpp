@@ -14,6 +14,7 @@
 #include "billing/sales/ChallanTies.h"
 #include "billing/windows/frmBillGeneration.h"
 #include "billing/windows/frmSales.h"
+#include "core/entry/ShownRecord.h"
 #include "masters/MasterWindows.h"
 #include "masters/lists/frmNHelp.h"
 #include "masters/material/frmIMast.h"
@@ -50,6 +51,25 @@ QString billFigures(Connection& cn, int id)
     return out.join('|');
 }
 
+// A bill's lines as "quantity@rate with tax", in their order.
+QString lineFigures(Connection& cn, int id)
+{
+    QStringList out;
+    QSqlQuery q = cn.query("SELECT Qty, RateWithTax FROM SaleIled WHERE SaleId = ? ORDER BY Id", {id});
+    while (q.next())
+        out << Decimal::fromVariant(q.value(0)).toString(3) + '@' + Decimal::fromVariant(q.value(1)).toString(2);
+    return out.join(' ');
+}
+
+// What the bill's grid shows, row by row.
+QStringList gridLines(const frmSales& w)
+{
+    QStringList out;
+    for (int r = w.grdItem->fixedRows(); r < w.grdItem->rows(); ++r)
+        out << w.grdItem->textMatrix(r, frmSales::ColQty) + '@' + w.grdItem->textMatrix(r, frmSales::ColRate);
+    return out;
+}
+
 } // namespace
 
 class TestSalesWindow : public QObject {
@@ -63,6 +83,8 @@ private slots:
     void rowsAndTaxFree();
     void twoStations_data() { QO_ENGINE_DATA(); }
     void twoStations();
+    void changedMeanwhile_data() { QO_ENGINE_DATA(); }
+    void changedMeanwhile();
     void renumberedBill_data() { QO_ENGINE_DATA(); }
     void renumberedBill();
     void otherPartyFreesChallans_data() { QO_ENGINE_DATA(); }
@@ -400,6 +422,76 @@ void TestSalesWindow::twoStations()
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 1);
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM SaleIled").toInt(), 1);
     QVERIFY(!cn.inTransaction());
+    a.close();
+    b.close();
+}
+
+// Two stations show one bill and press Edit. The first changes a line's
+// rate and saves; the second, opened before, changes a quantity and saves:
+// it is refused with a message and shows the bill as the first saved it,
+// the first's rate kept. Edited again there, it saves, twice in a row; the
+// first station, now behind, is refused in turn.
+void TestSalesWindow::changedMeanwhile()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    QVERIFY(localMasters());
+    QVERIFY(sales::GenerateBills(cn, billfix::request("AB00001", {11})).ok);
+    const int id = cn.scalar("SELECT Id FROM Sale").toInt();
+    QCOMPARE(lineFigures(cn, id), QStringLiteral("3.000@100.00 2.400@100.00 1.000@100.00"));
+    auto second = db.openSecond();
+    QVERIFY(second);
+    frmSales a, b;
+    b.Cn = second.get();
+    const int r1 = a.grdItem->fixedRows();
+    for (frmSales* w : {&a, &b}) {
+        QVERIFY(openSales(*w));
+        QCOMPARE(w->txtInvno->text(), QStringLiteral("AB00001"));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
+    }
+    const auto save = [&](frmSales& w) {
+        m_ui.clear();
+        QVERIFY(qotest::showActive(&w));
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        QCOMPARE(w.Mode, int(EntryWindow::Browse));
+    };
+
+    QVERIFY(qotest::showActive(&a));
+    QVERIFY(WindowDriver::typeCell(a.grdItem, r1, frmSales::ColRate, "150"));
+    save(a);
+    QCOMPARE(m_ui.messages(), QStringList());
+    const QString figuresByA = billFigures(cn, id);
+    QCOMPARE(lineFigures(cn, id), QStringLiteral("3.000@150.00 2.400@100.00 1.000@100.00"));
+
+    QVERIFY(qotest::showActive(&b));
+    QVERIFY(WindowDriver::typeCell(b.grdItem, r1 + 1, frmSales::ColQty, "5"));
+    save(b);
+    QCOMPARE(m_ui.messages(), QStringList{ShownRecord::changedMessage()});
+    QCOMPARE(m_ui.last()->title, QStringLiteral("Record Changed"));
+    QCOMPARE(billFigures(cn, id), figuresByA);
+    QCOMPARE(lineFigures(cn, id), QStringLiteral("3.000@150.00 2.400@100.00 1.000@100.00"));
+    QCOMPARE(gridLines(b), gridLines(a));
+    QCOMPARE(b.lblNetAmt->text(), a.lblNetAmt->text());
+    QVERIFY(!cn.inTransaction() && !second->inTransaction());
+
+    // The quantity typed again over the bill as it now stands, then once more.
+    for (const char* qty : {"5", "6"}) {
+        QVERIFY(WindowDriver::click(b.cmdEdit));
+        QVERIFY(WindowDriver::typeCell(b.grdItem, r1 + 1, frmSales::ColQty, qty));
+        save(b);
+        QCOMPARE(m_ui.messages(), QStringList());
+    }
+    QCOMPARE(lineFigures(cn, id), QStringLiteral("3.000@150.00 6.000@100.00 1.000@100.00"));
+
+    // The first station still shows its own save.
+    QVERIFY(qotest::showActive(&a));
+    QVERIFY(WindowDriver::click(a.cmdEdit));
+    QVERIFY(WindowDriver::typeCell(a.grdItem, r1, frmSales::ColRate, "160"));
+    save(a);
+    QCOMPARE(m_ui.messages(), QStringList{ShownRecord::changedMessage()});
+    QCOMPARE(lineFigures(cn, id), QStringLiteral("3.000@150.00 6.000@100.00 1.000@100.00"));
+    QCOMPARE(gridLines(a), gridLines(b));
     a.close();
     b.close();
 }

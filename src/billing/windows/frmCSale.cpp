@@ -51,6 +51,7 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
     Table = QStringLiteral("CSAL");
     KeyField = QStringLiteral("Id");
     Filter = SqlCond(QStringLiteral("dbc = 'CSAL'"));
+    RecordLines = {{QStringLiteral("ciled"), QStringLiteral("MastId"), QString(), SqlCond("dbc = 'CSAL'")}};
     Caption = QStringLiteral("Carting Sales Entry");
     ViewQuery = SqlCond(QStringLiteral("SELECT Id, Invno, Date, BillBookNo, (SELECT pname FROM pmast WHERE pcode = "
                                        "CSAL.Pcode) AS customer, Amount FROM CSAL WHERE dbc = 'CSAL' "

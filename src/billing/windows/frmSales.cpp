@@ -45,6 +45,7 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
     Table = QStringLiteral("Sale");
     KeyField = QStringLiteral("Id");
     Filter = SqlCond(QStringLiteral("YearId = ?"), {ls().YearCode});
+    RecordLines = {{QStringLiteral("SaleIled"), QStringLiteral("SaleId"), QStringLiteral("Id"), {}}};
     Caption = QStringLiteral("Sales Entry");
     ViewQuery = SqlCond(QStringLiteral("SELECT a.Id, a.InvoiceNo, a.Date, b.Name AS Bill_Party_Name, a.BillAmt AS "
                                        "Bill_Amount, a.TotalTon, a.totalTrips FROM Sale a LEFT JOIN PartyMaster b "

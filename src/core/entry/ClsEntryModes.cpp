@@ -143,7 +143,7 @@ void ClsEntry::OnLoad(const QString& tbl, const QString& IdFld, const SqlCond& F
     }
     frm.cmdLast->setEnabled(false);
     frm.cmdNext->setEnabled(false);
-    frm.Display(rs);
+    frm.showRecord(rs);
 }
 
 void ClsEntry::AddEditClick(EntryWindow& frm, int& VarCmd, int SetCmd, QWidget* ObjFocus, const QString& Cpt) const
@@ -230,7 +230,7 @@ void ClsEntry::AfterSaveCncl(const SqlCond& Fltr, const QString& tbl, const QStr
     Cmd = 0;
     const bool shown = !rs.eof();
     if (shown) {
-        frm.Display(rs);
+        frm.showRecord(rs);
     } else {
         for (QPushButton* b : browse)
             b->setEnabled(false);
