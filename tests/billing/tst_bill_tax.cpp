@@ -90,6 +90,8 @@ private slots:
     void summaryTotals();
     void summaryLines_data();
     void summaryLines();
+    void storedCartingLines_data();
+    void storedCartingLines();
     void eInvoice_data();
     void eInvoice();
     void loader_data() { QO_ENGINE_DATA(); }
@@ -401,6 +403,34 @@ void TestBillTax::summaryLines()
     } else {
         QCOMPARE(paise(PassRate(dec(v[0]), dec(v[1]))), expected);
     }
+}
+
+// Carting lines as stored: a generated line (no rate with GST) shows its
+// rate, with its own percentages added, and is reckoned on the count whose
+// product comes to its amount.
+void TestBillTax::storedCartingLines_data()
+{
+    QTest::addColumn<QString>("in");       // trips|qty|rate with GST|rate|amount|SGST|CGST|IGST
+    QTest::addColumn<QString>("expected"); // own figures|rate with GST shown|basis
+    QTest::newRow("generated") << "3|30.5|0|73.262|2234.50|0|0|0" << "own|73.26|quantity";
+    QTest::newRow("generated with its own GST") << "1|2|0|100|200|9|9|0" << "own|118.00|quantity";
+    QTest::newRow("typed tripwise") << "3|0|118|100|300|9|9|0" << "typed|118.00|trips";
+    QTest::newRow("trips as many as tons") << "2|2|0|50|100|0|0|0" << "own|50.00|either";
+    QTest::newRow("blank row") << "0|0|0|0|0|0|0|0" << "typed|0.00|either";
+}
+
+void TestBillTax::storedCartingLines()
+{
+    QFETCH(QString, in);
+    QFETCH(QString, expected);
+    const QStringList v = in.split('|');
+    StoredCartingLine l{dec(v[0]), dec(v[1]), dec(v[2]), dec(v[3]), dec(v[4]), {}};
+    l.tax.sgstP = dec(v[5]);
+    l.tax.cgstP = dec(v[6]);
+    l.tax.igstP = dec(v[7]);
+    const CartingBasis b = BasisOf(l);
+    const QString basis = b == CartingBasis::Trips ? "trips" : b == CartingBasis::Quantity ? "quantity" : "either";
+    QCOMPARE(QString(HasOwnFigures(l) ? "own" : "typed") + '|' + paise(ShownRateWithGst(l)) + '|' + basis, expected);
 }
 
 void TestBillTax::eInvoice_data()

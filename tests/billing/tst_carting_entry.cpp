@@ -87,6 +87,8 @@ private slots:
     void tripwiseBillAndBalances_data() { QO_ENGINE_DATA(); }
     void tripwiseBillAndBalances();
     void numberTakenByAnotherStation_data() { QO_ENGINE_DATA(); }
+    void tripwiseFollowsTheBillShown_data() { QO_ENGINE_DATA(); }
+    void tripwiseFollowsTheBillShown();
     void numberTakenByAnotherStation();
     void drillDownOpensTheBill();
     void drillDownRights_data();
@@ -196,6 +198,61 @@ void TestCartingEntry::numberTakenByAnotherStation()
     QCOMPARE(LookupValue(cn, "CSAL", "COUNT(DISTINCT Invno)"), QString("2"));
     // One posting of each bill on the party.
     QCOMPARE(balances(cn).section(' ', 0, 0), QString("12=354.00/0.00"));
+}
+
+// "Tripwise" is not stored: it shows how the bill on screen was billed, so
+// a rate typed again in an edit is taken by that bill's trips or quantity,
+// whichever bill the window showed before.
+void TestCartingEntry::tripwiseFollowsTheBillShown()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
+    {
+        frmCSale w;
+        w.CanAdd = w.CanEdit = w.CanDelete = true;
+        QVERIFY(qotest::showActive(&w));
+        Ui::ScriptedUi ui;
+        typeBill(w, "118"); // 3 trips
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        QVERIFY(WindowDriver::click(w.cmdAdd));
+        QVERIFY(!w.chkTrip->isChecked());
+        QVERIFY(WindowDriver(&w).set("cmbPcode", "BHARAT BUILDERS"));
+        w.grdItem->setFocus();
+        QVERIFY(WindowDriver::typeCell(w.grdItem, 1, frmCSale::ColSite, "Nashik site"));
+        QVERIFY(WindowDriver::typeCell(w.grdItem, 1, frmCSale::ColQty, "5"));
+        QVERIFY(WindowDriver::typeCell(w.grdItem, 1, frmCSale::ColRate1, "118"));
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    }
+    const auto amounts = [&cn] {
+        return LookupValue(cn, "ciled", "Iamt", "Site = 'Pune site'") + ' '
+            + LookupValue(cn, "ciled", "Iamt", "Site = 'Nashik site'");
+    };
+    QCOMPARE(amounts(), QString("300 500"));
+
+    frmCSale w;
+    w.CanAdd = w.CanEdit = w.CanDelete = true;
+    QVERIFY(qotest::showActive(&w));
+    QCOMPARE(w.grdItem->textMatrix(1, frmCSale::ColSite), QString("Nashik site"));
+    QVERIFY(!w.chkTrip->isChecked());
+    const struct {
+        const char* move;
+        const char* site;
+        bool tripwise;
+        const char* amounts;
+    } steps[] = {{"cmdPrev", "Pune site", true, "600 500"}, {"cmdNext", "Nashik site", false, "600 1000"}};
+    for (const auto& step : steps) {
+        Ui::ScriptedUi ui;
+        QVERIFY(WindowDriver(&w).press(step.move));
+        QCOMPARE(w.grdItem->textMatrix(1, frmCSale::ColSite), QString(step.site));
+        QCOMPARE(w.chkTrip->isChecked(), step.tripwise);
+        QVERIFY(WindowDriver::click(w.cmdEdit));
+        QVERIFY(WindowDriver::typeCell(w.grdItem, 1, frmCSale::ColRate1, "236"));
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+        QCOMPARE(amounts(), QString(step.amounts));
+    }
 }
 
 // A carting bill of the masters above, saved as the bill window saves it.

@@ -185,10 +185,11 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
             CalcCartingTotals();
     });
     connect(chkTrip, &QCheckBox::toggled, this, [this] {
-        if (Mode == Browse)
+        if (Mode == Browse || m_calc)
             return;
         for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r)
-            lineFigures(r);
+            if (!ownFigures(r))
+                lineFigures(r);
         CalcCartingTotals();
     });
     onLeave(txtDate, [this] {
@@ -245,9 +246,8 @@ void frmCSale::Display(Recordset& r)
     QList<older::CartingLine> lines;
     older::cartingLines(cn, b->id, &lines);
     for (const older::CartingLine& l : lines)
-        grdItem->addRow({l.iname, l.site, QString::number(l.trip), FormatQty(l.qty), l.ratePer, FormatAmount(l.rate1),
-                         FormatAmount(l.rate), FormatAmount(l.iamt), FormatAmount(l.taxP), FormatAmount(l.tax1P),
-                         FormatAmount(l.tax2P)});
+        showLine(l);
+    tickTripwiseByLines();
     billtax::LoadCartingTaxType(cn, cmbType->currentText(), &m_type);
     m_calc = false;
     CalcCartingTotals();

@@ -17,6 +17,7 @@
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,28 @@
 namespace {
 
 Decimal cell(const Grid* g, int r, int c) { return ValDec(g->textMatrix(r, c)); }
+
+// A line of its own figures carries, in its cells' data, its rate to the
+// thousandth (on its rate cell, which shows it to the paisa) and the column
+// of the count its amount is reckoned on (on its amount cell).
+void keepOwnFigures(Grid* g, int r, const Decimal& rate, int countCol)
+{
+    g->gridModel()->setCellData(r, frmCSale::ColRate, qlonglong(rate.raw()));
+    g->gridModel()->setCellData(r, frmCSale::ColAmt, countCol);
+}
+
+void forgetOwnFigures(Grid* g, int r)
+{
+    g->gridModel()->setCellData(r, frmCSale::ColRate, QVariant());
+    g->gridModel()->setCellData(r, frmCSale::ColAmt, QVariant());
+}
+
+Decimal ownRate(const Grid* g, int r)
+{
+    return Decimal::fromRaw(g->gridModel()->cellData(r, frmCSale::ColRate).toLongLong());
+}
+
+int ownCountCol(const Grid* g, int r) { return g->gridModel()->cellData(r, frmCSale::ColAmt).toInt(); }
 
 // GST summary slots a carting bill keeps.
 constexpr int kCartingSlots = older::CartingSlots;
@@ -50,7 +73,62 @@ void frmCSale::chooseTaxType()
 {
     billtax::LoadCartingTaxType(connection(), cmbType->currentText(), &m_type);
     for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r)
-        setLineTaxes(r);
+        if (!ownFigures(r))
+            setLineTaxes(r);
+    CalcCartingTotals();
+}
+
+// A line shown as stored; one of its own figures shows its rate as its rate
+// with GST, with its own percentages added.
+void frmCSale::showLine(const older::CartingLine& l)
+{
+    billtax::StoredCartingLine s{Decimal(l.trip), l.qty, l.rate1, l.rate, l.iamt, {}};
+    s.tax.sgstP = l.taxP;
+    s.tax.cgstP = l.tax1P;
+    s.tax.igstP = l.tax2P;
+    const int r =
+        grdItem->addRow({l.iname, l.site, QString::number(l.trip), FormatQty(l.qty), l.ratePer,
+                         FormatAmount(billtax::ShownRateWithGst(s)), FormatAmount(l.rate), FormatAmount(l.iamt),
+                         FormatAmount(l.taxP), FormatAmount(l.tax1P), FormatAmount(l.tax2P)});
+    if (billtax::HasOwnFigures(s))
+        keepOwnFigures(grdItem, r, l.rate, billtax::BasisOf(s) == billtax::CartingBasis::Trips ? ColTrips : ColQty);
+}
+
+bool frmCSale::ownFigures(int row) const { return grdItem->gridModel()->cellData(row, ColRate).isValid(); }
+
+// "Tripwise" as the bill's lines typed in the entry were billed: ticked when
+// a line's amount is its trips times its rate and none is its quantity
+// times it.
+void frmCSale::tickTripwiseByLines()
+{
+    bool trips = false, qty = false;
+    for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r) {
+        if (ownFigures(r))
+            continue;
+        billtax::StoredCartingLine s;
+        s.trips = cell(grdItem, r, ColTrips);
+        s.qty = cell(grdItem, r, ColQty);
+        s.rate = cell(grdItem, r, ColRate);
+        s.amount = cell(grdItem, r, ColAmt);
+        const billtax::CartingBasis b = billtax::BasisOf(s);
+        trips = trips || b == billtax::CartingBasis::Trips;
+        qty = qty || b == billtax::CartingBasis::Quantity;
+    }
+    chkTrip->setChecked(trips && !qty);
+}
+
+// A line of its own figures keeps its rate and percentages, whatever tax
+// type is chosen or "Tripwise" says; only the count its amount is reckoned
+// on, or its amount typed, works the amount out again, from its own rate.
+void frmCSale::ownLineEdited(int row, int col)
+{
+    if (col == ColQty)
+        grdItem->setTextMatrix(row, ColQty, FormatQty(cell(grdItem, row, ColQty)));
+    const int countCol = ownCountCol(grdItem, row);
+    if (col != countCol && col != ColAmt)
+        return;
+    grdItem->setTextMatrix(row, ColAmt,
+                           FormatAmount(billtax::OwnRateAmount(ownRate(grdItem, row), cell(grdItem, row, countCol))));
     CalcCartingTotals();
 }
 
@@ -80,6 +158,10 @@ void frmCSale::itemEdited(int row, int col)
 {
     if (Mode == Browse || row < grdItem->fixedRows())
         return;
+    if (ownFigures(row) && col != ColRate1) {
+        ownLineEdited(row, col);
+        return;
+    }
     switch (col) {
     case ColTrips:
         setLineTaxes(row); // the tax type is read again for the line
@@ -90,7 +172,13 @@ void frmCSale::itemEdited(int row, int col)
         break;
     case ColRate1:
         grdItem->setTextMatrix(row, ColRate1, FormatAmount(cell(grdItem, row, ColRate1)));
-        lineFigures(row);
+        if (ownFigures(row)) {
+            // The rate typed makes it a line of the bill's tax type like any other.
+            forgetOwnFigures(grdItem, row);
+            setLineTaxes(row);
+        } else {
+            lineFigures(row);
+        }
         break;
     case ColAmt: // a typed amount gives way to the computed one
         lineFigures(row);
@@ -241,6 +329,15 @@ bool frmCSale::checkBeforeSave()
                                  "Split the lines over two bills.")
                       .arg(kCartingSlots)
                       .arg(slotRows(t).size());
+    for (int r = grdItem->fixedRows(); refusal.isEmpty() && r < grdItem->rows(); ++r) {
+        if (!ownFigures(r))
+            continue;
+        billtax::TaxPercents own;
+        own.sgstP = cell(grdItem, r, ColSgst);
+        own.cgstP = cell(grdItem, r, ColCgst);
+        own.igstP = cell(grdItem, r, ColIgst);
+        refusal = billtax::OwnGstRefusal(own, m_type.vatyn, r - grdItem->fixedRows() + 1);
+    }
     if (!refusal.isEmpty()) {
         Ui::MsgBox(refusal, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Invalid Tax Type"));
         return false;
@@ -295,14 +392,16 @@ bool frmCSale::billFromWindow(older::CartingBill* b, QList<older::CartingLine>* 
         if (grdItem->textMatrix(r, ColSite).trimmed().isEmpty())
             continue;
         older::CartingLine l;
+        const bool own = ownFigures(r);
         l.srno = r - grdItem->fixedRows() + 1;
         l.iname = grdItem->textMatrix(r, ColMaterial);
         l.site = grdItem->textMatrix(r, ColSite);
         l.trip = int(ValInt(grdItem->textMatrix(r, ColTrips)));
         l.qty = billtax::ToTons(cell(grdItem, r, ColQty));
         l.ratePer = grdItem->textMatrix(r, ColUnit).trimmed();
-        l.rate1 = cell(grdItem, r, ColRate1);
-        l.rate = cell(grdItem, r, ColRate);
+        // A line of its own figures keeps no rate with GST, and its rate to the thousandth.
+        l.rate1 = own ? Decimal() : cell(grdItem, r, ColRate1);
+        l.rate = own ? ownRate(grdItem, r) : cell(grdItem, r, ColRate);
         l.iamt = cell(grdItem, r, ColAmt);
         l.taxP = cell(grdItem, r, ColSgst);
         l.tax1P = cell(grdItem, r, ColCgst);
