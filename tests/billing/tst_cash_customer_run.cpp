@@ -128,8 +128,9 @@ void TestCashCustomerRun::bills()
 }
 
 // F1 in the tax type and in the sales account opens the list window under
-// its title; the entry chosen there comes back into the box, nothing chosen
-// empties it.
+// its title; the entry chosen there comes back into the box. Nothing chosen
+// (Escape, or Enter after a text no entry matches) leaves the box as it was:
+// the last entry of the list is never taken unseen.
 void TestCashCustomerRun::helpLists()
 {
     QFETCH(int, engine);
@@ -144,7 +145,10 @@ void TestCashCustomerRun::helpLists()
     // Every account is offered, the cash account too.
     QCOMPARE(rundrive::helpChoose(o.ui, w.cmbPcodec, "CASH", &title), QStringLiteral("CASH A/C"));
     QCOMPARE(title, QStringLiteral("frmHelp Sales A/c Help"));
-    QCOMPARE(rundrive::helpChoose(o.ui, w.cmbPcodec, QString(), &title), QString());
+    QCOMPARE(rundrive::helpChoose(o.ui, w.cmbPcodec, QString(), &title), QStringLiteral("CASH A/C"));
+    QCOMPARE(rundrive::helpChoose(o.ui, w.cmbPcodec, "NO SUCH", &title), QStringLiteral("CASH A/C"));
+    QCOMPARE(rundrive::helpChoose(o.ui, w.cmbType, "XYZ", &title), QStringLiteral("CST SALE"));
+    QCOMPARE(w.cmbType->currentData().toInt(), 2);
     QVERIFY2(o.ui.messages().isEmpty(), qPrintable(o.ui.messages().join('\n')));
 }
 

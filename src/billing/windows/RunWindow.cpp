@@ -440,11 +440,14 @@ void RunWindow::helpOnF1(QComboBox* box, const QString& head, const QString& sql
         if (help)
             delete help.data();
         const QString chosen = ls().HelpSelectedValue;
-        // The entry of that name when the list has one, so its code goes with it.
-        const int at = chosen.isEmpty() ? -1 : box->findText(chosen, Qt::MatchFixedString);
-        box->setCurrentIndex(at);
-        if (at < 0)
-            box->setEditText(chosen);
+        // Nothing chosen leaves the box as it was; else the entry of that
+        // name when the list has one, so its code goes with it.
+        if (!chosen.isEmpty()) {
+            const int at = box->findText(chosen, Qt::MatchFixedString);
+            box->setCurrentIndex(at);
+            if (at < 0)
+                box->setEditText(chosen);
+        }
         box->setFocus();
     }));
 }
