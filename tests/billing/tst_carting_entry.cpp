@@ -87,6 +87,8 @@ private slots:
     void tripwiseBillAndBalances();
     void numberTakenByAnotherStation_data() { QO_ENGINE_DATA(); }
     void numberTakenByAnotherStation();
+    void numbersBySeriesSerialAndYear_data() { QO_ENGINE_DATA(); }
+    void numbersBySeriesSerialAndYear();
     void drillDownOpensTheBill();
     void drillDownRights_data();
     void drillDownRights();
@@ -193,6 +195,59 @@ void TestCartingEntry::numberTakenByAnotherStation()
     QCOMPARE(LookupValue(cn, "CSAL", "COUNT(DISTINCT Invno)"), QString("2"));
     // One posting of each bill on the party.
     QCOMPARE(balances(cn).section(' ', 0, 0), QString("12=354.00/0.00"));
+}
+
+// A number typed into the bill is known by its series, serial and year: a
+// bill of the book with the same serial in another width refuses it, as one
+// whose serial is past what a book holds; a free one is kept as the year's
+// series writes it.
+void TestCartingEntry::numbersBySeriesSerialAndYear()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
+    auto second = db.openSecond();
+    QVERIFY(second);
+    const QString year = ls().YearCode;
+    // Another station's typed bill and a bill of the carting run.
+    for (const QString& number : {"00001/" + year, QStringLiteral("T00002")}) {
+        older::CartingBill other;
+        other.invno = number;
+        other.date = QDate(2024, 5, 9);
+        other.pcode = 12;
+        other.pcodeC = 40;
+        QVERIFY(second->BeginTrans());
+        QVERIFY(olderbills::SaveCartingBill(*second, other, {}).done());
+        QVERIFY(second->CommitTrans());
+    }
+    frmCSale w;
+    w.CanAdd = w.CanEdit = w.CanDelete = true;
+    QVERIFY(qotest::showActive(&w));
+    typeBill(w, "118");
+    struct Refused {
+        QString typed, message;
+    };
+    const QString tooBig = QStringLiteral("Invoice No is too big: its serial can have at most 9 digits.");
+    for (const Refused& r : {Refused{"1/" + year, olderbills::CartingNumberTakenMessage()},
+                             Refused{"0000001/" + year.toLower(), olderbills::CartingNumberTakenMessage()},
+                             Refused{QStringLiteral("t2"), olderbills::CartingNumberTakenMessage()},
+                             Refused{QString(25, QLatin1Char('9')) + '/' + year, tooBig}}) {
+        QVERIFY(WindowDriver(&w).set("txtInvNo", r.typed));
+        Ui::ScriptedUi ui;
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        QVERIFY2(ui.messages() == QStringList{r.message}, qPrintable(r.typed + ": " + ui.messages().join('|')));
+        QCOMPARE(w.Mode, int(EntryWindow::Adding));
+        QCOMPARE(qotest::focusName(), QString("txtInvNo"));
+    }
+    QVERIFY(WindowDriver(&w).set("txtInvNo", "3/" + year));
+    {
+        Ui::ScriptedUi ui;
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    }
+    QCOMPARE(w.txtInvNo->text(), "00003/" + year);
+    QCOMPARE(LookupValue(cn, "CSAL", "Invno", "Id = ?", {w.lblID->text().toInt()}), "00003/" + year);
+    QCOMPARE(LookupValue(cn, "ciled", "MIN(Invno)"), "00003/" + year);
 }
 
 // A carting bill of the masters above, saved as the bill window saves it.

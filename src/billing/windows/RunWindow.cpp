@@ -417,12 +417,13 @@ void RunWindow::usePeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate)
 
 void RunWindow::useNumber(QLineEdit* number, const QString& table)
 {
+    masters::keepsNoInvisibleMarks(number);
     connect(number, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
-    if (table.isEmpty())
-        return;
     masters::onLeave(number, [number, table] {
+        if (masters::refusedTooBig(number, QStringLiteral("Invoice No"), false))
+            return;
         bool ok = false;
-        if (billrun::NumberInBook(CnYear(), table, number->text(), 0, &ok))
+        if (!table.isEmpty() && billrun::NumberInBook(CnYear(), table, number->text(), 0, &ok))
             Ui::MsgBox(billrun::NumberTakenMessage(), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
     });
 }

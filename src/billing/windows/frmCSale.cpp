@@ -65,15 +65,15 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
     connect(print, &QAction::triggered, this, [this] { printBill(); });
     g->addWidget(Toolbar1, 0, 0, 1, 6);
 
-    txtInvNo = textBox(f, "txtInvNo", 30, true);
+    txtInvNo = codeBox(f, "txtInvNo", 30, true);
     txtDate = textBox(f, "txtDate", 10);
-    txtBillbookno = textBox(f, "txtBillbookno", 30);
+    txtBillbookno = codeBox(f, "txtBillbookno", 30);
     cmbPcode = comboBox(f, "cmbPcode");
     onLineAddKey(cmbPcode, QStringLiteral("frmPMast"));
     cmbPcodec = comboBox(f, "cmbPcodec");
     onLineAddKey(cmbPcodec, QStringLiteral("frmPMast"));
     cmbType = comboBox(f, "cmbType");
-    txtTrno = textBox(f, "txtTrno", 50, true);
+    txtTrno = codeBox(f, "txtTrno", 50, true);
     txtPlace = textBox(f, "txtPlace", 100);
     txtFDate = textBox(f, "txtFDate", 10);
     txtTDate = textBox(f, "txtTDate", 10);

@@ -54,7 +54,7 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
 
     QWidget* f = form();
     auto* g = new QGridLayout(f);
-    txtInvno = textBox(f, "txtInvno", 30, true);
+    txtInvno = codeBox(f, "txtInvno", 30, true);
     txtDate = textBox(f, "txtDate", 10);
     cmbPcode = comboBox(f, "cmbPcode");
     onLineAddKey(cmbPcode, QStringLiteral("frmPMast"));

@@ -40,19 +40,19 @@ void frmCMast::buildForm()
 {
     QWidget* f = form();
     txtName = textBox(f, "txtName", 70);
-    txtDataPrefix = textBox(f, "txtDataPrefix", 20);
+    txtDataPrefix = codeBox(f, "txtDataPrefix", 20);
     txtAdd1 = textBox(f, "txtAdd1", 70);
     txtAdd2 = textBox(f, "txtAdd2", 70);
     txtAdd3 = textBox(f, "txtAdd3", 70);
     txtUperT = numberBox(f, "txtUperT", 12, Entry::Decimal);
-    txtPrefix = textBox(f, "txtPrefix", 3, true);
+    txtPrefix = codeBox(f, "txtPrefix", 3, true);
     txtPhone = textBox(f, "txtPhone", 70);
     cmbState = comboBox(f, "cmbState");
     cmbState->addItems(company::StateNames());
     txtLoc = textBox(f, "txtLoc", 40);
-    txtPin = textBox(f, "txtPin", 40);
-    txtGSTNo = textBox(f, "txtGSTNo", 70);
-    txtPanNo = textBox(f, "txtPanNo", 70);
+    txtPin = codeBox(f, "txtPin", 40);
+    txtGSTNo = codeBox(f, "txtGSTNo", 70);
+    txtPanNo = codeBox(f, "txtPanNo", 70);
     txtBusinessDtl = textBox(f, "txtBusinessDtl", 80);
     txtRmk = textBox(f, "txtRmk", 200);
     txtBRmk1 = textBox(f, "txtBRmk1", 200);

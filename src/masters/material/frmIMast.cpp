@@ -25,8 +25,8 @@ frmIMast::frmIMast(QWidget* parent) : MasterWindow(parent)
 
     QWidget* f = form();
     txtName = textBox(f, "txtName", 70, true);
-    txtShortName = textBox(f, "txtShortName", 15, true);
-    txtHSNCode = textBox(f, "txtHSNCode", 30);
+    txtShortName = codeBox(f, "txtShortName", 15, true);
+    txtHSNCode = codeBox(f, "txtHSNCode", 30);
     cmbGST_P = comboBox(f, "cmbGST_P");
     txtSGST_P = numberBox(f, "txtSGST_P", 12, Entry::Decimal);
     txtCGST_P = numberBox(f, "txtCGST_P", 12, Entry::Decimal);

@@ -39,11 +39,11 @@ frmPMast::frmPMast(QWidget* parent) : MasterWindow(parent)
     cmbState = comboBox(f, "cmbState");
     onLineAddKey(cmbState, QStringLiteral("frmStateMast"));
     txtPhone = textBox(f, "txtPhone", 100);
-    txtPinCode = textBox(f, "txtPinCode", 6);
+    txtPinCode = codeBox(f, "txtPinCode", 6);
     txtMobile = textBox(f, "txtMobile", 100);
     txtEmail = textBox(f, "txtEmail");
-    txtGSTNo = textBox(f, "txtGSTNo", 30);
-    txtPanNo = textBox(f, "txtPanNo", 30);
+    txtGSTNo = codeBox(f, "txtGSTNo", 30);
+    txtPanNo = codeBox(f, "txtPanNo", 30);
     chkPlant = checkBox(f, "chkPlant", QStringLiteral("Plant "));
     txtOpStk = numberBox(f, "txtOpStk", 0, Entry::Decimal);
     NameField = txtName;

@@ -26,7 +26,7 @@ frmStateMast::frmStateMast(QWidget* parent) : MasterWindow(parent)
     cmdFirst->setText(QStringLiteral("&Top"));
 
     txtStateName = textBox(form(), "txtStateName", 30, true);
-    txtStateNo = textBox(form(), "txtStateNo", 10, true);
+    txtStateNo = codeBox(form(), "txtStateNo", 10, true);
     NameField = txtStateName;
     addRow(QStringLiteral("State Name :"), txtStateName);
     addRow(QStringLiteral("State Code :"), txtStateNo);

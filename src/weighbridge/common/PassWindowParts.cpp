@@ -4,6 +4,7 @@
 #include "core/entry/EntryWindow.h"
 #include "core/routines/Numbers.h"
 #include "core/xpbutton/XPButton.h"
+#include "masters/base/MasterFields.h"
 #include "masters/lists/frmNHelpOffline.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
@@ -115,6 +116,7 @@ QComboBox* truckBox(QWidget* parent)
     c->setEditable(true);
     c->setCompleter(nullptr);
     c->setInsertPolicy(QComboBox::NoInsert);
+    masters::keepsNoInvisibleMarks(c->lineEdit());
     return c;
 }
 

@@ -65,7 +65,7 @@ struct WeightLabels {
 WeightLabels addWeightLabels(FormGrid& grid);
 
 // The truck box ("cmbTruckNo"): editable, completing nothing as it is typed
-// and adding nothing to its list.
+// and adding nothing to its list; a truck number keeps no invisible mark.
 QComboBox* truckBox(QWidget* parent);
 // The vehicle lookup over the local vehicle list table, started with the
 // typed text; the chosen truck, "" when none was chosen.
