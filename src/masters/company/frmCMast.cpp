@@ -7,6 +7,7 @@
 #include "masters/base/MasterFields.h"
 
 #include "core/LoginState.h"
+#include "core/entry/ColumnLimits.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "platform/Connection.h"
@@ -71,6 +72,27 @@ void frmCMast::buildForm()
     m_folders = new FolderLists(drvDataPath, dirDataPath, txtDataPath, [this] { return Mode != Browse; });
     txtFirmType = textBox(f, "txtFirmType");
     NameField = txtName;
+    entry::limitToColumns(Table, {{txtName, "CName"},
+                                  {txtAdd1, "Add1"},
+                                  {txtAdd2, "Add2"},
+                                  {txtAdd3, "Add3"},
+                                  {txtPhone, "Phone"},
+                                  {txtGSTNo, "GSTNo"},
+                                  {txtPanNo, "PanNo"},
+                                  {txtRmk, "Rmk"},
+                                  {txtBRmk1, "BRmk1"},
+                                  {txtBRmk2, "BRmk2"},
+                                  {txtPrefix, "Prefix"},
+                                  {txtDataPath, "DataPath"},
+                                  {txtDataPrefix, "DataPrefix"},
+                                  {txtFirmType, "FirmType"},
+                                  {txtBusinessDtl, "BusinessDtl"},
+                                  {txtWebLogin, "WebLogin"},
+                                  {txtWebLink, "WebLink"},
+                                  {txtPlace, "Place"},
+                                  {cmbState, "State"},
+                                  {txtLoc, "Loc"},
+                                  {txtPin, "Pin"}});
 
     auto* grid = new QGridLayout(f);
     int row = 0;

@@ -1,5 +1,6 @@
 #include "frmStateMast.h"
 
+#include "core/entry/ColumnLimits.h"
 #include "masters/base/MasterFields.h"
 
 #include "platform/Connection.h"
@@ -28,6 +29,7 @@ frmStateMast::frmStateMast(QWidget* parent) : MasterWindow(parent)
     txtStateName = textBox(form(), "txtStateName", 30, true);
     txtStateNo = codeBox(form(), "txtStateNo", 10, true);
     NameField = txtStateName;
+    entry::limitToColumns(Table, {{txtStateName, "Name"}, {txtStateNo, "StateNo"}});
     addRow(QStringLiteral("State Name :"), txtStateName);
     addRow(QStringLiteral("State Code :"), txtStateNo);
 }

@@ -46,6 +46,7 @@ frmChallanEntryTerminal::frmChallanEntryTerminal(QWidget* parent) : EntryWindow(
     setWindowTitle(Caption);
     m_leaves = new passes::LeaveActions(this);
     buildForm();
+    passes::limitToPassColumns(this);
     m_poller = new WeightPoller(this);
     passes::showReadings(m_poller, m_weightLabels);
 }

@@ -64,6 +64,7 @@ frmNewProduction::frmNewProduction(QWidget* parent) : EntryWindow(parent)
     setWindowTitle(Caption);
     m_leaves = new passes::LeaveActions(this);
     buildForm();
+    passes::limitToPassColumns(this);
     m_poller = new WeightPoller(this);
     // The internet test is slow: asked now and then, not on every tick.
     m_poller->setGate([this] { return readerGate(); }, InternetRecheckMs);
