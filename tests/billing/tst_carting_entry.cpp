@@ -59,6 +59,12 @@ QString balances(Connection& cn)
     return out.join(' ');
 }
 
+// The entry window shown, with every right.
+bool showWithRights(frmCSale& w)
+{
+    w.CanAdd = w.CanEdit = w.CanDelete = true;
+    return qotest::showActive(&w);
+}
 
 // A new bill typed in: party, account and tax type, a tripwise line of
 // three trips at 118.00 with GST.
@@ -89,6 +95,8 @@ private slots:
     void numberTakenByAnotherStation();
     void numbersBySeriesSerialAndYear_data() { QO_ENGINE_DATA(); }
     void numbersBySeriesSerialAndYear();
+    void linesTakeWhatTheirColumnsHold_data() { QO_ENGINE_DATA(); }
+    void linesTakeWhatTheirColumnsHold();
     void drillDownOpensTheBill();
     void drillDownRights_data();
     void drillDownRights();
@@ -101,8 +109,7 @@ void TestCartingEntry::tripwiseBillAndBalances()
     Connection& cn = db.main();
     QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
     frmCSale w;
-    w.CanAdd = w.CanEdit = w.CanDelete = true;
-    QVERIFY(qotest::showActive(&w));
+    QVERIFY(showWithRights(w));
     QCOMPARE(w.lblID->text(), QString());
 
     typeBill(w, "118");
@@ -163,8 +170,7 @@ void TestCartingEntry::numberTakenByAnotherStation()
     auto second = db.openSecond();
     QVERIFY(second);
     frmCSale w;
-    w.CanAdd = w.CanEdit = w.CanDelete = true;
-    QVERIFY(qotest::showActive(&w));
+    QVERIFY(showWithRights(w));
     typeBill(w, "118");
     const QString proposed = w.txtInvNo->text();
 
@@ -221,8 +227,7 @@ void TestCartingEntry::numbersBySeriesSerialAndYear()
         QVERIFY(second->CommitTrans());
     }
     frmCSale w;
-    w.CanAdd = w.CanEdit = w.CanDelete = true;
-    QVERIFY(qotest::showActive(&w));
+    QVERIFY(showWithRights(w));
     typeBill(w, "118");
     struct Refused {
         QString typed, message;
@@ -248,6 +253,25 @@ void TestCartingEntry::numbersBySeriesSerialAndYear()
     QCOMPARE(w.txtInvNo->text(), "00003/" + year);
     QCOMPARE(LookupValue(cn, "CSAL", "Invno", "Id = ?", {w.lblID->text().toInt()}), "00003/" + year);
     QCOMPARE(LookupValue(cn, "ciled", "MIN(Invno)"), "00003/" + year);
+}
+
+// A carting line's description takes at most what its column holds, on
+// both engines alike: 150 characters typed keep their first 100 and save.
+void TestCartingEntry::linesTakeWhatTheirColumnsHold()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
+    frmCSale w;
+    QVERIFY(showWithRights(w));
+    typeBill(w, "118");
+    const QString site = QStringLiteral("Pune site, ") + QString(139, QLatin1Char('x'));
+    QVERIFY(WindowDriver::typeCell(w.grdItem, 1, frmCSale::ColSite, site));
+    QCOMPARE(w.grdItem->textMatrix(1, frmCSale::ColSite), site.left(100));
+    Ui::ScriptedUi ui;
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    QCOMPARE(LookupValue(cn, "ciled", "Site"), site.left(100));
 }
 
 // A carting bill of the masters above, saved as the bill window saves it.
@@ -332,8 +356,7 @@ void TestCartingEntry::f3AddsMaterialToDescription()
     WindowRegistry::clear();
     registerMasterWindows();
     frmCSale w;
-    w.CanAdd = w.CanEdit = w.CanDelete = true;
-    QVERIFY(qotest::showActive(&w));
+    QVERIFY(showWithRights(w));
     typeBill(w, "118");
     Grid* g = w.grdItem;
 

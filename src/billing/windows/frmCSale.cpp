@@ -4,6 +4,7 @@
 #include "billing/tax/TaxTypeLoader.h"
 #include "core/LoginState.h"
 #include "core/contracts/SlipPrintRequest.h"
+#include "core/entry/ColumnLimits.h"
 #include "core/older/OlderMasters.h"
 #include "core/older/OlderNumbers.h"
 #include "core/routines/DataAccess.h"
@@ -120,6 +121,8 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
     }
     for (int c : {ColRate, ColSgst, ColCgst, ColIgst})
         grdItem->setColEditable(c, false);
+    entry::limitToColumns(grdItem, QStringLiteral("ciled"),
+                          {{ColMaterial, "IName"}, {ColSite, "Site"}, {ColUnit, "rateper"}});
     grdItem->setEditable(true);
     grdItem->setAutoAddRow(true, ColSite);
     grdItem->setMinimumHeight(150);

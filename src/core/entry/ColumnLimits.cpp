@@ -1,6 +1,7 @@
 #include "ColumnLimits.h"
 
 #include "core/schema/Schema.h"
+#include "platform/grid/Grid.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,6 +27,12 @@ void limitToColumns(const QString& table, std::initializer_list<BoxColumn> boxes
 {
     for (const BoxColumn& b : boxes)
         limit(b.box, table, b.column);
+}
+
+void limitToColumns(Grid* grid, const QString& table, std::initializer_list<GridColumn> columns)
+{
+    for (const GridColumn& c : columns)
+        grid->setColEditMaxLength(c.col, schema::textLength(table, QLatin1String(c.column)));
 }
 
 void limitToColumns(QWidget* window, const QString& table, std::initializer_list<NamedBoxColumn> boxes)

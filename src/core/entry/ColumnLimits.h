@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 
+class Grid;
 class QWidget;
 
 namespace entry {
@@ -28,5 +29,13 @@ struct NamedBoxColumn {
     const char* column;
 };
 void limitToColumns(QWidget* window, const QString& table, std::initializer_list<NamedBoxColumn> boxes);
+
+// The same for the cells of an entry grid: each grid column's editor takes
+// at most the characters of the table's column its cells are stored in.
+struct GridColumn {
+    int col;
+    const char* column;
+};
+void limitToColumns(Grid* grid, const QString& table, std::initializer_list<GridColumn> columns);
 
 } // namespace entry
