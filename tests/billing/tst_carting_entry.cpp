@@ -60,6 +60,12 @@ QString balances(Connection& cn)
     return out.join(' ');
 }
 
+// The entry window shown, with every right.
+bool showWithRights(frmCSale& w)
+{
+    w.CanAdd = w.CanEdit = w.CanDelete = true;
+    return qotest::showActive(&w);
+}
 
 // A new bill typed in: party, account and tax type, a tripwise line of
 // three trips at 118.00 with GST.
@@ -90,6 +96,10 @@ private slots:
     void tripwiseFollowsTheBillShown_data() { QO_ENGINE_DATA(); }
     void tripwiseFollowsTheBillShown();
     void numberTakenByAnotherStation();
+    void numbersBySeriesSerialAndYear_data() { QO_ENGINE_DATA(); }
+    void numbersBySeriesSerialAndYear();
+    void linesTakeWhatTheirColumnsHold_data() { QO_ENGINE_DATA(); }
+    void linesTakeWhatTheirColumnsHold();
     void drillDownOpensTheBill();
     void drillDownRights_data();
     void drillDownRights();
@@ -104,8 +114,7 @@ void TestCartingEntry::tripwiseBillAndBalances()
     Connection& cn = db.main();
     QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
     frmCSale w;
-    w.CanAdd = w.CanEdit = w.CanDelete = true;
-    QVERIFY(qotest::showActive(&w));
+    QVERIFY(showWithRights(w));
     QCOMPARE(w.lblID->text(), QString());
 
     typeBill(w, "118");
@@ -166,8 +175,7 @@ void TestCartingEntry::numberTakenByAnotherStation()
     auto second = db.openSecond();
     QVERIFY(second);
     frmCSale w;
-    w.CanAdd = w.CanEdit = w.CanDelete = true;
-    QVERIFY(qotest::showActive(&w));
+    QVERIFY(showWithRights(w));
     typeBill(w, "118");
     const QString proposed = w.txtInvNo->text();
 
@@ -255,6 +263,77 @@ void TestCartingEntry::tripwiseFollowsTheBillShown()
     }
 }
 
+// A number typed into the bill is known by its series, serial and year: a
+// bill of the book with the same serial in another width refuses it, as one
+// whose serial is past what a book holds; a free one is kept as the year's
+// series writes it.
+void TestCartingEntry::numbersBySeriesSerialAndYear()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
+    auto second = db.openSecond();
+    QVERIFY(second);
+    const QString year = ls().YearCode;
+    // Another station's typed bill and a bill of the carting run.
+    for (const QString& number : {"00001/" + year, QStringLiteral("T00002")}) {
+        older::CartingBill other;
+        other.invno = number;
+        other.date = QDate(2024, 5, 9);
+        other.pcode = 12;
+        other.pcodeC = 40;
+        QVERIFY(second->BeginTrans());
+        QVERIFY(olderbills::SaveCartingBill(*second, other, {}).done());
+        QVERIFY(second->CommitTrans());
+    }
+    frmCSale w;
+    QVERIFY(showWithRights(w));
+    typeBill(w, "118");
+    struct Refused {
+        QString typed, message;
+    };
+    const QString tooBig = QStringLiteral("Invoice No is too big: its serial can have at most 9 digits.");
+    for (const Refused& r : {Refused{"1/" + year, olderbills::CartingNumberTakenMessage()},
+                             Refused{"0000001/" + year.toLower(), olderbills::CartingNumberTakenMessage()},
+                             Refused{QStringLiteral("t2"), olderbills::CartingNumberTakenMessage()},
+                             Refused{QString(25, QLatin1Char('9')) + '/' + year, tooBig}}) {
+        QVERIFY(WindowDriver(&w).set("txtInvNo", r.typed));
+        Ui::ScriptedUi ui;
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        QVERIFY2(ui.messages() == QStringList{r.message}, qPrintable(r.typed + ": " + ui.messages().join('|')));
+        QCOMPARE(w.Mode, int(EntryWindow::Adding));
+        QCOMPARE(qotest::focusName(), QString("txtInvNo"));
+    }
+    QVERIFY(WindowDriver(&w).set("txtInvNo", "3/" + year));
+    {
+        Ui::ScriptedUi ui;
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    }
+    QCOMPARE(w.txtInvNo->text(), "00003/" + year);
+    QCOMPARE(LookupValue(cn, "CSAL", "Invno", "Id = ?", {w.lblID->text().toInt()}), "00003/" + year);
+    QCOMPARE(LookupValue(cn, "ciled", "MIN(Invno)"), "00003/" + year);
+}
+
+// A carting line's description takes at most what its column holds, on
+// both engines alike: 150 characters typed keep their first 100 and save.
+void TestCartingEntry::linesTakeWhatTheirColumnsHold()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
+    frmCSale w;
+    QVERIFY(showWithRights(w));
+    typeBill(w, "118");
+    const QString site = QStringLiteral("Pune site, ") + QString(139, QLatin1Char('x'));
+    QVERIFY(WindowDriver::typeCell(w.grdItem, 1, frmCSale::ColSite, site));
+    QCOMPARE(w.grdItem->textMatrix(1, frmCSale::ColSite), site.left(100));
+    Ui::ScriptedUi ui;
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    QCOMPARE(LookupValue(cn, "ciled", "Site"), site.left(100));
+}
+
 // A carting bill of the masters above, saved as the bill window saves it.
 static bool saveBill(Connection& cn, older::CartingBill& bill)
 {
@@ -337,8 +416,7 @@ void TestCartingEntry::f3AddsMaterialToDescription()
     WindowRegistry::clear();
     registerMasterWindows();
     frmCSale w;
-    w.CanAdd = w.CanEdit = w.CanDelete = true;
-    QVERIFY(qotest::showActive(&w));
+    QVERIFY(showWithRights(w));
     typeBill(w, "118");
     Grid* g = w.grdItem;
 

@@ -96,6 +96,8 @@ private slots:
     void taxTypeListWhole();
     void taxKindAgainstState_data() { QO_ENGINE_DATA(); }
     void taxKindAgainstState();
+    void numbersOfTheYear_data() { QO_ENGINE_DATA(); }
+    void numbersOfTheYear();
 
 private:
     Ui::ScriptedUi m_ui;
@@ -792,6 +794,70 @@ void TestSalesWindow::taxKindAgainstState()
     QVERIFY(WindowDriver::click(w.cmdSave));
     QVERIFY2(w.Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale WHERE Pmid = 14").toInt(), 2);
+    w.close();
+}
+
+// A bill number typed into the generation window or the sales bill entry is
+// known by its prefix and serial: ab1 and AB000001 are the year's AB00001, a
+// serial past what a book holds is refused, and a free number typed without
+// its zeros is written as the year's numbers are.
+void TestSalesWindow::numbersOfTheYear()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    QVERIFY(localMasters());
+    QVERIFY(sales::GenerateBills(cn, billfix::request("AB00001", {11})).ok);
+    const QString taken = sales::DuplicateNumberMessage();
+    const QString tooBig = QStringLiteral("Invoice No is too big: its serial can have at most 9 digits.");
+
+    frmBillGeneration g;
+    QVERIFY(qotest::showActive(&g));
+    WindowDriver d(&g);
+    for (const auto& [typed, message] :
+         {std::pair{"ab1", taken}, std::pair{"AB000001", taken}, std::pair{"AB99999999999", tooBig}}) {
+        m_ui.clear();
+        QVERIFY(d.enter("txtInvno", QString::fromLatin1(typed)));
+        QVERIFY2(m_ui.messages() == QStringList{message}, typed);
+    }
+    QVERIFY(d.set("txtFDate", "01-04-2024") && d.set("txtTDate", "30-04-2024") && d.set("txtBillDate", "30-04-2024"));
+    QVERIFY(d.press("cmdDetail"));
+    Grid* list = g.grdParty;
+    int row = list->fixedRows();
+    while (row < list->rows() && list->textMatrix(row, 1) != QLatin1String("ANAND INFRA"))
+        ++row;
+    QVERIFY(row < list->rows());
+    const QModelIndex anand = list->model()->index(row - list->fixedRows(), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(anand).center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(d.set("txtInvno", "ab1"));
+    m_ui.clear();
+    QVERIFY(d.press("cmdOk")); // told on leaving the box, then by the run
+    QCOMPARE(m_ui.messages(), QStringList({taken, taken}));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 1);
+    QVERIFY(d.set("txtInvno", "ab7"));
+    m_ui.clear();
+    QVERIFY(d.press("cmdOk"));
+    QVERIFY2(m_ui.messages().contains("Generate Successfully\nBill No : AB00007"),
+             qPrintable(m_ui.messages().join("|")));
+    QCOMPARE(cn.scalar("SELECT InvId FROM Sale WHERE InvoiceNo = 'AB00007'").toInt(), 7);
+    g.close();
+
+    // The entry window refuses the other number in any width on save.
+    frmSales w;
+    QVERIFY(openSales(w)); // the newest bill shown
+    QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00007"));
+    QVERIFY(WindowDriver::click(w.cmdEdit));
+    for (const auto& [typed, message] :
+         {std::pair{"AB1", taken}, std::pair{"AB0000000000001", taken}, std::pair{"AB12345678901", tooBig}}) {
+        QVERIFY(WindowDriver(&w).set("txtInvno", QString::fromLatin1(typed)));
+        m_ui.clear();
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        QVERIFY2(m_ui.messages() == QStringList{message}, typed);
+        QCOMPARE(w.Mode, int(EntryWindow::Editing));
+    }
+    QVERIFY(WindowDriver::click(w.cmdCancel));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale WHERE InvoiceNo IN ('AB00001', 'AB00007')").toInt(), 2);
     w.close();
 }
 

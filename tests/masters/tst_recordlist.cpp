@@ -188,12 +188,20 @@ private slots:
         QTest::keyClicks(search, QStringLiteral("q"));
         QCOMPARE(ui.messages().size(), 2);
 
-        // Enter hands back column 0 of the current row even after a failed
-        // search, and closes.
+        // After a text that matched no row, Enter chooses nothing: the row
+        // that happened to be current is not handed back unseen.
         QTest::keyClick(search, Qt::Key_Return);
-        QCOMPARE(ls().ViewSelectedId, QStringLiteral("2"));
+        QCOMPARE(ls().ViewSelectedId, QString());
         QVERIFY(!w->isVisible());
-        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(w->result(), int(QDialog::Rejected));
+
+        // A text that finds its row: Enter hands back column 0 and closes.
+        auto again = open();
+        auto* box = child<QLineEdit>(again.get(), "txtSearch");
+        QTest::keyClicks(box, QStringLiteral("d'S"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(ls().ViewSelectedId, QStringLiteral("2"));
+        QCOMPARE(again->result(), int(QDialog::Accepted));
     }
 
     void gridKeysAndClose()

@@ -195,6 +195,7 @@ private slots:
     void namesWithoutOneFirst();
     void indicatorGone();
     void leavesOnlyWhenLeft();
+    void boxesTakeWhatTheirColumnsHold();
 };
 
 // Weighings written without a driver or a transporter give the lists an
@@ -1175,6 +1176,26 @@ void TestChallanWindow::leavesOnlyWhenLeft()
     QCOMPARE(w->text("cmbPlace"), QStringLiteral("SITE ONE"));
     QCOMPARE(w->text("cmbDelAddress"), QStringLiteral("NEAR BRIDGE"));
     QCOMPARE(ui.messages(), QStringList());
+}
+
+// Every text box of the weighing takes at most what its RoyaltyPass column
+// holds, so a text one engine would keep and the other refuse is never
+// typed: 300 characters typed keep the column's length.
+void TestChallanWindow::boxesTakeWhatTheirColumnsHold()
+{
+    CHALLAN_SETUP(s);
+    Ui::ScriptedUi ui;
+    auto w = openWindow();
+    WindowDriver d(w.get());
+    QVERIFY(d.press("cmdAdd"));
+    const QString typed(300, QLatin1Char('K'));
+    const std::pair<const char*, int> boxes[] = {{"cmbDriverName", 100}, {"txtLicNo", 50},   {"cmbDelAddress", 200},
+                                                 {"cmbDelVillage", 100}, {"cmbDelDist", 50}, {"cmbTaluka", 50},
+                                                 {"cmbTransName", 100},  {"txtSSPNo", 30},   {"txtPassNo", 30}};
+    for (const auto& [box, length] : boxes) {
+        QVERIFY2(d.set(box, typed), box);
+        QVERIFY2(w->text(box).size() == length, qPrintable(QStringLiteral("%1: %2").arg(box).arg(w->text(box).size())));
+    }
 }
 
 QTEST_MAIN(TestChallanWindow)

@@ -430,12 +430,13 @@ void RunWindow::usePeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate)
 
 void RunWindow::useNumber(QLineEdit* number, const QString& table)
 {
+    masters::keepsNoInvisibleMarks(number);
     connect(number, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
-    if (table.isEmpty())
-        return;
     masters::onLeave(number, [number, table] {
+        if (masters::refusedTooBig(number, QStringLiteral("Invoice No"), false))
+            return;
         bool ok = false;
-        if (billrun::NumberInBook(CnYear(), table, number->text(), 0, &ok))
+        if (!table.isEmpty() && billrun::NumberInBook(CnYear(), table, number->text(), 0, &ok))
             Ui::MsgBox(billrun::NumberTakenMessage(), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
     });
 }
@@ -453,11 +454,14 @@ void RunWindow::helpOnF1(QComboBox* box, const QString& head, const QString& sql
         if (help)
             delete help.data();
         const QString chosen = ls().HelpSelectedValue;
-        // The entry of that name when the list has one, so its code goes with it.
-        const int at = chosen.isEmpty() ? -1 : box->findText(chosen, Qt::MatchFixedString);
-        box->setCurrentIndex(at);
-        if (at < 0)
-            box->setEditText(chosen);
+        // Nothing chosen leaves the box as it was; else the entry of that
+        // name when the list has one, so its code goes with it.
+        if (!chosen.isEmpty()) {
+            const int at = box->findText(chosen, Qt::MatchFixedString);
+            box->setCurrentIndex(at);
+            if (at < 0)
+                box->setEditText(chosen);
+        }
         box->setFocus();
     }));
 }

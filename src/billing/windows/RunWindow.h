@@ -117,9 +117,10 @@ protected:
     QGroupBox* invoiceTypes(bool across, QRadioButton** tax, QRadioButton** retail, QRadioButton** both,
                             const std::function<void()>& chosen);
     // The boxes of the period (the bill date may be none) and of the next
-    // bill number (a typed number is kept until the next is shown). With
-    // the table its bills are written to, leaving the number box with a
-    // number a bill of that table carries says so; the focus may leave.
+    // bill number (a typed number is kept until the next is shown; it keeps
+    // no invisible mark). Leaving the number box with a serial past what a
+    // book holds says so, and, with the table its bills are written to,
+    // with a number a bill of that table carries; the focus may leave.
     void usePeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate);
     void useNumber(QLineEdit* number, const QString& table = QString());
     void numberShown() { m_numberTyped = false; }

@@ -67,7 +67,7 @@ frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
     txtFDate = masters::textBox(frame, "txtFDate", 10);
     txtTDate = masters::textBox(frame, "txtTDate", 10);
     txtBillDate = masters::textBox(frame, "txtBillDate", 10);
-    txtInvno = masters::textBox(frame, "txtInvno", 30, true);
+    txtInvno = masters::codeBox(frame, "txtInvno", 30, true);
     form->addRow(QStringLiteral("Tax Type :"), cmbType);
     form->addRow(QStringLiteral("From Date :"), txtFDate);
     form->addRow(QStringLiteral("To Date :"), txtTDate);
@@ -175,6 +175,8 @@ frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
     });
     connect(txtInvno, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
     masters::onLeave(txtInvno, [this] {
+        if (masters::refusedTooBig(txtInvno, QStringLiteral("Invoice No"), false))
+            return;
         bool ok = false;
         if (sales::NumberTaken(CnYear(), txtInvno->text(), ls().YearCode, 0, &ok))
             Ui::MsgBox(sales::DuplicateNumberMessage(), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));

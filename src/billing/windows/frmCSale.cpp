@@ -4,6 +4,7 @@
 #include "billing/tax/TaxTypeLoader.h"
 #include "core/LoginState.h"
 #include "core/contracts/SlipPrintRequest.h"
+#include "core/entry/ColumnLimits.h"
 #include "core/older/OlderMasters.h"
 #include "core/older/OlderNumbers.h"
 #include "core/routines/DataAccess.h"
@@ -66,15 +67,15 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
     connect(print, &QAction::triggered, this, [this] { printBill(); });
     g->addWidget(Toolbar1, 0, 0, 1, 6);
 
-    txtInvNo = textBox(f, "txtInvNo", 30, true);
+    txtInvNo = codeBox(f, "txtInvNo", 30, true);
     txtDate = textBox(f, "txtDate", 10);
-    txtBillbookno = textBox(f, "txtBillbookno", 30);
+    txtBillbookno = codeBox(f, "txtBillbookno", 30);
     cmbPcode = comboBox(f, "cmbPcode");
     onLineAddKey(cmbPcode, QStringLiteral("frmPMast"));
     cmbPcodec = comboBox(f, "cmbPcodec");
     onLineAddKey(cmbPcodec, QStringLiteral("frmPMast"));
     cmbType = comboBox(f, "cmbType");
-    txtTrno = textBox(f, "txtTrno", 50, true);
+    txtTrno = codeBox(f, "txtTrno", 50, true);
     txtPlace = textBox(f, "txtPlace", 100);
     txtFDate = textBox(f, "txtFDate", 10);
     txtTDate = textBox(f, "txtTDate", 10);
@@ -121,6 +122,8 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
     }
     for (int c : {ColRate, ColSgst, ColCgst, ColIgst})
         grdItem->setColEditable(c, false);
+    entry::limitToColumns(grdItem, QStringLiteral("ciled"),
+                          {{ColMaterial, "IName"}, {ColSite, "Site"}, {ColUnit, "rateper"}});
     grdItem->setEditable(true);
     grdItem->setAutoAddRow(true, ColSite);
     grdItem->setMinimumHeight(150);

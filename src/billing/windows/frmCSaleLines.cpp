@@ -8,12 +8,14 @@
 #include "core/LoginState.h"
 #include "core/older/OlderCarting.h"
 #include "core/older/OlderMasters.h"
+#include "core/older/OlderNumbers.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/Dates.h"
 #include "core/routines/GstSummary.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
+#include "masters/base/MasterFields.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
@@ -284,6 +286,8 @@ bool frmCSale::checkBeforeSave()
     }
     if (IsBlankField(txtInvNo, QStringLiteral("Invoice No")) || !IsValidDate(txtDate, true))
         return false;
+    if (masters::refusedTooBig(txtInvNo, QStringLiteral("Invoice No")))
+        return false;
     if (IsDataLocked(QStringLiteral("CSAL"), date)) {
         txtDate->setFocus();
         return false;
@@ -350,7 +354,8 @@ bool frmCSale::billFromWindow(older::CartingBill* b, QList<older::CartingLine>* 
     Connection& cn = connection();
     const billtax::SummaryTotals t = totals();
     b->id = Mode == Adding ? 0 : int(ValInt(lblID->text()));
-    b->invno = txtInvNo->text().trimmed();
+    // A number of the year's series is kept as the series writes it (1/2425 as 00001/2425).
+    b->invno = older::typedNumber(older::cartingEntrySeries(ls().YearCode), txtInvNo->text());
     b->date = ParseDate(txtDate->text());
     b->trNo = txtTrno->text().trimmed();
     b->fDate = ParseDate(txtFDate->text());

@@ -5,6 +5,7 @@
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/SlipPrintRequest.h"
+#include "core/entry/ColumnLimits.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/DataChecks.h"
@@ -54,7 +55,7 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
 
     QWidget* f = form();
     auto* g = new QGridLayout(f);
-    txtInvno = textBox(f, "txtInvno", 30, true);
+    txtInvno = codeBox(f, "txtInvno", 30, true);
     txtDate = textBox(f, "txtDate", 10);
     cmbPcode = comboBox(f, "cmbPcode");
     onLineAddKey(cmbPcode, QStringLiteral("frmPMast"));
@@ -95,6 +96,7 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
     }
     for (int c : {ColSr, ColUnit, ColRateWithout, ColAmt})
         grdItem->setColEditable(c, false);
+    entry::limitToColumns(grdItem, QStringLiteral("SaleIled"), {{ColDcDate, "RpDate"}, {ColDcNo, "rpno"}});
     grdItem->setEditable(true);
     // The window's further room goes to the bill's lines.
     grdItem->setRowsShown(kItemRowsLeast, kItemRowsShown);

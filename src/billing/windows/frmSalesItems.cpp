@@ -250,6 +250,8 @@ bool frmSales::Save()
         return false;
     }
     const int shownId = Mode == Adding ? 0 : int(ValInt(lblID->text()));
+    if (Mode == Editing && masters::refusedTooBig(txtInvno, QStringLiteral("Invoice No")))
+        return false;
     if (Mode == Editing && sales::NumberTaken(cn, txtInvno->text(), ls().YearCode, shownId)) {
         Ui::MsgBox(sales::DuplicateNumberMessage(), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
         txtInvno->setFocus();

@@ -174,9 +174,10 @@ void frmView::fillSearchBy()
 void frmView::search(const QString& text)
 {
     const QString wanted = text.trimmed().toUpper();
+    const int r = wanted.isEmpty() ? -1 : m_grid->findRow(wanted, m_searchCol);
+    m_lastSearch.ran(text, r >= 0);
     if (wanted.isEmpty())
         return;
-    const int r = m_grid->findRow(wanted, m_searchCol);
     if (r < 0) {
         lists::showNotFound();
         return;
@@ -200,7 +201,11 @@ bool frmView::eventFilter(QObject* watched, QEvent* e)
     if (watched == txtSearch && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            chooseCurrent();
+            // After a text that matched no row, nothing is chosen.
+            if (m_lastSearch.matchedNothing())
+                reject();
+            else
+                chooseCurrent();
             return true;
         }
         if (key == Qt::Key_Down) {

@@ -46,6 +46,7 @@ frmChallanEntryTerminal::frmChallanEntryTerminal(QWidget* parent) : EntryWindow(
     setWindowTitle(Caption);
     m_leaves = new passes::LeaveActions(this);
     buildForm();
+    passes::limitToPassColumns(this);
     m_poller = new WeightPoller(this);
     passes::showReadings(m_poller, m_weightLabels);
 }
@@ -63,7 +64,7 @@ void frmChallanEntryTerminal::buildForm()
     };
 
     txtDate = masters::textBox(f, "txtDate", 10);
-    txtInvNo = masters::textBox(f, "txtInvNo", 10);
+    txtInvNo = masters::codeBox(f, "txtInvNo", 10);
     g.add(QStringLiteral("Challan Date :"), txtDate);
     g.add(QStringLiteral("Slip No. :"), txtInvNo);
 
@@ -104,12 +105,12 @@ void frmChallanEntryTerminal::buildForm()
     g.add(QStringLiteral("Challan Type :"), cmbChlnType);
     cmbPlant = combo("cmbPlant");
     g.add(QStringLiteral("Plant Name :"), cmbPlant);
-    txtPassNo = masters::textBox(f, "txtPassNo", 30);
+    txtPassNo = masters::codeBox(f, "txtPassNo", 30);
     g.add(QStringLiteral("D.C.No :"), txtPassNo);
     cmbSSPRange = combo("cmbSSPRange");
     cmbSSPRange->addItems(challan::districtNames());
     g.add(QStringLiteral("SSP Range :"), cmbSSPRange);
-    txtSSPNo = masters::textBox(f, "txtSSPNo", 30);
+    txtSSPNo = masters::codeBox(f, "txtSSPNo", 30);
     g.add(QStringLiteral("SSP Number :"), txtSSPNo);
     cmbPcode = combo("cmbPcode");
     g.add(QStringLiteral("Party Name :"), cmbPcode, new QLabel(QStringLiteral("F3-New"), f));
@@ -126,7 +127,7 @@ void frmChallanEntryTerminal::buildForm()
     g.add(QStringLiteral("Village :"), cmbDelVillage);
     cmbDriverName = combo("cmbDriverName");
     g.add(QStringLiteral("Driver Name :"), cmbDriverName);
-    txtLicNo = masters::textBox(f, "txtLicNo", 50);
+    txtLicNo = masters::codeBox(f, "txtLicNo", 50);
     g.add(QStringLiteral("Licence. No :"), txtLicNo);
     cmbDelAddress = combo("cmbDelAddress");
     g.add(QStringLiteral("Delivery Address :"), cmbDelAddress);
