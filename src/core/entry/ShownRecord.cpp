@@ -85,7 +85,8 @@ bool ShownRecord::read(Connection& cn, bool lock, State* out) const
             const QSqlRecord r = q.record();
             QStringList values;
             for (int i = 0; i < r.count(); ++i)
-                if (r.fieldName(i).compare(l.keyColumn, Qt::CaseInsensitive) != 0)
+                if (r.fieldName(i).compare(l.keyColumn, Qt::CaseInsensitive) != 0
+                    && !l.othersColumns.contains(r.fieldName(i), Qt::CaseInsensitive))
                     values << shownValueText(q.value(i));
             rows << values.join(QChar(0x1f));
         }

@@ -36,6 +36,9 @@ struct RecordShape {
         QString parentColumn; // holds the record's key; empty: every row the filter takes
         QString keyColumn;    // the line's own key, left out of the comparison; may be empty
         SqlCond filter;       // further condition on the lines (their document code)
+        // Columns that others keep and the save leaves as stored (the day a
+        // run last went): left out of the comparison.
+        QStringList othersColumns = {};
     };
     QString table; // empty: the record is its lines alone
     QString keyColumn;

@@ -66,7 +66,7 @@ QStringList drives()
 
 } // namespace
 
-frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent)
+frmAutoBackup::frmAutoBackup(QWidget* parent, Connection* cn) : QWidget(parent), m_cn(cn)
 {
     setObjectName(QStringLiteral("frmAutoBackup"));
     setWindowTitle(QStringLiteral("Auto Backup"));
@@ -218,13 +218,19 @@ QGroupBox* frmAutoBackup::buildMailFrame()
     return frame;
 }
 
+Connection& frmAutoBackup::cn() const { return m_cn ? *m_cn : CnMain(); }
+
 void frmAutoBackup::load()
 {
     // Each step that fails is passed over: the controls keep their design.
     showFolder(AppEnv::home());
-    Connection& main = CnMain();
+    Connection& main = cn();
     if (!main.ensureOpen())
         return;
+    // Read before the controls are filled: a save another station makes in
+    // between then refuses this window's save rather than slipping past it.
+    if (!m_shown.take(main))
+        m_shown.clear();
     backup::BackupSettings s;
     bool found = false;
     if (!backup::LoadSettings(main, &s, &found) || !found)
@@ -325,11 +331,12 @@ void frmAutoBackup::cmdSave_Click()
         txtPassword->setFocus();
         return;
     }
-    entry::ErrNumDesc error;
-    if (!backup::SaveSettings(CnMain(), s, &error)) {
-        ClsEntry().GenerateErr(error.num, error.desc);
+    // Settings another station saved since this window showed them are not
+    // written over: the window says so and shows them as they are now.
+    if (!m_shown.saveOrTell(
+            cn(), [&](Connection& c, entry::ErrNumDesc* error) { return backup::SaveSettings(c, s, error); },
+            [this] { load(); }))
         return;
-    }
     Ui::MsgBox(QStringLiteral("Scheduler Save"));
     closeWindow();
 }

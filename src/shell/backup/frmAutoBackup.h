@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 
+class Connection;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -23,7 +24,9 @@ class XPButton;
 class frmAutoBackup : public QWidget {
     Q_OBJECT
 public:
-    explicit frmAutoBackup(QWidget* parent = nullptr);
+    // The settings are read at once from the connection given (not given:
+    // CnMain).
+    explicit frmAutoBackup(QWidget* parent = nullptr, Connection* cn = nullptr);
 
     // The settings as the controls show them.
     backup::BackupSettings settings() const;
@@ -46,6 +49,8 @@ private:
     void buildControls();
     QGroupBox* buildDiskFrame();
     QGroupBox* buildMailFrame();
+    Connection& cn() const;
+    // The settings as stored now, kept as shown for the save.
     void load();
     void fill(const backup::BackupSettings& s);
     void showFolder(const QString& folder);
@@ -77,4 +82,6 @@ private:
     QLabel* lblProgress;
     QStringList m_written;
     QString m_passwordKept; // the stored mail password that cannot be opened at this login
+    Connection* m_cn;
+    ShownRecord m_shown{backup::SettingsShape()}; // the row as shown
 };
