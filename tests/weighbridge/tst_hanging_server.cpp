@@ -123,6 +123,8 @@ private slots:
         through.host = QStringLiteral("127.0.0.1");
         through.port = server.port();
         QVERIFY2(CnMain().open(through), qPrintable(CnMain().errorText()));
+        // Closed before the proxy goes, whatever the test's end.
+        const std::unique_ptr<Connection, void (*)(Connection*)> station(&CnMain(), [](Connection* c) { c->close(); });
         std::unique_ptr<Connection> direct = db.openSecond();
         QVERIFY(direct->isOpen());
 
@@ -178,8 +180,6 @@ private slots:
         QCOMPARE(w->Mode, int(EntryWindow::Browse));
         QCOMPARE(direct->scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass WHERE GrossWeight = 30120")).toInt(),
                  1);
-        w.reset();
-        CnMain().close();
     }
 
     // A statement that takes longer than the wait on a server that answers
