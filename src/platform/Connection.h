@@ -33,6 +33,10 @@
 
 #include "Dialect.h"
 
+namespace platform {
+class ServerWait;
+}
+
 struct ConnectionParams {
     QString driver = QStringLiteral("QSQLITE"); // QSQLITE or QPSQL
     QString database;                            // file path (SQLite) or database name
@@ -56,7 +60,14 @@ public:
     bool reopen();                 // opens again with the last parameters
     bool ensureOpen();             // opens when found closed
     void close();
+    // Open, and on a server not cut for want of an answer (ServerWait: a
+    // statement the server left unanswered for the station's server wait,
+    // Server/ConnectTimeout, fails as on a lost server and closes the
+    // connection).
     bool isOpen() const;
+    // The message of a call on a connection that is not open; on a server
+    // it says how to connect again.
+    QString closedText() const;
     const ConnectionParams& params() const { return m_params; }
     const Dialect& dialect() const { return m_dialect; }
     Dialect::Engine engine() const { return m_dialect.engine(); }
@@ -185,6 +196,11 @@ private:
     StatementObserver m_observer;
     std::function<bool()> m_progress;
     std::vector<OpenRead*> m_reads;
+    std::unique_ptr<platform::ServerWait> m_wait; // a server's connection only
+    // The cut was reported with the statement it stopped.
+    bool m_cutTold = false;
+    // The error of a closed connection, as every call reports it.
+    bool failClosed();
 };
 
 // Rolls back unless commit() was called.

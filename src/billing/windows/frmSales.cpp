@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+#include <iterator>
+#include <utility>
 
 using namespace masters;
 
@@ -75,8 +77,15 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
         ++row;
     };
     pair(QStringLiteral("Invoice No :"), txtInvno, QStringLiteral("Bill Date :"), txtDate);
-    pair(QStringLiteral("Party Name :"), cmbPcode, QStringLiteral("Tax Type :"), cmbType);
-    g->addWidget(new QLabel(QStringLiteral("F3- New"), f), row++, 1);
+    // The party box with its F3 hint beside it: a row less over the lines.
+    auto* party = new QHBoxLayout;
+    party->setContentsMargins(0, 0, 0, 0);
+    party->addWidget(cmbPcode, 1);
+    party->addWidget(new QLabel(QStringLiteral("F3- New"), f));
+    g->addWidget(new QLabel(QStringLiteral("Party Name :"), f), row, 0);
+    g->addLayout(party, row, 1);
+    g->addWidget(new QLabel(QStringLiteral("Tax Type :"), f), row, 2);
+    g->addWidget(cmbType, row++, 3);
     pair(QStringLiteral("From Date :"), txtFdate, QStringLiteral("To Date :"), txtTDate);
     pair(QStringLiteral("ACK. No :"), txtAckNo, QStringLiteral("Ack Date"), txtAckDate);
     pair(QStringLiteral("IRN No :"), txtIrn, QStringLiteral("Qr String :"), txtSignedQRCode);
@@ -124,14 +133,26 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
     lblInvId = new QLabel(f);
     lblInvId->setObjectName(QStringLiteral("lblInvId"));
     lblInvId->hide();
-    pair(QStringLiteral("Total Trip"), txtTotalTrips, QStringLiteral("Total Ton Weight"), lblTotQty);
-    pair(QStringLiteral("Total Basic Amount"), lblTotAmt, QStringLiteral("Royalty Per Ton"), txtRoyaltyRate);
-    pair(QStringLiteral("Royalty Amount"), txtRoyaltyAmt, QStringLiteral(" GST Taxable Amount"), lblVAT);
-    pair(QStringLiteral("SGST %"), txtSGST_P, QStringLiteral("SGST Amount"), txtSGST_A);
-    pair(QStringLiteral("CGST % "), txtCGST_P, QStringLiteral("CGST %"), txtCGST_A);
-    pair(QStringLiteral("IGST % "), txtIGST_P, QStringLiteral("IGST Amount"), txtIGST_A);
-    pair(QStringLiteral("TCS %"), txtTCS_P, QStringLiteral("TCS % "), txtTCS_A);
-    pair(QStringLiteral("Rounded Off"), txtRound, QStringLiteral("Total Net  Amount"), lblNetAmt);
+    // The bill's figures four to a row, in the order they are worked out,
+    // so that the window's height goes to the lines (ten of them under the
+    // main window's toolbar on a 1366x768 screen).
+    const std::pair<QString, QWidget*> figures[] = {
+        {QStringLiteral("Total Trip"), txtTotalTrips},       {QStringLiteral("Total Ton Weight"), lblTotQty},
+        {QStringLiteral("Total Basic Amount"), lblTotAmt},   {QStringLiteral("Royalty Per Ton"), txtRoyaltyRate},
+        {QStringLiteral("Royalty Amount"), txtRoyaltyAmt},   {QStringLiteral(" GST Taxable Amount"), lblVAT},
+        {QStringLiteral("SGST %"), txtSGST_P},               {QStringLiteral("SGST Amount"), txtSGST_A},
+        {QStringLiteral("CGST % "), txtCGST_P},              {QStringLiteral("CGST %"), txtCGST_A},
+        {QStringLiteral("IGST % "), txtIGST_P},              {QStringLiteral("IGST Amount"), txtIGST_A},
+        {QStringLiteral("TCS %"), txtTCS_P},                 {QStringLiteral("TCS % "), txtTCS_A},
+        {QStringLiteral("Rounded Off"), txtRound},           {QStringLiteral("Total Net  Amount"), lblNetAmt}};
+    auto* figureRows = new QGridLayout;
+    figureRows->setContentsMargins(0, 0, 0, 0);
+    constexpr int kFiguresToARow = 4;
+    for (int i = 0; i < int(std::size(figures)); ++i) {
+        figureRows->addWidget(new QLabel(figures[i].first, f), i / kFiguresToARow, 2 * (i % kFiguresToARow));
+        figureRows->addWidget(figures[i].second, i / kFiguresToARow, 2 * (i % kFiguresToARow) + 1);
+    }
+    g->addLayout(figureRows, row++, 0, 1, 4);
     g->addWidget(lblRs, row++, 0, 1, 4);
 
     cmdUpdate = new PushButton(QStringLiteral("&Update"), buttonBar());
