@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "AppEnv.h"
+#include "WorkStop.h"
 
 #include <QAtomicInt>
 #include <QElapsedTimer>
@@ -226,6 +227,8 @@ bool Connection::open(const ConnectionParams& p)
         q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     }
+    if (m_workStop)
+        takeProgressHook();
     return true;
 }
 
@@ -320,24 +323,54 @@ sqlite3* sqliteHandle(const QSqlDatabase& d)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-int progressTick(void* tick)
-{
-    return (*static_cast<std::function<bool()>*>(tick))() ? 0 : 1;
-}
 } // namespace
 
-bool Connection::setProgressHandler(std::function<bool()> tick)
+void Connection::takeProgressHook()
 {
     sqlite3* h = m_dialect.isPg() ? nullptr : sqliteHandle(db());
     if (!h)
-        return false;
-    m_progress = std::move(tick);
-    if (m_progress)
-        sqlite3_progress_handler(h, 4000, progressTick, &m_progress);
+        return;
+    if (m_progress || m_workStop)
+        sqlite3_progress_handler(h, 4000, progressTick, this);
     else
         sqlite3_progress_handler(h, 0, nullptr, nullptr);
+}
+
+// The statement goes on while the work's stop is not asked and the
+// progress hook, when there is one, answers true.
+int Connection::progressTick(void* connection)
+{
+    Connection& c = *static_cast<Connection*>(connection);
+    if (c.m_workStop && c.m_workStop->asked())
+        return 1;
+    return !c.m_progress || c.m_progress() ? 0 : 1;
+}
+
+bool Connection::setProgressHandler(std::function<bool()> tick)
+{
+    if (m_dialect.isPg() || !sqliteHandle(db()))
+        return false;
+    m_progress = std::move(tick);
+    takeProgressHook();
     return true;
 }
+
+void Connection::setWorkStop(WorkStop* stop)
+{
+    m_workStop = stop;
+    takeProgressHook();
+}
+
+bool Connection::stopAsked()
+{
+    if (!m_workStop || !m_workStop->asked())
+        return false;
+    m_errorCode = QStringLiteral("cancelled");
+    m_errorText = QStringLiteral("The work was cancelled.");
+    return true;
+}
+
+bool Connection::refuseStatement(const QVariantList& values) { return stopAsked() || refuseValues(values); }
 
 qint64 Connection::pagesRead() const
 {
@@ -427,7 +460,7 @@ bool Connection::prepareBind(QSqlQuery& q, const QString& sql, const QVariantLis
         m_errorText = QStringLiteral("The connection is not open");
         return false;
     }
-    if (refuseValues(values))
+    if (refuseStatement(values))
         return false;
     if (m_observer)
         m_observer(sql, values);
@@ -488,7 +521,7 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
         m_errorText = QStringLiteral("The connection is not open");
         return false;
     }
-    if (refuseValues(values))
+    if (refuseStatement(values))
         return false;
     if (m_observer)
         m_observer(sql, values);
@@ -678,7 +711,7 @@ bool Connection::beforeRun(const QSqlQuery& q, const QVariantList& values)
 {
     settleReads();
     clearError();
-    if (refuseValues(values))
+    if (refuseStatement(values))
         return false;
     if (m_observer)
         m_observer(q.lastQuery(), values);
@@ -739,6 +772,8 @@ bool Connection::BeginTrans()
         ++m_transDepth; // nested: joins the outer transaction
         return true;
     }
+    if (stopAsked())
+        return false;
     settleReads();
     QSqlDatabase d = db();
     if (!d.isOpen())
@@ -755,7 +790,7 @@ bool Connection::BeginTrans()
             if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
                 break;
             fail(q.lastError());
-            if (!lastErrorIsBusy() || waited.elapsed() > 60000)
+            if (!lastErrorIsBusy() || waited.elapsed() > 60000 || stopAsked())
                 return false;
             QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
             clearError();
@@ -778,6 +813,12 @@ bool Connection::CommitTrans()
     }
     settleReads();
     QSqlDatabase d = db();
+    if (m_workStop && !m_workStop->commitStarts()) {
+        stopAsked();
+        d.rollback();
+        m_transDepth = 0;
+        return false;
+    }
     if (!d.commit()) {
         fail(d.lastError());
         d.rollback();
