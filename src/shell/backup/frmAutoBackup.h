@@ -1,7 +1,8 @@
 #pragma once
 // The backup settings window: the backup folder, the daily or weekly
 // schedule, the log-on/log-off choice and the mail settings, kept as the one
-// row of Backup; "&Email Data" runs the backup now.
+// row of Backup; "&Email Data" runs the backup now, its copies written on a
+// thread of their own while the window shows them, Close cancelling them.
 #include "BackupSettings.h"
 
 #include <QStringList>
@@ -19,6 +20,9 @@ class QProgressBar;
 class QRadioButton;
 class QTreeView;
 class XPButton;
+namespace work {
+class LongWork;
+}
 
 class frmAutoBackup : public QWidget {
     Q_OBJECT
@@ -77,4 +81,5 @@ private:
     QLabel* lblProgress;
     QStringList m_written;
     QString m_passwordKept; // the stored mail password that cannot be opened at this login
+    work::LongWork* m_work = nullptr; // "&Email Data"'s copies, on a thread of their own
 };
