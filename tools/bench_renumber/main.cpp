@@ -234,6 +234,9 @@ bool measure(const QString& engine, Connection& cn, int n)
                                         "AND r.BILLNO = s.Invno AND i.Invno = s.Invno"))
             .toInt();
     };
+    // (With the statistics of the renumbered tables up to date: the server
+    // otherwise plans the count over a year's rows as a nested loop.)
+    cn.exec(QStringLiteral("ANALYZE"));
     const int agree = agreeing();
     // Cancel half-way: nothing changes.
     const QString before = sample(cn);
