@@ -2,6 +2,7 @@
 
 #include "AppEnv.h"
 #include "ServerWait.h"
+#include "WorkStop.h"
 
 #include <QAtomicInt>
 #include <QElapsedTimer>
@@ -257,6 +258,8 @@ bool Connection::open(const ConnectionParams& p)
         q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     }
+    if (m_workStop)
+        takeProgressHook();
     return true;
 }
 
@@ -353,24 +356,54 @@ sqlite3* sqliteHandle(const QSqlDatabase& d)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-int progressTick(void* tick)
-{
-    return (*static_cast<std::function<bool()>*>(tick))() ? 0 : 1;
-}
 } // namespace
 
-bool Connection::setProgressHandler(std::function<bool()> tick)
+void Connection::takeProgressHook()
 {
     sqlite3* h = m_dialect.isPg() ? nullptr : sqliteHandle(db());
     if (!h)
-        return false;
-    m_progress = std::move(tick);
-    if (m_progress)
-        sqlite3_progress_handler(h, 4000, progressTick, &m_progress);
+        return;
+    if (m_progress || m_workStop)
+        sqlite3_progress_handler(h, 4000, progressTick, this);
     else
         sqlite3_progress_handler(h, 0, nullptr, nullptr);
+}
+
+// The statement goes on while the work's stop is not asked and the
+// progress hook, when there is one, answers true.
+int Connection::progressTick(void* connection)
+{
+    Connection& c = *static_cast<Connection*>(connection);
+    if (c.m_workStop && c.m_workStop->asked())
+        return 1;
+    return !c.m_progress || c.m_progress() ? 0 : 1;
+}
+
+bool Connection::setProgressHandler(std::function<bool()> tick)
+{
+    if (m_dialect.isPg() || !sqliteHandle(db()))
+        return false;
+    m_progress = std::move(tick);
+    takeProgressHook();
     return true;
 }
+
+void Connection::setWorkStop(WorkStop* stop)
+{
+    m_workStop = stop;
+    takeProgressHook();
+}
+
+bool Connection::stopAsked()
+{
+    if (!m_workStop || !m_workStop->asked())
+        return false;
+    m_errorCode = QStringLiteral("cancelled");
+    m_errorText = QStringLiteral("The work was cancelled.");
+    return true;
+}
+
+bool Connection::refuseStatement(const QVariantList& values) { return stopAsked() || refuseValues(values); }
 
 qint64 Connection::pagesRead() const
 {
@@ -483,7 +516,7 @@ bool Connection::prepareBind(QSqlQuery& q, const QString& sql, const QVariantLis
 {
     if (!isOpen())
         return failClosed();
-    if (refuseValues(values))
+    if (refuseStatement(values))
         return false;
     if (m_observer)
         m_observer(sql, values);
@@ -547,7 +580,7 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
     }
     if (!isOpen())
         return failClosed();
-    if (refuseValues(values))
+    if (refuseStatement(values))
         return false;
     if (m_observer)
         m_observer(sql, values);
@@ -740,7 +773,7 @@ bool Connection::beforeRun(const QSqlQuery& q, const QVariantList& values)
 {
     settleReads();
     clearError();
-    if (refuseValues(values))
+    if (refuseStatement(values))
         return false;
     if (m_observer)
         m_observer(q.lastQuery(), values);
@@ -802,6 +835,8 @@ bool Connection::BeginTrans()
         ++m_transDepth; // nested: joins the outer transaction
         return true;
     }
+    if (stopAsked())
+        return false;
     settleReads();
     QSqlDatabase d = db();
     if (!isOpen())
@@ -819,7 +854,7 @@ bool Connection::BeginTrans()
             if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
                 break;
             fail(q.lastError());
-            if (!lastErrorIsBusy() || waited.elapsed() > 60000)
+            if (!lastErrorIsBusy() || waited.elapsed() > 60000 || stopAsked())
                 return false;
             QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
             clearError();
@@ -842,6 +877,12 @@ bool Connection::CommitTrans()
     }
     settleReads();
     QSqlDatabase d = db();
+    if (m_workStop && !m_workStop->commitStarts()) {
+        stopAsked();
+        d.rollback();
+        m_transDepth = 0;
+        return false;
+    }
     ServerWait::Call call(m_wait.get());
     if (!d.commit()) {
         fail(d.lastError());

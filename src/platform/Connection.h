@@ -49,6 +49,8 @@ struct ConnectionParams {
     bool readOnly = false;
 };
 
+class WorkStop;
+
 class Connection {
 public:
     Connection();
@@ -141,6 +143,13 @@ public:
     // opened (0 elsewhere).
     qint64 pagesRead() const;
 
+    // Long work on a thread of its own: once `stop` is asked, every further
+    // statement of this connection is refused ("The work was cancelled."),
+    // a statement running on SQLite is interrupted, a wait for another
+    // station's write lock ends, and the transaction is rolled back instead
+    // of committed. Null takes it off.
+    void setWorkStop(WorkStop* stop);
+
     // Column names of a table, as the engine reports them.
     QStringList columns(const QString& table);
     bool tableExists(const QString& table);
@@ -160,6 +169,12 @@ private:
     bool plainStatement(const QString& sql);
     bool prepareBind(QSqlQuery& q, const QString& sql, const QVariantList& values);
     bool refuseValues(const QVariantList& values);
+    // The work's stop was asked, or a value may not be stored: the statement
+    // is refused (with the error kept).
+    bool refuseStatement(const QVariantList& values);
+    bool stopAsked();
+    void takeProgressHook();
+    static int progressTick(void* connection);
     void freshSchemaFor(const QString& sql);
     // Runs the statement, kept when it may be, and lets `use` read it while
     // it is active; the statement is finished afterwards.
@@ -195,6 +210,7 @@ private:
     quint64 m_reuses = 0;
     StatementObserver m_observer;
     std::function<bool()> m_progress;
+    WorkStop* m_workStop = nullptr;
     std::vector<OpenRead*> m_reads;
     std::unique_ptr<platform::ServerWait> m_wait; // a server's connection only
     // The cut was reported with the statement it stopped.

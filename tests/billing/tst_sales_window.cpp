@@ -8,6 +8,7 @@
 // without the add right.
 #include "BillFixture.h"
 #include "Keys.h"
+#include "HoldWork.h"
 #include "RunDriver.h"
 #include "SalesDriver.h"
 #include "billing/sales/BillGeneration.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -92,6 +94,8 @@ private slots:
     void uploadedAndUpdate();
     void uploadedDrillDown();
     void generationWindow();
+    void generationCancelled_data() { QO_ENGINE_DATA(); }
+    void generationCancelled();
     void taxTypeListWhole_data() { QO_ENGINE_DATA(); }
     void taxTypeListWhole();
     void taxKindAgainstState_data() { QO_ENGINE_DATA(); }
@@ -647,6 +651,59 @@ void TestSalesWindow::generationWindow()
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM RoyaltyPass WHERE InvoiceNo = 'AB00001'").toInt(), 3);
     // The list is read again: Bharat stays for its challan without pass tons.
     QCOMPARE(g->rows() - g->fixedRows(), 3);
+    w.close();
+}
+
+// The run works on a thread of its own while the window shows its progress:
+// Cancel pressed once the first party's bill is written (the bar steps to
+// the second party) stops it before it is saved. No bill is made and every
+// challan stays unbilled; the next run bills them.
+void TestSalesWindow::generationCancelled()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    frmBillGeneration w;
+    QVERIFY(qotest::showActive(&w));
+    w.txtFDate->setText("01-04-2024");
+    w.txtTDate->setText("30-04-2024");
+    w.txtBillDate->setText("30-04-2024");
+    QVERIFY(WindowDriver::click(w.cmdDetail));
+    Grid* g = w.grdParty;
+    for (int row : {0, 2}) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 0)).center());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    }
+    const QString unbilled = cn.scalar("SELECT COUNT(*) FROM RoyaltyPass WHERE COALESCE(InvoiceNo, '') = ''").toString();
+
+    // Held once the first bill is written, until Cancel is pressed.
+    QString step;
+    m_ui.clear();
+    {
+        const qotest::HoldWork hold([](const QString&, qint64 done) { return done == 1; },
+                                    [&] {
+                                        step = w.findChild<QLabel*>("lblProgress")->text();
+                                        QCOMPARE(w.pb->value(), 1);
+                                        QCOMPARE(w.cmdCancel->text(), QStringLiteral("&Cancel"));
+                                        QVERIFY(!w.cmdOk->isEnabled());
+                                        QVERIFY(WindowDriver::click(w.cmdCancel));
+                                    });
+        QVERIFY(WindowDriver::click(w.cmdOk));
+        QVERIFY(hold.acted());
+    }
+    QCOMPARE(step, QStringLiteral("Making the bills"));
+    QCOMPARE(m_ui.messages(), QStringList({"Bill Generation Cancelled. No bill was made."}));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 0);
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM SaleIled").toInt(), 0);
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM RoyaltyPass WHERE COALESCE(InvoiceNo, '') = ''").toString(), unbilled);
+    QVERIFY(w.isVisible());
+    QVERIFY(w.cmdOk->isEnabled());
+    QVERIFY(w.pb->isHidden());
+
+    m_ui.clear();
+    QVERIFY(WindowDriver::click(w.cmdOk));
+    QVERIFY2(m_ui.messages().last().startsWith("Generate Successfully"), qPrintable(m_ui.messages().join('\n')));
+    QVERIFY(cn.scalar("SELECT COUNT(*) FROM Sale").toInt() > 0);
     w.close();
 }
 

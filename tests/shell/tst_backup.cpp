@@ -4,12 +4,14 @@
 // unwritable folder, the all-or-nothing copy, a waiting hand-over password
 // left out of the copies, the column upgrades of older
 // databases; and the zip writer and reader underneath.
+#include "HoldWork.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "core/entry/ShownRecord.h"
 #include "core/routines/Dates.h"
 #include "core/schema/Schema.h"
+#include "core/xpbutton/XPButton.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Secrets.h"
@@ -27,6 +29,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -609,6 +612,61 @@ private slots:
         // the connections are open as before, the year's mail date unchanged
         QVERIFY(CnYear().isOpen() && CnMain().isOpen());
         QCOMPARE(db.main().scalar(yearMailDate, {ls().CurrentYearId}), mailedBefore);
+    }
+
+    // The copies are written on a thread of their own while the window shows
+    // each file and how far it has come. Close (reading Cancel meanwhile)
+    // pressed while the second file is copied keeps no copy; pressed while
+    // the archive is written, the copies stay and no archive is left.
+    void emailDataCancelled_data() { QO_ENGINE_DATA(); }
+    void emailDataCancelled()
+    {
+        QO_ENGINE_DB(db);
+        QTemporaryDir out;
+        store(mailingFor(out.path()));
+        Ui::ScriptedUi ui;
+        frmAutoBackup w;
+        qotest::WindowDriver d(&w);
+        QVERIFY(d.show());
+        auto* cancel = w.findChild<XPButton*>("cmdCancel");
+        auto* shown = w.findChild<QLabel*>("lblProgress");
+        const auto cancelAt = [&](const QString& file) {
+            return std::make_unique<qotest::HoldWork>([file](const QString& step, qint64) { return step == file; },
+                                                      [&, file] {
+                                                          QCOMPARE(shown->text(), file);
+                                                          QVERIFY(shown->isVisible());
+                                                          QCOMPARE(cancel->caption(), QStringLiteral("&Cancel"));
+                                                          QVERIFY(!w.findChild<QWidget*>("cmdEmail")->isEnabled());
+                                                          QVERIFY(qotest::WindowDriver::click(cancel));
+                                                      });
+        };
+        {
+            const auto hold = cancelAt(QStringLiteral("Master.db"));
+            QVERIFY(d.press("cmdEmail"));
+            QVERIFY(hold->acted());
+        }
+        QCOMPARE(ui.messages(), QStringList{"Backup Cancelled. No copy was kept."});
+        QCOMPARE(filesIn(out.path()), QStringList());
+        QVERIFY(w.isVisible());
+        QCOMPARE(cancel->caption(), QStringLiteral("&Close"));
+        QVERIFY(shown->isHidden());
+
+        ui.clear();
+        const QString tag = backup::DateTag(QDate::currentDate());
+        const QString archive = "9876543210_" + tag + "_" + db.dbName().left(6) + ".zip";
+        {
+            const auto hold = cancelAt(archive);
+            QVERIFY(d.press("cmdEmail"));
+            QVERIFY(hold->acted());
+        }
+        QCOMPARE(ui.messages(), (QStringList{"Backup Completed Successfully On HardDrive.",
+                                             "Email Data To Email Id : " + kMail +
+                                                 "\r\nPlease Check Your Internet Connection",
+                                             "The archive was cancelled. The copies on the hard drive are kept."}));
+        const bool pg = db.engine() == qotest::Engine::PostgreSQL;
+        QStringList copies{tag + "_" + db.dbName() + (pg ? ".zip" : ".db"), tag + "_Master.db"};
+        std::sort(copies.begin(), copies.end());
+        QCOMPARE(filesIn(out.path()), copies);
     }
 
     // A pass hand-over waits in Royalty.db with the portal password, and an

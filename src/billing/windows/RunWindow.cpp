@@ -4,10 +4,10 @@
 #include "core/LoginState.h"
 #include "core/contracts/WindowRights.h"
 #include "core/entry/ClsEntry.h"
-#include "core/entry/WaitCursor.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
+#include "core/work/LongWork.h"
 #include "masters/base/MasterFields.h"
 #include "masters/lists/frmHelp.h"
 #include "platform/Connection.h"
@@ -104,6 +104,10 @@ QFrame* addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCapt
                       const QString& closeCaption, const char* closeName, QProgressBar** pb, QPushButton** run,
                       QPushButton** close, const std::function<void()>& onRun, const char* frameName)
 {
+    auto* step = new QLabel(window);
+    step->setObjectName(QStringLiteral("lblProgress"));
+    step->hide();
+    outer->addWidget(step);
     *pb = new QProgressBar(window);
     (*pb)->setObjectName(QStringLiteral("pb"));
     (*pb)->hide();
@@ -128,6 +132,7 @@ QFrame* addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCapt
             onRun();
     });
     QObject::connect(*close, &QPushButton::clicked, window, [window] { window->close(); });
+    (new work::LongWork(window))->showOn(step, *pb, *close);
     return frame;
 }
 
@@ -160,11 +165,25 @@ bool mayAddSalesBills(const QString& title)
     return false;
 }
 
-bool tellOutcome(const billrun::Result& result, const RunEnd& end)
+bool tellCancelled(work::LongWork::Outcome outcome, const work::LongWork& run)
+{
+    if (outcome == work::LongWork::Outcome::Cancelled) {
+        Ui::MsgBox(QStringLiteral("Bill Generation Cancelled. No bill was made."), Ui::Icon::Information,
+                   Ui::Buttons::Ok, QStringLiteral("Cancelled"));
+        return true;
+    }
+    if (outcome == work::LongWork::Outcome::NoConnection) {
+        ClsEntry().GenerateErr(run.error().num, run.error().desc);
+        return true;
+    }
+    return false;
+}
+
+bool tellOutcome(const billrun::Result& result, const entry::ErrNumDesc& dbError, const RunEnd& end)
 {
     if (!result.ok) {
         if (result.dbError)
-            ClsEntry().GenerateErr(CnYear());
+            ClsEntry().GenerateErr(dbError.num, dbError.desc);
         else
             Ui::MsgBox(result.refusal.message, result.refusal.notice ? Ui::Icon::Information : Ui::Icon::Critical,
                        Ui::Buttons::Ok, result.refusal.title);
@@ -494,18 +513,18 @@ bool RunWindow::runAndTell(Grid* list,
                            const std::function<void(const billrun::Result&)>& before,
                            const runwindow::RunEnd& end)
 {
-    pb->setRange(0, std::max(1, list->rows() - list->fixedRows()));
-    pb->setValue(0);
-    pb->show();
+    work::LongWork* longWork = findChild<work::LongWork*>();
+    const int rows = std::max(1, list->rows() - list->fixedRows());
     billrun::Result result;
-    {
-        WaitCursor wait;
-        result = run([this](int done) { pb->setValue(done); });
-    }
-    pb->hide();
+    const work::LongWork::Outcome outcome = longWork->run([&](work::Progress& p) {
+        p.step(QStringLiteral("Making the bills"), rows);
+        result = run([&p](int done) { p.done(done); });
+    });
+    if (runwindow::tellCancelled(outcome, *longWork))
+        return false;
     if (before)
         before(result);
-    return runwindow::tellOutcome(result, end);
+    return runwindow::tellOutcome(result, longWork->error(), end);
 }
 
 void RunWindow::showEvent(QShowEvent* e)

@@ -4,11 +4,11 @@
 #include "billing/sales/BillGeneration.h"
 #include "core/LoginState.h"
 #include "core/entry/ClsEntry.h"
-#include "core/entry/WaitCursor.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
+#include "core/work/LongWork.h"
 #include "masters/base/MasterFields.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
@@ -141,6 +141,10 @@ frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
     left->addLayout(figures);
     left->addStretch(1);
 
+    auto* lblProgress = new QLabel(this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->hide();
+    outer->addWidget(lblProgress);
     pb = new QProgressBar(this);
     pb->setObjectName(QStringLiteral("pb"));
     pb->hide();
@@ -159,6 +163,8 @@ frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
     connect(cmdDetail, &QPushButton::clicked, this, [this] { cmdDetail_Click(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
+    m_work = new work::LongWork(this);
+    m_work->showOn(lblProgress, pb, cmdCancel);
     for (QLineEdit* box : {txtFDate, txtTDate}) {
         masters::onLeave(box, [this, box] {
             if (!IsValidDate(box, true))
@@ -288,23 +294,17 @@ void frmBillGeneration::cmdOk_Click()
         if (grdParty->gridModel()->checkState(r, ColSelect) == Qt::Checked)
             rq.parties.push_back(int(ValInt(grdParty->textMatrix(r, ColId))));
 
-    rq.progress = [this](int done) {
-        pb->setValue(done);
-        pb->repaint();
-    };
-    pb->setRange(0, std::max(1, int(rq.parties.size())));
-    pb->setValue(0);
-    pb->show();
     sales::GenerationResult result;
-    {
-        WaitCursor wait;
+    const work::LongWork::Outcome outcome = m_work->run([&](work::Progress& p) {
+        p.step(QStringLiteral("Making the bills"), std::max(1, int(rq.parties.size())));
+        rq.progress = [&p](int done) { p.done(done); };
         result = sales::GenerateBills(CnYear(), rq);
-    }
-    pb->setValue(pb->maximum());
-    pb->hide();
+    });
+    if (runwindow::tellCancelled(outcome, *m_work))
+        return;
     if (!result.ok) {
         if (result.dbError)
-            ClsEntry().GenerateErr(CnYear());
+            ClsEntry().GenerateErr(m_work->error().num, m_work->error().desc);
         else
             Ui::MsgBox(result.refusal, Ui::Icon::Critical, Ui::Buttons::Ok, result.refusalTitle);
         return;

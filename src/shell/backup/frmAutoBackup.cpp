@@ -6,6 +6,7 @@
 #include "core/entry/ClsEntry.h"
 #include "core/routines/Numbers.h"
 #include "core/sitekey/SiteKeyLogin.h"
+#include "core/work/LongWork.h"
 #include "core/xpbutton/XPButton.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
@@ -79,6 +80,9 @@ frmAutoBackup::frmAutoBackup(QWidget* parent, Connection* cn) : QWidget(parent),
     connect(cmdEmail, &XPButton::Click, this, &frmAutoBackup::cmdEmail_Click);
     connect(cmdSave, &XPButton::Click, this, &frmAutoBackup::cmdSave_Click);
     connect(cmdCancel, &XPButton::Click, this, &frmAutoBackup::cmdCancel_Click);
+    // The copies are written on a thread of their own; Close cancels them.
+    m_work = new work::LongWork(this);
+    m_work->showOn(lblProgress, prgBackup, cmdCancel);
     // Enter in a check box or option button moves on, as Tab does.
     for (QAbstractButton* b : findChildren<QAbstractButton*>())
         if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
@@ -344,22 +348,10 @@ void frmAutoBackup::cmdSave_Click()
 void frmAutoBackup::cmdEmail_Click()
 {
     backup::BackupRun run;
-    run.progress = [this](int value, int maximum, const QString& what) {
-        lblProgress->setText(what);
-        prgBackup->setRange(0, maximum);
-        prgBackup->setValue(value);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    setEnabled(false);
-    prgBackup->setValue(0);
-    prgBackup->show();
-    lblProgress->show();
+    run.longWork = m_work;
     bool loggedOn = false;
     const backup::RunOutcome outcome = run.run(loggedOn, true);
     m_written = run.written();
-    prgBackup->hide();
-    lblProgress->hide();
-    setEnabled(true);
     if (outcome == backup::RunOutcome::NoSettings)
         Ui::MsgBox(QStringLiteral("No backup settings are saved yet.\nChoose the backup folder and click "
                                   "\"Save Scheduler\" first."),

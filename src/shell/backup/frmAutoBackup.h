@@ -1,7 +1,8 @@
 #pragma once
 // The backup settings window: the backup folder, the daily or weekly
 // schedule, the log-on/log-off choice and the mail settings, kept as the one
-// row of Backup; "&Email Data" runs the backup now.
+// row of Backup; "&Email Data" runs the backup now, its copies written on a
+// thread of their own while the window shows them, Close cancelling them.
 #include "BackupSettings.h"
 
 #include <QStringList>
@@ -20,6 +21,9 @@ class QProgressBar;
 class QRadioButton;
 class QTreeView;
 class XPButton;
+namespace work {
+class LongWork;
+}
 
 class frmAutoBackup : public QWidget {
     Q_OBJECT
@@ -84,4 +88,5 @@ private:
     QString m_passwordKept; // the stored mail password that cannot be opened at this login
     Connection* m_cn;
     ShownRecord m_shown{backup::SettingsShape()}; // the row as shown
+    work::LongWork* m_work = nullptr; // "&Email Data"'s copies, on a thread of their own
 };
