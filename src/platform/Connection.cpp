@@ -884,15 +884,16 @@ bool Connection::CommitTrans()
         return false;
     }
     ServerWait::Call call(m_wait.get());
-    if (!d.commit()) {
+    const bool committed = d.commit();
+    if (!committed) {
         fail(d.lastError());
         d.rollback();
-        m_transDepth = 0;
-        return false;
     }
     m_transDepth = 0;
-    m_committed = true;
-    return true;
+    m_committed = m_committed || committed;
+    if (m_workStop)
+        m_workStop->commitEnded();
+    return committed;
 }
 
 bool Connection::RollbackTrans()

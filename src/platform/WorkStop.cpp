@@ -5,8 +5,10 @@
 bool WorkStop::ask()
 {
     const QMutexLocker lock(&m_lock);
-    if (m_committing)
-        return false;
+    if (m_committing) {
+        m_kept = m_inParts;
+        return m_inParts;
+    }
     m_asked = true;
     return true;
 }
@@ -18,4 +20,21 @@ bool WorkStop::commitStarts()
         return false;
     m_committing = true;
     return true;
+}
+
+void WorkStop::commitEnded()
+{
+    const QMutexLocker lock(&m_lock);
+    if (!m_inParts)
+        return;
+    m_committing = false;
+    if (m_kept)
+        m_asked = true;
+    m_kept = false;
+}
+
+void WorkStop::commitInParts()
+{
+    const QMutexLocker lock(&m_lock);
+    m_inParts = true;
 }

@@ -4,6 +4,10 @@
 // (Connection::setWorkStop) and by the work itself between its steps. Once
 // the work's commit has begun a stop is refused: the work then ends as it
 // would have, so a cancelled work has committed nothing.
+//
+// A work that commits in parts (a bill at a time) says so first: a stop
+// asked while a part commits is kept, and stops the work once that commit
+// has ended; the parts committed before stay.
 #include <QMutex>
 #include <atomic>
 
@@ -14,11 +18,17 @@ public:
     bool asked() const { return m_asked.load(); }
     // The work's connection, about to commit: false when a stop was asked
     // (the transaction is rolled back instead); true, and every later stop
-    // is refused.
+    // is refused (a work in parts: kept until the commit has ended).
     bool commitStarts();
+    // The connection's commit has ended, whether it went through or not.
+    void commitEnded();
+    // The work commits in parts.
+    void commitInParts();
 
 private:
     QMutex m_lock;
     std::atomic_bool m_asked{false};
     bool m_committing = false;
+    bool m_inParts = false;
+    bool m_kept = false; // a stop asked while a part committed
 };

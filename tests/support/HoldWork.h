@@ -6,12 +6,15 @@
 // work held, the window is given what the work told it, and `act` runs
 // there (pressing Cancel, looking at what the window shows, a second
 // station writing); then the work goes on. Deterministic: nothing depends
-// on how fast either thread is.
+// on how fast either thread is. Work on the window's own thread
+// (LongWork::runHere) is held the same way: `act` runs there, at that point
+// of the work, the window having handled what it was told.
 #include "core/work/LongWork.h"
 
 #include <QCoreApplication>
 #include <QSemaphore>
 #include <QString>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -30,6 +33,12 @@ public:
             if (m_reached || !m_at(step, done))
                 return;
             m_reached = true;
+            if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+                QCoreApplication::sendPostedEvents();
+                m_acted = true;
+                m_act();
+                return;
+            }
             m_held.release();
             m_goOn.acquire();
         });

@@ -5,6 +5,8 @@
 #include "platform/WorkStop.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +26,8 @@ struct Shared {
     // Tells the window (queued to its thread): the step's text (empty: the
     // same step), its parts done and its count of parts (0: no measure).
     std::function<void(const QString& text, qint64 done, qint64 total)> show;
+    // A work on the window's thread: the window's events handled now and then.
+    std::function<void()> handleEvents;
     std::atomic<qint64> serverProcess{0}; // the year connection's process on the server (PostgreSQL)
     ConnectionParams year;
     bool noConnection = false;
@@ -31,6 +35,23 @@ struct Shared {
 };
 
 namespace {
+thread_local Progress* t_current = nullptr;
+
+// The progress of the work running on this thread while it runs.
+class CurrentProgress {
+public:
+    explicit CurrentProgress(Progress* p) : m_before(t_current) { t_current = p; }
+    ~CurrentProgress() { t_current = m_before; }
+    CurrentProgress(const CurrentProgress&) = delete;
+    CurrentProgress& operator=(const CurrentProgress&) = delete;
+
+private:
+    Progress* m_before;
+};
+
+// How often a work on the window's thread lets the window handle its events.
+constexpr int kEventsEveryMs = 40;
+
 QMutex g_observerLock;
 std::function<void(const QString&, qint64)> g_observer;
 std::function<void(Connection&)> g_connectionObserver;
@@ -94,6 +115,7 @@ void runWithConnections(Shared& s, const ConnectionParams& mainParams, bool oneD
         observeConnection(main);
     {
         const ThreadConnections here(oneDatabase ? year : main, year);
+        const CurrentProgress current(&progress);
         work(progress);
     }
     keepError(s, oneDatabase || !year.errorText().isEmpty() ? year : main);
@@ -112,6 +134,8 @@ Progress::Progress(std::shared_ptr<Shared> shared) : m_shared(std::move(shared))
 
 void Progress::step(const QString& text, qint64 total, qint64 done)
 {
+    if (m_shared->handleEvents)
+        m_shared->handleEvents();
     m_text = text;
     m_total = std::max<qint64>(0, total);
     m_shownPart = m_total > 0 ? done * 200 / m_total : -1;
@@ -121,6 +145,8 @@ void Progress::step(const QString& text, qint64 total, qint64 done)
 
 void Progress::done(qint64 count)
 {
+    if (m_shared->handleEvents)
+        m_shared->handleEvents();
     if (m_total <= 0)
         return;
     const qint64 part = count * 200 / m_total;
@@ -133,7 +159,20 @@ void Progress::done(qint64 count)
 
 bool Progress::cancelled() const { return m_shared->stop.asked(); }
 
+bool Progress::tell(const QString& text, qint64 count, qint64 total)
+{
+    if (text != m_text || std::max<qint64>(0, total) != m_total)
+        step(text, total, count);
+    else
+        done(count);
+    return !cancelled();
+}
+
 WorkStop& Progress::stop() const { return m_shared->stop; }
+
+void Progress::commitsInParts() { m_shared->stop.commitInParts(); }
+
+Progress* Progress::current() { return t_current; }
 
 // ---- LongWork ---------------------------------------------------------------
 
@@ -193,10 +232,12 @@ LongWork::Outcome LongWork::start(const std::function<void(Progress&)>& work, bo
     }
     m_thread = QThread::create([shared, work, databases, mainParams, oneDatabase] {
         Progress progress(shared);
-        if (databases)
+        if (databases) {
             runWithConnections(*shared, mainParams, oneDatabase, work, progress);
-        else
+        } else {
+            const CurrentProgress current(&progress);
             work(progress);
+        }
     });
     hold();
     QEventLoop loop;
@@ -218,9 +259,36 @@ LongWork::Outcome LongWork::start(const std::function<void(Progress&)>& work, bo
     return shared->stop.asked() ? Outcome::Cancelled : Outcome::Done;
 }
 
+LongWork::Outcome LongWork::runHere(const std::function<void(Progress&)>& work)
+{
+    Q_ASSERT(!running());
+    m_error = {};
+    auto shared = std::make_shared<Shared>();
+    m_shared = shared;
+    shared->show = [this](const QString& text, qint64 done, qint64 total) { showStep(text, done, total); };
+    QElapsedTimer handled;
+    handled.start();
+    shared->handleEvents = [&handled] {
+        if (handled.elapsed() < kEventsEveryMs)
+            return;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        handled.restart();
+    };
+    m_here = true;
+    hold();
+    {
+        Progress progress(shared);
+        const CurrentProgress current(&progress);
+        work(progress);
+    }
+    m_here = false;
+    release();
+    return shared->stop.asked() ? Outcome::Cancelled : Outcome::Done;
+}
+
 bool LongWork::cancel()
 {
-    if (!m_thread || !m_cancel || !m_shared->stop.ask())
+    if (!running() || !m_cancel || !m_shared->stop.ask())
         return false;
     m_cancel->setEnabled(false);
     if (m_step)
@@ -231,7 +299,7 @@ bool LongWork::cancel()
 
 void LongWork::showStep(const QString& text, qint64 done, qint64 total)
 {
-    if (!m_thread || m_shared->stop.asked())
+    if (!running() || m_shared->stop.asked())
         return; // a late word of a work that has ended or is being cancelled
     if (m_step && !text.isEmpty())
         m_step->setText(text);
@@ -339,7 +407,7 @@ void LongWork::release()
 
 bool LongWork::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == m_window && m_thread) {
+    if (watched == m_window && running()) {
         // Closing the window or Escape cancels the work; the window stays.
         const bool escape = e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape;
         if (e->type() == QEvent::Close || escape) {

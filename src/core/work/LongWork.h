@@ -17,6 +17,12 @@
 //
 // LongWork::run returns when the work has ended; the window's events are
 // handled meanwhile (as while a modal dialog is open).
+//
+// Work that must stay on the window's thread (drawing on a printer, a
+// preview being composed) runs there instead (runHere): the window shows
+// the step and the bar as the work tells them, its events are handled at
+// short intervals while the work goes on, and Cancel is honoured where the
+// work asks for it (Progress::cancelled) between its parts.
 #include "core/entry/DbErrors.h"
 
 #include <QObject>
@@ -51,9 +57,21 @@ public:
     void done(qint64 count);
     // Cancel was pressed (a work of files stops and removes what it wrote).
     bool cancelled() const;
+    // The work commits in parts (a bill at a time): Cancel pressed while a
+    // part commits stops the work after it, and the parts committed stay.
+    void commitsInParts();
+    // The progress as the layers under the work tell it: a step (a text
+    // other than the step shown, or another count, begins a new step), its
+    // parts done and its count of parts. False once Cancel was pressed.
+    bool tell(const QString& step, qint64 done, qint64 total);
     // The work's stop, for the connections and files the work opens itself
     // (Connection::setWorkStop): Cancel stops them as well.
     WorkStop& stop() const;
+
+    // The progress of the work running on this thread, if any, for the
+    // layers a work goes through without being handed it (a page sink
+    // telling each page it opens): null outside a work.
+    static Progress* current();
 
 private:
     std::shared_ptr<Shared> m_shared;
@@ -85,8 +103,13 @@ public:
     Outcome run(const std::function<void(Progress&)>& work);
     // The work on its thread without connections (files).
     Outcome runWithoutDatabase(const std::function<void(Progress&)>& work);
+    // The work on the window's own thread (work that draws on a printer or
+    // a preview), on the program's connections: the window's events are
+    // handled each time the work tells its progress, at most every few
+    // hundredths of a second. Cancelled: the work stopped at Cancel.
+    Outcome runHere(const std::function<void(Progress&)>& work);
 
-    bool running() const { return m_thread != nullptr; }
+    bool running() const { return m_thread != nullptr || m_here; }
     // As the Cancel button: false when nothing runs, the work cannot be
     // cancelled or its commit has begun.
     bool cancel();
@@ -120,6 +143,7 @@ private:
     bool m_barWasHidden = false, m_stepWasHidden = false;
     QList<QPointer<QWidget>> m_disabled;
     QThread* m_thread = nullptr;
+    bool m_here = false; // a work runs on the window's thread
     std::shared_ptr<Shared> m_shared;
     entry::ErrNumDesc m_error;
 };
