@@ -443,7 +443,11 @@ private slots:
         int progressed = 0;
         GridExport e;
         const QString path = m_home->file(QStringLiteral("wide.xlsx"));
-        QVERIFY(e.write(GridSnapshot::of(g), path, [&](int n) { progressed = n; }));
+        QVERIFY(e.write(GridSnapshot::of(g), path, [&](const QString& step, qint64 n, qint64) {
+            if (step == QLatin1String("Laying out the columns"))
+                progressed = int(n);
+            return true;
+        }));
         QCOMPARE(progressed, 30);
         const SheetXml s = readSheet(path);
         QVERIFY(s.at("AD9").style.top && s.at("AD9").style.bottom && s.at("AD9").style.right);

@@ -129,8 +129,8 @@ int layGrid(xlsx::SheetCanvas& sheet, const GridSnapshot& grid, const GridLayout
         sheet.text(top, k, grid.text(0, col), caption);
         const GridSnapshot::Column& column = grid.columns[col];
         sheet.columnWidth(k, (layout.designedWidths ? column.designed() : column.width) / 100.0);
-        if (layout.progress)
-            layout.progress(k);
+        if (layout.progress && !layout.progress(k))
+            return k;
 
         for (int i = 1; i <= dataRows; ++i) {
             const int r = layout.firstDataRow + i - 1;

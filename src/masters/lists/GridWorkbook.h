@@ -61,8 +61,9 @@ struct GridLayout {
     bool lineRows = true;
     bool bothRows = false;
 
-    // Called after each column's caption with the number of columns done.
-    std::function<void(int)> progress;
+    // Called after each column's caption with the number of columns done;
+    // false stops the laying there.
+    std::function<bool(int)> progress;
 };
 
 // The number of columns a grid shows in the sheet.

@@ -161,7 +161,7 @@ Sides SheetCanvas::sides(int row, int col) const
     return s;
 }
 
-void SheetCanvas::writeTo(Sheet& sheet) const
+bool SheetCanvas::writeTo(Sheet& sheet, const WriteProgress& progress) const
 {
     // Every cell that holds something or carries a line.
     std::set<std::pair<int, int>> places;
@@ -192,7 +192,12 @@ void SheetCanvas::writeTo(Sheet& sheet) const
             }
     }
 
+    const qint64 total = qint64(places.size());
+    qint64 done = 0;
     for (const auto& [r, c] : places) {
+        // told every few thousand cells
+        if (progress && (++done & 0xFFF) == 0 && !progress(done, total))
+            return false;
         if (merged.count({r, c}))
             continue;
         const Cell& cell = cellAt(r, c);
@@ -221,6 +226,7 @@ void SheetCanvas::writeTo(Sheet& sheet) const
         sheet.columnWidth(col - 1, w);
     if (m_active)
         sheet.activate();
+    return !progress || progress(total, total);
 }
 
 SheetCanvas& CanvasBook::add(const QString& name)
@@ -229,7 +235,9 @@ SheetCanvas& CanvasBook::add(const QString& name)
     return m_sheets.back();
 }
 
-bool CanvasBook::save(const QString& path, QString* error, QString* notes) const
+QString CanvasBook::cancelledText() { return QStringLiteral("The writing was cancelled."); }
+
+bool CanvasBook::save(const QString& path, QString* error, QString* notes, const WriteProgress& progress) const
 {
     auto fail = [&](const QString& why) {
         if (error)
@@ -257,11 +265,17 @@ bool CanvasBook::save(const QString& path, QString* error, QString* notes) const
     bool ok = false;
     {
         Workbook book(part);
+        bool whole = true;
         for (const SheetCanvas& canvas : m_sheets) {
             Sheet sheet = book.addSheet(canvas.name());
-            canvas.writeTo(sheet);
+            whole = whole && canvas.writeTo(sheet, progress);
         }
         ok = book.close(&why, notes);
+        // asked once more: the closing took a while
+        if (ok && (!whole || (progress && !progress(1, 1)))) {
+            ok = false;
+            why = cancelledText();
+        }
     }
     if (ok) {
         // the workbook is its owner's alone, also where it replaces a file

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -54,6 +55,10 @@ struct Sides {
     bool left = false, right = false, top = false, bottom = false;
 };
 
+// Told, while a sheet is written, how many of its cells are written of
+// those it has; false gives the writing up.
+using WriteProgress = std::function<bool(qint64 done, qint64 total)>;
+
 class SheetCanvas {
 public:
     explicit SheetCanvas(const QString& name = QString()) : m_name(name) {}
@@ -82,8 +87,9 @@ public:
     // The lines of a cell, combined from every rule that covers it.
     Sides sides(int row, int col) const;
 
-    // Writes everything into a sheet of a workbook.
-    void writeTo(Sheet& sheet) const;
+    // Writes everything into a sheet of a workbook; false when the progress
+    // gave the writing up (the sheet then holds part of the cells).
+    bool writeTo(Sheet& sheet, const WriteProgress& progress = {}) const;
 
 private:
     enum class Rule { Box, Horizontals, Verticals };
@@ -117,8 +123,11 @@ public:
     // Writes the workbook beside `path` and moves it into place only once it
     // is complete: `path` then holds the whole workbook, or (on false, with
     // the reason) whatever it held before. `notes` as Workbook::close gives
-    // them (texts cut to what a cell holds).
-    bool save(const QString& path, QString* error, QString* notes = nullptr) const;
+    // them (texts cut to what a cell holds). The progress is told each
+    // sheet's cells as they are written, and asked once more before the
+    // workbook takes its place: false gives the workbook up (cancelledText()).
+    bool save(const QString& path, QString* error, QString* notes = nullptr, const WriteProgress& progress = {}) const;
+    static QString cancelledText();
 
 private:
     std::deque<SheetCanvas> m_sheets;

@@ -39,10 +39,11 @@ int GridExport::captionRow() const
     return last + 1;
 }
 
-bool GridExport::write(const GridSnapshot& grid, const QString& path, const std::function<void(int)>& progress,
-                       QString* error, QString* notes) const
+bool GridExport::write(const GridSnapshot& grid, const QString& path, const ExportProgress& progress, QString* error,
+                       QString* notes) const
 {
-    xlsx::SheetCanvas sheet;
+    xlsx::CanvasBook book;
+    xlsx::SheetCanvas& sheet = book.add();
     if (plain()) {
         xlsx::CellStyle s;
         s.font = QStringLiteral("Arial");
@@ -66,12 +67,24 @@ bool GridExport::write(const GridSnapshot& grid, const QString& path, const std:
 
     lists::GridLayout layout;
     layout.captionRow = captionRow();
-    layout.ruled = !plain() && !columnLetters(lists::shownColumns(grid)).isEmpty();
-    layout.progress = progress;
-    lists::layGrid(sheet, grid, layout);
+    const int columns = lists::shownColumns(grid);
+    layout.ruled = !plain() && !columnLetters(columns).isEmpty();
+    const auto tell = [&](const QString& step, qint64 done, qint64 total) {
+        return !progress || progress(step, done, total);
+    };
+    layout.progress = [&](int done) { return tell(QStringLiteral("Laying out the columns"), done, columns); };
+    if (lists::layGrid(sheet, grid, layout) < columns || !tell(QStringLiteral("Writing the workbook"), 0, 0)) {
+        if (error)
+            *error = xlsx::CanvasBook::cancelledText();
+        return false;
+    }
     sheet.activate();
-    return lists::writeSheetFile(sheet, path, error, notes);
+    return book.save(path, error, notes, [&](qint64 done, qint64 total) {
+        return tell(QStringLiteral("Writing the workbook"), done, total);
+    });
 }
+
+QString exportCancelledText() { return QStringLiteral("Export Cancelled. No file was written."); }
 
 QString fileNameFromDialog(const QString& chosen, const QString& current)
 {

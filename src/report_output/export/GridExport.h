@@ -14,6 +14,11 @@
 
 namespace report_output {
 
+// How far an export has come: the step, its parts done and its count of
+// parts (the columns laid out, then the cells written); false stops it and
+// nothing is written.
+using ExportProgress = std::function<bool(const QString& step, qint64 done, qint64 total)>;
+
 // The full sheet's heading: the company's name and its three address lines,
 // the title, the parameter line (always written, on row 6) and the first five
 // further lines that are not empty, one a row.
@@ -43,14 +48,18 @@ public:
     // workbook extension added.
     static QString workbookPath(const QString& fileName);
 
-    // Writes the workbook at path (an existing file is replaced: asking first
-    // is the caller's part). progress is called after each exported column
-    // with the number of columns done. False with the reason when the file
-    // could not be made; `notes` says what the file holds other than the
-    // grid shows (a text cut to what a cell holds).
-    bool write(const GridSnapshot& grid, const QString& path, const std::function<void(int)>& progress = {},
+    // Writes the workbook at path (an existing file is replaced, once the
+    // new one is whole: asking first is the caller's part), telling the
+    // progress as it goes. False with the reason when the file could not be
+    // made or the progress stopped it (the file at path is then as it was);
+    // `notes` says what the file holds other than the grid shows (a text
+    // cut to what a cell holds).
+    bool write(const GridSnapshot& grid, const QString& path, const ExportProgress& progress = {},
                QString* error = nullptr, QString* notes = nullptr) const;
 };
+
+// What an export stopped by its Cancel tells: no file was written.
+QString exportCancelledText();
 
 // The file name box after the save dialog: the chosen name less its last four
 // characters (its extension); a name shorter than that leaves the box as it was.

@@ -3,8 +3,8 @@
 #include "GridExport.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
-#include "core/entry/WaitCursor.h"
 #include "core/routines/ComboAutoComplete.h"
+#include "core/work/LongWork.h"
 #include "platform/AppEnv.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
@@ -56,6 +56,9 @@ frmExport::frmExport(QWidget* parent) : QDialog(parent)
     pb = new QProgressBar(this);
     pb->setObjectName(QStringLiteral("pb"));
     pb->setTextVisible(false);
+    lblProgress = new QLabel(this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->hide();
 
     auto* form = new QFormLayout;
     auto* formatLabel = new QLabel(QStringLiteral("Export &Format :"), this);
@@ -77,6 +80,7 @@ frmExport::frmExport(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
+    layout->addWidget(lblProgress);
     layout->addWidget(pb);
 
     setTabOrder(cmbFormat, txtFileName);
@@ -89,6 +93,15 @@ frmExport::frmExport(QWidget* parent) : QDialog(parent)
     connect(cmdBrowse, &QPushButton::clicked, this, &frmExport::browse);
     connect(cmdExport, &QPushButton::clicked, this, &frmExport::exportGrid);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_work = new work::LongWork(this);
+    m_work->showOn(lblProgress, pb, cmdCancel);
+}
+
+void frmExport::reject()
+{
+    if (m_work->running())
+        return; // the Cancel button stops the export
+    QDialog::reject();
 }
 
 void frmExport::take(const contracts::GridOutputRequest& request)
@@ -164,17 +177,19 @@ void frmExport::exportGrid()
     e.xDbc = xDbc;
     const GridSnapshot snapshot = GridSnapshot::of(*g);
 
-    pb->setRange(0, std::max(g->cols(), 1));
-    pb->setValue(0);
-    pb->show();
     QString error, notes;
     bool ok = false;
-    {
-        WaitCursor wait;
-        ok = e.write(snapshot, path, [this](int done) { pb->setValue(done); }, &error, &notes);
+    const work::LongWork::Outcome outcome = m_work->runWithoutDatabase([&](work::Progress& p) {
+        ok = e.write(
+            snapshot, path, [&p](const QString& step, qint64 done, qint64 total) { return p.tell(step, done, total); },
+            &error, &notes);
+    });
+    if (outcome == work::LongWork::Outcome::Cancelled && !ok) {
+        Ui::MsgBox(report_output::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
+                   QStringLiteral("Cancelled"));
+        return;
     }
     if (!ok) {
-        pb->hide();
         Ui::MsgBox(QStringLiteral("The grid could not be exported.\n") + error, Ui::Icon::Critical,
                    Ui::Buttons::Ok, QStringLiteral("Error"));
         return;

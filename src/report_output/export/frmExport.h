@@ -3,7 +3,9 @@
 // workbook named after the report in the data folder, or as chosen in the
 // save dialog. The caller hands over its grid and headings (the grid output
 // request) and shows the window modally; after an export the window closes
-// itself.
+// itself. The workbook is written on a thread of its own while the bar
+// shows how far it has come; Cancel (or Escape) then stops it, leaving no
+// file (an earlier one of the name as it was), and the window stays.
 #include "core/contracts/GridOutput.h"
 
 #include <QDialog>
@@ -11,10 +13,15 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class Grid;
+
+namespace work {
+class LongWork;
+}
 
 class frmExport : public QDialog, public contracts::Takes<contracts::GridOutputRequest> {
     Q_OBJECT
@@ -39,6 +46,9 @@ public:
     // in its place.
     static std::function<bool(const QString& path)>& openWorkbook();
 
+    // Cancel while a workbook is written stops it; the window stays open.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
 
@@ -55,7 +65,9 @@ private:
     QComboBox* cmbFileType = nullptr;
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdCancel = nullptr;
+    QLabel* lblProgress = nullptr; // the step of the export, while it runs
     QProgressBar* pb = nullptr;
+    work::LongWork* m_work = nullptr;
 };
 
 void registerExportWindows();
