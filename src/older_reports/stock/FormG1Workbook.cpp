@@ -120,7 +120,7 @@ void exportFormG1(reports::ReportWindow& window, const MinesStockTotals& totals)
         return;
     }
     const GridSnapshot grid = GridSnapshot::of(*window.grid());
-    statutory::writeWorkbook(formG1FileName(s.quarry, s.to), QStringLiteral("Form G-1"),
+    statutory::writeWorkbook(window, formG1FileName(s.quarry, s.to), QStringLiteral("Form G-1"),
                              [&](xlsx::SheetCanvas& sheet) { layFormG1(s, grid, sheet); });
 }
 

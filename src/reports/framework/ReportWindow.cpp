@@ -12,6 +12,7 @@
 #include "core/routines/DataChecks.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Validation.h"
+#include "core/work/LongWork.h"
 #include "platform/Connection.h"
 #include "platform/ProgramIcon.h"
 #include "platform/PushButton.h"
@@ -270,6 +271,8 @@ void ReportWindow::buildControls()
     connect(cmdExport, &QPushButton::clicked, this, [this] { outputRequest(int(contracts::GridOutput::Export)); });
     connect(cmdGrdFormat, &QPushButton::clicked, this, [this] { outputRequest(int(contracts::GridOutput::Format)); });
     connect(cmdExit, &QPushButton::clicked, this, [this] {
+        if (m_work && m_work->running())
+            return; // Exit is Cancel while an export runs
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             sub->close();
         else
@@ -709,6 +712,15 @@ void ReportWindow::applyHeadingLook()
         l->setFont(f);
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
+}
+
+work::LongWork& ReportWindow::longWork()
+{
+    if (!m_work) {
+        m_work = new work::LongWork(this);
+        m_work->showOn(nullptr, pb, cmdExit);
+    }
+    return *m_work;
 }
 
 void ReportWindow::showProgress(int percent)

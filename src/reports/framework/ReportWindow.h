@@ -21,6 +21,10 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
+namespace work {
+class LongWork;
+}
+
 namespace reports {
 
 class ReportControls;
@@ -48,6 +52,9 @@ public:
     bool showReport();
     // What Detail would hand the builder now.
     ReportRun currentRun() const;
+    // The long work of the window's own exports: the bar shows how far it
+    // has come, and Exit is Cancel meanwhile.
+    work::LongWork& longWork();
 
 protected:
     // The grid the output buttons hand over and the key of its column
@@ -139,6 +146,7 @@ private:
     QPushButton* cmdExit = nullptr;
     QProgressBar* pb = nullptr;
     QElapsedTimer m_progressDrawn; // when the progress bar was last drawn
+    work::LongWork* m_work = nullptr;
 };
 
 // The texts of a report's period in the window's boxes.

@@ -1,10 +1,13 @@
 #include "GridSheet.h"
 
+#include "core/work/LongWork.h"
 #include "masters/lists/GridWorkbook.h"
 #include "platform/AppEnv.h"
 #include "platform/Ui.h"
 #include "platform/xlsx/SheetCanvas.h"
 #include "platform/xlsx/XlsxWriter.h"
+#include "report_output/export/GridExport.h"
+#include "reports/framework/ReportWindow.h"
 
 #include <QDir>
 #include <algorithm>
@@ -35,16 +38,28 @@ int copyGrid(xlsx::SheetCanvas& sheet, const GridSnapshot& grid, int captionRow,
     return lists::layGrid(sheet, grid, layout);
 }
 
-void writeWorkbook(const QString& fileName, const QString& sheetName,
+void writeWorkbook(reports::ReportWindow& window, const QString& fileName, const QString& sheetName,
                    const std::function<void(xlsx::SheetCanvas& sheet)>& lay)
 {
     const QString path = QDir(AppEnv::home()).filePath(fileName);
     if (!xlsx::mayReplace(path))
         return;
     xlsx::CanvasBook workbook;
-    lay(workbook.add(sheetName));
     QString why, notes;
-    if (!workbook.save(path, &why, &notes)) {
+    bool saved = false;
+    const work::LongWork::Outcome outcome = window.longWork().runWithoutDatabase([&](work::Progress& p) {
+        p.step(QStringLiteral("Laying out the workbook"));
+        lay(workbook.add(sheetName));
+        saved = !p.cancelled() && workbook.save(path, &why, &notes, [&p](qint64 done, qint64 total) {
+            return p.tell(QStringLiteral("Writing the workbook"), done, total);
+        });
+    });
+    if (outcome == work::LongWork::Outcome::Cancelled && !saved) {
+        Ui::MsgBox(report_output::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
+                   QStringLiteral("Cancelled"));
+        return;
+    }
+    if (!saved) {
         Ui::MsgBox(why, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Export"));
         return;
     }

@@ -17,6 +17,10 @@ namespace xlsx {
 class SheetCanvas;
 } // namespace xlsx
 
+namespace reports {
+class ReportWindow;
+}
+
 namespace statutory {
 
 struct SheetHeading {
@@ -35,8 +39,11 @@ int copyGrid(xlsx::SheetCanvas& sheet, const GridSnapshot& grid, int captionRow,
 
 // A workbook of one sheet, laid out by `lay`, written to the data folder
 // under `fileName`: an earlier file is replaced only after asking; the user
-// is told where it was written, or why it was not.
-void writeWorkbook(const QString& fileName, const QString& sheetName,
+// is told where it was written, or why it was not. The laying and the
+// writing run on a thread of their own while the report window shows how
+// far they have come (`lay` reads nothing but what it is handed); its Cancel
+// leaves no file and an earlier one as it was.
+void writeWorkbook(reports::ReportWindow& window, const QString& fileName, const QString& sheetName,
                    const std::function<void(xlsx::SheetCanvas& sheet)>& lay);
 
 } // namespace statutory

@@ -104,7 +104,8 @@ void exportJForm(JFormBook book, reports::ReportWindow& window)
     const QLabel* name = window.findChild<QLabel*>(QStringLiteral("lblName"));
     s.subtitle = name ? name->text() : QString();
     const GridSnapshot grid = GridSnapshot::of(*window.grid());
-    writeWorkbook(jFormFileName(s), QStringLiteral("J-Form"), [&](xlsx::SheetCanvas& sheet) { layJForm(s, grid, sheet); });
+    writeWorkbook(window, jFormFileName(s), QStringLiteral("J-Form"),
+                  [&](xlsx::SheetCanvas& sheet) { layJForm(s, grid, sheet); });
 }
 
 } // namespace statutory
