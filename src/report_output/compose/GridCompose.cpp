@@ -1,5 +1,6 @@
 #include "GridCompose.h"
 
+#include "core/work/LongWork.h"
 #include "platform/print/DrawTarget.h"
 #include "report_output/print/PageSink.h"
 #include "report_output/print/PrintPrimitives.h"
@@ -168,6 +169,33 @@ void GridComposer::turnPage(DrawTarget*& page, int headingMode)
     NewPrintPage(page);
     page = pageObject();
     PrintPageHeading(headingMode, page);
+    tellPage();
+}
+
+void GridComposer::setProgress(work::Progress* progress, const QString& what)
+{
+    m_progress = progress;
+    m_progressText = what;
+}
+
+bool GridComposer::tellPage()
+{
+    if (!m_progress)
+        return true;
+    m_progress->step(QStringLiteral("%1: page %2").arg(m_progressText).arg(m_pageNo), m_progressTotal, m_progressDone);
+    return tellDone(m_progressDone);
+}
+
+bool GridComposer::tellDone(int done)
+{
+    if (!m_progress)
+        return true;
+    m_progressDone = done;
+    m_progress->done(done);
+    if (!m_progress->cancelled())
+        return true;
+    m_failed = true;
+    return false;
 }
 
 DrawTarget* GridComposer::pageObject()
@@ -242,6 +270,9 @@ int GridComposer::compose(PageSink& sink)
     m_temp = m_tempPage.get();
 
     DrawTarget* page = pageObject();
+    m_progressTotal = m_req.continuousMode() ? int(m_req.entries.size()) : m_src.rowCount();
+    m_progressDone = 0;
+    tellPage();
     if (m_req.continuousMode())
         printContinuous(page);
     else

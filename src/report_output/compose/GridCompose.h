@@ -16,6 +16,10 @@
 
 class DrawTarget;
 
+namespace work {
+class Progress;
+}
+
 namespace report_output {
 
 class PageSink;
@@ -40,8 +44,15 @@ public:
     int PrintReport(PageSink& sink);
     // Continuous printing: each entry once, with the page its listing begins on.
     const QList<LedgerIndexRow>& ledgerIndex() const { return m_index; }
-    // A page the sink could not open; composing went on.
+    // A page the sink could not open; composing went on. Also set when the
+    // work was cancelled.
     bool failed() const { return m_failed; }
+
+    // The long work the composition runs in (work::LongWork::runHere): told
+    // `what` with the page being laid out and the rows done (in continuous
+    // printing the entries done), so that its window shows them and goes
+    // on; its Cancel ends the composition after the row being drawn.
+    void setProgress(work::Progress* progress, const QString& what);
 
     bool IsPageInRange(int n) const;
 
@@ -53,6 +64,10 @@ public:
     double scale() const { return m_scale; }
 
 private:
+    // The work told the page being laid out; false once it was cancelled.
+    bool tellPage();
+    // The work told the rows or entries done; false once it was cancelled.
+    bool tellDone(int done);
     int compose(PageSink& sink);
     // The grid with its columns at their print widths, measured on the page.
     GridSnapshot printable(const GridSnapshot& grid, DrawTarget& page) const;
@@ -89,6 +104,9 @@ private:
     int m_pageNo = 1;
     double m_scale = 1;
     bool m_failed = false;
+    work::Progress* m_progress = nullptr;
+    QString m_progressText;
+    int m_progressTotal = 0, m_progressDone = 0;
     HeadingFont m_entryTitleFont;
     QList<LedgerIndexRow> m_index;
 };

@@ -119,7 +119,10 @@ void GridComposer::drawRow(DrawTarget* page, int r, const RowLayout& layout)
 
 void GridComposer::printRows(DrawTarget*& page, const RowLayout& layout)
 {
+    const bool continuous = m_req.continuousMode();
     for (int r = 1; r < m_src.rowCount(); ++r) {
+        if (!tellDone(continuous ? m_progressDone : r))
+            return;
         if (m_src.hiddenRow(r))
             continue;
         if (m_src.data(r, 0) == QLatin1String("Eject")) {
@@ -209,7 +212,7 @@ void GridComposer::runOnHeading(DrawTarget* page)
 void GridComposer::printContinuous(DrawTarget* page)
 {
     bool first = true;
-    for (int i = 0; i < m_req.entries.size(); ++i) {
+    for (int i = 0; i < m_req.entries.size() && tellDone(i); ++i) {
         const QString& entry = m_req.entries[i];
         bool listed = false;
         for (const auto& row : m_index)

@@ -2,6 +2,7 @@
 
 #include "core/routines/Numbers.h"
 #include "core/routines/Scramble.h"
+#include "core/work/LongWork.h"
 #include "platform/print/PrinterCodes.h"
 #include "report_output/print/DraftText.h"
 #include "report_output/print/PrintWidths.h"
@@ -223,10 +224,18 @@ QString DraftReport::continuousRow(int r) const
     return line;
 }
 
+bool DraftReport::tellDone(int done) const
+{
+    if (!m_progress)
+        return true;
+    m_progress->done(done);
+    return !m_progress->cancelled();
+}
+
 void DraftReport::buildNormal()
 {
     DraftPageHeading(0);
-    for (int r = 1; r < m_src.rowCount(); ++r) {
+    for (int r = 1; r < m_src.rowCount() && tellDone(r); ++r) {
         if (m_src.hiddenRow(r))
             continue;
         const QString data = m_src.data(r, 0);
@@ -253,7 +262,7 @@ void DraftReport::buildNormal()
 
 void DraftReport::buildContinuous()
 {
-    for (int e = 0; e < m_req.entries.size(); ++e) {
+    for (int e = 0; e < m_req.entries.size() && tellDone(e); ++e) {
         if (m_req.selectEntry)
             setSource(m_req.selectEntry(e));
         if (m_req.flags.ledgerTitles)
@@ -265,7 +274,7 @@ void DraftReport::buildContinuous()
             DraftPageHeading(1);
             m_lineCount = before + 10;
         }
-        for (int r = 1; r < m_src.rowCount(); ++r) {
+        for (int r = 1; r < m_src.rowCount() && tellDone(e); ++r) {
             if (m_src.hiddenRow(r))
                 continue;
             const bool isLine = m_src.data(r, 0) == QLatin1String("Line");

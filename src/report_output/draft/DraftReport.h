@@ -11,6 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace work {
+class Progress;
+}
+
 namespace report_output {
 
 // The printable width in inches of the draft paper box's "80" or "132" columns.
@@ -26,6 +30,10 @@ public:
 
     // Fills the buffer from the grid and the request (emptied first).
     void BuildDraftText();
+    // The long work the text is written in: told the rows done (in
+    // continuous printing the entries), so that its window goes on; after
+    // its Cancel the text stops at the row being written.
+    void setProgress(work::Progress* progress) { m_progress = progress; }
     const QStringList& lines() const { return m_lines; }
     int pageNo() const { return m_pageNo; }
     int lineCount() const { return m_lineCount; }
@@ -59,6 +67,8 @@ private:
     QString continuousRow(int r) const;
     void buildNormal();
     void buildContinuous();
+    // The work told how far the text has come; false once it was cancelled.
+    bool tellDone(int done) const;
     // Column separators: 2 x columns - offset with separate columns, else columns - 1.
     int extraColumns(int offset) const;
 
@@ -69,6 +79,7 @@ private:
     QStringList m_lines;
     int m_pageNo = 1;
     int m_lineCount = 0;
+    work::Progress* m_progress = nullptr;
 };
 
 } // namespace report_output

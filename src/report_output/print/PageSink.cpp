@@ -1,5 +1,6 @@
 #include "PageSink.h"
 
+#include "core/work/LongWork.h"
 #include "platform/print/PrinterTarget.h"
 #include "platform/print/Printers.h"
 #include "platform/print/RecordingTarget.h"
@@ -10,11 +11,18 @@ namespace report_output {
 
 bool PageSink::newPage()
 {
+    // Long output stops at a page's end once its Cancel was pressed.
+    if (const work::Progress* w = work::Progress::current(); w && w->cancelled()) {
+        setError(cancelledText());
+        return false;
+    }
     if (!openNextPage())
         return false;
     ++m_pages;
     return true;
 }
+
+QString PageSink::cancelledText() { return QStringLiteral("The printing was cancelled."); }
 
 PrinterSink::PrinterSink() : m_target(std::make_unique<PrinterTarget>()) {}
 

@@ -39,8 +39,12 @@ public:
     // A page's size in twips, as a layout is to fill it.
     virtual QSizeF pageSize() const = 0;
     // Closes the current page and opens the next one, which page() then
-    // gives. False when the output failed (error() says why).
+    // gives. False when the output failed (error() says why), or when it
+    // runs as long work whose Cancel was pressed (work::LongWork): the
+    // layout then stops drawing and the run gives the job up.
     bool newPage();
+    // The error of a page refused because the work was cancelled.
+    static QString cancelledText();
     // Ends the output: the printer's job ends (the sheets come out), the
     // preview is shown and this returns when the operator closes it. False
     // when the output failed.

@@ -1,5 +1,6 @@
 #include "PrintRun.h"
 
+#include "core/work/LongWork.h"
 #include "platform/Ui.h"
 #include "platform/print/Printers.h"
 #include "report_output/print/PageSink.h"
@@ -35,8 +36,20 @@ private:
     QString m_docName;
 };
 
+// The run is long work whose Cancel was pressed: its job was given up.
+bool cancelled()
+{
+    const work::Progress* w = work::Progress::current();
+    return w && w->cancelled();
+}
+
 PrintRunResult stop(const PrintRun& run, PrintRunResult result, const QString& text, QString* error)
 {
+    if (result == PrintRunResult::Failed && cancelled()) {
+        if (error)
+            *error = PageSink::cancelledText();
+        return PrintRunResult::Cancelled; // nothing to report: the person asked for it
+    }
     if (error)
         *error = text;
     if (run.showMessages)

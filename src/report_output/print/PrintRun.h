@@ -14,7 +14,9 @@
 //
 // On the printer every copy is a print job of its own, drawn again from the
 // start; the preview draws once. A drawing that fails gives its job up (the
-// printer drops it, the preview is not shown) and the run ends there.
+// printer drops it, the preview is not shown) and the run ends there. A run
+// inside long work (work::LongWork::runHere) ends the same way, unreported,
+// when its Cancel is pressed: the page being drawn is the last.
 #include "report_output/preview/PreviewSink.h"
 
 #include <QString>
@@ -51,9 +53,10 @@ struct PrintRun {
 };
 
 enum class PrintRunResult {
-    Done,    // every job ended, or the preview was shown
-    Stopped, // a check failed: nothing was drawn
-    Failed,  // the drawing or the printer failed: that job was given up
+    Done,      // every job ended, or the preview was shown
+    Stopped,   // a check failed: nothing was drawn
+    Failed,    // the drawing or the printer failed: that job was given up
+    Cancelled, // the work's Cancel was pressed: that job was given up, nothing said
 };
 
 // "The pages were written to the PDF file:" and the files, a line each.

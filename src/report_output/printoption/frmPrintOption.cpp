@@ -6,6 +6,7 @@
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
+#include "core/work/LongWork.h"
 #include "platform/AppEnv.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
@@ -31,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -172,7 +174,15 @@ frmPrintOption::frmPrintOption(QWidget* parent) : QDialog(parent)
     auto* top = new QHBoxLayout;
     top->addLayout(left);
     top->addLayout(right);
+    // While the pages are laid out: how far, and Cancel.
+    lblProgress = named(new QLabel(this), "lblProgress");
+    lblProgress->hide();
+    pb = named(new QProgressBar(this), "pb");
+    pb->setTextVisible(false);
+    pb->hide();
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lblProgress);
+    buttons->addWidget(pb, 1);
     buttons->addStretch(1);
     buttons->addWidget(cmdPrint);
     buttons->addWidget(cmdPreview);
@@ -180,6 +190,8 @@ frmPrintOption::frmPrintOption(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
+    m_work = new work::LongWork(this);
+    m_work->showOn(lblProgress, pb, cmdCancel);
 
     connect(chkDraftMode, &QCheckBox::clicked, this, &frmPrintOption::applyDraftMode);
     connect(cmbPWidth, &QComboBox::activated, this, &frmPrintOption::applyPageWidth);
@@ -310,6 +322,13 @@ void frmPrintOption::saveSettings()
     ReportSettingsStore(cn).savePrintOptions(m_req.report, o); // a failure keeps the old options
 }
 
+void frmPrintOption::reject()
+{
+    if (m_work->running())
+        return; // Cancel stops the pages being laid out; the dialog stays
+    QDialog::reject();
+}
+
 void frmPrintOption::done(int r)
 {
     saveSettings();
@@ -401,12 +420,27 @@ bool frmPrintOption::checkPageRange()
 
 bool frmPrintOption::printDraft()
 {
-    DraftReport draft(GridSnapshot::of(*m_req.grid), printRequest(false));
-    draft.BuildDraftText();
+    const GridReportRequest request = printRequest(false);
+    DraftReport draft(GridSnapshot::of(*m_req.grid), request);
     const DraftPageRange range{optAllPages->isChecked(), txtFromPage->text(), txtToPage->text()};
     QString error;
-    if (!report_output::printDraft(draft.lines(), range, txtNoOfCopies->text(), DraftPrintCommand::fromSettings(),
-                                   &error)) {
+    bool printed = false;
+    const work::LongWork::Outcome outcome = m_work->runHere([&](work::Progress& p) {
+        p.step(QStringLiteral("Writing the draft text"),
+               request.continuousMode() ? qint64(request.entries.size()) : m_req.grid->rows());
+        draft.setProgress(&p);
+        draft.BuildDraftText();
+        if (p.cancelled())
+            return;
+        p.step(QStringLiteral("Printing"));
+        printed = report_output::printDraft(draft.lines(), range, txtNoOfCopies->text(),
+                                            DraftPrintCommand::fromSettings(), &error);
+    });
+    if (outcome == work::LongWork::Outcome::Cancelled && !printed) {
+        tellCancelled();
+        return false;
+    }
+    if (!printed) {
         Ui::MsgBox(QStringLiteral("The report could not be printed.\n") + error, Ui::Icon::Critical,
                    Ui::Buttons::Ok, QStringLiteral("Print Error"));
         return false;
@@ -433,15 +467,29 @@ bool frmPrintOption::printGraphic()
     const GridSnapshot grid = GridSnapshot::of(*m_req.grid);
     const GridReportRequest request = printRequest(false);
     QList<LedgerIndexRow> index;
-    const PrintRunResult done = runPrint(run, [&](PageSink& sink, QString*) {
-        GridComposer composer(grid, request);
-        composer.PrintReport(sink);
-        index = composer.ledgerIndex();
-        return !composer.failed();
+    PrintRunResult done = PrintRunResult::Stopped;
+    m_work->runHere([&](work::Progress& p) {
+        done = runPrint(run, [&](PageSink& sink, QString*) {
+            GridComposer composer(grid, request);
+            composer.setProgress(&p, QStringLiteral("Printing"));
+            composer.PrintReport(sink);
+            index = composer.ledgerIndex();
+            return !composer.failed();
+        });
     });
+    if (done == PrintRunResult::Cancelled) {
+        tellCancelled();
+        return false;
+    }
     for (const LedgerIndexRow& row : index)
         grdIndex->addRow({QString::number(row.srNo), row.partyName, QString::number(row.pageNo)});
     return done == PrintRunResult::Done;
+}
+
+void frmPrintOption::tellCancelled()
+{
+    Ui::MsgBox(QStringLiteral("Printing Cancelled. Nothing was printed."), Ui::Icon::Information, Ui::Buttons::Ok,
+               QStringLiteral("Cancelled"));
 }
 
 void frmPrintOption::printLedgerIndex()
@@ -501,10 +549,13 @@ void frmPrintOption::previewClicked()
     run.failureText = QStringLiteral("The report could not be previewed.");
     const GridSnapshot grid = GridSnapshot::of(*m_req.grid);
     const GridReportRequest request = printRequest(true);
-    runPrint(run, [&](PageSink& sink, QString*) {
-        GridComposer composer(grid, request);
-        composer.PrintReport(sink);
-        return !composer.failed();
+    m_work->runHere([&](work::Progress& p) {
+        runPrint(run, [&](PageSink& sink, QString*) {
+            GridComposer composer(grid, request);
+            composer.setProgress(&p, QStringLiteral("Preview"));
+            composer.PrintReport(sink);
+            return !composer.failed();
+        });
     });
     if (m_printFromPreview) {
         m_printFromPreview = false;

@@ -5,7 +5,10 @@
 // copies, a page range and the layout options; the dialog keeps them per
 // report in the report's settings row (the top margin once for all reports).
 // Print composes the pages on the printer, or writes draft text for a
-// dot-matrix printer; Preview composes them into the preview window.
+// dot-matrix printer; Preview composes them into the preview window. While
+// the pages are laid out the dialog shows the page and how far the rows
+// have come, and goes on answering; Cancel then gives the job up (nothing
+// printed, no preview).
 #include "core/contracts/GridOutput.h"
 #include "report_output/request/GridReportRequest.h"
 
@@ -18,8 +21,13 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
+
+namespace work {
+class LongWork;
+}
 
 class frmPrintOption : public QDialog, public contracts::Takes<contracts::GridOutputRequest> {
     Q_OBJECT
@@ -38,6 +46,8 @@ public:
     Grid* ledgerIndex() const { return grdIndex; }
 
     void done(int r) override;
+    // While pages are laid out Cancel (and Escape) stops them; the dialog stays.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -55,6 +65,7 @@ private:
     bool printDraft();
     bool printGraphic();
     void printLedgerIndex();
+    void tellCancelled();
 
     contracts::GridOutputRequest m_req;
     bool m_loaded = false;
@@ -95,7 +106,10 @@ private:
     QPushButton* cmdPrint;
     QPushButton* cmdPreview;
     QPushButton* cmdCancel;
+    QLabel* lblProgress;
+    QProgressBar* pb;
     Grid* grdIndex;
+    work::LongWork* m_work = nullptr; // printing and the preview, on the dialog's thread
 };
 
 void registerPrintOptionWindow();
