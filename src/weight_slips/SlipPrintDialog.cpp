@@ -7,8 +7,10 @@
 #include "core/routines/DataChecks.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
+#include "core/work/LongWork.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridTicks.h"
 #include "platform/print/PrintFonts.h"
@@ -19,7 +21,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QRadioButton>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -27,6 +28,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace slips {
@@ -182,6 +185,17 @@ void SlipPrintDialog::build()
     chkCashMemo->hide();
     outer->addWidget(chkCashMemo);
 
+    // While the slips are printed: which slip, how far, and Cancel.
+    lblProgress = new QLabel(this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->hide();
+    outer->addWidget(lblProgress);
+    pb = new QProgressBar(this);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->setTextVisible(false);
+    pb->hide();
+    outer->addWidget(pb);
+
     auto* buttons = new QHBoxLayout;
     cmdPrint = new PushButton(QStringLiteral("&Print"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
@@ -198,6 +212,8 @@ void SlipPrintDialog::build()
     connect(cmdPrint, &QPushButton::clicked, this, [this] { run(true); });
     connect(cmdPreview, &QPushButton::clicked, this, [this] { run(false); });
     connect(cmdCancel, &QPushButton::clicked, this, &SlipPrintDialog::cancel);
+    m_work = new work::LongWork(this);
+    m_work->showOn(lblProgress, pb, cmdCancel);
     connect(chkDos, &QCheckBox::toggled, this, [this](bool on) { cmdPreview->setVisible(!on); });
 }
 
@@ -550,7 +566,15 @@ void SlipPrintDialog::run(bool print)
         plan.layout = m_profile.layout;
         plan.markPrinted = m_profile.marksPrinted;
         plan.slipsPerJob = m_profile.slipsPerJob;
-        runSlips(plan);
+        SlipRunOutcome outcome;
+        m_work->runHere([&](work::Progress& p) {
+            plan.progress = &p;
+            outcome = runSlips(plan);
+        });
+        if (outcome.cancelled)
+            Ui::MsgBox(
+                QStringLiteral("Printing Cancelled after %1 of %2 slips.").arg(outcome.drawn).arg(numbers.size()),
+                Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Cancelled"));
     }
     m_printing = false;
 }
@@ -562,12 +586,16 @@ QString SlipPrintDialog::settingsName() const
 
 void SlipPrintDialog::cancel()
 {
+    if (m_work->running())
+        return; // Cancel stops the slips being printed; the dialog stays
     save(OnCancel);
     reject();
 }
 
 void SlipPrintDialog::reject()
 {
+    if (m_work->running())
+        return;
     if (!m_left) {
         m_left = true;
         save(OnClose);

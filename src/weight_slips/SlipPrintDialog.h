@@ -7,7 +7,9 @@
 // and paper, and run the slips from From to To through its layout; Cancel and
 // closing save the settings as the member keeps them. "Selected Bill" shows
 // the grid of the documents offered (where the member lists them) and makes
-// a run print the ticked ones instead of the range.
+// a run print the ticked ones instead of the range. While a run goes on the
+// dialog names the slip being printed and how far the run has come, goes on
+// answering, and Cancel stops the run after the slip being printed.
 #include "SlipOptions.h"
 #include "SlipProfile.h"
 #include "core/contracts/SlipPrintRequest.h"
@@ -21,7 +23,12 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
+
+namespace work {
+class LongWork;
+}
 
 namespace slips {
 
@@ -52,6 +59,8 @@ public:
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdPreview = nullptr;
     QPushButton* cmdCancel = nullptr;
+    QLabel* lblProgress = nullptr; // the slip being printed, while a run goes on
+    QProgressBar* pb = nullptr;
 
 public slots:
     void reject() override;
@@ -84,6 +93,7 @@ private:
     QHash<QString, QWidget*> m_boxes;
     bool m_printing = false; // the print flag
     bool m_left = false;     // the settings were saved for closing
+    work::LongWork* m_work = nullptr; // a run of slips, on the dialog's thread
 };
 
 } // namespace slips

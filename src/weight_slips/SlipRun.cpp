@@ -1,5 +1,6 @@
 #include "SlipRun.h"
 
+#include "core/work/LongWork.h"
 #include "platform/Ui.h"
 
 using namespace report_output;
@@ -8,7 +9,7 @@ namespace slips {
 
 namespace {
 
-// Draws and ends one job of documents; false when it failed.
+// Draws and ends one job of documents; false when it failed or was cancelled.
 bool runJob(const SlipRunPlan& plan, const QList<SlipRecord>& docs, SlipRunOutcome& out)
 {
     PrintRun run;
@@ -30,9 +31,13 @@ bool runJob(const SlipRunPlan& plan, const QList<SlipRecord>& docs, SlipRunOutco
         drawn = job.drawn;
         return true;
     };
-    if (runPrint(run, draw) != PrintRunResult::Done)
+    const PrintRunResult result = runPrint(run, draw);
+    if (result == PrintRunResult::Cancelled)
+        out.cancelled = true;
+    if (result != PrintRunResult::Done)
         return false;
     ++out.jobs;
+    out.drawn += int(docs.size());
     if (plan.to != PrintRun::To::Printer || !drawn || !plan.markPrinted)
         return true;
     QString error;
@@ -54,7 +59,16 @@ SlipRunOutcome runSlips(const SlipRunPlan& plan)
         return out;
     QList<SlipRecord> batch;
     const int perJob = plan.slipsPerJob < 1 ? 1 : plan.slipsPerJob;
-    for (int i = 0; i < plan.numbers.size(); ++i) {
+    const qsizetype count = plan.numbers.size();
+    for (int i = 0; i < count; ++i) {
+        if (plan.progress) {
+            if (plan.progress->cancelled()) {
+                out.cancelled = true;
+                return out;
+            }
+            plan.progress->step(QStringLiteral("Slip %1 (%2 of %3)").arg(plan.numbers.at(i)).arg(i + 1).arg(count),
+                                count, i);
+        }
         QString error;
         if (auto doc = plan.source->read(plan.filter, plan.numbers.at(i), &error)) {
             ++out.found;
@@ -73,7 +87,7 @@ SlipRunOutcome runSlips(const SlipRunPlan& plan)
         if (batch.isEmpty() || (batch.size() < perJob && !last))
             continue;
         if (!runJob(plan, batch, out)) {
-            out.failed = true;
+            out.failed = !out.cancelled;
             return out;
         }
         batch.clear();
