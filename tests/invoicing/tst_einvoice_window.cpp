@@ -217,6 +217,7 @@ void tst_einvoice_window::threeSteps()
     QCOMPARE(p.value(1).toString(), QStringLiteral("395006"));
     QCOMPARE(p.value(2).toString(), QStringLiteral("D'Souza Nagar"));
     QCOMPARE(p.value(3).toString(), QStringLiteral("SHREE BUILDERS"));
+    p.finish(); // read no longer: the steps' work writes through connections of its own
 
     // Step 1: the ticked bill's file and the findings file, which replaces
     // one an earlier version left readable by all: both the owner's alone.

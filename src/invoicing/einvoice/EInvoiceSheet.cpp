@@ -229,11 +229,16 @@ bool WriteSheetWorkbook(const QString& path, const std::vector<SheetRow>& rows, 
 }
 
 SheetOutcome ExportSheet(Connection& cn, const QString& yearCode, const QStringList& invoiceNos, SheetKind kind,
-                         const QString& path)
+                         const QString& path, const BillsProgress& progress)
 {
     SheetOutcome o;
     std::vector<SheetRow> rows;
-    for (const QString& no : invoiceNos) {
+    for (int i = 0; i < invoiceNos.size(); ++i) {
+        if (progress && !progress(i, int(invoiceNos.size()))) {
+            o.stopped = true;
+            return o;
+        }
+        const QString& no = invoiceNos.at(i);
         QString why;
         // A bill of the older column set by its number; else the bill of
         // the current set.

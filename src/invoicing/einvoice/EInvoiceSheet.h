@@ -9,6 +9,7 @@
 #include "EInvoiceMapper.h"
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -43,15 +44,20 @@ bool WriteSheetWorkbook(const QString& path, const std::vector<SheetRow>& rows, 
                         QString* notes = nullptr);
 
 struct SheetOutcome {
+    bool stopped = false; // the progress stopped the export: nothing was written
     int rows = 0;         // sheet rows written
     QStringList leftOut;  // ticked bills no longer among the bills
     QString error;        // a bill could not be read or the file not written: nothing was written
     QString notes;        // what the file holds other than the bills gave (texts cut to a cell's size)
 };
 
+// Told before each bill is read: its place and the count of bills; false
+// stops the export before anything is written.
+using BillsProgress = std::function<bool(int at, int count)>;
+
 // Reads each ticked bill by its number in the year and writes the workbook.
 SheetOutcome ExportSheet(Connection& cn, const QString& yearCode, const QStringList& invoiceNos, SheetKind kind,
-                         const QString& path);
+                         const QString& path, const BillsProgress& progress = {});
 
 // "Done Successfully.", then the ticked bills left out.
 QString SheetMessage(const SheetOutcome& o);

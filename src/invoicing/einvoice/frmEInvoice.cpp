@@ -11,11 +11,11 @@
 #include "core/WindowRegistry.h"
 #include "core/contracts/GridOutput.h"
 #include "core/contracts/WindowRights.h"
-#include "core/entry/WaitCursor.h"
 #include "core/routines/Dates.h"
 #include "core/routines/GridCells.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
+#include "core/work/LongWork.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
@@ -23,6 +23,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridTicks.h"
 #include "platform/grid/RowScratch.h"
+#include "report_output/export/GridExport.h"
 #include "report_output/gridformat/GridLayout.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSettings>
 #include <QShowEvent>
@@ -175,6 +177,19 @@ frmEInvoice::frmEInvoice(QWidget* parent) : QDialog(parent)
     fraImport->setVisible(false);
     outer->addWidget(fraImport);
 
+    // While a step or an export runs: how far, and Exit is Cancel.
+    lblProgress = new QLabel(this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->hide();
+    pb = new QProgressBar(this);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->setTextVisible(false);
+    pb->hide();
+    auto* progress = new QHBoxLayout;
+    progress->addWidget(lblProgress);
+    progress->addWidget(pb, 1);
+    outer->addLayout(progress);
+
     auto* buttons = new QHBoxLayout;
     cmdMakeJson = button(QStringLiteral("Step-1 &Make Json"), "cmdMakeJson", this);
     cmdUpload = button(QStringLiteral("Step-2 &UpLoad"), "cmdUpload", this);
@@ -210,6 +225,8 @@ frmEInvoice::frmEInvoice(QWidget* parent) : QDialog(parent)
     connect(cmdPrint, &QPushButton::clicked, this, &frmEInvoice::printList);
     connect(cmdGridFormat, &QPushButton::clicked, this, &frmEInvoice::gridFormat);
     connect(cmdExit, &QPushButton::clicked, this, &frmEInvoice::close);
+    m_work = new work::LongWork(this);
+    m_work->showOn(lblProgress, pb, cmdExit);
     connect(txtFDate, &QLineEdit::editingFinished, this, &frmEInvoice::fromDateLeft);
     connect(grdReport, &Grid::beforeEdit, this, &frmEInvoice::beforeEdit);
     connect(grdReport, &Grid::afterEdit, this, [this](int row, int col) {
@@ -422,23 +439,44 @@ void frmEInvoice::MakeSaleJson()
 {
     if (!optSales->isChecked() || grdReport->rows() <= grdReport->fixedRows())
         return;
-    RunInput in;
-    QString error;
-    for (int r : tickedGridRows(grdReport)) {
-        TickedBill t;
-        t.invoiceNo = grdReport->textMatrix(r, 1);
-        t.bill = ReadBill(CnYear(), ls().YearCode, t.invoiceNo, &error);
-        if (!error.isEmpty()) {
-            Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
-            return;
-        }
-        in.ticked.push_back(t);
-    }
-    if (in.ticked.empty())
+    QStringList numbers;
+    for (int r : tickedGridRows(grdReport))
+        numbers << grdReport->textMatrix(r, 1);
+    if (numbers.isEmpty())
         return;
+    RunInput in;
     in.seller = ReadSeller(CnMain(), ls());
     in.fromDate = ParseDate(txtFDate->text());
-    const RunResult run = einvoice::MakeSaleJson(in);
+    const QString yearCode = ls().YearCode;
+    QString error;
+    RunResult run;
+    bool made = false;
+    // The bills are read and the file made on a thread of their own.
+    const work::LongWork::Outcome outcome = m_work->run([&](work::Progress& p) {
+        for (int i = 0; i < numbers.size(); ++i) {
+            if (!p.tell(QStringLiteral("Reading the bills"), i, numbers.size()))
+                return;
+            TickedBill t;
+            t.invoiceNo = numbers.at(i);
+            t.bill = ReadBill(CnYear(), yearCode, t.invoiceNo, &error);
+            if (!error.isEmpty())
+                return;
+            in.ticked.push_back(t);
+        }
+        p.step(QStringLiteral("Making the JSON file"));
+        run = einvoice::MakeSaleJson(in);
+        made = true;
+    });
+    if (outcome == work::LongWork::Outcome::NoConnection)
+        error = m_work->error().desc;
+    if (!made && error.isEmpty()) {
+        tellCancelled(QStringLiteral("Make Json Cancelled. No file was written."));
+        return;
+    }
+    if (!error.isEmpty()) {
+        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
+        return;
+    }
     const QString jsonPath = QDir(txtFolderName->text()).filePath(run.fileName);
     if (QFileInfo::exists(jsonPath) &&
         Ui::MsgBox("The file " + QDir::toNativeSeparators(jsonPath) + " already exists. Replace it?",
@@ -483,15 +521,34 @@ void frmEInvoice::exportSheet(SheetKind kind)
     QStringList numbers;
     for (int r : tickedGridRows(grdReport))
         numbers << grdReport->textMatrix(r, 1);
+    const QString yearCode = ls().YearCode;
     SheetOutcome o;
-    {
-        WaitCursor wait;
-        o = ExportSheet(CnYear(), ls().YearCode, numbers, kind, path);
+    const work::LongWork::Outcome outcome = m_work->run([&](work::Progress& p) {
+        o = ExportSheet(CnYear(), yearCode, numbers, kind, path,
+                        [&p](int at, int count) { return p.tell(QStringLiteral("Reading the bills"), at, count); });
+    });
+    if (outcome == work::LongWork::Outcome::NoConnection)
+        o.error = m_work->error().desc;
+    if (o.stopped) {
+        tellCancelled(report_output::exportCancelledText());
+        return;
     }
     if (!o.error.isEmpty())
         Ui::MsgBox(SheetMessage(o), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Export"));
     else
         Ui::MsgBox(SheetMessage(o));
+}
+
+void frmEInvoice::tellCancelled(const QString& text)
+{
+    Ui::MsgBox(text, Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Cancelled"));
+}
+
+void frmEInvoice::reject()
+{
+    if (m_work->running())
+        return; // Exit is Cancel while the work runs
+    QDialog::reject();
 }
 
 void frmEInvoice::loadAccount()
@@ -578,7 +635,18 @@ void frmEInvoice::importWorkbook()
                    QStringLiteral("Import"));
         return;
     }
-    const ImportOutcome o = ImportResultFile(CnYear(), CurrentBillYear(), path);
+    const BillYear year = CurrentBillYear();
+    ImportOutcome o;
+    const work::LongWork::Outcome outcome = m_work->run([&](work::Progress& p) {
+        p.step(QStringLiteral("Importing the results"));
+        o = ImportResultFile(CnYear(), year, path);
+    });
+    if (outcome == work::LongWork::Outcome::Cancelled) {
+        tellCancelled(QStringLiteral("Import Cancelled. No bill was changed."));
+        return;
+    }
+    if (outcome == work::LongWork::Outcome::NoConnection)
+        o.dbError = m_work->error().desc;
     const bool failed = !o.refusal.isEmpty() || !o.dbError.isEmpty();
     if (!failed) {
         FieldEnable(true);

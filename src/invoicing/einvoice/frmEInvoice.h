@@ -6,7 +6,9 @@
 // hand-over of the company's e-invoice account to the upload program, and
 // the import of the result workbook. Also keeps the account, exports the
 // ticked bills for the offline e-invoice spreadsheet, prints and formats its
-// list. The rules live in EInvoiceBills, EInvoiceRun,
+// list. The JSON file, the exports and the import run on a thread of their
+// own while the window shows how far they have come; Exit is Cancel then,
+// and a cancelled one writes nothing. The rules live in EInvoiceBills, EInvoiceRun,
 // EInvoiceAccount, EInvoiceResults and EInvoiceSheet; the window only drives them.
 #include "EInvoiceBills.h"
 #include "core/entry/ShownRecord.h"
@@ -18,8 +20,13 @@ class Grid;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
+
+namespace work {
+class LongWork;
+}
 
 namespace contracts {
 enum class GridOutput;
@@ -64,6 +71,8 @@ public:
     QPushButton* cmdBrowse = nullptr;
     QPushButton* cmdImp = nullptr;
     QPushButton* cmdCanc = nullptr;
+    QLabel* lblProgress = nullptr; // the step of the JSON file, an export or the import, while it runs
+    QProgressBar* pb = nullptr;
 
     void FillBillList();
     void MakeSaleJson();
@@ -72,6 +81,8 @@ public:
     // bill ("&Export") or per item (its button is not shown).
     void ExportBillWise();
     void ExportItemWise();
+    // Exit while the JSON file, an export or the import is made stops it.
+    void reject() override;
 
 protected:
     // Opens just inside the main window, then takes the whole screen once it
@@ -103,6 +114,7 @@ private:
     void gridPrint();
     bool showOutput(contracts::GridOutput which);
     void exportSheet(SheetKind kind);
+    void tellCancelled(const QString& text);
 
     bool m_editRightAsked = false;
     bool m_canEditParty = false;
@@ -111,6 +123,7 @@ private:
     bool m_placed = false;
     ShownRecord m_party{{QStringLiteral("PartyMaster"), QStringLiteral("Id"), {}}}; // the party being corrected
     QHash<int, PartyEdit> m_listedParty; // each party's columns as the list last showed them stored
+    work::LongWork* m_work = nullptr;    // the JSON file, the exports and the import, on a thread of their own
 };
 
 } // namespace einvoice
