@@ -13,6 +13,7 @@
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
 #include "core/routines/Words.h"
+#include "core/work/LongWork.h"
 #include "masters/base/MasterFields.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 #include <iterator>
@@ -154,6 +156,15 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
     }
     g->addLayout(figureRows, row++, 0, 1, 4);
     g->addWidget(lblRs, row++, 0, 1, 4);
+    lblProgress = new QLabel(f);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->hide();
+    g->addWidget(lblProgress, row++, 0, 1, 4);
+    pb = new QProgressBar(f);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->setTextVisible(false);
+    pb->hide();
+    g->addWidget(pb, row++, 0, 1, 4);
 
     cmdUpdate = new PushButton(QStringLiteral("&Update"), buttonBar());
     cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
@@ -165,6 +176,8 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
     }
 
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    m_work = new work::LongWork(this);
+    m_work->showOn(lblProgress, pb, cmdUpdate);
     connect(cmdBillPrint, &QPushButton::clicked, this, [this] { printBill(); });
     connect(cmbType, &QComboBox::currentIndexChanged, this, [this] { chooseTaxType(); });
     for (QLineEdit* box : {txtSGST_P, txtCGST_P, txtIGST_P, txtTCS_P, txtRoyaltyRate, txtRound})

@@ -9,7 +9,9 @@
 // deleted, and the window never writes that reference. A bill needs a tax
 // type. Typing in a material
 // cell brings up the list of every material on the name typed; F3 there
-// adds a material to the master.
+// adds a material to the master. "&Update" saves the year's bills again on a
+// thread of its own, the window naming the bill it is at; the button is
+// Cancel meanwhile, which stops the run before the next bill.
 #include "billing/tax/TaxTypes.h"
 #include "core/entry/EntryWindow.h"
 
@@ -17,6 +19,11 @@ class Grid;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
+
+namespace work {
+class LongWork;
+}
 
 namespace sales {
 struct SaleBillRow;
@@ -47,6 +54,8 @@ public:
     QLabel *lblTotQty, *lblTotAmt, *lblVAT, *lblNetAmt, *lblRs, *lblInvId;
     Grid* grdItem;
     QPushButton *cmdUpdate, *cmdBillPrint;
+    QLabel* lblProgress; // the bill "&Update" is at, while it runs
+    QProgressBar* pb;
 
     void Display(Recordset& rs) override;
     void CalcBillTotals();
@@ -77,6 +86,8 @@ private:
     void tellRefusal(const sales::BillChange& change);
     bool billFromWindow(sales::SaleBillRow* bill);
     void cmdUpdate_Click();
+    // Shows the bill of that key, as stored (nothing when there is none).
+    void showBill(int id);
     // The item grid's keys (frmSalesKeys.cpp).
     void itemKey(int key, bool& handled);
     void itemEditKey(const QString& text, bool& handled);
@@ -86,4 +97,5 @@ private:
     bool m_f1Typed = false; // F1's character is on its way to the grid
     billtax::TaxPercents m_tax;
     bool m_calc = false;
+    work::LongWork* m_work = nullptr; // "&Update", on a thread of its own
 };

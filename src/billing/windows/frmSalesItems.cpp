@@ -1,6 +1,7 @@
 // frmSales: showing a bill, the item grid, the figures and the save.
 #include "frmSales.h"
 
+#include "billing/sales/BillResave.h"
 #include "billing/sales/SaleBillStore.h"
 #include "billing/tax/SaleBill.h"
 #include "billing/tax/SupplyStateLoader.h"
@@ -10,6 +11,7 @@
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
 #include "core/routines/Words.h"
+#include "core/work/LongWork.h"
 #include "masters/base/MasterFields.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
@@ -284,6 +286,8 @@ bool frmSales::Save()
 
 void frmSales::cmdUpdate_Click()
 {
+    if (m_work->running())
+        return; // the button is Cancel while the bills are saved again
     // Saving every bill again is editing them.
     if (!CanEdit) {
         Ui::MsgBox(QStringLiteral("You have no right to edit sales bills."), Ui::Icon::Exclamation, Ui::Buttons::Ok,
@@ -294,20 +298,47 @@ void frmSales::cmdUpdate_Click()
                    Ui::Buttons::YesNo, QStringLiteral("Exit From ") + Ui::programTitle())
         != Ui::Answer::Yes)
         return;
-    onMove(QStringLiteral("F"));
-    QString last;
-    while (!lblID->text().isEmpty() && lblID->text() != last) {
-        last = lblID->text();
-        // An uploaded bill keeps what was uploaded.
-        if (txtIrn->text().trimmed().isEmpty()) {
-            EntryWindow::onEdit();
-            chooseTaxType();
-            for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r)
-                lineAmount(r);
-            onSave();
-            if (Mode != Browse)
-                return; // the save showed why it stopped
-        }
-        onMove(QStringLiteral("N"));
+    const LoginState& s = ls();
+    sales::ResaveRun run{s.YearCode, s.FinYearFrom, s.FinYearTo, Decimal::fromDouble(s.CompanyUperT), {}};
+    sales::ResaveOutcome result;
+    // A bill at a time, each its own save: Cancel stops before the next one.
+    const work::LongWork::Outcome outcome = m_work->run([&](work::Progress& p) {
+        p.commitsInParts();
+        run.before = [&p](int at, int count, const QString& number) {
+            p.step(QStringLiteral("Saving bill %1 again (%2 of %3)").arg(number).arg(at + 1).arg(count), count, at);
+            return !p.cancelled();
+        };
+        result = sales::ResaveYearBills(CnYear(), run);
+    });
+    if (outcome == work::LongWork::Outcome::NoConnection) {
+        entry().GenerateErr(m_work->error().num, m_work->error().desc);
+        return;
+    }
+    if (outcome == work::LongWork::Outcome::Cancelled && !result.ok) {
+        Ui::MsgBox(QStringLiteral("Update Cancelled. %1 of the %2 bills were saved again; the others are as they were.")
+                       .arg(result.saved)
+                       .arg(result.bills),
+                   Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Cancelled"));
+        showBill(result.stoppedAt);
+        return;
+    }
+    if (!result.ok) {
+        // The bill the save refused is shown, as it is stored.
+        if (result.refusal.refused())
+            tellRefusal(result.refusal);
+        else
+            entry().GenerateErr(m_work->error().num, m_work->error().desc);
+        showBill(result.stoppedAt);
+        return;
+    }
+    onMove(QStringLiteral("L"));
+}
+
+void frmSales::showBill(int id)
+{
+    Recordset r;
+    if (id > 0 && r.open(connection(), SqlCond(QStringLiteral("SELECT * FROM Sale WHERE Id = ?"), {id})) && !r.eof()) {
+        rs = std::move(r);
+        showRecord(rs);
     }
 }
