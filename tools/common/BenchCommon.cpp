@@ -1,6 +1,7 @@
 #include "BenchCommon.h"
 
 #include "core/schema/Schema.h"
+#include "platform/HeapSettings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,6 +11,26 @@
 #include <cstdio>
 
 namespace bench {
+
+namespace {
+
+// The offscreen platform's notes on every window shown are no news here.
+void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.contains(QLatin1String("propagateSizeHints")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+} // namespace
+
+void prepareWindowProcess()
+{
+    HeapSettings::keepFreedMemory();
+    qInstallMessageHandler(quietMessages);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 bool pgServerNamed() { return !qEnvironmentVariableIsEmpty("QO_PG_HOST"); }
 

@@ -10,6 +10,11 @@
 
 namespace bench {
 
+// Before the QApplication of a benchmark that shows windows: the heap as
+// the program keeps it, the offscreen platform unless one is named, and
+// the platform's notes on every window shown kept off stderr.
+void prepareWindowProcess();
+
 // True when QO_PG_HOST names a server.
 bool pgServerNamed();
 // The connection values of that server's database.

@@ -1,0 +1,23 @@
+#pragma once
+// The pieces of work a clerk starts that may hold a window: each driven in
+// its window on the logged-in year as the clerk drives it, its lines added
+// to the table (the time it took and the longest wait of the window's event
+// loop). A case that fails says why on stderr and answers false.
+#include "Watch.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace bench {
+
+struct WaitCase {
+    QString name;
+    std::function<bool(QList<WaitLine>* out)> run;
+};
+
+// Every case, in the order printed.
+QList<WaitCase> waitCases();
+
+} // namespace bench

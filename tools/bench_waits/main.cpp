@@ -1,0 +1,68 @@
+// The work a clerk starts that may hold a window for seconds, each driven
+// in its window as the clerk drives it on a year kept by bench_windows
+// (--keep DIR: DIR/sqlite or DIR/postgresql) or made by datagen: a year's
+// register exported and printed, the bills and slips printed in a run, the
+// workbooks of the returns and the e-invoice, the import of offline
+// weighings, the copy of the masters at the login, Sales Bill Entry's
+// Update. Each line gives the time the work took and the longest the
+// window's event loop waited meanwhile (a timer ticks every 20 ms: a wait
+// near 20 ms is a window that never stopped answering).
+//
+//   bench_waits --home DIR [--only NAME,...] [--skip NAME,...]
+//
+// The engine is the one the folder's Server.ini names (PostgreSQL: the
+// server QO_PG_HOST names when the folder was made).
+#include "BenchCommon.h"
+#include "BenchFolder.h"
+#include "Cases.h"
+#include "app/Registration.h"
+#include "core/LoginState.h"
+#include "platform/Connection.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    bench::prepareWindowProcess();
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addHelpOption();
+    p.addOption({QStringLiteral("home"), QStringLiteral("The data folder of the year."), QStringLiteral("DIR")});
+    p.addOption(
+        {QStringLiteral("only"), QStringLiteral("Only these cases (comma-separated)."), QStringLiteral("NAMES")});
+    p.addOption(
+        {QStringLiteral("skip"), QStringLiteral("Leave these cases out (comma-separated)."), QStringLiteral("NAMES")});
+    p.process(app);
+    if (!p.isSet(QStringLiteral("home"))) {
+        std::fprintf(stderr, "bench_waits: --home DIR names the year's data folder\n");
+        return 2;
+    }
+    RegisterAllWindows();
+    QString error;
+    if (!bench::loginToFolder(p.value(QStringLiteral("home")), &error)) {
+        std::fprintf(stderr, "bench_waits: %s\n", qPrintable(error));
+        return 2;
+    }
+    const QStringList only = p.value(QStringLiteral("only")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList skip = p.value(QStringLiteral("skip")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const int weighings = CnYear().scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass")).toInt();
+    std::printf("%s, %d weighings\n", CnYear().dialect().isPg() ? "PostgreSQL" : "SQLite", weighings);
+    std::printf("  %-48s %10s %12s  %s\n", "work", "ms", "longest wait", "note");
+    int failures = 0;
+    for (const bench::WaitCase& c : bench::waitCases()) {
+        if ((!only.isEmpty() && !only.contains(c.name)) || skip.contains(c.name))
+            continue;
+        QList<bench::WaitLine> lines;
+        if (!c.run(&lines)) {
+            std::fprintf(stderr, "bench_waits: %s failed\n", qPrintable(c.name));
+            ++failures;
+        }
+        for (const bench::WaitLine& l : lines)
+            std::printf("  %-48s %10.0f %12.0f  %s\n", qPrintable(l.work), l.ms, l.longestWaitMs, qPrintable(l.note));
+        std::fflush(stdout);
+    }
+    return failures == 0 ? 0 : 1;
+}
