@@ -7,10 +7,10 @@
 // refusal shows its message and leaves every database file as it was.
 #include "TestDb.h"
 #include "core/LoginState.h"
-#include "core/xpbutton/XPButton.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
+#include "platform/xpbutton/XPButton.h"
 #include "shell/login/CoreWindows.h"
 #include "shell/login/frmLogin.h"
 #include "shell/mainwindow/frmMain.h"

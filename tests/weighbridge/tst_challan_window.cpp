@@ -25,7 +25,7 @@
 #include "weighbridge/serial/WeightReader.h"
 
 #include "StandIns.h"
-#include "core/xpbutton/XPButton.h"
+#include "platform/xpbutton/XPButton.h"
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
