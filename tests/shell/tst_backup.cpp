@@ -9,6 +9,7 @@
 #include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "core/entry/ShownRecord.h"
+#include "core/handover/PassHandOver.h"
 #include "core/routines/Dates.h"
 #include "core/schema/Schema.h"
 #include "platform/AppEnv.h"
@@ -23,7 +24,6 @@
 #include "shell/backup/DatabaseCopy.h"
 #include "shell/backup/ServerDump.h"
 #include "shell/backup/frmAutoBackup.h"
-#include "weighbridge/handover/PassHandOver.h"
 
 #include <QApplication>
 #include <QCheckBox>
