@@ -53,8 +53,9 @@ void RegisterAllWindows()
     registerInwardWindows();
     registerImportWindows();
 
-    // Report output
+    // Report output, and its writers that the record list asks for
     registerReportOutputWindows();
+    registerReportOutputServices();
 
     // Weight slips
     registerWeightSlipWindows();
