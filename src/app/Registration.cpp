@@ -15,7 +15,7 @@
 #include "shell/admin/AdminWindows.h"
 #include "shell/backup/BackupWindows.h"
 #include "shell/login/CoreWindows.h"
-#include "shell/misc/MiscWindows.h"
+#include "shell/utility/MiscWindows.h"
 #include "statutory/forms/ReturnWindows.h"
 #include "statutory/quarrybooks/QuarryBookWindows.h"
 #include "statutory/sheets/SheetWindows.h"

@@ -14,7 +14,7 @@
 #include "shell/login/CoreWindows.h"
 #include "shell/login/frmLogin.h"
 #include "shell/mainwindow/frmMain.h"
-#include "shell/misc/frmRepairData.h"
+#include "shell/repair/frmRepairData.h"
 #include "shell/setup/DataIni.h"
 #include "shell/setup/Setup.h"
 #include "shell/startup/StartUp.h"
