@@ -6,8 +6,7 @@
 
 namespace lists {
 
-bool writeRecordListSheet(const contracts::RecordListSheet& list, const QString& path, QString* error,
-                          QString* notes)
+bool writeRecordListSheet(const contracts::RecordListSheet& list, const QString& path, QString* error, QString* notes)
 {
     const GridSnapshot& grid = list.grid;
     xlsx::SheetCanvas sheet;
