@@ -19,6 +19,7 @@
 #include "XlsxRead.h"
 #include "core/LoginState.h"
 #include "core/entry/ShownRecord.h"
+#include "core/handover/PassHandOver.h"
 #include "invoicing/bills/frmBillPrinting.h"
 #include "invoicing/einvoice/EInvoiceAccount.h"
 #include "invoicing/einvoice/EInvoiceResults.h"
@@ -31,7 +32,6 @@
 #include "platform/print/Printers.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
-#include "weighbridge/handover/PassHandOver.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

@@ -8,7 +8,6 @@
 #include "core/WindowRegistry.h"
 #include "masters/lists/ListRules.h"
 #include "masters/lists/ListWindows.h"
-#include "masters/lists/RecordListExport.h"
 #include "masters/lists/frmGrid.h"
 #include "masters/lists/frmView.h"
 #include "masters/lists/frmViewRoyal.h"
@@ -16,6 +15,8 @@
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "report_output/ReportOutputWindows.h"
+#include "report_output/workbook/RecordListExport.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -125,6 +126,7 @@ private slots:
         // The user's desktop lives in a folder of the test.
         qputenv("HOME", QFile::encodeName(m_userHome.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_userHome.filePath(QStringLiteral(".config"))));
+        registerReportOutputServices();
     }
 
     void cleanup() { WindowRegistry::clear(); }

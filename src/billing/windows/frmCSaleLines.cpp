@@ -2,6 +2,7 @@
 // a save.
 #include "frmCSale.h"
 
+#include "billing/tax/GstSummary.h"
 #include "billing/tax/Rounding.h"
 #include "billing/tax/SupplyStateLoader.h"
 #include "billing/tax/TaxTypeLoader.h"
@@ -12,7 +13,6 @@
 #include "core/routines/DataAccess.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/Dates.h"
-#include "core/routines/GstSummary.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
 #include "masters/base/MasterFields.h"

@@ -3,10 +3,10 @@
 #include "ListLook.h"
 #include "ListQuery.h"
 #include "ListRules.h"
-#include "RecordListExport.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/GridOutput.h"
+#include "core/contracts/RecordListSheet.h"
 #include "core/entry/WaitCursor.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "platform/AppEnv.h"
@@ -291,7 +291,8 @@ void frmView::exportList()
             != Ui::Answer::Yes)
         return;
 
-    lists::RecordListExport e = lists::RecordListExport::fromGrid(*m_grid);
+    contracts::RecordListSheet e;
+    e.grid = GridSnapshot::of(*m_grid);
     const LoginState& s = ls();
     e.company = s.CompanyName;
     e.address = s.CompanyAdd1 + QLatin1Char(' ') + s.CompanyAdd2 + QLatin1Char(' ') + s.CompanyAdd3;
@@ -300,7 +301,7 @@ void frmView::exportList()
     bool ok = false;
     {
         WaitCursor wait;
-        ok = e.write(path, &error, &notes);
+        ok = contracts::writeRecordList(e, path, &error, &notes);
     }
     if (!ok) {
         Ui::MsgBox(QStringLiteral("The list could not be exported.\n") + error, Ui::Icon::Critical);

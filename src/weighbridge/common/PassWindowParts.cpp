@@ -4,11 +4,11 @@
 #include "core/entry/ColumnLimits.h"
 #include "core/entry/EntryWindow.h"
 #include "core/routines/Numbers.h"
-#include "core/xpbutton/XPButton.h"
 #include "masters/base/MasterFields.h"
 #include "masters/lists/frmNHelpOffline.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
+#include "platform/xpbutton/XPButton.h"
 #include "weighbridge/serial/WeightPoller.h"
 #include "weighbridge/serial/WeightReader.h"
 
