@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -176,8 +177,16 @@ void Grid::keyboardSearch(const QString& search)
 void Grid::keyPressEvent(QKeyEvent* e)
 {
     if (m_editor) {
-        // a key sent to the grid while its editor is open is the editor's
+        // A key sent to the grid while its editor is open is the editor's.
+        // One the editor leaves (F5, a key it has no use for) comes back up
+        // to the grid and goes on to the window, never to the editor again.
+        if (m_keyToEditor) {
+            e->ignore();
+            return;
+        }
+        const QScopedValueRollback handing(m_keyToEditor, true);
         QCoreApplication::sendEvent(m_editor, e);
+        e->accept(); // it went up from the editor already
         return;
     }
     bool handled = false;

@@ -269,5 +269,6 @@ private:
     QPointer<QWidget> m_editor;
     QPersistentModelIndex m_editIndex;
     bool m_validating = false;
+    bool m_keyToEditor = false; // a key is being handed to the editor
     bool m_focusInside = false;
 };
