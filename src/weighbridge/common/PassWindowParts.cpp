@@ -7,6 +7,7 @@
 #include "masters/base/MasterFields.h"
 #include "masters/lists/frmNHelpOffline.h"
 #include "platform/Connection.h"
+#include "platform/TypedText.h"
 #include "platform/Ui.h"
 #include "platform/xpbutton/XPButton.h"
 #include "weighbridge/serial/WeightPoller.h"
@@ -117,7 +118,7 @@ QComboBox* truckBox(QWidget* parent)
     c->setEditable(true);
     c->setCompleter(nullptr);
     c->setInsertPolicy(QComboBox::NoInsert);
-    masters::keepsNoInvisibleMarks(c->lineEdit());
+    keepsNoInvisibleMarks(c->lineEdit());
     return c;
 }
 
