@@ -9,12 +9,34 @@ namespace {
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // The serial's digits without the zeros before it ("0" for a serial of zeros).
-QString significant(const QString& digits)
+QStringView significantView(QStringView digits)
 {
     qsizetype i = 0;
     while (i + 1 < digits.size() && digits.at(i) == QLatin1Char('0'))
         ++i;
     return digits.mid(i);
+}
+
+QString significant(const QString& digits) { return significantView(digits).toString(); }
+
+// The stored text read as the number: its prefix, its serial's digits with
+// any zeros before them, then its rest, whole or (begins) its start.
+bool reads(const DocNumber& n, QStringView stored, bool begins)
+{
+    stored = stored.trimmed();
+    if (!n.hasSerial())
+        return begins ? stored.startsWith(n.prefix, Qt::CaseInsensitive)
+                      : stored.compare(n.prefix, Qt::CaseInsensitive) == 0;
+    if (!stored.startsWith(n.prefix, Qt::CaseInsensitive))
+        return false;
+    const qsizetype at = n.prefix.size();
+    qsizetype end = at;
+    while (end < stored.size() && isDigit(stored.at(end)))
+        ++end;
+    if (end == at || significantView(stored.mid(at, end - at)) != significantView(n.digits))
+        return false;
+    const QStringView rest = stored.mid(end);
+    return begins ? rest.startsWith(n.rest, Qt::CaseInsensitive) : rest.compare(n.rest, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -66,6 +88,10 @@ bool Same(const DocNumber& a, const DocNumber& b)
         return true;
     return significant(a.digits) == significant(b.digits);
 }
+
+bool IsStored(const DocNumber& n, QStringView stored) { return reads(n, stored, false); }
+
+bool BeginsStored(const DocNumber& typed, QStringView stored) { return reads(typed, stored, true); }
 
 QString Written(const DocNumber& n, int width)
 {

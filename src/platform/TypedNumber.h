@@ -8,6 +8,7 @@
 // pasted with count for nothing. No widgets, no database.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace typednumber {
 
@@ -39,6 +40,15 @@ DocNumber Split(const QString& typed, const QString& prefix = QString());
 // Whether two numbers are one: the same prefix, serial and rest, or, for
 // numbers without a serial, the same text (letter case ignored).
 bool Same(const DocNumber& a, const DocNumber& b);
+
+// Whether a stored text is the number: its prefix (letter case ignored),
+// its serial with any zeros before it, its rest. Nothing is made of the
+// stored text, so a long list is read through quickly.
+bool IsStored(const DocNumber& n, QStringView stored);
+// Whether a stored text begins as the number typed so far: the same prefix
+// and serial, and a rest that begins with the rest typed ("C2/2" begins
+// C00002/24-25).
+bool BeginsStored(const DocNumber& typed, QStringView stored);
 
 // The number with its serial written in at least width digits, zeros before
 // it; its text as it is without a serial.

@@ -6,6 +6,7 @@
 #include "core/routines/DataAccess.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/Dates.h"
+#include "core/routines/NumberBoxes.h"
 #include "core/routines/Numbers.h"
 #include "core/work/LongWork.h"
 #include "platform/Connection.h"
@@ -135,8 +136,8 @@ void SlipPrintDialog::build()
     outer->addWidget(fraSetting);
 
     auto* range = new QGridLayout;
-    cmbFromBill = newListBox(this, "cmbFromBill", true);
-    cmbToBill = newListBox(this, "cmbToBill", true);
+    cmbFromBill = newNumberListBox(this, "cmbFromBill");
+    cmbToBill = newNumberListBox(this, "cmbToBill");
     range->addWidget(new QLabel(QStringLiteral("From Slip :")), 0, 0);
     range->addWidget(cmbFromBill, 0, 1);
     range->addWidget(new QLabel(QStringLiteral("ToSlip :")), 0, 2);
@@ -403,7 +404,7 @@ void SlipPrintDialog::showFromSlip()
     std::optional<SlipRecord> slip;
     QString error;
     if (m_profile.source && !cmbFromBill->currentText().isEmpty())
-        slip = m_profile.source()->read(m_request.strFltr, cmbFromBill->currentText(), &error);
+        slip = m_profile.source()->read(m_request.strFltr, numberShown(cmbFromBill), &error);
     LBLNAME->setText(QStringLiteral("Date : ") + (slip ? FormatDate(slip->date) : QString()) + QString(13, QLatin1Char(' ')) +
                      (slip ? slip->partyName : QString()));
 }
@@ -426,15 +427,11 @@ SlipOptions SlipPrintDialog::options() const
 
 QStringList SlipPrintDialog::range() const
 {
-    const auto entry = [](const QComboBox* c) {
-        const int i = c->currentIndex();
-        return i >= 0 && c->itemText(i) == c->currentText() ? i : c->findText(c->currentText(), Qt::MatchExactly);
-    };
     QStringList numbers;
-    const int from = entry(cmbFromBill);
+    const int from = numberEntry(cmbFromBill);
     if (from < 0)
         return numbers;
-    const QString to = cmbToBill->currentText();
+    const QString to = numberShown(cmbToBill);
     for (int i = from; i < cmbFromBill->count(); ++i) {
         numbers << cmbFromBill->itemText(i);
         if (numbers.last() == to)
@@ -521,6 +518,8 @@ void SlipPrintDialog::run(bool print)
             return;
     if (chkDos->isChecked())
         return;
+    if (!chkSelect->isChecked() && refusedTooBig({cmbFromBill, cmbToBill}, QStringLiteral("Slip No")))
+        return;
     m_printing = print;
     save(OnRun);
     QComboBox* paper = combo("cmbPaper");
@@ -562,7 +561,7 @@ void SlipPrintDialog::run(bool print)
         plan.filter = m_request.strFltr;
         plan.numbers = numbers;
         plan.options = options();
-        plan.options.toNumber = selected ? numbers.last() : cmbToBill->currentText();
+        plan.options.toNumber = selected ? numbers.last() : numberShown(cmbToBill);
         plan.layout = m_profile.layout;
         plan.markPrinted = m_profile.marksPrinted;
         plan.slipsPerJob = m_profile.slipsPerJob;

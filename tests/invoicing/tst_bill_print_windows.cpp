@@ -158,6 +158,8 @@ private slots:
     void memosOfOneNumber();
     void selectionActsByKey_data() { QO_ENGINE_DATA(); }
     void selectionActsByKey();
+    void typedNumbers_data();
+    void typedNumbers();
 };
 
 void tst_bill_print_windows::rangeFromFirstToLast()
@@ -225,6 +227,10 @@ void tst_bill_print_windows::rangeWalk_data()
     QTest::newRow("up the list") << "00001" << "00003" << QStringList{"00001", "00002", "00003"};
     QTest::newRow("To not listed") << "00002" << "00009" << QStringList{"00002", "00001"};
     QTest::newRow("From not listed") << "00009" << "00001" << QStringList{};
+    QTest::newRow("typed without zeros") << "2"
+                                         << "\u200F3" << QStringList{"00002", "00003"};
+    QTest::newRow("typed with more zeros") << "0000001"
+                                           << "001" << QStringList{"00001"};
 }
 
 void tst_bill_print_windows::rangeWalk()
@@ -636,6 +642,136 @@ void tst_bill_print_windows::selectionActsByKey()
     QCOMPARE(invdb::count(c, "SELECT COUNT(*) FROM RoyaltyPass WHERE YearId = '2324' AND InvoiceNo = '00001'"), 3);
     QCOMPARE(invdb::count(c, "SELECT COUNT(*) FROM RoyaltyPass WHERE YearId = '2425' AND InvoiceNo = '-'"), 3);
     QCOMPARE(c.scalar("SELECT BILLNO FROM royal WHERE Id = 1").toString(), QStringLiteral("00001"));
+}
+
+namespace {
+
+// Bills of the bill type (the request's) stored under the numbers, in May:
+// sales bills, carting bills of one party, or memos.
+bool storeBills(const QString& type, const QStringList& numbers)
+{
+    Connection& cn = CnYear();
+    if (type == QLatin1String("CARTING")
+        && !cn.exec(QStringLiteral("INSERT INTO pmast (pcode, PName) VALUES (71, 'Kaveri Logistics')")))
+        return false;
+    if (type == QLatin1String("WSAL")
+        && !(cn.exec(QStringLiteral("INSERT INTO pmast (pcode, pname, actype) VALUES (72, 'Narmada Works', 11)"))
+             && cn.exec(QStringLiteral("INSERT INTO imast (icode, iname, Unit) VALUES (5, 'Metal 10mm', '')"))))
+        return false;
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QString& number = numbers.at(i);
+        const int id = i + 1;
+        bool ok = true;
+        if (type == QLatin1String("SALES")) {
+            ok = invdb::insertBill(cn, {id, number, QDate(2024, 5, 10 + id)});
+        } else if (type == QLatin1String("CARTING")) {
+            older::CartingBill b;
+            b.invno = number;
+            b.date = QDate(2024, 5, 10 + id);
+            b.pcode = 71;
+            b.bamt = b.amount = 300;
+            older::CartingLine l;
+            l.invno = number;
+            l.srno = l.trip = 1;
+            l.site = QStringLiteral("Plant to Depot");
+            l.qty = 3;
+            l.rate = 100;
+            l.iamt = 300;
+            ok = older::insertCartingBill(cn, b) && (l.mastId = b.id, older::insertCartingLine(cn, l));
+        } else {
+            ok = cn.exec(
+                     QStringLiteral("INSERT INTO Wsal (Id, dbc, invno, invtype, Date, Pcode, Type, BillBookNo, bamt, "
+                                    "Amount) VALUES (?, 'WSAL', ?, 'R', ?, 72, 2, '3', 400, 400)"),
+                     {id, number, QDate(2024, 5, 10 + id)})
+                 && cn.exec(
+                     QStringLiteral("INSERT INTO iled (MastId, dbc, Invno, srno, Icode, Qty, rateper, Rate, Iamt, "
+                                    "Site) VALUES (?, 'WSAL', ?, 1, 5, 1, 'T', 400, 400, 'Canal Site')"),
+                     {id, number});
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The clerk types the first and last bill of a run fast into the From and
+// To boxes as he reads them off the bills: without their zeros, in small
+// letters, a right-to-left mark slipped in. The bills are found by series,
+// serial and year and printed; a number the list does not hold prints
+// nothing, as before; one past what a book holds is refused with its message.
+void tst_bill_print_windows::typedNumbers_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("printed");
+    QTest::addColumn<QString>("message");
+    const QStringList sales{"C00001/24-25", "C00002/24-25", "C00003/24-25"};
+    const QStringList carting{"00001/2425", "00002/2425", "00003/2425"};
+    const QStringList memos{"M0001", "M0002", "M0003"};
+    const QString tooBig = QStringLiteral("Bill No is too big: its serial can have at most 9 digits.");
+    for (const auto& [name, engine] : qotest::engines()) {
+        const auto row = [&](const char* tag) -> QTestData& {
+            return QTest::addRow("%s %s", tag, name) << int(engine);
+        };
+        row("sales bills") << "SALES" << sales << "c\u200F1/24-25"
+                           << "C3/24-25" << sales << QString();
+        row("sales bill typed in both") << "SALES" << sales << "C0002/24-25\u200B"
+                                        << "c2/24-25" << QStringList{"C00002/24-25"} << QString();
+        row("carting bills") << "CARTING" << carting << "\u200F2/2425"
+                             << "0003/2425" << QStringList{"00002/2425", "00003/2425"} << QString();
+        row("memos") << "WSAL" << memos << "m\u200F3"
+                     << "M3" << QStringList{"M0003"} << QString();
+        row("a number not listed") << "SALES" << sales << "C9/24-25"
+                                   << "C3/24-25" << QStringList{} << QString();
+        row("another year") << "SALES" << sales << "C1/23-24"
+                            << "C1/23-24" << QStringList{} << QString();
+        row("From too big") << "SALES" << sales << QStringLiteral("C%1/24-25").arg(QString(30, u'7')) << "C1/24-25"
+                            << QStringList{} << tooBig;
+        row("To too big") << "CARTING" << carting << "1/2425" << QString(30, u'9') << QStringList{} << tooBig;
+    }
+}
+
+void tst_bill_print_windows::typedNumbers()
+{
+    QFETCH(int, engine);
+    QFETCH(QString, type);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, printed);
+    QFETCH(QString, message);
+    Setup s{qotest::Engine(engine)};
+    QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+    QVERIFY(s.ok);
+    QVERIFY2(storeBills(type, stored), qPrintable(CnYear().errorText()));
+    SlipPrintRequest r = salesRequest();
+    r.BillType = type;
+    r.PrintingName = r.FileName = r.xDbc = type == QLatin1String("SALES")     ? QStringLiteral("SALE")
+                                           : type == QLatin1String("CARTING") ? QStringLiteral("CSAL")
+                                                                              : QStringLiteral("WSAL");
+    Ui::ScriptedUi ui;
+    auto d = open<frmBillPrinting>(r);
+    QCOMPARE(d->cmbFromBill->count(), stored.size());
+    for (const auto& [box, text] : {std::pair{d->cmbFromBill, from}, {d->cmbToBill, to}}) {
+        QVERIFY(qotest::WindowDriver::clickInto(box));
+        qotest::WindowDriver::retype(text);
+        QVERIFY2(!box->currentText().contains(QChar(0x200F)) && !box->currentText().contains(QChar(0x200B)),
+                 qPrintable(box->currentText()));
+    }
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
+    QCOMPARE(ui.messages(), message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(QFile::exists(s.pdf), !printed.isEmpty());
+    if (printed.isEmpty())
+        return;
+    const QStringList pages = pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), printed.size());
+    for (int i = 0; i < pages.size(); ++i)
+        QVERIFY2(pages[i].contains(printed[i]), qPrintable(printed[i] + QStringLiteral("\n") + pages[i]));
 }
 
 QTEST_MAIN(tst_bill_print_windows)

@@ -19,6 +19,7 @@
 #include "XlsxRead.h"
 #include "core/LoginState.h"
 #include "core/entry/ShownRecord.h"
+#include "core/handover/PassHandOver.h"
 #include "invoicing/bills/frmBillPrinting.h"
 #include "invoicing/einvoice/EInvoiceAccount.h"
 #include "invoicing/einvoice/EInvoiceResults.h"
@@ -31,7 +32,6 @@
 #include "platform/print/Printers.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
-#include "weighbridge/handover/PassHandOver.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -76,6 +76,26 @@ bool companyOfTheYear(Connection& c)
     ls().FinYearFrom = QDate(2024, 4, 1);
     ls().FinYearTo = QDate(2025, 3, 31);
     return invdb::seedMasters(c);
+}
+
+// The company's bills of May SB00001 on, none registered yet, and the
+// state of their party.
+bool billsOfMay(Connection& c, int count)
+{
+    if (!companyOfTheYear(c))
+        return false;
+    for (int i = 1; i <= count; ++i)
+        if (!invdb::insertBill(c, {i, QStringLiteral("SB%1").arg(i, 5, 10, QLatin1Char('0'))}))
+            return false;
+    return c.exec(QStringLiteral("UPDATE Sale SET IRN = '' WHERE IRN IS NULL"))
+           && c.exec(QStringLiteral("INSERT INTO StateMast (Id, Name, StateNo) VALUES (1, 'GUJARAT', '24')"));
+}
+
+// The window shown with the bills of May listed.
+bool listMay(frmEInvoice& w)
+{
+    return qotest::showActive(&w) && qotest::WindowDriver(&w).enter("txtFDate", QStringLiteral("01-05-2024"))
+           && qotest::WindowDriver(&w).press("cmdDetail");
 }
 
 void setRegistry(const QString& key, const QVariant& v)
@@ -137,6 +157,8 @@ private slots:
     void importRebuildsShortNumbers();
     void rebuiltNumber_data();
     void rebuiltNumber();
+    void codesTypedWithMarks_data() { QO_ENGINE_DATA(); }
+    void codesTypedWithMarks();
 };
 
 void tst_einvoice_window::threeSteps()
@@ -634,10 +656,7 @@ void tst_einvoice_window::stateTypedIntoTheList()
 {
     QO_ENGINE_DB(db);
     Connection& c = CnYear();
-    QVERIFY(companyOfTheYear(c));
-    QVERIFY(invdb::insertBill(c, {1, QStringLiteral("SB00001")}));
-    QVERIFY(c.exec(QStringLiteral("UPDATE Sale SET IRN = '' WHERE IRN IS NULL")));
-    QVERIFY(c.exec(QStringLiteral("INSERT INTO StateMast (Id, Name, StateNo) VALUES (1, 'GUJARAT', '24')")));
+    QVERIFY(billsOfMay(c, 1));
     QVERIFY(c.exec(QStringLiteral("INSERT INTO StateMast (Id, Name, StateNo) VALUES (2, 'MAHARASTRA', '27')")));
     const auto party = [&c] {
         QSqlQuery q = c.query(QStringLiteral("SELECT Gsttinno, StateName, StateNo FROM PartyMaster WHERE Id = 11"));
@@ -647,9 +666,7 @@ void tst_einvoice_window::stateTypedIntoTheList()
 
     Ui::ScriptedUi ui;
     frmEInvoice w;
-    QVERIFY(qotest::showActive(&w));
-    QVERIFY(qotest::WindowDriver(&w).enter("txtFDate", QStringLiteral("01-05-2024")));
-    QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
+    QVERIFY(listMay(w));
     QCOMPARE(invoiceNumbers(w.grdReport), QStringList{"SB00001"});
 
     QVERIFY(qotest::WindowDriver::typeCell(w.grdReport, 1, 7, QStringLiteral("Maharashtra"), Qt::Key_Tab));
@@ -668,6 +685,31 @@ void tst_einvoice_window::stateTypedIntoTheList()
     QCOMPARE(party(), (QStringList{"27BBBBB1111B1Z5", "MAHARASTRA", "27"}));
 }
 
+// The party's GST number, phone and PIN code corrected in the list, typed
+// fast with marks that show nothing slipped in (a right-to-left mark, a
+// zero-width space): the cells keep none, and the party is stored with the
+// numbers a person reads.
+void tst_einvoice_window::codesTypedWithMarks()
+{
+    QO_ENGINE_DB(db);
+    Connection& c = CnYear();
+    QVERIFY(billsOfMay(c, 1));
+    Ui::ScriptedUi ui;
+    frmEInvoice w;
+    QVERIFY(listMay(w));
+    QCOMPARE(invoiceNumbers(w.grdReport), QStringList{"SB00001"});
+    const std::pair<int, const char*> typed[] = {
+        {4, "24BB\u200FBBB1111B1Z5\u200B"}, {5, "98250\u200B12345"}, {6, "3950\u200F06"}};
+    for (const auto& [col, text] : typed)
+        QVERIFY(qotest::WindowDriver::typeCell(w.grdReport, 1, col, QString::fromUtf8(text), Qt::Key_Tab));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QCOMPARE(w.grdReport->textMatrix(1, 4), QStringLiteral("24BBBBB1111B1Z5"));
+    QSqlQuery q = c.query(QStringLiteral("SELECT Gsttinno, PhoneNo, PinCode FROM PartyMaster WHERE Id = 11"));
+    QVERIFY(q.next());
+    QCOMPARE((QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}),
+             (QStringList{"24BBBBB1111B1Z5", "9825012345", "395006"}));
+}
+
 // Two stations: the party's phone is changed at the other station after the
 // list showed it; the city corrected in the list then starts from the party
 // as stored, the other's phone kept. A pin code typed while the other
@@ -677,12 +719,8 @@ void tst_einvoice_window::partyChangedMeanwhile()
 {
     QO_ENGINE_DB(db);
     Connection& c = CnYear();
-    QVERIFY(companyOfTheYear(c));
-    QVERIFY(invdb::insertBill(c, {1, QStringLiteral("SB00001")}));
-    QVERIFY(invdb::insertBill(c, {2, QStringLiteral("SB00002")}));
-    QVERIFY(c.exec(QStringLiteral("UPDATE Sale SET IRN = '' WHERE IRN IS NULL")));
+    QVERIFY(billsOfMay(c, 2));
     QVERIFY(c.exec(QStringLiteral("UPDATE PartyMaster SET PhoneNo = '0261-2400000', PinCode = '395001'")));
-    QVERIFY(c.exec(QStringLiteral("INSERT INTO StateMast (Id, Name, StateNo) VALUES (1, 'GUJARAT', '24')")));
     auto other = db.openSecond();
     QVERIFY(other && other->isOpen());
     const auto party = [&c] {
@@ -692,9 +730,7 @@ void tst_einvoice_window::partyChangedMeanwhile()
     };
     Ui::ScriptedUi ui;
     frmEInvoice w;
-    QVERIFY(qotest::showActive(&w));
-    QVERIFY(qotest::WindowDriver(&w).enter("txtFDate", QStringLiteral("01-05-2024")));
-    QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
+    QVERIFY(listMay(w));
     QCOMPARE(invoiceNumbers(w.grdReport), (QStringList{"SB00001", "SB00002"}));
     const auto shown = [&](int r) {
         return QStringList{w.grdReport->textMatrix(r, 5), w.grdReport->textMatrix(r, 6), w.grdReport->textMatrix(r, 8)};

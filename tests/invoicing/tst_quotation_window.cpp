@@ -56,6 +56,19 @@ bool seed(Connection& c)
     return true;
 }
 
+// The dialog as the quotation window opens it, its number shown, made the
+// active window.
+bool openQuotations(frmPrinting& d, const QString& shown = QString())
+{
+    d.BillType = QStringLiteral("QUOTS");
+    d.xDbc = QStringLiteral("QUOT");
+    d.FileName1 = QStringLiteral("quots");
+    d.FileName2 = QStringLiteral("quotsl");
+    d.InvString = shown;
+    d.load();
+    return qotest::showActive(&d);
+}
+
 } // namespace
 
 class tst_quotation_window : public QObject {
@@ -73,13 +86,7 @@ private slots:
         Ui::ScriptedUi ui;
 
         frmPrinting d;
-        d.BillType = QStringLiteral("QUOTS");
-        d.xDbc = QStringLiteral("QUOT");
-        d.FileName1 = QStringLiteral("quots");
-        d.FileName2 = QStringLiteral("quotsl");
-        d.InvString = QStringLiteral("Q002");
-        d.load();
-        QVERIFY(qotest::showActive(&d));
+        QVERIFY(openQuotations(d, QStringLiteral("Q002")));
         QCOMPARE(d.cmbFromBill->count(), 3);
         QCOMPARE(d.cmbFromBill->currentText(), QStringLiteral("Q002"));
         QCOMPARE(d.LBLNAME->text(), QStringLiteral("Date : 02-10-2024") + QString(13, ' ') + "Road Division");
@@ -145,6 +152,65 @@ private slots:
         QCOMPARE(again.txtTmargin->text(), QStringLiteral("1.25"));
         QCOMPARE(again.cmbPaper->currentIndex(), 1);
         QCOMPARE(again.cmbFromBill->currentText(), QStringLiteral("Q003"));
+    }
+
+    // The clerk types the quotations fast into From and To as he reads them:
+    // without their zeros, in small letters, a right-to-left mark slipped in.
+    // The From quotation's date and party show, and the run prints from it
+    // to To; one past what a book holds is refused with its message.
+    void typedNumbers_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QString>("message");
+        for (const auto& [name, engine] : qotest::engines()) {
+            const auto row = [&](const char* tag) -> QTestData& {
+                return QTest::addRow("%s %s", tag, name) << int(engine);
+            };
+            row("without zeros") << "q\u200F2"
+                                 << "Q3"
+                                 << "Date : 02-10-2024" << QStringList{"Q002", "Q003"} << QString();
+            row("with more zeros") << "Q0001"
+                                   << "q00\u200F1"
+                                   << "Date : 01-10-2024" << QStringList{"Q001"} << QString();
+            row("too big") << QStringLiteral("Q%1").arg(QString(30, u'5')) << "Q3" << QString() << QStringList{}
+                           << "Quotation No is too big: its serial can have at most 9 digits.";
+        }
+    }
+    void typedNumbers()
+    {
+        QFETCH(int, engine);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, printed);
+        QFETCH(QString, message);
+        qotest::TestDb db{qotest::Engine(engine)};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY2(seed(CnYear()), qPrintable(CnYear().errorText()));
+        QVERIFY(Printers::select(Printers::pdfName()));
+        Ui::ScriptedUi ui;
+        frmPrinting d;
+        QVERIFY(openQuotations(d));
+        for (QComboBox* box : {d.cmbFromBill, d.cmbToBill}) {
+            QVERIFY(WindowDriver::clickInto(box));
+            WindowDriver::retype(box == d.cmbFromBill ? from : to);
+        }
+        if (!shown.isEmpty())
+            QVERIFY2(d.LBLNAME->text().startsWith(shown) && d.LBLNAME->text().endsWith("Road Division"),
+                     qPrintable(d.LBLNAME->text()));
+        QVERIFY(WindowDriver(&d).press("cmdPrint"));
+        QStringList told, files;
+        for (const QString& m : ui.messages())
+            (m.endsWith(QLatin1String(".pdf")) ? files : told) << m.section(u'\n', -1);
+        QCOMPARE(told, message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(files.size(), printed.size());
+        for (int i = 0; i < files.size(); ++i)
+            QVERIFY2(qotest::pdfText(files[i]).simplified().contains("Quot No. : " + printed[i]),
+                     qPrintable(printed[i]));
     }
 };
 

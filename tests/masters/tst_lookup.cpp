@@ -1,7 +1,9 @@
 // The lookup windows: the vehicle lookup's narrowing search and hand-back,
 // the item lookup's replay and double-click, the truck mode, and the list-view
 // lookup.
+#include "Keys.h"
 #include "TestDb.h"
+#include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "masters/lists/ListRules.h"
 #include "masters/lists/frmHelp.h"
@@ -45,6 +47,17 @@ QStringList column(const Grid* g, int c)
 }
 
 QLineEdit* searchBox(QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("txtSearch")); }
+
+// The vehicle lookup over the table, narrowing as the weighbridge windows
+// open it, with the keys typed in the truck box.
+void narrowingLookup(frmNHelpOffline& w, Connection& cn, const QString& keys)
+{
+    w.Cn = &cn;
+    w.Qry = SqlCond(QString::fromLatin1(kVehicles));
+    w.frmhead = QStringLiteral("Vehicle No Help");
+    w.MidSearch = true;
+    w.KeyString = keys;
+}
 } // namespace
 
 class tst_Lookup : public QObject {
@@ -62,11 +75,7 @@ private slots:
         Ui::ScriptedUi ui;
 
         frmNHelpOffline w;
-        w.Cn = &cn;
-        w.Qry = SqlCond(QString::fromLatin1(kVehicles));
-        w.frmhead = QStringLiteral("Vehicle No Help");
-        w.MidSearch = true;
-        w.KeyString = QStringLiteral("gJ1");
+        narrowingLookup(w, cn, QStringLiteral("gJ1"));
         ls().HelpSelectedValue = QStringLiteral("stale");
         w.show();
         QCOMPARE(ls().HelpSelectedValue, QString());
@@ -105,6 +114,29 @@ private slots:
         QCOMPARE(w.KeyString, QString());
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Accepted));
+    }
+
+    // A vehicle number typed or pasted with marks that show nothing (a
+    // right-to-left mark, a zero-width space): the search box keeps none, so
+    // the list narrows to the vehicle a person reads and Enter takes it.
+    void vehicleTypedWithMarks_data() { QO_ENGINE_DATA(); }
+    void vehicleTypedWithMarks()
+    {
+        QO_ENGINE_DB(db);
+        Connection& cn = engine == int(qotest::Engine::SQLite) ? db.local() : db.main();
+        QVERIFY(makeVehicles(cn));
+        Ui::ScriptedUi ui;
+        frmNHelpOffline w;
+        narrowingLookup(w, cn, QString::fromUtf8("K\u200F"));
+        w.show();
+        QVERIFY(qotest::showActive(&w));
+        QCOMPARE(searchBox(&w)->text(), QStringLiteral("K"));
+        qotest::WindowDriver::type(QString::fromUtf8("A\u200B05Z"));
+        QCOMPARE(searchBox(&w)->text(), QStringLiteral("KA05Z"));
+        QCOMPARE(column(w.grid(), 0), QStringList{"KA05ZZ1"});
+        qotest::WindowDriver::key(Qt::Key_Return);
+        QCOMPARE(ls().HelpSelectedValue, QStringLiteral("KA05ZZ1"));
+        QVERIFY(ui.messages().isEmpty());
     }
 
     // Every list window with a search box: Enter after a text that no entry

@@ -1,6 +1,7 @@
 // The record list window: opening on a query, the search by prefix and its
 // message, the hand-back of column 0, sorting, the printed copy and the
 // spreadsheet export read back from the file.
+#include "Keys.h"
 #include "StandIns.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
@@ -8,7 +9,6 @@
 #include "core/WindowRegistry.h"
 #include "masters/lists/ListRules.h"
 #include "masters/lists/ListWindows.h"
-#include "masters/lists/RecordListExport.h"
 #include "masters/lists/frmGrid.h"
 #include "masters/lists/frmView.h"
 #include "masters/lists/frmViewRoyal.h"
@@ -16,7 +16,10 @@
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "report_output/ReportOutputWindows.h"
+#include "report_output/workbook/RecordListExport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -24,8 +27,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <map>
 
 #include <orcus/zip_archive.hpp>
@@ -125,6 +128,7 @@ private slots:
         // The user's desktop lives in a folder of the test.
         qputenv("HOME", QFile::encodeName(m_userHome.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_userHome.filePath(QStringLiteral(".config"))));
+        registerReportOutputServices();
     }
 
     void cleanup() { WindowRegistry::clear(); }
@@ -202,6 +206,71 @@ private slots:
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(ls().ViewSelectedId, QStringLiteral("2"));
         QCOMPARE(again->result(), int(QDialog::Accepted));
+    }
+
+    // A document typed as the clerk reads it: without its zeros, in small
+    // letters, a right-to-left mark slipped in; into the search box, or into
+    // the list itself (its own search). The box keeps no such mark; a number
+    // finds its record by series, serial and year once no record begins with
+    // the text itself; a name whose stored text holds a joiner is found
+    // without it. Enter hands the record back.
+    void searchTypedNumbers_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("inList");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+        for (const auto& [name, engine] : qotest::engines()) {
+            const auto row = [&](const char* tag) -> QTestData& {
+                return QTest::addRow("%s %s", tag, name) << int(engine);
+            };
+            row("without zeros") << false << "c2/24-25"
+                                 << "2";
+            row("with a right-to-left mark") << false << "C0000\u200F2/24-25"
+                                             << "2";
+            row("of another year") << false << "C2/23-24"
+                                   << "4";
+            row("its serial begun") << false << "C20"
+                                    << "3";
+            row("the first of its serial") << false << "C\u200F2"
+                                           << "2";
+            row("a name without its joiner") << false << "\u0A95\u0ACD\u0AB7"
+                                             << "5";
+            row("a name with it") << false << "\u0A95\u0ACD\u200D\u0AB7 T"
+                                  << "5";
+            row("not listed") << false << "C9/24-25"
+                              << "";
+            row("in the list, without zeros") << true << "c2/23-24"
+                                              << "4";
+            row("in the list, with a mark") << true << "C\u200F20"
+                                            << "3";
+        }
+    }
+    void searchTypedNumbers()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, inList);
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        qotest::TestDb db{qotest::Engine(engine)};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Connection& c = db.main();
+        QVERIFY(c.exec(QStringLiteral("CREATE TABLE tstBill (Id INTEGER, Ref VARCHAR(50))")));
+        const QStringList refs{"C00001/24-25", "C00002/24-25", "C00020/24-25", "C00002/23-24",
+                               QString::fromUtf8("\u0A95\u0ACD\u200D\u0AB7 Traders")};
+        for (int i = 0; i < refs.size(); ++i)
+            QVERIFY(c.exec(QStringLiteral("INSERT INTO tstBill (Id, Ref) VALUES (?, ?)"), {i + 1, refs[i]}));
+        Ui::ScriptedUi ui;
+        auto w = open(QStringLiteral("SELECT Id, Ref FROM tstBill ORDER BY Id"));
+        QVERIFY(qotest::showActive(w.get()));
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(w.get(), "txtSearch"));
+        if (inList)
+            QVERIFY(qotest::WindowDriver::clickCell(w->grid(), 1, 1));
+        qotest::WindowDriver::type(typed);
+        QVERIFY(!child<QLineEdit>(w.get(), "txtSearch")->text().contains(QChar(0x200F)));
+        QCOMPARE(ui.messages().contains(QStringLiteral("Search Value Not Found")), chosen.isEmpty());
+        qotest::WindowDriver::key(Qt::Key_Return);
+        QCOMPARE(ls().ViewSelectedId, chosen);
     }
 
     void gridKeysAndClose()

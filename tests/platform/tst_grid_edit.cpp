@@ -1,15 +1,18 @@
 // The grid's in-place editing: the editor's length limit and pattern, the
 // before-edit, validate-edit and after-edit events, the keys that end or drop
-// an edit, clicks and focus moves during an edit, check boxes, drop-down
-// cells, and the rows an entry grid adds and removes.
+// an edit and those it leaves, clicks and focus moves during an edit, columns
+// of codes, check boxes, drop-down cells, and the rows an entry grid adds and
+// removes.
 #include "platform/grid/Grid.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 // A window with an editable grid of two columns and a button after it.
@@ -186,6 +189,61 @@ private slots:
         QCOMPARE(h.grid->editText(), QStringLiteral("123"));
         QVERIFY(h.grid->finishEditing());
         QCOMPARE(h.grid->textMatrix(1, 0), QStringLiteral("123"));
+    }
+
+    // A column of numbers or codes: what its editor is typed keeps no mark
+    // that shows nothing; a pattern of the column still judges the rest.
+    void codeColumns()
+    {
+        Host h;
+        QVERIFY(h.show());
+        h.grid->setColEditCode(0);
+        h.grid->setColEditPattern(0, QStringLiteral("\\d{0,3}"));
+        h.grid->setColEditCode(1);
+        const auto type = [&](const QString& text) {
+            for (const QChar c : text)
+                QTest::sendKeyEvent(QTest::Click, h.lineEditor(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        };
+        QVERIFY(h.grid->editCell(1, 0));
+        h.lineEditor()->clear();
+        type(QString::fromUtf8("1\u200F2a3\u200B4"));
+        QVERIFY(h.grid->finishEditing());
+        QCOMPARE(h.grid->textMatrix(1, 0), QStringLiteral("123"));
+        QVERIFY(h.grid->editCell(1, 1));
+        h.lineEditor()->clear();
+        type(QString::fromUtf8("GJ\u200F05\u200B\u202EZZ\u202C1"));
+        QVERIFY(h.grid->finishEditing());
+        QCOMPARE(h.grid->textMatrix(1, 1), QStringLiteral("GJ05ZZ1"));
+    }
+
+    // A key the editor has no use for (F5), or one it takes (Ctrl+V), pressed
+    // while a cell is edited: the editor keeps the edit, the window gets
+    // what the editor leaves, once.
+    void keysTheEditorLeaves()
+    {
+        Host h;
+        int windowKeys = 0;
+        struct Count : QObject {
+            int* n;
+            explicit Count(int* c) : n(c) {}
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                *n += e->type() == QEvent::KeyPress;
+                return false;
+            }
+        } count(&windowKeys);
+        h.window.installEventFilter(&count);
+        QVERIFY(h.show());
+        QVERIFY(h.grid->editCell(1, 1));
+        h.lineEditor()->setFocus();
+        QTest::keyClick(h.lineEditor(), Qt::Key_F5);
+        QCOMPARE(windowKeys, 1);
+        QVERIFY(h.lineEditor());
+        h.lineEditor()->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("depot"));
+        QTest::keyClick(h.lineEditor(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(h.grid->finishEditing());
+        QCOMPARE(h.grid->textMatrix(1, 1), QStringLiteral("depot"));
     }
 
     void newRowAtTheEnd()

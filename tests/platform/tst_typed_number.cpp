@@ -121,6 +121,47 @@ private slots:
         QCOMPARE(Same(Split(b), Split(a)), same);
     }
 
+    // A stored number read against a typed one, whole or as its start so
+    // far; the stored text is as it was written.
+    void storedNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("is");
+        QTest::addColumn<bool>("begins");
+        QTest::newRow("without zeros") << "c2/24-25"
+                                       << "C00002/24-25" << true << true;
+        QTest::newRow("more zeros") << "0000007"
+                                    << "00007" << true << true;
+        QTest::newRow("stored in small letters") << "M3"
+                                                 << "m0003" << true << true;
+        QTest::newRow("its start") << "C2/2"
+                                   << "C00002/24-25" << false << true;
+        QTest::newRow("its serial alone") << "C2"
+                                          << "C00002/24-25" << false << true;
+        QTest::newRow("another serial") << "C2"
+                                        << "C00020/24-25" << false << false;
+        QTest::newRow("another year") << "C2/23-24"
+                                      << "C00002/24-25" << false << false;
+        QTest::newRow("a longer prefix") << "C2"
+                                         << "CC00002" << false << false;
+        QTest::newRow("no prefix against one") << "2"
+                                               << "C00002" << false << false;
+        QTest::newRow("texts without serial") << "x-one"
+                                              << "X-ONE" << true << true;
+        QTest::newRow("a serial of zeros") << "C0"
+                                           << "C000/24-25" << false << true;
+    }
+    void storedNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(bool, is);
+        QFETCH(bool, begins);
+        QCOMPARE(IsStored(Split(typed), stored), is);
+        QCOMPARE(BeginsStored(Split(typed), stored), begins);
+    }
+
     void formsAndWriting()
     {
         QCOMPARE(Forms(Split("c7/24-25"), 12),

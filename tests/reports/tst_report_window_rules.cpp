@@ -136,6 +136,8 @@ private slots:
     void emptyReportOnPaper();
     void wrongDateToldOnce_data();
     void wrongDateToldOnce();
+    void truckTypedWithMarks_data();
+    void truckTypedWithMarks();
 };
 
 // SHREE BUILDERS' May: a column per material the party took under the
@@ -625,6 +627,48 @@ void tst_report_window_rules::wrongDateToldOnce()
     // Detail clicked again: told again, once.
     press(w.get(), "cmdDetail");
     QCOMPARE(ui.messages().size(), 2);
+}
+
+// A truck number typed into a statement's or a register's truck box with a
+// mark that shows nothing slipped in (a right-to-left mark, a zero-width
+// space): the box keeps no such mark, so Detail lists that truck's
+// weighings.
+void tst_report_window_rules::truckTypedWithMarks_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("vehicleColumn");
+    for (const auto& [name, engine] : qotest::engines()) {
+        QTest::addRow("weighbridge statement %s", name) << int(engine) << "rptWeightBridgeStatement"
+                                                        << "cmbTruckNo" << 1;
+        QTest::addRow("challan register %s", name) << int(engine) << "rptChlnRegDetail"
+                                                   << "cmbTrNo" << 4;
+    }
+}
+
+void tst_report_window_rules::truckTypedWithMarks()
+{
+    QO_ENGINE_DB(db);
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(int, vehicleColumn);
+    QVERIFY(qotest::seedReports());
+    Ui::ScriptedUi ui;
+    auto w = openReport(window);
+    typeMay(w.get());
+    auto* truck = child<QComboBox>(w.get(), box.toLatin1().constData());
+    QVERIFY(qotest::WindowDriver::fill(truck, QString::fromUtf8("GJ05\u200FZZ\u200B0001")));
+    QCOMPARE(truck->currentText(), QStringLiteral("GJ05ZZ0001"));
+    press(w.get(), "cmdDetail");
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QStringList vehicles;
+    const Grid* g = w->grid();
+    for (int r = g->fixedRows(); r < g->rows(); ++r)
+        if (g->gridModel()->hasRowData(r))
+            vehicles << g->textMatrix(r, vehicleColumn);
+    QVERIFY(!vehicles.isEmpty());
+    QCOMPARE(vehicles, QStringList(vehicles.size(), QStringLiteral("GJ05ZZ0001")));
 }
 
 QTEST_MAIN(tst_report_window_rules)

@@ -9,21 +9,21 @@
 #include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "core/entry/ShownRecord.h"
+#include "core/handover/PassHandOver.h"
 #include "core/routines/Dates.h"
 #include "core/schema/Schema.h"
-#include "core/xpbutton/XPButton.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Secrets.h"
 #include "platform/Ui.h"
 #include "platform/archive/ZipArchive.h"
+#include "platform/xpbutton/XPButton.h"
 #include "shell/backup/BackupRules.h"
 #include "shell/backup/BackupRun.h"
 #include "shell/backup/BackupSettings.h"
 #include "shell/backup/DatabaseCopy.h"
 #include "shell/backup/ServerDump.h"
 #include "shell/backup/frmAutoBackup.h"
-#include "weighbridge/handover/PassHandOver.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,10 +9,10 @@
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
-#include "shell/misc/CompanyRights.h"
-#include "shell/misc/DeskTopReports.h"
-#include "shell/misc/RuledGrid.h"
-#include "shell/misc/frmDeskTop.h"
+#include "shell/dashboard/DeskTopReports.h"
+#include "shell/dashboard/RuledGrid.h"
+#include "shell/dashboard/frmDeskTop.h"
+#include "shell/utility/CompanyRights.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -2,6 +2,7 @@
 // passwords kept as hashes, the rights tree and its scratch rows, the rights
 // read back by the main window, and the per-company twin.
 #include "Keys.h"
+#include "Stations.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
 #include "core/LoginState.h"
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <latch>
 #include <memory>
 
 using namespace useradmin;
@@ -841,6 +843,47 @@ private slots:
         QCOMPARE(setRightsOf(c, 2), (QStringList{"20:1000000" + rows, "21:1111000" + rows, "42:0000010" + rows}));
         QCOMPARE(readerRights(2, 1, readCo), QStringLiteral("AED"));
         QCOMPARE(scratchRows(c), 1); // an older version's row, given to no one
+    }
+
+    // Two stations giving one new name at the same moment: both pass the
+    // window's look for the name, and the saves take turns, so one user is
+    // made and the other station is told the name exists.
+    void oneNameAtOneMoment_data() { QO_ENGINE_DATA(); }
+    void oneNameAtOneMoment()
+    {
+        QO_ENGINE_DB(db);
+        const ConnectionParams params = GetConnectionParams(db.dbName());
+        constexpr int rounds = 8;
+        for (int round = 0; round < rounds; ++round) {
+            const QString name = QStringLiteral("Ravi %1").arg(round);
+            std::latch looked(2);
+            SaveOutcome outcomes[2];
+            QString errors[2];
+            qotest::runStations(2, [&](int n) {
+                Connection c; // each station's own connection, made in its own thread
+                bool failed = !c.open(params);
+                const bool taken = !failed && nameTaken(c, n == 0 ? name : name.toUpper() + ' ', &failed);
+                looked.arrive_and_wait();
+                if (failed || taken) {
+                    errors[n] = failed ? c.errorText() : QStringLiteral("taken before the save");
+                    return;
+                }
+                UserSave s;
+                s.adding = true;
+                s.userName = n == 0 ? name : name.toUpper() + ' ';
+                s.passwordHash = QStringLiteral("x");
+                outcomes[n] = saveUser(c, s);
+                if (!outcomes[n].ok && !outcomes[n].nameTaken)
+                    errors[n] = outcomes[n].error.desc;
+            });
+            QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable(errors[0] + errors[1]));
+            QCOMPARE(int(outcomes[0].ok) + int(outcomes[1].ok), 1);
+            QVERIFY(outcomes[0].nameTaken != outcomes[1].nameTaken);
+            QCOMPARE(db.main().scalar(QStringLiteral("SELECT COUNT(*) FROM tbUserAccount WHERE UPPER(TRIM(UserName)) = ?"),
+                                      {name.toUpper()})
+                         .toInt(),
+                     1);
+        }
     }
 
     // "&Special Discount " marks its access key: Alt+S goes to the discount.

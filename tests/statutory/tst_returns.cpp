@@ -134,6 +134,16 @@ QString textFault(const Recorded& rec, const QString& text, double edge, double 
         QVERIFY2(f_.isEmpty(), qPrintable(f_));                                                        \
     } while (0)
 
+// The "PDF" printer chosen, writing into the file of that name in the data
+// folder; the file's path.
+QString pdfPrinter(qotest::TestDb& db, const QString& name)
+{
+    const QString pdf = db.home().file(name);
+    Printers::select(Printers::pdfName());
+    Printers::setPdfOutputFile(pdf);
+    return pdf;
+}
+
 } // namespace
 
 class TestReturns : public QObject {
@@ -150,6 +160,8 @@ private slots:
     void formHRowsWithoutMineFirst();
     void windowsPrint();
     void missingMasterStartsNoJob();
+    void bookNumbersTypedWithMarks_data() { QO_ENGINE_DATA(); }
+    void bookNumbersTypedWithMarks();
 };
 
 void TestReturns::f2PageFigures()
@@ -369,9 +381,7 @@ void TestReturns::windowsPrint()
     QVERIFY2(db.ok(), qPrintable(db.error()));
     QVERIFY(seed(CnYear()));
     ls().CompanyName = QStringLiteral("TEST STONE CRUSHER");
-    const QString pdf = db.home().file(QStringLiteral("return.pdf"));
-    Printers::select(Printers::pdfName());
-    Printers::setPdfOutputFile(pdf);
+    const QString pdf = pdfPrinter(db, QStringLiteral("return.pdf"));
     Ui::ScriptedUi ui;
     int previews = 0;
     for (int i = 0; i < 3; ++i)
@@ -423,9 +433,7 @@ void TestReturns::missingMasterStartsNoJob()
     qotest::TestDb db;
     QVERIFY2(db.ok(), qPrintable(db.error()));
     QVERIFY(seed(CnYear()));
-    const QString pdf = db.home().file(QStringLiteral("none.pdf"));
-    Printers::select(Printers::pdfName());
-    Printers::setPdfOutputFile(pdf);
+    const QString pdf = pdfPrinter(db, QStringLiteral("none.pdf"));
     Ui::ScriptedUi ui;
     frmFormHPrint w;
     qotest::WindowDriver d(&w);
@@ -442,6 +450,32 @@ void TestReturns::missingMasterStartsNoJob()
     QVERIFY(d.press("cmdPrint"));
     QCOMPARE(ui.messages(), QStringList{QStringLiteral("No quarry named \"HILL MINE\" was found.")});
     QVERIFY(!QFile::exists(pdf));
+    Printers::setPdfOutputFile(QString());
+}
+
+// The book numbers typed fast with marks that show nothing slipped in (a
+// right-to-left mark, a zero-width space): the boxes keep none, and the
+// form carries the numbers as a person reads them.
+void TestReturns::bookNumbersTypedWithMarks()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(seed(CnYear()));
+    const QString pdf = pdfPrinter(db, QStringLiteral("return.pdf"));
+    Ui::ScriptedUi ui;
+    frmFormHPrint w;
+    qotest::WindowDriver d(&w);
+    QVERIFY(d.show());
+    QVERIFY(d.set("cmbMcode", QStringLiteral("HILL MINE")));
+    QVERIFY(d.set("txtFDate", QStringLiteral("01-05-2024")));
+    QVERIFY(d.set("txtTDate", QStringLiteral("31-05-2024")));
+    QVERIFY(d.set("txtBookNoF", QString::fromUtf8("B\u200F7\u200B")));
+    QVERIFY(d.set("txtBookNoT", QString::fromUtf8("\u200BB\u200F9")));
+    QCOMPARE(d.read("txtBookNoF"), QStringLiteral("B7"));
+    QCOMPARE(d.read("txtBookNoT"), QStringLiteral("B9"));
+    QVERIFY(d.press("cmdPrint"));
+    QCOMPARE(ui.messages(), QStringList());
+    const QString text = qotest::pdfText(pdf).simplified();
+    QVERIFY2(text.contains(QStringLiteral("Book No. From : B7 To : B9")), qPrintable(text));
     Printers::setPdfOutputFile(QString());
 }
 

@@ -30,6 +30,14 @@ ConnectionParams pgParams(const QString& db)
 
 bool pgAvailable() { return !qEnvironmentVariable("QO_PG_HOST").isEmpty(); }
 
+QList<std::pair<const char*, Engine>> engines()
+{
+    QList<std::pair<const char*, Engine>> e = {{"sqlite", Engine::SQLite}};
+    if (pgAvailable())
+        e.append({"postgresql", Engine::PostgreSQL});
+    return e;
+}
+
 QString engineName(Engine e) { return e == Engine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql"); }
 
 TestHome::TestHome()

@@ -5,9 +5,11 @@
 // the starting GST rates, states and plant only when asked), and opened in the
 // login state as CnMain = CnYear, with Master.db as CnLocal and the stored
 // passwords' key open as after a first login.
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <utility>
 
 class Connection;
 struct ConnectionParams;
@@ -18,6 +20,9 @@ enum class Engine { SQLite, PostgreSQL };
 
 // True when ./test.sh's cluster is there (QO_PG_HOST is set).
 bool pgAvailable();
+// The engines a test's rows run on, each with its row name: SQLite, and
+// PostgreSQL when the cluster is there.
+QList<std::pair<const char*, Engine>> engines();
 // A database of that cluster, by its name on the server.
 ConnectionParams pgParams(const QString& db);
 QString engineName(Engine e);

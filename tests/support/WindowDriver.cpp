@@ -13,6 +13,8 @@
 #include <QTextEdit>
 #include <QTest>
 
+#include <algorithm>
+
 namespace qotest {
 
 bool WindowDriver::show()
@@ -169,7 +171,23 @@ QString WindowDriver::read(const char* name) const
     return QString();
 }
 
-void WindowDriver::type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+void WindowDriver::type(const QString& text)
+{
+    QWidget* into = QApplication::focusWidget();
+    const bool latin1 = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
+    if (latin1) {
+        QTest::keyClicks(into, text);
+        return;
+    }
+    // A character beyond Latin-1 (a direction mark, a letter of another
+    // script) comes as a keyboard layout sends it: a key with that text.
+    for (const QChar c : text) {
+        if (c.unicode() < 0x100)
+            QTest::keyClick(into, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, into, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
 
 void WindowDriver::key(Qt::Key k, Qt::KeyboardModifiers m) { QTest::keyClick(QApplication::focusWidget(), k, m); }
 

@@ -52,7 +52,8 @@ public:
     // caption, text edit); "1"/"0" for a check box or option button.
     QString read(const char* name) const;
 
-    // Keys into whatever control has the focus.
+    // Keys into whatever control has the focus, one a character, fast; a
+    // character beyond Latin-1 (a right-to-left mark) as a key with its text.
     static void type(const QString& text);
     static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
     // Everything in the focused box selected (Home, then Shift+End), then

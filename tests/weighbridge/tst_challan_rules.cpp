@@ -4,10 +4,11 @@
 #include "Stations.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
+#include "core/handover/PassHandOver.h"
+#include "core/handover/PortalLogin.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "core/schema/Schema.h"
-#include "masters/company/PortalLogin.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/KeyWrap.h"
@@ -17,7 +18,6 @@
 #include "weighbridge/challan/ChallanNumbering.h"
 #include "weighbridge/challan/ChallanRules.h"
 #include "weighbridge/challan/ChallanSave.h"
-#include "weighbridge/handover/PassHandOver.h"
 
 #include <QFile>
 #include <QSet>

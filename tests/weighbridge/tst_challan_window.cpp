@@ -9,9 +9,10 @@
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/DrillDown.h"
+#include "core/handover/PassHandOver.h"
+#include "core/handover/PortalLogin.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
-#include "masters/company/PortalLogin.h"
 #include "masters/lists/frmNHelpOffline.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
@@ -19,13 +20,12 @@
 #include "tst_challan_fixture.h"
 #include "weighbridge/challan/ChallanRules.h"
 #include "weighbridge/challan/frmChallanEntryTerminal.h"
-#include "weighbridge/handover/PassHandOver.h"
 #include "weighbridge/serial/MsCommRow.h"
 #include "weighbridge/serial/WeightPoller.h"
 #include "weighbridge/serial/WeightReader.h"
 
 #include "StandIns.h"
-#include "core/xpbutton/XPButton.h"
+#include "platform/xpbutton/XPButton.h"
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>

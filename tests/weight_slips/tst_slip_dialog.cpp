@@ -17,10 +17,12 @@
 #include "weight_slips/SlipPrintDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <map>
 
@@ -65,6 +67,8 @@ private slots:
     void printedMarkOnlyAfterPrinting_data();
     void printedMarkOnlyAfterPrinting();
     void rangeAndPreselection();
+    void typedNumbers_data();
+    void typedNumbers();
     void offlineListServedByIndex();
 };
 
@@ -326,6 +330,70 @@ void tst_slip_dialog::rangeAndPreselection()
     QCOMPARE(told.size(), jobs());
     for (const QString& m : told)
         QVERIFY2(m.startsWith(QStringLiteral("The pages were written to the PDF file:\n") + home.path()), qPrintable(m));
+}
+
+// The operator types the slips of a run fast into From and To as he reads
+// them off the slips: without their zeros, or with more, a right-to-left
+// mark slipped in. The slips are found by their serials and printed (and
+// marked printed), each a job; a number the list does not hold prints
+// nothing, as before; one past what a book holds is refused with its
+// message.
+void tst_slip_dialog::typedNumbers_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("printed");
+    QTest::addColumn<QString>("message");
+    const QString tooBig = QStringLiteral("Slip No is too big: its serial can have at most 9 digits.");
+    for (const auto& [name, engine] : slipfix::engines()) {
+        const auto row = [&](const char* tag) -> QTestData& { return QTest::addRow("%s %s", tag, name) << engine; };
+        row("without zeros") << "\u200F2"
+                             << "3\u200F" << QStringList{"000002", "000003"} << QString();
+        row("with more zeros") << "0000001"
+                               << "0\u200B2" << QStringList{"000001", "000002"} << QString();
+        row("not listed") << "7"
+                          << "3" << QStringList{} << QString();
+        row("From too big") << QString(30, u'1') << "3" << QStringList{} << tooBig;
+        row("To too big") << "1" << QStringLiteral("00%1").arg(QString(12, u'3')) << QStringList{} << tooBig;
+    }
+}
+
+void tst_slip_dialog::typedNumbers()
+{
+    QFETCH(int, engine);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, printed);
+    QFETCH(QString, message);
+    SLIP_SETUP(s, static_cast<qotest::Engine>(engine));
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(slipfix::insertWeighing(CnYear(), {i, QStringLiteral("00000%1").arg(i)}));
+    Ui::ScriptedUi ui;
+    Printers::setPdfOutputFile(QString()); // a file of its own for every job
+    auto d = openDialog(frmWtPrintProfile(), challanRequest());
+    for (QComboBox* box : {d->cmbFromBill, d->cmbToBill}) {
+        QVERIFY(qotest::WindowDriver::clickInto(box));
+        qotest::WindowDriver::retype(box == d->cmbFromBill ? from : to);
+    }
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
+    QStringList told = ui.messages(), files;
+    for (const QString& m : ui.messages())
+        if (m.startsWith(QLatin1String("The pages were written to the PDF file:\n"))) {
+            told.removeOne(m);
+            files << m.section(u'\n', 1);
+        }
+    QCOMPARE(told, message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(files.size(), printed.size());
+    QStringList marked;
+    CnYear().forEachRow(QStringLiteral("SELECT srno FROM RoyaltyPass WHERE PrintStatus = 1 ORDER BY srno"), {},
+                        [&](const QSqlQuery& q) {
+                            marked << q.value(0).toString();
+                            return true;
+                        });
+    QCOMPARE(marked, printed);
+    for (const QString& file : files)
+        QVERIFY2(pdfText(file).contains(QLatin1String("GJ05XY4321")), qPrintable(file));
 }
 
 // The offline dialog lists the year's challans of the local file newest

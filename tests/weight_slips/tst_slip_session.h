@@ -75,9 +75,9 @@ inline void onModals(Ui::ScriptedUi& ui, const std::function<int(QWidget*)>& han
 // The engines a test runs on: SQLite, and PostgreSQL where it is there.
 inline QList<std::pair<const char*, int>> engines()
 {
-    QList<std::pair<const char*, int>> e = {{"sqlite", int(qotest::Engine::SQLite)}};
-    if (qotest::pgAvailable())
-        e.append({"postgresql", int(qotest::Engine::PostgreSQL)});
+    QList<std::pair<const char*, int>> e;
+    for (const auto& [name, engine] : qotest::engines())
+        e.append({name, int(engine)});
     return e;
 }
 

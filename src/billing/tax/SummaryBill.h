@@ -5,8 +5,8 @@
 // whole rupees. A line whose percentage matches no GST rate of the master,
 // or more than one, is refused: its GST would otherwise be lost or counted
 // twice.
+#include "GstSummary.h"
 #include "TaxTypes.h"
-#include "core/routines/GstSummary.h"
 
 #include <QString>
 #include <vector>

@@ -5,6 +5,7 @@
 #include "core/contracts/WindowRights.h"
 #include "core/entry/ClsEntry.h"
 #include "core/routines/Dates.h"
+#include "core/routines/NumberBoxes.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
 #include "core/work/LongWork.h"
@@ -12,6 +13,7 @@
 #include "masters/lists/frmHelp.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
+#include "platform/TypedText.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "report_output/settings/ReportSettings.h"
@@ -449,10 +451,10 @@ void RunWindow::usePeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate)
 
 void RunWindow::useNumber(QLineEdit* number, const QString& table)
 {
-    masters::keepsNoInvisibleMarks(number);
+    keepsNoInvisibleMarks(number);
     connect(number, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
     masters::onLeave(number, [number, table] {
-        if (masters::refusedTooBig(number, QStringLiteral("Invoice No"), false))
+        if (refusedTooBig(number, QStringLiteral("Invoice No"), false))
             return;
         bool ok = false;
         if (!table.isEmpty() && billrun::NumberInBook(CnYear(), table, number->text(), 0, &ok))

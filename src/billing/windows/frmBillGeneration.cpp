@@ -6,6 +6,7 @@
 #include "core/entry/ClsEntry.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/Dates.h"
+#include "core/routines/NumberBoxes.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
 #include "core/work/LongWork.h"
@@ -181,7 +182,7 @@ frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
     });
     connect(txtInvno, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
     masters::onLeave(txtInvno, [this] {
-        if (masters::refusedTooBig(txtInvno, QStringLiteral("Invoice No"), false))
+        if (refusedTooBig(txtInvno, QStringLiteral("Invoice No"), false))
             return;
         bool ok = false;
         if (sales::NumberTaken(CnYear(), txtInvno->text(), ls().YearCode, 0, &ok))

@@ -2,6 +2,7 @@
 // a save.
 #include "frmCSale.h"
 
+#include "billing/tax/GstSummary.h"
 #include "billing/tax/Rounding.h"
 #include "billing/tax/SupplyStateLoader.h"
 #include "billing/tax/TaxTypeLoader.h"
@@ -12,7 +13,7 @@
 #include "core/routines/DataAccess.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/Dates.h"
-#include "core/routines/GstSummary.h"
+#include "core/routines/NumberBoxes.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
 #include "masters/base/MasterFields.h"
@@ -286,7 +287,7 @@ bool frmCSale::checkBeforeSave()
     }
     if (IsBlankField(txtInvNo, QStringLiteral("Invoice No")) || !IsValidDate(txtDate, true))
         return false;
-    if (masters::refusedTooBig(txtInvNo, QStringLiteral("Invoice No")))
+    if (refusedTooBig(txtInvNo, QStringLiteral("Invoice No")))
         return false;
     if (IsDataLocked(QStringLiteral("CSAL"), date)) {
         txtDate->setFocus();

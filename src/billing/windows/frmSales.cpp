@@ -108,6 +108,7 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
     for (int c : {ColSr, ColUnit, ColRateWithout, ColAmt})
         grdItem->setColEditable(c, false);
     entry::limitToColumns(grdItem, QStringLiteral("SaleIled"), {{ColDcDate, "RpDate"}, {ColDcNo, "rpno"}});
+    grdItem->setColEditCode(ColDcNo);
     grdItem->setEditable(true);
     // The window's further room goes to the bill's lines.
     grdItem->setRowsShown(kItemRowsLeast, kItemRowsShown);

@@ -8,6 +8,7 @@
 #include "core/LoginState.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
+#include "core/routines/NumberBoxes.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
 #include "core/routines/Words.h"
@@ -252,7 +253,7 @@ bool frmSales::Save()
         return false;
     }
     const int shownId = Mode == Adding ? 0 : int(ValInt(lblID->text()));
-    if (Mode == Editing && masters::refusedTooBig(txtInvno, QStringLiteral("Invoice No")))
+    if (Mode == Editing && refusedTooBig(txtInvno, QStringLiteral("Invoice No")))
         return false;
     if (Mode == Editing && sales::NumberTaken(cn, txtInvno->text(), ls().YearCode, shownId)) {
         Ui::MsgBox(sales::DuplicateNumberMessage(), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));

@@ -1,5 +1,7 @@
 #include "ComboAutoComplete.h"
 
+#include "NumberBoxes.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -130,8 +132,8 @@ QGridLayout* newRangeBoxes(QWidget* parent, const QString& fromLabel, const QStr
                            QComboBox** to)
 {
     auto* range = new QGridLayout;
-    *from = newListBox(parent, "cmbFromBill");
-    *to = newListBox(parent, "cmbToBill");
+    *from = newNumberListBox(parent, "cmbFromBill");
+    *to = newNumberListBox(parent, "cmbToBill");
     range->addWidget(new QLabel(fromLabel, parent), 0, 0);
     range->addWidget(*from, 0, 1);
     range->addWidget(new QLabel(toLabel, parent), 1, 0);

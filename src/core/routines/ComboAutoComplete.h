@@ -27,7 +27,8 @@ void installComboAutoComplete(QComboBox* combo);
 // of the print dialogs.
 QComboBox* newListBox(QWidget* parent, const char* name, bool typeAhead = true);
 // The From (cmbFromBill) and To (cmbToBill) list boxes of a print dialog
-// behind their labels, two rows of a new grid layout.
+// behind their labels, two rows of a new grid layout; boxes of document
+// numbers (NumberBoxes.h).
 QGridLayout* newRangeBoxes(QWidget* parent, const QString& fromLabel, const QString& toLabel, QComboBox** from,
                            QComboBox** to);
 // Puts the text into a list box, completed against its entries.

@@ -1,5 +1,7 @@
 #include "DocNumbers.h"
 
+#include "platform/NumberList.h"
+
 SqlCond sameDocNumberIn(const QString& column, const typednumber::DocNumber& number, int maxLength)
 {
     QVariantList forms;
@@ -17,4 +19,44 @@ QString SerialTooBigMessage(const QString& caption)
     return QStringLiteral("%1 is too big: its serial can have at most %2 digits.")
         .arg(caption)
         .arg(QString::number(typednumber::MaxSerial).size());
+}
+
+namespace {
+
+// The first stored number that is the typed one by series, serial and year.
+qsizetype sameNumberAt(qsizetype count, const std::function<QString(qsizetype)>& at, const QString& typed)
+{
+    const typednumber::DocNumber n = typednumber::Split(typed);
+    if (n.prefix.isEmpty() && !n.hasSerial())
+        return -1;
+    for (qsizetype i = 0; i < count; ++i)
+        if (typednumber::IsStored(n, at(i)))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+qsizetype indexOfNumber(qsizetype count, const std::function<QString(qsizetype)>& at, const QString& typed)
+{
+    for (qsizetype i = 0; i < count; ++i)
+        if (at(i) == typed)
+            return i;
+    return sameNumberAt(count, at, typed);
+}
+
+qsizetype indexOfNumber(const QStringList& list, const QString& typed)
+{
+    const qsizetype exact = list.indexOf(typed);
+    return exact >= 0 ? exact
+                      : sameNumberAt(
+                          list.size(), [&list](qsizetype i) { return list.at(i); }, typed);
+}
+
+qsizetype indexOfNumber(const NumberList& list, const QString& typed)
+{
+    const qsizetype exact = list.indexOf(typed);
+    return exact >= 0 ? exact
+                      : sameNumberAt(
+                          list.size(), [&list](qsizetype i) { return list.at(i); }, typed);
 }

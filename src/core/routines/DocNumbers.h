@@ -6,6 +6,10 @@
 #include "core/routines/SqlCond.h"
 #include "platform/TypedNumber.h"
 
+#include <functional>
+
+class NumberList;
+
 // "UPPER(TRIM(column)) IN (?, ...)": the column, of maxLength characters,
 // holds the number in one of its forms, so that C2/24-25 finds C00002/24-25.
 SqlCond sameDocNumberIn(const QString& column, const typednumber::DocNumber& number, int maxLength);
@@ -14,3 +18,11 @@ SqlCond sameDocNumberIn(const QString& column, const typednumber::DocNumber& num
 // message that refuses it, the box named by its caption ("Invoice No").
 bool SerialTooBig(const QString& typed);
 QString SerialTooBigMessage(const QString& caption);
+
+// The position of a typed number among stored numbers (their count, and the
+// text at each position): the first of its very text, else the first that is
+// the same number by series, serial and year ("C2/24-25" finds
+// C00002/24-25); -1 when none.
+qsizetype indexOfNumber(qsizetype count, const std::function<QString(qsizetype)>& at, const QString& typed);
+qsizetype indexOfNumber(const QStringList& list, const QString& typed);
+qsizetype indexOfNumber(const NumberList& list, const QString& typed);

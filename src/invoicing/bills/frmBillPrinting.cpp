@@ -7,6 +7,8 @@
 #include "SalesBillReader.h"
 #include "core/LoginState.h"
 #include "core/routines/Dates.h"
+#include "core/routines/DocNumbers.h"
+#include "core/routines/NumberBoxes.h"
 #include "platform/Connection.h"
 #include "platform/grid/Grid.h"
 
@@ -53,16 +55,6 @@ QList<qsizetype> rangePositions(qsizetype n, qsizetype i, qsizetype j)
     return out;
 }
 
-// Where a range box stands in its list: the entry chosen when the box still
-// shows it, else the first entry of the text typed.
-qsizetype entryOf(const QComboBox* box)
-{
-    const int at = box->currentIndex();
-    if (at >= 0 && box->itemText(at) == box->currentText())
-        return at;
-    return box->findText(box->currentText());
-}
-
 // A bill read, drawn on its layout.
 template <class Record, class Draw>
 std::optional<PrintableBill> printableBill(const std::optional<Record>& bill, Draw draw)
@@ -79,7 +71,7 @@ std::optional<PrintableBill> printableBill(const std::optional<Record>& bill, Dr
 QStringList rangeOf(const QStringList& list, const QString& from, const QString& to)
 {
     QStringList out;
-    for (qsizetype k : rangePositions(list.size(), list.indexOf(from), list.indexOf(to)))
+    for (qsizetype k : rangePositions(list.size(), indexOfNumber(list, from), indexOfNumber(list, to)))
         out << list.at(k);
     return out;
 }
@@ -178,6 +170,8 @@ void frmBillPrinting::run(bool print)
 {
     if (!loaded())
         return;
+    if (!chkSelect->isChecked() && refusedTooBig({cmbFromBill, cmbToBill}, QStringLiteral("Bill No")))
+        return;
     if (sales()) {
         printSales(print, runNumbers(), InvoiceForm::Dialog);
         return;
@@ -185,7 +179,7 @@ void frmBillPrinting::run(bool print)
     // Each carting bill or memo of the range read by its key.
     QStringList keys;
     if (!chkSelect->isChecked())
-        for (qsizetype k : rangePositions(cmbFromBill->count(), entryOf(cmbFromBill), entryOf(cmbToBill)))
+        for (qsizetype k : rangePositions(cmbFromBill->count(), numberEntry(cmbFromBill), numberEntry(cmbToBill)))
             keys << cmbFromBill->itemData(int(k)).toString();
     const bool cart = carting();
     panel->runAny(print, keys, [cart](const QString& key) -> std::optional<PrintableBill> {
@@ -199,7 +193,7 @@ bool frmBillPrinting::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == cmbFromBill && event->type() == QEvent::FocusOut && !cmbFromBill->currentText().isEmpty()) {
         // The same entry (of bills sharing a number, the one chosen).
-        const qsizetype at = entryOf(cmbFromBill);
+        const qsizetype at = numberEntry(cmbFromBill);
         if (at >= 0 && at < cmbToBill->count())
             cmbToBill->setCurrentIndex(int(at));
         cmbToBill->setEditText(cmbFromBill->currentText());

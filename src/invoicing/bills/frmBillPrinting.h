@@ -37,7 +37,9 @@ private:
 };
 
 // The numbers from the From entry to the To entry of a list, walking towards
-// To whichever way it lies; to the end of the list when To is not in it.
+// To whichever way it lies; to the end of the list when To is not in it. Each
+// entry is found by its text, else by series, serial and year (a number
+// typed without its zeros).
 QStringList rangeOf(const QStringList& list, const QString& from, const QString& to);
 
 } // namespace invoices

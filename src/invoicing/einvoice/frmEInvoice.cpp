@@ -275,6 +275,8 @@ void frmEInvoice::buildGrid()
     useGridTicks(grdReport);
     for (int c = 4; c <= 8; ++c)
         grdReport->setColEditable(c, true);
+    for (int c : {4, 5, 6}) // GST number, phone and PIN code, kept as a person reads them
+        grdReport->setColEditCode(c);
 }
 
 void frmEInvoice::FillBillList()

@@ -4,6 +4,7 @@
 #include "core/LoginState.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/Dates.h"
+#include "core/routines/NumberBoxes.h"
 #include "core/routines/Numbers.h"
 #include "invoicing/bills/QuotationLayout.h"
 #include "platform/Connection.h"
@@ -186,7 +187,7 @@ void frmPrinting::load()
 
 void frmPrinting::showName()
 {
-    const auto q = quotationHead(CnYear(), {xDbc, FileName1, FileName2}, cmbFromBill->currentText());
+    const auto q = quotationHead(CnYear(), {xDbc, FileName1, FileName2}, numberShown(cmbFromBill));
     LBLNAME->setText(q ? QStringLiteral("Date : ") + FormatDate(q->date) + QString(13, QLatin1Char(' ')) + q->party
                        : QString());
 }
@@ -215,9 +216,13 @@ void frmPrinting::run(bool print)
         for (int r : tickedGridRows(grdBill))
             numbers << grdBill->textMatrix(r, 1);
     } else {
-        for (int k = std::max(0, cmbFromBill->findText(cmbFromBill->currentText())); k < cmbFromBill->count(); ++k) {
+        if (refusedTooBig({cmbFromBill, cmbToBill}, QStringLiteral("Quotation No")))
+            return;
+        // A From that names no quotation starts at the top of the list.
+        const QString to = numberShown(cmbToBill);
+        for (int k = std::max(0, numberEntry(cmbFromBill)); k < cmbFromBill->count(); ++k) {
             numbers << cmbFromBill->itemText(k);
-            if (cmbFromBill->itemText(k) == cmbToBill->currentText())
+            if (cmbFromBill->itemText(k) == to)
                 break;
         }
     }

@@ -3,45 +3,16 @@
 #include "core/entry/ClsEntry.h"
 #include "core/entry/EntryControls.h"
 #include "core/routines/ComboAutoComplete.h"
-#include "core/routines/DocNumbers.h"
-#include "platform/DirectionMarks.h"
-#include "platform/Ui.h"
+#include "platform/TypedText.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QValidator>
 
 namespace masters {
 namespace {
-
-// What is typed or pasted into a box: every letter a capital, and in a box
-// of a number or code no invisible mark.
-class TypedTextValidator : public QValidator {
-public:
-    TypedTextValidator(QObject* parent, bool capitals, bool code)
-        : QValidator(parent), m_capitals(capitals), m_code(code)
-    {
-    }
-    void setCode() { m_code = true; }
-    State validate(QString& input, int& pos) const override
-    {
-        if (m_code) {
-            const QString before = WithoutInvisibleMarks(input.left(pos));
-            input = before + WithoutInvisibleMarks(input.mid(pos));
-            pos = int(before.size());
-        }
-        if (m_capitals)
-            input = input.toUpper();
-        return Acceptable;
-    }
-
-private:
-    bool m_capitals;
-    bool m_code;
-};
 
 bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 
@@ -106,7 +77,7 @@ QLineEdit* textBox(QWidget* parent, const char* name, int maxLength, bool capita
     if (maxLength > 0)
         e->setMaxLength(maxLength);
     if (capitals)
-        e->setValidator(new TypedTextValidator(e, true, false));
+        typesCapitals(e);
     enterMovesOn(e);
     return e;
 }
@@ -116,26 +87,6 @@ QLineEdit* codeBox(QWidget* parent, const char* name, int maxLength, bool capita
     QLineEdit* e = textBox(parent, name, maxLength, capitals);
     keepsNoInvisibleMarks(e);
     return e;
-}
-
-bool refusedTooBig(QLineEdit* box, const QString& caption, bool focusBack)
-{
-    if (!SerialTooBig(box->text()))
-        return false;
-    Ui::MsgBox(SerialTooBigMessage(caption), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Invalid ") + caption);
-    if (focusBack)
-        box->setFocus();
-    return true;
-}
-
-void keepsNoInvisibleMarks(QLineEdit* box)
-{
-    if (!box)
-        return;
-    if (auto* v = dynamic_cast<TypedTextValidator*>(const_cast<QValidator*>(box->validator())))
-        v->setCode();
-    else
-        box->setValidator(new TypedTextValidator(box, false, true));
 }
 
 QLineEdit* numberBox(QWidget* parent, const char* name, int maxLength, Entry entry)

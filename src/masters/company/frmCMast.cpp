@@ -2,8 +2,8 @@
 
 #include "CompanyRules.h"
 #include "FolderLists.h"
-#include "PortalLogin.h"
 #include "PortalPasswordBox.h"
+#include "core/handover/PortalLogin.h"
 #include "masters/base/MasterFields.h"
 
 #include "core/LoginState.h"

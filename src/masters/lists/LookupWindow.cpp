@@ -8,6 +8,7 @@
 #include "core/routines/Validation.h"
 #include "platform/Connection.h"
 #include "platform/TypeAhead.h"
+#include "platform/TypedText.h"
 #include "platform/grid/Grid.h"
 
 #include <QHBoxLayout>
@@ -21,6 +22,8 @@ LookupWindow::LookupWindow(const Traits& traits, QWidget* parent) : QDialog(pare
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     lists::setBackground(this, QColor(0xD7, 0xD5, 0xBF));
     txtSearch = lists::makeSearchBox(this, QStringLiteral("Verdana"), 8.25, Qt::red);
+    if (m_traits.codes)
+        keepsNoInvisibleMarks(txtSearch);
     auto* label = new QLabel(QStringLiteral("&Search :"), this);
     label->setBuddy(txtSearch);
 

@@ -28,6 +28,7 @@ public:
         NotFound notFound = NotFound::Always;
         bool cutKeyString = false;    // replay only up to the first "(", ")" or "*"
         bool clickTakesCell = false;  // a double-click hands back the clicked cell, not column 0
+        bool codes = false;           // the search box is for numbers and codes: it keeps no invisible mark
     };
 
     ~LookupWindow() override;

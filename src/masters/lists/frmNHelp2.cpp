@@ -14,6 +14,7 @@ LookupWindow::Traits truckTraits()
     t.conn = LookupWindow::DefaultConn::AlwaysYear;
     t.leftOffsetTwips = 8000;
     t.notFound = LookupWindow::NotFound::Never;
+    t.codes = true; // truck numbers
     return t;
 }
 } // namespace

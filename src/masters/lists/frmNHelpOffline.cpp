@@ -10,6 +10,7 @@ LookupWindow::Traits offlineTraits()
 {
     LookupWindow::Traits t;
     t.dotClears = true;
+    t.codes = true; // vehicle numbers
     t.notFound = LookupWindow::NotFound::UnlessNarrowing;
     return t;
 }

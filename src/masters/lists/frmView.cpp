@@ -3,14 +3,15 @@
 #include "ListLook.h"
 #include "ListQuery.h"
 #include "ListRules.h"
-#include "RecordListExport.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/GridOutput.h"
+#include "core/contracts/RecordListSheet.h"
 #include "core/entry/WaitCursor.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
+#include "platform/TypedText.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/xlsx/XlsxWriter.h"
@@ -35,6 +36,8 @@ frmView::frmView(QWidget* parent) : QDialog(parent)
 
     lists::setBackground(this, QColor(0xC1, 0xDD, 0xFB));
     txtSearch = lists::makeSearchBox(this, QStringLiteral("Arial"), 9.75, QColor(0, 0, 0x80));
+    // The records are found by their numbers as a person reads them.
+    keepsNoInvisibleMarks(txtSearch);
     auto* lblSearch = new QLabel(QStringLiteral("&Search :"), this);
     lblSearch->setBuddy(txtSearch);
 
@@ -174,7 +177,9 @@ void frmView::fillSearchBy()
 void frmView::search(const QString& text)
 {
     const QString wanted = text.trimmed().toUpper();
-    const int r = wanted.isEmpty() ? -1 : m_grid->findRow(wanted, m_searchCol);
+    int r = wanted.isEmpty() ? -1 : m_grid->findRow(wanted, m_searchCol);
+    if (r < 0 && !wanted.isEmpty())
+        r = m_grid->findRowLoosely(wanted, m_searchCol); // C2/24-25 finds C00002/24-25
     m_lastSearch.ran(text, r >= 0);
     if (wanted.isEmpty())
         return;
@@ -291,7 +296,8 @@ void frmView::exportList()
             != Ui::Answer::Yes)
         return;
 
-    lists::RecordListExport e = lists::RecordListExport::fromGrid(*m_grid);
+    contracts::RecordListSheet e;
+    e.grid = GridSnapshot::of(*m_grid);
     const LoginState& s = ls();
     e.company = s.CompanyName;
     e.address = s.CompanyAdd1 + QLatin1Char(' ') + s.CompanyAdd2 + QLatin1Char(' ') + s.CompanyAdd3;
@@ -300,7 +306,7 @@ void frmView::exportList()
     bool ok = false;
     {
         WaitCursor wait;
-        ok = e.write(path, &error, &notes);
+        ok = contracts::writeRecordList(e, path, &error, &notes);
     }
     if (!ok) {
         Ui::MsgBox(QStringLiteral("The list could not be exported.\n") + error, Ui::Icon::Critical);

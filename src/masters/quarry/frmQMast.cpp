@@ -1,7 +1,7 @@
 #include "frmQMast.h"
 
+#include "core/handover/PortalLogin.h"
 #include "masters/base/MasterFields.h"
-#include "masters/company/PortalLogin.h"
 #include "masters/company/PortalPasswordBox.h"
 
 #include "core/entry/ColumnLimits.h"

@@ -1,11 +1,13 @@
 #include "Grid.h"
 
 #include "GridDelegate.h"
+#include "platform/DirectionMarks.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -153,15 +155,21 @@ void Grid::sortRows(int c, Qt::SortOrder order, GridModel::SortMode mode)
 
 void Grid::keyboardSearch(const QString& search)
 {
-    if (!m_autoSearch || search.isEmpty() || rows() <= fixedRows())
+    // A mark that shows nothing, typed among the characters, counts for nothing.
+    const QString typed = WithoutInvisibleMarks(search);
+    if (!m_autoSearch || typed.isEmpty() || rows() <= fixedRows())
         return;
     if (!m_typedTimer.isValid() || m_typedTimer.elapsed() > QApplication::keyboardInputInterval())
         m_typed.clear();
-    m_typed += search;
+    m_typed += typed;
     m_typedTimer.restart();
     const int c = std::max(col(), 0);
     const int from = row() < 0 ? fixedRows() : row();
-    const int found = m_model->findRowWrapping(m_typed, c, from);
+    int found = m_model->findRowWrapping(m_typed, c, from);
+    if (found < 0)
+        found = m_model->findRowLoosely(m_typed, c, from); // a number typed without its zeros
+    if (found < 0 && from > fixedRows())
+        found = m_model->findRowLoosely(m_typed, c);
     if (found >= 0)
         setCurrentCell(found, c);
 }
@@ -169,8 +177,16 @@ void Grid::keyboardSearch(const QString& search)
 void Grid::keyPressEvent(QKeyEvent* e)
 {
     if (m_editor) {
-        // a key sent to the grid while its editor is open is the editor's
+        // A key sent to the grid while its editor is open is the editor's.
+        // One the editor leaves (F5, a key it has no use for) comes back up
+        // to the grid and goes on to the window, never to the editor again.
+        if (m_keyToEditor) {
+            e->ignore();
+            return;
+        }
+        const QScopedValueRollback handing(m_keyToEditor, true);
         QCoreApplication::sendEvent(m_editor, e);
+        e->accept(); // it went up from the editor already
         return;
     }
     bool handled = false;

@@ -7,6 +7,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTableView>
 
 #include "GridModel.h"
@@ -71,6 +72,10 @@ public:
     // Sorts the data rows; the current record stays current.
     void sortRows(int c, Qt::SortOrder order, GridModel::SortMode mode = GridModel::SortMode::Generic);
     int findRow(const QString& prefix, int c, int from = -1) const { return m_model->findRow(prefix, c, from); }
+    int findRowLoosely(const QString& typed, int c, int from = -1) const
+    {
+        return m_model->findRowLoosely(typed, c, from);
+    }
 
     // Typing in the grid moves to the next row, from the current one, whose
     // cell in the current column begins with the characters typed together.
@@ -152,6 +157,9 @@ public:
     // Most characters an editor of the column takes, beside the grid's own
     // maximum (the smaller counts; 0: none of its own).
     void setColEditMaxLength(int c, int n) { m_colMaxLength.insert(c, std::max(n, 0)); }
+    // The column holds document numbers or codes: what its editor is typed
+    // or pasted keeps no invisible mark (platform/TypedText.h).
+    void setColEditCode(int c) { m_codeCols.insert(c); }
     // The texts a column's editor accepts, as one regular expression over the
     // whole text ("\\d{0,3}": up to three digits); empty: any text.
     void setColEditPattern(int c, const QString& pattern);
@@ -255,10 +263,12 @@ private:
     int m_autoAddKeyCol = 0;
     int m_editMaxLength = 0;
     QHash<int, int> m_colMaxLength;
+    QSet<int> m_codeCols;
     QHash<int, QRegularExpression> m_patterns;
     QHash<int, QStringList> m_comboLists;
     QPointer<QWidget> m_editor;
     QPersistentModelIndex m_editIndex;
     bool m_validating = false;
+    bool m_keyToEditor = false; // a key is being handed to the editor
     bool m_focusInside = false;
 };

@@ -3,6 +3,7 @@
 #include "Grid.h"
 
 #include "GridDelegate.h"
+#include "platform/TypedText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -171,6 +172,8 @@ QWidget* Grid::createCellEditor(QWidget* parent, const QModelIndex& index)
         const auto pattern = m_patterns.constFind(c);
         if (pattern != m_patterns.constEnd())
             le->setValidator(new QRegularExpressionValidator(*pattern, le));
+        if (m_codeCols.contains(c))
+            keepsNoInvisibleMarks(le);
         w = le;
     }
     w->setObjectName(QStringLiteral("gridEditor"));

@@ -147,6 +147,11 @@ public:
     int findRow(const QString& prefix, int column, int from = -1) const;
     // The same, going on from the top when nothing is found below `from`.
     int findRowWrapping(const QString& prefix, int column, int from) const;
+    // The first row from `from` whose cell begins with the typed text read
+    // loosely, where findRow finds none: the invisible marks of either count
+    // for nothing, and a typed document number finds the cell of the same
+    // series, serial and year ("C2/2" finds C00002/24-25). One pass.
+    int findRowLoosely(const QString& typed, int column, int from = -1) const;
 
     // Comma-separated text of every row (heading rows too), fields quoted when
     // they hold a comma, a quote or a line break. A text that a spreadsheet

@@ -2,6 +2,9 @@
 // column.
 #include "GridModel.h"
 
+#include "platform/DirectionMarks.h"
+#include "platform/TypedNumber.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
@@ -136,6 +139,23 @@ int GridModel::findRowWrapping(const QString& prefix, int column, int from) cons
     if (r >= 0 || from <= m_fixedRows)
         return r;
     return column >= 0 && column < m_cols ? scanRows(prefix, column, m_fixedRows, std::min(from, rows())) : -1;
+}
+
+int GridModel::findRowLoosely(const QString& typed, int column, int from) const
+{
+    const QString wanted = WithoutInvisibleMarks(typed).trimmed();
+    if (column < 0 || column >= m_cols || wanted.isEmpty())
+        return -1;
+    const typednumber::DocNumber number = typednumber::Split(wanted);
+    for (int r = std::max(from, m_fixedRows); r < rows(); ++r) {
+        const RowText t = m_rows[size_t(r)].at(column, &m_words);
+        // A Latin-1 text holds none of the marks that matter.
+        const QString cell = t.isWide() ? WithoutInvisibleMarks(t.toString()) : t.toString();
+        if (cell.startsWith(wanted, Qt::CaseInsensitive)
+            || (number.hasSerial() && typednumber::BeginsStored(number, cell)))
+            return r;
+    }
+    return -1;
 }
 
 QStringList GridModel::longestTexts(int column, int k, bool dataOnly) const

@@ -79,6 +79,9 @@ struct FilterDef {
     QString toolTip{};
     // A list of the window's own design in place of a fill; none chosen at first.
     QStringList entries{};
+    // The box takes a number or code (a truck number, an application
+    // number): what is typed keeps no invisible mark.
+    bool code = false;
 };
 
 // A control of the window besides the period and the filters, as data. Its

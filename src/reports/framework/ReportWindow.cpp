@@ -16,6 +16,7 @@
 #include "platform/Connection.h"
 #include "platform/ProgramIcon.h"
 #include "platform/PushButton.h"
+#include "platform/TypedText.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "report_output/gridformat/GridLayout.h"
@@ -148,6 +149,8 @@ void ReportWindow::buildControls()
             installComboAutoComplete(combo);
         else
             combo->setCompleter(nullptr); // a plain box: what is typed stays
+        if (f.code)
+            keepsNoInvisibleMarks(combo);
         QPalette p = combo->palette();
         p.setColor(QPalette::Base, f.backColour.isValid() ? f.backColour : lightBack);
         if (f.textColour.isValid())

@@ -287,6 +287,7 @@ QList<FilterDef> registerFilters(const RegisterBook& book, const QString& plantL
                     true};
     FilterDef vehicle{QStringLiteral("cmbTrNo"), QStringLiteral("Vehicle No :"), {}, {},
                        usedTexts(QStringLiteral("VehicalNo")), true, true};
+    vehicle.code = true;
     return {party, item, plant, site, vehicle};
 }
 

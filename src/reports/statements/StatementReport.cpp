@@ -88,6 +88,7 @@ QList<FilterDef> statementFilters(const StatementSource& src)
                     QStringLiteral("MMid"), usedEntries({QStringLiteral("MinesMaster"), QStringLiteral("MMid")})};
     mine.hiddenForBook = QStringLiteral("ROYL");
     FilterDef truck{QStringLiteral("cmbTruckNo"), QStringLiteral("Truck No :"), {}, {}, usedTexts(QStringLiteral("VehicalNo"))};
+    truck.code = true;
     return {party, item, mine, truck};
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/LoginState.h"
 #include "core/routines/DataAccess.h"
+#include "core/routines/NextNumber.h"
 #include "platform/Connection.h"
 #include "platform/RowWriter.h"
 
@@ -68,14 +69,24 @@ QString nextUserCode(const QList<UserRecord>& users)
     return QString::number(users.last().userId + 1).rightJustified(int(last.size()), QLatin1Char('0'));
 }
 
+namespace {
+// The first user other than `except` whose name is `name`, case and outer
+// spaces aside; invalid when there is none.
+QVariant userNamed(Connection& cn, const QString& name, int except, bool* ok)
+{
+    return cn.scalar(QStringLiteral("SELECT UserId FROM tbUserAccount WHERE ")
+                         + cn.dialect().ciEquals(QStringLiteral("TRIM(UserName)"), QStringLiteral("TRIM(?)"))
+                         + QStringLiteral(" AND UserId <> ?"),
+                     {name, except}, ok);
+}
+} // namespace
+
 bool nameTaken(Connection& cn, const QString& name, bool* failed)
 {
     bool ok = cn.ensureOpen();
     QVariant found;
     if (ok)
-        found = cn.scalar(QStringLiteral("SELECT UserId FROM tbUserAccount WHERE ")
-                              + cn.dialect().ciEquals(QStringLiteral("TRIM(UserName)"), QStringLiteral("TRIM(?)")),
-                          {name}, &ok);
+        found = userNamed(cn, name, 0, &ok);
     if (failed)
         *failed = !ok;
     return ok && found.isValid();
@@ -129,6 +140,23 @@ bool writeUser(Connection& cn, const UserSave& s, SaveOutcome* out)
         return false;
     };
     const RowValues cols = userColumns(s);
+    // A new name is looked for again in the save's own transaction, once the
+    // station's turn for the users' keys has come: two stations giving one
+    // name at the same moment cannot both pass the window's look.
+    bool ok = QueueForKeys(cn, QStringLiteral("tbUserAccount"), QStringLiteral("UserId"));
+    QString stored;
+    if (ok && !s.adding)
+        stored = cn.scalar(QStringLiteral("SELECT UserName FROM tbUserAccount WHERE UserId = ?"), {s.userId}, &ok)
+                     .toString();
+    if (ok && (s.adding || stored.trimmed().compare(s.userName.trimmed(), Qt::CaseInsensitive) != 0)) {
+        const QVariant other = userNamed(cn, s.userName, s.adding ? 0 : s.userId, &ok);
+        if (ok && other.isValid()) {
+            out->nameTaken = true;
+            return false;
+        }
+    }
+    if (!ok)
+        return failed();
     if (s.adding) {
         const NextNumberInsert r = InsertWithNextNumber(cn, QStringLiteral("tbUserAccount"), QStringLiteral("UserId"),
                                                         [&](int key) { return insertUser(cn, cols, key); });
@@ -167,7 +195,7 @@ SaveOutcome saveUser(Connection& cn, const UserSave& s, ShownRecord* shown)
     // The user as saved is the one shown from now on (read before the
     // commit, so nothing another station saves after it slips in).
     if (!tr.ok() || !writeUser(cn, s, &out) || (shown && !shown->take(cn, out.userId)) || !tr.commit()) {
-        if (out.error.desc.isEmpty() && !out.userMissing)
+        if (out.error.desc.isEmpty() && !out.userMissing && !out.nameTaken)
             out.error = entry::errNumFor(cn);
         if (shown)
             shown->clear();

@@ -72,6 +72,7 @@ struct SaveOutcome {
     int userId = 0;                // the key written
     bool userMissing = false;      // the edited user's row is gone (deleted elsewhere)
     bool changedMeanwhile = false; // another station saved the user since he was shown
+    bool nameTaken = false;        // another user has the name (saved by another station meanwhile)
     entry::ErrNumDesc error;       // when a statement failed
 };
 

@@ -404,6 +404,12 @@ void UserWindow::cmdSave_Click()
         showStoredUser(s.userId);
         return;
     }
+    if (r.nameTaken) {
+        // Another station gave the name to a user while this one was typed.
+        uGiveErr(QStringLiteral("This User Name Already Exists. Enter Other User Name"));
+        txtUserName->setFocus();
+        return;
+    }
     if (!r.ok) {
         if (r.userMissing)
             uGiveErr(QStringLiteral("This User no longer exists. It may have been deleted at another computer."));

@@ -7,10 +7,10 @@
 #include "core/routines/Numbers.h"
 #include "core/sitekey/SiteKeyLogin.h"
 #include "core/work/LongWork.h"
-#include "core/xpbutton/XPButton.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
+#include "platform/xpbutton/XPButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -7,6 +7,7 @@
 #include "core/routines/Validation.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
+#include "platform/TypedText.h"
 #include "platform/Ui.h"
 #include "report_output/print/PrintRun.h"
 #include "report_output/print/PrinterChoice.h"
@@ -113,6 +114,8 @@ ReturnPrintWindow::ReturnPrintWindow(ReturnWindowDef def, QWidget* parent) : QDi
         txtBookNoF = edit(this, "txtBookNoF", QRect(1485, 2385, 855, 315));
         label(this, QStringLiteral("To"), 2400, 2400, 480);
         txtBookNoT = edit(this, "txtBookNoT", QRect(2925, 2385, 855, 315));
+        for (QLineEdit* book : {txtBookNoF, txtBookNoT})
+            keepsNoInvisibleMarks(book); // printed on the form as a person reads them
         label(this, QStringLiteral("Paid Royalti :"), 0, 2760, 1440);
         txtRoyalTi = edit(this, "txtRoyalTi", QRect(1485, 2745, 1260, 315));
         txtRoyalTi->setAlignment(Qt::AlignRight);

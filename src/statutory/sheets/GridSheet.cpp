@@ -1,12 +1,12 @@
 #include "GridSheet.h"
 
 #include "core/work/LongWork.h"
-#include "masters/lists/GridWorkbook.h"
 #include "platform/AppEnv.h"
 #include "platform/Ui.h"
 #include "platform/xlsx/SheetCanvas.h"
 #include "platform/xlsx/XlsxWriter.h"
 #include "report_output/export/GridExport.h"
+#include "report_output/workbook/GridWorkbook.h"
 #include "reports/framework/ReportWindow.h"
 
 #include <QDir>

@@ -10,6 +10,7 @@
 #include "core/routines/Validation.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
+#include "platform/TypedText.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
@@ -94,6 +95,8 @@ frmExportSheet::frmExportSheet(QWidget* parent) : QWidget(parent)
     installComboAutoComplete(cmbMcode);
     txtBookNoF = box(this, "txtBookNoF");
     txtBookNoT = box(this, "txtBookNoT");
+    for (QLineEdit* book : {txtBookNoF, txtBookNoT})
+        keepsNoInvisibleMarks(book); // written into the sheet as a person reads them
     txtRoyalTi = box(this, "txtRoyalTi");
     optParty = new QRadioButton(QStringLiteral("Rate From Party Wise"), this);
     optParty->setObjectName(QStringLiteral("optParty"));

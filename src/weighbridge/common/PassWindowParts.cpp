@@ -4,11 +4,12 @@
 #include "core/entry/ColumnLimits.h"
 #include "core/entry/EntryWindow.h"
 #include "core/routines/Numbers.h"
-#include "core/xpbutton/XPButton.h"
 #include "masters/base/MasterFields.h"
 #include "masters/lists/frmNHelpOffline.h"
 #include "platform/Connection.h"
+#include "platform/TypedText.h"
 #include "platform/Ui.h"
+#include "platform/xpbutton/XPButton.h"
 #include "weighbridge/serial/WeightPoller.h"
 #include "weighbridge/serial/WeightReader.h"
 
@@ -117,7 +118,7 @@ QComboBox* truckBox(QWidget* parent)
     c->setEditable(true);
     c->setCompleter(nullptr);
     c->setInsertPolicy(QComboBox::NoInsert);
-    masters::keepsNoInvisibleMarks(c->lineEdit());
+    keepsNoInvisibleMarks(c->lineEdit());
     return c;
 }
 
