@@ -5,12 +5,14 @@
 // and both again to "PDF", with the register printed through the system's
 // printer dialog between them: each job is one new file where it was sent, and
 // no job writes into the file of another. A print that cannot go where the
-// clerk sent it says so and writes nothing.
+// clerk sent it says so and writes nothing, and a long register's print or
+// preview cancelled while its pages are laid out neither.
 #include "../invoicing/InvoiceDbFixture.h"
 #include "Keys.h"
 #include "PdfText.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
+#include "HoldWork.h"
 #include "core/LoginState.h"
 #include "core/contracts/SlipPrintRequest.h"
 #include "invoicing/bills/frmBillPrinting.h"
@@ -24,6 +26,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QTest>
 
@@ -44,12 +49,32 @@ bool seedBill()
     return invdb::seedMasters(CnYear()) && invdb::insertBill(CnYear(), {1, QStringLiteral("00001")});
 }
 
+// The engines a table of cases runs on, with their names.
+QList<std::pair<const char*, qotest::Engine>> engines()
+{
+    QList<std::pair<const char*, qotest::Engine>> out{{"sqlite", qotest::Engine::SQLite}};
+    if (qotest::pgAvailable())
+        out.append({"postgresql", qotest::Engine::PostgreSQL});
+    return out;
+}
+
 // The folder the stand-in printers keep their jobs in.
 QString jobFolder(const qotest::TestDb& db)
 {
     const QString dir = db.home().file(QStringLiteral("jobs"));
     QDir().mkpath(dir);
     return dir;
+}
+
+// The bill seeded and the two stand-in printers set up, taking jobs: their
+// folder (empty when the bill could not be stored).
+QString twoPrinters(const qotest::TestDb& db)
+{
+    if (!seedBill())
+        return QString();
+    const QString jobs = jobFolder(db);
+    Printers::setStandIn({kDotMatrix, kLaser}, kLaser, jobs);
+    return jobs;
 }
 
 // Every file a print has written so far: the "PDF" printer's in the data
@@ -136,9 +161,8 @@ private slots:
     void eachJobGoesWhereTheClerkSendsIt()
     {
         QO_ENGINE_DB(db);
-        QVERIFY(seedBill());
-        const QString jobs = jobFolder(db);
-        Printers::setStandIn({kDotMatrix, kLaser}, kLaser, jobs);
+        const QString jobs = twoPrinters(db);
+        QVERIFY(!jobs.isEmpty());
         Grid grid;
         grid.setCols(2);
         grid.addRow({QStringLiteral("1"), QStringLiteral("RAM TRADERS")});
@@ -199,10 +223,7 @@ private slots:
         QTest::addColumn<QString>("printer");
         QTest::addColumn<bool>("takesJobs");
         QTest::addColumn<QString>("message");
-        QList<std::pair<const char*, qotest::Engine>> engines{{"sqlite", qotest::Engine::SQLite}};
-        if (qotest::pgAvailable())
-            engines.append({"postgresql", qotest::Engine::PostgreSQL});
-        for (const auto& [name, engine] : engines) {
+        for (const auto& [name, engine] : engines()) {
             QTest::addRow("%s: a name that is no printer", name)
                 << int(engine) << QStringLiteral("Canon") << true << QStringLiteral("The printer is not installed.");
             QTest::addRow("%s: a printer that takes no job", name)
@@ -237,6 +258,74 @@ private slots:
         QCOMPARE(ui.messages(), QStringList{message});
         QCOMPARE(printed(db, jobs), QStringList{invoice});
         QCOMPARE(qotest::pdfText(invoice), text);
+    }
+
+    // A register of many pages printed on the laser printer or previewed:
+    // while its pages are laid out the dialog names the page, Print and
+    // Preview are disabled, and Cancel gives the job up at the second page.
+    // Nothing is printed, no preview is shown, the dialog stays; run
+    // again, the job goes through.
+    void aLongRegisterCancelledPrintsNothing_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("preview");
+        for (const auto& [name, engine] : engines()) {
+            QTest::addRow("%s: print", name) << int(engine) << false;
+            QTest::addRow("%s: preview", name) << int(engine) << true;
+        }
+    }
+    void aLongRegisterCancelledPrintsNothing()
+    {
+        QFETCH(bool, preview);
+        QO_ENGINE_DB(db);
+        const QString jobs = twoPrinters(db);
+        QVERIFY(!jobs.isEmpty());
+        Grid grid;
+        grid.setCols(2);
+        for (int i = 1; i <= 400; ++i)
+            grid.addRow({QString::number(i), QStringLiteral("RAM TRADERS")});
+        const QString work = preview ? QStringLiteral("Preview") : QStringLiteral("Printing");
+        const char* button = preview ? "cmdPreview" : "cmdPrint";
+
+        Ui::ScriptedUi ui;
+        QStringList previews;
+        ui.onModal([&](QWidget* w) {
+            previews << w->windowTitle();
+            return 0;
+        });
+        auto dialog = registerDialog(grid);
+        WindowDriver d(dialog.get());
+        QVERIFY(d.show());
+        if (d.read("chkDraftMode") == QLatin1String("1"))
+            QVERIFY(d.press("chkDraftMode"));
+        QVERIFY(choosePrinter(dialog.get(), kLaser));
+        QString step;
+        {
+            const qotest::HoldWork hold([&](const QString& s, qint64) { return s == work + QStringLiteral(": page 2"); },
+                                        [&] {
+                                            step = dialog->findChild<QLabel*>("lblProgress")->text();
+                                            QVERIFY(dialog->findChild<QProgressBar*>("pb")->isVisible());
+                                            QVERIFY(!dialog->findChild<QPushButton*>("cmdPrint")->isEnabled());
+                                            QVERIFY(!dialog->findChild<QPushButton*>("cmdPreview")->isEnabled());
+                                            QVERIFY(d.press("cmdCancel"));
+                                        });
+            QVERIFY(d.press(button));
+            QVERIFY(hold.acted());
+        }
+        QCOMPARE(step, work + QStringLiteral(": page 2"));
+        // The print says it was cancelled; the preview just is not shown.
+        QCOMPARE(ui.messages(), preview ? QStringList() : QStringList{QStringLiteral("Printing Cancelled. Nothing was printed.")});
+        QVERIFY(previews.isEmpty());
+        QVERIFY(printed(db, jobs).isEmpty());
+        QVERIFY(dialog->isVisible());
+
+        ui.clear();
+        QVERIFY(d.press(button));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        if (preview)
+            QCOMPARE(previews.size(), 1);
+        else
+            QCOMPARE(printed(db, jobs).size(), 1);
     }
 };
 

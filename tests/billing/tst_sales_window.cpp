@@ -92,6 +92,8 @@ private slots:
     void otherPartyFreesChallans_data() { QO_ENGINE_DATA(); }
     void otherPartyFreesChallans();
     void uploadedAndUpdate();
+    void updateCancelled_data() { QO_ENGINE_DATA(); }
+    void updateCancelled();
     void uploadedDrillDown();
     void generationWindow();
     void generationCancelled_data() { QO_ENGINE_DATA(); }
@@ -590,6 +592,60 @@ void TestSalesWindow::uploadedAndUpdate()
     QVERIFY(WindowDriver::click(w.cmdUpdate));
     QCOMPARE(cn.scalar("SELECT CSTTaxAmt FROM Sale WHERE InvoiceNo = 'AB00002'").toString().toDouble(), 30.48);
     QCOMPARE(cn.scalar("SELECT CSTTaxAmt FROM Sale WHERE InvoiceNo = 'AB00001'").toString().toDouble(), 0.0);
+}
+
+// "Update" saves the bills again on a thread of its own, a bill at a time:
+// held before the second bill, the window names the bill it is at, the
+// button is Cancel and the bar has moved. Cancel stops the run there: the
+// first bill is saved with the type as it now stands, the second (its
+// figures, lines and challans) is as it was. Update run again saves it.
+void TestSalesWindow::updateCancelled()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    QVERIFY(localMasters());
+    QVERIFY(sales::GenerateBills(cn, billfix::request("AB00001", {12, 11})).ok);
+    const int first = cn.scalar("SELECT MIN(Id) FROM Sale").toInt();
+    const int second = cn.scalar("SELECT MAX(Id) FROM Sale").toInt();
+    const QString firstBefore = billFigures(cn, first), secondBefore = billFigures(cn, second);
+    const QString linesBefore = lineFigures(cn, second), marksBefore = billfix::marks(cn);
+
+    frmSales w;
+    QVERIFY(openSales(w));
+    QVERIFY(cn.exec("UPDATE GstType SET vatyn = 0, cstyn = 1, Cstp = 5 WHERE Type = 1"));
+    m_ui.clear();
+    m_ui.answer(Ui::Answer::Yes);
+    QString step;
+    {
+        const qotest::HoldWork hold([](const QString&, qint64 done) { return done == 1; },
+                                    [&] {
+                                        step = w.lblProgress->text();
+                                        QVERIFY(w.pb->isVisible());
+                                        QCOMPARE(w.cmdUpdate->text(), QStringLiteral("&Cancel"));
+                                        QVERIFY(!w.cmdBillPrint->isEnabled());
+                                        QVERIFY(WindowDriver::click(w.cmdUpdate));
+                                    });
+        QVERIFY(WindowDriver::click(w.cmdUpdate));
+        QVERIFY(hold.acted());
+    }
+    const QString secondNo = cn.scalar("SELECT InvoiceNo FROM Sale WHERE Id = ?", {second}).toString();
+    QCOMPARE(step, QStringLiteral("Saving bill %1 again (2 of 2)").arg(secondNo));
+    QCOMPARE(m_ui.messages().last(),
+             QStringLiteral("Update Cancelled. 1 of the 2 bills were saved again; the others are as they were."));
+    QVERIFY(billFigures(cn, first) != firstBefore);
+    QCOMPARE(billFigures(cn, second), secondBefore);
+    QCOMPARE(lineFigures(cn, second), linesBefore);
+    QCOMPARE(billfix::marks(cn), marksBefore);
+    QCOMPARE(cn.scalar("SELECT CSTTaxAmt FROM Sale WHERE Id = ?", {second}).toString().toDouble(), 0.0);
+    QVERIFY(w.pb->isHidden());
+    QCOMPARE(w.cmdUpdate->text(), QStringLiteral("&Update"));
+
+    m_ui.answer(Ui::Answer::Yes);
+    QVERIFY(WindowDriver::click(w.cmdUpdate));
+    QVERIFY(cn.scalar("SELECT CSTTaxAmt FROM Sale WHERE Id = ?", {second}).toString().toDouble() > 0);
+    QCOMPARE(billfix::marks(cn), marksBefore);
+    w.close();
 }
 
 // A drill-down into an uploaded bill shows it in browse mode after the

@@ -16,6 +16,7 @@
 #include "PdfRead.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
+#include "HoldWork.h"
 #include "XlsxRead.h"
 #include "core/LoginState.h"
 #include "core/entry/ShownRecord.h"
@@ -41,6 +42,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSqlQuery>
@@ -345,6 +348,23 @@ void tst_einvoice_window::threeSteps()
     ui.file(book);
     QVERIFY(qotest::WindowDriver(&w).press("cmdBrowse"));
     QCOMPARE(w.txtExelFile->text(), QDir::toNativeSeparators(book));
+    // The import runs on a thread of its own: held as it begins, Exit is
+    // Cancel, and Cancel leaves every bill as it was.
+    {
+        const qotest::HoldWork hold([](const QString& step, qint64) { return step == QLatin1String("Importing the results"); },
+                                    [&] {
+                                        QCOMPARE(w.lblProgress->text(), QStringLiteral("Importing the results"));
+                                        QCOMPARE(w.cmdExit->text(), QStringLiteral("&Cancel"));
+                                        QVERIFY(qotest::WindowDriver(&w).press("cmdExit"));
+                                    });
+        QVERIFY(qotest::WindowDriver(&w).press("cmdImp"));
+        QVERIFY(hold.acted());
+    }
+    QCOMPARE(ui.messages(), QStringList{QStringLiteral("Import Cancelled. No bill was changed.")});
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Sale WHERE COALESCE(IRN, '') <> ''")).toInt(), 1);
+    QVERIFY(w.fraImport->isVisible());
+    QVERIFY(w.isVisible());
+    ui.clear();
     QVERIFY(qotest::WindowDriver(&w).press("cmdImp"));
     QCOMPARE(ui.messages(),
              QStringList{QStringLiteral("Imported Sucessesfully\n1 bill(s) got their IRN.\n"
@@ -453,6 +473,29 @@ void tst_einvoice_window::exportToSheet()
     QCOMPARE(s.value("CG5"), QStringLiteral("Regular"));
     QCOMPARE(s.value("F6"), QStringLiteral("SB00002"));
     QCOMPARE(s.value("G6"), QStringLiteral("30/05/2024"));
+
+    // The bills are read on a thread of their own: held at the second, the
+    // window names the step and Exit is Cancel. Cancelled, no file is
+    // written: the workbook is the one of both bills still.
+    ui.clear();
+    ui.answer(Ui::Answer::Yes);
+    QString step;
+    {
+        const qotest::HoldWork hold([](const QString&, qint64 done) { return done == 1; },
+                                    [&] {
+                                        step = w.lblProgress->text();
+                                        QVERIFY(w.pb->isVisible());
+                                        QVERIFY(!w.cmdDetail->isEnabled());
+                                        QCOMPARE(w.cmdExit->text(), QStringLiteral("&Cancel"));
+                                        QVERIFY(qotest::WindowDriver(&w).press("cmdExit"));
+                                    });
+        QVERIFY(qotest::WindowDriver(&w).press("cmdExport"));
+        QVERIFY(hold.acted());
+    }
+    QCOMPARE(step, QStringLiteral("Reading the bills"));
+    QCOMPARE(ui.messages().last(), QStringLiteral("Export Cancelled. No file was written."));
+    QVERIFY(w.isVisible());
+    QCOMPARE(qotest::readWorkbook(path).sheets.at(2).lastRow(), 6);
 
     // A ticked bill deleted meanwhile at another station gives no row and is
     // named; a folder that is not there is refused.

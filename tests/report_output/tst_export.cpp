@@ -14,10 +14,12 @@
 #include "report_output/ReportOutputWindows.h"
 #include "report_output/export/GridExport.h"
 #include "report_output/export/frmExport.h"
+#include "HoldWork.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -66,6 +68,18 @@ std::unique_ptr<Grid> fixtureGrid()
     g->setColWidthTwips(1, 3000);
     g->setColWidthTwips(3, 1200);
     return g;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 template <class T>
@@ -509,10 +523,7 @@ private slots:
 
     void replacesOnlyAfterYes()
     {
-        QFile old(defaultPath());
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old workbook");
-        old.close();
+        QVERIFY(writeFile(defaultPath(), "old workbook"));
 
         auto g = fixtureGrid();
         auto w = openWindow(g.get());
@@ -523,11 +534,49 @@ private slots:
         QVERIFY(ui.last()->text.contains(QStringLiteral("already exists")));
         QCOMPARE(ui.last()->buttons, Ui::Buttons::YesNo);
         QVERIFY(w->isVisible());
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("old workbook"));
-        old.close();
+        QCOMPARE(fileBytes(defaultPath()), QByteArray("old workbook"));
         QVERIFY(m_opened.isEmpty());
 
+        ui.answer(Ui::Answer::Yes);
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(readSheet(defaultPath()).value("A7"), QStringLiteral("Date"));
+    }
+
+    // The workbook is written on a thread of its own: held as it begins to
+    // write, the window names the step, Export is disabled and Cancel
+    // stops it. No file is written and the one it was to replace is as it
+    // was; the window stays for another try.
+    void exportCancelled()
+    {
+        QVERIFY(writeFile(defaultPath(), "old workbook"));
+
+        auto g = fixtureGrid();
+        auto w = openWindow(g.get());
+        Ui::ScriptedUi ui;
+        ui.answer(Ui::Answer::Yes);
+        QString step;
+        {
+            const qotest::HoldWork hold(
+                [](const QString& s, qint64) { return s == QLatin1String("Writing the workbook"); }, [&] {
+                    step = child<QLabel>(w.get(), "lblProgress")->text();
+                    QVERIFY(child<QProgressBar>(w.get(), "pb")->isVisible());
+                    QVERIFY(!child<QPushButton>(w.get(), "cmdExport")->isEnabled());
+                    QTest::mouseClick(child<QPushButton>(w.get(), "cmdCancel"), Qt::LeftButton);
+                });
+            QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+            QVERIFY(hold.acted());
+        }
+        QCOMPARE(step, QStringLiteral("Writing the workbook"));
+        QCOMPARE(ui.messages().last(), QStringLiteral("Export Cancelled. No file was written."));
+        QVERIFY(w->isVisible());
+        QVERIFY(child<QPushButton>(w.get(), "cmdExport")->isEnabled());
+        QCOMPARE(fileBytes(defaultPath()), QByteArray("old workbook"));
+        QCOMPARE(QDir(m_home->path()).entryList({QStringLiteral("*.xlsx*")}, QDir::Files | QDir::Hidden),
+                 QStringList({QStringLiteral("rptSaleRegister.xlsx")}));
+        QVERIFY(m_opened.isEmpty());
+
+        // Exported again to the end, it replaces the old file.
         ui.answer(Ui::Answer::Yes);
         QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
         QCOMPARE(w->result(), int(QDialog::Accepted));

@@ -9,6 +9,7 @@
 #include "PdfText.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
+#include "HoldWork.h"
 #include "XlsxRead.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
@@ -28,6 +29,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QProgressBar>
 #include <QPrintDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -301,8 +304,26 @@ void tst_statutory_registers::inwardJForm()
              (QList<QStringList>{{"01-May-2024", "RAM TRADERS", "20 MM", "00300", "GJ01AB1234", "14.000", "SITE ONE", "0.00", ""},
                                  {"", "", "", "", "", "14.000", "", "", ""}}));
     QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblHead"))->text(), QStringLiteral("`Form J' PART - 2"));
+    // The workbook is laid out and written on a thread of its own: the bar
+    // shows, Exit is Cancel, and Cancel leaves no file.
+    const QString path = db.home().file(QStringLiteral("QUARRY ONE-JFORM-May-24.xlsx"));
+    {
+        const qotest::HoldWork hold(
+            [](const QString& step, qint64) { return step == QLatin1String("Laying out the workbook"); }, [&] {
+                QVERIFY(w->findChild<QProgressBar*>(QStringLiteral("pb"))->isVisible());
+                QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("cmdExport"))->isEnabled());
+                QCOMPARE(d.read("cmdExit"), QStringLiteral("&Cancel"));
+                QVERIFY(d.press("cmdExit"));
+            });
+        QVERIFY(d.press("cmdExport"));
+        QVERIFY(hold.acted());
+    }
+    QCOMPARE(ui.messages(), QStringList{QStringLiteral("Export Cancelled. No file was written.")});
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(w->isVisible());
+    ui.clear();
     QVERIFY(d.press("cmdExport"));
-    const qotest::SheetXml s = qotest::readSheet(db.home().file(QStringLiteral("QUARRY ONE-JFORM-May-24.xlsx")));
+    const qotest::SheetXml s = qotest::readSheet(path);
     QVERIFY2(s.ok, qPrintable(ui.messages().join('\n')));
     QCOMPARE(s.value(QStringLiteral("A2")), QStringLiteral("Details of Dispatches QUARRY ONE"));
     QCOMPARE(s.rowValues(6).mid(0, 3), (QStringList{"01-May-2024", "RAM TRADERS", "20 MM"}));

@@ -1,7 +1,9 @@
 // The weighbridge slip dialogs driven as the operator drives them: the checks
 // of a run in their order, the settings kept per dialog and key, printing to
 // the "PDF" printer (the weighing marked printed only then), the preview, a
-// failing printer, the offline dialog, and the slip range.
+// failing printer, the offline dialog, the slip range, and a run cancelled
+// between its slips.
+#include "HoldWork.h"
 #include "QueryPlans.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
@@ -19,6 +21,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QProgressBar>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -67,6 +71,8 @@ private slots:
     void printedMarkOnlyAfterPrinting_data();
     void printedMarkOnlyAfterPrinting();
     void rangeAndPreselection();
+    void runCancelled_data() { QO_ENGINE_DATA(); }
+    void runCancelled();
     void typedNumbers_data();
     void typedNumbers();
     void offlineListServedByIndex();
@@ -330,6 +336,43 @@ void tst_slip_dialog::rangeAndPreselection()
     QCOMPARE(told.size(), jobs());
     for (const QString& m : told)
         QVERIFY2(m.startsWith(QStringLiteral("The pages were written to the PDF file:\n") + home.path()), qPrintable(m));
+}
+
+// A run of three slips, each its own job: held before the second, the
+// dialog names the slip and how far the run has come, Print is disabled,
+// and Cancel stops the run there. The first slip stays printed and marked;
+// the others are neither.
+void tst_slip_dialog::runCancelled()
+{
+    QFETCH(int, engine);
+    SLIP_SETUP(s, static_cast<qotest::Engine>(engine));
+    QVERIFY(slipfix::insertWeighing(CnYear(), {1, "120"}) && slipfix::insertWeighing(CnYear(), {2, "12"}) &&
+            slipfix::insertWeighing(CnYear(), {3, "13"}));
+    Ui::ScriptedUi ui;
+    Printers::setPdfOutputFile(QString()); // a file of its own for every job
+    const QDir home(s.db.home().path());
+    auto d = openDialog(frmWtPrintProfile(), challanRequest(QStringLiteral("120")));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", "13"));
+    QString step;
+    {
+        const qotest::HoldWork hold([](const QString&, qint64 done) { return done == 1; },
+                                    [&] {
+                                        step = d->findChild<QLabel*>("lblProgress")->text();
+                                        QVERIFY(d->findChild<QProgressBar*>("pb")->isVisible());
+                                        QVERIFY(!slipfix::control(d.get(), "cmdPrint")->isEnabled());
+                                        QVERIFY(qotest::WindowDriver(d.get()).press("cmdCancel"));
+                                    });
+        QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
+        QVERIFY(hold.acted());
+    }
+    QCOMPARE(step, QStringLiteral("Slip 12 (2 of 3)"));
+    QCOMPARE(home.entryList({QStringLiteral("Print-*.pdf")}).size(), 1);
+    QCOMPARE(ui.messages().last(), QStringLiteral("Printing Cancelled after 1 of 3 slips."));
+    QCOMPARE(slipfix::printStatus(CnYear(), 1), 1);
+    QCOMPARE(slipfix::printStatus(CnYear(), 2), 0);
+    QCOMPARE(slipfix::printStatus(CnYear(), 3), 0);
+    QVERIFY(d->isVisible());
+    QVERIFY(slipfix::control(d.get(), "cmdPrint")->isEnabled());
 }
 
 // The operator types the slips of a run fast into From and To as he reads
