@@ -467,7 +467,7 @@ void frmEInvoice::MakeSaleJson()
         }
         p.step(QStringLiteral("Making the JSON file"));
         run = einvoice::MakeSaleJson(in);
-        made = true;
+        made = !p.cancelled(); // a Cancel while it was made: no file either
     });
     if (outcome == work::LongWork::Outcome::NoConnection)
         error = m_work->error().desc;
