@@ -4,7 +4,9 @@
 // rows, the "FORM - H" return whose opening stock is April's closing, and
 // the outward passes with their rates. An existing file is replaced only
 // after asking; a workbook that cannot be written is reported and the window
-// stays open.
+// stays open. Cancelled while the return is read or the workbook written, no
+// file is written and the one it was to replace is as it was.
+#include "HoldWork.h"
 #include "Keys.h"
 #include "QueryPlans.h"
 #include "TestDb.h"
@@ -20,6 +22,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -58,6 +62,21 @@ bool fillWindow(qotest::WindowDriver& d, const QString& file)
            && d.set("txtRoyalTi", QStringLiteral("1500")) && d.set("optParty", QStringLiteral("1"));
 }
 
+// "typed.xlsx" in the data folder, holding "kept": its path (empty when it
+// could not be written).
+QString keptFile(const qotest::TestDb& db)
+{
+    const QString path = db.home().file(QStringLiteral("typed.xlsx"));
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("kept") == 4 ? path : QString();
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace
 
 class tst_return_sheets : public QObject {
@@ -72,6 +91,8 @@ private slots:
     void stockBookReadsTheQuarrysRows();
     void replacesOnlyAfterAsking_data() { QO_ENGINE_DATA(); }
     void replacesOnlyAfterAsking();
+    void cancelledWritesNothing_data();
+    void cancelledWritesNothing();
 };
 
 void tst_return_sheets::workbook()
@@ -254,12 +275,8 @@ void tst_return_sheets::replacesOnlyAfterAsking()
 {
     QO_ENGINE_DB(db);
     QVERIFY(qotest::seedReturns());
-    const QString path = db.home().file(QStringLiteral("typed.xlsx"));
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("kept");
-    }
+    const QString path = keptFile(db);
+    QVERIFY(!path.isEmpty());
     Ui::ScriptedUi ui;
     frmExportSheet w;
     qotest::WindowDriver d(&w);
@@ -268,10 +285,7 @@ void tst_return_sheets::replacesOnlyAfterAsking()
     QVERIFY(d.press("cmdExport"));
     QCOMPARE(ui.shown().size(), size_t(1));
     QVERIFY(ui.shown()[0].text.contains(QLatin1String("already exists")));
-    QFile kept(path);
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), QByteArray("kept"));
-    kept.close();
+    QCOMPARE(bytesOf(path), QByteArray("kept"));
     QVERIFY(w.isVisible());
 
     // A folder that is not there: the failure is said, the window stays.
@@ -290,6 +304,55 @@ void tst_return_sheets::replacesOnlyAfterAsking()
     ui.answer(Ui::Answer::Yes);
     QVERIFY(d.set("txtFileName", path));
     QVERIFY(d.press("cmdExport"));
+    QVERIFY(qotest::readWorkbook(path).ok);
+}
+
+void tst_return_sheets::cancelledWritesNothing_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("step");
+    QList<std::pair<const char*, qotest::Engine>> engines{{"sqlite", qotest::Engine::SQLite}};
+    if (qotest::pgAvailable())
+        engines.append({"postgresql", qotest::Engine::PostgreSQL});
+    for (const auto& [name, engine] : engines)
+        for (const char* step : {"Reading the return", "Laying out the workbook"})
+            QTest::addRow("%s: %s", name, step) << int(engine) << QString::fromLatin1(step);
+}
+
+void tst_return_sheets::cancelledWritesNothing()
+{
+    QFETCH(QString, step);
+    QO_ENGINE_DB(db);
+    QVERIFY(qotest::seedReturns());
+    const QString path = keptFile(db);
+    QVERIFY(!path.isEmpty());
+    Ui::ScriptedUi ui;
+    ui.answer(Ui::Answer::Yes);
+    frmExportSheet w;
+    qotest::WindowDriver d(&w);
+    QVERIFY(fillWindow(d, path));
+    {
+        const qotest::HoldWork hold([&](const QString& at, qint64) { return at == step; },
+                                    [&] {
+                                        QVERIFY(w.findChild<QProgressBar*>(QStringLiteral("pb"))->isVisible());
+                                        QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("cmdExport"))->isEnabled());
+                                        QCOMPARE(d.read("cmdCancel"), QStringLiteral("&Cancel"));
+                                        QVERIFY(d.press("cmdCancel"));
+                                    });
+        QVERIFY(d.press("cmdExport"));
+        QVERIFY(hold.acted());
+    }
+    QCOMPARE(ui.messages().last(), QStringLiteral("Export Cancelled. No file was written."));
+    QVERIFY(w.isVisible());
+    QCOMPARE(bytesOf(path), QByteArray("kept"));
+    QCOMPARE(QDir(db.home().path()).entryList({QStringLiteral("*typed*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("typed.xlsx")});
+
+    // Exported again to the end, it replaces the file.
+    ui.clear();
+    ui.answer(Ui::Answer::Yes);
+    QVERIFY(d.press("cmdExport"));
+    QCOMPARE(ui.messages().last(), "The workbook has been written to " + QDir::toNativeSeparators(path));
     QVERIFY(qotest::readWorkbook(path).ok);
 }
 

@@ -38,34 +38,47 @@ int copyGrid(xlsx::SheetCanvas& sheet, const GridSnapshot& grid, int captionRow,
     return lists::layGrid(sheet, grid, layout);
 }
 
+bool writeWorkbookInWork(work::LongWork& work, const QString& path, bool readsData,
+                         const std::function<bool(xlsx::CanvasBook& book, QString* error)>& lay)
+{
+    xlsx::CanvasBook workbook;
+    QString why, notes;
+    bool saved = false;
+    const auto body = [&](work::Progress& p) {
+        p.step(QStringLiteral("Laying out the workbook"));
+        saved = lay(workbook, &why) && !p.cancelled()
+                && workbook.save(path, &why, &notes, [&p](qint64 done, qint64 total) {
+                       return p.tell(QStringLiteral("Writing the workbook"), done, total);
+                   });
+    };
+    const work::LongWork::Outcome outcome = readsData ? work.run(body) : work.runWithoutDatabase(body);
+    if (outcome == work::LongWork::Outcome::Cancelled && !saved) {
+        Ui::MsgBox(report_output::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
+                   QStringLiteral("Cancelled"));
+        return false;
+    }
+    if (outcome == work::LongWork::Outcome::NoConnection)
+        why = work.error().desc;
+    if (!saved) {
+        Ui::MsgBox(why, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Export"));
+        return false;
+    }
+    Ui::MsgBox(xlsx::withNotes(QStringLiteral("The workbook has been written to ") + QDir::toNativeSeparators(path),
+                               notes),
+               Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
+    return true;
+}
+
 void writeWorkbook(reports::ReportWindow& window, const QString& fileName, const QString& sheetName,
                    const std::function<void(xlsx::SheetCanvas& sheet)>& lay)
 {
     const QString path = QDir(AppEnv::home()).filePath(fileName);
     if (!xlsx::mayReplace(path))
         return;
-    xlsx::CanvasBook workbook;
-    QString why, notes;
-    bool saved = false;
-    const work::LongWork::Outcome outcome = window.longWork().runWithoutDatabase([&](work::Progress& p) {
-        p.step(QStringLiteral("Laying out the workbook"));
-        lay(workbook.add(sheetName));
-        saved = !p.cancelled() && workbook.save(path, &why, &notes, [&p](qint64 done, qint64 total) {
-            return p.tell(QStringLiteral("Writing the workbook"), done, total);
-        });
+    writeWorkbookInWork(window.longWork(), path, false, [&](xlsx::CanvasBook& book, QString*) {
+        lay(book.add(sheetName));
+        return true;
     });
-    if (outcome == work::LongWork::Outcome::Cancelled && !saved) {
-        Ui::MsgBox(report_output::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
-                   QStringLiteral("Cancelled"));
-        return;
-    }
-    if (!saved) {
-        Ui::MsgBox(why, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Export"));
-        return;
-    }
-    Ui::MsgBox(xlsx::withNotes(QStringLiteral("The workbook has been written to ") + QDir::toNativeSeparators(path),
-                               notes),
-               Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
 }
 
 } // namespace statutory

@@ -14,8 +14,13 @@
 #include <functional>
 
 namespace xlsx {
+class CanvasBook;
 class SheetCanvas;
 } // namespace xlsx
+
+namespace work {
+class LongWork;
+}
 
 namespace reports {
 class ReportWindow;
@@ -45,5 +50,14 @@ int copyGrid(xlsx::SheetCanvas& sheet, const GridSnapshot& grid, int captionRow,
 // leaves no file and an earlier one as it was.
 void writeWorkbook(reports::ReportWindow& window, const QString& fileName, const QString& sheetName,
                    const std::function<void(xlsx::SheetCanvas& sheet)>& lay);
+
+// A workbook laid out by `lay` (false with the reason stops it) and written
+// at `path`, both in the window's long work: on its thread, with connections
+// of its own when the laying reads data (`readsData`), the window's bar
+// moving and its Cancel leaving no file and an earlier one as it was. The
+// user is told where the workbook was written, that it was cancelled, or why
+// it was not written (true: written).
+bool writeWorkbookInWork(work::LongWork& work, const QString& path, bool readsData,
+                         const std::function<bool(xlsx::CanvasBook& book, QString* error)>& lay);
 
 } // namespace statutory

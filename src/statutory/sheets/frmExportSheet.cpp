@@ -3,11 +3,11 @@
 #include "FormHSheet.h"
 #include "GridSheet.h"
 #include "core/LoginState.h"
-#include "core/entry/WaitCursor.h"
 #include "core/older/OlderMasters.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Validation.h"
+#include "core/work/LongWork.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/TypedText.h"
@@ -16,6 +16,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/xlsx/SheetCanvas.h"
 #include "platform/xlsx/XlsxWriter.h"
+#include "report_output/export/GridExport.h"
 #include "report_output/settings/ReportSettings.h"
 #include "reports/framework/ReportRender.h"
 #include "statutory/registers/OutwardPassList.h"
@@ -166,6 +167,10 @@ frmExportSheet::frmExportSheet(QWidget* parent) : QWidget(parent)
     connect(cmdBrowse, &QPushButton::clicked, this, &frmExportSheet::browse);
     connect(cmdExport, &QPushButton::clicked, this, [this] { exportSheets(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    // While the return is read and written the bar moves and Cancel stops
+    // it (closing the window then cancels too; the window stays).
+    m_work = new work::LongWork(this);
+    m_work->showOn(nullptr, pb, cmdCancel);
     connect(txtFileName, &QLineEdit::textEdited, this, [this] { m_confirmed.clear(); });
 }
 
@@ -226,24 +231,41 @@ bool frmExportSheet::fillGrids(qint64 quarry, bool listed)
 {
     const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
     const QString name = cmbMcode->currentText();
-    Connection& cn = CnYear();
-    QString error;
+    const bool partyRates = optParty->isChecked();
+    QString error, readError;
 
     lblHead->setText(QStringLiteral("Royalti Patrak of ") + name + QStringLiteral(" From ") + FormatDate(from)
                      + QStringLiteral(" To ") + FormatDate(to));
     statutory::StockRun run{from, to, listed ? quarry : 0, {}};
-    if (listed) {
-        bool ok = false;
-        if (const std::optional<older::Mine> mine = older::mineNamed(cn, name, &ok))
-            run.openingStock = mine->opStk;
-        else if (!ok)
-            return Ui::MsgBox(cn.errorText(), Ui::Icon::Critical), false;
+    reports::ReportTable patrak(grdReport->cols()), passes(grdJavak->cols());
+    bool ok = false;
+    // The register and the pass list are read on a thread of their own.
+    const work::LongWork::Outcome outcome = m_work->run([&](work::Progress& p) {
+        p.step(QStringLiteral("Reading the return"));
+        Connection& cn = CnYear();
+        if (listed) {
+            bool read = false;
+            if (const std::optional<older::Mine> mine = older::mineNamed(cn, name, &read))
+                run.openingStock = mine->opStk;
+            else if (!read) {
+                readError = cn.errorText();
+                return;
+            }
+        }
+        ok = statutory::buildStockBook(cn, statutory::returnSheetBook(), run, patrak, nullptr, &error)
+             && statutory::buildOutwardPassList(cn, {from, to, listed ? quarry : 0, partyRates}, passes, &error);
+    });
+    if (outcome == work::LongWork::Outcome::Cancelled) {
+        Ui::MsgBox(report_output::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
+                   QStringLiteral("Cancelled"));
+        return false;
     }
+    if (outcome == work::LongWork::Outcome::NoConnection)
+        readError = m_work->error().desc;
+    if (!readError.isEmpty())
+        return Ui::MsgBox(readError, Ui::Icon::Critical), false;
     grdReport->gridModel()->clearData();
     grdJavak->gridModel()->clearData();
-    reports::ReportTable patrak(grdReport->cols()), passes(grdJavak->cols());
-    bool ok = statutory::buildStockBook(cn, statutory::returnSheetBook(), run, patrak, nullptr, &error)
-              && statutory::buildOutwardPassList(cn, {from, to, listed ? quarry : 0, optParty->isChecked()}, passes, &error);
     reports::renderTable(patrak, *grdReport->gridModel());
     reports::renderTable(passes, *grdJavak->gridModel());
     if (!ok) {
@@ -252,33 +274,6 @@ bool frmExportSheet::fillGrids(qint64 quarry, bool listed)
     }
     lblName->setText(QStringLiteral("Date Wise Material Outward of ") + name + QStringLiteral(" for the Month ")
                      + QLocale(QLocale::English).monthName(from.month()));
-    return true;
-}
-
-bool frmExportSheet::layWorkbook(xlsx::CanvasBook& book, QString* error)
-{
-    const LoginState& s = ls();
-    statutory::SheetHeading heading{s.CompanyName,
-                                    s.CompanyAdd1 + QLatin1Char(' ') + s.CompanyAdd2 + QLatin1Char(' ') + s.CompanyAdd3,
-                                    QString(), lblHead->text()};
-    const GridSnapshot patrak = GridSnapshot::of(*grdReport);
-    xlsx::SheetCanvas& first = book.add(QStringLiteral("Sheet1"));
-    statutory::writeSheetHeading(first, heading, patrak.colCount());
-    statutory::copyGrid(first, patrak, 7, {0});
-
-    statutory::FormHInput in{cmbMcode->currentText(), cmbMcode->findText(cmbMcode->currentText(), Qt::MatchFixedString) >= 0,
-                             ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), txtRoyalTi->text(),
-                             txtBookNoF->text(), txtBookNoT->text()};
-    if (!statutory::writeFormHSheet(CnYear(), in, book.add(QStringLiteral("Sheet2")), error))
-        return false;
-
-    const GridSnapshot passes = GridSnapshot::of(*grdJavak);
-    xlsx::SheetCanvas& third = book.add(QStringLiteral("Sheet3"));
-    heading.title = QStringLiteral("`Form H' PART - 2");
-    heading.parameter = lblName->text();
-    statutory::writeSheetHeading(third, heading, passes.colCount());
-    statutory::copyGrid(third, passes, 7, {1});
-    third.activate();
     return true;
 }
 
@@ -301,25 +296,39 @@ bool frmExportSheet::exportSheets()
     if (path != m_confirmed && !xlsx::mayReplace(path))
         return false;
 
-    WaitCursor wait;
-    pb->show();
     const bool listed = index >= 0;
-    const bool filled = fillGrids(listed ? cmbMcode->itemData(index).toLongLong() : 0, listed);
-    xlsx::CanvasBook book;
-    QString error, notes;
-    const bool ok = filled && layWorkbook(book, &error) && book.save(path, &error, &notes);
-    pb->hide();
-    if (!filled)
+    if (!fillGrids(listed ? cmbMcode->itemData(index).toLongLong() : 0, listed))
         return false;
-    if (!ok) {
-        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Export"));
-        return false;
-    }
-    Ui::MsgBox(xlsx::withNotes(QStringLiteral("The workbook has been written to ") + QDir::toNativeSeparators(path),
-                               notes),
-               Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
-    close();
-    return true;
+
+    // What the three sheets hold, taken from the window before the work
+    // lays them out (the return's sheet reads the passes itself).
+    const LoginState& s = ls();
+    statutory::SheetHeading heading{s.CompanyName,
+                                    s.CompanyAdd1 + QLatin1Char(' ') + s.CompanyAdd2 + QLatin1Char(' ') + s.CompanyAdd3,
+                                    QString(), lblHead->text()};
+    const GridSnapshot patrak = GridSnapshot::of(*grdReport), passes = GridSnapshot::of(*grdJavak);
+    const statutory::FormHInput formH{cmbMcode->currentText(), listed, ParseDate(txtFDate->text()),
+                                      ParseDate(txtTDate->text()), txtRoyalTi->text(), txtBookNoF->text(),
+                                      txtBookNoT->text()};
+    const QString passesParameter = lblName->text();
+    const bool written = statutory::writeWorkbookInWork(*m_work, path, true, [&](xlsx::CanvasBook& book, QString* error) {
+        xlsx::SheetCanvas& first = book.add(QStringLiteral("Sheet1"));
+        statutory::writeSheetHeading(first, heading, patrak.colCount());
+        statutory::copyGrid(first, patrak, 7, {0});
+        if (!statutory::writeFormHSheet(CnYear(), formH, book.add(QStringLiteral("Sheet2")), error))
+            return false;
+        xlsx::SheetCanvas& third = book.add(QStringLiteral("Sheet3"));
+        statutory::SheetHeading passHeading = heading;
+        passHeading.title = QStringLiteral("`Form H' PART - 2");
+        passHeading.parameter = passesParameter;
+        statutory::writeSheetHeading(third, passHeading, passes.colCount());
+        statutory::copyGrid(third, passes, 7, {1});
+        third.activate();
+        return true;
+    });
+    if (written)
+        close();
+    return written;
 }
 
 void frmExportSheet::closeEvent(QCloseEvent* e)

@@ -4,7 +4,9 @@
 // the date-wise list of outward passes (part 2 of Form H). The two lists are
 // built in working grids of the window and laid onto the sheets; the file is
 // written whole, replacing an existing one only after asking, and the window
-// says where it went or why it could not.
+// says where it went or why it could not. The return is read and the workbook
+// written on a thread of their own while the bar moves; Cancel then stops
+// them and no file is written.
 #include <QWidget>
 
 class Grid;
@@ -15,8 +17,8 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-namespace xlsx {
-class CanvasBook;
+namespace work {
+class LongWork;
 }
 
 class frmExportSheet : public QWidget {
@@ -40,7 +42,6 @@ private:
     // The register and the pass list into the working grids; false when a
     // check or a query stopped them (a message has been shown).
     bool fillGrids(qint64 quarry, bool listed);
-    bool layWorkbook(xlsx::CanvasBook& book, QString* error);
     QString targetPath() const;
 
     bool m_loaded = false;
@@ -63,4 +64,5 @@ private:
     QLabel* lblName = nullptr;
     Grid* grdReport = nullptr;
     Grid* grdJavak = nullptr;
+    work::LongWork* m_work = nullptr; // the return read and written, on a thread of its own
 };
