@@ -269,14 +269,13 @@ bool jForm(QList<WaitLine>* out)
     return true;
 }
 
-bool returnSheet(QList<WaitLine>* out)
+bool returnSheet(const QDate& from, const QDate& to, const QString& label, QList<WaitLine>* out)
 {
     std::unique_ptr<QWidget> w = openWindow(QStringLiteral("frmExportSheet"));
     if (!w)
         return false;
     Ui::ScriptedUi ui;
     ui.answer(Ui::Answer::Yes);
-    const QDate from = ls().FinYearFrom, to = from.addMonths(1).addDays(-1);
     setPeriod(w.get(), from, to);
     auto* quarry = child<QComboBox>(w.get(), "cmbMcode");
     if (quarry && quarry->count() > 0)
@@ -284,7 +283,7 @@ bool returnSheet(QList<WaitLine>* out)
     for (const char* box : {"txtBookNoF", "txtBookNoT", "txtRoyalTi"})
         if (auto* e = child<QLineEdit>(w.get(), box))
             e->setText(QStringLiteral("1"));
-    out->append(watched(QStringLiteral("Return sheets (month): Export"), [&] { click(child(w.get(), "cmdExport")); }));
+    out->append(watched(label, [&] { click(child(w.get(), "cmdExport")); }));
     out->last().note = ui.messages().join(QStringLiteral(" / "));
     return true;
 }
@@ -408,7 +407,15 @@ QList<WaitCase> waitCases()
         {QStringLiteral("local-masters"), localMasters},
         {QStringLiteral("offline-import"), [](QList<WaitLine>* out) { return offlineImport(10000, out); }},
         {QStringLiteral("jform"), jForm},
-        {QStringLiteral("return-sheet"), returnSheet},
+        {QStringLiteral("return-sheet"),
+         [first](QList<WaitLine>* out) {
+             return returnSheet(first, first.addMonths(1).addDays(-1), QStringLiteral("Return sheets (month): Export"),
+                                out);
+         }},
+        {QStringLiteral("return-sheet-year"),
+         [s](QList<WaitLine>* out) {
+             return returnSheet(s.FinYearFrom, s.FinYearTo, QStringLiteral("Return sheets (year): Export"), out);
+         }},
         {QStringLiteral("einvoice"), eInvoice},
         {QStringLiteral("slips"), slipRun},
         {QStringLiteral("bills"),
