@@ -235,6 +235,12 @@ void tst_OutputButtons::everyOutputReachesIt()
                 QTest::mouseClick(guard, Qt::LeftButton, {}, QPoint(4, guard->height() / 2));
             });
         }
+        // Work that runs in an event loop of its own (an export on its thread)
+        // hands the window the platform's word of an output dialog closed
+        // before it, which leaves no window active here; the clerk is back in
+        // this one for Ctrl+P.
+        if (w && !w->isActiveWindow())
+            QApplication::setActiveWindow(w);
         for (Grid* g : w ? w->findChildren<Grid*>() : QList<Grid*>()) {
             if (!w)
                 break;
