@@ -68,11 +68,14 @@ struct UplakSums {
     }
 };
 
-QString classSql(const char* byTon, const char* special)
+// Text without the blanks around it, as the database's TRIM takes them.
+QStringView blanksTrimmed(QStringView t)
 {
-    return QStringLiteral("COALESCE(SUM(CASE WHEN COALESCE(UPPER(TRIM(l.rateper)), '') %1 'T' AND COALESCE(TRIM(l.spsmi), '') "
-                          "%2 '1' THEN l.Qty ELSE 0 END), 0)")
-        .arg(QLatin1String(byTon), QLatin1String(special));
+    while (!t.isEmpty() && t.front() == QLatin1Char(' '))
+        t = t.mid(1);
+    while (!t.isEmpty() && t.back() == QLatin1Char(' '))
+        t.chop(1);
+    return t;
 }
 
 class SummaryWriter {
@@ -250,12 +253,13 @@ QHash<int, UplakSums> uplakUnderBills(const std::vector<BillPeriod>& bills, cons
 SqlCond salesSummaryBillsQuery(const SalesSummaryFilter& f)
 {
     const SqlCond where = billsWhere(f);
-    const QString cols = QStringLiteral("s.Id, s.Invno, s.Date, s.Pcode, p.actype, p.pname, s.RMK1, s.Amount, s.FDate, s.tDate");
-    return SqlCond(QStringLiteral("SELECT ") + cols + QStringLiteral(", ") + classSql("=", "=") + QStringLiteral(", ")
-                       + classSql("<>", "=") + QStringLiteral(", ") + classSql("=", "<>") + QStringLiteral(", ")
-                       + classSql("<>", "<>") + kBillsFrom
-                       + QStringLiteral(" LEFT JOIN iled l ON l.dbc = 'SALE' AND l.Invno = s.Invno") + where.where()
-                       + QStringLiteral(" GROUP BY ") + cols + kBillsOrder,
+    // Each bill with its lines, the lines of a bill together: their classes
+    // are summed as they are read (grouped and then ordered by the
+    // database, the bills were sorted twice).
+    return SqlCond(QStringLiteral("SELECT s.Id, s.Invno, s.Date, s.Pcode, p.actype, p.pname, s.RMK1, s.Amount, l.Qty, "
+                                  "l.rateper, l.spsmi")
+                       + kBillsFrom + QStringLiteral(" LEFT JOIN iled l ON l.dbc = 'SALE' AND l.Invno = s.Invno")
+                       + where.where() + kBillsOrder,
                    where.values);
 }
 
@@ -306,26 +310,42 @@ bool buildSalesSummary(Connection& cn, const SalesSummaryFilter& f, ReportTable&
     }
 
     SummaryWriter w(out, rates);
-    int index = 0;
+    int index = -1;
+    SummaryBill b;
+    qint64 billId = 0;
+    const auto billDone = [&] {
+        if (index < 0)
+            return;
+        w.bill(b);
+        if (const auto u = underBill.constFind(index); u != underBill.cend())
+            w.uplak(b.pcode, b.date, parties.value(b.pcode).name, *u, false);
+    };
     const SqlCond q = salesSummaryBillsQuery(f);
     if (!cn.forEachRow(q.sql, q.values, [&](const QSqlQuery& r) {
-            SummaryBill b;
-            b.invno = r.value(1).toString();
-            b.date = DateFromDb(r.value(2));
-            b.pcode = r.value(3).toInt();
-            b.partyText = r.value(5).toString();
-            if (r.value(4).toInt() == 10)
-                b.partyText += QStringLiteral(" (") + r.value(6).toString() + QLatin1Char(')');
-            b.amount = Decimal::fromVariant(r.value(7));
-            for (int i = 0; i < kClasses; ++i)
-                b.qty[size_t(i)] = Decimal::fromVariant(r.value(10 + i));
-            w.bill(b);
-            if (const auto u = underBill.constFind(index); u != underBill.cend())
-                w.uplak(b.pcode, b.date, parties.value(b.pcode).name, *u, false);
-            ++index;
+            if (index < 0 || r.value(0).toLongLong() != billId) {
+                billDone();
+                ++index;
+                billId = r.value(0).toLongLong();
+                b = SummaryBill{};
+                b.invno = r.value(1).toString();
+                b.date = DateFromDb(r.value(2));
+                b.pcode = r.value(3).toInt();
+                b.partyText = r.value(5).toString();
+                if (r.value(4).toInt() == 10)
+                    b.partyText += QStringLiteral(" (") + r.value(6).toString() + QLatin1Char(')');
+                b.amount = Decimal::fromVariant(r.value(7));
+            }
+            // A line's quantity in its class: "T" by the ton, "1" special.
+            if (!r.value(8).isNull()) {
+                const bool byTon =
+                    blanksTrimmed(r.value(9).toString()).compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
+                const bool special = blanksTrimmed(r.value(10).toString()) == QLatin1String("1");
+                b.qty[size_t(classOf(byTon, special))] += Decimal::fromVariant(r.value(8));
+            }
             return true;
         }))
         return failed();
+    billDone();
     if (f.uplak) {
         QList<int> others;
         for (auto g = groups.cbegin(); g != groups.cend(); ++g)
