@@ -2,8 +2,10 @@
 // SQL of the same work. The book: N cash bills (Sale, document code SALE)
 // over a year, each with an item line (iled), two ledger lines (gl_led) and
 // its royalty pass (royal.BILLNO), beside a tenth as many passes no bill
-// covers. The renumbering is the voucher renumbering of the program (book
-// SALE with its ledger and stock lines); the bare SQL gives the same new
+// covers. The renumbering is the program's "Voucher Re-numbring" window,
+// driven as a clerk drives it (the start number typed into the book's row,
+// its Select cell ticked, Done pressed and the question answered Yes), for
+// book SALE with its ledger and stock lines; the bare SQL gives the same new
 // numbers in one statement (ROW_NUMBER in date order into a table of
 // numbers) and writes the bills, their lines, ledger lines and passes by
 // one statement each, in one transaction. Runs alternate, bare then
@@ -16,13 +18,20 @@
 // SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
 // name a server, as ./test.sh sets them.
 #include "BenchCommon.h"
-#include "billing/older/VoucherRenumber.h"
+#include "billing/windows/frmReNumVoucher.h"
+#include "core/LoginState.h"
 #include "platform/Connection.h"
 #include "platform/RowBatch.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -66,7 +75,12 @@ bool fill(Connection& cn, int n)
             ok = passes.add(QVariantList{++passId, QStringLiteral("ROYL"), day, QStringLiteral("X%1").arg(i), 100, 1, 10,
                                          QString()});
     }
-    ok = ok && bills.flush() && lines.flush() && ledger.flush() && passes.flush() && tr.commit();
+    // The book as the window lists it.
+    ok =
+        ok && bills.flush() && lines.flush() && ledger.flush() && passes.flush()
+        && cn.exec(QStringLiteral("INSERT INTO ReNumVoucher (Name, dbc, FromNo, Ledger, ItemLedger, Billwise, MltFile) "
+                                  "VALUES ('Cash Sales', 'SALE', '1', 1, 1, 0, '')"))
+        && tr.commit();
     if (!ok)
         std::fprintf(stderr, "cannot fill the book: %s\n", qPrintable(cn.errorText()));
     return ok && cn.exec(QStringLiteral("ANALYZE"));
@@ -91,13 +105,57 @@ bool bare(Connection& cn, int start)
         && tr.commit();
 }
 
-bool renumber(Connection& cn, int start)
+// A key pressed on the widget that has the focus, as the keyboard sends it.
+void press(int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
-    const olderbills::RenumberResult r =
-        olderbills::RenumberBooks(cn, {{QStringLiteral("SALE"), QString::number(start), QString(), true, true, false}});
-    if (!r.ok)
-        std::fprintf(stderr, "renumbering failed: %s\n", qPrintable(r.error));
-    return r.ok;
+    QWidget* to = QApplication::focusWidget();
+    if (!to)
+        return;
+    QKeyEvent down(QEvent::KeyPress, key, mods, text), up(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(to, &down);
+    QApplication::sendEvent(to, &up);
+}
+
+// The window opened as the menu opens it; the book's start number typed into
+// its row and its Select cell ticked; then Done, timed to the end of the
+// renumbering, its question answered Yes. The time in ms, below 0 when the
+// window did not renumber.
+double renumberThroughWindow(int start)
+{
+    Ui::ScriptedUi ui;
+    frmReNumVoucher w;
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    Grid* g = w.grdReport;
+    int row = -1;
+    for (int r = g->fixedRows(); r < g->rows(); ++r)
+        if (g->textMatrix(r, frmReNumVoucher::ColBook) == QLatin1String("SALE"))
+            row = r;
+    if (row < 0 || !g->editCell(row, frmReNumVoucher::ColStart))
+        return -1;
+    press(Qt::Key_A, QString(), Qt::ControlModifier);
+    for (const QChar c : QString::number(start))
+        press(Qt::Key_0 + c.digitValue(), QString(c));
+    g->finishEditing();
+    g->setCurrentCell(row, frmReNumVoucher::ColSelect);
+    g->setFocus();
+    press(Qt::Key_Space, QStringLiteral(" "));
+    if (g->textMatrix(row, frmReNumVoucher::ColStart) != QString::number(start)
+        || g->gridModel()->checkState(row, frmReNumVoucher::ColSelect) != Qt::Checked) {
+        std::fprintf(stderr, "the window did not take the start number or the tick\n");
+        return -1;
+    }
+    ui.answer(Ui::Answer::Yes);
+    QElapsedTimer t;
+    t.start();
+    w.cmdOK->click();
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (!ui.messages().contains(QStringLiteral("Re-Numbering Completed"))) {
+        std::fprintf(stderr, "renumbering failed: %s\n", qPrintable(ui.messages().join(QStringLiteral(" / "))));
+        return -1;
+    }
+    return ms;
 }
 
 double median(std::vector<double> v)
@@ -114,17 +172,19 @@ bool measure(const QString& engine, Connection& cn, int n)
         std::fprintf(stderr, "%s: %s\n", qPrintable(engine), qPrintable(cn.errorText()));
         return false;
     }
+    // The window works on the login's year connection: this one.
+    ls().CnYear = std::shared_ptr<Connection>(std::shared_ptr<Connection>(), &cn);
     int start = 1;
-    auto timed = [&](bool (*work)(Connection&, int)) {
-        QElapsedTimer t;
-        t.start();
-        const bool ok = work(cn, start);
+    const auto next = [&] {
+        const int was = start;
         start = start == 1 ? 1000001 : 1;
-        return ok ? t.nsecsElapsed() / 1e6 : -1.0;
+        return was;
     };
     for (int round = 0; round < kRounds; ++round) {
-        const double b = timed(bare);
-        const double r = timed(renumber);
+        QElapsedTimer t;
+        t.start();
+        const double b = bare(cn, next()) ? t.nsecsElapsed() / 1e6 : -1.0;
+        const double r = renumberThroughWindow(next());
         if (b < 0 || r < 0) {
             std::fprintf(stderr, "%s: a run failed: %s\n", qPrintable(engine), qPrintable(cn.errorText()));
             return false;
@@ -146,10 +206,11 @@ bool measure(const QString& engine, Connection& cn, int n)
     const auto [qLo, qHi] = range(ratios);
     std::printf("%-10s bills %8d (%d rounds)\n", qPrintable(engine), n, kRounds);
     std::printf("  bare SQL      median %9.1f ms  range %9.1f .. %9.1f\n", median(bareMs), bLo, bHi);
-    std::printf("  renumbering   median %9.1f ms  range %9.1f .. %9.1f\n", median(runMs), rLo, rHi);
+    std::printf("  the window    median %9.1f ms  range %9.1f .. %9.1f\n", median(runMs), rLo, rHi);
     std::printf("  ratio         median %9.2f     range %9.2f .. %9.2f   (bills agreeing with their lines and passes: %d)\n",
                 median(ratios), qLo, qHi, agree);
     std::fflush(stdout);
+    resetLoginState();
     return agree == n;
 }
 
@@ -157,7 +218,10 @@ bool measure(const QString& engine, Connection& cn, int n)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    bench::quietWindowNotes();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::max(1, atoi(argv[i])));

@@ -82,21 +82,13 @@ bool measureEngine(const QString& engine, const QString& only, int olderRows)
     return ok;
 }
 
-// The offscreen platform's notes on every window shown are no news here.
-void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (text.contains(QLatin1String("propagateSizeHints")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     // The heap as the program keeps it.
     HeapSettings::keepFreedMemory();
-    qInstallMessageHandler(quietMessages);
+    bench::quietWindowNotes();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -11,6 +11,19 @@
 
 namespace bench {
 
+namespace {
+
+void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.contains(QLatin1String("propagateSizeHints")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+} // namespace
+
+void quietWindowNotes() { qInstallMessageHandler(quietMessages); }
+
 bool pgServerNamed() { return !qEnvironmentVariableIsEmpty("QO_PG_HOST"); }
 
 ConnectionParams pgServerParams(const QString& database)

@@ -10,6 +10,10 @@
 
 namespace bench {
 
+// The offscreen platform's notes on every window shown are no news to a
+// benchmark: they are left out of its output; other messages are printed.
+void quietWindowNotes();
+
 // True when QO_PG_HOST names a server.
 bool pgServerNamed();
 // The connection values of that server's database.
