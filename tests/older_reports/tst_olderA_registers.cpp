@@ -13,7 +13,6 @@
 #include "older_reports/sales/PurchaseGstRegister.h"
 #include "platform/Connection.h"
 
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace older_reports;
@@ -297,14 +296,13 @@ private slots:
         CnYear().setStatementObserver({});
         QVERIFY2(built, qPrintable(error));
         QCOMPARE(lines.size(), 1);
-        const QStringList plan = qotest::queryPlan(CnYear(), lines.first().first, lines.first().second, &error);
-        QVERIFY2(!plan.isEmpty(), qPrintable(error));
-        const QString text = plan.join(QLatin1Char('\n'));
-        const bool pg = CnYear().dialect().isPg();
-        QVERIFY2(!text.contains(pg ? QLatin1String("Aggregate") : QLatin1String("GROUP BY")), qPrintable(text));
-        const QRegularExpression sort(pg ? QStringLiteral("(^|-> +)Sort ") : QStringLiteral("TEMP B-TREE"));
-        QVERIFY2(plan.filter(sort).size() <= 1, qPrintable(text));
-        QVERIFY2(!text.contains(pg ? QLatin1String("Seq Scan on sale") : QLatin1String("SCAN s")), qPrintable(text));
+        const auto& [sql, values] = lines.first();
+        const QString problem = qotest::groupedOrSortedTwice(CnYear(), sql, values);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const QString plan = qotest::queryPlan(CnYear(), sql, values).join(QLatin1Char('\n'));
+        QVERIFY2(
+            !plan.contains(CnYear().dialect().isPg() ? QLatin1String("Seq Scan on sale") : QLatin1String("SCAN s")),
+            qPrintable(plan));
     }
 
     // The window's own run for an ordinary user leaves out the uplak even
