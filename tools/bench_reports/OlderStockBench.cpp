@@ -67,9 +67,12 @@ bool generateCartingYear(Connection& c, const QDate& from, const QDate& to, int 
     QSqlQuery bill = c.prepare(QStringLiteral("INSERT INTO CSAL (Id, dbc, Invno, Date, Pcode, PCodeC, ccode, bamt, Amount) "
                                               "VALUES (?, 'CSAL', ?, ?, ?, 200, 0, ?, ?)"),
                                &ok);
-    QSqlQuery sale = c.prepare(QStringLiteral("INSERT INTO Sale (Id, dbc, Invno, Date, Pcode, PCodeC, St_a, bamt, oth_a, Amount) "
-                                              "VALUES (?, 'SALE', ?, ?, ?, 200, 40, 1000, 10, 1050)"),
-                               &ok);
+    // GST 5 % bills: half state, half central tax in the second slot.
+    QSqlQuery sale =
+        c.prepare(QStringLiteral("INSERT INTO Sale (Id, dbc, Invno, Date, Pcode, PCodeC, St_a, bamt, oth_a, Amount, "
+                                 "Type, VatOn, SGst_A, CGst_A, vaton2, vata2, avata2) VALUES (?, 'SALE', ?, ?, ?, "
+                                 "200, 40, 1000, 10, 1050, 2, 1000, 25, 25, 1000, 25, 25)"),
+                  &ok);
     QSqlQuery line = prepareSaleLine(c, &ok);
     const int days = int(from.daysTo(to)) + 1;
     Draw draw{11};

@@ -12,10 +12,10 @@ class QSqlQuery;
 namespace bench {
 
 // `rows` rows of royal with their masters (OlderYear.h) and of Carting, a
-// tenth as many carting bills and older sales bills (a line each).
+// tenth as many carting bills and older sales bills (GST 5 %, a line each).
 bool generateOlderStock(Connection& c, const QString& yearCode, const QDate& from, const QDate& to, int rows);
 // The carting part alone: `rows` carting trips, a tenth as many carting
-// bills and older sales bills of a line each (in a transaction of its own, or the
+// bills and older sales bills (GST 5 %) of a line each (in a transaction of its own, or the
 // caller's); the caller brings the planner's statistics up to date.
 bool generateCartingYear(Connection& c, const QDate& from, const QDate& to, int rows);
 
