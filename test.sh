@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a throwaway PostgreSQL cluster and
 # runs every test through CTest. A red test fails the script. At the end it
-# prints the wall and CPU time of each phase (install, configure, build, tests).
+# prints the wall and CPU time of each phase (install, configure, layers,
+# build, tests).
 source "$(dirname "$0")/scripts_common.sh"
 trap qo_phase_report EXIT
 qo_phase install
 qo_install "${QO_PACKAGES[@]}" "${QO_TEST_PACKAGES[@]}"
 qo_phase configure
 qo_configure
+QO_BUILD_LOG="$QO_BUILD/build-output.log"
+# The layer check before the libraries: include_graph builds from QtCore
+# alone, so a wrong include or link fails the run in seconds.
+qo_phase layers
+qo_build include_graph 2>&1 | tee "$QO_BUILD_LOG"
+(cd "$QO_BUILD" && ctest --output-on-failure -R '^tools\.include_graph$')
 qo_phase build
 # The build prints no compiler warning: one that does fails the run (the
 # warnings stay warnings in the build itself, so a site's build with another
 # compiler still goes through; QO_ALLOW_WARNINGS=1 lets the tests run after
 # them). The objects whose compile warned are removed, so that the next run
 # compiles them again and shows the same warnings.
-QO_BUILD_LOG="$QO_BUILD/build-output.log"
-qo_build 2>&1 | tee "$QO_BUILD_LOG"
+qo_build 2>&1 | tee -a "$QO_BUILD_LOG"
 if grep -q ': warning:' "$QO_BUILD_LOG"; then
   awk '/^\[[0-9]+\/[0-9]+\] /{ obj = "" } /^\[[0-9]+\/[0-9]+\] Building CXX object /{ obj = $5 }
        /: warning:/ && obj != "" { print obj }' "$QO_BUILD_LOG" | sort -u | while read -r obj; do

@@ -15,7 +15,7 @@
 #include "shell/admin/AdminWindows.h"
 #include "shell/backup/BackupWindows.h"
 #include "shell/login/CoreWindows.h"
-#include "shell/misc/MiscWindows.h"
+#include "shell/utility/MiscWindows.h"
 #include "statutory/forms/ReturnWindows.h"
 #include "statutory/quarrybooks/QuarryBookWindows.h"
 #include "statutory/sheets/SheetWindows.h"
@@ -53,8 +53,9 @@ void RegisterAllWindows()
     registerInwardWindows();
     registerImportWindows();
 
-    // Report output
+    // Report output, and its writers that the record list asks for
     registerReportOutputWindows();
+    registerReportOutputServices();
 
     // Weight slips
     registerWeightSlipWindows();

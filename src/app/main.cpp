@@ -1,11 +1,11 @@
 #include "Registration.h"
 #include "ScriptedSetup.h"
+#include "core/handover/PassHandOver.h"
 #include "invoicing/einvoice/EInvoiceAccount.h"
 #include "platform/AppEnv.h"
 #include "platform/HeapSettings.h"
 #include "platform/ProgramIcon.h"
 #include "shell/startup/StartUp.h"
-#include "weighbridge/handover/PassHandOver.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -171,8 +171,25 @@ bool OpenLocal()
     return ls().CnLocal->open(p);
 }
 
-Connection& CnMain() { return *ls().CnMain; }
-Connection& CnYear() { return *ls().CnYear; }
+namespace {
+thread_local Connection* t_main = nullptr;
+thread_local Connection* t_year = nullptr;
+} // namespace
+
+Connection& CnMain() { return t_main ? *t_main : *ls().CnMain; }
+Connection& CnYear() { return t_year ? *t_year : *ls().CnYear; }
+
+ThreadConnections::ThreadConnections(Connection& main, Connection& year) : m_main(t_main), m_year(t_year)
+{
+    t_main = &main;
+    t_year = &year;
+}
+
+ThreadConnections::~ThreadConnections()
+{
+    t_main = m_main;
+    t_year = m_year;
+}
 Connection& CnLocal() { return *ls().CnLocal; }
 
 QString YearCodeOf(const QString& finYear)

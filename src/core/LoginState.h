@@ -106,6 +106,22 @@ Connection& CnMain();
 Connection& CnYear();
 Connection& CnLocal();
 
+// Long work on a thread of its own reads and writes through connections it
+// opened there (a connection serves the thread that opened it): while an
+// object of this class lives, CnMain() and CnYear() called on its thread
+// answer them.
+class ThreadConnections {
+public:
+    ThreadConnections(Connection& main, Connection& year);
+    ~ThreadConnections();
+    ThreadConnections(const ThreadConnections&) = delete;
+    ThreadConnections& operator=(const ThreadConnections&) = delete;
+
+private:
+    Connection* m_main;
+    Connection* m_year;
+};
+
 // The value loaders of the login: return false when the row is missing.
 bool LoadYearValues(int yearId);
 bool LoadCompanyValues(int companyCode, const QString& listedName);

@@ -1,6 +1,8 @@
 #include "Connection.h"
 
 #include "AppEnv.h"
+#include "ServerWait.h"
+#include "WorkStop.h"
 
 #include <QAtomicInt>
 #include <QElapsedTimer>
@@ -16,7 +18,10 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <libpq-fe.h>
 #include <sqlite3.h>
+
+using platform::ServerWait;
 
 namespace {
 QAtomicInt g_counter;
@@ -87,6 +92,27 @@ bool sameBinding(const QVariant& a, const QVariant& b)
     case QMetaType::QDate: return a == b;
     default: return false;
     }
+}
+
+// The seconds a station waits for the database server (Server/ConnectTimeout,
+// 5 unless set): for its connection and for the answer to each statement.
+int serverWaitSeconds()
+{
+    const int wait = AppEnv::registry()->value(QStringLiteral("Server/ConnectTimeout"), 5).toInt();
+    return wait > 0 ? wait : 5;
+}
+
+// The socket of an open connection of the PostgreSQL driver; -1 without one.
+int serverSocket(const QSqlDatabase& d)
+{
+    if (!d.isOpen() || !d.driver())
+        return -1;
+    const QVariant v = d.driver()->handle();
+    // The driver names the type by its typedef or by the struct behind it.
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
+        return -1;
+    PGconn* c = *static_cast<PGconn* const*>(v.constData());
+    return c ? PQsocket(c) : -1;
 }
 
 bool isControl(char16_t c) { return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7f; }
@@ -216,16 +242,24 @@ bool Connection::open(const ConnectionParams& p)
     } else {
         // How long a station waits for the server before it calls it down
         // (the offline question follows); a setting, 5 seconds unless set.
-        const int wait = AppEnv::registry()->value(QStringLiteral("Server/ConnectTimeout"), 5).toInt();
-        d.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(wait > 0 ? wait : 5));
+        d.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(serverWaitSeconds()));
     }
     if (!d.open())
         return fail(d.lastError());
+    if (m_dialect.isPg()) {
+        // The same wait for the answer to every statement.
+        if (!m_wait)
+            m_wait = std::make_unique<platform::ServerWait>();
+        m_wait->watch(serverSocket(d), serverWaitSeconds() * 1000);
+        m_cutTold = false;
+    }
     if (m_dialect.engine() == Dialect::Engine::SQLite && !p.readOnly) {
         QSqlQuery q(d);
         q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     }
+    if (m_workStop)
+        takeProgressHook();
     return true;
 }
 
@@ -289,6 +323,8 @@ void Connection::close()
     m_schemaProbe.reset();
     m_schemaCheckedIn = 0;
     m_keptSchema = -1;
+    if (m_wait)
+        m_wait->stop();
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase d = QSqlDatabase::database(m_name, false);
         if (d.isOpen() && !m_dialect.isPg() && m_transDepth == 0 && m_committed) {
@@ -320,24 +356,54 @@ sqlite3* sqliteHandle(const QSqlDatabase& d)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-int progressTick(void* tick)
-{
-    return (*static_cast<std::function<bool()>*>(tick))() ? 0 : 1;
-}
 } // namespace
 
-bool Connection::setProgressHandler(std::function<bool()> tick)
+void Connection::takeProgressHook()
 {
     sqlite3* h = m_dialect.isPg() ? nullptr : sqliteHandle(db());
     if (!h)
-        return false;
-    m_progress = std::move(tick);
-    if (m_progress)
-        sqlite3_progress_handler(h, 4000, progressTick, &m_progress);
+        return;
+    if (m_progress || m_workStop)
+        sqlite3_progress_handler(h, 4000, progressTick, this);
     else
         sqlite3_progress_handler(h, 0, nullptr, nullptr);
+}
+
+// The statement goes on while the work's stop is not asked and the
+// progress hook, when there is one, answers true.
+int Connection::progressTick(void* connection)
+{
+    Connection& c = *static_cast<Connection*>(connection);
+    if (c.m_workStop && c.m_workStop->asked())
+        return 1;
+    return !c.m_progress || c.m_progress() ? 0 : 1;
+}
+
+bool Connection::setProgressHandler(std::function<bool()> tick)
+{
+    if (m_dialect.isPg() || !sqliteHandle(db()))
+        return false;
+    m_progress = std::move(tick);
+    takeProgressHook();
     return true;
 }
+
+void Connection::setWorkStop(WorkStop* stop)
+{
+    m_workStop = stop;
+    takeProgressHook();
+}
+
+bool Connection::stopAsked()
+{
+    if (!m_workStop || !m_workStop->asked())
+        return false;
+    m_errorCode = QStringLiteral("cancelled");
+    m_errorText = QStringLiteral("The work was cancelled.");
+    return true;
+}
+
+bool Connection::refuseStatement(const QVariantList& values) { return stopAsked() || refuseValues(values); }
 
 qint64 Connection::pagesRead() const
 {
@@ -350,7 +416,24 @@ qint64 Connection::pagesRead() const
 
 bool Connection::isOpen() const
 {
-    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen()
+           && !(m_wait && m_wait->cut());
+}
+
+QString Connection::closedText() const
+{
+    if (!m_dialect.isPg())
+        return QStringLiteral("The connection is not open");
+    // The server back, the station connects again through the main window's
+    // Start Connection, which the message names.
+    return QStringLiteral("The connection is not open\r\nUse Start Connection to connect to the server again.");
+}
+
+bool Connection::failClosed()
+{
+    m_errorCode = QStringLiteral("closed");
+    m_errorText = closedText();
+    return false;
 }
 
 void Connection::clearError()
@@ -361,6 +444,15 @@ void Connection::clearError()
 
 bool Connection::fail(const QSqlError& e)
 {
+    if (m_wait && m_wait->cut() && !m_cutTold) {
+        // The statement the wait stopped: a lost server, with the reason.
+        m_cutTold = true;
+        m_errorCode = QStringLiteral("08006");
+        m_errorText = QStringLiteral("The server did not answer within %1 seconds: the connection to it is closed.\r\n"
+                                     "Use Start Connection once the server answers again.")
+                          .arg(m_wait->waitMs() / 1000);
+        return false;
+    }
     m_errorCode = e.nativeErrorCode();
     m_errorText = e.text().trimmed();
     if (m_errorText.isEmpty())
@@ -422,12 +514,9 @@ void Connection::freshSchemaFor(const QString& sql)
 
 bool Connection::prepareBind(QSqlQuery& q, const QString& sql, const QVariantList& values)
 {
-    if (!isOpen()) {
-        m_errorCode = QStringLiteral("closed");
-        m_errorText = QStringLiteral("The connection is not open");
-        return false;
-    }
-    if (refuseValues(values))
+    if (!isOpen())
+        return failClosed();
+    if (refuseStatement(values))
         return false;
     if (m_observer)
         m_observer(sql, values);
@@ -451,8 +540,12 @@ void Connection::settleReads()
         r->settled = true;
         if (r->query->isValid())
             r->row->hold(rowValues(*r->query, r->columns));
-        while (r->query->next())
+        ServerWait::Call call(m_wait.get());
+        while (r->query->next()) {
             r->rest.push_back(rowValues(*r->query, r->columns));
+            if (m_wait)
+                m_wait->heard();
+        }
         r->error = r->query->lastError();
     }
 }
@@ -461,6 +554,8 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
 {
     settleReads();
     clearError();
+    // The server's answer awaited, its rows read by `use` included.
+    ServerWait::Call call(m_wait.get());
     m_rowsAffected = 0;
     // On SQLite a statement that takes every column of a table is kept
     // inside a transaction only: BEGIN IMMEDIATE holds off every other
@@ -483,12 +578,9 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
             dropKept();
         return true;
     }
-    if (!isOpen()) {
-        m_errorCode = QStringLiteral("closed");
-        m_errorText = QStringLiteral("The connection is not open");
-        return false;
-    }
-    if (refuseValues(values))
+    if (!isOpen())
+        return failClosed();
+    if (refuseStatement(values))
         return false;
     if (m_observer)
         m_observer(sql, values);
@@ -582,6 +674,7 @@ bool Connection::runKept(const QString& sql, const QVariantList& values, const s
 
 bool Connection::plainStatement(const QString& sql)
 {
+    ServerWait::Call call(m_wait.get());
     QSqlQuery q(db());
     return q.exec(sql) || fail(q.lastError());
 }
@@ -620,6 +713,8 @@ bool Connection::forEachRow(const QString& sql, const QVariantList& values,
             if (!read.settled) {
                 if (!q.next())
                     break;
+                if (m_wait)
+                    m_wait->heard();
                 held->follow();
             } else {
                 if (read.rest.empty())
@@ -646,6 +741,7 @@ QSqlQuery Connection::query(const QString& sql, const QVariantList& values, bool
     // SQLite steps through the rows as they are read; PostgreSQL hands over
     // the whole result, which another statement then cannot cut short.
     q.setForwardOnly(!m_dialect.isPg());
+    ServerWait::Call call(m_wait.get());
     bool ok = prepareBind(q, sql, values);
     if (ok) {
         ok = values.isEmpty() ? q.exec(sql) : q.exec();
@@ -663,12 +759,11 @@ QSqlQuery Connection::prepare(const QString& sql, bool* okOut)
     clearError();
     QSqlQuery q(db());
     bool ok = false;
-    if (!isOpen()) {
-        m_errorCode = QStringLiteral("closed");
-        m_errorText = QStringLiteral("The connection is not open");
-    } else if (!(ok = q.prepare(sql))) {
+    ServerWait::Call call(m_wait.get());
+    if (!isOpen())
+        failClosed();
+    else if (!(ok = q.prepare(sql)))
         fail(q.lastError());
-    }
     if (okOut)
         *okOut = ok;
     return q;
@@ -678,7 +773,7 @@ bool Connection::beforeRun(const QSqlQuery& q, const QVariantList& values)
 {
     settleReads();
     clearError();
-    if (refuseValues(values))
+    if (refuseStatement(values))
         return false;
     if (m_observer)
         m_observer(q.lastQuery(), values);
@@ -687,6 +782,7 @@ bool Connection::beforeRun(const QSqlQuery& q, const QVariantList& values)
 
 bool Connection::execPrepared(QSqlQuery& q)
 {
+    ServerWait::Call call(m_wait.get());
     if (!q.exec())
         return fail(q.lastError());
     m_rowsAffected = q.numRowsAffected();
@@ -739,10 +835,13 @@ bool Connection::BeginTrans()
         ++m_transDepth; // nested: joins the outer transaction
         return true;
     }
+    if (stopAsked())
+        return false;
     settleReads();
     QSqlDatabase d = db();
-    if (!d.isOpen())
-        return fail(QSqlError(QStringLiteral("The connection is not open"), {}, QSqlError::ConnectionError, QStringLiteral("closed")));
+    if (!isOpen())
+        return failClosed();
+    ServerWait::Call call(m_wait.get());
     if (m_dialect.engine() == Dialect::Engine::SQLite) {
         // Take the write lock at once: a save reads "highest plus one" and then
         // writes, and another station must not slip in between. Stations on
@@ -755,7 +854,7 @@ bool Connection::BeginTrans()
             if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
                 break;
             fail(q.lastError());
-            if (!lastErrorIsBusy() || waited.elapsed() > 60000)
+            if (!lastErrorIsBusy() || waited.elapsed() > 60000 || stopAsked())
                 return false;
             QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
             clearError();
@@ -778,6 +877,13 @@ bool Connection::CommitTrans()
     }
     settleReads();
     QSqlDatabase d = db();
+    if (m_workStop && !m_workStop->commitStarts()) {
+        stopAsked();
+        d.rollback();
+        m_transDepth = 0;
+        return false;
+    }
+    ServerWait::Call call(m_wait.get());
     if (!d.commit()) {
         fail(d.lastError());
         d.rollback();
@@ -797,6 +903,7 @@ bool Connection::RollbackTrans()
     settleReads();
     m_transDepth = 0;
     QSqlDatabase d = db();
+    ServerWait::Call call(m_wait.get());
     return d.rollback();
 }
 
@@ -804,6 +911,7 @@ QStringList Connection::columns(const QString& table)
 {
     settleReads();
     QStringList out;
+    ServerWait::Call call(m_wait.get());
     const QSqlRecord r = db().record(m_dialect.isPg() ? table.toLower() : table);
     for (int i = 0; i < r.count(); ++i)
         out << r.fieldName(i);
@@ -813,6 +921,7 @@ QStringList Connection::columns(const QString& table)
 bool Connection::tableExists(const QString& table)
 {
     settleReads();
+    ServerWait::Call call(m_wait.get());
     const QStringList t = db().tables(QSql::Tables);
     for (const QString& n : t)
         if (n.compare(table, Qt::CaseInsensitive) == 0)

@@ -33,6 +33,10 @@
 
 #include "Dialect.h"
 
+namespace platform {
+class ServerWait;
+}
+
 struct ConnectionParams {
     QString driver = QStringLiteral("QSQLITE"); // QSQLITE or QPSQL
     QString database;                            // file path (SQLite) or database name
@@ -45,6 +49,8 @@ struct ConnectionParams {
     bool readOnly = false;
 };
 
+class WorkStop;
+
 class Connection {
 public:
     Connection();
@@ -56,7 +62,14 @@ public:
     bool reopen();                 // opens again with the last parameters
     bool ensureOpen();             // opens when found closed
     void close();
+    // Open, and on a server not cut for want of an answer (ServerWait: a
+    // statement the server left unanswered for the station's server wait,
+    // Server/ConnectTimeout, fails as on a lost server and closes the
+    // connection).
     bool isOpen() const;
+    // The message of a call on a connection that is not open; on a server
+    // it says how to connect again.
+    QString closedText() const;
     const ConnectionParams& params() const { return m_params; }
     const Dialect& dialect() const { return m_dialect; }
     Dialect::Engine engine() const { return m_dialect.engine(); }
@@ -130,6 +143,13 @@ public:
     // opened (0 elsewhere).
     qint64 pagesRead() const;
 
+    // Long work on a thread of its own: once `stop` is asked, every further
+    // statement of this connection is refused ("The work was cancelled."),
+    // a statement running on SQLite is interrupted, a wait for another
+    // station's write lock ends, and the transaction is rolled back instead
+    // of committed. Null takes it off.
+    void setWorkStop(WorkStop* stop);
+
     // Column names of a table, as the engine reports them.
     QStringList columns(const QString& table);
     bool tableExists(const QString& table);
@@ -149,6 +169,12 @@ private:
     bool plainStatement(const QString& sql);
     bool prepareBind(QSqlQuery& q, const QString& sql, const QVariantList& values);
     bool refuseValues(const QVariantList& values);
+    // The work's stop was asked, or a value may not be stored: the statement
+    // is refused (with the error kept).
+    bool refuseStatement(const QVariantList& values);
+    bool stopAsked();
+    void takeProgressHook();
+    static int progressTick(void* connection);
     void freshSchemaFor(const QString& sql);
     // Runs the statement, kept when it may be, and lets `use` read it while
     // it is active; the statement is finished afterwards.
@@ -184,7 +210,13 @@ private:
     quint64 m_reuses = 0;
     StatementObserver m_observer;
     std::function<bool()> m_progress;
+    WorkStop* m_workStop = nullptr;
     std::vector<OpenRead*> m_reads;
+    std::unique_ptr<platform::ServerWait> m_wait; // a server's connection only
+    // The cut was reported with the statement it stopped.
+    bool m_cutTold = false;
+    // The error of a closed connection, as every call reports it.
+    bool failClosed();
 };
 
 // Rolls back unless commit() was called.

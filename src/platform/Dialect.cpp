@@ -29,7 +29,7 @@ QString Dialect::typeName(ColType t, int len) const
     switch (t) {
     case ColType::Int: return QStringLiteral("INTEGER");
     case ColType::BigInt: return QStringLiteral("BIGINT");
-    case ColType::Text: return QStringLiteral("VARCHAR(%1)").arg(len > 0 ? len : 255);
+    case ColType::Text: return QStringLiteral("VARCHAR(%1)").arg(textLength(len));
     case ColType::Memo: return QStringLiteral("TEXT");
     case ColType::Double: return QStringLiteral("DOUBLE PRECISION");
     case ColType::Money: return QStringLiteral("NUMERIC(18,2)");

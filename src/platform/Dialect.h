@@ -20,6 +20,9 @@ public:
     QString numCast(const QString& expr) const;
     // Type name for CREATE TABLE / ALTER TABLE.
     QString typeName(ColType t, int len = 0) const;
+    // The characters a Text column of the declared length holds (a length
+    // of 0 declares the default).
+    static int textLength(int declared) { return declared > 0 ? declared : 255; }
     // A column or table name, quoted when it is a reserved word.
     QString ident(const QString& name) const;
     static bool isReserved(const QString& name);

@@ -1,12 +1,14 @@
 #include "ReportOutputWindows.h"
 
 #include "core/WindowRegistry.h"
+#include "core/contracts/RecordListSheet.h"
 #include "report_output/export/frmExport.h"
 #include "report_output/fontdesign/frmFontDesign.h"
 #include "report_output/gridformat/frmGridFormat.h"
 #include "report_output/gridprint/frmFlxGridPrint.h"
 #include "report_output/preview/frmWinPreview.h"
 #include "report_output/printoption/frmPrintOption.h"
+#include "report_output/workbook/RecordListExport.h"
 
 void registerReportOutputWindows()
 {
@@ -17,3 +19,5 @@ void registerReportOutputWindows()
     WindowRegistry::add<frmFlxGridPrint>("frmFlxGridPrint");
     registerPrintOptionWindow();
 }
+
+void registerReportOutputServices() { contracts::setRecordListWriter(lists::writeRecordListSheet); }

@@ -74,6 +74,32 @@ inline bool addChallans(Connection& cn)
     return true;
 }
 
+// The company registered in Gujarat (GST state 24), as the company master
+// keeps it and the login reads it.
+inline bool companyInGujarat(Connection& cn)
+{
+    ls().CompanyGstNo = QStringLiteral("24AAACT1234A1Z5");
+    ls().CompanyState = QStringLiteral("Gujarat");
+    return cn.exec(QStringLiteral("UPDATE CompanyMast SET GSTNo = ?, State = ? WHERE ccode = ?"),
+                   {ls().CompanyGstNo, ls().CompanyState, ls().CompanyCode});
+}
+
+// The state master's key of a state of a new site ("MAHARASTRA").
+inline int stateId(Connection& cn, const char* name)
+{
+    return cn.scalar(QStringLiteral("SELECT Id FROM StateMast WHERE Name = ?"), {QString::fromLatin1(name)}).toInt();
+}
+
+// The company in Gujarat, and DEEPAK TRADERS (14), a party of Maharashtra
+// (27), with one challan of April at 100.
+inline bool otherStateParty(Connection& cn)
+{
+    return companyInGujarat(cn)
+        && cn.exec(QStringLiteral("INSERT INTO PartyMaster (Id, AcType, Name, StateName, StateNo, Gsttinno) VALUES "
+                                  "(14, 1, 'DEEPAK TRADERS', 'MAHARASTRA', '27', '27CCCCC3333C1Z3')"))
+        && addChallan(cn, {107, 14, 21, day(8), "21", "2.000", "2.000", "100"});
+}
+
 // The rows of a two-column query as "a=b c=d" (the separator given).
 inline QString pairs(Connection& cn, const QString& sql, QChar sep = QLatin1Char('='))
 {

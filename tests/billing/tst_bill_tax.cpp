@@ -1,13 +1,16 @@
 // The bill arithmetic: tax types to percentages, material lines, sales bill
 // totals (royalty, GST, TCS, round-off), the bills taxed through the GST
-// summary (cash and carting), the e-invoice item figures, and the tax type
-// loader on both engines. Figures are compared as exact decimal texts.
+// summary (cash and carting), the e-invoice item figures, the tax type
+// loader on both engines, and the tax kind against the party's state with
+// its loader on both engines. Figures are compared as exact decimal texts.
 #include "TestDb.h"
 #include "billing/tax/EInvoiceFigures.h"
 #include "billing/tax/Rounding.h"
 #include "billing/tax/SaleBill.h"
 #include "billing/tax/SummaryBill.h"
+#include "billing/tax/SupplyStateLoader.h"
 #include "billing/tax/TaxTypeLoader.h"
+#include "core/LoginState.h"
 #include "core/routines/Numbers.h"
 #include "platform/Connection.h"
 
@@ -87,10 +90,16 @@ private slots:
     void summaryTotals();
     void summaryLines_data();
     void summaryLines();
+    void storedCartingLines_data();
+    void storedCartingLines();
     void eInvoice_data();
     void eInvoice();
     void loader_data() { QO_ENGINE_DATA(); }
     void loader();
+    void supplyRefusal_data();
+    void supplyRefusal();
+    void supplyStates_data() { QO_ENGINE_DATA(); }
+    void supplyStates();
 };
 
 void TestBillTax::roundingSteps_data()
@@ -396,6 +405,34 @@ void TestBillTax::summaryLines()
     }
 }
 
+// Carting lines as stored: a generated line (no rate with GST) shows its
+// rate, with its own percentages added, and is reckoned on the count whose
+// product comes to its amount.
+void TestBillTax::storedCartingLines_data()
+{
+    QTest::addColumn<QString>("in");       // trips|qty|rate with GST|rate|amount|SGST|CGST|IGST
+    QTest::addColumn<QString>("expected"); // own figures|rate with GST shown|basis
+    QTest::newRow("generated") << "3|30.5|0|73.262|2234.50|0|0|0" << "own|73.26|quantity";
+    QTest::newRow("generated with its own GST") << "1|2|0|100|200|9|9|0" << "own|118.00|quantity";
+    QTest::newRow("typed tripwise") << "3|0|118|100|300|9|9|0" << "typed|118.00|trips";
+    QTest::newRow("trips as many as tons") << "2|2|0|50|100|0|0|0" << "own|50.00|either";
+    QTest::newRow("blank row") << "0|0|0|0|0|0|0|0" << "typed|0.00|either";
+}
+
+void TestBillTax::storedCartingLines()
+{
+    QFETCH(QString, in);
+    QFETCH(QString, expected);
+    const QStringList v = in.split('|');
+    StoredCartingLine l{dec(v[0]), dec(v[1]), dec(v[2]), dec(v[3]), dec(v[4]), {}};
+    l.tax.sgstP = dec(v[5]);
+    l.tax.cgstP = dec(v[6]);
+    l.tax.igstP = dec(v[7]);
+    const CartingBasis b = BasisOf(l);
+    const QString basis = b == CartingBasis::Trips ? "trips" : b == CartingBasis::Quantity ? "quantity" : "either";
+    QCOMPARE(QString(HasOwnFigures(l) ? "own" : "typed") + '|' + paise(ShownRateWithGst(l)) + '|' + basis, expected);
+}
+
 void TestBillTax::eInvoice_data()
 {
     QTest::addColumn<QString>("bill");     // taxable|total|IGST|TCS|bill amount
@@ -506,6 +543,94 @@ void TestBillTax::loader()
     // A failing query is a failure, not a missing type.
     QVERIFY(cn.exec("DROP TABLE GstTax"));
     QVERIFY(!LoadSaleTaxRows(cn, quoted, &rows));
+}
+
+void TestBillTax::supplyRefusal_data()
+{
+    QTest::addColumn<QString>("kind"); // the tax type's: "within", "between" or "none"
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("party");     // the party's state code
+    QTest::addColumn<QString>("stateName"); // as its master spells it
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("own state, SGST and CGST") << "within" << "24" << "24" << "GUJARAT" << "";
+    QTest::newRow("other state, IGST") << "between" << "24" << "27" << "MAHARASTRA" << "";
+    QTest::newRow("other state, SGST and CGST")
+        << "within" << "24" << "27" << "MAHARASTRA"
+        << "DEEPAK TRADERS is of the state 27-MAHARASTRA, not of the company's state 24: its bill takes IGST. "
+           "Select an IGST tax type.";
+    QTest::newRow("own state, IGST")
+        << "between" << "24" << "24" << "GUJARAT"
+        << "DEEPAK TRADERS is of the state 24-GUJARAT, the company's own: its bill takes SGST and CGST. "
+           "Select a tax type with SGST and CGST.";
+    QTest::newRow("state named with its code") << "between" << "24" << "24" << "24-GUJARAT"
+                                               << "DEEPAK TRADERS is of the state 24-GUJARAT, the company's own: its "
+                                                  "bill takes SGST and CGST. Select a tax type with SGST and CGST.";
+    QTest::newRow("state without a name") << "within" << "24" << "07" << ""
+                                          << "DEEPAK TRADERS is of the state 07, not of the company's state 24: its "
+                                             "bill takes IGST. Select an IGST tax type.";
+    QTest::newRow("no GST charged") << "none" << "24" << "27" << "MAHARASTRA" << "";
+    QTest::newRow("party's state unknown") << "within" << "24" << "" << "" << "";
+    QTest::newRow("company's state unknown") << "between" << "" << "24" << "GUJARAT" << "";
+}
+
+void TestBillTax::supplyRefusal()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, company);
+    QFETCH(QString, party);
+    QFETCH(QString, stateName);
+    QFETCH(QString, refusal);
+    const TaxPercents tax = KindOfType(kind == "within", kind == "between");
+    QCOMPARE(SupplyRefusal(tax, company, {QStringLiteral(" DEEPAK TRADERS "), party, stateName}), refusal);
+}
+
+// The company's state from its GST number, else its state through the state
+// master or the company master's list; a party's from its master (the state
+// code kept there, else its GST number, as typed in the window when so).
+void TestBillTax::supplyStates()
+{
+    QFETCH(int, engine);
+    qotest::SeedValues seed;
+    seed.startingMasters = true; // the states with their codes
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), seed);
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QCOMPARE(CompanyStateCode(cn), QString()); // a new site's company has neither
+    ls().CompanyState = QStringLiteral("Maharastra");
+    QCOMPARE(CompanyStateCode(cn), QStringLiteral("27"));
+    QVERIFY(cn.exec("DELETE FROM StateMast"));
+    QCOMPARE(CompanyStateCode(cn), QStringLiteral("27")); // the company master's list
+    QVERIFY(cn.exec("INSERT INTO StateMast (Id, Name, StateNo) VALUES (1, 'GUJARAT', '24'), (2, 'MAHARASTRA', '27')"));
+    ls().CompanyGstNo = QStringLiteral("24AAACT1234A1Z5");
+    QCOMPARE(CompanyStateCode(cn), QStringLiteral("24"));
+
+    QVERIFY2(cn.exec("INSERT INTO PartyMaster (Id, Name, StateName, StateNo, Gsttinno) VALUES "
+                     "(31, 'OWN STATE', 'GUJARAT', '24', '24AAAAA1111A1Z1'), "
+                     "(32, 'BY GST NUMBER', '', '', '27BBBBB2222B1Z2'), (33, 'NO STATE', '', '', '')")
+                 && cn.exec("INSERT INTO pmast (pcode, pname, StateCode, GSTNo) VALUES (1, 'OLD OWN', 1, ''), "
+                            "(2, 'OLD BY NUMBER', 0, '27CCCCC3333C1Z3'), (3, 'OLD TYPED', 0, '')"),
+             qPrintable(cn.errorText()));
+    const TaxPercents igst = KindOfType(false, true);
+    const TaxPercents within = KindOfType(true, false);
+    QString refusal;
+    QVERIFY(SupplyRefusals(cn, PartyBook::Current, {{31}, {32}, {33}}, igst, &refusal));
+    QCOMPARE(refusal, QStringLiteral("OWN STATE is of the state 24-GUJARAT, the company's own: its bill takes SGST and "
+                                     "CGST. Select a tax type with SGST and CGST."));
+    QVERIFY(SupplyRefusals(cn, PartyBook::Current, {{31}, {32}, {33}}, within, &refusal));
+    QCOMPARE(refusal, QStringLiteral("BY GST NUMBER is of the state 27-MAHARASTRA, not of the company's state 24: its "
+                                     "bill takes IGST. Select an IGST tax type."));
+    QVERIFY(SupplyRefusals(cn, PartyBook::Older, {{1}, {2}, {3, QStringLiteral("27DDDDD4444D1Z4")}}, within, &refusal));
+    QCOMPARE(refusal.split('\n'),
+             QStringList({"OLD BY NUMBER is of the state 27-MAHARASTRA, not of the company's state 24: its bill takes "
+                          "IGST. Select an IGST tax type.",
+                          "OLD TYPED is of the state 27-MAHARASTRA, not of the company's state 24: its bill takes "
+                          "IGST. Select an IGST tax type."}));
+    QVERIFY(SupplyRefusals(cn, PartyBook::Older, {{1}, {3}}, within, &refusal));
+    QCOMPARE(refusal, QString());
+
+    // A failing query is a failure, not a party without a state.
+    QVERIFY(cn.exec("DROP TABLE pmast"));
+    QVERIFY(!SupplyRefusals(cn, PartyBook::Older, {{1}}, within, &refusal));
 }
 
 QTEST_GUILESS_MAIN(TestBillTax)

@@ -1,6 +1,7 @@
 // Carting bill entry through its window on both engines: the worked example
 // of a tripwise line, the party balances after an edit and a delete, and a
 // number another station took meanwhile.
+#include "BillFixture.h"
 #include "SalesDriver.h"
 #include "TestDb.h"
 
@@ -59,6 +60,12 @@ QString balances(Connection& cn)
     return out.join(' ');
 }
 
+// The entry window shown, with every right.
+bool showWithRights(frmCSale& w)
+{
+    w.CanAdd = w.CanEdit = w.CanDelete = true;
+    return qotest::showActive(&w);
+}
 
 // A new bill typed in: party, account and tax type, a tripwise line of
 // three trips at 118.00 with GST.
@@ -86,11 +93,19 @@ private slots:
     void tripwiseBillAndBalances_data() { QO_ENGINE_DATA(); }
     void tripwiseBillAndBalances();
     void numberTakenByAnotherStation_data() { QO_ENGINE_DATA(); }
+    void tripwiseFollowsTheBillShown_data() { QO_ENGINE_DATA(); }
+    void tripwiseFollowsTheBillShown();
     void numberTakenByAnotherStation();
+    void numbersBySeriesSerialAndYear_data() { QO_ENGINE_DATA(); }
+    void numbersBySeriesSerialAndYear();
+    void linesTakeWhatTheirColumnsHold_data() { QO_ENGINE_DATA(); }
+    void linesTakeWhatTheirColumnsHold();
     void drillDownOpensTheBill();
     void drillDownRights_data();
     void drillDownRights();
     void f3AddsMaterialToDescription();
+    void taxKindAgainstState_data() { QO_ENGINE_DATA(); }
+    void taxKindAgainstState();
 };
 
 void TestCartingEntry::tripwiseBillAndBalances()
@@ -99,8 +114,7 @@ void TestCartingEntry::tripwiseBillAndBalances()
     Connection& cn = db.main();
     QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
     frmCSale w;
-    w.CanAdd = w.CanEdit = w.CanDelete = true;
-    QVERIFY(qotest::showActive(&w));
+    QVERIFY(showWithRights(w));
     QCOMPARE(w.lblID->text(), QString());
 
     typeBill(w, "118");
@@ -161,8 +175,7 @@ void TestCartingEntry::numberTakenByAnotherStation()
     auto second = db.openSecond();
     QVERIFY(second);
     frmCSale w;
-    w.CanAdd = w.CanEdit = w.CanDelete = true;
-    QVERIFY(qotest::showActive(&w));
+    QVERIFY(showWithRights(w));
     typeBill(w, "118");
     const QString proposed = w.txtInvNo->text();
 
@@ -193,6 +206,132 @@ void TestCartingEntry::numberTakenByAnotherStation()
     QCOMPARE(LookupValue(cn, "CSAL", "COUNT(DISTINCT Invno)"), QString("2"));
     // One posting of each bill on the party.
     QCOMPARE(balances(cn).section(' ', 0, 0), QString("12=354.00/0.00"));
+}
+
+// "Tripwise" is not stored: it shows how the bill on screen was billed, so
+// a rate typed again in an edit is taken by that bill's trips or quantity,
+// whichever bill the window showed before.
+void TestCartingEntry::tripwiseFollowsTheBillShown()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
+    {
+        frmCSale w;
+        w.CanAdd = w.CanEdit = w.CanDelete = true;
+        QVERIFY(qotest::showActive(&w));
+        Ui::ScriptedUi ui;
+        typeBill(w, "118"); // 3 trips
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        QVERIFY(WindowDriver::click(w.cmdAdd));
+        QVERIFY(!w.chkTrip->isChecked());
+        QVERIFY(WindowDriver(&w).set("cmbPcode", "BHARAT BUILDERS"));
+        w.grdItem->setFocus();
+        QVERIFY(WindowDriver::typeCell(w.grdItem, 1, frmCSale::ColSite, "Nashik site"));
+        QVERIFY(WindowDriver::typeCell(w.grdItem, 1, frmCSale::ColQty, "5"));
+        QVERIFY(WindowDriver::typeCell(w.grdItem, 1, frmCSale::ColRate1, "118"));
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    }
+    const auto amounts = [&cn] {
+        return LookupValue(cn, "ciled", "Iamt", "Site = 'Pune site'") + ' '
+            + LookupValue(cn, "ciled", "Iamt", "Site = 'Nashik site'");
+    };
+    QCOMPARE(amounts(), QString("300 500"));
+
+    frmCSale w;
+    w.CanAdd = w.CanEdit = w.CanDelete = true;
+    QVERIFY(qotest::showActive(&w));
+    QCOMPARE(w.grdItem->textMatrix(1, frmCSale::ColSite), QString("Nashik site"));
+    QVERIFY(!w.chkTrip->isChecked());
+    const struct {
+        const char* move;
+        const char* site;
+        bool tripwise;
+        const char* amounts;
+    } steps[] = {{"cmdPrev", "Pune site", true, "600 500"}, {"cmdNext", "Nashik site", false, "600 1000"}};
+    for (const auto& step : steps) {
+        Ui::ScriptedUi ui;
+        QVERIFY(WindowDriver(&w).press(step.move));
+        QCOMPARE(w.grdItem->textMatrix(1, frmCSale::ColSite), QString(step.site));
+        QCOMPARE(w.chkTrip->isChecked(), step.tripwise);
+        QVERIFY(WindowDriver::click(w.cmdEdit));
+        QVERIFY(WindowDriver::typeCell(w.grdItem, 1, frmCSale::ColRate1, "236"));
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+        QCOMPARE(amounts(), QString(step.amounts));
+    }
+}
+
+// A number typed into the bill is known by its series, serial and year: a
+// bill of the book with the same serial in another width refuses it, as one
+// whose serial is past what a book holds; a free one is kept as the year's
+// series writes it.
+void TestCartingEntry::numbersBySeriesSerialAndYear()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
+    auto second = db.openSecond();
+    QVERIFY(second);
+    const QString year = ls().YearCode;
+    // Another station's typed bill and a bill of the carting run.
+    for (const QString& number : {"00001/" + year, QStringLiteral("T00002")}) {
+        older::CartingBill other;
+        other.invno = number;
+        other.date = QDate(2024, 5, 9);
+        other.pcode = 12;
+        other.pcodeC = 40;
+        QVERIFY(second->BeginTrans());
+        QVERIFY(olderbills::SaveCartingBill(*second, other, {}).done());
+        QVERIFY(second->CommitTrans());
+    }
+    frmCSale w;
+    QVERIFY(showWithRights(w));
+    typeBill(w, "118");
+    struct Refused {
+        QString typed, message;
+    };
+    const QString tooBig = QStringLiteral("Invoice No is too big: its serial can have at most 9 digits.");
+    for (const Refused& r : {Refused{"1/" + year, olderbills::CartingNumberTakenMessage()},
+                             Refused{"0000001/" + year.toLower(), olderbills::CartingNumberTakenMessage()},
+                             Refused{QStringLiteral("t2"), olderbills::CartingNumberTakenMessage()},
+                             Refused{QString(25, QLatin1Char('9')) + '/' + year, tooBig}}) {
+        QVERIFY(WindowDriver(&w).set("txtInvNo", r.typed));
+        Ui::ScriptedUi ui;
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        QVERIFY2(ui.messages() == QStringList{r.message}, qPrintable(r.typed + ": " + ui.messages().join('|')));
+        QCOMPARE(w.Mode, int(EntryWindow::Adding));
+        QCOMPARE(qotest::focusName(), QString("txtInvNo"));
+    }
+    QVERIFY(WindowDriver(&w).set("txtInvNo", "3/" + year));
+    {
+        Ui::ScriptedUi ui;
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    }
+    QCOMPARE(w.txtInvNo->text(), "00003/" + year);
+    QCOMPARE(LookupValue(cn, "CSAL", "Invno", "Id = ?", {w.lblID->text().toInt()}), "00003/" + year);
+    QCOMPARE(LookupValue(cn, "ciled", "MIN(Invno)"), "00003/" + year);
+}
+
+// A carting line's description takes at most what its column holds, on
+// both engines alike: 150 characters typed keep their first 100 and save.
+void TestCartingEntry::linesTakeWhatTheirColumnsHold()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
+    frmCSale w;
+    QVERIFY(showWithRights(w));
+    typeBill(w, "118");
+    const QString site = QStringLiteral("Pune site, ") + QString(139, QLatin1Char('x'));
+    QVERIFY(WindowDriver::typeCell(w.grdItem, 1, frmCSale::ColSite, site));
+    QCOMPARE(w.grdItem->textMatrix(1, frmCSale::ColSite), site.left(100));
+    Ui::ScriptedUi ui;
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    QCOMPARE(LookupValue(cn, "ciled", "Site"), site.left(100));
 }
 
 // A carting bill of the masters above, saved as the bill window saves it.
@@ -277,8 +416,7 @@ void TestCartingEntry::f3AddsMaterialToDescription()
     WindowRegistry::clear();
     registerMasterWindows();
     frmCSale w;
-    w.CanAdd = w.CanEdit = w.CanDelete = true;
-    QVERIFY(qotest::showActive(&w));
+    QVERIFY(showWithRights(w));
     typeBill(w, "118");
     Grid* g = w.grdItem;
 
@@ -311,6 +449,40 @@ void TestCartingEntry::f3AddsMaterialToDescription()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     QVERIFY(ui.shown().empty());
     WindowRegistry::clear();
+}
+
+// The company is of Gujarat, the party's GST number of Maharashtra: the
+// bill is not saved with SGST and CGST, and is with IGST.
+void TestCartingEntry::taxKindAgainstState()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), billfix::newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn) && billfix::companyInGujarat(cn)
+                 && cn.exec("UPDATE pmast SET GSTNo = '27CCCCC3333C1Z3' WHERE pcode = 12")
+                 && cn.exec("INSERT INTO GstTypeC (ID, Type, Tname, vatyn, cstyn, GST_P, SGST_P, CGST_P) VALUES "
+                            "(2, 2, 'IGST 18%', 0, 1, 18, 0, 0)"),
+             qPrintable(cn.errorText()));
+    frmCSale w;
+    w.CanAdd = w.CanEdit = w.CanDelete = true;
+    QVERIFY(qotest::showActive(&w));
+    typeBill(w, "118");
+    Ui::ScriptedUi ui;
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QCOMPARE(ui.messages(), QStringList{"BHARAT BUILDERS is of the state 27-MAHARASTRA, not of the company's state 24: "
+                                        "its bill takes IGST. Select an IGST tax type."});
+    QCOMPARE(ui.last()->title, QStringLiteral("Invalid Tax Type"));
+    QCOMPARE(w.Mode, int(EntryWindow::Adding));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM CSAL").toInt(), 0);
+
+    QVERIFY(WindowDriver(&w).set("cmbType", "IGST 18%"));
+    QCOMPARE(w.grdItem->textMatrix(1, frmCSale::ColIgst), QString("18.00"));
+    ui.clear();
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    QCOMPARE(w.Mode, int(EntryWindow::Browse));
+    QCOMPARE(Decimal::fromVariant(cn.scalar("SELECT IGST_A FROM CSAL")).toString(2), QStringLiteral("54.00"));
 }
 
 QTEST_MAIN(TestCartingEntry)

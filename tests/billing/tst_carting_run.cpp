@@ -8,6 +8,7 @@
 #include "billing/BillingWindows.h"
 #include "billing/older/CartingBillStore.h"
 #include "billing/run/CartingRun.h"
+#include "billing/tax/SummaryBill.h"
 #include "billing/windows/frmBillGenCarting.h"
 #include "billing/windows/frmCSale.h"
 #include "core/WindowRegistry.h"
@@ -127,6 +128,51 @@ struct FromRegister {
     ~FromRegister() { delete bill.data(); }
 };
 
+// Each line's figures as "trips unit qty rate amount" and the bill's as
+// "bamt round amount sgst cgst igst", "|" between them.
+QString figures(Connection& cn)
+{
+    QStringList out;
+    QSqlQuery q = cn.query("SELECT Trip, rateper, Qty, Rate, Iamt FROM ciled ORDER BY rateper DESC");
+    while (q.next())
+        out << QStringLiteral("%1 %2 %3 %4 %5")
+                   .arg(q.value(0).toString(), q.value(1).toString(), FormatQty(Decimal::fromVariant(q.value(2))),
+                        FormatQty(Decimal::fromVariant(q.value(3))), FormatAmount(Decimal::fromVariant(q.value(4))));
+    return out.join('|') + '|'
+           + rowsOf(cn, "SELECT bamt, Round, Amount, COALESCE(SGst_A, 0), COALESCE(CGst_A, 0), COALESCE(IGST_A, 0) "
+                        "FROM CSAL");
+}
+
+// The ledger lines and the balances they moved.
+QString ledger(Connection& cn)
+{
+    return rowsOf(cn, "SELECT pcode, pcodec, nt, amount FROM gl_led ORDER BY nt, pcode") + '|'
+           + rowsOf(cn, "SELECT pcode, debit, credit FROM pmast WHERE pcode IN (1, 900) ORDER BY pcode");
+}
+
+// ASHOK's trips of April billed by the run's window: three of 30.5 tons for
+// 2234.50, 73.262 a ton, which 30.5 tons at does not give again, and one of
+// 2 brass for 500; a tax type of 9 + 9 %, and the bill posted on its amount
+// and bamt + Round. The windows of the register and the bill registered.
+void billTonsAndBrass(Connection& cn)
+{
+    QVERIFY2(cartingMasters(cn)
+                 && cn.exec("INSERT INTO GstTypeC (ID, Type, Tname, vatyn, cstyn, GST_P, SGST_P, CGST_P) VALUES "
+                            "(1, 1, 'GST 18%', 1, 0, 18, 9, 9)")
+                 && cn.exec("INSERT INTO gl_post (dbc, amount, partyd, partyC, nt, billno, date, duedate, rmk) VALUES "
+                            "('CSAL', 'Amount', 'Pcode', 'PCodeC', 'D', 'Invno', 'Date', '', ''), "
+                            "('CSAL', 'bamt + Round', 'PCodeC', 'Pcode', 'C', 'Invno', 'Date', '', '')")
+                 && addTrips(cn, {{1, 1, "GJ1", "SITE P", "Ton", "10", "1000", 3},
+                                  {2, 1, "GJ1", "SITE P", "Ton", "12", "1200", 4},
+                                  {3, 1, "GJ1", "SITE P", "Ton", "8.5", "34.50", 5},
+                                  {4, 1, "GJ1", "SITE P", "Brass", "2", "500", 5}}),
+             qPrintable(cn.errorText()));
+    WindowRegistry::clear();
+    registerBillingWindows();
+    registerOlderStockWindows();
+    generate({"ASHOK"});
+}
+
 } // namespace
 
 class TestCartingRun : public QObject {
@@ -140,6 +186,10 @@ private slots:
     void deletedBillFreesTrips();
     void editedBillCarriesItsTrips_data();
     void editedBillCarriesItsTrips();
+    void editedBillKeepsItsFigures_data();
+    void editedBillKeepsItsFigures();
+    void ownGstOfAnotherKind_data() { QO_ENGINE_DATA(); }
+    void ownGstOfAnotherKind();
     void salesAccountHelp_data() { QO_ENGINE_DATA(); }
     void salesAccountHelp();
 };
@@ -361,6 +411,134 @@ void TestCartingRun::editedBillCarriesItsTrips()
     }
     QCOMPARE(pairs(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"), QStringLiteral("1= 2= 3= 4=R00002 5="));
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM CSAL").toInt(), 1);
+    WindowRegistry::clear();
+}
+
+// A generated bill edited in the carting entry reached from the register,
+// under the tax type the clerk must choose to save: the lines keep their
+// rate, their basis and their amount, and the bill its totals and ledger
+// lines, whatever else changed; a line whose rate the clerk types is
+// worked out again from it.
+void TestCartingRun::editedBillKeepsItsFigures_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("figuresAfter"); // empty: as generated
+    QTest::addColumn<QString>("ledgerAfter");  // empty: as generated
+    const struct {
+        const char *change, *figures, *ledger;
+    } cases[] = {
+        {"remark", "", ""},
+        {"number", "", ""},
+        {"tripwise", "", ""},
+        {"description", "", ""},
+        // The trips of a line reckoned on its quantity change nothing else.
+        {"trips", "4 Ton 30.500 73.262 2234.50|1 Brass 2.000 250.000 500.00|2734.5 -0.5 2734 0 0 0", ""},
+        // Its quantity: the amount at its own rate, to the thousandth.
+        {"quantity", "3 Ton 31.000 73.262 2271.12|1 Brass 2.000 250.000 500.00|2771.12 -0.12 2771 0 0 0",
+         "900 1 C 2771|1 900 D 2771|1 2771 0|900 0 2771"},
+        // Its rate with GST: a line of the bill's tax type, as one typed.
+        {"rate", "3 Ton 30.500 73.262 2234.50|1 Brass 2.000 254.240 508.48|2742.98 -0.5 2834 45.76 45.76 0",
+         "900 1 C 2742.48|1 900 D 2834|1 2834 0|900 0 2742.48"},
+    };
+    QList<int> engines{int(qotest::Engine::SQLite)};
+    if (qotest::pgAvailable())
+        engines << int(qotest::Engine::PostgreSQL);
+    for (int engine : engines)
+        for (const auto& c : cases)
+            QTest::addRow("%s %s", qPrintable(qotest::engineName(qotest::Engine(engine))), c.change)
+                << engine << QString::fromLatin1(c.change) << QString::fromLatin1(c.figures)
+                << QString::fromLatin1(c.ledger);
+}
+
+void TestCartingRun::editedBillKeepsItsFigures()
+{
+    QFETCH(int, engine);
+    QFETCH(QString, change);
+    QFETCH(QString, figuresAfter);
+    QFETCH(QString, ledgerAfter);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    billTonsAndBrass(cn);
+    if (QTest::currentTestFailed())
+        return;
+    const QString generated = figures(cn);
+    const QString posted = ledger(cn);
+    QCOMPARE(generated, QStringLiteral("3 Ton 30.500 73.262 2234.50|1 Brass 2.000 250.000 500.00|"
+                                       "2734.5 -0.5 2734 0 0 0"));
+    QCOMPARE(posted, QStringLiteral("900 1 C 2734|1 900 D 2734|1 2734 0|900 0 2734"));
+
+    {
+        Ui::ScriptedUi ui;
+        FromRegister opened(QStringLiteral("R00001"));
+        QVERIFY(opened.bill);
+        frmCSale& w = *opened.bill;
+        Grid* g = w.grdItem;
+        const int ton = rundrive::rowOf(g, frmCSale::ColUnit, "Ton");
+        const int brass = rundrive::rowOf(g, frmCSale::ColUnit, "Brass");
+        QVERIFY(ton > 0 && brass > 0);
+        // A line without tax shows its rate as its rate with GST.
+        QCOMPARE(g->textMatrix(brass, frmCSale::ColRate1), QStringLiteral("250.00"));
+        QCOMPARE(w.lblNetAmt->text(), QStringLiteral("2734.00"));
+        qotest::WindowDriver d(&w);
+        QVERIFY(d.press("cmdEdit"));
+        QVERIFY(d.set("cmbType", "GST 18%")); // a generated bill has none
+        if (change == QLatin1String("remark"))
+            QVERIFY(d.set("txtRMK1", "April carting"));
+        else if (change == QLatin1String("number"))
+            QVERIFY(d.set("txtInvNo", "R00009"));
+        else if (change == QLatin1String("tripwise"))
+            QVERIFY(d.set("chkTrip", "1"));
+        else if (change == QLatin1String("description"))
+            QVERIFY(qotest::WindowDriver::typeCell(g, ton, frmCSale::ColSite, "SITE P TO Q"));
+        else if (change == QLatin1String("trips"))
+            QVERIFY(qotest::WindowDriver::typeCell(g, ton, frmCSale::ColTrips, "4"));
+        else if (change == QLatin1String("quantity"))
+            QVERIFY(qotest::WindowDriver::typeCell(g, ton, frmCSale::ColQty, "31"));
+        else if (change == QLatin1String("rate"))
+            QVERIFY(qotest::WindowDriver::typeCell(g, brass, frmCSale::ColRate1, "300"));
+        QVERIFY(d.press("cmdSave"));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        QTRY_VERIFY(!opened.bill || !opened.bill->isVisible());
+    }
+    QCOMPARE(figures(cn), figuresAfter.isEmpty() ? generated : figuresAfter);
+    QCOMPARE(ledger(cn), ledgerAfter.isEmpty() ? posted : ledgerAfter);
+    WindowRegistry::clear();
+}
+
+// A line of its own figures with its own IGST, under a tax type within the
+// state, would lose that GST: the save says so and writes nothing.
+void TestCartingRun::ownGstOfAnotherKind()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    billTonsAndBrass(cn);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(cn.exec("UPDATE ciled SET Tax2_P = 18 WHERE rateper = 'Brass'"));
+    const QString generated = figures(cn);
+
+    Ui::ScriptedUi ui;
+    FromRegister opened(QStringLiteral("R00001"));
+    QVERIFY(opened.bill);
+    frmCSale& w = *opened.bill;
+    const int brass = rundrive::rowOf(w.grdItem, frmCSale::ColUnit, "Brass");
+    QCOMPARE(w.grdItem->textMatrix(brass, frmCSale::ColRate1), QStringLiteral("295.00"));
+    qotest::WindowDriver d(&w);
+    QVERIFY(d.press("cmdEdit"));
+    QVERIFY(d.set("cmbType", "GST 18%"));
+    QVERIFY(d.set("txtRMK1", "April carting"));
+    QVERIFY(d.press("cmdSave"));
+    billtax::TaxPercents igst;
+    igst.igstP = Decimal(18);
+    QCOMPARE(ui.messages(), QStringList{billtax::OwnGstRefusal(igst, true, brass)});
+    QVERIFY(ui.messages().front().startsWith(QStringLiteral("Line %1 carries its own IGST").arg(brass)));
+    QCOMPARE(w.Mode, int(EntryWindow::Editing));
+    QCOMPARE(figures(cn), generated);
+    QCOMPARE(cn.scalar("SELECT COALESCE(Rmk, '') FROM CSAL").toString(), QString());
     WindowRegistry::clear();
 }
 

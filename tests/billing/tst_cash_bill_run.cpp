@@ -117,6 +117,8 @@ private slots:
     void gstAccountsFirst();
     void workingAreaShowsTheLastBill_data() { QO_ENGINE_DATA(); }
     void workingAreaShowsTheLastBill();
+    void taxKindAgainstState_data() { QO_ENGINE_DATA(); }
+    void taxKindAgainstState();
 };
 
 void TestCashBillRun::workedFigures_data()
@@ -433,6 +435,38 @@ void TestCashBillRun::workingAreaShowsTheLastBill()
     // The last bill as stored.
     QCOMPARE(rowOf(cn, "SELECT bamt, EXC_A, VatOn, SGst_A, Amount FROM Sale WHERE Chlno = '503'"),
              QStringLiteral("1895.24 200 2095.24 52.38 2200"));
+}
+
+// The company is of Gujarat, the cash account of Maharashtra: its passes
+// are not billed with SGST and CGST, and are with IGST.
+void TestCashBillRun::taxKindAgainstState()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(
+        cashMasters(cn) && addPass(cn, 1, "501", "10", "600") && companyInGujarat(cn)
+            && cn.exec("UPDATE pmast SET StateCode = ? WHERE pcode = 100", {stateId(cn, "MAHARASTRA")})
+            && cn.exec("INSERT INTO pmast (pcode, pname, actype, fixpcode) VALUES (53, 'IGST PAYABLE', 5, '0IGS')"),
+        qPrintable(cn.errorText()));
+    Ui::ScriptedUi ui;
+    frmCashBillGen w;
+    qotest::WindowDriver d(&w);
+    listApril(w, d);
+    rundrive::tick(w.grdReport, 1);
+    QVERIFY(d.press("cmdDetail"));
+    QCOMPARE(ui.messages(), QStringList{"CASH A/C is of the state 27-MAHARASTRA, not of the company's state 24: its "
+                                        "bill takes IGST. Select an IGST tax type."});
+    QCOMPARE(ui.last()->title, QStringLiteral("Invalid Tax Type"));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 0);
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM royal WHERE BILLNO <> ''").toInt(), 0);
+
+    choose(w.cmbType, "IGST 5%");
+    ui.clear();
+    QVERIFY(d.press("cmdDetail"));
+    QVERIFY2(ui.messages().join('\n').contains("Generate Bill"), qPrintable(ui.messages().join('\n')));
+    QVERIFY(Decimal::fromVariant(cn.scalar("SELECT IGST_A FROM Sale WHERE Chlno = '501'")) > Decimal());
 }
 
 QTEST_MAIN(TestCashBillRun)

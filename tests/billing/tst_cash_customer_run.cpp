@@ -5,9 +5,11 @@
 #include "RunDriver.h"
 #include "billing/run/CashCustomerRun.h"
 #include "billing/windows/frmBillGenerationCASH.h"
+#include "platform/Connection.h"
 #include "platform/Ui.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSqlRecord>
@@ -51,6 +53,22 @@ QString rows(Connection& cn, const char* sql)
     return out.join('|');
 }
 
+// A run over April for one customer, its total quantity billed, from the
+// number shown.
+billrun::CashCustomerRequest customerRequest(int code, const char* name, const QString& firstNumber)
+{
+    billrun::CashCustomerRequest rq;
+    rq.from = day(1);
+    rq.to = day(30);
+    rq.billDate = day(30);
+    rq.finYearFrom = ls().FinYearFrom;
+    rq.taxTypeName = QStringLiteral("VAT");
+    rq.salesAccount = 900;
+    rq.firstNumber = firstNumber;
+    rq.customers.push_back({code, QString::fromLatin1(name), true, {}});
+    return rq;
+}
+
 // The window opened on the masters (and a further statement, the type
 // table's name put in for %1).
 struct Opened {
@@ -83,6 +101,10 @@ private slots:
     void takenNumberWarns();
     void twoStations_data() { QO_ENGINE_DATA(); }
     void twoStations();
+    void typedNumbers_data() { QO_ENGINE_DATA(); }
+    void typedNumbers();
+    void twoStationsTypeOneNumber_data() { QO_ENGINE_DATA(); }
+    void twoStationsTypeOneNumber();
 };
 
 void TestCashCustomerRun::bills()
@@ -128,8 +150,9 @@ void TestCashCustomerRun::bills()
 }
 
 // F1 in the tax type and in the sales account opens the list window under
-// its title; the entry chosen there comes back into the box, nothing chosen
-// empties it.
+// its title; the entry chosen there comes back into the box. Nothing chosen
+// (Escape, or Enter after a text no entry matches) leaves the box as it was:
+// the last entry of the list is never taken unseen.
 void TestCashCustomerRun::helpLists()
 {
     QFETCH(int, engine);
@@ -144,7 +167,10 @@ void TestCashCustomerRun::helpLists()
     // Every account is offered, the cash account too.
     QCOMPARE(rundrive::helpChoose(o.ui, w.cmbPcodec, "CASH", &title), QStringLiteral("CASH A/C"));
     QCOMPARE(title, QStringLiteral("frmHelp Sales A/c Help"));
-    QCOMPARE(rundrive::helpChoose(o.ui, w.cmbPcodec, QString(), &title), QString());
+    QCOMPARE(rundrive::helpChoose(o.ui, w.cmbPcodec, QString(), &title), QStringLiteral("CASH A/C"));
+    QCOMPARE(rundrive::helpChoose(o.ui, w.cmbPcodec, "NO SUCH", &title), QStringLiteral("CASH A/C"));
+    QCOMPARE(rundrive::helpChoose(o.ui, w.cmbType, "XYZ", &title), QStringLiteral("CST SALE"));
+    QCOMPARE(w.cmbType->currentData().toInt(), 2);
     QVERIFY2(o.ui.messages().isEmpty(), qPrintable(o.ui.messages().join('\n')));
 }
 
@@ -182,18 +208,7 @@ void TestCashCustomerRun::twoStations()
     QVERIFY(second);
     const QString shown = billrun::NextCashCustomerNumber(*second, QLatin1Char('R'));
     QCOMPARE(shown, QStringLiteral("R00001"));
-    const auto request = [&](int code, const char* name) {
-        billrun::CashCustomerRequest rq;
-        rq.from = day(1);
-        rq.to = day(30);
-        rq.billDate = day(30);
-        rq.finYearFrom = ls().FinYearFrom;
-        rq.taxTypeName = QStringLiteral("VAT");
-        rq.salesAccount = 900;
-        rq.firstNumber = shown;
-        rq.customers.push_back({code, QString::fromLatin1(name), true, {}});
-        return rq;
-    };
+    const auto request = [&](int code, const char* name) { return customerRequest(code, name, shown); };
     const billrun::Result a = billrun::GenerateCashCustomerBills(cn, request(1, "ANIL"));
     QVERIFY2(a.ok && a.bills.size() == 1, qPrintable(a.refusal.message + cn.errorText()));
     const billrun::Result b = billrun::GenerateCashCustomerBills(*second, request(3, "CHIRAG"));
@@ -204,6 +219,87 @@ void TestCashCustomerRun::twoStations()
     QVERIFY(again.bills.empty());
     QCOMPARE(rows(cn, "SELECT Id, BILLNO FROM royal WHERE Id IN (1, 2, 4, 5) ORDER BY Id"),
              QStringLiteral("1 R00001|2 R00001|4 R00002|5 R00002"));
+}
+
+// A number typed into the number box is known by its series, serial and
+// year: T5 and t000005 are the bill T00005 the book holds, one pasted with a
+// mark that shows nothing is the number read, one whose serial is past what
+// a book holds is refused. A free number typed without its zeros is written
+// as the series writes it, in its bill book.
+void TestCashCustomerRun::typedNumbers()
+{
+    QFETCH(int, engine);
+    Opened o(engine);
+    QVERIFY2(o.ok, qPrintable(o.error));
+    qotest::WindowDriver& d = o.d;
+    QVERIFY(d.set("optTax", "1"));
+    const QString taken = QStringLiteral("This Invoice No Already Exists. Enter Some Other value for Invoice No");
+    for (const char* sameBill : {"T5", "t000005", " T0005 "}) {
+        o.ui.clear();
+        QVERIFY(d.enter("txtInvno", QString::fromLatin1(sameBill)));
+        QVERIFY2(o.ui.messages() == QStringList{taken}, sameBill);
+    }
+    // Pasted with a right-to-left mark and a zero-width space: the box keeps
+    // the number as it reads.
+    o.ui.clear();
+    QVERIFY(qotest::WindowDriver::clickInto(o.w.txtInvno));
+    qotest::WindowDriver::retype(QString());
+    QApplication::clipboard()->setText(QString::fromUtf8("T0000\u200F5\u200B"));
+    qotest::WindowDriver::key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(o.w.txtInvno->text(), QStringLiteral("T00005"));
+    qotest::WindowDriver::key(Qt::Key_Tab);
+    QCOMPARE(o.ui.messages(), QStringList{taken});
+    // A serial of more digits than a book holds.
+    o.ui.clear();
+    QVERIFY(d.enter("txtInvno", QStringLiteral("T") + QString(29, QLatin1Char('7'))));
+    QCOMPARE(o.ui.messages(), QStringList{"Invoice No is too big: its serial can have at most 9 digits."});
+    QCOMPARE(o.ui.last()->title, QStringLiteral("Invalid Invoice No"));
+
+    // The run refuses them as well, and writes nothing.
+    QVERIFY(rundrive::period(d, "01-04-2024", "30-04-2024"));
+    rundrive::tick(o.w.grdParty, rundrive::rowOf(o.w.grdParty, 3, "ANIL"));
+    Connection& cn = o.db.main();
+    for (const QString& refused : {QStringLiteral("T5"), QStringLiteral("T") + QString(29, QLatin1Char('7'))}) {
+        QVERIFY(d.set("txtInvno", refused));
+        o.ui.clear();
+        QVERIFY(d.press("cmdOk"));
+        QVERIFY2(!o.ui.messages().isEmpty(), qPrintable(refused));
+        QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 1);
+    }
+    // A free number typed without its zeros: the bill is T00107, in book 2.
+    QVERIFY(d.set("txtInvno", "t107"));
+    o.ui.clear();
+    QVERIFY(d.press("cmdOk"));
+    QCOMPARE(rows(cn, "SELECT Invno, BillBookNo FROM Sale WHERE Id <> 50"), QStringLiteral("T00107 2"));
+    QCOMPARE(rows(cn, "SELECT BILLNO FROM royal WHERE Id = 1"), QStringLiteral("T00107"));
+}
+
+// Two stations, each shown the same free number, type it, one with its
+// zeros and one without: the first bill takes it, the second station is told
+// it exists and writes nothing.
+void TestCashCustomerRun::twoStationsTypeOneNumber()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(customerMasters(cn), qPrintable(cn.errorText()));
+    auto second = db.openSecond();
+    QVERIFY(second);
+    const auto request = [&](int code, const char* typed) {
+        billrun::CashCustomerRequest rq = customerRequest(code, "", QString::fromLatin1(typed));
+        rq.series = QLatin1Char('T');
+        rq.numberProposed = false;
+        return rq;
+    };
+    const billrun::Result a = billrun::GenerateCashCustomerBills(cn, request(1, "T7"));
+    QVERIFY2(a.ok && a.bills.size() == 1, qPrintable(a.refusal.message + cn.errorText()));
+    const billrun::Result b = billrun::GenerateCashCustomerBills(*second, request(3, "T00007"));
+    QVERIFY(!b.ok);
+    QCOMPARE(b.refusal.message,
+             QStringLiteral("This Invoice No Already Exists. Enter Some Other value for Invoice No"));
+    QCOMPARE(rows(cn, "SELECT Invno FROM Sale WHERE Id <> 50"), QStringLiteral("T00007"));
+    QCOMPARE(rows(cn, "SELECT Id, BILLNO FROM royal WHERE Id IN (1, 4) ORDER BY Id"), QStringLiteral("1 T00007|4 "));
 }
 
 QTEST_MAIN(TestCashCustomerRun)

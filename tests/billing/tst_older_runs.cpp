@@ -7,6 +7,7 @@
 // pass no line would carry refusing the run, and a pass another station
 // writes while a run works left for the next run.
 #include "BillFixture.h"
+#include "HoldWork.h"
 #include "RunDriver.h"
 #include "billing/windows/frmBillGenCarting.h"
 #include "billing/windows/frmBillGenerationCASH.h"
@@ -19,7 +20,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
+
+#include <optional>
 
 using namespace billfix;
 
@@ -74,6 +78,20 @@ bool addPasses(Connection& cn, std::initializer_list<Pass> passes)
     return true;
 }
 
+// The masters, and two documents of each kind of run for April: Kiran's and
+// Lalit's passes at Idar, Anil's and Chirag's passes on the cash account,
+// Kiran's and Lalit's trips.
+bool twoOfEachKind(Connection& cn)
+{
+    return masters(cn)
+        && addPasses(cn, {{21, 1, 0, "IDAR", 5}, {22, 2, 0, "IDAR", 5}, {31, QVariant(), 1, "", 5},
+                          {33, QVariant(), 3, "", 5}})
+        && cn.exec("INSERT INTO Carting (id, pcode, date, trno, place, rateper, Qty, Amount, dbc, BILLNO) VALUES "
+                   "(41, 1, ?, 'GJ1', 'SITE', 'Ton', 10, 1000, 'CART', ''), "
+                   "(42, 2, ?, 'GJ2', 'SITE', 'Ton', 10, 1000, 'CART', '')",
+                   {DateToDb(day(6)), DateToDb(day(6))});
+}
+
 void choose(QComboBox* c, const QString& text)
 {
     const int at = c->findText(text);
@@ -93,8 +111,8 @@ struct Clerk {
     QString typed;    // typed over the number shown, unless empty
     QString shown;    // the number the window showed
     QString said;     // the messages, one a line
-    // Told each step of the run's progress bar (the rows begun), as the
-    // window shows it.
+    // Told when the run's progress bar steps to the second row (the rows
+    // begun, as the window shows it); the run waits meanwhile.
     std::function<void(int begun)> progress;
 };
 
@@ -139,8 +157,12 @@ void runIn(Clerk& c, const char* list, int nameCol, const char* box, const char*
     QVERIFY(d.set("txtFDate", c.from));
     QVERIFY(billDate ? d.set("txtTDate", c.to) && d.set("txtBillDate", c.to) : d.enter("txtTDate", c.to));
     ticks(d.find<Grid>(list), nameCol, c.rows);
+    // The run works on a thread of its own: when its bar steps to the second
+    // row it is held until the clerk has done what they do then.
+    std::optional<qotest::HoldWork> hold;
     if (c.progress)
-        QObject::connect(d.find<QProgressBar>("pb"), &QProgressBar::valueChanged, &w, c.progress);
+        hold.emplace([](const QString&, qint64 done) { return done == 1; },
+                     [&] { c.progress(d.find<QProgressBar>("pb")->value()); });
     generate(d, c, box, button, ui);
 }
 
@@ -239,6 +261,8 @@ private slots:
     void passOnNoLineRefusesTheRun();
     void writtenMeanwhileLeftForTheNextRun_data();
     void writtenMeanwhileLeftForTheNextRun();
+    void cancelledRunMakesNothing_data();
+    void cancelledRunMakesNothing();
 };
 
 void TestOlderRuns::runNumbers_data()
@@ -455,16 +479,7 @@ void TestOlderRuns::writtenMeanwhileLeftForTheNextRun()
     QVERIFY2(db.ok(), qPrintable(db.error()));
     Connection& cn = db.main();
     const bool carting = member == 3;
-    QVERIFY2(
-        masters(cn)
-            && addPasses(
-                cn,
-                {{21, 1, 0, "IDAR", 5}, {22, 2, 0, "IDAR", 5}, {31, QVariant(), 1, "", 5}, {33, QVariant(), 3, "", 5}})
-            && cn.exec("INSERT INTO Carting (id, pcode, date, trno, place, rateper, Qty, Amount, dbc, BILLNO) VALUES "
-                       "(41, 1, ?, 'GJ1', 'SITE', 'Ton', 10, 1000, 'CART', ''), "
-                       "(42, 2, ?, 'GJ2', 'SITE', 'Ton', 10, 1000, 'CART', '')",
-                       {DateToDb(day(6)), DateToDb(day(6))}),
-        qPrintable(cn.errorText()));
+    QVERIFY2(twoOfEachKind(cn), qPrintable(cn.errorText()));
     auto second = db.openSecond();
     QVERIFY(second && second->isOpen());
     const bool sqlite = engine == int(qotest::Engine::SQLite);
@@ -517,6 +532,53 @@ void TestOlderRuns::writtenMeanwhileLeftForTheNextRun()
     kMembers[member].run(next);
     QVERIFY2(next.said.contains("Generate Successfully"), qPrintable(next.said));
     QVERIFY(!cn.scalar(newMark).toString().isEmpty());
+}
+
+void TestOlderRuns::cancelledRunMakesNothing_data() { writtenMeanwhileLeftForTheNextRun_data(); }
+
+// Cancel pressed once a run has written its first bill (the bar steps to
+// the second row): the run stops before it is saved, and every bill, line,
+// ledger line, account balance, pass and trip is as it was. The window says
+// so; the next run makes the bills.
+void TestOlderRuns::cancelledRunMakesNothing()
+{
+    QFETCH(int, engine);
+    QFETCH(int, member);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(twoOfEachKind(cn), qPrintable(cn.errorText()));
+    const auto everything = [&] {
+        QStringList out;
+        for (const char* table : {"Sale", "CSAL", "iled", "ciled", "gl_led"})
+            out << cn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toString();
+        return out.join(' ') + " | " + pairs(cn, "SELECT Id, BILLNO FROM royal ORDER BY Id") + " | "
+            + pairs(cn, "SELECT id, BILLNO FROM Carting ORDER BY id") + " | "
+            + pairs(cn, "SELECT pcode, clbal FROM pmast ORDER BY pcode");
+    };
+    const QString before = everything();
+    Clerk c;
+    c.rows = member == 2 ? QStringList{"ANIL", "CHIRAG"} : QStringList{"KIRAN", "LALIT"};
+    bool pressed = false;
+    c.progress = [&](int begun) {
+        if (begun != 1 || pressed)
+            return;
+        // The button under the list reads Cancel while the run works.
+        for (QPushButton* b : QApplication::activeWindow()->findChildren<QPushButton*>())
+            if (b->text() == "&Cancel" && b->isEnabled())
+                pressed = qotest::WindowDriver::click(b);
+    };
+    kMembers[member].run(c);
+    QVERIFY(pressed);
+    QVERIFY2(c.said.endsWith("Bill Generation Cancelled. No bill was made.") && !c.said.contains(endOf(kMembers[member].run)),
+             qPrintable(c.said));
+    QCOMPARE(everything(), before);
+
+    Clerk next;
+    next.rows = c.rows;
+    kMembers[member].run(next);
+    QVERIFY2(next.said.contains("Generate Successfully"), qPrintable(next.said));
+    QVERIFY(everything() != before);
 }
 
 QTEST_MAIN(TestOlderRuns)

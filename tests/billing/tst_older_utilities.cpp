@@ -1,8 +1,11 @@
 // The utilities over the older bills, through their windows on both
 // engines: re-processing the bill numbers of the passes, and renumbering
-// voucher books with the rows that refer to their documents.
+// voucher books with the rows that refer to their documents. Both work on a
+// thread of their own: Cancel pressed before they save leaves every row as
+// it was, and a renumbering holds the bill writers' turn until it is saved.
 #include "TestDb.h"
 
+#include "HoldWork.h"
 #include "Keys.h"
 #include "WindowDriver.h"
 #include "billing/older/VoucherRenumber.h"
@@ -11,11 +14,14 @@
 #include "billing/windows/frmReProcessSales.h"
 #include "core/LoginState.h"
 #include "core/routines/Dates.h"
+#include "core/routines/NextNumber.h"
+#include "core/work/LongWork.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 
 #include <QAtomicInt>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QThread>
 #include <QTest>
@@ -61,6 +67,102 @@ void tickBook(Grid* g, int row)
     QCOMPARE(g->gridModel()->checkState(row, frmReNumVoucher::ColSelect), Qt::Checked);
 }
 
+// The cash sales book to renumber and what a cash bill run of the cash
+// account needs: its accounts, the material, the tax type and the posting.
+void cashBookMasters(Connection& cn, int cashAccount)
+{
+    QVERIFY(cn.exec("INSERT INTO ReNumVoucher (Name, dbc, FromNo, Ledger, ItemLedger, Billwise, MltFile) VALUES "
+                    "('Cash Sales', 'SALE', '1', 1, 1, 0, '')")
+            && cn.exec("INSERT INTO pmast (pcode, pname, actype, opbal, debit, credit, clbal) VALUES "
+                       "(?, 'CASH A/C', 10, 0, 0, 0, 0), (900, 'SALES', 11, 0, 0, 0, 0)",
+                       {cashAccount})
+            && cn.exec("INSERT INTO imast (icode, iname, GST_P, SGST_P, CGST_P) VALUES (1, 'GRIT', 0, 0, 0)")
+            && cn.exec("INSERT INTO GstType (ID, Type, Tname, stp, Cstp, vatyn, cstyn) VALUES (9, 9, 'NIL', 0, 0, 0, 0)")
+            && cn.exec("INSERT INTO gl_post (dbc, amount, partyd, partyC, nt, billno, date) VALUES "
+                       "('SALE', 'Amount', 'Pcode', 'PCodeC', 'D', 'Invno', 'Date')"));
+}
+
+// A cash bill of the account for one pass of 10 tons, in May.
+billrun::Result cashBill(Connection& cn, int cashAccount, int pass)
+{
+    billrun::CashBillRequest rq;
+    rq.cashAccount = cashAccount;
+    rq.salesAccount = 900;
+    rq.taxTypeName = QStringLiteral("NIL");
+    rq.from = may(1);
+    rq.to = may(31);
+    rq.yearLabel = ls().YearLabel;
+    rq.royaltyPerTon = Decimal(50);
+    rq.passes.push_back({pass, Decimal(10), Decimal(600)});
+    return billrun::GenerateCashBills(cn, rq);
+}
+
+// A cash sales book of three bills out of date order, each with its item
+// line, two ledger lines and its pass, and the masters a cash bill run needs.
+void fillCashBook(Connection& cn)
+{
+    cashBookMasters(cn, 10);
+    const struct {
+        int id;
+        const char* number;
+        int day;
+    } bills[] = {{1, "C00003/24-25", 9}, {2, "C00001/24-25", 5}, {3, "C00002/24-25", 7}};
+    for (const auto& b : bills) {
+        const QString rpno = QString::number(100 + b.id);
+        QVERIFY(addOlderBill(cn, b.id, "SALE", b.number, may(b.day), 10, qPrintable(rpno), ""));
+        QVERIFY(addPass(cn, b.id, 10, may(b.day), qPrintable(rpno), "", b.number));
+        QVERIFY(cn.exec("INSERT INTO iled (MastId, dbc, Invno, srno) VALUES (?, 'SALE', ?, 1)", {b.id, b.number})
+                && cn.exec("INSERT INTO gl_led (mastid, dbc, invno, amount) VALUES (?, 'SALE', ?, 10), (?, 'SALE', ?, -10)",
+                           {b.id, b.number, b.id, b.number}));
+    }
+    // A pass still to be billed.
+    QVERIFY(cn.exec("INSERT INTO royal (Id, dbc, Date, rpno, Pcode, Icode, BTQty, Rate, Place, rateper, BILLNO) "
+                    "VALUES (4, 'ROYL', ?, '104', 10, 1, 10, 600, 'IDAR', 'T', '')",
+                    {DateToDb(may(20))}));
+}
+
+// The numbers of the book's bills, their lines, ledger lines and passes.
+QString bookNumbers(Connection& cn)
+{
+    return QStringList{column(cn, "SELECT Id, Invno || '/' || COALESCE(DummyInv, '') FROM Sale ORDER BY Id"),
+                       column(cn, "SELECT MastId, Invno || '/' || COALESCE(DummyInv, '') FROM iled ORDER BY MastId"),
+                       column(cn, "SELECT mastid, invno || '/' || COALESCE(DummyInv, '') FROM gl_led ORDER BY mastid, amount"),
+                       passNumbers(cn)}
+        .join(" | ");
+}
+
+// Whether another station could take the bill writers' turn at once.
+bool billTurnFree(qotest::TestDb& db)
+{
+    const std::unique_ptr<Connection> c = db.openSecond();
+    if (c->dialect().isPg())
+        return c->scalar("SELECT pg_try_advisory_xact_lock(hashtext(?))", {KeysQueueName("Sale")}).toBool();
+    if (!c->exec("PRAGMA busy_timeout = 0") || !c->exec("BEGIN IMMEDIATE"))
+        return false;
+    c->exec("ROLLBACK");
+    return true;
+}
+
+// Presses Done on the renumbering window with the book ticked and answers
+// Yes. The renumbering is held when it comes to saving its numbers until
+// `atSaving` has run on the window's thread, as a person acts on what the
+// window shows. What the window showed then, and the messages.
+QStringList renumberHeldAtSaving(frmReNumVoucher& w, qotest::WindowDriver& d, const std::function<void()>& atSaving)
+{
+    QString shown;
+    const qotest::HoldWork hold([](const QString& step, qint64) { return step.startsWith("Saving"); },
+                                [&] {
+                                    shown = w.lblHead->text();
+                                    atSaving();
+                                });
+    Ui::ScriptedUi ui;
+    ui.answer(Ui::Answer::Yes);
+    [&] { QVERIFY(d.press("cmdOK")); }();
+    if (!hold.acted())
+        return {"the renumbering was never held at its saving"};
+    return QStringList{shown} + ui.messages();
+}
+
 } // namespace
 
 class TestOlderUtilities : public QObject {
@@ -68,22 +170,28 @@ class TestOlderUtilities : public QObject {
 private slots:
     void reProcessTwice_data() { QO_ENGINE_DATA(); }
     void reProcessTwice();
+    void reProcessCancelled_data() { QO_ENGINE_DATA(); }
+    void reProcessCancelled();
     void renumberBook_data() { QO_ENGINE_DATA(); }
     void renumberBook();
     void renumberSharedNumbers_data() { QO_ENGINE_DATA(); }
     void renumberSharedNumbers();
     void renumberWhileBilling_data() { QO_ENGINE_DATA(); }
     void renumberWhileBilling();
+    void renumberCancelled_data() { QO_ENGINE_DATA(); }
+    void renumberCancelled();
+    void renumberHoldsTheBillWriters_data() { QO_ENGINE_DATA(); }
+    void renumberHoldsTheBillWriters();
 };
 
-void TestOlderUtilities::reProcessTwice()
+namespace {
+
+// Cash account 10: two passes, each billed by a cash bill of its own over
+// the whole month. Party 12: two passes at Pune billed by one bill per
+// party and place, one at Nashik that still names a deleted bill, and one
+// in June outside the period.
+void fillPassesToReProcess(Connection& cn)
 {
-    QO_ENGINE_DB(db);
-    Connection& cn = db.main();
-    // Cash account 10: two passes, each billed by a cash bill of its own over
-    // the whole month. Party 12: two passes at Pune billed by one bill per
-    // party and place, one at Nashik that still names a deleted bill, and
-    // one in June outside the period.
     QVERIFY(addPass(cn, 1, 10, may(5), "101", "", "C00001/24-25"));
     QVERIFY(addPass(cn, 2, 10, may(6), "102", "", ""));
     QVERIFY(addPass(cn, 3, 12, may(10), "103", "Pune", ""));
@@ -96,6 +204,15 @@ void TestOlderUtilities::reProcessTwice()
     // A bill of the current column set in the period carries no account.
     QVERIFY(cn.exec("INSERT INTO Sale (Id, YearId, InvId, InvoiceNo, Date) VALUES (4, '2425', 1, 'AB00001', ?)",
                     {DateToDb(may(7))}));
+}
+
+} // namespace
+
+void TestOlderUtilities::reProcessTwice()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    fillPassesToReProcess(cn);
 
     frmReProcessSales w;
     qotest::WindowDriver d(&w);
@@ -121,18 +238,56 @@ void TestOlderUtilities::reProcessTwice()
     QVERIFY(d2.show());
     QVERIFY(d2.set("txtFDate", "01-05-2024"));
     QVERIFY(d2.set("txtTDate", "31-05-2024"));
-    int writes = 0;
-    CnYear().setStatementObserver([&](const QString& sql, const QVariantList&) {
-        // (Waiting for the other writers of Sale is a statement that changes no row.)
-        if (sql.startsWith("UPDATE", Qt::CaseInsensitive) && !sql.endsWith("WHERE 1 = 0"))
-            ++writes;
+    // The work's own connection is watched (the window works on a thread
+    // of its own).
+    QAtomicInt writes = 0, seen = 0;
+    work::LongWork::setConnectionObserver([&](Connection& c) {
+        c.setStatementObserver([&](const QString& sql, const QVariantList&) {
+            ++seen;
+            // (Waiting for the other writers of Sale is a statement that changes no row.)
+            if (sql.startsWith("UPDATE", Qt::CaseInsensitive) && !sql.endsWith("WHERE 1 = 0"))
+                ++writes;
+        });
     });
     Ui::ScriptedUi ui;
     QVERIFY(d2.press("cmdOk"));
-    CnYear().setStatementObserver({});
+    work::LongWork::setConnectionObserver({});
     QCOMPARE(ui.messages(), QStringList{"Proces Completed Successfully"});
-    QCOMPARE(writes, 0);
+    QVERIFY(seen.loadRelaxed() > 0);
+    QCOMPARE(writes.loadRelaxed(), 0);
     QCOMPARE(passNumbers(cn), once);
+}
+
+// The re-processing works on a thread of its own: Cancel pressed while it
+// writes the numbers leaves every pass as it was, and the window open.
+void TestOlderUtilities::reProcessCancelled()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    fillPassesToReProcess(cn);
+    const QString before = passNumbers(cn);
+    frmReProcessSales w;
+    qotest::WindowDriver d(&w);
+    QVERIFY(d.show());
+    QVERIFY(d.set("txtFDate", "01-05-2024"));
+    QVERIFY(d.set("txtTDate", "31-05-2024"));
+    Ui::ScriptedUi ui;
+    QString shown;
+    {
+        const qotest::HoldWork hold([](const QString& step, qint64) { return step.startsWith("Writing"); },
+                                    [&] {
+                                        shown = w.lblProgress->text();
+                                        QVERIFY(!w.cmdOk->isEnabled());
+                                        QVERIFY(qotest::WindowDriver::click(w.cmdCancel));
+                                    });
+        QVERIFY(d.press("cmdOk"));
+        QVERIFY(hold.acted());
+    }
+    QCOMPARE(shown, QString("Writing the bill numbers of 3 passes"));
+    QCOMPARE(ui.messages(), QStringList{"Process Cancelled. No pass was changed."});
+    QCOMPARE(passNumbers(cn), before);
+    QVERIFY(w.isVisible());
+    QVERIFY(w.lblProgress->isHidden());
 }
 
 void TestOlderUtilities::renumberBook()
@@ -256,32 +411,13 @@ void TestOlderUtilities::renumberWhileBilling()
     Connection& cn = db.main();
     ls().CompanyUperT = 50;
     constexpr int kPasses = 80;
-    QVERIFY(cn.exec("INSERT INTO ReNumVoucher (Name, dbc, FromNo, Ledger, ItemLedger, Billwise, MltFile) VALUES "
-                    "('Cash Sales', 'SALE', '1', 1, 1, 0, '')")
-            && cn.exec("INSERT INTO pmast (pcode, pname, actype, opbal, debit, credit, clbal) VALUES "
-                       "(100, 'CASH A/C', 10, 0, 0, 0, 0), (900, 'SALES', 11, 0, 0, 0, 0)")
-            && cn.exec("INSERT INTO imast (icode, iname, GST_P, SGST_P, CGST_P) VALUES (1, 'GRIT', 0, 0, 0)")
-            && cn.exec("INSERT INTO GstType (ID, Type, Tname, stp, Cstp, vatyn, cstyn) VALUES (9, 9, 'NIL', 0, 0, 0, 0)")
-            && cn.exec("INSERT INTO gl_post (dbc, amount, partyd, partyC, nt, billno, date) VALUES "
-                       "('SALE', 'Amount', 'Pcode', 'PCodeC', 'D', 'Invno', 'Date')"));
+    cashBookMasters(cn, 100);
     for (int i = 1; i <= kPasses; ++i)
         QVERIFY(cn.exec("INSERT INTO royal (Id, dbc, Date, rpno, Pcode, Icode, BTQty, Rate, Place, rateper, BILLNO) "
                         "VALUES (?, 'ROYL', ?, ?, 100, 1, 10, 600, 'IDAR', 'T', '')",
                         {i, DateToDb(may(1 + i % 28)), QString::number(100 + i)}));
-    auto cashBill = [&](int pass) {
-        billrun::CashBillRequest rq;
-        rq.cashAccount = 100;
-        rq.salesAccount = 900;
-        rq.taxTypeName = QStringLiteral("NIL");
-        rq.from = may(1);
-        rq.to = may(31);
-        rq.yearLabel = ls().YearLabel;
-        rq.royaltyPerTon = Decimal(50);
-        rq.passes.push_back({pass, Decimal(10), Decimal(600)});
-        return billrun::GenerateCashBills(CnYear(), rq);
-    };
     for (int i = 1; i <= kPasses / 2; ++i)
-        QVERIFY(cashBill(i).ok);
+        QVERIFY(cashBill(CnYear(), 100, i).ok);
 
     const ConnectionParams params = GetConnectionParams(db.dbName());
     QAtomicInt billing(1);
@@ -307,7 +443,7 @@ void TestOlderUtilities::renumberWhileBilling()
     }
     QStringList runFailures;
     for (int i = kPasses / 2 + 1; i <= kPasses; ++i) {
-        const billrun::Result r = cashBill(i);
+        const billrun::Result r = cashBill(CnYear(), 100, i);
         if (!r.ok || r.bills.size() != 1)
             runFailures << r.refusal.message + CnYear().errorText();
     }
@@ -329,6 +465,97 @@ void TestOlderUtilities::renumberWhileBilling()
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM royal r JOIN Sale s ON s.Chlno = r.rpno AND s.Date = r.Date "
                        "WHERE s.dbc = 'SALE' AND r.BILLNO = s.Invno").toInt(),
              kPasses);
+}
+
+// The renumbering runs while its window goes on: held at its saving, the
+// window shows the step, its timers fire and Cancel is pressed; every bill,
+// line, ledger line and pass keeps its number, and the window stays open
+// for another try, which renumbers the book.
+void TestOlderUtilities::renumberCancelled()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    fillCashBook(cn);
+    const QString before = bookNumbers(cn);
+    QCOMPARE(before, QString("1=C00003/24-25/ 2=C00001/24-25/ 3=C00002/24-25/ | "
+                             "1=C00003/24-25/ 2=C00001/24-25/ 3=C00002/24-25/ | "
+                             "1=C00003/24-25/ 1=C00003/24-25/ 2=C00001/24-25/ 2=C00001/24-25/ "
+                             "3=C00002/24-25/ 3=C00002/24-25/ | 1=C00003/24-25 2=C00001/24-25 3=C00002/24-25 4="));
+
+    frmReNumVoucher w;
+    qotest::WindowDriver d(&w);
+    QVERIFY(d.show());
+    tickBook(w.grdReport, 1);
+    const QStringList messages = renumberHeldAtSaving(w, d, [&] {
+        QVERIFY(!w.cmdOK->isEnabled());
+        QVERIFY(qotest::WindowDriver::click(w.cmdExit));
+        QCOMPARE(w.lblHead->text(), QString("Cancelling ..."));
+    });
+    QCOMPARE(messages, (QStringList{"Saving the new numbers", "Are you sure you want to Start Re-Numbering",
+                                    "Re-Numbering Cancelled. No voucher was renumbered."}));
+    QCOMPARE(bookNumbers(cn), before);
+    QVERIFY(w.isVisible());
+    QVERIFY(w.cmdOK->isEnabled());
+    QCOMPARE(w.cmdExit->text(), QString("&Cancel"));
+    QVERIFY(w.pb->isHidden());
+
+    Ui::ScriptedUi ui;
+    ui.answer(Ui::Answer::Yes);
+    QVERIFY(d.press("cmdOK"));
+    QCOMPARE(ui.messages(), (QStringList{"Are you sure you want to Start Re-Numbering", "Re-Numbering Completed"}));
+    QCOMPARE(bookNumbers(cn), QString("1=3/C00003/24-25 2=1/C00001/24-25 3=2/C00002/24-25 | "
+                                      "1=3/C00003/24-25 2=1/C00001/24-25 3=2/C00002/24-25 | "
+                                      "1=3/C00003/24-25 1=3/C00003/24-25 2=1/C00001/24-25 2=1/C00001/24-25 "
+                                      "3=2/C00002/24-25 3=2/C00002/24-25 | 1=3 2=1 3=2 4="));
+    QVERIFY(!w.isVisible());
+}
+
+// A second station's cash bill run waits while the renumbering holds the
+// bill writers' turn, and bills its pass once the renumbering is saved:
+// the renumbered bills and the new one each carry their own number on
+// their lines, ledger lines and passes.
+void TestOlderUtilities::renumberHoldsTheBillWriters()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    ls().CompanyUperT = 50;
+    fillCashBook(cn);
+    QVERIFY(billTurnFree(db));
+
+    const ConnectionParams params = GetConnectionParams(db.dbName());
+    QStringList secondStation;
+    std::unique_ptr<QThread> station;
+    frmReNumVoucher w;
+    qotest::WindowDriver d(&w);
+    QVERIFY(d.show());
+    tickBook(w.grdReport, 1);
+    const QStringList messages = renumberHeldAtSaving(w, d, [&] {
+        QVERIFY(!billTurnFree(db));
+        station.reset(QThread::create([&] {
+            Connection c;
+            if (!c.open(params)) {
+                secondStation << c.errorText();
+                return;
+            }
+            const ThreadConnections here(c, c);
+            const billrun::Result r = cashBill(c, 10, 4);
+            secondStation << (r.ok ? QString::number(r.bills.size()) : r.refusal.message + c.errorText());
+        }));
+        station->start();
+    });
+    QVERIFY(station);
+    QVERIFY(station->wait(60000));
+    QCOMPARE(messages, (QStringList{"Saving the new numbers", "Are you sure you want to Start Re-Numbering",
+                                    "Re-Numbering Completed"}));
+    QCOMPARE(secondStation, QStringList{"1"});
+    QVERIFY(billTurnFree(db));
+    QCOMPARE(column(cn, "SELECT Id, Invno FROM Sale WHERE Id <= 3 ORDER BY Id"), QString("1=3 2=1 3=2"));
+    const QString fourth = cn.scalar("SELECT Invno FROM Sale WHERE Id = 4").toString();
+    QVERIFY2(!fourth.isEmpty() && !QStringList({"1", "2", "3"}).contains(fourth), qPrintable(fourth));
+    QCOMPARE(passNumbers(cn), QString("1=3 2=1 3=2 4=%1").arg(fourth));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM iled i JOIN Sale s ON s.Id = i.MastId WHERE i.Invno = s.Invno").toInt(), 4);
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM gl_led g JOIN Sale s ON s.Id = g.mastid WHERE g.invno = s.Invno").toInt(),
+             cn.scalar("SELECT COUNT(*) FROM gl_led").toInt());
 }
 
 QTEST_MAIN(TestOlderUtilities)

@@ -73,6 +73,8 @@ private slots:
     void workingAreaShowsTheBill();
     void twoStations_data() { QO_ENGINE_DATA(); }
     void twoStations();
+    void taxKindAgainstState_data() { QO_ENGINE_DATA(); }
+    void taxKindAgainstState();
 };
 
 void TestPlaceBillRun::bills()
@@ -290,6 +292,48 @@ void TestPlaceBillRun::twoStations()
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 2);
     QCOMPARE(pairs(cn, "SELECT Id, BILLNO FROM royal WHERE Id IN (1, 2, 4) ORDER BY Id"),
              QStringLiteral("1=D00001/%1 2=D00001/%1 4=D00002/%1").arg(y));
+}
+
+// The company is of Gujarat, Lalit's account of Maharashtra: a run with
+// SGST and CGST that ticks him is refused whole, naming his state; with
+// IGST he is billed.
+void TestPlaceBillRun::taxKindAgainstState()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY2(
+        placeMasters(cn) && companyInGujarat(cn)
+            && cn.exec("UPDATE pmast SET StateCode = ? WHERE pcode = 2", {stateId(cn, "MAHARASTRA")})
+            && cn.exec("INSERT INTO pmast (pcode, pname, actype, fixpcode) VALUES (53, 'IGST PAYABLE', 5, '0IGS')"),
+        qPrintable(cn.errorText()));
+    Ui::ScriptedUi ui;
+    ui.answer(Ui::Answer::Yes);
+    frmBillGenerationPlace w;
+    qotest::WindowDriver d(&w);
+    open(w, d);
+    rundrive::tick(w.grdParty, rowOf(w.grdParty, "KIRAN", "IDAR"));
+    rundrive::tick(w.grdParty, rowOf(w.grdParty, "LALIT", "HIMAT"));
+    QVERIFY(d.press("cmdOk"));
+    QCOMPARE(ui.messages().last(), QStringLiteral("LALIT is of the state 27-MAHARASTRA, not of the company's state 24: "
+                                                  "its bill takes IGST. Select an IGST tax type."));
+    QCOMPARE(ui.last()->title, QStringLiteral("Invalid Tax Type"));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 0);
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM royal WHERE BILLNO <> ''").toInt(), 0);
+    QVERIFY(w.isVisible());
+
+    // IGST for Lalit alone.
+    rundrive::tick(w.grdParty, rowOf(w.grdParty, "KIRAN", "IDAR"));
+    w.cmbType->setFocus();
+    while (w.cmbType->currentText() != QLatin1String("IGST 5%") && w.cmbType->currentIndex() + 1 < w.cmbType->count())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(w.cmbType->currentText(), QStringLiteral("IGST 5%"));
+    ui.clear();
+    QVERIFY(d.press("cmdOk"));
+    QVERIFY2(ui.messages().join('\n').contains("Generate Successfully"), qPrintable(ui.messages().join('\n')));
+    QCOMPARE(cn.scalar("SELECT Pcode FROM Sale").toInt(), 2);
+    QCOMPARE(Decimal::fromVariant(cn.scalar("SELECT SUM(Tax2_P) FROM iled")).toString(), QStringLiteral("5"));
 }
 
 QTEST_MAIN(TestPlaceBillRun)

@@ -8,11 +8,14 @@
 // without the add right.
 #include "BillFixture.h"
 #include "Keys.h"
+#include "HoldWork.h"
+#include "RunDriver.h"
 #include "SalesDriver.h"
 #include "billing/sales/BillGeneration.h"
 #include "billing/sales/ChallanTies.h"
 #include "billing/windows/frmBillGeneration.h"
 #include "billing/windows/frmSales.h"
+#include "core/entry/ShownRecord.h"
 #include "masters/MasterWindows.h"
 #include "masters/lists/frmNHelp.h"
 #include "masters/material/frmIMast.h"
@@ -22,10 +25,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <algorithm>
 
 using billfix::day;
 
@@ -47,6 +53,25 @@ QString billFigures(Connection& cn, int id)
     return out.join('|');
 }
 
+// A bill's lines as "quantity@rate with tax", in their order.
+QString lineFigures(Connection& cn, int id)
+{
+    QStringList out;
+    QSqlQuery q = cn.query("SELECT Qty, RateWithTax FROM SaleIled WHERE SaleId = ? ORDER BY Id", {id});
+    while (q.next())
+        out << Decimal::fromVariant(q.value(0)).toString(3) + '@' + Decimal::fromVariant(q.value(1)).toString(2);
+    return out.join(' ');
+}
+
+// What the bill's grid shows, row by row.
+QStringList gridLines(const frmSales& w)
+{
+    QStringList out;
+    for (int r = w.grdItem->fixedRows(); r < w.grdItem->rows(); ++r)
+        out << w.grdItem->textMatrix(r, frmSales::ColQty) + '@' + w.grdItem->textMatrix(r, frmSales::ColRate);
+    return out;
+}
+
 } // namespace
 
 class TestSalesWindow : public QObject {
@@ -60,6 +85,8 @@ private slots:
     void rowsAndTaxFree();
     void twoStations_data() { QO_ENGINE_DATA(); }
     void twoStations();
+    void changedMeanwhile_data() { QO_ENGINE_DATA(); }
+    void changedMeanwhile();
     void renumberedBill_data() { QO_ENGINE_DATA(); }
     void renumberedBill();
     void otherPartyFreesChallans_data() { QO_ENGINE_DATA(); }
@@ -67,8 +94,14 @@ private slots:
     void uploadedAndUpdate();
     void uploadedDrillDown();
     void generationWindow();
+    void generationCancelled_data() { QO_ENGINE_DATA(); }
+    void generationCancelled();
     void taxTypeListWhole_data() { QO_ENGINE_DATA(); }
     void taxTypeListWhole();
+    void taxKindAgainstState_data() { QO_ENGINE_DATA(); }
+    void taxKindAgainstState();
+    void numbersOfTheYear_data() { QO_ENGINE_DATA(); }
+    void numbersOfTheYear();
 
 private:
     Ui::ScriptedUi m_ui;
@@ -399,6 +432,76 @@ void TestSalesWindow::twoStations()
     b.close();
 }
 
+// Two stations show one bill and press Edit. The first changes a line's
+// rate and saves; the second, opened before, changes a quantity and saves:
+// it is refused with a message and shows the bill as the first saved it,
+// the first's rate kept. Edited again there, it saves, twice in a row; the
+// first station, now behind, is refused in turn.
+void TestSalesWindow::changedMeanwhile()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    QVERIFY(localMasters());
+    QVERIFY(sales::GenerateBills(cn, billfix::request("AB00001", {11})).ok);
+    const int id = cn.scalar("SELECT Id FROM Sale").toInt();
+    QCOMPARE(lineFigures(cn, id), QStringLiteral("3.000@100.00 2.400@100.00 1.000@100.00"));
+    auto second = db.openSecond();
+    QVERIFY(second);
+    frmSales a, b;
+    b.Cn = second.get();
+    const int r1 = a.grdItem->fixedRows();
+    for (frmSales* w : {&a, &b}) {
+        QVERIFY(openSales(*w));
+        QCOMPARE(w->txtInvno->text(), QStringLiteral("AB00001"));
+        QVERIFY(WindowDriver::click(w->cmdEdit));
+    }
+    const auto save = [&](frmSales& w) {
+        m_ui.clear();
+        QVERIFY(qotest::showActive(&w));
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        QCOMPARE(w.Mode, int(EntryWindow::Browse));
+    };
+
+    QVERIFY(qotest::showActive(&a));
+    QVERIFY(WindowDriver::typeCell(a.grdItem, r1, frmSales::ColRate, "150"));
+    save(a);
+    QCOMPARE(m_ui.messages(), QStringList());
+    const QString figuresByA = billFigures(cn, id);
+    QCOMPARE(lineFigures(cn, id), QStringLiteral("3.000@150.00 2.400@100.00 1.000@100.00"));
+
+    QVERIFY(qotest::showActive(&b));
+    QVERIFY(WindowDriver::typeCell(b.grdItem, r1 + 1, frmSales::ColQty, "5"));
+    save(b);
+    QCOMPARE(m_ui.messages(), QStringList{ShownRecord::changedMessage()});
+    QCOMPARE(m_ui.last()->title, QStringLiteral("Record Changed"));
+    QCOMPARE(billFigures(cn, id), figuresByA);
+    QCOMPARE(lineFigures(cn, id), QStringLiteral("3.000@150.00 2.400@100.00 1.000@100.00"));
+    QCOMPARE(gridLines(b), gridLines(a));
+    QCOMPARE(b.lblNetAmt->text(), a.lblNetAmt->text());
+    QVERIFY(!cn.inTransaction() && !second->inTransaction());
+
+    // The quantity typed again over the bill as it now stands, then once more.
+    for (const char* qty : {"5", "6"}) {
+        QVERIFY(WindowDriver::click(b.cmdEdit));
+        QVERIFY(WindowDriver::typeCell(b.grdItem, r1 + 1, frmSales::ColQty, qty));
+        save(b);
+        QCOMPARE(m_ui.messages(), QStringList());
+    }
+    QCOMPARE(lineFigures(cn, id), QStringLiteral("3.000@150.00 6.000@100.00 1.000@100.00"));
+
+    // The first station still shows its own save.
+    QVERIFY(qotest::showActive(&a));
+    QVERIFY(WindowDriver::click(a.cmdEdit));
+    QVERIFY(WindowDriver::typeCell(a.grdItem, r1, frmSales::ColRate, "160"));
+    save(a);
+    QCOMPARE(m_ui.messages(), QStringList{ShownRecord::changedMessage()});
+    QCOMPARE(lineFigures(cn, id), QStringLiteral("3.000@150.00 6.000@100.00 1.000@100.00"));
+    QCOMPARE(gridLines(a), gridLines(b));
+    a.close();
+    b.close();
+}
+
 // A generated bill shown, its number typed over and saved: its challans
 // follow the new number, the other bill's keep theirs.
 void TestSalesWindow::renumberedBill()
@@ -551,6 +654,59 @@ void TestSalesWindow::generationWindow()
     w.close();
 }
 
+// The run works on a thread of its own while the window shows its progress:
+// Cancel pressed once the first party's bill is written (the bar steps to
+// the second party) stops it before it is saved. No bill is made and every
+// challan stays unbilled; the next run bills them.
+void TestSalesWindow::generationCancelled()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    frmBillGeneration w;
+    QVERIFY(qotest::showActive(&w));
+    w.txtFDate->setText("01-04-2024");
+    w.txtTDate->setText("30-04-2024");
+    w.txtBillDate->setText("30-04-2024");
+    QVERIFY(WindowDriver::click(w.cmdDetail));
+    Grid* g = w.grdParty;
+    for (int row : {0, 2}) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 0)).center());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    }
+    const QString unbilled = cn.scalar("SELECT COUNT(*) FROM RoyaltyPass WHERE COALESCE(InvoiceNo, '') = ''").toString();
+
+    // Held once the first bill is written, until Cancel is pressed.
+    QString step;
+    m_ui.clear();
+    {
+        const qotest::HoldWork hold([](const QString&, qint64 done) { return done == 1; },
+                                    [&] {
+                                        step = w.findChild<QLabel*>("lblProgress")->text();
+                                        QCOMPARE(w.pb->value(), 1);
+                                        QCOMPARE(w.cmdCancel->text(), QStringLiteral("&Cancel"));
+                                        QVERIFY(!w.cmdOk->isEnabled());
+                                        QVERIFY(WindowDriver::click(w.cmdCancel));
+                                    });
+        QVERIFY(WindowDriver::click(w.cmdOk));
+        QVERIFY(hold.acted());
+    }
+    QCOMPARE(step, QStringLiteral("Making the bills"));
+    QCOMPARE(m_ui.messages(), QStringList({"Bill Generation Cancelled. No bill was made."}));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 0);
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM SaleIled").toInt(), 0);
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM RoyaltyPass WHERE COALESCE(InvoiceNo, '') = ''").toString(), unbilled);
+    QVERIFY(w.isVisible());
+    QVERIFY(w.cmdOk->isEnabled());
+    QVERIFY(w.pb->isHidden());
+
+    m_ui.clear();
+    QVERIFY(WindowDriver::click(w.cmdOk));
+    QVERIFY2(m_ui.messages().last().startsWith("Generate Successfully"), qPrintable(m_ui.messages().join('\n')));
+    QVERIFY(cn.scalar("SELECT COUNT(*) FROM Sale").toInt() > 0);
+    w.close();
+}
+
 // The tax type list holds every type on both engines, though choosing a type
 // looks its rates up on the window's connection while the list is filled: a
 // bill shown and saved unchanged keeps its type and figures, a bill typed
@@ -618,6 +774,147 @@ void TestSalesWindow::taxTypeListWhole()
     QCOMPARE(typeOf("AB00002"), 3);
     QCOMPARE(cn.scalar("SELECT Tmid FROM Sale WHERE InvoiceNo = ?", {typed}).toInt(), 2);
     QCOMPARE(billFigures(cn, first), figures);
+    w.close();
+}
+
+// The company is of Gujarat (24). A tax type whose kind contradicts a
+// party's state is refused in the generation window (the whole run, nothing
+// written) and in the entry window, naming the party's state and the kind to
+// choose; the kind the state asks for bills.
+void TestSalesWindow::taxKindAgainstState()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    QVERIFY2(billfix::otherStateParty(cn) && localMasters()
+                 && CnLocal().exec("INSERT INTO PartyMaster (Pname, Pcode) VALUES ('DEEPAK TRADERS', 14)"),
+             qPrintable(cn.errorText()));
+    const QString toDeepak = "DEEPAK TRADERS is of the state 27-MAHARASTRA, not of the company's state 24: its bill "
+                             "takes IGST. Select an IGST tax type.";
+    const QString toBharat = "BHARAT BUILDERS is of the state 24-GUJARAT, the company's own: its bill takes SGST "
+                             "and CGST. Select a tax type with SGST and CGST.";
+
+    frmBillGeneration g;
+    WindowDriver d(&g);
+    QVERIFY(d.show());
+    QVERIFY(rundrive::period(d, "01-04-2024", "30-04-2024"));
+    QVERIFY(d.press("cmdDetail"));
+    Grid* list = g.grdParty;
+    const int bharat = rundrive::rowOf(list, 1, "BHARAT BUILDERS");
+    const int deepak = rundrive::rowOf(list, 1, "DEEPAK TRADERS");
+    QVERIFY(bharat > 0 && deepak > 0);
+    const struct {
+        const char* type;
+        std::vector<int> ticked;
+        QString message;
+    } runs[] = {
+        {"GST 5%", {bharat, deepak}, toDeepak},
+        {"IGST 5%", {bharat}, toBharat},
+        {"IGST 5%", {deepak}, "Generate Successfully\nBill No : AB00001"},
+    };
+    for (const auto& run : runs) {
+        QVERIFY(WindowDriver::fill(g.cmbType, QString::fromLatin1(run.type)));
+        for (int r = list->fixedRows(); r < list->rows(); ++r)
+            if ((list->gridModel()->checkState(r, 0) == Qt::Checked)
+                != (std::find(run.ticked.begin(), run.ticked.end(), r) != run.ticked.end()))
+                rundrive::tick(list, r);
+        m_ui.clear();
+        QVERIFY(d.press("cmdOk"));
+        QCOMPARE(m_ui.messages().value(0), run.message);
+    }
+    QCOMPARE(m_ui.shown().front().title, QStringLiteral("Done"));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 1);
+    QCOMPARE(cn.scalar("SELECT Pmid FROM Sale").toInt(), 14);
+    QVERIFY(Decimal::fromVariant(cn.scalar("SELECT CSTTaxAmt FROM Sale")) > Decimal());
+    QCOMPARE(billfix::marks(cn).split(' ').filter("=AB").join(' '), QStringLiteral("107=AB00001"));
+    g.close();
+
+    // The entry window: a bill for Deepak with SGST and CGST stays unsaved.
+    frmSales w;
+    QVERIFY(openSales(w));
+    QVERIFY(WindowDriver::click(w.cmdAdd));
+    QVERIFY(WindowDriver::fill(w.cmbPcode, "DEEP"));
+    typeBillDate(w, "30-04-2024");
+    QVERIFY(WindowDriver::fill(w.cmbType, "GST 5%"));
+    w.grdItem->setFocus();
+    const int r1 = w.grdItem->fixedRows();
+    chooseMaterial(m_ui, w.grdItem, r1, "GRIT");
+    QVERIFY(WindowDriver::typeCell(w.grdItem, r1, frmSales::ColQty, "2"));
+    m_ui.clear();
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QCOMPARE(m_ui.messages(), QStringList{toDeepak});
+    QCOMPARE(m_ui.last()->title, QStringLiteral("Invalid Tax Type"));
+    QCOMPARE(w.Mode, int(EntryWindow::Adding));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 1);
+    QVERIFY(WindowDriver::fill(w.cmbType, "IGST 5%"));
+    m_ui.clear();
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QVERIFY2(w.Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale WHERE Pmid = 14").toInt(), 2);
+    w.close();
+}
+
+// A bill number typed into the generation window or the sales bill entry is
+// known by its prefix and serial: ab1 and AB000001 are the year's AB00001, a
+// serial past what a book holds is refused, and a free number typed without
+// its zeros is written as the year's numbers are.
+void TestSalesWindow::numbersOfTheYear()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    QVERIFY(localMasters());
+    QVERIFY(sales::GenerateBills(cn, billfix::request("AB00001", {11})).ok);
+    const QString taken = sales::DuplicateNumberMessage();
+    const QString tooBig = QStringLiteral("Invoice No is too big: its serial can have at most 9 digits.");
+
+    frmBillGeneration g;
+    QVERIFY(qotest::showActive(&g));
+    WindowDriver d(&g);
+    for (const auto& [typed, message] :
+         {std::pair{"ab1", taken}, std::pair{"AB000001", taken}, std::pair{"AB99999999999", tooBig}}) {
+        m_ui.clear();
+        QVERIFY(d.enter("txtInvno", QString::fromLatin1(typed)));
+        QVERIFY2(m_ui.messages() == QStringList{message}, typed);
+    }
+    QVERIFY(d.set("txtFDate", "01-04-2024") && d.set("txtTDate", "30-04-2024") && d.set("txtBillDate", "30-04-2024"));
+    QVERIFY(d.press("cmdDetail"));
+    Grid* list = g.grdParty;
+    int row = list->fixedRows();
+    while (row < list->rows() && list->textMatrix(row, 1) != QLatin1String("ANAND INFRA"))
+        ++row;
+    QVERIFY(row < list->rows());
+    const QModelIndex anand = list->model()->index(row - list->fixedRows(), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(anand).center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(d.set("txtInvno", "ab1"));
+    m_ui.clear();
+    QVERIFY(d.press("cmdOk")); // told on leaving the box, then by the run
+    QCOMPARE(m_ui.messages(), QStringList({taken, taken}));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale").toInt(), 1);
+    QVERIFY(d.set("txtInvno", "ab7"));
+    m_ui.clear();
+    QVERIFY(d.press("cmdOk"));
+    QVERIFY2(m_ui.messages().contains("Generate Successfully\nBill No : AB00007"),
+             qPrintable(m_ui.messages().join("|")));
+    QCOMPARE(cn.scalar("SELECT InvId FROM Sale WHERE InvoiceNo = 'AB00007'").toInt(), 7);
+    g.close();
+
+    // The entry window refuses the other number in any width on save.
+    frmSales w;
+    QVERIFY(openSales(w)); // the newest bill shown
+    QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00007"));
+    QVERIFY(WindowDriver::click(w.cmdEdit));
+    for (const auto& [typed, message] :
+         {std::pair{"AB1", taken}, std::pair{"AB0000000000001", taken}, std::pair{"AB12345678901", tooBig}}) {
+        QVERIFY(WindowDriver(&w).set("txtInvno", QString::fromLatin1(typed)));
+        m_ui.clear();
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        QVERIFY2(m_ui.messages() == QStringList{message}, typed);
+        QCOMPARE(w.Mode, int(EntryWindow::Editing));
+    }
+    QVERIFY(WindowDriver::click(w.cmdCancel));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale WHERE InvoiceNo IN ('AB00001', 'AB00007')").toInt(), 2);
     w.close();
 }
 

@@ -201,8 +201,9 @@ void tst_window_room::billRunsListFiveRows()
 }
 
 // The sales bill entry opened from the menu of the main window, which fills
-// the screen: the window stands under the main window's toolbar and ends
-// above the screen's bottom, its lines still shown.
+// the screen as a desktop leaves it (a panel and the main window's title bar
+// above it take 60 pixels): the window stands under the main window's
+// toolbar and ends above the screen's bottom, with ten of its lines shown.
 void tst_window_room::salesEntryUnderTheToolbar()
 {
     BILL_DB(db, qotest::Engine::SQLite);
@@ -210,7 +211,9 @@ void tst_window_room::salesEntryUnderTheToolbar()
     Ui::ScriptedUi ui;
     registerBillingWindows();
     frmMain main;
-    main.showMaximized();
+    constexpr int kDesktopAbove = 60;
+    const QRect whole = QApplication::primaryScreen()->availableGeometry();
+    main.setGeometry(whole.adjusted(0, kDesktopAbove, 0, 0));
     QVERIFY(qotest::showActive(&main));
     QTest::keyClick(&main, Qt::Key_4, Qt::AltModifier);
     QTRY_VERIFY(QApplication::activePopupWidget());
@@ -224,8 +227,8 @@ void tst_window_room::salesEntryUnderTheToolbar()
     const int underBar = bar->mapToGlobal(QPoint(0, bar->height())).y();
     QVERIFY2(w->frameGeometry().top() >= underBar, qPrintable(QString::number(w->frameGeometry().top())));
     QVERIFY(screen.contains(w->frameGeometry()));
-    // The room under the toolbar goes to the bill's lines.
-    QVERIFY2(w->grdItem->rowsRoom() > frmSales::kItemRowsLeast, qPrintable(QString::number(w->grdItem->rowsRoom())));
+    // The room under the toolbar goes to the bill's lines: ten of them whole.
+    QVERIFY2(w->grdItem->rowsRoom() >= frmSales::kItemRowsShown, qPrintable(QString::number(w->grdItem->rowsRoom())));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
     delete w;
 }

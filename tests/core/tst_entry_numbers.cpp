@@ -349,7 +349,22 @@ private slots:
                                    << save + "Data you have entered is too big to accept for database\r\n"
                                              "Please check each field you had entered. And try to Dicrease the lenghth "
                                              "of data you had entered. Or contact your software vendor.";
+        QTest::newRow("too long, the server's length told")
+            << -2147217887.0
+            << "The field is too small to accept the amount of data you attempted to add. "
+               "ERROR:  value too long for type character varying(100)"
+            << save
+                   + "Data you have entered is too big to accept for database\r\n"
+                     "Please check each field you had entered. And try to Dicrease the lenghth "
+                     "of data you had entered. Or contact your software vendor.\r\n"
+                     "A text you have entered is longer than the 100 characters its field holds.";
         QTest::newRow("exists") << -2147217887.0 << "Duplicate" << save + "Record already exist.";
+        QTest::newRow("refused value") << -2147217873.0 << "null value in column \"kind\""
+                                       << save
+                                              + "A field that must be filled is empty, or holds a value the "
+                                                "database does not take.\r\n"
+                                                "Please check each field you had entered. Or contact your software "
+                                                "vendor.";
         QTest::newRow("mismatch") << -2147352571.0 << "Type mismatch"
                                   << save + "Data format you had entered is mismatching with database\r\n"
                                             "1.) Check the each field that can be numeric and you had entered a "
@@ -396,14 +411,27 @@ private slots:
             double num;
         };
         QList<Provoked> cases = {
-            {"duplicate key", "INSERT INTO tstParent (Id, Name) VALUES (1, 'xyz')", {}, K::Duplicate,
+            {"duplicate key",
+             "INSERT INTO tstParent (Id, Name) VALUES (1, 'xyz')",
+             {},
+             K::Duplicate,
              entry::ErrFieldOrDuplicate},
-            {"duplicate unique value", "INSERT INTO tstParent (Id, Name) VALUES (2, ?)", {QStringLiteral("abc")},
-             K::Duplicate, entry::ErrFieldOrDuplicate},
+            {"duplicate unique value",
+             "INSERT INTO tstParent (Id, Name) VALUES (2, ?)",
+             {QStringLiteral("abc")},
+             K::Duplicate,
+             entry::ErrFieldOrDuplicate},
             {"row in use", "DELETE FROM tstParent WHERE Id = 1", {}, K::InUse, entry::ErrUsedElsewhere},
-            {"missing parent", "INSERT INTO tstChild (Id, ParentId) VALUES (2, 99)", {}, K::InUse,
+            {"missing parent",
+             "INSERT INTO tstChild (Id, ParentId) VALUES (2, 99)",
+             {},
+             K::InUse,
              entry::ErrUsedElsewhere},
-            {"Null in a required column", "INSERT INTO tstParent (Id, Kind) VALUES (7, NULL)", {}, K::Other, 0},
+            {"Null in a required column",
+             "INSERT INTO tstParent (Id, Kind) VALUES (7, NULL)",
+             {},
+             K::Refused,
+             entry::ErrValueRefused},
         };
         if (pg) {
             cases << Provoked{"too long", "INSERT INTO tstParent (Id, Name) VALUES (3, ?)", {QStringLiteral("toolongname")},
@@ -432,12 +460,23 @@ private slots:
             QCOMPARE(shown, entry::errorMessage(p.num, n.desc));
             if (kind == K::Other)
                 QCOMPARE(shown, c.errorText());
+            else
+                QVERIFY2(!shown.contains(c.errorText()), p.what); // never the engine's own words
+            if (QLatin1String(p.what) == QLatin1String("too long"))
+                QVERIFY2(shown.endsWith("A text you have entered is longer than the 5 characters its field holds."),
+                         qPrintable(shown));
             QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
         }
         // The too-long message on the server engine is the "too big" text.
         if (pg)
             QVERIFY(entry::errorMessage(entry::ErrFieldOrDuplicate,
                                         entry::errNumFor(K::TooLong, "x").desc).contains("too big to accept"));
+        // A value the engine refuses is never shown in the engine's words.
+        {
+            Ui::ScriptedUi ui;
+            QVERIFY(!c.exec(QStringLiteral("INSERT INTO tstParent (Id, Kind) VALUES (8, NULL)")));
+            QVERIFY(!e.GenerateErr(c).contains(c.errorText()));
+        }
 
         // A connection that was closed, or that the server dropped.
         std::unique_ptr<Connection> second = db.openSecond();
@@ -467,13 +506,27 @@ private slots:
         QTest::newRow("sqlite primary constraint") << int(E::SQLite) << "19" << "UNIQUE constraint failed: t.a"
                                                    << int(K::Duplicate);
         QTest::newRow("sqlite primary fk") << int(E::SQLite) << "19" << "FOREIGN KEY constraint failed" << int(K::InUse);
-        QTest::newRow("sqlite check") << int(E::SQLite) << "275" << "CHECK constraint failed" << int(K::Other);
+        QTest::newRow("sqlite check") << int(E::SQLite) << "275"
+                                      << "CHECK constraint failed" << int(K::Refused);
+        QTest::newRow("sqlite not null") << int(E::SQLite) << "1299"
+                                         << "NOT NULL constraint failed: t.a" << int(K::Refused);
+        QTest::newRow("sqlite constraint, text only") << int(E::SQLite) << "19"
+                                                      << "NOT NULL constraint failed: t.a" << int(K::Refused);
         QTest::newRow("sqlite cannot open") << int(E::SQLite) << "14" << "unable to open" << int(K::Connection);
         QTest::newRow("sqlite busy") << int(E::SQLite) << "5" << "database is locked" << int(K::Other);
         QTest::newRow("pg connection class") << int(E::PostgreSQL) << "08006" << "" << int(K::Connection);
         QTest::newRow("pg shutdown") << int(E::PostgreSQL) << "57P01" << "" << int(K::Connection);
         QTest::newRow("pg datetime overflow") << int(E::PostgreSQL) << "22008" << "" << int(K::TypeMismatch);
-        QTest::newRow("pg not null") << int(E::PostgreSQL) << "23502" << "null value" << int(K::Other);
+        QTest::newRow("pg not null") << int(E::PostgreSQL) << "23502"
+                                     << "null value" << int(K::Refused);
+        QTest::newRow("pg check") << int(E::PostgreSQL) << "23514"
+                                  << "violates check" << int(K::Refused);
+        QTest::newRow("pg bad character") << int(E::PostgreSQL) << "22021"
+                                          << "invalid byte sequence" << int(K::TypeMismatch);
+        QTest::newRow("pg too long for an index") << int(E::PostgreSQL) << "54000"
+                                                  << "index row size" << int(K::TooLong);
+        QTest::newRow("pg deadlock") << int(E::PostgreSQL) << "40P01"
+                                     << "deadlock detected" << int(K::Other);
         QTest::newRow("closed") << int(E::PostgreSQL) << "closed" << "not open" << int(K::Connection);
     }
     void classifyTable()

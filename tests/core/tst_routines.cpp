@@ -5,11 +5,11 @@
 #include "RoutineTables.h"
 #include "TestDb.h"
 
+#include "billing/ledger/BillAdjustments.h"
+#include "billing/tax/GstSummary.h"
 #include "core/LoginState.h"
-#include "core/routines/BillAdjustments.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
-#include "core/routines/GstSummary.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Remarks.h"
 #include "platform/AppEnv.h"
@@ -423,7 +423,7 @@ void TestRoutines::userRights()
         bool CanAdd = true, CanEdit = true, CanDelete = true;
     } w;
 
-    ls().LoginUserId = 2;
+    QVERIFY(qotest::actAsUser(2));
     QVERIFY(LoadUserRights(w, 77));
     QVERIFY(w.CanAdd);
     QVERIFY(!w.CanEdit);

@@ -7,10 +7,10 @@
 #include "WindowDriver.h"
 #include "core/WindowRegistry.h"
 #include "core/sitekey/SitePassword.h"
-#include "core/xpbutton/XPButton.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/xpbutton/XPButton.h"
 #include "shell/login/CoreWindows.h"
 #include "shell/login/frmSoftwarePassWardChange.h"
 

@@ -18,6 +18,8 @@
 #include "WindowDriver.h"
 #include "XlsxRead.h"
 #include "core/LoginState.h"
+#include "core/entry/ShownRecord.h"
+#include "core/handover/PassHandOver.h"
 #include "invoicing/bills/frmBillPrinting.h"
 #include "invoicing/einvoice/EInvoiceAccount.h"
 #include "invoicing/einvoice/EInvoiceResults.h"
@@ -30,7 +32,6 @@
 #include "platform/print/Printers.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
-#include "weighbridge/handover/PassHandOver.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -125,6 +126,8 @@ private slots:
     void threeSteps();
     void stateTypedIntoTheList_data() { QO_ENGINE_DATA(); }
     void stateTypedIntoTheList();
+    void partyChangedMeanwhile_data() { QO_ENGINE_DATA(); }
+    void partyChangedMeanwhile();
     void exportToSheet_data() { QO_ENGINE_DATA(); }
     void exportToSheet();
     void accountAndProgramRefusals();
@@ -662,6 +665,62 @@ void tst_einvoice_window::stateTypedIntoTheList()
     QVERIFY(qotest::WindowDriver::typeCell(w.grdReport, 1, 4, QStringLiteral("27BBBBB1111B1Z5"), Qt::Key_Tab));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     QCOMPARE(party(), (QStringList{"27BBBBB1111B1Z5", "MAHARASTRA", "27"}));
+}
+
+// Two stations: the party's phone is changed at the other station after the
+// list showed it; the city corrected in the list then starts from the party
+// as stored, the other's phone kept. A pin code typed while the other
+// station saves the party again is refused with a message, and the row
+// shows the party as stored.
+void tst_einvoice_window::partyChangedMeanwhile()
+{
+    QO_ENGINE_DB(db);
+    Connection& c = CnYear();
+    QVERIFY(companyOfTheYear(c));
+    QVERIFY(invdb::insertBill(c, {1, QStringLiteral("SB00001")}));
+    QVERIFY(invdb::insertBill(c, {2, QStringLiteral("SB00002")}));
+    QVERIFY(c.exec(QStringLiteral("UPDATE Sale SET IRN = '' WHERE IRN IS NULL")));
+    QVERIFY(c.exec(QStringLiteral("UPDATE PartyMaster SET PhoneNo = '0261-2400000', PinCode = '395001'")));
+    QVERIFY(c.exec(QStringLiteral("INSERT INTO StateMast (Id, Name, StateNo) VALUES (1, 'GUJARAT', '24')")));
+    auto other = db.openSecond();
+    QVERIFY(other && other->isOpen());
+    const auto party = [&c] {
+        QSqlQuery q = c.query(QStringLiteral("SELECT PhoneNo, PinCode, City FROM PartyMaster WHERE Id = 11"));
+        return q.next() ? QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}
+                        : QStringList{};
+    };
+    Ui::ScriptedUi ui;
+    frmEInvoice w;
+    QVERIFY(qotest::showActive(&w));
+    QVERIFY(qotest::WindowDriver(&w).enter("txtFDate", QStringLiteral("01-05-2024")));
+    QVERIFY(qotest::WindowDriver(&w).press("cmdDetail"));
+    QCOMPARE(invoiceNumbers(w.grdReport), (QStringList{"SB00001", "SB00002"}));
+    const auto shown = [&](int r) {
+        return QStringList{w.grdReport->textMatrix(r, 5), w.grdReport->textMatrix(r, 6), w.grdReport->textMatrix(r, 8)};
+    };
+
+    QVERIFY(other->exec(QStringLiteral("UPDATE PartyMaster SET PhoneNo = '0261-2999999' WHERE Id = 11")));
+    QVERIFY(qotest::WindowDriver::typeCell(w.grdReport, 1, 8, QStringLiteral("Surat"), Qt::Key_Tab));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QCOMPARE(party(), (QStringList{"0261-2999999", "395001", "Surat"}));
+    QCOMPARE(shown(1), party());
+    QCOMPARE(shown(2).first(), QStringLiteral("0261-2999999")); // the party's other bill
+
+    QVERIFY(qotest::WindowDriver::clickCell(w.grdReport, 2, 6));
+    qotest::WindowDriver::type(QStringLiteral("395"));
+    QVERIFY(other->exec(QStringLiteral("UPDATE PartyMaster SET City = 'Navsari' WHERE Id = 11")));
+    qotest::WindowDriver::type(QStringLiteral("007"));
+    qotest::WindowDriver::key(Qt::Key_Tab);
+    QCOMPARE(ui.messages(), QStringList{ShownRecord::changedMessage()});
+    QCOMPARE(party(), (QStringList{"0261-2999999", "395001", "Navsari"}));
+    QCOMPARE(shown(1), party());
+    QCOMPARE(shown(2), party());
+
+    // Typed again over the party as it now stands: saved.
+    ui.clear();
+    QVERIFY(qotest::WindowDriver::typeCell(w.grdReport, 2, 6, QStringLiteral("395007"), Qt::Key_Tab));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QCOMPARE(party(), (QStringList{"0261-2999999", "395007", "Navsari"}));
 }
 
 QTEST_MAIN(tst_einvoice_window)

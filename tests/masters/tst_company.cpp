@@ -5,9 +5,9 @@
 // logged in to only, the required fields, and the delete of a company with
 // its financial years in one transaction.
 #include "TestDb.h"
+#include "core/handover/PortalLogin.h"
 #include "masters/OtherMasterWindows.h"
 #include "masters/company/CompanyRules.h"
-#include "masters/company/PortalLogin.h"
 #include "masters/company/frmCMast.h"
 #include "masters/lists/ListWindows.h"
 #include "masters/lists/frmView.h"

@@ -107,6 +107,79 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Accepted));
     }
 
+    // Every list window with a search box: Enter after a text that no entry
+    // matches chooses nothing (the window closes as with Escape), so the
+    // entry that happened to be current is never chosen unseen; a text that
+    // matches chooses its entry.
+    void enterAfterNoMatch_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+        for (const auto& [name, engine] :
+             {std::pair{"sqlite", qotest::Engine::SQLite}, std::pair{"postgresql", qotest::Engine::PostgreSQL}}) {
+            if (engine == qotest::Engine::PostgreSQL && !qotest::pgAvailable())
+                continue;
+            QTest::addRow("%s, nothing matches", name) << int(engine) << "QQ"
+                                                       << "";
+            QTest::addRow("%s, a truck matches", name) << int(engine) << "ka"
+                                                       << "KA05ZZ1";
+        }
+    }
+    void enterAfterNoMatch()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        Connection& cn = db.main();
+        QVERIFY(makeVehicles(cn));
+        Ui::ScriptedUi ui;
+        const SqlCond query(QString::fromLatin1(kVehicles) + QStringLiteral(" Order By Name"));
+        const auto enter = [&](QWidget* w) {
+            QTest::keyClicks(searchBox(w), typed);
+            QTest::keyClick(searchBox(w), Qt::Key_Return);
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+            QCOMPARE(ls().HelpSelectedValue, chosen);
+            QCOMPARE(static_cast<QDialog*>(w)->result(), int(chosen.isEmpty() ? QDialog::Rejected : QDialog::Accepted));
+        };
+        {
+            frmNHelpOffline w; // the vehicle lookup, listing without narrowing
+            w.Cn = &cn;
+            w.Qry = query;
+            w.show();
+            enter(&w);
+            QCOMPARE(ls().HelpSelectedRow.isEmpty(), chosen.isEmpty());
+        }
+        {
+            frmNHelpOffline w; // narrowing: a list of matches only
+            w.Cn = &cn;
+            w.Qry = SqlCond(QString::fromLatin1(kVehicles));
+            w.MidSearch = true;
+            w.show();
+            enter(&w);
+        }
+        {
+            frmNHelp w; // the item lookup
+            w.Cn = &cn;
+            w.Qry = query;
+            w.show();
+            enter(&w);
+        }
+        {
+            frmNHelp2 w; // the grid lookup on the year database
+            w.Qry = query;
+            w.show();
+            enter(&w);
+        }
+        {
+            frmHelp w; // the list-view lookup: its last entry is current at first
+            w.Qry = query;
+            w.show();
+            QVERIFY(w.list()->currentItem());
+            enter(&w);
+        }
+    }
+
     void filterHelp()
     {
         qotest::TestDb db;

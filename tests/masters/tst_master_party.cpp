@@ -9,6 +9,7 @@
 #include "core/WindowRegistry.h"
 #include "core/entry/ClsEntry.h"
 #include "masters/MasterWindows.h"
+#include "masters/company/frmCMast.h"
 #include "masters/lists/ListWindows.h"
 #include "masters/party/frmPMast.h"
 #include "masters/state/frmStateMast.h"
@@ -243,6 +244,13 @@ private slots:
             QTest::newRow(qPrintable(n + "GST No of no state")) << en << "guj" << "URP" << "GUJARAT|24" << "";
             QTest::newRow(qPrintable(n + "a spelling of its own")) << en << "Maharashtra" << "" << "cmbState"
                                                                   << "Select valid State\n";
+            // The list's "Maharastra" completes the letters typed; the
+            // refusal shows the text as it was typed.
+            QTest::newRow(qPrintable(n + "a spelling of its own, shown as typed"))
+                << en << "maharashtra"
+                << ""
+                << "cmbState"
+                << "Select valid State\nmaharashtra is not in the list of states";
             QTest::newRow(qPrintable(n + "GST No of another state")) << en << "guj" << "27AAAAA1111A1Z5" << "txtGSTNo"
                 << "The GST No 27AAAAA1111A1Z5 is of the state with the code 27, but GUJARAT has the code 24.";
             QTest::newRow(qPrintable(n + "GST No without a state")) << en << "" << "27AAAAA1111A1Z5" << "cmbState"
@@ -281,6 +289,44 @@ private slots:
         QCOMPARE(qotest::focusName(), stored);
         QCOMPARE(w->Mode, int(EntryWindow::Adding));
         QCOMPARE(yearCount("PartyMaster"), before);
+    }
+
+    // Every text box takes at most what its column holds, on both engines
+    // alike: 150 characters typed or pasted into the e-mail and the city
+    // keep their first 100 and the party saves; a GST number pasted with
+    // marks that show nothing keeps the number read.
+    void textsTakeWhatTheirColumnsHold_data() { QO_ENGINE_DATA(); }
+    void textsTakeWhatTheirColumnsHold()
+    {
+        QO_ENGINE_DB(db);
+        Ui::ScriptedUi ui;
+        QVERIFY(addState(QStringLiteral("Gujarat"), QStringLiteral("24"), 1));
+        auto w = openMaster<frmPMast>();
+        WindowDriver d(w.get());
+        QVERIFY(d.press("cmdAdd"));
+        QVERIFY(d.set("txtName", QStringLiteral("Long Texts")));
+        QVERIFY(d.set("cmbState", QStringLiteral("Gujarat")));
+        const QString mail = QString(140, QLatin1Char('m')) + QStringLiteral("@quarry.in");
+        QVERIFY(d.set("txtEmail", mail));
+        QVERIFY(d.set("cmbCity", QString(150, QLatin1Char('c'))));
+        QVERIFY(d.set("txtPinCode", QStringLiteral("36000199")));
+        QVERIFY(WindowDriver::clickInto(w->txtGSTNo));
+        QApplication::clipboard()->setText(QString::fromUtf8("‪24ABCDE​1234F1Z5‬"));
+        WindowDriver::key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->txtEmail->text(), mail.left(100));
+        QCOMPARE(w->txtPinCode->text(), QStringLiteral("360001"));
+        QCOMPARE(w->txtGSTNo->text(), QStringLiteral("24ABCDE1234F1Z5"));
+        QVERIFY(d.press("cmdSave"));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        const int id = w->lblID->text().toInt();
+        QCOMPARE(partyText(id, "Email"), mail.left(100));
+        QCOMPARE(partyText(id, "City"), QString(100, QLatin1Char('C')));
+        QCOMPARE(partyText(id, "Gsttinno"), QStringLiteral("24ABCDE1234F1Z5"));
+        // The boxes of the other masters take what their columns hold too.
+        auto company = openMaster<frmCMast>();
+        QCOMPARE(company->findChild<QLineEdit*>(QStringLiteral("txtPin"))->maxLength(), 8);
+        QCOMPARE(company->findChild<QLineEdit*>(QStringLiteral("txtPlace"))->maxLength(), 100);
+        QCOMPARE(company->findChild<QLineEdit*>(QStringLiteral("txtDataPath"))->maxLength(), 250);
     }
 
     void duplicateName_data() { QO_ENGINE_DATA(); }
@@ -453,7 +499,7 @@ private slots:
         TestDb db;
         QVERIFY2(db.ok(), qPrintable(db.error()));
         Ui::ScriptedUi ui;
-        ls().LoginUserId = 2;
+        QVERIFY(qotest::actAsUser(2));
         QVERIFY(setRights(2, moduleOf("mnuMasterMenu", 0), canAdd, true, true));
         QComboBox cmb;
         cmb.setEditable(true);

@@ -210,7 +210,7 @@ private slots:
         QVERIFY(seedRates());
         const int module = moduleOf("mnuTax", 1);
         QVERIFY(module > 0);
-        ls().LoginUserId = 2;
+        QVERIFY(qotest::actAsUser(2));
         QVERIFY(setRights(2, module, canAdd, true, false));
 
         frmMain m;

@@ -5,8 +5,8 @@
 // inward window's quarry box, which hands back the name only.
 #include "TestDb.h"
 #include "core/entry/ClsEntry.h"
+#include "core/handover/PortalLogin.h"
 #include "masters/OtherMasterWindows.h"
-#include "masters/company/PortalLogin.h"
 #include "masters/lists/ListWindows.h"
 #include "masters/lists/frmView.h"
 #include "masters/quarry/frmQMast.h"

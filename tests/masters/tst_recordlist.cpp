@@ -8,7 +8,6 @@
 #include "core/WindowRegistry.h"
 #include "masters/lists/ListRules.h"
 #include "masters/lists/ListWindows.h"
-#include "masters/lists/RecordListExport.h"
 #include "masters/lists/frmGrid.h"
 #include "masters/lists/frmView.h"
 #include "masters/lists/frmViewRoyal.h"
@@ -16,6 +15,8 @@
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "report_output/ReportOutputWindows.h"
+#include "report_output/workbook/RecordListExport.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -125,6 +126,7 @@ private slots:
         // The user's desktop lives in a folder of the test.
         qputenv("HOME", QFile::encodeName(m_userHome.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_userHome.filePath(QStringLiteral(".config"))));
+        registerReportOutputServices();
     }
 
     void cleanup() { WindowRegistry::clear(); }
@@ -188,12 +190,20 @@ private slots:
         QTest::keyClicks(search, QStringLiteral("q"));
         QCOMPARE(ui.messages().size(), 2);
 
-        // Enter hands back column 0 of the current row even after a failed
-        // search, and closes.
+        // After a text that matched no row, Enter chooses nothing: the row
+        // that happened to be current is not handed back unseen.
         QTest::keyClick(search, Qt::Key_Return);
-        QCOMPARE(ls().ViewSelectedId, QStringLiteral("2"));
+        QCOMPARE(ls().ViewSelectedId, QString());
         QVERIFY(!w->isVisible());
-        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(w->result(), int(QDialog::Rejected));
+
+        // A text that finds its row: Enter hands back column 0 and closes.
+        auto again = open();
+        auto* box = child<QLineEdit>(again.get(), "txtSearch");
+        QTest::keyClicks(box, QStringLiteral("d'S"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(ls().ViewSelectedId, QStringLiteral("2"));
+        QCOMPARE(again->result(), int(QDialog::Accepted));
     }
 
     void gridKeysAndClose()

@@ -4,9 +4,12 @@
 // unwritable folder, the all-or-nothing copy, a waiting hand-over password
 // left out of the copies, the column upgrades of older
 // databases; and the zip writer and reader underneath.
+#include "HoldWork.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
 #include "core/LoginState.h"
+#include "core/entry/ShownRecord.h"
+#include "core/handover/PassHandOver.h"
 #include "core/routines/Dates.h"
 #include "core/schema/Schema.h"
 #include "platform/AppEnv.h"
@@ -14,22 +17,24 @@
 #include "platform/Secrets.h"
 #include "platform/Ui.h"
 #include "platform/archive/ZipArchive.h"
+#include "platform/xpbutton/XPButton.h"
 #include "shell/backup/BackupRules.h"
 #include "shell/backup/BackupRun.h"
 #include "shell/backup/BackupSettings.h"
 #include "shell/backup/DatabaseCopy.h"
 #include "shell/backup/ServerDump.h"
 #include "shell/backup/frmAutoBackup.h"
-#include "weighbridge/handover/PassHandOver.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTreeView>
 #include <QTest>
+#include <QTreeView>
+#include <memory>
 #include <unistd.h>
 
 using backup::BackupSettings;
@@ -322,7 +327,7 @@ private slots:
             QCOMPARE(ui.last()->title, programmeTitle());
             QVERIFY(!w.isVisible()); // closed after the save
         }
-        // the run's date is emptied by a save: save again over a dated row
+        // the run's date is the run's own: a save over a dated row keeps it
         QVERIFY(backup::SetLastRunDate(db.main(), QDate(2026, 1, 1)));
         {
             frmAutoBackup w;
@@ -343,11 +348,71 @@ private slots:
             QVERIFY(d.press("cmdSave"));
         }
         QCOMPARE(db.main().scalar(QStringLiteral("SELECT COUNT(*) FROM Backup")).toInt(), 1);
-        QVERIFY(db.main().scalar(QStringLiteral("SELECT \"Date\" FROM Backup")).isNull());
+        const QString lastRun = QStringLiteral("SELECT %1 FROM Backup").arg(db.main().dialect().ident("Date"));
+        QCOMPARE(DateFromDb(db.main().scalar(lastRun)), QDate(2026, 1, 1));
         // the password is not kept as typed
         const QString stored = db.main().scalar(QStringLiteral("SELECT EmailPassword FROM Backup")).toString();
         QVERIFY(stored.startsWith(QLatin1String("dk1:")));
         QCOMPARE(Secrets::decrypt(stored), QStringLiteral("mail-secret"));
+    }
+
+    // Two stations show the settings, "first time of a day". The first backs
+    // up now and saves a change: its own run does not refuse its save, and
+    // the save keeps the run's day. The second, opened before, saves another
+    // change: refused, it shows the first's. Saved again there, both changes
+    // stay, and a backup asked for the same day does not run again.
+    void savedAtTwoStations_data() { QO_ENGINE_DATA(); }
+    void savedAtTwoStations()
+    {
+        QO_ENGINE_DB(db);
+        QTemporaryDir out;
+        BackupSettings firstTime = settingsFor(out.path() + QLatin1Char('/'));
+        firstTime.EFTime = QStringLiteral("F");
+        store(firstTime);
+        auto second = db.openSecond();
+        QVERIFY(second && second->isOpen());
+        Ui::ScriptedUi ui;
+        const auto a = std::make_unique<frmAutoBackup>();
+        const auto b = std::make_unique<frmAutoBackup>(nullptr, second.get());
+        qotest::WindowDriver first(a.get()), other(b.get());
+        QVERIFY(other.show() && first.show());
+
+        QVERIFY(first.press("cmdEmail"));
+        QCOMPARE(ui.messages(), QStringList{"Backup Completed Successfully On HardDrive."});
+        const QStringList copies = filesIn(out.path());
+        QVERIFY(!copies.isEmpty());
+        ui.clear();
+        QVERIFY(first.set("txtEmailAfterDays", QStringLiteral("20")));
+        QVERIFY(first.press("cmdSave"));
+        QCOMPARE(ui.messages(), QStringList{"Scheduler Save"});
+        const QString lastRun = QStringLiteral("SELECT %1 FROM Backup").arg(db.main().dialect().ident("Date"));
+        QCOMPARE(DateFromDb(db.main().scalar(lastRun)), QDate::currentDate());
+
+        ui.clear();
+        QVERIFY(other.set("txtMobileNo", QStringLiteral("9876543210")));
+        QVERIFY(other.press("cmdSave"));
+        QCOMPARE(ui.messages(), QStringList{ShownRecord::changedMessage()});
+        QCOMPARE(ui.last()->title, QStringLiteral("Record Changed"));
+        QCOMPARE(other.read("txtEmailAfterDays"), QStringLiteral("20"));
+        QVERIFY(b->isVisible());
+
+        ui.clear();
+        QVERIFY(other.set("txtMobileNo", QStringLiteral("9876543210")));
+        QVERIFY(other.press("cmdSave"));
+        QCOMPARE(ui.messages(), QStringList{"Scheduler Save"});
+        bool found = false;
+        BackupSettings stored;
+        QVERIFY(backup::LoadSettings(db.main(), &stored, &found) && found);
+        QCOMPARE(stored.EmailAfterDays, 20);
+        QCOMPARE(stored.MobileNo, QStringLiteral("9876543210"));
+        QCOMPARE(stored.Date, QDate::currentDate());
+        QCOMPARE(db.main().scalar(QStringLiteral("SELECT COUNT(*) FROM Backup")).toInt(), 1);
+
+        ui.clear();
+        frmAutoBackup again;
+        QVERIFY(qotest::WindowDriver(&again).press("cmdEmail"));
+        QCOMPARE(ui.messages(), QStringList());
+        QCOMPARE(filesIn(out.path()), copies);
     }
 
     void saveRefusals_data()
@@ -547,6 +612,61 @@ private slots:
         // the connections are open as before, the year's mail date unchanged
         QVERIFY(CnYear().isOpen() && CnMain().isOpen());
         QCOMPARE(db.main().scalar(yearMailDate, {ls().CurrentYearId}), mailedBefore);
+    }
+
+    // The copies are written on a thread of their own while the window shows
+    // each file and how far it has come. Close (reading Cancel meanwhile)
+    // pressed while the second file is copied keeps no copy; pressed while
+    // the archive is written, the copies stay and no archive is left.
+    void emailDataCancelled_data() { QO_ENGINE_DATA(); }
+    void emailDataCancelled()
+    {
+        QO_ENGINE_DB(db);
+        QTemporaryDir out;
+        store(mailingFor(out.path()));
+        Ui::ScriptedUi ui;
+        frmAutoBackup w;
+        qotest::WindowDriver d(&w);
+        QVERIFY(d.show());
+        auto* cancel = w.findChild<XPButton*>("cmdCancel");
+        auto* shown = w.findChild<QLabel*>("lblProgress");
+        const auto cancelAt = [&](const QString& file) {
+            return std::make_unique<qotest::HoldWork>([file](const QString& step, qint64) { return step == file; },
+                                                      [&, file] {
+                                                          QCOMPARE(shown->text(), file);
+                                                          QVERIFY(shown->isVisible());
+                                                          QCOMPARE(cancel->caption(), QStringLiteral("&Cancel"));
+                                                          QVERIFY(!w.findChild<QWidget*>("cmdEmail")->isEnabled());
+                                                          QVERIFY(qotest::WindowDriver::click(cancel));
+                                                      });
+        };
+        {
+            const auto hold = cancelAt(QStringLiteral("Master.db"));
+            QVERIFY(d.press("cmdEmail"));
+            QVERIFY(hold->acted());
+        }
+        QCOMPARE(ui.messages(), QStringList{"Backup Cancelled. No copy was kept."});
+        QCOMPARE(filesIn(out.path()), QStringList());
+        QVERIFY(w.isVisible());
+        QCOMPARE(cancel->caption(), QStringLiteral("&Close"));
+        QVERIFY(shown->isHidden());
+
+        ui.clear();
+        const QString tag = backup::DateTag(QDate::currentDate());
+        const QString archive = "9876543210_" + tag + "_" + db.dbName().left(6) + ".zip";
+        {
+            const auto hold = cancelAt(archive);
+            QVERIFY(d.press("cmdEmail"));
+            QVERIFY(hold->acted());
+        }
+        QCOMPARE(ui.messages(), (QStringList{"Backup Completed Successfully On HardDrive.",
+                                             "Email Data To Email Id : " + kMail +
+                                                 "\r\nPlease Check Your Internet Connection",
+                                             "The archive was cancelled. The copies on the hard drive are kept."}));
+        const bool pg = db.engine() == qotest::Engine::PostgreSQL;
+        QStringList copies{tag + "_" + db.dbName() + (pg ? ".zip" : ".db"), tag + "_Master.db"};
+        std::sort(copies.begin(), copies.end());
+        QCOMPARE(filesIn(out.path()), copies);
     }
 
     // A pass hand-over waits in Royalty.db with the portal password, and an

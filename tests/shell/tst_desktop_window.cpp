@@ -9,10 +9,10 @@
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
-#include "shell/misc/CompanyRights.h"
-#include "shell/misc/DeskTopReports.h"
-#include "shell/misc/RuledGrid.h"
-#include "shell/misc/frmDeskTop.h"
+#include "shell/dashboard/DeskTopReports.h"
+#include "shell/dashboard/RuledGrid.h"
+#include "shell/dashboard/frmDeskTop.h"
+#include "shell/utility/CompanyRights.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -379,7 +379,7 @@ private slots:
                                         d.ident(QStringLiteral("Delete")));
         QVERIFY(c.exec(rights, {2, 9001, 1, 1, 0, 1}));
         QVERIFY(c.exec(rights, {2, 9002, 1, 1, 1, 1}));
-        ls().LoginUserId = user;
+        QVERIFY(qotest::actAsUser(user));
         ls().CompanyCode = company;
         frmDeskTop w;
         w.setProperty("CanEdit", true);

@@ -121,7 +121,7 @@ private slots:
                                .arg(c.dialect().ident(QStringLiteral("Add")), c.dialect().ident(QStringLiteral("Edit")),
                                     c.dialect().ident(QStringLiteral("Delete"))),
                            {module}));
-        ls().LoginUserId = user;
+        QVERIFY(qotest::actAsUser(user));
         WindowRegistry::registerWindow(QStringLiteral("frmPMast"), [](QWidget* p) { return new FakeEntry(p); });
         frmMain m;
         m.quitOnExit = false;

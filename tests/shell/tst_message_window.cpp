@@ -3,9 +3,9 @@
 #include "TestDb.h"
 #include "platform/AppEnv.h"
 #include "platform/Ui.h"
-#include "shell/misc/Form1.h"
-#include "shell/misc/Form2.h"
-#include "shell/misc/WhatsAppMsg.h"
+#include "shell/message/Form1.h"
+#include "shell/message/Form2.h"
+#include "shell/message/WhatsAppMsg.h"
 
 #include <QApplication>
 #include <QCheckBox>

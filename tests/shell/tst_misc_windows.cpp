@@ -5,11 +5,11 @@
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
-#include "shell/misc/MiscWindows.h"
-#include "shell/misc/RepairDatabase.h"
-#include "shell/misc/SysInfo.h"
-#include "shell/misc/frmRepairData.h"
-#include "shell/misc/frmSplash.h"
+#include "shell/repair/RepairDatabase.h"
+#include "shell/repair/frmRepairData.h"
+#include "shell/splash/frmSplash.h"
+#include "shell/sysinfo/SysInfo.h"
+#include "shell/utility/MiscWindows.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,14 @@
 // The user windows: the user list and its codes, the taken-name check, the
 // passwords kept as hashes, the rights tree and its scratch rows, the rights
 // read back by the main window, and the per-company twin.
+#include "Keys.h"
+#include "Stations.h"
 #include "TestDb.h"
+#include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/WindowRights.h"
+#include "core/entry/ShownRecord.h"
 #include "platform/Connection.h"
 #include "platform/Secrets.h"
 #include "platform/Ui.h"
@@ -17,13 +21,17 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QLabel>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QTest>
+#include <QTreeWidget>
+#include <latch>
+#include <memory>
 
 using namespace useradmin;
 
@@ -120,6 +128,68 @@ template <class W> struct Win {
     bool rightsPageShown() { return get<QTabWidget>("sTab")->isTabVisible(1); }
 };
 using AllCmp = Win<frmUserMasterAllCmp>;
+
+// A user window of a station: the one for all companies or the per-company
+// one, on that station's connection.
+std::unique_ptr<UserWindow> station(bool perCompany, Connection* cn)
+{
+    std::unique_ptr<UserWindow> w;
+    if (perCompany)
+        w = std::make_unique<frmUserMaster>();
+    else
+        w = std::make_unique<frmUserMasterAllCmp>();
+    w->CanAdd = w->CanEdit = w->CanDelete = true;
+    w->Cn = cn;
+    return w;
+}
+
+// A click on the check box of a rights node, as the administrator gives it:
+// the rights page brought up by a click on its tab, every branch opened by
+// "Expand All". False when the node's state did not change.
+bool tick(UserWindow* w, const QString& key)
+{
+    auto* tab = w->findChild<QTabWidget*>(QStringLiteral("sTab"));
+    if (!qotest::showActive(w))
+        return false;
+    QTest::mouseClick(tab->tabBar(), Qt::LeftButton, {}, tab->tabBar()->tabRect(1).center());
+    if (tab->currentIndex() != 1 || !qotest::WindowDriver(w).press("cmdExpand"))
+        return false;
+    auto* tv = w->findChild<QTreeWidget*>(QStringLiteral("tvRights"));
+    QTreeWidgetItem* item = w->rightsTree().node(key);
+    if (!item)
+        return false;
+    tv->scrollToItem(item);
+    QStyleOptionViewItem opt;
+    opt.initFrom(tv);
+    opt.rect = tv->visualItemRect(item);
+    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = tv->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, tv);
+    const Qt::CheckState before = item->checkState(0);
+    QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, box.center());
+    return item->checkState(0) != before;
+}
+
+// The user of that code brought up with "|<" and ">".
+bool showUser(UserWindow* w, const QString& code)
+{
+    qotest::WindowDriver d(w);
+    if (!d.press("cmdFirst"))
+        return false;
+    for (int i = 0; i < 20 && d.read("txtUserCode") != code; ++i)
+        if (!d.press("cmdNext"))
+            return false;
+    return d.read("txtUserCode") == code;
+}
+
+// A user's rights of a menu entry as the login's reader gives them: "AED"
+// with a dash for each right he lacks.
+QString readerRights(int user, int index, int company)
+{
+    if (!qotest::actAsUser(user))
+        return QStringLiteral("no user");
+    const UserRights r = contracts::ApplyUserRights(QStringLiteral("mnuMasterMenu"), index, company);
+    return QString(r.CanAdd ? 'A' : '-') + (r.CanEdit ? 'E' : '-') + (r.CanDelete ? 'D' : '-');
+}
 } // namespace
 
 class tst_Users : public QObject {
@@ -222,7 +292,7 @@ private slots:
         QCOMPARE(u.w.modeText(), QStringLiteral("add"));
         QCOMPARE(u.code(), QStringLiteral("2"));
         QVERIFY(u.rightsPageShown());
-        QCOMPARE(scratchRows(c), moduleCount(c));
+        QCOMPARE(scratchRows(c), 0); // the rights being edited are the window's own
         QVERIFY(!u.get<QPushButton>("cmdAdd")->isVisibleTo(&u.w));
         QVERIFY(u.get<QPushButton>("cmdSave")->isVisibleTo(&u.w));
         u.type("txtUserName", QStringLiteral("weighman"));
@@ -246,8 +316,9 @@ private slots:
         QCOMPARE(rightsOf(c, 2).size(), moduleCount(c)); // one row per module
         QCOMPARE(scratchRows(c), 0);
 
-        // the main window reads them back
+        // the main window reads them back, for the user logged in
         ls().LoginUserId = 2;
+        ls().LoginUserName = QStringLiteral("weighman");
         UserRights r = contracts::ApplyUserRights(QStringLiteral("mnuMasterMenu"), 0);
         QVERIFY(r.CanAdd && r.CanEdit && !r.CanDelete);
         r = contracts::ApplyUserRights(QStringLiteral("mnuMasterMenu"), 1);
@@ -423,6 +494,7 @@ private slots:
         QCOMPARE(setRightsOf(c, 2), before);
         QCOMPARE(scratchRows(c), 0);
         ls().LoginUserId = 2;
+        ls().LoginUserName = QStringLiteral("clerk");
         const UserRights r = contracts::ApplyUserRights(QStringLiteral("mnuMasterMenu"), 0);
         QVERIFY(r.CanAdd && !r.CanEdit && r.CanDelete);
     }
@@ -603,22 +675,26 @@ private slots:
         WindowRegistry::clear();
     }
 
-    // Closing the window, Esc too, throws the scratch rows away.
-    void closeClearsScratch()
+    // Editing writes nothing shared before the save; Esc closes the window
+    // and the stored rights stay as they were.
+    void escapeClosesWithoutWriting()
     {
         qotest::TestDb db;
         QVERIFY(db.ok());
         QVERIFY(addUser(db.main(), 2, QStringLiteral("clerk"), QStringLiteral("pw")));
+        QVERIFY(addRights(db.main(), 2, kPartyMaster, {1, 1, 0, 0, 0, 0, 0}));
         auto* w = new frmUserMasterAllCmp;
         w->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<frmUserMasterAllCmp> guard(w);
         w->CanEdit = true;
-        w->show();
-        w->cmdEdit_Click();
-        QVERIFY(scratchRows(db.main()) > 0);
-        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY(qotest::showActive(w));
+        QVERIFY(qotest::WindowDriver(w).press("cmdEdit"));
+        QVERIFY(tick(w, nodeKey(kItemMaster)));
         QCOMPARE(scratchRows(db.main()), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(guard.isNull());
+        QCOMPARE(scratchRows(db.main()), 0);
+        QCOMPARE(setRightsOf(db.main(), 2), QStringList{"20:1100000@0"});
     }
 
     // The rights buttons follow the opener's rights once, at load.
@@ -684,6 +760,130 @@ private slots:
         u.w.show();
         QTest::keyClick(&u.w, Qt::Key_Escape);
         QVERIFY(u.w.isVisible());
+    }
+
+    // Two stations, each with a user window on its own connection to one
+    // main database. Editing two users at once, each save gives its user
+    // exactly the rights its window showed ticked (a row of user 0 that an
+    // older version writes meanwhile goes to no one). Editing one user at
+    // once, the second save is refused and shows the first's; made again
+    // there, it is saved over the first's.
+    void twoStations_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("perCompany");
+        for (const qotest::Engine e : {qotest::Engine::SQLite, qotest::Engine::PostgreSQL}) {
+            if (e == qotest::Engine::PostgreSQL && !qotest::pgAvailable())
+                continue;
+            for (const bool perCompany : {false, true})
+                QTest::addRow("%s, %s", qPrintable(qotest::engineName(e)), perCompany ? "per company" : "all companies")
+                    << int(e) << perCompany;
+        }
+    }
+    void twoStations()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(bool, perCompany);
+        Connection& c = db.main();
+        const int co = perCompany ? 1 : 0;      // the rows' company
+        const int readCo = perCompany ? 1 : -1; // the rows the reader takes
+        const QString rows = QStringLiteral("@%1").arg(co);
+        QVERIFY(addUser(c, 2, QStringLiteral("clerk"), QStringLiteral("pw")));
+        QVERIFY(addUser(c, 3, QStringLiteral("driver"), QStringLiteral("pw")));
+        QVERIFY(addRights(c, 2, kPartyMaster, {1, 1, 0, 0, 0, 0, 0}, co));
+        auto second = db.openSecond();
+        QVERIFY(second && second->isOpen());
+        Ui::ScriptedUi ui;
+        const auto a = station(perCompany, nullptr);
+        const auto b = station(perCompany, second.get());
+        qotest::WindowDriver da(a.get()), dbB(b.get());
+
+        // Two users at once.
+        QVERIFY(showUser(a.get(), QStringLiteral("2")));
+        QVERIFY(da.press("cmdEdit"));
+        QVERIFY(tick(a.get(), nodeKey(kItemMaster)));
+        QVERIFY(showUser(b.get(), QStringLiteral("3")));
+        QVERIFY(dbB.press("cmdEdit"));
+        QVERIFY(tick(b.get(), nodeKey(kPartyMaster, RightCol::Delete)));
+        QVERIFY(
+            second->exec(QStringLiteral("INSERT INTO tbUserRights (UserId, ModuleId, Run, CoCode) VALUES (0, ?, 1, ?)"),
+                         {kTripReport, co}));
+        QVERIFY(da.press("cmdSave"));
+        QVERIFY(dbB.press("cmdSave"));
+        QCOMPARE(ui.messages(), QStringList());
+        QCOMPARE(setRightsOf(c, 2), (QStringList{"20:1100000" + rows, "21:1111000" + rows}));
+        QCOMPARE(setRightsOf(c, 3), QStringList{"20:0001000" + rows});
+        QCOMPARE(readerRights(2, 0, readCo), QStringLiteral("A--"));
+        QCOMPARE(readerRights(2, 1, readCo), QStringLiteral("AED"));
+        QCOMPARE(readerRights(3, 0, readCo), QStringLiteral("--D"));
+
+        // One user at once: both show user 2 and edit him.
+        QVERIFY(showUser(b.get(), QStringLiteral("2")));
+        QVERIFY(da.press("cmdEdit"));
+        QVERIFY(tick(a.get(), nodeKey(kPartyMaster, RightCol::Add)));
+        QVERIFY(dbB.press("cmdEdit"));
+        QVERIFY(tick(b.get(), nodeKey(kTripReport, RightCol::Print)));
+        QVERIFY(da.press("cmdSave"));
+        QCOMPARE(ui.messages(), QStringList());
+        QVERIFY(dbB.press("cmdSave"));
+        QCOMPARE(ui.messages(), QStringList{ShownRecord::changedMessage()});
+        QCOMPARE(ui.last()->title, QStringLiteral("Record Changed"));
+        QCOMPARE(b->modeText(), QStringLiteral("null"));
+        QCOMPARE(b->rightsTree().node(nodeKey(kPartyMaster, RightCol::Add))->checkState(0), Qt::Unchecked);
+        QCOMPARE(b->rightsTree().node(nodeKey(kTripReport, RightCol::Print))->checkState(0), Qt::Unchecked);
+        QCOMPARE(setRightsOf(c, 2), (QStringList{"20:1000000" + rows, "21:1111000" + rows}));
+        QCOMPARE(readerRights(2, 0, readCo), QStringLiteral("---"));
+
+        // Made again over the first's, and saved.
+        ui.clear();
+        QVERIFY(dbB.press("cmdEdit"));
+        QVERIFY(tick(b.get(), nodeKey(kTripReport, RightCol::Print)));
+        QVERIFY(dbB.press("cmdSave"));
+        QCOMPARE(ui.messages(), QStringList());
+        QCOMPARE(setRightsOf(c, 2), (QStringList{"20:1000000" + rows, "21:1111000" + rows, "42:0000010" + rows}));
+        QCOMPARE(readerRights(2, 1, readCo), QStringLiteral("AED"));
+        QCOMPARE(scratchRows(c), 1); // an older version's row, given to no one
+    }
+
+    // Two stations giving one new name at the same moment: both pass the
+    // window's look for the name, and the saves take turns, so one user is
+    // made and the other station is told the name exists.
+    void oneNameAtOneMoment_data() { QO_ENGINE_DATA(); }
+    void oneNameAtOneMoment()
+    {
+        QO_ENGINE_DB(db);
+        const ConnectionParams params = GetConnectionParams(db.dbName());
+        constexpr int rounds = 8;
+        for (int round = 0; round < rounds; ++round) {
+            const QString name = QStringLiteral("Ravi %1").arg(round);
+            std::latch looked(2);
+            SaveOutcome outcomes[2];
+            QString errors[2];
+            qotest::runStations(2, [&](int n) {
+                Connection c; // each station's own connection, made in its own thread
+                bool failed = !c.open(params);
+                const bool taken = !failed && nameTaken(c, n == 0 ? name : name.toUpper() + ' ', &failed);
+                looked.arrive_and_wait();
+                if (failed || taken) {
+                    errors[n] = failed ? c.errorText() : QStringLiteral("taken before the save");
+                    return;
+                }
+                UserSave s;
+                s.adding = true;
+                s.userName = n == 0 ? name : name.toUpper() + ' ';
+                s.passwordHash = QStringLiteral("x");
+                outcomes[n] = saveUser(c, s);
+                if (!outcomes[n].ok && !outcomes[n].nameTaken)
+                    errors[n] = outcomes[n].error.desc;
+            });
+            QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable(errors[0] + errors[1]));
+            QCOMPARE(int(outcomes[0].ok) + int(outcomes[1].ok), 1);
+            QVERIFY(outcomes[0].nameTaken != outcomes[1].nameTaken);
+            QCOMPARE(db.main().scalar(QStringLiteral("SELECT COUNT(*) FROM tbUserAccount WHERE UPPER(TRIM(UserName)) = ?"),
+                                      {name.toUpper()})
+                         .toInt(),
+                     1);
+        }
     }
 
     // "&Special Discount " marks its access key: Alt+S goes to the discount.

@@ -8,7 +8,7 @@
 #include "platform/x11/X11Desktop.h"
 #include "shell/login/frmLogin.h"
 #include "shell/mainwindow/frmMain.h"
-#include "shell/misc/WhatsAppMsg.h"
+#include "shell/message/WhatsAppMsg.h"
 
 #include <QApplication>
 #include <QLabel>

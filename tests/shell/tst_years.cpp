@@ -2,9 +2,12 @@
 // year, the change of company or year of the running program, and the
 // removal of a year.
 #include "TestDb.h"
+#include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/routines/Dates.h"
+#include "core/routines/NextNumber.h"
+#include "core/schema/Schema.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
@@ -18,13 +21,16 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
 
 namespace {
 bool addYear(Connection& c, int id, int co, const QString& finYear, const QString& db = QString())
@@ -143,7 +149,7 @@ private slots:
     }
 
     // A year already there: the message on choosing it; Start writes nothing
-    // and still reports completion.
+    // and says so again.
     void newYearAlreadyThere()
     {
         qotest::TestDb db;
@@ -157,7 +163,7 @@ private slots:
         QCOMPARE(ui.last()->buttons, Ui::Buttons::Ok);
         ui.clear();
         w.cmdStart_Click();
-        QCOMPARE(ui.messages(), QStringList{"New year process completed successfully"});
+        QCOMPARE(ui.messages(), QStringList{"New Year Alredy Created.."});
         QCOMPARE(yearCount(db.main()), 2);
     }
 
@@ -181,6 +187,61 @@ private slots:
         });
         m.findChild<QAction*>(QStringLiteral("mnuComp_5"))->trigger();
         QCOMPARE(heading, QStringLiteral("New Year process for \nTest Stone Crusher"));
+    }
+
+    // Two stations make the same new year at the same moment: the other one
+    // holds its new row, not yet committed, while Start is pressed here;
+    // this station waits for it and then finds the year there, says so and
+    // writes nothing.
+    void newYearAtTwoStations_data() { QO_ENGINE_DATA(); }
+    void newYearAtTwoStations()
+    {
+        QO_ENGINE_DB(db);
+        const ConnectionParams params = GetConnectionParams(db.dbName());
+        const QString dbName = ls().YearDbName;
+        QSemaphore holding;
+        QString error;
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            Connection c; // the other station's own connection, in its own thread
+            const QString insert = QStringLiteral(
+                "INSERT INTO tbYear (YearId, cocode, FromDate, ToDate, finyear, DataBaseName, EndYrP, CloseYrP, "
+                "EndYrC, CloseYrC) VALUES (9, 1, ?, ?, '2025-2026', ?, 0, 0, 0, 0)");
+            if (!c.open(params) || !c.BeginTrans()
+                || !QueueForKeys(c, QStringLiteral("tbYear"), QStringLiteral("YearId"))
+                || !c.exec(insert, {DateToDb(QDate(2025, 4, 1)), DateToDb(QDate(2026, 3, 31)), dbName})) {
+                error = c.errorText();
+                holding.release();
+                return;
+            }
+            holding.release();
+            // The server: until this station waits for the numbers' queue.
+            const QString waiting =
+                QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted");
+            for (int i = 0; c.dialect().isPg() && i < 1500 && c.scalar(waiting).toInt() == 0; ++i)
+                QThread::msleep(20);
+            if (!c.CommitTrans())
+                error = c.errorText();
+        }));
+        other->start();
+        holding.acquire();
+        frmNewYear w;
+        w.take({ls().CompanyName, ls().CompanyCode});
+        Ui::ScriptedUi ui;
+        w.load();
+        ui.clear();
+        QVERIFY(qotest::WindowDriver(&w).press("cmdStart"));
+        other->wait();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // (Leaving the year box for the button proposes the year again: where
+        // the other station's year could be seen by then, it says so too.)
+        QStringList said = ui.messages();
+        said.removeDuplicates();
+        QCOMPARE(said, QStringList{"New Year Alredy Created.."});
+        QCOMPARE(db.main().scalar(QStringLiteral("SELECT COUNT(*) FROM tbYear WHERE FromDate = ?"),
+                                  {DateToDb(QDate(2025, 4, 1))})
+                     .toInt(),
+                 1);
+        QCOMPARE(yearCount(db.main()), 2);
     }
 
     // Ids are counted over all companies; an empty table starts at 1; an id
@@ -389,14 +450,59 @@ private slots:
         dropDatabase(shared);
     }
 
+    // A year's row that names no year database of its own data folder (the
+    // folder's other files, a file outside it, a file without the year's
+    // tables, the server's own database): the year goes, the file or
+    // database stays, and the window says so.
+    void removeYearLeavesOtherFiles_data() { QO_ENGINE_DATA(); }
+    void removeYearLeavesOtherFiles()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        const QString outside =
+            QStringLiteral("../") + QFileInfo(db.home().path()).fileName() + QStringLiteral("_outside");
+        const QStringList names = isPg() ? QStringList{QStringLiteral("postgres"), QStringLiteral("template1")}
+                                         : QStringList{QStringLiteral("Master"), QStringLiteral("Royalty"),
+                                                       QStringLiteral("Main"), outside, QStringLiteral("Notes")};
+        if (!isPg()) {
+            for (const QString& name : names) {
+                if (QFile::exists(GetConnectionParams(name).database))
+                    continue;
+                Connection file; // an SQLite file, without the year's tables
+                QVERIFY(file.open(GetConnectionParams(name)) && file.exec(QStringLiteral("CREATE TABLE t (a INT)")));
+            }
+        }
+        auto label = [](int i) { return QStringLiteral("%1-%2").arg(2010 + i).arg(2011 + i); };
+        for (int i = 0; i < names.size(); ++i)
+            QVERIFY(addYear(c, 10 + i, 1, label(i), names[i]));
+        frmRemoveYear w;
+        auto* yearsList = w.findChild<QListWidget*>(QStringLiteral("lstYear"));
+        Ui::ScriptedUi ui;
+        for (int i = 0; i < names.size(); ++i) {
+            choose(yearsList, label(i));
+            ui.clear();
+            QVERIFY(qotest::WindowDriver(&w).press("cmdDelete"));
+            const QString named = isPg() ? names[i] : GetConnectionParams(names[i]).database;
+            QCOMPARE(ui.messages(),
+                     (QStringList{"Are you sure you want to delete this record?", "Deleted Successfully",
+                                  "The database " + named
+                                      + " could not be removed: it is not a year database of the data folder."}));
+            QVERIFY2(databaseThere(names[i]), qPrintable(names[i]));
+        }
+        QCOMPARE(yearCount(c), 1);
+        QVERIFY(CnMain().isOpen());
+        if (!isPg())
+            QFile::remove(GetConnectionParams(outside).database);
+    }
+
 private:
     static bool isPg() { return ls().DbDriver == QLatin1String("QPSQL"); }
     // A year database of its own: a data file, or a database on the server.
     static bool makeDatabase(const QString& name)
     {
         if (!isPg()) {
-            QFile file(GetConnectionParams(name).database);
-            return file.open(QIODevice::WriteOnly);
+            Connection file; // a year's data file: the year's tables
+            return file.open(GetConnectionParams(name)) && schema::create(file, schema::Db::Year);
         }
         Connection admin;
         return admin.open(GetConnectionParams(QStringLiteral("postgres")))
@@ -405,7 +511,7 @@ private:
     static bool databaseThere(const QString& name)
     {
         if (!isPg())
-            return QFile::exists(GetConnectionParams(name).database);
+            return QFileInfo::exists(GetConnectionParams(name).database);
         Connection admin;
         return admin.open(GetConnectionParams(QStringLiteral("postgres")))
                && admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name.toLower()}).isValid();

@@ -108,6 +108,23 @@ TestDb::~TestDb()
 }
 
 Connection& TestDb::main() { return CnMain(); }
+
+bool actAsUser(int userId, const QString& userName)
+{
+    Connection& m = CnMain();
+    bool ok = false;
+    const QVariant name =
+        m.scalar(QStringLiteral("SELECT UserName FROM tbUserAccount WHERE UserId = ?"), {userId}, &ok);
+    if (!ok)
+        return false;
+    if (!name.isValid()
+        && !m.exec(QStringLiteral("INSERT INTO tbUserAccount (UserId, UserName, Password) VALUES (?, ?, '')"),
+                   {userId, userName}))
+        return false;
+    ls().LoginUserId = userId;
+    ls().LoginUserName = name.isValid() ? name.toString() : userName;
+    return true;
+}
 Connection& TestDb::local() { return CnLocal(); }
 
 std::unique_ptr<Connection> TestDb::openSecond()

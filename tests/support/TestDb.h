@@ -69,6 +69,11 @@ private:
     QString m_error;
 };
 
+// The login state as a login by that user leaves it: his code and his name
+// as his account holds it, the account made on the main database (with no
+// password) when there is none of that code.
+bool actAsUser(int userId, const QString& userName = QStringLiteral("clerk"));
+
 } // namespace qotest
 
 // In a data function: adds the column "engine" and one row per engine

@@ -23,6 +23,12 @@ void writeTree(const QString& dir, const QList<QPair<QString, QString>>& files)
 
 const QStringList kLibraries{QStringLiteral("low"), QStringLiteral("mid"), QStringLiteral("high")};
 
+// Sound: mid/b includes mid/a, which includes low; high includes mid/b.
+const QList<QPair<QString, QString>> kSoundTree{{"low/L.h", ""},
+                                                {"mid/a/A.h", "#include \"low/L.h\"\n"},
+                                                {"mid/b/B.h", "#include \"mid/a/A.h\"\n"},
+                                                {"high/H.cpp", "#include \"mid/b/B.h\"\n"}};
+
 } // namespace
 
 class tst_include_graph : public QObject {
@@ -52,15 +58,41 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, fault);
         QTemporaryDir dir;
-        // Sound: mid/b includes mid/a, both include low.
-        writeTree(dir.path(), {{"low/L.h", ""},
-                               {"mid/a/A.h", "#include \"low/L.h\"\n"},
-                               {"mid/b/B.h", "#include \"mid/a/A.h\"\n"},
-                               {"high/H.cpp", "#include \"mid/b/B.h\"\n"}});
+        writeTree(dir.path(), kSoundTree);
         writeTree(dir.path(), {{path, text}});
         const IncludeGraph g = readIncludeGraph(dir.path(), kLibraries);
         const QStringList faults = layerFaults(g, kLibraries, {QStringLiteral("mid")});
         QCOMPARE(faults, fault.isEmpty() ? QStringList() : QStringList{fault});
+    }
+
+    // Each library links exactly the libraries it includes.
+    void linkFaults_data()
+    {
+        QTest::addColumn<QStringList>("links"); // as the command line gives them
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("each links what it includes") << QStringList{"low=", "mid=low", "high=mid"} << QStringList();
+        QTest::newRow("an include not linked")
+            << QStringList{"low=", "mid=", "high=mid"}
+            << QStringList{"mid includes low but does not link it (1 includes, e.g. mid/a/A.h:1: \"low/L.h\")"};
+        QTest::newRow("a link not included") << QStringList{"low=", "mid=low", "high=low,mid"}
+                                             << QStringList{"high links low but includes nothing of it"};
+        QTest::newRow("no entry links none")
+            << QStringList{"low=", "mid=low"}
+            << QStringList{"high includes mid but does not link it (1 includes, e.g. high/H.cpp:1: \"mid/b/B.h\")"};
+    }
+    void linkFaults()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        writeTree(dir.path(), kSoundTree);
+        LibraryLinks declared;
+        for (const QString& l : links)
+            QVERIFY(addLinks(declared, l));
+        QVERIFY(!addLinks(declared, QStringLiteral("mid")));
+        const IncludeGraph g = readIncludeGraph(dir.path(), kLibraries);
+        QCOMPARE(::linkFaults(g, kLibraries, declared), expected);
     }
 
     void countsEdgesPerLibraryAndFolder()

@@ -3,10 +3,10 @@
 // the local copy, and earlier weighings written straight into RoyaltyPass.
 #include "WindowDriver.h"
 #include "core/LoginState.h"
+#include "core/handover/PassHandOver.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "weighbridge/challan/ChallanSave.h"
-#include "weighbridge/handover/PassHandOver.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,10 +4,11 @@
 #include "Stations.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
+#include "core/handover/PassHandOver.h"
+#include "core/handover/PortalLogin.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "core/schema/Schema.h"
-#include "masters/company/PortalLogin.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/KeyWrap.h"
@@ -17,7 +18,6 @@
 #include "weighbridge/challan/ChallanNumbering.h"
 #include "weighbridge/challan/ChallanRules.h"
 #include "weighbridge/challan/ChallanSave.h"
-#include "weighbridge/handover/PassHandOver.h"
 
 #include <QFile>
 #include <QSet>
@@ -261,8 +261,10 @@ void TestChallanRules::weights_data()
     QTest::addColumn<QString>("net");
     QTest::addColumn<QString>("tons"); // "" when the tons stay as they were
     QTest::newRow("loaded truck") << "30120" << "9000" << "21120" << "21.120";
-    QTest::newRow("rounds to three decimals") << "10001" << "0" << "10001" << "10.001";
-    QTest::newRow("tare before gross") << "" << "9000" << "-9000" << "-9.000";
+    QTest::newRow("rounds to three decimals") << "19001" << "9000" << "10001" << "10.001";
+    QTest::newRow("tare before gross") << "" << "9000" << "0" << "0.000";
+    QTest::newRow("gross without its tare") << "35250" << "0" << "0" << "0.000";
+    QTest::newRow("gross below tare") << "900" << "9000" << "-8100" << "-8.100";
     QTest::newRow("equal weights keep the tons") << "9000" << "9000" << "0" << "";
     QTest::newRow("both empty") << "" << "" << "0" << "";
     QTest::newRow("text with unit") << "25000 kg" << "5000" << "20000" << "20.000";
@@ -288,7 +290,8 @@ void TestChallanRules::amounts()
     QCOMPARE(FormatQty(differenceTons(ValDec("21.12"), ValDec("20.5"))), QStringLiteral("0.620"));
     // Decimal halves: 0.005 x 1 rounds up.
     QCOMPARE(FormatAmount(amountsOf(ValDec("1.005"), 0, 1, 1).amount), QStringLiteral("1.01"));
-    // Before the gross is taken: negative tons give a negative amount.
+    // Tons below 0 (a gross below the tare, which no save takes) give a
+    // negative amount.
     QCOMPARE(FormatAmount(amountsOf(ValDec("100"), 0, ValDec("-9"), ValDec("-9")).amount), QStringLiteral("-900.00"));
 }
 

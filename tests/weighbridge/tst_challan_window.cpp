@@ -9,9 +9,10 @@
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/DrillDown.h"
+#include "core/handover/PassHandOver.h"
+#include "core/handover/PortalLogin.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
-#include "masters/company/PortalLogin.h"
 #include "masters/lists/frmNHelpOffline.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
@@ -19,13 +20,12 @@
 #include "tst_challan_fixture.h"
 #include "weighbridge/challan/ChallanRules.h"
 #include "weighbridge/challan/frmChallanEntryTerminal.h"
-#include "weighbridge/handover/PassHandOver.h"
 #include "weighbridge/serial/MsCommRow.h"
 #include "weighbridge/serial/WeightPoller.h"
 #include "weighbridge/serial/WeightReader.h"
 
 #include "StandIns.h"
-#include "core/xpbutton/XPButton.h"
+#include "platform/xpbutton/XPButton.h"
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -189,12 +189,15 @@ private slots:
     void showsTheRowsOwnValues();
     void amountsFollowTheWeights();
     void grossBelowTare();
+    void tareAloneStoresNoNet_data() { QO_ENGINE_DATA(); }
+    void tareAloneStoresNoNet();
     void billedOnAnotherStation_data() { QO_ENGINE_DATA(); }
     void billedOnAnotherStation();
     void namesWithoutOneFirst_data() { QO_ENGINE_DATA(); }
     void namesWithoutOneFirst();
     void indicatorGone();
     void leavesOnlyWhenLeft();
+    void boxesTakeWhatTheirColumnsHold();
 };
 
 // Weighings written without a driver or a transporter give the lists an
@@ -273,9 +276,9 @@ void TestChallanWindow::addFromTruckAndSave()
     QCOMPARE(w->text("cmbVhlType"), QStringLiteral("Dumper (HGV) - 38"));
     QCOMPARE(w->text("cmbPlace"), QStringLiteral("SITE ONE"));
     QCOMPARE(w->text("txtTWT"), QStringLiteral("9000"));
-    // The tare alone: negative net and tons until the gross is taken.
-    QCOMPARE(w->text("txtNWT"), QStringLiteral("-9000"));
-    QCOMPARE(w->text("txtPassTon"), QStringLiteral("-9.000"));
+    // The tare alone: no net and no tons until the gross is taken.
+    QCOMPARE(w->text("txtNWT"), QStringLiteral("0"));
+    QCOMPARE(w->text("txtPassTon"), QStringLiteral("0.000"));
 
     QVERIFY(d.set("txtGWT", "30120"));
     QCOMPARE(w->text("txtNWT"), QStringLiteral("21120"));
@@ -590,8 +593,9 @@ void TestChallanWindow::grossAndTareFromIndicator()
     QVERIFY(d.press("cmdAdd"));
     QVERIFY(d.press("cmdGwt"));
     QCOMPARE(w->text("txtGWT"), QStringLiteral("30120"));
-    QCOMPARE(w->text("txtNWT"), QStringLiteral("30120"));
-    QCOMPARE(w->text("txtPassTon"), QStringLiteral("30.120"));
+    // The gross alone: no net yet.
+    QCOMPARE(w->text("txtNWT"), QStringLiteral("0"));
+    QCOMPARE(w->text("txtPassTon"), QStringLiteral("0.000"));
 
     // The tare button takes the empty truck's weight and saves at once.
     QVERIFY(d.set("txtDate", "12-05-2024"));
@@ -1019,6 +1023,50 @@ void TestChallanWindow::grossBelowTare()
     QCOMPARE(Decimal::fromVariant(yearValue("SELECT TareWeight FROM RoyaltyPass")), Decimal(8520));
 }
 
+// The empty truck weighed first (out later, perhaps on the offline
+// window): the tare alone shows and stores no net and no tons, so no
+// negative weight stands in the totals; the gross taken on Edit gives them,
+// and the amount with them.
+void TestChallanWindow::tareAloneStoresNoNet()
+{
+    QFETCH(int, engine);
+    CHALLAN_SETUP(s, static_cast<qotest::Engine>(engine));
+    QVERIFY(CnYear().exec("INSERT INTO RateMaster (Pmid, ImId, Date, RateWithTax, RateWithoutTax) VALUES "
+                          "(11, 22, ?, 450, 300)",
+                          {QDate(2024, 6, 1)}));
+    Ui::ScriptedUi ui;
+    auto w = openWindow();
+    QVERIFY(qotest::showActive(w.get()));
+    startChallan(*w, ui, "DUST");
+    QVERIFY(WindowDriver::clickInto(w->get<QLineEdit>("txtTWT")));
+    WindowDriver::type("9000");
+    QCOMPARE(w->text("txtNWT"), QStringLiteral("0"));
+    QCOMPARE(w->text("txtPassTon"), QStringLiteral("0.000"));
+    QCOMPARE(w->text("txtBTqty"), QStringLiteral("0.000"));
+    QVERIFY(WindowDriver::click(w->cmdSave));
+    QCOMPARE(ui.messages(), QStringList());
+    const QString figures = QStringLiteral(
+        "SELECT GrossWeight, TareWeight, NetWeight, NetWeightTon, PassTon, DifferenceTon, Amount FROM RoyaltyPass");
+    auto stored = [&] {
+        QStringList out;
+        QSqlQuery q = CnYear().query(figures);
+        while (q.next())
+            for (int i = 0; i < 7; ++i)
+                out << FormatQty(Decimal::fromVariant(q.value(i)));
+        return out;
+    };
+    QCOMPARE(stored(), QStringList({"0.000", "9000.000", "0.000", "0.000", "0.000", "0.000", "0.000"}));
+
+    // The loaded truck: Edit, the gross typed, Save.
+    QVERIFY(WindowDriver::click(w->cmdEdit));
+    QVERIFY(WindowDriver::clickInto(w->get<QLineEdit>("txtGWT")));
+    WindowDriver::retype("30120");
+    QCOMPARE(w->text("txtNWT"), QStringLiteral("21120"));
+    QVERIFY(WindowDriver::click(w->cmdSave));
+    QCOMPARE(ui.messages(), QStringList());
+    QCOMPARE(stored(), QStringList({"30120.000", "9000.000", "21120.000", "21.120", "21.120", "0.000", "9504.000"}));
+}
+
 // Two stations on one database: a challan billed on the second after the
 // first showed it can be neither edited nor deleted on the first, also when
 // the bill comes while the first is editing it or asking whether to delete
@@ -1175,6 +1223,26 @@ void TestChallanWindow::leavesOnlyWhenLeft()
     QCOMPARE(w->text("cmbPlace"), QStringLiteral("SITE ONE"));
     QCOMPARE(w->text("cmbDelAddress"), QStringLiteral("NEAR BRIDGE"));
     QCOMPARE(ui.messages(), QStringList());
+}
+
+// Every text box of the weighing takes at most what its RoyaltyPass column
+// holds, so a text one engine would keep and the other refuse is never
+// typed: 300 characters typed keep the column's length.
+void TestChallanWindow::boxesTakeWhatTheirColumnsHold()
+{
+    CHALLAN_SETUP(s);
+    Ui::ScriptedUi ui;
+    auto w = openWindow();
+    WindowDriver d(w.get());
+    QVERIFY(d.press("cmdAdd"));
+    const QString typed(300, QLatin1Char('K'));
+    const std::pair<const char*, int> boxes[] = {{"cmbDriverName", 100}, {"txtLicNo", 50},   {"cmbDelAddress", 200},
+                                                 {"cmbDelVillage", 100}, {"cmbDelDist", 50}, {"cmbTaluka", 50},
+                                                 {"cmbTransName", 100},  {"txtSSPNo", 30},   {"txtPassNo", 30}};
+    for (const auto& [box, length] : boxes) {
+        QVERIFY2(d.set(box, typed), box);
+        QVERIFY2(w->text(box).size() == length, qPrintable(QStringLiteral("%1: %2").arg(box).arg(w->text(box).size())));
+    }
 }
 
 QTEST_MAIN(TestChallanWindow)

@@ -4,9 +4,9 @@
 // the program's next start after one that did not end), left in no file of
 // the data folder, the rest of the row kept.
 #include "TestDb.h"
+#include "core/handover/PassHandOver.h"
 #include "platform/AppEnv.h"
 #include "tst_challan_fixture.h"
-#include "weighbridge/handover/PassHandOver.h"
 
 #include <QDir>
 #include <QFile>

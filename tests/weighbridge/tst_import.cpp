@@ -336,6 +336,27 @@ private slots:
         QVERIFY(localIds().isEmpty());
     }
 
+    // The weighings' table gone from Master.db after the list was read: the
+    // import says what failed and writes nothing, rather than reporting a
+    // copy of no weighing as saved.
+    void localTableGone_data() { QO_ENGINE_DATA(); }
+    void localTableGone()
+    {
+        QO_ENGINE_DB(db);
+        Ui::ScriptedUi ui;
+        QVERIFY(seedServer(ls().YearCode));
+        QVERIFY(seedLocal());
+        frmImportQuarryDataFromWeight w;
+        QCOMPARE(w.findChild<Grid*>(QStringLiteral("grdReport"))->rows(), 4);
+        QVERIFY(CnLocal().exec("DROP TABLE RoyaltyPass"));
+        pressSave(w);
+        QCOMPARE(ui.messages(), QStringList{offlineimport::missingTableMessage(CnLocal())});
+        QVERIFY(ui.last()->text.contains(QLatin1String("Master.db")));
+        QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
+        QCOMPARE(countOf(CnYear(), "SELECT COUNT(*) FROM RoyaltyPass"), 6);
+        QVERIFY(!CnLocal().tableExists(QStringLiteral("RoyaltyPass")));
+    }
+
     // A copy refused at its last row keeps the keys it gave the local rows;
     // the next import looks them up, finds none on the server and copies
     // each row once.

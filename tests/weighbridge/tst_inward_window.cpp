@@ -11,6 +11,7 @@
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/DrillDown.h"
+#include "core/routines/Numbers.h"
 #include "core/schema/Schema.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
@@ -136,6 +137,8 @@ private slots:
     void saveChecks();
     void weights_data();
     void weights();
+    void grossAloneStoresNoNet_data() { QO_ENGINE_DATA(); }
+    void grossAloneStoresNoNet();
     void editRedatesAndGuardsSerial();
     void editOfAPassDeletedMeanwhile_data() { QO_ENGINE_DATA(); }
     void editOfAPassDeletedMeanwhile();
@@ -336,7 +339,9 @@ void TestInwardWindow::weights_data()
     QTest::addColumn<QString>("net");
     QTest::addColumn<QString>("tons");
     QTest::newRow("loaded truck") << "35250" << "10120" << "25130" << "25.130";
-    QTest::newRow("tare before gross") << "" << "9000" << "-9000" << "-9.000";
+    // One weight alone: no net and no tons until the other.
+    QTest::newRow("tare before gross") << "" << "9000" << "0" << "0.000";
+    QTest::newRow("gross without its tare") << "35250" << "" << "0" << "0.000";
     // Equal weights keep the tons shown before the last key (not 0).
     QTest::newRow("equal weights") << "9000" << "9000" << "0" << "";
 }
@@ -362,9 +367,43 @@ void TestInwardWindow::weights()
     WindowDriver::key(Qt::Key_Tab);
     QCOMPARE(box(w.get(), "txtNWT")->text(), net);
     const QString shown = tons.isEmpty() ? before : tons;
-    QVERIFY(shown != QLatin1String("0.000"));
+    QVERIFY(!tons.isEmpty() || before != QLatin1String("0.000"));
     QCOMPARE(box(w.get(), "txtPassTon")->text(), shown);
     QCOMPARE(box(w.get(), "txtBTqty")->text(), shown);
+}
+
+// A pass saved with its gross alone (the tare unknown yet): no net and no
+// tons stored, not the loaded truck's weight; the tare typed on Edit gives
+// them.
+void TestInwardWindow::grossAloneStoresNoNet()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(seedInwardMasters());
+    auto w = openInward();
+    WindowDriver d(w.get());
+    fillNewPass(w.get(), *m_ui);
+    QVERIFY(d.enter("txtTWT", QString()));
+    QCOMPARE(box(w.get(), "txtNWT")->text(), QStringLiteral("0"));
+    QCOMPARE(box(w.get(), "txtBTqty")->text(), QStringLiteral("0.000"));
+    QVERIFY(d.press("cmdSave"));
+    QVERIFY2(m_ui->shown().empty(), m_ui->shown().empty() ? "" : qPrintable(m_ui->shown().front().text));
+    const QString figures = QStringLiteral("SELECT GrossWeight, TareWeight, NetWeight, NetWeightTon, PassTon, "
+                                           "DifferenceTon FROM RoyaltyPass WHERE Id = ?");
+    auto stored = [&] {
+        QStringList out;
+        QSqlQuery q = CnYear().query(figures, {w->lblID->text().toInt()});
+        while (q.next())
+            for (int i = 0; i < 6; ++i)
+                out << FormatQty(Decimal::fromVariant(q.value(i)));
+        return out;
+    };
+    QCOMPARE(stored(), QStringList({"35250.000", "0.000", "0.000", "0.000", "0.000", "0.000"}));
+
+    QVERIFY(d.press("cmdEdit"));
+    QVERIFY(d.enter("txtTWT", QStringLiteral("10120")));
+    QVERIFY(d.press("cmdSave"));
+    QVERIFY2(m_ui->shown().empty(), m_ui->shown().empty() ? "" : qPrintable(m_ui->shown().front().text));
+    QCOMPARE(stored(), QStringList({"35250.000", "10120.000", "25130.000", "25.130", "25.130", "0.000"}));
 }
 
 void TestInwardWindow::editRedatesAndGuardsSerial()
@@ -528,7 +567,7 @@ void TestInwardWindow::chosenTruckBringsItsLastPass()
     QCOMPARE(combo(w.get(), "cmbVhlType")->currentText(), QStringLiteral("Dumper (HGV) - 38"));
     QCOMPARE(box(w.get(), "txtLicNo")->text(), QStringLiteral("LIC-77"));
     QCOMPARE(box(w.get(), "txtTWT")->text(), QStringLiteral("7350"));
-    QCOMPARE(box(w.get(), "txtNWT")->text(), QStringLiteral("-7350"));
+    QCOMPARE(box(w.get(), "txtNWT")->text(), QStringLiteral("0")); // no net before the gross
     // The quarry is not taken over.
     QCOMPARE(combo(w.get(), "cmbMcode")->currentText(), QStringLiteral("KHAN QUARRY"));
 }
@@ -592,7 +631,8 @@ void TestInwardWindow::switchToChallanWindow()
     w->show();
     QVERIFY(WindowDriver(w.get()).press("cmdAdd"));
     // The switch is out of reach while a pass is entered; from browse mode
-    // it closes the window and opens the challan window with every right.
+    // it closes the window and opens the challan window with the user's
+    // rights there, as its menu entry gives them: every right for user 1.
     QVERIFY(!WindowDriver(w.get()).press("cmdInward"));
     QVERIFY(WindowDriver(w.get()).press("cmdCancel"));
     QVERIFY(WindowDriver(w.get()).press("cmdInward"));
@@ -601,7 +641,7 @@ void TestInwardWindow::switchToChallanWindow()
     QCOMPARE(Recorder::given.value("CanAdd").toBool(), true);
     QCOMPARE(Recorder::given.value("CanEdit").toBool(), true);
     QCOMPARE(Recorder::given.value("CanDelete").toBool(), true);
-    QVERIFY(!Recorder::given.contains("Module_Id"));
+    QVERIFY(Recorder::given.value("Module_Id").toInt() > 0);
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == QLatin1String("frmChallanEntryTerminal"))
             top->close();

@@ -3,6 +3,7 @@
 #include "TestDb.h"
 #include "WindowDriver.h"
 #include "core/LoginState.h"
+#include "core/entry/ShownRecord.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
@@ -75,6 +76,8 @@ private slots:
     void failingSaveKeepsRow_data();
     void failingSaveKeepsRow();
     void cancelWritesNothing();
+    void savedMeanwhile_data() { QO_ENGINE_DATA(); }
+    void savedMeanwhile();
 };
 
 void TestMsCommSettings::wrongCode()
@@ -363,6 +366,42 @@ void TestMsCommSettings::cancelWritesNothing()
     QVERIFY(!w);
     QVERIFY(ui.shown().empty());
     QCOMPARE(*readMsCommRow(db.main()), storedRow());
+}
+
+// Two stations show the settings. The first changes the heading and saves;
+// the second, opened before, changes the port and saves: it is refused and
+// shows the first's heading. Saved again there, both changes are kept.
+void TestMsCommSettings::savedMeanwhile()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(saveMsCommRow(db.main(), storedRow()));
+    Ui::ScriptedUi ui;
+    QPointer<frmMSCommSetting> a = new frmMSCommSetting;
+    QPointer<frmMSCommSetting> b = new frmMSCommSetting;
+    qotest::WindowDriver first(a), second(b);
+    QVERIFY(second.show() && first.show());
+    QVERIFY(first.set("txtCname", QStringLiteral("Ambika Weighbridge")));
+    QVERIFY(first.press("cmdSave"));
+    QCOMPARE(ui.messages(), QStringList{QStringLiteral("Setting Save")});
+
+    ui.clear();
+    QVERIFY(second.show());
+    QVERIFY(second.set("txtCommPortNo", QStringLiteral("3")));
+    QVERIFY(second.press("cmdSave"));
+    QCOMPARE(ui.messages(), QStringList{ShownRecord::changedMessage()});
+    QCOMPARE(second.read("txtCname"), QStringLiteral("Ambika Weighbridge"));
+    QCOMPARE(readMsCommRow(db.main())->CommPortNo, 2);
+
+    ui.clear();
+    QVERIFY(second.set("txtCommPortNo", QStringLiteral("3")));
+    QVERIFY(second.press("cmdSave"));
+    QCOMPARE(ui.messages(), QStringList{QStringLiteral("Setting Save")});
+    const std::optional<MsCommRow> row = readMsCommRow(db.main());
+    QVERIFY(row);
+    QCOMPARE(row->CName, QStringLiteral("Ambika Weighbridge"));
+    QCOMPARE(row->CommPortNo, 3);
+    QCOMPARE(rowCount(db.main()), 1);
+    flushDeletes();
 }
 
 QTEST_MAIN(TestMsCommSettings)

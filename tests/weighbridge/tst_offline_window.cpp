@@ -12,9 +12,10 @@
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/entry/RecordList.h"
+#include "core/handover/PassHandOver.h"
+#include "core/handover/PortalLogin.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
-#include "masters/company/PortalLogin.h"
 #include "masters/lists/frmNHelpOffline.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
@@ -23,7 +24,6 @@
 #include "shell/mainwindow/frmMain.h"
 #include "shell/setup/DataIni.h"
 #include "tst_challan_fixture.h"
-#include "weighbridge/handover/PassHandOver.h"
 #include "weighbridge/offline/OfflineWindows.h"
 #include "weighbridge/offline/frmChallanEntryTerminalLocal.h"
 #include "weighbridge/serial/WeightPoller.h"
@@ -167,6 +167,7 @@ private slots:
     void firstChallanOfLocalSeries();
     void addFromTruckAndRates();
     void editAndDeleteWithoutBilledCheck();
+    void tareAloneStoresNoNet();
     void viewListsLocalChallans();
     void printAndReportButtons();
     void handOverFromLocalCompany();
@@ -365,6 +366,30 @@ void TestOfflineWindow::editAndDeleteWithoutBilledCheck()
     QCOMPARE(localCount(), 1);
     QCOMPARE(w->lblID->text(), QStringLiteral("2"));
     QVERIFY(!CnYear().isOpen());
+}
+
+// An empty truck weighed offline: the tare alone stores no net and no tons
+// in Master.db (nor, through the import, on the server).
+void TestOfflineWindow::tareAloneStoresNoNet()
+{
+    OFFLINE_SETUP(s);
+    Ui::ScriptedUi ui;
+    auto w = openWindow();
+    WindowDriver d(w.get());
+    QVERIFY(d.press("cmdAdd"));
+    QVERIFY(d.enter("cmbPlant", "OWN PLANT"));
+    fillChallan(*w, ui, "10-05-2024");
+    QVERIFY(d.set("txtGWT", ""));
+    QCOMPARE(w->text("txtNWT"), QStringLiteral("0"));
+    QCOMPARE(w->text("txtBTqty"), QStringLiteral("0.000"));
+    QVERIFY(d.press("cmdSave"));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    QSqlQuery q =
+        CnLocal().query("SELECT TareWeight, NetWeight, NetWeightTon, PassTon, DifferenceTon FROM RoyaltyPass");
+    QVERIFY(q.next());
+    QCOMPARE(Decimal::fromVariant(q.value(0)), Decimal(9000));
+    for (int i = 1; i < 5; ++i)
+        QVERIFY2(Decimal::fromVariant(q.value(i)).isZero(), qPrintable(q.value(i).toString()));
 }
 
 void TestOfflineWindow::viewListsLocalChallans()

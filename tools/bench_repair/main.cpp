@@ -14,7 +14,7 @@
 //   bench_repair [--weighings N] [--home DIR] [--cancel-at 57] [--whole]
 #include "BenchCommon.h"
 #include "platform/Ui.h"
-#include "shell/misc/frmRepairData.h"
+#include "shell/repair/frmRepairData.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

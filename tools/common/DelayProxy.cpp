@@ -73,11 +73,21 @@ struct Link {
     int client = -1, server = -1;
     std::atomic<bool> answered{true}; // the server spoke since the client last did
     std::atomic<int> open{2};
+    std::atomic<bool> closing{false};
     std::shared_ptr<std::atomic<int>> delayUs;
     std::shared_ptr<std::atomic<quint64>> exchanges;
+    std::shared_ptr<std::atomic<bool>> hanging;
+
+    // What came is held while the proxy hangs (or until the link closes).
+    void holdWhileHanging() const
+    {
+        while (hanging->load() && !closing.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 
     void done()
     {
+        closing = true;
         ::shutdown(client, SHUT_RDWR);
         ::shutdown(server, SHUT_RDWR);
         if (--open == 0) {
@@ -95,6 +105,7 @@ void clientToServer(Link* l)
         const ssize_t n = ::recv(l->client, buf, sizeof buf, 0);
         if (n <= 0)
             break;
+        l->holdWhileHanging();
         if (l->answered.exchange(false)) {
             ++*l->exchanges;
             hold(l->delayUs->load());
@@ -112,6 +123,7 @@ void serverToClient(Link* l)
         const ssize_t n = ::recv(l->server, buf, sizeof buf, 0);
         if (n <= 0)
             break;
+        l->holdWhileHanging();
         l->answered = true;
         if (!sendAll(l->client, buf, n))
             break;
@@ -148,7 +160,7 @@ bool DelayProxy::start(int port)
     }
     m_port = ntohs(a.sin_port);
     std::thread([this, listener = m_listener, host = m_host, target = m_targetPort, delay = m_delayUs,
-                 count = m_exchanges] {
+                 count = m_exchanges, hanging = m_hanging] {
         for (;;) {
             const int client = ::accept(listener, nullptr, nullptr);
             if (client < 0)
@@ -164,6 +176,7 @@ bool DelayProxy::start(int port)
             l->server = server;
             l->delayUs = delay;
             l->exchanges = count;
+            l->hanging = hanging;
             std::thread(clientToServer, l).detach();
             std::thread(serverToClient, l).detach();
         }

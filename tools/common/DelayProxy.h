@@ -4,8 +4,10 @@
 // exchange the client starts (its first bytes after the server's answer) for
 // a set delay before passing it on, and counts those exchanges, so a
 // benchmark can tell the round trips a piece of work makes and what they
-// cost at a given latency. Plain sockets and a thread per direction; for
-// tools only.
+// cost at a given latency. It also plays a server that hangs: while told
+// to, it passes nothing on either way and answers no new connection, its
+// connections staying open. Plain sockets and a thread per direction; for
+// tools and tests only.
 #include <QString>
 
 #include <atomic>
@@ -28,6 +30,10 @@ public:
     void setDelayMicroseconds(int us) { m_delayUs->store(us); }
     // Exchanges begun by clients since the start.
     quint64 exchanges() const { return m_exchanges->load(); }
+    // While true nothing is passed on, either way, on any connection, old or
+    // new (a server that stops answering without closing a connection);
+    // false passes on what was held and what follows.
+    void setHanging(bool hanging) { m_hanging->store(hanging); }
 
 private:
 
@@ -38,6 +44,7 @@ private:
     // Shared with the connection threads, which may outlive the proxy.
     std::shared_ptr<std::atomic<int>> m_delayUs = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<std::atomic<quint64>> m_exchanges = std::make_shared<std::atomic<quint64>>(0);
+    std::shared_ptr<std::atomic<bool>> m_hanging = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace bench

@@ -162,6 +162,38 @@ QStringList layerFaults(const IncludeGraph& g, const QStringList& libraries, con
     return faults;
 }
 
+bool addLinks(LibraryLinks& links, const QString& text)
+{
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return false;
+    QStringList& to = links[text.left(eq).trimmed()];
+    for (const QString& lib : text.mid(eq + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        to << lib.trimmed();
+    return true;
+}
+
+QStringList linkFaults(const IncludeGraph& g, const QStringList& libraries, const LibraryLinks& links)
+{
+    QStringList faults;
+    for (const QString& lib : libraries) {
+        const QMap<QString, int> includes = g.libraries.value(lib);
+        const QStringList linked = links.value(lib);
+        for (auto it = includes.cbegin(); it != includes.cend(); ++it)
+            if (!linked.contains(it.key())) {
+                const QString edge = lib + QStringLiteral(" -> ") + it.key();
+                faults << QStringLiteral("%1 includes %2 but does not link it (%3 includes, e.g. %4)")
+                              .arg(lib, it.key())
+                              .arg(it.value())
+                              .arg(g.examples.value(edge));
+            }
+        for (const QString& other : linked)
+            if (!includes.contains(other))
+                faults << QStringLiteral("%1 links %2 but includes nothing of it").arg(lib, other);
+    }
+    return faults;
+}
+
 QString describe(const IncludeGraph& g, const QStringList& libraries, const QStringList& showFolders)
 {
     QString out;

@@ -31,6 +31,19 @@ QList<QStringList> folderCycles(const IncludeGraph& g, const QString& library);
 // no file. Empty when there is none.
 QStringList layerFaults(const IncludeGraph& g, const QStringList& libraries, const QStringList& cycleFree);
 
+// The libraries each library links, by library ("core" -> {"platform"}).
+using LibraryLinks = QMap<QString, QStringList>;
+
+// Reads "core=platform" or "masters=platform,core" ("platform=" links
+// none) into links; false when the text has no "=".
+bool addLinks(LibraryLinks& links, const QString& text);
+
+// Where the links differ from the includes: a library of `libraries` that
+// includes one it does not link, or links one it does not include (a library
+// without an entry links none). Empty when each links exactly what it
+// includes.
+QStringList linkFaults(const IncludeGraph& g, const QStringList& libraries, const LibraryLinks& links);
+
 // The graph as text: one line per library with the libraries it includes
 // (and how many includes), then the folders of each library in `showFolders`.
 QString describe(const IncludeGraph& g, const QStringList& libraries, const QStringList& showFolders);

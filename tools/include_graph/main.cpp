@@ -2,10 +2,15 @@
 // folders of each library named with --cycle-free, and fails (exit 1) when a
 // library includes one above it in the layer order, when such a library's
 // folders include each other round, or when an include names no library.
+// With --links (one per library: the libraries it links) it also fails when
+// a library includes one it does not link or links one it does not include.
 // Folder cycles in the other libraries are printed as notes. The build runs
-// it as a test with the order of CMakeLists.txt:
+// it as a test with the order and the links of CMakeLists.txt:
 //
-//   include_graph --src src --cycle-free core platform core masters ... shell app
+//   include_graph --src src --cycle-free core --links platform= --links core=platform ...
+//       platform core masters ... shell app
+//
+// It uses QtCore alone, so that it builds in seconds before the libraries.
 #include "IncludeGraph.h"
 
 #include <QCommandLineParser>
@@ -24,6 +29,10 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("cycle-free"),
                  QStringLiteral("A library whose folders must not include each other in a cycle (repeatable)."),
                  QStringLiteral("library")});
+    p.addOption({QStringLiteral("links"),
+                 QStringLiteral("The libraries a library links, as library=lib,lib (repeatable); given, each "
+                                "library must link exactly the libraries it includes."),
+                 QStringLiteral("library=libraries")});
     p.addPositionalArgument(QStringLiteral("libraries"), QStringLiteral("The libraries, lowest first."));
     p.process(app);
     const QStringList libraries = p.positionalArguments();
@@ -33,6 +42,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const QStringList cycleFree = p.values(QStringLiteral("cycle-free"));
+    LibraryLinks links;
+    for (const QString& l : p.values(QStringLiteral("links")))
+        if (!addLinks(links, l)) {
+            out << "include_graph: --links wants library=libraries, not " << l << "\n";
+            return 2;
+        }
     const IncludeGraph g = readIncludeGraph(QDir(p.value(QStringLiteral("src"))).absolutePath(), libraries);
     out << describe(g, libraries, cycleFree);
     for (const QString& lib : libraries)
@@ -40,10 +55,16 @@ int main(int argc, char** argv)
             for (const QStringList& cycle : folderCycles(g, lib))
                 out << "note: folders of " << lib << " that include each other: " << cycle.join(QStringLiteral(", "))
                     << "\n";
-    const QStringList faults = layerFaults(g, libraries, cycleFree);
+    QStringList faults = layerFaults(g, libraries, cycleFree);
+    if (p.isSet(QStringLiteral("links")))
+        faults << linkFaults(g, libraries, links);
     for (const QString& f : faults)
         out << "FAULT: " << f << "\n";
-    out << (faults.isEmpty() ? QStringLiteral("No include upward, no folder cycle, every include names its library.\n")
-                             : QStringLiteral("%1 faults.\n").arg(faults.size()));
+    const QString sound =
+        p.isSet(QStringLiteral("links"))
+            ? QStringLiteral("No include upward, no folder cycle, every include names its library, "
+                             "each library links what it includes.\n")
+            : QStringLiteral("No include upward, no folder cycle, every include names its library.\n");
+    out << (faults.isEmpty() ? sound : QStringLiteral("%1 faults.\n").arg(faults.size()));
     return faults.isEmpty() ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 // server), holding every exchange a client begins for the given delay: a
 // client on this machine then meets the round trips of a slower network.
 // Every few seconds of traffic it prints the exchanges counted so far.
+// SIGUSR1 makes it a server that hangs (nothing passed on, either way, the
+// connections left open), SIGUSR2 makes it answer again.
 //
 //   pg_delay_proxy --target-port 55999 [--target-host 127.0.0.1] [--port 56000] [--delay-ms 0.5]
 #include "DelayProxy.h"
@@ -9,7 +11,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTimer>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+
+namespace {
+std::atomic<int> g_hang{0}; // 1 hang, 2 answer again, 0 nothing asked
+}
 
 int main(int argc, char** argv)
 {
@@ -41,5 +49,17 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     });
     report.start(5000);
+    std::signal(SIGUSR1, [](int) { g_hang = 1; });
+    std::signal(SIGUSR2, [](int) { g_hang = 2; });
+    QTimer hang;
+    QObject::connect(&hang, &QTimer::timeout, [&] {
+        const int asked = g_hang.exchange(0);
+        if (asked == 0)
+            return;
+        proxy.setHanging(asked == 1);
+        std::printf(asked == 1 ? "hanging\n" : "answering\n");
+        std::fflush(stdout);
+    });
+    hang.start(100);
     return app.exec();
 }

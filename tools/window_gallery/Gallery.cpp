@@ -5,6 +5,7 @@
 #include "ListChecks.h"
 #include "Samples.h"
 #include "core/WindowRegistry.h"
+#include "core/contracts/Contract.h"
 #include "platform/Ui.h"
 
 #include <QAbstractButton>
@@ -93,19 +94,21 @@ Shot Gallery::shoot(const QString& name, const QString& mode, QStringList* butto
         mode == QLatin1String("filled") ? fillingFor(name, w) : std::optional<Filling>();
     if (filling)
         giveRequest(w, *filling);
-    // As the main window shows it: a dialog over the main window, any other
-    // window inside its work area.
+    // As the main window shows it: a dialog over the main window, placed
+    // and sized as the menus place it (under the toolbar, given the room
+    // there up to the height it asks for), any other window inside its work
+    // area.
     QPointer<QMdiSubWindow> sub;
     if (qobject_cast<QDialog*>(w) || !m_area) {
-        w->setParent(m_stage, w->windowFlags() | Qt::Dialog);
+        contracts::placeModeless(w, m_stage);
     } else {
         // Opened from the main window's menu: the main window is active.
         m_stage->activateWindow();
         settle(0);
         sub = m_area->addSubWindow(w);
         sub->show();
+        w->show();
     }
-    w->show();
     if (!sub)
         w->activateWindow();
     settle();

@@ -1,6 +1,6 @@
 #include "LayoutChecks.h"
 
-#include "core/xpbutton/XPButton.h"
+#include "platform/xpbutton/XPButton.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>

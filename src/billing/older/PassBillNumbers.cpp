@@ -103,8 +103,12 @@ private:
 };
 
 // Writes the numbers, the passes of one number a list at a time.
-bool write(Connection& cn, const std::map<QString, QVariantList>& byNumber)
+bool write(Connection& cn, const std::map<QString, QVariantList>& byNumber, qint64 passes,
+           const std::function<void(qint64, qint64)>& written)
 {
+    qint64 done = 0;
+    if (written)
+        written(0, passes);
     for (const auto& [number, ids] : byNumber)
         for (qsizetype at = 0; at < ids.size(); at += kChunk) {
             const QVariantList chunk = ids.mid(at, kChunk);
@@ -112,6 +116,9 @@ bool write(Connection& cn, const std::map<QString, QVariantList>& byNumber)
                              .arg(QStringList(chunk.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
                          QVariantList{number} + chunk))
                 return false;
+            done += chunk.size();
+            if (written)
+                written(done, passes);
         }
     return true;
 }
@@ -119,7 +126,8 @@ bool write(Connection& cn, const std::map<QString, QVariantList>& byNumber)
 // billedOnly: only passes whose number names no bill, and a pass no bill
 // covers keeps its number; otherwise passes without a number too, and a
 // number no bill carries and none covers is cleared.
-ReProcessResult reStamp(Connection& cn, const QDate& from, const QDate& to, bool billedOnly)
+ReProcessResult reStamp(Connection& cn, const QDate& from, const QDate& to, bool billedOnly,
+                        const std::function<void(qint64, qint64)>& written = {})
 {
     ReProcessResult r;
     auto failed = [&] {
@@ -156,7 +164,7 @@ ReProcessResult reStamp(Connection& cn, const QDate& from, const QDate& to, bool
             ++r.passesChanged;
         }
     }
-    if (!write(cn, byNumber) || !tr.commit())
+    if (!write(cn, byNumber, r.passesChanged, written) || !tr.commit())
         return failed();
     r.ok = true;
     return r;
@@ -164,9 +172,10 @@ ReProcessResult reStamp(Connection& cn, const QDate& from, const QDate& to, bool
 
 } // namespace
 
-ReProcessResult ReProcessPassBills(Connection& cn, const QDate& from, const QDate& to)
+ReProcessResult ReProcessPassBills(Connection& cn, const QDate& from, const QDate& to,
+                                   const std::function<void(qint64, qint64)>& written)
 {
-    return reStamp(cn, from, to, false);
+    return reStamp(cn, from, to, false, written);
 }
 
 ReProcessResult ReStampBilledPasses(Connection& cn, const QDate& from, const QDate& to)

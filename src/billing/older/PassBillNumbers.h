@@ -23,6 +23,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class Connection;
 
 namespace olderbills {
@@ -34,8 +36,10 @@ struct ReProcessResult {
 };
 
 // The passes of the period without a number or with one no bill carries:
-// each takes the number of the bill covering it, or none.
-ReProcessResult ReProcessPassBills(Connection& cn, const QDate& from, const QDate& to);
+// each takes the number of the bill covering it, or none. `written`, when
+// given, is told how many of the passes to change are written, of how many.
+ReProcessResult ReProcessPassBills(Connection& cn, const QDate& from, const QDate& to,
+                                   const std::function<void(qint64 written, qint64 passes)>& written = {});
 
 // The passes of the period whose number no bill carries any more: each
 // takes the number of the bill covering it; one no bill covers keeps what

@@ -36,6 +36,22 @@ const NumberLink kLinks[] = {
     {"CSAL", "Carting", "id", "BILLNO", "1 = 1", false},
 };
 
+bool linksBook(const NumberLink& l, const QString& dbc) { return dbc.compare(QLatin1String(l.book), Qt::CaseInsensitive) == 0; }
+
+// What the step that writes a table writes, as the window tells it.
+QString tableStep(const QString& table)
+{
+    const struct {
+        const char* table;
+        const char* what;
+    } named[] = {{"gl_led", "the ledger lines"}, {"iled", "the item lines"},    {"bills", "the settled bills"},
+                 {"royal", "the passes"},        {"Carting", "the carting trips"}};
+    for (const auto& n : named)
+        if (table.compare(QLatin1String(n.table), Qt::CaseInsensitive) == 0)
+            return QLatin1String(n.what);
+    return QStringLiteral("the lines of ") + table;
+}
+
 // The numbers of the book being renumbered, one row per document: its key,
 // its old and new number, and whether other documents had the old number
 // too. A table of the connection's own, kept from one renumbering to the
@@ -164,21 +180,42 @@ QString inList(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QS
 
 class Renumbering {
 public:
-    Renumbering(Connection& cn, const Book& b, QString* error)
+    Renumbering(Connection& cn, const Book& b, QString* error, const std::function<void(int, const QString&)>& told)
         : m_cn(cn), m_d(cn.dialect()), m_b(b), m_error(error), m_docTable(m_d.ident(QLatin1String(b.doc->name))),
-          m_key(m_d.ident(QLatin1String(b.doc->primaryKey.front())))
+          m_key(m_d.ident(QLatin1String(b.doc->primaryKey.front()))), m_told(told)
     {
+    }
+
+    // The steps of the book: the numbering, the documents, each detail
+    // table and each table of passes or trips.
+    static int steps(const Book& b)
+    {
+        int n = 2 + int(b.details.size());
+        for (const NumberLink& l : kLinks)
+            n += linksBook(l, b.dbc) ? 1 : 0;
+        return n;
     }
 
     bool run()
     {
-        return numbers() && sharedCovers() && exec(QStringLiteral("UPDATE %1 SET DummyInv = Invno, Invno = m.newno "
-                                                                  "FROM qo_renumber_map m WHERE %1.%2 = m.k")
-                                                       .arg(m_docTable, m_key))
+        tell(QStringLiteral("numbering the documents by date"));
+        if (!numbers() || !sharedCovers())
+            return false;
+        tell(QStringLiteral("the documents"));
+        return exec(QStringLiteral("UPDATE %1 SET DummyInv = Invno, Invno = m.newno "
+                                   "FROM qo_renumber_map m WHERE %1.%2 = m.k")
+                        .arg(m_docTable, m_key))
             && details() && links();
     }
 
 private:
+    void tell(const QString& what)
+    {
+        if (m_told)
+            m_told(m_step, what);
+        ++m_step;
+    }
+
     bool dbError()
     {
         *m_error = m_cn.errorText();
@@ -260,6 +297,7 @@ private:
     bool details()
     {
         for (const QString& t : m_b.details) {
+            tell(tableStep(t));
             QString keyColumn;
             for (const QString& c : m_cn.columns(t))
                 if (c.compare(QLatin1String("mastid"), Qt::CaseInsensitive) == 0)
@@ -287,9 +325,10 @@ private:
     bool links()
     {
         for (const NumberLink& l : kLinks) {
-            if (m_b.dbc.compare(QLatin1String(l.book), Qt::CaseInsensitive) != 0)
+            if (!linksBook(l, m_b.dbc))
                 continue;
             const QString table = QLatin1String(l.table);
+            tell(tableStep(table));
             const QString column = QLatin1String(l.column);
             std::map<QString, QVariantList> moves;
             if (!sharedMoves(l, &moves))
@@ -345,6 +384,8 @@ private:
     const QString m_docTable, m_key;
     QHash<qlonglong, QString> m_shared;             // key -> new number, of the documents sharing an old number
     QHash<QString, std::vector<Cover>> m_covers;    // shared old number -> its documents
+    const std::function<void(int, const QString&)>& m_told;
+    int m_step = 0;
 };
 
 } // namespace
@@ -387,7 +428,8 @@ bool LoadVoucherBooks(Connection& cn, QList<VoucherBook>* out, QString* error)
     return true;
 }
 
-RenumberResult RenumberBooks(Connection& cn, const QList<RenumberBook>& books)
+RenumberResult RenumberBooks(Connection& cn, const QList<RenumberBook>& books,
+                             const std::function<void(const RenumberStep&)>& told)
 {
     RenumberResult r;
     // Every book is checked before anything is changed.
@@ -415,9 +457,17 @@ RenumberResult RenumberBooks(Connection& cn, const QList<RenumberBook>& books)
             r.error = cn.errorText();
             return r;
         }
-    for (const Book& b : checked)
-        if (!Renumbering(cn, b, &r.error).run())
+    for (size_t i = 0; i < checked.size(); ++i) {
+        const int steps = Renumbering::steps(checked[i]);
+        const std::function<void(int, const QString&)> step = [&](int at, const QString& what) {
+            if (told)
+                told({int(i), at, steps, what});
+        };
+        if (!Renumbering(cn, checked[i], &r.error, step).run())
             return r;
+    }
+    if (told)
+        told({int(checked.size()), 0, 1, QStringLiteral("saving")});
     if (!tr.commit()) {
         r.error = cn.errorText();
         return r;

@@ -21,6 +21,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class Connection;
 
 namespace olderbills {
@@ -48,6 +50,16 @@ struct RenumberResult {
     QString error; // a refusal or the database's message
 };
 
-RenumberResult RenumberBooks(Connection& cn, const QList<RenumberBook>& books);
+// Where a renumbering is: the book (its place among the books; the count
+// of books when every book is done and the work is saved), the step within
+// the book, the book's count of steps and what the step writes.
+struct RenumberStep {
+    int book = 0;
+    int step = 0, steps = 1;
+    QString what;
+};
+
+RenumberResult RenumberBooks(Connection& cn, const QList<RenumberBook>& books,
+                             const std::function<void(const RenumberStep&)>& told = {});
 
 } // namespace olderbills

@@ -156,9 +156,16 @@ Result GenerateCashBills(Connection& cn, const CashBillRequest& rq, WorkingBill*
         r.refusal = {QStringLiteral("Select a valid Tax Type."), QStringLiteral("Invalid Tax Type")};
         return r;
     }
+    // The tax type's kind must agree with the cash account's state.
+    Result early;
+    if (!AccountsAgreeWithTax(cn, tax.type, {{rq.cashAccount}}, &early.refusal)) {
+        early.dbError = true;
+        return early;
+    }
+    if (!early.refusal.isEmpty())
+        return early;
     // The ledger accounts of the GST the bills charge, before anything is planned.
     GstCharged charged;
-    Result early;
     if (!gstCharged(cn, tax.type, rq.passes, &charged) || !GstAccountsDefined(cn, charged, &early.refusal)) {
         early.dbError = true;
         return early;

@@ -58,6 +58,18 @@ bool GstAccountsDefined(Connection& cn, const GstCharged& charged, Refusal* miss
     return true;
 }
 
+bool AccountsAgreeWithTax(Connection& cn, const billtax::SaleTaxType& type,
+                          const std::vector<billtax::PartyToBill>& accounts, Refusal* atOdds)
+{
+    QString why;
+    if (!billtax::SupplyRefusals(cn, billtax::PartyBook::Older, accounts, billtax::KindOfType(type.vatyn, type.cstyn),
+                                 &why))
+        return false;
+    if (!why.isEmpty())
+        *atOdds = {why, billtax::SupplyRefusalTitle()};
+    return true;
+}
+
 bool OlderSaleTotals(const billtax::SummaryTotals& t, const billtax::SummaryTotalsInput& in, bool intraState,
                      RowValues* out, Refusal* refusal)
 {

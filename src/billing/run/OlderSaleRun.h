@@ -6,6 +6,8 @@
 #include "billing/run/BillRun.h"
 #include "billing/run/RunNumbers.h"
 #include "billing/tax/SummaryBill.h"
+#include "billing/tax/SupplyStateLoader.h"
+#include "billing/tax/TaxTypes.h"
 #include "core/routines/SqlCond.h"
 
 #include <QDate>
@@ -32,6 +34,12 @@ struct GstCharged {
 // Master With Fix Code"); left empty when each is there. False on a
 // database error.
 bool GstAccountsDefined(Connection& cn, const GstCharged& charged, Refusal* missing);
+
+// Before a run plans anything: the tax type's kind against the states of
+// the accounts it bills (billtax::SupplyRefusals), those at odds told in
+// *atOdds; left empty when none is. False on a database error.
+bool AccountsAgreeWithTax(Connection& cn, const billtax::SaleTaxType& type,
+                          const std::vector<billtax::PartyToBill>& accounts, Refusal* atOdds);
 
 // The header's totals and its five GST slots (vaton, vatp, vata, avatp,
 // avata 1 to 5: SGST and CGST within the state, IGST otherwise). A GST

@@ -109,6 +109,16 @@ Result GeneratePlaceBills(Connection& cn, const PlaceBillRequest& rq, WorkingBil
             early.refusal = {QStringLiteral("Enter Tin No Of ") + r.name, QStringLiteral("Valid Tin No")};
             return early;
         }
+    // The tax type's kind must agree with each party's state.
+    std::vector<billtax::PartyToBill> parties;
+    for (const PlaceRow& r : rq.rows)
+        parties.emplace_back(r.pcode, r.gstNo.trimmed());
+    if (!AccountsAgreeWithTax(cn, tax.type, parties, &early.refusal)) {
+        early.dbError = true;
+        return early;
+    }
+    if (!early.refusal.isEmpty())
+        return early;
     const bool chargesGst = tax.type.vatyn || tax.type.cstyn;
     const Planner plan = [&](Connection& c, Plan* out) {
         // The numbers passes of the period already carry follow the bills

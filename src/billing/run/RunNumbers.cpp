@@ -1,6 +1,8 @@
 #include "RunNumbers.h"
 
+#include "core/routines/DocNumbers.h"
 #include "core/routines/Numbers.h"
+#include "core/schema/Schema.h"
 #include "platform/Connection.h"
 
 #include <QSet>
@@ -35,6 +37,14 @@ QString digitsOf(const older::NumberSeries& s, const QString& number)
     return digits;
 }
 
+// The serial of a number of the series' form; -1 for another form or a
+// serial past what a book holds.
+qint64 serialOf(const older::NumberSeries& s, const QString& number)
+{
+    const typednumber::DocNumber n{QString(), digitsOf(s, number), QString()};
+    return !n.hasSerial() || n.serialTooBig() ? -1 : n.serial();
+}
+
 // The number after one of the series' form: its digits plus one, as wide as
 // they were (wider when they must be).
 QString following(const older::NumberSeries& s, const QString& number)
@@ -44,14 +54,17 @@ QString following(const older::NumberSeries& s, const QString& number)
     return s.prefix.toUpper() + next.rightJustified(digits.size(), QLatin1Char('0')) + s.suffix.toUpper();
 }
 
-// The numbers of the book of the series' form that counting on from `from`
-// may meet: as long as it and not below it, or longer. Read once per run.
-bool takenFrom(Connection& cn, const older::NumberSeries& s, const QString& from, QSet<QString>* out)
+// The serials of the book's numbers of the series' form that counting on
+// from `from` may meet, in whatever width they are written: as long as it
+// and not below it, or longer, or shorter but with as many digits as its
+// serial has (one typed without its zeros). Read once per run.
+bool takenFrom(Connection& cn, const older::NumberSeries& s, const QString& from, QSet<qint64>* out)
 {
     const QString v = QStringLiteral("TRIM(Invno)");
     const QString n = upperTrimmed(from);
     const int lp = int(s.prefix.size());
     const int ls = int(s.suffix.size());
+    const int fewest = lp + ls + int(QString::number(qMax<qint64>(serialOf(s, n), 0)).size());
     // The engines compare texts of equal length position by position.
     const QString bytewise = cn.dialect().isPg() ? QStringLiteral(" COLLATE \"C\"") : QString();
     SqlCond where = bookOf(s.table);
@@ -60,19 +73,25 @@ bool takenFrom(Connection& cn, const older::NumberSeries& s, const QString& from
     if (ls > 0)
         where = where && SqlCond(QStringLiteral("UPPER(SUBSTR(%1, LENGTH(%1) - %2)) = ?").arg(v).arg(ls - 1),
                                  {s.suffix.toUpper()});
-    where = where && SqlCond(QStringLiteral("LENGTH(%1) > ? OR (LENGTH(%1) = ? AND %2%3 >= ?)").arg(v, kNumber, bytewise),
-                             {int(n.size()), int(n.size()), n});
+    where = where
+            && SqlCond(QStringLiteral(
+                           "LENGTH(%1) > ? OR (LENGTH(%1) = ? AND %2%3 >= ?) OR (LENGTH(%1) < ? AND LENGTH(%1) >= ?)")
+                           .arg(v, kNumber, bytewise),
+                       {int(n.size()), int(n.size()), n, int(n.size()), fewest});
     return cn.forEachRow(QStringLiteral("SELECT %1 FROM %2").arg(kNumber, cn.dialect().ident(s.table)) + where.where(),
                          where.values, [&](const QSqlQuery& q) {
-                             out->insert(q.value(0).toString());
+                             const qint64 serial = serialOf(s, q.value(0).toString());
+                             if (serial >= 0)
+                                 out->insert(serial);
                              return true;
                          });
 }
 
-// The first number from `number` on that is not taken.
-QString firstFree(const older::NumberSeries& s, QString number, const QSet<QString>& taken)
+// The first number from `number` (of the series' form) on whose serial is
+// not taken.
+QString firstFree(const older::NumberSeries& s, QString number, const QSet<qint64>& taken)
 {
-    while (taken.contains(upperTrimmed(number)))
+    while (taken.contains(serialOf(s, number)))
         number = following(s, number);
     return number;
 }
@@ -82,7 +101,9 @@ QString firstFree(const older::NumberSeries& s, QString number, const QSet<QStri
 bool NumberInBook(Connection& cn, const QString& table, const QString& number, int exceptId, bool* ok)
 {
     const SqlCond where = bookOf(table)
-        && SqlCond(kNumber + QStringLiteral(" = ? AND Id <> ?"), {upperTrimmed(number), exceptId});
+                          && sameDocNumberIn(QStringLiteral("Invno"), typednumber::Split(number),
+                                             schema::textLength(table, QStringLiteral("Invno")))
+                          && SqlCond(QStringLiteral("Id <> ?"), {exceptId});
     bool good = false;
     const QVariant v = cn.scalar(QStringLiteral("SELECT Id FROM %1%2").arg(cn.dialect().ident(table), where.where())
                                      + cn.dialect().limit(1),
@@ -96,7 +117,7 @@ QString ProposedNumber(Connection& cn, const older::NumberSeries& series, bool* 
 {
     bool good = false;
     const QString proposal = older::proposedNumber(cn, series, &good);
-    QSet<QString> taken;
+    QSet<qint64> taken;
     good = good && takenFrom(cn, series, proposal, &taken);
     if (ok)
         *ok = good;
@@ -110,7 +131,9 @@ QString NumberTakenMessage()
 
 int BillBookOf(const QString& number)
 {
-    return int(ValInt(number.trimmed().mid(1)) / 100) + 1;
+    // A run's numbers have at most MaxSerial's digits (a longer typed one
+    // is refused); a book is never past the last book of the largest.
+    return int(qBound<qint64>(0, ValInt(number.trimmed().mid(1)), typednumber::MaxSerial) / 100) + 1;
 }
 
 Numbering SeriesNumbering(const older::NumberSeries& series, const QString& firstNumber, bool numberProposed,
@@ -119,7 +142,7 @@ Numbering SeriesNumbering(const older::NumberSeries& series, const QString& firs
     // What the run has read of its table, once its other writers wait:
     // the numbers taken from the first on, and the run's next number.
     struct Counting {
-        QSet<QString> taken;
+        QSet<qint64> taken;
         QString next;
     };
     auto counting = std::make_shared<Counting>();
@@ -127,8 +150,12 @@ Numbering SeriesNumbering(const older::NumberSeries& series, const QString& firs
         bool ok = false;
         QString number;
         if (index == 0) {
-            const QString typed = firstNumber.trimmed();
+            const QString typed = older::typedNumber(series, firstNumber);
             const bool typedUsed = !numberProposed && !typed.isEmpty();
+            if (typedUsed && SerialTooBig(typed)) {
+                *refusal = {SerialTooBigMessage(QStringLiteral("Invoice No")), QStringLiteral("Invalid Invoice No")};
+                return false;
+            }
             if (typedUsed) {
                 const bool taken = NumberInBook(cn, series.table, typed, 0, &ok);
                 if (!ok)
@@ -156,7 +183,8 @@ Numbering SeriesNumbering(const older::NumberSeries& series, const QString& firs
             number = firstFree(series, counting->next, counting->taken);
             counting->next = following(series, number);
         }
-        counting->taken.insert(upperTrimmed(number));
+        if (const qint64 serial = serialOf(series, number); serial >= 0)
+            counting->taken.insert(serial);
         out->number = number;
         if (withBook)
             out->columns = RowValues{{QStringLiteral("BillBookNo"), BillBookOf(number)}};

@@ -19,7 +19,8 @@ class Connection;
 namespace billrun {
 
 // True when a bill of the table (its document code) other than exceptId
-// carries the number, blanks around it and letter case ignored.
+// carries the number: by its prefix, serial and year (C2/24-25 is
+// C00002/24-25), blanks around it, letter case and invisible marks ignored.
 bool NumberInBook(Connection& cn, const QString& table, const QString& number, int exceptId = 0,
                   bool* ok = nullptr);
 
@@ -28,7 +29,8 @@ bool NumberInBook(Connection& cn, const QString& table, const QString& number, i
 QString ProposedNumber(Connection& cn, const older::NumberSeries& series, bool* ok = nullptr);
 
 // Numbers a run of one series: the first bill takes a typed number when it
-// is free (a taken one refuses the run), a proposed one gives way to the
+// is free (a taken one refuses the run, as one whose serial is past what a
+// book holds), written as the series writes its numbers, a proposed one gives way to the
 // next free number of the series as it stands once the other stations'
 // bills are in; every later bill takes the next free number after the one
 // before it (after the series' own next when the typed number is not of the

@@ -1,8 +1,10 @@
 #include "BillGeneration.h"
 
 #include "billing/run/BillRun.h"
+#include "billing/tax/SupplyStateLoader.h"
 #include "billing/tax/TaxTypeLoader.h"
 #include "core/routines/Dates.h"
+#include "core/routines/DocNumbers.h"
 #include "core/routines/Numbers.h"
 #include "platform/Connection.h"
 
@@ -133,7 +135,16 @@ GenerationResult GenerateBills(Connection& cn, const GenerationRequest& rq)
     const billtax::TaxPercents tax = taxRows.percents();
     if (!tax.ok())
         return refused(tax.refusal, QStringLiteral("Invalid Tax Type"));
+    // Its kind must agree with every ticked party's state.
+    const std::vector<billtax::PartyToBill> ticked(rq.parties.begin(), rq.parties.end());
+    QString atOdds;
+    if (!billtax::SupplyRefusals(cn, billtax::PartyBook::Current, ticked, tax, &atOdds))
+        return dbFailure();
+    if (!atOdds.isEmpty())
+        return refused(atOdds, billtax::SupplyRefusalTitle());
 
+    if (typednumber::Split(rq.firstNumber, rq.prefix).serialTooBig())
+        return refused(SerialTooBigMessage(QStringLiteral("Invoice No")), QStringLiteral("Invalid Invoice No"));
     const int firstSerial = SerialOfNumber(rq.prefix, rq.firstNumber);
     if (firstSerial <= 0)
         return refused(NumberWithoutSerialMessage(rq.prefix), QStringLiteral("Invalid Invoice No"));
@@ -197,8 +208,9 @@ GenerationResult GenerateBills(Connection& cn, const GenerationRequest& rq)
     // highest and the run's own that no bill of the year carries.
     int lastSerial = 0;
     const billrun::Numbering numbering = [&](Connection& c, int index, billrun::Number* out, billrun::Refusal*) {
+        // A typed number is written as the run writes its numbers (P2 as P00002).
         int serial = firstSerial;
-        QString number = rq.firstNumber.trimmed();
+        QString number = BillNumber(rq.prefix, serial);
         if (index == 0 && rq.numberProposed) {
             if (!FreeNumber(c, rq.prefix, rq.yearCode, &serial, &number))
                 return false;

@@ -63,10 +63,10 @@ struct GenerationResult {
     std::vector<GeneratedBill> bills;
 };
 
-// The run. Before anything is written: the tax type must exist and its GST
-// be known, the first number must be the prefix and a serial, and a typed
-// one must be free (a proposed one taken meanwhile gives way to the next
-// free number). Inside the transaction every later number is checked the same way
+// The run. Before anything is written: the tax type must exist, its GST
+// be known and its kind agree with each party's state, the first number
+// must be the prefix and a serial, and a typed one must be free (a proposed
+// one taken meanwhile gives way to the next free number). Inside the transaction every later number is checked the same way
 // (a taken number is passed over), InvId is always the serial of InvoiceNo,
 // and a challan another run billed meanwhile stops the run. Any failure
 // rolls the whole run back.

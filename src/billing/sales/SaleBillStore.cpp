@@ -2,8 +2,10 @@
 
 #include "ChallanTies.h"
 #include "core/routines/Dates.h"
+#include "core/routines/DocNumbers.h"
 #include "core/routines/NextNumber.h"
 #include "core/routines/Numbers.h"
+#include "core/schema/Schema.h"
 #include "platform/Connection.h"
 #include "platform/RowWriter.h"
 
@@ -80,25 +82,20 @@ QString BillNumber(const QString& prefix, int serial)
 
 int SerialOfNumber(const QString& prefix, const QString& number)
 {
-    const QString n = number.trimmed();
-    if (!n.startsWith(prefix, Qt::CaseInsensitive))
+    const typednumber::DocNumber n = typednumber::Split(number, prefix);
+    if (n.prefix != typednumber::Cleaned(prefix).toUpper() || !n.rest.isEmpty() || n.serialTooBig())
         return 0;
-    const QString digits = n.mid(prefix.size());
-    bool good = false;
-    const int serial = digits.toInt(&good);
-    for (QChar c : digits)
-        if (!c.isDigit())
-            return 0;
-    return good && serial > 0 ? serial : 0;
+    return int(n.serial());
 }
 
 bool NumberTaken(Connection& cn, const QString& number, const QString& yearCode, int exceptId, bool* ok)
 {
+    const SqlCond where = sameDocNumberIn(QStringLiteral("InvoiceNo"), typednumber::Split(number),
+                                          schema::textLength(QStringLiteral("Sale"), QStringLiteral("InvoiceNo")))
+                          && SqlCond(QStringLiteral("YearId = ? AND Id <> ?"), {yearCode, exceptId});
     bool good = false;
-    const QVariant v = cn.scalar(QStringLiteral("SELECT Id FROM Sale WHERE ") +
-                                     cn.dialect().ciEquals(QStringLiteral("InvoiceNo")) +
-                                     QStringLiteral(" AND YearId = ? AND Id <> ?") + cn.dialect().limit(1),
-                                 {number.trimmed(), yearCode, exceptId}, &good);
+    const QVariant v =
+        cn.scalar(QStringLiteral("SELECT Id FROM Sale") + where.where() + cn.dialect().limit(1), where.values, &good);
     if (ok)
         *ok = good;
     return good && v.isValid();

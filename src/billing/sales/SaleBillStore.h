@@ -75,11 +75,13 @@ int NextSerial(Connection& cn, const QString& yearCode, bool* ok = nullptr);
 // The bill number of a serial: the prefix and the serial padded to five digits.
 QString BillNumber(const QString& prefix, int serial);
 // The serial a bill number carries: the digits after the prefix (letter
-// case ignored); 0 when the number is not the prefix followed by digits.
+// case and invisible marks ignored); 0 when the number is not the prefix
+// followed by digits, or its serial is past what a book holds.
 int SerialOfNumber(const QString& prefix, const QString& number);
 
-// True when another bill of the year (not exceptId) has the number, letter
-// case and surrounding blanks ignored. *ok false on a database error.
+// True when another bill of the year (not exceptId) has the number: by its
+// prefix, serial and what follows (P2 is P00002), letter case, surrounding
+// blanks and invisible marks ignored. *ok false on a database error.
 bool NumberTaken(Connection& cn, const QString& number, const QString& yearCode, int exceptId, bool* ok = nullptr);
 // The first number of the year from the next serial on that no bill of
 // the year carries; its serial and number agree.

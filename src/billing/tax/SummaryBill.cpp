@@ -77,6 +77,41 @@ CartingLine CartingLineOf(const Decimal& rateWithGst, const Decimal& qtyOrTrips,
     return l;
 }
 
+bool HasOwnFigures(const StoredCartingLine& l)
+{
+    return l.rateWithGst.isZero() && !(l.rate.isZero() && l.amount.isZero());
+}
+
+Decimal ShownRateWithGst(const StoredCartingLine& l)
+{
+    if (!HasOwnFigures(l))
+        return l.rateWithGst;
+    const Decimal percent = l.tax.sgstP + l.tax.cgstP + l.tax.igstP;
+    return ToPaise(l.rate + l.rate * percent / kHundred);
+}
+
+CartingBasis BasisOf(const StoredCartingLine& l)
+{
+    const Decimal byTrips = (l.trips * l.rate - l.amount).abs();
+    const Decimal byQty = (l.qty * l.rate - l.amount).abs();
+    if (byTrips < byQty)
+        return CartingBasis::Trips;
+    return byQty < byTrips ? CartingBasis::Quantity : CartingBasis::Either;
+}
+
+Decimal OwnRateAmount(const Decimal& rate, const Decimal& count) { return ToPaise(count * rate); }
+
+QString OwnGstRefusal(const TaxPercents& own, bool intraState, int n)
+{
+    const bool lost = intraState ? !own.igstP.isZero() : !(own.sgstP.isZero() && own.cgstP.isZero());
+    if (!lost)
+        return {};
+    return QStringLiteral("Line %1 carries its own %2, which this tax type does not charge, so its GST would be "
+                          "lost. Choose a tax type that charges %2, or type the line's rate with GST again.")
+        .arg(n)
+        .arg(intraState ? QStringLiteral("IGST") : QStringLiteral("SGST and CGST"));
+}
+
 Decimal PassAmount(const Decimal& weight, const Decimal& rate) { return ToPaise(weight * rate); }
 
 Decimal PassRate(const Decimal& weight, const Decimal& amount)

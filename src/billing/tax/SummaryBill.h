@@ -5,8 +5,8 @@
 // whole rupees. A line whose percentage matches no GST rate of the master,
 // or more than one, is refused: its GST would otherwise be lost or counted
 // twice.
+#include "GstSummary.h"
 #include "TaxTypes.h"
-#include "core/routines/GstSummary.h"
 
 #include <QString>
 #include <vector>
@@ -56,6 +56,33 @@ struct CartingLine {
     Decimal amount;
 };
 CartingLine CartingLineOf(const Decimal& rateWithGst, const Decimal& qtyOrTrips, const TaxPercents& tax);
+
+// A carting line as stored. The carting bill generation keeps no rate with
+// GST on its lines, only the rate without GST and the amount, that rate
+// times the quantity; such a line is billed on its own figures, which no
+// tax type or rate with GST of the entry gave.
+struct StoredCartingLine {
+    Decimal trips, qty;
+    Decimal rateWithGst, rate, amount;
+    TaxPercents tax;
+};
+// No rate with GST stored, yet a rate or an amount: the line's own figures.
+bool HasOwnFigures(const StoredCartingLine& l);
+// The rate with GST shown for a line: the stored one; for a line of its own
+// figures, its rate with its own percentages added (paise), so the rate
+// itself for a line without tax.
+Decimal ShownRateWithGst(const StoredCartingLine& l);
+// The count a line's amount is its rate times: the one whose product comes
+// nearer to the amount; Either when both come as near (equal counts, no rate).
+enum class CartingBasis { Either, Trips, Quantity };
+CartingBasis BasisOf(const StoredCartingLine& l);
+// A line of its own figures at another count: its own rate, as stored (to
+// the thousandth), times the count, in paise.
+Decimal OwnRateAmount(const Decimal& rate, const Decimal& count);
+// A bill charges its lines' SGST and CGST within the state, their IGST
+// otherwise; a line of its own figures whose own GST is of the other kind
+// would lose it. The refusal of line n, or empty.
+QString OwnGstRefusal(const TaxPercents& own, bool intraState, int n);
 
 // The pass list of cash bill generation: the amount of a weight at a rate,
 // and the rate of an amount over a weight (0 when there is no weight).

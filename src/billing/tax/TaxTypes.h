@@ -1,8 +1,8 @@
 #pragma once
 // Tax types and the percentages a bill takes from them. The rows come in as
 // plain values (TaxTypeLoader reads them); nothing here touches a database.
+#include "GstSummary.h"
 #include "core/routines/Decimal.h"
-#include "core/routines/GstSummary.h"
 
 #include <QString>
 #include <vector>

@@ -2,11 +2,12 @@
 
 #include "billing/run/RunNumbers.h"
 #include "core/LoginState.h"
+#include "core/contracts/WindowRights.h"
 #include "core/entry/ClsEntry.h"
-#include "core/entry/WaitCursor.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
+#include "core/work/LongWork.h"
 #include "masters/base/MasterFields.h"
 #include "masters/lists/frmHelp.h"
 #include "platform/Connection.h"
@@ -103,6 +104,10 @@ QFrame* addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCapt
                       const QString& closeCaption, const char* closeName, QProgressBar** pb, QPushButton** run,
                       QPushButton** close, const std::function<void()>& onRun, const char* frameName)
 {
+    auto* step = new QLabel(window);
+    step->setObjectName(QStringLiteral("lblProgress"));
+    step->hide();
+    outer->addWidget(step);
     *pb = new QProgressBar(window);
     (*pb)->setObjectName(QStringLiteral("pb"));
     (*pb)->hide();
@@ -121,8 +126,13 @@ QFrame* addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCapt
         buttons->addWidget(b);
     }
     outer->addWidget(frame);
-    QObject::connect(*run, &QPushButton::clicked, window, onRun);
+    // The run makes bills: nothing is asked or run without the right to.
+    QObject::connect(*run, &QPushButton::clicked, window, [window, onRun] {
+        if (mayAddSalesBills(window->windowTitle()))
+            onRun();
+    });
     QObject::connect(*close, &QPushButton::clicked, window, [window] { window->close(); });
+    (new work::LongWork(window))->showOn(step, *pb, *close);
     return frame;
 }
 
@@ -147,11 +157,33 @@ std::vector<int> tickedRows(Grid* grid, int selectCol)
     return rows;
 }
 
-bool tellOutcome(const billrun::Result& result, const RunEnd& end)
+bool mayAddSalesBills(const QString& title)
+{
+    if (contracts::rightsOfWindow(QStringLiteral("frmSales")).rights.CanAdd)
+        return true;
+    Ui::MsgBox(QStringLiteral("You have no right to add sales bills."), Ui::Icon::Critical, Ui::Buttons::Ok, title);
+    return false;
+}
+
+bool tellCancelled(work::LongWork::Outcome outcome, const work::LongWork& run)
+{
+    if (outcome == work::LongWork::Outcome::Cancelled) {
+        Ui::MsgBox(QStringLiteral("Bill Generation Cancelled. No bill was made."), Ui::Icon::Information,
+                   Ui::Buttons::Ok, QStringLiteral("Cancelled"));
+        return true;
+    }
+    if (outcome == work::LongWork::Outcome::NoConnection) {
+        ClsEntry().GenerateErr(run.error().num, run.error().desc);
+        return true;
+    }
+    return false;
+}
+
+bool tellOutcome(const billrun::Result& result, const entry::ErrNumDesc& dbError, const RunEnd& end)
 {
     if (!result.ok) {
         if (result.dbError)
-            ClsEntry().GenerateErr(CnYear());
+            ClsEntry().GenerateErr(dbError.num, dbError.desc);
         else
             Ui::MsgBox(result.refusal.message, result.refusal.notice ? Ui::Icon::Information : Ui::Icon::Critical,
                        Ui::Buttons::Ok, result.refusal.title);
@@ -417,12 +449,13 @@ void RunWindow::usePeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate)
 
 void RunWindow::useNumber(QLineEdit* number, const QString& table)
 {
+    masters::keepsNoInvisibleMarks(number);
     connect(number, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
-    if (table.isEmpty())
-        return;
     masters::onLeave(number, [number, table] {
+        if (masters::refusedTooBig(number, QStringLiteral("Invoice No"), false))
+            return;
         bool ok = false;
-        if (billrun::NumberInBook(CnYear(), table, number->text(), 0, &ok))
+        if (!table.isEmpty() && billrun::NumberInBook(CnYear(), table, number->text(), 0, &ok))
             Ui::MsgBox(billrun::NumberTakenMessage(), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
     });
 }
@@ -440,11 +473,14 @@ void RunWindow::helpOnF1(QComboBox* box, const QString& head, const QString& sql
         if (help)
             delete help.data();
         const QString chosen = ls().HelpSelectedValue;
-        // The entry of that name when the list has one, so its code goes with it.
-        const int at = chosen.isEmpty() ? -1 : box->findText(chosen, Qt::MatchFixedString);
-        box->setCurrentIndex(at);
-        if (at < 0)
-            box->setEditText(chosen);
+        // Nothing chosen leaves the box as it was; else the entry of that
+        // name when the list has one, so its code goes with it.
+        if (!chosen.isEmpty()) {
+            const int at = box->findText(chosen, Qt::MatchFixedString);
+            box->setCurrentIndex(at);
+            if (at < 0)
+                box->setEditText(chosen);
+        }
         box->setFocus();
     }));
 }
@@ -477,18 +513,18 @@ bool RunWindow::runAndTell(Grid* list,
                            const std::function<void(const billrun::Result&)>& before,
                            const runwindow::RunEnd& end)
 {
-    pb->setRange(0, std::max(1, list->rows() - list->fixedRows()));
-    pb->setValue(0);
-    pb->show();
+    work::LongWork* longWork = findChild<work::LongWork*>();
+    const int rows = std::max(1, list->rows() - list->fixedRows());
     billrun::Result result;
-    {
-        WaitCursor wait;
-        result = run([this](int done) { pb->setValue(done); });
-    }
-    pb->hide();
+    const work::LongWork::Outcome outcome = longWork->run([&](work::Progress& p) {
+        p.step(QStringLiteral("Making the bills"), rows);
+        result = run([&p](int done) { p.done(done); });
+    });
+    if (runwindow::tellCancelled(outcome, *longWork))
+        return false;
     if (before)
         before(result);
-    return runwindow::tellOutcome(result, end);
+    return runwindow::tellOutcome(result, longWork->error(), end);
 }
 
 void RunWindow::showEvent(QShowEvent* e)

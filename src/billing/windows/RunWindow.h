@@ -7,6 +7,7 @@
 
 #include "billing/run/WorkingBill.h"
 #include "billing/tax/SummaryBill.h"
+#include "core/work/LongWork.h"
 
 #include <QDialog>
 #include <QString>
@@ -40,9 +41,11 @@ void warnBillDate(QLineEdit* billDate, QLineEdit* to);
 void connectTickAll(Grid* grid, int selectCol);
 // The ticked rows, top to bottom.
 std::vector<int> tickedRows(Grid* grid, int selectCol);
-// The progress bar (hidden) and the two buttons under the list, in a frame
-// of their own (named frameName when given); the first runs `run`, the
-// second closes the window. The frame is returned.
+// The step of a run and its progress bar (hidden) and the two buttons under
+// the list, in a frame of their own (named frameName when given); the first
+// runs `run` for a user with the add right of sales bills (mayAddSalesBills),
+// the second closes the window, or cancels the run while one works
+// (work::LongWork, the window's child). The frame is returned.
 QFrame* addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCaption, const char* runName,
                       const QString& closeCaption, const char* closeName, QProgressBar** pb, QPushButton** run,
                       QPushButton** close, const std::function<void()>& onRun, const char* frameName = nullptr);
@@ -50,16 +53,26 @@ QFrame* addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCapt
 // copied into the bill date and `list` runs; an early bill date warns.
 void connectPeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate, const std::function<void()>& list);
 
+// Bills are made only with the add right of sales bills, as the one reader
+// of rights gives it for Sales Bill Entry; without it the user is told so,
+// under the title given, and nothing runs.
+bool mayAddSalesBills(const QString& title);
+
 // The message that ends a run, and its title.
 struct RunEnd {
     QString text = QStringLiteral("Generate Successfully");
     QString title = QStringLiteral("Done");
 };
 
+// A run that worked on a thread of its own and was cancelled (nothing was
+// made) or could not reach the database: told, and true.
+bool tellCancelled(work::LongWork::Outcome outcome, const work::LongWork& run);
+
 // The run's outcome told: the run's own notices, each in a box of its own,
 // the rate problems, then the end message with the bills and the parties
-// left out; or the refusal or database error. True when the run was applied.
-bool tellOutcome(const billrun::Result& result, const RunEnd& end = {});
+// left out; or the refusal or database error (`dbError`, that of the run's
+// connection). True when the run was applied.
+bool tellOutcome(const billrun::Result& result, const entry::ErrNumDesc& dbError, const RunEnd& end = {});
 
 // The working area of the windows that bill through the GST summary: the
 // discount, freight and other charge typed for every bill of a run, and the
@@ -111,9 +124,10 @@ protected:
     QGroupBox* invoiceTypes(bool across, QRadioButton** tax, QRadioButton** retail, QRadioButton** both,
                             const std::function<void()>& chosen);
     // The boxes of the period (the bill date may be none) and of the next
-    // bill number (a typed number is kept until the next is shown). With
-    // the table its bills are written to, leaving the number box with a
-    // number a bill of that table carries says so; the focus may leave.
+    // bill number (a typed number is kept until the next is shown; it keeps
+    // no invisible mark). Leaving the number box with a serial past what a
+    // book holds says so, and, with the table its bills are written to,
+    // with a number a bill of that table carries; the focus may leave.
     void usePeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate);
     void useNumber(QLineEdit* number, const QString& table = QString());
     void numberShown() { m_numberTyped = false; }
@@ -150,8 +164,9 @@ protected:
     bool fillList(Grid* list, bool readOk, const std::vector<Item>& items,
                   const std::function<QStringList(const Item&)>& cells, std::initializer_list<int> tickColumns,
                   const std::function<void(int row, const Item&)>& also = {});
-    // The run with the progress bar over the list's rows and the wait
-    // cursor; its outcome told. True when it was applied.
+    // The run on a thread of its own, its progress over the list's rows
+    // shown and the close button cancelling it; its outcome told. True when
+    // it was applied.
     bool runAndTell(Grid* list, const std::function<billrun::Result(const std::function<void(int)>& progress)>& run,
                     const std::function<void(const billrun::Result&)>& before = {}, const runwindow::RunEnd& end = {});
 

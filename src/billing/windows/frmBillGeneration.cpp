@@ -1,14 +1,14 @@
 #include "frmBillGeneration.h"
 
+#include "RunWindow.h"
 #include "billing/sales/BillGeneration.h"
 #include "core/LoginState.h"
 #include "core/entry/ClsEntry.h"
-#include "core/entry/WaitCursor.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
-#include "core/routines/Rights.h"
 #include "core/routines/Validation.h"
+#include "core/work/LongWork.h"
 #include "masters/base/MasterFields.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
@@ -67,7 +67,7 @@ frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
     txtFDate = masters::textBox(frame, "txtFDate", 10);
     txtTDate = masters::textBox(frame, "txtTDate", 10);
     txtBillDate = masters::textBox(frame, "txtBillDate", 10);
-    txtInvno = masters::textBox(frame, "txtInvno", 30, true);
+    txtInvno = masters::codeBox(frame, "txtInvno", 30, true);
     form->addRow(QStringLiteral("Tax Type :"), cmbType);
     form->addRow(QStringLiteral("From Date :"), txtFDate);
     form->addRow(QStringLiteral("To Date :"), txtTDate);
@@ -141,6 +141,10 @@ frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
     left->addLayout(figures);
     left->addStretch(1);
 
+    auto* lblProgress = new QLabel(this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->hide();
+    outer->addWidget(lblProgress);
     pb = new QProgressBar(this);
     pb->setObjectName(QStringLiteral("pb"));
     pb->hide();
@@ -159,6 +163,8 @@ frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
     connect(cmdDetail, &QPushButton::clicked, this, [this] { cmdDetail_Click(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
+    m_work = new work::LongWork(this);
+    m_work->showOn(lblProgress, pb, cmdCancel);
     for (QLineEdit* box : {txtFDate, txtTDate}) {
         masters::onLeave(box, [this, box] {
             if (!IsValidDate(box, true))
@@ -175,6 +181,8 @@ frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
     });
     connect(txtInvno, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
     masters::onLeave(txtInvno, [this] {
+        if (masters::refusedTooBig(txtInvno, QStringLiteral("Invoice No"), false))
+            return;
         bool ok = false;
         if (sales::NumberTaken(CnYear(), txtInvno->text(), ls().YearCode, 0, &ok))
             Ui::MsgBox(sales::DuplicateNumberMessage(), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
@@ -256,16 +264,7 @@ void frmBillGeneration::cmdDetail_Click()
     grdParty->widenToContents(ColName, ColName);
 }
 
-bool frmBillGeneration::mayGenerate()
-{
-    UserRights rights;
-    LoadUserRights(rights, GetModuleId(QStringLiteral("mnuAc"), 0, QStringLiteral("frmSales")));
-    if (rights.CanAdd)
-        return true;
-    Ui::MsgBox(QStringLiteral("You have no right to add sales bills."), Ui::Icon::Critical, Ui::Buttons::Ok,
-               QStringLiteral("Bill Generation"));
-    return false;
-}
+bool frmBillGeneration::mayGenerate() { return runwindow::mayAddSalesBills(QStringLiteral("Bill Generation")); }
 
 void frmBillGeneration::cmdOk_Click()
 {
@@ -295,23 +294,17 @@ void frmBillGeneration::cmdOk_Click()
         if (grdParty->gridModel()->checkState(r, ColSelect) == Qt::Checked)
             rq.parties.push_back(int(ValInt(grdParty->textMatrix(r, ColId))));
 
-    rq.progress = [this](int done) {
-        pb->setValue(done);
-        pb->repaint();
-    };
-    pb->setRange(0, std::max(1, int(rq.parties.size())));
-    pb->setValue(0);
-    pb->show();
     sales::GenerationResult result;
-    {
-        WaitCursor wait;
+    const work::LongWork::Outcome outcome = m_work->run([&](work::Progress& p) {
+        p.step(QStringLiteral("Making the bills"), std::max(1, int(rq.parties.size())));
+        rq.progress = [&p](int done) { p.done(done); };
         result = sales::GenerateBills(CnYear(), rq);
-    }
-    pb->setValue(pb->maximum());
-    pb->hide();
+    });
+    if (runwindow::tellCancelled(outcome, *m_work))
+        return;
     if (!result.ok) {
         if (result.dbError)
-            ClsEntry().GenerateErr(CnYear());
+            ClsEntry().GenerateErr(m_work->error().num, m_work->error().desc);
         else
             Ui::MsgBox(result.refusal, Ui::Icon::Critical, Ui::Buttons::Ok, result.refusalTitle);
         return;

@@ -5,9 +5,14 @@
 // window keeps its period in tbReportDate under its own name. Generating
 // needs the user's add right on sales bills. A number the window proposed
 // gives way to the next free one when another station took it meanwhile;
-// the message at the end names the numbers the run used.
+// the message at the end names the numbers the run used. The run works on
+// a thread of its own while the window shows its progress; Cancel stops it
+// before it is saved, and no bill is made then.
 #include <QDialog>
 
+namespace work {
+class LongWork;
+}
 class Grid;
 class QComboBox;
 class QLabel;
@@ -55,4 +60,5 @@ private:
     bool mayGenerate();
     bool m_loaded = false;
     bool m_numberTyped = false; // the clerk typed in the number box since it was proposed
+    work::LongWork* m_work = nullptr; // the run, on a thread of its own
 };

@@ -4,6 +4,7 @@
 #include "billing/tax/TaxTypeLoader.h"
 #include "core/LoginState.h"
 #include "core/contracts/SlipPrintRequest.h"
+#include "core/entry/ColumnLimits.h"
 #include "core/older/OlderMasters.h"
 #include "core/older/OlderNumbers.h"
 #include "core/routines/DataAccess.h"
@@ -51,6 +52,7 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
     Table = QStringLiteral("CSAL");
     KeyField = QStringLiteral("Id");
     Filter = SqlCond(QStringLiteral("dbc = 'CSAL'"));
+    RecordLines = {{QStringLiteral("ciled"), QStringLiteral("MastId"), QString(), SqlCond("dbc = 'CSAL'")}};
     Caption = QStringLiteral("Carting Sales Entry");
     ViewQuery = SqlCond(QStringLiteral("SELECT Id, Invno, Date, BillBookNo, (SELECT pname FROM pmast WHERE pcode = "
                                        "CSAL.Pcode) AS customer, Amount FROM CSAL WHERE dbc = 'CSAL' "
@@ -65,15 +67,15 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
     connect(print, &QAction::triggered, this, [this] { printBill(); });
     g->addWidget(Toolbar1, 0, 0, 1, 6);
 
-    txtInvNo = textBox(f, "txtInvNo", 30, true);
+    txtInvNo = codeBox(f, "txtInvNo", 30, true);
     txtDate = textBox(f, "txtDate", 10);
-    txtBillbookno = textBox(f, "txtBillbookno", 30);
+    txtBillbookno = codeBox(f, "txtBillbookno", 30);
     cmbPcode = comboBox(f, "cmbPcode");
     onLineAddKey(cmbPcode, QStringLiteral("frmPMast"));
     cmbPcodec = comboBox(f, "cmbPcodec");
     onLineAddKey(cmbPcodec, QStringLiteral("frmPMast"));
     cmbType = comboBox(f, "cmbType");
-    txtTrno = textBox(f, "txtTrno", 50, true);
+    txtTrno = codeBox(f, "txtTrno", 50, true);
     txtPlace = textBox(f, "txtPlace", 100);
     txtFDate = textBox(f, "txtFDate", 10);
     txtTDate = textBox(f, "txtTDate", 10);
@@ -120,6 +122,8 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
     }
     for (int c : {ColRate, ColSgst, ColCgst, ColIgst})
         grdItem->setColEditable(c, false);
+    entry::limitToColumns(grdItem, QStringLiteral("ciled"),
+                          {{ColMaterial, "IName"}, {ColSite, "Site"}, {ColUnit, "rateper"}});
     grdItem->setEditable(true);
     grdItem->setAutoAddRow(true, ColSite);
     grdItem->setMinimumHeight(150);
@@ -184,10 +188,11 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
             CalcCartingTotals();
     });
     connect(chkTrip, &QCheckBox::toggled, this, [this] {
-        if (Mode == Browse)
+        if (Mode == Browse || m_calc)
             return;
         for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r)
-            lineFigures(r);
+            if (!ownFigures(r))
+                lineFigures(r);
         CalcCartingTotals();
     });
     onLeave(txtDate, [this] {
@@ -244,9 +249,8 @@ void frmCSale::Display(Recordset& r)
     QList<older::CartingLine> lines;
     older::cartingLines(cn, b->id, &lines);
     for (const older::CartingLine& l : lines)
-        grdItem->addRow({l.iname, l.site, QString::number(l.trip), FormatQty(l.qty), l.ratePer, FormatAmount(l.rate1),
-                         FormatAmount(l.rate), FormatAmount(l.iamt), FormatAmount(l.taxP), FormatAmount(l.tax1P),
-                         FormatAmount(l.tax2P)});
+        showLine(l);
+    tickTripwiseByLines();
     billtax::LoadCartingTaxType(cn, cmbType->currentText(), &m_type);
     m_calc = false;
     CalcCartingTotals();

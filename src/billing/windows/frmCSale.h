@@ -1,7 +1,9 @@
 #pragma once
 // Carting bill entry: the carting bills (CSAL) one at a time on the
 // record-entry machinery. A line's rate without GST and amount follow its
-// rate with GST and its three percentages; the totals go through the GST
+// rate with GST and its three percentages, except on a line of its own
+// figures (the carting bill generation's), which keeps its rate and amount
+// until the clerk types its count or its rate; the totals go through the GST
 // summary of the bills taxed by rate. The bill is written, rewritten and
 // deleted by the carting bill store in one transaction with its ledger
 // posting, the party balances holding one posting of the bill as it stands.
@@ -56,6 +58,13 @@ private:
     void setLineTaxes(int row);
     void lineFigures(int row);
     void itemEdited(int row, int col);
+    // A line of its own figures (a generated one) keeps its rate, its
+    // percentages and the count its amount is reckoned on; see
+    // frmCSaleLines.cpp.
+    void showLine(const older::CartingLine& line);
+    bool ownFigures(int row) const;
+    void ownLineEdited(int row, int col);
+    void tickTripwiseByLines();
     void itemKey(int key, bool& handled);
     void moveToNextCartingCell();
     int appendCartingRow();

@@ -2,20 +2,24 @@
 // a save.
 #include "frmCSale.h"
 
+#include "billing/tax/GstSummary.h"
 #include "billing/tax/Rounding.h"
+#include "billing/tax/SupplyStateLoader.h"
 #include "billing/tax/TaxTypeLoader.h"
 #include "core/LoginState.h"
 #include "core/older/OlderCarting.h"
 #include "core/older/OlderMasters.h"
+#include "core/older/OlderNumbers.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/Dates.h"
-#include "core/routines/GstSummary.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
+#include "masters/base/MasterFields.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +29,28 @@
 namespace {
 
 Decimal cell(const Grid* g, int r, int c) { return ValDec(g->textMatrix(r, c)); }
+
+// A line of its own figures carries, in its cells' data, its rate to the
+// thousandth (on its rate cell, which shows it to the paisa) and the column
+// of the count its amount is reckoned on (on its amount cell).
+void keepOwnFigures(Grid* g, int r, const Decimal& rate, int countCol)
+{
+    g->gridModel()->setCellData(r, frmCSale::ColRate, qlonglong(rate.raw()));
+    g->gridModel()->setCellData(r, frmCSale::ColAmt, countCol);
+}
+
+void forgetOwnFigures(Grid* g, int r)
+{
+    g->gridModel()->setCellData(r, frmCSale::ColRate, QVariant());
+    g->gridModel()->setCellData(r, frmCSale::ColAmt, QVariant());
+}
+
+Decimal ownRate(const Grid* g, int r)
+{
+    return Decimal::fromRaw(g->gridModel()->cellData(r, frmCSale::ColRate).toLongLong());
+}
+
+int ownCountCol(const Grid* g, int r) { return g->gridModel()->cellData(r, frmCSale::ColAmt).toInt(); }
 
 // GST summary slots a carting bill keeps.
 constexpr int kCartingSlots = older::CartingSlots;
@@ -49,7 +75,62 @@ void frmCSale::chooseTaxType()
 {
     billtax::LoadCartingTaxType(connection(), cmbType->currentText(), &m_type);
     for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r)
-        setLineTaxes(r);
+        if (!ownFigures(r))
+            setLineTaxes(r);
+    CalcCartingTotals();
+}
+
+// A line shown as stored; one of its own figures shows its rate as its rate
+// with GST, with its own percentages added.
+void frmCSale::showLine(const older::CartingLine& l)
+{
+    billtax::StoredCartingLine s{Decimal(l.trip), l.qty, l.rate1, l.rate, l.iamt, {}};
+    s.tax.sgstP = l.taxP;
+    s.tax.cgstP = l.tax1P;
+    s.tax.igstP = l.tax2P;
+    const int r =
+        grdItem->addRow({l.iname, l.site, QString::number(l.trip), FormatQty(l.qty), l.ratePer,
+                         FormatAmount(billtax::ShownRateWithGst(s)), FormatAmount(l.rate), FormatAmount(l.iamt),
+                         FormatAmount(l.taxP), FormatAmount(l.tax1P), FormatAmount(l.tax2P)});
+    if (billtax::HasOwnFigures(s))
+        keepOwnFigures(grdItem, r, l.rate, billtax::BasisOf(s) == billtax::CartingBasis::Trips ? ColTrips : ColQty);
+}
+
+bool frmCSale::ownFigures(int row) const { return grdItem->gridModel()->cellData(row, ColRate).isValid(); }
+
+// "Tripwise" as the bill's lines typed in the entry were billed: ticked when
+// a line's amount is its trips times its rate and none is its quantity
+// times it.
+void frmCSale::tickTripwiseByLines()
+{
+    bool trips = false, qty = false;
+    for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r) {
+        if (ownFigures(r))
+            continue;
+        billtax::StoredCartingLine s;
+        s.trips = cell(grdItem, r, ColTrips);
+        s.qty = cell(grdItem, r, ColQty);
+        s.rate = cell(grdItem, r, ColRate);
+        s.amount = cell(grdItem, r, ColAmt);
+        const billtax::CartingBasis b = billtax::BasisOf(s);
+        trips = trips || b == billtax::CartingBasis::Trips;
+        qty = qty || b == billtax::CartingBasis::Quantity;
+    }
+    chkTrip->setChecked(trips && !qty);
+}
+
+// A line of its own figures keeps its rate and percentages, whatever tax
+// type is chosen or "Tripwise" says; only the count its amount is reckoned
+// on, or its amount typed, works the amount out again, from its own rate.
+void frmCSale::ownLineEdited(int row, int col)
+{
+    if (col == ColQty)
+        grdItem->setTextMatrix(row, ColQty, FormatQty(cell(grdItem, row, ColQty)));
+    const int countCol = ownCountCol(grdItem, row);
+    if (col != countCol && col != ColAmt)
+        return;
+    grdItem->setTextMatrix(row, ColAmt,
+                           FormatAmount(billtax::OwnRateAmount(ownRate(grdItem, row), cell(grdItem, row, countCol))));
     CalcCartingTotals();
 }
 
@@ -79,6 +160,10 @@ void frmCSale::itemEdited(int row, int col)
 {
     if (Mode == Browse || row < grdItem->fixedRows())
         return;
+    if (ownFigures(row) && col != ColRate1) {
+        ownLineEdited(row, col);
+        return;
+    }
     switch (col) {
     case ColTrips:
         setLineTaxes(row); // the tax type is read again for the line
@@ -89,7 +174,13 @@ void frmCSale::itemEdited(int row, int col)
         break;
     case ColRate1:
         grdItem->setTextMatrix(row, ColRate1, FormatAmount(cell(grdItem, row, ColRate1)));
-        lineFigures(row);
+        if (ownFigures(row)) {
+            // The rate typed makes it a line of the bill's tax type like any other.
+            forgetOwnFigures(grdItem, row);
+            setLineTaxes(row);
+        } else {
+            lineFigures(row);
+        }
         break;
     case ColAmt: // a typed amount gives way to the computed one
         lineFigures(row);
@@ -195,6 +286,8 @@ bool frmCSale::checkBeforeSave()
     }
     if (IsBlankField(txtInvNo, QStringLiteral("Invoice No")) || !IsValidDate(txtDate, true))
         return false;
+    if (masters::refusedTooBig(txtInvNo, QStringLiteral("Invoice No")))
+        return false;
     if (IsDataLocked(QStringLiteral("CSAL"), date)) {
         txtDate->setFocus();
         return false;
@@ -207,8 +300,22 @@ bool frmCSale::checkBeforeSave()
         return false;
     }
     // A party typed that is no account would post the bill to nobody.
-    if (!older::partyNamed(connection(), cmbPcode->currentText()) && IsBlankField(cmbPcode, QStringLiteral("Party Name")))
+    const std::optional<older::Party> party = older::partyNamed(connection(), cmbPcode->currentText());
+    if (!party && IsBlankField(cmbPcode, QStringLiteral("Party Name")))
         return false;
+    // The tax type's kind must agree with the party's state.
+    QString atOdds;
+    if (party
+        && !billtax::SupplyRefusals(connection(), billtax::PartyBook::Older, {{party->pcode}},
+                                    billtax::KindOfType(m_type.vatyn, m_type.cstyn), &atOdds)) {
+        entry().GenerateErr(connection());
+        return false;
+    }
+    if (!atOdds.isEmpty()) {
+        Ui::MsgBox(atOdds, Ui::Icon::Critical, Ui::Buttons::Ok, billtax::SupplyRefusalTitle());
+        cmbType->setFocus();
+        return false;
+    }
     bool anyLine = false;
     for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r)
         anyLine = anyLine || !grdItem->textMatrix(r, ColSite).trimmed().isEmpty();
@@ -226,6 +333,15 @@ bool frmCSale::checkBeforeSave()
                                  "Split the lines over two bills.")
                       .arg(kCartingSlots)
                       .arg(slotRows(t).size());
+    for (int r = grdItem->fixedRows(); refusal.isEmpty() && r < grdItem->rows(); ++r) {
+        if (!ownFigures(r))
+            continue;
+        billtax::TaxPercents own;
+        own.sgstP = cell(grdItem, r, ColSgst);
+        own.cgstP = cell(grdItem, r, ColCgst);
+        own.igstP = cell(grdItem, r, ColIgst);
+        refusal = billtax::OwnGstRefusal(own, m_type.vatyn, r - grdItem->fixedRows() + 1);
+    }
     if (!refusal.isEmpty()) {
         Ui::MsgBox(refusal, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Invalid Tax Type"));
         return false;
@@ -238,7 +354,8 @@ bool frmCSale::billFromWindow(older::CartingBill* b, QList<older::CartingLine>* 
     Connection& cn = connection();
     const billtax::SummaryTotals t = totals();
     b->id = Mode == Adding ? 0 : int(ValInt(lblID->text()));
-    b->invno = txtInvNo->text().trimmed();
+    // A number of the year's series is kept as the series writes it (1/2425 as 00001/2425).
+    b->invno = older::typedNumber(older::cartingEntrySeries(ls().YearCode), txtInvNo->text());
     b->date = ParseDate(txtDate->text());
     b->trNo = txtTrno->text().trimmed();
     b->fDate = ParseDate(txtFDate->text());
@@ -280,14 +397,16 @@ bool frmCSale::billFromWindow(older::CartingBill* b, QList<older::CartingLine>* 
         if (grdItem->textMatrix(r, ColSite).trimmed().isEmpty())
             continue;
         older::CartingLine l;
+        const bool own = ownFigures(r);
         l.srno = r - grdItem->fixedRows() + 1;
         l.iname = grdItem->textMatrix(r, ColMaterial);
         l.site = grdItem->textMatrix(r, ColSite);
         l.trip = int(ValInt(grdItem->textMatrix(r, ColTrips)));
         l.qty = billtax::ToTons(cell(grdItem, r, ColQty));
         l.ratePer = grdItem->textMatrix(r, ColUnit).trimmed();
-        l.rate1 = cell(grdItem, r, ColRate1);
-        l.rate = cell(grdItem, r, ColRate);
+        // A line of its own figures keeps no rate with GST, and its rate to the thousandth.
+        l.rate1 = own ? Decimal() : cell(grdItem, r, ColRate1);
+        l.rate = own ? ownRate(grdItem, r) : cell(grdItem, r, ColRate);
         l.iamt = cell(grdItem, r, ColAmt);
         l.taxP = cell(grdItem, r, ColSgst);
         l.tax1P = cell(grdItem, r, ColCgst);

@@ -2,7 +2,8 @@
 
 #include "billing/older/VoucherRenumber.h"
 #include "core/LoginState.h"
-#include "core/entry/WaitCursor.h"
+#include "core/entry/ClsEntry.h"
+#include "core/work/LongWork.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
@@ -63,6 +64,8 @@ frmReNumVoucher::frmReNumVoucher(QWidget* parent) : QDialog(parent)
 
     connect(cmdOK, &QPushButton::clicked, this, &frmReNumVoucher::cmdOK_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    m_work = new work::LongWork(this);
+    m_work->showOn(lblHead, pb, cmdExit);
     connect(grdReport, &Grid::beforeEdit, this,
             [](int, int c, bool& cancel) { cancel = c != ColSelect && c != ColStart; });
 }
@@ -111,6 +114,7 @@ void frmReNumVoucher::cmdOK_Click()
     GridModel* m = grdReport->gridModel();
     QList<olderbills::RenumberBook> books;
     QList<int> rows;
+    QStringList names;
     for (int r = grdReport->fixedRows(); r < grdReport->rows(); ++r) {
         if (m->checkState(r, ColSelect) != Qt::Checked)
             continue;
@@ -118,16 +122,28 @@ void frmReNumVoucher::cmdOK_Click()
                       grdReport->textMatrix(r, ColMltFile), m->checkState(r, ColLedger) == Qt::Checked,
                       m->checkState(r, ColStock) == Qt::Checked, m->checkState(r, ColBillwise) == Qt::Checked});
         rows << r;
+        names << grdReport->textMatrix(r, ColName).trimmed();
     }
     olderbills::RenumberResult result;
-    {
-        WaitCursor wait;
-        pb->setRange(0, qMax(2, int(books.size())));
-        pb->setValue(0);
-        pb->show();
-        lblHead->setText(books.isEmpty() ? QString() : grdReport->textMatrix(rows.first(), ColName));
-        result = olderbills::RenumberBooks(CnYear(), books);
-        pb->hide();
+    const int n = int(books.size());
+    const work::LongWork::Outcome outcome = m_work->run([&](work::Progress& p) {
+        p.step(QStringLiteral("Checking the books"));
+        result = olderbills::RenumberBooks(CnYear(), books, [&](const olderbills::RenumberStep& s) {
+            if (s.book >= n)
+                p.step(QStringLiteral("Saving the new numbers"));
+            else
+                p.step(QStringLiteral("%1: %2").arg(names[s.book], s.what), 100LL * n, 100LL * s.book + 100 * s.step / s.steps);
+        });
+    });
+    lblHead->clear();
+    if (outcome == work::LongWork::Outcome::Cancelled) {
+        Ui::MsgBox(QStringLiteral("Re-Numbering Cancelled. No voucher was renumbered."), Ui::Icon::Information,
+                   Ui::Buttons::Ok, QStringLiteral("Cancelled"));
+        return;
+    }
+    if (outcome == work::LongWork::Outcome::NoConnection) {
+        ClsEntry().GenerateErr(m_work->error().num, m_work->error().desc);
+        return;
     }
     if (!result.ok) {
         // The run is one transaction: nothing was renumbered.
@@ -139,4 +155,11 @@ void frmReNumVoucher::cmdOK_Click()
     Ui::MsgBox(QStringLiteral("Re-Numbering Completed"), Ui::Icon::Information, Ui::Buttons::Ok,
                QStringLiteral("Completed"));
     accept();
+}
+
+void frmReNumVoucher::reject()
+{
+    if (m_work->running())
+        return; // the Cancel button stops the renumbering
+    QDialog::reject();
 }

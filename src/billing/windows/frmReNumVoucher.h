@@ -1,8 +1,15 @@
 #pragma once
 // "Voucher Re-numbring": the ticked voucher books get consecutive numbers in
 // date order from the start typed for each, carried into the rows that refer
-// to their documents, all in one transaction.
+// to their documents, all in one transaction. The renumbering runs on a
+// thread of its own while lblHead names the book and the step it is at and
+// the bar shows how far it has come; Cancel (or Escape) stops it before it
+// is saved, and nothing is renumbered then.
 #include <QDialog>
+
+namespace work {
+class LongWork;
+}
 
 class Grid;
 class QLabel;
@@ -22,6 +29,8 @@ public:
     QPushButton *cmdOK, *cmdExit;
 
     void load();
+    // Cancel while a renumbering runs stops it; the window stays open.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -29,4 +38,5 @@ protected:
 private:
     void cmdOK_Click();
     bool m_loaded = false;
+    work::LongWork* m_work = nullptr;
 };

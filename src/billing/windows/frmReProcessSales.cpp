@@ -2,9 +2,9 @@
 
 #include "billing/older/PassBillNumbers.h"
 #include "core/LoginState.h"
-#include "core/entry/WaitCursor.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Validation.h"
+#include "core/work/LongWork.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
 
@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 frmReProcessSales::frmReProcessSales(QWidget* parent) : QDialog(parent)
@@ -49,12 +50,29 @@ frmReProcessSales::frmReProcessSales(QWidget* parent) : QDialog(parent)
     buttons->addStretch();
     buttons->addWidget(cmdOk);
     buttons->addWidget(cmdCancel);
+    lblProgress = new QLabel(this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->hide();
+    pb = new QProgressBar(this);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->hide();
     auto* top = new QVBoxLayout(this);
     top->addLayout(dates);
+    top->addWidget(lblProgress);
+    top->addWidget(pb);
     top->addLayout(buttons);
 
     connect(cmdOk, &QPushButton::clicked, this, &frmReProcessSales::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_work = new work::LongWork(this);
+    m_work->showOn(lblProgress, pb, cmdCancel);
+}
+
+void frmReProcessSales::reject()
+{
+    if (m_work->running())
+        return; // the Cancel button stops the work
+    QDialog::reject();
 }
 
 void frmReProcessSales::cmdOk_Click()
@@ -62,10 +80,25 @@ void frmReProcessSales::cmdOk_Click()
     if (!IsValidDate(txtTDate, true) || !IsValidDate(txtFDate, false))
         return;
     olderbills::ReProcessResult r;
-    {
-        WaitCursor wait;
-        r = olderbills::ReProcessPassBills(CnYear(), ParseDate(txtFDate->text()), ParseDate(txtTDate->text()));
+    const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
+    const work::LongWork::Outcome outcome = m_work->run([&](work::Progress& p) {
+        p.step(QStringLiteral("Reading the passes and the bills"));
+        bool writing = false;
+        r = olderbills::ReProcessPassBills(CnYear(), from, to, [&](qint64 written, qint64 passes) {
+            if (!writing)
+                p.step(QStringLiteral("Writing the bill numbers of %1 passes").arg(passes), passes, written);
+            else
+                p.done(written);
+            writing = true;
+        });
+    });
+    if (outcome == work::LongWork::Outcome::Cancelled) {
+        Ui::MsgBox(QStringLiteral("Process Cancelled. No pass was changed."), Ui::Icon::Information, Ui::Buttons::Ok,
+                   QStringLiteral("Cancelled"));
+        return;
     }
+    if (outcome == work::LongWork::Outcome::NoConnection)
+        r.error = m_work->error().desc;
     if (!r.ok) {
         // Nothing was changed: the whole re-processing is one transaction.
         Ui::MsgBox(r.error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));

@@ -5,12 +5,12 @@
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/SlipPrintRequest.h"
+#include "core/entry/ColumnLimits.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
-#include "core/routines/Rights.h"
 #include "core/routines/Validation.h"
 #include "core/routines/Words.h"
 #include "masters/base/MasterFields.h"
@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+#include <iterator>
+#include <utility>
 
 using namespace masters;
 
@@ -46,6 +48,7 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
     Table = QStringLiteral("Sale");
     KeyField = QStringLiteral("Id");
     Filter = SqlCond(QStringLiteral("YearId = ?"), {ls().YearCode});
+    RecordLines = {{QStringLiteral("SaleIled"), QStringLiteral("SaleId"), QStringLiteral("Id"), {}}};
     Caption = QStringLiteral("Sales Entry");
     ViewQuery = SqlCond(QStringLiteral("SELECT a.Id, a.InvoiceNo, a.Date, b.Name AS Bill_Party_Name, a.BillAmt AS "
                                        "Bill_Amount, a.TotalTon, a.totalTrips FROM Sale a LEFT JOIN PartyMaster b "
@@ -54,7 +57,7 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
 
     QWidget* f = form();
     auto* g = new QGridLayout(f);
-    txtInvno = textBox(f, "txtInvno", 30, true);
+    txtInvno = codeBox(f, "txtInvno", 30, true);
     txtDate = textBox(f, "txtDate", 10);
     cmbPcode = comboBox(f, "cmbPcode");
     onLineAddKey(cmbPcode, QStringLiteral("frmPMast"));
@@ -74,8 +77,15 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
         ++row;
     };
     pair(QStringLiteral("Invoice No :"), txtInvno, QStringLiteral("Bill Date :"), txtDate);
-    pair(QStringLiteral("Party Name :"), cmbPcode, QStringLiteral("Tax Type :"), cmbType);
-    g->addWidget(new QLabel(QStringLiteral("F3- New"), f), row++, 1);
+    // The party box with its F3 hint beside it: a row less over the lines.
+    auto* party = new QHBoxLayout;
+    party->setContentsMargins(0, 0, 0, 0);
+    party->addWidget(cmbPcode, 1);
+    party->addWidget(new QLabel(QStringLiteral("F3- New"), f));
+    g->addWidget(new QLabel(QStringLiteral("Party Name :"), f), row, 0);
+    g->addLayout(party, row, 1);
+    g->addWidget(new QLabel(QStringLiteral("Tax Type :"), f), row, 2);
+    g->addWidget(cmbType, row++, 3);
     pair(QStringLiteral("From Date :"), txtFdate, QStringLiteral("To Date :"), txtTDate);
     pair(QStringLiteral("ACK. No :"), txtAckNo, QStringLiteral("Ack Date"), txtAckDate);
     pair(QStringLiteral("IRN No :"), txtIrn, QStringLiteral("Qr String :"), txtSignedQRCode);
@@ -95,6 +105,7 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
     }
     for (int c : {ColSr, ColUnit, ColRateWithout, ColAmt})
         grdItem->setColEditable(c, false);
+    entry::limitToColumns(grdItem, QStringLiteral("SaleIled"), {{ColDcDate, "RpDate"}, {ColDcNo, "rpno"}});
     grdItem->setEditable(true);
     // The window's further room goes to the bill's lines.
     grdItem->setRowsShown(kItemRowsLeast, kItemRowsShown);
@@ -122,14 +133,26 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
     lblInvId = new QLabel(f);
     lblInvId->setObjectName(QStringLiteral("lblInvId"));
     lblInvId->hide();
-    pair(QStringLiteral("Total Trip"), txtTotalTrips, QStringLiteral("Total Ton Weight"), lblTotQty);
-    pair(QStringLiteral("Total Basic Amount"), lblTotAmt, QStringLiteral("Royalty Per Ton"), txtRoyaltyRate);
-    pair(QStringLiteral("Royalty Amount"), txtRoyaltyAmt, QStringLiteral(" GST Taxable Amount"), lblVAT);
-    pair(QStringLiteral("SGST %"), txtSGST_P, QStringLiteral("SGST Amount"), txtSGST_A);
-    pair(QStringLiteral("CGST % "), txtCGST_P, QStringLiteral("CGST %"), txtCGST_A);
-    pair(QStringLiteral("IGST % "), txtIGST_P, QStringLiteral("IGST Amount"), txtIGST_A);
-    pair(QStringLiteral("TCS %"), txtTCS_P, QStringLiteral("TCS % "), txtTCS_A);
-    pair(QStringLiteral("Rounded Off"), txtRound, QStringLiteral("Total Net  Amount"), lblNetAmt);
+    // The bill's figures four to a row, in the order they are worked out,
+    // so that the window's height goes to the lines (ten of them under the
+    // main window's toolbar on a 1366x768 screen).
+    const std::pair<QString, QWidget*> figures[] = {
+        {QStringLiteral("Total Trip"), txtTotalTrips},       {QStringLiteral("Total Ton Weight"), lblTotQty},
+        {QStringLiteral("Total Basic Amount"), lblTotAmt},   {QStringLiteral("Royalty Per Ton"), txtRoyaltyRate},
+        {QStringLiteral("Royalty Amount"), txtRoyaltyAmt},   {QStringLiteral(" GST Taxable Amount"), lblVAT},
+        {QStringLiteral("SGST %"), txtSGST_P},               {QStringLiteral("SGST Amount"), txtSGST_A},
+        {QStringLiteral("CGST % "), txtCGST_P},              {QStringLiteral("CGST %"), txtCGST_A},
+        {QStringLiteral("IGST % "), txtIGST_P},              {QStringLiteral("IGST Amount"), txtIGST_A},
+        {QStringLiteral("TCS %"), txtTCS_P},                 {QStringLiteral("TCS % "), txtTCS_A},
+        {QStringLiteral("Rounded Off"), txtRound},           {QStringLiteral("Total Net  Amount"), lblNetAmt}};
+    auto* figureRows = new QGridLayout;
+    figureRows->setContentsMargins(0, 0, 0, 0);
+    constexpr int kFiguresToARow = 4;
+    for (int i = 0; i < int(std::size(figures)); ++i) {
+        figureRows->addWidget(new QLabel(figures[i].first, f), i / kFiguresToARow, 2 * (i % kFiguresToARow));
+        figureRows->addWidget(figures[i].second, i / kFiguresToARow, 2 * (i % kFiguresToARow) + 1);
+    }
+    g->addLayout(figureRows, row++, 0, 1, 4);
     g->addWidget(lblRs, row++, 0, 1, 4);
 
     cmdUpdate = new PushButton(QStringLiteral("&Update"), buttonBar());
@@ -194,11 +217,9 @@ void frmSales::fillCombos()
 void frmSales::loadRecords()
 {
     if (CallFrom == 2) {
-        Module_Id = GetModuleId(QString(), 0, QStringLiteral("frmSales"));
-        LoadUserRights(*this, Module_Id);
+        takeOwnRights(QStringLiteral("frmSales"));
         EntryWindow::loadRecords();
-        if (!lblID->text().isEmpty())
-            onEdit();
+        editIfAllowed();
         return;
     }
     entry().OnLoad(Table, QStringLiteral("InvoiceNo"), Filter, *this, Mode, Caption, rs, Cn);

@@ -3,6 +3,7 @@
 
 #include "billing/sales/SaleBillStore.h"
 #include "billing/tax/SaleBill.h"
+#include "billing/tax/SupplyStateLoader.h"
 #include "core/LoginState.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
@@ -235,7 +236,22 @@ bool frmSales::Save()
         cmbType->setFocus();
         return false;
     }
+    // Its kind must agree with the party's state.
+    QString atOdds;
+    if (!billtax::SupplyRefusals(cn, billtax::PartyBook::Current,
+                                 {{cmbPcode->currentIndex() >= 0 ? cmbPcode->currentData().toInt() : 0}}, m_tax,
+                                 &atOdds)) {
+        entry().GenerateErr(cn);
+        return false;
+    }
+    if (!atOdds.isEmpty()) {
+        Ui::MsgBox(atOdds, Ui::Icon::Critical, Ui::Buttons::Ok, billtax::SupplyRefusalTitle());
+        cmbType->setFocus();
+        return false;
+    }
     const int shownId = Mode == Adding ? 0 : int(ValInt(lblID->text()));
+    if (Mode == Editing && masters::refusedTooBig(txtInvno, QStringLiteral("Invoice No")))
+        return false;
     if (Mode == Editing && sales::NumberTaken(cn, txtInvno->text(), ls().YearCode, shownId)) {
         Ui::MsgBox(sales::DuplicateNumberMessage(), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
         txtInvno->setFocus();
@@ -268,6 +284,12 @@ bool frmSales::Save()
 
 void frmSales::cmdUpdate_Click()
 {
+    // Saving every bill again is editing them.
+    if (!CanEdit) {
+        Ui::MsgBox(QStringLiteral("You have no right to edit sales bills."), Ui::Icon::Exclamation, Ui::Buttons::Ok,
+                   Caption);
+        return;
+    }
     if (Ui::MsgBox(QStringLiteral("Are You Sure You Want to Update Existing Bill ?"), Ui::Icon::Question,
                    Ui::Buttons::YesNo, QStringLiteral("Exit From ") + Ui::programTitle())
         != Ui::Answer::Yes)

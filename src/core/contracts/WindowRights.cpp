@@ -50,16 +50,7 @@ UserRights ApplyUserRights(const QString& menuName, int index, int companyCode)
     const int moduleId = m.value(0).toInt();
     if (m.value(1).toInt() == 0)
         return r;
-    QString sql = QStringLiteral("SELECT %1, %2, %3 FROM tbUserRights WHERE UserId = ? AND ModuleId = ?")
-                      .arg(d.ident(QStringLiteral("Add")), d.ident(QStringLiteral("Edit")), d.ident(QStringLiteral("Delete")));
-    QVariantList values{s.LoginUserId, moduleId};
-    if (companyCode >= 0) {
-        sql += QStringLiteral(" AND CoCode = ?");
-        values << companyCode;
-    }
-    QSqlQuery q = c.query(sql, values);
-    if (q.next())
-        r = {q.value(0).toInt() != 0, q.value(1).toInt() != 0, q.value(2).toInt() != 0};
+    ReadUserRightsRow(c, moduleId, &r, companyCode);
     return r;
 }
 

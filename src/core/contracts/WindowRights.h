@@ -11,7 +11,8 @@ namespace contracts {
 
 // The add, edit and delete rights of the logged-in user for a menu entry's
 // module: user 1 has every right; others those of their tbUserRights row when
-// the module has Add, Edit and Delete nodes, else none.
+// the module has Add, Edit and Delete nodes, else none (a user removed since
+// the login none: ReadUserRightsRow).
 // With a company code, only the rights rows written for that company count
 // (the per-company user window's rows).
 UserRights ApplyUserRights(const QString& menuName, int index, int companyCode = -1);

@@ -230,6 +230,6 @@ void ClsEntry::GetView(EntryWindow& frm, const QString& IdFld, const SqlCond& St
     }
     if (r.eof())
         return;
-    frm.Display(r);
+    frm.showRecord(r);
     frm.rs = std::move(r);
 }

@@ -8,6 +8,7 @@
 #include "WaitCursor.h"
 #include "core/LoginState.h"
 #include "core/routines/DataAccess.h"
+#include "core/routines/Rights.h"
 #include "platform/Connection.h"
 #include "platform/grid/Grid.h"
 
@@ -66,24 +67,19 @@ void emptyItemView(QAbstractItemView* v)
 }
 
 // The add, edit and delete flags of the user's rights row for a module, read
-// on CnMain; false when there is no row.
+// on CnMain; false when there is no row. A user removed since the login has
+// no right at all.
 bool readRights(int moduleId, bool* add, bool* edit, bool* del)
 {
     Connection& cn = CnMain();
     if (!cn.ensureOpen())
         return false;
-    const Dialect& d = cn.dialect();
-    bool ok = false;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT %1, %2, %3 FROM tbUserRights WHERE UserId = ? AND ModuleId = ?")
-                                   .arg(d.ident(QStringLiteral("Add")), d.ident(QStringLiteral("Edit")),
-                                        d.ident(QStringLiteral("Delete"))) +
-                               d.limit(1),
-                           {ls().LoginUserId, moduleId}, &ok);
-    if (!ok || !q.next())
+    UserRights r;
+    if (!ReadUserRightsRow(cn, moduleId, &r) && LoginUserStands(cn))
         return false;
-    *add = FlagValue(q.value(0));
-    *edit = FlagValue(q.value(1));
-    *del = FlagValue(q.value(2));
+    *add = r.CanAdd;
+    *edit = r.CanEdit;
+    *del = r.CanDelete;
     return true;
 }
 
@@ -147,7 +143,7 @@ void ClsEntry::OnLoad(const QString& tbl, const QString& IdFld, const SqlCond& F
     }
     frm.cmdLast->setEnabled(false);
     frm.cmdNext->setEnabled(false);
-    frm.Display(rs);
+    frm.showRecord(rs);
 }
 
 void ClsEntry::AddEditClick(EntryWindow& frm, int& VarCmd, int SetCmd, QWidget* ObjFocus, const QString& Cpt) const
@@ -234,7 +230,7 @@ void ClsEntry::AfterSaveCncl(const SqlCond& Fltr, const QString& tbl, const QStr
     Cmd = 0;
     const bool shown = !rs.eof();
     if (shown) {
-        frm.Display(rs);
+        frm.showRecord(rs);
     } else {
         for (QPushButton* b : browse)
             b->setEnabled(false);

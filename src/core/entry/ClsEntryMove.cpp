@@ -97,7 +97,7 @@ Recordset moveRecord(const ClsEntry& e, Step step, const SqlCond& Fltr, const QS
         e.IniText(frm);
         frm.lblID->clear();
     } else {
-        frm.Display(rs);
+        frm.showRecord(rs);
     }
     return rs;
 }
@@ -155,6 +155,16 @@ bool ClsEntry::DelRecord(EntryWindow& frm, const QString& tblNm, const QString& 
         GenerateErr(err.num, err.desc);
         return false;
     };
+    const Dialect& d = cn.dialect();
+    // The record's row is locked first, as a save of it locks it first
+    // (PostgreSQL): a delete and a save of one record never each hold what
+    // the other waits for.
+    bool locked = true;
+    if (d.isPg())
+        cn.scalar(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ?").arg(d.ident(tblNm), d.ident(IdFl)) + d.forUpdate(),
+                  {entry::keyValue(oldId, frm.KeyIsDate)}, &locked);
+    if (!locked)
+        return fail();
     if (Guard && !Guard(cn)) {
         const bool dbError = !cn.errorCode().isEmpty() || !cn.errorText().isEmpty();
         const entry::ErrNumDesc err = entry::errNumFor(cn);
@@ -166,7 +176,6 @@ bool ClsEntry::DelRecord(EntryWindow& frm, const QString& tblNm, const QString& 
     for (const SqlCond* q : {&Qry1, &Qry2})
         if (!q->isEmpty() && !cn.exec(q->sql, q->values))
             return fail();
-    const Dialect& d = cn.dialect();
     if (!cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d.ident(tblNm), d.ident(IdFl)),
                  {entry::keyValue(oldId, frm.KeyIsDate)}))
         return fail();
@@ -196,7 +205,7 @@ Recordset ClsEntry::AfterDelete(const SqlCond& Fltr, const QString& tbl, const Q
                                  where.values)))
             GenerateErr(cn);
         if (!rs.eof()) {
-            frm.Display(rs);
+            frm.showRecord(rs);
             return rs;
         }
     }

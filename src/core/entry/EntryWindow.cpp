@@ -4,6 +4,7 @@
 #include "EntryKeys.h"
 #include "WaitCursor.h"
 #include "core/LoginState.h"
+#include "core/contracts/WindowRights.h"
 #include "core/routines/Numbers.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
@@ -163,6 +164,21 @@ void EntryWindow::applyRights()
     cmdDelete->setEnabled(shown && CanDelete);
 }
 
+void EntryWindow::takeOwnRights(const QString& windowName)
+{
+    const contracts::OpenRecordRequest r = contracts::rightsOfWindow(windowName);
+    CanAdd = r.rights.CanAdd;
+    CanEdit = r.rights.CanEdit;
+    CanDelete = r.rights.CanDelete;
+    Module_Id = r.moduleId;
+}
+
+void EntryWindow::editIfAllowed()
+{
+    if (CallFrom == 2 && CanEdit && !lblID->text().isEmpty())
+        onEdit();
+}
+
 void EntryWindow::closeWindow()
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -254,10 +270,30 @@ void EntryWindow::onMove(const QString& moveStr)
         rs = std::move(r);
 }
 
+void EntryWindow::showRecord(Recordset& r)
+{
+    // Read before the fields are filled: a save another station makes in
+    // between then refuses this window's save rather than slipping past it.
+    m_shown.setShape({Table, KeyField, RecordLines});
+    const QVariant key = r.value(KeyField);
+    if (!key.isValid() || !m_shown.take(connection(), key))
+        m_shown.clear();
+    Display(r);
+    m_shownId = lblID->text();
+}
+
 bool EntryWindow::saveInTransaction(const std::function<bool(Connection&)>& write)
 {
     WaitCursor wait;
     Connection& cn = connection();
+    // An edit compares the record with what was shown; a window whose key
+    // moved elsewhere since has nothing to compare with.
+    const bool compare = Mode == Editing && m_shown.isTaken() && !lblID->text().isEmpty() && m_shownId == lblID->text();
+    const auto run = [&] {
+        if (compare)
+            return m_shown.write(cn, write);
+        return write(cn) ? ShownRecord::Outcome::Saved : ShownRecord::Outcome::WriteFailed;
+    };
     // A database file that another station holds (SQLite): the whole save is
     // tried again, for up to a minute, before the user is told. The write
     // is undone before each new try, so it runs from the start.
@@ -276,7 +312,14 @@ bool EntryWindow::saveInTransaction(const std::function<bool(Connection&)>& writ
             m_entry.GenerateErr(cn);
             return false;
         }
-        if (!write(cn)) {
+        const ShownRecord::Outcome outcome = run();
+        if (outcome == ShownRecord::Outcome::ChangedMeanwhile) {
+            cn.RollbackTrans();
+            ShownRecord::tellChanged();
+            browseAfterCancel();
+            return false;
+        }
+        if (outcome != ShownRecord::Outcome::Saved) {
             const bool dbError = !cn.errorCode().isEmpty() || !cn.errorText().isEmpty();
             const entry::ErrNumDesc err = entry::errNumFor(cn);
             const bool busy = cn.lastErrorIsBusy();

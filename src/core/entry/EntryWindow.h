@@ -11,6 +11,7 @@
 // the registry can be given them with setProperty.
 #include "ClsEntry.h"
 #include "Recordset.h"
+#include "ShownRecord.h"
 #include "core/contracts/DrillDown.h"
 #include "core/routines/SqlCond.h"
 
@@ -74,6 +75,9 @@ public:
     // Shows the current row of rs in the fields and sets lblID to its key.
     // May replace rs.
     virtual void Display(Recordset& rs) = 0;
+    // Display as the entry machinery calls it: the record (with its lines)
+    // is kept as stored before it is shown, for the save to compare with.
+    void showRecord(Recordset& rs);
 
     Connection& connection() const;
     ClsEntry& entry() { return m_entry; }
@@ -93,6 +97,11 @@ public:
     // fails with a database error is rolled back and reported by GenerateErr;
     // one that fails without a database error (it showed its own message) is
     // rolled back silently. True when committed.
+    //
+    // In edit mode the shown record is read again inside the transaction
+    // (ShownRecord): when the write would change again what another station
+    // saved since the record was shown, it is rolled back, the user is told,
+    // and the window shows the record as it is stored now, in browse mode.
     bool saveInTransaction(const std::function<bool(Connection&)>& write);
     // The row an add just wrote, as its insert handed it back: the next
     // return to browse mode after the save shows it as it is, without
@@ -108,6 +117,9 @@ protected:
     SqlCond ViewQuery;    // the record list of the View button (column 0 the key)
     QString ViewCaption;  // the record list's title; empty: its own
     bool UseMoveRecordN = false; // navigate with MoveRecordN and lblID
+    // Rows of other tables saved with the record (a bill's lines), compared
+    // with it when an edit is saved.
+    QList<RecordShape::Lines> RecordLines;
     bool CentreOnLoad = true;
 
     // Load step 2: fills the window's combo boxes.
@@ -151,6 +163,13 @@ protected:
     // After load: Add by CanAdd; Edit and Delete by their rights when a
     // record is shown.
     void applyRights();
+    // A window opened on one record by another window (CallFrom 2): the
+    // user's own rights in it, from the one reader of rights, under the name
+    // the window records them by, as the menu would give them.
+    void takeOwnRights(const QString& windowName);
+    // A drill-down's record taken into edit mode, when the user may edit it;
+    // otherwise it stays shown in browse mode.
+    void editIfAllowed();
 
     void showEvent(QShowEvent* e) override;
     // Escape is Exit: it closes the window in browse mode and does nothing
@@ -165,4 +184,6 @@ private:
     QWidget* m_bar = nullptr;
     bool m_loaded = false;
     QSqlRecord m_written;
+    ShownRecord m_shown;
+    QString m_shownId; // lblID of the record m_shown holds
 };

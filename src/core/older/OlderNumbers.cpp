@@ -1,7 +1,9 @@
 #include "OlderNumbers.h"
 
 #include "core/entry/ClsEntry.h"
+#include "core/routines/DocNumbers.h"
 #include "core/routines/NextNumber.h"
+#include "core/schema/Schema.h"
 #include "platform/Connection.h"
 
 namespace older {
@@ -62,10 +64,21 @@ QString takeNumber(Connection& cn, const NumberSeries& s, bool* ok)
     return proposedNumber(cn, s, ok);
 }
 
+int numberLength(const NumberSeries& s) { return schema::textLength(s.table, QStringLiteral("Invno")); }
+
+QString typedNumber(const NumberSeries& s, const QString& typed)
+{
+    const typednumber::DocNumber n = typednumber::Split(typed, s.prefix);
+    if (n.hasSerial() && !n.serialTooBig() && n.prefix == s.prefix.toUpper() && n.rest == s.suffix.toUpper())
+        return typednumber::Written(n, s.totalLength - int(s.prefix.size()));
+    return typednumber::Cleaned(typed);
+}
+
 bool numberTaken(Connection& cn, const NumberSeries& s, const QString& number, int exceptId, bool* ok)
 {
-    const SqlCond where = s.filter && SqlCond(QStringLiteral("UPPER(TRIM(Invno)) = UPPER(?) AND Id <> ?"),
-                                              {number.trimmed(), exceptId});
+    const SqlCond where =
+        s.filter && sameDocNumberIn(QStringLiteral("Invno"), typednumber::Split(number, s.prefix), numberLength(s))
+        && SqlCond(QStringLiteral("Id <> ?"), {exceptId});
     bool good = false;
     const QVariant v = cn.scalar(QStringLiteral("SELECT Id FROM %1%2").arg(cn.dialect().ident(s.table), where.where()) +
                                      cn.dialect().limit(1),

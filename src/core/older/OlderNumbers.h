@@ -37,9 +37,16 @@ QString proposedNumber(Connection& cn, const NumberSeries& s, bool* ok = nullptr
 // In the caller's transaction: the next number once the other stations'
 // rows of the table are in.
 QString takeNumber(Connection& cn, const NumberSeries& s, bool* ok = nullptr);
-// True when a row of the series other than exceptId carries the number
-// (blanks around it and letter case ignored).
+// True when a row of the series other than exceptId carries the number: by
+// its prefix, serial and year (C2/24-25 is C00002/24-25), blanks around it,
+// letter case and invisible marks ignored.
 bool numberTaken(Connection& cn, const NumberSeries& s, const QString& number, int exceptId, bool* ok = nullptr);
+// A number typed for the series as it is stored: one of the series' form
+// written as the series writes its numbers (C2/24-25 as C00002/24-25), any
+// other without its invisible marks and the blanks around it.
+QString typedNumber(const NumberSeries& s, const QString& typed);
+// The characters a number of the series' table holds.
+int numberLength(const NumberSeries& s);
 // Waits, in the caller's transaction, for the other stations writing rows
 // of the table (the queue takeNumber joins).
 bool queueForNumbers(Connection& cn, const QString& table);

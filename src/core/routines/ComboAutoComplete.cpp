@@ -21,6 +21,17 @@ int caretPosition(const QLineEdit* e)
 {
     return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
 }
+
+// The text with each letter in the case `typed` has it in at that place,
+// where the two are the same letter.
+QString inTypedCase(const QString& text, const QString& typed)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size() && i < typed.size(); ++i)
+        if (out.at(i) != typed.at(i) && out.at(i).toCaseFolded() == typed.at(i).toCaseFolded())
+            out[i] = typed.at(i);
+    return out;
+}
 } // namespace
 
 void ComboAutoComplete(QComboBox* combo, int& key, bool refresh)
@@ -69,9 +80,11 @@ ComboAutoCompleteFilter::ComboAutoCompleteFilter(QComboBox* combo) : QObject(com
 
 bool ComboAutoCompleteFilter::eventFilter(QObject* watched, QEvent* event)
 {
+    auto* combo = qobject_cast<QComboBox*>(watched);
+    if (combo && event->type() == QEvent::FocusIn)
+        m_typed = combo->currentText();
     if (event->type() != QEvent::KeyPress)
         return false;
-    auto* combo = qobject_cast<QComboBox*>(watched);
     auto* ke = static_cast<QKeyEvent*>(event);
     if (!combo || (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
@@ -83,9 +96,21 @@ bool ComboAutoCompleteFilter::eventFilter(QObject* watched, QEvent* event)
     const QString text = ke->text();
     if (text.size() != 1 || !text.at(0).isPrint())
         return false;
+    // The letters before the caret as they were typed, then this one.
+    if (const QLineEdit* edit = combo->lineEdit()) {
+        const int caret = caretPosition(edit);
+        const int afterSelection = edit->hasSelectedText() ? edit->selectionEnd() : caret;
+        m_typed = inTypedCase(edit->text().left(caret), m_typed) + text + edit->text().mid(afterSelection);
+    }
     int key = text.at(0).unicode();
     ComboAutoComplete(combo, key);
     return key == 0;
+}
+
+QString TypedText(const QComboBox* combo)
+{
+    const auto* f = combo->findChild<ComboAutoCompleteFilter*>(QString(), Qt::FindDirectChildrenOnly);
+    return f ? inTypedCase(combo->currentText(), f->typed()) : combo->currentText();
 }
 
 QComboBox* newListBox(QWidget* parent, const char* name, bool typeAhead)

@@ -33,11 +33,23 @@ QGridLayout* newRangeBoxes(QWidget* parent, const QString& fromLabel, const QStr
 // Puts the text into a list box, completed against its entries.
 void setCompleted(QComboBox* c, const QString& text);
 
+// The box's text as the person typed it: completing puts an entry's letters
+// in place of the letters typed ("MAHARAS" for "maharas"); this gives each
+// letter the case it was typed in, so a message about a text the list does
+// not hold shows what was typed. The box's text itself where nothing was
+// typed since the box got the focus, or for a box without the behaviour.
+QString TypedText(const QComboBox* combo);
+
 class ComboAutoCompleteFilter : public QObject {
     Q_OBJECT
 public:
     explicit ComboAutoCompleteFilter(QComboBox* combo);
+    // The letters as typed since the box got the focus.
+    QString typed() const { return m_typed; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString m_typed;
 };

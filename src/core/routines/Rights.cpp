@@ -15,15 +15,45 @@ bool LoadUserRights(UserRights& rights, int moduleId)
         rights = {true, true, true};
         return true;
     }
-    const Dialect& d = cn.dialect();
-    bool ok = false;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT %1, %2, %3 FROM tbUserRights WHERE UserId = ? AND ModuleId = ?%4")
-                               .arg(d.ident(QStringLiteral("Add")), d.ident(QStringLiteral("Edit")),
-                                    d.ident(QStringLiteral("Delete")), d.limit(1)),
-                           {s.LoginUserId, moduleId}, &ok);
-    if (ok && q.next())
-        rights = {FlagValue(q.value(0)), FlagValue(q.value(1)), FlagValue(q.value(2))};
+    ReadUserRightsRow(cn, moduleId, &rights);
     return true;
+}
+
+bool ReadUserRightsRow(Connection& cn, int moduleId, UserRights* out, int companyCode)
+{
+    *out = UserRights();
+    const LoginState& s = ls();
+    const Dialect& d = cn.dialect();
+    QString sql =
+        QStringLiteral("SELECT r.%1, r.%2, r.%3 FROM tbUserRights r JOIN tbUserAccount u ON u.UserId = r.UserId "
+                       "WHERE r.UserId = ? AND r.ModuleId = ? AND %4")
+            .arg(d.ident(QStringLiteral("Add")), d.ident(QStringLiteral("Edit")), d.ident(QStringLiteral("Delete")),
+                 d.ciEquals(QStringLiteral("u.UserName")));
+    QVariantList values{s.LoginUserId, moduleId, s.LoginUserName};
+    if (companyCode >= 0) {
+        sql += QStringLiteral(" AND r.CoCode = ?");
+        values << companyCode;
+    }
+    bool ok = false;
+    QSqlQuery q = cn.query(sql + d.limit(1), values, &ok);
+    if (!ok || !q.next())
+        return false;
+    *out = {FlagValue(q.value(0)), FlagValue(q.value(1)), FlagValue(q.value(2))};
+    return true;
+}
+
+bool LoginUserStands(Connection& cn)
+{
+    const LoginState& s = ls();
+    if (s.LoginUserId == 1)
+        return true;
+    if (!cn.ensureOpen())
+        return false;
+    bool ok = false;
+    const QVariant v = cn.scalar(QStringLiteral("SELECT UserId FROM tbUserAccount WHERE UserId = ? AND ")
+                                     + cn.dialect().ciEquals(QStringLiteral("UserName")),
+                                 {s.LoginUserId, s.LoginUserName}, &ok);
+    return ok && v.isValid();
 }
 
 static void recordWindowModule(Connection& cn, const QString& windowName, int moduleId)

@@ -3,11 +3,25 @@
 // a window (tbModule, tbUserRights, tbModuleFormId of the main database).
 #include <QString>
 
+class Connection;
+
 struct UserRights {
     bool CanAdd = false;
     bool CanEdit = false;
     bool CanDelete = false;
 };
+
+// The Add, Edit and Delete flags of the logged-in user's tbUserRights row
+// for the module (only the rows of that company when one is given), read on
+// cn. A row counts only while the user's account stands as at the login: a
+// user removed since (whose code a later user may carry) reads no row.
+// False, and no right, when there is no such row or the query fails.
+bool ReadUserRightsRow(Connection& cn, int moduleId, UserRights* out, int companyCode = -1);
+
+// The logged-in user's account is still there under the name it had at the
+// login (user 1, who cannot be removed, always is). False when the account
+// cannot be read.
+bool LoginUserStands(Connection& cn);
 
 // Rights of the logged-in user for the module: every right for user 1 and in
 // SuperSupervisorMode; otherwise the Add, Edit and Delete flags of the

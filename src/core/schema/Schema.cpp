@@ -33,6 +33,23 @@ const Table* find(Db db, const QString& name)
     return nullptr;
 }
 
+int textLength(Db db, const QString& name, const QString& column)
+{
+    const Table* t = find(db, name);
+    if (!t)
+        return 0;
+    for (const Col& c : t->cols)
+        if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return c.type == ColType::Text ? Dialect::textLength(c.len) : 0;
+    return 0;
+}
+
+int textLength(const QString& name, const QString& column)
+{
+    const Db db = find(Db::Year, name) ? Db::Year : Db::Main;
+    return textLength(db, name, column);
+}
+
 const std::vector<HandedSecret>& handedSecrets()
 {
     static const std::vector<HandedSecret> s = {

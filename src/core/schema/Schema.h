@@ -79,6 +79,13 @@ bool upgradeIndexes(Connection& c, Db db, QString* error = nullptr);
 
 const Table* find(Db db, const QString& tableName);
 
+// How many characters a text column holds (names compared without case):
+// its declared length; 0 for a column of any length, a column that is no
+// text and a column the list does not declare. Without a list, the year's
+// tables are looked at, then the main database's.
+int textLength(Db db, const QString& tableName, const QString& column);
+int textLength(const QString& tableName, const QString& column);
+
 // A column of a hand-over file where a password waits in the clear for
 // another program until it is emptied again. Every copy of the file is made
 // with the column emptied.

@@ -61,8 +61,9 @@ const std::vector<Table>& mainTables()
           {"ExpBill", T::Flag, 0, "0"}, {"Value", T::Double}},
          {"UserId"},
          {{{"UserName"}, true}}},
-        // One row per user and module; user 0 holds the user window's scratch
-        // rows, CoCode the company of the per-company rights (0 otherwise).
+        // One row per user and module; CoCode the company of the per-company
+        // rights (0 otherwise). Rows of user 0 are the user window's draft of
+        // older versions, deleted when a user window opens.
         {"tbUserRights",
          {{"UserId", T::Int, 0, nullptr, true}, {"ModuleId", T::Int, 0, nullptr, true},
           {"menu_Name", T::Text, 100}, {"Index", T::Int}, {"ModuleName", T::Text, 100},

@@ -7,7 +7,6 @@
 #include "core/contracts/GridOutput.h"
 #include "core/contracts/WindowRights.h"
 #include "core/routines/Dates.h"
-#include "core/routines/Rights.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
@@ -25,6 +24,13 @@ namespace invoices {
 namespace {
 
 const QString kPeriodKey = QStringLiteral("frmBillPrintingSelect");
+
+// The entry window of sales bills, whose rights its bills are opened and deleted with.
+QString salesWindow()
+{
+    const QString name = WindowRegistry::windowForDocument(QStringLiteral("SALE"));
+    return name.isEmpty() ? QStringLiteral("frmSales") : name;
+}
 
 const BillColumn kSelectColumns[] = {
     {"Select\nFor Print", 795, BillField::Tick, Qt::AlignCenter},
@@ -126,9 +132,7 @@ void frmBillPrintingSelect::deleteBill()
                                     Ui::Icon::Question, Ui::Buttons::YesNo, QStringLiteral("Carefull"), Ui::Answer::No);
     if (a != Ui::Answer::Yes)
         return;
-    UserRights rights;
-    LoadUserRights(rights, GetModuleId(QString(), 0, QStringLiteral("frmSales")));
-    if (!rights.CanDelete) {
+    if (!contracts::rightsOfWindow(salesWindow()).rights.CanDelete) {
         Ui::MsgBox(QStringLiteral("You have no right to delete sales bills."), Ui::Icon::Exclamation, Ui::Buttons::Ok,
                    QStringLiteral("Carefull"));
         return;
@@ -152,9 +156,7 @@ void frmBillPrintingSelect::openBill()
         return;
     const qint64 id = grdBill->gridModel()->rowData(r);
     ls().DrillDownRow = float(r);
-    QString name = WindowRegistry::windowForDocument(QStringLiteral("SALE"));
-    if (name.isEmpty())
-        name = QStringLiteral("frmSales");
+    const QString name = salesWindow();
     // The bill's entry window on this bill, with the user's rights there.
     contracts::OpenRecordRequest open = contracts::rightsOfWindow(name);
     open.id = QString::number(id);

@@ -1,10 +1,10 @@
 #include "EInvoiceAccount.h"
 
+#include "core/handover/PassHandOver.h"
 #include "core/schema/Schema.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Secrets.h"
-#include "weighbridge/handover/PassHandOver.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -94,6 +94,17 @@ SellerSource ReadSeller(Connection& main, const LoginState& s)
     return r;
 }
 
+std::optional<PartyEdit> ReadPartyEdit(Connection& cn, int pmid)
+{
+    bool ok = false;
+    QSqlQuery q =
+        cn.query(QStringLiteral("SELECT Gsttinno, PhoneNo, PinCode, StateName, City FROM PartyMaster WHERE Id = ?"),
+                 {pmid}, &ok);
+    if (!ok || !q.next())
+        return std::nullopt;
+    return PartyEdit{text(q, 0), text(q, 1), text(q, 2), text(q, 3), text(q, 4)};
+}
+
 bool SavePartyEdit(Connection& cn, int pmid, const PartyEdit& e, QString* error)
 {
     const masters::PartyState state = masters::partyState(cn, e.stateName, e.gstNo);

@@ -46,11 +46,15 @@ SellerSource ReadSeller(Connection& main, const LoginState& s);
 // The five party columns the list edits.
 struct PartyEdit {
     QString gstNo, phone, pinCode, stateName, city;
+    bool operator==(const PartyEdit&) const = default;
 };
 // Writes them to the party row, bound, the state as the state master lists
 // it with its GST code, as the party master stores them. False with the
 // reason when the state is not in the list or the GST number is of another
 // state (nothing is written), or with the database's message.
 bool SavePartyEdit(Connection& cn, int pmid, const PartyEdit& e, QString* error);
+// The five columns as the party row holds them now, as the list shows them;
+// nullopt when the party is gone or the read fails.
+std::optional<PartyEdit> ReadPartyEdit(Connection& cn, int pmid);
 
 } // namespace einvoice

@@ -10,11 +10,11 @@
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/GridOutput.h"
+#include "core/contracts/WindowRights.h"
 #include "core/entry/WaitCursor.h"
 #include "core/routines/Dates.h"
 #include "core/routines/GridCells.h"
 #include "core/routines/Numbers.h"
-#include "core/routines/Rights.h"
 #include "core/routines/Validation.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
@@ -265,6 +265,7 @@ void frmEInvoice::FillBillList()
     if (!IsValidDate(txtFDate, true) || !IsValidDate(txtTDate, true))
         return;
     grdReport->gridModel()->clearData();
+    m_listedParty.clear();
     m_refusalShown = false;
     const ListStatus status = optPending->isChecked()    ? ListStatus::Pending
                               : optUploaded->isChecked() ? ListStatus::Uploaded
@@ -291,6 +292,7 @@ void frmEInvoice::FillBillList()
             const int r = model->appendRow(s.texts());
             addGridTick(grdReport, r);
             model->setRowData(r, b.pmid);
+            m_listedParty.insert(b.pmid, {b.gstNo, b.phone, b.pinCode, b.stateName, b.city});
         },
         &error);
     model->endAppend();
@@ -325,9 +327,7 @@ void frmEInvoice::beforeEdit(int row, int col, bool& cancel)
         return;
     }
     if (!m_editRightAsked) {
-        UserRights rights;
-        LoadUserRights(rights, GetModuleId(QString(), 0, QStringLiteral("frmPMast")));
-        m_canEditParty = rights.CanEdit;
+        m_canEditParty = contracts::rightsOfWindow(QStringLiteral("frmPMast")).rights.CanEdit;
         m_editRightAsked = true;
     }
     if (!m_canEditParty) {
@@ -336,7 +336,32 @@ void frmEInvoice::beforeEdit(int row, int col, bool& cancel)
         if (!m_refusalShown)
             Ui::MsgBox(QStringLiteral("You have no right to change the party master."), Ui::Icon::Exclamation);
         m_refusalShown = true;
+        return;
     }
+    startPartyEdit(int(grdReport->gridModel()->rowData(row)));
+}
+
+void frmEInvoice::startPartyEdit(int pmid)
+{
+    if (pmid <= 0 || !m_party.take(CnYear(), pmid)) {
+        m_party.clear();
+        return;
+    }
+    // The list's own unsaved corrections stay while the party is as it showed.
+    const std::optional<PartyEdit> stored = ReadPartyEdit(CnYear(), pmid);
+    if (stored && !(m_listedParty.value(pmid) == *stored))
+        showParty(pmid, *stored);
+}
+
+void frmEInvoice::showParty(int pmid, const PartyEdit& stored)
+{
+    m_listedParty.insert(pmid, stored);
+    GridModel* m = grdReport->gridModel();
+    const QString* texts[] = {&stored.gstNo, &stored.phone, &stored.pinCode, &stored.stateName, &stored.city};
+    for (int r = grdReport->fixedRows(); r < grdReport->rows(); ++r)
+        if (int(m->rowData(r)) == pmid)
+            for (int i = 0; i < 5; ++i)
+                m->setText(r, 4 + i, *texts[i]);
 }
 
 void frmEInvoice::saveParty(int row)
@@ -347,8 +372,25 @@ void frmEInvoice::saveParty(int row)
     const PartyEdit e{grdReport->textMatrix(row, 4), grdReport->textMatrix(row, 5), grdReport->textMatrix(row, 6),
                       grdReport->textMatrix(row, 7), grdReport->textMatrix(row, 8)};
     QString error;
-    if (!SavePartyEdit(CnYear(), pmid, e, &error))
-        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
+    const auto write = [&](Connection& c) { return SavePartyEdit(c, pmid, e, &error); };
+    const bool shown = m_party.isTaken() && m_party.key().toInt() == pmid;
+    const ShownRecord::Outcome out = shown             ? m_party.save(CnYear(), write)
+                                     : write(CnYear()) ? ShownRecord::Outcome::Saved
+                                                       : ShownRecord::Outcome::WriteFailed;
+    if (out == ShownRecord::Outcome::Saved) {
+        if (const std::optional<PartyEdit> stored = ReadPartyEdit(CnYear(), pmid))
+            m_listedParty.insert(pmid, *stored);
+        return;
+    }
+    if (out == ShownRecord::Outcome::ChangedMeanwhile) {
+        ShownRecord::tellChanged();
+        if (const std::optional<PartyEdit> stored = ReadPartyEdit(CnYear(), pmid))
+            showParty(pmid, *stored);
+        return;
+    }
+    if (out == ShownRecord::Outcome::DbError)
+        error = CnYear().errorText();
+    Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
 }
 
 void frmEInvoice::fromDateLeft()

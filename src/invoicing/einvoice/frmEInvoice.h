@@ -8,7 +8,11 @@
 // ticked bills for the offline e-invoice spreadsheet, prints and formats its
 // list. The rules live in EInvoiceBills, EInvoiceRun,
 // EInvoiceAccount, EInvoiceResults and EInvoiceSheet; the window only drives them.
+#include "EInvoiceBills.h"
+#include "core/entry/ShownRecord.h"
+
 #include <QDialog>
+#include <QHash>
 
 class Grid;
 class QGroupBox;
@@ -82,6 +86,11 @@ private:
     void tickChecked(int row);
     void beforeEdit(int row, int col, bool& cancel);
     void saveParty(int row);
+    // A correction of a party's columns starts from the party as stored now
+    // (what its save compares with): when another station changed the party
+    // since the list showed it, its rows show the stored columns first.
+    void startPartyEdit(int pmid);
+    void showParty(int pmid, const PartyEdit& stored);
     void fromDateLeft();
     void choosePath();
     void openImport();
@@ -100,6 +109,8 @@ private:
     bool m_edited = false;
     bool m_refusalShown = false;
     bool m_placed = false;
+    ShownRecord m_party{{QStringLiteral("PartyMaster"), QStringLiteral("Id"), {}}}; // the party being corrected
+    QHash<int, PartyEdit> m_listedParty; // each party's columns as the list last showed them stored
 };
 
 } // namespace einvoice

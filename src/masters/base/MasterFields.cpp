@@ -3,6 +3,9 @@
 #include "core/entry/ClsEntry.h"
 #include "core/entry/EntryControls.h"
 #include "core/routines/ComboAutoComplete.h"
+#include "core/routines/DocNumbers.h"
+#include "platform/DirectionMarks.h"
+#include "platform/Ui.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,15 +17,30 @@
 namespace masters {
 namespace {
 
-// Every letter typed or pasted becomes a capital.
-class CapitalsValidator : public QValidator {
+// What is typed or pasted into a box: every letter a capital, and in a box
+// of a number or code no invisible mark.
+class TypedTextValidator : public QValidator {
 public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
+    TypedTextValidator(QObject* parent, bool capitals, bool code)
+        : QValidator(parent), m_capitals(capitals), m_code(code)
     {
-        input = input.toUpper();
+    }
+    void setCode() { m_code = true; }
+    State validate(QString& input, int& pos) const override
+    {
+        if (m_code) {
+            const QString before = WithoutInvisibleMarks(input.left(pos));
+            input = before + WithoutInvisibleMarks(input.mid(pos));
+            pos = int(before.size());
+        }
+        if (m_capitals)
+            input = input.toUpper();
         return Acceptable;
     }
+
+private:
+    bool m_capitals;
+    bool m_code;
 };
 
 bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
@@ -88,9 +106,36 @@ QLineEdit* textBox(QWidget* parent, const char* name, int maxLength, bool capita
     if (maxLength > 0)
         e->setMaxLength(maxLength);
     if (capitals)
-        e->setValidator(new CapitalsValidator(e));
+        e->setValidator(new TypedTextValidator(e, true, false));
     enterMovesOn(e);
     return e;
+}
+
+QLineEdit* codeBox(QWidget* parent, const char* name, int maxLength, bool capitals)
+{
+    QLineEdit* e = textBox(parent, name, maxLength, capitals);
+    keepsNoInvisibleMarks(e);
+    return e;
+}
+
+bool refusedTooBig(QLineEdit* box, const QString& caption, bool focusBack)
+{
+    if (!SerialTooBig(box->text()))
+        return false;
+    Ui::MsgBox(SerialTooBigMessage(caption), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Invalid ") + caption);
+    if (focusBack)
+        box->setFocus();
+    return true;
+}
+
+void keepsNoInvisibleMarks(QLineEdit* box)
+{
+    if (!box)
+        return;
+    if (auto* v = dynamic_cast<TypedTextValidator*>(const_cast<QValidator*>(box->validator())))
+        v->setCode();
+    else
+        box->setValidator(new TypedTextValidator(box, false, true));
 }
 
 QLineEdit* numberBox(QWidget* parent, const char* name, int maxLength, Entry entry)

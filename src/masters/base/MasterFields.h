@@ -22,6 +22,17 @@ enum class Entry {
 
 // A text box; capitals: every typed letter becomes a capital.
 QLineEdit* textBox(QWidget* parent, const char* name, int maxLength = 0, bool capitals = false);
+// A text box of a document number or code (a bill or challan number, a
+// truck number, a GST number): what is typed or pasted keeps no invisible
+// mark (direction marks, zero-width spaces and the like), so the number kept
+// is the number a person reads.
+QLineEdit* codeBox(QWidget* parent, const char* name, int maxLength = 0, bool capitals = false);
+// The same for a box made otherwise (the edit of a combo box).
+void keepsNoInvisibleMarks(QLineEdit* box);
+// True, after its message (title "Invalid " and the caption), when the box
+// holds a number whose serial is past what a book holds; with focusBack the
+// focus goes back into the box (a save), else it may leave (leaving the box).
+bool refusedTooBig(QLineEdit* box, const QString& caption, bool focusBack = true);
 // A numeric box, right-aligned.
 QLineEdit* numberBox(QWidget* parent, const char* name, int maxLength, Entry entry);
 // An editable combo box that completes the typed text from its list; Enter

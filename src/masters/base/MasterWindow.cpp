@@ -11,6 +11,7 @@
 #include "core/routines/Validation.h"
 #include "platform/Connection.h"
 #include "platform/RowWriter.h"
+#include "platform/TypedNumber.h"
 #include "platform/Ui.h"
 
 #include <QFormLayout>
@@ -45,9 +46,9 @@ bool MasterWindow::blank(QWidget* field, const QString& caption) { return IsBlan
 bool MasterWindow::duplicate(QLineEdit* field, const QString& column, const QString& caption)
 {
     const Dialect& d = connection().dialect();
-    const SqlCond others(d.ciEquals(d.ident(column)) + QStringLiteral(" AND ") + d.ident(KeyField) +
-                             QStringLiteral(" <> ?"),
-                         {field->text().trimmed(), entry::keyValue(lblID->text(), false)});
+    const SqlCond others(d.ciEquals(d.ident(column)) + QStringLiteral(" AND ") + d.ident(KeyField)
+                             + QStringLiteral(" <> ?"),
+                         {typednumber::Cleaned(field->text()), entry::keyValue(lblID->text(), false)});
     return entry().CheckDuplicate(Table, others, caption, field, Cn);
 }
 

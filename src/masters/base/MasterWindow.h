@@ -78,7 +78,7 @@ protected:
     // IsBlankField on the field: true when it is blank (message shown).
     static bool blank(QWidget* field, const QString& caption);
     // True, after the message, when another row of the table has the trimmed
-    // name in the column (letter case ignored).
+    // name in the column (letter case and invisible marks ignored).
     bool duplicate(QLineEdit* field, const QString& column, const QString& caption);
     // A box's number as the value to store: its leading number, 0 otherwise.
     static QVariant number(const QLineEdit* box);

@@ -1,6 +1,6 @@
 #include "PortalPasswordBox.h"
 
-#include "PortalLogin.h"
+#include "core/handover/PortalLogin.h"
 #include "core/sitekey/SiteKeyLogin.h"
 #include "masters/base/MasterFields.h"
 

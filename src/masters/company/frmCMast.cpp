@@ -2,11 +2,12 @@
 
 #include "CompanyRules.h"
 #include "FolderLists.h"
-#include "PortalLogin.h"
 #include "PortalPasswordBox.h"
+#include "core/handover/PortalLogin.h"
 #include "masters/base/MasterFields.h"
 
 #include "core/LoginState.h"
+#include "core/entry/ColumnLimits.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "platform/Connection.h"
@@ -40,19 +41,19 @@ void frmCMast::buildForm()
 {
     QWidget* f = form();
     txtName = textBox(f, "txtName", 70);
-    txtDataPrefix = textBox(f, "txtDataPrefix", 20);
+    txtDataPrefix = codeBox(f, "txtDataPrefix", 20);
     txtAdd1 = textBox(f, "txtAdd1", 70);
     txtAdd2 = textBox(f, "txtAdd2", 70);
     txtAdd3 = textBox(f, "txtAdd3", 70);
     txtUperT = numberBox(f, "txtUperT", 12, Entry::Decimal);
-    txtPrefix = textBox(f, "txtPrefix", 3, true);
+    txtPrefix = codeBox(f, "txtPrefix", 3, true);
     txtPhone = textBox(f, "txtPhone", 70);
     cmbState = comboBox(f, "cmbState");
     cmbState->addItems(company::StateNames());
     txtLoc = textBox(f, "txtLoc", 40);
-    txtPin = textBox(f, "txtPin", 40);
-    txtGSTNo = textBox(f, "txtGSTNo", 70);
-    txtPanNo = textBox(f, "txtPanNo", 70);
+    txtPin = codeBox(f, "txtPin", 40);
+    txtGSTNo = codeBox(f, "txtGSTNo", 70);
+    txtPanNo = codeBox(f, "txtPanNo", 70);
     txtBusinessDtl = textBox(f, "txtBusinessDtl", 80);
     txtRmk = textBox(f, "txtRmk", 200);
     txtBRmk1 = textBox(f, "txtBRmk1", 200);
@@ -71,6 +72,27 @@ void frmCMast::buildForm()
     m_folders = new FolderLists(drvDataPath, dirDataPath, txtDataPath, [this] { return Mode != Browse; });
     txtFirmType = textBox(f, "txtFirmType");
     NameField = txtName;
+    entry::limitToColumns(Table, {{txtName, "CName"},
+                                  {txtAdd1, "Add1"},
+                                  {txtAdd2, "Add2"},
+                                  {txtAdd3, "Add3"},
+                                  {txtPhone, "Phone"},
+                                  {txtGSTNo, "GSTNo"},
+                                  {txtPanNo, "PanNo"},
+                                  {txtRmk, "Rmk"},
+                                  {txtBRmk1, "BRmk1"},
+                                  {txtBRmk2, "BRmk2"},
+                                  {txtPrefix, "Prefix"},
+                                  {txtDataPath, "DataPath"},
+                                  {txtDataPrefix, "DataPrefix"},
+                                  {txtFirmType, "FirmType"},
+                                  {txtBusinessDtl, "BusinessDtl"},
+                                  {txtWebLogin, "WebLogin"},
+                                  {txtWebLink, "WebLink"},
+                                  {txtPlace, "Place"},
+                                  {cmbState, "State"},
+                                  {txtLoc, "Loc"},
+                                  {txtPin, "Pin"}});
 
     auto* grid = new QGridLayout(f);
     int row = 0;

@@ -121,6 +121,10 @@ void frmGrhelp::load()
             ClsEntry().GenerateErr(cn);
         grdGroup->setColComboList(debit ? ColDebit : ColCredit, items);
     }
+    // The rows as stored, for the save to tell another station's save.
+    grdGroup->setRows(grdGroup->fixedRows());
+    if (!m_shown.take(cn))
+        m_shown.clear();
     std::vector<grouphelp::GroupRow> rows;
     if (!grouphelp::loadRows(cn, &rows))
         ClsEntry().GenerateErr(cn);
@@ -286,11 +290,10 @@ void frmGrhelp::cmdSave_Click()
         grdGroup->setTopRow(both + grdGroup->fixedRows());
         return;
     }
-    entry::ErrNumDesc error;
-    if (!grouphelp::saveRows(CnYear(), rows, &error)) {
-        ClsEntry().GenerateErr(error.num, error.desc);
+    if (!m_shown.saveOrTell(
+            CnYear(), [&](Connection& c, entry::ErrNumDesc* error) { return grouphelp::saveRows(c, rows, error); },
+            [this] { load(); }))
         return;
-    }
     Ui::MsgBox(QStringLiteral("Record hase been saved"), Ui::Icon::Information, Ui::Buttons::Ok,
                QStringLiteral("Saved"));
 }

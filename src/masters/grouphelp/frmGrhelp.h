@@ -3,6 +3,7 @@
 // older party table, edited in a grid and written to GRHELP and the parties
 // on Save.
 #include "GroupHelpRules.h"
+#include "core/entry/ShownRecord.h"
 
 #include <QDialog>
 
@@ -37,4 +38,5 @@ private:
     Grid* grdGroup;
     QPushButton* cmdSave;
     QPushButton* cmdClose;
+    ShownRecord m_shown{{{}, {}, {{QStringLiteral("GRHELP"), {}, QStringLiteral("Id"), {}}}}}; // the rows as loaded
 };

@@ -3,6 +3,7 @@
 #include "ListKind.h"
 #include "core/routines/DataAccess.h"
 #include "platform/Connection.h"
+#include "platform/TypedNumber.h"
 
 namespace listmaster {
 
@@ -16,11 +17,12 @@ bool loadList(Connection& cn, const ListKind& kind, QStringList* out)
 
 int findDuplicate(const QStringList& entries, const QString& text, int self)
 {
-    const QString wanted = text.trimmed();
+    // Marks that show nothing make no other entry.
+    const QString wanted = typednumber::Cleaned(text);
     if (wanted.isEmpty())
         return -1;
     for (int i = 0; i < entries.size(); ++i)
-        if (i != self && entries[i].trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+        if (i != self && typednumber::Cleaned(entries[i]).compare(wanted, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }

@@ -15,7 +15,7 @@ namespace listmaster {
 bool loadList(Connection& cn, const ListKind& kind, QStringList* out);
 
 // The index of another entry (not `self`) that is the same as the text,
-// case and surrounding blanks ignored; -1 when none. A blank text matches
+// case, surrounding blanks and invisible marks ignored; -1 when none. A blank text matches
 // nothing.
 int findDuplicate(const QStringList& entries, const QString& text, int self);
 

@@ -63,6 +63,11 @@ ListMasterWindow::ListMasterWindow(const ListKind& kind, QWidget* parent) : QDia
 void ListMasterWindow::load()
 {
     grdList->setEditMaxLength(m_kind.maxLength);
+    grdList->setRows(grdList->fixedRows());
+    // The list as stored, for the save to tell another station's save.
+    m_shown.setShape({{}, {}, {{QLatin1String(m_kind.table), {}, {}, {}}}});
+    if (!m_shown.take(CnYear()))
+        m_shown.clear();
     QStringList list;
     if (!listmaster::loadList(CnYear(), m_kind, &list)) {
         ClsEntry().GenerateErr(CnYear());
@@ -112,10 +117,10 @@ void ListMasterWindow::cmdSave_Click()
 {
     if (!grdList->finishEditing())
         return;
-    entry::ErrNumDesc error;
-    if (!listmaster::saveList(CnYear(), m_kind, entries(), &error)) {
-        ClsEntry().GenerateErr(error.num, error.desc);
+    if (!m_shown.saveOrTell(
+            CnYear(),
+            [&](Connection& c, entry::ErrNumDesc* error) { return listmaster::saveList(c, m_kind, entries(), error); },
+            [this] { load(); }))
         return;
-    }
     Ui::MsgBox(QLatin1String(m_kind.savedText), Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Done"));
 }

@@ -2,6 +2,8 @@
 // The window of a list master: one editable column of entries under a
 // heading, Save and Exit. Save replaces the table's rows by the grid's
 // non-blank lines; nothing is written before.
+#include "core/entry/ShownRecord.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -31,4 +33,5 @@ private:
     Grid* grdList;
     QPushButton* cmdSave;
     QPushButton* cmdExit;
+    ShownRecord m_shown; // the list as loaded
 };

@@ -31,6 +31,21 @@ SqlCond containmentQuery(const SqlCond& query, const QString& text, const SqlCon
 // literally (the query says ESCAPE '\').
 QString containsPattern(const QString& text);
 
+// The last search typed into a list window's search box. Enter in the box
+// chooses the entry the search made current; after a text that matched no
+// entry it chooses nothing (the window closes as with Escape), so that an
+// entry that happened to be current is never chosen unseen. The lookups,
+// the list-view lookup and the record lists keep one each.
+class LastSearch {
+public:
+    // A search ran: the text typed, and whether an entry matched it.
+    void ran(const QString& text, bool matched) { m_missed = !text.trimmed().isEmpty() && !matched; }
+    bool matchedNothing() const { return m_missed; }
+
+private:
+    bool m_missed = false;
+};
+
 // The item lookup replays the typed text only up to its first "(", ")" or "*".
 QString cutAtBracket(const QString& keyString);
 

@@ -133,14 +133,19 @@ void LookupWindow::search(const QString& text)
         txtSearch->clear(); // runs the search again, on the empty box
         return;
     }
-    if (!beforeRowSearch(text))
+    // A list narrowed to the rows holding the text shows only matches.
+    const auto narrowedToMatches = [&] { return narrowing() && grdNHelp->rows() > grdNHelp->fixedRows(); };
+    if (!beforeRowSearch(text)) {
+        m_lastSearch.ran(text, grdNHelp->rows() > grdNHelp->fixedRows());
         return;
+    }
     KeyString = text.trimmed().toUpper();
     int r = grdNHelp->findRow(KeyString, 0);
     if (r < 0) {
         KeyString = StripSpaces(text).toUpper();
         r = grdNHelp->findRow(KeyString, grdNHelp->cols() - 1);
     }
+    m_lastSearch.ran(text, r >= 0 || narrowedToMatches());
     if (r < 0) {
         const bool tell = m_traits.notFound == NotFound::Always
             || (m_traits.notFound == NotFound::UnlessNarrowing && !narrowing());
@@ -154,9 +159,9 @@ void LookupWindow::search(const QString& text)
 
 void LookupWindow::handBack(int row, int col) { ls().HelpSelectedValue = grdNHelp->textMatrix(row, col); }
 
-void LookupWindow::choose(bool, int row, int col)
+void LookupWindow::choose(bool fromGrid, int row, int col)
 {
-    if (grdNHelp->isDataRow(row)) {
+    if (grdNHelp->isDataRow(row) && (fromGrid || !m_lastSearch.matchedNothing())) {
         handBack(row, col);
         KeyString.clear();
         accept();

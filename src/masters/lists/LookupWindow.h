@@ -4,6 +4,7 @@
 // the chosen row in ls().HelpSelectedValue (empty: nothing chosen). The
 // members of the family differ in a few traits; frmNHelpOffline, frmNHelp and
 // frmNHelp2 set them.
+#include "ListRules.h"
 #include "core/routines/SqlCond.h"
 
 #include <QDialog>
@@ -68,7 +69,8 @@ protected:
     // the cell's text in HelpSelectedValue.
     virtual void handBack(int row, int col);
     // The list's Enter (fromGrid) or the search box's; a double-click passes
-    // the clicked cell.
+    // the clicked cell. The search box's Enter after a text that matched no
+    // row chooses nothing.
     virtual void choose(bool fromGrid, int row, int col);
 
     Connection& connection();
@@ -82,4 +84,5 @@ protected:
 private:
     void search(const QString& text);
     bool m_loaded = false;
+    lists::LastSearch m_lastSearch;
 };

@@ -77,7 +77,7 @@ frmHelp::frmHelp(QWidget* parent) : QDialog(parent)
     txtSearch->installEventFilter(this);
     lvwHelp->installEventFilter(this);
     connect(txtSearch, &QLineEdit::textChanged, this,
-            [this](const QString& t) { ListViewFind(lvwHelp, t, m_sortCol); });
+            [this](const QString& t) { m_lastSearch.ran(t, ListViewFind(lvwHelp, t, m_sortCol)); });
     connect(lvwHelp->header(), &QHeaderView::sectionClicked, this, &frmHelp::headingClicked);
     connect(lvwHelp, &QTreeWidget::itemDoubleClicked, this, [this] { chooseSelected(); });
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -182,7 +182,10 @@ bool frmHelp::eventFilter(QObject* watched, QEvent* e)
         const int key = static_cast<QKeyEvent*>(e)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (enter && watched == txtSearch) {
-            if (!txtSearch->text().isEmpty())
+            // After a text that matched no entry, nothing is chosen.
+            if (m_lastSearch.matchedNothing())
+                reject();
+            else if (!txtSearch->text().isEmpty())
                 chooseSelected();
             return true;
         }

@@ -2,6 +2,7 @@
 // The list-view lookup of the older bill generation windows: the rows of a
 // query on the year database in a list, found by the start of a value in the
 // sort column; the chosen entry's text comes back in ls().HelpSelectedValue.
+#include "ListRules.h"
 #include "core/routines/SqlCond.h"
 
 #include <QDialog>
@@ -38,6 +39,7 @@ private:
     void chooseSelected();
 
     bool m_loaded = false;
+    lists::LastSearch m_lastSearch;
     int m_sortCol = 0;
     Qt::SortOrder m_order = Qt::DescendingOrder; // the first click sorts ascending
     QTreeWidget* lvwHelp = nullptr;

@@ -3,10 +3,10 @@
 #include "ListLook.h"
 #include "ListQuery.h"
 #include "ListRules.h"
-#include "RecordListExport.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/GridOutput.h"
+#include "core/contracts/RecordListSheet.h"
 #include "core/entry/WaitCursor.h"
 #include "core/routines/ComboAutoComplete.h"
 #include "platform/AppEnv.h"
@@ -174,9 +174,10 @@ void frmView::fillSearchBy()
 void frmView::search(const QString& text)
 {
     const QString wanted = text.trimmed().toUpper();
+    const int r = wanted.isEmpty() ? -1 : m_grid->findRow(wanted, m_searchCol);
+    m_lastSearch.ran(text, r >= 0);
     if (wanted.isEmpty())
         return;
-    const int r = m_grid->findRow(wanted, m_searchCol);
     if (r < 0) {
         lists::showNotFound();
         return;
@@ -200,7 +201,11 @@ bool frmView::eventFilter(QObject* watched, QEvent* e)
     if (watched == txtSearch && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            chooseCurrent();
+            // After a text that matched no row, nothing is chosen.
+            if (m_lastSearch.matchedNothing())
+                reject();
+            else
+                chooseCurrent();
             return true;
         }
         if (key == Qt::Key_Down) {
@@ -286,7 +291,8 @@ void frmView::exportList()
             != Ui::Answer::Yes)
         return;
 
-    lists::RecordListExport e = lists::RecordListExport::fromGrid(*m_grid);
+    contracts::RecordListSheet e;
+    e.grid = GridSnapshot::of(*m_grid);
     const LoginState& s = ls();
     e.company = s.CompanyName;
     e.address = s.CompanyAdd1 + QLatin1Char(' ') + s.CompanyAdd2 + QLatin1Char(' ') + s.CompanyAdd3;
@@ -295,7 +301,7 @@ void frmView::exportList()
     bool ok = false;
     {
         WaitCursor wait;
-        ok = e.write(path, &error, &notes);
+        ok = contracts::writeRecordList(e, path, &error, &notes);
     }
     if (!ok) {
         Ui::MsgBox(QStringLiteral("The list could not be exported.\n") + error, Ui::Icon::Critical);

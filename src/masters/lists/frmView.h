@@ -3,6 +3,7 @@
 // start of a value in a chosen column, sorting, printing through the
 // print-option window and a spreadsheet export. The key of the chosen row
 // (column 0) comes back in ls().ViewSelectedId; empty means nothing chosen.
+#include "ListRules.h"
 #include "core/entry/RecordList.h"
 #include "core/routines/SqlCond.h"
 
@@ -65,6 +66,7 @@ private:
 
     bool m_loaded = false;
     bool m_filling = false;
+    lists::LastSearch m_lastSearch;
     QVBoxLayout* m_layout = nullptr;
     QLineEdit* txtSearch = nullptr;
     QComboBox* cmbSearchBy = nullptr;

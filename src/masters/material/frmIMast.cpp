@@ -3,6 +3,7 @@
 #include "masters/base/MasterFields.h"
 #include "masters/tax/GstRates.h"
 
+#include "core/entry/ColumnLimits.h"
 #include "core/routines/Numbers.h"
 #include "platform/Connection.h"
 
@@ -25,8 +26,8 @@ frmIMast::frmIMast(QWidget* parent) : MasterWindow(parent)
 
     QWidget* f = form();
     txtName = textBox(f, "txtName", 70, true);
-    txtShortName = textBox(f, "txtShortName", 15, true);
-    txtHSNCode = textBox(f, "txtHSNCode", 30);
+    txtShortName = codeBox(f, "txtShortName", 15, true);
+    txtHSNCode = codeBox(f, "txtHSNCode", 30);
     cmbGST_P = comboBox(f, "cmbGST_P");
     txtSGST_P = numberBox(f, "txtSGST_P", 12, Entry::Decimal);
     txtCGST_P = numberBox(f, "txtCGST_P", 12, Entry::Decimal);
@@ -34,6 +35,8 @@ frmIMast::frmIMast(QWidget* parent) : MasterWindow(parent)
     txtSalesRate = numberBox(f, "txtSalesRate", 12, Entry::Decimal);
     txtUnit = textBox(f, "txtUnit", 8, true);
     NameField = txtName;
+    entry::limitToColumns(Table,
+                          {{txtName, "Name"}, {txtShortName, "ShortName"}, {txtHSNCode, "HSNCODE"}, {txtUnit, "Unit"}});
     gst::LinkGstChoice(cmbGST_P, txtSGST_P, txtCGST_P, Cn);
 
     // A material without a short name takes the first 15 letters of its name.

@@ -4,9 +4,10 @@
 #include "masters/party/PartyState.h"
 
 #include "core/LoginState.h"
+#include "core/entry/ColumnLimits.h"
+#include "core/routines/ComboAutoComplete.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Numbers.h"
-#include "core/routines/Rights.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 
@@ -39,14 +40,26 @@ frmPMast::frmPMast(QWidget* parent) : MasterWindow(parent)
     cmbState = comboBox(f, "cmbState");
     onLineAddKey(cmbState, QStringLiteral("frmStateMast"));
     txtPhone = textBox(f, "txtPhone", 100);
-    txtPinCode = textBox(f, "txtPinCode", 6);
+    txtPinCode = codeBox(f, "txtPinCode", 6);
     txtMobile = textBox(f, "txtMobile", 100);
     txtEmail = textBox(f, "txtEmail");
-    txtGSTNo = textBox(f, "txtGSTNo", 30);
-    txtPanNo = textBox(f, "txtPanNo", 30);
+    txtGSTNo = codeBox(f, "txtGSTNo", 30);
+    txtPanNo = codeBox(f, "txtPanNo", 30);
     chkPlant = checkBox(f, "chkPlant", QStringLiteral("Plant "));
     txtOpStk = numberBox(f, "txtOpStk", 0, Entry::Decimal);
     NameField = txtName;
+    entry::limitToColumns(Table, {{txtName, "Name"},
+                                  {txtAdd1, "Add1"},
+                                  {txtAdd2, "Add2"},
+                                  {txtAdd3, "Add3"},
+                                  {cmbCity, "City"},
+                                  {cmbState, "StateName"},
+                                  {txtPhone, "PhoneNo"},
+                                  {txtPinCode, "PinCode"},
+                                  {txtMobile, "MobileNo"},
+                                  {txtEmail, "Email"},
+                                  {txtGSTNo, "Gsttinno"},
+                                  {txtPanNo, "PanNo"}});
 
     addRow(QStringLiteral("Party Name :"), txtName);
     addRow(QStringLiteral("Address :"), txtAdd1);
@@ -77,10 +90,8 @@ void frmPMast::fillCombos()
 void frmPMast::loadRecords()
 {
     // A report row's party is shown with the rights of this window's module.
-    if (CallFrom == 2) {
-        Module_Id = GetModuleId(QString(), 0, QStringLiteral("frmPMast"));
-        LoadUserRights(*this, Module_Id);
-    }
+    if (CallFrom == 2)
+        takeOwnRights(QStringLiteral("frmPMast"));
     MasterWindow::loadRecords();
 }
 
@@ -110,7 +121,7 @@ bool frmPMast::validate()
         return false;
     // The state must be one of the list (its GST code is stored with it),
     // and a GST number must be of that state.
-    m_state = partyState(connection(), cmbState->currentText(), txtGSTNo->text());
+    m_state = partyState(connection(), TypedText(cmbState), txtGSTNo->text()); // a refusal shows it as typed
     if (m_state.fault == PartyState::Fault::None)
         return true;
     Ui::MsgBox(m_state.refusal, Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Validation"));

@@ -1,9 +1,10 @@
 #include "frmQMast.h"
 
+#include "core/handover/PortalLogin.h"
 #include "masters/base/MasterFields.h"
-#include "masters/company/PortalLogin.h"
 #include "masters/company/PortalPasswordBox.h"
 
+#include "core/entry/ColumnLimits.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Numbers.h"
 #include "platform/Connection.h"
@@ -58,6 +59,14 @@ frmQMast::frmQMast(QWidget* parent) : MasterWindow(parent)
     of->addRow(QStringLiteral("Navigate To Login Path :"), txtWebLink);
     of->addRow(QString(), chkOnline);
     formLayout()->addRow(online);
+    entry::limitToColumns(Table, {{txtName, "Name"},
+                                  {txtPermission, "LeaseDtNo"},
+                                  {txtPlace, "LeasePlace"},
+                                  {txtGam, "Gam"},
+                                  {txtGam, "MobileNo"},
+                                  {txtTaluka, "Taluka"},
+                                  {txtWebLogin, "WebLogin"},
+                                  {txtWebLink, "WebLink"}});
 }
 
 QWidget* frmQMast::firstField() const { return txtName; }

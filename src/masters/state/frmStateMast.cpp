@@ -1,5 +1,6 @@
 #include "frmStateMast.h"
 
+#include "core/entry/ColumnLimits.h"
 #include "masters/base/MasterFields.h"
 
 #include "platform/Connection.h"
@@ -26,8 +27,9 @@ frmStateMast::frmStateMast(QWidget* parent) : MasterWindow(parent)
     cmdFirst->setText(QStringLiteral("&Top"));
 
     txtStateName = textBox(form(), "txtStateName", 30, true);
-    txtStateNo = textBox(form(), "txtStateNo", 10, true);
+    txtStateNo = codeBox(form(), "txtStateNo", 10, true);
     NameField = txtStateName;
+    entry::limitToColumns(Table, {{txtStateName, "Name"}, {txtStateNo, "StateNo"}});
     addRow(QStringLiteral("State Name :"), txtStateName);
     addRow(QStringLiteral("State Code :"), txtStateNo);
 }

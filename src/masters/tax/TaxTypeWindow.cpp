@@ -159,7 +159,7 @@ frmTaxC::frmTaxC(QWidget* parent)
                     QStringLiteral("Bill Of Supply"), 30, parent)
 {
     UsedChecks = {{QStringLiteral("CSAL"), QStringLiteral("Type")}};
-    txtHSNCode = textBox(form(), "txtHSNCode", 30);
+    txtHSNCode = codeBox(form(), "txtHSNCode", 30);
     cmbGST_P = comboBox(form(), "cmbGST_P");
     txtSGST_P = numberBox(form(), "txtSGST_P", 12, Entry::Decimal);
     txtCGST_P = numberBox(form(), "txtCGST_P", 12, Entry::Decimal);

@@ -83,6 +83,9 @@ void frmVatTax::load()
 {
     m_loaded = true;
     grdTax->setRows(grdTax->fixedRows());
+    // The rates as stored, for the save to tell another station's save.
+    if (!m_shown.take(CnYear()))
+        m_shown.clear();
     QList<Row> rows;
     if (!LoadRates(CnYear(), &rows))
         ClsEntry().GenerateErr(CnYear());
@@ -142,11 +145,9 @@ bool frmVatTax::save()
     QList<Row> rows = gridRows(*grdTax);
     for (int i : NumberUnnumbered(rows))
         grdTax->setTextMatrix(grdTax->fixedRows() + i, SrNo, rows.at(i).value(SrNo));
-    Connection& cn = CnYear();
-    if (!SaveRates(cn, rows)) {
-        ClsEntry().GenerateErr(cn);
+    if (!m_shown.saveOrTell(
+            CnYear(), [&](Connection& c, entry::ErrNumDesc*) { return SaveRates(c, rows); }, [this] { load(); }))
         return false;
-    }
     // Told only once the rates are committed.
     Ui::MsgBox(QStringLiteral("Tax saved successfully"), Ui::Icon::Information, Ui::Buttons::Ok,
                QStringLiteral("Done"));

@@ -2,6 +2,8 @@
 // The GST master: the list of GST rates (GstTax) with their split into state
 // and central tax, edited as one grid and saved by replacing the table with
 // the grid's rows.
+#include "core/entry/ShownRecord.h"
+
 #include <QDialog>
 
 class Grid;
@@ -32,4 +34,5 @@ private:
     void deleteRow(int row);
 
     bool m_loaded = false;
+    ShownRecord m_shown{{{}, {}, {{QStringLiteral("GstTax"), {}, {}, {}}}}}; // the rates as loaded
 };

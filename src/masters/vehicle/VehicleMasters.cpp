@@ -12,6 +12,7 @@ VehicleMasterWindow::VehicleMasterWindow(const char* name, const QString& table,
                        QStringLiteral("Vehicle No"), parent)
 {
     ViewQuery = SqlCond(QStringLiteral("SELECT Id, VehicalNo, TareWeight FROM %1 ORDER BY VehicalNo").arg(table));
+    masters::keepsNoInvisibleMarks(txtName); // a vehicle number is a code
     // The tare may be typed with its unit ("12000 kg"): its leading number counts.
     txtTare = masters::textBox(form(), "txtTare", 10, true);
     addRow(QStringLiteral("Tare Weight (Kgs) :"), txtTare);

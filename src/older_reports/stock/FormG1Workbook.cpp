@@ -3,11 +3,11 @@
 #include "core/older/OlderMasters.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
-#include "masters/lists/GridWorkbook.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/xlsx/SheetCanvas.h"
+#include "report_output/workbook/GridWorkbook.h"
 #include "reports/framework/ReportWindow.h"
 #include "statutory/sheets/GridSheet.h"
 

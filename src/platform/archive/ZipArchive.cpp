@@ -1,6 +1,7 @@
 #include "ZipArchive.h"
 
 #include "platform/PrivateFiles.h"
+#include "platform/WorkStop.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,7 +108,8 @@ bool ZipWriter::addData(const QString& name, const QByteArray& data, const QDate
     return header(name, data.size(), modified) && writeRaw(data.constData(), data.size()) && endEntry();
 }
 
-bool ZipWriter::addFile(const QString& name, const QString& sourcePath, const std::function<void(qint64)>& progress)
+bool ZipWriter::addFile(const QString& name, const QString& sourcePath, const std::function<void(qint64)>& progress,
+                        const WorkStop* stop)
 {
     QFile in(sourcePath);
     if (!in.open(QIODevice::ReadOnly))
@@ -117,6 +119,8 @@ bool ZipWriter::addFile(const QString& name, const QString& sourcePath, const st
     qint64 done = 0;
     QByteArray buf;
     while (!in.atEnd()) {
+        if (stop && stop->asked())
+            return fail(QStringLiteral("The work was cancelled."));
         buf = in.read(kChunk);
         if (buf.isEmpty() && in.error() != QFileDevice::NoError)
             return fail(sourcePath + QStringLiteral(": ") + in.errorString());

@@ -13,6 +13,7 @@
 
 struct archive;
 class QSaveFile;
+class WorkStop;
 
 namespace zip {
 
@@ -26,10 +27,11 @@ public:
     bool open();
 
     // One entry from memory, or from a file read in pieces (progress gets the
-    // bytes written of this entry so far).
+    // bytes written of this entry so far; a stop asked of long work ends the
+    // entry as failed).
     bool addData(const QString& name, const QByteArray& data, const QDateTime& modified = QDateTime::currentDateTime());
     bool addFile(const QString& name, const QString& sourcePath,
-                 const std::function<void(qint64)>& progress = {});
+                 const std::function<void(qint64)>& progress = {}, const WorkStop* stop = nullptr);
 
     // An entry written piece by piece when its size is not known in advance.
     bool beginEntry(const QString& name, const QDateTime& modified = QDateTime::currentDateTime());

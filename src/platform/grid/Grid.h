@@ -149,6 +149,9 @@ public:
     // opens, so a beforeEdit handler may set it for the edit it allows.
     int editMaxLength() const { return m_editMaxLength; }
     void setEditMaxLength(int n) { m_editMaxLength = std::max(n, 0); }
+    // Most characters an editor of the column takes, beside the grid's own
+    // maximum (the smaller counts; 0: none of its own).
+    void setColEditMaxLength(int c, int n) { m_colMaxLength.insert(c, std::max(n, 0)); }
     // The texts a column's editor accepts, as one regular expression over the
     // whole text ("\\d{0,3}": up to three digits); empty: any text.
     void setColEditPattern(int c, const QString& pattern);
@@ -251,6 +254,7 @@ private:
     bool m_autoAdd = false;
     int m_autoAddKeyCol = 0;
     int m_editMaxLength = 0;
+    QHash<int, int> m_colMaxLength;
     QHash<int, QRegularExpression> m_patterns;
     QHash<int, QStringList> m_comboLists;
     QPointer<QWidget> m_editor;

@@ -165,8 +165,9 @@ QWidget* Grid::createCellEditor(QWidget* parent, const QModelIndex& index)
     } else {
         auto* le = new QLineEdit(parent);
         le->setFrame(false);
-        if (m_editMaxLength > 0)
-            le->setMaxLength(m_editMaxLength);
+        for (const int most : {m_editMaxLength, m_colMaxLength.value(c)})
+            if (most > 0 && most < le->maxLength())
+                le->setMaxLength(most);
         const auto pattern = m_patterns.constFind(c);
         if (pattern != m_patterns.constEnd())
             le->setValidator(new QRegularExpressionValidator(*pattern, le));

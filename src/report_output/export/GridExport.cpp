@@ -1,7 +1,7 @@
 #include "GridExport.h"
 
-#include "masters/lists/GridWorkbook.h"
 #include "platform/xlsx/SheetCanvas.h"
+#include "report_output/workbook/GridWorkbook.h"
 
 #include <algorithm>
 #include <cmath>

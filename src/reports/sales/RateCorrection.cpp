@@ -2,6 +2,7 @@
 
 #include "core/LoginState.h"
 #include "core/routines/Dates.h"
+#include "core/routines/Rights.h"
 #include "platform/Connection.h"
 
 #include <QSqlQuery>
@@ -21,7 +22,8 @@ QString monthlyRateMessage()
 RateCorrectionResult RateCorrection::apply(const RateCorrectionRequest& r) const
 {
     RateCorrectionResult res;
-    if (!ls().CanChangeRate || r.scope.party <= 0 || r.item <= 0)
+    // A user removed since the login changes no rate.
+    if (!ls().CanChangeRate || r.scope.party <= 0 || r.item <= 0 || !LoginUserStands(CnMain()))
         return res;
     if (r.monthlyOnly && !periodWithinMonth(r.scope.from, r.scope.to)) {
         res.message = monthlyRateMessage();

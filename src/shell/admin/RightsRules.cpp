@@ -5,7 +5,6 @@
 #include "platform/Connection.h"
 #include "platform/RowWriter.h"
 
-#include <QMap>
 #include <QSqlQuery>
 
 namespace useradmin {
@@ -161,70 +160,75 @@ bool clearScratch(Connection& cn)
     return cn.ensureOpen() && cn.exec(QStringLiteral("DELETE FROM tbUserRights WHERE UserId = ?"), {kScratchUser});
 }
 
-bool prepareScratch(Connection& cn, const QList<ModuleDef>& modules, int userId, const QList<int>& companies)
+void RightsDraft::clear()
 {
-    if (!cn.ensureOpen())
-        return false;
-    QList<RightsRow> own;
-    if (!loadRights(cn, userId, kAnyCompany, &own))
-        return false;
+    m_rows.clear();
+    m_modules.clear();
+}
+
+void RightsDraft::prepare(const QList<ModuleDef>& modules, const QList<RightsRow>& userRows,
+                          const QList<int>& companies)
+{
+    clear();
     // The user's row of a module and company; without companies his first row
     // of the module.
     auto find = [&](int moduleId, int coCode) -> const RightsRow* {
-        for (const RightsRow& r : own)
+        for (const RightsRow& r : userRows)
             if (r.moduleId == moduleId && (coCode == kAnyCompany || r.coCode == coCode))
                 return &r;
         return nullptr;
     };
-    TransactionGuard tr(cn);
-    if (!tr.ok() || !clearScratch(cn))
-        return false;
-    bool ok = false;
-    const QStringList cols = QStringList{QStringLiteral("UserId"), QStringLiteral("ModuleId"), QStringLiteral("menu_Name"),
-                                         QStringLiteral("Index"), QStringLiteral("ModuleName"), QStringLiteral("CoCode")}
-                             + rightsColumnNames();
-    QSqlQuery ins = cn.prepare(RowWriter::insertSql(cn.dialect(), QStringLiteral("tbUserRights"), cols), &ok);
     const QList<int> codes = companies.isEmpty() ? QList<int>{kAnyCompany} : companies;
     for (int code : codes) {
         for (const ModuleDef& m : modules) {
-            if (!ok)
-                return false;
-            const RightsRow* r = find(m.moduleId, code);
-            const RightsRow none;
-            const RightsRow& v = r ? *r : none;
-            ok = cn.run(ins, {kScratchUser, m.moduleId, m.menuName, m.index, m.name, code == kAnyCompany ? 0 : code,
-                              int(v.run), int(v.add), int(v.edit), int(v.del), int(v.print), int(v.exp), int(v.view)});
+            const RightsRow* own = find(m.moduleId, code);
+            RightsRow r = own ? *own : RightsRow();
+            r.moduleId = m.moduleId;
+            r.coCode = code == kAnyCompany ? 0 : code;
+            m_rows.append(r);
+            m_modules.insert(m.moduleId, m);
         }
     }
-    return ok && tr.commit();
 }
 
-bool storeInScratch(Connection& cn, const QList<NodeState>& states, int coCode)
+void RightsDraft::store(const QList<NodeState>& states, int coCode)
 {
-    if (!cn.ensureOpen())
-        return false;
-    // One statement per module, setting the columns of its nodes.
-    QMap<int, QList<NodeState>> byModule;
-    for (const NodeState& s : states)
-        byModule[s.moduleId].append(s);
-    TransactionGuard tr(cn);
-    if (!tr.ok())
-        return false;
-    const RowWriter writer(cn, QStringLiteral("tbUserRights"));
-    for (auto it = byModule.cbegin(); it != byModule.cend(); ++it) {
-        RowValues row;
-        for (const NodeState& s : it.value())
-            row.set(columnName(s.col), int(s.checked));
-        QString where = QStringLiteral("UserId = ? AND ModuleId = ?");
-        QVariantList keys{kScratchUser, it.key()};
-        if (coCode != kAnyCompany) {
-            where += QStringLiteral(" AND CoCode = ?");
-            keys << coCode;
-        }
-        if (!writer.update(row, where, keys))
-            return false;
+    for (RightsRow& r : m_rows) {
+        if (coCode != kAnyCompany && r.coCode != coCode)
+            continue;
+        for (const NodeState& s : states)
+            if (s.moduleId == r.moduleId)
+                r.set(s.col, s.checked);
     }
-    return tr.commit();
+}
+
+QList<RightsRow> RightsDraft::rows(int coCode) const
+{
+    QList<RightsRow> out;
+    for (const RightsRow& r : m_rows)
+        if (coCode == kAnyCompany || r.coCode == coCode)
+            out.append(r);
+    return out;
+}
+
+bool RightsDraft::write(Connection& cn, int userId) const
+{
+    if (!cn.exec(QStringLiteral("DELETE FROM tbUserRights WHERE UserId = ?"), {userId}))
+        return false;
+    bool ok = false;
+    const QStringList cols =
+        QStringList{QStringLiteral("UserId"), QStringLiteral("ModuleId"),   QStringLiteral("menu_Name"),
+                    QStringLiteral("Index"),  QStringLiteral("ModuleName"), QStringLiteral("CoCode")}
+        + rightsColumnNames();
+    QSqlQuery ins = cn.prepare(RowWriter::insertSql(cn.dialect(), QStringLiteral("tbUserRights"), cols), &ok);
+    for (const RightsRow& r : m_rows) {
+        if (!ok)
+            return false;
+        const ModuleDef m = m_modules.value(r.moduleId);
+        ok = cn.run(ins, {userId, r.moduleId, m.menuName, m.index, m.name, r.coCode, int(r.run), int(r.add),
+                          int(r.edit), int(r.del), int(r.print), int(r.exp), int(r.view)});
+    }
+    return ok;
 }
 
 } // namespace useradmin

@@ -1,11 +1,13 @@
 #pragma once
 // The rights modules (tbModule) and the users' rights (tbUserRights) as the
 // user windows keep them: the node keys of the rights tree, the rights rows
-// of a user, and the scratch rows (user 0) that hold the rights of the user
-// being added or edited until the save gives them his id.
+// of a user, and the draft of the rights of the user being added or edited,
+// which the window keeps to itself until its save writes them as his rows.
 //
-// Only one user window at a time, on any workstation, may add or edit a user:
-// the scratch rows are shared. Every change of them is one transaction.
+// Older versions kept that draft in shared rows of user 0 ("scratch rows"),
+// which two windows at once wrote over; such rows left behind are deleted and
+// never given to a user.
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -13,6 +15,7 @@ class Connection;
 
 namespace useradmin {
 
+// The user of the rows that older versions kept as a draft.
 constexpr int kScratchUser = 0;
 // Rights rows of any company (the all-companies window); the per-company
 // window passes a company code.
@@ -55,8 +58,8 @@ struct RightsRow {
     bool get(RightCol col) const;
     void set(RightCol col, bool on);
 };
-// The rights rows of a user (kScratchUser: the scratch rows), of one company
-// or of any (kAnyCompany), in module and company order.
+// The rights rows of a user, of one company or of any (kAnyCompany), in
+// module and company order.
 bool loadRights(Connection& cn, int userId, int coCode, QList<RightsRow>* out);
 
 // The state of one tree node.
@@ -66,19 +69,33 @@ struct NodeState {
     bool checked = false;
 };
 
-// Deletes every scratch row.
+// Deletes the rows of user 0 that older versions left behind.
 bool clearScratch(Connection& cn);
 
-// Replaces the scratch rows by one row per module (and per company, when
-// companies are given) for the user: his Run, Add, Edit, Delete, View, Print
-// and Export of that module (and company) copied, or all false when he has
-// no such row. Without companies the rows carry company 0 and copy the
-// user's first row of the module of any company.
-bool prepareScratch(Connection& cn, const QList<ModuleDef>& modules, int userId, const QList<int>& companies = {});
+// The rights of the user being added or edited, held by his window alone.
+class RightsDraft {
+public:
+    // One row per module (and per company, when companies are given) from
+    // the user's rows as shown: his Run, Add, Edit, Delete, View, Print and
+    // Export of that module (and company), or all false when he has no such
+    // row. Without companies the rows carry company 0 and copy the user's
+    // first row of the module of any company.
+    void prepare(const QList<ModuleDef>& modules, const QList<RightsRow>& userRows, const QList<int>& companies = {});
+    void clear();
 
-// Writes the tree's states into the scratch rows of their modules (of the
-// company, or of any company); a node whose module has no scratch row is
-// skipped. Runs inside the caller's transaction when there is one.
-bool storeInScratch(Connection& cn, const QList<NodeState>& states, int coCode = kAnyCompany);
+    // The tree's states into the rows of their modules (of the company, or
+    // of any company); a node whose module has no row is passed over.
+    void store(const QList<NodeState>& states, int coCode = kAnyCompany);
+    // The rows of the company (of every company: kAnyCompany).
+    QList<RightsRow> rows(int coCode = kAnyCompany) const;
+
+    // Inside the caller's transaction: the user's rows (of every company)
+    // replaced by the draft's.
+    bool write(Connection& cn, int userId) const;
+
+private:
+    QList<RightsRow> m_rows;
+    QHash<int, ModuleDef> m_modules; // by ModuleId: the names the rows copy
+};
 
 } // namespace useradmin

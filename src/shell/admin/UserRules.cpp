@@ -2,6 +2,7 @@
 
 #include "core/LoginState.h"
 #include "core/routines/DataAccess.h"
+#include "core/routines/NextNumber.h"
 #include "platform/Connection.h"
 #include "platform/RowWriter.h"
 
@@ -9,16 +10,19 @@
 
 namespace useradmin {
 
-bool loadUsers(Connection& cn, QList<UserRecord>* out)
+namespace {
+// The users that the condition takes, in UserId order.
+bool readUsers(Connection& cn, const QString& where, const QVariantList& values, QList<UserRecord>* out)
 {
     out->clear();
     if (!cn.ensureOpen())
         return false;
     bool ok = false;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT UserId, UserName, FullName, Designation, BalDisp, ShowOpBal, ChlnEdit, "
-                                          "ChangeRate, ChangeWeight, UserDelPW, %1 FROM tbUserAccount ORDER BY UserId")
-                               .arg(cn.dialect().ident(QStringLiteral("Value"))),
-                           {}, &ok);
+    QSqlQuery q =
+        cn.query(QStringLiteral("SELECT UserId, UserName, FullName, Designation, BalDisp, ShowOpBal, ChlnEdit, "
+                                "ChangeRate, ChangeWeight, UserDelPW, %1 FROM tbUserAccount%2 ORDER BY UserId")
+                     .arg(cn.dialect().ident(QStringLiteral("Value")), where),
+                 values, &ok);
     while (ok && q.next()) {
         UserRecord u;
         u.userId = q.value(0).toInt();
@@ -36,6 +40,26 @@ bool loadUsers(Connection& cn, QList<UserRecord>* out)
     }
     return ok;
 }
+} // namespace
+
+bool loadUsers(Connection& cn, QList<UserRecord>* out) { return readUsers(cn, QString(), {}, out); }
+
+bool loadUser(Connection& cn, int userId, UserRecord* out, bool* found)
+{
+    QList<UserRecord> one;
+    const bool ok = readUsers(cn, QStringLiteral(" WHERE UserId = ?"), {userId}, &one);
+    *found = ok && !one.isEmpty();
+    if (*found)
+        *out = one.first();
+    return ok;
+}
+
+RecordShape userShape()
+{
+    return {QStringLiteral("tbUserAccount"),
+            QStringLiteral("UserId"),
+            {{QStringLiteral("tbUserRights"), QStringLiteral("UserId"), {}, {}}}};
+}
 
 QString nextUserCode(const QList<UserRecord>& users)
 {
@@ -45,14 +69,24 @@ QString nextUserCode(const QList<UserRecord>& users)
     return QString::number(users.last().userId + 1).rightJustified(int(last.size()), QLatin1Char('0'));
 }
 
+namespace {
+// The first user other than `except` whose name is `name`, case and outer
+// spaces aside; invalid when there is none.
+QVariant userNamed(Connection& cn, const QString& name, int except, bool* ok)
+{
+    return cn.scalar(QStringLiteral("SELECT UserId FROM tbUserAccount WHERE ")
+                         + cn.dialect().ciEquals(QStringLiteral("TRIM(UserName)"), QStringLiteral("TRIM(?)"))
+                         + QStringLiteral(" AND UserId <> ?"),
+                     {name, except}, ok);
+}
+} // namespace
+
 bool nameTaken(Connection& cn, const QString& name, bool* failed)
 {
     bool ok = cn.ensureOpen();
     QVariant found;
     if (ok)
-        found = cn.scalar(QStringLiteral("SELECT UserId FROM tbUserAccount WHERE ")
-                              + cn.dialect().ciEquals(QStringLiteral("TRIM(UserName)"), QStringLiteral("TRIM(?)")),
-                          {name}, &ok);
+        found = userNamed(cn, name, 0, &ok);
     if (failed)
         *failed = !ok;
     return ok && found.isValid();
@@ -97,41 +131,76 @@ bool updateUser(Connection& cn, const RowValues& cols, int userId, bool* missing
 }
 } // namespace
 
-SaveOutcome saveUser(Connection& cn, const UserSave& s)
+namespace {
+// The user's row and his rights, inside the caller's transaction.
+bool writeUser(Connection& cn, const UserSave& s, SaveOutcome* out)
 {
-    SaveOutcome out;
     auto failed = [&] {
-        out.error = entry::errNumFor(cn);
-        return out;
+        out->error = entry::errNumFor(cn);
+        return false;
     };
-    if (!cn.ensureOpen())
-        return failed();
-    TransactionGuard tr(cn);
-    if (!tr.ok())
-        return failed();
-    if (s.withRights && !storeInScratch(cn, s.tree, s.treeCoCode))
-        return failed();
     const RowValues cols = userColumns(s);
+    // A new name is looked for again in the save's own transaction, once the
+    // station's turn for the users' keys has come: two stations giving one
+    // name at the same moment cannot both pass the window's look.
+    bool ok = QueueForKeys(cn, QStringLiteral("tbUserAccount"), QStringLiteral("UserId"));
+    QString stored;
+    if (ok && !s.adding)
+        stored = cn.scalar(QStringLiteral("SELECT UserName FROM tbUserAccount WHERE UserId = ?"), {s.userId}, &ok)
+                     .toString();
+    if (ok && (s.adding || stored.trimmed().compare(s.userName.trimmed(), Qt::CaseInsensitive) != 0)) {
+        const QVariant other = userNamed(cn, s.userName, s.adding ? 0 : s.userId, &ok);
+        if (ok && other.isValid()) {
+            out->nameTaken = true;
+            return false;
+        }
+    }
+    if (!ok)
+        return failed();
     if (s.adding) {
         const NextNumberInsert r = InsertWithNextNumber(cn, QStringLiteral("tbUserAccount"), QStringLiteral("UserId"),
                                                         [&](int key) { return insertUser(cn, cols, key); });
         if (!r.ok)
             return failed();
-        out.userId = r.key;
+        out->userId = r.key;
     } else {
-        out.userId = s.userId;
-        if (!updateUser(cn, cols, s.userId, &out.userMissing))
-            return out.userMissing ? out : failed();
+        out->userId = s.userId;
+        if (!updateUser(cn, cols, s.userId, &out->userMissing))
+            return out->userMissing ? false : failed();
     }
-    if (s.withRights) {
-        // His former rows go (of every company); the scratch rows become his.
-        if (!cn.exec(QStringLiteral("DELETE FROM tbUserRights WHERE UserId = ?"), {out.userId})
-            || !cn.exec(QStringLiteral("UPDATE tbUserRights SET UserId = ? WHERE UserId = ?"),
-                        {out.userId, kScratchUser}))
-            return failed();
-    }
-    if (!tr.commit())
+    if (s.withRights && !s.rights.write(cn, out->userId))
         return failed();
+    return true;
+}
+} // namespace
+
+SaveOutcome saveUser(Connection& cn, const UserSave& s, ShownRecord* shown)
+{
+    SaveOutcome out;
+    if (!cn.ensureOpen()) {
+        out.error = entry::errNumFor(cn);
+        return out;
+    }
+    // An edit of the user shown: compared with him as he was shown.
+    if (shown && !s.adding && shown->isTaken() && shown->key().toInt() == s.userId) {
+        switch (shown->save(cn, [&](Connection& c) { return writeUser(c, s, &out); })) {
+        case ShownRecord::Outcome::Saved: out.ok = true; break;
+        case ShownRecord::Outcome::ChangedMeanwhile: out.changedMeanwhile = true; break;
+        case ShownRecord::Outcome::DbError: out.error = entry::errNumFor(cn); break;
+        case ShownRecord::Outcome::WriteFailed: break;
+        }
+        return out;
+    }
+    TransactionGuard tr(cn);
+    // The user as saved is the one shown from now on (read before the
+    // commit, so nothing another station saves after it slips in).
+    if (!tr.ok() || !writeUser(cn, s, &out) || (shown && !shown->take(cn, out.userId)) || !tr.commit()) {
+        if (out.error.desc.isEmpty() && !out.userMissing && !out.nameTaken)
+            out.error = entry::errNumFor(cn);
+        if (shown)
+            shown->clear();
+        return out;
+    }
     out.ok = true;
     return out;
 }

@@ -8,6 +8,7 @@
 // kept the same way.
 #include "RightsRules.h"
 #include "core/entry/DbErrors.h"
+#include "core/entry/ShownRecord.h"
 
 #include <QList>
 #include <QString>
@@ -30,6 +31,12 @@ struct UserRecord {
 
 // Every user in UserId order.
 bool loadUsers(Connection& cn, QList<UserRecord>* out);
+// One user as stored now; *found is false when there is none of that id.
+bool loadUser(Connection& cn, int userId, UserRecord* out, bool* found);
+
+// A user as a window shows him, for its save to tell another station's save:
+// his row with his rights rows.
+RecordShape userShape();
 
 // The next user code after the list's last user: the last id plus one at the
 // width of that id (after 3 comes "4", after 9 "10"); "0001" for an empty list.
@@ -54,24 +61,26 @@ struct UserSave {
     std::optional<QString> delPwHash; // nullopt keeps the stored delete password
     bool balDisp = false, showOpBal = false, chlnEdit = false, changeRate = false, changeWeight = false;
     double value = 0;
-    // The rights: the tree's states go into the scratch rows (of the
-    // company, or of any), which then become the user's rights rows; his
-    // former rows are deleted. Not for user 1.
+    // The rights as the window holds them become the user's rights rows;
+    // his former rows are deleted. Not for user 1.
     bool withRights = false;
-    QList<NodeState> tree;
-    int treeCoCode = kAnyCompany;
+    RightsDraft rights;
 };
 
 struct SaveOutcome {
     bool ok = false;
-    int userId = 0;            // the key written
-    bool userMissing = false;  // the edited user's row is gone (deleted elsewhere)
-    entry::ErrNumDesc error;   // when a statement failed
+    int userId = 0;                // the key written
+    bool userMissing = false;      // the edited user's row is gone (deleted elsewhere)
+    bool changedMeanwhile = false; // another station saved the user since he was shown
+    bool nameTaken = false;        // another user has the name (saved by another station meanwhile)
+    entry::ErrNumDesc error;       // when a statement failed
 };
 
 // Writes the user and his rights in one transaction; nothing is written on
-// failure.
-SaveOutcome saveUser(Connection& cn, const UserSave& s);
+// failure. An edit of the user that `shown` holds is compared with it: what
+// another station saved since is never written over (changedMeanwhile).
+// Saved, `shown` (when given) holds the user as this save stored him.
+SaveOutcome saveUser(Connection& cn, const UserSave& s, ShownRecord* shown = nullptr);
 
 // Deletes the user and all his rights rows in one transaction.
 bool deleteUser(Connection& cn, int userId, entry::ErrNumDesc* error);

@@ -14,7 +14,6 @@
 #include "shell/mainwindow/frmMain.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -160,7 +159,7 @@ void UserWindow::buildWindow()
     resize(620, 520);
 }
 
-Connection& UserWindow::cn() const { return CnMain(); }
+Connection& UserWindow::cn() const { return Cn ? *Cn : CnMain(); }
 
 QString UserWindow::modeText() const
 {
@@ -194,6 +193,7 @@ void UserWindow::load()
     if (m_loaded)
         return;
     m_loaded = true;
+    // Rights rows of user 0 that an older version left behind go.
     if (!clearScratch(cn()) || !loadModules(cn(), &m_modules))
         showDbError(cn());
     m_mode = Mode::Browse;
@@ -229,9 +229,41 @@ void UserWindow::emptyBoxes()
 
 void UserWindow::showUser()
 {
-    emptyBoxes();
     const UserRecord* u = listUser();
-    if (u) {
+    if (u)
+        showStoredUser(u->userId);
+    else
+        displayUser(nullptr);
+}
+
+void UserWindow::showStoredUser(int userId)
+{
+    // Taken before the boxes are filled: a save another station makes in
+    // between then refuses this window's save rather than slipping past it.
+    if (!m_shown.take(cn(), userId))
+        m_shown.clear();
+    UserRecord stored;
+    bool found = false;
+    if (!loadUser(cn(), userId, &stored, &found) || !loadRights(cn(), userId, kAnyCompany, &m_shownRights))
+        showDbError(cn());
+    const UserRecord* u = nullptr;
+    for (UserRecord& listed : m_users) {
+        if (listed.userId != userId)
+            continue;
+        if (found)
+            listed = stored;
+        u = &listed;
+    }
+    displayUser(found ? &stored : u);
+}
+
+void UserWindow::displayUser(const UserRecord* u)
+{
+    emptyBoxes();
+    if (!u) {
+        m_shown.clear();
+        m_shownRights.clear();
+    } else {
         txtUserCode->setText(QString::number(u->userId));
         txtUserName->setText(u->userName);
         txtFullName->setText(u->fullName);
@@ -283,8 +315,7 @@ void UserWindow::cmdAdd_Click()
     emptyBoxes();
     txtUserCode->setText(nextUserCode(m_users));
     m_oldName = kNoOldName;
-    if (!prepareRights(shownCode()))
-        showDbError(cn());
+    m_draft.prepare(m_modules, {}, draftCompanies());
     m_tree.setAll(false);
     afterAddPrepared();
     sTab->setTabVisible(1, true);
@@ -300,8 +331,8 @@ void UserWindow::cmdEdit_Click()
     m_oldName = txtUserName->text();
     setEditLayout(true);
     if (shownCode() != kDefaultUser) {
-        if (!prepareRights(shownCode()))
-            showDbError(cn());
+        // His rights as shown, kept by this window alone until its save.
+        m_draft.prepare(m_modules, m_shownRights, draftCompanies());
         refreshRights();
     }
     editStarted();
@@ -358,11 +389,27 @@ void UserWindow::cmdSave_Click()
         }
     }
     s.balDisp = chkBalance->isChecked();
-    s.withRights = withRights;
-    if (withRights)
-        s.tree = m_tree.states();
     fillSave(s);
-    const SaveOutcome r = saveUser(cn(), s);
+    s.withRights = withRights;
+    if (withRights) {
+        m_draft.store(m_tree.states(), treeCompany());
+        s.rights = m_draft;
+    }
+    const SaveOutcome r = saveUser(cn(), s, &m_shown);
+    if (r.changedMeanwhile) {
+        // Another station saved this user since he was shown: nothing is
+        // written, and he is shown as he is stored now.
+        ShownRecord::tellChanged();
+        endEdit();
+        showStoredUser(s.userId);
+        return;
+    }
+    if (r.nameTaken) {
+        // Another station gave the name to a user while this one was typed.
+        uGiveErr(QStringLiteral("This User Name Already Exists. Enter Other User Name"));
+        txtUserName->setFocus();
+        return;
+    }
     if (!r.ok) {
         if (r.userMissing)
             uGiveErr(QStringLiteral("This User no longer exists. It may have been deleted at another computer."));
@@ -383,6 +430,8 @@ void UserWindow::cmdSave_Click()
     saved.value = s.value;
     saved.delPwHash = s.delPwHash.value_or(adding ? QString() : m_shownDelPwHash);
     m_shownDelPwHash = saved.delPwHash;
+    if (withRights)
+        m_shownRights = m_draft.rows();
     txtUserCode->setText(QString::number(r.userId));
     txtPassword->clear();
     txtConfirmPassword->clear();
@@ -391,8 +440,7 @@ void UserWindow::cmdSave_Click()
         if (frmMain* m = MainWindowOf(this))
             m->ShowLoginValues();
     }
-    setEditLayout(false);
-    m_mode = Mode::Browse;
+    endEdit();
     afterSaved(saved, adding);
 }
 
@@ -400,11 +448,15 @@ void UserWindow::cmdCancel_Click()
 {
     if (m_mode == Mode::Browse)
         return;
-    if (!clearScratch(cn()))
-        showDbError(cn());
+    endEdit();
+    showUser();
+}
+
+void UserWindow::endEdit()
+{
+    m_draft.clear();
     setEditLayout(false);
     m_mode = Mode::Browse;
-    showUser();
 }
 
 void UserWindow::cmdDelete_Click()
@@ -446,21 +498,6 @@ bool UserWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == tvRights->viewport() && event->type() == QEvent::MouseButtonPress && m_mode == Mode::Browse)
         uGiveErr(QStringLiteral("You cannot Edit in Normal Mode. If you want to Edit Rights then Please Click on Edit"));
     return QDialog::eventFilter(watched, event);
-}
-
-void UserWindow::clearScratchQuietly()
-{
-    if (m_loaded)
-        clearScratch(cn());
-}
-
-void UserWindow::closeEvent(QCloseEvent* e)
-{
-    if (!m_closed) {
-        m_closed = true;
-        clearScratchQuietly();
-    }
-    QDialog::closeEvent(e);
 }
 
 void UserWindow::keyPressEvent(QKeyEvent* e)

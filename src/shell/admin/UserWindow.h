@@ -1,9 +1,12 @@
 #pragma once
 // What the two user windows share: the user list with its navigation, the
 // user boxes, the rights tree on the second page of the tab control, the add,
-// edit, save, cancel and delete of a user, and the scratch rights rows they
-// prepare and clear. frmUserMasterAllCmp keeps one set of rights per user,
-// frmUserMaster one per user and company; each adds its own boxes.
+// edit, save, cancel and delete of a user. While a user is added or edited
+// the window keeps his rights to itself (a draft) and its save writes them;
+// an edit is compared with the user as shown, so a save never writes over
+// what another station saved meanwhile. frmUserMasterAllCmp keeps one set of
+// rights per user, frmUserMaster one per user and company; each adds its own
+// boxes.
 #include "RightsTree.h"
 #include "UserRules.h"
 
@@ -34,6 +37,7 @@ public:
     bool CanEdit = false;
     bool CanDelete = false;
     int Module_Id = 0;
+    Connection* Cn = nullptr; // the window's connection; not set: CnMain
 
     enum class Mode { Browse, Add, Edit };
     Mode mode() const { return m_mode; }
@@ -73,13 +77,15 @@ protected:
     virtual void fieldsEmptied() {}
     // The variant's columns and its tree's company.
     virtual void fillSave(useradmin::UserSave& s) = 0;
-    // The shown user's rights in the tree (browse mode).
+    // The shown user's rights (m_shownRights) in the tree (browse mode).
     virtual void showBrowseRights() = 0;
-    // The scratch rows of the user (Add and Edit).
-    virtual bool prepareRights(int userId) = 0;
-    // Add: after the tree was unchecked. Edit: after prepareRights. Save:
-    // before the checks.
+    // The companies the draft holds rights for (none: one set for all).
+    virtual QList<int> draftCompanies() const { return {}; }
+    // The company whose rights the tree holds (kAnyCompany: all).
+    virtual int treeCompany() const { return useradmin::kAnyCompany; }
+    // Add: after the tree was unchecked. Edit: after the draft was prepared.
     virtual void afterAddPrepared() {}
+    // Edit: the tree into the draft and shown from it again.
     virtual void refreshRights() = 0;
     // The end of Edit, for every user.
     virtual void editStarted() {}
@@ -92,13 +98,16 @@ protected:
     const useradmin::UserRecord* listUser() const;
     int shownCode() const; // numeric value of the code box
     void reloadUsers();
-    // ShowUser: the boxes and the rights of the list's current user.
+    // ShowUser: the boxes and the rights of the list's current user, as
+    // stored now.
     void showUser();
+    // The user of that id as stored now (his list entry when he is gone),
+    // kept as shown for the save.
+    void showStoredUser(int userId);
     // The save failed or a query failed: the database's message.
     static void showDbError(const entry::ErrNumDesc& e);
     static void showDbError(const Connection& cn);
 
-    void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,6 +121,9 @@ protected:
     QList<useradmin::ModuleDef> m_modules;
     QString m_oldName;
     QString m_shownDelPwHash; // carried over to a user added while he was shown
+    QList<useradmin::RightsRow> m_shownRights;   // the shown user's rights rows, of every company
+    useradmin::RightsDraft m_draft;              // the rights while a user is added or edited
+    ShownRecord m_shown{useradmin::userShape()}; // the shown user as stored when shown
 
     QPushButton *cmdFirst, *cmdPrev, *cmdNext, *cmdLast;
     QPushButton *cmdAdd, *cmdEdit, *cmdDelete, *cmdSave, *cmdCancel;
@@ -126,9 +138,11 @@ protected:
 private:
     void setEditLayout(bool on);
     void emptyBoxes();
+    // The boxes and the rights of that user (nullptr: none).
+    void displayUser(const useradmin::UserRecord* u);
+    // Back to browse mode with the draft dropped.
+    void endEdit();
     void onTreeItemChanged(class QTreeWidgetItem* item, int column);
-    void clearScratchQuietly();
 
     bool m_loaded = false;
-    bool m_closed = false;
 };

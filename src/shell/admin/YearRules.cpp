@@ -4,8 +4,10 @@
 #include "core/entry/DbErrors.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
+#include "platform/AppEnv.h"
 #include "platform/Connection.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -102,7 +104,14 @@ NewYearOutcome createYear(Connection& cn, int coCode, const QDate& from, const Q
     if (failed)
         return fail();
     bool overflow = false;
+    bool madeMeanwhile = false;
     const NextNumberInsert r = InsertWithNextNumber(cn, QStringLiteral("tbYear"), QStringLiteral("YearId"), [&](int id) {
+        // Looked at again once this station's turn for the numbers has come:
+        // another station may have made the year while this one waited.
+        bool lookFailed = false;
+        madeMeanwhile = yearExists(cn, coCode, from, &lookFailed);
+        if (madeMeanwhile || lookFailed)
+            return false;
         if (id > kMaxYearId) {
             overflow = true;
             return false;
@@ -111,6 +120,10 @@ NewYearOutcome createYear(Connection& cn, int coCode, const QDate& from, const Q
                                       "EndYrP, CloseYrP, EndYrC, CloseYrC) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0)"),
                        {id, coCode, DateToDb(from), DateToDb(to), finYearOf(from, to), dbName});
     });
+    if (madeMeanwhile) {
+        out.ok = out.existed = true;
+        return out;
+    }
     if (overflow) {
         out.errorText = QStringLiteral("Overflow");
         out.errorNumber = QStringLiteral("6");
@@ -161,11 +174,36 @@ bool sameName(const QString& a, const QString& b) { return a.trimmed().compare(b
 
 bool isPg() { return GetConnectionParams(QString()).driver == QLatin1String("QPSQL"); }
 
-// A database name fit to be written into a statement.
+// A database name fit to be written into a statement, and a file name of
+// the data folder itself (no folder in it).
 bool plainName(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return re.match(name).hasMatch();
+}
+
+// A database that a removed year may take with it: one of a year, never the
+// data folder's own files (the local copy of the masters, the hand-over
+// files) nor the server's own databases. A data file must lie in the data
+// folder and hold the year's tables. "" when it may go, else why not.
+QString notAYearDatabase(const QString& name)
+{
+    const QString refusal = QStringLiteral("it is not a year database of the data folder.");
+    static const QStringList own{QStringLiteral("Master"), QStringLiteral("Royalty"), QStringLiteral("Main"),
+                                 QStringLiteral("postgres"), QStringLiteral("template0"), QStringLiteral("template1")};
+    if (!plainName(name) || own.contains(name, Qt::CaseInsensitive))
+        return refusal;
+    if (isPg())
+        return QString();
+    ConnectionParams p = GetConnectionParams(name);
+    if (QFileInfo(p.database).absolutePath() != QDir(AppEnv::home()).absolutePath())
+        return refusal;
+    p.readOnly = true;
+    Connection file;
+    const bool year =
+        file.open(p) && file.tableExists(QStringLiteral("RoyaltyPass")) && file.tableExists(QStringLiteral("Sale"));
+    file.close();
+    return year ? QString() : refusal;
 }
 
 // The data file (SQLite) or the database on the server: is it there?
@@ -189,11 +227,15 @@ bool databaseThere(const QString& name, QString* where)
 bool dropDatabase(const QString& name, QString* error)
 {
     if (!isPg()) {
-        QFile f(GetConnectionParams(name).database);
-        if (f.remove())
-            return true;
-        *error = f.errorString();
-        return false;
+        const QString path = GetConnectionParams(name).database;
+        QFile f(path);
+        if (!f.remove()) {
+            *error = f.errorString();
+            return false;
+        }
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+        return true;
     }
     Connection admin;
     // The name was checked to hold only letters, digits and _.
@@ -239,14 +281,21 @@ RemoveOutcome removeYear(Connection& cn, int yearId)
         out.result = RemoveResult::DataMissing;
         return out;
     }
+    // A name that is no year database of its own: the year goes, and
+    // whatever the name points at stays.
+    const QString foreign = shared ? QString() : notAYearDatabase(db);
     {
         TransactionGuard tr(cn);
         if (!tr.ok() || !cn.exec(QStringLiteral("DELETE FROM tbYear WHERE YearId = ?"), {yearId}) || !tr.commit())
             return fail();
     }
     out.result = RemoveResult::Deleted;
-    if (!shared && !dropDatabase(db, &out.errorText))
+    if (!foreign.isEmpty()) {
         out.result = RemoveResult::DatabaseKept;
+        out.errorText = foreign;
+    } else if (!shared && !dropDatabase(db, &out.errorText)) {
+        out.result = RemoveResult::DatabaseKept;
+    }
     return out;
 }
 

@@ -6,7 +6,9 @@
 // Main and year database are one in use: a new year is a new tbYear row on
 // the database of the year before; removing a year deletes its row and drops
 // its database only when that database is its own (no other year names it,
-// it is neither the main database nor the one in use).
+// it is neither the main database nor the one in use) and a year database:
+// on SQLite a file of the data folder holding the year's tables, never the
+// folder's other files; on the server, never the server's own databases.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -58,7 +60,8 @@ struct NewYearOutcome {
 };
 // Adds the year row (highest YearId of all companies plus one, 1 for an
 // empty table) in one transaction: the company, the dates, the label of
-// their years, the database name, four zero flags.
+// their years, the database name, four zero flags. A year that another
+// station made meanwhile is found, not written twice (existed).
 NewYearOutcome createYear(Connection& cn, int coCode, const QDate& from, const QDate& to, const QString& dbName);
 
 // ---- change of company or year --------------------------------------------
@@ -75,7 +78,7 @@ bool isWorkingYear(int coCode, const QString& finYear);
 
 enum class RemoveResult {
     Deleted,       // the row is gone (and its own database, when it had one)
-    DatabaseKept,  // the row is gone, its own database could not be dropped
+    DatabaseKept,  // the row is gone, its database could not or may not be dropped
     NoRow,         // the year was removed already
     DataMissing,   // its own database is not there: nothing deleted
     Failed,        // a statement failed: nothing deleted

@@ -145,6 +145,13 @@ void frmNewYear::cmdStart_Click()
         Ui::MsgBox(r.errorText + QStringLiteral("\n") + r.errorNumber);
         return;
     }
+    // The year was there already (made at another station meanwhile, or
+    // before): nothing was written, and the user is told so.
+    if (r.existed) {
+        Ui::MsgBox(QStringLiteral("New Year Alredy Created.."));
+        accept();
+        return;
+    }
     Ui::MsgBox(QStringLiteral("New year process completed successfully"), Ui::Icon::Information, Ui::Buttons::Ok,
                QStringLiteral("Done"));
     accept();

@@ -99,9 +99,9 @@ void frmUserMaster::chooseCompany()
         m_treeCo = m_codes.at(i);
         m_treeCoSet = true;
         QList<RightsRow> rows;
-        const UserRecord* u = listUser();
-        if (u && !loadRights(cn(), u->userId, m_treeCo, &rows))
-            showDbError(cn());
+        for (const RightsRow& r : std::as_const(m_shownRights))
+            if (r.coCode == m_treeCo)
+                rows.append(r);
         m_tree.show(rows);
         return;
     }
@@ -109,16 +109,12 @@ void frmUserMaster::chooseCompany()
         uGiveErr(QStringLiteral("Please Select Valid Company"));
         return;
     }
-    QList<RightsRow> rows;
-    if ((m_treeCoSet && !storeInScratch(cn(), m_tree.states(), m_treeCo))
-        || !loadRights(cn(), kScratchUser, m_codes.at(i), &rows)) {
-        showDbError(cn());
-        return;
-    }
+    if (m_treeCoSet)
+        m_draft.store(m_tree.states(), m_treeCo);
     txtCName->setText(cmbCompany->itemText(i));
     m_treeCo = m_codes.at(i);
     m_treeCoSet = true;
-    m_tree.show(rows);
+    m_tree.show(m_draft.rows(m_treeCo));
 }
 
 void frmUserMaster::showUserFields(const UserRecord* u)
@@ -129,15 +125,9 @@ void frmUserMaster::showUserFields(const UserRecord* u)
 
 void frmUserMaster::fieldsEmptied() { txtSpDis_A->setText(QStringLiteral("0.00")); }
 
-void frmUserMaster::fillSave(UserSave& s)
-{
-    s.value = Val(txtValue->text());
-    s.treeCoCode = m_treeCo;
-}
+void frmUserMaster::fillSave(UserSave& s) { s.value = Val(txtValue->text()); }
 
 void frmUserMaster::showBrowseRights() { selectFirstCompany(); }
-
-bool frmUserMaster::prepareRights(int userId) { return prepareScratch(cn(), m_modules, userId, m_codes); }
 
 void frmUserMaster::afterAddPrepared() { selectFirstCompany(); }
 

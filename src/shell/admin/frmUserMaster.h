@@ -13,8 +13,8 @@ public:
     explicit frmUserMaster(QWidget* parent = nullptr);
 
     // The choice of a company in cmbCompany: outside browse mode the tree goes
-    // into the scratch rows of the company it held, and the chosen company's
-    // scratch rows are shown; in browse mode the shown user's rights of that
+    // into the draft of the company it held, and the chosen company's rights
+    // in the draft are shown; in browse mode the shown user's rights of that
     // company.
     void chooseCompany();
 
@@ -24,7 +24,8 @@ protected:
     void fieldsEmptied() override;
     void fillSave(useradmin::UserSave& s) override;
     void showBrowseRights() override;
-    bool prepareRights(int userId) override;
+    QList<int> draftCompanies() const override { return m_codes; }
+    int treeCompany() const override { return m_treeCo; }
     void afterAddPrepared() override;
     void refreshRights() override;
     void editStarted() override;

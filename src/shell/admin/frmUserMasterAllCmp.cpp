@@ -66,26 +66,13 @@ void frmUserMasterAllCmp::fillSave(UserSave& s)
     txtDelPass->clear();
 }
 
-void frmUserMasterAllCmp::showBrowseRights()
-{
-    QList<RightsRow> rows;
-    const UserRecord* u = listUser();
-    if (u && !loadRights(cn(), u->userId, kAnyCompany, &rows))
-        showDbError(cn());
-    m_tree.show(rows);
-}
-
-bool frmUserMasterAllCmp::prepareRights(int userId) { return prepareScratch(cn(), m_modules, userId); }
+void frmUserMasterAllCmp::showBrowseRights() { m_tree.show(m_shownRights); }
 
 void frmUserMasterAllCmp::refreshRights()
 {
-    // The tree goes into the scratch rows and is shown from them again.
-    QList<RightsRow> rows;
-    if (!storeInScratch(cn(), m_tree.states()) || !loadRights(cn(), kScratchUser, kAnyCompany, &rows)) {
-        showDbError(cn());
-        return;
-    }
-    m_tree.show(rows);
+    // The tree goes into the draft and is shown from it again.
+    m_draft.store(m_tree.states());
+    m_tree.show(m_draft.rows());
 }
 
 void frmUserMasterAllCmp::afterSaved(const UserRecord&, bool)

@@ -13,7 +13,6 @@ protected:
     void showUserFields(const useradmin::UserRecord* u) override;
     void fillSave(useradmin::UserSave& s) override;
     void showBrowseRights() override;
-    bool prepareRights(int userId) override;
     void refreshRights() override;
     void afterSaved(const useradmin::UserRecord& saved, bool added) override;
 

@@ -7,8 +7,10 @@
 #include "core/entry/ClsEntry.h"
 #include "core/entry/WaitCursor.h"
 #include "core/routines/Dates.h"
+#include "core/work/LongWork.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
+#include "platform/WorkStop.h"
 #include "platform/archive/ZipArchive.h"
 
 #include <QDir>
@@ -64,11 +66,35 @@ void BackupRun::report(int value, int maximum, const QString& what)
         progress(value, maximum, what);
 }
 
+bool BackupRun::longPart(const std::function<void(const Tell& tell, WorkStop* stop)>& work)
+{
+    if (!longWork) {
+        WaitCursor wait;
+        work([this](int value, int maximum, const QString& what) { report(value, maximum, what); }, nullptr);
+        return true;
+    }
+    const work::LongWork::Outcome outcome = longWork->runWithoutDatabase([&](work::Progress& p) {
+        QString shown;
+        work(
+            [&](int value, int maximum, const QString& what) {
+                if (what != shown) {
+                    shown = what;
+                    p.step(what, maximum, value);
+                } else {
+                    p.done(value);
+                }
+            },
+            &p.stop());
+    });
+    return outcome != work::LongWork::Outcome::Cancelled;
+}
+
 RunOutcome BackupRun::run(bool& loggedOn, bool forced)
 {
     m_copies.clear();
     m_written.clear();
     m_dataFileName.clear();
+    m_cancelled = false;
     Connection& main = CnMain();
     if (!main.ensureOpen() || !UpgradeBackupColumns(main)) {
         stop(main);
@@ -99,7 +125,7 @@ RunOutcome BackupRun::run(bool& loggedOn, bool forced)
         return RunOutcome::NotToday;
 
     if (!copyAll(s.Path, main))
-        return RunOutcome::Failed;
+        return m_cancelled ? RunOutcome::Cancelled : RunOutcome::Failed;
     // Only a run whose copies were made counts as today's run.
     if (s.firstTimeOnly() && !SetLastRunDate(main, today)) {
         stop(main);
@@ -124,7 +150,6 @@ void BackupRun::remind(Connection& main, const BackupSettings& s)
 
 bool BackupRun::copyAll(const QString& folder, Connection& main)
 {
-    WaitCursor wait;
     const std::vector<BackupSource> sources = BackupSources(main);
     if (sources.empty()) {
         stop(QStringLiteral("No database was found to back up."));
@@ -139,24 +164,37 @@ bool BackupRun::copyAll(const QString& folder, Connection& main)
     }
     m_dataFileName = sources.front().fileName;
     QStringList finals, parts;
+    for (const BackupSource& src : sources) {
+        finals << CopyPath(folder, today, src.fileName);
+        parts << partName(finals.last());
+    }
     QString error;
     const int n = int(sources.size());
     bool ok = true;
-    for (int i = 0; ok && i < n; ++i) {
-        const BackupSource& src = sources[size_t(i)];
-        finals << CopyPath(folder, today, src.fileName);
-        parts << partName(finals.last());
-        QFile::remove(parts.last()); // a leftover of an interrupted run
-        report(i * 1000, n * 1000, src.fileName);
-        ok = CopySource(src, parts.last(), [&](int permille) { report(i * 1000 + permille, n * 1000, src.fileName); },
-                        &error);
-    }
-    for (int i = 0; ok && i < n; ++i)
-        ok = moveInto(parts[i], finals[i], &error);
-    if (!ok) {
+    const bool done = longPart([&](const Tell& tell, WorkStop* stopAsked) {
+        for (int i = 0; ok && i < n; ++i) {
+            const BackupSource& src = sources[size_t(i)];
+            QFile::remove(parts[i]); // a leftover of an interrupted run
+            tell(i * 1000, n * 1000, src.fileName);
+            ok = CopySource(src, parts[i], [&](int permille) { tell(i * 1000 + permille, n * 1000, src.fileName); },
+                            &error, stopAsked);
+        }
+        // Once every copy is whole they take their names; Cancel no longer stops that.
+        if (ok && stopAsked && !stopAsked->commitStarts())
+            ok = false;
+        for (int i = 0; ok && i < n; ++i)
+            ok = moveInto(parts[i], finals[i], &error);
+    });
+    if (!done || !ok) {
         for (const QString& p : parts)
             QFile::remove(p);
-        stop(error);
+        if (done) {
+            stop(error);
+        } else {
+            m_cancelled = true;
+            Ui::MsgBox(QStringLiteral("Backup Cancelled. No copy was kept."), Ui::Icon::Information, Ui::Buttons::Ok,
+                       QStringLiteral("Backup Cancelled"));
+        }
         return false;
     }
     m_copies = finals;
@@ -186,23 +224,36 @@ void BackupRun::mailStep(Connection& main, bool forced)
 
 bool BackupRun::writeArchive(const QString& path)
 {
-    WaitCursor wait;
     qint64 total = 0;
     for (const QString& c : m_copies)
         total += QFileInfo(c).size();
     const auto scaled = [total](qint64 bytes) { return total > 0 ? int(1000 * bytes / total) : 1000; };
-    zip::ZipWriter z(path);
-    bool ok = z.open();
-    qint64 before = 0;
     const QString what = QFileInfo(path).fileName();
-    for (const QString& c : m_copies) {
+    bool ok = false;
+    QString error;
+    const bool done = longPart([&](const Tell& tell, WorkStop* stopAsked) {
+        zip::ZipWriter z(path);
+        ok = z.open();
+        qint64 before = 0;
+        for (const QString& c : m_copies) {
+            if (!ok)
+                break;
+            ok = z.addFile(QFileInfo(c).fileName(), c, [&](qint64 bytes) { tell(scaled(before + bytes), 1000, what); },
+                           stopAsked);
+            before += QFileInfo(c).size();
+        }
+        // The finished archive takes its name; Cancel no longer stops that.
+        ok = ok && (!stopAsked || stopAsked->commitStarts()) && z.commit();
         if (!ok)
-            break;
-        ok = z.addFile(QFileInfo(c).fileName(), c, [&](qint64 done) { report(scaled(before + done), 1000, what); });
-        before += QFileInfo(c).size();
+            error = z.errorString();
+    });
+    if (!done) {
+        Ui::MsgBox(QStringLiteral("The archive was cancelled. The copies on the hard drive are kept."),
+                   Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Backup Cancelled"));
+        return false;
     }
-    if (!ok || !z.commit()) {
-        stop(path + QStringLiteral(": ") + z.errorString());
+    if (!ok) {
+        stop(path + QStringLiteral(": ") + error);
         return false;
     }
     m_written << path;

@@ -13,6 +13,10 @@
 #include <functional>
 
 class Connection;
+class WorkStop;
+namespace work {
+class LongWork;
+}
 
 namespace backup {
 
@@ -26,6 +30,7 @@ enum class RunOutcome {
     DoneToday,     // "first time of a day" and already run today
     NotToday,      // a weekly backup and today is not ticked
     Copied,        // the copies (and the archive, when asked for) were written
+    Cancelled,     // Cancel was pressed while the copies were written: none is kept
 };
 
 class BackupRun {
@@ -34,6 +39,10 @@ public:
     QDate today = QDate::currentDate();
     // Long work: value of maximum, and what is being done.
     std::function<void(int value, int maximum, const QString& what)> progress;
+    // When given, the copies and the archive are written on its thread while
+    // its window shows what is copied and how far, and its Cancel button
+    // stops them: what was begun is removed.
+    work::LongWork* longWork = nullptr;
 
     // loggedOn: whether the user is logged on; set true when the run goes on
     // past the schedule gate. forced: a run asked for now ("&Email Data").
@@ -43,11 +52,16 @@ public:
     const QStringList& written() const { return m_written; }
 
 private:
+    using Tell = std::function<void(int value, int maximum, const QString& what)>;
+    // The work on longWork's thread, told to its window, or here; false
+    // when it was cancelled.
+    bool longPart(const std::function<void(const Tell& tell, WorkStop* stop)>& work);
     void remind(Connection& main, const BackupSettings& s);
     bool copyAll(const QString& folder, Connection& main);
     void mailStep(Connection& main, bool forced);
     bool writeArchive(const QString& path);
     void report(int value, int maximum, const QString& what);
+    bool m_cancelled = false;
 
     QStringList m_copies;
     QString m_dataFileName;

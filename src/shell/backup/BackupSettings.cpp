@@ -109,7 +109,15 @@ bool SaveSettings(Connection& main, const BackupSettings& s, entry::ErrNumDesc* 
     bool ok = main.ensureOpen();
     if (ok) {
         TransactionGuard tx(main);
-        ok = tx.ok() && main.exec(QStringLiteral("DELETE FROM Backup"))
+        ok = tx.ok();
+        // The day of the last "first time" run goes over into the new row.
+        const QString date = main.dialect().ident(QStringLiteral("Date"));
+        const QVariant lastRun =
+            ok ? main.scalar(QStringLiteral("SELECT MAX(%1) FROM Backup").arg(date), {}, &ok) : QVariant();
+        const QDate lastRunDay = DateFromDb(lastRun);
+        if (lastRunDay.isValid())
+            row.add(QStringLiteral("Date"), DateToDb(lastRunDay));
+        ok = ok && main.exec(QStringLiteral("DELETE FROM Backup"))
              && RowWriter(main, QStringLiteral("Backup")).insert(row) && tx.commit();
         if (!ok && error)
             *error = entry::errNumFor(main); // read before the guard rolls back
@@ -117,6 +125,12 @@ bool SaveSettings(Connection& main, const BackupSettings& s, entry::ErrNumDesc* 
         *error = entry::errNumFor(main);
     }
     return ok;
+}
+
+RecordShape SettingsShape()
+{
+    RecordShape::Lines row{kTable, {}, {}, {}, {QStringLiteral("Date")}};
+    return {{}, {}, {row}};
 }
 
 bool SetLastRunDate(Connection& main, const QDate& day)

@@ -4,6 +4,7 @@
 // stored encrypted with the site's data key; a row written by an older
 // version may still hold it as typed and is read either way.
 #include "core/entry/DbErrors.h"
+#include "core/entry/ShownRecord.h"
 
 #include <QDate>
 #include <QString>
@@ -51,11 +52,16 @@ bool LoadSettings(Connection& main, BackupSettings* out, bool* found);
 enum class SaveRefusal { None, MobileMissing, PathEmpty };
 SaveRefusal CheckSettings(const BackupSettings& s);
 
-// Replaces the row whole in one transaction; Date is left empty, texts are
-// stored trimmed and the password encrypted (an empty one keeps
-// EmailPasswordKept). False with the error (the old
-// row kept) on failure.
+// Replaces the row whole in one transaction (joining the caller's when there
+// is one); texts are stored trimmed and the password encrypted (an empty one
+// keeps EmailPasswordKept). Date is the run's own: the stored one is kept, so
+// a save does not make a "first time" backup run again the same day. False
+// with the error (the old row kept) on failure.
 bool SaveSettings(Connection& main, const BackupSettings& s, entry::ErrNumDesc* error);
+
+// The settings row as a window shows it, for its save to tell another
+// station's save: the whole row but the run's Date.
+RecordShape SettingsShape();
 
 // The day of the last run under "F".
 bool SetLastRunDate(Connection& main, const QDate& day);

@@ -7,9 +7,12 @@
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 namespace backup {
 
@@ -126,16 +129,33 @@ std::vector<BackupSource> BackupSources(Connection& main)
     return out;
 }
 
-bool CopySqliteDatabase(const QString& source, const QString& target, QString* error)
+bool CopySqliteDatabase(const QString& source, const QString& target, QString* error, const StepProgress& progress,
+                        WorkStop* stop)
 {
     ConnectionParams p;
     p.driver = QStringLiteral("QSQLITE");
     p.database = source;
     Connection c;
+    c.setWorkStop(stop);
     // SQLite writes the copy from one read transaction, so it is whole and
     // consistent while other connections go on writing.
     // The copy is readable by its owner only, as the database is.
-    const bool ok = c.open(p) && AppEnv::createPrivateFile(target) && c.exec(QStringLiteral("VACUUM INTO ?"), {target});
+    bool ok = c.open(p) && AppEnv::createPrivateFile(target);
+    if (ok && progress) {
+        // How far the copy is: its size against the file's, ten times a
+        // second at most.
+        const double whole = double(std::max<qint64>(1, QFileInfo(source).size()));
+        QElapsedTimer clock;
+        clock.start();
+        c.setProgressHandler([&] {
+            if (clock.elapsed() >= 100) {
+                clock.restart();
+                progress(int(std::min(999.0, 1000.0 * double(QFileInfo(target).size()) / whole)));
+            }
+            return true;
+        });
+    }
+    ok = ok && c.exec(QStringLiteral("VACUUM INTO ?"), {target});
     if (!ok) {
         *error = QFileInfo(source).fileName() + QStringLiteral(": ") + c.errorText();
         QFile::remove(target);
@@ -143,11 +163,13 @@ bool CopySqliteDatabase(const QString& source, const QString& target, QString* e
     return ok;
 }
 
-bool CopySource(const BackupSource& s, const QString& target, const StepProgress& progress, QString* error)
+bool CopySource(const BackupSource& s, const QString& target, const StepProgress& progress, QString* error,
+                WorkStop* stop)
 {
     if (s.kind == BackupSource::ServerDatabase)
-        return DumpServerDatabase(GetConnectionParams(s.source), target, progress, error);
-    const bool ok = CopySqliteDatabase(s.source, target, error) && emptyHandedSecrets(s.source, target, error);
+        return DumpServerDatabase(GetConnectionParams(s.source), target, progress, error, stop);
+    const bool ok =
+        CopySqliteDatabase(s.source, target, error, progress, stop) && emptyHandedSecrets(s.source, target, error);
     if (ok && progress)
         progress(1000);
     return ok;

@@ -8,6 +8,7 @@
 #include <vector>
 
 class Connection;
+class WorkStop;
 
 namespace backup {
 
@@ -32,10 +33,13 @@ using StepProgress = std::function<void(int permille)>;
 
 // Writes the source's copy to target, which must not exist yet. The copy of
 // a hand-over file has its waiting passwords emptied (schema::handedSecrets).
-// False with the reason on failure (a partly written target is removed).
-bool CopySource(const BackupSource& s, const QString& target, const StepProgress& progress, QString* error);
+// False with the reason on failure (a partly written target is removed);
+// a stop asked of the long work the copy runs in ends it so.
+bool CopySource(const BackupSource& s, const QString& target, const StepProgress& progress, QString* error,
+                WorkStop* stop = nullptr);
 
 // The SQLite file's consistent copy through a connection of its own.
-bool CopySqliteDatabase(const QString& source, const QString& target, QString* error);
+bool CopySqliteDatabase(const QString& source, const QString& target, QString* error,
+                        const StepProgress& progress = {}, WorkStop* stop = nullptr);
 
 } // namespace backup

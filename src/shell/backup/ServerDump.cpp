@@ -4,7 +4,10 @@
 #include "platform/archive/ZipArchive.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace backup {
@@ -45,8 +48,9 @@ public:
     bool run(const StepProgress& progress)
     {
         QStringList tables;
-        if (!tableNames(&tables))
+        if (!tableNames(&tables) || !rowEstimates())
             return false;
+        m_progress = progress;
         QStringList schema{QStringLiteral("-- Tables of the database, then their data from <table>.csv:"),
                            QStringLiteral("--   \\copy <table> FROM '<table>.csv' WITH (FORMAT csv, HEADER true)"),
                            QStringLiteral("-- and last the numbering statements at the end of this file."), QString()};
@@ -63,10 +67,12 @@ public:
                                                 "COALESCE((SELECT MAX(%3) FROM %4), 0) + 1, false);")
                                      .arg(literal(quoted(tables[i])), literal(col.name), quoted(col.name),
                                           quoted(tables[i]));
-            if (progress)
-                progress(int(1000LL * (i + 1) / tables.size()));
+            m_rowsBefore += m_rows.value(tables[i]) + 1;
+            tell(0);
         }
         schema << QString() << numbering;
+        if (m_progress)
+            m_progress(1000);
         return m_z.addData(QStringLiteral("schema.sql"), schema.join(QLatin1Char('\n')).toUtf8() + '\n') || zipFailed();
     }
 
@@ -82,6 +88,32 @@ private:
     {
         error = m_z.errorString();
         return false;
+    }
+
+    // The rows of each table as the server counts them (its statistics; a
+    // table never counted as none), for the progress.
+    bool rowEstimates()
+    {
+        bool ok = false;
+        QSqlQuery q = m_c.query(QStringLiteral("SELECT c.relname, GREATEST(c.reltuples, 0)::bigint FROM pg_class c "
+                                               "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                               "WHERE n.nspname = current_schema() AND c.relkind = 'r'"),
+                                {}, &ok);
+        while (ok && q.next()) {
+            m_rows.insert(q.value(0).toString(), q.value(1).toLongLong());
+            m_allRows += q.value(1).toLongLong() + 1;
+        }
+        return ok || dbFailed();
+    }
+
+    // How far the dump is: the rows of the tables written and `rows` of the
+    // table being written, ten times a second at most.
+    void tell(qint64 rows)
+    {
+        if (!m_progress || (rows > 0 && m_clock.isValid() && m_clock.elapsed() < 100))
+            return;
+        m_clock.start();
+        m_progress(int(std::min<qint64>(1000, 1000 * (m_rowsBefore + rows) / std::max<qint64>(1, m_allRows))));
     }
 
     bool tableNames(QStringList* out)
@@ -149,6 +181,8 @@ private:
     // the server's own text form (exact numbers, ISO dates).
     bool dumpTable(const QString& table, const std::vector<ColumnInfo>& cols)
     {
+        const qint64 counted = m_rows.value(table);
+        qint64 written = 0;
         QStringList select, header;
         for (const ColumnInfo& c : cols) {
             select << quoted(c.name) + QStringLiteral("::text");
@@ -183,6 +217,8 @@ private:
             }
             if (rows == 0)
                 break;
+            written += rows;
+            tell(std::min(written, counted));
         }
         if (!m_z.write(buf) || !m_z.endEntry())
             return zipFailed();
@@ -191,6 +227,10 @@ private:
 
     Connection& m_c;
     zip::ZipWriter& m_z;
+    StepProgress m_progress;
+    QHash<QString, qint64> m_rows;
+    qint64 m_allRows = 0, m_rowsBefore = 0;
+    QElapsedTimer m_clock;
 };
 
 } // namespace
@@ -212,9 +252,11 @@ QString CsvField(const QString& value)
     return QLatin1Char('"') + v.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-bool DumpServerDatabase(const ConnectionParams& p, const QString& target, const StepProgress& progress, QString* error)
+bool DumpServerDatabase(const ConnectionParams& p, const QString& target, const StepProgress& progress, QString* error,
+                        WorkStop* stop)
 {
     Connection c;
+    c.setWorkStop(stop);
     if (!c.open(p) || !c.BeginTrans()) {
         *error = p.database + QStringLiteral(": ") + c.errorText();
         return false;

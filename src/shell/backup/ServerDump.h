@@ -17,8 +17,10 @@ namespace backup {
 QString CsvField(const QString& value);
 
 // Writes the dump of the database to target (a zip). False with the reason
-// on failure; no target file is left then.
+// on failure (a stop asked of the long work it runs in ends it so); no
+// target file is left then. Its progress goes by the rows the server counts
+// in each table.
 bool DumpServerDatabase(const ConnectionParams& p, const QString& target, const StepProgress& progress,
-                        QString* error);
+                        QString* error, WorkStop* stop = nullptr);
 
 } // namespace backup

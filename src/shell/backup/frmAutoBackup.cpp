@@ -6,10 +6,11 @@
 #include "core/entry/ClsEntry.h"
 #include "core/routines/Numbers.h"
 #include "core/sitekey/SiteKeyLogin.h"
-#include "core/xpbutton/XPButton.h"
+#include "core/work/LongWork.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
+#include "platform/xpbutton/XPButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -66,7 +67,7 @@ QStringList drives()
 
 } // namespace
 
-frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent)
+frmAutoBackup::frmAutoBackup(QWidget* parent, Connection* cn) : QWidget(parent), m_cn(cn)
 {
     setObjectName(QStringLiteral("frmAutoBackup"));
     setWindowTitle(QStringLiteral("Auto Backup"));
@@ -79,6 +80,9 @@ frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent)
     connect(cmdEmail, &XPButton::Click, this, &frmAutoBackup::cmdEmail_Click);
     connect(cmdSave, &XPButton::Click, this, &frmAutoBackup::cmdSave_Click);
     connect(cmdCancel, &XPButton::Click, this, &frmAutoBackup::cmdCancel_Click);
+    // The copies are written on a thread of their own; Close cancels them.
+    m_work = new work::LongWork(this);
+    m_work->showOn(lblProgress, prgBackup, cmdCancel);
     // Enter in a check box or option button moves on, as Tab does.
     for (QAbstractButton* b : findChildren<QAbstractButton*>())
         if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
@@ -218,13 +222,19 @@ QGroupBox* frmAutoBackup::buildMailFrame()
     return frame;
 }
 
+Connection& frmAutoBackup::cn() const { return m_cn ? *m_cn : CnMain(); }
+
 void frmAutoBackup::load()
 {
     // Each step that fails is passed over: the controls keep their design.
     showFolder(AppEnv::home());
-    Connection& main = CnMain();
+    Connection& main = cn();
     if (!main.ensureOpen())
         return;
+    // Read before the controls are filled: a save another station makes in
+    // between then refuses this window's save rather than slipping past it.
+    if (!m_shown.take(main))
+        m_shown.clear();
     backup::BackupSettings s;
     bool found = false;
     if (!backup::LoadSettings(main, &s, &found) || !found)
@@ -325,11 +335,12 @@ void frmAutoBackup::cmdSave_Click()
         txtPassword->setFocus();
         return;
     }
-    entry::ErrNumDesc error;
-    if (!backup::SaveSettings(CnMain(), s, &error)) {
-        ClsEntry().GenerateErr(error.num, error.desc);
+    // Settings another station saved since this window showed them are not
+    // written over: the window says so and shows them as they are now.
+    if (!m_shown.saveOrTell(
+            cn(), [&](Connection& c, entry::ErrNumDesc* error) { return backup::SaveSettings(c, s, error); },
+            [this] { load(); }))
         return;
-    }
     Ui::MsgBox(QStringLiteral("Scheduler Save"));
     closeWindow();
 }
@@ -337,22 +348,10 @@ void frmAutoBackup::cmdSave_Click()
 void frmAutoBackup::cmdEmail_Click()
 {
     backup::BackupRun run;
-    run.progress = [this](int value, int maximum, const QString& what) {
-        lblProgress->setText(what);
-        prgBackup->setRange(0, maximum);
-        prgBackup->setValue(value);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    setEnabled(false);
-    prgBackup->setValue(0);
-    prgBackup->show();
-    lblProgress->show();
+    run.longWork = m_work;
     bool loggedOn = false;
     const backup::RunOutcome outcome = run.run(loggedOn, true);
     m_written = run.written();
-    prgBackup->hide();
-    lblProgress->hide();
-    setEnabled(true);
     if (outcome == backup::RunOutcome::NoSettings)
         Ui::MsgBox(QStringLiteral("No backup settings are saved yet.\nChoose the backup folder and click "
                                   "\"Save Scheduler\" first."),

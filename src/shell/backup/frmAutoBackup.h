@@ -1,13 +1,15 @@
 #pragma once
 // The backup settings window: the backup folder, the daily or weekly
 // schedule, the log-on/log-off choice and the mail settings, kept as the one
-// row of Backup; "&Email Data" runs the backup now.
+// row of Backup; "&Email Data" runs the backup now, its copies written on a
+// thread of their own while the window shows them, Close cancelling them.
 #include "BackupSettings.h"
 
 #include <QStringList>
 #include <QWidget>
 #include <array>
 
+class Connection;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -19,11 +21,16 @@ class QProgressBar;
 class QRadioButton;
 class QTreeView;
 class XPButton;
+namespace work {
+class LongWork;
+}
 
 class frmAutoBackup : public QWidget {
     Q_OBJECT
 public:
-    explicit frmAutoBackup(QWidget* parent = nullptr);
+    // The settings are read at once from the connection given (not given:
+    // CnMain).
+    explicit frmAutoBackup(QWidget* parent = nullptr, Connection* cn = nullptr);
 
     // The settings as the controls show them.
     backup::BackupSettings settings() const;
@@ -46,6 +53,8 @@ private:
     void buildControls();
     QGroupBox* buildDiskFrame();
     QGroupBox* buildMailFrame();
+    Connection& cn() const;
+    // The settings as stored now, kept as shown for the save.
     void load();
     void fill(const backup::BackupSettings& s);
     void showFolder(const QString& folder);
@@ -77,4 +86,7 @@ private:
     QLabel* lblProgress;
     QStringList m_written;
     QString m_passwordKept; // the stored mail password that cannot be opened at this login
+    Connection* m_cn;
+    ShownRecord m_shown{backup::SettingsShape()}; // the row as shown
+    work::LongWork* m_work = nullptr; // "&Email Data"'s copies, on a thread of their own
 };

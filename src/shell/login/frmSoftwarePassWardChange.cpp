@@ -4,11 +4,11 @@
 #include "core/entry/ClsEntry.h"
 #include "core/sitekey/SiteKey.h"
 #include "core/sitekey/SiteKeyLogin.h"
-#include "core/xpbutton/XPButton.h"
 #include "platform/Connection.h"
 #include "platform/Secrets.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/xpbutton/XPButton.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@
 #include "platform/Ui.h"
 #include "shell/login/frmLogin.h"
 #include "shell/mainwindow/frmMain.h"
-#include "shell/misc/frmRepairData.h"
+#include "shell/repair/frmRepairData.h"
 #include "shell/setup/DataIni.h"
 #include "shell/setup/Setup.h"
 #include "shell/setup/SetupWindow.h"

@@ -1,10 +1,10 @@
 #include "GridSheet.h"
 
-#include "masters/lists/GridWorkbook.h"
 #include "platform/AppEnv.h"
 #include "platform/Ui.h"
 #include "platform/xlsx/SheetCanvas.h"
 #include "platform/xlsx/XlsxWriter.h"
+#include "report_output/workbook/GridWorkbook.h"
 
 #include <QDir>
 #include <algorithm>

@@ -3,10 +3,10 @@
 #include "GridSheet.h"
 #include "core/LoginState.h"
 #include "core/routines/Dates.h"
-#include "masters/lists/GridWorkbook.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/xlsx/SheetCanvas.h"
+#include "report_output/workbook/GridWorkbook.h"
 #include "reports/framework/ReportWindow.h"
 #include "statutory/registers/JFormRegister.h"
 

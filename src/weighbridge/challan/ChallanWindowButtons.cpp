@@ -83,7 +83,7 @@ void frmChallanEntryTerminal::openReport()
 void frmChallanEntryTerminal::openInward()
 {
     closeWindow();
-    passes::openModeless(QStringLiteral("frmNewProduction"), passes::everyRight());
+    passes::openModeless(QStringLiteral("frmNewProduction"));
 }
 
 handover::PortalLogin frmChallanEntryTerminal::portalLogin() const

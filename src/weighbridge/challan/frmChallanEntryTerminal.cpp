@@ -9,11 +9,11 @@
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
-#include "core/xpbutton/XPButton.h"
 #include "masters/base/MasterFields.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/xpbutton/XPButton.h"
 #include "weighbridge/common/LeaveActions.h"
 #include "weighbridge/common/PassLists.h"
 #include "weighbridge/common/PassWeighings.h"
@@ -46,6 +46,7 @@ frmChallanEntryTerminal::frmChallanEntryTerminal(QWidget* parent) : EntryWindow(
     setWindowTitle(Caption);
     m_leaves = new passes::LeaveActions(this);
     buildForm();
+    passes::limitToPassColumns(this);
     m_poller = new WeightPoller(this);
     passes::showReadings(m_poller, m_weightLabels);
 }
@@ -63,7 +64,7 @@ void frmChallanEntryTerminal::buildForm()
     };
 
     txtDate = masters::textBox(f, "txtDate", 10);
-    txtInvNo = masters::textBox(f, "txtInvNo", 10);
+    txtInvNo = masters::codeBox(f, "txtInvNo", 10);
     g.add(QStringLiteral("Challan Date :"), txtDate);
     g.add(QStringLiteral("Slip No. :"), txtInvNo);
 
@@ -104,12 +105,12 @@ void frmChallanEntryTerminal::buildForm()
     g.add(QStringLiteral("Challan Type :"), cmbChlnType);
     cmbPlant = combo("cmbPlant");
     g.add(QStringLiteral("Plant Name :"), cmbPlant);
-    txtPassNo = masters::textBox(f, "txtPassNo", 30);
+    txtPassNo = masters::codeBox(f, "txtPassNo", 30);
     g.add(QStringLiteral("D.C.No :"), txtPassNo);
     cmbSSPRange = combo("cmbSSPRange");
     cmbSSPRange->addItems(challan::districtNames());
     g.add(QStringLiteral("SSP Range :"), cmbSSPRange);
-    txtSSPNo = masters::textBox(f, "txtSSPNo", 30);
+    txtSSPNo = masters::codeBox(f, "txtSSPNo", 30);
     g.add(QStringLiteral("SSP Number :"), txtSSPNo);
     cmbPcode = combo("cmbPcode");
     g.add(QStringLiteral("Party Name :"), cmbPcode, new QLabel(QStringLiteral("F3-New"), f));
@@ -126,7 +127,7 @@ void frmChallanEntryTerminal::buildForm()
     g.add(QStringLiteral("Village :"), cmbDelVillage);
     cmbDriverName = combo("cmbDriverName");
     g.add(QStringLiteral("Driver Name :"), cmbDriverName);
-    txtLicNo = masters::textBox(f, "txtLicNo", 50);
+    txtLicNo = masters::codeBox(f, "txtLicNo", 50);
     g.add(QStringLiteral("Licence. No :"), txtLicNo);
     cmbDelAddress = combo("cmbDelAddress");
     g.add(QStringLiteral("Delivery Address :"), cmbDelAddress);
@@ -263,19 +264,15 @@ void frmChallanEntryTerminal::fillCombos()
 
 void frmChallanEntryTerminal::loadRecords()
 {
-    if (CallFrom != 0) {
-        Module_Id = GetModuleId(QString(), 0, moduleWindowName());
-        LoadUserRights(*this, Module_Id);
-    }
+    if (CallFrom != 0)
+        takeOwnRights(moduleWindowName());
     EntryWindow::loadRecords();
     applyRights();
     cmdGwt->show();
     cmdTWt->show();
     m_poller->start(settingsConnection());
     applyRights();
-    // A drill-down edits the record only with the right to edit.
-    if (CallFrom == 2 && CanEdit)
-        onEdit();
+    editIfAllowed();
 }
 
 void frmChallanEntryTerminal::Display(Recordset& r)

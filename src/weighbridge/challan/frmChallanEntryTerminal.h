@@ -10,10 +10,10 @@
 #include "ChallanLookups.h"
 #include "core/contracts/SlipPrintRequest.h"
 #include "core/entry/EntryWindow.h"
+#include "core/handover/PassHandOver.h"
 #include "weighbridge/common/PassDisplay.h"
 #include "weighbridge/common/PassWeighings.h"
 #include "weighbridge/common/PassWindowParts.h"
-#include "weighbridge/handover/PassHandOver.h"
 
 #include <optional>
 

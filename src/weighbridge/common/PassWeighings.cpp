@@ -59,7 +59,7 @@ PassWeights WeighingBoxes::read() const
     w.gwTime = grossTime->text();
     w.twDate = ParseDate(tareDate->text());
     w.twTime = tareTime->text();
-    return w;
+    return w.stored();
 }
 
 void WeighingBoxes::stamp(bool tareToo) const

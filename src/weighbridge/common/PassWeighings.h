@@ -23,9 +23,9 @@ struct WeighingBoxes {
     // shows blank.
     void show(const Recordset& r) const;
     // Net weight from the gross and tare boxes; the net and pass tons follow
-    // unless the net is 0.
+    // unless the net is 0. With one weight only, net and tons show 0.
     void recompute() const;
-    // The boxes' values as the row keeps them.
+    // The boxes' values as the row keeps them (PassWeights::stored).
     PassWeights read() const;
     // Today's date and the time now on the gross weighing, and on the tare
     // weighing too when asked.

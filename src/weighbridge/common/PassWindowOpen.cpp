@@ -2,15 +2,17 @@
 
 #include "core/WindowRegistry.h"
 #include "core/contracts/Contract.h"
+#include "core/contracts/WindowRights.h"
 #include "platform/Ui.h"
 
 namespace passes {
 
 void showModeless(QWidget* w) { contracts::showModeless(w); }
 
-void openModeless(const QString& name, const contracts::EntryRightsRequest& request)
+void openModeless(const QString& name)
 {
-    if (QWidget* w = contracts::create(name, request, nullptr))
+    const contracts::OpenRecordRequest own = contracts::rightsOfWindow(name);
+    if (QWidget* w = contracts::create(name, contracts::EntryRightsRequest{own.rights, own.moduleId}, nullptr))
         showModeless(w);
 }
 

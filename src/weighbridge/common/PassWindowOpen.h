@@ -13,10 +13,9 @@ namespace passes {
 // Shows a window modeless inside the main window (a dialog as a window of its
 // own above it); it is deleted when closed.
 void showModeless(QWidget* w);
-// Creates the registry's entry window of that name, gives it the rights and
-// shows it modeless.
-void openModeless(const QString& name, const contracts::EntryRightsRequest& request);
-// Every right: the weighbridge windows open each other so.
-inline contracts::EntryRightsRequest everyRight() { return {{true, true, true}, 0}; }
+// Creates the registry's entry window of that name, gives it the user's own
+// rights there, as its menu entry does, and shows it modeless: the
+// weighbridge windows open each other so.
+void openModeless(const QString& name);
 
 } // namespace passes

@@ -1,12 +1,14 @@
 #include "PassWindowParts.h"
 
 #include "core/LoginState.h"
+#include "core/entry/ColumnLimits.h"
 #include "core/entry/EntryWindow.h"
 #include "core/routines/Numbers.h"
-#include "core/xpbutton/XPButton.h"
+#include "masters/base/MasterFields.h"
 #include "masters/lists/frmNHelpOffline.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
+#include "platform/xpbutton/XPButton.h"
 #include "weighbridge/serial/WeightPoller.h"
 #include "weighbridge/serial/WeightReader.h"
 
@@ -115,7 +117,31 @@ QComboBox* truckBox(QWidget* parent)
     c->setEditable(true);
     c->setCompleter(nullptr);
     c->setInsertPolicy(QComboBox::NoInsert);
+    masters::keepsNoInvisibleMarks(c->lineEdit());
     return c;
+}
+
+void limitToPassColumns(QWidget* window)
+{
+    entry::limitToColumns(window, QStringLiteral("RoyaltyPass"),
+                          {{"txtInvNo", "srno"},
+                           {"cmbTruckNo", "VehicalNo"},
+                           {"cmbVhlType", "VhlType"},
+                           {"cmbChlnType", "challantype"},
+                           {"txtPassNo", "PassNo"},
+                           {"cmbSSPRange", "SSPRANGE"},
+                           {"txtSSPNo", "SSPNo"},
+                           {"cmbPcode", "PartyName"},
+                           {"cmbDelDist", "DelDist"},
+                           {"cmbPlace", "Place"},
+                           {"cmbTaluka", "DelTaluka"},
+                           {"cmbIcode", "ItemName"},
+                           {"cmbDelVillage", "DelVillage"},
+                           {"cmbDriverName", "DriverName"},
+                           {"txtLicNo", "licNo"},
+                           {"cmbDelAddress", "DelAddress"},
+                           {"cmbTransName", "transname"},
+                           {"txtTransName", "transname"}});
 }
 
 QString pickTruck(QWidget* parent, const QString& vehicleTable, const QString& typed)

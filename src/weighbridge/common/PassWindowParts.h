@@ -65,8 +65,11 @@ struct WeightLabels {
 WeightLabels addWeightLabels(FormGrid& grid);
 
 // The truck box ("cmbTruckNo"): editable, completing nothing as it is typed
-// and adding nothing to its list.
+// and adding nothing to its list; a truck number keeps no invisible mark.
 QComboBox* truckBox(QWidget* parent);
+// The text boxes of a weighing window take at most what their RoyaltyPass
+// columns hold: the challan windows and the inward window name them alike.
+void limitToPassColumns(QWidget* window);
 // The vehicle lookup over the local vehicle list table, started with the
 // typed text; the chosen truck, "" when none was chosen.
 QString pickTruck(QWidget* parent, const QString& vehicleTable, const QString& typed);

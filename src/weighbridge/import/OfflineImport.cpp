@@ -10,6 +10,7 @@
 #include "platform/RowWriter.h"
 #include "weighbridge/challan/ChallanSave.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <QUuid>
 #include <algorithm>
@@ -221,6 +222,12 @@ QString stayRemark(Stay stay)
     return {};
 }
 
+QString missingTableMessage(const Connection& local)
+{
+    return QStringLiteral("No offline weighing was saved to the server: the table %1 is not in %2.")
+        .arg(kTable, QDir::toNativeSeparators(local.params().database));
+}
+
 QString otherCompanyMessage(int rows, const ImportTarget& target)
 {
     if (rows <= 0)
@@ -319,6 +326,13 @@ ImportResult importOfflineWeighings(Connection& server, Connection& local, const
 {
     ImportResult result;
     const QString& yearCode = target.yearCode;
+    // The weighings' table gone from Master.db (the file replaced or the
+    // table dropped since the list was read): said, never made anew empty
+    // and reported as copied.
+    if (!local.tableExists(kTable)) {
+        result.error = {0, missingTableMessage(local)};
+        return result;
+    }
     std::vector<LocalRow> all;
     // A file of an older version gains the columns read here.
     if (!CreateLocalSchema(local, nullptr) || !readLocalRows(local, target, &all) || !giveKeys(local, all)) {

@@ -96,13 +96,17 @@ struct ImportResult {
 // serial of RCHL and yearCode, both read inside the transaction, after the
 // other stations' numbering is queued (InsertWithNextNumber); every value is
 // bound to one statement prepared once. Any failure before the commit rolls
-// the whole copy back and leaves the local rows as they were.
+// the whole copy back and leaves the local rows as they were. A Master.db
+// without the weighings' table copies nothing and fails with
+// missingTableMessage.
 ImportResult importOfflineWeighings(Connection& server, Connection& local, const ImportTarget& target,
                                     const ImportProgress& progress = {});
 // Every weighing of any company and date into that year.
 ImportResult importOfflineWeighings(Connection& server, Connection& local, const QString& yearCode,
                                     const ImportProgress& progress = {});
 
+// The import's message when Master.db holds no weighings' table at all.
+QString missingTableMessage(const Connection& local);
 // The messages for the weighings an import left in Master.db ("" for none).
 QString otherCompanyMessage(int rows, const ImportTarget& target);
 QString otherYearMessage(int rows, const ImportTarget& target);

@@ -5,11 +5,11 @@
 #include "core/WindowRegistry.h"
 #include "core/entry/ClsEntry.h"
 #include "core/entry/WaitCursor.h"
-#include "core/xpbutton/XPButton.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/xpbutton/XPButton.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // pass program through the hand-over file, with the quarry's own portal
 // login. The checks show their messages and leave the hand-over table as it
 // was.
-#include "weighbridge/handover/PassHandOver.h"
+#include "core/handover/PassHandOver.h"
 
 #include <QString>
 

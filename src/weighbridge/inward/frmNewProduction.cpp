@@ -64,6 +64,7 @@ frmNewProduction::frmNewProduction(QWidget* parent) : EntryWindow(parent)
     setWindowTitle(Caption);
     m_leaves = new passes::LeaveActions(this);
     buildForm();
+    passes::limitToPassColumns(this);
     m_poller = new WeightPoller(this);
     // The internet test is slow: asked now and then, not on every tick.
     m_poller->setGate([this] { return readerGate(); }, InternetRecheckMs);
@@ -78,7 +79,7 @@ void frmNewProduction::buildForm()
     passes::FormGrid g(f);
     auto star = [&] { return g.label(QStringLiteral("*")); };
 
-    txtInvNo = masters::textBox(f, "txtInvNo", 10);
+    txtInvNo = masters::codeBox(f, "txtInvNo", 10);
     txtDate = masters::textBox(f, "txtDate", 10);
     g.add(QStringLiteral("Serial No. :"), txtInvNo, star());
     g.add(QStringLiteral("Date :"), txtDate);
@@ -116,11 +117,11 @@ void frmNewProduction::buildForm()
     cmbMcode = masters::comboBox(f, "cmbMcode");
     masters::onLineAddKey(cmbMcode, QStringLiteral("frmQMast"));
     g.add(QStringLiteral("Mines Name :"), cmbMcode, starNew(QStringLiteral("F3 New")));
-    txtPassNo = masters::textBox(f, "txtPassNo", 30);
+    txtPassNo = masters::codeBox(f, "txtPassNo", 30);
     g.add(QStringLiteral("Pass No. :"), txtPassNo);
     cmbSSPRange = masters::comboBox(f, "cmbSSPRange");
     g.add(QStringLiteral("SSP Range :"), cmbSSPRange);
-    txtSSPNo = masters::textBox(f, "txtSSPNo", 30);
+    txtSSPNo = masters::codeBox(f, "txtSSPNo", 30);
     g.add(QStringLiteral("SSP Number :"), txtSSPNo);
     cmbIcode = masters::comboBox(f, "cmbIcode");
     masters::onLineAddKey(cmbIcode, QStringLiteral("frmIMast"));
@@ -136,7 +137,7 @@ void frmNewProduction::buildForm()
     g.add(QStringLiteral("Taluka :"), cmbTaluka);
     cmbDriverName = masters::comboBox(f, "cmbDriverName");
     g.add(QStringLiteral("Driver Name :"), cmbDriverName);
-    txtLicNo = masters::textBox(f, "txtLicNo", 50);
+    txtLicNo = masters::codeBox(f, "txtLicNo", 50);
     g.add(QStringLiteral("Licence. No :"), txtLicNo);
     cmbDelVillage = masters::comboBox(f, "cmbDelVillage");
     g.add(QStringLiteral("Village :"), cmbDelVillage);
@@ -193,8 +194,7 @@ void frmNewProduction::loadRecords()
     WaitCursor wait;
     if (CallFrom != 0) {
         // A drill-down: the rights of the window's module, and the one pass.
-        Module_Id = GetModuleId(QString(), 0, QStringLiteral("frmNewProduction"));
-        LoadUserRights(*this, Module_Id);
+        takeOwnRights(QStringLiteral("frmNewProduction"));
         const SqlCond key(QStringLiteral("Id = ?"), {int(ValInt(ls().ViewSelectedId))});
         entry().OnLoad(Table, KeyField, Filter && key, *this, Mode, Caption, rs, Cn);
     } else {
@@ -209,9 +209,7 @@ void frmNewProduction::loadRecords()
     showOnline(AppEnv::internetConnected());
 
     applyRights();
-    // A drill-down edits the record only with the right to edit.
-    if (CallFrom == 2 && CanEdit)
-        onEdit();
+    editIfAllowed();
     ls().IsOnline = true;
 }
 

@@ -9,9 +9,9 @@
 #include "core/contracts/ReportBook.h"
 #include "core/routines/Dates.h"
 #include "core/routines/Validation.h"
-#include "core/xpbutton/XPButton.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
+#include "platform/xpbutton/XPButton.h"
 #include "weighbridge/common/PassWindowOpen.h"
 #include "weighbridge/common/PassWindowParts.h"
 
@@ -121,5 +121,5 @@ void frmNewProduction::switchToChallan()
 {
     // A pass being entered is given up.
     closeWindow();
-    passes::openModeless(QStringLiteral("frmChallanEntryTerminal"), passes::everyRight());
+    passes::openModeless(QStringLiteral("frmChallanEntryTerminal"));
 }

@@ -76,7 +76,15 @@ frmMSCommSetting::frmMSCommSetting(QWidget* owner) : QDialog(owner)
     connect(m_cmdSave, &QAbstractButton::clicked, this, &frmMSCommSetting::cmdSaveClick);
     connect(m_cmdCancel, &QAbstractButton::clicked, this, &QWidget::close);
 
-    // The stored row, or the window's defaults when the table has none.
+    showStored();
+}
+
+void frmMSCommSetting::showStored()
+{
+    // The stored row, or the window's defaults when the table has none; kept
+    // as shown for the save to tell another station's save.
+    if (!m_shown.take(CnMain()))
+        m_shown.clear();
     const std::optional<MsCommRow> row = readMsCommRow(CnMain());
     showRow(row ? *row : windowDefaults(ls()));
 }
@@ -154,7 +162,16 @@ MsCommRow frmMSCommSetting::rowFromBoxes() const
 void frmMSCommSetting::cmdSaveClick()
 {
     QString error;
-    if (!saveMsCommRow(CnMain(), rowFromBoxes(), &error)) {
+    const ShownRecord::Outcome out =
+        m_shown.save(CnMain(), [&](Connection& c) { return saveMsCommRow(c, rowFromBoxes(), &error); });
+    if (out == ShownRecord::Outcome::ChangedMeanwhile) {
+        ShownRecord::tellChanged();
+        showStored();
+        return;
+    }
+    if (out != ShownRecord::Outcome::Saved) {
+        if (error.isEmpty())
+            error = CnMain().errorText();
         // Delete and insert run in one transaction: the earlier row is kept.
         Ui::MsgBox(QStringLiteral("Setting not saved; the earlier setting is kept.\r\n") + error, Ui::Icon::Critical,
                    Ui::Buttons::Ok, QStringLiteral("Stop !!!"));

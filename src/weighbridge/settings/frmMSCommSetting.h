@@ -1,6 +1,8 @@
 #pragma once
 // "MSComm Property Setting": edits the one row of MsCommSeting in the main
 // database. Reached only through frmMsCommPW.
+#include "core/entry/ShownRecord.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -21,6 +23,8 @@ private:
     QLineEdit* addBox(QGridLayout* grid, const char* name, const QString& caption, const QString& reference,
                       int maxLength = 0, bool numeric = false);
     void showRow(const MsCommRow& row);
+    // The row as stored now (the window's defaults when there is none).
+    void showStored();
     void cmdSaveClick();
 
     QLineEdit *m_txtCname, *m_txtAdd1, *m_txtAdd2;
@@ -30,4 +34,5 @@ private:
     QCheckBox* m_chkReverce;
     QLineEdit* m_txtIPAdd;
     QAbstractButton *m_cmdSave, *m_cmdCancel;
+    ShownRecord m_shown{{{}, {}, {{QStringLiteral("MsCommSeting"), {}, {}, {}}}}}; // the row as shown
 };

@@ -1,9 +1,9 @@
 #include "frmMsCommPW.h"
 
-#include "core/xpbutton/XPButton.h"
 #include "frmMSCommSetting.h"
 #include "platform/AppEnv.h"
 #include "platform/Ui.h"
+#include "platform/xpbutton/XPButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

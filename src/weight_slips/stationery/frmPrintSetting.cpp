@@ -43,6 +43,7 @@ frmPrintSetting::frmPrintSetting(QWidget* parent) : EntryWindow(parent)
     setObjectName(QStringLiteral("frmPrintSetting"));
     Table = QStringLiteral("PSET");
     KeyField = QStringLiteral("ID");
+    RecordLines = {{QStringLiteral("PSETM"), QStringLiteral("MastId"), QString(), {}}};
     Caption = QStringLiteral("Preprinted Print Setting");
     Cn = &CnMain();
     ViewQuery = SqlCond(QStringLiteral("SELECT ID, PrintName FROM PSET ORDER BY PrintName"));

@@ -1,7 +1,7 @@
 #include "GstSummary.h"
 
-#include "Numbers.h"
 #include "core/LoginState.h"
+#include "core/routines/Numbers.h"
 #include "platform/Connection.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The push button's settings, access keys, keyboard and mouse behaviour, and
 // its settings in the window's design data.
-#include "core/xpbutton/XPButton.h"
 #include "platform/Colors.h"
 #include "platform/Ui.h"
+#include "platform/xpbutton/XPButton.h"
 
 #include <QLineEdit>
 #include <QSettings>

@@ -1,10 +1,10 @@
 #include "MiscWindows.h"
 
-#include "Form1.h"
 #include "core/WindowRegistry.h"
-#include "frmDeskTop.h"
-#include "frmRepairData.h"
-#include "frmSplash.h"
+#include "shell/dashboard/frmDeskTop.h"
+#include "shell/message/Form1.h"
+#include "shell/repair/frmRepairData.h"
+#include "shell/splash/frmSplash.h"
 
 void registerMiscCoreWindows()
 {

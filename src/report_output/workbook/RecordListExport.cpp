@@ -1,27 +1,20 @@
 #include "RecordListExport.h"
 
-#include "platform/grid/Grid.h"
 #include "platform/xlsx/SheetCanvas.h"
 
 #include <algorithm>
 
 namespace lists {
 
-RecordListExport RecordListExport::fromGrid(const Grid& grid)
+bool writeRecordListSheet(const contracts::RecordListSheet& list, const QString& path, QString* error, QString* notes)
 {
-    RecordListExport e;
-    e.grid = GridSnapshot::of(grid);
-    return e;
-}
-
-bool RecordListExport::write(const QString& path, QString* error, QString* notes) const
-{
+    const GridSnapshot& grid = list.grid;
     xlsx::SheetCanvas sheet;
     // Rows 1 to 3 in the sheet column half-way across the grid's columns.
     const int headCol = std::max(grid.colCount() / 2, 1);
-    sheet.text(1, headCol, company, sheetHeadingStyle(12, true));
-    sheet.text(2, headCol, address, sheetHeadingStyle(10, false));
-    sheet.text(3, headCol, caption, sheetHeadingStyle(10, false));
+    sheet.text(1, headCol, list.company, sheetHeadingStyle(12, true));
+    sheet.text(2, headCol, list.address, sheetHeadingStyle(10, false));
+    sheet.text(3, headCol, list.caption, sheetHeadingStyle(10, false));
 
     // Every heading in the colour of the first one, boxed; no rules around
     // rows marked "Line".

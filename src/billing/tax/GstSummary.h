@@ -4,7 +4,7 @@
 // SrNo order) gets one summary row, matched by an item or not. The bill
 // windows take the item rows from their item grid and show the result in
 // their tax grid and tax boxes.
-#include "Decimal.h"
+#include "core/routines/Decimal.h"
 
 #include <QStringList>
 #include <vector>

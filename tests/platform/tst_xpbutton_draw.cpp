@@ -1,9 +1,9 @@
 // How the push button draws: colour arithmetic, outlines, face fills, rings,
 // caption and picture, checked on the drawn pixels.
-#include "core/xpbutton/XPButton.h"
-#include "core/xpbutton/XPButtonColors.h"
-#include "core/xpbutton/XPButtonGeometry.h"
 #include "platform/Colors.h"
+#include "platform/xpbutton/XPButton.h"
+#include "platform/xpbutton/XPButtonColors.h"
+#include "platform/xpbutton/XPButtonGeometry.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "BillAdjustments.h"
 
-#include "DataAccess.h"
 #include "core/LoginState.h"
+#include "core/routines/DataAccess.h"
 #include "platform/Connection.h"
 
 #include <vector>

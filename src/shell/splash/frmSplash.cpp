@@ -1,8 +1,8 @@
 #include "frmSplash.h"
 
-#include "SysInfo.h"
 #include "core/WindowRegistry.h"
 #include "platform/Ui.h"
+#include "shell/sysinfo/SysInfo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

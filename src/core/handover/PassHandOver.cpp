@@ -1,7 +1,7 @@
 #include "PassHandOver.h"
 
+#include "PortalLogin.h"
 #include "core/schema/Schema.h"
-#include "masters/company/PortalLogin.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/RowWriter.h"

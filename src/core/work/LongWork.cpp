@@ -1,0 +1,354 @@
+#include "LongWork.h"
+
+#include "core/LoginState.h"
+#include "platform/Connection.h"
+#include "platform/WorkStop.h"
+
+#include <QAbstractButton>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QProgressBar>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+
+namespace work {
+
+// What the window's thread and the work's thread share.
+struct Shared {
+    WorkStop stop;
+    // Tells the window (queued to its thread): the step's text (empty: the
+    // same step), its parts done and its count of parts (0: no measure).
+    std::function<void(const QString& text, qint64 done, qint64 total)> show;
+    std::atomic<qint64> serverProcess{0}; // the year connection's process on the server (PostgreSQL)
+    ConnectionParams year;
+    bool noConnection = false;
+    entry::ErrNumDesc error;
+};
+
+namespace {
+QMutex g_observerLock;
+std::function<void(const QString&, qint64)> g_observer;
+std::function<void(Connection&)> g_connectionObserver;
+
+void observeConnection(Connection& c)
+{
+    std::function<void(Connection&)> observer;
+    {
+        const QMutexLocker lock(&g_observerLock);
+        observer = g_connectionObserver;
+    }
+    if (observer)
+        observer(c);
+}
+
+void observe(const QString& step, qint64 done)
+{
+    std::function<void(const QString&, qint64)> observer;
+    {
+        const QMutexLocker lock(&g_observerLock);
+        observer = g_observer;
+    }
+    if (observer)
+        observer(step, done);
+}
+
+// The statement the work's connection runs on the server is cancelled from
+// a connection of this thread (the work's own is busy with it).
+void cancelOnServer(const Shared& s)
+{
+    const qint64 process = s.serverProcess.load();
+    if (process <= 0)
+        return;
+    Connection side;
+    if (side.open(s.year))
+        side.exec(QStringLiteral("SELECT pg_cancel_backend(?)"), {process});
+}
+
+void keepError(Shared& s, const Connection& c)
+{
+    if (!c.errorText().isEmpty() || !c.errorCode().isEmpty())
+        s.error = entry::errNumFor(c);
+}
+
+// The work with connections of its own, opened on its thread.
+void runWithConnections(Shared& s, const ConnectionParams& mainParams, bool oneDatabase,
+                        const std::function<void(Progress&)>& work, Progress& progress)
+{
+    Connection year, main;
+    year.setWorkStop(&s.stop);
+    main.setWorkStop(&s.stop);
+    if (!year.open(s.year) || (!oneDatabase && !main.open(mainParams))) {
+        keepError(s, year.isOpen() ? main : year);
+        s.noConnection = true;
+        return;
+    }
+    if (year.dialect().isPg())
+        s.serverProcess = year.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    observeConnection(year);
+    if (!oneDatabase)
+        observeConnection(main);
+    {
+        const ThreadConnections here(oneDatabase ? year : main, year);
+        work(progress);
+    }
+    keepError(s, oneDatabase || !year.errorText().isEmpty() ? year : main);
+    // A transaction the work left open is rolled back.
+    if (year.inTransaction())
+        year.RollbackTrans();
+    if (!oneDatabase && main.inTransaction())
+        main.RollbackTrans();
+    s.serverProcess = 0;
+}
+} // namespace
+
+// ---- Progress ---------------------------------------------------------------
+
+Progress::Progress(std::shared_ptr<Shared> shared) : m_shared(std::move(shared)) {}
+
+void Progress::step(const QString& text, qint64 total, qint64 done)
+{
+    m_text = text;
+    m_total = std::max<qint64>(0, total);
+    m_shownPart = m_total > 0 ? done * 200 / m_total : -1;
+    m_shared->show(text, done, m_total);
+    observe(text, done);
+}
+
+void Progress::done(qint64 count)
+{
+    if (m_total <= 0)
+        return;
+    const qint64 part = count * 200 / m_total;
+    if (part == m_shownPart && count != m_total)
+        return;
+    m_shownPart = part;
+    m_shared->show(QString(), count, m_total);
+    observe(m_text, count);
+}
+
+bool Progress::cancelled() const { return m_shared->stop.asked(); }
+
+WorkStop& Progress::stop() const { return m_shared->stop; }
+
+// ---- LongWork ---------------------------------------------------------------
+
+LongWork::LongWork(QWidget* window) : QObject(window), m_window(window) {}
+
+LongWork::~LongWork()
+{
+    if (m_thread) {
+        m_shared->stop.ask();
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void LongWork::showOn(QLabel* step, QProgressBar* bar, QAbstractButton* cancel)
+{
+    m_step = step;
+    m_bar = bar;
+    m_cancel = cancel;
+    if (cancel)
+        connect(cancel, &QAbstractButton::clicked, this, [this] { this->cancel(); });
+}
+
+void LongWork::setStepObserver(std::function<void(const QString& step, qint64 done)> observer)
+{
+    const QMutexLocker lock(&g_observerLock);
+    g_observer = std::move(observer);
+}
+
+void LongWork::setConnectionObserver(std::function<void(Connection& c)> observer)
+{
+    const QMutexLocker lock(&g_observerLock);
+    g_connectionObserver = std::move(observer);
+}
+
+LongWork::Outcome LongWork::run(const std::function<void(Progress&)>& work) { return start(work, true); }
+
+LongWork::Outcome LongWork::runWithoutDatabase(const std::function<void(Progress&)>& work) { return start(work, false); }
+
+LongWork::Outcome LongWork::start(const std::function<void(Progress&)>& work, bool databases)
+{
+    Q_ASSERT(!m_thread);
+    m_error = {};
+    auto shared = std::make_shared<Shared>();
+    m_shared = shared;
+    shared->show = [this](const QString& text, qint64 done, qint64 total) {
+        QMetaObject::invokeMethod(this, [this, text, done, total] { showStep(text, done, total); },
+                                  Qt::QueuedConnection);
+    };
+    // The values of the program's connections, read on this thread.
+    ConnectionParams mainParams;
+    bool oneDatabase = true;
+    if (databases) {
+        shared->year = CnYear().params();
+        mainParams = CnMain().params();
+        oneDatabase = &CnMain() == &CnYear();
+    }
+    m_thread = QThread::create([shared, work, databases, mainParams, oneDatabase] {
+        Progress progress(shared);
+        if (databases)
+            runWithConnections(*shared, mainParams, oneDatabase, work, progress);
+        else
+            work(progress);
+    });
+    hold();
+    QEventLoop loop;
+    connect(m_thread, &QThread::finished, &loop, &QEventLoop::quit);
+    m_thread->start();
+    loop.exec();
+    if (!m_thread->isFinished()) {
+        // The loop ended before the work (the program is closing).
+        if (shared->stop.ask())
+            cancelOnServer(*shared);
+    }
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    release();
+    m_error = shared->error;
+    if (shared->noConnection)
+        return Outcome::NoConnection;
+    return shared->stop.asked() ? Outcome::Cancelled : Outcome::Done;
+}
+
+bool LongWork::cancel()
+{
+    if (!m_thread || !m_cancel || !m_shared->stop.ask())
+        return false;
+    m_cancel->setEnabled(false);
+    if (m_step)
+        m_step->setText(QStringLiteral("Cancelling ..."));
+    cancelOnServer(*m_shared);
+    return true;
+}
+
+void LongWork::showStep(const QString& text, qint64 done, qint64 total)
+{
+    if (!m_thread || m_shared->stop.asked())
+        return; // a late word of a work that has ended or is being cancelled
+    if (m_step && !text.isEmpty())
+        m_step->setText(text);
+    if (!m_bar)
+        return;
+    if (total <= 0) {
+        m_bar->setRange(0, 0);
+        return;
+    }
+    // The bar counts the parts; a count beyond its range is scaled.
+    constexpr qint64 kMost = 1000000000;
+    const qint64 scale = total > kMost ? total / 1000000 : 1;
+    m_bar->setRange(0, int(total / scale));
+    m_bar->setValue(int(std::clamp<qint64>(done, 0, total) / scale));
+}
+
+// ---- the window while the work runs -----------------------------------------
+
+namespace {
+// A button's caption: its Caption where it draws one of its own.
+QString caption(const QAbstractButton* b)
+{
+    const QVariant own = b->property("Caption");
+    return own.isValid() ? own.toString() : b->text();
+}
+
+void setCaption(QAbstractButton* b, const QString& text)
+{
+    if (b->property("Caption").isValid())
+        b->setProperty("Caption", text);
+    else
+        b->setText(text);
+}
+
+// Every control of `w` is disabled but those kept and the frames that hold
+// them; the ones disabled here are listed.
+void disableAround(QWidget* w, const QList<QWidget*>& keep, QList<QPointer<QWidget>>* off)
+{
+    for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (c->isWindow() || keep.contains(c))
+            continue;
+        bool holdsKept = false;
+        for (QWidget* k : keep)
+            holdsKept = holdsKept || c->isAncestorOf(k);
+        if (holdsKept) {
+            disableAround(c, keep, off);
+        } else if (!c->testAttribute(Qt::WA_Disabled)) {
+            c->setEnabled(false);
+            off->append(c);
+        }
+    }
+}
+} // namespace
+
+void LongWork::hold()
+{
+    QList<QWidget*> keep;
+    for (QWidget* k : {static_cast<QWidget*>(m_step.data()), static_cast<QWidget*>(m_bar.data()),
+                       static_cast<QWidget*>(m_cancel.data())})
+        if (k)
+            keep << k;
+    m_disabled.clear();
+    if (m_window) {
+        disableAround(m_window, keep, &m_disabled);
+        m_window->installEventFilter(this);
+    }
+    if (m_step) {
+        m_stepWasHidden = m_step->isHidden();
+        m_step->clear();
+        m_step->show();
+    }
+    if (m_bar) {
+        m_barWasHidden = m_bar->isHidden();
+        m_bar->setRange(0, 0);
+        m_bar->show();
+    }
+    if (m_cancel) {
+        m_cancelCaption = caption(m_cancel);
+        setCaption(m_cancel, QStringLiteral("&Cancel"));
+        m_cancel->setEnabled(true);
+    }
+}
+
+void LongWork::release()
+{
+    for (const QPointer<QWidget>& w : std::as_const(m_disabled))
+        if (w)
+            w->setEnabled(true);
+    m_disabled.clear();
+    if (m_window)
+        m_window->removeEventFilter(this);
+    if (m_bar) {
+        m_bar->setRange(0, 100);
+        m_bar->setValue(0);
+        if (m_barWasHidden)
+            m_bar->hide();
+    }
+    if (m_step && m_stepWasHidden)
+        m_step->hide();
+    if (m_cancel) {
+        setCaption(m_cancel, m_cancelCaption);
+        m_cancel->setEnabled(true);
+    }
+}
+
+bool LongWork::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_window && m_thread) {
+        // Closing the window or Escape cancels the work; the window stays.
+        const bool escape = e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape;
+        if (e->type() == QEvent::Close || escape) {
+            e->ignore();
+            cancel();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+} // namespace work

@@ -1,0 +1,127 @@
+#pragma once
+// Long work (renumbering voucher books, a bill run over a long period, a
+// backup, the removal of a year) on a thread of its own, so that its window
+// goes on while it runs: it paints, shows the step the work is at and how
+// far it has come, and takes the click of its Cancel button. The window's
+// other controls wait (disabled) until the work ends, and closing the
+// window or Escape cancels the work instead.
+//
+// The work reads and writes through connections it opens on its thread
+// with the program's values (a connection serves the thread that opened
+// it): CnMain() and CnYear() called there answer them, so the work waits
+// its turn with the other writers (the bill writers' queue) as a second
+// station would. Cancel pressed before the work commits stops it: the
+// statement running is interrupted, every further statement is refused and
+// the transaction rolled back, so nothing it wrote stays. Once the commit
+// has begun Cancel is refused and the work ends as it would have.
+//
+// LongWork::run returns when the work has ended; the window's events are
+// handled meanwhile (as while a modal dialog is open).
+#include "core/entry/DbErrors.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class Connection;
+class QAbstractButton;
+class QLabel;
+class QProgressBar;
+class QThread;
+class QWidget;
+class WorkStop;
+
+namespace work {
+
+struct Shared;
+
+// What the work tells its window, on the work's thread.
+class Progress {
+public:
+    explicit Progress(std::shared_ptr<Shared> shared);
+    // A new step: its text shown; `total` is the count of its parts (0: no
+    // measure, the bar moves on its own) and `done` how many are done. The
+    // bar counts the parts.
+    void step(const QString& text, qint64 total = 0, qint64 done = 0);
+    // How many of the step's parts are done: shown as the bar moves by a
+    // two-hundredth of the step, and at its end.
+    void done(qint64 count);
+    // Cancel was pressed (a work of files stops and removes what it wrote).
+    bool cancelled() const;
+    // The work's stop, for the connections and files the work opens itself
+    // (Connection::setWorkStop): Cancel stops them as well.
+    WorkStop& stop() const;
+
+private:
+    std::shared_ptr<Shared> m_shared;
+    QString m_text;
+    qint64 m_total = 0;
+    qint64 m_shownPart = -1; // the two-hundredth of the step last shown
+};
+
+class LongWork : public QObject {
+    Q_OBJECT
+public:
+    // The window held while the work runs.
+    explicit LongWork(QWidget* window);
+    ~LongWork() override;
+
+    // Where the work shows: the step's text and the bar (either may be
+    // null; shown while the work runs, hidden afterwards when they were
+    // hidden before) and the button that cancels it (null: the work cannot
+    // be cancelled). While the work runs the button reads "&Cancel".
+    void showOn(QLabel* step, QProgressBar* bar, QAbstractButton* cancel);
+
+    enum class Outcome {
+        Done,         // the work ran to its end (it may have failed: its own result tells)
+        Cancelled,    // stopped by Cancel before its commit: nothing it wrote stays
+        NoConnection, // its connections could not be opened (error())
+    };
+    // The work on its thread with connections of its own to the program's
+    // main and year databases.
+    Outcome run(const std::function<void(Progress&)>& work);
+    // The work on its thread without connections (files).
+    Outcome runWithoutDatabase(const std::function<void(Progress&)>& work);
+
+    bool running() const { return m_thread != nullptr; }
+    // As the Cancel button: false when nothing runs, the work cannot be
+    // cancelled or its commit has begun.
+    bool cancel();
+    // The year connection's last error when the work ended (or why the
+    // connections could not be opened), for the message of a failed save.
+    const entry::ErrNumDesc& error() const { return m_error; }
+
+    // Tests and tools: called on the work's thread with each step and each
+    // move of the bar its window is told of (the step's text and its parts
+    // done), after the window is told; it may hold the work there. Null
+    // takes it off.
+    static void setStepObserver(std::function<void(const QString& step, qint64 done)> observer);
+    // Tests and tools: told, on the work's thread, each connection the work
+    // opened to the program's databases (to watch its statements).
+    static void setConnectionObserver(std::function<void(Connection& c)> observer);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    Outcome start(const std::function<void(Progress&)>& work, bool databases);
+    void hold();
+    void release();
+    void showStep(const QString& text, qint64 done, qint64 total);
+
+    QPointer<QWidget> m_window;
+    QPointer<QLabel> m_step;
+    QPointer<QProgressBar> m_bar;
+    QPointer<QAbstractButton> m_cancel;
+    QString m_cancelCaption;
+    bool m_barWasHidden = false, m_stepWasHidden = false;
+    QList<QPointer<QWidget>> m_disabled;
+    QThread* m_thread = nullptr;
+    std::shared_ptr<Shared> m_shared;
+    entry::ErrNumDesc m_error;
+};
+
+} // namespace work

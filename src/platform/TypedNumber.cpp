@@ -1,0 +1,88 @@
+#include "TypedNumber.h"
+
+#include "DirectionMarks.h"
+
+namespace typednumber {
+
+namespace {
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// The serial's digits without the zeros before it ("0" for a serial of zeros).
+QString significant(const QString& digits)
+{
+    qsizetype i = 0;
+    while (i + 1 < digits.size() && digits.at(i) == QLatin1Char('0'))
+        ++i;
+    return digits.mid(i);
+}
+
+} // namespace
+
+QString Cleaned(const QString& typed) { return WithoutInvisibleMarks(typed).trimmed(); }
+
+bool DocNumber::serialTooBig() const
+{
+    return hasSerial() && significant(digits).size() > QString::number(MaxSerial).size();
+}
+
+qint64 DocNumber::serial() const
+{
+    if (!hasSerial() || serialTooBig())
+        return 0;
+    return significant(digits).toLongLong();
+}
+
+DocNumber Split(const QString& typed, const QString& prefix)
+{
+    const QString text = Cleaned(typed).toUpper();
+    const QString known = Cleaned(prefix).toUpper();
+    DocNumber n;
+    qsizetype at = 0;
+    if (!known.isEmpty() && text.startsWith(known)) {
+        at = known.size();
+    } else {
+        while (at < text.size() && !isDigit(text.at(at)))
+            ++at;
+    }
+    qsizetype end = at;
+    while (end < text.size() && isDigit(text.at(end)))
+        ++end;
+    if (end == at) {
+        n.prefix = text; // no serial: the whole text
+        return n;
+    }
+    n.prefix = text.left(at);
+    n.digits = text.mid(at, end - at);
+    n.rest = text.mid(end);
+    return n;
+}
+
+bool Same(const DocNumber& a, const DocNumber& b)
+{
+    if (a.prefix != b.prefix || a.rest != b.rest || a.hasSerial() != b.hasSerial())
+        return false;
+    if (!a.hasSerial())
+        return true;
+    return significant(a.digits) == significant(b.digits);
+}
+
+QString Written(const DocNumber& n, int width)
+{
+    if (!n.hasSerial())
+        return n.prefix;
+    return n.prefix + significant(n.digits).rightJustified(width, QLatin1Char('0')) + n.rest;
+}
+
+QStringList Forms(const DocNumber& n, int maxLength)
+{
+    if (!n.hasSerial())
+        return {n.prefix};
+    const QString serial = significant(n.digits);
+    QStringList forms;
+    for (qsizetype w = serial.size(); n.prefix.size() + w + n.rest.size() <= maxLength || w == serial.size(); ++w)
+        forms << n.prefix + serial.rightJustified(w, QLatin1Char('0')) + n.rest;
+    return forms;
+}
+
+} // namespace typednumber

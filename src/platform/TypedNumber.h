@@ -1,0 +1,52 @@
+#pragma once
+// Document numbers as a clerk types them: a series' prefix, a serial and
+// what follows it (the year of the series): C00002/24-25 is prefix "C",
+// serial 2 and "/24-25"; 00001/2324 and T00001 are numbers of two other
+// series. A number is known by its series, serial and year: C2/24-25 is
+// bill 2 of the year as C00002/24-25 is, so the two are one number. Letter
+// case, blanks around it and the invisible marks a number may be typed or
+// pasted with count for nothing. No widgets, no database.
+#include <QString>
+#include <QStringList>
+
+namespace typednumber {
+
+// The greatest serial a book of bills holds: the columns that keep a serial
+// or its bill book hold whole numbers of 32 bits.
+constexpr qint64 MaxSerial = 999999999;
+
+// A number or code as it is kept: its invisible marks and the blanks around
+// it dropped.
+QString Cleaned(const QString& typed);
+
+struct DocNumber {
+    QString prefix; // upper case
+    QString digits; // the serial as written, its zeros included
+    QString rest;   // what follows the serial, upper case
+    bool hasSerial() const { return !digits.isEmpty(); }
+    // More digits than MaxSerial has, the zeros before them not counted.
+    bool serialTooBig() const;
+    // The serial's value; 0 without one or when it is too big.
+    qint64 serial() const;
+};
+
+// The parts of a number (cleaned first). With a prefix, a number beginning
+// with it is split right after it (a prefix may end in a digit); otherwise
+// the prefix is all before the first digit. The serial is the digits that
+// follow. A number without digits there has no serial.
+DocNumber Split(const QString& typed, const QString& prefix = QString());
+
+// Whether two numbers are one: the same prefix, serial and rest, or, for
+// numbers without a serial, the same text (letter case ignored).
+bool Same(const DocNumber& a, const DocNumber& b);
+
+// The number with its serial written in at least width digits, zeros before
+// it; its text as it is without a serial.
+QString Written(const DocNumber& n, int width);
+
+// Every text in which the number may be stored in a column of maxLength
+// characters, upper case: the serial with no zeros before it and with every
+// count of zeros that fits. The number's own text without a serial.
+QStringList Forms(const DocNumber& n, int maxLength);
+
+} // namespace typednumber

@@ -1,0 +1,139 @@
+// Document numbers as typed: the marks that show nothing dropped, a number
+// split into its series' prefix, serial and year, two numbers of one bill
+// known in any width, the forms a number may be stored in, and a serial past
+// what a book holds.
+#include "platform/DirectionMarks.h"
+#include "platform/TypedNumber.h"
+
+#include <QTest>
+
+using namespace typednumber;
+
+class tst_TypedNumber : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleaned_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("plain") << "C00009/24-25"
+                               << "C00009/24-25";
+        QTest::newRow("right-to-left mark") << QString::fromUtf8("C00009\u200F/24-25") << "C00009/24-25";
+        QTest::newRow("override and pop") << QString::fromUtf8("\u202EC00009/24-25\u202C") << "C00009/24-25";
+        QTest::newRow("zero-width space, joiner, byte-order mark")
+            << QString::fromUtf8("\uFEFFC0\u200B0009\u200D/24-25") << "C00009/24-25";
+        QTest::newRow("soft hyphen, word joiner") << QString::fromUtf8("C000\u00AD09\u2060/24-25") << "C00009/24-25";
+        QTest::newRow("tab and blanks around") << " \tC00009/24-25 "
+                                               << "C00009/24-25";
+        QTest::newRow("invisible tag above the basic plane")
+            << QString::fromUtf8("C00009/24-25\U000E0041") << "C00009/24-25";
+        QTest::newRow("Hangul filler") << QString::fromUtf8("C\u3164 00009") << "C 00009";
+        QTest::newRow("letters of other scripts stay") << QString::fromUtf8("ગુજ-१२") << QString::fromUtf8("ગુજ-१२");
+    }
+    void cleaned()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QCOMPARE(Cleaned(typed), kept);
+    }
+
+    void split_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("parts"); // prefix|digits|rest
+        QTest::addColumn<qint64>("serial");
+        QTest::addColumn<bool>("tooBig");
+        QTest::newRow("cash bill") << "C00002/24-25"
+                                   << ""
+                                   << "C|00002|/24-25" << qint64(2) << false;
+        QTest::newRow("without zeros, lower case") << "c2/24-25"
+                                                   << ""
+                                                   << "C|2|/24-25" << qint64(2) << false;
+        QTest::newRow("carting entry") << "00001/2425"
+                                       << ""
+                                       << "|00001|/2425" << qint64(1) << false;
+        QTest::newRow("run series") << "T00107"
+                                    << ""
+                                    << "T|00107|" << qint64(107) << false;
+        QTest::newRow("prefix ending in a digit") << "A100002"
+                                                  << "A1"
+                                                  << "A1|00002|" << qint64(2) << false;
+        QTest::newRow("another prefix than the series'") << "D5"
+                                                         << "C"
+                                                         << "D|5|" << qint64(5) << false;
+        QTest::newRow("no digits") << "X-ONE"
+                                   << ""
+                                   << "X-ONE||" << qint64(0) << false;
+        QTest::newRow("nine digits") << "C999999999/24-25"
+                                     << ""
+                                     << "C|999999999|/24-25" << qint64(999999999) << false;
+        QTest::newRow("zeros before nine digits") << "C000999999999"
+                                                  << ""
+                                                  << "C|000999999999|" << qint64(999999999) << false;
+        QTest::newRow("ten digits") << "C1000000000/24-25"
+                                    << ""
+                                    << "C|1000000000|/24-25" << qint64(0) << true;
+        QTest::newRow("thirty digits") << "C" + QString(30, QLatin1Char('9')) << ""
+                                       << "C|" + QString(30, QLatin1Char('9')) + "|" << qint64(0) << true;
+    }
+    void split()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, prefix);
+        QFETCH(QString, parts);
+        QFETCH(qint64, serial);
+        QFETCH(bool, tooBig);
+        const DocNumber n = Split(typed, prefix);
+        QCOMPARE(n.prefix + '|' + n.digits + '|' + n.rest, parts);
+        QCOMPARE(n.serial(), serial);
+        QCOMPARE(n.serialTooBig(), tooBig);
+    }
+
+    void same_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("without its zeros") << "C2/24-25"
+                                           << "C00002/24-25" << true;
+        QTest::newRow("more zeros, lower case") << "c0000002/24-25"
+                                                << "C00002/24-25" << true;
+        QTest::newRow("with a mark") << QString::fromUtf8("C00009\u200E/24-25") << "C00009/24-25" << true;
+        QTest::newRow("another year") << "C00002/23-24"
+                                      << "C00002/24-25" << false;
+        QTest::newRow("another series") << "D00002/24-25"
+                                        << "C00002/24-25" << false;
+        QTest::newRow("another serial") << "C00020/24-25"
+                                        << "C00002/24-25" << false;
+        QTest::newRow("texts without serial") << "x-one"
+                                              << "X-ONE" << true;
+        QTest::newRow("a serial and none") << "X"
+                                           << "X0" << false;
+    }
+    void same()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(Same(Split(a), Split(b)), same);
+        QCOMPARE(Same(Split(b), Split(a)), same);
+    }
+
+    void formsAndWriting()
+    {
+        QCOMPARE(Forms(Split("c7/24-25"), 12),
+                 QStringList({"C7/24-25", "C07/24-25", "C007/24-25", "C0007/24-25", "C00007/24-25"}));
+        QCOMPARE(Forms(Split("T00107"), 6), QStringList({"T107", "T0107", "T00107"}));
+        QCOMPARE(Forms(Split("x-one"), 30), QStringList({"X-ONE"}));
+        // A number longer than the column: its own form alone.
+        QCOMPARE(Forms(Split("T1234567"), 4), QStringList({"T1234567"}));
+        QCOMPARE(Written(Split("c7/24-25"), 5), QStringLiteral("C00007/24-25"));
+        QCOMPARE(Written(Split("T0000107"), 5), QStringLiteral("T00107"));
+        QCOMPARE(Written(Split("T123456"), 5), QStringLiteral("T123456"));
+    }
+};
+
+QTEST_MAIN(tst_TypedNumber)
+#include "tst_typed_number.moc"
