@@ -3,6 +3,7 @@
 // figure in its rate column, month and grand totals, the sales returns and
 // net sales; the summary's quantity classes and its uplak counted once; the
 // purchase register's rows per rate slot and its total.
+#include "QueryPlans.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
 #include "olderA_fixture.h"
@@ -273,6 +274,35 @@ private slots:
         ReportTable may(8);
         QVERIFY2(buildSalesSummary(CnYear(), {QDate(2024, 5, 1), QDate(2024, 5, 31), 0, true}, may, &error), qPrintable(error));
         QCOMPARE(qotest::rowTexts(may).first(), QStringLiteral("W/O|31-05-2024|CASH A/C|3.00|0.00|0.00|0.00|2700.00"));
+    }
+
+    // The summary reads the bills of the period with their lines in one
+    // statement, through the index on the date: the lines' classes are
+    // summed as the rows come, so the bills are neither grouped by the
+    // database nor sorted twice.
+    void salesSummaryReadsBillsOnce_data() { QO_ENGINE_DATA(); }
+    void salesSummaryReadsBillsOnce()
+    {
+        OLDERA_DB(db);
+        QVERIFY(qotest::seedOlderA() && qotest::seedOlderSummary());
+        QList<std::pair<QString, QVariantList>> lines;
+        CnYear().setStatementObserver([&](const QString& sql, const QVariantList& values) {
+            if (sql.contains(QLatin1String("iled")))
+                lines.append({sql, values});
+        });
+        ReportTable t(8);
+        QString error;
+        const bool built = buildSalesSummary(CnYear(), {kApril, QDate(2024, 4, 30), 0, false}, t, &error);
+        CnYear().setStatementObserver({});
+        QVERIFY2(built, qPrintable(error));
+        QCOMPARE(lines.size(), 1);
+        const auto& [sql, values] = lines.first();
+        const QString problem = qotest::groupedOrSortedTwice(CnYear(), sql, values);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const QString plan = qotest::queryPlan(CnYear(), sql, values).join(QLatin1Char('\n'));
+        QVERIFY2(
+            !plan.contains(CnYear().dialect().isPg() ? QLatin1String("Seq Scan on sale") : QLatin1String("SCAN s")),
+            qPrintable(plan));
     }
 
     // The window's own run for an ordinary user leaves out the uplak even

@@ -7,10 +7,12 @@
 #include "QueryPlans.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
+#include "core/routines/Dates.h"
 #include "olderB_fixture.h"
 #include "older_reports/summaries/DatePartySummary.h"
 #include "older_reports/summaries/HorizontalSales.h"
 #include "older_reports/summaries/MonthlySummary.h"
+#include "platform/Connection.h"
 
 #include <QTest>
 
@@ -55,6 +57,8 @@ private slots:
     void horizontalSales();
     void horizontalWithUplak_data() { QO_ENGINE_DATA(); }
     void horizontalWithUplak();
+    void horizontalPassesMetAgain_data() { QO_ENGINE_DATA(); }
+    void horizontalPassesMetAgain();
     void horizontalReadsByDate_data() { QO_ENGINE_DATA(); }
     void horizontalReadsByDate();
     void splitKey_data();
@@ -151,6 +155,42 @@ void tst_olderB_builders::horizontalWithUplak()
         {"4", "04-05-2024", "105", "GJ05TR6", "SHREE BUILDERS", "", "10.000", "", "10.000"},
         {"5", "06-05-2024", "108", "GJ05TR10", "RAM TRADERS", "4.000", "", "", "4.000"},
         {"5  Trips", "", "Total : ", "", "", "18.000", "26.000", "5.000", "49.000"}};
+    QCOMPARE(b.rows, expected);
+    QCOMPARE(b.rows.last().mid(5), columnSums(b.rows, 5));
+}
+
+// A pass met again without a part between is a trip of its own; its parts
+// still go to its first trip. A part that comes before its pass starts the
+// trip the pass then joins. Pass numbers past 32 bits and passes that are no
+// plain number do the same.
+void tst_olderB_builders::horizontalPassesMetAgain()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(qotest::seedOlderSummaries(CnYear()));
+    const QDate jul(2024, 7, 1);
+    const struct {
+        int id, day, icode;
+        const char* rpno;
+        double tons;
+    } rows[] = {{31, 0, 22, "201", 5},         {32, 0, 21, "98765432101/1", 3}, {33, 1, 22, "201", 6},
+                {34, 1, 22, "98765432101", 4}, {35, 2, 21, "201/2", 2},         {36, 2, 21, "98765432101", 1},
+                {37, 2, 22, "A-7", 1},         {38, 3, 22, "A-7/2", 2}};
+    for (const auto& r : rows)
+        QVERIFY(CnYear().exec(
+            QStringLiteral("INSERT INTO royal (Id, dbc, Date, YearId, Pcode, Icode, Mcode, rpno, TrNo, tqty, "
+                           "Qty, uqty) VALUES (?, 'ROYL', ?, '2425', 11, ?, 1, ?, ?, ?, ?, 0)"),
+            {r.id, DateToDb(jul.addDays(r.day)), r.icode, QLatin1String(r.rpno), QStringLiteral("GJ05TR%1").arg(r.id),
+             r.tons, r.tons}));
+    const qotest::Built b = buildReport(horizontalSalesDef(), olderRun(jul, jul.addDays(30)));
+    QVERIFY2(b.ok, qPrintable(b.error));
+    QCOMPARE(b.captions.mid(5), (QStringList{"DUST", "20MM"}));
+    const QList<QStringList> expected{
+        {"1", "01-07-2024", "201", "GJ05TR31", "SHREE BUILDERS", "5.000", "2.000"},
+        {"2", "01-07-2024", "98765432101", "GJ05TR32", "SHREE BUILDERS", "4.000", "3.000"},
+        {"3", "02-07-2024", "201", "GJ05TR33", "SHREE BUILDERS", "6.000", ""},
+        {"4", "03-07-2024", "98765432101", "GJ05TR36", "SHREE BUILDERS", "", "1.000"},
+        {"5", "03-07-2024", "A-7", "GJ05TR37", "SHREE BUILDERS", "3.000", ""},
+        {"5  Trips", "", "Total : ", "", "", "18.000", "6.000"}};
     QCOMPARE(b.rows, expected);
     QCOMPARE(b.rows.last().mid(5), columnSums(b.rows, 5));
 }

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 // A row generator: 100,000 vehicles in a scrambled order, key = i.
@@ -208,6 +209,49 @@ private slots:
         m.clearData();
         m.appendRow(QStringList{"1", "x", "-0", "", "5"});
         QCOMPARE(m.rowTexts(1), QStringList({"1", "x", "-0", "", "5"}));
+    }
+
+    // A summary of a few hundred rows and hundreds of columns (a date's
+    // tons of each truck) keeps its figures in the rows: within twice the
+    // bytes of its texts, every text read back as it was appended. A long
+    // list keeps a figure its column repeats ("0.000") once, a byte a row.
+    void wideShortList()
+    {
+        const auto filled = [](GridModel& m, int rows, int cols, const std::function<QString(int, int)>& text) {
+            m.setCols(cols);
+            m.beginAppend();
+            qint64 raw = 0;
+            for (int r = 0; r < rows; ++r) {
+                QStringList cells;
+                for (int c = 0; c < cols; ++c)
+                    cells << text(r, c);
+                for (const QString& t : std::as_const(cells))
+                    raw += t.size();
+                m.appendRow(QStringList(cells));
+                for (int c = 0; c < cols; ++c)
+                    if (m.text(r + 1, c) != cells[c])
+                        return qint64(-1);
+            }
+            m.endAppend();
+            return raw;
+        };
+        // Four cells in ten hold a figure.
+        GridModel wide;
+        const qint64 raw = filled(wide, 365, 600, [](int r, int c) {
+            const int v = (r * 7919 + c * 104729) % 30000;
+            return v % 10 < 4 ? QString::number(8 + v / 1000.0, 'f', 3) : QString();
+        });
+        QVERIFY(raw > 0);
+        QVERIFY2(double(wide.heldBytes()) < 2.0 * double(raw),
+                 qPrintable(QStringLiteral("%1 bytes kept for %2").arg(wide.heldBytes()).arg(raw)));
+
+        GridModel zeros, none;
+        QVERIFY(filled(zeros, 20000, 2,
+                       [](int r, int c) { return c == 0 ? QString::number(r + 1) : QStringLiteral("0.000"); })
+                > 0);
+        QVERIFY(filled(none, 20000, 1, [](int r, int) { return QString::number(r + 1); }) > 0);
+        const double perRow = double(zeros.heldBytes() - none.heldBytes()) / 20000.0;
+        QVERIFY2(perRow <= 1.1, qPrintable(QStringLiteral("%1 bytes a row for 0.000").arg(perRow)));
     }
 
     void findFrom()

@@ -184,6 +184,34 @@ private slots:
         QCOMPARE(streamed.rowData(2), qint64(1));
     }
 
+    // A wide table (a column per truck) hands its rows over a few at a
+    // time, so that a batch holds about as many cells as a usual report's.
+    void wideTablesStreamSmallerBatches_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("batchRows");
+        QTest::newRow("a register") << 12 << 256;
+        QTest::newRow("a day per row, 600 trucks") << 602 << 27;
+        QTest::newRow("wider than a batch") << 20000 << 1;
+    }
+    void wideTablesStreamSmallerBatches()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, batchRows);
+        ReportTable t(columns);
+        int most = 0;
+        qint64 handed = 0;
+        t.stream([&](const ReportTable& batch) {
+            most = std::max(most, batch.size());
+            handed += batch.size();
+        });
+        for (int i = 0; i < 1000; ++i)
+            t.add().cells[size_t(i % columns)] = Cell::counter(i + 1);
+        t.flush();
+        QCOMPARE(most, batchRows);
+        QCOMPARE(handed, qint64(1000));
+    }
+
     // A long report's rows styled alike share one look in the grid: each row
     // reads its own styles, a year of them costs a few bytes a row beyond its
     // texts, and a row restyled afterwards changes alone.

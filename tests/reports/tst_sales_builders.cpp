@@ -2,6 +2,7 @@
 // sales with tax (chosen parties and materials), the GST register with its
 // grand total, the party, material and rate summary with its party and
 // grand totals, and the two sales statements with their summaries.
+#include "QueryPlans.h"
 #include "TestDb.h"
 #include "reports/framework/ReportTable.h"
 #include "reports/sales/SalesReports.h"
@@ -62,8 +63,9 @@ class tst_sales_builders : public QObject {
     Q_OBJECT
 
 private slots:
-    // One row per bill and material, the worked example among them, the bill
-    // as the row's key; ticked parties and materials narrow the bills.
+    // One row per bill and material, the worked example among them (two
+    // lines of one material and rate summed), the bill as the row's key;
+    // ticked parties and materials narrow the bills.
     void dailySales_data() { QO_ENGINE_DATA(); }
     void dailySales()
     {
@@ -83,9 +85,21 @@ private slots:
         run.options.insert(QStringLiteral("chkParty"), QVariantList{11});
         run.options.insert(QStringLiteral("chkItem"), QVariantList{21});
         ReportTable narrowed(17);
-        QVERIFY(buildDailySales(run, narrowed, &error));
+        QList<std::pair<QString, QVariantList>> lines;
+        CnYear().setStatementObserver([&](const QString& sql, const QVariantList& values) {
+            if (sql.contains(QLatin1String("SaleIled")))
+                lines.append({sql, values});
+        });
+        const bool built = buildDailySales(run, narrowed, &error);
+        CnYear().setStatementObserver({});
+        QVERIFY(built);
         QCOMPARE(narrowed.size(), 2);
         QCOMPARE(narrowed.at(1).texts().at(16), QStringLiteral("409.50"));
+        // The lines are read once in the rows' order and summed as they
+        // come: neither grouped by the database nor sorted twice.
+        QCOMPARE(lines.size(), 1);
+        const QString problem = qotest::groupedOrSortedTwice(CnYear(), lines.first().first, lines.first().second);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     // The register's bill rows and its grand total, IGST included; the tax

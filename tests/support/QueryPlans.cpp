@@ -135,4 +135,20 @@ QString planProblem(Connection& cn, const QString& table, const QString& sql, co
     return {};
 }
 
+QString groupedOrSortedTwice(Connection& cn, const QString& sql, const QVariantList& values)
+{
+    QString error;
+    const QStringList plan = queryPlan(cn, sql, values, &error);
+    if (plan.isEmpty())
+        return error.isEmpty() ? QStringLiteral("empty plan") : error;
+    const QString text = plan.join(QLatin1Char('\n'));
+    const bool pg = cn.dialect().isPg();
+    if (text.contains(pg ? QLatin1String("Aggregate") : QLatin1String("GROUP BY")))
+        return QStringLiteral("groups rows:\n") + text;
+    const QRegularExpression sort(pg ? QStringLiteral("(^|-> +)Sort ") : QStringLiteral("TEMP B-TREE"));
+    if (plan.filter(sort).size() > 1)
+        return QStringLiteral("sorts rows twice:\n") + text;
+    return {};
+}
+
 } // namespace qotest

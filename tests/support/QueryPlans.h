@@ -21,4 +21,9 @@ QStringList queryPlan(Connection& cn, const QString& sql, const QVariantList& va
 // served by an index). A failure to get the plan is reported too.
 QString planProblem(Connection& cn, const QString& table, const QString& sql, const QVariantList& values);
 
+// What is wrong with the plan of a statement that lists rows in an order
+// and sums them as they come: a grouping by the engine, or more than one
+// sort ("" when neither). A failure to get the plan is reported too.
+QString groupedOrSortedTwice(Connection& cn, const QString& sql, const QVariantList& values);
+
 } // namespace qotest

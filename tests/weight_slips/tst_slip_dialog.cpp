@@ -440,8 +440,9 @@ void tst_slip_dialog::typedNumbers()
 }
 
 // The offline dialog lists the year's challans of the local file newest
-// first through an index, also in a file an older version made without it:
-// opening the offline window brings the file's indexes up to date.
+// first from an index alone (a year of the file's rows is not read), also in
+// a file an older version made without it: opening the offline window brings
+// the file's indexes up to date.
 void tst_slip_dialog::offlineListServedByIndex()
 {
     SLIP_SETUP(s);
@@ -452,7 +453,7 @@ void tst_slip_dialog::offlineListServedByIndex()
     QVERIFY(table);
     QString byDate;
     for (const schema::Index& ix : table->indexes)
-        if (ix.cols.size() == 4 && QLatin1String(ix.cols[1].col) == QLatin1String("YearId")
+        if (ix.cols.size() >= 4 && QLatin1String(ix.cols[1].col) == QLatin1String("YearId")
             && QLatin1String(ix.cols[2].col) == QLatin1String("Date"))
             byDate = schema::indexName(*table, ix);
     QVERIFY(!byDate.isEmpty());
@@ -471,9 +472,14 @@ void tst_slip_dialog::offlineListServedByIndex()
         auto d = openDialog(frmWtPrintLocalProfile(), r);
         l.setStatementObserver({});
         QStringList problems;
-        for (const auto& [sql, values] : reads)
+        for (const auto& [sql, values] : reads) {
             if (const QString p = qotest::planProblem(l, QStringLiteral("RoyaltyPass"), sql, values); !p.isEmpty())
                 problems << sql + QStringLiteral(": ") + p;
+            // The list of the numbers reads the index and nothing else.
+            const QString plan = qotest::queryPlan(l, sql, values).join(u'\n');
+            if (sql.startsWith(QLatin1String("SELECT srno FROM")) && !plan.contains(QLatin1String("COVERING INDEX")))
+                problems << sql + QStringLiteral(": not from the index alone:\n") + plan;
+        }
         return std::pair{d->cmbFromBill->count(), problems};
     };
     const auto before = listed();

@@ -266,6 +266,7 @@ bool measure(const QString& engine, Connection& cn, int n)
 
 int main(int argc, char** argv)
 {
+    bench::quietWindowNotes();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,6 +1,7 @@
 #include "OlderSalesBench.h"
 
 #include "BenchCommon.h"
+#include "OlderStockBench.h"
 #include "OlderYear.h"
 #include "core/StartingMasters.h"
 #include "core/routines/Dates.h"
@@ -56,18 +57,12 @@ bool generateOlder(Connection& c, int n)
                                               "0, 0, 0, 0, 0)")
                                    .arg(slotCols),
                                &ok);
-    QSqlQuery line = c.prepare(QStringLiteral("INSERT INTO iled (MastId, dbc, Invno, Date, srno, Icode, Qty, rateper, spsmi) "
-                                              "VALUES (?, 'SALE', ?, ?, ?, ?, ?, ?, ?)"),
-                               &ok);
+    QSqlQuery line = prepareSaleLine(c, &ok);
     QSqlQuery note = c.prepare(QStringLiteral("INSERT INTO crnt (id, type, invno, date, pcode, pcodec, vaton, amount, round, "
                                               "SGST_A, CGST_A, IGST_A, vaton3, vata3, avata3) VALUES (?, 4, ?, ?, ?, 202, 1000, "
                                               "1120, 0, 60, 60, 0, 1000, 60, 60)"),
                                &ok);
-    QSqlQuery purc = c.prepare(QStringLiteral("INSERT INTO Purc (id, InvNo, Bill_No, Date, Dbc, PCode, Type, Amount, CGST_A, "
-                                              "SGST_A, IGST_A, CESS_A, vaton2, vatp2, vata2, avatp2, avata2, vaton4, vatp4, "
-                                              "vata4, avatp4, avata4) VALUES (?, ?, ?, ?, 'PURC', ?, 2, 3410, 205, 205, 0, 0, "
-                                              "1000, 2.5, 25, 2.5, 25, 2000, 9, 180, 9, 180)"),
-                               &ok);
+    QSqlQuery purc = preparePurchaseBill(c, &ok);
     int bills = 0;
     OlderYear year = kOlder;
     year.rows = n;
@@ -78,13 +73,15 @@ bool generateOlder(Connection& c, int n)
             const int p = id % 40 == 0 ? 201 : 1 + id % 200;
             const QString no = QString::number(id);
             good = c.run(bill, {id, no, d, d.addDays(-6), d, p, 10000, 600, 600, 11200, 10000, 600, 600})
-                   && c.run(line, {id, no, d, 1, 1 + id % 8, 10.0 + id % 7, QStringLiteral("T"), id % 2 ? QStringLiteral("1") : QStringLiteral("2")})
-                   && c.run(line, {id, no, d, 2, 1 + (id + 3) % 8, 2.0 + id % 3, QStringLiteral("B"), id % 2 ? QStringLiteral("2") : QStringLiteral("1")});
+                   && writeSaleLine(c, line, id, no, d, 1, 1 + id % 8, 10.0 + id % 7, QStringLiteral("T"),
+                                    id % 2 ? QStringLiteral("1") : QStringLiteral("2"))
+                   && writeSaleLine(c, line, id, no, d, 2, 1 + (id + 3) % 8, 2.0 + id % 3, QStringLiteral("B"),
+                                    id % 2 ? QStringLiteral("2") : QStringLiteral("1"));
         }
         if (good && i % 200 == 0)
             good = c.run(note, {i / 200, QStringLiteral("CN%1").arg(i / 200), d, 1 + i % 200});
         if (good && i % 20 == 0)
-            good = c.run(purc, {i / 20, QString::number(i / 20), QStringLiteral("SB/%1").arg(i), d, 1 + (i / 20) % 200});
+            good = writePurchaseBill(c, purc, i / 20, QStringLiteral("SB/%1").arg(i), d, 1 + (i / 20) % 200);
         return good;
     };
     ok = ok && generateOlderYear(c, year);

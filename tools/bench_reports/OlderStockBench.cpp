@@ -67,9 +67,13 @@ bool generateCartingYear(Connection& c, const QDate& from, const QDate& to, int 
     QSqlQuery bill = c.prepare(QStringLiteral("INSERT INTO CSAL (Id, dbc, Invno, Date, Pcode, PCodeC, ccode, bamt, Amount) "
                                               "VALUES (?, 'CSAL', ?, ?, ?, 200, 0, ?, ?)"),
                                &ok);
-    QSqlQuery sale = c.prepare(QStringLiteral("INSERT INTO Sale (Id, dbc, Invno, Date, Pcode, PCodeC, St_a, bamt, oth_a, Amount) "
-                                              "VALUES (?, 'SALE', ?, ?, ?, 200, 40, 1000, 10, 1050)"),
-                               &ok);
+    // GST 5 % bills: half state, half central tax in the second slot.
+    QSqlQuery sale =
+        c.prepare(QStringLiteral("INSERT INTO Sale (Id, dbc, Invno, Date, Pcode, PCodeC, St_a, bamt, oth_a, Amount, "
+                                 "Type, VatOn, SGst_A, CGst_A, vaton2, vata2, avata2) VALUES (?, 'SALE', ?, ?, ?, "
+                                 "200, 40, 1000, 10, 1050, 2, 1000, 25, 25, 1000, 25, 25)"),
+                  &ok);
+    QSqlQuery line = prepareSaleLine(c, &ok);
     const int days = int(from.daysTo(to)) + 1;
     Draw draw{11};
     auto next = [&draw](quint32 below) { return draw.below(below); };
@@ -84,13 +88,64 @@ bool generateCartingYear(Connection& c, const QDate& from, const QDate& to, int 
         if (ok && i % 10 == 0) {
             const int n = i / 10;
             const double amount = 1000 + next(100000) / 100.0;
-            ok = c.run(bill, {n, QStringLiteral("%1/2425").arg(n, 5, 10, QLatin1Char('0')), d, 1 + next(200), amount, amount})
-                 && c.run(sale, {kOlderBillIds + n, QStringLiteral("C%1/24-25").arg(n, 5, 10, QLatin1Char('0')), d,
-                                 1 + next(200)});
+            const QString invno = QStringLiteral("C%1/24-25").arg(n, 5, 10, QLatin1Char('0'));
+            const int icode = 1 + n % 8;
+            ok = c.run(bill,
+                       {n, QStringLiteral("%1/2425").arg(n, 5, 10, QLatin1Char('0')), d, 1 + next(200), amount, amount})
+                 && c.run(sale, {kOlderBillIds + n, invno, d, 1 + next(200)})
+                 && writeSaleLine(c, line, kOlderBillIds + n, invno, d, 1, icode, 8 + n % 15,
+                                  n % 4 ? QStringLiteral("T") : QStringLiteral("B"),
+                                  icode <= 2 ? QStringLiteral("1") : QStringLiteral("0"));
         }
     }
     if (!ok || !tr.commit()) {
         std::fprintf(stderr, "cannot fill the carting rows: %s\n", qPrintable(c.errorText()));
+        return false;
+    }
+    return true;
+}
+
+QSqlQuery preparePurchaseBill(Connection& c, bool* ok)
+{
+    return c.prepare(
+        QStringLiteral("INSERT INTO Purc (id, InvNo, Bill_No, Date, Dbc, PCode, Type, Amount, CGST_A, SGST_A, "
+                       "IGST_A, CESS_A, vaton2, vatp2, vata2, avatp2, avata2, vaton4, vatp4, vata4, avatp4, "
+                       "avata4) VALUES (?, ?, ?, ?, 'PURC', ?, 2, 3410, 205, 205, 0, 0, 1000, 2.5, 25, 2.5, "
+                       "25, 2000, 9, 180, 9, 180)"),
+        ok);
+}
+
+bool writePurchaseBill(Connection& c, QSqlQuery& q, int id, const QString& billNo, const QDate& day, int supplier)
+{
+    return c.run(q, {id, QString::number(id), billNo, day, supplier});
+}
+
+QSqlQuery prepareSaleLine(Connection& c, bool* ok)
+{
+    return c.prepare(QStringLiteral("INSERT INTO iled (MastId, dbc, Invno, Date, srno, Icode, Qty, rateper, spsmi) "
+                                    "VALUES (?, 'SALE', ?, ?, ?, ?, ?, ?, ?)"),
+                     ok);
+}
+
+bool writeSaleLine(Connection& c, QSqlQuery& q, int id, const QString& invno, const QDate& day, int srno, int icode,
+                   double qty, const QString& rateper, const QString& spsmi)
+{
+    return c.run(q, {id, invno, day, srno, icode, qty, rateper, spsmi});
+}
+
+bool generateOlderPurchases(Connection& c, const QDate& from, const QDate& to, int bills)
+{
+    TransactionGuard tr(c);
+    bool ok = tr.ok()
+              && c.exec(QStringLiteral("UPDATE pmast SET GSTNo = '24AAACB' || CAST(pcode AS TEXT) || 'A1Z5' "
+                                       "WHERE pcode BETWEEN 1 AND 200 AND COALESCE(GSTNo, '') = ''"));
+    QSqlQuery purc = preparePurchaseBill(c, &ok);
+    const int days = int(from.daysTo(to)) + 1;
+    for (int i = 1; ok && i <= bills; ++i)
+        ok = writePurchaseBill(c, purc, i, QStringLiteral("SB/%1").arg(i), from.addDays(qint64(i - 1) * days / bills),
+                               1 + i % 200);
+    if (!ok || !tr.commit()) {
+        std::fprintf(stderr, "cannot fill the purchase bills: %s\n", qPrintable(c.errorText()));
         return false;
     }
     return true;

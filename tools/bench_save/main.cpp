@@ -10,7 +10,11 @@
 //     the row as stored returned by the insert, which the window shows);
 //   - beside them, the same rows are written by a bare INSERT transaction
 //     with ready numbers (blocks of the two alternate, so that a busy
-//     machine weighs on both alike).
+//     machine weighs on both alike);
+//   - the sizes take turns: every size's year is made first, then each
+//     takes a block of saves in turn, four rounds, so that the growth from
+//     the smallest year to the largest is measured side by side, not
+//     minutes apart.
 // It prints the median time per save, that of the bare insert and their ratio, the window's
 // open time and the truck look-up per size, checks on each engine that every
 // ratio stays within 3 and that a save at a million weighings takes at most
@@ -200,15 +204,35 @@ double averageMs(int n, const std::function<bool(int)>& work, bool* ok)
     return msSince(t) / qMax(1, n);
 }
 
-bool measure(const QString& engine, const QString& home, int weighings, int saves, Result* r)
+// A year of one size under measure: its folder, its figures, and what its
+// saves have written so far.
+struct SizeRun {
+    QString home;
+    Result r;
+    Keys keys;
+    SqlCond filter;
+    int before = 0;     // rows of RoyaltyPass before the first save
+    int bareId = 0;     // below every key, so that the window's "highest plus one" never meets them
+    int bareSerial = 0; // the bare inserts' own serials, in their own year
+    int written = 0;    // rows the bench wrote
+    std::vector<double> saveTimes, bareTimes;
+};
+
+bool login(const SizeRun& s)
 {
     QString error;
-    if (!bench::loginToFolder(home, &error)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(engine), qPrintable(error));
+    if (bench::loginToFolder(s.home, &error))
+        return true;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(s.r.engine), qPrintable(error));
+    return false;
+}
+
+// The window's opening and the look-ups of a challan on the size's year.
+bool openAndLookUps(SizeRun& s)
+{
+    if (!login(s))
         return false;
-    }
-    r->engine = engine;
-    r->weighings = weighings;
+    Result* r = &s.r;
     bool ok = true;
 
     // The window opened, as from the menu: best of three.
@@ -229,82 +253,111 @@ bool measure(const QString& engine, const QString& home, int weighings, int save
                                            QStringLiteral("gj09ab%1").arg(1000 + (i * 7) % 300))
             .has_value();
     }, &ok);
-    const Keys keys = Keys::read();
+    s.keys = Keys::read();
     const char* failed = nullptr;
-    r->lookups = averageMs(lookups, [&](int i) {
-        const challan::ChallanRow s = sampleRow(keys, i);
-        challan::ChallanNumbering numbers(cn);
-        failed = !challan::lastChallanOfParty(cn, s.partyMid) ? "the party's last challan"
-                 : numbers.nextPassNo(s.plantMid, s.challanType).isEmpty() ? "the plant's next pass number"
-                 : numbers.nextSspNo(s.sspRange).isEmpty()                 ? "the next SSP number"
-                 : !challan::ratesFromWeighings(cn, s.partyMid, s.imid)    ? "the rates"
-                                                                           : nullptr;
-        return !failed;
-    }, &ok);
+    r->lookups = averageMs(
+        lookups,
+        [&](int i) {
+            const challan::ChallanRow row = sampleRow(s.keys, i);
+            challan::ChallanNumbering numbers(cn);
+            failed = !challan::lastChallanOfParty(cn, row.partyMid)                ? "the party's last challan"
+                     : numbers.nextPassNo(row.plantMid, row.challanType).isEmpty() ? "the plant's next pass number"
+                     : numbers.nextSspNo(row.sspRange).isEmpty()                   ? "the next SSP number"
+                     : !challan::ratesFromWeighings(cn, row.partyMid, row.imid)    ? "the rates"
+                                                                                   : nullptr;
+            return !failed;
+        },
+        &ok);
     if (!ok) {
-        std::fprintf(stderr, "%s: %s found nothing: %s\n", qPrintable(engine), failed, qPrintable(cn.errorText()));
+        std::fprintf(stderr, "%s: %s found nothing: %s\n", qPrintable(r->engine), failed, qPrintable(cn.errorText()));
         return false;
     }
+    s.filter = passes::yearFilter(QStringLiteral("RCHL"), ls().YearCode);
+    s.before = cn.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass")).toInt();
+    return true;
+}
 
-    const SqlCond filter = passes::yearFilter(QStringLiteral("RCHL"), ls().YearCode);
-    const int before = cn.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass")).toInt();
-    int bareId = 0; // below every key, so that the window's "highest plus one" never meets them
-    const int blocks = 4;
-    const int perBlock = qMax(1, saves / blocks);
-    std::vector<double> saveTimes, bareTimes;
-    for (int b = 0; b < blocks && ok; ++b) {
-        timeEach(perBlock, [&](int i) { return bareInsert(sampleRow(keys, i), --bareId, b * perBlock + i + 1); }, &ok,
-                 &bareTimes);
-        timeEach(perBlock, [&](int i) { return saveLikeTheWindow(sampleRow(keys, i), filter); }, &ok, &saveTimes);
-    }
-    if (!ok) {
-        std::fprintf(stderr, "%s: a save failed: %s\n", qPrintable(engine), qPrintable(cn.errorText()));
+// One block of the size's turn: bare inserts, then saves, each timed; a few
+// saves first, untimed, fill the caches the log-in left empty.
+bool saveBlock(SizeRun& s, int perBlock)
+{
+    if (!login(s))
         return false;
+    bool ok = true;
+    constexpr int kWarm = 10;
+    std::vector<double> warm;
+    timeEach(
+        kWarm, [&](int i) { return saveLikeTheWindow(sampleRow(s.keys, i), s.filter); }, &ok, &warm);
+    timeEach(
+        perBlock, [&](int i) { return bareInsert(sampleRow(s.keys, i), --s.bareId, ++s.bareSerial); }, &ok,
+        &s.bareTimes);
+    timeEach(
+        perBlock, [&](int i) { return saveLikeTheWindow(sampleRow(s.keys, i), s.filter); }, &ok, &s.saveTimes);
+    s.written += kWarm + 2 * perBlock;
+    if (!ok)
+        std::fprintf(stderr, "%s: a save failed: %s\n", qPrintable(s.r.engine), qPrintable(CnYear().errorText()));
+    return ok;
+}
+
+// Through the proxy (PostgreSQL): the round trips of a save and of a bare
+// insert, then both again over the slower network.
+bool slowRuns(SizeRun& s, int perBlock)
+{
+    if (!g_proxy)
+        return true;
+    if (!login(s))
+        return false;
+    Result* r = &s.r;
+    bool ok = true;
+    const int n = qMax(2, perBlock / 4);
+    const auto trips = [&](const std::function<bool(int)>& work) {
+        const quint64 start = g_proxy->exchanges();
+        for (int i = 0; i < n && ok; ++i)
+            ok = work(i);
+        return double(g_proxy->exchanges() - start) / n;
+    };
+    r->bareTrips = trips([&](int i) { return bareInsert(sampleRow(s.keys, i), --s.bareId, ++s.bareSerial); });
+    r->saveTrips = trips([&](int i) { return saveLikeTheWindow(sampleRow(s.keys, i), s.filter); });
+    g_proxy->setDelayMicroseconds(g_delayUs);
+    std::vector<double> slowSaves, slowBares;
+    for (int b = 0; b < 2 && ok; ++b) {
+        timeEach(
+            n, [&](int i) { return bareInsert(sampleRow(s.keys, i), --s.bareId, ++s.bareSerial); }, &ok, &slowBares);
+        timeEach(
+            n, [&](int i) { return saveLikeTheWindow(sampleRow(s.keys, i), s.filter); }, &ok, &slowSaves);
     }
-    r->save = medianMs(saveTimes);
-    r->bare = medianMs(bareTimes);
-    if (g_proxy) {
-        // The round trips of each, then both again over the slower network.
-        const int n = qMax(2, perBlock / 4);
-        const auto trips = [&](const std::function<bool(int)>& work) {
-            const quint64 start = g_proxy->exchanges();
-            for (int i = 0; i < n && ok; ++i)
-                ok = work(i);
-            return double(g_proxy->exchanges() - start) / n;
-        };
-        int extra = blocks * perBlock;
-        r->bareTrips = trips([&](int i) { return bareInsert(sampleRow(keys, i), --bareId, ++extra); });
-        r->saveTrips = trips([&](int i) { return saveLikeTheWindow(sampleRow(keys, i), filter); });
-        g_proxy->setDelayMicroseconds(g_delayUs);
-        std::vector<double> slowSaves, slowBares;
-        for (int b = 0; b < 2 && ok; ++b) {
-            timeEach(n, [&](int i) { return bareInsert(sampleRow(keys, i), --bareId, ++extra); }, &ok, &slowBares);
-            timeEach(n, [&](int i) { return saveLikeTheWindow(sampleRow(keys, i), filter); }, &ok, &slowSaves);
-        }
-        g_proxy->setDelayMicroseconds(0);
-        r->slowSave = medianMs(slowSaves);
-        r->slowBare = medianMs(slowBares);
-        if (!ok) {
-            std::fprintf(stderr, "%s: a save failed: %s\n", qPrintable(engine), qPrintable(cn.errorText()));
-            return false;
-        }
-    }
-    // Nothing lost, no serial twice.
-    const int written = cn.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass")).toInt() - before;
+    g_proxy->setDelayMicroseconds(0);
+    r->slowSave = medianMs(slowSaves);
+    r->slowBare = medianMs(slowBares);
+    s.written += 6 * n;
+    if (!ok)
+        std::fprintf(stderr, "%s: a save failed: %s\n", qPrintable(r->engine), qPrintable(CnYear().errorText()));
+    return ok;
+}
+
+// Nothing lost, no serial twice; the medians taken.
+bool finish(SizeRun& s)
+{
+    if (!login(s))
+        return false;
+    Connection& cn = CnYear();
+    Result* r = &s.r;
+    r->save = medianMs(s.saveTimes);
+    r->bare = medianMs(s.bareTimes);
+    const int written = cn.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass")).toInt() - s.before;
     const int serials = cn.scalar(QStringLiteral("SELECT COUNT(DISTINCT srno) FROM RoyaltyPass WHERE dbc = ? AND YearId = ?"),
                                   {QStringLiteral("RCHL"), ls().YearCode})
                             .toInt();
     const int rows = cn.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass WHERE dbc = ? AND YearId = ?"),
                                {QStringLiteral("RCHL"), ls().YearCode})
                          .toInt();
-    const int extraSaves = g_proxy ? 6 * qMax(2, perBlock / 4) : 0;
-    if (written != 2 * blocks * perBlock + extraSaves || serials != rows) {
-        std::fprintf(stderr, "%s: %d rows written, %d serials for %d challans\n", qPrintable(engine), written, serials,
-                     rows);
+    if (written != s.written || serials != rows) {
+        std::fprintf(stderr, "%s: %d rows written, %d serials for %d challans\n", qPrintable(r->engine), written,
+                     serials, rows);
         return false;
     }
     const QString top = challan::ChallanNumbering(cn).nextSerial(ls().YearCode);
-    std::printf("  %-10s %8d weighings: next serial %s\n", qPrintable(engine), weighings, qPrintable(top));
+    std::printf("  %-10s %8d weighings: next serial %s\n", qPrintable(r->engine), r->weighings, qPrintable(top));
     std::fflush(stdout);
     return true;
 }
@@ -366,15 +419,25 @@ int main(int argc, char** argv)
     std::vector<Result> results;
     QStringList pgDatabases;
     bool ok = true;
+    constexpr int kBlocks = 4;
+    const int perBlock = qMax(1, saves / kBlocks);
     for (const QString& engine : engines) {
+        // Every size's year first; then each size's opening and look-ups;
+        // then the saves in blocks, the sizes taking turns, so that the
+        // machine's load falls on every size alike and the growth from the
+        // smallest year to the largest is measured side by side.
+        std::vector<SizeRun> runs;
         for (int n : sizes) {
-            const QString home = QDir(base).filePath(QStringLiteral("%1-%2").arg(engine).arg(n));
-            QDir(home).removeRecursively();
-            QDir().mkpath(home);
+            SizeRun run;
+            run.home = QDir(base).filePath(QStringLiteral("%1-%2").arg(engine).arg(n));
+            run.r.engine = engine;
+            run.r.weighings = n;
+            QDir(run.home).removeRecursively();
+            QDir().mkpath(run.home);
             // The company's database name holds 20 characters at most.
             const QString db = QStringLiteral("qobs%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
             resetLoginState();
-            AppEnv::setHome(home);
+            AppEnv::setHome(run.home);
             if (engine == QLatin1String("postgresql")) {
                 const ConnectionParams a = pgAdmin();
                 AppEnv::writeServerSettings({a.driver, a.host, a.port, a.login, QString()});
@@ -384,8 +447,7 @@ int main(int argc, char** argv)
             }
             // The largest year runs past 999999: 3 in 4 weighings are challans.
             const int firstSerial = n >= 1000000 ? 400000 : 0;
-            Result r;
-            if (!bench::runDatagen(home, n, firstSerial, db)) {
+            if (!bench::runDatagen(run.home, n, firstSerial, db)) {
                 ok = false;
                 break;
             }
@@ -395,13 +457,20 @@ int main(int argc, char** argv)
                 const ConnectionParams a = pgAdmin();
                 AppEnv::writeServerSettings({a.driver, QStringLiteral("127.0.0.1"), proxy->port(), a.login, QString()});
             }
-            if (!measure(engine, home, n, saves, &r)) {
-                ok = false;
-                break;
-            }
-            results.push_back(r);
-            resetLoginState();
+            runs.push_back(run);
         }
+        for (SizeRun& run : runs)
+            ok = ok && openAndLookUps(run);
+        for (int b = 0; b < kBlocks && ok; ++b)
+            for (SizeRun& run : runs)
+                ok = ok && saveBlock(run, perBlock);
+        for (SizeRun& run : runs)
+            ok = ok && slowRuns(run, perBlock) && finish(run);
+        if (!ok)
+            break;
+        for (const SizeRun& run : runs)
+            results.push_back(run.r);
+        resetLoginState();
     }
     if (!pgDatabases.isEmpty()) {
         Connection admin;
@@ -445,7 +514,8 @@ int main(int argc, char** argv)
         if (big && small) {
             const double growth = big->save / small->save;
             const bool within = growth <= 1.3;
-            std::printf("%s: time per save at a million weighings %.2f times that at 10,000 (at most 1.3): %s\n",
+            std::printf("%s: time per save at a million weighings %.2f times that at 10,000, the sizes taking turns "
+                        "(at most 1.3): %s\n",
                         qPrintable(engine), growth, within ? "yes" : "NO");
             ok = ok && within;
         }

@@ -2,9 +2,9 @@
 // beside the bare reading of its own query (stepped through, every field
 // read), best of three:
 //   - the slip dialogs whose filter spans the year: the inward window's
-//     continuous slips over the year's inward passes (copied into the older
-//     pass table they read), and the offline dialog over every local challan
-//     (the year's challans copied to the local file); the note gives the
+//     continuous slips over the year's inward passes (in the older pass
+//     table they read), and the offline dialog over every local challan
+//     (the year's challans in the local file; see prepareYear); the note gives the
 //     same numbers put into two plain combo boxes, one item each, as the
 //     lists were filled before;
 //   - the bill selection list and the e-invoice list over the year's bills.
@@ -164,48 +164,10 @@ bool slipCase(const char* name, Connection& cn, const slips::SlipProfile& profil
     return true;
 }
 
-// The year's challans copied to the local file as offline weighings (kept
-// when it has them already).
-bool fillLocalChallans(Connection& server, Connection& local, const QString& yearCode)
-{
-    const int wanted = server.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass WHERE dbc = 'RCHL' AND YearId = ?"),
-                                     {yearCode}).toInt();
-    if (local.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass WHERE dbc = 'RCHL'")).toInt() >= wanted)
-        return true;
-    TransactionGuard tr(local);
-    bool ok = tr.ok() && local.exec(QStringLiteral("DELETE FROM RoyaltyPass"));
-    QSqlQuery insert = local.prepare(QStringLiteral("INSERT INTO RoyaltyPass (Id, srno, Date, PartyMid, dbc, YearId) "
-                                                    "VALUES (?, ?, ?, ?, 'RCHL', ?)"),
-                                     &ok);
-    ok = ok && server.forEachRow(QStringLiteral("SELECT Id, srno, Date, PartyMid FROM RoyaltyPass WHERE dbc = 'RCHL' "
-                                                "AND YearId = ?"),
-                                 {yearCode}, [&](const QSqlQuery& q) {
-                                     // The offline copy numbers in one series with the login's year code.
-                                     return local.run(insert, {q.value(0), q.value(1), q.value(2), q.value(3), ls().YearCode});
-                                 });
-    if (!ok || !tr.commit()) {
-        std::fprintf(stderr, "cannot copy the challans: %s %s\n", qPrintable(local.errorText()),
-                     qPrintable(server.errorText()));
-        return false;
-    }
-    return true;
-}
-
 bool slipLists(LineOut* out)
 {
     const LoginState& s = ls();
     Connection& cn = CnYear();
-    // The older pass table holds the year's inward passes as the continuous
-    // slips read them.
-    // The older year the report windows read lies in the same table under a
-    // year code of its own, its keys from 1: the passes follow its keys.
-    if (cn.scalar(QStringLiteral("SELECT COUNT(*) FROM royal WHERE dbc = 'ROYL' AND YearId = ?"), {s.YearCode}).toInt() == 0 &&
-        !cn.exec(QStringLiteral("INSERT INTO royal (Id, dbc, Date, invno, YearId, Pcode) SELECT p.Id + m.top, p.dbc, "
-                                "p.Date, p.srno, p.YearId, p.PartyMid FROM RoyaltyPass p, (SELECT COALESCE(MAX(Id), 0) "
-                                "AS top FROM royal) m WHERE p.dbc = 'ROYL'"))) {
-        std::fprintf(stderr, "cannot copy the inward passes: %s\n", qPrintable(cn.errorText()));
-        return false;
-    }
     SlipPrintRequest r;
     r.PrintingName = r.BillType = QStringLiteral("Royal3");
     r.FileName = QStringLiteral("RoyltyPass");
@@ -213,8 +175,6 @@ bool slipLists(LineOut* out)
     r.strFltr = {.dbc = QStringLiteral("ROYL"), .yearId = s.YearCode, .from = s.FinYearFrom2, .to = s.FinYearTo2};
     if (!slipCase("frmWtPrintCounti (inward year)", cn, slips::frmWtPrintCountiProfile(), r, QStringLiteral("royal"),
                   QStringLiteral("invno"), out))
-        return false;
-    if (!fillLocalChallans(cn, CnLocal(), s.YearCode))
         return false;
     SlipPrintRequest l;
     l.PrintingName = QStringLiteral("frmWtPrint");

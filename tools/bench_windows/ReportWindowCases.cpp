@@ -1,14 +1,13 @@
 // Every report window the program registers: opened as the menu opens it
 // (its period loaded, its filter lists filled), then Detail for the first
 // month and for the whole year, each beside the bare SQL it ran (the best of
-// three runs each, the two taking turns). A window that refuses Detail without a choice gets the first
-// entry of its lists, as a clerk picks one. The windows over the older
-// tables (their own masters and dispatch table royal, which the generated
-// year leaves empty) are given an older year of dispatch beside it first.
+// three runs each, the two taking turns), and the year beside the plain SQL
+// of its figures written apart from it (PlainSql.cpp) where the window has
+// one. A window gets what a clerk gives it first (YearInputs.cpp); one that
+// refuses Detail without a choice gets the first entry of its lists, as a
+// clerk picks one. The year is made whole before (prepareYear).
 #include "WindowBench.h"
 
-#include "OlderStockBench.h"
-#include "OlderYear.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "core/routines/Dates.h"
@@ -95,6 +94,7 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
             out->append(r); // a window of its own kind: its opening only
         return ok;
     }
+    giveInputs(name, *w);
     Connection& cn = w->currentRun().cn ? *w->currentRun().cn : CnYear();
     const QDate monthEnd = cx.from.addMonths(1).addDays(-1);
     for (const QDate& end : {monthEnd, cx.to}) {
@@ -109,20 +109,32 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
             grown = peak.grownMb();
             statements = rec.statements();
         }
-        // The best of a few runs each, Detail and the bare SQL taking turns
-        // (the machine's load falls on both alike): the first reads what
-        // the later ones find in the cache.
+        // The best of a few runs each, Detail, the bare SQL and (the year)
+        // the plain SQL taking turns (the machine's load falls on all
+        // alike): the first reads what the later ones find in the cache.
+        const QList<Statement> plain = year ? plainSql(name, cn, ls().YearCode, cx.from, end) : QList<Statement>{};
         BareReading bare;
         bare.ms = 1e300;
+        double plainMs = 1e300;
         for (int turn = 3; ok && turn > 0; --turn) {
             BareReading once;
             if (!readBare(cn, statements, 1, &once))
                 return false;
             bare.rawBytes = once.rawBytes;
             bare.ms = std::min(bare.ms, once.ms);
+            if (!plain.isEmpty()) {
+                if (!readBare(cn, plain, 1, &once)) {
+                    std::fprintf(stderr, "%s: the plain SQL failed: %s\n", qPrintable(name),
+                                 qPrintable(cn.errorText()));
+                    return false;
+                }
+                plainMs = std::min(plainMs, once.ms);
+            }
             if (turn > 1)
                 ms = std::min(ms, timed([&] { return detail(*w, &r.note); }, &ok));
         }
+        if (!plain.isEmpty())
+            r.yearPlainMs = plainMs;
         if (!ok) {
             r.note = QStringLiteral("Detail failed");
             break;
@@ -142,37 +154,6 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
 } // namespace
 
 namespace {
-
-// The older tables' year: their masters, the shared generator's rows of
-// royal and the carting trips and bills beside them over the logged-in period (a realistic year: 1,000,000 unless
-// --older says otherwise), after the rows royal holds, under a year code of
-// their own (the older reports read the dates; the inward slips of the
-// year, in the same table, stay as they are); made once (a kept year keeps
-// it).
-bool giveOlderYear(int rows)
-{
-    Connection& cn = CnYear();
-    bool ok = true;
-    const LoginState& s = ls();
-    QElapsedTimer t;
-    t.start();
-    if (cn.scalar(QStringLiteral("SELECT COUNT(*) FROM mmast"), {}, &ok).toLongLong() == 0 && ok) {
-        OlderYear year{QStringLiteral("older"), s.FinYearFrom, s.FinYearTo, rows, 1, true, {}};
-        year.firstId = int(cn.scalar(QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM royal"), {}, &ok).toLongLong()) + 1;
-        ok = ok && generateOlderYear(cn, year) && cn.exec(QStringLiteral("ANALYZE royal"));
-        if (ok)
-            std::printf("  (%d rows of the older table made in %.1f s)\n", rows, t.elapsed() / 1000.0);
-    }
-    // The carting windows' year beside it: as many carting trips, a tenth
-    // as many carting and older sales bills.
-    if (ok && cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Carting"), {}, &ok).toLongLong() == 0 && ok) {
-        t.restart();
-        ok = generateCartingYear(cn, s.FinYearFrom, s.FinYearTo, rows) && cn.exec(QStringLiteral("ANALYZE"));
-        if (ok)
-            std::printf("  (%d carting trips made in %.1f s)\n", rows, t.elapsed() / 1000.0);
-    }
-    return ok;
-}
 
 // A report window of the registry: every window named rpt*, and the others
 // whose window is a report window (made, not shown, to be told).
@@ -210,8 +191,6 @@ void firstWindow()
 
 QList<WindowCase> reportWindowCases(const WindowContext& cx)
 {
-    if (!giveOlderYear(cx.olderRows))
-        std::fprintf(stderr, "the older tables could not be given a year: %s\n", qPrintable(CnYear().errorText()));
     firstWindow();
     QList<WindowCase> cases;
     for (const QString& name : WindowRegistry::names()) {

@@ -12,6 +12,9 @@
 #include <functional>
 
 class Connection;
+namespace reports {
+class ReportWindow;
+}
 
 namespace bench {
 
@@ -29,6 +32,7 @@ struct WindowResult {
     double openMs = -1;
     double monthMs = -1, monthBareMs = -1;
     double yearMs = -1, yearBareMs = -1;
+    double yearPlainMs = -1; // the plain SQL of the year's figures, written apart from the window
     double yearPeakMb = -1; // the process's memory grown during the year's Detail
     double gridMb = -1;     // what the year's rows hold in the window's grid
     double rawMb = -1;      // the raw size of the fields the year's bare SQL read
@@ -48,6 +52,14 @@ struct WindowArea {
 
 // Every area, in the order printed.
 QList<WindowArea> windowAreas();
+
+// The year made whole before any window is measured (YearInputs.cpp): the
+// older tables' year, the inward passes in the older pass table, the
+// challans in the local file. False (said on stderr) when it cannot be.
+bool prepareYear(const WindowContext& cx);
+// What a clerk gives the window before its Detail reads the year (the
+// parties of a statement ticked); nothing for most windows.
+void giveInputs(const QString& window, reports::ReportWindow& w);
 
 // The statements a piece of work runs on a connection, recorded as it runs.
 struct Statement {
@@ -76,6 +88,14 @@ struct BareReading {
     qint64 rows = 0;
 };
 bool readBare(Connection& c, const QList<Statement>& statements, int times, BareReading* out);
+
+// The plain SQL of a window's figures over the period (PlainSql.cpp),
+// written apart from the window: the rows it lists with the masters'
+// names, and the grouped sums of its totals, as one would write them by
+// hand. A plan the window's own statements get wrong, or a statement run
+// once a row, shows against it. Empty for a window without one.
+QList<Statement> plainSql(const QString& window, Connection& c, const QString& yearCode, const QDate& from,
+                          const QDate& to);
 
 // The time of one run of the work in milliseconds; *ok false when it failed.
 double timed(const std::function<bool()>& work, bool* ok);

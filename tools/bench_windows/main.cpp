@@ -1,10 +1,11 @@
 // Opens every window that reads a year (the report windows, and the areas
 // listed in Areas.cpp) on a generated year, as the menu opens it, and
 // prints per window: the open time, Detail for a month and for the year,
-// the bare SQL of the same work, the memory a year's Detail took and the
-// bytes its grid holds, beside the raw size of the fields it read. The
-// targets: every window open within a second, a month's Detail within a
-// second, a year's within 1.5 times the bare SQL.
+// the bare SQL of the same work, for the big registers the plain SQL of
+// the year's figures written apart from the window, the memory a year's
+// Detail took and the bytes its grid holds, beside the raw size of the
+// fields it read. The targets: every window open within a second, a
+// month's Detail within a second, a year's within 1.5 times the bare SQL.
 //
 //   bench_windows [--weighings N] [--pg-weighings N] [--bills N] [--older N] [--engines sqlite,postgresql]
 //                 [--only TEXT] [--keep DIR [--reuse]]
@@ -46,11 +47,13 @@ void print(const bench::WindowResult& r)
 {
     const double monthRatio = r.monthBareMs > 0 ? r.monthMs / r.monthBareMs : -1;
     const double yearRatio = r.yearBareMs > 0 ? r.yearMs / r.yearBareMs : -1;
-    std::printf("  %-32s %8s %9s %9s %6s %9s %9s %6s %8s %8s %8s  %s\n", qPrintable(r.window), qPrintable(number(r.openMs)),
-                qPrintable(number(r.monthMs)), qPrintable(number(r.monthBareMs)), qPrintable(number(monthRatio, "%.2f")),
-                qPrintable(number(r.yearMs)), qPrintable(number(r.yearBareMs)), qPrintable(number(yearRatio, "%.2f")),
-                qPrintable(number(r.yearPeakMb)), qPrintable(number(r.gridMb)), qPrintable(number(r.rawMb)),
-                qPrintable(r.note));
+    const double plainRatio = r.yearPlainMs > 0 ? r.yearMs / r.yearPlainMs : -1;
+    std::printf("  %-32s %8s %9s %9s %6s %9s %9s %6s %9s %6s %8s %8s %8s  %s\n", qPrintable(r.window),
+                qPrintable(number(r.openMs)), qPrintable(number(r.monthMs)), qPrintable(number(r.monthBareMs)),
+                qPrintable(number(monthRatio, "%.2f")), qPrintable(number(r.yearMs)), qPrintable(number(r.yearBareMs)),
+                qPrintable(number(yearRatio, "%.2f")), qPrintable(number(r.yearPlainMs)),
+                qPrintable(number(plainRatio, "%.2f")), qPrintable(number(r.yearPeakMb)), qPrintable(number(r.gridMb)),
+                qPrintable(number(r.rawMb)), qPrintable(r.note));
     std::fflush(stdout);
 }
 
@@ -58,11 +61,11 @@ bool measureEngine(const QString& engine, const QString& only, int olderRows)
 {
     const LoginState& s = ls();
     const bench::WindowContext cx{engine, s.FinYearFrom, s.FinYearTo, olderRows, only};
-    bool ok = true;
+    bool ok = bench::prepareYear(cx);
     for (const bench::WindowArea& area : bench::windowAreas()) {
-        std::printf("%s: %s\n  %-32s %8s %9s %9s %6s %9s %9s %6s %8s %8s %8s\n", qPrintable(engine),
+        std::printf("%s: %s\n  %-32s %8s %9s %9s %6s %9s %9s %6s %9s %6s %8s %8s %8s\n", qPrintable(engine),
                     qPrintable(area.name), "window", "open ms", "month ms", "bare ms", "ratio", "year ms", "bare ms",
-                    "ratio", "peak MB", "grid MB", "raw MB");
+                    "ratio", "plain ms", "ratio", "peak MB", "grid MB", "raw MB");
         for (const bench::WindowCase& c : area.cases(cx)) {
             if (!only.isEmpty() && !c.name.contains(only, Qt::CaseInsensitive))
                 continue;

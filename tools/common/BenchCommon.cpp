@@ -24,10 +24,12 @@ void quietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 
 } // namespace
 
+void quietWindowNotes() { qInstallMessageHandler(quietMessages); }
+
 void prepareWindowProcess()
 {
     HeapSettings::keepFreedMemory();
-    qInstallMessageHandler(quietMessages);
+    quietWindowNotes();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }

@@ -10,6 +10,9 @@
 
 namespace bench {
 
+// The offscreen platform's notes on every window shown are no news to a
+// benchmark: they are left out of its output; other messages are printed.
+void quietWindowNotes();
 // Before the QApplication of a benchmark that shows windows: the heap as
 // the program keeps it, the offscreen platform unless one is named, and
 // the platform's notes on every window shown kept off stderr.

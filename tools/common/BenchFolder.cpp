@@ -27,7 +27,16 @@ bool makeDataFolder(const QString& engine, const QString& home, int weighings, i
     } else {
         AppEnv::writeServerSettings({QStringLiteral("QSQLITE"), QStringLiteral("127.0.0.1"), 1433, QString(), QString()});
     }
-    if (runDatagen(home, weighings, firstSerial, database))
+    // The generator's statements over a million rows (an index made, a
+    // year's rows copied) take longer than a station waits for the server's
+    // answer: it waits ten minutes, the folder's stations then the default.
+    const bool pg = engine == QLatin1String("postgresql");
+    if (pg)
+        AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), 600);
+    const bool made = runDatagen(home, weighings, firstSerial, database);
+    if (pg)
+        AppEnv::registry()->remove(QStringLiteral("Server/ConnectTimeout"));
+    if (made)
         return true;
     std::fprintf(stderr, "%s: the data generator failed\n", qPrintable(engine));
     return false;

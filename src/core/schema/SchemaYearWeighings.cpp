@@ -87,8 +87,9 @@ std::vector<Index> royaltyPassIndexes(bool server)
         ix.push_back({{"YearId", "Place", "Date"}});
     } else {
         // The offline slip dialog: a book's challans of the year, newest
-        // first, read in the index's order.
-        ix.push_back({{"dbc", "YearId", "Date", "Id"}});
+        // first, read in the index's order from the index alone (the serial
+        // beside the keys): a year of the file's wide rows is not read.
+        ix.push_back({{"dbc", "YearId", "Date", "Id", "srno"}});
     }
     return ix;
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QSqlQuery>
+#include <functional>
 
 namespace older_reports {
 
@@ -71,8 +72,10 @@ QString slotColumns(int slotCount)
 // The documents of one book (Sale or crnt) over the period, limited by the
 // filter (the tax type only when asked), with the columns the register
 // reads: the book's own condition, its join to the parties, its remark.
+// `typesOnly`: each document's tax type and tax amounts alone, in the same
+// order (what the register's columns need before a row is written).
 SqlCond documentsQuery(const SalesRegisterFilter& f, const QString& table, const SqlCond& own, const QString& join,
-                       const QString& remark, int slotCount, bool byType)
+                       const QString& remark, int slotCount, bool byType, bool typesOnly = false)
 {
     SqlCond where = own && SqlCond(QStringLiteral("s.Date BETWEEN ? AND ?"), {DateToDb(f.from), DateToDb(f.to)});
     if (f.party != 0)
@@ -82,21 +85,32 @@ SqlCond documentsQuery(const SalesRegisterFilter& f, const QString& table, const
     if (byType && f.taxType >= 0)
         where = where && SqlCond(QStringLiteral("s.Type = ?"), {f.taxType});
     where = where && returnClassCondition(f.returnClass, QStringLiteral("p.GSTNo"), QStringLiteral("s.Amount"));
-    return SqlCond(QStringLiteral("SELECT s.Id, s.Invno, s.Date, p.pname, p.GSTNo, p.AcType, s.Amount, s.Round, s.SGST_A, "
-                                  "s.CGST_A, s.IGST_A, s.VatOn, s.Type, ")
-                       + remark + slotColumns(slotCount) + QStringLiteral(" FROM ") + table + QStringLiteral(" s ") + join
+    const QString columns = typesOnly
+                                ? QStringLiteral("SELECT s.Type, s.SGST_A, s.CGST_A, s.IGST_A")
+                                : QStringLiteral("SELECT s.Id, s.Invno, s.Date, p.pname, p.GSTNo, p.AcType, s.Amount, "
+                                                 "s.Round, s.SGST_A, s.CGST_A, s.IGST_A, s.VatOn, s.Type, ")
+                                      + remark + slotColumns(slotCount);
+    return SqlCond(columns + QStringLiteral(" FROM ") + table + QStringLiteral(" s ") + join
                        + QStringLiteral(" JOIN pmast p ON p.pcode = s.Pcode") + where.where()
                        + QStringLiteral(" ORDER BY s.Date, s.Invno, s.Id"),
                    where.values);
 }
 
 // The credit notes: every one of the period, of any tax type.
-SqlCond notesQuery(const SalesRegisterFilter& f)
+SqlCond notesQuery(const SalesRegisterFilter& f, bool typesOnly = false)
 {
-    return documentsQuery(f, QStringLiteral("crnt"), {}, QStringLiteral("INNER"), QStringLiteral("''"), kNoteSlots, false);
+    return documentsQuery(f, QStringLiteral("crnt"), {}, QStringLiteral("INNER"), QStringLiteral("''"), kNoteSlots,
+                          false, typesOnly);
 }
 
-bool readBills(Connection& cn, const SqlCond& q, int slotCount, QList<Bill>* bills)
+// A document without any tax amount: its tax type gets a column of its own.
+bool untaxed(const Decimal& sgst, const Decimal& cgst, const Decimal& igst)
+{
+    return !(sgst + cgst > Decimal() || igst > Decimal());
+}
+
+// Each document handed on as it is read: a year of bills is not held.
+bool readBills(Connection& cn, const SqlCond& q, int slotCount, const std::function<void(const Bill& b)>& each)
 {
     return cn.forEachRow(q.sql, q.values, [&](const QSqlQuery& r) {
         Bill b;
@@ -117,7 +131,7 @@ bool readBills(Connection& cn, const SqlCond& q, int slotCount, QList<Bill>* bil
         for (int n = 0; n < slotCount; ++n)
             b.taxSlots.push_back({Decimal::fromVariant(r.value(14 + 3 * n)), Decimal::fromVariant(r.value(15 + 3 * n)),
                                Decimal::fromVariant(r.value(16 + 3 * n))});
-        bills->append(std::move(b));
+        each(b);
         return true;
     });
 }
@@ -274,31 +288,37 @@ private:
 
 } // namespace
 
-SqlCond salesRegisterQuery(const SalesRegisterFilter& f)
+SqlCond salesRegisterQuery(const SalesRegisterFilter& f, bool typesOnly)
 {
     return documentsQuery(f, QStringLiteral("Sale"), SqlCond(QStringLiteral("s.dbc = 'SALE'")), QStringLiteral("LEFT"),
-                          QStringLiteral("s.Rmk"), kSaleSlots, true);
+                          QStringLiteral("s.Rmk"), kSaleSlots, true, typesOnly);
 }
 
 bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTable& detail, SalesRegisterExtra* extra,
                         QString* error)
 {
-    QList<Rate> rates;
-    QHash<int, TaxType> types;
-    QList<Bill> bills, notes;
-    const bool ok = readRates(cn, &rates) && readTypes(cn, &types) && readBills(cn, salesRegisterQuery(f), kSaleSlots, &bills)
-                    && (!f.returns || readBills(cn, notesQuery(f), kNoteSlots, &notes));
-    if (!ok) {
+    const auto failed = [&] {
         if (error)
             *error = cn.errorText();
         return false;
-    }
-    // Every column first (the untaxed types' in the order they are met).
+    };
+    QList<Rate> rates;
+    QHash<int, TaxType> types;
+    if (!readRates(cn, &rates) || !readTypes(cn, &types))
+        return failed();
+    // Every column first (the untaxed types' in the order they are met),
+    // from the documents' types alone; then the rows as they are read.
     Layout layout(rates, types);
-    for (const QList<Bill>* list : {&bills, &notes})
-        for (const Bill& b : *list)
-            if (!(b.sgst + b.cgst > Decimal() || b.igst > Decimal()))
-                layout.typeColumn(b.type);
+    const auto typesMet = [&](const SqlCond& q) {
+        return cn.forEachRow(q.sql, q.values, [&](const QSqlQuery& r) {
+            if (untaxed(Decimal::fromVariant(r.value(1)), Decimal::fromVariant(r.value(2)),
+                        Decimal::fromVariant(r.value(3))))
+                layout.typeColumn(r.value(0).toInt());
+            return true;
+        });
+    };
+    if (!typesMet(salesRegisterQuery(f, true)) || (f.returns && !typesMet(notesQuery(f, true))))
+        return failed();
     const QList<Column>& cols = layout.columns();
     const int n = int(cols.size());
     extra->columns = cols;
@@ -315,15 +335,16 @@ bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTabl
     extra->untypedBills.clear();
 
     RegisterWriter sales(detail, *extra, n);
-    for (const Bill& b : bills) {
-        const QString party = b.acType == 10 ? QStringLiteral("Cash : ") + b.remark : b.party;
-        // A bill without a tax type is listed with its amounts and named to
-        // the user; the register goes on to its end.
-        if (b.type <= 0)
-            extra->untypedBills << b.invno;
-        sales.bill(b, b.type > 0 ? layout.place(b) : QList<std::pair<int, Decimal>>{}, b.id, party,
-                   QStringLiteral("Month : "));
-    }
+    if (!readBills(cn, salesRegisterQuery(f), kSaleSlots, [&](const Bill& b) {
+            const QString party = b.acType == 10 ? QStringLiteral("Cash : ") + b.remark : b.party;
+            // A bill without a tax type is listed with its amounts and named to
+            // the user; the register goes on to its end.
+            if (b.type <= 0)
+                extra->untypedBills << b.invno;
+            sales.bill(b, b.type > 0 ? layout.place(b) : QList<std::pair<int, Decimal>>{}, b.id, party,
+                       QStringLiteral("Month : "));
+        }))
+        return failed();
     if (sales.any())
         sales.finish();
     if (!f.returns) {
@@ -346,8 +367,10 @@ bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTabl
     RegisterWriter returns(detail, *extra, n);
     // A credit note's row carries its id negated: the drill-down tells the
     // two books apart by it.
-    for (const Bill& b : notes)
-        returns.bill(b, layout.place(b), -b.id, b.party, QStringLiteral("MONTH : "));
+    if (!readBills(cn, notesQuery(f), kNoteSlots, [&](const Bill& b) {
+            returns.bill(b, layout.place(b), -b.id, b.party, QStringLiteral("MONTH : "));
+        }))
+        return failed();
     returns.finish();
     ReportRow& net = shown.add(RowKind::Total);
     net.cells[size_t(captionCol)] = Cell::of(QStringLiteral("Net Sales"));

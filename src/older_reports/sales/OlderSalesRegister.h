@@ -42,11 +42,13 @@ struct SalesRegisterExtra {
 };
 
 // Fills `detail` (its columns made from GstTax and the tax types met) and
-// the summary; false on a database error.
+// the summary; false on a database error. The documents' rows are written
+// as they are read, after a first reading of their tax types alone.
 bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, reports::ReportTable& detail,
                         SalesRegisterExtra* extra, QString* error);
 
 // The bills' query (sales) as the register reads it; the bench reads it bare.
-SqlCond salesRegisterQuery(const SalesRegisterFilter& f);
+// `typesOnly`: each bill's tax type and tax amounts alone, in the same order.
+SqlCond salesRegisterQuery(const SalesRegisterFilter& f, bool typesOnly = false);
 
 } // namespace older_reports

@@ -30,7 +30,7 @@ bool anyOf(const Classes& c) { return std::any_of(c.begin(), c.end(), [](const D
 
 struct SummaryBill {
     QString invno, partyText;
-    QDate date, fDate, tDate;
+    QDate date;
     int pcode = 0;
     Decimal amount;
     Classes qty{};
@@ -68,11 +68,14 @@ struct UplakSums {
     }
 };
 
-QString classSql(const char* byTon, const char* special)
+// Text without the blanks around it, as the database's TRIM takes them.
+QStringView blanksTrimmed(QStringView t)
 {
-    return QStringLiteral("COALESCE(SUM(CASE WHEN COALESCE(UPPER(TRIM(l.rateper)), '') %1 'T' AND COALESCE(TRIM(l.spsmi), '') "
-                          "%2 '1' THEN l.Qty ELSE 0 END), 0)")
-        .arg(QLatin1String(byTon), QLatin1String(special));
+    while (!t.isEmpty() && t.front() == QLatin1Char(' '))
+        t = t.mid(1);
+    while (!t.isEmpty() && t.back() == QLatin1Char(' '))
+        t.chop(1);
+    return t;
 }
 
 class SummaryWriter {
@@ -181,20 +184,82 @@ bool readUplak(Connection& cn, const SalesSummaryFilter& f, const QDate& lo, con
     });
 }
 
-} // namespace
-
-SqlCond salesSummaryBillsQuery(const SalesSummaryFilter& f)
+// The bills of the summary, on Sale with its party: their condition.
+SqlCond billsWhere(const SalesSummaryFilter& f)
 {
     SqlCond where(QStringLiteral("s.Date BETWEEN ? AND ?"), {DateToDb(f.from), DateToDb(f.to)});
     if (f.party != 0)
         where = where && SqlCond(QStringLiteral("s.Pcode = ?"), {f.party});
-    const QString cols = QStringLiteral("s.Id, s.Invno, s.Date, s.Pcode, p.actype, p.pname, s.RMK1, s.Amount, s.FDate, s.tDate");
-    return SqlCond(QStringLiteral("SELECT ") + cols + QStringLiteral(", ") + classSql("=", "=") + QStringLiteral(", ")
-                       + classSql("<>", "=") + QStringLiteral(", ") + classSql("=", "<>") + QStringLiteral(", ")
-                       + classSql("<>", "<>")
-                       + QStringLiteral(" FROM (Sale s INNER JOIN pmast p ON p.pcode = s.Pcode) LEFT JOIN iled l ON "
-                                        "l.dbc = 'SALE' AND l.Invno = s.Invno")
-                       + where.where() + QStringLiteral(" GROUP BY ") + cols + QStringLiteral(" ORDER BY s.Date, s.Invno, s.Id"),
+    return where;
+}
+
+const QString kBillsFrom = QStringLiteral(" FROM (Sale s INNER JOIN pmast p ON p.pcode = s.Pcode)");
+const QString kBillsOrder = QStringLiteral(" ORDER BY s.Date, s.Invno, s.Id");
+
+// A bill's party and the period it covers, in the bills' order: what the
+// uplak needs of each bill before the rows are written.
+struct BillPeriod {
+    int pcode = 0;
+    qint32 from = 0, to = 0; // Julian days; 0: none
+};
+
+bool readBillPeriods(Connection& cn, const SalesSummaryFilter& f, std::vector<BillPeriod>* out)
+{
+    const SqlCond where = billsWhere(f);
+    return cn.forEachRow(QStringLiteral("SELECT s.Pcode, s.FDate, s.tDate") + kBillsFrom + where.where() + kBillsOrder,
+                         where.values, [&](const QSqlQuery& q) {
+                             const QDate from = DateFromDb(q.value(1)), to = DateFromDb(q.value(2));
+                             out->push_back({q.value(0).toInt(), from.isValid() ? qint32(from.toJulianDay()) : 0,
+                                             to.isValid() ? qint32(to.toJulianDay()) : 0});
+                             return true;
+                         });
+}
+
+// The uplak under each bill (by its place in the list): each of a party's
+// days goes to the first bill (in list order) whose period holds it, so a
+// day covered twice is counted once.
+QHash<int, UplakSums> uplakUnderBills(const std::vector<BillPeriod>& bills, const QHash<int, QList<UplakGroup>>& groups)
+{
+    QHash<int, UplakSums> underBill;
+    QHash<int, QList<int>> billsOf;
+    for (int i = 0; i < int(bills.size()); ++i)
+        billsOf[bills[size_t(i)].pcode].append(i);
+    for (auto g = groups.cbegin(); g != groups.cend(); ++g) {
+        const QList<int> own = billsOf.value(g.key());
+        if (own.isEmpty())
+            continue;
+        qint64 first = LLONG_MAX, last = LLONG_MIN;
+        for (const UplakGroup& u : *g) {
+            first = std::min(first, u.date.toJulianDay());
+            last = std::max(last, u.date.toJulianDay());
+        }
+        std::vector<int> owner(size_t(last - first + 1), -1);
+        for (auto i = own.crbegin(); i != own.crend(); ++i) {
+            const BillPeriod& b = bills[size_t(*i)];
+            if (b.from == 0 || b.to == 0)
+                continue;
+            for (qint64 d = std::max<qint64>(first, b.from); d <= std::min<qint64>(last, b.to); ++d)
+                owner[size_t(d - first)] = *i;
+        }
+        for (const UplakGroup& u : *g)
+            if (const int o = owner[size_t(u.date.toJulianDay() - first)]; o >= 0)
+                underBill[o].add(u);
+    }
+    return underBill;
+}
+
+} // namespace
+
+SqlCond salesSummaryBillsQuery(const SalesSummaryFilter& f)
+{
+    const SqlCond where = billsWhere(f);
+    // Each bill with its lines, the lines of a bill together: their classes
+    // are summed as they are read (grouped and then ordered by the
+    // database, the bills were sorted twice).
+    return SqlCond(QStringLiteral("SELECT s.Id, s.Invno, s.Date, s.Pcode, p.actype, p.pname, s.RMK1, s.Amount, l.Qty, "
+                                  "l.rateper, l.spsmi")
+                       + kBillsFrom + QStringLiteral(" LEFT JOIN iled l ON l.dbc = 'SALE' AND l.Invno = s.Invno")
+                       + where.where() + kBillsOrder,
                    where.values);
 }
 
@@ -205,92 +270,83 @@ bool buildSalesSummary(Connection& cn, const SalesSummaryFilter& f, ReportTable&
             *error = cn.errorText();
         return false;
     };
-    QList<SummaryBill> bills;
-    const SqlCond q = salesSummaryBillsQuery(f);
-    if (!cn.forEachRow(q.sql, q.values, [&](const QSqlQuery& r) {
-            SummaryBill b;
-            b.invno = r.value(1).toString();
-            b.date = DateFromDb(r.value(2));
-            b.pcode = r.value(3).toInt();
-            b.partyText = r.value(5).toString();
-            if (r.value(4).toInt() == 10)
-                b.partyText += QStringLiteral(" (") + r.value(6).toString() + QLatin1Char(')');
-            b.amount = Decimal::fromVariant(r.value(7));
-            b.fDate = DateFromDb(r.value(8));
-            b.tDate = DateFromDb(r.value(9));
-            for (int i = 0; i < kClasses; ++i)
-                b.qty[size_t(i)] = Decimal::fromVariant(r.value(10 + i));
-            bills.append(b);
-            return true;
-        }))
-        return failed();
-
     QHash<QPair<int, int>, std::pair<Decimal, Decimal>> rates;
     QHash<int, QList<UplakGroup>> groups;
     QHash<int, PartyInfo> parties;
-    // Uplak under each bill (by its index), and of the parties without a bill.
+    // Uplak under each bill (by its place in the list), and of the parties
+    // without a bill. The bills' rows are written as they are read: only
+    // their parties and periods are held, for the uplak.
     QHash<int, UplakSums> underBill;
+    QSet<int> billed;
     if (f.uplak) {
-        QDate lo = f.from, hi = f.to;
-        for (const SummaryBill& b : bills) {
-            if (b.fDate.isValid() && b.fDate < lo)
-                lo = b.fDate;
-            if (b.tDate.isValid() && b.tDate > hi)
-                hi = b.tDate;
+        std::vector<BillPeriod> periods;
+        if (!readBillPeriods(cn, f, &periods))
+            return failed();
+        qint64 lo = f.from.toJulianDay(), hi = f.to.toJulianDay();
+        for (const BillPeriod& b : periods) {
+            if (b.from != 0 && b.from < lo)
+                lo = b.from;
+            if (b.to != 0 && b.to > hi)
+                hi = b.to;
+            billed.insert(b.pcode);
         }
         const bool read =
-            readUplak(cn, f, lo, hi, &groups)
-            && cn.forEachRow(QStringLiteral("SELECT PCODE, ICODE, wrate, wbrate FROM PRRATE1"), {}, [&](const QSqlQuery& r) {
-                   const QPair<int, int> k{r.value(0).toInt(), r.value(1).toInt()};
-                   if (!rates.contains(k)) // the first rate of a party and material
-                       rates.insert(k, {Decimal::fromVariant(r.value(2)), Decimal::fromVariant(r.value(3))});
-                   return true;
-               })
+            readUplak(cn, f, QDate::fromJulianDay(lo), QDate::fromJulianDay(hi), &groups)
+            && cn.forEachRow(
+                QStringLiteral("SELECT PCODE, ICODE, wrate, wbrate FROM PRRATE1"), {},
+                [&](const QSqlQuery& r) {
+                    const QPair<int, int> k{r.value(0).toInt(), r.value(1).toInt()};
+                    if (!rates.contains(k)) // the first rate of a party and material
+                        rates.insert(k, {Decimal::fromVariant(r.value(2)), Decimal::fromVariant(r.value(3))});
+                    return true;
+                })
             && cn.forEachRow(QStringLiteral("SELECT pcode, pname, actype FROM pmast"), {}, [&](const QSqlQuery& r) {
                    parties.insert(r.value(0).toInt(), {r.value(1).toString(), r.value(2).toInt()});
                    return true;
                });
         if (!read)
             return failed();
-        // Each party's days, each given to the first bill (in list order)
-        // whose period holds it: a day covered twice is counted once.
-        QHash<int, QList<int>> billsOf;
-        for (int i = 0; i < bills.size(); ++i)
-            billsOf[bills[i].pcode].append(i);
-        for (auto g = groups.cbegin(); g != groups.cend(); ++g) {
-            const QList<int> own = billsOf.value(g.key());
-            if (own.isEmpty())
-                continue;
-            qint64 first = LLONG_MAX, last = LLONG_MIN;
-            for (const UplakGroup& u : *g) {
-                first = std::min(first, u.date.toJulianDay());
-                last = std::max(last, u.date.toJulianDay());
-            }
-            std::vector<int> owner(size_t(last - first + 1), -1);
-            for (auto i = own.crbegin(); i != own.crend(); ++i) {
-                const SummaryBill& b = bills[*i];
-                if (!b.fDate.isValid() || !b.tDate.isValid())
-                    continue;
-                for (qint64 d = std::max(first, b.fDate.toJulianDay()); d <= std::min(last, b.tDate.toJulianDay()); ++d)
-                    owner[size_t(d - first)] = *i;
-            }
-            for (const UplakGroup& u : *g)
-                if (const int o = owner[size_t(u.date.toJulianDay() - first)]; o >= 0)
-                    underBill[o].add(u);
-        }
+        underBill = uplakUnderBills(periods, groups);
     }
 
     SummaryWriter w(out, rates);
-    for (int i = 0; i < bills.size(); ++i) {
-        const SummaryBill& b = bills[i];
+    int index = -1;
+    SummaryBill b;
+    qint64 billId = 0;
+    const auto billDone = [&] {
+        if (index < 0)
+            return;
         w.bill(b);
-        if (const auto u = underBill.constFind(i); u != underBill.cend())
+        if (const auto u = underBill.constFind(index); u != underBill.cend())
             w.uplak(b.pcode, b.date, parties.value(b.pcode).name, *u, false);
-    }
+    };
+    const SqlCond q = salesSummaryBillsQuery(f);
+    if (!cn.forEachRow(q.sql, q.values, [&](const QSqlQuery& r) {
+            if (index < 0 || r.value(0).toLongLong() != billId) {
+                billDone();
+                ++index;
+                billId = r.value(0).toLongLong();
+                b = SummaryBill{};
+                b.invno = r.value(1).toString();
+                b.date = DateFromDb(r.value(2));
+                b.pcode = r.value(3).toInt();
+                b.partyText = r.value(5).toString();
+                if (r.value(4).toInt() == 10)
+                    b.partyText += QStringLiteral(" (") + r.value(6).toString() + QLatin1Char(')');
+                b.amount = Decimal::fromVariant(r.value(7));
+            }
+            // A line's quantity in its class: "T" by the ton, "1" special.
+            if (!r.value(8).isNull()) {
+                const bool byTon =
+                    blanksTrimmed(r.value(9).toString()).compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
+                const bool special = blanksTrimmed(r.value(10).toString()) == QLatin1String("1");
+                b.qty[size_t(classOf(byTon, special))] += Decimal::fromVariant(r.value(8));
+            }
+            return true;
+        }))
+        return failed();
+    billDone();
     if (f.uplak) {
-        QSet<int> billed;
-        for (const SummaryBill& b : bills)
-            billed.insert(b.pcode);
         QList<int> others;
         for (auto g = groups.cbegin(); g != groups.cend(); ++g)
             if (!billed.contains(g.key()))

@@ -109,41 +109,51 @@ int Grid::colDesignTwips(int c) const
     return it != m_designTwips.constEnd() ? *it : colWidthTwips(c);
 }
 
-int Grid::textsWidth(int c, int headingExtra) const
+QList<int> Grid::textsWidths(int c1, int c2, int headingExtra) const
 {
     QFont boldFont = font();
     boldFont.setBold(true);
     const QFontMetrics boldFm(boldFont);
     const QFontMetrics headFm = horizontalHeader()->fontMetrics();
-    int w = 0;
-    // A heading of two lines is as wide as its longer line.
-    for (int r = 0; r < fixedRows(); ++r)
-        for (const QString& line : textMatrix(r, c).split(QLatin1Char('\n')))
-            w = std::max(w, headFm.horizontalAdvance(line.trimmed()) + headingExtra);
     // Bold cells are rare; measuring with the bold font keeps them whole.
-    for (const QString& t : m_model->longestTexts(c, 5, true))
-        w = std::max(w, boldFm.horizontalAdvance(t));
-    return w;
+    // The rows are read once for all the columns.
+    const QList<QStringList> longest = m_model->longestTexts(c1, c2, 5, true);
+    QList<int> widths;
+    for (int c = c1; c <= c2; ++c) {
+        int w = 0;
+        // A heading of two lines is as wide as its longer line.
+        for (int r = 0; r < fixedRows(); ++r)
+            for (const QString& line : textMatrix(r, c).split(QLatin1Char('\n')))
+                w = std::max(w, headFm.horizontalAdvance(line.trimmed()) + headingExtra);
+        for (const QString& t : longest.value(c - c1))
+            w = std::max(w, boldFm.horizontalAdvance(t));
+        widths << w;
+    }
+    return widths;
 }
 
 void Grid::autoSize(int c1, int c2)
 {
     if (c2 < 0 || c2 >= cols())
         c2 = cols() - 1;
+    c1 = std::max(c1, 0);
     const int pad = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 10;
-    for (int c = std::max(c1, 0); c <= c2; ++c)
-        setColumnWidth(c, std::max(textsWidth(c, 10) + pad, fontMetrics().height()));
+    const QList<int> widths = textsWidths(c1, c2, 10);
+    for (int c = c1; c <= c2; ++c)
+        setColumnWidth(c, std::max(widths.value(c - c1) + pad, fontMetrics().height()));
 }
 
 void Grid::widenToContents(int c1, int c2)
 {
     if (c2 < 0 || c2 >= cols())
         c2 = cols() - 1;
+    c1 = std::max(c1, 0);
     // A cell's text has a margin of the focus frame and a pixel on each side;
     // the grid line takes a pixel of the cell.
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
-    for (int c = std::max(c1, 0); c <= c2; ++c)
-        setColumnWidth(c, std::max(columnWidth(c), textsWidth(c, 0) + margins));
+    const QList<int> widths = textsWidths(c1, c2, 0);
+    for (int c = c1; c <= c2; ++c)
+        setColumnWidth(c, std::max(columnWidth(c), widths.value(c - c1) + margins));
 }
 
 void Grid::sortRows(int c, Qt::SortOrder order, GridModel::SortMode mode)

@@ -225,9 +225,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // The widest of the column's headings (each plus headingExtra) and of
-    // its longest texts.
-    int textsWidth(int c, int headingExtra) const;
+    // Per column c1..c2: the widest of its headings (each plus
+    // headingExtra) and of its longest texts.
+    QList<int> textsWidths(int c1, int c2, int headingExtra) const;
     friend class GridDelegate;
     // The delegate's side of editing.
     QWidget* createCellEditor(QWidget* parent, const QModelIndex& index);

@@ -177,6 +177,8 @@ public:
 
     // The k longest texts of a column's rows (heading rows too), longest first.
     QStringList longestTexts(int column, int k, bool dataOnly = false) const;
+    // The same for columns first..last, the rows read once.
+    QList<QStringList> longestTexts(int first, int last, int k, bool dataOnly) const;
     static QList<QStringList> parseCsv(const QString& text);
 
     // QAbstractTableModel

@@ -160,20 +160,38 @@ int GridModel::findRowLoosely(const QString& typed, int column, int from) const
 
 QStringList GridModel::longestTexts(int column, int k, bool dataOnly) const
 {
-    if (column < 0 || column >= m_cols || k <= 0)
+    return longestTexts(column, column, k, dataOnly).value(0);
+}
+
+QList<QStringList> GridModel::longestTexts(int first, int last, int k, bool dataOnly) const
+{
+    first = std::max(first, 0);
+    last = std::min(last, m_cols - 1);
+    if (last < first || k <= 0)
         return {};
-    std::vector<RowText> best; // kept longest first
+    const int n = last - first + 1;
+    // Per column the rows of its longest texts so far (length, row), longest first.
+    std::vector<std::vector<std::pair<int, int>>> best(static_cast<size_t>(n));
+    std::vector<int> sizes(static_cast<size_t>(n));
     for (int r = dataOnly ? m_fixedRows : 0; r < rows(); ++r) {
-        const RowText t = m_rows[size_t(r)].at(column, &m_words);
-        if (int(best.size()) == k && t.size() <= best.back().size())
-            continue;
-        auto at = std::find_if(best.begin(), best.end(), [&t](const RowText& b) { return t.size() > b.size(); });
-        best.insert(at, t);
-        if (int(best.size()) > k)
-            best.pop_back();
+        m_rows[size_t(r)].sizes(first, last, &m_words, sizes.data());
+        for (int c = 0; c < n; ++c) {
+            auto& b = best[size_t(c)];
+            const int size = sizes[size_t(c)];
+            if (int(b.size()) == k && size <= b.back().first)
+                continue;
+            const auto at = std::find_if(b.begin(), b.end(), [size](const auto& x) { return size > x.first; });
+            b.insert(at, {size, r});
+            if (int(b.size()) > k)
+                b.pop_back();
+        }
     }
-    QStringList out;
-    for (const RowText& t : best)
-        out << t.toString();
+    QList<QStringList> out;
+    for (int c = 0; c < n; ++c) {
+        QStringList texts;
+        for (const auto& [size, r] : best[size_t(c)])
+            texts << m_rows[size_t(r)].text(first + c, &m_words);
+        out << texts;
+    }
     return out;
 }

@@ -320,11 +320,17 @@ std::uint8_t* buildCoded(std::span<const RowText> texts, RowPool* pool, RowWords
         texts = {narrowed, count};
     }
     size_t bytes = count < 0xff ? 2 : 4;
+    const bool numberWords = words.numbersAsWords();
+    words.rowCoded();
     for (size_t c = 0; c < count; ++c) {
         const RowText& t = texts[c];
         Kept k{};
-        k.word = wordOf(words, int(c), t);
-        if (k.word < 0)
+        k.word = -1;
+        if (!numberWords)
+            k.isNumber = asNumber(t.latin1().data(), size_t(t.size()), &k.number);
+        if (!k.isNumber)
+            k.word = wordOf(words, int(c), t);
+        if (k.word < 0 && numberWords)
             k.isNumber = asNumber(t.latin1().data(), size_t(t.size()), &k.number);
         kept[c] = k;
         bytes += codedSize(k, size_t(t.size()));
@@ -673,6 +679,33 @@ RowText RowTexts::at(int c, const RowWords* words) const
     if (l.wide)
         return RowText(reinterpret_cast<const char16_t*>(chars) + begin, qsizetype(end - begin));
     return RowText(reinterpret_cast<const char*>(chars) + begin, qsizetype(end - begin));
+}
+
+void RowTexts::sizes(int first, int last, const RowWords* words, int* out) const
+{
+    std::fill(out, out + std::max(0, last - first + 1), 0);
+    if (!m_block || last < first)
+        return;
+    const std::uint8_t* b = m_block.get();
+    if (!(b[0] & CodedFlag)) {
+        const Layout l = layoutOf(b);
+        for (int c = std::max(first, 0); c <= last && c < l.count; ++c)
+            out[c - first] = int(endOf(b, l, c) - (c == 0 ? 0 : endOf(b, l, c - 1)));
+        return;
+    }
+    const std::uint8_t* p = nullptr;
+    const int n = std::min(codedCount(b, &p), last + 1);
+    for (int c = 0; c < n; ++c, p = skipCoded(p)) {
+        if (c < first)
+            continue;
+        const Coded t = codedAt(p);
+        if (t.isNumber) {
+            char room[RowText::HeldRoom];
+            out[c - first] = writeNumber(room, t.number);
+        } else {
+            out[c - first] = t.word < 0 ? int(t.size) : int(words->word(c, t.word).size());
+        }
+    }
 }
 
 std::vector<RowText> RowTexts::views(int n, const RowWords* words) const

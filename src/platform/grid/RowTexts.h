@@ -82,17 +82,29 @@ private:
     bool m_off = false;
 };
 
-// The words of every column of a grid.
+// The words of every column of a grid. A number becomes a word only in a
+// long list: in a short one (a wide summary of a few hundred rows) each of
+// its columns would keep nearly every figure once, for a row or two that
+// repeat it, while the row keeps the number itself in a few bytes.
 class RowWords {
 public:
     bool empty() const { return m_columns.empty(); }
-    void clear() { m_columns.clear(); }
+    void clear()
+    {
+        m_columns.clear();
+        m_rows = 0;
+    }
     ColumnWords& column(int c);
     std::string_view word(int c, int code) const { return m_columns[size_t(c)].word(code); }
     size_t bytes() const;
+    // A row coded with the words; whether numbers are taken as words yet.
+    void rowCoded() { ++m_rows; }
+    bool numbersAsWords() const { return m_rows >= LongList; }
+    static constexpr qint64 LongList = 1024;
 
 private:
     std::vector<ColumnWords> m_columns;
+    qint64 m_rows = 0;
 };
 
 // Blocks for many rows carved out of large chunks: a long list appends its
@@ -146,6 +158,9 @@ public:
     // Keeps the first n texts (fills with empty ones when fewer).
     void resize(int n, const RowWords* words = nullptr);
     QStringList toList(int n, const RowWords* words = nullptr) const;
+    // The lengths of texts first..last (inclusive) into out[0..], read in one
+    // walk of the row.
+    void sizes(int first, int last, const RowWords* words, int* out) const;
     // Bytes of the block.
     size_t bytes() const;
 

@@ -3,6 +3,7 @@
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace reports {
@@ -72,7 +73,10 @@ void ReportTable::setMadeColumns(QList<Column> cols)
 
 ReportRow& ReportTable::add(RowKind kind)
 {
-    if (m_consumer && m_used >= m_batch)
+    // A batch holds about as many cells as a batch of a usual report: a wide
+    // summary (a column per truck) hands its rows over a few at a time.
+    constexpr size_t kBatchCells = 16384;
+    if (m_consumer && m_used >= std::clamp(kBatchCells / size_t(std::max(1, m_columns)), size_t(1), m_batch))
         flush();
     if (m_used == m_rows.size())
         m_rows.emplace_back();

@@ -162,8 +162,9 @@ public:
     // Rows made so far, streamed ones included.
     qint64 made() const { return m_streamed + qint64(m_used); }
 
-    // From now on, rows go to `consumer` in batches of about `batch`; the
-    // table keeps only those not yet handed over. flush() hands them over.
+    // From now on, rows go to `consumer` in batches of about `batch` (fewer
+    // rows of a wide table: a batch holds some 16,000 cells); the table
+    // keeps only those not yet handed over. flush() hands them over.
     void stream(Consumer consumer, int batch = 256);
     void flush();
 

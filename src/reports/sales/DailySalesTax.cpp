@@ -6,6 +6,8 @@
 #include "core/routines/SqlCond.h"
 #include "platform/Connection.h"
 
+#include <vector>
+
 namespace reports {
 
 namespace {
@@ -42,36 +44,66 @@ bool readDailySales(Connection& cn, const DailySalesFilter& f, const std::functi
     SqlCond where(QStringLiteral("d.Date BETWEEN ? AND ?"), {DateToDb(f.from), DateToDb(f.to)});
     addKeys(where, QStringLiteral("d.Pmid"), f.parties);
     addKeys(where, QStringLiteral("a.Imid"), f.items);
+    // The lines in the rows' order, the lines of one row together: a bill's
+    // lines of one material, unit, rate and taxes (each line alone when
+    // asked) are summed as they come, not grouped by the database and then
+    // sorted again.
     const QString sql =
-        QStringLiteral("SELECT SUM(a.Qty), SUM(a.Amt), c.Name, a.Unit, a.RateWithoutTax, d.InvoiceNo, d.Date, b.Name, "
-                       "b.Gsttinno, d.Id, d.RoyaltyRate, d.VATTaxRate, d.AddiVATTaxRate "
+        QStringLiteral("SELECT a.Qty, a.Amt, c.Name, a.Unit, a.RateWithoutTax, d.InvoiceNo, d.Date, b.Name, "
+                       "b.Gsttinno, d.Id, d.RoyaltyRate, d.VATTaxRate, d.AddiVATTaxRate, a.Vat, a.AddiVat, a.Id "
                        "FROM ((SaleIled a JOIN Sale d ON d.Id = a.SaleId) LEFT JOIN PartyMaster b ON b.Id = d.Pmid) "
                        "LEFT JOIN ItemMaster c ON c.Id = a.Imid WHERE ")
         + where.sql
-        + QStringLiteral(" GROUP BY d.Id, d.Date, d.InvoiceNo, b.Name, b.Gsttinno, d.RoyaltyRate, d.VATTaxRate, "
-                         "d.AddiVATTaxRate, c.Name, a.Unit, a.RateWithoutTax, a.Vat, a.AddiVat")
-        + (f.eachLine ? QStringLiteral(", a.Id") : QString())
-        + QStringLiteral(" ORDER BY d.Date, d.InvoiceNo, d.Id, c.Name, a.RateWithoutTax")
+        + QStringLiteral(" ORDER BY d.Date, d.InvoiceNo, d.Id, c.Name, a.RateWithoutTax, a.Unit, a.Vat, a.AddiVat")
         + (f.eachLine ? QStringLiteral(", a.Id") : QString());
-    const bool ok = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
-        DailySaleRow r;
-        r.qty = Decimal::fromVariant(q.value(0));
-        r.amount = Decimal::fromVariant(q.value(1));
-        r.item = textOf(q.value(2));
-        r.unit = textOf(q.value(3));
-        r.rate = Decimal::fromVariant(q.value(4));
-        r.invoiceNo = textOf(q.value(5));
-        r.date = DateFromDb(q.value(6));
-        r.party = textOf(q.value(7));
-        r.gstNo = textOf(q.value(8));
-        r.billId = q.value(9).toLongLong();
-        r.royaltyRate = Decimal::fromVariant(q.value(10));
-        r.sgstPercent = Decimal::fromVariant(q.value(11));
-        r.cgstPercent = Decimal::fromVariant(q.value(12));
+    // What makes a row: the bill, the material's name, the unit, the rate
+    // and the taxes (and the line itself when each line is a row); a null
+    // is a value of its own, as the database groups it.
+    std::vector<int> keyFields{9, 2, 3, 4, 13, 14};
+    if (f.eachLine)
+        keyFields.push_back(15);
+    std::vector<QVariant> key(keyFields.size());
+    const auto sameRow = [&](const QSqlQuery& q) {
+        for (size_t i = 0; i < keyFields.size(); ++i) {
+            const QVariant v = q.value(keyFields[i]);
+            if (v.isNull() != key[i].isNull() || (!v.isNull() && v != key[i]))
+                return false;
+        }
+        return true;
+    };
+    DailySaleRow r;
+    bool any = false;
+    const auto flush = [&] {
+        if (!any)
+            return;
         r.figures = dailySaleFigures(r.qty, r.amount, r.royaltyRate, r.cgstPercent, r.sgstPercent);
         row(r);
+    };
+    const bool ok = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
+        if (!any || !sameRow(q)) {
+            flush();
+            any = true;
+            for (size_t i = 0; i < keyFields.size(); ++i)
+                key[i] = q.value(keyFields[i]);
+            r = DailySaleRow{};
+            r.item = textOf(q.value(2));
+            r.unit = textOf(q.value(3));
+            r.rate = Decimal::fromVariant(q.value(4));
+            r.invoiceNo = textOf(q.value(5));
+            r.date = DateFromDb(q.value(6));
+            r.party = textOf(q.value(7));
+            r.gstNo = textOf(q.value(8));
+            r.billId = q.value(9).toLongLong();
+            r.royaltyRate = Decimal::fromVariant(q.value(10));
+            r.sgstPercent = Decimal::fromVariant(q.value(11));
+            r.cgstPercent = Decimal::fromVariant(q.value(12));
+        }
+        r.qty += Decimal::fromVariant(q.value(0));
+        r.amount += Decimal::fromVariant(q.value(1));
         return true;
     });
+    if (ok)
+        flush();
     if (!ok && error)
         *error = cn.errorText();
     return ok;
