@@ -341,9 +341,15 @@ void SlipPrintDialog::restore(const QVariantMap& row)
             report_output::restorePrinter(combo(b.name), v.toString());
             continue;
         }
+        // A column never written keeps the box as designed: an unticked box
+        // or no copies are only ever what a clerk left.
+        if (v.isNull()) {
+            setBoxText(b, b.initial);
+            continue;
+        }
         switch (b.codec) {
         case Codec::Text: setBoxText(b, v.toString()); break;
-        case Codec::Number: setBoxText(b, ValueText(v.isNull() ? QVariant(0) : v)); break;
+        case Codec::Number: setBoxText(b, ValueText(v)); break;
         case Codec::Bit: setBoxText(b, FlagValue(v) ? QStringLiteral("1") : QStringLiteral("0")); break;
         case Codec::OneTwo: setBoxText(b, v.toString().trimmed() == QLatin1String("1") ? QStringLiteral("1")
                                                                                          : QStringLiteral("0"));
@@ -481,10 +487,14 @@ bool SlipPrintDialog::passes(const SlipCheck& check)
 void SlipPrintDialog::save(SaveAt moment)
 {
     QList<QPair<QString, QVariant>> columns;
+    const bool runKey = moment == SaveAt::Run && m_profile.runWritesKey;
     bool keyKept = false;
     for (const SlipBox& b : m_profile.boxes) {
-        if (!b.column || !(b.save & moment))
+        if (!b.column)
             continue;
+        const bool key = QLatin1String(b.column) == QLatin1String("PrintingName");
+        if (key && runKey)
+            continue; // the run writes the settings key there
         const QString text = boxText(b);
         QVariant value = text;
         switch (b.codec) {
@@ -494,18 +504,18 @@ void SlipPrintDialog::save(SaveAt moment)
         case Codec::OneTwo: value = text == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2"); break;
         }
         columns.append({QLatin1String(b.column), value});
-        keyKept = keyKept || QLatin1String(b.column) == QLatin1String("PrintingName");
+        keyKept = keyKept || key;
     }
-    if (moment == OnRun && m_profile.runWritesKey)
+    if (runKey)
         columns.append({QStringLiteral("PrintingName"), m_request.PrintingName});
-    else if (moment != OnRun && m_profile.leaveClearsKey && !keyKept)
+    else if (moment == SaveAt::Leave && m_profile.leaveClearsKey && !keyKept)
         columns.append({QStringLiteral("PrintingName"), QString()});
     if (columns.isEmpty())
         return;
     const report_output::PrintSettingsRow row(settingsConnection(m_profile.store), m_request.xDbc, settingsName());
     QString error;
     // A run passes a failing step over; closing says why the settings were not kept.
-    if (!row.write(columns, &error) && moment != OnRun)
+    if (!row.write(columns, &error) && moment == SaveAt::Leave)
         Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Print Error"));
 }
 
@@ -521,7 +531,7 @@ void SlipPrintDialog::run(bool print)
     if (!chkSelect->isChecked() && refusedTooBig({cmbFromBill, cmbToBill}, QStringLiteral("Slip No")))
         return;
     m_printing = print;
-    save(OnRun);
+    save(SaveAt::Run);
     QComboBox* paper = combo("cmbPaper");
     if (!report_output::useChosenPrinter(combo("cmbPrinter"), print))
         return;
@@ -587,7 +597,6 @@ void SlipPrintDialog::cancel()
 {
     if (m_work->running())
         return; // Cancel stops the slips being printed; the dialog stays
-    save(OnCancel);
     reject();
 }
 
@@ -597,7 +606,7 @@ void SlipPrintDialog::reject()
         return;
     if (!m_left) {
         m_left = true;
-        save(OnClose);
+        save(SaveAt::Leave);
     }
     QDialog::reject();
 }

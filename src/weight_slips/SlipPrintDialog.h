@@ -5,7 +5,7 @@
 // preselected; Print (after the internet check, where the member has it) and
 // Pre&View make the member's checks, save its settings, choose the printer
 // and paper, and run the slips from From to To through its layout; Cancel and
-// closing save the settings as the member keeps them. "Selected Bill" shows
+// closing the window any other way save the settings again. "Selected Bill" shows
 // the grid of the documents offered (where the member lists them) and makes
 // a run print the ticked ones instead of the range. While a run goes on the
 // dialog names the slip being printed and how far the run has come, goes on

@@ -2,7 +2,7 @@
 // A member of the slip print dialog family, as data: its caption, where its
 // settings row and its documents live, the boxes it shows with their initial
 // values and how each is kept in the settings row (restored on opening, saved
-// on Print/Preview, Cancel or closing), the checks of a run in their order,
+// by every Print/Preview and every closing), the checks of a run in their order,
 // the bill types that read documents, and the layout it prints with.
 // SlipPrintDialog is the one dialog; a member is a profile (SlipProfiles.cpp).
 #include "SlipOptions.h"
@@ -22,10 +22,18 @@ namespace slips {
 // The database of the settings row and of the documents.
 enum class Store { Server, Local };
 
-// When a box is written into the settings row.
-enum SaveAt : unsigned { Never = 0, OnRun = 1, OnCancel = 2, OnClose = 4, OnLeave = OnCancel | OnClose };
+// When the dialog writes its settings row: at every run (Print or Preview)
+// and when it is left (Cancel, or the window closed any other way). Both
+// write every box the member keeps, so the row holds what the last slips
+// were printed with even when the dialog is never closed (the program ended,
+// the computer switched off), and another station opening the dialog
+// meanwhile finds it whole; the two differ only in the PrintingName column
+// (runWritesKey, leaveClearsKey).
+enum class SaveAt { Run, Leave };
 
-// What opening does to a box when the settings row exists.
+// What opening does to a box when the settings row exists: the column's
+// value, a fixed value, or nothing. A column never written (empty) gives the
+// box its initial value: a row an earlier version's run added holds no ticks.
 enum class Restore { FromColumn, Fixed, Not };
 
 // How a box's value sits in its column: text, a number, a 0/1 flag, or "1"
@@ -55,7 +63,6 @@ struct SlipBox {
     bool shown = true;
     const char* column = nullptr; // DefaultSetting column; nullptr: not kept
     Codec codec = Codec::Text;
-    unsigned save = Never;
     Restore restore = Restore::FromColumn;
     QString fixed{};  // Restore::Fixed: the value opening gives it when the row exists
     OptionRef option{}; // where the run's options take it
@@ -86,6 +93,7 @@ struct SlipProfile {
     std::vector<SlipCheck> checks;
     bool printNeedsInternet = true;  // Print checks the internet connection first (Preview never)
     bool runWritesKey = true;        // Print/Preview write the settings key into the PrintingName column
+                                     // (in place of a box that keeps that column)
     bool leaveClearsKey = true;      // Cancel and closing write it empty (unless a box keeps that column)
     QString defaultFontSize = QStringLiteral("9"); // an empty size box prints at this size
     QStringList billTypes;           // the BillType values whose documents are read
@@ -111,8 +119,7 @@ struct SlipProfile {
 };
 
 // The boxes every member has: printer, paper, font and margins, with their
-// initial values (left, top, width, height in centimetres) and the family's
-// way of keeping them (restored on opening, saved on every run and closing).
+// initial values (left, top, width, height in centimetres) and their columns.
 std::vector<SlipBox> familyBoxes(const QString& left, const QString& top, const QString& width,
                                  const QString& height);
 

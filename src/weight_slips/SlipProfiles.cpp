@@ -17,25 +17,24 @@ const SlipBox* SlipProfile::box(const QString& name) const
 std::vector<SlipBox> familyBoxes(const QString& left, const QString& top, const QString& width,
                                  const QString& height)
 {
-    constexpr unsigned kept = OnRun | OnLeave;
     return {
         {.name = "cmbPrinter", .kind = BoxKind::Printer, .caption = QStringLiteral("Printer :"),
-         .column = "printerName", .save = kept},
+         .column = "printerName"},
         {.name = "cmbPaper", .kind = BoxKind::Paper, .caption = QStringLiteral("Paper Size :"),
-         .column = "PaperSize", .save = kept},
+         .column = "PaperSize"},
         {.name = "cmbFontName", .kind = BoxKind::FontName, .caption = QStringLiteral("Font Name :"),
-         .initial = QStringLiteral("Arial"), .column = "FontName", .save = kept, .option = &SlipOptions::fontName},
+         .initial = QStringLiteral("Arial"), .column = "FontName", .option = &SlipOptions::fontName},
         {.name = "cmbFontSize", .kind = BoxKind::FontSize, .caption = QStringLiteral("Font Size :"),
-         .initial = QStringLiteral("9"), .column = "FontSize", .codec = Codec::Number, .save = kept,
+         .initial = QStringLiteral("9"), .column = "FontSize", .codec = Codec::Number,
          .option = &SlipOptions::fontSize, .typeAhead = false},
         {.name = "txtLMargin", .kind = BoxKind::Margin, .caption = QStringLiteral("Left :"), .initial = left,
-         .column = "Left", .codec = Codec::Number, .save = kept, .option = &SlipOptions::leftCm},
+         .column = "Left", .codec = Codec::Number, .option = &SlipOptions::leftCm},
         {.name = "txtTmargin", .kind = BoxKind::Margin, .caption = QStringLiteral("Top :"), .initial = top,
-         .column = "Top", .codec = Codec::Number, .save = kept, .option = &SlipOptions::topCm},
+         .column = "Top", .codec = Codec::Number, .option = &SlipOptions::topCm},
         {.name = "txtWidth", .kind = BoxKind::Margin, .caption = QStringLiteral("Width :"), .initial = width,
-         .column = "Width", .codec = Codec::Number, .save = kept, .option = &SlipOptions::widthCm},
+         .column = "Width", .codec = Codec::Number, .option = &SlipOptions::widthCm},
         {.name = "txtHeight", .kind = BoxKind::Margin, .caption = QStringLiteral("Height :"), .initial = height,
-         .column = "Height", .codec = Codec::Number, .save = kept, .option = &SlipOptions::heightCm},
+         .column = "Height", .codec = Codec::Number, .option = &SlipOptions::heightCm},
     };
 }
 
@@ -79,12 +78,12 @@ std::vector<SlipBox> receiptBoxes()
         {.name = "chkPrintHeading", .kind = BoxKind::Check, .caption = QStringLiteral("Print Company Heading "),
          .initial = QStringLiteral("1"), .option = &SlipOptions::printHeading},
         {.name = "chkWtSlip", .kind = BoxKind::Check, .caption = QStringLiteral("Print Weight Bridge Slip "),
-         .initial = QStringLiteral("1"), .column = "PrintWTB", .codec = Codec::Bit, .save = OnClose,
+         .initial = QStringLiteral("1"), .column = "PrintWTB", .codec = Codec::Bit,
          .option = &SlipOptions::weighSlip},
         {.name = "txtWtCopy", .kind = BoxKind::Number, .caption = QStringLiteral("W.B Copy :"),
          .initial = QStringLiteral("3"), .option = &SlipOptions::weighCopies},
         {.name = "chkLR", .kind = BoxKind::Check, .caption = QStringLiteral("Print L.R. Slip "),
-         .initial = QStringLiteral("1"), .column = "PrintLR", .codec = Codec::Bit, .save = OnClose,
+         .initial = QStringLiteral("1"), .column = "PrintLR", .codec = Codec::Bit,
          .option = &SlipOptions::challan},
         {.name = "txtPNos", .kind = BoxKind::Number, .caption = QStringLiteral("L.R Copy :"),
          .initial = QStringLiteral("2"), .option = &SlipOptions::challanCopies},

@@ -8,20 +8,18 @@ namespace slips {
 
 namespace {
 
-constexpr unsigned kKept = OnRun | OnLeave;
-
 // The hidden format list that keeps the PrintingName column as it was.
-SlipBox formatList(unsigned save = OnLeave)
+SlipBox formatList()
 {
     return {.name = "cmbFormat", .kind = BoxKind::List, .caption = QStringLiteral("Bill Format  : "),
-            .shown = false, .column = "PrintingName", .save = save,
+            .shown = false, .column = "PrintingName",
             .items = {QStringLiteral("Format-I"), QStringLiteral("Format-II")}};
 }
 
 SlipBox headingBox(const QString& caption, const char* column = nullptr)
 {
     return {.name = "chkPrintHeading", .kind = BoxKind::Check, .caption = caption, .initial = QStringLiteral("1"),
-            .column = column, .codec = Codec::Bit, .save = column ? kKept : Never,
+            .column = column, .codec = Codec::Bit,
             .option = &SlipOptions::printHeading};
 }
 
@@ -34,19 +32,19 @@ SlipProfile pageFormat(const char* dialog, PageFormat f)
               std::vector<SlipBox>{
                   formatList(),
                   {.name = "opt1", .kind = BoxKind::Option, .caption = QStringLiteral("Print In A4 Size/Hafl Page"),
-                   .initial = QStringLiteral("0"), .column = "ForeColor", .codec = Codec::OneTwo, .save = kKept,
+                   .initial = QStringLiteral("0"), .column = "ForeColor", .codec = Codec::OneTwo,
                    .option = &SlipOptions::halfPageFormat, .partner = "opt2"},
                   {.name = "opt2", .kind = BoxKind::Option, .caption = QStringLiteral("Print 1/4 Paper Size"),
                    .initial = QStringLiteral("1"), .restore = Restore::Not, .partner = "opt1"},
                   {.name = "chkWtSlip", .kind = BoxKind::Check, .caption = QStringLiteral("Print Weight Bridge Slip  ?"),
-                   .initial = QStringLiteral("0"), .column = "PrintWTB", .codec = Codec::Bit, .save = OnClose,
+                   .initial = QStringLiteral("0"), .column = "PrintWTB", .codec = Codec::Bit,
                    .option = &SlipOptions::weighSlip},
                   {.name = "chkWtDtl", .kind = BoxKind::Check, .caption = QStringLiteral("Print Weight Details ?"),
-                   .initial = QStringLiteral("0"), .column = "LineColor", .codec = Codec::OneTwo, .save = kKept,
+                   .initial = QStringLiteral("0"), .column = "LineColor", .codec = Codec::OneTwo,
                    .option = &SlipOptions::weightDetails},
                   headingBox(QStringLiteral("Print Company Heading In Bill"), "PrintHeading"),
                   {.name = "txtCopy", .kind = BoxKind::Number, .caption = QStringLiteral("Copy :"),
-                   .initial = QStringLiteral("1"), .column = "WCopy", .codec = Codec::Number, .save = kKept,
+                   .initial = QStringLiteral("1"), .column = "WCopy", .codec = Codec::Number,
                    .option = &SlipOptions::copies},
               };
     p.checks = {a5SizeCheck(), printerCheck()};
@@ -107,18 +105,15 @@ const SlipProfile& frmWtPrintTharmelProfile()
 }
 
 // Continuous slips, four a page. Its settings are a row of its own (the
-// document code's first row may be another dialog's); only Cancel keeps
-// them, and the printer is not restored.
+// document code's first row may be another dialog's), and the printer is
+// not restored.
 const SlipProfile& frmWtPrintCountiProfile()
 {
     static const SlipProfile p = [] {
         SlipProfile c = olderPasses("frmWtPrintCounti", QStringLiteral("Print Company Heading"));
-        for (SlipBox& b : c.boxes) {
-            if (b.column)
-                b.save = OnCancel;
+        for (SlipBox& b : c.boxes)
             if (QLatin1String(b.name) == QLatin1String("cmbPrinter"))
                 b.restore = Restore::Not;
-        }
         c.billTypes = {QStringLiteral("Royal2"), QStringLiteral("Royal3")};
         c.layout = continuousSlip;
         c.printNeedsInternet = false;
@@ -145,8 +140,6 @@ const SlipProfile& frmWtPrintChProfile()
                            .items = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                      QStringLiteral("5"), QStringLiteral("6")}});
         for (SlipBox& b : e.boxes) {
-            if (b.column)
-                b.save = OnCancel;
             const QLatin1String name(b.name);
             if (name == QLatin1String("cmbPrinter"))
                 b.restore = Restore::Not;

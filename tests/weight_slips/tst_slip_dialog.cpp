@@ -164,14 +164,14 @@ void tst_slip_dialog::settingsKeptPerDialogAndKey()
         QCOMPARE(textOf(d.get(), "cmbFontSize"), QStringLiteral("12"));
         QCOMPARE(textOf(d.get(), "chkLR"), QStringLiteral("0"));
         QCOMPARE(textOf(d.get(), "chkPrintHeading"), QStringLiteral("1"));
-        // A run saves the boxes and the settings key, but not the options.
+        // A run saves the boxes, the options and the settings key.
         QVERIFY(qotest::WindowDriver(d.get()).set("txtTmargin", "1.5"));
         QVERIFY(qotest::WindowDriver(d.get()).press("chkWtSlip"));
         ui.onModal([](QWidget*) { return 0; });
         QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
         QCOMPARE(setting(m, "RCHL", "Royal", "Top").toDouble(), 1.5);
         QCOMPARE(setting(m, "RCHL", "Royal", "PrintingName").toString(), QStringLiteral("Royal"));
-        QCOMPARE(setting(m, "RCHL", "Royal", "PrintWTB").toInt(), 1);
+        QCOMPARE(setting(m, "RCHL", "Royal", "PrintWTB").toInt(), 0);
         // Closing the window keeps them all.
         d->close();
     }

@@ -31,22 +31,10 @@ using namespace slips;
 using slipfix::onModals;
 using slipfix::openDialog;
 using slipfix::pdfText;
+using slipfix::request;
 using slipfix::textOf;
 
 namespace {
-
-SlipPrintRequest request(const char* key, const char* billType, const char* dbc, const QString& shown)
-{
-    SlipPrintRequest r;
-    r.PrintingName = QLatin1String(key);
-    r.BillType = QLatin1String(billType);
-    r.FileName = QStringLiteral("RoyaltyPass");
-    r.xDbc = QLatin1String(dbc);
-    r.strFltr = {.dbc = QLatin1String(dbc), .yearId = QStringLiteral("2425"), .from = QDate(2024, 4, 29),
-                 .to = QDate(2024, 5, 2)};
-    r.InvString = shown;
-    return r;
-}
 
 // The older masters, in supervisor mode.
 const slipfix::SessionOptions kOlder{.olderMasters = true, .supervisor = true};

@@ -47,6 +47,22 @@ struct Session {
     QString pdf;
 };
 
+// The opener's request: its settings key, bill type and document code, the
+// documents of year 2425 from 29 April to 2 May 2024, the number it shows.
+inline SlipPrintRequest request(const char* key, const char* billType, const char* dbc,
+                                const QString& shown = QString())
+{
+    SlipPrintRequest r;
+    r.PrintingName = QLatin1String(key);
+    r.BillType = QLatin1String(billType);
+    r.FileName = QStringLiteral("RoyaltyPass");
+    r.xDbc = QLatin1String(dbc);
+    r.strFltr = {.dbc = QLatin1String(dbc), .yearId = QStringLiteral("2425"), .from = QDate(2024, 4, 29),
+                 .to = QDate(2024, 5, 2)};
+    r.InvString = shown;
+    return r;
+}
+
 // The dialog of the profile with the opener's request, shown and active.
 inline std::unique_ptr<slips::SlipPrintDialog> openDialog(const slips::SlipProfile& p, const SlipPrintRequest& r)
 {
