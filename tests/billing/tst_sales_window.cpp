@@ -32,6 +32,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using billfix::day;
 
@@ -104,6 +105,8 @@ private slots:
     void taxKindAgainstState();
     void numbersOfTheYear_data() { QO_ENGINE_DATA(); }
     void numbersOfTheYear();
+    void saveRefusals_data() { QO_ENGINE_DATA(); }
+    void saveRefusals();
 
 private:
     Ui::ScriptedUi m_ui;
@@ -971,6 +974,117 @@ void TestSalesWindow::numbersOfTheYear()
     }
     QVERIFY(WindowDriver::click(w.cmdCancel));
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM Sale WHERE InvoiceNo IN ('AB00001', 'AB00007')").toInt(), 2);
+    w.close();
+}
+
+// Each check of a bill's save refuses it with its message, title and icon,
+// nothing written: in the entry window, the clerk's typing over a bill in
+// edit, the focus then on the box concerned; and in "Update", the same fault
+// in the stored bill, which stops the run there.
+void TestSalesWindow::saveRefusals()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    QVERIFY(localMasters() && billfix::companyInGujarat(cn));
+    QVERIFY(sales::GenerateBills(cn, billfix::request("AB00001", {12, 11})).ok); // Anand AB00001, Bharat AB00002
+    const int id = cn.scalar("SELECT Id FROM Sale WHERE InvoiceNo = 'AB00001'").toInt();
+    const QString outside = QStringLiteral("Date should between current financial year.\r\ni.e.) date shoule between ")
+                            + FormatDate(ls().FinYearFrom) + " and " + FormatDate(ls().FinYearTo);
+    using Ui::Icon;
+    const struct {
+        const char* name;
+        std::function<void(frmSales&)> typed; // over the bill in edit
+        const char* stored;                   // the fault in the stored bill, its key bound last (a number
+                                              // taken is stored in another form: the table's key is its text)
+        QVariantList values;
+        QString message;
+        const char* title;
+        Icon icon;
+        const char* field;
+    } cases[] = {
+        {"party", [](frmSales& w) { QVERIFY(WindowDriver::fill(w.cmbPcode, "NOBODY")); },
+         "UPDATE Sale SET Pmid = 99 WHERE Id = ?", {}, "Select valid Party Name", "Invalid Party Name",
+         Icon::Information, "cmbPcode"},
+        {"blank number", [](frmSales& w) { QVERIFY(WindowDriver(&w).set("txtInvno", "")); },
+         "UPDATE Sale SET InvoiceNo = '' WHERE Id = ?", {}, "Invoice No can't be blank", "Invalid Invoice No",
+         Icon::Information, "txtInvno"},
+        {"no date", [](frmSales& w) { typeBillDate(w, "31-02-2024"); }, "UPDATE Sale SET Date = NULL WHERE Id = ?",
+         {}, "Enter Valid Date", "Error", Icon::Exclamation, "txtDate"},
+        {"date of another year", [](frmSales& w) { typeBillDate(w, "30-04-2023"); },
+         "UPDATE Sale SET Date = ? WHERE Id = ?", {DateToDb(day(30, 4, 2023))}, outside, "Invalid Date",
+         Icon::Exclamation, "txtDate"},
+        {"no line",
+         [this](frmSales& w) {
+             QVERIFY(WindowDriver::clickCell(w.grdItem, w.grdItem->fixedRows(), frmSales::ColAmt));
+             m_ui.answer(Ui::Answer::Yes);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+             QCOMPARE(w.grdItem->rows(), w.grdItem->fixedRows());
+         },
+         "UPDATE SaleIled SET SaleId = -1 WHERE SaleId = ?", {}, "At least one item should be entered to save this bill",
+         "Invalid Item", Icon::Information, "grdItem"},
+        {"tax type refused", [](frmSales& w) { QVERIFY(WindowDriver::fill(w.cmbType, "GST 7%")); },
+         "UPDATE Sale SET Tmid = 4 WHERE Id = ?", {},
+         "The GST rate 7.00 % of the tax type \"GST 7%\" is not in the GST master. Add the rate there before "
+         "billing with this tax type.",
+         "Invalid Tax Type", Icon::Critical, "cmbType"},
+        {"tax kind against the state", [](frmSales& w) { QVERIFY(WindowDriver::fill(w.cmbType, "IGST 5%")); },
+         "UPDATE Sale SET Tmid = 2 WHERE Id = ?", {},
+         "ANAND INFRA is of the state 24-GUJARAT, the company's own: its bill takes SGST and CGST. Select a tax "
+         "type with SGST and CGST.",
+         "Invalid Tax Type", Icon::Critical, "cmbType"},
+        {"serial too big", [](frmSales& w) { QVERIFY(WindowDriver(&w).set("txtInvno", "AB12345678901")); },
+         "UPDATE Sale SET InvoiceNo = 'AB12345678901' WHERE Id = ?", {},
+         "Invoice No is too big: its serial can have at most 9 digits.", "Invalid Invoice No", Icon::Critical,
+         "txtInvno"},
+        {"number taken", [](frmSales& w) { QVERIFY(WindowDriver(&w).set("txtInvno", "AB2")); },
+         "UPDATE Sale SET InvoiceNo = 'AB2' WHERE Id = ?", {}, sales::DuplicateNumberMessage(), "Stop !!!",
+         Icon::Critical, "txtInvno"},
+    };
+    const auto refusedWith = [&](const auto& c) {
+        const Ui::Shown* told = m_ui.last();
+        QVERIFY2(told && told->text == c.message, qPrintable(m_ui.messages().join('\n')));
+        QCOMPARE(told->title, QString::fromLatin1(c.title));
+        QCOMPARE(int(told->icon), int(c.icon));
+    };
+    const QString figures = billFigures(cn, id), lines = lineFigures(cn, id);
+
+    frmSales w;
+    QVERIFY(openSales(w));
+    QVERIFY(WindowDriver::click(w.cmdFirst));
+    QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00001"));
+    for (const auto& c : cases) {
+        QVERIFY(WindowDriver::click(w.cmdEdit));
+        c.typed(w);
+        m_ui.clear();
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        refusedWith(c);
+        QVERIFY2(w.Mode == EntryWindow::Editing, c.name);
+        QWidget* field = w.findChild<QWidget*>(c.field);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus && (focus == field || field->isAncestorOf(focus)), c.name);
+        QCOMPARE(billFigures(cn, id), figures);
+        QCOMPARE(lineFigures(cn, id), lines);
+        QVERIFY(WindowDriver::click(w.cmdCancel));
+    }
+
+    // "Update" stops at the bill with the fault, the first of the year.
+    QSqlQuery q = cn.query("SELECT Pmid, InvoiceNo, Date, Tmid FROM Sale WHERE Id = ?", {id});
+    QVERIFY(q.next());
+    const QVariantList asGenerated{q.value(0), q.value(1), q.value(2), q.value(3), id};
+    q.finish();
+    for (const auto& c : cases) {
+        QVERIFY2(cn.exec(QString::fromLatin1(c.stored), c.values + QVariantList{id}), qPrintable(cn.errorText()));
+        const QString stored = billFigures(cn, id);
+        m_ui.clear();
+        m_ui.answer(Ui::Answer::Yes);
+        QVERIFY(WindowDriver::click(w.cmdUpdate));
+        refusedWith(c);
+        QCOMPARE(billFigures(cn, id), stored);
+        QCOMPARE(w.lblID->text().toInt(), id);
+        QVERIFY(cn.exec("UPDATE Sale SET Pmid = ?, InvoiceNo = ?, Date = ?, Tmid = ? WHERE Id = ?", asGenerated)
+                && cn.exec("UPDATE SaleIled SET SaleId = ? WHERE SaleId = -1", {id}));
+    }
     w.close();
 }
 

@@ -1,11 +1,9 @@
 #include "BillResave.h"
 
+#include "SaleBillCheck.h"
 #include "billing/tax/SaleBill.h"
-#include "billing/tax/SupplyState.h"
-#include "billing/tax/SupplyStateLoader.h"
 #include "billing/tax/TaxTypeLoader.h"
 #include "core/routines/Dates.h"
-#include "core/routines/DocNumbers.h"
 #include "platform/Connection.h"
 
 #include <QSqlQuery>
@@ -19,11 +17,6 @@ namespace {
 Decimal shown(const QVariant& v, int places)
 {
     return Decimal::fromVariant(v).round(places, RoundMode::HalfAwayFromZero);
-}
-
-ResavedBill refused(const QString& number, const QString& message, const QString& title)
-{
-    return {BillChange::refusal(message, title), false, number};
 }
 
 ResavedBill failed(const QString& number) { return {BillChange::failed(), false, number}; }
@@ -60,7 +53,7 @@ ResavedBill ResaveBill(Connection& cn, int id, const ResaveRun& run)
     if (!ok)
         return failed(QString());
     if (!q.next())
-        return refused(QString(), GoneBillMessage(), QStringLiteral("Error"));
+        return {GoneBillRefusal(), false, QString()};
     SaleBillRow bill;
     bill.id = id;
     bill.invoiceNo = q.value(0).toString().trimmed();
@@ -79,27 +72,18 @@ ResavedBill ResaveBill(Connection& cn, int id, const ResaveRun& run)
     if (registered)
         return {BillChange::ok(), true, number};
 
-    // The checks of the entry window's save, in its order.
-    const QString party =
+    // The party, the tax type as the tax master now holds it and the lines
+    // worked out again with it, then the entry window's checks.
+    BillCheckInput given;
+    given.partyName =
         cn.scalar(QStringLiteral("SELECT Name FROM PartyMaster WHERE Id = ?"), {bill.pmid}, &ok).toString();
     if (!ok)
         return failed(number);
-    if (party.trimmed().isEmpty())
-        return refused(number, QStringLiteral("Select valid Party Name"), QStringLiteral("Invalid Party Name"));
-    if (number.isEmpty())
-        return refused(number, QStringLiteral("Invoice No can't be blank"), QStringLiteral("Invalid Invoice No"));
-    if (!bill.date.isValid())
-        return refused(number, QStringLiteral("Enter Valid Date"), QStringLiteral("Error"));
-    if (bill.date < run.from || bill.date > run.to)
-        return refused(number,
-                       QStringLiteral("Date should between current financial year.\r\ni.e.) date shoule between ")
-                           + FormatDate(run.from) + QStringLiteral(" and ") + FormatDate(run.to),
-                       QStringLiteral("Invalid Date"));
     const QString typeName =
         cn.scalar(QStringLiteral("SELECT Tname FROM GstType WHERE Type = ?"), {bill.tmid}, &ok).toString();
     if (!ok)
         return failed(number);
-    billtax::TaxPercents tax;
+    billtax::TaxPercents& tax = given.tax;
     tax.refusal = QStringLiteral("Select valid Tax Type");
     billtax::SaleTaxRows rows;
     if (!typeName.trimmed().isEmpty()) {
@@ -111,23 +95,11 @@ ResavedBill ResaveBill(Connection& cn, int id, const ResaveRun& run)
     }
     if (!readLines(cn, id, tax, run.royaltyPerTon, &bill.lines))
         return failed(number);
-    if (bill.lines.empty())
-        return refused(number, QStringLiteral("At least one item should be entered to save this bill"),
-                       QStringLiteral("Invalid Item"));
-    if (!tax.ok())
-        return refused(number, tax.refusal, QStringLiteral("Invalid Tax Type"));
-    QString atOdds;
-    if (!billtax::SupplyRefusals(cn, billtax::PartyBook::Current, {{bill.pmid}}, tax, &atOdds))
-        return failed(number);
-    if (!atOdds.isEmpty())
-        return refused(number, atOdds, billtax::SupplyRefusalTitle());
-    if (SerialTooBig(number))
-        return refused(number, SerialTooBigMessage(QStringLiteral("Invoice No")), QStringLiteral("Invalid Invoice No"));
-    const bool taken = NumberTaken(cn, number, bill.yearId, id, &ok);
-    if (!ok)
-        return failed(number);
-    if (taken)
-        return refused(number, DuplicateNumberMessage(), QStringLiteral("Stop !!!"));
+    given.yearFrom = run.from;
+    given.yearTo = run.to;
+    const BillCheck check = CheckSaleBill(cn, bill, given);
+    if (!check.change.done())
+        return {check.change, false, number};
 
     // The figures as the entry window shows them, its percentages in
     // boxes of two places.

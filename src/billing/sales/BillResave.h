@@ -29,11 +29,11 @@ struct ResaveRun {
 };
 
 // Saves the stored bill of that key again, in the caller's transaction:
-// refused (with the message and title the entry window gives) when its party
-// is gone, its number is blank, too big or another bill's, its date is
-// outside the year, it has no line, its tax type is refused or contradicts
-// the party's state, or another station deleted or registered it; left as it
-// is (skipped) when it is registered.
+// refused by the entry window's checks (SaleBillCheck.h: its party gone, its
+// number blank, too big or another bill's, its date outside the year, no
+// line, its tax type refused or at odds with the party's state), with their
+// message, title and icon, or when another station deleted or registered it;
+// left as it is (skipped) when it is registered.
 struct ResavedBill {
     BillChange change;
     bool skipped = false; // registered with the e-invoice system: not written

@@ -132,6 +132,11 @@ QString GoneBillMessage()
     return QStringLiteral("Some one has Delete this Record or this Record is in Use or may be Some Problem");
 }
 
+BillChange GoneBillRefusal()
+{
+    return BillChange::refusal(GoneBillMessage(), QStringLiteral("Error"), Ui::Icon::Information);
+}
+
 bool QueueForBills(Connection& cn) { return QueueForKeys(cn, QStringLiteral("Sale"), QStringLiteral("Id")); }
 
 RowValues HeaderValues(const SaleBillRow& b)
@@ -214,7 +219,7 @@ BillChange lockUnregistered(Connection& cn, int id, QString* number, QString* ye
     if (!good)
         return BillChange::failed();
     if (!q.next())
-        return BillChange::refusal(GoneBillMessage(), QStringLiteral("Error"));
+        return GoneBillRefusal();
     const QString irn = q.value(1).toString().trimmed();
     const QString ackNo = q.value(2).toString();
     *number = q.value(0).toString().trimmed();

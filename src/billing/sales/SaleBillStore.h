@@ -8,6 +8,7 @@
 #include "billing/tax/SaleBill.h"
 #include "core/routines/Decimal.h"
 #include "platform/RowWriter.h"
+#include "platform/Ui.h"
 
 #include <QDate>
 #include <QList>
@@ -52,23 +53,29 @@ struct SaleBillRow {
 };
 
 // What a change of a stored bill came to. A refusal carries what to tell
-// the user; a database error leaves its text on the connection.
+// the user, with the icon it is told with; a database error leaves its text
+// on the connection.
 struct BillChange {
     enum Outcome { Done, Refused, DbError };
     Outcome outcome = DbError;
     QString message, title;
     QString notice; // done: what the user is told besides
+    Ui::Icon icon = Ui::Icon::Critical;
     bool done() const { return outcome == Done; }
     bool refused() const { return outcome == Refused; }
     static BillChange ok() { return {Done, {}, {}, {}}; }
     static BillChange failed() { return {}; }
-    static BillChange refusal(const QString& message, const QString& title) { return {Refused, message, title, {}}; }
+    static BillChange refusal(const QString& message, const QString& title, Ui::Icon icon = Ui::Icon::Critical)
+    {
+        return {Refused, message, title, {}, icon};
+    }
 };
 
 // The refusal of a bill registered with the e-invoice system.
 QString RegisteredBillMessage(const QString& ackNo);
 // The refusal of a bill another station deleted.
 QString GoneBillMessage();
+BillChange GoneBillRefusal();
 
 // The next serial of the year: the highest InvId of the year's bills + 1.
 int NextSerial(Connection& cn, const QString& yearCode, bool* ok = nullptr);

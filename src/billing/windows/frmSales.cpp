@@ -327,8 +327,7 @@ void frmSales::onDelete()
 
 void frmSales::tellRefusal(const sales::BillChange& change)
 {
-    const bool gone = change.message == sales::GoneBillMessage();
-    Ui::MsgBox(change.message, gone ? Ui::Icon::Information : Ui::Icon::Critical, Ui::Buttons::Ok, change.title);
+    Ui::MsgBox(change.message, change.icon, Ui::Buttons::Ok, change.title);
 }
 
 void frmSales::chooseTaxType()

@@ -28,6 +28,7 @@ class LongWork;
 namespace sales {
 struct SaleBillRow;
 struct BillChange;
+enum class BillField;
 }
 
 class frmSales : public EntryWindow {
@@ -85,6 +86,8 @@ private:
     bool refusesUploaded();
     void tellRefusal(const sales::BillChange& change);
     bool billFromWindow(sales::SaleBillRow* bill);
+    // The box a refusal of the save concerns (none for no field).
+    QWidget* fieldOf(sales::BillField field) const;
     void cmdUpdate_Click();
     // Shows the bill of that key, as stored (nothing when there is none).
     void showBill(int id);

@@ -2,13 +2,12 @@
 #include "frmSales.h"
 
 #include "billing/sales/BillResave.h"
+#include "billing/sales/SaleBillCheck.h"
 #include "billing/sales/SaleBillStore.h"
 #include "billing/tax/SaleBill.h"
-#include "billing/tax/SupplyStateLoader.h"
 #include "core/LoginState.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
-#include "core/routines/NumberBoxes.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
 #include "core/routines/Words.h"
@@ -217,52 +216,34 @@ bool frmSales::billFromWindow(sales::SaleBillRow* b)
 bool frmSales::Save()
 {
     RemoveBlankItemRows();
-    if (IsBlankField(cmbPcode, QStringLiteral("Party Name")))
-        return false;
     Connection& cn = connection();
-    if (Mode == Adding) {
-        bool ok = false;
-        const int serial = sales::NextSerial(cn, ls().YearCode, &ok);
-        txtInvno->setText(sales::BillNumber(ls().CompanyPrefix, serial));
-        lblInvId->setText(QString::number(serial));
+    sales::SaleBillRow bill;
+    billFromWindow(&bill);
+    sales::BillCheckInput given;
+    given.partyName = ShowsListEntry(cmbPcode) ? cmbPcode->currentText() : QString();
+    given.tax = m_tax;
+    given.yearFrom = ls().FinYearFrom;
+    given.yearTo = ls().FinYearTo;
+    given.isNew = Mode == Adding;
+    // A new bill with a party shows the number it is to get.
+    if (Mode == Adding && !given.partyName.trimmed().isEmpty()) {
+        bill.invId = sales::NextSerial(cn, ls().YearCode);
+        bill.invoiceNo = sales::BillNumber(ls().CompanyPrefix, bill.invId);
+        txtInvno->setText(bill.invoiceNo);
+        lblInvId->setText(QString::number(bill.invId));
     }
-    if (IsBlankField(txtInvno, QStringLiteral("Invoice No")) || !IsValidDate(txtDate, true))
-        return false;
-    if (grdItem->rows() == grdItem->fixedRows()) {
-        Ui::MsgBox(QStringLiteral("At least one item should be entered to save this bill"), Ui::Icon::Information,
-                   Ui::Buttons::Ok, QStringLiteral("Invalid Item"));
-        grdItem->setFocus();
-        return false;
-    }
-    if (!m_tax.ok()) {
-        Ui::MsgBox(m_tax.refusal, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Invalid Tax Type"));
-        cmbType->setFocus();
+    const sales::BillCheck check = sales::CheckSaleBill(cn, bill, given);
+    if (check.change.refused()) {
+        tellRefusal(check.change);
+        if (QWidget* field = fieldOf(check.field))
+            field->setFocus();
         return false;
     }
-    // Its kind must agree with the party's state.
-    QString atOdds;
-    if (!billtax::SupplyRefusals(cn, billtax::PartyBook::Current,
-                                 {{cmbPcode->currentIndex() >= 0 ? cmbPcode->currentData().toInt() : 0}}, m_tax,
-                                 &atOdds)) {
+    if (!check.change.done()) {
         entry().GenerateErr(cn);
         return false;
     }
-    if (!atOdds.isEmpty()) {
-        Ui::MsgBox(atOdds, Ui::Icon::Critical, Ui::Buttons::Ok, billtax::SupplyRefusalTitle());
-        cmbType->setFocus();
-        return false;
-    }
-    const int shownId = Mode == Adding ? 0 : int(ValInt(lblID->text()));
-    if (Mode == Editing && refusedTooBig(txtInvno, QStringLiteral("Invoice No")))
-        return false;
-    if (Mode == Editing && sales::NumberTaken(cn, txtInvno->text(), ls().YearCode, shownId)) {
-        Ui::MsgBox(sales::DuplicateNumberMessage(), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
-        txtInvno->setFocus();
-        return false;
-    }
     CalcBillTotals();
-    sales::SaleBillRow bill;
-    billFromWindow(&bill);
     // A new bill's serial and number are taken once the other stations'
     // bills are in, so two stations never issue one number.
     sales::BillChange change;
@@ -283,6 +264,19 @@ bool frmSales::Save()
     if (!change.notice.isEmpty())
         Ui::MsgBox(change.notice, Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Challan Billed"));
     return true;
+}
+
+QWidget* frmSales::fieldOf(sales::BillField field) const
+{
+    switch (field) {
+    case sales::BillField::Party: return cmbPcode;
+    case sales::BillField::Number: return txtInvno;
+    case sales::BillField::Date: return txtDate;
+    case sales::BillField::Lines: return grdItem;
+    case sales::BillField::TaxType: return cmbType;
+    case sales::BillField::None: break;
+    }
+    return nullptr;
 }
 
 void frmSales::cmdUpdate_Click()

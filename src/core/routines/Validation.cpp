@@ -38,12 +38,12 @@ void ShowErrorMessage(const QString& message)
     Ui::MsgBox(message, Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Error"));
 }
 
-static bool comboHasNoEntry(const QComboBox* c)
+bool ShowsListEntry(const QComboBox* c)
 {
     const int i = c->currentIndex();
     if (i < 0)
-        return true;
-    return c->isEditable() && c->currentText() != c->itemText(i);
+        return false;
+    return !c->isEditable() || c->currentText() == c->itemText(i);
 }
 
 bool IsBlankField(QWidget* control, const QString& caption)
@@ -56,7 +56,7 @@ bool IsBlankField(QWidget* control, const QString& caption)
         message = caption + QStringLiteral(" can't be blank");
     else if (kind == QLatin1String("cmb")) {
         auto* c = qobject_cast<QComboBox*>(control);
-        if (!c || comboHasNoEntry(c))
+        if (!c || !ShowsListEntry(c))
             message = QStringLiteral("Select valid ") + caption;
     }
     if (message.isEmpty())

@@ -5,6 +5,7 @@
 
 class QWidget;
 class QAbstractItemView;
+class QComboBox;
 
 // The text a control shows: line edits, combo boxes (their edit text), text
 // and plain-text edits, labels, buttons; "" for anything else.
@@ -20,6 +21,9 @@ void ShowErrorMessage(const QString& message);
 // Both with the information icon and the title "Invalid " + caption; the
 // focus goes to the control and the result is true. Any other name: false.
 bool IsBlankField(QWidget* control, const QString& caption);
+// The "cmb" case of it without a message: true when the box shows an entry
+// of its list (one is selected, and no other text is typed over it).
+bool ShowsListEntry(const QComboBox* combo);
 
 // The control's text must be a date ("Enter Valid Date", exclamation icon,
 // title "Error"); with checkYear it must also lie within the financial year

@@ -16,7 +16,7 @@ BillDeleteResult deleteSalesBill(Connection& cn, const QString& yearId, int bill
                                              {yearId, billId}, &ok)
                                        .isValid();
     if (ok && !ofYear)
-        change = sales::BillChange::refusal(sales::GoneBillMessage(), QStringLiteral("Error"));
+        change = sales::GoneBillRefusal();
     else if (ok)
         change = sales::DeleteBill(cn, billId);
     if (change.done() && tx.commit()) {

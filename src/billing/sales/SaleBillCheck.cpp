@@ -1,0 +1,64 @@
+#include "SaleBillCheck.h"
+
+#include "billing/tax/SupplyState.h"
+#include "billing/tax/SupplyStateLoader.h"
+#include "core/routines/Dates.h"
+#include "core/routines/DocNumbers.h"
+
+namespace sales {
+
+namespace {
+
+BillCheck refusedOn(BillField field, const QString& message, const QString& title, Ui::Icon icon)
+{
+    return {BillChange::refusal(message, title, icon), field};
+}
+
+BillCheck notRead() { return {BillChange::failed(), BillField::None}; }
+
+} // namespace
+
+BillCheck CheckSaleBill(Connection& cn, const SaleBillRow& bill, const BillCheckInput& in)
+{
+    using Ui::Icon;
+    if (in.partyName.trimmed().isEmpty())
+        return refusedOn(BillField::Party, QStringLiteral("Select valid Party Name"),
+                         QStringLiteral("Invalid Party Name"), Icon::Information);
+    if (bill.invoiceNo.trimmed().isEmpty())
+        return refusedOn(BillField::Number, QStringLiteral("Invoice No can't be blank"),
+                         QStringLiteral("Invalid Invoice No"), Icon::Information);
+    if (!bill.date.isValid())
+        return refusedOn(BillField::Date, QStringLiteral("Enter Valid Date"), QStringLiteral("Error"),
+                         Icon::Exclamation);
+    if (bill.date < in.yearFrom || bill.date > in.yearTo)
+        return refusedOn(BillField::Date,
+                         QStringLiteral("Date should between current financial year.\r\ni.e.) date shoule between ")
+                             + FormatDate(in.yearFrom) + QStringLiteral(" and ") + FormatDate(in.yearTo),
+                         QStringLiteral("Invalid Date"), Icon::Exclamation);
+    if (bill.lines.empty())
+        return refusedOn(BillField::Lines, QStringLiteral("At least one item should be entered to save this bill"),
+                         QStringLiteral("Invalid Item"), Icon::Information);
+    if (!in.tax.ok())
+        return refusedOn(BillField::TaxType, in.tax.refusal, QStringLiteral("Invalid Tax Type"), Icon::Critical);
+    // Its kind must agree with the party's state.
+    QString atOdds;
+    if (!billtax::SupplyRefusals(cn, billtax::PartyBook::Current, {{bill.pmid}}, in.tax, &atOdds))
+        return notRead();
+    if (!atOdds.isEmpty())
+        return refusedOn(BillField::TaxType, atOdds, billtax::SupplyRefusalTitle(), Icon::Critical);
+    // A new bill is numbered as it is written.
+    if (in.isNew)
+        return {BillChange::ok(), BillField::None};
+    if (SerialTooBig(bill.invoiceNo))
+        return refusedOn(BillField::Number, SerialTooBigMessage(QStringLiteral("Invoice No")),
+                         QStringLiteral("Invalid Invoice No"), Icon::Critical);
+    bool ok = false;
+    const bool taken = NumberTaken(cn, bill.invoiceNo, bill.yearId, bill.id, &ok);
+    if (!ok)
+        return notRead();
+    if (taken)
+        return refusedOn(BillField::Number, DuplicateNumberMessage(), QStringLiteral("Stop !!!"), Icon::Critical);
+    return {BillChange::ok(), BillField::None};
+}
+
+} // namespace sales
