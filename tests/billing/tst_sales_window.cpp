@@ -90,6 +90,8 @@ private slots:
     void changedMeanwhile();
     void renumberedBill_data() { QO_ENGINE_DATA(); }
     void renumberedBill();
+    void renumberedAtTwoStations_data() { QO_ENGINE_DATA(); }
+    void renumberedAtTwoStations();
     void otherPartyFreesChallans_data() { QO_ENGINE_DATA(); }
     void otherPartyFreesChallans();
     void uploadedAndUpdate();
@@ -535,6 +537,54 @@ void TestSalesWindow::renumberedBill()
     QCOMPARE(billfix::marks(cn), QStringLiteral("101=AB00020 102=AB00020 103=AB00020 104=- 105=AB00001 106=-"));
     QCOMPARE(billFigures(cn, id), QString(figures).replace(QStringLiteral("AB00002"), QStringLiteral("AB00020")));
     QCOMPARE(cn.scalar("SELECT COUNT(*) FROM SaleIled WHERE SaleId = ?", {id}).toInt(), 3);
+    w.close();
+}
+
+// Two stations renumber two bills to one number at once, in two widths:
+// the second checked its number before the first saved, and is refused in
+// its turn, its bill and challans as they were.
+void TestSalesWindow::renumberedAtTwoStations()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    QVERIFY(localMasters());
+    QVERIFY(sales::GenerateBills(cn, billfix::request("AB00001", {12, 11, 13})).ok);
+    auto second = db.openSecond();
+    QVERIFY(second);
+    const int other = cn.scalar("SELECT Id FROM Sale WHERE InvoiceNo = 'AB00002'").toInt();
+    const QString year = cn.scalar("SELECT YearId FROM Sale WHERE Id = ?", {other}).toString();
+    // The second station's check, before the first saves.
+    QVERIFY(!sales::NumberTaken(*second, "AB00007", year, other));
+
+    frmSales w;
+    QVERIFY(openSales(w));
+    QVERIFY(WindowDriver::click(w.cmdFirst));
+    QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00001"));
+    QVERIFY(WindowDriver::click(w.cmdEdit));
+    QVERIFY(WindowDriver(&w).set("txtInvno", "AB7"));
+    m_ui.clear();
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QVERIFY2(w.Mode == EntryWindow::Browse, qPrintable(m_ui.messages().join('\n')));
+    const QString marks = billfix::marks(cn);
+    const QString figures = billFigures(cn, other);
+
+    sales::SaleBillRow bill;
+    bill.id = other;
+    bill.yearId = year;
+    bill.invoiceNo = QStringLiteral("AB00007");
+    sales::BillChange change;
+    {
+        TransactionGuard tr(*second);
+        QVERIFY(tr.ok());
+        change = sales::UpdateBill(*second, bill);
+    }
+    QVERIFY(change.refused());
+    QCOMPARE(change.message, sales::DuplicateNumberMessage());
+    QCOMPARE(change.title, QStringLiteral("Stop !!!"));
+    QCOMPARE(billFigures(cn, other), figures);
+    QCOMPARE(billfix::marks(cn), marks);
+    QVERIFY(!second->inTransaction());
     w.close();
 }
 

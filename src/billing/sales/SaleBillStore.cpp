@@ -235,10 +235,20 @@ BillChange lockUnregistered(Connection& cn, int id, QString* number, QString* ye
 
 BillChange UpdateBill(Connection& cn, const SaleBillRow& bill)
 {
-    QString oldNo;
-    const BillChange locked = lockUnregistered(cn, bill.id, &oldNo);
+    QString oldNo, year;
+    const BillChange locked = lockUnregistered(cn, bill.id, &oldNo, &year);
     if (!locked.done())
         return locked;
+    // A new number is looked for again in this turn: another station may
+    // have given it (in another width) since the entry checked it.
+    if (bill.invoiceNo.trimmed() != oldNo) {
+        bool ok = false;
+        const bool taken = NumberTaken(cn, bill.invoiceNo, year, bill.id, &ok);
+        if (!ok)
+            return BillChange::failed();
+        if (taken)
+            return BillChange::refusal(DuplicateNumberMessage(), QStringLiteral("Stop !!!"));
+    }
     if (!cn.exec(QStringLiteral("DELETE FROM SaleIled WHERE SaleId = ?"), {bill.id})
         || !RowWriter(cn, QStringLiteral("Sale")).update(HeaderValues(bill).without(QStringLiteral("InvId")),
                                                          QStringLiteral("Id = ?"), {bill.id})

@@ -121,7 +121,8 @@ bool InsertBill(Connection& cn, SaleBillRow& bill);
 BillChange AddEnteredBill(Connection& cn, SaleBillRow& bill, const QString& prefix);
 // Rewrites a stored bill in the caller's transaction: refused when another
 // station deleted it or registered it with the e-invoice system since it
-// was shown (read again here, the row locked). Its lines are replaced, its
+// was shown (read again here, the row locked), or when its new number is
+// another bill's of the year (looked for again in this turn). Its lines are replaced, its
 // header rewritten with Id, InvId and the e-invoice columns kept, and the
 // challan marks follow the lines and the number.
 BillChange UpdateBill(Connection& cn, const SaleBillRow& bill);
