@@ -9,13 +9,16 @@
 #include "BillFixture.h"
 #include "Keys.h"
 #include "HoldWork.h"
+#include "QueryPlans.h"
 #include "RunDriver.h"
 #include "SalesDriver.h"
+#include "billing/run/RunNumbers.h"
 #include "billing/sales/BillGeneration.h"
 #include "billing/sales/ChallanTies.h"
 #include "billing/windows/frmBillGeneration.h"
 #include "billing/windows/frmSales.h"
 #include "core/entry/ShownRecord.h"
+#include "core/older/OlderNumbers.h"
 #include "masters/MasterWindows.h"
 #include "masters/lists/frmNHelp.h"
 #include "masters/material/frmIMast.h"
@@ -107,6 +110,8 @@ private slots:
     void taxKindAgainstState();
     void numbersOfTheYear_data() { QO_ENGINE_DATA(); }
     void numbersOfTheYear();
+    void typedNumbersServedByIndex_data() { QO_ENGINE_DATA(); }
+    void typedNumbersServedByIndex();
     void saveRefusals_data() { QO_ENGINE_DATA(); }
     void saveRefusals();
 
@@ -967,6 +972,47 @@ void TestSalesWindow::taxKindAgainstState()
 // known by its prefix and serial: ab1 and AB000001 are the year's AB00001, a
 // serial past what a book holds is refused, and a free number typed without
 // its zeros is written as the year's numbers are.
+// A typed number is looked for in every width through an index of its
+// trimmed upper-case text, within its year or book: a save or a run's bill
+// reads a few index entries, not every number of the year.
+void TestSalesWindow::typedNumbersServedByIndex()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    // A year of bills of both sets and a book of carting bills, the planner's
+    // statistics taken as a station's connection keeps them.
+    {
+        TransactionGuard tr(cn);
+        QVERIFY(tr.ok());
+        for (int i = 1; i <= 1500; ++i) {
+            QVERIFY(cn.exec("INSERT INTO Sale (Id, YearId, InvId, InvoiceNo) VALUES (?, '2024', ?, ?)",
+                            {100000 + i, 1000 + i, QStringLiteral("AB%1").arg(1000 + i, 5, 10, QLatin1Char('0'))}));
+            QVERIFY(cn.exec("INSERT INTO Sale (Id, dbc, Invno) VALUES (?, 'SALE', ?)",
+                            {200000 + i, QStringLiteral("C%1/24-25").arg(1000 + i, 6, 10, QLatin1Char('0'))}));
+            QVERIFY(cn.exec("INSERT INTO CSAL (Id, dbc, Invno) VALUES (?, 'CSAL', ?)",
+                            {300000 + i, QStringLiteral("%1/2425").arg(1000 + i, 5, 10, QLatin1Char('0'))}));
+        }
+        QVERIFY(tr.commit());
+    }
+    QVERIFY(cn.exec(cn.dialect().isPg() ? "ANALYZE sale; ANALYZE csal" : "ANALYZE"));
+    std::vector<std::pair<QString, QVariantList>> seen;
+    cn.setStatementObserver([&](const QString& sql, const QVariantList& values) {
+        if (sql.contains(QLatin1String("UPPER(TRIM(")))
+            seen.emplace_back(sql, values);
+    });
+    bool ok = false;
+    QVERIFY(!sales::NumberTaken(cn, "ab7", "2024", 0, &ok) && ok);
+    QVERIFY(!older::numberTaken(cn, older::cartingEntrySeries("2425"), "7/2425", 0, &ok) && ok);
+    QVERIFY(!billrun::NumberInBook(cn, "Sale", "c7/24-25", 0, &ok) && ok);
+    cn.setStatementObserver({});
+    QCOMPARE(int(seen.size()), 3);
+    for (const auto& [sql, values] : seen) {
+        const QString plan = qotest::queryPlan(cn, sql, values).join('\n');
+        QVERIFY2(plan.contains(QLatin1String("_uptrim_"), Qt::CaseInsensitive), qPrintable(sql + '\n' + plan));
+    }
+}
+
 void TestSalesWindow::numbersOfTheYear()
 {
     QFETCH(int, engine);

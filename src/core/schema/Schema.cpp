@@ -88,6 +88,8 @@ QString indexName(const Table& t, const Index& ix)
     for (const Key& k : ix.cols) {
         if (k.form == KeyForm::Upper)
             n += QStringLiteral("_upper");
+        else if (k.form == KeyForm::UpperTrim)
+            n += QStringLiteral("_uptrim");
         else if (k.form == KeyForm::Number)
             n += QStringLiteral("_num");
         n += QLatin1Char('_') + QLatin1String(k.col);
@@ -102,6 +104,7 @@ QString keyExpression(const Dialect& d, const Key& k)
     const QString col = d.ident(QLatin1String(k.col));
     switch (k.form) {
     case KeyForm::Upper: return QStringLiteral("UPPER(%1)").arg(col);
+    case KeyForm::UpperTrim: return QStringLiteral("UPPER(TRIM(%1))").arg(col);
     case KeyForm::Number: return d.numCast(col);
     case KeyForm::Plain: break;
     }

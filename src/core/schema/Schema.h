@@ -24,10 +24,12 @@ struct Col {
 };
 
 // How an index key is made from its column: the column itself, its text in
-// upper case (the case-insensitive look-ups, Dialect::ciEquals), or the
-// numeric value of its text (Dialect::numCast). A query finds such an index
-// only when it writes the same expression.
-enum class KeyForm { Plain, Upper, Number };
+// upper case (the case-insensitive look-ups, Dialect::ciEquals), its text
+// trimmed and in upper case (a typed document number looked for in every
+// width, sameDocNumberIn), or the numeric value of its text
+// (Dialect::numCast). A query finds such an index only when it writes the
+// same expression.
+enum class KeyForm { Plain, Upper, UpperTrim, Number };
 
 struct Key {
     const char* col;

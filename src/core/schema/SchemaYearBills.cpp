@@ -44,6 +44,10 @@ std::vector<Table> billTables()
          // leaves YearId empty, which no unique index counts).
          {{{"YearId", "InvId"}, true},
           {{"YearId", "InvoiceNo"}, true},
+          // A typed number looked for by series, serial and year, in every
+          // width (the entry's and the runs' "Already Exists").
+          {{"YearId", {"InvoiceNo", KeyForm::UpperTrim}}},
+          {{"dbc", {"Invno", KeyForm::UpperTrim}}},
           // A day's bills; the cash pass list asks for a bill of a day and pass.
           {{"Date", "Chlno"}},
           {{"Pmid"}},

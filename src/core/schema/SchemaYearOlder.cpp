@@ -113,7 +113,7 @@ std::vector<Table> olderTables()
              {"Place", T::Text, 100}, {"SmsYn", T::Int}, {"invtype", T::Text, 5}, {"DummyInv", T::Text, 30}}
              + taxSlots(4),
          {"Id"},
-         {{{"dbc", "Invno"}}, {{"Date"}}}},
+         {{{"dbc", "Invno"}}, {{"dbc", {"Invno", KeyForm::UpperTrim}}}, {{"Date"}}}},
         {"ciled",
          {{"MastId", T::Int}, {"dbc", T::Text, 10}, {"Invno", T::Text, 30}, {"Date", T::Date},
           {"srno", T::Int}, {"IName", T::Text, 100}, {"Site", T::Text, 100}, {"TrNo", T::Text, 50},
