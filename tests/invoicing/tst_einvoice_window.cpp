@@ -287,6 +287,21 @@ void tst_einvoice_window::threeSteps()
     QVERIFY(qotest::WindowDriver(&w).press("cmdMakeJson"));
     QCOMPARE(ui.messages().size(), 1);
     QVERIFY(ui.messages().first().contains(QLatin1String("already exists")));
+    // Made on a thread of its own: held as the file is made, Exit is Cancel,
+    // and nothing is asked or written.
+    ui.clear();
+    {
+        const qotest::HoldWork hold([](const QString& step, qint64) { return step == QLatin1String("Making the JSON file"); },
+                                    [&] {
+                                        QCOMPARE(w.lblProgress->text(), QStringLiteral("Making the JSON file"));
+                                        QCOMPARE(w.cmdExit->text(), QStringLiteral("&Cancel"));
+                                        QVERIFY(qotest::WindowDriver(&w).press("cmdExit"));
+                                    });
+        QVERIFY(qotest::WindowDriver(&w).press("cmdMakeJson"));
+        QVERIFY(hold.acted());
+    }
+    QCOMPARE(ui.messages(), QStringList{QStringLiteral("Make Json Cancelled. No file was written.")});
+    QVERIFY(w.isVisible());
 
     // The account: saved encrypted, never shown back.
     ui.clear();

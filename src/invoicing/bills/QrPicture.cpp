@@ -67,8 +67,10 @@ bool writeQrBitmap(const QString& path, const QImage& picture)
 {
     if (picture.isNull() || !QFileInfo(path).absoluteDir().exists())
         return false;
-    // A picture written over keeps no wider permissions than the owner's.
-    return picture.save(path, "BMP") && PrivateFiles::ownerOnly(path);
+    // Written whole beside it, then put in its place as the owner's alone
+    // (a picture written over kept the permissions it had).
+    PrivateSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && picture.save(&file, "BMP") && file.commit();
 }
 
 } // namespace invoices

@@ -471,7 +471,8 @@ void frmEInvoice::MakeSaleJson()
     });
     if (outcome == work::LongWork::Outcome::NoConnection)
         error = m_work->error().desc;
-    if (!made && error.isEmpty()) {
+    // Cancel may stop a bill's read in its midst: that read's error is the Cancel's.
+    if (!made && (error.isEmpty() || outcome == work::LongWork::Outcome::Cancelled)) {
         tellCancelled(QStringLiteral("Make Json Cancelled. No file was written."));
         return;
     }
@@ -531,7 +532,7 @@ void frmEInvoice::exportSheet(SheetKind kind)
     });
     if (outcome == work::LongWork::Outcome::NoConnection)
         o.error = m_work->error().desc;
-    if (o.stopped) {
+    if (o.stopped || (outcome == work::LongWork::Outcome::Cancelled && !o.error.isEmpty())) {
         tellCancelled(report_output::exportCancelledText());
         return;
     }
