@@ -16,6 +16,7 @@
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/print/Printers.h"
 #include "report_output/ReportOutputWindows.h"
 #include "report_output/workbook/RecordListExport.h"
 
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -761,6 +763,27 @@ private slots:
         QCOMPARE(w.pageFont().pointSizeF(), 8.0);
         w.findChild<QPushButton*>(QStringLiteral("cmdPreview"))->click();
         QVERIFY(w.previewShown());
+    }
+
+    void alignmentPagePrintsOnChosenPrinter()
+    {
+        // The page goes to the printer chosen in the dialog, as every print
+        // does; a cancelled dialog prints nothing.
+        QTemporaryDir jobs;
+        Printers::setStandIn({QStringLiteral("Counter")}, QStringLiteral("Counter"), jobs.path());
+        QVERIFY(Printers::select(QStringLiteral("Counter")));
+        frmGrid w;
+        w.show();
+        auto* print = w.findChild<QPushButton*>(QStringLiteral("cmdPrint"));
+        Ui::ScriptedUi ui;
+        for (const int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+            ui.onModal([answer](QWidget* d) { return qobject_cast<QPrintDialog*>(d) ? answer : -1; });
+            QTest::mouseClick(print, Qt::LeftButton);
+            QCOMPARE(ui.last()->text, QStringLiteral("dlgPrint"));
+        }
+        QCOMPARE(QDir(jobs.path()).entryList(QDir::Files), QStringList{QStringLiteral("Counter 1.pdf")});
+        QVERIFY(QFileInfo(jobs.filePath(QStringLiteral("Counter 1.pdf"))).size() > 0);
+        Printers::setStandIn({}, {});
     }
 };
 

@@ -1,5 +1,6 @@
 #include "frmGrid.h"
 
+#include "platform/PrivateFiles.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
 #include "platform/print/Printers.h"
@@ -96,17 +97,25 @@ void frmGrid::chooseFont()
 
 void frmGrid::printPage()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    // The shared printer, as every other print: A4, the printer dialog, and
+    // the job's output set anew from the printer chosen there.
+    QPrinter& printer = Printers::current();
+    Printers::setPaperCode(9);
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("dlgPrint"));
-    if (Ui::showModal(&dialog) != QDialog::Accepted)
+    if (Ui::showModal(&dialog) != QDialog::Accepted) {
+        Printers::select(Printers::currentName()); // a cancelled dialog changes nothing
         return;
+    }
+    Printers::takeDialogChoice();
+    const Printers::JobOutput job = Printers::setUpJob();
+    if (!job.ok) {
+        Ui::MsgBox(job.error, Ui::Icon::Critical);
+        return;
+    }
     QPainter p;
     if (!p.begin(&printer)) {
-        const QString name =
-            printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
-        Ui::MsgBox(Printers::notStartedText(name), Ui::Icon::Critical);
+        Ui::MsgBox(Printers::notStartedText(Printers::currentName()), Ui::Icon::Critical);
         return;
     }
     const double unit = printer.resolution() / 1440.0;
@@ -114,6 +123,10 @@ void frmGrid::printPage()
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     PrintAlignGrid(p, int(page.width() / unit), int(page.height() / unit));
     p.end();
+    if (!job.file.isEmpty())
+        PrivateFiles::ownerOnly(job.file);
+    if (job.pdfPrinter)
+        Printers::setLastPdfFile(job.file);
 }
 
 void frmGrid::preview()
