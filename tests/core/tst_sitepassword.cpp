@@ -1,11 +1,13 @@
 // The site-password window: stored passwords never shown, the levels read
 // only, the length limit, the duplicate refused while editing, the save of
 // typed texts as hashes (a blank cell keeps the old one), the end of the
-// program after Save and Cancel, and a failing save that changes nothing.
+// program after Save and Cancel, a failing save that changes nothing, and a
+// save refused over another station's.
 #include "FailingInsert.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
 #include "core/WindowRegistry.h"
+#include "core/entry/ShownRecord.h"
 #include "core/sitekey/SitePassword.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
@@ -213,6 +215,55 @@ private slots:
         const auto after = stored(db.main());
         QCOMPARE(after.size(), before.size());
         QCOMPARE(after[0].stored, before[0].stored);
+    }
+
+    // Two stations show the passwords. The second changes the second row's
+    // and saves; the first, opened before, changes the third row's: refused,
+    // it shows the passwords again and writes none. Typed again there, both
+    // changes stay.
+    void savedAtTwoStations_data() { QO_ENGINE_DATA(); }
+    void savedAtTwoStations()
+    {
+        QFETCH(int, engine);
+        Opened o(engine);
+        QVERIFY(o.ok);
+        auto& [db, ok, ui, w] = o;
+        auto second = db.openSecond();
+        QVERIFY(second && second->isOpen());
+        frmSoftwarePassWardChange other(nullptr, second.get());
+        other.quitOnEnd = false;
+        QVERIFY(qotest::WindowDriver(&other).show());
+
+        QVERIFY(qotest::WindowDriver::typeCell(other.grid(), 2, 0, QStringLiteral("Gamma")));
+        QVERIFY(qotest::WindowDriver(&other).press("cmdSave"));
+        QCOMPARE(ui.shown().front().text, QStringLiteral("Saved Successfully"));
+        QVERIFY(other.programEnded());
+
+        ui.clear();
+        QVERIFY(qotest::WindowDriver(&w).show());
+        QVERIFY(qotest::WindowDriver::typeCell(w.grid(), 3, 0, QStringLiteral("Delta")));
+        QVERIFY(qotest::WindowDriver(&w).press("cmdSave"));
+        QCOMPARE(ui.messages(), QStringList{ShownRecord::changedMessage()});
+        QCOMPARE(ui.last()->title, ShownRecord::changedTitle());
+        QVERIFY(!w.programEnded());
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.grid()->rows(), 4);
+        QCOMPARE(w.grid()->textMatrix(3, 0), QString());
+        auto rows = stored(db.main());
+        QCOMPARE(rows.size(), size_t(3));
+        QVERIFY(SitePasswordMatches(rows[1].stored, QStringLiteral("gamma")));
+        QVERIFY(SitePasswordMatches(rows[2].stored, QStringLiteral("beta")));
+
+        ui.clear();
+        QVERIFY(qotest::WindowDriver::typeCell(w.grid(), 3, 0, QStringLiteral("Delta")));
+        QVERIFY(qotest::WindowDriver(&w).press("cmdSave"));
+        QCOMPARE(ui.shown().front().text, QStringLiteral("Saved Successfully"));
+        rows = stored(db.main());
+        QCOMPARE(rows.size(), size_t(3));
+        QVERIFY(SitePasswordMatches(rows[1].stored, QStringLiteral("gamma")));
+        QVERIFY(SitePasswordMatches(rows[2].stored, QStringLiteral("delta")));
+        QCOMPARE(flags(rows[1]), QStringLiteral("0101"));
+        QCOMPARE(flags(rows[2]), QStringLiteral("0010"));
     }
 
     void failingSaveChangesNothing_data() { QO_ENGINE_DATA(); }

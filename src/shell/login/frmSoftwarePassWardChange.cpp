@@ -48,16 +48,22 @@ bool changesLoseKey(const std::vector<EditRow>& rows)
     return false;
 }
 
-bool save(Connection& cn, const std::vector<EditRow>& rows, entry::ErrNumDesc* error)
+StoredValues storedValues(const std::vector<EditRow>& rows)
 {
-    // The hashes and wrapped keys are worked out before the transaction: they
-    // take a while. A changed password gets the open key wrapped anew; an
-    // unchanged one keeps its wrapped key.
-    QStringList stored, wraps;
+    // A changed password gets the open key wrapped anew; an unchanged one
+    // keeps its wrapped key.
+    StoredValues v;
     for (const EditRow& r : rows) {
-        stored << (blank(r.typed) ? r.row.stored : SitePasswordHash(r.typed));
-        wraps << (blank(r.typed) ? r.row.keyWrap : sitekey::wrapForPassword(r.typed));
+        v.hashes << (blank(r.typed) ? r.row.stored : SitePasswordHash(r.typed));
+        v.wraps << (blank(r.typed) ? r.row.keyWrap : sitekey::wrapForPassword(r.typed));
     }
+    return v;
+}
+
+bool save(Connection& cn, const std::vector<EditRow>& rows, const StoredValues& values, entry::ErrNumDesc* error)
+{
+    const QStringList& stored = values.hashes;
+    const QStringList& wraps = values.wraps;
     cn.ensureOpen();
     bool ok = AddKeyWrapColumn(cn);
     TransactionGuard tr(cn);
@@ -89,7 +95,7 @@ const QString kReOpen = QStringLiteral("Please Re-Open Software !!");
 const QString kUnloadTitle = QStringLiteral("UNLOAD FORM");
 } // namespace
 
-frmSoftwarePassWardChange::frmSoftwarePassWardChange(QWidget* parent) : QDialog(parent)
+frmSoftwarePassWardChange::frmSoftwarePassWardChange(QWidget* parent, Connection* cn) : QDialog(parent), m_cn(cn)
 {
     setObjectName(QStringLiteral("frmSoftwarePassWardChange"));
     setWindowTitle(QStringLiteral("Software Passward Change Utility"));
@@ -135,13 +141,21 @@ frmSoftwarePassWardChange::frmSoftwarePassWardChange(QWidget* parent) : QDialog(
     load();
 }
 
+Connection& frmSoftwarePassWardChange::cn() const { return m_cn ? *m_cn : CnMain(); }
+
 void frmSoftwarePassWardChange::load()
 {
-    bool ok = CnMain().ensureOpen();
+    grdTMAST->setRows(grdTMAST->fixedRows());
+    m_stored.clear();
+    bool ok = cn().ensureOpen();
+    // Read before the grid is filled: a save another station makes in
+    // between then refuses this window's save rather than slipping past it.
+    if (!ok || !m_shown.take(cn()))
+        m_shown.clear();
     if (ok)
-        m_stored = ReadSitePasswords(CnMain(), &ok);
+        m_stored = ReadSitePasswords(cn(), &ok);
     if (!ok) {
-        ClsEntry().GenerateErr(CnMain());
+        ClsEntry().GenerateErr(cn());
         return;
     }
     GridModel* m = grdTMAST->gridModel();
@@ -191,11 +205,14 @@ void frmSoftwarePassWardChange::cmdSave_Click()
                       Ui::Icon::Exclamation, Ui::Buttons::YesNo, StoredPasswordsTitle())
                != Ui::Answer::Yes)
         return;
-    entry::ErrNumDesc error;
-    if (!sitepw::save(CnMain(), editRows(), &error)) {
-        ClsEntry().GenerateErr(error.num, error.desc);
+    const std::vector<sitepw::EditRow> rows = editRows();
+    const sitepw::StoredValues values = sitepw::storedValues(rows);
+    // Passwords another station saved since this window showed them are not
+    // written over: the window says so and shows them as they are now.
+    if (!m_shown.saveOrTell(
+            cn(), [&](Connection& c, entry::ErrNumDesc* error) { return sitepw::save(c, rows, values, error); },
+            [this] { load(); }))
         return;
-    }
     Ui::MsgBox(QStringLiteral("Saved Successfully"), Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Done"));
     if (!EndsProgram) {
         closeOnly();

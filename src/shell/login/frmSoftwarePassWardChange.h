@@ -5,11 +5,14 @@
 // becomes the new password (and opens the stored passwords' key from then
 // on), an empty cell keeps the old one. Saving or cancelling ends the program,
 // which must then be started again, unless the main window is already in use:
-// then the window only closes.
+// then the window only closes. A save never writes over the passwords
+// another station saved since the window showed them.
 #include "core/entry/DbErrors.h"
+#include "core/entry/ShownRecord.h"
 #include "core/sitekey/SitePassword.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <vector>
 
 class Connection;
@@ -30,11 +33,19 @@ struct EditRow {
 // it; -1 when none. A blank text is no password and matches nothing.
 int duplicateOf(const std::vector<EditRow>& rows, int self, const QString& typed);
 
-// Rewrites SoftwarePassward from the rows, in order, in one transaction: a
-// typed text is stored as the hash of its upper-cased text with the open data
-// key wrapped by it, a blank one keeps the stored hash and wrapped key. False
-// with the error (table unchanged) on failure.
-bool save(Connection& cn, const std::vector<EditRow>& rows, entry::ErrNumDesc* error);
+// What the rows store, worked out before the save's transaction (hashing
+// takes a while): a typed text the hash of its upper-cased text with the
+// open data key wrapped by it, a blank one the stored hash and wrapped key.
+struct StoredValues {
+    QStringList hashes;
+    QStringList wraps;
+};
+StoredValues storedValues(const std::vector<EditRow>& rows);
+
+// Rewrites SoftwarePassward from the rows and their values, in order, in one
+// transaction (joining the caller's when there is one). False with the error
+// (table unchanged) on failure.
+bool save(Connection& cn, const std::vector<EditRow>& rows, const StoredValues& values, entry::ErrNumDesc* error);
 
 // True when a changed password would lose the stored passwords' key: no key
 // is open and the row had one.
@@ -46,7 +57,8 @@ class frmSoftwarePassWardChange : public QDialog {
     Q_OBJECT
     Q_PROPERTY(bool EndsProgram MEMBER EndsProgram)
 public:
-    explicit frmSoftwarePassWardChange(QWidget* parent = nullptr);
+    // cn: the window's connection (none: CnMain).
+    explicit frmSoftwarePassWardChange(QWidget* parent = nullptr, Connection* cn = nullptr);
 
     Grid* grid() const { return grdTMAST; }
     // The rows with the texts typed so far.
@@ -67,6 +79,7 @@ public slots:
     void reject() override;
 
 private:
+    Connection& cn() const;
     void load();
     void grdTMAST_BeforeEdit(int row, int col, bool& cancel);
     void grdTMAST_ValidateEdit(int row, int col, bool& cancel);
@@ -76,7 +89,10 @@ private:
     Grid* grdTMAST;
     XPButton* cmdSave;
     XPButton* cmdExit;
+    Connection* m_cn = nullptr;
     std::vector<SitePasswordRow> m_stored; // by data row
+    // The passwords as loaded, for the save to tell another station's save.
+    ShownRecord m_shown{{{}, {}, {{QStringLiteral("SoftwarePassward"), {}, {}, {}}}}};
     bool m_ended = false;
     bool m_closing = false;
 };
