@@ -191,6 +191,23 @@ private slots:
         QCOMPARE(ui.messages().last(), QStringLiteral("This window is not available yet."));
     }
 
+    void deleteReportDesignFails()
+    {
+        // A delete that fails is told as it is, never as "Deleted".
+        qotest::TestDb db;
+        QVERIFY(db.ok());
+        frmMain m;
+        m.quitOnExit = false;
+        Ui::ScriptedUi ui;
+        QVERIFY(db.main().exec(QStringLiteral("INSERT INTO tbReportDesign (Report) VALUES ('rptX')")));
+        QVERIFY(db.main().exec(QStringLiteral("ALTER TABLE tbReportDesign RENAME TO tbReportDesignKept")));
+        m.findChild<QAction*>(QStringLiteral("mnuUtilityMenu_12"))->trigger();
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY(ui.messages().last() != QStringLiteral("Deleted"));
+        QCOMPARE(ui.last()->title, QStringLiteral("Error"));
+        QCOMPARE(db.main().scalar(QStringLiteral("SELECT COUNT(*) FROM tbReportDesignKept")).toInt(), 1);
+    }
+
     void utilities()
     {
         qotest::TestDb db;

@@ -8,6 +8,7 @@
 #include "StatusPanels.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
+#include "core/entry/DbErrors.h"
 #include "core/contracts/SlipPrintRequest.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/Dates.h"
@@ -267,7 +268,13 @@ void frmMain::startProgram(const char* key)
 
 void frmMain::DeleteReportDesign()
 {
-    CnYear().exec(QStringLiteral("DELETE FROM tbReportDesign"));
+    Connection& cn = CnYear();
+    if (!cn.exec(QStringLiteral("DELETE FROM tbReportDesign"))) {
+        // Nothing was deleted: the clerk is told why, never "Deleted".
+        const entry::ErrNumDesc e = entry::errNumFor(cn);
+        Ui::MsgBox(entry::errorMessage(e.num, e.desc), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
+        return;
+    }
     Ui::MsgBox(QStringLiteral("Deleted"));
 }
 
