@@ -225,6 +225,40 @@ private slots:
                               "||Total Bill Ton|23.50||||16100.00", "||Total W/o Ton|10.00||||800.00"}));
     }
 
+    // Another station saves a bill while the summary is read (between the
+    // reading of the bills' periods and of their rows): each uplak stays
+    // under the bill whose period holds it, the new bill takes none.
+    void salesSummaryUplakStaysWithItsBill_data() { QO_ENGINE_DATA(); }
+    void salesSummaryUplakStaysWithItsBill()
+    {
+        OLDERA_DB(db);
+        QVERIFY(qotest::seedOlderA() && qotest::seedOlderSummary());
+        std::unique_ptr<Connection> other = db.openSecond();
+        QVERIFY(other && other->isOpen());
+        bool saved = false;
+        CnYear().setStatementObserver([&](const QString& sql, const QVariantList&) {
+            if (!saved && sql.contains(QLatin1String("l.Qty"))) {
+                saved = true;
+                QVERIFY(qotest::olderBill(*other, "9", QDate(2024, 4, 1), 1, 2, 0, "100", "0", "0", true, "100")
+                        && qotest::iledLine(*other, "9", 1, 21, "T", "1"));
+            }
+        });
+        ReportTable t(8);
+        QString error;
+        const bool built = buildSalesSummary(CnYear(), {kApril, QDate(2024, 4, 30), 0, true}, t, &error);
+        CnYear().setStatementObserver({});
+        QVERIFY2(built, qPrintable(error));
+        QVERIFY(saved);
+        QCOMPARE(qotest::rowTexts(t).mid(0, 7),
+                 (QStringList{"9|01-04-2024|ACME BUILDERS|1.00|0.00|0.00|0.00|100.00",
+                              "1|05-04-2024|ACME BUILDERS|10.00|8.00|5.00|4.00|10500.00",
+                              "W/O|05-04-2024|ACME BUILDERS|4.00|0.00|0.00|0.00|400.00",
+                              "7|08-04-2024|ACME BUILDERS|6.00|0.00|0.00|0.00|600.00",
+                              "W/O|08-04-2024|ACME BUILDERS|0.00|0.00|0.00|2.00|400.00",
+                              "3|20-04-2024|CASH A/C (RAMESH)|0.00|0.00|2.50|0.00|5000.00",
+                              "W/O|30-04-2024|STONE SUPPLY|6.00|0.00|0.00|0.00|0.00"}));
+    }
+
     // A party's uplak without a bill is priced by its unit: "T" by the ton at
     // the ton rate, "B" by the brass (a quarter) at the brass rate, any other
     // unit by the brass at the ton rate. ACME's 8 of DUST in May, a semi

@@ -1,6 +1,8 @@
 // Direct grid printing: the window's arguments to the grid's print method,
 // the grid laid out on pages (columns, headings on every page, page breaks,
 // shrinking to the page width) and one job end to end on the "PDF" printer.
+#include "HoldWork.h"
+#include "WindowDriver.h"
 #include "platform/AppEnv.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
@@ -12,6 +14,7 @@
 #include "report_output/print/PrintRun.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -383,6 +386,50 @@ private slots:
         }
         // The printer is left as it was found.
         QCOMPARE(Printers::current().pageLayout().orientation(), QPageLayout::Portrait);
+    }
+
+    // A grid of many pages printed with Ok: while its pages are laid out
+    // the window names the page and Ok waits; Cancel gives the job up at the
+    // second page. Nothing is printed, the window stays and says so; Ok
+    // again prints the grid.
+    void cancelWhileLaidOutPrintsNothing()
+    {
+        Ui::ScriptedUi ui;
+        QVERIFY(Printers::select(QStringLiteral("PDF")));
+        Printers::setPdfOutputFile(QString());
+        const auto pdfs = [this] { return QDir(m_home.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files); };
+        const QStringList before = pdfs();
+        Grid grid;
+        setHeadings(grid, {QStringLiteral("Vehicle"), QStringLiteral("Net")});
+        for (int i = 0; i < 400; ++i)
+            grid.addRow({QStringLiteral("GJ03-%1").arg(i), QString::number(1000 + i)});
+
+        frmFlxGridPrint w;
+        w.take({&grid});
+        qotest::WindowDriver d(&w);
+        QVERIFY(d.show());
+        QString step;
+        {
+            const qotest::HoldWork hold(
+                [](const QString& s, qint64) { return s == QStringLiteral("Printing: page 2"); },
+                [&] {
+                    step = w.findChild<QLabel*>(QStringLiteral("lblProgress"))->text();
+                    QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("cmdOk"))->isEnabled());
+                    QVERIFY(d.press("cmdCancel"));
+                });
+            QVERIFY(d.press("cmdOk"));
+            QVERIFY(hold.acted());
+        }
+        QCOMPARE(step, QStringLiteral("Printing: page 2"));
+        QCOMPARE(ui.messages(), QStringList{printCancelledText()});
+        QCOMPARE(pdfs(), before);
+        QVERIFY(w.isVisible());
+
+        ui.clear();
+        QVERIFY(d.press("cmdOk"));
+        QCOMPARE(pdfs().size(), before.size() + 1);
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY(ui.messages().first().startsWith(pdfWrittenText({})));
     }
 
     void cancelledPrinterDialogPrintsNothing()

@@ -199,6 +199,7 @@ const QString kBillsOrder = QStringLiteral(" ORDER BY s.Date, s.Invno, s.Id");
 // A bill's party and the period it covers, in the bills' order: what the
 // uplak needs of each bill before the rows are written.
 struct BillPeriod {
+    qint64 id = 0;
     int pcode = 0;
     qint32 from = 0, to = 0; // Julian days; 0: none
 };
@@ -206,21 +207,25 @@ struct BillPeriod {
 bool readBillPeriods(Connection& cn, const SalesSummaryFilter& f, std::vector<BillPeriod>* out)
 {
     const SqlCond where = billsWhere(f);
-    return cn.forEachRow(QStringLiteral("SELECT s.Pcode, s.FDate, s.tDate") + kBillsFrom + where.where() + kBillsOrder,
+    return cn.forEachRow(QStringLiteral("SELECT s.Id, s.Pcode, s.FDate, s.tDate") + kBillsFrom + where.where()
+                             + kBillsOrder,
                          where.values, [&](const QSqlQuery& q) {
-                             const QDate from = DateFromDb(q.value(1)), to = DateFromDb(q.value(2));
-                             out->push_back({q.value(0).toInt(), from.isValid() ? qint32(from.toJulianDay()) : 0,
+                             const QDate from = DateFromDb(q.value(2)), to = DateFromDb(q.value(3));
+                             out->push_back({q.value(0).toLongLong(), q.value(1).toInt(),
+                                             from.isValid() ? qint32(from.toJulianDay()) : 0,
                                              to.isValid() ? qint32(to.toJulianDay()) : 0});
                              return true;
                          });
 }
 
-// The uplak under each bill (by its place in the list): each of a party's
+// The uplak under each bill, by the bill's id (a bill another station saves
+// between the two readings takes no other bill's uplak): each of a party's
 // days goes to the first bill (in list order) whose period holds it, so a
 // day covered twice is counted once.
-QHash<int, UplakSums> uplakUnderBills(const std::vector<BillPeriod>& bills, const QHash<int, QList<UplakGroup>>& groups)
+QHash<qint64, UplakSums> uplakUnderBills(const std::vector<BillPeriod>& bills,
+                                         const QHash<int, QList<UplakGroup>>& groups)
 {
-    QHash<int, UplakSums> underBill;
+    QHash<qint64, UplakSums> underBill;
     QHash<int, QList<int>> billsOf;
     for (int i = 0; i < int(bills.size()); ++i)
         billsOf[bills[size_t(i)].pcode].append(i);
@@ -243,7 +248,7 @@ QHash<int, UplakSums> uplakUnderBills(const std::vector<BillPeriod>& bills, cons
         }
         for (const UplakGroup& u : *g)
             if (const int o = owner[size_t(u.date.toJulianDay() - first)]; o >= 0)
-                underBill[o].add(u);
+                underBill[bills[size_t(o)].id].add(u);
     }
     return underBill;
 }
@@ -273,10 +278,10 @@ bool buildSalesSummary(Connection& cn, const SalesSummaryFilter& f, ReportTable&
     QHash<QPair<int, int>, std::pair<Decimal, Decimal>> rates;
     QHash<int, QList<UplakGroup>> groups;
     QHash<int, PartyInfo> parties;
-    // Uplak under each bill (by its place in the list), and of the parties
+    // Uplak under each bill (by its id), and of the parties
     // without a bill. The bills' rows are written as they are read: only
     // their parties and periods are held, for the uplak.
-    QHash<int, UplakSums> underBill;
+    QHash<qint64, UplakSums> underBill;
     QSet<int> billed;
     if (f.uplak) {
         std::vector<BillPeriod> periods;
@@ -310,21 +315,21 @@ bool buildSalesSummary(Connection& cn, const SalesSummaryFilter& f, ReportTable&
     }
 
     SummaryWriter w(out, rates);
-    int index = -1;
+    bool anyBill = false;
     SummaryBill b;
     qint64 billId = 0;
     const auto billDone = [&] {
-        if (index < 0)
+        if (!anyBill)
             return;
         w.bill(b);
-        if (const auto u = underBill.constFind(index); u != underBill.cend())
+        if (const auto u = underBill.constFind(billId); u != underBill.cend())
             w.uplak(b.pcode, b.date, parties.value(b.pcode).name, *u, false);
     };
     const SqlCond q = salesSummaryBillsQuery(f);
     if (!cn.forEachRow(q.sql, q.values, [&](const QSqlQuery& r) {
-            if (index < 0 || r.value(0).toLongLong() != billId) {
+            if (!anyBill || r.value(0).toLongLong() != billId) {
                 billDone();
-                ++index;
+                anyBill = true;
                 billId = r.value(0).toLongLong();
                 b = SummaryBill{};
                 b.invno = r.value(1).toString();

@@ -1,5 +1,7 @@
 #include "GridPrint.h"
 
+#include "core/work/LongWork.h"
+#include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/print/DrawTarget.h"
 #include "platform/print/Printers.h"
@@ -126,10 +128,20 @@ GridPrintResult drawGrid(const GridSnapshot& shown, PageSink& sink, double lrMar
     };
     res.pages = 1;
     headings();
+    work::Progress* progress = work::Progress::current();
+    QString step = QStringLiteral("Printing: page 1");
     int onPage = 0;
     for (int r = src.fixedRows; r < src.rowCount(); ++r) {
+        if (progress && !progress->tell(step, r, src.rowCount())) {
+            res.failed = true;
+            return res;
+        }
         if (onPage > 0 && y + w.rowHeight() > bottom) {
-            sink.newPage();
+            if (!sink.newPage()) {
+                res.failed = true;
+                return res;
+            }
+            step = QStringLiteral("Printing: page %1").arg(res.pages + 1);
             w.begin(*sink.page());
             ++res.pages;
             y = tbMargin;
@@ -155,11 +167,21 @@ bool printGridOnPrinter(const Grid& grid, const GridPrintJob& job, QString* erro
     run.failureText = QStringLiteral("The grid could not be printed.");
     run.showMessages = false; // the window says it
     const GridSnapshot snapshot = GridSnapshot::of(grid);
-    const PrintRunResult done = runPrint(run, [&](PageSink& sink, QString*) {
-        drawGrid(snapshot, sink, job.lrMargin, job.tbMargin);
-        return true;
-    }, error);
+    const PrintRunResult done = runPrint(
+        run, [&](PageSink& sink, QString*) { return !drawGrid(snapshot, sink, job.lrMargin, job.tbMargin).failed; },
+        error);
     return done == PrintRunResult::Done;
+}
+
+void printGridInWork(work::LongWork& work, const std::function<bool(QString* error)>& print)
+{
+    QString error;
+    bool printed = false;
+    const work::LongWork::Outcome outcome = work.runHere([&](work::Progress&) { printed = print(&error); });
+    if (outcome == work::LongWork::Outcome::Cancelled && !printed)
+        Ui::MsgBox(printCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Cancelled"));
+    else if (!printed)
+        Ui::MsgBox(error, Ui::Icon::Critical);
 }
 
 } // namespace report_output

@@ -7,7 +7,13 @@
 
 #include <QString>
 
+#include <functional>
+
 class Grid;
+
+namespace work {
+class LongWork;
+}
 
 namespace report_output {
 
@@ -32,6 +38,9 @@ double marginTwips(const QString& inches);
 struct GridPrintResult {
     int pages = 0;
     double scale = 1;         // below 1 when the columns were shrunk to the page width
+    // A page could not be opened, or the long work the drawing runs in was
+    // cancelled: the drawing stopped there.
+    bool failed = false;
 };
 
 // Space left between a cell's border and its text, twips.
@@ -46,12 +55,20 @@ constexpr double kCellPadding = 45;
 // grid shows them with. Columns wider together than the page between the
 // margins are shrunk, font included, to fit across. A page always takes at
 // least one data row, so a row taller than the page cannot stop the print.
+// Inside long work (work::LongWork::runHere) the work is told the page and
+// the rows done, and its Cancel stops the drawing after the row being drawn.
 GridPrintResult drawGrid(const GridSnapshot& grid, PageSink& sink, double lrMargin, double tbMargin);
 
 // Prints the grid on the job's printer (else the program's current printer)
 // as one job: shows the printer dialog first when asked (a cancelled dialog prints nothing and is
 // no failure), turns the paper for the job and ends the document. False with
-// the reason when the printer could not print.
+// the reason when the printer could not print or the long work it runs in
+// was cancelled (the job is then given up).
 bool printGridOnPrinter(const Grid& grid, const GridPrintJob& job, QString* error = nullptr);
+
+// Runs a grid's print (`print`, false with the reason on a failure) in its
+// window's long work: the window names the page and its Cancel gives the
+// job up, which is told as such; a failure shows its reason.
+void printGridInWork(work::LongWork& work, const std::function<bool(QString* error)>& print);
 
 } // namespace report_output

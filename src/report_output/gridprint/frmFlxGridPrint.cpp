@@ -1,5 +1,6 @@
 #include "frmFlxGridPrint.h"
 
+#include "core/work/LongWork.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
@@ -81,8 +82,23 @@ frmFlxGridPrint::frmFlxGridPrint(QWidget* parent)
     cmdCancel->setGeometry(px(3600), px(2580), px(1035), px(435));
     cmdCancel->setAutoDefault(false);
 
+    // While the pages are laid out: the page, and Cancel gives the job up.
+    lblProgress = new QLabel(this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->setGeometry(px(120), px(2640), px(2160), px(315));
+    lblProgress->hide();
+
     connect(cmdOk, &QPushButton::clicked, this, &frmFlxGridPrint::okClicked);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_work = new work::LongWork(this);
+    m_work->showOn(lblProgress, nullptr, cmdCancel);
+}
+
+void frmFlxGridPrint::reject()
+{
+    if (m_work->running())
+        return; // Cancel stops the pages being laid out; the window stays
+    QDialog::reject();
 }
 
 int frmFlxGridPrint::px(double twips) const
@@ -109,7 +125,6 @@ void frmFlxGridPrint::okClicked()
     Grid* grid = m_grd.data();
     if (!grid || !m_print)
         return;
-    QString error;
-    if (!m_print(*grid, job(), &error))
-        Ui::MsgBox(error, Ui::Icon::Critical);
+    const GridPrintJob j = job();
+    printGridInWork(*m_work, [&](QString* error) { return m_print(*grid, j, error); });
 }

@@ -2,7 +2,8 @@
 // Direct grid printing: prints a grid through its own print method with a
 // document name, an orientation and margins in inches. The caller hands over
 // its grid (the grid output request) and shows the window modally; it stays
-// open after a print, so the same grid can be printed again.
+// open after a print, so the same grid can be printed again. While the pages
+// are laid out the window names the page and Cancel gives the job up.
 #include "GridPrint.h"
 #include "core/contracts/GridOutput.h"
 
@@ -11,9 +12,14 @@
 #include <functional>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace work {
+class LongWork;
+}
 
 class frmFlxGridPrint : public QDialog, public contracts::Takes<contracts::GridOutputRequest> {
     Q_OBJECT
@@ -31,6 +37,9 @@ public:
     using PrintFn = std::function<bool(const Grid&, const report_output::GridPrintJob&, QString*)>;
     void setPrintFunction(PrintFn fn) { m_print = std::move(fn); }
 
+    // Cancel while the pages are laid out gives the job up; the window stays.
+    void reject() override;
+
 private:
     void okClicked();
     int px(double twips) const;
@@ -46,4 +55,6 @@ private:
     QCheckBox* chkShowDilog;
     QPushButton* cmdOk;
     QPushButton* cmdCancel;
+    QLabel* lblProgress = nullptr; // the page being laid out, while it is
+    work::LongWork* m_work = nullptr;
 };

@@ -80,6 +80,8 @@ QString pdfWrittenText(const QStringList& files)
     return QStringLiteral("The pages were written to the PDF file:\n") + files.join(QLatin1Char('\n'));
 }
 
+QString printCancelledText() { return QStringLiteral("Printing Cancelled. Nothing was printed."); }
+
 PrintRunResult runPrint(const PrintRun& run, const DrawPages& draw, QString* error)
 {
     if (error)

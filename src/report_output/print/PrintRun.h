@@ -62,6 +62,9 @@ enum class PrintRunResult {
 // "The pages were written to the PDF file:" and the files, a line each.
 QString pdfWrittenText(const QStringList& files);
 
+// What a print or preview given up by its Cancel tells.
+QString printCancelledText();
+
 // Fills the pages of one job. False gives the job up; error, when given,
 // says why (the sink's own error is used otherwise).
 using DrawPages = std::function<bool(PageSink& sink, QString* error)>;

@@ -488,8 +488,7 @@ bool frmPrintOption::printGraphic()
 
 void frmPrintOption::tellCancelled()
 {
-    Ui::MsgBox(QStringLiteral("Printing Cancelled. Nothing was printed."), Ui::Icon::Information, Ui::Buttons::Ok,
-               QStringLiteral("Cancelled"));
+    Ui::MsgBox(printCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Cancelled"));
 }
 
 void frmPrintOption::printLedgerIndex()

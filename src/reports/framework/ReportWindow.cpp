@@ -275,7 +275,7 @@ void ReportWindow::buildControls()
     connect(cmdGrdFormat, &QPushButton::clicked, this, [this] { outputRequest(int(contracts::GridOutput::Format)); });
     connect(cmdExit, &QPushButton::clicked, this, [this] {
         if (m_work && m_work->running())
-            return; // Exit is Cancel while an export runs
+            return; // Exit is Cancel while an export or a print runs
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             sub->close();
         else
@@ -817,9 +817,8 @@ void ReportWindow::gridKey(int key, Qt::KeyboardModifiers mods, bool& handled)
         job.orientation = 0; // as the printer dialog leaves it
         job.lrMargin = kp.lrMargin;
         job.tbMargin = kp.tbMargin;
-        QString error;
-        if (!report_output::printGridOnPrinter(*grdReport, job, &error))
-            Ui::MsgBox(error, Ui::Icon::Critical);
+        report_output::printGridInWork(
+            longWork(), [&](QString* error) { return report_output::printGridOnPrinter(*grdReport, job, error); });
         return;
     }
     if (m_desc.gridKeys && key == Qt::Key_P && (mods & Qt::ControlModifier)) {

@@ -52,8 +52,8 @@ public:
     bool showReport();
     // What Detail would hand the builder now.
     ReportRun currentRun() const;
-    // The long work of the window's own exports: the bar shows how far it
-    // has come, and Exit is Cancel meanwhile.
+    // The long work of the window's own exports and direct prints: the bar
+    // shows how far it has come, and Exit is Cancel meanwhile.
     work::LongWork& longWork();
 
 protected:
