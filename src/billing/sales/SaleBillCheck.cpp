@@ -2,8 +2,8 @@
 
 #include "billing/tax/SupplyState.h"
 #include "billing/tax/SupplyStateLoader.h"
-#include "core/routines/Dates.h"
 #include "core/routines/DocNumbers.h"
+#include "core/routines/Validation.h"
 
 namespace sales {
 
@@ -31,10 +31,8 @@ BillCheck CheckSaleBill(Connection& cn, const SaleBillRow& bill, const BillCheck
         return refusedOn(BillField::Date, QStringLiteral("Enter Valid Date"), QStringLiteral("Error"),
                          Icon::Exclamation);
     if (bill.date < in.yearFrom || bill.date > in.yearTo)
-        return refusedOn(BillField::Date,
-                         QStringLiteral("Date should between current financial year.\r\ni.e.) date shoule between ")
-                             + FormatDate(in.yearFrom) + QStringLiteral(" and ") + FormatDate(in.yearTo),
-                         QStringLiteral("Invalid Date"), Icon::Exclamation);
+        return refusedOn(BillField::Date, OutOfYearMessage(in.yearFrom, in.yearTo), QStringLiteral("Invalid Date"),
+                         Icon::Exclamation);
     if (bill.lines.empty())
         return refusedOn(BillField::Lines, QStringLiteral("At least one item should be entered to save this bill"),
                          QStringLiteral("Invalid Item"), Icon::Information);

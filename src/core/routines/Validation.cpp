@@ -81,11 +81,16 @@ bool IsValidDate(QWidget* control, bool checkYear)
     const LoginState& s = ls();
     if (d >= s.FinYearFrom && d <= s.FinYearTo)
         return true;
-    Ui::MsgBox(QStringLiteral("Date should between current financial year.\r\ni.e.) date shoule between ")
-                   + FormatDate(s.FinYearFrom) + QStringLiteral(" and ") + FormatDate(s.FinYearTo),
-               Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Invalid Date"));
+    Ui::MsgBox(OutOfYearMessage(s.FinYearFrom, s.FinYearTo), Ui::Icon::Exclamation, Ui::Buttons::Ok,
+               QStringLiteral("Invalid Date"));
     control->setFocus();
     return false;
+}
+
+QString OutOfYearMessage(const QDate& from, const QDate& to)
+{
+    return QStringLiteral("Date should between current financial year.\r\ni.e.) date shoule between ")
+           + FormatDate(from) + QStringLiteral(" and ") + FormatDate(to);
 }
 
 QString ReplaceSpecialChars(const QString& text)

@@ -3,6 +3,8 @@
 // validation and save handlers. Messages go through Ui::MsgBox.
 #include <QString>
 
+class QDate;
+
 class QWidget;
 class QAbstractItemView;
 class QComboBox;
@@ -30,6 +32,9 @@ bool ShowsListEntry(const QComboBox* combo);
 // of the login state, both ends included. On a refusal the control gets the
 // focus and the result is false.
 bool IsValidDate(QWidget* control, bool checkYear);
+// The refusal of a date outside the financial year from..to, as
+// IsValidDate tells it (title "Invalid Date").
+QString OutOfYearMessage(const QDate& from, const QDate& to);
 
 // Every character of ~`!@#$%^&*()_-+=<,>.?/:;'{}[] becomes one space; the
 // length stays.
