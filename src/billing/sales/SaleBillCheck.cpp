@@ -22,11 +22,11 @@ BillCheck CheckSaleBill(Connection& cn, const SaleBillRow& bill, const BillCheck
 {
     using Ui::Icon;
     if (in.partyName.trimmed().isEmpty())
-        return refusedOn(BillField::Party, QStringLiteral("Select valid Party Name"),
-                         QStringLiteral("Invalid Party Name"), Icon::Information);
+        return refusedOn(BillField::Party, NotChosenMessage(QStringLiteral("Party Name")),
+                         InvalidFieldTitle(QStringLiteral("Party Name")), Icon::Information);
     if (bill.invoiceNo.trimmed().isEmpty())
-        return refusedOn(BillField::Number, QStringLiteral("Invoice No can't be blank"),
-                         QStringLiteral("Invalid Invoice No"), Icon::Information);
+        return refusedOn(BillField::Number, BlankTextMessage(QStringLiteral("Invoice No")),
+                         InvalidFieldTitle(QStringLiteral("Invoice No")), Icon::Information);
     if (!bill.date.isValid())
         return refusedOn(BillField::Date, QStringLiteral("Enter Valid Date"), QStringLiteral("Error"),
                          Icon::Exclamation);

@@ -23,6 +23,11 @@ void ShowErrorMessage(const QString& message);
 // Both with the information icon and the title "Invalid " + caption; the
 // focus goes to the control and the result is true. Any other name: false.
 bool IsBlankField(QWidget* control, const QString& caption);
+// Its refusals without a control: of a blank text, of no entry chosen,
+// and the title both are told under.
+QString BlankTextMessage(const QString& caption);
+QString NotChosenMessage(const QString& caption);
+QString InvalidFieldTitle(const QString& caption);
 // The "cmb" case of it without a message: true when the box shows an entry
 // of its list (one is selected, and no other text is typed over it).
 bool ShowsListEntry(const QComboBox* combo);
