@@ -779,9 +779,9 @@ void TestSalesWindow::generationCancelled()
     Connection& cn = db.main();
     frmBillGeneration w;
     QVERIFY(qotest::showActive(&w));
-    w.txtFDate->setText("01-04-2024");
-    w.txtTDate->setText("30-04-2024");
-    w.txtBillDate->setText("30-04-2024");
+    QVERIFY(WindowDriver::fill(w.txtFDate, "01-04-2024"));
+    QVERIFY(WindowDriver::fill(w.txtTDate, "30-04-2024"));
+    QVERIFY(WindowDriver::fill(w.txtBillDate, "30-04-2024"));
     QVERIFY(WindowDriver::click(w.cmdDetail));
     Grid* g = w.grdParty;
     for (int row : {0, 2}) {

@@ -2,8 +2,8 @@
 
 #include "billing/tax/SupplyState.h"
 #include "billing/tax/SupplyStateLoader.h"
-#include "core/routines/Dates.h"
 #include "core/routines/DocNumbers.h"
+#include "core/routines/Validation.h"
 
 namespace sales {
 
@@ -22,19 +22,17 @@ BillCheck CheckSaleBill(Connection& cn, const SaleBillRow& bill, const BillCheck
 {
     using Ui::Icon;
     if (in.partyName.trimmed().isEmpty())
-        return refusedOn(BillField::Party, QStringLiteral("Select valid Party Name"),
-                         QStringLiteral("Invalid Party Name"), Icon::Information);
+        return refusedOn(BillField::Party, NotChosenMessage(QStringLiteral("Party Name")),
+                         InvalidFieldTitle(QStringLiteral("Party Name")), Icon::Information);
     if (bill.invoiceNo.trimmed().isEmpty())
-        return refusedOn(BillField::Number, QStringLiteral("Invoice No can't be blank"),
-                         QStringLiteral("Invalid Invoice No"), Icon::Information);
+        return refusedOn(BillField::Number, BlankTextMessage(QStringLiteral("Invoice No")),
+                         InvalidFieldTitle(QStringLiteral("Invoice No")), Icon::Information);
     if (!bill.date.isValid())
         return refusedOn(BillField::Date, QStringLiteral("Enter Valid Date"), QStringLiteral("Error"),
                          Icon::Exclamation);
     if (bill.date < in.yearFrom || bill.date > in.yearTo)
-        return refusedOn(BillField::Date,
-                         QStringLiteral("Date should between current financial year.\r\ni.e.) date shoule between ")
-                             + FormatDate(in.yearFrom) + QStringLiteral(" and ") + FormatDate(in.yearTo),
-                         QStringLiteral("Invalid Date"), Icon::Exclamation);
+        return refusedOn(BillField::Date, OutOfYearMessage(in.yearFrom, in.yearTo), QStringLiteral("Invalid Date"),
+                         Icon::Exclamation);
     if (bill.lines.empty())
         return refusedOn(BillField::Lines, QStringLiteral("At least one item should be entered to save this bill"),
                          QStringLiteral("Invalid Item"), Icon::Information);

@@ -46,6 +46,12 @@ bool ShowsListEntry(const QComboBox* c)
     return !c->isEditable() || c->currentText() == c->itemText(i);
 }
 
+QString BlankTextMessage(const QString& caption) { return caption + QStringLiteral(" can't be blank"); }
+
+QString NotChosenMessage(const QString& caption) { return QStringLiteral("Select valid ") + caption; }
+
+QString InvalidFieldTitle(const QString& caption) { return QStringLiteral("Invalid ") + caption; }
+
 bool IsBlankField(QWidget* control, const QString& caption)
 {
     if (!control)
@@ -53,15 +59,15 @@ bool IsBlankField(QWidget* control, const QString& caption)
     const QString kind = control->objectName().left(3).toLower();
     QString message;
     if (kind == QLatin1String("txt") && ControlText(control).trimmed().isEmpty())
-        message = caption + QStringLiteral(" can't be blank");
+        message = BlankTextMessage(caption);
     else if (kind == QLatin1String("cmb")) {
         auto* c = qobject_cast<QComboBox*>(control);
         if (!c || !ShowsListEntry(c))
-            message = QStringLiteral("Select valid ") + caption;
+            message = NotChosenMessage(caption);
     }
     if (message.isEmpty())
         return false;
-    Ui::MsgBox(message, Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Invalid ") + caption);
+    Ui::MsgBox(message, Ui::Icon::Information, Ui::Buttons::Ok, InvalidFieldTitle(caption));
     control->setFocus();
     return true;
 }
@@ -81,11 +87,16 @@ bool IsValidDate(QWidget* control, bool checkYear)
     const LoginState& s = ls();
     if (d >= s.FinYearFrom && d <= s.FinYearTo)
         return true;
-    Ui::MsgBox(QStringLiteral("Date should between current financial year.\r\ni.e.) date shoule between ")
-                   + FormatDate(s.FinYearFrom) + QStringLiteral(" and ") + FormatDate(s.FinYearTo),
-               Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Invalid Date"));
+    Ui::MsgBox(OutOfYearMessage(s.FinYearFrom, s.FinYearTo), Ui::Icon::Exclamation, Ui::Buttons::Ok,
+               QStringLiteral("Invalid Date"));
     control->setFocus();
     return false;
+}
+
+QString OutOfYearMessage(const QDate& from, const QDate& to)
+{
+    return QStringLiteral("Date should between current financial year.\r\ni.e.) date shoule between ")
+           + FormatDate(from) + QStringLiteral(" and ") + FormatDate(to);
 }
 
 QString ReplaceSpecialChars(const QString& text)

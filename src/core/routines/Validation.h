@@ -3,6 +3,8 @@
 // validation and save handlers. Messages go through Ui::MsgBox.
 #include <QString>
 
+class QDate;
+
 class QWidget;
 class QAbstractItemView;
 class QComboBox;
@@ -21,6 +23,11 @@ void ShowErrorMessage(const QString& message);
 // Both with the information icon and the title "Invalid " + caption; the
 // focus goes to the control and the result is true. Any other name: false.
 bool IsBlankField(QWidget* control, const QString& caption);
+// Its refusals without a control: of a blank text, of no entry chosen,
+// and the title both are told under.
+QString BlankTextMessage(const QString& caption);
+QString NotChosenMessage(const QString& caption);
+QString InvalidFieldTitle(const QString& caption);
 // The "cmb" case of it without a message: true when the box shows an entry
 // of its list (one is selected, and no other text is typed over it).
 bool ShowsListEntry(const QComboBox* combo);
@@ -30,6 +37,9 @@ bool ShowsListEntry(const QComboBox* combo);
 // of the login state, both ends included. On a refusal the control gets the
 // focus and the result is false.
 bool IsValidDate(QWidget* control, bool checkYear);
+// The refusal of a date outside the financial year from..to, as
+// IsValidDate tells it (title "Invalid Date").
+QString OutOfYearMessage(const QDate& from, const QDate& to);
 
 // Every character of ~`!@#$%^&*()_-+=<,>.?/:;'{}[] becomes one space; the
 // length stays.
