@@ -14,6 +14,7 @@
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridTicks.h"
+#include "report_output/print/DocumentRun.h"
 #include "platform/print/PrintFonts.h"
 #include "platform/print/Printers.h"
 #include "report_output/print/PrintPrimitives.h"
@@ -581,9 +582,7 @@ void SlipPrintDialog::run(bool print)
             outcome = runSlips(plan);
         });
         if (outcome.cancelled)
-            Ui::MsgBox(
-                QStringLiteral("Printing Cancelled after %1 of %2 slips.").arg(outcome.drawn).arg(numbers.size()),
-                Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Cancelled"));
+            report_output::sayPrintingCancelled(outcome.drawn, numbers.size(), QStringLiteral("slips"));
     }
     m_printing = false;
 }

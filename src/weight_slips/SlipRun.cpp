@@ -1,7 +1,7 @@
 #include "SlipRun.h"
 
-#include "core/work/LongWork.h"
 #include "platform/Ui.h"
+#include "report_output/print/DocumentRun.h"
 
 using namespace report_output;
 
@@ -59,15 +59,11 @@ SlipRunOutcome runSlips(const SlipRunPlan& plan)
         return out;
     QList<SlipRecord> batch;
     const int perJob = plan.slipsPerJob < 1 ? 1 : plan.slipsPerJob;
-    const qsizetype count = plan.numbers.size();
-    for (int i = 0; i < count; ++i) {
-        if (plan.progress) {
-            if (plan.progress->cancelled()) {
-                out.cancelled = true;
-                return out;
-            }
-            plan.progress->step(QStringLiteral("Slip %1 (%2 of %3)").arg(plan.numbers.at(i)).arg(i + 1).arg(count),
-                                count, i);
+    DocumentRun steps(plan.progress, QStringLiteral("Slip"), plan.numbers.size());
+    for (int i = 0; i < plan.numbers.size(); ++i) {
+        if (!steps.next(i, plan.numbers.at(i))) {
+            out.cancelled = true;
+            return out;
         }
         QString error;
         if (auto doc = plan.source->read(plan.filter, plan.numbers.at(i), &error)) {

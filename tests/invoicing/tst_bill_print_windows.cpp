@@ -5,6 +5,7 @@
 // its refusal of a registered bill, the challans back to unbilled), and the
 // drill-down into the sales bill entry; carting bills printed from the
 // carting bill entry's request, and memos.
+#include "HoldWork.h"
 #include "InvoiceDbFixture.h"
 #include "Keys.h"
 #include "TestDb.h"
@@ -27,8 +28,10 @@
 #include <QDialog>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QTest>
 
 using namespace invoices;
@@ -141,6 +144,8 @@ class tst_bill_print_windows : public QObject {
     Q_OBJECT
 private slots:
     void rangeFromFirstToLast();
+    void rangeCancelled_data() { QO_ENGINE_DATA(); }
+    void rangeCancelled();
     void tickedBillsInListOrder();
     void rangeWalk_data();
     void rangeWalk();
@@ -187,6 +192,46 @@ void tst_bill_print_windows::rangeFromFirstToLast()
     ui.onModal([&](QWidget*) { ++previews; return 0; });
     QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
     QCOMPARE(previews, 1);
+}
+
+// A long range held at its third bill, the clerk pressing Cancel: the run
+// stops after the bill being printed, the pages hold the bills before it,
+// and the window stays, answering.
+void tst_bill_print_windows::rangeCancelled()
+{
+    QFETCH(int, engine);
+    Setup s{qotest::Engine(engine)};
+    QVERIFY2(s.db.ok(), qPrintable(s.db.error()));
+    QVERIFY(s.ok);
+    QVERIFY(s.bills(4));
+    Ui::ScriptedUi ui;
+    auto d = open<frmBillPrinting>(salesRequest(QStringLiteral("00001")));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", "00004"));
+    QString step;
+    {
+        const qotest::HoldWork hold([](const QString&, qint64 done) { return done == 2; },
+                                    [&] {
+                                        step = d->findChild<QLabel*>("lblProgress")->text();
+                                        QVERIFY(d->findChild<QProgressBar*>("pb")->isVisible());
+                                        QVERIFY(!d->cmdPrint->isEnabled());
+                                        QVERIFY(qotest::WindowDriver(d.get()).press("cmdCancel"));
+                                    });
+        QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
+        QVERIFY(hold.acted());
+    }
+    QCOMPARE(step, QStringLiteral("Bill 00003 (3 of 4)"));
+    QCOMPARE(ui.messages(), QStringList{"Printing Cancelled after 2 of 4 bills."});
+    const QStringList pages = pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY2(pages[i].contains(QStringLiteral(": 0000%1").arg(i + 1)), qPrintable(pages[i]));
+    QVERIFY(d->isVisible());
+    QVERIFY(!d->findChild<QProgressBar*>("pb")->isVisible());
+    // The window answers: the same range printed again, whole.
+    ui.clear();
+    QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    QCOMPARE(pdfText(s.pdf).split(QChar(12), Qt::SkipEmptyParts).size(), 4);
 }
 
 void tst_bill_print_windows::tickedBillsInListOrder()

@@ -5,11 +5,13 @@
 #include "core/routines/DataAccess.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/Numbers.h"
+#include "core/work/LongWork.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/print/PrintFonts.h"
 #include "platform/print/Printers.h"
+#include "report_output/print/DocumentRun.h"
 #include "report_output/print/PrintPrimitives.h"
 #include "report_output/print/PrinterChoice.h"
 #include "report_output/settings/PrintSettingsRow.h"
@@ -20,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -106,6 +109,14 @@ BillPrintPanel::BillPrintPanel(const Shape& shape, QWidget* parent) : QWidget(pa
         ++i;
     }
     outer->addWidget(margins);
+
+    lblProgress = named(new QLabel(this), "lblProgress");
+    lblProgress->hide();
+    outer->addWidget(lblProgress);
+    pb = named(new QProgressBar(this), "pb");
+    pb->setTextVisible(false);
+    pb->hide();
+    outer->addWidget(pb);
     cmbFontName->setEditText(QStringLiteral("Arial"));
     cmbFontSize->setEditText(QStringLiteral("9"));
 }
@@ -179,6 +190,17 @@ void BillPrintPanel::save(const QString& fileName)
         Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Print Error"));
 }
 
+void BillPrintPanel::cancelWith(QAbstractButton* cancel)
+{
+    m_work = new work::LongWork(window());
+    m_work->showOn(lblProgress, pb, cancel);
+}
+
+bool BillPrintPanel::running() const
+{
+    return m_work && m_work->running();
+}
+
 InvoiceOptions BillPrintPanel::options(InvoiceForm form) const
 {
     InvoiceOptions o;
@@ -237,7 +259,16 @@ BillRunOutcome BillPrintPanel::runPlan(bool print, const QStringList& numbers, I
     plan.readAny = readAny;
     plan.bothAsTwoJobs = !readAny;
     plan.options = options(form);
-    return runBills(plan);
+    if (!m_work)
+        return runBills(plan);
+    BillRunOutcome outcome;
+    m_work->runHere([&](work::Progress& p) {
+        plan.progress = &p;
+        outcome = runBills(plan);
+    });
+    if (outcome.cancelled)
+        report_output::sayPrintingCancelled(outcome.printedBeforeCancel, outcome.bills, QStringLiteral("bills"));
+    return outcome;
 }
 
 } // namespace invoices

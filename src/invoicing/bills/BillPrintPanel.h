@@ -4,17 +4,27 @@
 // size in centimetres, the company heading, the rule under each line, black
 // printing and the copy label. Both windows keep them in one DefaultSetting
 // row, found by the document code and the settings key followed by "-" and
-// the company code; both run their bills through it.
+// the company code; both run their bills through it. While a run goes on the
+// panel names the bill being printed and how far the run has come, the
+// window goes on answering, and its Cancel (or Escape, or closing it) stops
+// the run after the bill being printed.
 #include "InvoiceRun.h"
 #include "InvoiceOptions.h"
 #include "core/routines/ComboAutoComplete.h"
 
 #include <QWidget>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QRadioButton;
+
+namespace work {
+class LongWork;
+}
 
 namespace invoices {
 
@@ -32,6 +42,11 @@ public:
     bool load(const QString& dbc, const QString& printingName);
     // Closing: the settings row written (added when missing).
     void save(const QString& fileName);
+
+    // The window's button that cancels a run while it goes on.
+    void cancelWith(QAbstractButton* cancel);
+    // A run of bills goes on.
+    bool running() const;
 
     InvoiceOptions options(InvoiceForm form) const;
     // Print (after the internet check) or preview the bills of the numbers,
@@ -59,6 +74,8 @@ public:
     QRadioButton* optOriginal = nullptr;
     QRadioButton* optDuplicate = nullptr;
     QRadioButton* optBoth = nullptr;
+    QLabel* lblProgress = nullptr; // the bill being printed, while a run goes on
+    QProgressBar* pb = nullptr;
 
 private:
     BillRunOutcome runPlan(bool print, const QStringList& numbers, InvoiceForm form, const BillReader& read,
@@ -66,6 +83,7 @@ private:
 
     const Shape m_shape;
     QString m_dbc, m_key;
+    work::LongWork* m_work = nullptr; // a run of bills, on the window's thread
 };
 
 // The settings key of the invoice windows' row: the caller's key, "-" and

@@ -99,6 +99,8 @@ QHBoxLayout* BillPrintWindow::makeButtons(const QString& previewCaption, const Q
     connect(cmdPreview, &QPushButton::clicked, this, [this] { run(false); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { run(true); });
     connect(cmdCancel, &QPushButton::clicked, this, &BillPrintWindow::reject);
+    if (panel)
+        panel->cancelWith(cmdCancel);
     return buttons;
 }
 
@@ -183,6 +185,8 @@ void BillPrintWindow::printSalesByKey(bool print, const QStringList& keys, Invoi
 
 void BillPrintWindow::reject()
 {
+    if (panel && panel->running())
+        return; // Cancel stops the bills being printed; the window stays
     if (!m_left && m_loaded) {
         m_left = true;
         panel->save(m_request.FileName);

@@ -3,6 +3,7 @@
 #include "QrPicture.h"
 #include "TaxInvoiceLayout.h"
 #include "platform/Ui.h"
+#include "report_output/print/DocumentRun.h"
 #include "report_output/print/PagePen.h"
 #include "report_output/print/PageSink.h"
 
@@ -23,9 +24,13 @@ bool runJob(const BillRunPlan& plan, const QList<PrintableBill>& bills, CopyLabe
     run.preview.opener = plan.opener;
     run.failureText = QStringLiteral("The bill could not be printed.");
     int drawn = 0;
+    DocumentRun steps(plan.progress, QStringLiteral("Bill"), bills.size());
     const auto draw = [&](PageSink& sink, QString*) {
         report_output::PageJob job(sink);
         for (const PrintableBill& bill : bills) {
+            // Cancel ends the job with the bills drawn so far.
+            if (!steps.next(drawn, bill.invoiceNo))
+                return drawn > 0;
             if (drawn > 0 && !sink.newPage())
                 return false;
             if (!bill.draw(job, options))
@@ -34,11 +39,16 @@ bool runJob(const BillRunPlan& plan, const QList<PrintableBill>& bills, CopyLabe
         }
         return true;
     };
-    if (runPrint(run, draw) != PrintRunResult::Done)
+    const PrintRunResult result = runPrint(run, draw);
+    if (steps.cancelled()) {
+        out.cancelled = true;
+        out.printedBeforeCancel = result == PrintRunResult::Done ? drawn : 0;
+    }
+    if (result != PrintRunResult::Done)
         return false;
     out.drawn += drawn;
     ++out.jobs;
-    return true;
+    return !out.cancelled;
 }
 
 // Before anything is printed: a bill whose signed QR text is too long for a
@@ -86,6 +96,7 @@ BillRunOutcome runBills(const BillRunPlan& plan)
             bills << *bill;
         }
     }
+    out.bills = int(bills.size());
     if (bills.isEmpty() || !acceptMissingQr(bills))
         return out;
     QList<CopyLabel> copies{plan.options.copy};
@@ -93,7 +104,7 @@ BillRunOutcome runBills(const BillRunPlan& plan)
         copies = {CopyLabel::Original, CopyLabel::Duplicate};
     for (CopyLabel copy : copies) {
         if (!runJob(plan, bills, copy, out)) {
-            out.failed = true;
+            out.failed = !out.cancelled;
             break;
         }
     }

@@ -7,7 +7,10 @@
 // shows one copy with both labels. A failing printer or drawing is reported
 // (the run's message box) and the run stops there. A bill whose signed QR
 // text is too long for a QR code is named before anything is printed, and
-// the run goes on only when the clerk chooses to print it without.
+// the run goes on only when the clerk chooses to print it without. A run in
+// long work tells it each bill and stops at its Cancel: the job ends with the
+// bills drawn before the one being printed (nothing drawn: the job is given
+// up), and the jobs ended before stay printed.
 #include "InvoiceOptions.h"
 #include "InvoiceRecord.h"
 #include "report_output/print/PrintRun.h"
@@ -16,6 +19,9 @@
 
 namespace report_output {
 struct PageJob;
+}
+namespace work {
+class Progress;
 }
 #include <functional>
 #include <optional>
@@ -47,12 +53,16 @@ struct BillRunPlan {
     // or one job whose label has the two boxes.
     bool bothAsTwoJobs = true;
     InvoiceOptions options;
+    work::Progress* progress = nullptr; // the long work the run is part of, if any
 };
 
 struct BillRunOutcome {
     int drawn = 0;       // bills drawn, every copy counted
     int jobs = 0;        // jobs ended or previews shown
     bool failed = false; // a job failed (its message was shown)
+    bool cancelled = false; // the work's Cancel stopped the run
+    int bills = 0;          // bills of the run (read)
+    int printedBeforeCancel = 0; // bills the cancelled job holds
 };
 
 BillRunOutcome runBills(const BillRunPlan& plan);

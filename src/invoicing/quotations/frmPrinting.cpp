@@ -6,12 +6,14 @@
 #include "core/routines/Dates.h"
 #include "core/routines/NumberBoxes.h"
 #include "core/routines/Numbers.h"
+#include "core/work/LongWork.h"
 #include "invoicing/bills/QuotationLayout.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridTicks.h"
 #include "platform/print/PrintFonts.h"
+#include "report_output/print/DocumentRun.h"
 #include "report_output/print/PagePen.h"
 #include "report_output/print/PageSink.h"
 #include "report_output/print/PrintPrimitives.h"
@@ -27,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -113,6 +116,15 @@ frmPrinting::frmPrinting(QWidget* parent) : QDialog(parent)
         ++i;
     }
     right->addWidget(margins);
+    lblProgress = new QLabel(this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->hide();
+    right->addWidget(lblProgress);
+    pb = new QProgressBar(this);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->setTextVisible(false);
+    pb->hide();
+    right->addWidget(pb);
     auto* buttons = new QHBoxLayout;
     cmdPreview = new QPushButton(QStringLiteral("Pre&View"), this);
     cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
@@ -129,9 +141,20 @@ frmPrinting::frmPrinting(QWidget* parent) : QDialog(parent)
     connect(cmdPreview, &QPushButton::clicked, this, [this] { run(false); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { run(true); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        if (m_work->running())
+            return; // Cancel stops the quotations being printed; the window stays
         saveSettings();
         reject();
     });
+    m_work = new work::LongWork(this);
+    m_work->showOn(lblProgress, pb, cmdCancel);
+}
+
+void frmPrinting::reject()
+{
+    if (m_work->running())
+        return;
+    QDialog::reject();
 }
 
 void frmPrinting::load()
@@ -236,23 +259,40 @@ void frmPrinting::run(bool print)
     o.printHeading = chkPrintHeading->isChecked();
     o.company = InvoiceCompany::fromLogin();
     const QuotationTables t{xDbc, FileName1, FileName2};
-    for (const QString& number : numbers) {
-        const std::optional<QuotationRecord> q = readQuotation(CnYear(), t, number);
-        if (!q || BillType != QLatin1String("QUOTS"))
-            continue;
-        // Each quotation a job of its own, or a preview of its own.
-        report_output::PrintRun r;
-        r.to = print ? report_output::PrintRun::To::Printer : report_output::PrintRun::To::Preview;
-        r.printer = report_output::chosenPrinter(cmbPrinter);
-        r.paperCode = cmbPaper->currentData().toInt();
-        r.docName = QStringLiteral("Quotation ") + q->number;
-        r.preview.opener = this;
-        if (report_output::runPrint(r, [&](report_output::PageSink& sink, QString*) {
-                report_output::PageJob job(sink);
-                return drawQuotation(job, *q, o);
-            }) != report_output::PrintRunResult::Done)
-            return;
-    }
+    int printed = 0;
+    const work::LongWork::Outcome outcome = m_work->runHere([&](work::Progress& p) {
+        report_output::DocumentRun steps(&p, QStringLiteral("Quotation"), numbers.size());
+        for (qsizetype i = 0; i < numbers.size(); ++i) {
+            if (!steps.next(i, numbers.at(i)))
+                return;
+            if (!printQuotation(print, t, numbers.at(i), o, printed))
+                return;
+        }
+    });
+    if (outcome == work::LongWork::Outcome::Cancelled)
+        report_output::sayPrintingCancelled(printed, numbers.size(), QStringLiteral("quotations"));
+}
+
+bool frmPrinting::printQuotation(bool print, const QuotationTables& t, const QString& number,
+                                 const InvoiceOptions& o, int& printed)
+{
+    const std::optional<QuotationRecord> q = readQuotation(CnYear(), t, number);
+    if (!q || BillType != QLatin1String("QUOTS"))
+        return true;
+    // Each quotation a job of its own, or a preview of its own.
+    report_output::PrintRun r;
+    r.to = print ? report_output::PrintRun::To::Printer : report_output::PrintRun::To::Preview;
+    r.printer = report_output::chosenPrinter(cmbPrinter);
+    r.paperCode = cmbPaper->currentData().toInt();
+    r.docName = QStringLiteral("Quotation ") + q->number;
+    r.preview.opener = this;
+    if (report_output::runPrint(r, [&](report_output::PageSink& sink, QString*) {
+            report_output::PageJob job(sink);
+            return drawQuotation(job, *q, o);
+        }) != report_output::PrintRunResult::Done)
+        return false;
+    ++printed;
+    return true;
 }
 
 void frmPrinting::saveSettings()
