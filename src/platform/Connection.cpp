@@ -1,98 +1,35 @@
+// The connection's life (open, close), its errors and transactions, and the
+// hand-off of its server calls; its statements and reads are in
+// ConnectionStatements.cpp.
 #include "Connection.h"
 
 #include "AppEnv.h"
+#include "ConnectionLoss.h"
+#include "ConnectionRows.h"
+#include "ServerCalls.h"
 #include "ServerWait.h"
+#include "SessionBounds.h"
 #include "WorkStop.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QFileInfo>
-#include <QUrl>
+#include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlRecord>
-#include <QSqlResult>
 #include <QThread>
-#include <algorithm>
-#include <cstring>
-#include <deque>
+#include <QUrl>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 
+using platform::ServerDoing;
 using platform::ServerWait;
 
 namespace {
 QAtomicInt g_counter;
-
-// Statements that change the schema: the kept statements are prepared again
-// after them.
-bool changesSchema(QStringView sql)
-{
-    const QStringView t = sql.trimmed();
-    for (const char* w : {"CREATE", "ALTER", "DROP"})
-        if (t.startsWith(QLatin1String(w), Qt::CaseInsensitive))
-            return true;
-    return false;
-}
-
-// Whether a statement is kept prepared: queries and the writes of rows
-// (SELECT, WITH, INSERT, UPDATE, DELETE). Transaction, cursor, session and
-// schema statements run once each. A statement without values is kept only
-// when no quote, place holder or second statement can be in its text.
-bool keepable(QStringView sql, bool hasValues)
-{
-    const QStringView t = sql.trimmed();
-    bool row = false;
-    for (const char* w : {"SELECT", "WITH", "INSERT", "UPDATE", "DELETE"})
-        row = row || (t.startsWith(QLatin1String(w), Qt::CaseInsensitive) && t.size() > qsizetype(qstrlen(w)) &&
-                      !t.at(qsizetype(qstrlen(w))).isLetterOrNumber());
-    if (!row)
-        return false;
-    if (hasValues)
-        return true;
-    return !t.contains(QLatin1Char('\'')) && !t.contains(QLatin1Char('?')) && !t.contains(QLatin1Char(';'));
-}
-
-// A statement whose columns follow the table's ("SELECT *"): after another
-// station adds a column, SQLite prepares it again with more columns than the
-// driver made room for, so on SQLite such a statement is not kept. A '*' not
-// closed by ')' (as in COUNT(*)) counts.
-bool takesEveryColumn(QStringView sql)
-{
-    for (qsizetype i = sql.indexOf(u'*'); i >= 0; i = sql.indexOf(u'*', i + 1)) {
-        qsizetype k = i + 1;
-        while (k < sql.size() && sql.at(k).isSpace())
-            ++k;
-        if (k >= sql.size() || sql.at(k) != u')')
-            return true;
-    }
-    return false;
-}
-
-// Two values the driver binds alike: numbers, texts and dates of the same
-// type, equal, and both null or neither (a null text is bound as NULL, an
-// empty one as ''). Other types are bound again.
-bool sameBinding(const QVariant& a, const QVariant& b)
-{
-    if (a.metaType() != b.metaType() || a.isNull() != b.isNull())
-        return false;
-    switch (a.metaType().id()) {
-    case QMetaType::QString: {
-        const QString& x = *static_cast<const QString*>(a.constData());
-        const QString& y = *static_cast<const QString*>(b.constData());
-        return x.isNull() == y.isNull() && x == y;
-    }
-    case QMetaType::Double: // bit for bit: -0.0 is not 0.0
-        return std::memcmp(a.constData(), b.constData(), sizeof(double)) == 0;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Bool:
-    case QMetaType::QDate: return a == b;
-    default: return false;
-    }
-}
 
 // The seconds a station waits for the database server (Server/ConnectTimeout,
 // 5 unless set): for its connection and for the answer to each statement.
@@ -102,91 +39,40 @@ int serverWaitSeconds()
     return wait > 0 ? wait : 5;
 }
 
-// The socket of an open connection of the PostgreSQL driver; -1 without one.
-int serverSocket(const QSqlDatabase& d)
+// The client library's connection under an open connection of the
+// PostgreSQL driver; null without one.
+PGconn* pgHandle(const QSqlDatabase& d)
 {
     if (!d.isOpen() || !d.driver())
-        return -1;
+        return nullptr;
     const QVariant v = d.driver()->handle();
     // The driver names the type by its typedef or by the struct behind it.
     if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
-        return -1;
-    PGconn* c = *static_cast<PGconn* const*>(v.constData());
-    return c ? PQsocket(c) : -1;
+        return nullptr;
+    return *static_cast<PGconn* const*>(v.constData());
 }
 
-bool isControl(char16_t c) { return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7f; }
-
-QVariantList rowValues(const QSqlQuery& q, int columns)
+// The SQLite handle under an open connection of the Qt driver.
+sqlite3* sqliteHandle(const QSqlDatabase& d)
 {
-    QVariantList out;
-    out.reserve(columns);
-    for (int i = 0; i < columns; ++i)
-        out << q.value(i);
-    return out;
+    if (!d.isOpen() || !d.driver())
+        return nullptr;
+    const QVariant v = d.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
 }
+
+// This thread is the window's: the program's main thread, with windows.
+bool onWindowThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && app->inherits("QApplication") && QThread::currentThread() == app->thread();
+}
+
+bool isControlCharacter(char16_t c) { return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7f; }
+
 } // namespace
-
-namespace connection_rows {
-// The row a row handler reads: the streamed query's own row, or a copy held
-// in memory once the handler has run another statement on the connection
-// (the copy stays as it is while the rest of the rows is taken in).
-class HeldRow : public QSqlResult {
-public:
-    HeldRow(const QSqlDriver* driver, const QSqlQuery& source, const QSqlRecord& fields)
-        : QSqlResult(driver), m_source(source), m_fields(fields)
-    {
-        setForwardOnly(true);
-        setSelect(true);
-        setActive(true);
-    }
-    void follow()
-    {
-        m_held = false;
-        setAt(0);
-    }
-    void hold(QVariantList row)
-    {
-        m_row = std::move(row);
-        m_held = true;
-        setAt(0);
-    }
-
-protected:
-    QVariant data(int i) override
-    {
-        if (!m_held)
-            return m_source.value(i);
-        return i >= 0 && i < m_row.size() ? m_row.at(i) : QVariant();
-    }
-    bool isNull(int i) override { return m_held ? data(i).isNull() : m_source.isNull(i); }
-    bool reset(const QString&) override { return false; }
-    bool fetch(int i) override { return i == 0 && at() == 0; }
-    bool fetchFirst() override { return fetch(0); }
-    bool fetchLast() override { return fetch(0); }
-    int size() override { return -1; }
-    int numRowsAffected() override { return -1; }
-    QSqlRecord record() const override { return m_fields; }
-
-private:
-    const QSqlQuery& m_source;
-    QSqlRecord m_fields;
-    QVariantList m_row;
-    bool m_held = false;
-};
-} // namespace connection_rows
-
-using connection_rows::HeldRow;
-
-// A forEachRow read in progress on PostgreSQL.
-struct Connection::OpenRead {
-    QSqlQuery* query = nullptr;
-    HeldRow* row = nullptr;
-    int columns = 0;
-    bool settled = false; // the rest of its rows is in `rest`
-    std::deque<QVariantList> rest;
-    QSqlError error;
-};
 
 Connection::Connection()
     : m_name(QStringLiteral("qo_conn_%1").arg(g_counter.fetchAndAddRelaxed(1)))
@@ -195,16 +81,24 @@ Connection::Connection()
 
 Connection::~Connection()
 {
-    close();
+    closeNow();
+    m_calls.reset();
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::removeDatabase(m_name);
 }
 
 QSqlDatabase Connection::db() const { return QSqlDatabase::database(m_name, false); }
 
+void Connection::setDamagedFileHandler(std::function<QString(const QString& path)> handler)
+{
+    platform::setDamagedFileHandler(std::move(handler));
+}
+
 bool Connection::open(const ConnectionParams& p)
 {
-    close();
+    if (refuseWhileWaiting())
+        return false;
+    closeNow();
     clearError();
     m_params = p;
     m_transDepth = 0;
@@ -230,6 +124,7 @@ bool Connection::open(const ConnectionParams& p)
         d.setUserName(p.login);
     if (!p.password.isEmpty())
         d.setPassword(p.password);
+    const platform::SessionBounds bounds = platform::SessionBounds::fromSettings();
     if (sqlite && p.readOnly) {
         d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
     } else if (sqlite) {
@@ -242,16 +137,29 @@ bool Connection::open(const ConnectionParams& p)
     } else {
         // How long a station waits for the server before it calls it down
         // (the offline question follows); a setting, 5 seconds unless set.
-        d.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(serverWaitSeconds()));
+        // The client probes a silent server with keep-alives.
+        d.setConnectOptions(bounds.clientOptions(serverWaitSeconds()));
     }
     if (!d.open())
         return fail(d.lastError());
+    m_stopped = m_lost = m_closeAfterCall = m_committing = false;
+    m_cutTold = false;
     if (m_dialect.isPg()) {
+        PGconn* pg = pgHandle(d);
+        m_pg = pg;
+        m_socket = pg ? PQsocket(pg) : -1;
         // The same wait for the answer to every statement.
         if (!m_wait)
             m_wait = std::make_unique<platform::ServerWait>();
-        m_wait->watch(serverSocket(d), serverWaitSeconds() * 1000);
-        m_cutTold = false;
+        m_wait->watch(m_socket, serverWaitSeconds() * 1000);
+        m_handsOff = onWindowThread();
+        if (!setSessionBounds()) {
+            const QString code = m_errorCode, text = m_errorText;
+            closeNow();
+            m_errorCode = code;
+            m_errorText = text;
+            return false;
+        }
     }
     if (m_dialect.engine() == Dialect::Engine::SQLite && !p.readOnly) {
         QSqlQuery q(d);
@@ -263,6 +171,31 @@ bool Connection::open(const ConnectionParams& p)
     return true;
 }
 
+bool Connection::setSessionBounds()
+{
+    const platform::SessionBounds bounds = platform::SessionBounds::fromSettings();
+    const auto settings = bounds.serverSettings(m_pg ? PQserverVersion(static_cast<PGconn*>(m_pg)) : 0);
+    QString sql = QStringLiteral("SELECT ");
+    QVariantList values;
+    for (const auto& [name, value] : settings) {
+        sql += QStringLiteral("%1set_config(?, ?, false)").arg(values.isEmpty() ? QString() : QStringLiteral(", "));
+        values << name << value;
+    }
+    auto q = std::make_unique<QSqlQuery>(db());
+    bool ok = false;
+    QSqlError error;
+    onServer(ServerDoing::Reading, [&] {
+        ok = q->prepare(sql);
+        for (const QVariant& v : values)
+            q->addBindValue(v);
+        ok = ok && q->exec();
+        if (!ok)
+            error = q->lastError();
+        q.reset(); // its statement let go on the server's side
+    });
+    return ok || fail(error);
+}
+
 bool Connection::reopen()
 {
     if (m_params.database.isEmpty())
@@ -272,62 +205,28 @@ bool Connection::reopen()
 
 bool Connection::ensureOpen() { return isOpen() || reopen(); }
 
-void Connection::dropKept()
-{
-    // A statement in use (a row handler that runs another query) finishes
-    // first; it is let go by its runner.
-    for (auto it = m_kept.begin(); it != m_kept.end();) {
-        if (it->second.busy)
-            ++it;
-        else
-            it = m_kept.erase(it);
-    }
-    m_schemaCheckedIn = 0; // read again before the next statement that takes every column
-}
-
-bool Connection::checkKeptSchema()
-{
-    if (m_schemaCheckedIn == m_transSerial)
-        return m_keptSchema >= 0;
-    if (!m_schemaProbe) {
-        m_schemaProbe = std::make_unique<QSqlQuery>(db());
-        m_schemaProbe->setForwardOnly(true);
-        m_schemaProbe->prepare(QStringLiteral("PRAGMA schema_version"));
-    }
-    qint64 version = -1;
-    if (m_schemaProbe->exec() && m_schemaProbe->next())
-        version = m_schemaProbe->value(0).toLongLong();
-    m_schemaProbe->finish();
-    if (version < 0 || version != m_keptSchema) {
-        // Another station changed the schema: the statements are prepared
-        // again, after a read that makes this connection take the new one.
-        for (auto it = m_kept.begin(); it != m_kept.end();) {
-            if (!it->second.busy && it->second.schema >= 0)
-                it = m_kept.erase(it);
-            else
-                ++it;
-        }
-        QSqlQuery probe(db());
-        probe.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE 0"));
-        m_keptSchema = version;
-    }
-    m_schemaCheckedIn = m_transSerial;
-    return m_keptSchema >= 0;
-}
-
 void Connection::close()
+{
+    if (m_calls && m_calls->waiting() && onWindowThread()) {
+        // Asked by an event while a call of this connection waits on the
+        // server: closed for every call now, let go once that call is over.
+        m_closeAfterCall = true;
+        return;
+    }
+    closeNow();
+}
+
+void Connection::closeNow()
 {
     if (m_progress)
         setProgressHandler({});
-    m_kept.clear();
-    m_schemaProbe.reset();
-    m_schemaCheckedIn = 0;
-    m_keptSchema = -1;
     if (m_wait)
         m_wait->stop();
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase d = QSqlDatabase::database(m_name, false);
         if (d.isOpen() && !m_dialect.isPg() && m_transDepth == 0 && m_committed) {
+            m_kept.clear();
+            m_schemaProbe.reset();
             // Keeps the planner's statistics of the tables this connection
             // searched: a file never analysed plans a year's reports badly.
             // Bounded, and usually nothing to do; only where this station
@@ -337,26 +236,96 @@ void Connection::close()
             q.exec(QStringLiteral("PRAGMA optimize"));
             q.finish();
         }
-        if (d.isOpen())
-            d.close();
+        // The kept statements are let go on the server's side too.
+        onServer(ServerDoing::Closing, [&] {
+            m_letGo.clear();
+            m_kept.clear();
+            m_schemaProbe.reset();
+            if (d.isOpen())
+                d.close();
+        });
+    } else {
+        m_letGo.clear();
+        m_kept.clear();
+        m_schemaProbe.reset();
     }
+    m_schemaCheckedIn = 0;
+    m_keptSchema = -1;
+    m_pg = nullptr;
+    m_socket = -1;
     m_transDepth = 0;
     m_committed = false;
+    m_closeAfterCall = false;
 }
 
-namespace {
-// The SQLite handle under an open connection of the Qt driver.
-sqlite3* sqliteHandle(const QSqlDatabase& d)
+bool Connection::waitingOnServer() const { return m_calls && m_calls->waiting(); }
+
+bool Connection::refuseWhileWaiting()
 {
-    if (!d.isOpen() || !d.driver())
-        return nullptr;
-    const QVariant v = d.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
+    if (!waitingOnServer() || !onWindowThread())
+        return false;
+    m_errorCode = QStringLiteral("busy");
+    m_errorText = QStringLiteral("The connection to the server is still waiting for the answer to the work before: "
+                                 "nothing was done.\r\nTry again once the server has answered.");
+    return true;
 }
 
-} // namespace
+ServerDoing Connection::doingFor(const QString& sql) const
+{
+    if (inTransaction())
+        return ServerDoing::Saving;
+    const QStringView t = QStringView(sql).trimmed();
+    for (const char* w : {"INSERT", "UPDATE", "DELETE", "CREATE", "ALTER", "DROP"})
+        if (t.startsWith(QLatin1String(w), Qt::CaseInsensitive))
+            return ServerDoing::Saving;
+    return ServerDoing::Reading;
+}
+
+bool Connection::handsOffHere() const { return m_handsOff && m_dialect.isPg() && onWindowThread(); }
+
+void Connection::onServer(ServerDoing doing, const std::function<void()>& call)
+{
+    // The statements let go before are freed first, unless a read streams
+    // its rows (a statement run meanwhile would end it); the next call
+    // after the read frees them.
+    bool freeLetGo = true;
+    for (const OpenRead* r : m_reads)
+        freeLetGo = freeLetGo && r->settled;
+    if (!handsOffHere()) {
+        const ServerWait::Call watch(m_wait.get());
+        if (freeLetGo)
+            m_letGo.clear();
+        call();
+        return;
+    }
+    if (waitingOnServer())
+        return; // a call is out: nothing reaches the driver (the public calls refuse before)
+    if (!m_calls)
+        m_calls = std::make_unique<platform::ServerCalls>();
+    const std::function<void()> watched = [&] {
+        const ServerWait::Call watch(m_wait.get());
+        if (freeLetGo)
+            m_letGo.clear();
+        call();
+    };
+    QElapsedTimer waited;
+    waited.start();
+    const int socket = m_socket;
+    // A call refused meanwhile keeps its error to itself.
+    const QString code = m_errorCode;
+    const QString text = m_errorText;
+    const bool stopped = m_calls->run(watched, m_wait ? m_wait->waitMs() : serverWaitSeconds() * 1000, doing, [&] {
+        // The server's side rolls back what the session held once it
+        // finds the connection closed.
+        m_stopped = true;
+        m_stoppedAfterMs = waited.elapsed();
+        if (socket >= 0)
+            ::shutdown(socket, SHUT_RDWR);
+    });
+    Q_UNUSED(stopped);
+    m_errorCode = code;
+    m_errorText = text;
+}
 
 void Connection::takeProgressHook()
 {
@@ -417,7 +386,7 @@ qint64 Connection::pagesRead() const
 bool Connection::isOpen() const
 {
     return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen()
-           && !(m_wait && m_wait->cut());
+           && !(m_wait && m_wait->cut()) && !m_stopped && !m_lost && !m_closeAfterCall;
 }
 
 QString Connection::closedText() const
@@ -444,19 +413,34 @@ void Connection::clearError()
 
 bool Connection::fail(const QSqlError& e)
 {
-    if (m_wait && m_wait->cut() && !m_cutTold) {
-        // The statement the wait stopped: a lost server, with the reason.
+    const QString commitNote = m_committing ? platform::commitUnknownNote() : QString();
+    if (!m_cutTold && (m_stopped || (m_wait && m_wait->cut()))) {
+        // The statement the wait or Stop ended: a lost server, with the reason.
         m_cutTold = true;
         m_errorCode = QStringLiteral("08006");
-        m_errorText = QStringLiteral("The server did not answer within %1 seconds: the connection to it is closed.\r\n"
-                                     "Use Start Connection once the server answers again.")
-                          .arg(m_wait->waitMs() / 1000);
+        m_errorText = (m_stopped ? platform::stoppedMessage(int(m_stoppedAfterMs / 1000))
+                                 : platform::unansweredMessage(m_wait->waitMs() / 1000))
+                      + commitNote;
         return false;
     }
     m_errorCode = e.nativeErrorCode();
     m_errorText = e.text().trimmed();
     if (m_errorText.isEmpty())
         m_errorText = QStringLiteral("Unknown database error");
+    if (m_dialect.isPg()) {
+        const bool bad = m_pg && PQstatus(static_cast<PGconn*>(m_pg)) == CONNECTION_BAD;
+        if (!m_lost && platform::connectionLost(bad, m_errorCode, m_errorText)) {
+            // Closed for every later call, which says how to connect again.
+            m_lost = true;
+            m_cutTold = true;
+            const QString said = m_errorCode;
+            m_errorCode = QStringLiteral("08006");
+            m_errorText = platform::lostMessage(said) + commitNote;
+        }
+    } else if (platform::fileDamaged(m_errorCode)) {
+        const QString damage = e.databaseText().trimmed();
+        m_errorText = platform::damagedFileMessage(m_params.database, damage.isEmpty() ? m_errorText : damage);
+    }
     return false;
 }
 
@@ -467,12 +451,12 @@ QString Connection::refusedValueMessage(const QVariantList& values)
             continue;
         const QString t = v.toString();
         for (QChar c : t) {
-            if (!isControl(c.unicode()))
+            if (!isControlCharacter(c.unicode()))
                 continue;
             const QString name = c.unicode() == 0 ? QStringLiteral("NUL") : QStringLiteral("code %1").arg(c.unicode());
             QString shown;
             for (QChar k : t)
-                shown += isControl(k.unicode()) ? QChar(u'?') : k;
+                shown += isControlCharacter(k.unicode()) ? QChar(u'?') : k;
             return QStringLiteral("The value \"%1\" holds a control character (%2) that cannot be saved.\r\n"
                                   "Please type the value again without it.")
                 .arg(shown.left(60), name);
@@ -500,336 +484,10 @@ bool Connection::lastErrorIsBusy() const
     return ok && ((code & 0xff) == 5 || (code & 0xff) == 6); // SQLITE_BUSY, SQLITE_LOCKED
 }
 
-void Connection::freshSchemaFor(const QString& sql)
-{
-    // SQLite prepares with the schema this connection read last; when another
-    // station has since added a column, the statement is prepared again while
-    // it runs, with more columns than the driver made room for. A statement
-    // that reads a table first makes the connection read the schema anew.
-    if (!m_dialect.isPg() && m_transDepth == 0 && takesEveryColumn(sql)) {
-        QSqlQuery probe(db());
-        probe.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE 0"));
-    }
-}
-
-bool Connection::prepareBind(QSqlQuery& q, const QString& sql, const QVariantList& values)
-{
-    if (!isOpen())
-        return failClosed();
-    if (refuseStatement(values))
-        return false;
-    if (m_observer)
-        m_observer(sql, values);
-    freshSchemaFor(sql);
-    if (values.isEmpty())
-        return true;
-    if (!q.prepare(sql))
-        return fail(q.lastError());
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    return true;
-}
-
-void Connection::settleReads()
-{
-    if (!m_dialect.isPg())
-        return;
-    for (OpenRead* r : m_reads) {
-        if (r->settled)
-            continue;
-        r->settled = true;
-        if (r->query->isValid())
-            r->row->hold(rowValues(*r->query, r->columns));
-        ServerWait::Call call(m_wait.get());
-        while (r->query->next()) {
-            r->rest.push_back(rowValues(*r->query, r->columns));
-            if (m_wait)
-                m_wait->heard();
-        }
-        r->error = r->query->lastError();
-    }
-}
-
-bool Connection::runKept(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& use)
-{
-    settleReads();
-    clearError();
-    // The server's answer awaited, its rows read by `use` included.
-    ServerWait::Call call(m_wait.get());
-    m_rowsAffected = 0;
-    // On SQLite a statement that takes every column of a table is kept
-    // inside a transaction only: BEGIN IMMEDIATE holds off every other
-    // station's change of the schema until it ends, and the schema version
-    // read once a transaction tells whether it changed since the statement
-    // was prepared (a save's insert returning the row it wrote stays
-    // prepared from one save to the next).
-    const bool everyColumn = !m_dialect.isPg() && takesEveryColumn(sql);
-    const bool keep = keepable(sql, !values.isEmpty()) && m_keptLimit > 0;
-    if (!keep || (everyColumn && (m_transDepth == 0 || !isOpen() || !checkKeptSchema()))) {
-        QSqlQuery q(db());
-        q.setForwardOnly(true);
-        if (!prepareBind(q, sql, values))
-            return false;
-        const bool ok = values.isEmpty() ? q.exec(sql) : q.exec();
-        if (!ok)
-            return fail(q.lastError());
-        use(q);
-        if (changesSchema(sql))
-            dropKept();
-        return true;
-    }
-    if (!isOpen())
-        return failClosed();
-    if (refuseStatement(values))
-        return false;
-    if (m_observer)
-        m_observer(sql, values);
-
-    auto it = m_kept.find(sql);
-    if (everyColumn && it != m_kept.end() && it->second.schema != m_keptSchema && !it->second.busy) {
-        m_kept.erase(it);
-        it = m_kept.end();
-    }
-    std::unique_ptr<QSqlQuery> own; // a statement of this run only
-    QSqlQuery* q = nullptr;
-    const bool reused = it != m_kept.end() && !it->second.busy && (!everyColumn || it->second.schema == m_keptSchema);
-    if (reused) {
-        q = it->second.query.get();
-        ++m_reuses;
-    } else {
-        auto fresh = std::make_unique<QSqlQuery>(db());
-        fresh->setForwardOnly(true);
-        if (!fresh->prepare(sql))
-            return fail(fresh->lastError());
-        if (it != m_kept.end()) {
-            own = std::move(fresh); // the kept one is busy: the same text runs inside its row handler
-            q = own.get();
-        } else {
-            if (m_kept.size() >= size_t(m_keptLimit)) {
-                auto oldest = m_kept.end();
-                for (auto k = m_kept.begin(); k != m_kept.end(); ++k)
-                    if (!k->second.busy && (oldest == m_kept.end() || k->second.lastUse < oldest->second.lastUse))
-                        oldest = k;
-                if (oldest != m_kept.end())
-                    m_kept.erase(oldest);
-            }
-            it = m_kept.emplace(sql, Kept{std::move(fresh), 0, false, everyColumn ? m_keptSchema : -1}).first;
-            q = it->second.query.get();
-        }
-    }
-    for (int i = 0; i < values.size(); ++i)
-        q->bindValue(i, values.at(i));
-    // PostgreSQL refuses a kept statement that takes every column of a table
-    // another station has changed since ("cached plan must not change result
-    // type"), and inside a transaction the refusal would spoil the whole
-    // transaction. Its first run in a transaction goes behind a savepoint
-    // (one round trip more; the transaction's end lets it go); once it has
-    // run, the lock it took holds such a change off until the transaction
-    // ends.
-    const bool guarded = reused && m_dialect.isPg() && inTransaction() && takesEveryColumn(sql)
-                         && it->second.ranIn != m_transSerial;
-    if (guarded && !plainStatement(QStringLiteral("SAVEPOINT qo_kept")))
-        return false;
-    if (!own)
-        it->second.busy = true;
-    const bool ok = q->exec();
-    if (ok) {
-        m_rowsAffected = q->numRowsAffected();
-        use(*q);
-    } else {
-        fail(q->lastError());
-    }
-    const bool changedTable = !ok && reused && m_dialect.isPg() && m_errorCode == QLatin1String("0A000");
-    // Back at the savepoint before the refused statement is let go (its
-    // freeing is refused too while the transaction stands spoilt).
-    bool settled = true;
-    if (guarded && changedTable) {
-        const QString code = m_errorCode;
-        const QString text = m_errorText;
-        settled = plainStatement(QStringLiteral("ROLLBACK TO SAVEPOINT qo_kept"));
-        if (settled) {
-            m_errorCode = code;
-            m_errorText = text;
-        }
-    }
-    // Finished, so that it holds no read lock or result rows between runs.
-    q->finish();
-    if (!own) {
-        it = m_kept.find(sql); // the row handler may have changed the cache
-        if (it != m_kept.end()) {
-            it->second.busy = false;
-            it->second.lastUse = ++m_useCounter;
-            it->second.ranIn = m_transSerial;
-            if (!ok)
-                m_kept.erase(it); // prepared again next time
-        }
-    }
-    if (!settled)
-        return false;
-    // Refused for a changed table, the statement is prepared again at once.
-    if (changedTable && (guarded || !inTransaction()))
-        return runKept(sql, values, use);
-    return ok;
-}
-
-bool Connection::plainStatement(const QString& sql)
-{
-    ServerWait::Call call(m_wait.get());
-    QSqlQuery q(db());
-    return q.exec(sql) || fail(q.lastError());
-}
-
-bool Connection::exec(const QString& sql, const QVariantList& values)
-{
-    return runKept(sql, values, [](QSqlQuery&) {});
-}
-
-bool Connection::forEachRow(const QString& sql, const QVariantList& values,
-                            const std::function<bool(const QSqlQuery&)>& row, QSqlRecord* fields)
-{
-    bool readOk = true;
-    const bool ok = runKept(sql, values, [&](QSqlQuery& q) {
-        const QSqlRecord columns = q.record();
-        if (fields)
-            *fields = columns;
-        if (!m_dialect.isPg()) {
-            while (q.next())
-                if (!row(q))
-                    return;
-            if (q.lastError().isValid())
-                readOk = fail(q.lastError());
-            return;
-        }
-        // The handler reads the streamed row until it runs another statement:
-        // settleReads then holds that row and takes the rest in.
-        auto* held = new HeldRow(db().driver(), q, columns);
-        const QSqlQuery heldQuery(held);
-        OpenRead read;
-        read.query = &q;
-        read.row = held;
-        read.columns = columns.count();
-        m_reads.push_back(&read);
-        for (;;) {
-            if (!read.settled) {
-                if (!q.next())
-                    break;
-                if (m_wait)
-                    m_wait->heard();
-                held->follow();
-            } else {
-                if (read.rest.empty())
-                    break;
-                held->hold(std::move(read.rest.front()));
-                read.rest.pop_front();
-            }
-            if (!row(heldQuery))
-                break;
-        }
-        m_reads.erase(std::find(m_reads.begin(), m_reads.end(), &read));
-        const QSqlError error = read.settled ? read.error : q.lastError();
-        if (error.isValid())
-            readOk = fail(error);
-    });
-    return ok && readOk;
-}
-
-QSqlQuery Connection::query(const QString& sql, const QVariantList& values, bool* okOut)
-{
-    settleReads();
-    clearError();
-    QSqlQuery q(db());
-    // SQLite steps through the rows as they are read; PostgreSQL hands over
-    // the whole result, which another statement then cannot cut short.
-    q.setForwardOnly(!m_dialect.isPg());
-    ServerWait::Call call(m_wait.get());
-    bool ok = prepareBind(q, sql, values);
-    if (ok) {
-        ok = values.isEmpty() ? q.exec(sql) : q.exec();
-        if (!ok)
-            fail(q.lastError());
-    }
-    if (okOut)
-        *okOut = ok;
-    return q;
-}
-
-QSqlQuery Connection::prepare(const QString& sql, bool* okOut)
-{
-    settleReads();
-    clearError();
-    QSqlQuery q(db());
-    bool ok = false;
-    ServerWait::Call call(m_wait.get());
-    if (!isOpen())
-        failClosed();
-    else if (!(ok = q.prepare(sql)))
-        fail(q.lastError());
-    if (okOut)
-        *okOut = ok;
-    return q;
-}
-
-bool Connection::beforeRun(const QSqlQuery& q, const QVariantList& values)
-{
-    settleReads();
-    clearError();
-    if (refuseStatement(values))
-        return false;
-    if (m_observer)
-        m_observer(q.lastQuery(), values);
-    return true;
-}
-
-bool Connection::execPrepared(QSqlQuery& q)
-{
-    ServerWait::Call call(m_wait.get());
-    if (!q.exec())
-        return fail(q.lastError());
-    m_rowsAffected = q.numRowsAffected();
-    return true;
-}
-
-bool Connection::run(QSqlQuery& q, const QVariantList& values)
-{
-    if (!beforeRun(q, values))
-        return false;
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    return execPrepared(q);
-}
-
-bool Connection::runChanged(QSqlQuery& q, const QVariantList& values, const QVariantList& last)
-{
-    if (!beforeRun(q, values))
-        return false;
-    const bool all = last.size() != values.size();
-    const bool dateAsText = !m_dialect.isPg();
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant& v = values.at(i);
-        if (!all && sameBinding(last.at(i), v))
-            continue;
-        if (dateAsText && v.typeId() == QMetaType::QDate && v.toDate().isValid())
-            q.bindValue(i, v.toDate().toString(Qt::ISODate));
-        else
-            q.bindValue(i, v);
-    }
-    return execPrepared(q);
-}
-
-QVariant Connection::scalar(const QString& sql, const QVariantList& values, bool* okOut)
-{
-    QVariant v;
-    const bool ok = runKept(sql, values, [&](QSqlQuery& q) {
-        if (q.next())
-            v = q.value(0);
-    });
-    if (okOut)
-        *okOut = ok;
-    return ok ? v : QVariant();
-}
-
 bool Connection::BeginTrans()
 {
+    if (refuseWhileWaiting())
+        return false;
     clearError();
     if (m_transDepth > 0) {
         ++m_transDepth; // nested: joins the outer transaction
@@ -841,7 +499,6 @@ bool Connection::BeginTrans()
     QSqlDatabase d = db();
     if (!isOpen())
         return failClosed();
-    ServerWait::Call call(m_wait.get());
     if (m_dialect.engine() == Dialect::Engine::SQLite) {
         // Take the write lock at once: a save reads "highest plus one" and then
         // writes, and another station must not slip in between. Stations on
@@ -859,8 +516,16 @@ bool Connection::BeginTrans()
             QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
             clearError();
         }
-    } else if (!d.transaction()) {
-        return fail(d.lastError());
+    } else {
+        bool begun = false;
+        QSqlError error;
+        onServer(ServerDoing::Saving, [&] {
+            begun = d.transaction();
+            if (!begun)
+                error = d.lastError();
+        });
+        if (!begun)
+            return fail(error);
     }
     m_transDepth = 1;
     ++m_transSerial;
@@ -869,7 +534,7 @@ bool Connection::BeginTrans()
 
 bool Connection::CommitTrans()
 {
-    if (m_transDepth <= 0)
+    if (refuseWhileWaiting() || m_transDepth <= 0)
         return false;
     if (m_transDepth > 1) {
         --m_transDepth;
@@ -879,15 +544,26 @@ bool Connection::CommitTrans()
     QSqlDatabase d = db();
     if (m_workStop && !m_workStop->commitStarts()) {
         stopAsked();
-        d.rollback();
+        onServer(ServerDoing::Saving, [&] { d.rollback(); });
         m_transDepth = 0;
         return false;
     }
-    ServerWait::Call call(m_wait.get());
-    const bool committed = d.commit();
-    if (!committed) {
-        fail(d.lastError());
-        d.rollback();
+    bool committed = false;
+    QSqlError error;
+    if (isOpen()) {
+        m_committing = true;
+        onServer(ServerDoing::Saving, [&] {
+            committed = d.commit();
+            if (!committed) {
+                error = d.lastError();
+                d.rollback();
+            }
+        });
+        if (!committed)
+            fail(error);
+        m_committing = false;
+    } else {
+        failClosed();
     }
     m_transDepth = 0;
     m_committed = m_committed || committed;
@@ -898,37 +574,50 @@ bool Connection::CommitTrans()
 
 bool Connection::RollbackTrans()
 {
-    if (m_transDepth <= 0)
+    if (refuseWhileWaiting() || m_transDepth <= 0)
         return false;
     // A rollback anywhere undoes the whole outer transaction.
     settleReads();
     m_transDepth = 0;
+    if (!isOpen())
+        return false; // a connection cut or lost: the server has rolled it back
     QSqlDatabase d = db();
-    ServerWait::Call call(m_wait.get());
-    return d.rollback();
+    bool done = false;
+    onServer(ServerDoing::Saving, [&] { done = d.rollback(); });
+    return done;
 }
 
 QStringList Connection::columns(const QString& table)
 {
+    if (refuseWhileWaiting())
+        return {};
     settleReads();
     QStringList out;
-    ServerWait::Call call(m_wait.get());
-    const QSqlRecord r = db().record(m_dialect.isPg() ? table.toLower() : table);
+    QSqlDatabase d = db();
+    QSqlRecord r;
+    onServer(ServerDoing::Reading, [&] { r = d.record(m_dialect.isPg() ? table.toLower() : table); });
     for (int i = 0; i < r.count(); ++i)
         out << r.fieldName(i);
     return out;
 }
 
-bool Connection::tableExists(const QString& table)
+bool Connection::named(QSql::TableType type, const QString& name)
 {
+    if (refuseWhileWaiting())
+        return false;
     settleReads();
-    ServerWait::Call call(m_wait.get());
-    const QStringList t = db().tables(QSql::Tables);
-    for (const QString& n : t)
-        if (n.compare(table, Qt::CaseInsensitive) == 0)
+    QSqlDatabase d = db();
+    QStringList names;
+    onServer(ServerDoing::Reading, [&] { names = d.tables(type); });
+    for (const QString& n : names)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
+
+bool Connection::tableExists(const QString& table) { return named(QSql::Tables, table); }
+
+bool Connection::viewExists(const QString& view) { return named(QSql::Views, view); }
 
 TransactionGuard::TransactionGuard(Connection& c) : m_c(c) { m_begun = m_c.BeginTrans(); }
 

@@ -20,6 +20,16 @@
 // streams the rows; when its row handler runs another statement, the rest
 // of the rows is taken into memory first and handed on from there, so no
 // row is lost either way.
+//
+// A PostgreSQL connection of the window's thread hands every call that
+// reaches the server to a thread of its own and waits for it (ServerCalls):
+// past the station's server wait the wait window shows, with Stop, while
+// the program's events go on. Its reads come in batches then, and a
+// query's result is held in memory, so that the caller's thread never
+// waits inside the driver. Connections of other threads (long work) run
+// their calls in place. The sessions ask the server for the bounds of
+// SessionBounds; a connection lost under a call tells the program's
+// message (ConnectionLoss), never the driver's text.
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -34,8 +44,10 @@
 #include "Dialect.h"
 
 namespace platform {
+class ServerCalls;
 class ServerWait;
-}
+enum class ServerDoing;
+} // namespace platform
 
 struct ConnectionParams {
     QString driver = QStringLiteral("QSQLITE"); // QSQLITE or QPSQL
@@ -65,7 +77,9 @@ public:
     // Open, and on a server not cut for want of an answer (ServerWait: a
     // statement the server left unanswered for the station's server wait,
     // Server/ConnectTimeout, fails as on a lost server and closes the
-    // connection).
+    // connection), nor by Stop in the wait window (ServerCalls), nor lost
+    // (the server or the network closed it: the failing call says so in the
+    // program's words, never the driver's).
     bool isOpen() const;
     // The message of a call on a connection that is not open; on a server
     // it says how to connect again.
@@ -153,6 +167,20 @@ public:
     // Column names of a table, as the engine reports them.
     QStringList columns(const QString& table);
     bool tableExists(const QString& table);
+    bool viewExists(const QString& view);
+
+    // A PostgreSQL connection of the window's thread hands its server calls
+    // to a thread of its own (ServerCalls): past the station's server wait
+    // the wait window shows, with Stop. True while the window's thread
+    // waits there with its events handled: a call on this connection made
+    // meanwhile (by a timer, say) is refused at once ("busy").
+    bool waitingOnServer() const;
+
+    // SQLite: told the path of a file found damaged, answers what its
+    // message tells the clerk to do (empty: restore the file from a backup
+    // copy). The start-up installs it for the files it checks, and may
+    // repair, when the program starts.
+    static void setDamagedFileHandler(std::function<QString(const QString& path)> handler);
 
 private:
     struct OpenRead;
@@ -165,9 +193,9 @@ private:
     };
 
     bool fail(const QSqlError& e);
-    // A statement of no values run as it is (savepoints); false on failure.
-    bool plainStatement(const QString& sql);
-    bool prepareBind(QSqlQuery& q, const QString& sql, const QVariantList& values);
+    // The checks and the observer before a statement of this text runs;
+    // false when it may not (the error kept).
+    bool beforeStatement(const QString& sql, const QVariantList& values);
     bool refuseValues(const QVariantList& values);
     // The work's stop was asked, or a value may not be stored: the statement
     // is refused (with the error kept).
@@ -178,7 +206,13 @@ private:
     void freshSchemaFor(const QString& sql);
     // Runs the statement, kept when it may be, and lets `use` read it while
     // it is active; the statement is finished afterwards.
-    bool runKept(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& use);
+    // `use` runs where the statement ran (the helper thread) unless
+    // `useHere` (a row handler, which runs on this thread and has its rows
+    // fetched in batches); then `first`, when given, runs where the
+    // statement ran, right after it (the first batch), and answers whether
+    // it has read the statement to its end (it is finished there and then).
+    bool runKept(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& use,
+                 bool useHere = false, const std::function<bool(QSqlQuery&)>& first = {});
     // The checks and the observer before a prepared statement runs; false
     // when a value is refused.
     bool beforeRun(const QSqlQuery& prepared, const QVariantList& values);
@@ -191,6 +225,8 @@ private:
     // PostgreSQL: the reads of forEachRow still receiving take the rest of
     // their rows before another statement goes out on the connection.
     void settleReads();
+    // A table (or view) of that type and name exists, the name's case aside.
+    bool named(QSql::TableType type, const QString& name);
 
     QString m_name;
     ConnectionParams m_params;
@@ -205,6 +241,10 @@ private:
     std::unique_ptr<QSqlQuery> m_schemaProbe;
     bool m_committed = false; // a transaction of this connection was committed since it opened
     std::unordered_map<QString, Kept> m_kept;
+    // Statements no longer kept, let go with the next server call (on the
+    // helper thread, where their freeing on the server's side waits).
+    std::vector<std::unique_ptr<QSqlQuery>> m_letGo;
+    void letGo(std::unique_ptr<QSqlQuery> q);
     int m_keptLimit = 64;
     quint64 m_useCounter = 0;
     quint64 m_reuses = 0;
@@ -213,10 +253,34 @@ private:
     WorkStop* m_workStop = nullptr;
     std::vector<OpenRead*> m_reads;
     std::unique_ptr<platform::ServerWait> m_wait; // a server's connection only
+    std::unique_ptr<platform::ServerCalls> m_calls;
+    bool m_handsOff = false; // PostgreSQL, opened on the window's thread
+    void* m_pg = nullptr;    // the client library's connection (PostgreSQL)
+    int m_socket = -1;
+    // How the connection ended under its caller: Stop pressed in the wait
+    // window, or lost (the server or the network closed it).
+    bool m_stopped = false;
+    qint64 m_stoppedAfterMs = 0;
+    bool m_lost = false;
+    bool m_committing = false; // a commit is out to the server
+    bool m_closeAfterCall = false;
     // The cut was reported with the statement it stopped.
     bool m_cutTold = false;
     // The error of a closed connection, as every call reports it.
     bool failClosed();
+    // A call made on this connection while the window's thread waits on
+    // its server: refused, with its error kept.
+    bool refuseWhileWaiting();
+    // Runs `call`, which reaches the server through the driver: on the
+    // helper thread when the connection hands its calls off, else here;
+    // the server wait watches it either way.
+    void onServer(platform::ServerDoing doing, const std::function<void()>& call);
+    // This connection hands its calls off here (PostgreSQL, the window's thread).
+    bool handsOffHere() const;
+    platform::ServerDoing doingFor(const QString& sql) const;
+    // The session's bounds on the server (PostgreSQL): see open().
+    bool setSessionBounds();
+    void closeNow();
 };
 
 // Rolls back unless commit() was called.

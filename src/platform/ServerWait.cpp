@@ -112,8 +112,10 @@ void ServerWait::run()
             m_since.store(nowMs()); // a slow statement on a server that runs
             continue;
         }
-        ::shutdown(socket, SHUT_RDWR);
+        // Marked before the socket is shut: the call that fails on it then
+        // finds the cut, whichever thread it runs on.
         m_cut = true;
+        ::shutdown(socket, SHUT_RDWR);
         m_socket = -1;
     }
 }

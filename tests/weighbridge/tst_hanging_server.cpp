@@ -4,11 +4,20 @@
 // server, keeps the typed challan, and once the server is back says how to
 // connect again; Start Connection then lets the same challan be saved. A
 // statement that is only slow on a server that answers runs to its end.
+//
+// The station's own server process stopped while the server answers, or
+// another station stalled while it holds the challan numbering: past the
+// wait the wait window shows, the challan window paints meanwhile, and
+// Stop keeps the typed challan with the program's message, or the save goes
+// through once the server ends the stalled station's session. A connection
+// the server ended is told in the program's words at the first Save.
 #include "DelayProxy.h"
 #include "Keys.h"
+#include "ServerWaitWatch.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
 #include "core/LoginState.h"
+#include "core/routines/NextNumber.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
@@ -94,6 +103,88 @@ std::unique_ptr<frmChallanEntryTerminal> openChallanWindow()
     return w;
 }
 
+// A station of the site at the challan window: no indicator, the internet up.
+bool prepareStation(int waitSeconds)
+{
+    if (!qotest::seedMasters())
+        return false;
+    static QTemporaryDir none;
+    AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort1"), none.filePath(QStringLiteral("no-port")));
+    AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), waitSeconds);
+    AppEnv::forceInternet(true);
+    return true;
+}
+
+// The clerk adds a challan of that gross weight, typed in full.
+bool typeChallan(WindowDriver& d, Ui::ScriptedUi& ui, const char* gross)
+{
+    if (!d.press("cmdAdd") || !d.enter("cmbPlant", "OWN PLANT") || !d.set("txtDate", "15-06-2024"))
+        return false;
+    qotest::chooseTruck(ui, d.window(), "GJ05ZZ0001");
+    return d.set("cmbPcode", "SHREE BUILDERS") && d.set("cmbIcode", "20 MM") && d.set("txtGWT", gross)
+           && d.set("txtTWT", "9000") && ui.messages().isEmpty();
+}
+
+// Start Connection from the main window's menu bar.
+bool startConnection(frmMain& main)
+{
+    QAction* start = main.findChild<QAction*>(QStringLiteral("frmMainMenu_7"));
+    if (!start || start->text() != QStringLiteral("Start Connection") || !qotest::showActive(&main))
+        return false;
+    QTest::mouseClick(main.menuBar(), Qt::LeftButton, {}, main.menuBar()->actionGeometry(start).center());
+    return true;
+}
+
+int challansOf(Connection& c, int gross)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass WHERE GrossWeight = ?"), {gross}).toInt();
+}
+
+// A station's main window and challan window, the messages answered.
+struct ChallanStation {
+    ChallanStation()
+    {
+        main.quitOnExit = false;
+        main.showMaximized();
+    }
+    Ui::ScriptedUi ui;
+    frmMain main;
+    std::unique_ptr<frmChallanEntryTerminal> w = openChallanWindow();
+    WindowDriver d{w.get()};
+};
+
+// The challan of that gross weight stays in the window, unsaved.
+void keptUnsaved(ChallanStation& s, Connection& direct, int gross)
+{
+    QCOMPARE(s.w->Mode, int(EntryWindow::Adding));
+    QCOMPARE(s.d.read("txtGWT"), QString::number(gross));
+    QCOMPARE(s.d.read("cmbPcode"), QStringLiteral("SHREE BUILDERS"));
+    QCOMPARE(challansOf(direct, gross), 0);
+}
+
+// Start Connection, then Save: the challan saved once, nothing said but the
+// server's contact.
+void connectAgainAndSave(ChallanStation& s, Connection& direct, int gross)
+{
+    s.ui.clear();
+    QVERIFY(startConnection(s.main));
+    QCOMPARE(s.ui.messages(), QStringList{"Server Contact"});
+    s.ui.clear();
+    QVERIFY(s.d.press("cmdSave"));
+    QVERIFY2(s.ui.messages().isEmpty(), qPrintable(s.ui.messages().join('|')));
+    QCOMPARE(s.w->Mode, int(EntryWindow::Browse));
+    QCOMPARE(challansOf(direct, gross), 1);
+}
+
+// The program's own message of a lost or closed connection, never the driver's.
+bool programsConnectionMessage(const QString& text)
+{
+    return (text.startsWith(QStringLiteral("The server did not answer within 2 seconds"))
+            || text.startsWith(QStringLiteral("The connection to the server is lost: ")))
+           && text.contains(QStringLiteral("Start Connection")) && !text.contains(QStringLiteral("QPSQL"))
+           && !text.contains(QStringLiteral("FATAL"));
+}
+
 } // namespace
 
 class TestHangingServer : public QObject {
@@ -111,11 +202,7 @@ private slots:
     {
         qotest::TestDb db(qotest::Engine::PostgreSQL);
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QVERIFY(qotest::seedMasters());
-        QTemporaryDir none;
-        AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort1"), none.filePath(QStringLiteral("no-port")));
-        AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), kWaitSeconds);
-        AppEnv::forceInternet(true);
+        QVERIFY(prepareStation(kWaitSeconds));
         HangingServer server;
         QVERIFY(server.ok());
         // The station reaches its server through the proxy (CnYear is CnMain).
@@ -128,58 +215,154 @@ private slots:
         std::unique_ptr<Connection> direct = db.openSecond();
         QVERIFY(direct->isOpen());
 
-        Ui::ScriptedUi ui;
-        frmMain main;
-        main.quitOnExit = false;
-        main.showMaximized();
-        auto w = openChallanWindow();
-        WindowDriver d(w.get());
-        QVERIFY(d.press("cmdAdd"));
-        QVERIFY(d.enter("cmbPlant", "OWN PLANT"));
-        QVERIFY(d.set("txtDate", "15-06-2024"));
-        qotest::chooseTruck(ui, w.get(), "GJ05ZZ0001");
-        QVERIFY(d.set("cmbPcode", "SHREE BUILDERS"));
-        QVERIFY(d.set("cmbIcode", "20 MM"));
-        QVERIFY(d.set("txtGWT", "30120"));
-        QVERIFY(d.set("txtTWT", "9000"));
-        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
-        ui.clear();
+        ChallanStation s;
+        QVERIFY2(typeChallan(s.d, s.ui, "30120"), qPrintable(s.ui.messages().join('|')));
+        s.ui.clear();
 
+        // The server cut for want of an answer, or found closed by the
+        // client library first (a loaded machine): the program's message
+        // either way, once. Stop is never needed here.
         server.hang(true);
-        QVERIFY(d.press("cmdSave"));
-        QVERIFY2(ui.shown().size() == 1, qPrintable(ui.messages().join('|')));
-        QVERIFY2(ui.last()->title == QStringLiteral("Stop !!!"), qPrintable(ui.last()->text));
-        QVERIFY2(ui.last()->text.startsWith(QStringLiteral("The server did not answer within 2 seconds")),
-                 qPrintable(ui.last()->text));
-        // The typed challan stays in the window, unsaved.
-        QCOMPARE(w->Mode, int(EntryWindow::Adding));
-        QCOMPARE(d.read("txtGWT"), QStringLiteral("30120"));
-        QCOMPARE(d.read("cmbPcode"), QStringLiteral("SHREE BUILDERS"));
-        QCOMPARE(direct->scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass")).toInt(), 0);
+        QVERIFY(s.d.press("cmdSave"));
+        QVERIFY2(s.ui.shown().size() == 1, qPrintable(s.ui.messages().join('|')));
+        QVERIFY2(s.ui.last()->title == QStringLiteral("Stop !!!"), qPrintable(s.ui.last()->text));
+        QVERIFY2(programsConnectionMessage(s.ui.last()->text), qPrintable(s.ui.last()->text));
+        keptUnsaved(s, *direct, 30120);
+        if (QTest::currentTestFailed())
+            return;
 
         // The server answers again: the window says how to connect again.
         server.hang(false);
-        ui.clear();
-        QVERIFY(d.press("cmdSave"));
-        QVERIFY2(ui.shown().size() == 1, qPrintable(ui.messages().join('|')));
-        QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
-        QVERIFY2(ui.last()->text.contains(QStringLiteral("Start Connection")), qPrintable(ui.last()->text));
-        QCOMPARE(w->Mode, int(EntryWindow::Adding));
-
+        s.ui.clear();
+        QVERIFY(s.d.press("cmdSave"));
+        QVERIFY2(s.ui.shown().size() == 1, qPrintable(s.ui.messages().join('|')));
+        QCOMPARE(s.ui.last()->title, QStringLiteral("Stop !!!"));
+        QVERIFY2(s.ui.last()->text.contains(QStringLiteral("Start Connection")), qPrintable(s.ui.last()->text));
+        QCOMPARE(s.w->Mode, int(EntryWindow::Adding));
         // Start Connection from the main window's menu bar, then Save.
-        ui.clear();
-        QAction* start = main.findChild<QAction*>(QStringLiteral("frmMainMenu_7"));
-        QVERIFY(start);
-        QCOMPARE(start->text(), QStringLiteral("Start Connection"));
-        QVERIFY(qotest::showActive(&main));
-        QTest::mouseClick(main.menuBar(), Qt::LeftButton, {}, main.menuBar()->actionGeometry(start).center());
-        QCOMPARE(ui.messages(), QStringList{"Server Contact"});
-        ui.clear();
-        QVERIFY(d.press("cmdSave"));
-        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
-        QCOMPARE(w->Mode, int(EntryWindow::Browse));
-        QCOMPARE(direct->scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass WHERE GrossWeight = 30120")).toInt(),
-                 1);
+        connectAgainAndSave(s, *direct, 30120);
+    }
+
+    // The station's own server process stops answering (the server still
+    // takes connections) before Save: past the wait the wait window shows
+    // and the challan window still paints; Stop gives the program's message
+    // with the next step and keeps the challan, nothing of it written; once
+    // the process runs again, Start Connection and Save save it once.
+    void saveWhileItsServerProcessIsStopped()
+    {
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(prepareStation(kWaitSeconds));
+        QVERIFY(CnMain().reopen()); // with the station's server wait
+        std::unique_ptr<Connection> direct = db.openSecond();
+        ChallanStation s;
+        QVERIFY2(typeChallan(s.d, s.ui, "30140"), qPrintable(s.ui.messages().join('|')));
+        s.ui.clear();
+
+        const qint64 pid = CnMain().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        QString shown;
+        qotest::StoppedServerProcess stopped(pid);
+        qotest::ServerWaitWatch watch(
+            [&](QWidget* wait) {
+                shown = qotest::serverWaitText(wait);
+                return qotest::pressServerWaitStop(wait);
+            },
+            s.w.get());
+        QVERIFY(s.d.press("cmdSave"));
+        QVERIFY2(watch.painted(), "the challan window did not paint while waiting");
+        QVERIFY2(shown.startsWith(s.w->windowTitle() + QStringLiteral(": "))
+                     && shown.contains(QStringLiteral(" the server")),
+                 qPrintable(shown));
+        QVERIFY(!qotest::serverWaitWindow());
+        QVERIFY2(s.ui.shown().size() == 1, qPrintable(s.ui.messages().join('|')));
+        QVERIFY2(s.ui.last()->text.startsWith(QStringLiteral("The server had not answered for")),
+                 qPrintable(s.ui.last()->text));
+        QVERIFY(s.ui.last()->text.contains(QStringLiteral("Use Start Connection")));
+        keptUnsaved(s, *direct, 30140);
+        if (QTest::currentTestFailed())
+            return;
+
+        stopped.resume();
+        QVERIFY(qotest::serverProcessEnds(*direct, pid));
+        connectAgainAndSave(s, *direct, 30140);
+    }
+
+    // Two stations: one stalls inside its save while it holds the challan
+    // numbering (a session idle inside BEGIN with the lock); the other's
+    // Save waits with the wait window, its window painting, and goes
+    // through once the server has ended the stalled session (its bound,
+    // Server/IdleInTransactionTimeout, passed); or, stopped, keeps its
+    // challan and saves it after Start Connection.
+    void anotherStationStallsHoldingTheNumbering_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("waits") << false;
+        QTest::newRow("stopped") << true;
+    }
+    void anotherStationStallsHoldingTheNumbering()
+    {
+        QFETCH(bool, stop);
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(prepareStation(kWaitSeconds));
+        QVERIFY(CnMain().reopen());
+        AppEnv::registry()->setValue(QStringLiteral("Server/IdleInTransactionTimeout"), 6);
+        std::unique_ptr<Connection> stalled = db.openSecond();
+        AppEnv::registry()->remove(QStringLiteral("Server/IdleInTransactionTimeout"));
+        std::unique_ptr<Connection> direct = db.openSecond();
+        const qint64 stalledPid = stalled->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+
+        ChallanStation s;
+        QVERIFY2(typeChallan(s.d, s.ui, "30160"), qPrintable(s.ui.messages().join('|')));
+        s.ui.clear();
+        // The other station takes the numbering and stalls, just before Save.
+        QVERIFY(stalled->BeginTrans());
+        QVERIFY(stalled->exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
+                              {KeysQueueName(QStringLiteral("RoyaltyPass"))}));
+        qotest::ServerWaitWatch watch([&](QWidget* wait) { return !stop || qotest::pressServerWaitStop(wait); },
+                                      s.w.get());
+        QVERIFY(s.d.press("cmdSave"));
+        QVERIFY(watch.looksWithWindow() > 0);
+        QVERIFY2(watch.painted(), "the challan window did not paint while waiting");
+        QVERIFY(!qotest::serverWaitWindow());
+        if (stop) {
+            QVERIFY2(s.ui.shown().size() == 1, qPrintable(s.ui.messages().join('|')));
+            QVERIFY(s.ui.last()->text.contains(QStringLiteral("Use Start Connection")));
+            keptUnsaved(s, *direct, 30160);
+            QVERIFY(qotest::serverProcessEnds(*direct, stalledPid));
+            connectAgainAndSave(s, *direct, 30160);
+        } else {
+            QVERIFY2(s.ui.messages().isEmpty(), qPrintable(s.ui.messages().join('|')));
+            QCOMPARE(s.w->Mode, int(EntryWindow::Browse));
+            QCOMPARE(challansOf(*direct, 30160), 1);
+        }
+        // The stalled station learns it at its next call, in the program's words.
+        QVERIFY(!stalled->exec(QStringLiteral("SELECT 1")));
+        QVERIFY2(stalled->errorText().startsWith(QStringLiteral("The connection to the server is lost: ")),
+                 qPrintable(stalled->errorText()));
+    }
+
+    // The server ended the station's session (as it does when it is stopped):
+    // the first Save already tells the program's message with the next step.
+    void firstSaveAfterTheServerEndedTheSession()
+    {
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(prepareStation(kWaitSeconds));
+        std::unique_ptr<Connection> direct = db.openSecond();
+        ChallanStation s;
+        QVERIFY2(typeChallan(s.d, s.ui, "30180"), qPrintable(s.ui.messages().join('|')));
+        s.ui.clear();
+        const qint64 pid = CnMain().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        QVERIFY(direct->exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}));
+        QVERIFY(qotest::serverProcessEnds(*direct, pid));
+        QVERIFY(s.d.press("cmdSave"));
+        QVERIFY2(s.ui.shown().size() == 1, qPrintable(s.ui.messages().join('|')));
+        QVERIFY2(programsConnectionMessage(s.ui.last()->text), qPrintable(s.ui.last()->text));
+        keptUnsaved(s, *direct, 30180);
+        if (QTest::currentTestFailed())
+            return;
+        connectAgainAndSave(s, *direct, 30180);
     }
 
     // A statement that takes longer than the wait on a server that answers

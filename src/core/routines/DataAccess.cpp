@@ -145,11 +145,7 @@ bool TableExists(Connection& cn, const QString& table)
         return false;
     if (cn.tableExists(table))
         return true;
-    const QStringList views = cn.db().tables(QSql::Views);
-    for (const QString& v : views)
-        if (v.compare(table, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return cn.viewExists(table);
 }
 
 bool FieldExists(const QSqlRecord& record, const QString& name)

@@ -3,8 +3,10 @@
 #include "ListRules.h"
 #include "core/entry/WaitCursor.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionLoss.h"
 #include "platform/grid/Grid.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace lists {
@@ -21,6 +23,8 @@ bool runIntoGrid(Grid& grid, Connection& cn, const SqlCond& query)
             QSqlQuery q = cn.query(query.sql, query.values, &ok);
             if (ok && grid.fill(q, &text))
                 return true;
+            if (ok && q.lastError().isValid())
+                text = platform::failedReadMessage(cn, q.lastError());
         }
         if (!ok) {
             code = cn.errorCode();

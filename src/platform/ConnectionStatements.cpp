@@ -1,0 +1,611 @@
+// The statements and reads of a connection: kept statements, streamed
+// reads, bulk writes (see Connection.h). Every call that reaches the server
+// goes through onServer.
+#include "Connection.h"
+
+#include "ConnectionRows.h"
+#include "ServerCalls.h"
+#include "ServerWait.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cstring>
+#include <deque>
+
+using connection_rows::HeldResult;
+using connection_rows::HeldRow;
+using connection_rows::rowValues;
+using platform::ServerDoing;
+
+namespace {
+// Statements that change the schema: the kept statements are prepared again
+// after them.
+bool changesSchema(QStringView sql)
+{
+    const QStringView t = sql.trimmed();
+    for (const char* w : {"CREATE", "ALTER", "DROP"})
+        if (t.startsWith(QLatin1String(w), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Whether a statement is kept prepared: queries and the writes of rows
+// (SELECT, WITH, INSERT, UPDATE, DELETE). Transaction, cursor, session and
+// schema statements run once each. A statement without values is kept only
+// when no quote, place holder or second statement can be in its text.
+bool keepable(QStringView sql, bool hasValues)
+{
+    const QStringView t = sql.trimmed();
+    bool row = false;
+    for (const char* w : {"SELECT", "WITH", "INSERT", "UPDATE", "DELETE"})
+        row = row
+              || (t.startsWith(QLatin1String(w), Qt::CaseInsensitive) && t.size() > qsizetype(qstrlen(w))
+                  && !t.at(qsizetype(qstrlen(w))).isLetterOrNumber());
+    if (!row)
+        return false;
+    if (hasValues)
+        return true;
+    return !t.contains(QLatin1Char('\'')) && !t.contains(QLatin1Char('?')) && !t.contains(QLatin1Char(';'));
+}
+
+// A statement whose columns follow the table's ("SELECT *"): after another
+// station adds a column, SQLite prepares it again with more columns than the
+// driver made room for, so on SQLite such a statement is not kept. A '*' not
+// closed by ')' (as in COUNT(*)) counts.
+bool takesEveryColumn(QStringView sql)
+{
+    for (qsizetype i = sql.indexOf(u'*'); i >= 0; i = sql.indexOf(u'*', i + 1)) {
+        qsizetype k = i + 1;
+        while (k < sql.size() && sql.at(k).isSpace())
+            ++k;
+        if (k >= sql.size() || sql.at(k) != u')')
+            return true;
+    }
+    return false;
+}
+
+// Two values the driver binds alike: numbers, texts and dates of the same
+// type, equal, and both null or neither (a null text is bound as NULL, an
+// empty one as ''). Other types are bound again.
+bool sameBinding(const QVariant& a, const QVariant& b)
+{
+    if (a.metaType() != b.metaType() || a.isNull() != b.isNull())
+        return false;
+    switch (a.metaType().id()) {
+    case QMetaType::QString: {
+        const QString& x = *static_cast<const QString*>(a.constData());
+        const QString& y = *static_cast<const QString*>(b.constData());
+        return x.isNull() == y.isNull() && x == y;
+    }
+    case QMetaType::Double: // bit for bit: -0.0 is not 0.0
+        return std::memcmp(a.constData(), b.constData(), sizeof(double)) == 0;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+    case QMetaType::QDate: return a == b;
+    default: return false;
+    }
+}
+
+// Prepares the statement when it has values, binds them and runs it; false
+// on failure (the error in the query).
+bool runWithValues(QSqlQuery& q, const QString& sql, const QVariantList& values)
+{
+    if (values.isEmpty())
+        return q.exec(sql);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    return q.exec();
+}
+} // namespace
+
+void Connection::letGo(std::unique_ptr<QSqlQuery> q)
+{
+    if (!q)
+        return;
+    if (handsOffHere())
+        m_letGo.push_back(std::move(q));
+}
+
+void Connection::dropKept()
+{
+    // A statement in use (a row handler that runs another query) finishes
+    // first; it is let go by its runner.
+    for (auto it = m_kept.begin(); it != m_kept.end();) {
+        if (it->second.busy) {
+            ++it;
+        } else {
+            letGo(std::move(it->second.query));
+            it = m_kept.erase(it);
+        }
+    }
+    m_schemaCheckedIn = 0; // read again before the next statement that takes every column
+}
+bool Connection::checkKeptSchema()
+{
+    if (m_schemaCheckedIn == m_transSerial)
+        return m_keptSchema >= 0;
+    if (!m_schemaProbe) {
+        m_schemaProbe = std::make_unique<QSqlQuery>(db());
+        m_schemaProbe->setForwardOnly(true);
+        m_schemaProbe->prepare(QStringLiteral("PRAGMA schema_version"));
+    }
+    qint64 version = -1;
+    if (m_schemaProbe->exec() && m_schemaProbe->next())
+        version = m_schemaProbe->value(0).toLongLong();
+    m_schemaProbe->finish();
+    if (version < 0 || version != m_keptSchema) {
+        // Another station changed the schema: the statements are prepared
+        // again, after a read that makes this connection take the new one.
+        for (auto it = m_kept.begin(); it != m_kept.end();) {
+            if (!it->second.busy && it->second.schema >= 0)
+                it = m_kept.erase(it);
+            else
+                ++it;
+        }
+        QSqlQuery probe(db());
+        probe.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE 0"));
+        m_keptSchema = version;
+    }
+    m_schemaCheckedIn = m_transSerial;
+    return m_keptSchema >= 0;
+}
+
+void Connection::freshSchemaFor(const QString& sql)
+{
+    // SQLite prepares with the schema this connection read last; when another
+    // station has since added a column, the statement is prepared again while
+    // it runs, with more columns than the driver made room for. A statement
+    // that reads a table first makes the connection read the schema anew.
+    if (!m_dialect.isPg() && m_transDepth == 0 && takesEveryColumn(sql)) {
+        QSqlQuery probe(db());
+        probe.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE 0"));
+    }
+}
+
+bool Connection::beforeStatement(const QString& sql, const QVariantList& values)
+{
+    if (!isOpen())
+        return failClosed();
+    if (refuseStatement(values))
+        return false;
+    if (m_observer)
+        m_observer(sql, values);
+    freshSchemaFor(sql);
+    return true;
+}
+
+void Connection::settleReads()
+{
+    if (!m_dialect.isPg())
+        return;
+    for (OpenRead* r : m_reads) {
+        if (r->settled)
+            continue;
+        r->settled = true;
+        if (!r->batched && r->query->isValid())
+            r->row->hold(rowValues(*r->query, r->columns));
+        onServer(ServerDoing::Reading, [&] {
+            while (r->query->next()) {
+                r->rest.push_back(rowValues(*r->query, r->columns));
+                if (m_wait)
+                    m_wait->heard();
+            }
+            r->error = r->query->lastError();
+        });
+    }
+}
+
+bool Connection::runKept(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& use,
+                         bool useHere, const std::function<bool(QSqlQuery&)>& first)
+{
+    if (refuseWhileWaiting())
+        return false;
+    settleReads();
+    clearError();
+    m_rowsAffected = 0;
+    const ServerDoing doing = doingFor(sql);
+    // A row handler runs on this thread while the statement's calls are
+    // handed off; elsewhere it runs where the statement does.
+    const bool here = useHere && handsOffHere();
+    // On SQLite a statement that takes every column of a table is kept
+    // inside a transaction only: BEGIN IMMEDIATE holds off every other
+    // station's change of the schema until it ends, and the schema version
+    // read once a transaction tells whether it changed since the statement
+    // was prepared (a save's insert returning the row it wrote stays
+    // prepared from one save to the next).
+    const bool everyColumn = !m_dialect.isPg() && takesEveryColumn(sql);
+    const bool keep = keepable(sql, !values.isEmpty()) && m_keptLimit > 0;
+    if (!keep || (everyColumn && (m_transDepth == 0 || !isOpen() || !checkKeptSchema()))) {
+        if (!beforeStatement(sql, values))
+            return false;
+        auto q = std::make_unique<QSqlQuery>(db());
+        q->setForwardOnly(true);
+        bool ok = false, ended = false;
+        QSqlError error;
+        onServer(doing, [&] {
+            ok = runWithValues(*q, sql, values);
+            if (!ok)
+                error = q->lastError();
+            else if (!here)
+                use(*q);
+            else if (first)
+                ended = first(*q);
+            if (!ok || !here)
+                q.reset(); // finished here: it holds no read lock nor rows
+            else if (ended)
+                q->finish();
+        });
+        if (!ok)
+            return fail(error);
+        if (here) {
+            use(*q);
+            if (ended)
+                letGo(std::move(q));
+            else
+                onServer(doing, [&] { q.reset(); });
+        }
+        if (changesSchema(sql))
+            dropKept();
+        return true;
+    }
+    if (!beforeStatement(sql, values))
+        return false;
+
+    auto it = m_kept.find(sql);
+    if (everyColumn && it != m_kept.end() && it->second.schema != m_keptSchema && !it->second.busy) {
+        letGo(std::move(it->second.query));
+        m_kept.erase(it);
+        it = m_kept.end();
+    }
+    const bool reused = it != m_kept.end() && !it->second.busy && (!everyColumn || it->second.schema == m_keptSchema);
+    // Made here, on the connection's thread; prepared where it runs.
+    std::unique_ptr<QSqlQuery> fresh;
+    if (reused) {
+        ++m_reuses;
+    } else {
+        fresh = std::make_unique<QSqlQuery>(db());
+        fresh->setForwardOnly(true);
+    }
+    QSqlQuery* q = reused ? it->second.query.get() : fresh.get();
+    // PostgreSQL refuses a kept statement that takes every column of a table
+    // another station has changed since ("cached plan must not change result
+    // type"), and inside a transaction the refusal would spoil the whole
+    // transaction. Its first run in a transaction goes behind a savepoint
+    // (one round trip more; the transaction's end lets it go); once it has
+    // run, the lock it took holds such a change off until the transaction
+    // ends.
+    const bool guarded =
+        reused && m_dialect.isPg() && inTransaction() && takesEveryColumn(sql) && it->second.ranIn != m_transSerial;
+    std::unique_ptr<QSqlQuery> savepoint;
+    if (guarded)
+        savepoint = std::make_unique<QSqlQuery>(db());
+    bool prepared = true, guardTaken = true, ok = false, settled = true, ended = false;
+    int affected = 0;
+    QSqlError error, settleError;
+    // The busy mark (a row handler running the same text prepares its own)
+    // is set once the statement is placed, before its handler runs.
+    onServer(doing, [&] {
+        if (fresh && !(prepared = fresh->prepare(sql))) {
+            error = fresh->lastError();
+            return;
+        }
+        for (int i = 0; i < values.size(); ++i)
+            q->bindValue(i, values.at(i));
+        if (guarded && !(guardTaken = savepoint->exec(QStringLiteral("SAVEPOINT qo_kept")))) {
+            error = savepoint->lastError();
+            return;
+        }
+        ok = q->exec();
+        if (ok) {
+            affected = q->numRowsAffected();
+            if (!here)
+                use(*q);
+            else if (first)
+                ended = first(*q);
+        } else {
+            error = q->lastError();
+        }
+        // Back at the savepoint before the refused statement is let go (its
+        // freeing is refused too while the transaction stands spoilt).
+        if (guarded && !ok && error.nativeErrorCode() == QLatin1String("0A000")) {
+            settled = savepoint->exec(QStringLiteral("ROLLBACK TO SAVEPOINT qo_kept"));
+            if (!settled)
+                settleError = savepoint->lastError();
+        }
+        // Finished, so that it holds no read lock or result rows between runs.
+        if (!ok || !here || ended)
+            q->finish();
+        savepoint.reset();
+    });
+    if (!prepared) {
+        letGo(std::move(fresh));
+        return fail(error);
+    }
+    if (!guardTaken)
+        return fail(error);
+    std::unique_ptr<QSqlQuery> own; // a statement of this run only
+    if (fresh) {
+        if (it != m_kept.end()) {
+            own = std::move(fresh); // the kept one is busy: the same text runs inside its row handler
+        } else {
+            if (m_kept.size() >= size_t(m_keptLimit)) {
+                auto oldest = m_kept.end();
+                for (auto k = m_kept.begin(); k != m_kept.end(); ++k)
+                    if (!k->second.busy && (oldest == m_kept.end() || k->second.lastUse < oldest->second.lastUse))
+                        oldest = k;
+                if (oldest != m_kept.end()) {
+                    letGo(std::move(oldest->second.query));
+                    m_kept.erase(oldest);
+                }
+            }
+            it = m_kept.emplace(sql, Kept{std::move(fresh), 0, false, everyColumn ? m_keptSchema : -1}).first;
+        }
+    }
+    if (!own)
+        it->second.busy = true;
+    if (ok) {
+        m_rowsAffected = affected;
+        if (here) {
+            use(*q);
+            if (!ended)
+                onServer(doing, [&] { q->finish(); });
+        }
+    } else {
+        fail(error);
+    }
+    const bool changedTable = !ok && reused && m_dialect.isPg() && m_errorCode == QLatin1String("0A000");
+    if (!settled)
+        fail(settleError);
+    if (!own) {
+        it = m_kept.find(sql); // the row handler may have changed the cache
+        if (it != m_kept.end()) {
+            it->second.busy = false;
+            it->second.lastUse = ++m_useCounter;
+            it->second.ranIn = m_transSerial;
+            if (!ok) {
+                letGo(std::move(it->second.query)); // prepared again next time
+                m_kept.erase(it);
+            }
+        }
+    }
+    letGo(std::move(own));
+    if (!settled)
+        return false;
+    // Refused for a changed table, the statement is prepared again at once.
+    if (changedTable && (guarded || !inTransaction()))
+        return runKept(sql, values, use, useHere, first);
+    return ok;
+}
+
+bool Connection::exec(const QString& sql, const QVariantList& values)
+{
+    return runKept(sql, values, [](QSqlQuery&) {});
+}
+
+bool Connection::forEachRow(const QString& sql, const QVariantList& values,
+                            const std::function<bool(const QSqlQuery&)>& row, QSqlRecord* fields)
+{
+    bool readOk = true;
+    // Where the calls are handed off, the rows come in batches (from a few
+    // dozen up to a thousand at a time), the first with the statement itself
+    // (a read of a few rows is one call), and are handed on from memory.
+    OpenRead read;
+    QSqlRecord columns;
+    bool more = true;
+    int batch = 64;
+    const auto fetchBatch = [&](QSqlQuery& q) {
+        for (int n = 0; n < batch && (more = q.next()); ++n) {
+            read.rest.push_back(rowValues(q, read.columns));
+            if (m_wait)
+                m_wait->heard();
+        }
+        if (!more)
+            read.error = q.lastError();
+        batch = std::min(batch * 2, 1024);
+    };
+    const auto first = [&](QSqlQuery& q) {
+        columns = q.record();
+        read.columns = columns.count();
+        read.batched = true;
+        fetchBatch(q);
+        return !more;
+    };
+    const bool ok = runKept(
+        sql, values,
+        [&](QSqlQuery& q) {
+            if (!read.batched)
+                columns = q.record();
+            if (fields)
+                *fields = columns;
+            if (!m_dialect.isPg()) {
+                while (q.next())
+                    if (!row(q))
+                        return;
+                if (q.lastError().isValid())
+                    readOk = fail(q.lastError());
+                return;
+            }
+            // The handler reads the streamed row until it runs another
+            // statement: settleReads then holds that row and takes the rest
+            // in.
+            auto* held = new HeldRow(db().driver(), q, columns);
+            const QSqlQuery heldQuery(held);
+            read.query = &q;
+            read.row = held;
+            read.columns = columns.count();
+            read.settled = read.batched && !more; // read to its end already
+            m_reads.push_back(&read);
+            for (;;) {
+                if (!read.settled && !read.batched) {
+                    if (!q.next())
+                        break;
+                    if (m_wait)
+                        m_wait->heard();
+                    held->follow();
+                } else if (!read.rest.empty()) {
+                    held->hold(std::move(read.rest.front()));
+                    read.rest.pop_front();
+                } else if (read.batched && !read.settled && more) {
+                    onServer(ServerDoing::Reading, [&] { fetchBatch(q); });
+                    continue;
+                } else {
+                    break;
+                }
+                if (!row(heldQuery))
+                    break;
+            }
+            m_reads.erase(std::find(m_reads.begin(), m_reads.end(), &read));
+            const QSqlError error = read.settled || read.batched ? read.error : q.lastError();
+            if (error.isValid())
+                readOk = fail(error);
+        },
+        true, first);
+    return ok && readOk;
+}
+
+QSqlQuery Connection::query(const QString& sql, const QVariantList& values, bool* okOut)
+{
+    if (refuseWhileWaiting()) {
+        if (okOut)
+            *okOut = false;
+        return QSqlQuery();
+    }
+    settleReads();
+    clearError();
+    // SQLite steps through the rows as they are read; PostgreSQL hands over
+    // the whole result, which another statement then cannot cut short.
+    // Where its calls are handed off, the result is taken into memory there
+    // and the driver's statement let go with it.
+    const bool taken = handsOffHere();
+    auto q = std::make_unique<QSqlQuery>(db());
+    q->setForwardOnly(!m_dialect.isPg());
+    bool ok = beforeStatement(sql, values);
+    if (ok) {
+        QSqlError error;
+        QSqlResult* result = nullptr;
+        const QSqlDriver* driver = db().driver();
+        onServer(doingFor(sql), [&] {
+            ok = runWithValues(*q, sql, values);
+            if (!ok)
+                error = q->lastError();
+            if (taken) {
+                result = new HeldResult(driver, *q);
+                q.reset();
+            }
+        });
+        if (!ok)
+            fail(error);
+        if (taken) {
+            if (okOut)
+                *okOut = ok;
+            return QSqlQuery(result);
+        }
+    }
+    if (okOut)
+        *okOut = ok;
+    return std::move(*q);
+}
+
+QSqlQuery Connection::prepare(const QString& sql, bool* okOut)
+{
+    if (refuseWhileWaiting()) {
+        if (okOut)
+            *okOut = false;
+        return QSqlQuery();
+    }
+    settleReads();
+    clearError();
+    QSqlQuery q(db());
+    bool ok = false;
+    if (!isOpen()) {
+        failClosed();
+    } else {
+        QSqlError error;
+        onServer(doingFor(sql), [&] {
+            ok = q.prepare(sql);
+            if (!ok)
+                error = q.lastError();
+        });
+        if (!ok)
+            fail(error);
+    }
+    if (okOut)
+        *okOut = ok;
+    return q;
+}
+
+bool Connection::beforeRun(const QSqlQuery& q, const QVariantList& values)
+{
+    if (refuseWhileWaiting())
+        return false;
+    settleReads();
+    clearError();
+    if (!isOpen())
+        return failClosed();
+    if (refuseStatement(values))
+        return false;
+    if (m_observer)
+        m_observer(q.lastQuery(), values);
+    return true;
+}
+
+bool Connection::execPrepared(QSqlQuery& q)
+{
+    bool ok = false;
+    int affected = 0;
+    QSqlError error;
+    onServer(doingFor(q.lastQuery()), [&] {
+        ok = q.exec();
+        if (ok)
+            affected = q.numRowsAffected();
+        else
+            error = q.lastError();
+    });
+    if (!ok)
+        return fail(error);
+    m_rowsAffected = affected;
+    return true;
+}
+bool Connection::run(QSqlQuery& q, const QVariantList& values)
+{
+    if (!beforeRun(q, values))
+        return false;
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    return execPrepared(q);
+}
+
+bool Connection::runChanged(QSqlQuery& q, const QVariantList& values, const QVariantList& last)
+{
+    if (!beforeRun(q, values))
+        return false;
+    const bool all = last.size() != values.size();
+    const bool dateAsText = !m_dialect.isPg();
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values.at(i);
+        if (!all && sameBinding(last.at(i), v))
+            continue;
+        if (dateAsText && v.typeId() == QMetaType::QDate && v.toDate().isValid())
+            q.bindValue(i, v.toDate().toString(Qt::ISODate));
+        else
+            q.bindValue(i, v);
+    }
+    return execPrepared(q);
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& values, bool* okOut)
+{
+    QVariant v;
+    const bool ok = runKept(sql, values, [&](QSqlQuery& q) {
+        if (q.next())
+            v = q.value(0);
+    });
+    if (okOut)
+        *okOut = ok;
+    return ok ? v : QVariant();
+}

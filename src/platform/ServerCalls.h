@@ -1,0 +1,77 @@
+#pragma once
+// The server calls of a PostgreSQL connection that serves the window's
+// thread. The driver waits inside the client library for the server's
+// answer, and a thread waiting there cannot paint nor take a click; so each
+// call (a statement, the next rows of a read, the start or end of a
+// transaction) is handed to a thread of the connection's own, and the
+// window's thread waits for it:
+//   - for the station's server wait (Server/ConnectTimeout) without handling
+//     events, as a call made in place would (nothing else runs meanwhile);
+//   - after that with the wait window (frmServerWait) over the active
+//     window: the seconds waited and what is being done, a Stop button, the
+//     program's events handled (the windows paint, the weight display goes
+//     on). Stop cuts the connection, so that the call ends as on a lost
+//     server; a call that merely takes long ends when it ends.
+// Calls are strictly one at a time. While the window's thread waits with
+// events handled, a call on the same connection made by one of those events
+// is refused by the connection (waiting() tells), never queued behind it.
+//
+// The helper thread starts with the first call and sleeps while no call is
+// out (after a moment's look for the next one); it only runs the calls it
+// is handed (driver objects made beforehand on the window's thread).
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+// What a call waiting on the server is for, in the clerk's words.
+enum class ServerDoing { Reading, Saving, Closing };
+
+class ServerCalls {
+public:
+    ServerCalls() = default;
+    ~ServerCalls();
+    ServerCalls(const ServerCalls&) = delete;
+    ServerCalls& operator=(const ServerCalls&) = delete;
+
+    // Runs `call` on the helper thread and returns once it has ended. After
+    // `quietMs` the wait window shows; its Stop calls `stop` (on this
+    // thread), which must make the call end soon (the connection's socket
+    // shut), and the wait goes on until it has. True when Stop was pressed.
+    bool run(const std::function<void()>& call, int quietMs, ServerDoing doing, const std::function<void()>& stop);
+    // The window's thread waits for a call with its events handled.
+    bool waiting() const { return m_waiting; }
+
+    // For the wait window: the call has ended; `wake` is called (on the
+    // helper thread, once) when it ends, until it is taken off (empty).
+    bool ended();
+    void onEnd(std::function<void()> wake);
+
+private:
+    void serve();
+
+    // The call handed over and its end: each side looks at them for a
+    // moment before it sleeps on the condition (saying so under the lock).
+    std::atomic<const std::function<void()>*> m_call{nullptr};
+    std::atomic<bool> m_done{true};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::thread m_thread;
+    bool m_helperSleeps = false;   // under m_mutex
+    bool m_callerSleeps = false;   // under m_mutex
+    bool m_quit = false;           // under m_mutex
+    std::function<void()> m_onEnd; // under m_mutex
+    bool m_waiting = false;        // the calling thread's own
+};
+
+// The wait window over the active window until `calls` has ended (see
+// ServerCalls); `waitedMs` is how long the call has been out when it opens.
+// True when Stop was pressed.
+bool waitWithWindow(ServerCalls& calls, ServerDoing doing, qint64 waitedMs, const std::function<void()>& stop);
+
+} // namespace platform

@@ -1,0 +1,156 @@
+// The wait window of a call the server has not answered within the
+// station's server wait (see ServerCalls.h).
+#include "ServerCalls.h"
+#include "Ui.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace platform {
+
+namespace {
+
+QString doingWords(ServerDoing doing)
+{
+    switch (doing) {
+    case ServerDoing::Reading: return QStringLiteral("reading from the server");
+    case ServerDoing::Saving: return QStringLiteral("saving to the server");
+    case ServerDoing::Closing: return QStringLiteral("closing the connection to the server");
+    }
+    return {};
+}
+
+// The caption of the window the clerk works in: the inner window of the
+// main window that has the focus, else the active window.
+QString workingCaption()
+{
+    QWidget* w = QApplication::focusWidget();
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p))
+            return sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle();
+    if (!w)
+        w = QApplication::activeWindow();
+    return w ? w->window()->windowTitle() : QString();
+}
+
+// Neither Escape nor closing the window stops the wait: only Stop does.
+class frmServerWait : public QDialog {
+public:
+    frmServerWait(QWidget* over, const QString& caption, ServerDoing doing) : QDialog(over)
+    {
+        setObjectName(QStringLiteral("frmServerWait"));
+        setWindowTitle(QStringLiteral("Waiting for the server"));
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        setWindowModality(Qt::ApplicationModal);
+        m_heading = caption.isEmpty() ? Ui::programTitle() + QStringLiteral(": ") + doingWords(doing)
+                                      : caption + QStringLiteral(": ") + doingWords(doing);
+        auto* text = new QLabel(this);
+        text->setObjectName(QStringLiteral("lblWait"));
+        text->setWordWrap(true);
+        text->setMinimumWidth(420);
+        m_text = text;
+        auto* stop = new QPushButton(QStringLiteral("&Stop"), this);
+        stop->setObjectName(QStringLiteral("cmdStop"));
+        // Enter or a space typed by habit while the program waits stops
+        // nothing: the button is clicked, or pressed with Alt+S.
+        stop->setFocusPolicy(Qt::ClickFocus);
+        stop->setAutoDefault(false);
+        m_stop = stop;
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(stop);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(text);
+        layout->addLayout(buttons);
+    }
+
+    void show(qint64 waitedMs)
+    {
+        m_tell = QStringLiteral("Wait for its answer, or press Stop to close the connection to the server: a save "
+                                "it has not finished is then not kept, and what you typed stays in the window.");
+        m_text->setText(textFor(waitedMs));
+        QDialog::show();
+    }
+    void tick(qint64 waitedMs) { m_text->setText(textFor(waitedMs)); }
+    void stopping()
+    {
+        m_stop->setEnabled(false);
+        m_tell = QStringLiteral("Closing the connection ...");
+        m_text->setText(textFor(m_lastMs));
+    }
+    QPushButton* stopButton() const { return m_stop; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Escape)
+            return;
+        QDialog::keyPressEvent(e);
+    }
+
+private:
+    QString textFor(qint64 waitedMs)
+    {
+        m_lastMs = waitedMs;
+        return m_heading + QStringLiteral(".\nThe server has not answered for %1 seconds.\n\n").arg(waitedMs / 1000)
+               + m_tell;
+    }
+
+    QString m_heading;
+    QString m_tell;
+    QLabel* m_text = nullptr;
+    QPushButton* m_stop = nullptr;
+    qint64 m_lastMs = 0;
+};
+
+} // namespace
+
+bool waitWithWindow(ServerCalls& calls, ServerDoing doing, qint64 waitedMs, const std::function<void()>& stop)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false; // no windows: the caller waits on
+    QEventLoop loop;
+    calls.onEnd([&loop] { QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection); });
+    if (calls.ended()) {
+        calls.onEnd({});
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    bool stopped = false;
+    {
+        frmServerWait window(QApplication::activeWindow(), workingCaption(), doing);
+        QObject::connect(window.stopButton(), &QPushButton::clicked, &window, [&] {
+            if (stopped)
+                return;
+            stopped = true;
+            window.stopping();
+            stop();
+        });
+        QTimer tick;
+        tick.setInterval(1000);
+        QObject::connect(&tick, &QTimer::timeout, &window, [&] { window.tick(waitedMs + clock.elapsed()); });
+        tick.start();
+        window.show(waitedMs);
+        while (!calls.ended())
+            if (loop.exec() < 0)
+                break; // the program is quitting: the caller waits on
+        window.hide();
+    }
+    calls.onEnd({});
+    return stopped;
+}
+
+} // namespace platform

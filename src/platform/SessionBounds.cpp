@@ -1,0 +1,63 @@
+#include "SessionBounds.h"
+
+#include "AppEnv.h"
+
+#include <QSettings>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+int secondsSetting(const QSettings& s, const char* key, int fallback)
+{
+    bool ok = false;
+    const int v = s.value(QLatin1String(key)).toInt(&ok);
+    return ok ? std::max(v, 0) : fallback;
+}
+} // namespace
+
+SessionBounds SessionBounds::fromSettings()
+{
+    const auto s = AppEnv::registry();
+    SessionBounds b;
+    b.idleInTransactionSeconds = secondsSetting(*s, "Server/IdleInTransactionTimeout", b.idleInTransactionSeconds);
+    b.keepAliveIdleSeconds = secondsSetting(*s, "Server/KeepAliveIdle", b.keepAliveIdleSeconds);
+    b.keepAliveIntervalSeconds = secondsSetting(*s, "Server/KeepAliveInterval", b.keepAliveIntervalSeconds);
+    b.keepAliveCount = secondsSetting(*s, "Server/KeepAliveCount", b.keepAliveCount);
+    b.connectionCheckSeconds = secondsSetting(*s, "Server/ConnectionCheckInterval", b.connectionCheckSeconds);
+    return b;
+}
+
+QString SessionBounds::clientOptions(int connectTimeoutSeconds) const
+{
+    // The client library probes by default, after the system's idle time;
+    // each bound set replaces the system's.
+    QString o = QStringLiteral("connect_timeout=%1;keepalives=1").arg(connectTimeoutSeconds);
+    if (keepAliveIdleSeconds > 0)
+        o += QStringLiteral(";keepalives_idle=%1").arg(keepAliveIdleSeconds);
+    if (keepAliveIntervalSeconds > 0)
+        o += QStringLiteral(";keepalives_interval=%1").arg(keepAliveIntervalSeconds);
+    if (keepAliveCount > 0)
+        o += QStringLiteral(";keepalives_count=%1").arg(keepAliveCount);
+    return o;
+}
+
+QList<std::pair<QString, QString>> SessionBounds::serverSettings(int serverVersion) const
+{
+    // 0 is each setting's own "off" (the system's value for the probes).
+    QList<std::pair<QString, QString>> out{
+        {QStringLiteral("tcp_keepalives_idle"), QString::number(keepAliveIdleSeconds)},
+        {QStringLiteral("tcp_keepalives_interval"), QString::number(keepAliveIntervalSeconds)},
+        {QStringLiteral("tcp_keepalives_count"), QString::number(keepAliveCount)},
+    };
+    if (serverVersion >= 90600)
+        out.append(
+            {QStringLiteral("idle_in_transaction_session_timeout"), QString::number(idleInTransactionSeconds * 1000)});
+    if (serverVersion >= 140000)
+        out.append(
+            {QStringLiteral("client_connection_check_interval"), QString::number(connectionCheckSeconds * 1000)});
+    return out;
+}
+
+} // namespace platform
