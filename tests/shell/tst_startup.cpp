@@ -5,6 +5,7 @@
 // when the whole file is read), a copy already running, and a second station
 // joining a server site. Every
 // refusal shows its message and leaves every database file as it was.
+#include "DamagedFile.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
 #include "platform/AppEnv.h"
@@ -185,36 +186,14 @@ void addWeighings(const QString& file)
     c.close();
 }
 
-// Overwrites the first page of a table's or an index's tree (a disk or a
-// copy that wrote a page wrongly): the file's header and the other tables
-// stay readable.
-void overwriteRootPage(const QString& file, const QString& name)
-{
-    int page = 0;
-    {
-        Connection c;
-        ConnectionParams p;
-        p.database = file;
-        p.readOnly = true;
-        QVERIFY(c.open(p));
-        page = c.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {name}).toInt();
-    }
-    QVERIFY(page > 1);
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    const QByteArray header = f.read(100);
-    const int pageSize = (uchar(header[16]) << 8) | uchar(header[17]);
-    QVERIFY(f.seek(qint64(page - 1) * pageSize));
-    QCOMPARE(f.write(QByteArray(pageSize, char(0xA5))), qint64(pageSize));
-}
-
 // Damages a database file the way files get damaged.
 void damage(const QString& file, const QString& how)
 {
     if (how == QLatin1String("table page") || how == QLatin1String("index page")) {
         addWeighings(file);
-        overwriteRootPage(file, how == QLatin1String("table page") ? QStringLiteral("tstWeighing")
-                                                                   : QStringLiteral("ixTstWeighingTruck"));
+        QVERIFY(qotest::overwriteRootPage(file, how == QLatin1String("table page")
+                                                    ? QStringLiteral("tstWeighing")
+                                                    : QStringLiteral("ixTstWeighingTruck")));
         return;
     }
     QFile f(file);

@@ -4,6 +4,7 @@
 // rates of the local challans, any valid date, no billed check, the print and
 // report buttons, the hand-over from the local company row, and Exit ending
 // the program (also through the login's offline fallback).
+#include "DamagedFile.h"
 #include "Keys.h"
 #include "PrintDialogStub.h"
 #include "StandIns.h"
@@ -30,14 +31,15 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -176,6 +178,7 @@ private slots:
     void loginOpensItOffline();
     void typedTruckAndMasterSource();
     void fastTypingKeepsKeys();
+    void damagedLocalFileToldOnce();
 };
 
 void TestOfflineWindow::listsFromLocalCopies()
@@ -649,6 +652,40 @@ void TestOfflineWindow::fastTypingKeepsKeys()
     QCOMPARE(shown, QStringList{QStringLiteral("frmNHelpOffline")});
     QCOMPARE(w->text("cmbTruckNo"), QStringLiteral("GJ03CD4455"));
     QCOMPARE(ui.messages(), QStringList());
+}
+
+// Master.db damaged while the window is open (the challans' table lost a
+// page): opening the window and the Save each tell it once, naming the file
+// and what is wrong, never SQLite's own words; the typed challan stays in
+// the window.
+void TestOfflineWindow::damagedLocalFileToldOnce()
+{
+    OFFLINE_SETUP(s);
+    for (int i = 1; i <= 40; ++i)
+        QVERIFY(insertLocal({i, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QDate(2024, 5, 1), QString()}));
+    Ui::ScriptedUi ui;
+    auto w = openWindow();
+    WindowDriver d(w.get());
+    QVERIFY(d.press("cmdAdd"));
+    fillChallan(*w, ui, QStringLiteral("15-06-2024"));
+    ui.clear();
+    const QString file = CnLocal().params().database;
+    CnLocal().close(); // its journal written back into the file
+    QVERIFY(qotest::overwriteRootPage(file, QStringLiteral("RoyaltyPass")));
+    QVERIFY(CnLocal().reopen());
+    const QString told = QStringLiteral("The database file %1 cannot be used: it is damaged (database disk image is "
+                                        "malformed).\r\nRestore it from a backup copy.")
+                             .arg(QDir::toNativeSeparators(file));
+    // Opened again, the window finds the damage reading its newest challan.
+    {
+        auto again = openWindow();
+        QCOMPARE(ui.messages(), QStringList{told});
+        ui.clear();
+    }
+    QVERIFY(d.press("cmdSave"));
+    QCOMPARE(ui.messages(), QStringList{told});
+    QCOMPARE(w->Mode, int(EntryWindow::Adding));
+    QCOMPARE(w->text("txtGWT"), QStringLiteral("30000"));
 }
 
 QTEST_MAIN(TestOfflineWindow)

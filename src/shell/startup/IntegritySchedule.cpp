@@ -31,3 +31,5 @@ void IntegritySchedule::passed(const QString& file) const
 {
     AppEnv::registry()->setValue(checkedKey(file), m_today.toString(Qt::ISODate));
 }
+
+void IntegritySchedule::checkAtNextStart(const QString& file) { AppEnv::registry()->remove(checkedKey(file)); }

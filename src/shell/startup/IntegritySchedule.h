@@ -18,6 +18,8 @@ public:
     bool due(const QString& file) const;
     // The file passed the check (or was repaired and checked) today.
     void passed(const QString& file) const;
+    // The file was found damaged while in use: the next start reads it whole.
+    static void checkAtNextStart(const QString& file);
 
 private:
     bool m_unclean;

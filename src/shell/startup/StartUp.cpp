@@ -112,11 +112,24 @@ std::optional<int> StartUp::checkDatabaseFiles(const QString& mainDbName)
 {
     SetServerValues(mainDbName);
     const ConnectionParams p = GetConnectionParams(mainDbName);
+    const QString local = AppEnv::path(QStringLiteral("Master.db"));
+    QStringList checked{QFileInfo(local).absoluteFilePath()};
+    if (p.driver == QLatin1String("QSQLITE"))
+        checked << QFileInfo(p.database).absoluteFilePath();
+    // A file of these found damaged while the program runs is read whole at
+    // the next start, which offers to repair it.
+    Connection::setDamagedFileHandler([checked](const QString& path) {
+        if (!checked.contains(QFileInfo(path).absoluteFilePath()))
+            return QString();
+        IntegritySchedule::checkAtNextStart(path);
+        return QStringLiteral("Close Quarry Office and start it again: it checks the file as it starts and offers to "
+                              "repair it.");
+    });
     if (p.driver == QLatin1String("QSQLITE")) {
         if (const auto code = checkDatabaseFile(p.database, {QStringLiteral("CompanyMast"), QStringLiteral("tbYear")}))
             return code;
     }
-    return checkDatabaseFile(AppEnv::path(QStringLiteral("Master.db")), {QStringLiteral("RoyaltyPass")});
+    return checkDatabaseFile(local, {QStringLiteral("RoyaltyPass")});
 }
 
 // What is wrong with the file: its header and tables, then, when the
