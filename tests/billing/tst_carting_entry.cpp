@@ -92,6 +92,8 @@ class TestCartingEntry : public QObject {
 private slots:
     void tripwiseBillAndBalances_data() { QO_ENGINE_DATA(); }
     void tripwiseBillAndBalances();
+    void postingRefusalToldAfterTheSave_data() { QO_ENGINE_DATA(); }
+    void postingRefusalToldAfterTheSave();
     void numberTakenByAnotherStation_data() { QO_ENGINE_DATA(); }
     void tripwiseFollowsTheBillShown_data() { QO_ENGINE_DATA(); }
     void tripwiseFollowsTheBillShown();
@@ -107,6 +109,31 @@ private slots:
     void taxKindAgainstState_data() { QO_ENGINE_DATA(); }
     void taxKindAgainstState();
 };
+
+// A posting rule naming an account no party has: the save is undone and
+// the posting's own message is told once that is done, never while the
+// save's transaction (and the bill numbering with it) is held.
+void TestCartingEntry::postingRefusalToldAfterTheSave()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn), qPrintable(cn.errorText()));
+    QVERIFY(cn.exec("UPDATE gl_post SET partyd = '*NONE' WHERE partyd = '*0SGS'"));
+    frmCSale w;
+    QVERIFY(showWithRights(w));
+    typeBill(w, "118");
+    Ui::ScriptedUi ui;
+    QStringList toldInSave;
+    ui.onMessage([&](const Ui::Shown& s) {
+        if (CnYear().inTransaction())
+            toldInSave << s.text;
+    });
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QCOMPARE(ui.messages(), QStringList{"No ledger account has the fixed code \"NONE\"."});
+    QCOMPARE(toldInSave, QStringList());
+    QCOMPARE(w.Mode, int(EntryWindow::Adding));
+    QCOMPARE(LookupValue(cn, "CSAL", "COUNT(*)", "1 = 1", {}), QString("0"));
+}
 
 void TestCartingEntry::tripwiseBillAndBalances()
 {

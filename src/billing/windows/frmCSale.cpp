@@ -292,14 +292,17 @@ bool frmCSale::Save()
     QList<older::CartingLine> lines;
     billFromWindow(&bill, &lines);
     olderbills::CartingChange change;
+    bool failedUntold = false; // a failure the database said nothing of: told once the save is undone
     const bool saved = saveInTransaction([&](Connection& c) {
         change = olderbills::SaveCartingBill(c, bill, lines);
         if (change.outcome == olderbills::CartingChange::Refused)
             c.clearError();
         else if (change.outcome == olderbills::CartingChange::DbError && c.errorText().isEmpty())
-            Ui::MsgBox(change.message, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
+            failedUntold = true;
         return change.done();
     });
+    if (failedUntold)
+        Ui::MsgBox(change.message, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
     if (!saved) {
         if (change.outcome == olderbills::CartingChange::Refused) {
             Ui::MsgBox(change.message, change.numberTaken ? Ui::Icon::Critical : Ui::Icon::Information,
