@@ -424,6 +424,7 @@ QList<WaitCase> waitCases()
                             QStringLiteral("25 bills (a run's most): Print (PDF)"), out);
          }},
         {QStringLiteral("sales-update"), salesUpdate},
+        {QStringLiteral("silent-server"), silentServerSave},
     };
 }
 

@@ -20,4 +20,7 @@ struct WaitCase {
 // Every case, in the order printed.
 QList<WaitCase> waitCases();
 
+// A challan saved while its server process is silent (SilentServer.cpp).
+bool silentServerSave(QList<WaitLine>* out);
+
 } // namespace bench
