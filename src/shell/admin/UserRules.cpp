@@ -3,6 +3,7 @@
 #include "core/LoginState.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/NextNumber.h"
+#include "core/routines/SameNames.h"
 #include "platform/Connection.h"
 #include "platform/RowWriter.h"
 
@@ -70,26 +71,24 @@ QString nextUserCode(const QList<UserRecord>& users)
 }
 
 namespace {
-// The first user other than `except` whose name is `name`, case and outer
-// spaces aside; invalid when there is none.
-QVariant userNamed(Connection& cn, const QString& name, int except, bool* ok)
+// Whether a user other than `except` has a name that reads as `name`
+// (SameName: case, outer spaces and invisible marks aside).
+bool userNamed(Connection& cn, const QString& name, int except, bool* ok)
 {
-    return cn.scalar(QStringLiteral("SELECT UserId FROM tbUserAccount WHERE ")
-                         + cn.dialect().ciEquals(QStringLiteral("TRIM(UserName)"), QStringLiteral("TRIM(?)"))
-                         + QStringLiteral(" AND UserId <> ?"),
-                     {name, except}, ok);
+    return FindSameName(cn, QStringLiteral("tbUserAccount"), QStringLiteral("UserName"), name,
+                        SqlCond(QStringLiteral("UserId <> ?"), {except}), ok);
 }
 } // namespace
 
 bool nameTaken(Connection& cn, const QString& name, bool* failed)
 {
     bool ok = cn.ensureOpen();
-    QVariant found;
+    bool found = false;
     if (ok)
         found = userNamed(cn, name, 0, &ok);
     if (failed)
         *failed = !ok;
-    return ok && found.isValid();
+    return ok && found;
 }
 
 namespace {
@@ -148,9 +147,9 @@ bool writeUser(Connection& cn, const UserSave& s, SaveOutcome* out)
     if (ok && !s.adding)
         stored = cn.scalar(QStringLiteral("SELECT UserName FROM tbUserAccount WHERE UserId = ?"), {s.userId}, &ok)
                      .toString();
-    if (ok && (s.adding || stored.trimmed().compare(s.userName.trimmed(), Qt::CaseInsensitive) != 0)) {
-        const QVariant other = userNamed(cn, s.userName, s.adding ? 0 : s.userId, &ok);
-        if (ok && other.isValid()) {
+    if (ok && (s.adding || !SameName(stored, s.userName))) {
+        const bool other = userNamed(cn, s.userName, s.adding ? 0 : s.userId, &ok);
+        if (ok && other) {
             out->nameTaken = true;
             return false;
         }
