@@ -7,6 +7,7 @@
 #include "core/routines/SameNames.h"
 #include "platform/Connection.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 class tst_SameNames : public QObject {
@@ -46,6 +47,9 @@ private slots:
             row("a percent sign read as it is") << QStringLiteral("50X DUST") << QStringLiteral("50% DUST") << false;
             row("an underscore and a backslash") << QStringLiteral("A_B\\C") << QStringLiteral("a_b\\c") << true;
             row("an underscore read as it is") << QStringLiteral("AXB") << QStringLiteral("A_B") << false;
+            row("a blank after") << QStringLiteral("RAM TRADERS ") << QStringLiteral("ram traders") << true;
+            row("a no-break space before") << QString::fromUtf8("\u00A0RAM") << QStringLiteral("RAM") << true;
+            row("a tag character") << QString::fromUtf8("RAM\U000E0041") << QStringLiteral("RAM") << true;
             row("a blank name") << QString::fromUtf8("\u200D") << QStringLiteral(" ") << false;
         }
     }
@@ -75,6 +79,39 @@ private slots:
         QVERIFY(!FindSameName(c, QStringLiteral("tstNames"), QStringLiteral("Name"), typed,
                               SqlCond(QStringLiteral("Id <> ?"), {2}), &ok));
         QVERIFY(ok);
+    }
+
+    // The rows read for a name: those of its own length that hold its
+    // letters, and the longer ones holding a mark or a blank at an end,
+    // never every name that holds its letters.
+    void fewRowsRead_data() { QO_ENGINE_DATA(); }
+    void fewRowsRead()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        QVERIFY(c.exec(QStringLiteral("CREATE TABLE tstNames (Id INTEGER, Name VARCHAR(100))")));
+        const QStringList names = {"RAMESH TRADERS",
+                                   "SHREE RAM",
+                                   "R A M",
+                                   "PARAM",
+                                   "RAMA",
+                                   "ram",
+                                   QString::fromUtf8("R\u200DAM"),
+                                   "RAM ",
+                                   "RIM",
+                                   QString::fromUtf8("ROAD\u200DMART")};
+        for (int i = 0; i < names.size(); ++i)
+            QVERIFY(c.exec(QStringLiteral("INSERT INTO tstNames (Id, Name) VALUES (?, ?)"), {i + 1, names[i]}));
+        const SqlCond cond = SameNameCandidates(c.dialect(), QStringLiteral("Name"), QStringLiteral("Ram"));
+        QStringList read;
+        QVERIFY(
+            c.forEachRow(QStringLiteral("SELECT Name FROM tstNames WHERE ") + cond.sql + QStringLiteral(" ORDER BY Id"),
+                         cond.values, [&](const QSqlQuery& q) {
+                             read << q.value(0).toString();
+                             return true;
+                         }));
+        QCOMPARE(read,
+                 QStringList({"ram", QString::fromUtf8("R\u200DAM"), "RAM ", QString::fromUtf8("ROAD\u200DMART")}));
     }
 };
 

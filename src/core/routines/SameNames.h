@@ -13,22 +13,24 @@
 #include <QVariant>
 
 class Connection;
+class Dialect;
 
 // Whether the two names read the same.
 bool SameName(const QString& a, const QString& b);
 
-// A LIKE pattern ('\' escapes) that the upper-cased text of every stored
-// name reading as `name` matches, on SQLite and PostgreSQL alike: a letter
-// that may be written in another case, or stands for another letter of its
-// case, matches any one character, and anything may come between and around
-// them (the marks). It narrows the rows; SameName decides.
-QString SameNameLikePattern(const QString& name);
+// The rows whose `column` (an SQL expression) may read as `name`, on SQLite
+// and PostgreSQL alike: the upper-cased text holds the name's letters in
+// order (a letter that may be written in another case, or stands for
+// another letter of its case, as any one character), and is as long as the
+// name or holds an invisible mark or a blank at an end. It narrows the rows
+// to the name's own and the marked ones alike; SameName decides. A blank
+// name gives no row.
+SqlCond SameNameCandidates(const Dialect& d, const QString& column, const QString& name);
 
 // Whether a row of the table meeting `others` holds in `column` a name that
-// reads as `name`. The table's rows are narrowed in the database by
-// SameNameLikePattern (a scan of the column as an equality by UPPER was) and
-// the few left are read and compared here. With keyColumn, *key receives
-// that column of the row found. A blank name is found nowhere. *ok is false
-// when the query failed.
+// reads as `name`: the candidates read and compared here (the scan of the
+// column an equality by UPPER made before, no more rows read than the
+// candidates). With keyColumn, *key receives that column of the row found.
+// A blank name is found nowhere. *ok is false when the query failed.
 bool FindSameName(Connection& cn, const QString& table, const QString& column, const QString& name,
                   const SqlCond& others, bool* ok, const QString& keyColumn = {}, QVariant* key = nullptr);
