@@ -97,26 +97,24 @@ QString likePattern(const QList<uint>& visible)
     return out;
 }
 
-// SQLite: a GLOB pattern written as SQL (char() of its code points, so that
-// the control characters among them are no bound text): "*" and "[...]"
-// classes of the runs as GLOB reads them.
-QString globText(const QList<const Ranges*>& classes, bool starBefore, bool starAfter)
+// SQLite: a GLOB pattern of one class of the runs ("[...]", with "*" before
+// or after it), written as SQL: char() of its code points, so that the
+// control characters among them are no bound text.
+QString globText(const Ranges& r, bool starBefore, bool starAfter)
 {
     QList<uint> points;
     if (starBefore)
         points << '*';
-    for (const Ranges* r : classes) {
-        points << '[';
-        for (const auto& [from, to] : *r) {
-            points << uint(from);
-            if (to != from)
-                points << '-' << uint(to);
-        }
-        points << ']';
+    points << '[';
+    for (const auto& [from, to] : r) {
+        points << uint(from);
+        if (to != from)
+            points << '-' << uint(to);
     }
+    points << ']';
     if (starAfter)
         points << '*';
-    // char() takes at most 127 arguments on older SQLite versions.
+    // char() takes at most 127 arguments before SQLite 3.48.
     QStringList parts;
     for (qsizetype i = 0; i < points.size(); i += 100) {
         QStringList args;
@@ -149,9 +147,9 @@ SqlCond markedOrPadded(const Dialect& d, const QString& col)
                                      + QStringLiteral("|") + regexClass(points.blanks) + QLatin1Char('$');
         return SqlCond(col + QStringLiteral(" ~ ?"), {regex});
     }
-    static const QString marked = globText({&points.marks}, true, true);
-    static const QString begins = globText({&points.blanks}, false, true);
-    static const QString ends = globText({&points.blanks}, true, false);
+    static const QString marked = globText(points.marks, true, true);
+    static const QString begins = globText(points.blanks, false, true);
+    static const QString ends = globText(points.blanks, true, false);
     return SqlCond(QStringLiteral("%1 GLOB %2 OR %1 GLOB %3 OR %1 GLOB %4").arg(col, marked, begins, ends));
 }
 
