@@ -128,15 +128,16 @@ void frmBillPrintingSelect::deleteBill()
     const int r = grdBill->row();
     if (!grdBill->isDataRow(r))
         return;
-    const Ui::Answer a = Ui::MsgBox(QStringLiteral("Are you sure you want to delete this Invoice?"),
-                                    Ui::Icon::Question, Ui::Buttons::YesNo, QStringLiteral("Carefull"), Ui::Answer::No);
-    if (a != Ui::Answer::Yes)
-        return;
+    // A clerk who may not delete is told so before he is asked to be sure.
     if (!contracts::rightsOfWindow(salesWindow()).rights.CanDelete) {
         Ui::MsgBox(QStringLiteral("You have no right to delete sales bills."), Ui::Icon::Exclamation, Ui::Buttons::Ok,
                    QStringLiteral("Carefull"));
         return;
     }
+    const Ui::Answer a = Ui::MsgBox(QStringLiteral("Are you sure you want to delete this Invoice?"), Ui::Icon::Question,
+                                    Ui::Buttons::YesNo, QStringLiteral("Carefull"), Ui::Answer::No);
+    if (a != Ui::Answer::Yes)
+        return;
     const BillDeleteResult done =
         deleteSalesBill(CnYear(), ls().YearCode, int(grdBill->gridModel()->rowData(r)));
     if (!done.deleted) {
