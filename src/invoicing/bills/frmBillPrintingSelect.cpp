@@ -157,11 +157,8 @@ void frmBillPrintingSelect::openBill()
         return;
     const qint64 id = grdBill->gridModel()->rowData(r);
     ls().DrillDownRow = float(r);
-    const QString name = salesWindow();
     // The bill's entry window on this bill, with the user's rights there.
-    contracts::OpenRecordRequest open = contracts::rightsOfWindow(name);
-    open.id = QString::number(id);
-    contracts::runModal(contracts::create(name, open, this));
+    contracts::OpenRecordModal(salesWindow(), id, this);
     const int back = int(ls().DrillDownRow);
     if (back > 0 && grdBill->isDataRow(back)) {
         grdBill->setCurrentCell(back, 0);
