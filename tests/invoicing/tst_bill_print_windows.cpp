@@ -428,15 +428,14 @@ void tst_bill_print_windows::deleteRefusals()
     QCOMPARE(ui.last()->title, QStringLiteral("E-Invoice"));
     QCOMPARE(invdb::count(CnYear(), "SELECT COUNT(*) FROM Sale"), 2);
     QCOMPARE(w->grdBill->rows(), 3);
-    // A user without the delete right on sales bills is refused.
+    // A user without the delete right on sales bills is refused, without
+    // being asked to be sure first.
     ls().LoginUserId = 2;
     pickRow(w->grdBill, 1);
     ui.clear();
-    ui.answer(Ui::Answer::Yes);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     ls().LoginUserId = 1;
-    QCOMPARE(ui.messages().size(), 2);
-    QCOMPARE(ui.last()->text, QStringLiteral("You have no right to delete sales bills."));
+    QCOMPARE(ui.messages(), QStringList{"You have no right to delete sales bills."});
     QCOMPARE(invdb::count(CnYear(), "SELECT COUNT(*) FROM Sale"), 2);
 }
 

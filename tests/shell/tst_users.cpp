@@ -317,8 +317,8 @@ private slots:
         QCOMPARE(scratchRows(c), 0);
 
         // the main window reads them back, for the user logged in
-        ls().LoginUserId = 2;
-        ls().LoginUserName = QStringLiteral("weighman");
+        QVERIFY(qotest::actAsUser(2));
+        QCOMPARE(ls().LoginUserName, QStringLiteral("weighman"));
         UserRights r = contracts::ApplyUserRights(QStringLiteral("mnuMasterMenu"), 0);
         QVERIFY(r.CanAdd && r.CanEdit && !r.CanDelete);
         r = contracts::ApplyUserRights(QStringLiteral("mnuMasterMenu"), 1);

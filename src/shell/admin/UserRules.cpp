@@ -8,6 +8,7 @@
 #include "platform/RowWriter.h"
 
 #include <QSqlQuery>
+#include <QUuid>
 
 namespace useradmin {
 
@@ -115,9 +116,14 @@ RowValues userColumns(const UserSave& s)
     return cols;
 }
 
+// A new account has a key of its own, which no later account shares: a
+// station still logged in as a removed user is not taken for the next user
+// given his code or name.
 bool insertUser(Connection& cn, const RowValues& cols, int userId)
 {
-    return RowWriter(cn, QStringLiteral("tbUserAccount")).insert(RowValues{{QStringLiteral("UserId"), userId}}.add(cols)).ok;
+    RowValues row{{QStringLiteral("UserId"), userId},
+                  {QStringLiteral("AccountKey"), QUuid::createUuid().toString(QUuid::WithoutBraces)}};
+    return RowWriter(cn, QStringLiteral("tbUserAccount")).insert(row.add(cols)).ok;
 }
 
 bool updateUser(Connection& cn, const RowValues& cols, int userId, bool* missing)
