@@ -264,9 +264,8 @@ void TestCartingEntry::tripwiseFollowsTheBillShown()
 }
 
 // A number typed into the bill is known by its series, serial and year: a
-// bill of the book with the same serial in another width refuses it, as one
-// whose serial is past what a book holds; a free one is kept as the year's
-// series writes it.
+// bill of the book with the same serial in another width refuses it; a free
+// one is kept as the year's series writes it.
 void TestCartingEntry::numbersBySeriesSerialAndYear()
 {
     QO_ENGINE_DB(db);
@@ -292,11 +291,9 @@ void TestCartingEntry::numbersBySeriesSerialAndYear()
     struct Refused {
         QString typed, message;
     };
-    const QString tooBig = QStringLiteral("Invoice No is too big: its serial can have at most 9 digits.");
     for (const Refused& r : {Refused{"1/" + year, olderbills::CartingNumberTakenMessage()},
                              Refused{"0000001/" + year.toLower(), olderbills::CartingNumberTakenMessage()},
-                             Refused{QStringLiteral("t2"), olderbills::CartingNumberTakenMessage()},
-                             Refused{QString(25, QLatin1Char('9')) + '/' + year, tooBig}}) {
+                             Refused{QStringLiteral("t2"), olderbills::CartingNumberTakenMessage()}}) {
         QVERIFY(WindowDriver(&w).set("txtInvNo", r.typed));
         Ui::ScriptedUi ui;
         QVERIFY(WindowDriver::click(w.cmdSave));

@@ -970,8 +970,9 @@ void TestSalesWindow::taxKindAgainstState()
 
 // A bill number typed into the generation window or the sales bill entry is
 // known by its prefix and serial: ab1 and AB000001 are the year's AB00001, a
-// serial past what a book holds is refused, and a free number typed without
-// its zeros is written as the year's numbers are.
+// new first number of more digits than a bill's serial holds is refused by
+// the generation, and a free number typed without its zeros is written as
+// the year's numbers are.
 // A typed number is looked for in every width through an index of its
 // trimmed upper-case text, within its year or book: a save or a run's bill
 // reads a few index entries, not every number of the year.
@@ -1021,7 +1022,8 @@ void TestSalesWindow::numbersOfTheYear()
     QVERIFY(localMasters());
     QVERIFY(sales::GenerateBills(cn, billfix::request("AB00001", {11})).ok);
     const QString taken = sales::DuplicateNumberMessage();
-    const QString tooBig = QStringLiteral("Invoice No is too big: its serial can have at most 9 digits.");
+    const QString tooBig = QStringLiteral(
+        "Invoice No AB99999999999 is too long: a new Invoice No can have at most 9 digits (99999999999 has 11).");
 
     frmBillGeneration g;
     QVERIFY(qotest::showActive(&g));
@@ -1060,8 +1062,7 @@ void TestSalesWindow::numbersOfTheYear()
     QVERIFY(openSales(w)); // the newest bill shown
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00007"));
     QVERIFY(WindowDriver::click(w.cmdEdit));
-    for (const auto& [typed, message] :
-         {std::pair{"AB1", taken}, std::pair{"AB0000000000001", taken}, std::pair{"AB12345678901", tooBig}}) {
+    for (const auto& [typed, message] : {std::pair{"AB1", taken}, std::pair{"AB0000000000001", taken}}) {
         QVERIFY(WindowDriver(&w).set("txtInvno", QString::fromLatin1(typed)));
         m_ui.clear();
         QVERIFY(WindowDriver::click(w.cmdSave));
@@ -1129,10 +1130,6 @@ void TestSalesWindow::saveRefusals()
          "ANAND INFRA is of the state 24-GUJARAT, the company's own: its bill takes SGST and CGST. Select a tax "
          "type with SGST and CGST.",
          "Invalid Tax Type", Icon::Critical, "cmbType"},
-        {"serial too big", [](frmSales& w) { QVERIFY(WindowDriver(&w).set("txtInvno", "AB12345678901")); },
-         "UPDATE Sale SET InvoiceNo = 'AB12345678901' WHERE Id = ?", {},
-         "Invoice No is too big: its serial can have at most 9 digits.", "Invalid Invoice No", Icon::Critical,
-         "txtInvno"},
         {"number taken", [](frmSales& w) { QVERIFY(WindowDriver(&w).set("txtInvno", "AB2")); },
          "UPDATE Sale SET InvoiceNo = 'AB2' WHERE Id = ?", {}, sales::DuplicateNumberMessage(), "Stop !!!",
          Icon::Critical, "txtInvno"},

@@ -30,7 +30,7 @@ struct ResaveRun {
 
 // Saves the stored bill of that key again, in the caller's transaction:
 // refused by the entry window's checks (SaleBillCheck.h: its party gone, its
-// number blank, too big or another bill's, its date outside the year, no
+// number blank or another bill's, its date outside the year, no
 // line, its tax type refused or at odds with the party's state), with their
 // message, title and icon, or when another station deleted or registered it;
 // left as it is (skipped) when it is registered.

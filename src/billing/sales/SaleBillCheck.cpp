@@ -2,7 +2,6 @@
 
 #include "billing/tax/SupplyState.h"
 #include "billing/tax/SupplyStateLoader.h"
-#include "core/routines/DocNumbers.h"
 #include "core/routines/Validation.h"
 
 namespace sales {
@@ -47,9 +46,6 @@ BillCheck CheckSaleBill(Connection& cn, const SaleBillRow& bill, const BillCheck
     // A new bill is numbered as it is written.
     if (in.isNew)
         return {BillChange::ok(), BillField::None};
-    if (SerialTooBig(bill.invoiceNo))
-        return refusedOn(BillField::Number, SerialTooBigMessage(QStringLiteral("Invoice No")),
-                         QStringLiteral("Invalid Invoice No"), Icon::Critical);
     bool ok = false;
     const bool taken = NumberTaken(cn, bill.invoiceNo, bill.yearId, bill.id, &ok);
     if (!ok)

@@ -3,9 +3,9 @@
 // Bill Entry makes them on a save and "&Update" on each bill it saves again:
 // a party, a number, a date within the financial year, a line, a tax type
 // the bill may be written with and whose kind agrees with the party's
-// state, and, for a stored bill, a number whose serial a book can hold and
-// that no other bill of the year carries. A refusal names the field it
-// concerns, for the window to put the focus on. No widget is touched.
+// state, and, for a stored bill, a number that no other bill of the year
+// carries, whatever its length. A refusal names the field it concerns, for
+// the window to put the focus on. No widget is touched.
 #include "SaleBillStore.h"
 #include "billing/tax/TaxTypes.h"
 

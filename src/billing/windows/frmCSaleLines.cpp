@@ -13,7 +13,6 @@
 #include "core/routines/DataAccess.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/Dates.h"
-#include "core/routines/NumberBoxes.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
 #include "masters/base/MasterFields.h"
@@ -286,8 +285,6 @@ bool frmCSale::checkBeforeSave()
         return false;
     }
     if (IsBlankField(txtInvNo, QStringLiteral("Invoice No")) || !IsValidDate(txtDate, true))
-        return false;
-    if (refusedTooBig(txtInvNo, QStringLiteral("Invoice No")))
         return false;
     if (IsDataLocked(QStringLiteral("CSAL"), date)) {
         txtDate->setFocus();
