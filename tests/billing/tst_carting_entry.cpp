@@ -1,6 +1,7 @@
 // Carting bill entry through its window on both engines: the worked example
 // of a tripwise line, the party balances after an edit and a delete, and a
-// number another station took meanwhile.
+// number another station took meanwhile, and a tax type that cannot be
+// read.
 #include "BillFixture.h"
 #include "SalesDriver.h"
 #include "TestDb.h"
@@ -106,6 +107,8 @@ private slots:
     void f3AddsMaterialToDescription();
     void taxKindAgainstState_data() { QO_ENGINE_DATA(); }
     void taxKindAgainstState();
+    void taxTypeNotRead_data() { QO_ENGINE_DATA(); }
+    void taxTypeNotRead();
 };
 
 void TestCartingEntry::tripwiseBillAndBalances()
@@ -480,6 +483,29 @@ void TestCartingEntry::taxKindAgainstState()
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
     QCOMPARE(w.Mode, int(EntryWindow::Browse));
     QCOMPARE(Decimal::fromVariant(cn.scalar("SELECT IGST_A FROM CSAL")).toString(2), QStringLiteral("54.00"));
+}
+
+// The tax type chosen cannot be read (its table is gone): the save stops
+// with the database's error and writes nothing.
+void TestCartingEntry::taxTypeNotRead()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn)
+                 && cn.exec("INSERT INTO GstTypeC (ID, Type, Tname, vatyn, cstyn, GST_P, SGST_P, CGST_P) VALUES "
+                            "(2, 2, 'GST 5%', 1, 0, 5, 2.5, 2.5)"),
+             qPrintable(cn.errorText()));
+    frmCSale w;
+    QVERIFY(showWithRights(w));
+    typeBill(w, "118");
+    QVERIFY(cn.exec("ALTER TABLE GstTypeC RENAME TO GstTypeCGone"));
+    QVERIFY(WindowDriver(&w).set("cmbType", "GST 5%"));
+    Ui::ScriptedUi ui;
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages().front().contains("gsttypec", Qt::CaseInsensitive), qPrintable(ui.messages().front()));
+    QCOMPARE(w.Mode, int(EntryWindow::Adding));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM CSAL").toInt(), 0);
 }
 
 QTEST_MAIN(TestCartingEntry)

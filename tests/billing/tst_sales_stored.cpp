@@ -1,6 +1,7 @@
 // Stored sales bills saved again as a site has them: numbers of more than
-// nine digits (date-coded, "20240430001"). Sales Bill Entry and its
-// "&Update" driven as a clerk drives them, on both engines.
+// nine digits (date-coded, "20240430001"), and a tax type that cannot be
+// read. Sales Bill Entry and its "&Update" driven as a clerk drives them,
+// on both engines.
 #include "BillFixture.h"
 #include "SalesDriver.h"
 #include "billing/windows/frmSales.h"
@@ -77,6 +78,8 @@ class TestSalesStored : public QObject {
 private slots:
     void longNumbers_data();
     void longNumbers();
+    void taxTypeNotRead_data() { QO_ENGINE_DATA(); }
+    void taxTypeNotRead();
 
 private:
     Ui::ScriptedUi m_ui;
@@ -152,6 +155,47 @@ void TestSalesStored::longNumbers()
     QCOMPARE(stored(cn, b).section('|', 0, 0), second);
     QCOMPARE(stored(cn, a).section('|', 0, 0), first);
     QVERIFY(Decimal::fromVariant(cn.scalar("SELECT CSTTaxAmt FROM Sale WHERE Id = ?", {b})) > Decimal());
+    w.close();
+}
+
+// The tax type chosen cannot be read (its GST rates' table is gone): the
+// save stops with the database's error and writes nothing, where the bill
+// would otherwise have been saved with no tax at all.
+void TestSalesStored::taxTypeNotRead()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    Connection& cn = db.main();
+    QVERIFY(localMasters());
+    QVERIFY(sales::GenerateBills(cn, billfix::request("AB00001", {12, 11})).ok);
+    const int bharat = idOf(cn, "AB00002");
+    const QString before = stored(cn, bharat), lines = quantities(cn, bharat);
+
+    frmSales w;
+    QVERIFY(openSales(w));
+    QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00002"));
+    QVERIFY(WindowDriver::click(w.cmdEdit));
+    QVERIFY(cn.exec("ALTER TABLE GstTax RENAME TO GstTaxGone"));
+    QVERIFY(WindowDriver::fill(w.cmbType, "GST 7%"));
+    QVERIFY(WindowDriver::typeCell(w.grdItem, w.grdItem->fixedRows(), frmSales::ColQty, "6"));
+    m_ui.clear();
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QCOMPARE(m_ui.messages().size(), 1);
+    QVERIFY2(m_ui.messages().front().contains("gsttax", Qt::CaseInsensitive), qPrintable(m_ui.messages().front()));
+    QCOMPARE(w.Mode, int(EntryWindow::Editing));
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && (focus == w.cmbType || w.cmbType->isAncestorOf(focus)));
+    QCOMPARE(stored(cn, bharat), before);
+    QCOMPARE(quantities(cn, bharat), lines);
+
+    // Read again once the table is back, the type's own refusal is told.
+    QVERIFY(cn.exec("ALTER TABLE GstTaxGone RENAME TO GstTax"));
+    QVERIFY(WindowDriver::fill(w.cmbType, "GST 5%"));
+    QVERIFY(WindowDriver::fill(w.cmbType, "GST 7%"));
+    m_ui.clear();
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QCOMPARE(m_ui.last()->title, QStringLiteral("Invalid Tax Type"));
+    QCOMPARE(stored(cn, bharat), before);
     w.close();
 }
 

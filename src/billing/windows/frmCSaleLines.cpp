@@ -71,9 +71,16 @@ std::vector<GstSummaryRow> slotRows(const billtax::SummaryTotals& t)
 
 } // namespace
 
+void frmCSale::readTaxType()
+{
+    m_typeNotRead.reset();
+    if (!billtax::LoadCartingTaxType(connection(), cmbType->currentText(), &m_type))
+        m_typeNotRead = entry::errNumFor(connection());
+}
+
 void frmCSale::chooseTaxType()
 {
-    billtax::LoadCartingTaxType(connection(), cmbType->currentText(), &m_type);
+    readTaxType();
     for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r)
         if (!ownFigures(r))
             setLineTaxes(r);
@@ -277,6 +284,12 @@ void frmCSale::CalcCartingTotals()
 
 bool frmCSale::checkBeforeSave()
 {
+    // The tax type could not be read: its percentages are not known.
+    if (m_typeNotRead) {
+        entry().GenerateErr(m_typeNotRead->num, m_typeNotRead->desc);
+        cmbType->setFocus();
+        return false;
+    }
     const QDate date = ParseDate(txtDate->text());
     if (date.isValid() && date < QDate(2017, 7, 1)) {
         Ui::MsgBox(QStringLiteral("Should be greater than 01-07-2017"), Ui::Icon::Critical, Ui::Buttons::Ok,

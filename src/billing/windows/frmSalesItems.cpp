@@ -215,6 +215,12 @@ bool frmSales::billFromWindow(sales::SaleBillRow* b)
 
 bool frmSales::Save()
 {
+    // The tax type could not be read: its percentages are not known.
+    if (m_taxNotRead) {
+        entry().GenerateErr(m_taxNotRead->num, m_taxNotRead->desc);
+        cmbType->setFocus();
+        return false;
+    }
     RemoveBlankItemRows();
     Connection& cn = connection();
     sales::SaleBillRow bill;
