@@ -314,9 +314,17 @@ bool frmCSale::checkBeforeSave()
     const std::optional<older::Party> party = older::partyNamed(connection(), cmbPcode->currentText());
     if (!party && IsBlankField(cmbPcode, QStringLiteral("Party Name")))
         return false;
-    // The tax type's kind must agree with the party's state.
+    // The tax type's kind must agree with the party's state, unless the bill
+    // is a stored one saved again with the party and type it is stored with.
+    bool kept = false;
+    if (party && Mode == Editing
+        && !billtax::ChoiceUnchanged(connection(), billtax::CartingBillChoice, int(ValInt(lblID->text())),
+                                     party->pcode, cmbType->currentData().toInt(), &kept)) {
+        entry().GenerateErr(connection());
+        return false;
+    }
     QString atOdds;
-    if (party
+    if (party && !kept
         && !billtax::SupplyRefusals(connection(), billtax::PartyBook::Older, {{party->pcode}},
                                     billtax::KindOfType(m_type.vatyn, m_type.cstyn), &atOdds)) {
         entry().GenerateErr(connection());
