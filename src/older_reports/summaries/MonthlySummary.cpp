@@ -166,6 +166,9 @@ ReportDescription monthlyDef(const QString& key, const QString& caption, const Q
     s.controls = {quantityChoice()};
     s.internetCheck = false;
     s.gridKeys = false;
+    // Its columns are the period's months: a saved design would head them
+    // with another period's; Grid Format alone applies it.
+    s.designOnDetail = false;
     s.headings = [title](const ReportRun& run) { return Headings{title + FormatDate(run.from) + QStringLiteral(" to ") + FormatDate(run.to), {}}; };
     return s;
 }
