@@ -117,7 +117,9 @@ QList<int> Grid::textsWidths(int c1, int c2, int headingExtra) const
     const QFontMetrics headFm = horizontalHeader()->fontMetrics();
     // Bold cells are rare; measuring with the bold font keeps them whole.
     // The rows are read once for all the columns.
-    const QList<QStringList> longest = m_model->longestTexts(c1, c2, 5, true);
+    const QList<QStringList> longest = m_longest && m_longest->size() == cols()
+                                           ? m_longest->mid(c1, c2 - c1 + 1)
+                                           : m_model->longestTexts(c1, c2, 5, true);
     QList<int> widths;
     for (int c = c1; c <= c2; ++c) {
         int w = 0;
@@ -131,6 +133,13 @@ QList<int> Grid::textsWidths(int c1, int c2, int headingExtra) const
     }
     return widths;
 }
+
+Grid::LongestTexts::LongestTexts(Grid& grid, const QList<QStringList>& texts) : m_grid(grid), m_before(grid.m_longest)
+{
+    m_grid.m_longest = &texts;
+}
+
+Grid::LongestTexts::~LongestTexts() { m_grid.m_longest = m_before; }
 
 void Grid::autoSize(int c1, int c2)
 {

@@ -67,6 +67,22 @@ public:
     // The same, but only a column narrower than its contents changes: it
     // grows to them; the others keep their widths.
     void widenToContents(int c1 = 0, int c2 = -1);
+    // While one lives, the sizing above takes each column's longest texts
+    // from here instead of reading the rows: the texts (five a column, of
+    // the data rows, as GridModel::longestTexts gives them) found where the
+    // rows were made, on a thread of their own. Texts for other than every
+    // column are not taken.
+    class LongestTexts {
+    public:
+        LongestTexts(Grid& grid, const QList<QStringList>& texts);
+        ~LongestTexts();
+        LongestTexts(const LongestTexts&) = delete;
+        LongestTexts& operator=(const LongestTexts&) = delete;
+
+    private:
+        Grid& m_grid;
+        const QList<QStringList>* m_before;
+    };
     double twipsPerPixel() const;
 
     // Sorts the data rows; the current record stays current.
@@ -245,6 +261,7 @@ private:
 
     GridModel* m_model;
     GridDelegate* m_delegate;
+    const QList<QStringList>* m_longest = nullptr; // LongestTexts
     int m_rowsShown = 0;
     int m_rowsWanted = 0;
     int heightForRows(int n) const;

@@ -749,6 +749,62 @@ void GridModel::copyFrom(const GridModel& other, const QSet<int>& blankCols)
     endResetModel();
 }
 
+void GridModel::copyShape(const GridModel& other)
+{
+    if (&other == this)
+        return;
+    beginResetModel();
+    m_rows.clear(); // before the pool their blocks may lie in
+    m_pool.release();
+    m_words.clear();
+    forgetLooks();
+    m_keys.clear();
+    m_checks.clear();
+    m_boxes.clear();
+    m_sortedCol = -1;
+    m_cols = other.m_cols;
+    m_fixedRows = other.m_fixedRows;
+    m_align = other.m_align;
+    m_readOnly = other.m_readOnly;
+    m_altBack = other.m_altBack;
+    for (int r = 0; r < m_fixedRows && r < other.rows(); ++r)
+        m_rows.push_back(other.m_rows[size_t(r)].plain(&other.m_words));
+    m_rows.resize(size_t(m_fixedRows));
+    rowsChangedShape();
+    for (int r = 0; r < m_fixedRows; ++r)
+        if (const RowExtra* look = other.lookOf(r))
+            ownLook(r) = *look;
+    endResetModel();
+}
+
+void GridModel::swapContents(GridModel& other)
+{
+    if (&other == this)
+        return;
+    Q_ASSERT(m_appending == 0 && other.m_appending == 0);
+    beginResetModel();
+    other.beginResetModel();
+    m_pool.swap(other.m_pool);
+    std::swap(m_words, other.m_words);
+    std::swap(m_rows, other.m_rows);
+    std::swap(m_looks, other.m_looks);
+    std::swap(m_lookUses, other.m_lookUses);
+    std::swap(m_freeLooks, other.m_freeLooks);
+    std::swap(m_lookOf, other.m_lookOf);
+    std::swap(m_keys, other.m_keys);
+    std::swap(m_checks, other.m_checks);
+    std::swap(m_cols, other.m_cols);
+    std::swap(m_fixedRows, other.m_fixedRows);
+    std::swap(m_align, other.m_align);
+    std::swap(m_readOnly, other.m_readOnly);
+    std::swap(m_altBack, other.m_altBack);
+    std::swap(m_boxes, other.m_boxes);
+    std::swap(m_sortedCol, other.m_sortedCol);
+    std::swap(m_sortedOrder, other.m_sortedOrder);
+    other.endResetModel();
+    endResetModel();
+}
+
 size_t GridModel::heldBytes() const
 {
     size_t n = m_rows.size() * sizeof(RowTexts);

@@ -109,6 +109,9 @@ public:
     // share them until either changes. Cheap: a long report styles its first
     // row of a kind and gives the rest of that kind the same look.
     void copyLook(int from, int to);
+    // Whether the row has any of the extras above (colours, fonts, cell
+    // data, a rule); a row without one shows plain texts only.
+    bool hasLook(int r) const { return lookOf(r) != nullptr; }
     // Check-box cells: a cell shows a check box once it has a state.
     bool hasCheck(int r, int c) const;
     Qt::CheckState checkState(int r, int c) const;
@@ -171,6 +174,14 @@ public:
     // Takes the texts, heading rows and column alignments of another model;
     // cells of the columns in blankCols are left empty in the data rows.
     void copyFrom(const GridModel& other, const QSet<int>& blankCols = {});
+    // Takes the columns, the heading rows (texts and looks) and the column
+    // settings of another model, with no data rows: a model to fill apart
+    // (on a thread of its own) and then trade with the one shown.
+    void copyShape(const GridModel& other);
+    // Trades every row, look, record key, check box and column setting with
+    // `other`; the views of each hear of it as of a reset (the columns keep
+    // their widths while their count stays). Cheap: nothing is copied.
+    void swapContents(GridModel& other);
 
     // Bytes the rows hold (texts and row records), for the benchmarks.
     size_t heldBytes() const;
