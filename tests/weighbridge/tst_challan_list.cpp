@@ -5,7 +5,9 @@
 // last batch and Enter chooses it (also when pressed before that row came),
 // the challan window then showing that challan; the list's rows and totals
 // are the whole year's; a second station saving a challan meanwhile does not
-// disturb it; closing the list while it reads stops the read at once.
+// disturb it; a sort asked for meanwhile is made once every row is in, and
+// Print and Export wait for the whole list; closing the list while it reads
+// stops the read at once.
 #include "Keys.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
@@ -24,6 +26,7 @@
 #include "weighbridge/challan/frmChallanEntryTerminal.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -210,6 +213,44 @@ private slots:
         QTRY_COMPARE(GridFeed::readsRunning(), 0);
         // The other station's challan is listed the next time.
         QCOMPARE(CnYear().scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass")).toInt(), kChallans + 1);
+    }
+
+    // What works on the whole list waits for it: a column chosen while the
+    // list reads becomes the search column at once and the list is sorted
+    // by it once every row is in; Print and Export are offered then.
+    void sortAndPrintWaitForTheWholeList_data() { QO_ENGINE_DATA(); }
+    void sortAndPrintWaitForTheWholeList()
+    {
+        QFETCH(int, engine);
+        Setup s{qotest::Engine(engine)};
+        QVERIFY2(s.ok, qPrintable(s.db.error()));
+        auto w = challanWindow();
+        Ui::ScriptedUi ui;
+        GridFeed::holdReadsAfter(kBatch);
+        onList(ui, [&](frmView* list) {
+            auto* print = list->findChild<QPushButton*>(QStringLiteral("cmdPrinit"));
+            auto* exportButton = list->findChild<QPushButton*>(QStringLiteral("cmdExport"));
+            QVERIFY(!print->isEnabled());
+            QVERIFY(!exportButton->isEnabled());
+            QVERIFY(WindowDriver::fill(list->findChild<QComboBox*>(QStringLiteral("cmbSearchBy")),
+                                       QStringLiteral("EntryDate")));
+            QCOMPARE(list->searchColumn(), 4);
+            Grid* g = list->grid();
+            QCOMPARE(g->textMatrix(1, 1), QStringLiteral("000030")); // not sorted yet
+            GridFeed::holdReadsAfter(0);
+            QTRY_VERIFY(word(list)->isHidden());
+            QVERIFY(print->isEnabled());
+            QVERIFY(exportButton->isEnabled());
+            QCOMPARE(g->rows() - g->fixedRows(), kChallans);
+            for (int r = g->fixedRows() + 1; r < g->rows(); ++r)
+                QVERIFY2(QDate::fromString(g->textMatrix(r - 1, 4), QStringLiteral("dd-MM-yyyy"))
+                             <= QDate::fromString(g->textMatrix(r, 4), QStringLiteral("dd-MM-yyyy")),
+                         qPrintable(QStringLiteral("row %1").arg(r)));
+            QVERIFY(WindowDriver::click(list->findChild<QPushButton*>(QStringLiteral("cmdExit"))));
+        });
+        QVERIFY(WindowDriver::click(w->cmdView));
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(ui.messages().isEmpty());
     }
 
     void closeWhileReading_data() { QO_ENGINE_DATA(); }
