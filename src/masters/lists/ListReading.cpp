@@ -13,6 +13,7 @@ ListReading::ListReading(Grid* grid, QLabel* word, QObject* parent)
     : QObject(parent), m_grid(grid), m_word(word), m_feed(new GridFeed(grid->gridModel(), this))
 {
     m_feed->setBatchRows(AppEnv::registry()->value(QStringLiteral("Lists/BatchRows"), 5000).toInt());
+    m_feed->setKeyColumn(0); // a record list's column 0 is the record's key
     connect(m_feed, &GridFeed::headingsShown, this, [this] {
         for (int c = 0; c < m_grid->cols(); ++c)
             m_grid->setColHidden(c, false);

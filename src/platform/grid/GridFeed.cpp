@@ -3,6 +3,7 @@
 #include "GridModel.h"
 
 #include <QAtomicInt>
+#include <QHash>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -18,6 +19,8 @@ namespace {
 QAtomicInt g_reads;
 // Batches that may wait for the window's thread before the read waits.
 constexpr size_t kWaiting = 8;
+// Batches the window's thread takes in at once.
+constexpr size_t kTaken = 2;
 // The rows read reach the grid at most this often (ms) after its first
 // screen: every time rows are added its view lays out and paints again.
 constexpr int kPaceMs = 150;
@@ -38,6 +41,7 @@ struct GridFeed::Shared {
     QVariantList values;
     int first = 200;
     int rows = 5000;
+    int key = -1; // a column no two rows share a text of
 
     std::mutex lock;
     std::condition_variable room; // the read waits here while batches wait
@@ -88,6 +92,7 @@ void GridFeed::start(const ConnectionParams& params, const QString& sql, const Q
     m_shared->values = values;
     m_shared->first = m_first;
     m_shared->rows = m_batch;
+    m_shared->key = m_key;
     m_running = true;
     g_reads.ref();
     m_thread = QThread::create([shared = m_shared, feed = this] {
@@ -126,8 +131,10 @@ void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
 {
     // Tells the window's thread there is something to take, once until it
     // has taken it.
-    const auto post = [&](std::unique_lock<std::mutex>&) {
-        if (sh->posted)
+    // (`now`: the read waits for room, so the window's thread takes what
+    // waits at once, whatever its pace.)
+    const auto post = [&](std::unique_lock<std::mutex>&, bool now = false) {
+        if (sh->posted && !now)
             return;
         sh->posted = true;
         QMetaObject::invokeMethod(
@@ -137,6 +144,8 @@ void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
     const auto hand = [&](Batch&& batch, int cols) {
         {
             std::unique_lock<std::mutex> hold(sh->lock);
+            if (sh->batches.size() >= kWaiting)
+                post(hold, true);
             sh->room.wait(hold, [&] { return sh->stop || sh->batches.size() < kWaiting; });
             if (sh->stop)
                 return false;
@@ -195,23 +204,54 @@ void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
             return !sh->stop.load();
         };
         if (cn.dialect().isPg()) {
-            // A cursor: the server gives its first rows soon and a batch at
-            // a time, and the read holds no more than a batch of them. The
-            // server's compiling of a year's query before its first row (its
-            // JIT, a few hundred milliseconds) is not won back by a read in
-            // batches: this connection does without it (a server that has no
-            // such setting refuses it, and the read goes on).
+            // A cursor: the server plans it for its first rows, which come
+            // soon. The server's compiling of a year's query before its
+            // first row (its JIT, a few hundred milliseconds) is not won
+            // back by such a read: this connection does without it (a server
+            // that has no such setting refuses it, and the read goes on).
             cn.exec(QStringLiteral("SET jit = off"));
-            ok = cn.BeginTrans() && cn.openCursor(QStringLiteral("qo_rows"), sh->sql, sh->values);
+            // One view of the data for every statement below.
+            ok = cn.BeginTrans() && cn.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"))
+                 && cn.openCursor(QStringLiteral("qo_rows"), sh->sql, sh->values);
+            // Each batch is received whole (a batch at most is held).
             qint64 wanted = 0, got = 0;
-            const auto counted = [&](const QSqlQuery& q) {
-                ++got;
-                return row(q);
-            };
+            QHash<QString, int> firstKeys; // the keys of the first screen's rows
             while (ok && got == wanted && !sh->stop) {
                 wanted = qint64(perBatch);
                 got = 0;
-                ok = cn.forEachRow(QStringLiteral("FETCH FORWARD %1 FROM qo_rows").arg(wanted), {}, counted, &fields);
+                QSqlQuery q = cn.query(QStringLiteral("FETCH FORWARD %1 FROM qo_rows").arg(wanted), {}, &ok);
+                fields = q.record();
+                const bool firstScreen = handed == 0 && sh->key >= 0 && sh->key < fields.count();
+                while (ok && q.next()) {
+                    if (firstScreen)
+                        ++firstKeys[GridModel::cellText(q.value(sh->key))];
+                    if (!row(q))
+                        break;
+                    ++got;
+                }
+                if (firstScreen)
+                    break;
+            }
+            if (ok && got == wanted && !firstKeys.isEmpty() && !sh->stop) {
+                // The rest as the query itself, which the server plans for
+                // all its rows (in parallel where it can) and sends as they
+                // come, in the same view of the data: the rows of the first
+                // screen, known by their keys, are passed over.
+                ok = cn.exec(QStringLiteral("CLOSE qo_rows"))
+                     && cn.forEachRow(
+                         sh->sql, sh->values,
+                         [&](const QSqlQuery& q) {
+                             if (!firstKeys.isEmpty()) {
+                                 const auto k = firstKeys.find(GridModel::cellText(q.value(sh->key)));
+                                 if (k != firstKeys.end()) {
+                                     if (--*k == 0)
+                                         firstKeys.erase(k);
+                                     return !sh->stop.load();
+                                 }
+                             }
+                             return row(q);
+                         },
+                         &fields);
             }
             cn.RollbackTrans(); // it only read
         } else {
@@ -240,9 +280,14 @@ void GridFeed::take(const std::shared_ptr<Shared>& sh)
     if (sh != m_shared || !m_running)
         return;
     // After the first screen, rows come at most every kPaceMs: the rest
-    // waits (and gathers) until then.
+    // waits (and gathers) until then, unless the read waits for room.
     const qint64 since = m_lastRows.isValid() ? m_lastRows.elapsed() : kPaceMs;
-    if (since < kPaceMs) {
+    bool full = false;
+    {
+        std::lock_guard<std::mutex> hold(sh->lock);
+        full = sh->batches.size() >= kWaiting || sh->ended;
+    }
+    if (since < kPaceMs && !full) {
         if (!m_paced) {
             m_paced = true;
             QTimer::singleShot(int(kPaceMs - since), this, [this, sh] {
@@ -254,18 +299,26 @@ void GridFeed::take(const std::shared_ptr<Shared>& sh)
     }
     std::deque<Batch> batches;
     QStringList headings;
-    bool newHeadings = false, done = false;
+    bool newHeadings = false, done = false, again = false;
     {
         std::lock_guard<std::mutex> hold(sh->lock);
-        sh->posted = false;
-        batches.swap(sh->batches);
-        done = sh->ended;
+        // At most kTaken batches at a time, the window answering between.
+        for (size_t i = 0; i < kTaken && !sh->batches.empty(); ++i) {
+            batches.push_back(std::move(sh->batches.front()));
+            sh->batches.pop_front();
+        }
+        again = !sh->batches.empty();
+        sh->posted = again;
+        done = sh->ended && !again;
         if (sh->hasHeadings && !m_headings) {
             m_headings = newHeadings = true;
             headings = sh->headings;
         }
     }
     sh->room.notify_all();
+    if (again)
+        QMetaObject::invokeMethod(
+            this, [this, sh] { take(sh); }, Qt::QueuedConnection);
     // A handler of the signals may stop the read, or start another.
     const auto goesOn = [&] { return sh == m_shared && m_running; };
     if (newHeadings) {

@@ -43,6 +43,12 @@ public:
     // at most `firstRows` of them.
     void setBatchRows(int rows, int firstRows = 200);
     int batchRows() const { return m_batch; }
+    // A column whose texts no two rows of the query share (a record key),
+    // -1 for none. With one, a server read takes its first screen through a
+    // cursor and the rest as the query itself, planned for all its rows
+    // (which a cursor is not: a year's list then reads about as fast as the
+    // query alone), passing over the rows of the first screen by their key.
+    void setKeyColumn(int column) { m_key = column; }
 
     // Empties the model (no heading row left) and starts reading the query
     // on a connection of its own with these values; a read running is
@@ -84,6 +90,7 @@ private:
     bool m_paced = false;     // a take waits for its turn
     QThread* m_thread = nullptr;
     int m_batch = 5000;
+    int m_key = -1;
     int m_first = 200;
     bool m_running = false;
     bool m_headings = false;
