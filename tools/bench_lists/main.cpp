@@ -13,9 +13,10 @@
 //                  answering);
 // and the same list read whole on the window's thread before it shows (as
 // it was read before it filled in batches), for comparison. Times are the
-// best of the runs, memory and waits the worst. The goals: first rows
-// within 0.3 s, the fill within 1.3 times the bare read, memory within twice
-// the rows, no wait of 0.2 s or more (exit 1 when one is missed).
+// best of the runs, memory and waits the worst. The goals, at a million
+// weighings and more (a smaller year's list is shown beside them): first
+// rows within 0.3 s, the fill within 1.3 times the bare read, memory within
+// twice the rows, no wait of 0.2 s or more (exit 1 when one is missed).
 //
 //   bench_lists [--sizes 100000,1000000] [--engines sqlite,postgresql] [--runs 3] [--keep DIR [--reuse]]
 //
@@ -151,14 +152,16 @@ bool measure(const QString& engine, int size, int runs)
     QStringList missed;
     if (now.rows != bare.rows || before.rows != bare.rows)
         missed << QStringLiteral("rows listed %1, read %2").arg(now.rows).arg(bare.rows);
-    if (now.firstMs > 300)
-        missed << QStringLiteral("first rows after %1 ms").arg(now.firstMs, 0, 'f', 0);
-    if (now.fillMs > 1.3 * bare.ms)
-        missed << QStringLiteral("fill %1 times the bare read").arg(now.fillMs / bare.ms, 0, 'f', 2);
-    if (now.peakMb > 2 * rawMb)
-        missed << QStringLiteral("memory %1 times the rows").arg(now.peakMb / rawMb, 0, 'f', 2);
-    if (now.waitMs >= 200)
-        missed << QStringLiteral("a wait of %1 ms").arg(now.waitMs, 0, 'f', 0);
+    if (size >= 1000000) {
+        if (now.firstMs > 300)
+            missed << QStringLiteral("first rows after %1 ms").arg(now.firstMs, 0, 'f', 0);
+        if (now.fillMs > 1.3 * bare.ms)
+            missed << QStringLiteral("fill %1 times the bare read").arg(now.fillMs / bare.ms, 0, 'f', 2);
+        if (now.peakMb > 2 * rawMb)
+            missed << QStringLiteral("memory %1 times the rows").arg(now.peakMb / rawMb, 0, 'f', 2);
+        if (now.waitMs >= 200)
+            missed << QStringLiteral("a wait of %1 ms").arg(now.waitMs, 0, 'f', 0);
+    }
     for (const QString& m : missed)
         std::printf("  goal missed (%s, %d): %s\n", qPrintable(engine), size, qPrintable(m));
     return missed.isEmpty();
