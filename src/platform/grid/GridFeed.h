@@ -6,16 +6,18 @@
 //
 // The read has a connection of its own, opened on its thread with the
 // values of the window's connection (so it reads what is committed, as a
-// second station would; on PostgreSQL through a cursor, which the server
-// plans for its first rows). Its rows reach the model on the window's thread
-// in the query's order, appended at the end without a reset (the current
-// cell, the selection and the scroll position stay): the first batch (a
-// screen's worth) at once, then what has come at most every 150 ms, since
-// the grid lays out and paints again each time rows are added. The read
-// writes each field out as the grid shows it (GridModel::cellText) and hands
-// over batches of `rows` rows; at most a few batches wait to be taken (the
-// read waits while the window's thread is behind), so the rows in flight
-// stay few, and the server's rows are received a batch at a time.
+// second station would; on PostgreSQL in one transaction that sees one view
+// of the data, its first screen through a cursor, which the server plans for
+// its first rows: see setKeyColumn). Its rows reach the model on the
+// window's thread in the query's order, appended at the end without a reset
+// (the current cell, the selection and the scroll position stay): the first
+// batch (a screen's worth) at once, then a few batches at a time, at most
+// every 150 ms while the read does not wait for room, since the grid lays
+// out and paints again each time rows are added. The read writes each field
+// out as the grid shows it (GridModel::cellText) and hands over batches of
+// `rows` rows; at most a few batches wait to be taken (the read waits while
+// the window's thread is behind), so the rows in flight stay few, and the
+// server's rows are received as they come, never the whole result at once.
 //
 // stop() (and the feed's end) ends the read at once: a statement running on
 // SQLite is interrupted, the server is asked to cancel one running there,
