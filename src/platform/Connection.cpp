@@ -19,6 +19,7 @@
 #include <cstring>
 #include <deque>
 #include <libpq-fe.h>
+#include <optional>
 #include <sqlite3.h>
 
 using platform::ServerWait;
@@ -102,16 +103,66 @@ int serverWaitSeconds()
     return wait > 0 ? wait : 5;
 }
 
-// The socket of an open connection of the PostgreSQL driver; -1 without one.
-int serverSocket(const QSqlDatabase& d)
+// The PostgreSQL driver's connection of an open database; null without one.
+PGconn* pgConnection(const QSqlDatabase& d)
 {
     if (!d.isOpen() || !d.driver())
-        return -1;
+        return nullptr;
     const QVariant v = d.driver()->handle();
     // The driver names the type by its typedef or by the struct behind it.
     if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
-        return -1;
-    PGconn* c = *static_cast<PGconn* const*>(v.constData());
+        return nullptr;
+    return *static_cast<PGconn* const*>(v.constData());
+}
+
+// The statement with its '?' place holders numbered as the server numbers
+// its parameters ($1, $2 ...); a '?' inside quotes or a comment is text.
+QByteArray serverPlaceholders(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql.at(i);
+        if (ch == u'\'' || ch == u'"') {
+            const qsizetype end = sql.indexOf(ch, i + 1); // a doubled quote reads as two quoted parts
+            const qsizetype last = end < 0 ? sql.size() - 1 : end;
+            out += QStringView(sql).mid(i, last - i + 1);
+            i = last;
+        } else if (ch == u'-' && i + 1 < sql.size() && sql.at(i + 1) == u'-') {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            const qsizetype last = end < 0 ? sql.size() - 1 : end;
+            out += QStringView(sql).mid(i, last - i + 1);
+            i = last;
+        } else if (ch == u'?') {
+            out += QLatin1Char('$') + QString::number(++n);
+        } else {
+            out += ch;
+        }
+    }
+    return out.toUtf8();
+}
+
+// A bound value as the server reads a parameter's text; null for NULL.
+std::optional<QByteArray> parameterText(const QVariant& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QTime: return v.toTime().toString(Qt::ISODateWithMs).toLatin1();
+    case QMetaType::QDateTime: return v.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
+    case QMetaType::Float:
+    case QMetaType::Double: return QByteArray::number(v.toDouble(), 'g', 17);
+    default: return v.toString().toUtf8();
+    }
+}
+
+// The socket of an open connection of the PostgreSQL driver; -1 without one.
+int serverSocket(const QSqlDatabase& d)
+{
+    PGconn* c = pgConnection(d);
     return c ? PQsocket(c) : -1;
 }
 
@@ -386,6 +437,50 @@ bool Connection::setProgressHandler(std::function<bool()> tick)
     m_progress = std::move(tick);
     takeProgressHook();
     return true;
+}
+
+bool Connection::openCursor(const QString& name, const QString& sql, const QVariantList& values)
+{
+    settleReads();
+    clearError();
+    PGconn* c = m_dialect.isPg() ? pgConnection(db()) : nullptr;
+    if (!c || !isOpen())
+        return failClosed();
+    if (refuseStatement(values))
+        return false;
+    if (m_observer)
+        m_observer(sql, values);
+    std::vector<std::optional<QByteArray>> texts;
+    std::vector<const char*> parameters;
+    texts.reserve(size_t(values.size()));
+    for (const QVariant& v : values) {
+        texts.push_back(parameterText(v));
+        parameters.push_back(texts.back() ? texts.back()->constData() : nullptr);
+    }
+    const QByteArray declare = "DECLARE " + name.toLatin1() + " NO SCROLL CURSOR FOR " + serverPlaceholders(sql);
+    ServerWait::Call call(m_wait.get());
+    PGresult* r = PQexecParams(c, declare.constData(), int(parameters.size()), nullptr, parameters.data(), nullptr,
+                               nullptr, 0);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok) {
+        m_errorCode = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        m_errorText = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    }
+    PQclear(r);
+    return ok;
+}
+
+std::function<void()> Connection::serverCancel() const
+{
+    PGconn* c = m_dialect.isPg() ? pgConnection(db()) : nullptr;
+    PGcancel* cancel = c ? PQgetCancel(c) : nullptr;
+    if (!cancel)
+        return {};
+    const std::shared_ptr<PGcancel> held(cancel, PQfreeCancel);
+    return [held] {
+        char error[256];
+        PQcancel(held.get(), error, int(sizeof error));
+    };
 }
 
 void Connection::setWorkStop(WorkStop* stop)

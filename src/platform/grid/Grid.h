@@ -63,7 +63,9 @@ public:
     void setColMerge(int c, bool on);
     // Sizes the columns from c1 to c2 (-1: the last) to their contents and
     // headings. Measures the longest texts of each column, not every cell.
-    void autoSize(int c1 = 0, int c2 = -1);
+    // With fromRow, only the rows from there on are measured and a column
+    // only grows (rows added to a list sized before).
+    void autoSize(int c1 = 0, int c2 = -1, int fromRow = 0);
     // The same, but only a column narrower than its contents changes: it
     // grows to them; the others keep their widths.
     void widenToContents(int c1 = 0, int c2 = -1);
@@ -242,8 +244,8 @@ protected:
 
 private:
     // Per column c1..c2: the widest of its headings (each plus
-    // headingExtra) and of its longest texts.
-    QList<int> textsWidths(int c1, int c2, int headingExtra) const;
+    // headingExtra) and of its longest texts (of the rows from fromRow on).
+    QList<int> textsWidths(int c1, int c2, int headingExtra, int fromRow = 0) const;
     friend class GridDelegate;
     // The delegate's side of editing.
     QWidget* createCellEditor(QWidget* parent, const QModelIndex& index);

@@ -79,6 +79,26 @@ public:
     // the field names (the grid gets one fixed row), one row per record, a
     // null value as "". False with the driver's message when stepping fails.
     bool fill(QSqlQuery& q, QString* error = nullptr);
+    // The same in parts, for rows read elsewhere (GridFeed): the grid made
+    // anew with one heading row of these texts and no data row, then rows
+    // appended at its end, cols() texts a row, copied from the views; the
+    // views are told of the rows added (not a reset: the current cell, the
+    // selection and the scroll position stay).
+    void startRows(const QStringList& headings);
+    // Texts one after the other: their characters, and where each ends.
+    struct PackedTexts {
+        std::vector<char16_t> chars;
+        std::vector<qsizetype> ends;
+        void add(const QString& t);
+        size_t count() const { return ends.size(); }
+        void clear();
+    };
+    // Appends the rows of each part in turn, cols() texts a row, the views
+    // told once of them all.
+    void appendRows(std::span<const PackedTexts* const> parts);
+    // A field's value as the grid shows it (fill): "" for null, dates
+    // dd-MM-yyyy on both engines. Safe on any thread.
+    static QString cellText(const QVariant& v);
 
     // Cell extras. A colour that is not valid means "none".
     QVariant cellData(int r, int c) const;
@@ -188,8 +208,9 @@ public:
 
     // The k longest texts of a column's rows (heading rows too), longest first.
     QStringList longestTexts(int column, int k, bool dataOnly = false) const;
-    // The same for columns first..last, the rows read once.
-    QList<QStringList> longestTexts(int first, int last, int k, bool dataOnly) const;
+    // The same for columns first..last, the rows read once; with fromRow,
+    // only the rows from there on.
+    QList<QStringList> longestTexts(int first, int last, int k, bool dataOnly, int fromRow = 0) const;
     static QList<QStringList> parseCsv(const QString& text);
 
     // QAbstractTableModel
@@ -243,6 +264,9 @@ private:
     int scanRows(const QString& prefix, int column, int from, int to) const;
     // Appends a row made (appendRow).
     int appendMade(RowTexts&& row);
+    // The model made anew with one heading row of these texts (fill,
+    // startRows); the caller tells the views.
+    void resetTo(const QString* headings, int cols);
     // Lets the pool and the words go once only heading rows are left
     // (copied out of the pool, written out in full).
     void releasePool();
