@@ -46,6 +46,9 @@ struct LoginState {
     // User values
     int LoginUserId = 0;
     QString LoginUserName;
+    // The account logged in with (tbUserAccount.AccountKey; "" for an
+    // account made before accounts had one).
+    QString LoginAccountKey;
     bool CanChangeRate = false, CanChangeWeight = false, UserChlnEdit = false;
     bool UserShowOpBal = false, UserBalDisp = false;
     QString UserDeletePw;

@@ -25,6 +25,12 @@ void UpgradeCompanyMast(Connection& main)
         AddColumnIfMissing(main, u); // a failing statement is skipped
 }
 
+void UpgradeUserAccounts(Connection& main)
+{
+    // A failing statement is skipped; the login then says the users cannot be read.
+    AddColumnIfMissing(main, {"tbUserAccount", "AccountKey", ColType::Text, 40, QVariant()});
+}
+
 bool UpgradeBillAndPartyTables(Connection& year, Connection& main)
 {
     if (!AddColumnIfMissing(year, {"PartyMaster", "PinCode", ColType::Text, 6, QStringLiteral("")}))

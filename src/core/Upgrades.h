@@ -20,6 +20,9 @@ bool AddColumnIfMissing(Connection& c, const ColumnUpgrade& u);
 
 // Window load, online: State, Loc, Pin of CompanyMast.
 void UpgradeCompanyMast(Connection& main);
+// Window load, online: AccountKey of tbUserAccount (accounts made before it
+// keep none).
+void UpgradeUserAccounts(Connection& main);
 // Login: PinCode of PartyMaster on the year connection, then the e-invoice and
 // TCS columns of SALE and Tcs_P of PartyMaster on the main connection. False
 // when a statement failed (the caller reports it).

@@ -69,8 +69,11 @@ QString home()
 QString path(const QString& fileName) { return QDir(home()).filePath(fileName); }
 
 namespace {
-// Server.ini holds the server's password: a file written by hand with wider
-// permissions is made readable by its owner only.
+// A settings file written by hand before the program took it up (Server.ini
+// holds the server's password, Registry.ini the serial settings' access
+// code) is made readable by its owner only. QSettings writes a file anew
+// with the permissions of the one it replaces, so this comes before it
+// reads or writes.
 void keepPrivate(const QString& file)
 {
     const QFileInfo fi(file);
@@ -132,6 +135,7 @@ bool createPrivateFile(const QString& filePath)
 }
 void writeServerSettings(const ServerSettings& v)
 {
+    keepPrivate(path(QStringLiteral("Server.ini")));
     QSettings s(path(QStringLiteral("Server.ini")), QSettings::IniFormat);
     s.setValue(QStringLiteral("Server/driver"), v.driver);
     s.setValue(QStringLiteral("Server/host"), v.host);
@@ -148,7 +152,9 @@ void writeServerSettings(const ServerSettings& v)
 
 std::unique_ptr<QSettings> registry()
 {
-    return std::make_unique<QSettings>(path(QStringLiteral("Registry.ini")), QSettings::IniFormat);
+    const QString file = path(QStringLiteral("Registry.ini"));
+    keepPrivate(file);
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
 void forceInternet(std::optional<bool> v) { g_forced = v; }

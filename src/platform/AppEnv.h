@@ -40,7 +40,9 @@ QString serverSettingsProblem();
 bool createPrivateFile(const QString& path);
 
 // This station's own settings (Registry.ini in the data folder): what
-// belongs to the machine rather than to the company's databases.
+// belongs to the machine rather than to the company's databases. The file
+// is its owner's alone: one written by hand with wider permissions loses
+// them here, before anything is read or written.
 std::unique_ptr<QSettings> registry();
 
 // True when a non-loopback interface is up and a default route exists. The

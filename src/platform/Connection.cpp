@@ -39,9 +39,8 @@ int serverWaitSeconds()
     return wait > 0 ? wait : 5;
 }
 
-// The client library's connection under an open connection of the
-// PostgreSQL driver; null without one.
-PGconn* pgHandle(const QSqlDatabase& d)
+// The PostgreSQL driver's connection of an open database; null without one.
+PGconn* pgConnection(const QSqlDatabase& d)
 {
     if (!d.isOpen() || !d.driver())
         return nullptr;
@@ -145,7 +144,7 @@ bool Connection::open(const ConnectionParams& p)
     m_stopped = m_lost = m_closeAfterCall = m_committing = false;
     m_cutTold = false;
     if (m_dialect.isPg()) {
-        PGconn* pg = pgHandle(d);
+        PGconn* pg = pgConnection(d);
         m_pg = pg;
         m_socket = pg ? PQsocket(pg) : -1;
         // The same wait for the answer to every statement.
@@ -355,6 +354,19 @@ bool Connection::setProgressHandler(std::function<bool()> tick)
     m_progress = std::move(tick);
     takeProgressHook();
     return true;
+}
+
+std::function<void()> Connection::serverCancel() const
+{
+    PGconn* c = m_dialect.isPg() ? pgConnection(db()) : nullptr;
+    PGcancel* cancel = c ? PQgetCancel(c) : nullptr;
+    if (!cancel)
+        return {};
+    const std::shared_ptr<PGcancel> held(cancel, PQfreeCancel);
+    return [held] {
+        char error[256];
+        PQcancel(held.get(), error, int(sizeof error));
+    };
 }
 
 void Connection::setWorkStop(WorkStop* stop)

@@ -157,6 +157,23 @@ public:
     // opened (0 elsewhere).
     qint64 pagesRead() const;
 
+    // PostgreSQL: opens a cursor of that name (the code's own) for the
+    // query, its values bound, inside the transaction the caller has begun;
+    // its rows are then read a batch at a time ("FETCH FORWARD n FROM name",
+    // through forEachRow). The server plans a cursor for its first rows (an
+    // index that gives the query's order is read in that order, where a
+    // plain query would sort the whole result first), and the rows are
+    // received a batch at a time. False on failure (the error kept).
+    bool openCursor(const QString& name, const QString& sql, const QVariantList& values);
+
+    // PostgreSQL: a call that asks the server, from any thread, to cancel
+    // the statement this connection is running at that moment (its rows
+    // stop coming and it fails as cancelled): a long read that is no longer
+    // wanted ends at once instead of being read to its end. It holds what it
+    // needs, so it may still be called once the connection has closed.
+    // Empty on SQLite (see setProgressHandler) and on a connection not open.
+    std::function<void()> serverCancel() const;
+
     // Long work on a thread of its own: once `stop` is asked, every further
     // statement of this connection is refused ("The work was cancelled."),
     // a statement running on SQLite is interrupted, a wait for another

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <libpq-fe.h>
+#include <optional>
 
 using connection_rows::HeldResult;
 using connection_rows::HeldRow;
@@ -100,6 +102,50 @@ bool runWithValues(QSqlQuery& q, const QString& sql, const QVariantList& values)
     for (const QVariant& v : values)
         q.addBindValue(v);
     return q.exec();
+}
+
+// The statement with its '?' place holders numbered as the server numbers
+// its parameters ($1, $2 ...); a '?' inside quotes or a comment is text.
+QByteArray serverPlaceholders(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql.at(i);
+        if (ch == u'\'' || ch == u'"') {
+            const qsizetype end = sql.indexOf(ch, i + 1); // a doubled quote reads as two quoted parts
+            const qsizetype last = end < 0 ? sql.size() - 1 : end;
+            out += QStringView(sql).mid(i, last - i + 1);
+            i = last;
+        } else if (ch == u'-' && i + 1 < sql.size() && sql.at(i + 1) == u'-') {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            const qsizetype last = end < 0 ? sql.size() - 1 : end;
+            out += QStringView(sql).mid(i, last - i + 1);
+            i = last;
+        } else if (ch == u'?') {
+            out += QLatin1Char('$') + QString::number(++n);
+        } else {
+            out += ch;
+        }
+    }
+    return out.toUtf8();
+}
+
+// A bound value as the server reads a parameter's text; null for NULL.
+std::optional<QByteArray> parameterText(const QVariant& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QTime: return v.toTime().toString(Qt::ISODateWithMs).toLatin1();
+    case QMetaType::QDateTime: return v.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
+    case QMetaType::Float:
+    case QMetaType::Double: return QByteArray::number(v.toDouble(), 'g', 17);
+    default: return v.toString().toUtf8();
+    }
 }
 } // namespace
 
@@ -608,4 +654,40 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& values, bool
     if (okOut)
         *okOut = ok;
     return ok ? v : QVariant();
+}
+
+bool Connection::openCursor(const QString& name, const QString& sql, const QVariantList& values)
+{
+    if (refuseWhileWaiting())
+        return false;
+    settleReads();
+    clearError();
+    auto* c = static_cast<PGconn*>(m_dialect.isPg() ? m_pg : nullptr);
+    if (!c)
+        return failClosed();
+    if (!beforeStatement(sql, values))
+        return false;
+    std::vector<std::optional<QByteArray>> texts;
+    std::vector<const char*> parameters;
+    texts.reserve(size_t(values.size()));
+    for (const QVariant& v : values) {
+        texts.push_back(parameterText(v));
+        parameters.push_back(texts.back() ? texts.back()->constData() : nullptr);
+    }
+    const QByteArray declare = "DECLARE " + name.toLatin1() + " NO SCROLL CURSOR FOR " + serverPlaceholders(sql);
+    bool ok = false;
+    QString code, text;
+    onServer(ServerDoing::Reading, [&] {
+        PGresult* r = PQexecParams(c, declare.constData(), int(parameters.size()), nullptr, parameters.data(),
+                                   nullptr, nullptr, 0);
+        ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!ok) {
+            code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+            // No result at all: the connection's own message says why.
+            text = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(c)).trimmed();
+        }
+        PQclear(r);
+    });
+    // A connection lost or cut meanwhile is told as every call tells it.
+    return ok || fail(QSqlError(QString(), text, QSqlError::StatementError, code));
 }

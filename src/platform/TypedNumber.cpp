@@ -43,16 +43,15 @@ bool reads(const DocNumber& n, QStringView stored, bool begins)
 
 QString Cleaned(const QString& typed) { return WithoutInvisibleMarks(typed).trimmed(); }
 
-bool DocNumber::serialTooBig() const
-{
-    return hasSerial() && significant(digits).size() > QString::number(MaxSerial).size();
-}
+QString DocNumber::significant() const { return hasSerial() ? typednumber::significant(digits) : QString(); }
+
+bool DocNumber::serialTooBig() const { return significant().size() > QString::number(MaxSerial).size(); }
 
 qint64 DocNumber::serial() const
 {
     if (!hasSerial() || serialTooBig())
         return 0;
-    return significant(digits).toLongLong();
+    return significant().toLongLong();
 }
 
 DocNumber Split(const QString& typed, const QString& prefix)
@@ -92,6 +91,18 @@ bool Same(const DocNumber& a, const DocNumber& b)
 bool IsStored(const DocNumber& n, QStringView stored) { return reads(n, stored, false); }
 
 bool BeginsStored(const DocNumber& typed, QStringView stored) { return reads(typed, stored, true); }
+
+QString FollowingDigits(QStringView digits)
+{
+    QString next = digits.toString();
+    qsizetype i = next.size();
+    while (i > 0 && next.at(i - 1) == QLatin1Char('9'))
+        next[--i] = QLatin1Char('0');
+    if (i == 0)
+        return QLatin1Char('1') + next;
+    next[i - 1] = QChar(next.at(i - 1).unicode() + 1);
+    return next;
+}
 
 QString Written(const DocNumber& n, int width)
 {

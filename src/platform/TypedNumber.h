@@ -12,8 +12,9 @@
 
 namespace typednumber {
 
-// The greatest serial a book of bills holds: the columns that keep a serial
-// or its bill book hold whole numbers of 32 bits.
+// The greatest serial of a new number that a column of whole numbers of 32
+// bits holds (a bill's serial, or its bill book), nine digits whatever they
+// are. Numbers stored are kept, found and compared whatever their length.
 constexpr qint64 MaxSerial = 999999999;
 
 // A number or code as it is kept: its invisible marks and the blanks around
@@ -25,6 +26,9 @@ struct DocNumber {
     QString digits; // the serial as written, its zeros included
     QString rest;   // what follows the serial, upper case
     bool hasSerial() const { return !digits.isEmpty(); }
+    // The serial's digits, the zeros before them not counted ("0" for
+    // zeros only; "" without a serial).
+    QString significant() const;
     // More digits than MaxSerial has, the zeros before them not counted.
     bool serialTooBig() const;
     // The serial's value; 0 without one or when it is too big.
@@ -49,6 +53,10 @@ bool IsStored(const DocNumber& n, QStringView stored);
 // and serial, and a rest that begins with the rest typed ("C2/2" begins
 // C00002/24-25).
 bool BeginsStored(const DocNumber& typed, QStringView stored);
+
+// The digits of the serial that follows, as many as given (more when they
+// must be), any length: "00099" gives "00100", "999" gives "1000".
+QString FollowingDigits(QStringView digits);
 
 // The number with its serial written in at least width digits, zeros before
 // it; its text as it is without a serial.

@@ -529,8 +529,6 @@ void SlipPrintDialog::run(bool print)
             return;
     if (chkDos->isChecked())
         return;
-    if (!chkSelect->isChecked() && refusedTooBig({cmbFromBill, cmbToBill}, QStringLiteral("Slip No")))
-        return;
     m_printing = print;
     save(SaveAt::Run);
     QComboBox* paper = combo("cmbPaper");

@@ -4,11 +4,13 @@
 // only with the Edit right of Sales Bill Entry, and "Update" saves no bill
 // without it; every bill generation window makes bills only with its Add
 // right; the weighbridge windows open each other with the clerk's own
-// rights; and a clerk removed at another station while logged in has no
-// right at all, though the next user made there takes his code.
+// rights; a clerk renamed or given a new password at another station while
+// logged in keeps his rights, and one removed there has no right at all,
+// though the next user made there takes his code or his name.
 #include "../billing/BillFixture.h"
 #include "../billing/RunDriver.h"
 #include "LoginDriver.h"
+#include "RightsFixture.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
 #include "app/Registration.h"
@@ -22,7 +24,6 @@
 #include "platform/Secrets.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
-#include "reports/framework/ReportWindow.h"
 #include "shell/admin/UserRules.h"
 #include "shell/mainwindow/frmMain.h"
 
@@ -36,27 +37,12 @@
 namespace {
 
 using qotest::WindowDriver;
+using rightsfix::grant;
+using rightsfix::salesModule;
+using rightsfix::shown;
 
 const QString kClerk = QStringLiteral("clerk");
 const QString kClerkPassword = QStringLiteral("clerk pw");
-
-int salesModule(Connection& cn)
-{
-    return cn
-        .scalar(QStringLiteral("SELECT ModuleId FROM tbModule WHERE Menu_Name = 'mnuAc' AND %1 = 0")
-                    .arg(cn.dialect().ident(QStringLiteral("Index"))))
-        .toInt();
-}
-
-// A user's rights row on a module, as the user window writes it.
-bool grant(Connection& cn, int user, int module, bool add, bool edit, bool del)
-{
-    const Dialect& d = cn.dialect();
-    return cn.exec(
-        QStringLiteral("INSERT INTO tbUserRights (UserId, ModuleId, Run, %1, %2, %3) VALUES (?, ?, 1, ?, ?, ?)")
-            .arg(d.ident(QStringLiteral("Add")), d.ident(QStringLiteral("Edit")), d.ident(QStringLiteral("Delete"))),
-        {user, module, add ? 1 : 0, edit ? 1 : 0, del ? 1 : 0});
-}
 
 // The clerk (user 2) with his password, and his rights on Sales Bill Entry
 // alone.
@@ -65,15 +51,6 @@ bool addClerk(Connection& cn, bool add, bool edit)
     return cn.exec(QStringLiteral("INSERT INTO tbUserAccount (UserId, UserName, Password) VALUES (2, ?, ?)"),
                    {kClerk, Secrets::hashPassword(kClerkPassword)})
            && grant(cn, 2, salesModule(cn), add, edit, false);
-}
-
-// The window of that name the program shows over its main window.
-template <class W = QWidget> W* shown(frmMain& main, const QString& name)
-{
-    for (QWidget* w : main.findChildren<QWidget*>(name))
-        if (w->isVisible())
-            return qobject_cast<W*>(w);
-    return nullptr;
 }
 
 QString billAmount(Connection& cn)
@@ -99,6 +76,8 @@ private slots:
     void weighbridgeWindowsOpenEachOther();
     void removedClerkHasNoRights_data() { QO_ENGINE_DATA(); }
     void removedClerkHasNoRights();
+    void accountChangedElsewhere_data();
+    void accountChangedElsewhere();
 };
 
 void tst_ClerkRights::billOpenedByAnotherWindow_data()
@@ -132,17 +111,7 @@ void tst_ClerkRights::billOpenedByAnotherWindow()
     frmMain& main = login.mainWindow();
 
     // A report row: Enter on the bill's row of the register.
-    main.findChild<QAction*>(QStringLiteral("mnuAc_3"))->trigger();
-    auto* reg = shown<reports::ReportWindow>(main, QStringLiteral("rptSalesTaxRegisterGST"));
-    QVERIFY(reg);
-    QVERIFY(WindowDriver(reg).set("txtFDate", QStringLiteral("01042024")));
-    QVERIFY(WindowDriver(reg).set("txtTDate", QStringLiteral("30042024")));
-    QVERIFY(WindowDriver(reg).press("cmdDetail"));
-    Grid* g = reg->grid();
-    QVERIFY(g->rows() > g->fixedRows());
-    QVERIFY(WindowDriver::clickCell(g, g->fixedRows(), 1));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QPointer<frmSales> bill = shown<frmSales>(main, QStringLiteral("frmSales"));
+    QPointer<frmSales> bill = rightsfix::billFromRegister(main);
     QVERIFY(bill);
     QCOMPARE(bill->txtInvno->text(), QStringLiteral("AB00001"));
     QCOMPARE(bill->Mode, int(canEdit ? EntryWindow::Editing : EntryWindow::Browse));
@@ -336,6 +305,93 @@ void tst_ClerkRights::removedClerkHasNoRights()
     ui.clear();
     QVERIFY(WindowDriver(g.get()).press("cmdOk"));
     QCOMPARE(ui.messages(), QStringList{"You have no right to add sales bills."});
+}
+
+void tst_ClerkRights::accountChangedElsewhere_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("kept");
+    QList<std::pair<QString, int>> engines{{"sqlite", int(qotest::Engine::SQLite)}};
+    if (qotest::pgAvailable())
+        engines.append({"postgresql", int(qotest::Engine::PostgreSQL)});
+    for (const auto& [name, engine] : engines) {
+        QTest::newRow(qPrintable(name + " renamed")) << engine << "renamed" << true;
+        QTest::newRow(qPrintable(name + " new password")) << engine << "new password" << true;
+        QTest::newRow(qPrintable(name + " removed, made again")) << engine << "made again" << false;
+    }
+}
+
+// RAMESH, made in the user window with the rights to add and edit sales
+// bills, is logged in at his station. At the office's station the
+// administrator renames him "RAMESH P", or gives him a new password, or
+// removes him and makes a new RAMESH, who takes his code and every right on
+// sales bills. Renamed or with a new password, RAMESH keeps his rights at
+// his station: in Sales Bill Entry from the menu and in the bill a register
+// row opens; the station of the removed RAMESH gets none.
+void tst_ClerkRights::accountChangedElsewhere()
+{
+    QFETCH(int, engine);
+    QFETCH(QString, change);
+    QFETCH(bool, kept);
+    BILL_DB(db, engine);
+    QVERIFY(sales::GenerateBills(db.main(), billfix::request("AB00001", {11})).ok);
+    std::unique_ptr<Connection> office = db.openSecond();
+    QVERIFY(office && office->isOpen());
+    useradmin::UserSave ramesh;
+    ramesh.adding = true;
+    ramesh.userName = QStringLiteral("RAMESH");
+    ramesh.passwordHash = Secrets::hashPassword(kClerkPassword);
+    const useradmin::SaveOutcome made = useradmin::saveUser(*office, ramesh);
+    QVERIFY(made.ok);
+    QCOMPARE(made.userId, 2);
+    QVERIFY(grant(*office, 2, salesModule(*office), true, true, false));
+
+    Ui::ScriptedUi ui;
+    qotest::LoginDriver login;
+    QVERIFY(login.load());
+    QVERIFY2(login.login(QStringLiteral("site1"), QStringLiteral("RAMESH"), kClerkPassword),
+             qPrintable(ui.messages().join('|')));
+    frmMain& main = login.mainWindow();
+    ui.clear();
+
+    useradmin::UserSave edit = ramesh;
+    edit.adding = false;
+    edit.userId = 2;
+    edit.passwordHash.clear();
+    if (change == QLatin1String("renamed")) {
+        edit.userName = QStringLiteral("RAMESH P");
+        QVERIFY(useradmin::saveUser(*office, edit).ok);
+    } else if (change == QLatin1String("new password")) {
+        edit.passwordHash = Secrets::hashPassword(QStringLiteral("another pw"));
+        QVERIFY(useradmin::saveUser(*office, edit).ok);
+    } else {
+        entry::ErrNumDesc error;
+        QVERIFY(useradmin::deleteUser(*office, 2, &error));
+        const useradmin::SaveOutcome again = useradmin::saveUser(*office, ramesh);
+        QVERIFY(again.ok);
+        QCOMPARE(again.userId, 2);
+        QVERIFY(grant(*office, 2, salesModule(*office), true, true, true));
+    }
+
+    main.findChild<QAction*>(QStringLiteral("mnuAc_0"))->trigger();
+    QPointer<frmSales> bills = shown<frmSales>(main, QStringLiteral("frmSales"));
+    QVERIFY(bills);
+    QCOMPARE(bills->CanAdd, kept);
+    QCOMPARE(bills->CanEdit, kept);
+    QVERIFY(!bills->CanDelete);
+    QCOMPARE(bills->cmdAdd->isEnabled(), kept);
+    QVERIFY(WindowDriver::click(bills->cmdExit));
+    QTRY_VERIFY(!bills);
+
+    QPointer<frmSales> bill = rightsfix::billFromRegister(main);
+    QVERIFY(bill);
+    QCOMPARE(bill->txtInvno->text(), QStringLiteral("AB00001"));
+    QCOMPARE(bill->Mode, int(kept ? EntryWindow::Editing : EntryWindow::Browse));
+    QCOMPARE(bill->cmdEdit->isEnabled() || bill->Mode == EntryWindow::Editing, kept);
+    QVERIFY(!bill->cmdDelete->isEnabled());
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    delete bill.data();
 }
 
 QTEST_MAIN(tst_ClerkRights)

@@ -261,22 +261,29 @@ private slots:
     }
 
     // A register of many pages printed on the laser printer or previewed:
-    // while its pages are laid out the dialog names the page, Print and
-    // Preview are disabled, and Cancel gives the job up at the second page.
-    // Nothing is printed, no preview is shown, the dialog stays; run
-    // again, the job goes through.
+    // while the grid is read, its columns measured and its pages laid out
+    // the dialog names the step, Print and Preview are disabled, and Cancel
+    // gives the job up there (at the second page of the layout). Nothing is
+    // printed, no preview is shown, the dialog stays; run again, the job
+    // goes through.
     void aLongRegisterCancelledPrintsNothing_data()
     {
         QTest::addColumn<int>("engine");
         QTest::addColumn<bool>("preview");
+        QTest::addColumn<QString>("at"); // empty: the second page
         for (const auto& [name, engine] : engines()) {
-            QTest::addRow("%s: print", name) << int(engine) << false;
-            QTest::addRow("%s: preview", name) << int(engine) << true;
+            for (const QString& at :
+                 {QString(), QStringLiteral("Reading the grid"), QStringLiteral("Measuring the columns")}) {
+                const QByteArray where = at.isEmpty() ? QByteArray("page 2") : at.toLatin1();
+                QTest::addRow("%s: print, %s", name, where.constData()) << int(engine) << false << at;
+                QTest::addRow("%s: preview, %s", name, where.constData()) << int(engine) << true << at;
+            }
         }
     }
     void aLongRegisterCancelledPrintsNothing()
     {
         QFETCH(bool, preview);
+        QFETCH(QString, at);
         QO_ENGINE_DB(db);
         const QString jobs = twoPrinters(db);
         QVERIFY(!jobs.isEmpty());
@@ -285,6 +292,7 @@ private slots:
         for (int i = 1; i <= 400; ++i)
             grid.addRow({QString::number(i), QStringLiteral("RAM TRADERS")});
         const QString work = preview ? QStringLiteral("Preview") : QStringLiteral("Printing");
+        const QString heldAt = at.isEmpty() ? work + QStringLiteral(": page 2") : at;
         const char* button = preview ? "cmdPreview" : "cmdPrint";
 
         Ui::ScriptedUi ui;
@@ -301,7 +309,7 @@ private slots:
         QVERIFY(choosePrinter(dialog.get(), kLaser));
         QString step;
         {
-            const qotest::HoldWork hold([&](const QString& s, qint64) { return s == work + QStringLiteral(": page 2"); },
+            const qotest::HoldWork hold([&](const QString& s, qint64) { return s == heldAt; },
                                         [&] {
                                             step = dialog->findChild<QLabel*>("lblProgress")->text();
                                             QVERIFY(dialog->findChild<QProgressBar*>("pb")->isVisible());
@@ -312,7 +320,7 @@ private slots:
             QVERIFY(d.press(button));
             QVERIFY(hold.acted());
         }
-        QCOMPARE(step, work + QStringLiteral(": page 2"));
+        QCOMPARE(step, heldAt);
         // The print says it was cancelled; the preview just is not shown.
         QCOMPARE(ui.messages(), preview ? QStringList() : QStringList{QStringLiteral("Printing Cancelled. Nothing was printed.")});
         QVERIFY(previews.isEmpty());

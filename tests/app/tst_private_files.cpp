@@ -3,7 +3,9 @@
 // is written over a file they could read: the invoice printed to "PDF" and
 // the QR picture its print keeps, an exported register, the e-invoice
 // workbook. (The e-invoice file and its findings, and the backup copies, are
-// looked at in their windows' tests.)
+// looked at in their windows' tests.) The station's settings, Registry.ini,
+// written by hand before the first start so that others could read it, are
+// its owner's alone once the program has written a setting into it.
 #include "../invoicing/InvoiceDbFixture.h"
 #include "Keys.h"
 #include "TestDb.h"
@@ -18,10 +20,12 @@
 #include "platform/grid/Grid.h"
 #include "platform/print/Printers.h"
 #include "report_output/export/frmExport.h"
+#include "report_output/printoption/frmPrintOption.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTest>
 
 namespace {
@@ -51,6 +55,19 @@ QString ownersAlone(const QString& path)
     if (QFile::permissions(path) & kOthers)
         return path + QStringLiteral(" is open to others");
     return {};
+}
+
+// The sale register's request over a grid of one row, as a register hands
+// it to its output windows.
+contracts::GridOutputRequest saleRegister(Grid& grid)
+{
+    grid.setCols(2);
+    grid.addRow({QStringLiteral("1"), QStringLiteral("RAM TRADERS")});
+    contracts::GridOutputRequest r;
+    r.grid = &grid;
+    r.report = QStringLiteral("rptSaleRegister");
+    r.title = QStringLiteral("Sale Register");
+    return r;
 }
 
 } // namespace
@@ -105,14 +122,8 @@ private slots:
         QVERIFY(readableByAll(workbook));
         {
             Grid grid;
-            grid.setCols(2);
-            grid.addRow({QStringLiteral("1"), QStringLiteral("RAM TRADERS")});
             frmExport w;
-            contracts::GridOutputRequest r;
-            r.grid = &grid;
-            r.report = QStringLiteral("rptSaleRegister");
-            r.title = QStringLiteral("Sale Register");
-            w.take(r);
+            w.take(saleRegister(grid));
             frmExport::openWorkbook() = [](const QString&) { return true; };
             QVERIFY(WindowDriver(&w).show());
             ui.answer(Ui::Answer::Yes); // replaced
@@ -137,6 +148,36 @@ private slots:
             why = ownersAlone(sheet);
             QVERIFY2(why.isEmpty(), qPrintable(why));
         }
+    }
+
+    void settingsWrittenBeforeTheFirstStart_data() { QO_ENGINE_DATA(); }
+    void settingsWrittenBeforeTheFirstStart()
+    {
+        QO_ENGINE_DB(db);
+        const QString registry = AppEnv::path(QStringLiteral("Registry.ini"));
+        {
+            QFile f(registry);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(f.write("[Login]\nWaitMs=0\n\n[Server]\nConnectTimeout=30\n") > 0);
+        }
+        QVERIFY(QFile::setPermissions(registry,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        Ui::ScriptedUi ui;
+        // The print options keep the top margin typed in Registry.ini.
+        {
+            Grid grid;
+            frmPrintOption d;
+            d.take(saleRegister(grid));
+            WindowDriver w(&d);
+            QVERIFY(w.show());
+            QVERIFY(w.set("txtTMargin", QStringLiteral("2")));
+            QVERIFY(w.press("cmdCancel"));
+        }
+        const QString why = ownersAlone(registry);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        const QSettings kept(registry, QSettings::IniFormat);
+        QCOMPARE(kept.value(QStringLiteral("frmPrintOption/Margin/Top")).toString(), QStringLiteral("2"));
+        QCOMPARE(kept.value(QStringLiteral("Server/ConnectTimeout")).toString(), QStringLiteral("30"));
     }
 };
 

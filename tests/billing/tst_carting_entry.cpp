@@ -1,6 +1,7 @@
 // Carting bill entry through its window on both engines: the worked example
-// of a tripwise line, the party balances after an edit and a delete, and a
-// number another station took meanwhile.
+// of a tripwise line, the party balances after an edit and a delete, a
+// number another station took meanwhile, a stored bill saved again with its
+// party, type and long number as stored, and a tax type that cannot be read.
 #include "BillFixture.h"
 #include "SalesDriver.h"
 #include "TestDb.h"
@@ -108,6 +109,10 @@ private slots:
     void f3AddsMaterialToDescription();
     void taxKindAgainstState_data() { QO_ENGINE_DATA(); }
     void taxKindAgainstState();
+    void storedBillKeptAsStored_data() { QO_ENGINE_DATA(); }
+    void storedBillKeptAsStored();
+    void taxTypeNotRead_data() { QO_ENGINE_DATA(); }
+    void taxTypeNotRead();
 };
 
 // A posting rule naming an account no party has: the save is undone and
@@ -291,9 +296,8 @@ void TestCartingEntry::tripwiseFollowsTheBillShown()
 }
 
 // A number typed into the bill is known by its series, serial and year: a
-// bill of the book with the same serial in another width refuses it, as one
-// whose serial is past what a book holds; a free one is kept as the year's
-// series writes it.
+// bill of the book with the same serial in another width refuses it; a free
+// one is kept as the year's series writes it.
 void TestCartingEntry::numbersBySeriesSerialAndYear()
 {
     QO_ENGINE_DB(db);
@@ -319,11 +323,9 @@ void TestCartingEntry::numbersBySeriesSerialAndYear()
     struct Refused {
         QString typed, message;
     };
-    const QString tooBig = QStringLiteral("Invoice No is too big: its serial can have at most 9 digits.");
     for (const Refused& r : {Refused{"1/" + year, olderbills::CartingNumberTakenMessage()},
                              Refused{"0000001/" + year.toLower(), olderbills::CartingNumberTakenMessage()},
-                             Refused{QStringLiteral("t2"), olderbills::CartingNumberTakenMessage()},
-                             Refused{QString(25, QLatin1Char('9')) + '/' + year, tooBig}}) {
+                             Refused{QStringLiteral("t2"), olderbills::CartingNumberTakenMessage()}}) {
         QVERIFY(WindowDriver(&w).set("txtInvNo", r.typed));
         Ui::ScriptedUi ui;
         QVERIFY(WindowDriver::click(w.cmdSave));
@@ -510,6 +512,104 @@ void TestCartingEntry::taxKindAgainstState()
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
     QCOMPARE(w.Mode, int(EntryWindow::Browse));
     QCOMPARE(Decimal::fromVariant(cn.scalar("SELECT IGST_A FROM CSAL")).toString(2), QStringLiteral("54.00"));
+}
+
+// A bill typed before the company's state was known: IGST to BHARAT, of
+// the company's own state, numbered by date (ten digits before the year).
+// Then the company is registered in Gujarat.
+static void storedIgstOfOwnState(Connection& cn, frmCSale& w)
+{
+    QVERIFY2(cartingMasters(cn)
+                 && cn.exec("UPDATE pmast SET GSTNo = '24AAAAA1111A1Z1' WHERE pcode = 12")
+                 && cn.exec("INSERT INTO pmast (pcode, pname, actype, GSTNo, opbal, debit, credit, clbal) VALUES "
+                            "(13, 'DEV TRADERS', 1, '24DDDDD4444D1Z4', 0, 0, 0, 0)")
+                 && cn.exec("INSERT INTO GstTypeC (ID, Type, Tname, vatyn, cstyn, GST_P, SGST_P, CGST_P) VALUES "
+                            "(2, 2, 'IGST 18%', 0, 1, 18, 0, 0), (3, 3, 'IGST 18% SEZ', 0, 1, 18, 0, 0)"),
+             qPrintable(cn.errorText()));
+    QVERIFY(showWithRights(w));
+    typeBill(w, "118");
+    QVERIFY(WindowDriver(&w).set("cmbType", "IGST 18%"));
+    QVERIFY(WindowDriver(&w).set("txtInvNo", "2024051101/" + ls().YearCode));
+    Ui::ScriptedUi ui;
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    QVERIFY(billfix::companyInGujarat(cn));
+}
+
+// A stored IGST bill of a party of the company's state (its number longer
+// than a new bill's serial) is saved again with its remark mended, number,
+// party and type as stored; given another party or another IGST type it is
+// refused as a new bill would be.
+void TestCartingEntry::storedBillKeptAsStored()
+{
+    QFETCH(int, engine);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), billfix::newSite()); // its state master
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    frmCSale w;
+    storedIgstOfOwnState(cn, w);
+    const QString number = "2024051101/" + ls().YearCode;
+    const int id = w.lblID->text().toInt();
+    QCOMPARE(LookupValue(cn, "CSAL", "Invno", "Id = ?", {id}), number);
+
+    QVERIFY(WindowDriver::click(w.cmdEdit));
+    QVERIFY(WindowDriver(&w).set("txtRMK1", "Delivered at the SEZ unit"));
+    Ui::ScriptedUi ui;
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+    QCOMPARE(w.Mode, int(EntryWindow::Browse));
+    QCOMPARE(LookupValue(cn, "CSAL", "Rmk", "Id = ?", {id}), QStringLiteral("Delivered at the SEZ unit"));
+    QCOMPARE(LookupValue(cn, "CSAL", "Invno", "Id = ?", {id}), number);
+    QCOMPARE(Decimal::fromVariant(cn.scalar("SELECT IGST_A FROM CSAL WHERE Id = ?", {id})).toString(2),
+             QStringLiteral("54.00"));
+
+    const struct {
+        const char* box;
+        const char* chosen;
+        QString message;
+    } changes[] = {
+        {"cmbPcode", "DEV TRADERS",
+         "DEV TRADERS is of the state 24-GUJARAT, the company's own: its bill takes SGST and CGST. Select a tax type "
+         "with SGST and CGST."},
+        {"cmbType", "IGST 18% SEZ",
+         "BHARAT BUILDERS is of the state 24-GUJARAT, the company's own: its bill takes SGST and CGST. Select a tax "
+         "type with SGST and CGST."},
+    };
+    for (const auto& c : changes) {
+        QVERIFY(WindowDriver::click(w.cmdEdit));
+        QVERIFY(WindowDriver(&w).set(c.box, QString::fromLatin1(c.chosen)));
+        QVERIFY(WindowDriver(&w).set("txtRMK1", "Changed"));
+        ui.clear();
+        QVERIFY(WindowDriver::click(w.cmdSave));
+        QCOMPARE(ui.messages(), QStringList{c.message});
+        QCOMPARE(ui.last()->title, QStringLiteral("Invalid Tax Type"));
+        QCOMPARE(w.Mode, int(EntryWindow::Editing));
+        QCOMPARE(LookupValue(cn, "CSAL", "Rmk", "Id = ?", {id}), QStringLiteral("Delivered at the SEZ unit"));
+        QVERIFY(WindowDriver::click(w.cmdCancel));
+    }
+}
+
+// The tax type chosen cannot be read (its table is gone): the save stops
+// with the database's error and writes nothing.
+void TestCartingEntry::taxTypeNotRead()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY2(cartingMasters(cn)
+                 && cn.exec("INSERT INTO GstTypeC (ID, Type, Tname, vatyn, cstyn, GST_P, SGST_P, CGST_P) VALUES "
+                            "(2, 2, 'GST 5%', 1, 0, 5, 2.5, 2.5)"),
+             qPrintable(cn.errorText()));
+    frmCSale w;
+    QVERIFY(showWithRights(w));
+    typeBill(w, "118");
+    QVERIFY(cn.exec("ALTER TABLE GstTypeC RENAME TO GstTypeCGone"));
+    QVERIFY(WindowDriver(&w).set("cmbType", "GST 5%"));
+    Ui::ScriptedUi ui;
+    QVERIFY(WindowDriver::click(w.cmdSave));
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages().front().contains("gsttypec", Qt::CaseInsensitive), qPrintable(ui.messages().front()));
+    QCOMPARE(w.Mode, int(EntryWindow::Adding));
+    QCOMPARE(cn.scalar("SELECT COUNT(*) FROM CSAL").toInt(), 0);
 }
 
 QTEST_MAIN(TestCartingEntry)

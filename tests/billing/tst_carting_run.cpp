@@ -52,6 +52,39 @@ bool addTrips(Connection& cn, std::initializer_list<Trip> trips)
     return true;
 }
 
+// Trips of April 3rd of ASHOK, BALAJI and CHAMPA, the masters first.
+bool threePartiesTrips(Connection& cn)
+{
+    return cartingMasters(cn)
+        && addTrips(cn, {{1, 1, "GJ1", "P", "Ton", "10", "1000", 3}, {2, 2, "GJ2", "P", "Ton", "4", "400", 3},
+                         {3, 3, "GJ3", "P", "Ton", "2", "200", 3}});
+}
+
+// A run over April for the parties, its first number proposed or typed.
+billrun::CartingRequest aprilRun(std::initializer_list<int> parties, const QString& number, bool proposed)
+{
+    billrun::CartingRequest rq;
+    rq.from = day(1);
+    rq.to = day(30);
+    rq.billDate = day(30);
+    rq.salesAccount = 900;
+    rq.firstNumber = number;
+    rq.numberProposed = proposed;
+    for (int party : parties)
+        rq.parties.push_back({party, QStringLiteral("P%1").arg(party), QString()});
+    return rq;
+}
+
+// A carting bill of that number typed in the carting entry for DEV.
+bool typedCartingBill(Connection& cn, const QString& number)
+{
+    older::CartingBill typed;
+    typed.invno = number;
+    typed.date = day(7);
+    typed.pcode = 4;
+    return cn.BeginTrans() && olderbills::SaveCartingBill(cn, typed, {}).done() && cn.CommitTrans();
+}
+
 // Each carting line as "number trips unit qty rate amount", "|" between lines.
 QString lines(Connection& cn)
 {
@@ -182,6 +215,8 @@ private slots:
     void throughWindow();
     void twoStations_data() { QO_ENGINE_DATA(); }
     void twoStations();
+    void longNumbersCountOn_data();
+    void longNumbersCountOn();
     void deletedBillFreesTrips_data() { QO_ENGINE_DATA(); }
     void deletedBillFreesTrips();
     void editedBillCarriesItsTrips_data();
@@ -245,23 +280,11 @@ void TestCartingRun::twoStations()
     qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
     QVERIFY2(db.ok(), qPrintable(db.error()));
     Connection& cn = db.main();
-    QVERIFY(cartingMasters(cn)
-            && addTrips(cn, {{1, 1, "GJ1", "P", "Ton", "10", "1000", 3}, {2, 2, "GJ2", "P", "Ton", "4", "400", 3},
-                             {3, 3, "GJ3", "P", "Ton", "2", "200", 3}}));
+    QVERIFY(threePartiesTrips(cn));
     auto second = db.openSecond();
     QVERIFY(second);
     // Both stations were shown R00001 before either generated.
-    auto request = [](int party, const QString& number, bool proposed) {
-        billrun::CartingRequest rq;
-        rq.from = day(1);
-        rq.to = day(30);
-        rq.billDate = day(30);
-        rq.salesAccount = 900;
-        rq.firstNumber = number;
-        rq.numberProposed = proposed;
-        rq.parties = {{party, QStringLiteral("P%1").arg(party), QString()}};
-        return rq;
-    };
+    auto request = [](int party, const QString& number, bool proposed) { return aprilRun({party}, number, proposed); };
     QCOMPARE(billrun::NextCartingNumber(*second, 'R'), QStringLiteral("R00001"));
     QVERIFY(billrun::GenerateCartingBills(cn, request(1, "R00001", true)).ok);
     const billrun::Result b = billrun::GenerateCartingBills(*second, request(2, "R00001", true));
@@ -281,21 +304,50 @@ void TestCartingRun::twoStations()
     QVERIFY(addTrips(cn, {{4, 1, "GJ1", "P", "Ton", "1", "100", 5}, {5, 2, "GJ2", "P", "Ton", "1", "100", 5}}));
     const QString shownFirst = billrun::NextCartingNumber(cn, 'R');
     QCOMPARE(shownFirst, QStringLiteral("R00003"));
-    older::CartingBill typed;
-    typed.invno = QStringLiteral("R00004");
-    typed.date = day(7);
-    typed.pcode = 4;
-    QVERIFY(second->BeginTrans());
-    QVERIFY(olderbills::SaveCartingBill(*second, typed, {}).done());
-    QVERIFY(second->CommitTrans());
-    billrun::CartingRequest three = request(1, shownFirst, true);
-    three.parties.push_back({2, QStringLiteral("P2"), QString()});
-    three.parties.push_back({3, QStringLiteral("P3"), QString()});
-    const billrun::Result run = billrun::GenerateCartingBills(cn, three);
+    QVERIFY(typedCartingBill(*second, QStringLiteral("R00004")));
+    const billrun::Result run = billrun::GenerateCartingBills(cn, aprilRun({1, 2, 3}, shownFirst, true));
     QVERIFY2(run.ok && run.bills.size() == 3, qPrintable(run.refusal.message + cn.errorText()));
     QCOMPARE(run.bills[0].number + ' ' + run.bills[1].number + ' ' + run.bills[2].number,
              QStringLiteral("R00003 R00005 R00006"));
     QCOMPARE(pairs(cn, "SELECT UPPER(Invno), COUNT(*) FROM CSAL GROUP BY UPPER(Invno) HAVING COUNT(*) > 1"), QString());
+}
+
+// A run over three parties from a typed first number of more digits than a
+// 64-bit number holds, or numbered by date, counts on digit by digit and
+// passes over a number a typed carting bill of another width carries.
+void TestCartingRun::longNumbersCountOn_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("inTheWay");
+    QTest::addColumn<QString>("numbers");
+    for (const auto& [name, engine] : qotest::engines()) {
+        const auto row = [&](const char* tag) -> QTestData& {
+            return QTest::addRow("%s %s", tag, name) << int(engine);
+        };
+        row("ten digits by date") << "r2024043001"
+                                  << "R002024043002"
+                                  << "R2024043001 R2024043003 R2024043004";
+        row("past 64 bits") << "R" + QString(19, u'9') + "8"
+                            << "R" + QString(20, u'9') << "R" + QString(19, u'9') + "8 R1" + QString(20, u'0') + " R1"
+                                                               + QString(19, u'0') + "1";
+    }
+}
+
+void TestCartingRun::longNumbersCountOn()
+{
+    QFETCH(int, engine);
+    QFETCH(QString, typed);
+    QFETCH(QString, inTheWay);
+    QFETCH(QString, numbers);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    Connection& cn = db.main();
+    QVERIFY(threePartiesTrips(cn));
+    QVERIFY(typedCartingBill(cn, inTheWay));
+    const billrun::Result run = billrun::GenerateCartingBills(cn, aprilRun({1, 2, 3}, typed, false));
+    QVERIFY2(run.ok && run.bills.size() == 3, qPrintable(run.refusal.message + cn.errorText()));
+    QCOMPARE(run.bills[0].number + ' ' + run.bills[1].number + ' ' + run.bills[2].number, numbers);
 }
 
 // A generated bill deleted in the carting entry leaves its trips without a

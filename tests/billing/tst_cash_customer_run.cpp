@@ -249,10 +249,12 @@ void TestCashCustomerRun::typedNumbers()
     QCOMPARE(o.w.txtInvno->text(), QStringLiteral("T00005"));
     qotest::WindowDriver::key(Qt::Key_Tab);
     QCOMPARE(o.ui.messages(), QStringList{taken});
-    // A serial of more digits than a book holds.
+    // A new number of more digits than its bill book is kept with.
     o.ui.clear();
     QVERIFY(d.enter("txtInvno", QStringLiteral("T") + QString(29, QLatin1Char('7'))));
-    QCOMPARE(o.ui.messages(), QStringList{"Invoice No is too big: its serial can have at most 9 digits."});
+    QCOMPARE(o.ui.messages(), QStringList{"Invoice No T" + QString(29, QLatin1Char('7'))
+                                          + " is too long: a new Invoice No can have at most 9 digits ("
+                                          + QString(29, QLatin1Char('7')) + " has 29)."});
     QCOMPARE(o.ui.last()->title, QStringLiteral("Invalid Invoice No"));
 
     // The run refuses them as well, and writes nothing.

@@ -970,8 +970,9 @@ void TestSalesWindow::taxKindAgainstState()
 
 // A bill number typed into the generation window or the sales bill entry is
 // known by its prefix and serial: ab1 and AB000001 are the year's AB00001, a
-// serial past what a book holds is refused, and a free number typed without
-// its zeros is written as the year's numbers are.
+// new first number of more digits than a bill's serial holds is refused by
+// the generation, and a free number typed without its zeros is written as
+// the year's numbers are.
 // A typed number is looked for in every width through an index of its
 // trimmed upper-case text, within its year or book: a save or a run's bill
 // reads a few index entries, not every number of the year.
@@ -1021,7 +1022,8 @@ void TestSalesWindow::numbersOfTheYear()
     QVERIFY(localMasters());
     QVERIFY(sales::GenerateBills(cn, billfix::request("AB00001", {11})).ok);
     const QString taken = sales::DuplicateNumberMessage();
-    const QString tooBig = QStringLiteral("Invoice No is too big: its serial can have at most 9 digits.");
+    const QString tooBig = QStringLiteral(
+        "Invoice No AB99999999999 is too long: a new Invoice No can have at most 9 digits (99999999999 has 11).");
 
     frmBillGeneration g;
     QVERIFY(qotest::showActive(&g));
@@ -1060,8 +1062,7 @@ void TestSalesWindow::numbersOfTheYear()
     QVERIFY(openSales(w)); // the newest bill shown
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00007"));
     QVERIFY(WindowDriver::click(w.cmdEdit));
-    for (const auto& [typed, message] :
-         {std::pair{"AB1", taken}, std::pair{"AB0000000000001", taken}, std::pair{"AB12345678901", tooBig}}) {
+    for (const auto& [typed, message] : {std::pair{"AB1", taken}, std::pair{"AB0000000000001", taken}}) {
         QVERIFY(WindowDriver(&w).set("txtInvno", QString::fromLatin1(typed)));
         m_ui.clear();
         QVERIFY(WindowDriver::click(w.cmdSave));
@@ -1075,8 +1076,10 @@ void TestSalesWindow::numbersOfTheYear()
 
 // Each check of a bill's save refuses it with its message, title and icon,
 // nothing written: in the entry window, the clerk's typing over a bill in
-// edit, the focus then on the box concerned; and in "Update", the same fault
-// in the stored bill, which stops the run there.
+// edit, the focus then on the box concerned. In "Update", the same fault in
+// the stored bill leaves that bill as it was, the run goes on to the year's
+// end and names it with why; a stored IGST bill of a party of the company's
+// state is no fault there (its party and type are as stored): it is saved.
 void TestSalesWindow::saveRefusals()
 {
     QFETCH(int, engine);
@@ -1098,13 +1101,14 @@ void TestSalesWindow::saveRefusals()
         const char* title;
         Icon icon;
         const char* field;
+        QStringList left = {"AB00001"}; // the bills "Update" leaves; none: it saves them
     } cases[] = {
         {"party", [](frmSales& w) { QVERIFY(WindowDriver::fill(w.cmbPcode, "NOBODY")); },
          "UPDATE Sale SET Pmid = 99 WHERE Id = ?", {}, "Select valid Party Name", "Invalid Party Name",
          Icon::Information, "cmbPcode"},
         {"blank number", [](frmSales& w) { QVERIFY(WindowDriver(&w).set("txtInvno", "")); },
          "UPDATE Sale SET InvoiceNo = '' WHERE Id = ?", {}, "Invoice No can't be blank", "Invalid Invoice No",
-         Icon::Information, "txtInvno"},
+         Icon::Information, "txtInvno", {"(no number, of 30-04-2024)"}},
         {"no date", [](frmSales& w) { typeBillDate(w, "31-02-2024"); }, "UPDATE Sale SET Date = NULL WHERE Id = ?",
          {}, "Enter Valid Date", "Error", Icon::Exclamation, "txtDate"},
         {"date of another year", [](frmSales& w) { typeBillDate(w, "30-04-2023"); },
@@ -1128,14 +1132,11 @@ void TestSalesWindow::saveRefusals()
          "UPDATE Sale SET Tmid = 2 WHERE Id = ?", {},
          "ANAND INFRA is of the state 24-GUJARAT, the company's own: its bill takes SGST and CGST. Select a tax "
          "type with SGST and CGST.",
-         "Invalid Tax Type", Icon::Critical, "cmbType"},
-        {"serial too big", [](frmSales& w) { QVERIFY(WindowDriver(&w).set("txtInvno", "AB12345678901")); },
-         "UPDATE Sale SET InvoiceNo = 'AB12345678901' WHERE Id = ?", {},
-         "Invoice No is too big: its serial can have at most 9 digits.", "Invalid Invoice No", Icon::Critical,
-         "txtInvno"},
+         "Invalid Tax Type", Icon::Critical, "cmbType", {}},
+        // Two bills of one number: each refuses the other.
         {"number taken", [](frmSales& w) { QVERIFY(WindowDriver(&w).set("txtInvno", "AB2")); },
          "UPDATE Sale SET InvoiceNo = 'AB2' WHERE Id = ?", {}, sales::DuplicateNumberMessage(), "Stop !!!",
-         Icon::Critical, "txtInvno"},
+         Icon::Critical, "txtInvno", {"AB2", "AB00002"}},
     };
     const auto refusedWith = [&](const auto& c) {
         const Ui::Shown* told = m_ui.last();
@@ -1164,20 +1165,40 @@ void TestSalesWindow::saveRefusals()
         QVERIFY(WindowDriver::click(w.cmdCancel));
     }
 
-    // "Update" stops at the bill with the fault, the first of the year.
+    // "Update" leaves the bill with the fault, the first of the year, and
+    // saves the other; at the end it names the bill left and why.
     QSqlQuery q = cn.query("SELECT Pmid, InvoiceNo, Date, Tmid FROM Sale WHERE Id = ?", {id});
     QVERIFY(q.next());
     const QVariantList asGenerated{q.value(0), q.value(1), q.value(2), q.value(3), id};
     q.finish();
+    const int other = cn.scalar("SELECT Id FROM Sale WHERE Id <> ?", {id}).toInt();
     for (const auto& c : cases) {
         QVERIFY2(cn.exec(QString::fromLatin1(c.stored), c.values + QVariantList{id}), qPrintable(cn.errorText()));
         const QString stored = billFigures(cn, id);
+        // The 5 % type changes its kind (within the state, between states):
+        // a bill saved again shows it.
+        QVERIFY(cn.exec("UPDATE GstType SET vatyn = 1 - vatyn, cstyn = 1 - cstyn, Cstp = 5 WHERE Type = 1"));
+        const QString otherBefore = billFigures(cn, other);
         m_ui.clear();
         m_ui.answer(Ui::Answer::Yes);
         QVERIFY(WindowDriver::click(w.cmdUpdate));
-        refusedWith(c);
-        QCOMPARE(billFigures(cn, id), stored);
-        QCOMPARE(w.lblID->text().toInt(), id);
+        if (c.left.isEmpty()) {
+            QVERIFY2(m_ui.messages().size() == 1, qPrintable(m_ui.messages().join('\n'))); // the question alone
+            QVERIFY2(billFigures(cn, id) != stored, c.name);
+        } else {
+            const Ui::Shown* told = m_ui.last();
+            QVERIFY(told);
+            const int saved = 2 - int(c.left.size());
+            const QString head = QStringLiteral("%1 of the 2 bills were saved again. ").arg(saved)
+                                 + (saved == 1 ? QStringLiteral("This bill was left as it was:")
+                                               : QStringLiteral("These 2 bills were left as they were:"));
+            QCOMPARE(told->text, head + "\n\n" + c.message.simplified() + "\n    " + c.left.join(", "));
+            QCOMPARE(told->title, QStringLiteral("Bills Left As They Were"));
+            QCOMPARE(int(told->icon), int(Icon::Exclamation));
+            QCOMPARE(billFigures(cn, id), stored);
+            QCOMPARE(w.lblID->text().toInt(), id);
+        }
+        QCOMPARE(billFigures(cn, other) != otherBefore, c.left.size() < 2);
         QVERIFY(cn.exec("UPDATE Sale SET Pmid = ?, InvoiceNo = ?, Date = ?, Tmid = ? WHERE Id = ?", asGenerated)
                 && cn.exec("UPDATE SaleIled SET SaleId = ? WHERE SaleId = -1", {id}));
     }

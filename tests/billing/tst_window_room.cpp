@@ -14,7 +14,9 @@
 #include "billing/windows/frmCSale.h"
 #include "billing/windows/frmCashBillGen.h"
 #include "billing/windows/frmSales.h"
+#include "invoicing/bills/InvoiceWindows.h"
 #include "masters/MasterWindows.h"
+#include "platform/AppEnv.h"
 #include "platform/OffscreenScreen.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
@@ -22,8 +24,9 @@
 
 #include <QApplication>
 #include <QScreen>
-#include <QToolBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 using billfix::day;
 
@@ -46,6 +49,7 @@ private slots:
     void billRunsListFiveRows_data();
     void billRunsListFiveRows();
     void salesEntryUnderTheToolbar();
+    void salesEntryFromTheBillSelection();
 };
 
 void tst_window_room::generationListsTheParties()
@@ -231,6 +235,54 @@ void tst_window_room::salesEntryUnderTheToolbar()
     QVERIFY2(w->grdItem->rowsRoom() >= frmSales::kItemRowsShown, qPrintable(QString::number(w->grdItem->rowsRoom())));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
     delete w;
+}
+
+// The same window opened from the bill selection window ("Invoice Print" of
+// the toolbar, a click on the bill's row, Enter), as a modal window over it:
+// the same room, under the toolbar, with ten of its lines shown.
+void tst_window_room::salesEntryFromTheBillSelection()
+{
+    BILL_DB(db, qotest::Engine::SQLite);
+    QVERIFY(salesdrive::localMasters());
+    QVERIFY(sales::GenerateBills(db.main(), billfix::request("AB00001", {11})).ok);
+    Ui::ScriptedUi ui;
+    registerBillingWindows();
+    registerInvoiceWindows();
+    AppEnv::forceInternet(true);
+    frmMain main;
+    constexpr int kDesktopAbove = 60;
+    main.setGeometry(QApplication::primaryScreen()->availableGeometry().adjusted(0, kDesktopAbove, 0, 0));
+    QVERIFY(qotest::showActive(&main));
+    bool clicked = false;
+    QString bill;
+    QRect frame;
+    int room = 0;
+    ui.onModal([&](QWidget* select) {
+        auto* list = select->findChild<Grid*>(QStringLiteral("grdBill"));
+        clicked = list && qotest::showActive(select) && qotest::WindowDriver::clickCell(list, list->fixedRows(), 1);
+        if (clicked)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        return 0;
+    });
+    ui.onModal([&](QWidget* opened) {
+        auto* w = qobject_cast<frmSales*>(opened);
+        if (!w || !qotest::showActive(w))
+            return 0;
+        bill = w->txtInvno->text();
+        frame = w->frameGeometry();
+        room = w->grdItem->rowsRoom();
+        return 0;
+    });
+    QVERIFY(qotest::WindowDriver::click(main.findChild<QToolButton*>(QStringLiteral("Toolbar1_5"))));
+    AppEnv::forceInternet(std::nullopt);
+    QVERIFY(clicked);
+    QCOMPARE(bill, QStringLiteral("AB00001"));
+    const QToolBar* bar = main.findChild<QToolBar*>();
+    QVERIFY(bar);
+    QVERIFY2(frame.top() >= bar->mapToGlobal(QPoint(0, bar->height())).y(), qPrintable(QString::number(frame.top())));
+    QVERIFY(QApplication::primaryScreen()->availableGeometry().contains(frame));
+    QVERIFY2(room >= frmSales::kItemRowsShown, qPrintable(QString::number(room)));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
 }
 
 QO_TEST_MAIN_1366(tst_window_room)

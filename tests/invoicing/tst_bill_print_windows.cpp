@@ -428,15 +428,14 @@ void tst_bill_print_windows::deleteRefusals()
     QCOMPARE(ui.last()->title, QStringLiteral("E-Invoice"));
     QCOMPARE(invdb::count(CnYear(), "SELECT COUNT(*) FROM Sale"), 2);
     QCOMPARE(w->grdBill->rows(), 3);
-    // A user without the delete right on sales bills is refused.
+    // A user without the delete right on sales bills is refused, without
+    // being asked to be sure first.
     ls().LoginUserId = 2;
     pickRow(w->grdBill, 1);
     ui.clear();
-    ui.answer(Ui::Answer::Yes);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     ls().LoginUserId = 1;
-    QCOMPARE(ui.messages().size(), 2);
-    QCOMPARE(ui.last()->text, QStringLiteral("You have no right to delete sales bills."));
+    QCOMPARE(ui.messages(), QStringList{"You have no right to delete sales bills."});
     QCOMPARE(invdb::count(CnYear(), "SELECT COUNT(*) FROM Sale"), 2);
 }
 
@@ -744,8 +743,9 @@ bool storeBills(const QString& type, const QStringList& numbers)
 // The clerk types the first and last bill of a run fast into the From and
 // To boxes as he reads them off the bills: without their zeros, in small
 // letters, a right-to-left mark slipped in. The bills are found by series,
-// serial and year and printed; a number the list does not hold prints
-// nothing, as before; one past what a book holds is refused with its message.
+// serial and year and printed, whatever the length of their numbers (a site
+// numbering its bills by date: "20240511001", "GJ2024051101"); a number the
+// list does not hold, however long, prints nothing, as before.
 void tst_bill_print_windows::typedNumbers_data()
 {
     QTest::addColumn<int>("engine");
@@ -758,7 +758,9 @@ void tst_bill_print_windows::typedNumbers_data()
     const QStringList sales{"C00001/24-25", "C00002/24-25", "C00003/24-25"};
     const QStringList carting{"00001/2425", "00002/2425", "00003/2425"};
     const QStringList memos{"M0001", "M0002", "M0003"};
-    const QString tooBig = QStringLiteral("Bill No is too big: its serial can have at most 9 digits.");
+    const QStringList dated{"20240511001", "20240511002", "20240511003"};
+    const QStringList gj{"GJ2024051101", "GJ2024051102", "GJ2024051103"};
+    const QStringList long20{"C" + QString(20, u'4'), "C" + QString(19, u'4') + "5"};
     for (const auto& [name, engine] : qotest::engines()) {
         const auto row = [&](const char* tag) -> QTestData& {
             return QTest::addRow("%s %s", tag, name) << int(engine);
@@ -775,9 +777,17 @@ void tst_bill_print_windows::typedNumbers_data()
                                    << "C3/24-25" << QStringList{} << QString();
         row("another year") << "SALES" << sales << "C1/23-24"
                             << "C1/23-24" << QStringList{} << QString();
-        row("From too big") << "SALES" << sales << QStringLiteral("C%1/24-25").arg(QString(30, u'7')) << "C1/24-25"
-                            << QStringList{} << tooBig;
-        row("To too big") << "CARTING" << carting << "1/2425" << QString(30, u'9') << QStringList{} << tooBig;
+        row("a long number not listed") << "SALES" << sales << QStringLiteral("C%1/24-25").arg(QString(30, u'7'))
+                                        << "C1/24-25" << QStringList{} << QString();
+        row("eleven digits by date") << "SALES" << dated << "20240511001"
+                                     << "20240511002" << dated.mid(0, 2) << QString();
+        row("a prefix and ten digits") << "SALES" << gj << "gj\u200F2024051101"
+                                       << "GJ0002024051103" << gj << QString();
+        row("twenty digits") << "SALES" << long20 << long20.at(0) << "c" + QString(19, u'4') + "5" << long20
+                             << QString();
+        row("carting bills by date") << "CARTING" << QStringList{"2024051101/2425", "2024051102/2425"}
+                                     << "2024051102/2425" << "2024051102/2425" << QStringList{"2024051102/2425"}
+                                     << QString();
     }
 }
 

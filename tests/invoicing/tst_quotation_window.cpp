@@ -30,7 +30,7 @@ namespace {
 
 using qotest::WindowDriver;
 
-bool seed(Connection& c)
+bool seed(Connection& c, const QStringList& numbers = {"Q001", "Q002", "Q003"})
 {
     const QStringList ddl = {
         "CREATE TABLE quots (dbc VARCHAR(10), invno VARCHAR(30), date DATE, pcode INTEGER, Name VARCHAR(100), "
@@ -43,8 +43,8 @@ bool seed(Connection& c)
     if (!c.exec("INSERT INTO pmast (pcode, pname) VALUES (?, ?)", {81, "Road Division"})
         || !c.exec("INSERT INTO imast (icode, iname) VALUES (?, ?)", {1, "Metal 20mm"}))
         return false;
-    for (int n = 1; n <= 3; ++n) {
-        const QString no = QStringLiteral("Q00%1").arg(n);
+    for (int n = 1; n <= numbers.size(); ++n) {
+        const QString& no = numbers.at(n - 1);
         if (!c.exec("INSERT INTO quots (dbc, invno, date, pcode, Name, Place, Kindly, DearSr, terms1, terms2) "
                     "VALUES ('QUOT', ?, ?, 81, ?, 'Highway', 'Sub : Rates', 'Dear Sir,', 'Valid 30 days.', 'GST extra.')",
                     {no, QDate(2024, 10, n), QStringLiteral("Executive %1").arg(n)})
@@ -157,10 +157,12 @@ private slots:
     // The clerk types the quotations fast into From and To as he reads them:
     // without their zeros, in small letters, a right-to-left mark slipped in.
     // The From quotation's date and party show, and the run prints from it
-    // to To; one past what a book holds is refused with its message.
+    // to To, whatever the length of their numbers; a number no quotation
+    // carries, however long, prints from the top of the list, as before.
     void typedNumbers_data()
     {
         QTest::addColumn<int>("engine");
+        QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("shown");
@@ -170,19 +172,25 @@ private slots:
             const auto row = [&](const char* tag) -> QTestData& {
                 return QTest::addRow("%s %s", tag, name) << int(engine);
             };
-            row("without zeros") << "q\u200F2"
+            const QStringList q{"Q001", "Q002", "Q003"};
+            const QStringList dated{"Q2024100101", "Q2024100102", "Q2024100103"};
+            row("without zeros") << q << "q\u200F2"
                                  << "Q3"
                                  << "Date : 02-10-2024" << QStringList{"Q002", "Q003"} << QString();
-            row("with more zeros") << "Q0001"
+            row("with more zeros") << q << "Q0001"
                                    << "q00\u200F1"
                                    << "Date : 01-10-2024" << QStringList{"Q001"} << QString();
-            row("too big") << QStringLiteral("Q%1").arg(QString(30, u'5')) << "Q3" << QString() << QStringList{}
-                           << "Quotation No is too big: its serial can have at most 9 digits.";
+            row("a long number no quotation carries")
+                << q << QStringLiteral("Q%1").arg(QString(30, u'5')) << "Q3" << QString() << q << QString();
+            row("numbers of ten digits stored") << dated << "q2024100102"
+                                                << "Q002024100103"
+                                                << "Date : 02-10-2024" << dated.mid(1) << QString();
         }
     }
     void typedNumbers()
     {
         QFETCH(int, engine);
+        QFETCH(QStringList, stored);
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(QString, shown);
@@ -190,7 +198,7 @@ private slots:
         QFETCH(QString, message);
         qotest::TestDb db{qotest::Engine(engine)};
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QVERIFY2(seed(CnYear()), qPrintable(CnYear().errorText()));
+        QVERIFY2(seed(CnYear(), stored), qPrintable(CnYear().errorText()));
         QVERIFY(Printers::select(Printers::pdfName()));
         Ui::ScriptedUi ui;
         frmPrinting d;

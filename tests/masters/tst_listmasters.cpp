@@ -104,6 +104,13 @@ private slots:
         QCOMPARE(listmaster::findDuplicate(entries, QStringLiteral("morbi"), 0), 1);
         QCOMPARE(listmaster::findDuplicate(entries, QStringLiteral("Rajkot"), 0), -1); // its own row
         QCOMPARE(listmaster::findDuplicate(entries, QStringLiteral("  "), -1), -1);    // blank matches nothing
+        // An entry stored with a joiner or a direction mark reads as typed
+        // with or without it.
+        const QStringList marked = {QString::fromUtf8("\u0A95\u0ACD\u200D\u0AB7"), QString::fromUtf8("Morbi\u200F")};
+        QCOMPARE(listmaster::findDuplicate(marked, QString::fromUtf8("\u0A95\u0ACD\u0AB7"), -1), 0);
+        QCOMPARE(listmaster::findDuplicate(marked, QString::fromUtf8("\u0A95\u0ACD\u200D\u0AB7"), -1), 0);
+        QCOMPARE(listmaster::findDuplicate(marked, QStringLiteral("MORBI"), -1), 1);
+        QCOMPARE(listmaster::findDuplicate(marked, QString::fromUtf8("\u200B"), -1), -1);
         QCOMPARE(listmaster::entriesToStore(entries), QStringList({"Rajkot", " Morbi ", "O'Neil"}));
     }
 

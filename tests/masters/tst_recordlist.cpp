@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -101,6 +102,13 @@ std::map<QString, QString> readSheet(const QString& path)
     return cells;
 }
 
+// The list has read its rows: the word below its grid is gone.
+bool readAll(QWidget* w)
+{
+    auto* word = w->findChild<QLabel*>(QStringLiteral("lblRead"));
+    return word && QTest::qWaitFor([word] { return word->isHidden(); });
+}
+
 QString excelSerial(const QDate& d) { return QString::number(QDate(1899, 12, 30).daysTo(d)); }
 
 template <class T>
@@ -121,6 +129,8 @@ class tst_RecordList : public QObject {
         auto w = std::make_unique<frmView>();
         w->Qry = SqlCond(sql);
         w->show();
+        if (!readAll(w.get()))
+            qWarning("the list did not read its rows");
         return w;
     }
 
@@ -690,6 +700,7 @@ private slots:
         w.xDbc = QStringLiteral("ROYL");
         w.Qry = SqlCond(QStringLiteral("SELECT id, invno FROM Royal WHERE 1 = 0"));
         w.show();
+        QVERIFY(readAll(&w));
         QCOMPARE(w.grid()->rows(), 1);
         auto* from = child<QLineEdit>(&w, "txtFDate");
         auto* to = child<QLineEdit>(&w, "txtTDate");
@@ -704,6 +715,7 @@ private slots:
 
         from->setText(QStringLiteral("01-04-2024"));
         refresh->click();
+        QVERIFY(readAll(&w));
         QCOMPARE(ui.messages().size(), 1);
         QCOMPARE(w.grid()->rows(), 2);
         QCOMPARE(w.grid()->textMatrix(1, 0), QStringLiteral("7"));
@@ -730,6 +742,7 @@ private slots:
         auto* view = qobject_cast<frmView*>(win.get());
         QVERIFY(view);
         view->show();
+        QVERIFY(readAll(view));
         QCOMPARE(view->windowTitle(), QStringLiteral("Party View"));
         QCOMPARE(view->grid()->rows(), 2);
         QTest::keyClick(child<QLineEdit>(view, "txtSearch"), Qt::Key_Return);

@@ -355,13 +355,12 @@ private slots:
         run.options.insert(QStringLiteral("chkUpLug"), true);
         const reports::ReportDescription d = salesSummaryDef();
         for (bool supervisor : {false, true}) {
-            ls().SuperSupervisorMode = supervisor;
+            run.supervisor = supervisor;
             ReportTable t(8);
             QString error;
             QVERIFY2(d.build(run, t, &error), qPrintable(error));
             QCOMPARE(qotest::rowTexts(t).filter(QStringLiteral("W/O|")).size(), supervisor ? 3 : 0);
         }
-        ls().SuperSupervisorMode = false;
     }
 
     // The purchase register: a row per rate slot with a taxable amount,

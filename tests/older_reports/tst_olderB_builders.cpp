@@ -38,15 +38,6 @@ QStringList columnSums(const QList<QStringList>& rows, int first)
     return out;
 }
 
-class BusinessType {
-public:
-    explicit BusinessType(const QString& t) : m_was(ls().CompanyBusinessType) { ls().CompanyBusinessType = t; }
-    ~BusinessType() { ls().CompanyBusinessType = m_was; }
-
-private:
-    QString m_was;
-};
-
 } // namespace
 
 class tst_olderB_builders : public QObject {
@@ -293,7 +284,7 @@ void tst_olderB_builders::monthlyParty()
                                       {"Total ", "17.00", "20.00", "37.00"}};
     QCOMPARE(b.rows, expected);
     // A company that also carts: its carting-only pass is no sale.
-    const BusinessType carts(QStringLiteral("B"));
+    run.businessType = QStringLiteral("B");
     const qotest::Built c = buildReport(partyMonthlyItemSummaryDef(), run);
     QVERIFY2(c.ok, qPrintable(c.error));
     QCOMPARE(c.rows[1], (QStringList{"DUST", "8.00", "20.00", "28.00"}));
@@ -336,7 +327,7 @@ void tst_olderB_builders::datePartyMaterial()
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.rows.size(), 11);
     QCOMPARE(r.rows[6].first(), QStringLiteral("Date : 06-05-2024"));
-    const BusinessType carts(QStringLiteral("B"));
+    ram.businessType = QStringLiteral("B");
     r = buildReport(datePartyMaterialDef(), ram);
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.rows.size(), 6);

@@ -86,6 +86,8 @@ private slots:
     void supervisorAndCartingControls();
     void monthlyPartyRefusals();
     void datePartyMaterial();
+    void headingsOfTheRunShown_data();
+    void headingsOfTheRunShown();
 };
 
 void tst_olderB_windows::horizontalSalesByParty()
@@ -232,6 +234,46 @@ void tst_olderB_windows::monthlyPartyRefusals()
     QVERIFY(d.press("cmdDetail"));
     QVERIFY2(m_ui->messages().isEmpty(), qPrintable(m_ui->messages().join('\n')));
     QCOMPARE(gridRows(*w).last(), (QStringList{"Total ", "17.00", "20.00", "37.00"}));
+}
+
+// The columns these windows make from the period (months, materials) are
+// headed as the period's own after a shorter period's Detail: Detail
+// applies no saved column design.
+void tst_olderB_windows::headingsOfTheRunShown_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("firstTo");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("headings");
+    QTest::newRow("quarry months") << "rptMonthlyItemSummary" << "31052024" << "01052024" << "30062024"
+                                   << QStringList{"Particulars", "May", "June", "Total"};
+    QTest::newRow("party months") << "rptPMonthlyItemSummary" << "31052024" << "01052024" << "30062024"
+                                  << QStringList{"Particulars", "May", "June", "Total"};
+    QTest::newRow("materials") << "rptSalesItemHori" << "05052024" << "05052024" << "31052024"
+                               << QStringList{"Sr.No", "Date", "R.P. No", "Truck No", "Party Name", "DUST", "20MM"};
+}
+
+void tst_olderB_windows::headingsOfTheRunShown()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, firstTo);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, headings);
+    auto w = openOlder(qPrintable(window));
+    QVERIFY(w);
+    qotest::WindowDriver d(w.get());
+    QVERIFY(d.show());
+    for (const QString& last : {firstTo, to}) {
+        QVERIFY(period(d, qPrintable(from), qPrintable(last)));
+        QVERIFY(d.press("cmdDetail"));
+    }
+    QVERIFY2(m_ui->messages().isEmpty(), qPrintable(m_ui->messages().join('\n')));
+    QStringList shown;
+    for (int c = 0; c < w->grid()->cols(); ++c)
+        shown << w->grid()->textMatrix(0, c);
+    QCOMPARE(shown, headings);
 }
 
 void tst_olderB_windows::datePartyMaterial()

@@ -39,6 +39,8 @@ private slots:
     void minesStock();
     void minesStockSingleDay_data() { QO_ENGINE_DATA(); }
     void minesStockSingleDay();
+    void minesStockFirstParty_data() { QO_ENGINE_DATA(); }
+    void minesStockFirstParty();
     void cartingSales_data() { QO_ENGINE_DATA(); }
     void cartingSales();
     void companyFilter_data() { QO_ENGINE_DATA(); }
@@ -117,6 +119,58 @@ void tst_olderC_builders::minesStockSingleDay()
     QCOMPARE(t.size(), 1);
     QCOMPARE(totals.tons.toString(3), QStringLiteral("15.000"));
     QCOMPARE(totals.passes, qint64(2));
+}
+
+// The day's party is that of its first production entry by pass number
+// (as a number; no pass counts as 0), then by party code; the range and the
+// count take the passes above 0. The entries are written so that neither
+// their order of entry nor their order as texts gives the same answer, and
+// beside them other quarries' and codes' entries that would win if read.
+void tst_olderC_builders::minesStockFirstParty()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(olderc::seedMasters());
+    const QDate d1(2024, 6, 1), d2(2024, 6, 2), d3(2024, 6, 3), d4(2024, 6, 4), d5(2024, 6, 5);
+    struct Entry {
+        QDate day;
+        const char* tons;
+        const char* pass;
+        int party;
+        int mcode;
+        const char* dbc;
+    };
+    const Entry entries[] = {
+        // the lowest pass tied: the lower party code wins, entered second
+        {d1, "10", "60", 12, 1, "PROD"}, {d1, "5", "50", 12, 1, "PROD"}, {d1, "3", "50", 11, 1, "PROD"},
+        // an entry without a pass comes before every pass
+        {d2, "7", "7", 12, 1, "PROD"}, {d2, "2", "", 11, 1, "PROD"},
+        // numbers, not texts: "9" before "30" and "100"
+        {d3, "4", "30", 11, 1, "PROD"}, {d3, "4", "100", 11, 1, "PROD"}, {d3, "4", "9", 12, 1, "PROD"},
+        // a pass's second part reads as its number: tied with it
+        {d4, "6", "12/2", 12, 1, "PROD"}, {d4, "6", "12", 11, 1, "PROD"},
+        // the same party and pass twice
+        {d5, "1.5", "40", 12, 1, "PROD"}, {d5, "1.25", "40", 12, 1, "PROD"},
+        // none of these counts
+        {d1, "9", "1", 11, 2, "PROD"}, {d2, "9", "1", 12, 1, "ROYL"}, {d3, "9", "", 11, 2, "PROD"},
+        {d4, "9", "2", 11, 1, "DROY"},
+    };
+    int id = 100;
+    for (const Entry& e : entries)
+        QVERIFY(olderc::production(++id, e.day, e.mcode, e.tons, QLatin1String(e.pass), e.party, e.dbc));
+    ReportTable t(12);
+    olderstock::MinesStockTotals totals;
+    QString error;
+    QVERIFY2(olderstock::buildMinesStock(CnYear(), 1, d1, d5, t, &totals, &error), qPrintable(error));
+    const QList<QStringList> expected{
+        {"01-06-2024", "Nil", "18.000", "18.000", "50 To 60", "3", "1 To 1", "SHREE BUILDERS", "18.000", "Nil", "", ""},
+        {"02-06-2024", "Nil", "9.000", "9.000", "7 To 7", "1", "1 To 1", "SHREE BUILDERS", "9.000", "Nil", "", ""},
+        {"03-06-2024", "Nil", "12.000", "12.000", "9 To 100", "3", "1 To 2", "RAM TRADERS", "12.000", "Nil", "", ""},
+        {"04-06-2024", "Nil", "12.000", "12.000", "12 To 12", "2", "1 To 1", "SHREE BUILDERS", "12.000", "Nil", "", ""},
+        {"05-06-2024", "Nil", "2.750", "2.750", "40 To 40", "2", "1 To 1", "RAM TRADERS", "2.750", "Nil", "", ""},
+        {"Total", "", "53.750", "53.750", "", "11", "", "", "53.750", "", "", ""},
+    };
+    QCOMPARE(texts(t), expected);
+    QCOMPARE(totals.passes, qint64(11));
 }
 
 void tst_olderC_builders::cartingSales()

@@ -297,7 +297,9 @@ void tst_olderC_windows::cartingBillOpensFromItsRow()
     delete opened.data();
     QCOMPARE(g->rows(), 6); // listed again
 
-    // A heading row opens nothing.
+    // Back in the register once the bill's window has gone: a heading row
+    // opens nothing.
+    QVERIFY(qotest::showActive(w));
     clickCell(g, 1, 2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(!topLevel(QStringLiteral("frmCSale")));

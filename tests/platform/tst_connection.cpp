@@ -71,6 +71,60 @@ private slots:
                      n);
     }
 
+    // A server-side cursor (PostgreSQL): its values bound as parameters,
+    // whatever they hold; a '?' inside quotes is text; its rows
+    // are those of the same query run plainly, read a batch at a time.
+    void cursorBindsValues()
+    {
+        if (!qotest::pgAvailable())
+            QSKIP("no PostgreSQL cluster");
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Connection& c = db.main();
+        QVERIFY(c.exec(QStringLiteral("CREATE TABLE Scratch (Id INTEGER, Name VARCHAR(60), Day DATE, Qty NUMERIC(18,3))")));
+        const QList<QVariantList> rows = {
+            {1, QStringLiteral("x'; DROP TABLE Scratch; --"), QDate(2024, 4, 1), 1.5},
+            {2, QStringLiteral("what?"), QDate(2024, 4, 2), QVariant()},
+            {3, QStringLiteral("O'Brien"), QDate(2025, 3, 31), 20.25},
+            {4, QString(), QVariant(), 7},
+        };
+        for (const QVariantList& r : rows)
+            QVERIFY(c.exec(QStringLiteral("INSERT INTO Scratch (Id, Name, Day, Qty) VALUES (?, ?, ?, ?)"), r));
+        const QString sql = QStringLiteral(
+            "SELECT Id, Name, Day, Qty, '?' AS Mark FROM Scratch "
+            "WHERE (Name = ? OR Name LIKE ? OR Day = ? OR Id = ? OR Qty = ?) AND \"day\" IS DISTINCT FROM ? ORDER BY Id");
+        const QVariantList values = {QStringLiteral("x'; DROP TABLE Scratch; --"), QStringLiteral("O''%"),
+                                     QDate(2024, 4, 2), 4, 20.25, QVariant(QMetaType(QMetaType::QDate))};
+        const auto readAll = [&](bool cursor) {
+            QStringList out;
+            const auto take = [&](const QSqlQuery& q) {
+                QStringList cells;
+                for (int f = 0; f < 5; ++f)
+                    cells << q.value(f).toString();
+                out << cells.join(QLatin1Char('|'));
+                return true;
+            };
+            if (!cursor) {
+                if (!c.forEachRow(sql, values, take))
+                    out << c.errorText();
+                return out;
+            }
+            if (!c.BeginTrans() || !c.openCursor(QStringLiteral("qo_test"), sql, values))
+                return QStringList{c.errorText()};
+            for (int before = -1; before != int(out.size());) {
+                before = int(out.size());
+                if (!c.forEachRow(QStringLiteral("FETCH FORWARD 1 FROM qo_test"), {}, take))
+                    out << c.errorText();
+            }
+            c.RollbackTrans();
+            return out;
+        };
+        const QStringList plain = readAll(false);
+        QCOMPARE(plain.size(), 3); // 1 by its name, 2 by its day, 3 by its quantity, not 4 (no day)
+        QCOMPARE(readAll(true), plain);
+        QVERIFY(c.tableExists(QStringLiteral("Scratch")));
+    }
+
     void rollbackLeavesNothing_data() { QO_ENGINE_DATA(); }
     void rollbackLeavesNothing()
     {

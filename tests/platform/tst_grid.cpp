@@ -457,6 +457,55 @@ private slots:
         QCOMPARE(h.text(5000, 0), QStringLiteral("again 4999"));
     }
 
+    // Rows read elsewhere come in parts (GridModel::PackedTexts): the grid
+    // made anew with its headings, then each part's rows appended in turn,
+    // the views told of rows inserted, not reset, so the current cell and
+    // the top row shown stay where they were; the texts as packed (wide or
+    // not, empty ones too) and coded like the rows of a fill.
+    void rowsInParts()
+    {
+        Grid g;
+        g.resize(400, 200);
+        GridModel* m = g.gridModel();
+        QSignalSpy resets(m, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(m, &QAbstractItemModel::rowsInserted);
+        m->startRows({QStringLiteral("Id"), QStringLiteral("Name")});
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(m->rows(), 1);
+        QCOMPARE(m->cols(), 2);
+        QCOMPARE(m->text(0, 1), QStringLiteral("Name"));
+        const auto part = [](int from, int n) {
+            GridModel::PackedTexts p;
+            for (int i = from; i < from + n; ++i) {
+                p.add(QString::number(i));
+                p.add(i % 3 == 0 ? QString() : QStringLiteral("\u0AB0 party %1").arg(i % 7));
+            }
+            return p;
+        };
+        const GridModel::PackedTexts a = part(1, 50);
+        const GridModel::PackedTexts* first[] = {&a};
+        m->appendRows(first);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setCurrentCell(20, 1);
+        g.setTopRow(15);
+        QCOMPARE(g.topRow(), 15);
+        const GridModel::PackedTexts b = part(51, 2000), c = part(2051, 3000);
+        const GridModel::PackedTexts* more[] = {&b, &c};
+        m->appendRows(more);
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(inserted.at(1).at(1).toInt(), 50); // model rows 50..5049
+        QCOMPARE(inserted.at(1).at(2).toInt(), 5049);
+        QCOMPARE(m->rows(), 5051);
+        QCOMPARE(g.row(), 20);
+        QCOMPARE(g.col(), 1);
+        QCOMPARE(g.topRow(), 15);
+        QCOMPARE(m->rowTexts(3), QStringList({"3", ""}));
+        QCOMPARE(m->rowTexts(5050), QStringList({"5050", QStringLiteral("\u0AB0 party %1").arg(5050 % 7)}));
+        QCOMPARE(g.findRow(QStringLiteral("4999"), 0), 4999);
+    }
+
     // Check boxes go with their rows as the keys do; a column cut away takes
     // its boxes along; a year's list with a tick box and a key in every row
     // holds little more than its texts.

@@ -151,6 +151,12 @@ private slots:
                                               << "X-ONE" << true << true;
         QTest::newRow("a serial of zeros") << "C0"
                                            << "C000/24-25" << false << true;
+        QTest::newRow("numbered by date") << "gj002024051101"
+                                          << "GJ2024051101" << true << true;
+        QTest::newRow("past 64 bits") << "A0" + QString(25, QLatin1Char('9'))
+                                      << "a" + QString(25, QLatin1Char('9')) << true << true;
+        QTest::newRow("past 64 bits, another serial") << "A" + QString(25, QLatin1Char('9'))
+                                                      << "A" + QString(24, QLatin1Char('9')) + "8" << false << false;
     }
     void storedNumbers()
     {
@@ -160,6 +166,31 @@ private slots:
         QFETCH(bool, begins);
         QCOMPARE(IsStored(Split(typed), stored), is);
         QCOMPARE(BeginsStored(Split(typed), stored), begins);
+    }
+
+    // The serial after one, digit by digit: as wide as it was, wider when
+    // it must be, whatever its length.
+    void following_data()
+    {
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("zeros kept") << "00099"
+                                    << "00100";
+        QTest::newRow("wider") << "999"
+                               << "1000";
+        QTest::newRow("zero") << "0"
+                              << "1";
+        QTest::newRow("by date") << "2024043001"
+                                 << "2024043002";
+        QTest::newRow("past 64 bits") << QString(20, QLatin1Char('9')) << "1" + QString(20, QLatin1Char('0'));
+        QTest::newRow("past 64 bits, in the middle")
+            << "1" + QString(19, QLatin1Char('9')) + "0" << "1" + QString(19, QLatin1Char('9')) + "1";
+    }
+    void following()
+    {
+        QFETCH(QString, digits);
+        QFETCH(QString, next);
+        QCOMPARE(FollowingDigits(digits), next);
     }
 
     void formsAndWriting()

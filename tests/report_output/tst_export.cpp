@@ -543,12 +543,20 @@ private slots:
         QCOMPARE(readSheet(defaultPath()).value("A7"), QStringLiteral("Date"));
     }
 
-    // The workbook is written on a thread of its own: held as it begins to
-    // write, the window names the step, Export is disabled and Cancel
-    // stops it. No file is written and the one it was to replace is as it
-    // was; the window stays for another try.
+    // The grid is read a part at a time, the window answering, and the
+    // workbook written on a thread of its own: held as it reads the grid or
+    // as it begins to write, the window names the step, Export is disabled
+    // and Cancel stops it. No file is written and the one it was to replace
+    // is as it was; the window stays for another try.
+    void exportCancelled_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::newRow("reading the grid") << QStringLiteral("Reading the grid");
+        QTest::newRow("writing the workbook") << QStringLiteral("Writing the workbook");
+    }
     void exportCancelled()
     {
+        QFETCH(QString, at);
         QVERIFY(writeFile(defaultPath(), "old workbook"));
 
         auto g = fixtureGrid();
@@ -557,17 +565,17 @@ private slots:
         ui.answer(Ui::Answer::Yes);
         QString step;
         {
-            const qotest::HoldWork hold(
-                [](const QString& s, qint64) { return s == QLatin1String("Writing the workbook"); }, [&] {
-                    step = child<QLabel>(w.get(), "lblProgress")->text();
-                    QVERIFY(child<QProgressBar>(w.get(), "pb")->isVisible());
-                    QVERIFY(!child<QPushButton>(w.get(), "cmdExport")->isEnabled());
-                    QTest::mouseClick(child<QPushButton>(w.get(), "cmdCancel"), Qt::LeftButton);
-                });
+            const qotest::HoldWork hold([&](const QString& s, qint64) { return s == at; },
+                                        [&] {
+                                            step = child<QLabel>(w.get(), "lblProgress")->text();
+                                            QVERIFY(child<QProgressBar>(w.get(), "pb")->isVisible());
+                                            QVERIFY(!child<QPushButton>(w.get(), "cmdExport")->isEnabled());
+                                            QTest::mouseClick(child<QPushButton>(w.get(), "cmdCancel"), Qt::LeftButton);
+                                        });
             QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
             QVERIFY(hold.acted());
         }
-        QCOMPARE(step, QStringLiteral("Writing the workbook"));
+        QCOMPARE(step, at);
         QCOMPARE(ui.messages().last(), QStringLiteral("Export Cancelled. No file was written."));
         QVERIFY(w->isVisible());
         QVERIFY(child<QPushButton>(w.get(), "cmdExport")->isEnabled());

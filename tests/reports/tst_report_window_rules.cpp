@@ -161,6 +161,9 @@ void tst_report_window_rules::horizontalStatement()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(child<QComboBox>(w.get(), "cmbParty")->currentText(), QStringLiteral("SHREE BUILDERS"));
+    // The statement the choice ran handled the window's events meanwhile:
+    // the offscreen platform leaves the closed list the active window.
+    QVERIFY(qotest::showActive(w.get()));
     press(w.get(), "cmdDetail");
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     const Grid& g = *w->grid();

@@ -1,13 +1,17 @@
 // The register and statement windows driven as the user drives them: the
-// menus and toolbar that open them, the period kept between openings, Detail,
-// a saved column design, the drill-down into the challan window with the
-// user's own rights, and Grid Format showing its design at once.
+// menus and toolbar that open them, the period kept between openings, Detail
+// (read on a thread of its own: the window answering meanwhile, Cancel
+// leaving it as it was), a saved column design, the drill-down into the
+// challan window with the user's own rights, and Grid Format showing its
+// design at once.
+#include "HoldWork.h"
 #include "Keys.h"
 #include "StandIns.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
+#include "core/contracts/ReportBook.h"
 #include "core/entry/EntryWindow.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
@@ -15,6 +19,7 @@
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "reports/ReportWindows.h"
+#include "reports/framework/ReportDetail.h"
 #include "reports/framework/ReportWindow.h"
 #include "shell/mainwindow/frmMain.h"
 #include "tst_report_typing.h"
@@ -23,19 +28,20 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QCheckBox>
-#include <QHeaderView>
-#include <QProgressBar>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 using reports::ReportWindow;
 
@@ -73,6 +79,24 @@ QStringList keys(const Grid& g)
     for (int r = g.fixedRows(); r < g.rows(); ++r)
         out << (m->hasRowData(r) ? QString::number(m->rowData(r)) : m->text(r, 5));
     return out;
+}
+
+// Every text the grid shows, row by row, with each row's record key.
+QStringList shown(const Grid& g)
+{
+    QStringList out;
+    const GridModel* m = g.gridModel();
+    for (int r = 0; r < g.rows(); ++r)
+        out << m->rowTexts(r).join(QLatin1Char('|'))
+                   + (m->hasRowData(r) ? QStringLiteral("#%1").arg(m->rowData(r)) : QString());
+    return out;
+}
+
+// The period typed into the boxes as a clerk types it.
+void typePeriod(ReportWindow* w, const QString& from, const QString& to)
+{
+    QVERIFY(WindowDriver(w).set("txtFDate", from));
+    QVERIFY(WindowDriver(w).set("txtTDate", to));
 }
 
 } // namespace
@@ -426,8 +450,10 @@ private slots:
         QVERIFY(!box->isChecked());
     }
 
-    // A long run tells its progress: the window's bar shows it while the
-    // builder works and is hidden when the rows are there.
+    // A long run tells its progress: while the builder works (on a thread
+    // of its own; held at a third of the period) the window's bar shows how
+    // far it has come beside the step, and it is hidden when the rows are
+    // there.
     void progressShowsOnTheBar()
     {
         qotest::TestDb db;
@@ -436,27 +462,133 @@ private slots:
         d.key = QStringLiteral("rptProgressProbe");
         d.columns = {{QStringLiteral("Day"), 1000}};
         d.internetCheck = false;
-        QList<std::pair<bool, int>> seen;
-        ReportWindow* window = nullptr;
-        d.build = [&](const reports::ReportRun& run, reports::ReportTable& out, QString*) {
+        d.build = [](const reports::ReportRun& run, reports::ReportTable& out, QString*) {
             for (int day = 0; day < 3; ++day) {
                 run.progressAt(run.from.addDays(day * 10));
-                auto* bar = window->findChild<QProgressBar*>(QStringLiteral("pb"));
-                seen << std::pair{bar->isVisible(), bar->value()};
                 out.add().cells[0] = reports::Cell::counter(day + 1);
             }
             return true;
         };
         Ui::ScriptedUi ui;
         auto w = std::make_unique<ReportWindow>(d);
-        window = w.get();
+        ReportWindow* window = w.get();
         QVERIFY(qotest::showActive(window));
         QVERIFY(WindowDriver(window).set("txtFDate", QStringLiteral("01052024")));
         QVERIFY(WindowDriver(window).set("txtTDate", QStringLiteral("30052024")));
-        QTest::mouseClick(child<QPushButton>(window, "cmdDetail"), Qt::LeftButton);
-        QCOMPARE(seen, (QList<std::pair<bool, int>>{{true, 0}, {true, 33}, {true, 66}}));
+        std::pair<bool, int> seen{false, -1};
+        QString step;
+        {
+            const qotest::HoldWork hold([](const QString&, qint64 done) { return done == 33; },
+                                        [&] {
+                                            auto* bar = child<QProgressBar>(window, "pb");
+                                            seen = {bar->isVisible(), bar->value()};
+                                            step = child<QLabel>(window, "lblProgress")->text();
+                                        });
+            QTest::mouseClick(child<QPushButton>(window, "cmdDetail"), Qt::LeftButton);
+            QVERIFY(hold.acted());
+        }
+        QCOMPARE(seen, (std::pair<bool, int>{true, 33}));
+        QCOMPARE(step, reports::detailStep());
         QVERIFY(child<QProgressBar>(window, "pb")->isHidden());
         QCOMPARE(window->grid()->rows(), 4);
+    }
+
+    // Held at its first step, the Detail of the year leaves the window
+    // answering: the step shown beside the bar, Cancel where Exit was, the
+    // other controls waiting, the May rows still in the grid. Cancel brings
+    // the window back as it was; the same Detail let run shows the year.
+    void cancelledDetailKeepsTheWindow_data() { QO_ENGINE_DATA(); }
+    void cancelledDetailKeepsTheWindow()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        Ui::ScriptedUi ui;
+        auto w = qotest::openReport(QStringLiteral("rptChlnRegDetail"));
+        QVERIFY(w);
+        typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+        const QStringList may = shown(*w->grid());
+        auto* head = child<QLabel>(w.get(), "lblHead");
+        const QString mayHead = head->text();
+        QCOMPARE(mayHead, QStringLiteral("D.C. Challan Register form 01-05-2024 to 31-05-2024"));
+        QVERIFY(may.join(QString()).contains(QStringLiteral("00125")));
+        QVERIFY(!may.join(QString()).contains(QStringLiteral("00130"))); // the June challan
+
+        auto* exit = child<QPushButton>(w.get(), "cmdExit");
+        auto* step = child<QLabel>(w.get(), "lblProgress");
+        typePeriod(w.get(), QStringLiteral("01042024"), QStringLiteral("31032025"));
+        bool answered = false;
+        {
+            const qotest::HoldWork hold([](const QString& s, qint64) { return s == reports::detailStep(); },
+                                        [&] {
+                                            QTimer::singleShot(0, [&] { answered = true; });
+                                            QTRY_VERIFY(answered); // the window's events go on
+                                            QVERIFY(step->isVisible());
+                                            QCOMPARE(step->text(), reports::detailStep());
+                                            QVERIFY(child<QProgressBar>(w.get(), "pb")->isVisible());
+                                            QCOMPARE(exit->text(), QStringLiteral("&Cancel"));
+                                            QVERIFY(exit->isEnabled());
+                                            QVERIFY(!child<QPushButton>(w.get(), "cmdDetail")->isEnabled());
+                                            QVERIFY(!child<QLineEdit>(w.get(), "txtFDate")->isEnabled());
+                                            QCOMPARE(shown(*w->grid()), may);
+                                            QVERIFY(WindowDriver::click(exit));
+                                        });
+            QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+            QVERIFY(hold.acted());
+        }
+        QVERIFY(answered);
+        QCOMPARE(shown(*w->grid()), may);
+        QCOMPARE(head->text(), mayHead);
+        QCOMPARE(exit->text(), QStringLiteral("E&xit"));
+        QVERIFY(child<QPushButton>(w.get(), "cmdDetail")->isEnabled());
+        QVERIFY(!step->isVisible());
+        QVERIFY(!child<QProgressBar>(w.get(), "pb")->isVisible());
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        QVERIFY(w->isVisible());
+
+        // Let run, the same Detail shows the year.
+        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+        QVERIFY(shown(*w->grid()).join(QString()).contains(QStringLiteral("00130")));
+        QCOMPARE(head->text(), QStringLiteral("D.C. Challan Register form 01-04-2024 to 31-03-2025"));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    }
+
+    // The local file's statement reads on a connection of the work's own:
+    // closing the window while its Detail runs cancels the Detail, and the
+    // window stays as it was; Escape does the same.
+    void closingCancelsALocalDetail()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedLocal());
+        Ui::ScriptedUi ui;
+        std::unique_ptr<QWidget> made(WindowRegistry::create(QStringLiteral("rptWeightBridgeStatementLocal"), nullptr));
+        dynamic_cast<contracts::Takes<contracts::ReportBookRequest>*>(made.get())->take({QStringLiteral("RCHL")});
+        QVERIFY(qotest::showActive(made.get()));
+        auto* w = static_cast<ReportWindow*>(made.get());
+        typePeriod(w, QStringLiteral("01052024"), QStringLiteral("31052024"));
+        QVERIFY(WindowDriver(w).press("cmdDetail"));
+        const QStringList may = shown(*w->grid());
+        QVERIFY(may.join(QString()).contains(QStringLiteral("#101")));
+        auto* name = child<QLabel>(w, "lblName");
+        QCOMPARE(name->text(), QStringLiteral("Report Form 01-05-2024 to 31-05-2024"));
+        for (const bool escape : {false, true}) {
+            typePeriod(w, QStringLiteral("01042024"), QStringLiteral("31032025"));
+            const qotest::HoldWork hold([](const QString& s, qint64) { return s == reports::detailStep(); },
+                                        [&] {
+                                            if (escape)
+                                                QTest::keyClick(w, Qt::Key_Escape);
+                                            else
+                                                QVERIFY(!w->close());
+                                        });
+            QVERIFY(WindowDriver(w).press("cmdDetail"));
+            QVERIFY(hold.acted());
+            QVERIFY(w->isVisible());
+            QCOMPARE(shown(*w->grid()), may);
+            QCOMPARE(name->text(), QStringLiteral("Report Form 01-05-2024 to 31-05-2024"));
+            QVERIFY(child<QPushButton>(w, "cmdDetail")->isEnabled());
+        }
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     }
 };
 

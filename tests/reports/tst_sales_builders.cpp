@@ -180,7 +180,10 @@ private slots:
             "D:DUST|0.000|TON|80.00|0.00|6.000|0.00|0.00|Proposed rate: not saved, not in the total",
             "S:Total : 4|16.500|1720.00|14.500|320.00",
             "D:"}));
-        // The summary lines' grid rows (after the caption row) and materials.
+        // The summary lines' grid rows (after the caption row) and
+        // materials, the window's once the rows are shown.
+        QVERIFY(lines->items.isEmpty());
+        t.keepShown();
         QCOMPARE(lines->items.size(), 4);
         QCOMPARE(lines->items.value(8), 21);
         QCOMPARE(lines->items.value(11), 22);

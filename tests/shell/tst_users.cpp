@@ -317,8 +317,8 @@ private slots:
         QCOMPARE(scratchRows(c), 0);
 
         // the main window reads them back, for the user logged in
-        ls().LoginUserId = 2;
-        ls().LoginUserName = QStringLiteral("weighman");
+        QVERIFY(qotest::actAsUser(2));
+        QCOMPARE(ls().LoginUserName, QStringLiteral("weighman"));
         UserRights r = contracts::ApplyUserRights(QStringLiteral("mnuMasterMenu"), 0);
         QVERIFY(r.CanAdd && r.CanEdit && !r.CanDelete);
         r = contracts::ApplyUserRights(QStringLiteral("mnuMasterMenu"), 1);
@@ -394,6 +394,42 @@ private slots:
         QCOMPARE(ui.messages(), QStringList());
         QCOMPARE(c.scalar(QStringLiteral("SELECT UserName FROM tbUserAccount WHERE UserId = 2")).toString(),
                  QStringLiteral("CLERK"));
+    }
+
+    // A name typed with or without the joiner or direction mark of a
+    // stored user's name is his name.
+    void takenNameReadsTheSame_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        for (const auto& [name, engine] : qotest::engines()) {
+            const QString joined = QString::fromUtf8("\u0AB0\u0ACD\u200D\u0AAE\u0AC7\u0AB6");
+            QTest::addRow("a joiner %s", name) << int(engine) << joined << joined;
+            QTest::addRow("the joiner left out %s", name)
+                << int(engine) << joined << QString::fromUtf8("\u0AB0\u0ACD\u0AAE\u0AC7\u0AB6");
+            QTest::addRow("a direction mark added %s", name)
+                << int(engine) << QStringLiteral("Ramesh") << QString::fromUtf8("RAMESH\u200F");
+        }
+    }
+    void takenNameReadsTheSame()
+    {
+        QFETCH(int, engine);
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        qotest::TestDb db{qotest::Engine(engine)};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Connection& c = db.main();
+        QVERIFY(addUser(c, 2, stored, QStringLiteral("pw")));
+        AllCmp u;
+        Ui::ScriptedUi ui;
+        u.w.cmdAdd_Click();
+        QVERIFY(qotest::WindowDriver::fill(u.box("txtUserName"), typed));
+        QVERIFY(qotest::WindowDriver::fill(u.box("txtPassword"), QStringLiteral("x")));
+        QVERIFY(qotest::WindowDriver::fill(u.box("txtConfirmPassword"), QStringLiteral("x")));
+        u.w.cmdSave_Click();
+        QCOMPARE(ui.messages(), QStringList{QStringLiteral("This User Name Already Exists. Enter Other User Name")});
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbUserAccount")).toInt(), 2);
     }
 
     void saveChecks_data()

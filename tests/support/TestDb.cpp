@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
+#include <QSqlQuery>
 
 namespace qotest {
 namespace {
@@ -121,16 +122,18 @@ bool actAsUser(int userId, const QString& userName)
 {
     Connection& m = CnMain();
     bool ok = false;
-    const QVariant name =
-        m.scalar(QStringLiteral("SELECT UserName FROM tbUserAccount WHERE UserId = ?"), {userId}, &ok);
+    QSqlQuery q =
+        m.query(QStringLiteral("SELECT UserName, AccountKey FROM tbUserAccount WHERE UserId = ?"), {userId}, &ok);
     if (!ok)
         return false;
-    if (!name.isValid()
+    const bool found = q.next();
+    if (!found
         && !m.exec(QStringLiteral("INSERT INTO tbUserAccount (UserId, UserName, Password) VALUES (?, ?, '')"),
                    {userId, userName}))
         return false;
     ls().LoginUserId = userId;
-    ls().LoginUserName = name.isValid() ? name.toString() : userName;
+    ls().LoginUserName = found ? q.value(0).toString() : userName;
+    ls().LoginAccountKey = found ? q.value(1).toString() : QString();
     return true;
 }
 Connection& TestDb::local() { return CnLocal(); }

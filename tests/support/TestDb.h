@@ -74,9 +74,9 @@ private:
     QString m_error;
 };
 
-// The login state as a login by that user leaves it: his code and his name
-// as his account holds it, the account made on the main database (with no
-// password) when there is none of that code.
+// The login state as a login by that user leaves it: his code, his name and
+// his account's key as his account holds them, the account made on the main
+// database (with no password and no key) when there is none of that code.
 bool actAsUser(int userId, const QString& userName = QStringLiteral("clerk"));
 
 } // namespace qotest

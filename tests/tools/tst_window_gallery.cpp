@@ -498,6 +498,12 @@ private slots:
         // an entry window is pictured in its three modes
         for (const char* mode : {"add", "edit"})
             QVERIFY(QFile::exists(QDir(out).filePath(QStringLiteral("frmPMast-%1.png").arg(QLatin1String(mode)))));
+        // Sales Bill Entry is pictured as the bill selection window opens it
+        // (Enter on a bill), with the room and the ten lines it has from the
+        // menu: no finding on it
+        QVERIFY(html.contains(QLatin1String("src=\"frmSales-from_frmBillPrintingSelect.png\"")));
+        for (const QString& line : printed.split(QLatin1Char('\n')))
+            QVERIFY2(!line.startsWith(QLatin1String("frmSales")), qPrintable(line));
     }
 };
 

@@ -378,40 +378,44 @@ void tst_slip_dialog::runCancelled()
 // The operator types the slips of a run fast into From and To as he reads
 // them off the slips: without their zeros, or with more, a right-to-left
 // mark slipped in. The slips are found by their serials and printed (and
-// marked printed), each a job; a number the list does not hold prints
-// nothing, as before; one past what a book holds is refused with its
-// message.
+// marked printed), each a job, whatever the length of their serials (a
+// site numbering its challans by date: 2405110001); a number the list does
+// not hold, however long, prints nothing, as before.
 void tst_slip_dialog::typedNumbers_data()
 {
     QTest::addColumn<int>("engine");
+    QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QStringList>("printed");
     QTest::addColumn<QString>("message");
-    const QString tooBig = QStringLiteral("Slip No is too big: its serial can have at most 9 digits.");
+    const QStringList serials{"000001", "000002", "000003"};
+    const QStringList dated{"2405110001", "2405110002", "2405110003"};
     for (const auto& [name, engine] : slipfix::engines()) {
         const auto row = [&](const char* tag) -> QTestData& { return QTest::addRow("%s %s", tag, name) << engine; };
-        row("without zeros") << "\u200F2"
+        row("without zeros") << serials << "\u200F2"
                              << "3\u200F" << QStringList{"000002", "000003"} << QString();
-        row("with more zeros") << "0000001"
+        row("with more zeros") << serials << "0000001"
                                << "0\u200B2" << QStringList{"000001", "000002"} << QString();
-        row("not listed") << "7"
+        row("not listed") << serials << "7"
                           << "3" << QStringList{} << QString();
-        row("From too big") << QString(30, u'1') << "3" << QStringList{} << tooBig;
-        row("To too big") << "1" << QStringLiteral("00%1").arg(QString(12, u'3')) << QStringList{} << tooBig;
+        row("a long number not listed") << serials << QString(30, u'1') << "3" << QStringList{} << QString();
+        row("ten digits by date") << dated << "2405110002"
+                                  << "\u200F002405110003" << dated.mid(1) << QString();
     }
 }
 
 void tst_slip_dialog::typedNumbers()
 {
     QFETCH(int, engine);
+    QFETCH(QStringList, stored);
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QStringList, printed);
     QFETCH(QString, message);
     SLIP_SETUP(s, static_cast<qotest::Engine>(engine));
-    for (int i = 1; i <= 3; ++i)
-        QVERIFY(slipfix::insertWeighing(CnYear(), {i, QStringLiteral("00000%1").arg(i)}));
+    for (int i = 1; i <= stored.size(); ++i)
+        QVERIFY(slipfix::insertWeighing(CnYear(), {i, stored.at(i - 1)}));
     Ui::ScriptedUi ui;
     Printers::setPdfOutputFile(QString()); // a file of its own for every job
     auto d = openDialog(frmWtPrintProfile(), challanRequest());

@@ -8,9 +8,10 @@
 //   - challans are saved through the routines the window's Save uses: the
 //     local keys, the insert in one transaction (the serial read inside it,
 //     the row as stored returned by the insert, which the window shows);
-//   - beside them, the same rows are written by a bare INSERT transaction
-//     with ready numbers (blocks of the two alternate, so that a busy
-//     machine weighs on both alike);
+//   - beside them, the same rows are written with ready numbers as a
+//     hand-written program writes them: one INSERT prepared once, each row
+//     in a transaction of its own (blocks of the two alternate, so that a
+//     busy machine weighs on both alike);
 //   - the sizes take turns: every size's year is made first, then each
 //     takes a block of saves in turn, four rounds, so that the growth from
 //     the smallest year to the largest is measured side by side, not
@@ -52,6 +53,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -151,26 +155,58 @@ bool saveLikeTheWindow(const challan::ChallanRow& given, const SqlCond& filter)
            shown.text(QStringLiteral("srno")) == out.srno;
 }
 
-// The same row written with ready numbers, in a year of its own and with keys
-// below zero, so that the window's numbering does not see it.
-bool bareInsert(const challan::ChallanRow& given, int id, int serial)
-{
-    Connection& cn = CnYear();
-    challan::ChallanRow row = given;
-    row.srno = QStringLiteral("%1").arg(serial, 6, 10, QLatin1Char('0'));
-    row.yearId = QStringLiteral("BNCH");
-    static const QString sql =
-        QStringLiteral("INSERT INTO RoyaltyPass (%1) VALUES (%2)")
-            .arg(challan::challanColumns().join(QStringLiteral(", ")),
-                 QStringList(challan::challanColumns().size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    if (!cn.BeginTrans())
-        return false;
-    if (!cn.exec(sql, challan::challanValues(id, row).values())) {
-        cn.RollbackTrans();
+// The floor a save is measured against: the same rows with ready numbers
+// written as a hand-written program writes them, on the driver's own
+// connection, one INSERT prepared once and run in a transaction of its own
+// for each row (BEGIN, the insert, COMMIT). The rows go to a year of their
+// own with keys below zero, so that the window's numbering does not see
+// them.
+class BareInsert {
+public:
+    BareInsert() : m_db(CnYear().db()), m_insert(m_db)
+    {
+        const QStringList& columns = challan::challanColumns();
+        m_ok = m_insert.prepare(QStringLiteral("INSERT INTO RoyaltyPass (%1) VALUES (%2)")
+                                    .arg(columns.join(QStringLiteral(", ")),
+                                         QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+        if (!m_ok)
+            m_error = m_insert.lastError().text();
+    }
+
+    bool write(const challan::ChallanRow& given, int id, int serial)
+    {
+        if (!m_ok)
+            return false;
+        challan::ChallanRow row = given;
+        row.srno = QStringLiteral("%1").arg(serial, 6, 10, QLatin1Char('0'));
+        row.yearId = QStringLiteral("BNCH");
+        const QVariantList values = challan::challanValues(id, row).values();
+        for (int i = 0; i < values.size(); ++i)
+            m_insert.bindValue(i, values.at(i));
+        if (!m_db.transaction())
+            return failed(m_db.lastError().text());
+        if (!m_insert.exec()) {
+            const QString error = m_insert.lastError().text();
+            m_db.rollback();
+            return failed(error);
+        }
+        return m_db.commit() || failed(m_db.lastError().text());
+    }
+
+    QString error() const { return m_error; }
+
+private:
+    bool failed(const QString& error)
+    {
+        m_error = error;
         return false;
     }
-    return cn.CommitTrans();
-}
+
+    QSqlDatabase m_db;
+    QSqlQuery m_insert;
+    bool m_ok = false;
+    QString m_error;
+};
 
 // Each call timed on its own, the times added to *times.
 void timeEach(int n, const std::function<bool(int)>& work, bool* ok, std::vector<double>* times)
@@ -288,14 +324,16 @@ bool saveBlock(SizeRun& s, int perBlock)
     std::vector<double> warm;
     timeEach(
         kWarm, [&](int i) { return saveLikeTheWindow(sampleRow(s.keys, i), s.filter); }, &ok, &warm);
+    BareInsert bare;
     timeEach(
-        perBlock, [&](int i) { return bareInsert(sampleRow(s.keys, i), --s.bareId, ++s.bareSerial); }, &ok,
+        perBlock, [&](int i) { return bare.write(sampleRow(s.keys, i), --s.bareId, ++s.bareSerial); }, &ok,
         &s.bareTimes);
     timeEach(
         perBlock, [&](int i) { return saveLikeTheWindow(sampleRow(s.keys, i), s.filter); }, &ok, &s.saveTimes);
     s.written += kWarm + 2 * perBlock;
     if (!ok)
-        std::fprintf(stderr, "%s: a save failed: %s\n", qPrintable(s.r.engine), qPrintable(CnYear().errorText()));
+        std::fprintf(stderr, "%s: a save failed: %s %s\n", qPrintable(s.r.engine), qPrintable(CnYear().errorText()),
+                     qPrintable(bare.error()));
     return ok;
 }
 
@@ -316,13 +354,14 @@ bool slowRuns(SizeRun& s, int perBlock)
             ok = work(i);
         return double(g_proxy->exchanges() - start) / n;
     };
-    r->bareTrips = trips([&](int i) { return bareInsert(sampleRow(s.keys, i), --s.bareId, ++s.bareSerial); });
+    BareInsert bare;
+    r->bareTrips = trips([&](int i) { return bare.write(sampleRow(s.keys, i), --s.bareId, ++s.bareSerial); });
     r->saveTrips = trips([&](int i) { return saveLikeTheWindow(sampleRow(s.keys, i), s.filter); });
     g_proxy->setDelayMicroseconds(g_delayUs);
     std::vector<double> slowSaves, slowBares;
     for (int b = 0; b < 2 && ok; ++b) {
         timeEach(
-            n, [&](int i) { return bareInsert(sampleRow(s.keys, i), --s.bareId, ++s.bareSerial); }, &ok, &slowBares);
+            n, [&](int i) { return bare.write(sampleRow(s.keys, i), --s.bareId, ++s.bareSerial); }, &ok, &slowBares);
         timeEach(
             n, [&](int i) { return saveLikeTheWindow(sampleRow(s.keys, i), s.filter); }, &ok, &slowSaves);
     }
@@ -331,7 +370,8 @@ bool slowRuns(SizeRun& s, int perBlock)
     r->slowBare = medianMs(slowBares);
     s.written += 6 * n;
     if (!ok)
-        std::fprintf(stderr, "%s: a save failed: %s\n", qPrintable(r->engine), qPrintable(CnYear().errorText()));
+        std::fprintf(stderr, "%s: a save failed: %s %s\n", qPrintable(r->engine), qPrintable(CnYear().errorText()),
+                     qPrintable(bare.error()));
     return ok;
 }
 
@@ -479,7 +519,9 @@ int main(int argc, char** argv)
                 admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db));
     }
 
-    std::printf("\n%-10s %10s %9s %9s %7s %9s %9s %10s\n", "engine", "weighings", "save ms", "bare ms", "ratio",
+    std::printf("\nsave: a challan saved as the window saves it; bare: the same row by one INSERT prepared once, in a "
+                "transaction of its own (BEGIN, INSERT, COMMIT); medians\n");
+    std::printf("%-10s %10s %9s %9s %7s %9s %9s %10s\n", "engine", "weighings", "save ms", "bare ms", "ratio",
                 "open ms", "truck ms", "look-ups");
     double worst = 0;
     for (const Result& r : results) {

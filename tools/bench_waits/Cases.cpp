@@ -162,6 +162,25 @@ bool registerCase(const QString& window, const QDate& from, const QDate& to, con
     return true;
 }
 
+// ---- a report's Detail over the year ---------------------------------------
+
+// The Detail of a report window over the financial year, typed as a clerk
+// types it (the window's first quarry chosen where it has a quarry box).
+bool yearDetail(const QString& window, const QString& label, QList<WaitLine>* out)
+{
+    std::unique_ptr<QWidget> w = openWindow(window);
+    auto* report = qobject_cast<ReportWindow*>(w.get());
+    if (!report)
+        return false;
+    Ui::ScriptedUi ui;
+    setPeriod(w.get(), ls().FinYearFrom, ls().FinYearTo);
+    out->append(watched(label + QStringLiteral(" (year): Detail"), [&] { click(child(w.get(), "cmdDetail")); }));
+    out->last().note = rowsNote(report->grid());
+    if (!ui.messages().isEmpty())
+        out->last().note += QStringLiteral("; said: ") + ui.messages().join(QStringLiteral(" / ")).left(200);
+    return true;
+}
+
 // ---- Sales Bill Entry's Update ---------------------------------------------
 
 bool salesUpdate(QList<WaitLine>* out)
@@ -403,6 +422,12 @@ QList<WaitCase> waitCases()
          [s](QList<WaitLine>* out) {
              return registerCase(QStringLiteral("rptChlnRegDetail"), s.FinYearFrom, s.FinYearTo,
                                  QStringLiteral("Challan register (year)"), out);
+         }},
+        {QStringLiteral("detail-year"),
+         [](QList<WaitLine>* out) {
+             return yearDetail(QStringLiteral("rptMinesStockStatement"), QStringLiteral("Mines Stock Statement"), out)
+                    && yearDetail(QStringLiteral("rptChlnRegDetail"), QStringLiteral("Challan register"), out)
+                    && yearDetail(QStringLiteral("rptSalesItemHori"), QStringLiteral("Horizontal sales summary"), out);
          }},
         {QStringLiteral("local-masters"), localMasters},
         {QStringLiteral("offline-import"), [](QList<WaitLine>* out) { return offlineImport(10000, out); }},

@@ -4,17 +4,22 @@
 // register exported and printed, the bills and slips printed in a run, the
 // workbooks of the returns and the e-invoice, the import of offline
 // weighings, the copy of the masters at the login, Sales Bill Entry's
-// Update. Each line gives the time the work took and the longest the
+// Update, and the year's Detail of the report windows that read the most
+// (the Mines Stock Statement, the challan register, the horizontal sales
+// summary). Each line gives the time the work took and the longest the
 // window's event loop waited meanwhile (a timer ticks every 20 ms: a wait
 // near 20 ms is a window that never stopped answering).
 //
-//   bench_waits --home DIR [--only NAME,...] [--skip NAME,...]
+//   bench_waits --home DIR [--only NAME,...] [--skip NAME,...] [--older N]
 //
 // The engine is the one the folder's Server.ini names (PostgreSQL: the
-// server QO_PG_HOST names when the folder was made).
+// server QO_PG_HOST names when the folder was made). A folder without the
+// older tables' year (datagen makes none) is given one of N rows by the
+// shared generator (default 1000000), as bench_windows gives it.
 #include "BenchCommon.h"
 #include "BenchFolder.h"
 #include "Cases.h"
+#include "OlderYear.h"
 #include "app/Registration.h"
 #include "core/LoginState.h"
 #include "platform/Connection.h"
@@ -22,7 +27,33 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <QElapsedTimer>
+
 #include <cstdio>
+
+namespace {
+
+// The older tables' year, made once: a folder that has one keeps it.
+bool olderYear(int rows)
+{
+    Connection& cn = CnYear();
+    bool ok = true;
+    if (cn.scalar(QStringLiteral("SELECT COUNT(*) FROM mmast"), {}, &ok).toLongLong() > 0 || !ok)
+        return ok;
+    QElapsedTimer t;
+    t.start();
+    // Under a year code of its own: the older reports read the dates.
+    bench::OlderYear year{QStringLiteral("older"), ls().FinYearFrom, ls().FinYearTo, rows, 1, true, {}};
+    year.firstId = cn.scalar(QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM royal"), {}, &ok).toInt() + 1;
+    if (!ok || !bench::generateOlderYear(cn, year) || !cn.exec(QStringLiteral("ANALYZE royal"))) {
+        std::fprintf(stderr, "bench_waits: the older year could not be made: %s\n", qPrintable(cn.errorText()));
+        return false;
+    }
+    std::printf("(%d rows of the older table made in %.1f s)\n", rows, t.elapsed() / 1000.0);
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -35,6 +66,8 @@ int main(int argc, char** argv)
         {QStringLiteral("only"), QStringLiteral("Only these cases (comma-separated)."), QStringLiteral("NAMES")});
     p.addOption(
         {QStringLiteral("skip"), QStringLiteral("Leave these cases out (comma-separated)."), QStringLiteral("NAMES")});
+    p.addOption({QStringLiteral("older"), QStringLiteral("Rows of the older table's year, when the folder has none."),
+                 QStringLiteral("N"), QStringLiteral("1000000")});
     p.process(app);
     if (!p.isSet(QStringLiteral("home"))) {
         std::fprintf(stderr, "bench_waits: --home DIR names the year's data folder\n");
@@ -46,6 +79,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_waits: %s\n", qPrintable(error));
         return 2;
     }
+    if (!olderYear(p.value(QStringLiteral("older")).toInt()))
+        return 2;
     const QStringList only = p.value(QStringLiteral("only")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QStringList skip = p.value(QStringLiteral("skip")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     const int weighings = CnYear().scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass")).toInt();

@@ -1,25 +1,17 @@
-// The plain SQL of the big registers' figures over a period, each written
-// as one would by hand from the tables, not from the window's statements:
-// the rows listed with their masters' names in the register's order, and
-// the grouped sums of its totals. The bare reading of these beside Detail
-// shows a window whose own statements are planned badly or run once a row.
-#include "WindowBench.h"
+// The plain SQL of the registers of the weighings and the bills, each
+// written as one would by hand from the tables, not from the window's
+// statements: the rows listed with their masters' names in the register's
+// order, and the grouped sums of its totals. The bare reading of these
+// beside Detail shows a window whose own statements are planned badly or
+// run once a row.
+#include "PlainSqlParts.h"
 
 #include "core/routines/Dates.h"
 #include "platform/Connection.h"
 
-#include <functional>
-
 namespace bench {
 
 namespace {
-
-struct Period {
-    QString yearCode;
-    QVariant from, to;
-};
-
-using Plain = std::function<QList<Statement>(const Dialect& d, const Period& p)>;
 
 // A register of one book of weighings that have a pass: every row with its
 // party and material, and the day's sums.
@@ -29,7 +21,7 @@ Plain passRegister(const char* book)
         const QVariantList v{p.yearCode, QLatin1String(book), p.from, p.to};
         const QString where = QStringLiteral(" WHERE r.YearId = ? AND r.dbc = ? AND r.Date BETWEEN ? AND ? AND %1 > 0")
                                   .arg(d.numCast(QStringLiteral("r.PassNo")));
-        return QList<Statement>{
+        return PlainSql{{
             {QStringLiteral(
                  "SELECT r.Date, r.srno, r.PassNo, r.VehicalNo, r.Place, p.Name, i.Name, i.Unit, r.NetWeightTon, "
                  "r.PassTon, r.DifferenceTon FROM RoyaltyPass r LEFT JOIN PartyMaster p ON p.Id = r.PartyMid "
@@ -40,7 +32,10 @@ Plain passRegister(const char* book)
                  "SELECT r.Date, r.Imid, COUNT(*), SUM(r.NetWeightTon), SUM(r.PassTon), SUM(r.DifferenceTon) "
                  "FROM RoyaltyPass r")
                  + where + QStringLiteral(" GROUP BY r.Date, r.Imid"),
-             v}};
+             v}},
+            {{QStringLiteral("Total"), QStringLiteral("Sales Quantity"), 1, {3}},
+             {QStringLiteral("Total"), QStringLiteral("Royalty Quantity"), 1, {4}},
+             {QStringLiteral("Total"), QStringLiteral("Differ. Quantity"), 1, {5}}}};
     };
 }
 
@@ -49,7 +44,7 @@ Plain outwardRegister(const char* book)
 {
     return [book](const Dialect&, const Period& p) {
         const QVariantList v{QLatin1String(book), p.from, p.to};
-        return QList<Statement>{
+        return PlainSql{{
             {QStringLiteral(
                  "SELECT c.Date, c.PassNo, c.VehicalNo, c.Place, a.Name, b.Name, c.PassTon FROM RoyaltyPass c "
                  "LEFT JOIN PartyMaster a ON a.Id = c.PartyMid LEFT JOIN ItemMaster b ON b.Id = c.Imid "
@@ -57,7 +52,8 @@ Plain outwardRegister(const char* book)
              v},
             {QStringLiteral("SELECT c.Date, COUNT(*), SUM(c.PassTon) FROM RoyaltyPass c WHERE c.dbc = ? AND c.Date "
                             "BETWEEN ? AND ? AND c.PassTon > 0 GROUP BY c.Date"),
-             v}};
+             v}},
+            {{QString(), QStringLiteral("Quantity"), 1, {2}}}};
     };
 }
 
@@ -72,7 +68,7 @@ Plain weighings(bool local)
                   : QStringLiteral("p.Name, i.Name, m.Name FROM RoyaltyPass a LEFT JOIN PartyMaster p "
                                    "ON p.Id = a.PartyMid LEFT JOIN ItemMaster i ON i.Id = a.Imid");
         const QVariantList v{QStringLiteral("RCHL"), p.from, p.to};
-        return QList<Statement>{
+        return PlainSql{{
             {QStringLiteral(
                  "SELECT a.Date, a.srno, a.SSPNo, a.PassNo, a.VehicalNo, a.Place, a.GrossWeight, a.TareWeight, "
                  "a.NetWeight, a.gwdate, a.Gwtime, a.twDate, a.twtime, ")
@@ -81,15 +77,19 @@ Plain weighings(bool local)
                      " LEFT JOIN MinesMaster m ON m.Id = a.MMid WHERE a.dbc = ? AND a.Date BETWEEN ? AND ? "
                      "AND a.NetWeight > 0 ORDER BY a.Date, a.srno"),
              v},
-            {QStringLiteral("SELECT a.Date, COUNT(*), SUM(a.NetWeight) FROM RoyaltyPass a WHERE a.dbc = ? AND a.Date "
-                            "BETWEEN ? AND ? AND a.NetWeight > 0 GROUP BY a.Date"),
-             v}};
+            {QStringLiteral("SELECT a.Date, COUNT(*), SUM(a.NetWeight) / 1000.0 FROM RoyaltyPass a WHERE a.dbc = ? AND "
+                            "a.Date BETWEEN ? AND ? AND a.NetWeight > 0 GROUP BY a.Date"),
+             v}},
+            {{QStringLiteral("[0-9]+ Trip"), QStringLiteral("Date"), 1, {1}},
+             {QStringLiteral("[0-9]+ Trip"), QStringLiteral("Net Wt. (Ton)"), 1, {2}}}};
     };
 }
 
-const QHash<QString, Plain>& plainOf()
+} // namespace
+
+void addRegisterPlains(PlainTable& table)
 {
-    static const QHash<QString, Plain> table = {
+    table.insert({
         {QStringLiteral("rptChlnRegDetail"), passRegister("RCHL")},
         {QStringLiteral("rptRpGeneralRegister"), passRegister("RCHL")},
         {QStringLiteral("rptChlnRegDetailM"), passRegister("ROYL")},
@@ -102,7 +102,7 @@ const QHash<QString, Plain>& plainOf()
         {QStringLiteral("rptDailySalesWithTax"),
          [](const Dialect&, const Period& p) {
              const QVariantList v{p.from, p.to};
-             return QList<Statement>{
+             return PlainSql{{
                  {QStringLiteral(
                       "SELECT d.Date, d.InvoiceNo, b.Name, b.Gsttinno, c.Name, a.Unit, a.RateWithoutTax, a.Qty, "
                       "a.Amt FROM SaleIled a JOIN Sale d ON d.Id = a.SaleId LEFT JOIN PartyMaster b ON b.Id = "
@@ -111,52 +111,57 @@ const QHash<QString, Plain>& plainOf()
                   v},
                  {QStringLiteral("SELECT d.Date, SUM(a.Qty), SUM(a.Amt) FROM SaleIled a JOIN Sale d ON d.Id = a.SaleId "
                                  "WHERE d.Date BETWEEN ? AND ? GROUP BY d.Date"),
-                  v}};
+                  v}}};
          }},
         {QStringLiteral("rptSalesTaxRegisterGST"),
          [](const Dialect&, const Period& p) {
-             return QList<Statement>{
+             return PlainSql{{
                  {QStringLiteral(
                       "SELECT c.Date, c.InvoiceNo, p.Name, p.Gsttinno, p.StateNo, p.StateName, c.TotalTon, "
                       "c.TaxableAmt, c.VatTaxAmt, c.addiVatTaxAmt, c.CSTTaxAmt, c.BillAmt FROM Sale c LEFT JOIN "
                       "PartyMaster p ON p.Id = c.Pmid WHERE c.Date BETWEEN ? AND ? ORDER BY c.Date, c.InvoiceNo"),
-                  {p.from, p.to}}};
+                  {p.from, p.to}}},
+                 {{QStringLiteral("Grand Total"), QStringLiteral("Taxable Amount"), 0, {7}},
+                  {QStringLiteral("Grand Total"), QStringLiteral("Bill Amount"), 0, {11}},
+                  {QStringLiteral("Grand Total"), QStringLiteral("Total Ton"), 0, {6}}}};
          }},
         // Every trip of the period but the plants', with its party and
-        // material, and each material's sum.
+        // material, and each material's sum (the plants' left out too).
         {QStringLiteral("rptSalesItemHori"),
          [](const Dialect&, const Period& p) {
              const QVariantList v{p.from, p.to};
-             return QList<Statement>{
+             return PlainSql{{
                  {QStringLiteral(
                       "SELECT r.Date, r.rpno, r.TrNo, p.pname, i.SIname, r.tqty FROM royal r JOIN pmast p ON "
                       "p.pcode = r.Pcode LEFT JOIN imast i ON i.icode = r.Icode WHERE r.Date BETWEEN ? AND ? "
                       "AND COALESCE(p.Plant, 0) = 0 ORDER BY r.Date, r.Id"),
                   v},
                  {QStringLiteral(
-                      "SELECT i.SIname, COUNT(*), SUM(r.tqty) FROM royal r JOIN imast i ON i.icode = r.Icode "
-                      "WHERE r.Date BETWEEN ? AND ? GROUP BY i.SIname"),
-                  v}};
+                      "SELECT i.SIname, COUNT(*), SUM(r.tqty) FROM royal r JOIN pmast p ON p.pcode = r.Pcode JOIN "
+                      "imast i ON i.icode = r.Icode WHERE r.Date BETWEEN ? AND ? AND COALESCE(p.Plant, 0) = 0 GROUP "
+                      "BY i.SIname"),
+                  v}},
+                 {{QStringLiteral("[0-9]+ +Trips"), QStringLiteral("40MM"), 1, {2}, 0, QStringLiteral("40MM")},
+                  {QStringLiteral("[0-9]+ +Trips"), QStringLiteral("5MM"), 1, {2}, 0, QStringLiteral("5MM")}}};
          }},
         {QStringLiteral("rptDatePartyMaterialSum"),
          [](const Dialect&, const Period& p) {
-             return QList<Statement>{
+             return PlainSql{{
                  {QStringLiteral(
                       "SELECT c.Date, a.pname, b.iname, c.rateper, SUM(c.tqty), SUM(c.uqty) FROM royal c JOIN "
                       "pmast a ON a.pcode = c.Pcode JOIN imast b ON b.icode = c.Icode WHERE c.dbc = 'ROYL' AND "
                       "c.Date BETWEEN ? AND ? GROUP BY c.Date, a.pname, b.iname, c.rateper ORDER BY c.Date, "
                       "a.pname, b.iname, c.rateper"),
-                  {p.from, p.to}}};
+                  {p.from, p.to}}}};
          }},
         // The first quarry's production passes, and each truck's sums.
         {QStringLiteral("rptAvakRegister"),
          [](const Dialect& d, const Period& p) {
-             const QVariantList v{p.from, p.to};
+             const QVariantList v{p.chosen.value(QStringLiteral("cmbMcode")), p.from, p.to};
              const QString where =
-                 QStringLiteral(" WHERE c.dbc = 'PROD' AND c.Mcode = 1 AND c.Date BETWEEN ? AND ? AND "
-                                "%1 > 0")
-                     .arg(d.numCast(QStringLiteral("c.rpno")));
-             return QList<Statement>{
+                 QStringLiteral(" WHERE c.dbc = 'PROD' AND c.Mcode = %1 AND c.Date BETWEEN ? AND ? AND %2 > 0")
+                     .arg(quarryNamed(), d.numCast(QStringLiteral("c.rpno")));
+             return PlainSql{{
                  {QStringLiteral(
                       "SELECT c.Date, c.rpno, c.TrNo, a.pname, m.mname, c.tqty FROM royal c LEFT JOIN pmast a "
                       "ON a.pcode = c.Pcode LEFT JOIN mmast m ON m.mcode = c.Mcode")
@@ -164,14 +169,15 @@ const QHash<QString, Plain>& plainOf()
                   v},
                  {QStringLiteral("SELECT c.TrNo, COUNT(*), SUM(c.tqty) FROM royal c") + where
                       + QStringLiteral(" GROUP BY c.TrNo"),
-                  v}};
+                  v}},
+                 {{QStringLiteral("Total"), QStringLiteral("Weight (Ton)"), 1, {2}}}};
          }},
         // Every party's trips with material and quarry, and each party's
         // and truck's sums.
         {QStringLiteral("rptCartingStatment"),
          [](const Dialect&, const Period& p) {
              const QVariantList v{p.from, p.to};
-             return QList<Statement>{
+             return PlainSql{{
                  {QStringLiteral(
                       "SELECT r.pcode, p.pname, r.trno, r.date, m.mname, r.place, i.iname, r.chlno, r.rateper, "
                       "r.Qty, r.Rate, r.Amount FROM Carting r JOIN pmast p ON p.pcode = r.pcode JOIN imast i ON "
@@ -181,12 +187,12 @@ const QHash<QString, Plain>& plainOf()
                  {QStringLiteral(
                       "SELECT r.pcode, r.trno, r.rateper, COUNT(*), SUM(r.Qty), SUM(r.Amount) FROM Carting r "
                       "WHERE r.date BETWEEN ? AND ? GROUP BY r.pcode, r.trno, r.rateper"),
-                  v}};
+                  v}}};
          }},
         {QStringLiteral("frmPartyCartingStatment"),
          [](const Dialect&, const Period& p) {
              const QVariantList v{p.from, p.to};
-             return QList<Statement>{
+             return PlainSql{{
                  {QStringLiteral(
                       "SELECT r.pcode, p.pname, r.date, r.trno, r.place, i.iname, r.chlno, r.rateper, r.Qty, "
                       "r.Rate, r.Amount FROM Carting r JOIN pmast p ON p.pcode = r.pcode JOIN imast i ON i.icode "
@@ -194,45 +200,50 @@ const QHash<QString, Plain>& plainOf()
                   v},
                  {QStringLiteral("SELECT r.pcode, r.rateper, COUNT(*), SUM(r.Qty), SUM(r.Amount) FROM Carting r WHERE "
                                  "r.date BETWEEN ? AND ? GROUP BY r.pcode, r.rateper"),
-                  v}};
+                  v}}};
          }},
         // The older bills with their lines.
         {QStringLiteral("rptSalesSummary"),
          [](const Dialect&, const Period& p) {
-             return QList<Statement>{
+             return PlainSql{{
                  {QStringLiteral(
                       "SELECT s.Date, s.Invno, p.pname, s.Amount, l.Qty, l.rateper, l.spsmi FROM Sale s JOIN pmast "
                       "p ON p.pcode = s.Pcode LEFT JOIN iled l ON l.dbc = 'SALE' AND l.Invno = s.Invno WHERE "
                       "s.Date BETWEEN ? AND ? ORDER BY s.Date, s.Invno"),
-                  {p.from, p.to}}};
+                  {p.from, p.to}}},
+                 {{QStringLiteral("Grand Total"), QStringLiteral("Amount"), 0, {3}}}};
          }},
         {QStringLiteral("rptPurcTaxRegisterGST"),
          [](const Dialect&, const Period& p) {
              QString taxSlots;
              for (int n = 1; n <= 7; ++n)
                  taxSlots += QStringLiteral(", c.vaton%1, c.vatp%1, c.vata%1, c.avatp%1, c.avata%1").arg(n);
-             return QList<Statement>{
+             return PlainSql{{
                  {QStringLiteral(
                       "SELECT c.InvNo, c.Bill_No, c.Date, p.pname, p.GSTNo, s.Name, c.CGST_A, c.SGST_A, c.IGST_A")
                       + taxSlots
                       + QStringLiteral(" FROM Purc c JOIN pmast p ON p.pcode = c.PCode LEFT JOIN StateMast s ON s.Id = "
                                        "p.StateCode WHERE c.Dbc = 'PURC' AND c.Date BETWEEN ? AND ? AND p.GSTNo <> '' "
                                        "ORDER BY c.InvNo"),
-                  {p.from, p.to}}};
+                  {p.from, p.to}}},
+                 {{QStringLiteral("Grand Total"), QStringLiteral("Taxable Amount"), 0, {9, 14, 19, 24, 29, 34, 39}}}};
          }},
-    };
-    return table;
+    });
 }
 
-} // namespace
-
-QList<Statement> plainSql(const QString& window, Connection& c, const QString& yearCode, const QDate& from,
-                          const QDate& to)
+PlainSql plainSql(const QString& window, Connection& c, const PlainInputs& in)
 {
-    const auto it = plainOf().constFind(window);
-    if (it == plainOf().cend())
+    static const PlainTable table = [] {
+        PlainTable t;
+        addRegisterPlains(t);
+        addSummaryPlains(t);
+        addOlderPlains(t);
+        return t;
+    }();
+    const auto it = table.constFind(window);
+    if (it == table.cend())
         return {};
-    return (*it)(c.dialect(), {yearCode, DateToDb(from), DateToDb(to)});
+    return (*it)(c.dialect(), Period{in.yearCode, DateToDb(in.from), DateToDb(in.to), in.chosen});
 }
 
 } // namespace bench

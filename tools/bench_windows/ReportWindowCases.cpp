@@ -2,8 +2,9 @@
 // (its period loaded, its filter lists filled), then Detail for the first
 // month and for the whole year, each beside the bare SQL it ran (the best of
 // three runs each, the two taking turns), and the year beside the plain SQL
-// of its figures written apart from it (PlainSql.cpp) where the window has
-// one. A window gets what a clerk gives it first (YearInputs.cpp); one that
+// of its figures written apart from it (PlainSql.cpp and its siblings, one
+// for every report window), whose totals the window's grid must show. A
+// window gets what a clerk gives it first (YearInputs.cpp); one that
 // refuses Detail without a choice gets the first entry of its lists, as a
 // clerk picks one. The year is made whole before (prepareYear).
 #include "WindowBench.h"
@@ -72,11 +73,25 @@ bool detail(ReportWindow& w, QString* note)
     return w.showReport();
 }
 
+// What the window was given before its Detail, for its plain SQL: each
+// filter's chosen key, or its text where it has no key, and the options.
+QHash<QString, QVariant> chosenInputs(const ReportWindow& w)
+{
+    const reports::ReportRun run = w.currentRun();
+    QHash<QString, QVariant> chosen = run.options;
+    for (auto t = run.texts.cbegin(); t != run.texts.cend(); ++t)
+        chosen.insert(t.key(), t.value());
+    for (auto k = run.keys.cbegin(); k != run.keys.cend(); ++k)
+        if (k.value() != 0)
+            chosen.insert(k.key(), k.value());
+    return chosen;
+}
+
 bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowResult>* out)
 {
     WindowResult r;
     r.window = name;
-    bool ok = true;
+    bool ok = true, agree = true;
     std::unique_ptr<QWidget> widget;
     r.openMs = timed(
         [&] {
@@ -112,7 +127,7 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
         // The best of a few runs each, Detail, the bare SQL and (the year)
         // the plain SQL taking turns (the machine's load falls on all
         // alike): the first reads what the later ones find in the cache.
-        const QList<Statement> plain = year ? plainSql(name, cn, ls().YearCode, cx.from, end) : QList<Statement>{};
+        const PlainSql plain = year ? plainSql(name, cn, {ls().YearCode, cx.from, end, chosenInputs(*w)}) : PlainSql{};
         BareReading bare;
         bare.ms = 1e300;
         double plainMs = 1e300;
@@ -122,8 +137,8 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
                 return false;
             bare.rawBytes = once.rawBytes;
             bare.ms = std::min(bare.ms, once.ms);
-            if (!plain.isEmpty()) {
-                if (!readBare(cn, plain, 1, &once)) {
+            if (!plain.statements.isEmpty()) {
+                if (!readBare(cn, plain.statements, 1, &once)) {
                     std::fprintf(stderr, "%s: the plain SQL failed: %s\n", qPrintable(name),
                                  qPrintable(cn.errorText()));
                     return false;
@@ -133,7 +148,7 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
             if (turn > 1)
                 ms = std::min(ms, timed([&] { return detail(*w, &r.note); }, &ok));
         }
-        if (!plain.isEmpty())
+        if (!plain.statements.isEmpty())
             r.yearPlainMs = plainMs;
         if (!ok) {
             r.note = QStringLiteral("Detail failed");
@@ -145,10 +160,16 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
             r.yearPeakMb = grown;
             r.gridMb = double(w->grid()->gridModel()->heldBytes()) / 1048576.0;
             r.rawMb = bare.rawBytes / 1048576.0;
+            // The window's totals against the plain SQL's: a window whose
+            // figures differ fails the run.
+            QString said;
+            agree = checkTotals(cn, plain, *w->grid(), &said);
+            if (!said.isEmpty())
+                r.note = r.note.isEmpty() ? said : r.note + QStringLiteral("; ") + said;
         }
     }
     out->append(r);
-    return true;
+    return agree;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // bare SQL of the same work, and the memory a year's Detail took beside the
 // raw size of the fields read. The areas are listed in Areas.cpp.
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -12,6 +13,7 @@
 #include <functional>
 
 class Connection;
+class Grid;
 namespace reports {
 class ReportWindow;
 }
@@ -89,13 +91,45 @@ struct BareReading {
 };
 bool readBare(Connection& c, const QList<Statement>& statements, int times, BareReading* out);
 
+// What a window's plain SQL is given: the year, the period, and what the
+// window was given before its Detail (each filter box's chosen key, its
+// text where the box keeps no keys).
+struct PlainInputs {
+    QString yearCode;
+    QDate from, to;
+    QHash<QString, QVariant> chosen;
+};
+
+// A figure of the window's totals against the plain SQL that gives it: the
+// grid's cell in the last row holding a cell that `row` matches whole (a
+// pattern: "Total", "Total[0-9]+"; empty: the grid's last row) and in the
+// column headed `column` (its lines joined by blanks, the first such
+// column; "#n" the n-th, "#-1" the last), against the sum of `fields` of
+// plain statement `statement` over its rows (those whose field `groupField`
+// reads `group`, where one is named).
+struct TotalCheck {
+    QString row;
+    QString column;
+    int statement = 0;
+    QList<int> fields;
+    int groupField = -1;
+    QString group = {};
+};
+
 // The plain SQL of a window's figures over the period (PlainSql.cpp),
 // written apart from the window: the rows it lists with the masters'
 // names, and the grouped sums of its totals, as one would write them by
-// hand. A plan the window's own statements get wrong, or a statement run
-// once a row, shows against it. Empty for a window without one.
-QList<Statement> plainSql(const QString& window, Connection& c, const QString& yearCode, const QDate& from,
-                          const QDate& to);
+// hand; and the window's totals it gives. A plan the window's own
+// statements get wrong, or a statement run once a row, shows against it.
+struct PlainSql {
+    QList<Statement> statements;
+    QList<TotalCheck> checks = {};
+};
+PlainSql plainSql(const QString& window, Connection& c, const PlainInputs& in);
+
+// The window's totals its grid shows against those of the plain SQL: true
+// when every one agrees; *said tells what was compared, or what differs.
+bool checkTotals(Connection& c, const PlainSql& plain, const Grid& grid, QString* said);
 
 // The time of one run of the work in milliseconds; *ok false when it failed.
 double timed(const std::function<bool()>& work, bool* ok);

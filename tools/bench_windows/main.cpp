@@ -1,11 +1,14 @@
 // Opens every window that reads a year (the report windows, and the areas
 // listed in Areas.cpp) on a generated year, as the menu opens it, and
 // prints per window: the open time, Detail for a month and for the year,
-// the bare SQL of the same work, for the big registers the plain SQL of
-// the year's figures written apart from the window, the memory a year's
-// Detail took and the bytes its grid holds, beside the raw size of the
-// fields it read. The targets: every window open within a second, a
-// month's Detail within a second, a year's within 1.5 times the bare SQL.
+// the bare SQL of the same work, the plain SQL of the year's figures
+// written apart from the window (every report window has one; the window's
+// totals are checked against it, and a window whose totals differ fails
+// the run), the memory a year's Detail took and the bytes its grid holds,
+// beside the raw size of the fields it read. Each ratio stands after the
+// times it divides (the year's Detail by the bare SQL, by the plain SQL).
+// The targets: every window open within a second, a month's Detail within
+// a second, a year's within 1.5 times the bare SQL.
 //
 //   bench_windows [--weighings N] [--pg-weighings N] [--bills N] [--older N] [--engines sqlite,postgresql]
 //                 [--only TEXT] [--keep DIR [--reuse]]

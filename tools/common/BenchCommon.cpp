@@ -3,6 +3,7 @@
 #include "core/schema/Schema.h"
 #include "platform/HeapSettings.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -117,6 +118,16 @@ int onEveryEngine(const QString& prefix, int rows, const std::function<bool(Conn
     if (!onPgScratchDatabase(prefix, [&](const QString& name) { return run(QStringLiteral("postgresql"), pgServerParams(name)); }))
         ++failures;
     return failures;
+}
+
+void addYearOptions(QCommandLineParser& p)
+{
+    p.addOption({QStringLiteral("engines"),
+                 QStringLiteral("Engines (default sqlite, and postgresql when a server is named)."),
+                 QStringLiteral("LIST"), QStringLiteral("sqlite,postgresql")});
+    p.addOption({QStringLiteral("keep"), QStringLiteral("Keep the data folders (and their server databases) in DIR."),
+                 QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("reuse"), QStringLiteral("With --keep: measure the folders a run kept, as they are.")});
 }
 
 } // namespace bench

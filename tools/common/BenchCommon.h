@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QCommandLineParser;
+
 namespace bench {
 
 // The offscreen platform's notes on every window shown are no news to a
@@ -48,5 +50,10 @@ double bestOfThree(const std::function<bool()>& work, bool* ok);
 // on which something failed.
 int onEveryEngine(const QString& prefix, int rows, const std::function<bool(Connection&, int)>& generate,
                   const std::function<bool(const QString& engine, Connection&)>& measure);
+
+// The options of a benchmark over generated years: --engines LIST (default
+// sqlite,postgresql; PostgreSQL only when a server is named), --keep DIR
+// and --reuse (the years a run with --keep left, measured as they are).
+void addYearOptions(QCommandLineParser& p);
 
 } // namespace bench

@@ -1,6 +1,7 @@
 #include "Fillings.h"
 
 #include "Gallery.h"
+#include "GalleryData.h"
 #include "core/LoginState.h"
 #include "core/routines/Dates.h"
 #include "platform/grid/Grid.h"
@@ -120,11 +121,25 @@ const std::vector<Filling>& described()
     return table;
 }
 
+// Sales Bill Entry opened from the bill selection window: Enter on the
+// newest bill, the one of many lines.
+const std::vector<Route>& routes()
+{
+    static const std::vector<Route> table = {
+        {"frmSales",
+         {"frmBillPrintingSelect", {open("grdBill", kNewestBill)}, "grdBill", 0, invoiceMenuRequest()},
+         "grdItem",
+         10},
+    };
+    return table;
+}
+
 QString expand(const QString& text)
 {
     QString t = text;
     t.replace(kYearFrom, FormatDate(ls().FinYearFrom));
     t.replace(kYearTo, FormatDate(ls().FinYearTo));
+    t.replace(kNewestBill, newestSampleBill());
     return t;
 }
 
@@ -136,20 +151,22 @@ void key(QWidget* to, int k, Qt::KeyboardModifiers m = Qt::NoModifier, const QSt
     QApplication::sendEvent(to, &up);
 }
 
-// Clicks the row named in the tick list, ticks it with Space and leaves
-// the list with Tab; a fault when the list has no such row.
-QString tickRow(QWidget* target, const Step& s)
+// Clicks the row named in the list, then ticks it with Space and leaves the
+// list with Tab, or opens it with Enter; a fault when the list has no such
+// row.
+QString clickRow(QWidget* target, const Step& s)
 {
     auto* list = qobject_cast<Grid*>(target);
     if (!list)
         return QStringLiteral("%1 is not a list").arg(s.object);
+    const QString name = expand(s.text);
     int row = -1;
     for (int r = list->fixedRows(); r < list->rows() && row < 0; ++r)
         for (int c = 0; c < list->cols() && row < 0; ++c)
-            if (list->textMatrix(r, c) == s.text)
+            if (list->textMatrix(r, c) == name)
                 row = r;
     if (row < 0)
-        return QStringLiteral("%1 lists no \"%2\"").arg(s.object, s.text);
+        return QStringLiteral("%1 lists no \"%2\"").arg(s.object, name);
     const QModelIndex at = list->model()->index(row - list->fixedRows(), 1);
     list->setFocus(Qt::MouseFocusReason);
     list->scrollTo(at);
@@ -163,6 +180,10 @@ QString tickRow(QWidget* target, const Step& s)
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return QStringLiteral("%1 does not take the focus").arg(s.object);
+    if (s.kind == Step::Open) {
+        key(focus, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        return {};
+    }
     key(focus, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     key(focus, Qt::Key_Tab);
     return {};
@@ -173,6 +194,7 @@ QString tickRow(QWidget* target, const Step& s)
 Step press(const char* object) { return {Step::Press, QLatin1String(object), {}}; }
 Step type(const char* object, const QString& text) { return {Step::Type, QLatin1String(object), text}; }
 Step tick(const char* list, const QString& name) { return {Step::Tick, QLatin1String(list), name}; }
+Step open(const char* list, const QString& name) { return {Step::Open, QLatin1String(list), name}; }
 
 std::optional<Filling> fillingFor(const QString& name, const QWidget* w)
 {
@@ -211,8 +233,8 @@ QStringList runSteps(QWidget* w, const Filling& f)
             faults << QStringLiteral("%1 cannot be reached to fill the window").arg(s.object);
             continue;
         }
-        if (s.kind == Step::Tick) {
-            if (const QString fault = tickRow(target, s); !fault.isEmpty())
+        if (s.kind == Step::Tick || s.kind == Step::Open) {
+            if (const QString fault = clickRow(target, s); !fault.isEmpty())
                 faults << fault;
         } else if (s.kind == Step::Press) {
             auto* b = qobject_cast<QAbstractButton*>(target);
@@ -240,6 +262,15 @@ QStringList runSteps(QWidget* w, const Filling& f)
         settle();
     }
     return faults;
+}
+
+std::vector<Route> routesTo(const QString& name)
+{
+    std::vector<Route> out;
+    for (const Route& r : routes())
+        if (r.window == name)
+            out.push_back(r);
+    return out;
 }
 
 QAbstractItemView* filledList(QWidget* w, const Filling& f)

@@ -22,20 +22,24 @@ class QWidget;
 
 namespace gallery {
 
-// In a typed text, these stand for the login year's first and last days.
+// In a typed text, these stand for the login year's first and last days;
+// in a row's name, for the number of the newest sample bill.
 inline const QString kYearFrom = QStringLiteral("{from}");
 inline const QString kYearTo = QStringLiteral("{to}");
+inline const QString kNewestBill = QStringLiteral("{newest bill}");
 
 struct Step {
-    enum Kind { Press, Type, Tick } kind = Press;
+    enum Kind { Press, Type, Tick, Open } kind = Press;
     QString object; // the control's object name
-    QString text;   // what is typed; the name of the row ticked
+    QString text;   // what is typed; the name of the row ticked or opened
 };
 Step press(const char* object);
 Step type(const char* object, const QString& text);
 // A row of a shown tick list clicked by its name and ticked with Space; the
 // list is then left with Tab.
 Step tick(const char* list, const QString& name);
+// A row of a shown list clicked by its name and opened with Enter.
+Step open(const char* list, const QString& name);
 
 struct Filling {
     QString window;
@@ -60,5 +64,21 @@ QStringList runSteps(QWidget* w, const Filling& f);
 
 // The list the filling looks at, or nullptr.
 QAbstractItemView* filledList(QWidget* w, const Filling& f);
+
+// A window pictured as another window opens it, where that is not as the
+// menu opens it (a modal window over its opener): the opener given its
+// request and filled (`opener`, whose steps end with what opens the
+// window), then the window as it shows, its list (`list`, `rows` as in a
+// Filling) looked over. Describing another route is one line of the table
+// in Fillings.cpp.
+struct Route {
+    QString window;
+    Filling opener;
+    QString list;
+    int rows = 0;
+};
+
+// The routes that open the window.
+std::vector<Route> routesTo(const QString& name);
 
 } // namespace gallery

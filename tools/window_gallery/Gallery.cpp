@@ -47,11 +47,13 @@ QString shownText(const Ui::Shown& s)
 // A picture's file name: the window's name and mode, safe on any file system.
 QString pictureName(const QString& window, const QString& mode)
 {
-    QString base = window;
-    for (QChar& c : base)
-        if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
-            c = QLatin1Char('_');
-    return base + QLatin1Char('-') + mode + QStringLiteral(".png");
+    const auto safe = [](QString s) {
+        for (QChar& c : s)
+            if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
+                c = QLatin1Char('_');
+        return s;
+    };
+    return safe(window) + QLatin1Char('-') + safe(mode) + QStringLiteral(".png");
 }
 
 } // namespace
@@ -152,22 +154,8 @@ Shot Gallery::shoot(const QString& name, const QString& mode, QStringList* butto
     if (!w || !w->isVisible()) {
         shot.faults << QStringLiteral("the window closes itself on opening");
     } else if (!unreachable) {
-        shot.caption = w->windowTitle();
-        shot.size = w->size();
-        const QString file = pictureName(name, mode);
-        if (w->grab().save(QDir(m_out).filePath(file)))
-            shot.picture = file;
-        else
-            shot.faults << QStringLiteral("its picture could not be written to %1").arg(QDir(m_out).filePath(file));
-        shot.faults << widgetFaults(w) << headingAndLabelFaults(w);
-        if (filling && filling->allColumns)
-            shot.faults << columnFaults(w);
-        if (filling && filling->rows > 0) {
-            if (QAbstractItemView* list = filledList(w, *filling))
-                shot.faults << rowFaults(list, filling->rows);
-            else
-                shot.faults << QStringLiteral("it shows no list to fill");
-        }
+        lookAt(shot, w, name, filling ? filling->list : QString(), filling ? filling->rows : 0,
+               filling && filling->allColumns);
         if (sub)
             shot.faults << placementFaults(sub->geometry(), m_area->viewport()->rect(),
                                            QStringLiteral("the main window's work area"));
@@ -183,6 +171,72 @@ Shot Gallery::shoot(const QString& name, const QString& mode, QStringList* butto
     return shot;
 }
 
+void Gallery::lookAt(Shot& shot, QWidget* w, const QString& name, const QString& list, int rows, bool allColumns)
+{
+    shot.caption = w->windowTitle();
+    shot.size = w->size();
+    const QString file = pictureName(name, shot.mode);
+    if (w->grab().save(QDir(m_out).filePath(file)))
+        shot.picture = file;
+    else
+        shot.faults << QStringLiteral("its picture could not be written to %1").arg(QDir(m_out).filePath(file));
+    shot.faults << widgetFaults(w) << headingAndLabelFaults(w);
+    if (allColumns)
+        shot.faults << columnFaults(w);
+    if (rows > 0) {
+        if (QAbstractItemView* shown = filledList(w, Filling{name, {}, list, rows}))
+            shot.faults << rowFaults(shown, rows);
+        else
+            shot.faults << QStringLiteral("it shows no list to fill");
+    }
+}
+
+Shot Gallery::shootRoute(const Route& route)
+{
+    Shot shot;
+    shot.mode = QStringLiteral("from ") + route.opener.window;
+    Ui::ScriptedUi ui;
+    QPointer<QWidget> opener = WindowRegistry::create(route.opener.window, nullptr);
+    if (!opener) {
+        shot.faults << QStringLiteral("the window %1 that opens it could not be created").arg(route.opener.window);
+        return shot;
+    }
+    giveSampleRequest(opener);
+    giveRequest(opener, route.opener);
+    contracts::placeModeless(opener, m_stage);
+    settle();
+    // The window opened modal over its opener, shown as its opener shows it
+    // and pictured; its opener deletes it once this answer is given.
+    bool opened = false;
+    ui.onModal([&](QWidget* w) {
+        opened = true;
+        if (w->objectName() != route.window) {
+            shot.faults << QStringLiteral("%1 opens %2 instead").arg(route.opener.window, w->objectName());
+            return 0;
+        }
+        w->show();
+        w->activateWindow();
+        settle();
+        if (!w->isVisible()) {
+            shot.faults << QStringLiteral("the window closes itself on opening");
+            return 0;
+        }
+        lookAt(shot, w, route.window, route.list, route.rows, true);
+        if (QScreen* screen = m_stage->screen())
+            shot.faults << placementFaults(w->frameGeometry(), screen->geometry(), QStringLiteral("the screen"));
+        return 0;
+    });
+    shot.faults << runSteps(opener, route.opener);
+    if (!opened)
+        shot.faults << QStringLiteral("%1 does not open it").arg(route.opener.window);
+    for (const Ui::Shown& s : ui.shown())
+        if (s.kind != Ui::Shown::Modal || s.text != route.window)
+            shot.faults << QStringLiteral("shows %1 on the way").arg(shownText(s));
+    delete opener.data();
+    settle(0);
+    return shot;
+}
+
 WindowResult Gallery::capture(const QString& name)
 {
     WindowResult r;
@@ -191,12 +245,15 @@ WindowResult Gallery::capture(const QString& name)
     r.shots.push_back(shoot(name, QStringLiteral("browse"), &modes));
     for (const QString& mode : modes)
         r.shots.push_back(shoot(name, mode, nullptr));
+    for (const Route& route : routesTo(name))
+        r.shots.push_back(shootRoute(route));
 
     QStringList sizes;
     for (const Shot& s : r.shots)
         if (s.size.isValid())
             sizes << s.mode + QLatin1Char(' ') + sizeText(s.size);
-    // Work in a window may take it more room; the modes keep one size.
+    // Work in a window may take it more room; the modes keep one size, and
+    // so does the window whichever window opens it.
     for (const Shot& s : r.shots)
         if (s.size.isValid() && s.mode != QLatin1String("filled") && s.size != r.shots.front().size) {
             r.faults << QStringLiteral("its size changes between modes: %1").arg(sizes.join(QStringLiteral(", ")));

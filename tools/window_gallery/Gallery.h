@@ -6,9 +6,11 @@
 // A window has the modes browse, add and edit when it has the buttons cmdAdd
 // and cmdEdit; each mode is a fresh window with that button pressed. A window
 // with work to show (Fillings.h) has the mode filled as well: its opener's
-// request, then a clerk's steps, then its list looked over. Message
-// boxes and modal windows are answered by the scripted responder, so nothing
-// waits for a person.
+// request, then a clerk's steps, then its list looked over. A window another
+// window opens in a way of its own (a route of Fillings.h) is pictured as
+// that window opens it too, the mode "from <opener>". Message boxes and
+// modal windows are answered by the scripted responder, so nothing waits for
+// a person.
 #include "Pages.h"
 
 #include <QRect>
@@ -19,8 +21,11 @@
 
 class QMainWindow;
 class QMdiArea;
+class QWidget;
 
 namespace gallery {
+
+struct Route;
 
 struct Shot {
     QString mode;    // "browse", "add", "edit" or "filled"
@@ -47,6 +52,10 @@ public:
 
 private:
     Shot shoot(const QString& name, const QString& mode, QStringList* buttons);
+    Shot shootRoute(const Route& route);
+    // The shown window's caption, size and picture, and the faults a person
+    // sees in it and its list (a list of `rows` rows; 0: none looked at).
+    void lookAt(Shot& shot, QWidget* w, const QString& name, const QString& list, int rows, bool allColumns);
 
     QMainWindow* m_stage;
     QMdiArea* m_area;

@@ -76,6 +76,8 @@ billtax::SaleBill sampleBill(int n)
     return billtax::SaleBillOf(lines, tax, 50);
 }
 
+QString sampleBillNo(int n) { return ls().CompanyPrefix + QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); }
+
 std::vector<QVariantMap> sampleBills(Connection& c)
 {
     const LoginState& s = ls();
@@ -94,7 +96,7 @@ std::vector<QVariantMap> sampleBills(Connection& c)
                        {QStringLiteral("YearId"), s.YearCode},
                        {QStringLiteral("InvoiceType"), QStringLiteral("Tax Invoice")},
                        {QStringLiteral("InvId"), n},
-                       {QStringLiteral("InvoiceNo"), s.CompanyPrefix + QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'))},
+                       {QStringLiteral("InvoiceNo"), sampleBillNo(n)},
                        {QStringLiteral("Date"), day},
                        {QStringLiteral("Pmid"), party},
                        {QStringLiteral("FromDate"), day.addDays(-9)},
@@ -483,6 +485,8 @@ bool addSampleRows(QString* error)
     }
     return true;
 }
+
+QString newestSampleBill() { return sampleBillNo(kSampleBills); }
 
 bool openAsLogin(QString* error)
 {

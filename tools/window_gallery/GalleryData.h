@@ -18,6 +18,9 @@ bool prepareDataFolder(const QString& home, int weighings, QString* error);
 // step keeps working as tables come and go. False with the reason.
 bool addSampleRows(QString* error);
 
+// The number of the newest sample bill, the one of many lines.
+QString newestSampleBill();
+
 // Opens the data folder as a login of its first user on its newest year and
 // first company would: the login values, the year database and the local copy
 // of the masters. False with the reason.

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <limits>
 #include <memory>
 
 namespace billrun {
@@ -37,34 +38,32 @@ QString digitsOf(const older::NumberSeries& s, const QString& number)
     return digits;
 }
 
-// The serial of a number of the series' form; -1 for another form or a
-// serial past what a book holds.
-qint64 serialOf(const older::NumberSeries& s, const QString& number)
+// The serial of a number of the series' form, its digits without the zeros
+// before them, whatever their count; "" for another form. Serials are
+// compared so, never as numbers that a long one would overflow.
+QString serialOf(const older::NumberSeries& s, const QString& number)
 {
-    const typednumber::DocNumber n{QString(), digitsOf(s, number), QString()};
-    return !n.hasSerial() || n.serialTooBig() ? -1 : n.serial();
+    return typednumber::DocNumber{QString(), digitsOf(s, number), QString()}.significant();
 }
 
 // The number after one of the series' form: its digits plus one, as wide as
 // they were (wider when they must be).
 QString following(const older::NumberSeries& s, const QString& number)
 {
-    const QString digits = digitsOf(s, number);
-    const QString next = QString::number(digits.toLongLong() + 1);
-    return s.prefix.toUpper() + next.rightJustified(digits.size(), QLatin1Char('0')) + s.suffix.toUpper();
+    return s.prefix.toUpper() + typednumber::FollowingDigits(digitsOf(s, number)) + s.suffix.toUpper();
 }
 
 // The serials of the book's numbers of the series' form that counting on
 // from `from` may meet, in whatever width they are written: as long as it
 // and not below it, or longer, or shorter but with as many digits as its
 // serial has (one typed without its zeros). Read once per run.
-bool takenFrom(Connection& cn, const older::NumberSeries& s, const QString& from, QSet<qint64>* out)
+bool takenFrom(Connection& cn, const older::NumberSeries& s, const QString& from, QSet<QString>* out)
 {
     const QString v = QStringLiteral("TRIM(Invno)");
     const QString n = upperTrimmed(from);
     const int lp = int(s.prefix.size());
     const int ls = int(s.suffix.size());
-    const int fewest = lp + ls + int(QString::number(qMax<qint64>(serialOf(s, n), 0)).size());
+    const int fewest = lp + ls + int(qMax<qsizetype>(serialOf(s, n).size(), 1));
     // The engines compare texts of equal length position by position.
     const QString bytewise = cn.dialect().isPg() ? QStringLiteral(" COLLATE \"C\"") : QString();
     SqlCond where = bookOf(s.table);
@@ -80,8 +79,8 @@ bool takenFrom(Connection& cn, const older::NumberSeries& s, const QString& from
                        {int(n.size()), int(n.size()), n, int(n.size()), fewest});
     return cn.forEachRow(QStringLiteral("SELECT %1 FROM %2").arg(kNumber, cn.dialect().ident(s.table)) + where.where(),
                          where.values, [&](const QSqlQuery& q) {
-                             const qint64 serial = serialOf(s, q.value(0).toString());
-                             if (serial >= 0)
+                             const QString serial = serialOf(s, q.value(0).toString());
+                             if (!serial.isEmpty())
                                  out->insert(serial);
                              return true;
                          });
@@ -89,7 +88,7 @@ bool takenFrom(Connection& cn, const older::NumberSeries& s, const QString& from
 
 // The first number from `number` (of the series' form) on whose serial is
 // not taken.
-QString firstFree(const older::NumberSeries& s, QString number, const QSet<qint64>& taken)
+QString firstFree(const older::NumberSeries& s, QString number, const QSet<QString>& taken)
 {
     while (taken.contains(serialOf(s, number)))
         number = following(s, number);
@@ -117,7 +116,7 @@ QString ProposedNumber(Connection& cn, const older::NumberSeries& series, bool* 
 {
     bool good = false;
     const QString proposal = older::proposedNumber(cn, series, &good);
-    QSet<qint64> taken;
+    QSet<QString> taken;
     good = good && takenFrom(cn, series, proposal, &taken);
     if (ok)
         *ok = good;
@@ -131,9 +130,11 @@ QString NumberTakenMessage()
 
 int BillBookOf(const QString& number)
 {
-    // A run's numbers have at most MaxSerial's digits (a longer typed one
-    // is refused); a book is never past the last book of the largest.
-    return int(qBound<qint64>(0, ValInt(number.trimmed().mid(1)), typednumber::MaxSerial) / 100) + 1;
+    // A typed first number has at most MaxSerial's digits (a longer one is
+    // refused); a longer one a series' stored numbers lead to gives its
+    // book while the column holds it, and the last book it holds beyond.
+    const qint64 book = qMax<qint64>(0, ValInt(number.trimmed().mid(1))) / 100 + 1;
+    return int(qMin<qint64>(book, std::numeric_limits<int>::max()));
 }
 
 Numbering SeriesNumbering(const older::NumberSeries& series, const QString& firstNumber, bool numberProposed,
@@ -142,7 +143,7 @@ Numbering SeriesNumbering(const older::NumberSeries& series, const QString& firs
     // What the run has read of its table, once its other writers wait:
     // the numbers taken from the first on, and the run's next number.
     struct Counting {
-        QSet<qint64> taken;
+        QSet<QString> taken;
         QString next;
     };
     auto counting = std::make_shared<Counting>();
@@ -152,8 +153,10 @@ Numbering SeriesNumbering(const older::NumberSeries& series, const QString& firs
         if (index == 0) {
             const QString typed = older::typedNumber(series, firstNumber);
             const bool typedUsed = !numberProposed && !typed.isEmpty();
-            if (typedUsed && SerialTooBig(typed)) {
-                *refusal = {SerialTooBigMessage(QStringLiteral("Invoice No")), QStringLiteral("Invalid Invoice No")};
+            // Its serial gives the bill's book: one too long for it is refused.
+            if (typedUsed && withBook && SerialTooLong(typed, series.prefix)) {
+                *refusal = {SerialTooLongMessage(QStringLiteral("Invoice No"), typed, series.prefix),
+                            QStringLiteral("Invalid Invoice No")};
                 return false;
             }
             if (typedUsed) {
@@ -183,7 +186,7 @@ Numbering SeriesNumbering(const older::NumberSeries& series, const QString& firs
             number = firstFree(series, counting->next, counting->taken);
             counting->next = following(series, number);
         }
-        if (const qint64 serial = serialOf(series, number); serial >= 0)
+        if (const QString serial = serialOf(series, number); !serial.isEmpty())
             counting->taken.insert(serial);
         out->number = number;
         if (withBook)

@@ -29,17 +29,20 @@ bool NumberInBook(Connection& cn, const QString& table, const QString& number, i
 QString ProposedNumber(Connection& cn, const older::NumberSeries& series, bool* ok = nullptr);
 
 // Numbers a run of one series: the first bill takes a typed number when it
-// is free (a taken one refuses the run, as one whose serial is past what a
-// book holds), written as the series writes its numbers, a proposed one gives way to the
-// next free number of the series as it stands once the other stations'
-// bills are in; every later bill takes the next free number after the one
-// before it (after the series' own next when the typed number is not of the
-// series' form). With withBook, BillBookNo goes with each number.
+// is free (a taken one refuses the run, as, withBook, one whose serial is
+// too long for its book), written as the series writes its numbers; a
+// proposed one gives way to the next free number of the series as it stands
+// once the other stations' bills are in; every later bill takes the next
+// free number after the one before it (after the series' own next when the
+// typed number is not of the series' form), serials of any length counted
+// and compared digit by digit. With withBook, BillBookNo goes with each
+// number.
 Numbering SeriesNumbering(const older::NumberSeries& series, const QString& firstNumber, bool numberProposed,
                           bool withBook);
 
 // The bill book of a number: the digits after its first character divided
-// by 100, whole part, plus one (1 to 99 book 1, 100 to 199 book 2).
+// by 100, whole part, plus one (1 to 99 book 1, 100 to 199 book 2); the
+// greatest a column of whole numbers holds beyond it.
 int BillBookOf(const QString& number);
 
 // The message of a typed number another bill carries.

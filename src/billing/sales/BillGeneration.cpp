@@ -143,8 +143,10 @@ GenerationResult GenerateBills(Connection& cn, const GenerationRequest& rq)
     if (!atOdds.isEmpty())
         return refused(atOdds, billtax::SupplyRefusalTitle());
 
-    if (typednumber::Split(rq.firstNumber, rq.prefix).serialTooBig())
-        return refused(SerialTooBigMessage(QStringLiteral("Invoice No")), QStringLiteral("Invalid Invoice No"));
+    // The first serial is the bills' InvId: one too long for it is refused.
+    if (SerialTooLong(rq.firstNumber, rq.prefix))
+        return refused(SerialTooLongMessage(QStringLiteral("Invoice No"), rq.firstNumber, rq.prefix),
+                       QStringLiteral("Invalid Invoice No"));
     const int firstSerial = SerialOfNumber(rq.prefix, rq.firstNumber);
     if (firstSerial <= 0)
         return refused(NumberWithoutSerialMessage(rq.prefix), QStringLiteral("Invalid Invoice No"));

@@ -6,6 +6,8 @@
 #include "core/routines/Dates.h"
 #include "platform/Connection.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace sales {
@@ -19,7 +21,10 @@ Decimal shown(const QVariant& v, int places)
     return Decimal::fromVariant(v).round(places, RoundMode::HalfAwayFromZero);
 }
 
-ResavedBill failed(const QString& number) { return {BillChange::failed(), false, number}; }
+ResavedBill failed(const QString& number, const QDate& date = QDate())
+{
+    return {BillChange::failed(), false, number, date};
+}
 
 // The bill's lines as stored, worked out again with the tax percentages.
 bool readLines(Connection& cn, int id, const billtax::TaxPercents& tax, const Decimal& royaltyPerTon,
@@ -53,7 +58,7 @@ ResavedBill ResaveBill(Connection& cn, int id, const ResaveRun& run)
     if (!ok)
         return failed(QString());
     if (!q.next())
-        return {GoneBillRefusal(), false, QString()};
+        return {GoneBillRefusal(), false, QString(), QDate()};
     SaleBillRow bill;
     bill.id = id;
     bill.invoiceNo = q.value(0).toString().trimmed();
@@ -70,7 +75,7 @@ ResavedBill ResaveBill(Connection& cn, int id, const ResaveRun& run)
     q.finish();
     const QString number = bill.invoiceNo;
     if (registered)
-        return {BillChange::ok(), true, number};
+        return {BillChange::ok(), true, number, bill.date};
 
     // The party, the tax type as the tax master now holds it and the lines
     // worked out again with it, then the entry window's checks.
@@ -78,28 +83,28 @@ ResavedBill ResaveBill(Connection& cn, int id, const ResaveRun& run)
     given.partyName =
         cn.scalar(QStringLiteral("SELECT Name FROM PartyMaster WHERE Id = ?"), {bill.pmid}, &ok).toString();
     if (!ok)
-        return failed(number);
+        return failed(number, bill.date);
     const QString typeName =
         cn.scalar(QStringLiteral("SELECT Tname FROM GstType WHERE Type = ?"), {bill.tmid}, &ok).toString();
     if (!ok)
-        return failed(number);
+        return failed(number, bill.date);
     billtax::TaxPercents& tax = given.tax;
     tax.refusal = QStringLiteral("Select valid Tax Type");
     billtax::SaleTaxRows rows;
     if (!typeName.trimmed().isEmpty()) {
         if (!billtax::LoadSaleTaxRows(cn, typeName, &rows))
-            return failed(number);
+            return failed(number, bill.date);
         tax = rows.percents();
         if (rows.type.found)
             bill.tmid = rows.type.type;
     }
     if (!readLines(cn, id, tax, run.royaltyPerTon, &bill.lines))
-        return failed(number);
+        return failed(number, bill.date);
     given.yearFrom = run.from;
     given.yearTo = run.to;
     const BillCheck check = CheckSaleBill(cn, bill, given);
     if (!check.change.done())
-        return {check.change, false, number};
+        return {check.change, false, number, bill.date};
 
     // The figures as the entry window shows them, its percentages in
     // boxes of two places.
@@ -110,7 +115,7 @@ ResavedBill ResaveBill(Connection& cn, int id, const ResaveRun& run)
     for (const SaleLineRow& l : bill.lines)
         in.lines.push_back({l.qty, l.amt});
     bill.totals = billtax::SaleTotalsOf(in);
-    return {UpdateBill(cn, bill), false, number};
+    return {UpdateBill(cn, bill), false, number, bill.date};
 }
 
 ResaveOutcome ResaveYearBills(Connection& cn, const ResaveRun& run)
@@ -124,7 +129,7 @@ ResaveOutcome ResaveYearBills(Connection& cn, const ResaveRun& run)
                            numbers.push_back(q.value(1).toString().trimmed());
                            return true;
                        })) {
-        out.error = cn.errorText();
+        out.error = entry::errNumFor(cn);
         return out;
     }
     out.bills = int(ids.size());
@@ -134,23 +139,97 @@ ResaveOutcome ResaveYearBills(Connection& cn, const ResaveRun& run)
             return out;
         }
         ResavedBill r;
+        entry::ErrNumDesc error;
+        bool lost = false;
         {
             TransactionGuard tr(cn);
             r = tr.ok() ? ResaveBill(cn, ids[i], run) : failed(numbers[i]);
             if (r.change.done() && !r.skipped && !tr.commit())
                 r.change = BillChange::failed();
+            // The error as the connection gives it, before the rollback.
+            if (!r.change.done() && !r.change.refused()) {
+                error = entry::errNumFor(cn);
+                lost = !cn.isOpen()
+                       || entry::classifyDbError(cn.engine(), cn.errorCode(), cn.errorText())
+                              == entry::DbErrorKind::Connection;
+            }
         }
-        if (!r.change.done()) {
+        if (r.change.done()) {
+            ++(r.skipped ? out.skipped : out.saved);
+            continue;
+        }
+        if (lost) {
             out.stoppedAt = ids[i];
-            out.stoppedNumber = r.number.isEmpty() ? numbers[i] : r.number;
-            out.refusal = r.change;
-            out.error = r.change.refused() ? QString() : cn.errorText();
+            out.error = error;
             return out;
         }
-        ++(r.skipped ? out.skipped : out.saved);
+        // Left as it was; the run goes on.
+        out.left.push_back({ids[i], r.number.isEmpty() ? numbers[i] : r.number, r.date,
+                            r.change.refused() ? r.change.message : entry::errorMessage(error.num, error.desc)});
     }
     out.ok = true;
     return out;
+}
+
+namespace {
+
+// A long report is cut to so many reasons, and so many numbers a reason.
+constexpr int kReasonsNamed = 8;
+constexpr int kNumbersNamed = 12;
+
+// A message as one line of the report.
+QString oneLine(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
+    QStringList lines = text.split(breaks, Qt::SkipEmptyParts);
+    for (QString& l : lines)
+        l = l.trimmed();
+    return lines.join(QLatin1Char(' '));
+}
+
+QString named(const LeftBill& b)
+{
+    if (!b.number.isEmpty())
+        return b.number;
+    return b.date.isValid() ? QStringLiteral("(no number, of %1)").arg(FormatDate(b.date))
+                            : QStringLiteral("(no number)");
+}
+
+} // namespace
+
+QString ResaveLeftReport(const ResaveOutcome& outcome)
+{
+    if (outcome.left.empty())
+        return {};
+    // The bills grouped by why, in the order the run met them.
+    QStringList reasons;
+    QHash<QString, QStringList> bills;
+    for (const LeftBill& b : outcome.left) {
+        const QString why = oneLine(b.why);
+        if (!bills.contains(why))
+            reasons << why;
+        bills[why] << named(b);
+    }
+    const int left = int(outcome.left.size());
+    QString text = QStringLiteral("%1 of the %2 bills were saved again. %3:")
+                       .arg(outcome.saved)
+                       .arg(outcome.bills)
+                       .arg(left == 1 ? QStringLiteral("This bill was left as it was")
+                                      : QStringLiteral("These %1 bills were left as they were").arg(left));
+    int told = 0;
+    for (int k = 0; k < reasons.size() && k < kReasonsNamed; ++k) {
+        const QStringList& numbers = bills.value(reasons[k]);
+        text += QStringLiteral("\n\n") + reasons[k] + QStringLiteral("\n    ")
+                + numbers.mid(0, kNumbersNamed).join(QStringLiteral(", "));
+        if (numbers.size() > kNumbersNamed)
+            text += QStringLiteral(" and %1 more").arg(numbers.size() - kNumbersNamed);
+        told += int(numbers.size());
+    }
+    if (reasons.size() > kReasonsNamed)
+        text += QStringLiteral("\n\n... and %1 more bills, left for %2 other reasons.")
+                    .arg(left - told)
+                    .arg(reasons.size() - kReasonsNamed);
+    return text;
 }
 
 } // namespace sales

@@ -2,7 +2,6 @@
 
 #include "billing/tax/SupplyState.h"
 #include "billing/tax/SupplyStateLoader.h"
-#include "core/routines/DocNumbers.h"
 #include "core/routines/Validation.h"
 
 namespace sales {
@@ -38,18 +37,19 @@ BillCheck CheckSaleBill(Connection& cn, const SaleBillRow& bill, const BillCheck
                          QStringLiteral("Invalid Item"), Icon::Information);
     if (!in.tax.ok())
         return refusedOn(BillField::TaxType, in.tax.refusal, QStringLiteral("Invalid Tax Type"), Icon::Critical);
-    // Its kind must agree with the party's state.
+    // Its kind must agree with the party's state, unless it is a stored bill
+    // saved again with the party and type it is stored with.
+    bool kept = false;
+    if (!in.isNew && !billtax::ChoiceUnchanged(cn, billtax::SaleBillChoice, bill.id, bill.pmid, bill.tmid, &kept))
+        return notRead();
     QString atOdds;
-    if (!billtax::SupplyRefusals(cn, billtax::PartyBook::Current, {{bill.pmid}}, in.tax, &atOdds))
+    if (!kept && !billtax::SupplyRefusals(cn, billtax::PartyBook::Current, {{bill.pmid}}, in.tax, &atOdds))
         return notRead();
     if (!atOdds.isEmpty())
         return refusedOn(BillField::TaxType, atOdds, billtax::SupplyRefusalTitle(), Icon::Critical);
     // A new bill is numbered as it is written.
     if (in.isNew)
         return {BillChange::ok(), BillField::None};
-    if (SerialTooBig(bill.invoiceNo))
-        return refusedOn(BillField::Number, SerialTooBigMessage(QStringLiteral("Invoice No")),
-                         QStringLiteral("Invalid Invoice No"), Icon::Critical);
     bool ok = false;
     const bool taken = NumberTaken(cn, bill.invoiceNo, bill.yearId, bill.id, &ok);
     if (!ok)

@@ -2,10 +2,12 @@
 // The checks a sales bill passes before it is written, in the order Sales
 // Bill Entry makes them on a save and "&Update" on each bill it saves again:
 // a party, a number, a date within the financial year, a line, a tax type
-// the bill may be written with and whose kind agrees with the party's
-// state, and, for a stored bill, a number whose serial a book can hold and
-// that no other bill of the year carries. A refusal names the field it
-// concerns, for the window to put the focus on. No widget is touched.
+// the bill may be written with and whose kind agrees with the party's state
+// (for a new bill, or a stored one given another party or type: one saved
+// again with both as stored is kept as it was made), and, for a stored
+// bill, a number that no other bill of the year carries, whatever its
+// length. A refusal names the field it concerns, for the window to put the
+// focus on. No widget is touched.
 #include "SaleBillStore.h"
 #include "billing/tax/TaxTypes.h"
 

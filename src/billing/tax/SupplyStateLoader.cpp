@@ -77,6 +77,26 @@ QString CompanyStateCode(Connection& cn)
     return QString();
 }
 
+const BillChoiceColumns SaleBillChoice{"Sale", "Id", "Pmid", "Tmid"};
+const BillChoiceColumns CartingBillChoice{"CSAL", "Id", "Pcode", "Type"};
+
+bool ChoiceUnchanged(Connection& cn, const BillChoiceColumns& where, int key, int party, int taxType,
+                     bool* unchanged)
+{
+    *unchanged = false;
+    if (key <= 0)
+        return true;
+    bool ok = false;
+    QSqlQuery q = cn.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                               .arg(QLatin1String(where.party), QLatin1String(where.taxType),
+                                    QLatin1String(where.table), QLatin1String(where.key)),
+                           {key}, &ok);
+    if (!ok)
+        return false;
+    *unchanged = q.next() && q.value(0).toInt() == party && q.value(1).toInt() == taxType;
+    return true;
+}
+
 bool SupplyRefusals(Connection& cn, PartyBook book, const std::vector<PartyToBill>& parties, const TaxPercents& tax,
                     QString* refusal)
 {

@@ -37,4 +37,25 @@ struct PartyToBill {
 bool SupplyRefusals(Connection& cn, PartyBook book, const std::vector<PartyToBill>& parties, const TaxPercents& tax,
                     QString* refusal);
 
+// The rule holds where a bill's party or tax type is chosen or changed: a
+// new bill, a run, a stored bill given another party or type. A stored bill
+// saved again with the party and type it is stored with (one made before
+// the rule, or a supply to a unit in a special economic zone, which takes
+// IGST within the state) is kept as it was made.
+//
+// Where a table keeps a bill's party and tax type.
+struct BillChoiceColumns {
+    const char* table; // code's own names only
+    const char* key;
+    const char* party;
+    const char* taxType;
+};
+extern const BillChoiceColumns SaleBillChoice;    // Sale: Pmid, Tmid
+extern const BillChoiceColumns CartingBillChoice; // CSAL: Pcode, Type
+// Whether the stored bill of that key carries that party and tax type as it
+// is stored now (*unchanged); false there for a key of no bill (0: a new
+// one). False on a database error.
+bool ChoiceUnchanged(Connection& cn, const BillChoiceColumns& where, int key, int party, int taxType,
+                     bool* unchanged);
+
 } // namespace billtax

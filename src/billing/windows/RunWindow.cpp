@@ -449,12 +449,12 @@ void RunWindow::usePeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate)
     m_billDate = billDate;
 }
 
-void RunWindow::useNumber(QLineEdit* number, const QString& table)
+void RunWindow::useNumber(QLineEdit* number, const QString& table, bool withBook)
 {
     keepsNoInvisibleMarks(number);
     connect(number, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
-    masters::onLeave(number, [number, table] {
-        if (refusedTooBig(number, QStringLiteral("Invoice No"), false))
+    masters::onLeave(number, [number, table, withBook] {
+        if (withBook && refusedTooLong(number, QStringLiteral("Invoice No"), false))
             return;
         bool ok = false;
         if (!table.isEmpty() && billrun::NumberInBook(CnYear(), table, number->text(), 0, &ok))

@@ -125,11 +125,12 @@ protected:
                             const std::function<void()>& chosen);
     // The boxes of the period (the bill date may be none) and of the next
     // bill number (a typed number is kept until the next is shown; it keeps
-    // no invisible mark). Leaving the number box with a serial past what a
-    // book holds says so, and, with the table its bills are written to,
-    // with a number a bill of that table carries; the focus may leave.
+    // no invisible mark). Leaving the number box says so when the run writes
+    // a bill book from the number (withBook) and its serial is too long for
+    // it, and, with the table its bills are written to, when a bill of that
+    // table carries the number; the focus may leave.
     void usePeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate);
-    void useNumber(QLineEdit* number, const QString& table = QString());
+    void useNumber(QLineEdit* number, const QString& table = QString(), bool withBook = true);
     void numberShown() { m_numberTyped = false; }
     bool numberTyped() const { return m_numberTyped; }
     // Once, when the window is first shown, after the period is loaded.

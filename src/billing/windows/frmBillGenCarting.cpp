@@ -55,7 +55,7 @@ frmBillGenCarting::frmBillGenCarting(QWidget* parent)
                              &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });
     runwindow::connectPeriod(txtFDate, txtTDate, txtBillDate, [this] { listParties(); });
     usePeriod(txtFDate, txtTDate, txtBillDate);
-    useNumber(txtInvNo, QStringLiteral("CSAL"));
+    useNumber(txtInvNo, QStringLiteral("CSAL"), false); // the run keeps no bill book
 }
 
 void frmBillGenCarting::firstShown()

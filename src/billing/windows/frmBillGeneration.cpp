@@ -182,7 +182,7 @@ frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
     });
     connect(txtInvno, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
     masters::onLeave(txtInvno, [this] {
-        if (refusedTooBig(txtInvno, QStringLiteral("Invoice No"), false))
+        if (refusedTooLong(txtInvno, QStringLiteral("Invoice No"), false))
             return;
         bool ok = false;
         if (sales::NumberTaken(CnYear(), txtInvno->text(), ls().YearCode, 0, &ok))

@@ -251,7 +251,7 @@ void frmCSale::Display(Recordset& r)
     for (const older::CartingLine& l : lines)
         showLine(l);
     tickTripwiseByLines();
-    billtax::LoadCartingTaxType(cn, cmbType->currentText(), &m_type);
+    readTaxType();
     m_calc = false;
     CalcCartingTotals();
 }

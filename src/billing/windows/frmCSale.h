@@ -9,7 +9,10 @@
 // posting, the party balances holding one posting of the bill as it stands.
 #include "billing/tax/SummaryBill.h"
 #include "billing/tax/TaxTypes.h"
+#include "core/entry/DbErrors.h"
 #include "core/entry/EntryWindow.h"
+
+#include <optional>
 
 class Grid;
 class QCheckBox;
@@ -73,6 +76,11 @@ private:
     bool checkBeforeSave();
     void printBill();
 
+    // Reads the chosen tax type into m_type; a failed read is kept, and
+    // stops a save with its error.
+    void readTaxType();
+
     billtax::CartingTaxType m_type;
+    std::optional<entry::ErrNumDesc> m_typeNotRead;
     bool m_calc = false;
 };

@@ -13,7 +13,6 @@
 #include "core/routines/DataAccess.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/Dates.h"
-#include "core/routines/NumberBoxes.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
 #include "masters/base/MasterFields.h"
@@ -72,9 +71,16 @@ std::vector<GstSummaryRow> slotRows(const billtax::SummaryTotals& t)
 
 } // namespace
 
+void frmCSale::readTaxType()
+{
+    m_typeNotRead.reset();
+    if (!billtax::LoadCartingTaxType(connection(), cmbType->currentText(), &m_type))
+        m_typeNotRead = entry::errNumFor(connection());
+}
+
 void frmCSale::chooseTaxType()
 {
-    billtax::LoadCartingTaxType(connection(), cmbType->currentText(), &m_type);
+    readTaxType();
     for (int r = grdItem->fixedRows(); r < grdItem->rows(); ++r)
         if (!ownFigures(r))
             setLineTaxes(r);
@@ -278,6 +284,12 @@ void frmCSale::CalcCartingTotals()
 
 bool frmCSale::checkBeforeSave()
 {
+    // The tax type could not be read: its percentages are not known.
+    if (m_typeNotRead) {
+        entry().GenerateErr(m_typeNotRead->num, m_typeNotRead->desc);
+        cmbType->setFocus();
+        return false;
+    }
     const QDate date = ParseDate(txtDate->text());
     if (date.isValid() && date < QDate(2017, 7, 1)) {
         Ui::MsgBox(QStringLiteral("Should be greater than 01-07-2017"), Ui::Icon::Critical, Ui::Buttons::Ok,
@@ -286,8 +298,6 @@ bool frmCSale::checkBeforeSave()
         return false;
     }
     if (IsBlankField(txtInvNo, QStringLiteral("Invoice No")) || !IsValidDate(txtDate, true))
-        return false;
-    if (refusedTooBig(txtInvNo, QStringLiteral("Invoice No")))
         return false;
     if (IsDataLocked(QStringLiteral("CSAL"), date)) {
         txtDate->setFocus();
@@ -304,9 +314,17 @@ bool frmCSale::checkBeforeSave()
     const std::optional<older::Party> party = older::partyNamed(connection(), cmbPcode->currentText());
     if (!party && IsBlankField(cmbPcode, QStringLiteral("Party Name")))
         return false;
-    // The tax type's kind must agree with the party's state.
+    // The tax type's kind must agree with the party's state, unless the bill
+    // is a stored one saved again with the party and type it is stored with.
+    bool kept = false;
+    if (party && Mode == Editing
+        && !billtax::ChoiceUnchanged(connection(), billtax::CartingBillChoice, int(ValInt(lblID->text())),
+                                     party->pcode, cmbType->currentData().toInt(), &kept)) {
+        entry().GenerateErr(connection());
+        return false;
+    }
     QString atOdds;
-    if (party
+    if (party && !kept
         && !billtax::SupplyRefusals(connection(), billtax::PartyBook::Older, {{party->pcode}},
                                     billtax::KindOfType(m_type.vatyn, m_type.cstyn), &atOdds)) {
         entry().GenerateErr(connection());

@@ -339,10 +339,13 @@ void frmSales::chooseTaxType()
     GST_P = Decimal();
     IsVat = IsIGst = false;
     m_tax = billtax::TaxPercents();
+    m_taxNotRead.reset();
     if (name.trimmed().isEmpty())
         m_tax.refusal = QStringLiteral("Select valid Tax Type"); // no bill without a tax type
     billtax::SaleTaxRows rows;
-    if (!name.isEmpty() && billtax::LoadSaleTaxRows(connection(), name, &rows)) {
+    if (!name.isEmpty() && !billtax::LoadSaleTaxRows(connection(), name, &rows)) {
+        m_taxNotRead = entry::errNumFor(connection());
+    } else if (!name.isEmpty()) {
         IsVat = rows.type.vatyn;
         IsIGst = rows.type.cstyn;
         m_tax = rows.percents();

@@ -13,7 +13,10 @@
 // thread of its own, the window naming the bill it is at; the button is
 // Cancel meanwhile, which stops the run before the next bill.
 #include "billing/tax/TaxTypes.h"
+#include "core/entry/DbErrors.h"
 #include "core/entry/EntryWindow.h"
+
+#include <optional>
 
 class Grid;
 class QComboBox;
@@ -99,6 +102,8 @@ private:
     void leaveIfLastRowEmpty();
     bool m_f1Typed = false; // F1's character is on its way to the grid
     billtax::TaxPercents m_tax;
+    // The chosen tax type could not be read: a save stops with this error.
+    std::optional<entry::ErrNumDesc> m_taxNotRead;
     bool m_calc = false;
     work::LongWork* m_work = nullptr; // "&Update", on a thread of its own
 };

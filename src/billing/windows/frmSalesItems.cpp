@@ -215,6 +215,12 @@ bool frmSales::billFromWindow(sales::SaleBillRow* b)
 
 bool frmSales::Save()
 {
+    // The tax type could not be read: its percentages are not known.
+    if (m_taxNotRead) {
+        entry().GenerateErr(m_taxNotRead->num, m_taxNotRead->desc);
+        cmbType->setFocus();
+        return false;
+    }
     RemoveBlankItemRows();
     Connection& cn = connection();
     sales::SaleBillRow bill;
@@ -314,19 +320,20 @@ void frmSales::cmdUpdate_Click()
                        .arg(result.saved)
                        .arg(result.bills),
                    Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Cancelled"));
-        showBill(result.stoppedAt);
         return;
     }
-    if (!result.ok) {
-        // The bill the save refused is shown, as it is stored.
-        if (result.refusal.refused())
-            tellRefusal(result.refusal);
-        else
-            entry().GenerateErr(m_work->error().num, m_work->error().desc);
-        showBill(result.stoppedAt);
+    if (!result.ok) // the year's bills not read, or the connection lost
+        entry().GenerateErr(result.error.num, result.error.desc);
+    // The bills left as they were, with why; the first of them shown.
+    if (const QString left = sales::ResaveLeftReport(result); !left.isEmpty()) {
+        Ui::MsgBox(left, Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Bills Left As They Were"));
+        showBill(result.left.front().id);
         return;
     }
-    onMove(QStringLiteral("L"));
+    if (result.ok)
+        onMove(QStringLiteral("L"));
+    else
+        showBill(result.stoppedAt);
 }
 
 void frmSales::showBill(int id)

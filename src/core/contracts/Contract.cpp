@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,16 +20,6 @@ QString wrongWindowText(const QString& name)
 }
 
 void tellWrongWindow(const QString& name) { Ui::MsgBox(wrongWindowText(name), Ui::Icon::Information); }
-
-bool runModal(QWidget* w)
-{
-    if (!w)
-        return false;
-    QPointer<QWidget> guard(w);
-    Ui::showModal(w);
-    delete guard.data();
-    return true;
-}
 
 namespace {
 
@@ -90,7 +81,39 @@ void fitUnderToolbar(QWidget* w, QMainWindow* main)
         w->move(frame.left(), frameTop);
 }
 
+// Fits a window of its own under the main window's toolbar once it has been
+// shown (after a dialog has placed itself over its parent), as a modeless
+// window is fitted: a modal window opened from another window has the room
+// it has when the menu opens it.
+class FitWhenShown : public QObject {
+public:
+    explicit FitWhenShown(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::ShowToParent) {
+            auto* w = static_cast<QWidget*>(watched);
+            QMainWindow* main = programMain();
+            if (main && w->isWindow() && w != main)
+                fitUnderToolbar(w, main);
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+bool runModal(QWidget* w)
+{
+    if (!w)
+        return false;
+    QPointer<QWidget> guard(w);
+    new FitWhenShown(w);
+    Ui::showModal(w);
+    delete guard.data();
+    return true;
+}
 
 void showModeless(QWidget* w)
 {

@@ -49,7 +49,9 @@ QWidget* create(const QString& name, const Request& request, QWidget* parent)
 }
 
 // Shows the window modally and deletes it once it closes. False when it
-// could not be opened.
+// could not be opened. Shown, it is fitted under the main window's toolbar
+// with the room there is up to what it asks for, as placeModeless fits a
+// window of its own: the same room whichever window opens it.
 bool runModal(QWidget* w);
 
 template <class Request>

@@ -19,4 +19,11 @@ QWidget* OpenVoucher(const DrillDownRequest& request)
     return w;
 }
 
+bool OpenRecordModal(const QString& windowName, qint64 id, QWidget* parent)
+{
+    OpenRecordRequest open = rightsOfWindow(windowName);
+    open.id = QString::number(id);
+    return runModal(create(windowName, open, parent));
+}
+
 } // namespace contracts

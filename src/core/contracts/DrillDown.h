@@ -35,4 +35,11 @@ struct EntryRightsRequest {
 // nothing; the result is the window opened, or nullptr.
 QWidget* OpenVoucher(const DrillDownRequest& request);
 
+// The entry window of that name on one record, for a list that waits for
+// it (a bill of the bill selection window, a party of the e-invoice list):
+// shown modal over `parent`, with the rights of a window another window
+// opens (rightsOfWindow), and deleted once closed. False when it could not
+// be opened.
+bool OpenRecordModal(const QString& windowName, qint64 id, QWidget* parent);
+
 } // namespace contracts

@@ -1,5 +1,6 @@
 #include "SlipPrintRequest.h"
 
+#include "Contract.h"
 #include "core/WindowRegistry.h"
 #include "platform/Ui.h"
 
@@ -34,7 +35,5 @@ bool showPrintDialog(QWidget* parent, const QString& dialogName, const SlipPrint
         return false;
     }
     takes->setSlipPrint(request);
-    Ui::showModal(dlg);
-    delete dlg.data();
-    return true;
+    return contracts::runModal(dlg);
 }

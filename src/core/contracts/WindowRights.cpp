@@ -64,12 +64,13 @@ OpenRecordRequest rightsOfMenuEntry(const QString& menuName, int index, const QS
 
 OpenRecordRequest rightsOfWindow(const QString& windowName)
 {
+    OpenRecordRequest out;
     if (const MenuEntry* e = rightsEntry(windowName)) {
         const char* recorded = e->rightsWindow ? e->rightsWindow : e->target;
-        return rightsOfMenuEntry(QString::fromUtf8(e->array), e->index, QString::fromUtf8(recorded));
+        out.moduleId = GetModuleId(QString::fromUtf8(e->array), e->index, QString::fromUtf8(recorded));
+    } else {
+        out.moduleId = GetModuleId(QString(), 0, windowName);
     }
-    OpenRecordRequest out;
-    out.moduleId = GetModuleId(QString(), 0, windowName);
     LoadUserRights(out.rights, out.moduleId);
     return out;
 }

@@ -90,6 +90,11 @@ public:
     // True, after the message and with the focus on Obj, when a row matches.
     bool CheckDuplicate(const QString& tbl, const SqlCond& FindStr, const QString& FieldErr, QWidget* Obj,
                         Connection* Cn = nullptr) const;
+    // The same for a name typed into Obj: a row meeting Others whose Column
+    // reads as the typed name (SameName: invisible marks, the blanks around
+    // it and letter case aside, on both sides).
+    bool CheckDuplicateName(const QString& tbl, const QString& Column, const QString& Typed, const SqlCond& Others,
+                            const QString& FieldErr, QWidget* Obj, Connection* Cn = nullptr) const;
     // True when a row matches; with RaiseErr the "used" message is shown.
     bool IsUsed(const QString& tbl, const SqlCond& Qry, bool RaiseErr, Connection* Cn = nullptr) const;
     // The field of the first matching row as text; "" when none or Null.

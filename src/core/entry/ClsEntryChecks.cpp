@@ -10,6 +10,7 @@
 #include "core/routines/DataAccess.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/Numbers.h"
+#include "core/routines/SameNames.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 
@@ -32,6 +33,17 @@ bool rowFound(const ClsEntry& e, Connection& cn, const QString& tbl, const SqlCo
     if (!ok)
         e.GenerateErr(cn);
     return found || !ok;
+}
+
+// The duplicate's message, the focus back on the box.
+bool toldDuplicate(const QString& FieldErr, QWidget* Obj)
+{
+    Ui::MsgBox(QStringLiteral("This ") + FieldErr + QStringLiteral(" Already Exists. Enter Some Other value for ")
+                   + FieldErr,
+               Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
+    if (Obj)
+        Obj->setFocus();
+    return true;
 }
 
 class ValidTextFilter : public QObject {
@@ -66,14 +78,20 @@ bool ClsEntry::CheckDuplicate(const QString& tbl, const SqlCond& FindStr, const 
     bool failed = false;
     if (!rowFound(*this, entry::connOrYear(Cn), tbl, FindStr, &failed))
         return false;
-    if (failed)
+    return failed || toldDuplicate(FieldErr, Obj);
+}
+
+bool ClsEntry::CheckDuplicateName(const QString& tbl, const QString& Column, const QString& Typed,
+                                  const SqlCond& Others, const QString& FieldErr, QWidget* Obj, Connection* Cn) const
+{
+    Connection& cn = entry::connOrYear(Cn);
+    bool ok = false;
+    const bool found = FindSameName(cn, tbl, Column, Typed, Others, &ok);
+    if (!ok) {
+        GenerateErr(cn);
         return true;
-    Ui::MsgBox(QStringLiteral("This ") + FieldErr + QStringLiteral(" Already Exists. Enter Some Other value for ") +
-                   FieldErr,
-               Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
-    if (Obj)
-        Obj->setFocus();
-    return true;
+    }
+    return found && toldDuplicate(FieldErr, Obj);
 }
 
 bool ClsEntry::IsUsed(const QString& tbl, const SqlCond& Qry, bool RaiseErr, Connection* Cn) const

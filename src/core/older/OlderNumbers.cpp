@@ -69,7 +69,7 @@ int numberLength(const NumberSeries& s) { return schema::textLength(s.table, QSt
 QString typedNumber(const NumberSeries& s, const QString& typed)
 {
     const typednumber::DocNumber n = typednumber::Split(typed, s.prefix);
-    if (n.hasSerial() && !n.serialTooBig() && n.prefix == s.prefix.toUpper() && n.rest == s.suffix.toUpper())
+    if (n.hasSerial() && n.prefix == s.prefix.toUpper() && n.rest == s.suffix.toUpper())
         return typednumber::Written(n, s.totalLength - int(s.prefix.size()));
     return typednumber::Cleaned(typed);
 }

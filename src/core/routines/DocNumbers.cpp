@@ -12,13 +12,17 @@ SqlCond sameDocNumberIn(const QString& column, const typednumber::DocNumber& num
                    forms);
 }
 
-bool SerialTooBig(const QString& typed) { return typednumber::Split(typed).serialTooBig(); }
-
-QString SerialTooBigMessage(const QString& caption)
+bool SerialTooLong(const QString& typed, const QString& prefix)
 {
-    return QStringLiteral("%1 is too big: its serial can have at most %2 digits.")
-        .arg(caption)
-        .arg(QString::number(typednumber::MaxSerial).size());
+    return typednumber::Split(typed, prefix).serialTooBig();
+}
+
+QString SerialTooLongMessage(const QString& caption, const QString& typed, const QString& prefix)
+{
+    const QString digits = typednumber::Split(typed, prefix).significant();
+    return QStringLiteral("%1 %2 is too long: a new %1 can have at most %3 digits (%4 has %5).")
+        .arg(caption, typednumber::Cleaned(typed), QString::number(QString::number(typednumber::MaxSerial).size()),
+             digits, QString::number(digits.size()));
 }
 
 namespace {

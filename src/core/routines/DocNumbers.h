@@ -1,8 +1,8 @@
 #pragma once
 // Document numbers typed by a clerk against the numbers stored: a typed
 // number is found in every form it may be written in (its serial with any
-// zeros before it, letter case ignored), and a serial larger than a book
-// holds is refused with a message.
+// zeros before it, letter case ignored), whatever its length; a new number
+// whose serial is longer than a new bill may have is refused with a message.
 #include "core/routines/SqlCond.h"
 #include "platform/TypedNumber.h"
 
@@ -14,10 +14,13 @@ class NumberList;
 // holds the number in one of its forms, so that C2/24-25 finds C00002/24-25.
 SqlCond sameDocNumberIn(const QString& column, const typednumber::DocNumber& number, int maxLength);
 
-// Whether the serial of a typed number is past what a book holds, and the
-// message that refuses it, the box named by its caption ("Invoice No").
-bool SerialTooBig(const QString& typed);
-QString SerialTooBigMessage(const QString& caption);
+// Whether the serial of a new number typed by the clerk (split after the
+// series' prefix, if given) has more digits than a new bill's serial or book
+// may have (MaxSerial's), and the message that refuses it, the box named by
+// its caption ("Invoice No"): the number, the digits counted and how many it
+// may have. A number stored is never refused so.
+bool SerialTooLong(const QString& typed, const QString& prefix = QString());
+QString SerialTooLongMessage(const QString& caption, const QString& typed, const QString& prefix = QString());
 
 // The position of a typed number among stored numbers (their count, and the
 // text at each position): the first of its very text, else the first that is

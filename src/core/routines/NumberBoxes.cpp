@@ -52,20 +52,14 @@ QString numberShown(const QComboBox* box)
     return at >= 0 ? box->itemText(at) : box->currentText();
 }
 
-bool refusedTooBig(QWidget* box, const QString& caption, bool focusBack)
+bool refusedTooLong(QWidget* box, const QString& caption, bool focusBack)
 {
-    if (!box || !SerialTooBig(boxText(box)))
+    const QString text = box ? boxText(box) : QString();
+    if (!SerialTooLong(text))
         return false;
-    Ui::MsgBox(SerialTooBigMessage(caption), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Invalid ") + caption);
+    Ui::MsgBox(SerialTooLongMessage(caption, text), Ui::Icon::Critical, Ui::Buttons::Ok,
+               QStringLiteral("Invalid ") + caption);
     if (focusBack)
         box->setFocus();
     return true;
-}
-
-bool refusedTooBig(std::initializer_list<QWidget*> boxes, const QString& caption)
-{
-    for (QWidget* box : boxes)
-        if (refusedTooBig(box, caption))
-            return true;
-    return false;
 }

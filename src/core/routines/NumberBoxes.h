@@ -3,11 +3,9 @@
 // boxes of the print dialogs and any other box that names a stored
 // document. What is typed keeps no invisible mark (platform/TypedText.h); the
 // entry a typed number names in its list is found by series, serial and year
-// ("C2/24-25" names C00002/24-25, "7" names slip 00007); a serial past what a
-// book holds is refused with its message.
+// ("C2/24-25" names C00002/24-25, "7" names slip 00007), whatever the length
+// of its serial. A box that takes a new number refuses one too long to hold.
 #include <QString>
-
-#include <initializer_list>
 
 class QComboBox;
 class QLineEdit;
@@ -24,11 +22,9 @@ int numberEntry(const QComboBox* box);
 // The text of that entry; the box's text when none.
 QString numberShown(const QComboBox* box);
 
-// True, after its message (SerialTooBigMessage, title "Invalid " and the
-// caption), when the box (a line edit or an editable combo box) holds a
-// number whose serial is past what a book holds. With focusBack the focus
-// goes back into the box (a run or a save), else it may leave (leaving the
-// box).
-bool refusedTooBig(QWidget* box, const QString& caption, bool focusBack = true);
-// The same for the first of the boxes that holds such a number.
-bool refusedTooBig(std::initializer_list<QWidget*> boxes, const QString& caption);
+// True, after its message (SerialTooLongMessage, title "Invalid " and the
+// caption), when the box (a line edit or an editable combo box) holds a new
+// number whose serial has more digits than a new bill may have. With
+// focusBack the focus goes back into the box (a run or a save), else it may
+// leave (leaving the box).
+bool refusedTooLong(QWidget* box, const QString& caption, bool focusBack = true);

@@ -19,17 +19,29 @@ bool LoadUserRights(UserRights& rights, int moduleId)
     return true;
 }
 
+namespace {
+// The logged-in user's account, as a condition on tbUserAccount (with the
+// prefix of its alias): his code and the key of the account he logged in
+// with, which a rename or a new password keeps and a later account made
+// with his code does not have.
+QString loginAccount(const QString& alias)
+{
+    return QStringLiteral("%1UserId = ? AND COALESCE(%1AccountKey, '') = COALESCE(?, '')").arg(alias);
+}
+QVariantList loginAccountValues() { return {ls().LoginUserId, ls().LoginAccountKey}; }
+} // namespace
+
 bool ReadUserRightsRow(Connection& cn, int moduleId, UserRights* out, int companyCode)
 {
     *out = UserRights();
-    const LoginState& s = ls();
     const Dialect& d = cn.dialect();
     QString sql =
         QStringLiteral("SELECT r.%1, r.%2, r.%3 FROM tbUserRights r JOIN tbUserAccount u ON u.UserId = r.UserId "
-                       "WHERE r.UserId = ? AND r.ModuleId = ? AND %4")
+                       "WHERE %4 AND r.ModuleId = ?")
             .arg(d.ident(QStringLiteral("Add")), d.ident(QStringLiteral("Edit")), d.ident(QStringLiteral("Delete")),
-                 d.ciEquals(QStringLiteral("u.UserName")));
-    QVariantList values{s.LoginUserId, moduleId, s.LoginUserName};
+                 loginAccount(QStringLiteral("u.")));
+    QVariantList values = loginAccountValues();
+    values << moduleId;
     if (companyCode >= 0) {
         sql += QStringLiteral(" AND r.CoCode = ?");
         values << companyCode;
@@ -50,9 +62,8 @@ bool LoginUserStands(Connection& cn)
     if (!cn.ensureOpen())
         return false;
     bool ok = false;
-    const QVariant v = cn.scalar(QStringLiteral("SELECT UserId FROM tbUserAccount WHERE UserId = ? AND ")
-                                     + cn.dialect().ciEquals(QStringLiteral("UserName")),
-                                 {s.LoginUserId, s.LoginUserName}, &ok);
+    const QVariant v = cn.scalar(QStringLiteral("SELECT UserId FROM tbUserAccount WHERE ") + loginAccount(QString()),
+                                 loginAccountValues(), &ok);
     return ok && v.isValid();
 }
 

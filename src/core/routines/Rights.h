@@ -13,14 +13,15 @@ struct UserRights {
 
 // The Add, Edit and Delete flags of the logged-in user's tbUserRights row
 // for the module (only the rows of that company when one is given), read on
-// cn. A row counts only while the user's account stands as at the login: a
-// user removed since (whose code a later user may carry) reads no row.
+// cn. A row counts only while the account logged in with stands, renamed or
+// given a new password or not: a user removed since reads no row, also when
+// a later account carries his code or his name.
 // False, and no right, when there is no such row or the query fails.
 bool ReadUserRightsRow(Connection& cn, int moduleId, UserRights* out, int companyCode = -1);
 
-// The logged-in user's account is still there under the name it had at the
-// login (user 1, who cannot be removed, always is). False when the account
-// cannot be read.
+// The account the user logged in with is still there, whatever its name now
+// (user 1, who cannot be removed, always is). False when the account cannot
+// be read.
 bool LoginUserStands(Connection& cn);
 
 // Rights of the logged-in user for the module: every right for user 1 and in

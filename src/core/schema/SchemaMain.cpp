@@ -53,12 +53,17 @@ const std::vector<Table>& mainTables()
          // A company has at most one year per start date, also when two
          // stations run the new-year process at once.
          {{{"cocode", "FromDate"}, true}}},
+        // AccountKey is given once, when the user window makes the account,
+        // and no edit changes it: a station logged in as a user tells his
+        // account (renamed, his password changed) from a later one made with
+        // his code or name after he was removed. Accounts made before it have
+        // none, which a new account never matches.
         {"tbUserAccount",
          {{"UserId", T::Int, 0, nullptr, true}, {"UserName", T::Text, 30}, {"FullName", T::Text, 100},
           {"Designation", T::Text, 100}, {"Password", T::Text, 200},
           {"BalDisp", T::Flag, 0, "0"}, {"ShowOpBal", T::Flag, 0, "0"}, {"ChlnEdit", T::Flag, 0, "0"},
           {"ChangeRate", T::Flag}, {"ChangeWeight", T::Flag}, {"UserDelPW", T::Text, 200},
-          {"ExpBill", T::Flag, 0, "0"}, {"Value", T::Double}},
+          {"ExpBill", T::Flag, 0, "0"}, {"Value", T::Double}, {"AccountKey", T::Text, 40}},
          {"UserId"},
          {{{"UserName"}, true}}},
         // One row per user and module; CoCode the company of the per-company

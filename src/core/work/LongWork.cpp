@@ -5,6 +5,7 @@
 #include "platform/WorkStop.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -362,6 +363,9 @@ void LongWork::hold()
         if (k)
             keep << k;
     m_disabled.clear();
+    // The window's control with the focus (or that takes it when the window
+    // is next active).
+    m_focus = m_window ? m_window->focusWidget() : nullptr;
     if (m_window) {
         disableAround(m_window, keep, &m_disabled);
         m_window->installEventFilter(this);
@@ -403,6 +407,15 @@ void LongWork::release()
         setCaption(m_cancel, m_cancelCaption);
         m_cancel->setEnabled(true);
     }
+    // Disabled, the control with the focus handed it on (to Cancel): it
+    // takes it back, unless the focus has gone to another part of the same
+    // window meanwhile (a window the work opened beside this one).
+    const QWidget* now = QApplication::focusWidget();
+    const bool here =
+        !now || (m_window && (now == m_window || m_window->isAncestorOf(now) || now->window() != m_window->window()));
+    if (here && m_focus && m_focus->isEnabled() && m_window && m_focus->isVisibleTo(m_window) && m_focus != now)
+        m_focus->setFocus(Qt::OtherFocusReason);
+    m_focus = nullptr;
 }
 
 bool LongWork::eventFilter(QObject* watched, QEvent* e)

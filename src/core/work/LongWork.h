@@ -4,7 +4,8 @@
 // goes on while it runs: it paints, shows the step the work is at and how
 // far it has come, and takes the click of its Cancel button. The window's
 // other controls wait (disabled) until the work ends, and closing the
-// window or Escape cancels the work instead.
+// window or Escape cancels the work instead. The control that had the focus
+// has it again once the work has ended.
 //
 // The work reads and writes through connections it opens on its thread
 // with the program's values (a connection serves the thread that opened
@@ -142,6 +143,7 @@ private:
     QString m_cancelCaption;
     bool m_barWasHidden = false, m_stepWasHidden = false;
     QList<QPointer<QWidget>> m_disabled;
+    QPointer<QWidget> m_focus; // the window's control that had the focus
     QThread* m_thread = nullptr;
     bool m_here = false; // a work runs on the window's thread
     std::shared_ptr<Shared> m_shared;

@@ -170,8 +170,6 @@ void frmBillPrinting::run(bool print)
 {
     if (!loaded())
         return;
-    if (!chkSelect->isChecked() && refusedTooBig({cmbFromBill, cmbToBill}, QStringLiteral("Bill No")))
-        return;
     if (sales()) {
         printSales(print, runNumbers(), InvoiceForm::Dialog);
         return;

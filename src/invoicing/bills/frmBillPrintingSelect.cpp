@@ -128,15 +128,16 @@ void frmBillPrintingSelect::deleteBill()
     const int r = grdBill->row();
     if (!grdBill->isDataRow(r))
         return;
-    const Ui::Answer a = Ui::MsgBox(QStringLiteral("Are you sure you want to delete this Invoice?"),
-                                    Ui::Icon::Question, Ui::Buttons::YesNo, QStringLiteral("Carefull"), Ui::Answer::No);
-    if (a != Ui::Answer::Yes)
-        return;
+    // A clerk who may not delete is told so before he is asked to be sure.
     if (!contracts::rightsOfWindow(salesWindow()).rights.CanDelete) {
         Ui::MsgBox(QStringLiteral("You have no right to delete sales bills."), Ui::Icon::Exclamation, Ui::Buttons::Ok,
                    QStringLiteral("Carefull"));
         return;
     }
+    const Ui::Answer a = Ui::MsgBox(QStringLiteral("Are you sure you want to delete this Invoice?"), Ui::Icon::Question,
+                                    Ui::Buttons::YesNo, QStringLiteral("Carefull"), Ui::Answer::No);
+    if (a != Ui::Answer::Yes)
+        return;
     const BillDeleteResult done =
         deleteSalesBill(CnYear(), ls().YearCode, int(grdBill->gridModel()->rowData(r)));
     if (!done.deleted) {
@@ -156,11 +157,8 @@ void frmBillPrintingSelect::openBill()
         return;
     const qint64 id = grdBill->gridModel()->rowData(r);
     ls().DrillDownRow = float(r);
-    const QString name = salesWindow();
     // The bill's entry window on this bill, with the user's rights there.
-    contracts::OpenRecordRequest open = contracts::rightsOfWindow(name);
-    open.id = QString::number(id);
-    contracts::runModal(contracts::create(name, open, this));
+    contracts::OpenRecordModal(salesWindow(), id, this);
     const int back = int(ls().DrillDownRow);
     if (back > 0 && grdBill->isDataRow(back)) {
         grdBill->setCurrentCell(back, 0);

@@ -33,7 +33,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -669,15 +668,11 @@ void frmEInvoice::openParty()
     if (!grdReport->gridModel()->hasRowData(r))
         return;
     ls().DrillDownRow = float(r);
-    ls().ViewSelectedId = QString::number(grdReport->gridModel()->rowData(r));
     QString name = WindowRegistry::windowForDocument(QStringLiteral("OPBL"));
     if (name.isEmpty())
         name = QStringLiteral("frmPMast");
-    QPointer<QWidget> w = WindowRegistry::create(name, this);
-    if (w) {
-        Ui::showModal(w);
-        delete w.data();
-    }
+    // The row's party in the party master, with the user's rights there.
+    contracts::OpenRecordModal(name, grdReport->gridModel()->rowData(r), this);
     const int back = int(ls().DrillDownRow);
     if (back > 0 && grdReport->isDataRow(back)) {
         grdReport->setCurrentCell(back, 0);

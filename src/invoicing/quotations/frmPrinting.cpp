@@ -239,8 +239,6 @@ void frmPrinting::run(bool print)
         for (int r : tickedGridRows(grdBill))
             numbers << grdBill->textMatrix(r, 1);
     } else {
-        if (refusedTooBig({cmbFromBill, cmbToBill}, QStringLiteral("Quotation No")))
-            return;
         // A From that names no quotation starts at the top of the list.
         const QString to = numberShown(cmbToBill);
         for (int k = std::max(0, numberEntry(cmbFromBill)); k < cmbFromBill->count(); ++k) {

@@ -11,7 +11,6 @@
 #include "core/routines/Validation.h"
 #include "platform/Connection.h"
 #include "platform/RowWriter.h"
-#include "platform/TypedNumber.h"
 #include "platform/Ui.h"
 
 #include <QFormLayout>
@@ -45,11 +44,9 @@ bool MasterWindow::blank(QWidget* field, const QString& caption) { return IsBlan
 
 bool MasterWindow::duplicate(QLineEdit* field, const QString& column, const QString& caption)
 {
-    const Dialect& d = connection().dialect();
-    const SqlCond others(d.ciEquals(d.ident(column)) + QStringLiteral(" AND ") + d.ident(KeyField)
-                             + QStringLiteral(" <> ?"),
-                         {typednumber::Cleaned(field->text()), entry::keyValue(lblID->text(), false)});
-    return entry().CheckDuplicate(Table, others, caption, field, Cn);
+    const SqlCond others(connection().dialect().ident(KeyField) + QStringLiteral(" <> ?"),
+                         {entry::keyValue(lblID->text(), false)});
+    return entry().CheckDuplicateName(Table, column, field->text(), others, caption, field, Cn);
 }
 
 QVariant MasterWindow::number(const QLineEdit* box) { return ValDec(box->text()).toVariant(); }

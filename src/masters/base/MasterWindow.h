@@ -77,8 +77,10 @@ protected:
     void addRow(const QString& label, QWidget* field);
     // IsBlankField on the field: true when it is blank (message shown).
     static bool blank(QWidget* field, const QString& caption);
-    // True, after the message, when another row of the table has the trimmed
-    // name in the column (letter case and invisible marks ignored).
+    // True, after the message, when another row of the table has in the
+    // column a name that reads as the typed one (SameName: invisible marks,
+    // the blanks around it and letter case aside, the stored name's as the
+    // typed one's).
     bool duplicate(QLineEdit* field, const QString& column, const QString& caption);
     // A box's number as the value to store: its leading number, 0 otherwise.
     static QVariant number(const QLineEdit* box);

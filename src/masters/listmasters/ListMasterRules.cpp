@@ -2,8 +2,8 @@
 
 #include "ListKind.h"
 #include "core/routines/DataAccess.h"
+#include "core/routines/SameNames.h"
 #include "platform/Connection.h"
-#include "platform/TypedNumber.h"
 
 namespace listmaster {
 
@@ -18,11 +18,10 @@ bool loadList(Connection& cn, const ListKind& kind, QStringList* out)
 int findDuplicate(const QStringList& entries, const QString& text, int self)
 {
     // Marks that show nothing make no other entry.
-    const QString wanted = typednumber::Cleaned(text);
-    if (wanted.isEmpty())
+    if (SameName(text, QString()))
         return -1;
     for (int i = 0; i < entries.size(); ++i)
-        if (i != self && typednumber::Cleaned(entries[i]).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (i != self && SameName(entries[i], text))
             return i;
     return -1;
 }

@@ -14,9 +14,9 @@ namespace listmaster {
 // table's own order. A Null value is "". False when the query fails.
 bool loadList(Connection& cn, const ListKind& kind, QStringList* out);
 
-// The index of another entry (not `self`) that is the same as the text,
-// case, surrounding blanks and invisible marks ignored; -1 when none. A blank text matches
-// nothing.
+// The index of another entry (not `self`) that reads as the text
+// (SameName: case, surrounding blanks and invisible marks aside); -1 when
+// none. A blank text matches nothing.
 int findDuplicate(const QStringList& entries, const QString& text, int self);
 
 // The entries to store: the non-blank ones, as typed, in order.

@@ -1,7 +1,7 @@
 #include "frmView.h"
 
 #include "ListLook.h"
-#include "ListQuery.h"
+#include "ListReading.h"
 #include "ListRules.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 frmView::frmView(QWidget* parent) : QDialog(parent)
 {
@@ -91,9 +92,15 @@ frmView::frmView(QWidget* parent) : QDialog(parent)
     bottom->addWidget(cmdExport);
     bottom->addWidget(cmdPrinit);
 
+    // How far the reading of the list has come, while it reads.
+    lblRead = new QLabel(this);
+    lblRead->setObjectName(QStringLiteral("lblRead"));
+    m_reading = new lists::ListReading(m_grid, lblRead, this);
+
     m_layout = new QVBoxLayout(this);
     m_layout->addLayout(top);
     m_layout->addWidget(m_grid, 1);
+    m_layout->addWidget(lblRead);
     m_layout->addLayout(bottom);
     setWindowState(Qt::WindowMaximized);
 
@@ -113,9 +120,24 @@ frmView::frmView(QWidget* parent) : QDialog(parent)
     connect(cmdPrinit, &QPushButton::clicked, this, &frmView::print);
     connect(cmdBrowse, &QPushButton::clicked, this, &frmView::browse);
     connect(cmdExport, &QPushButton::clicked, this, &frmView::exportList);
+    connect(m_reading, &lists::ListReading::headingsShown, this, [this] {
+        m_grid->setColHidden(0, true);
+        fillSearchBy();
+    });
+    connect(m_reading, &lists::ListReading::ended, this, &frmView::readEnded);
+    connect(m_reading, &lists::ListReading::searchSettled, this,
+            [this](int row) { settleSearch(txtSearch->text(), row); });
 }
 
-frmView::~frmView() = default;
+frmView::~frmView() { m_reading->stop(); }
+
+void frmView::done(int r)
+{
+    m_reading->stop();
+    QDialog::done(r);
+}
+
+bool frmView::reading() const { return m_reading->reading(); }
 
 void frmView::setRecordList(const RecordListRequest& request)
 {
@@ -149,18 +171,22 @@ void frmView::load()
         Cn = &CnYear();
     m_searchCol = 1;
     BindView(Qry);
-    fillSearchBy();
 }
 
-bool frmView::BindView(const SqlCond& qry)
+void frmView::BindView(const SqlCond& qry)
 {
-    if (!lists::runIntoGrid(*m_grid, *Cn, qry))
-        return false;
-    m_grid->autoSize();
-    m_grid->setColHidden(0, true);
-    if (m_grid->rows() > m_grid->fixedRows())
-        m_grid->setCurrentCell(m_grid->fixedRows(), std::min(m_searchCol, m_grid->cols() - 1));
-    return true;
+    m_chooseWhenFound = false;
+    cmdPrinit->setEnabled(false);
+    cmdExport->setEnabled(false);
+    m_reading->start(*Cn, qry);
+}
+
+void frmView::readEnded(bool ok, const QString& code, const QString& text)
+{
+    cmdPrinit->setEnabled(true);
+    cmdExport->setEnabled(true);
+    if (!ok)
+        lists::showQueryError(code, text);
 }
 
 void frmView::fillSearchBy()
@@ -176,19 +202,28 @@ void frmView::fillSearchBy()
 
 void frmView::search(const QString& text)
 {
-    const QString wanted = text.trimmed().toUpper();
-    int r = wanted.isEmpty() ? -1 : m_grid->findRow(wanted, m_searchCol);
-    if (r < 0 && !wanted.isEmpty())
-        r = m_grid->findRowLoosely(wanted, m_searchCol); // C2/24-25 finds C00002/24-25
+    m_chooseWhenFound = false;
+    int r = -1;
+    if (m_reading->find(text, m_searchCol, &r) != lists::ListReading::Found::Waiting)
+        settleSearch(text, r);
+}
+
+void frmView::settleSearch(const QString& text, int r)
+{
     m_lastSearch.ran(text, r >= 0);
-    if (wanted.isEmpty())
+    const bool choose = std::exchange(m_chooseWhenFound, false);
+    if (text.trimmed().isEmpty())
         return;
     if (r < 0) {
         lists::showNotFound();
+        if (choose)
+            reject(); // Enter after a text that matched nothing chooses nothing
         return;
     }
     m_grid->setTopRow(r);
     m_grid->setCurrentCell(r, m_searchCol);
+    if (choose)
+        chooseCurrent();
 }
 
 void frmView::chooseCurrent()
@@ -206,8 +241,11 @@ bool frmView::eventFilter(QObject* watched, QEvent* e)
     if (watched == txtSearch && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // After a text that matched no row, nothing is chosen.
-            if (m_lastSearch.matchedNothing())
+            // A search waiting for rows still to come chooses the row it
+            // finds; after a text that matched no row, nothing is chosen.
+            if (m_reading->searchWaiting())
+                m_chooseWhenFound = true;
+            else if (m_lastSearch.matchedNothing())
                 reject();
             else
                 chooseCurrent();
@@ -233,17 +271,17 @@ void frmView::searchByChosen(int index)
         return;
     cmdIndex->setText(QStringLiteral("&Descending"));
     m_searchCol = c;
-    m_grid->sortRows(c, Qt::AscendingOrder);
+    m_reading->sort(c, Qt::AscendingOrder);
 }
 
 void frmView::toggleOrder()
 {
     if (cmdIndex->text().mid(1, 1) == QLatin1String("A")) {
         cmdIndex->setText(QStringLiteral("&Descending"));
-        m_grid->sortRows(m_searchCol, Qt::AscendingOrder);
+        m_reading->sort(m_searchCol, Qt::AscendingOrder);
     } else {
         cmdIndex->setText(QStringLiteral("&Ascending"));
-        m_grid->sortRows(m_searchCol, Qt::DescendingOrder);
+        m_reading->sort(m_searchCol, Qt::DescendingOrder);
     }
 }
 

@@ -3,6 +3,12 @@
 // start of a value in a chosen column, sorting, printing through the
 // print-option window and a spreadsheet export. The key of the chosen row
 // (column 0) comes back in ls().ViewSelectedId; empty means nothing chosen.
+//
+// The rows are read while the window answers (lists::ListReading): the
+// first screen shows at once and the rest follows; a search waits for rows
+// still to come, Enter pressed meanwhile chooses the row it finds, a sort is
+// made once every row is in, and Print and Export wait for the whole list
+// (they are enabled then). Closing the window stops the read.
 #include "ListRules.h"
 #include "core/entry/RecordList.h"
 #include "core/routines/SqlCond.h"
@@ -17,6 +23,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
+namespace lists {
+class ListReading;
+}
 
 class frmView : public QDialog, public RecordListWindow {
     Q_OBJECT
@@ -34,9 +43,12 @@ public:
 
     void setRecordList(const RecordListRequest& request) override;
 
-    // Runs a query into the grid: column 0 hidden, the columns sized. A
-    // failing query shows "Error Running Query" and leaves the grid empty.
-    bool BindView(const SqlCond& qry);
+    // Starts reading a query into the grid: column 0 hidden, the columns
+    // sized, the search-by list filled once its columns are known. A failing
+    // query shows "Error Running Query" and leaves the grid empty.
+    void BindView(const SqlCond& qry);
+    // The rows are still being read.
+    bool reading() const;
 
     Grid* grid() const { return m_grid; }
     Grid* printGrid() const { return m_list; }
@@ -44,6 +56,8 @@ public:
 
     // The data folder's comma-separated copy written on every print.
     static QString masterTxtPath();
+
+    void done(int r) override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -57,6 +71,9 @@ protected:
 
 private:
     void search(const QString& text);
+    // The search of `text` came to its row (-1: none).
+    void settleSearch(const QString& text, int row);
+    void readEnded(bool ok, const QString& code, const QString& text);
     void chooseCurrent();
     void searchByChosen(int index);
     void toggleOrder();
@@ -66,6 +83,8 @@ private:
 
     bool m_loaded = false;
     bool m_filling = false;
+    bool m_chooseWhenFound = false; // Enter was pressed while the search waited
+    lists::ListReading* m_reading = nullptr;
     lists::LastSearch m_lastSearch;
     QVBoxLayout* m_layout = nullptr;
     QLineEdit* txtSearch = nullptr;
@@ -80,4 +99,5 @@ private:
     QPushButton* cmdPrinit = nullptr;
     QPushButton* cmdExit = nullptr;
     QCheckBox* chkWord = nullptr;
+    QLabel* lblRead = nullptr;
 };

@@ -66,6 +66,5 @@ void frmViewRoyal::refresh()
         ReturnField = QStringLiteral("id");
         Qry = passQuery(ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), xDbc);
     }
-    BindView(Qry);
-    fillSearchBy();
+    BindView(Qry); // the search-by list follows the new columns
 }

@@ -90,8 +90,11 @@ ReportDescription salesRegisterDef(std::shared_ptr<SalesRegisterState> state)
         f.returnClass = returnClassOf(run, true);
         f.returns = run.flag(QStringLiteral("chkSalesReturn"));
         f.summaryView = state->summaryView;
-        ++state->runs;
-        return buildSalesRegister(*run.cn, f, out, &state->extra, error);
+        // What the run made for the summary is the window's once it is shown.
+        auto made = std::make_shared<SalesRegisterState>(*state);
+        ++made->runs;
+        out.keepWhenShown(state, made);
+        return buildSalesRegister(*run.cn, f, out, &made->extra, error);
     };
     s.columnsShown = [state](const ReportRun&) {
         QHash<int, bool> shown;
@@ -122,14 +125,13 @@ ReportDescription salesSummaryDef()
     s.refuse = [](const ReportRun& run) { return unlisted(run, {{QStringLiteral("cmbParty"), QStringLiteral("Select valid party")}}); };
     s.headings = [](const ReportRun& run) { return Headings{QStringLiteral("Sales Summary from ") + run.periodText()}; };
     s.build = [](const ReportRun& run, ReportTable& out, QString* error) {
-        const LoginState& l = ls();
         SalesSummaryFilter f;
         f.from = run.from;
         f.to = run.to;
         f.party = chosenKey(run, QStringLiteral("cmbParty"), 0);
         // The uplak is for the supervisor's eyes only, whatever the box holds.
-        f.uplak = l.SuperSupervisorMode && run.flag(QStringLiteral("chkUpLug"));
-        f.onlyCartingOut = l.CompanyBusinessType == QLatin1String("B");
+        f.uplak = run.supervisor && run.flag(QStringLiteral("chkUpLug"));
+        f.onlyCartingOut = run.businessType == QLatin1String("B");
         return buildSalesSummary(*run.cn, f, out, error);
     };
     return s;

@@ -1,6 +1,5 @@
 #include "CartingSales.h"
 
-#include "core/LoginState.h"
 #include "core/routines/Dates.h"
 #include "platform/Connection.h"
 #include "reports/framework/ReportBuilders.h"
@@ -202,8 +201,12 @@ ReportDescription cartingSalesDef()
                         {}};
     };
     d.build = [](const ReportRun& r, ReportTable& out, QString* error) {
-        CartingSalesFilter f{r.from, r.to, int(r.key(QStringLiteral("cmbParty"))), int(r.key(QStringLiteral("cmbSales"))),
-                             int(r.key(QStringLiteral("cmbCompany"))), ls().CompanyCode};
+        CartingSalesFilter f{r.from,
+                             r.to,
+                             int(r.key(QStringLiteral("cmbParty"))),
+                             int(r.key(QStringLiteral("cmbSales"))),
+                             int(r.key(QStringLiteral("cmbCompany"))),
+                             r.companyCode};
         return buildCartingSales(*r.cn, f, out, error);
     };
     return d;

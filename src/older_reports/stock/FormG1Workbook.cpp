@@ -119,9 +119,8 @@ void exportFormG1(reports::ReportWindow& window, const MinesStockTotals& totals)
         Ui::MsgBox(QStringLiteral("The passes could not be read.\n") + cn.errorText(), Ui::Icon::Critical);
         return;
     }
-    const GridSnapshot grid = GridSnapshot::of(*window.grid());
     statutory::writeWorkbook(window, formG1FileName(s.quarry, s.to), QStringLiteral("Form G-1"),
-                             [&](xlsx::SheetCanvas& sheet) { layFormG1(s, grid, sheet); });
+                             [&](xlsx::SheetCanvas& sheet, const GridSnapshot& grid) { layFormG1(s, grid, sheet); });
 }
 
 } // namespace olderstock

@@ -48,20 +48,26 @@ std::optional<int> quarryCode(Connection& cn, const QString& name)
 bool buildMinesStock(Connection& cn, int mcode, const QDate& from, const QDate& to, ReportTable& out,
                      MinesStockTotals* totals, QString* error)
 {
-    const Dialect& d = cn.dialect();
-    const QString pass = QStringLiteral("COALESCE(%1, 0)").arg(d.numCast(QStringLiteral("r.rpno")));
-    const QString firstPass = QStringLiteral("COALESCE(%1, 0)").arg(d.numCast(QStringLiteral("f.rpno")));
-    // The day's party is that of its first entry (by pass number, then party).
+    // One pass over the period's entries: each entry's pass number read
+    // once, the entries of a day numbered in the order that makes the
+    // first the day's (by pass number, no pass as 0, then party), and the
+    // day's sums taken with that first entry's party, whose name is looked
+    // up once a day.
+    const QString pass = QStringLiteral("COALESCE(%1, 0)").arg(cn.dialect().numCast(QStringLiteral("r.rpno")));
+    const SqlCond entries = productionOf(QStringLiteral("r"), mcode, from, to);
     const QString sql =
-        QStringLiteral("SELECT r.Date, SUM(r.tqty), SUM(CASE WHEN %1 > 0 THEN 1 ELSE 0 END), "
-                       "MIN(CASE WHEN %1 > 0 THEN %1 END), MAX(CASE WHEN %1 > 0 THEN %1 END), "
-                       "(SELECT p.pname FROM royal f LEFT JOIN pmast p ON p.pcode = f.Pcode "
-                       "WHERE f.dbc = 'PROD' AND f.Mcode = ? AND f.Date = r.Date ORDER BY %2, f.Pcode%3) "
-                       "FROM royal r WHERE ")
-            .arg(pass, firstPass, d.limit(1))
-        + productionOf(QStringLiteral("r"), mcode, from, to).sql + QStringLiteral(" GROUP BY r.Date ORDER BY r.Date");
-    QVariantList values{mcode};
-    values += productionOf(QStringLiteral("r"), mcode, from, to).values;
+        QStringLiteral("SELECT d.Date, d.tons, d.passes, d.firstPass, d.lastPass, p.pname FROM ("
+                       "SELECT e.Date, SUM(e.tqty) AS tons, SUM(CASE WHEN e.pass > 0 THEN 1 ELSE 0 END) AS passes, "
+                       "MIN(CASE WHEN e.pass > 0 THEN e.pass END) AS firstPass, "
+                       "MAX(CASE WHEN e.pass > 0 THEN e.pass END) AS lastPass, "
+                       "MAX(CASE WHEN e.place = 1 THEN e.Pcode END) AS party FROM ("
+                       "SELECT n.Date, n.tqty, n.pass, n.Pcode, "
+                       "ROW_NUMBER() OVER (PARTITION BY n.Date ORDER BY n.pass, n.Pcode) AS place FROM ("
+                       "SELECT r.Date, r.tqty, r.Pcode, %1 AS pass FROM royal r WHERE ")
+            .arg(pass)
+        + entries.sql
+        + QStringLiteral(") n) e GROUP BY e.Date) d LEFT JOIN pmast p ON p.pcode = d.party ORDER BY d.Date");
+    const QVariantList& values = entries.values;
     MinesStockTotals t;
     t.mcode = mcode;
     int days = 0;

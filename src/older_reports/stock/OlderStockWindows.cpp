@@ -13,6 +13,7 @@
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "report_output/gridformat/GridLayout.h"
+#include "reports/framework/ReportDetail.h"
 #include "reports/framework/ReportRender.h"
 
 #include <QComboBox>
@@ -29,7 +30,16 @@ namespace {
 
 reports::ReportDescription minesWithExport(std::shared_ptr<MinesStockTotals> totals)
 {
-    reports::ReportDescription d = minesStockDef(totals);
+    // A run finds its figures on the Detail's thread; the window keeps them
+    // (the Form G-1 reads them) once the run's rows are shown.
+    auto made = std::make_shared<MinesStockTotals>();
+    reports::ReportDescription d = minesStockDef(made);
+    d.build = [build = std::move(d.build), totals, made](const reports::ReportRun& r, reports::ReportTable& out,
+                                                         QString* error) {
+        const bool ok = build(r, out, error);
+        out.keepWhenShown(totals, std::make_shared<MinesStockTotals>(*made));
+        return ok;
+    };
     d.exportAction = [totals](reports::ReportWindow& w) { exportFormG1(w, *totals); };
     return d;
 }
@@ -155,26 +165,29 @@ bool rptCartingSalesRep::showSummary()
             box->setFocus();
         return false;
     }
+    const CartingSalesFilter f{
+        run.from, run.to, int(run.key(QStringLiteral("cmbParty"))), int(run.key(QStringLiteral("cmbSales"))), 0, 0};
+    // Read as Detail reads, on the long work's thread.
+    GridModel rows;
+    rows.copyShape(*grdSummary->gridModel());
+    const auto build = [f](const reports::ReportRun& r, reports::ReportTable& out, QString* error) {
+        return buildSalesSummary(*r.cn, f, out, error);
+    };
+    const reports::DetailRead read = reports::readDetail(longWork(), build, run, false, rows.cols(), rows);
+    if (read.outcome == work::LongWork::Outcome::Cancelled)
+        return false;
+    if (read.outcome == work::LongWork::Outcome::NoConnection) {
+        Ui::MsgBox(QStringLiteral("The report could not be made.\n") + read.error, Ui::Icon::Critical);
+        return false;
+    }
     if (auto* head = findChild<QLabel*>(QStringLiteral("lblHead")))
         head->setText(QStringLiteral("Sales Summary from ") + run.periodText());
-    GridModel* model = grdSummary->gridModel();
-    model->clearData();
-    CartingSalesFilter f{run.from, run.to, int(run.key(QStringLiteral("cmbParty"))), int(run.key(QStringLiteral("cmbSales"))),
-                         0, 0};
-    QString error;
-    bool ok = false;
-    {
-        reports::GridRenderer renderer(*model);
-        reports::ReportTable table(model->cols());
-        renderer.follow(table);
-        ok = buildSalesSummary(*run.cn, f, table, &error);
-        table.flush();
-    }
+    grdSummary->gridModel()->swapContents(rows);
     grid()->hide();
     grdSummary->show();
-    if (!ok)
-        Ui::MsgBox(QStringLiteral("The report could not be made.\n") + error, Ui::Icon::Critical);
-    return ok;
+    if (!read.ok)
+        Ui::MsgBox(QStringLiteral("The report could not be made.\n") + read.error, Ui::Icon::Critical);
+    return read.ok;
 }
 
 void rptCartingSalesRep::output(int which)

@@ -39,7 +39,8 @@ bool buildDatePartyMaterial(const ReportRun& run, ReportTable& out, QString* err
         QStringLiteral("SELECT g.Date, a.pname, b.iname, g.rateper, g.tons, g.uplack, b.spsmi FROM "
                        "(SELECT c.Date, c.Pcode, c.Icode, c.rateper, SUM(c.tqty) AS tons, SUM(c.uqty) AS uplack "
                        "FROM royal c WHERE ")
-        + where.sql + QStringLiteral(" AND COALESCE(c.tqty, 0) + COALESCE(c.uqty, 0) > 0") + oldersum::salesOnly(QStringLiteral("c"))
+        + where.sql + QStringLiteral(" AND COALESCE(c.tqty, 0) + COALESCE(c.uqty, 0) > 0")
+        + oldersum::salesOnly(run, QStringLiteral("c"))
         + QStringLiteral(" GROUP BY c.Date, c.Pcode, c.Icode, c.rateper) g "
                          "JOIN pmast a ON a.pcode = g.Pcode JOIN imast b ON b.icode = g.Icode "
                          "ORDER BY g.Date, a.pname, b.iname, g.rateper");

@@ -201,6 +201,8 @@ ReportDescription horizontalSalesDef()
     carting.businessType = QStringLiteral("B");
     s.controls = {checkBox(QStringLiteral("chkRowTotal"), QStringLiteral("Print Row Total "), false), uplak, carting};
     s.internetCheck = false;
+    // Its columns are the period's materials: no saved column design heads them.
+    s.designOnDetail = false;
     s.entriesFilter = QStringLiteral("cmbParty");
     s.headings = [](const ReportRun& run) { return Headings{QStringLiteral("Sales Statement from ") + run.periodText(), {}}; };
     s.refuse = [](const ReportRun& run) -> std::optional<ReportDescription::Refusal> {

@@ -39,7 +39,8 @@ bool passRange(Connection& cn, const ReportRun& run, qint64 quarry, ReportTable&
     const QString num = cn.dialect().numCast(QStringLiteral("c.rpno"));
     SqlCond where = SqlCond(QStringLiteral("c.dbc = 'ROYL' AND c.Mcode = ?"), {quarry}) && oldersum::periodOf(run, QStringLiteral("c"));
     const QString sql = QStringLiteral("SELECT MIN(%1), MAX(%1), COUNT(*) FROM royal c WHERE ").arg(num) + where.sql
-                        + QStringLiteral(" AND COALESCE(c.rpno, '') <> ''") + oldersum::salesOnly(QStringLiteral("c"));
+                        + QStringLiteral(" AND COALESCE(c.rpno, '') <> ''")
+                        + oldersum::salesOnly(run, QStringLiteral("c"));
     QString first, last;
     qint64 count = 0;
     if (!cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
@@ -77,11 +78,12 @@ bool buildMonthly(const ReportRun& run, ReportTable& out, QString* error, Monthl
         where = where && SqlCond(of == MonthlyOf::Quarry ? QStringLiteral("c.Mcode = ?") : QStringLiteral("c.Pcode = ?"), {id});
     // By day, summed into months here: the same on both engines.
     // Summed by the material's code, then named (materials sharing a name are one row).
-    const QString sql = QStringLiteral("SELECT b.iname, g.Date, g.quantity FROM (SELECT c.Icode, c.Date, SUM(%1) AS quantity "
-                                       "FROM royal c WHERE ")
-                            .arg(monthlyQuantity(run))
-                        + where.sql + oldersum::salesOnly(QStringLiteral("c"))
-                        + QStringLiteral(" GROUP BY c.Icode, c.Date) g JOIN imast b ON b.icode = g.Icode ORDER BY b.iname, g.Date");
+    const QString sql =
+        QStringLiteral("SELECT b.iname, g.Date, g.quantity FROM (SELECT c.Icode, c.Date, SUM(%1) AS quantity "
+                       "FROM royal c WHERE ")
+            .arg(monthlyQuantity(run))
+        + where.sql + oldersum::salesOnly(run, QStringLiteral("c"))
+        + QStringLiteral(" GROUP BY c.Icode, c.Date) g JOIN imast b ON b.icode = g.Icode ORDER BY b.iname, g.Date");
     // A material's sum of each month, and whether the month had passes.
     struct Months {
         std::vector<Decimal> sums;
@@ -166,6 +168,9 @@ ReportDescription monthlyDef(const QString& key, const QString& caption, const Q
     s.controls = {quantityChoice()};
     s.internetCheck = false;
     s.gridKeys = false;
+    // Its columns are the period's months: a saved design would head them
+    // with another period's; Grid Format alone applies it.
+    s.designOnDetail = false;
     s.headings = [title](const ReportRun& run) { return Headings{title + FormatDate(run.from) + QStringLiteral(" to ") + FormatDate(run.to), {}}; };
     return s;
 }

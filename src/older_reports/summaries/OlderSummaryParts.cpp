@@ -1,6 +1,5 @@
 #include "OlderSummaryParts.h"
 
-#include "core/LoginState.h"
 #include "core/routines/Dates.h"
 #include "platform/Connection.h"
 
@@ -11,9 +10,9 @@ SqlCond periodOf(const ReportRun& run, const QString& alias)
     return SqlCond(alias + QStringLiteral(".Date BETWEEN ? AND ?"), {DateToDb(run.from), DateToDb(run.to)});
 }
 
-QString salesOnly(const QString& alias)
+QString salesOnly(const ReportRun& run, const QString& alias)
 {
-    if (ls().CompanyBusinessType.trimmed().compare(QLatin1String("B"), Qt::CaseInsensitive) != 0)
+    if (run.businessType.trimmed().compare(QLatin1String("B"), Qt::CaseInsensitive) != 0)
         return {};
     return QStringLiteral(" AND COALESCE(%1.OnlyCarting, 0) = 0").arg(alias);
 }

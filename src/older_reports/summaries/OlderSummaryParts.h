@@ -12,7 +12,7 @@ namespace reports::oldersum {
 SqlCond periodOf(const ReportRun& run, const QString& alias);
 // " AND alias.OnlyCarting = 0" for a company that also carts (business
 // type "B"): its carting-only passes are no sales; "" for any other.
-QString salesOnly(const QString& alias);
+QString salesOnly(const ReportRun& run, const QString& alias);
 // The texts and keys of the parties (pname, pcode) of a fill query.
 QString partyKey();
 // A read that failed: its error handed on.

@@ -109,7 +109,7 @@ int Grid::colDesignTwips(int c) const
     return it != m_designTwips.constEnd() ? *it : colWidthTwips(c);
 }
 
-QList<int> Grid::textsWidths(int c1, int c2, int headingExtra) const
+QList<int> Grid::textsWidths(int c1, int c2, int headingExtra, int fromRow) const
 {
     QFont boldFont = font();
     boldFont.setBold(true);
@@ -117,7 +117,9 @@ QList<int> Grid::textsWidths(int c1, int c2, int headingExtra) const
     const QFontMetrics headFm = horizontalHeader()->fontMetrics();
     // Bold cells are rare; measuring with the bold font keeps them whole.
     // The rows are read once for all the columns.
-    const QList<QStringList> longest = m_model->longestTexts(c1, c2, 5, true);
+    const QList<QStringList> longest = m_longest && m_longest->size() == cols()
+                                           ? m_longest->mid(c1, c2 - c1 + 1)
+                                           : m_model->longestTexts(c1, c2, 5, true, fromRow);
     QList<int> widths;
     for (int c = c1; c <= c2; ++c) {
         int w = 0;
@@ -132,15 +134,24 @@ QList<int> Grid::textsWidths(int c1, int c2, int headingExtra) const
     return widths;
 }
 
-void Grid::autoSize(int c1, int c2)
+Grid::LongestTexts::LongestTexts(Grid& grid, const QList<QStringList>& texts) : m_grid(grid), m_before(grid.m_longest)
+{
+    m_grid.m_longest = &texts;
+}
+
+Grid::LongestTexts::~LongestTexts() { m_grid.m_longest = m_before; }
+
+void Grid::autoSize(int c1, int c2, int fromRow)
 {
     if (c2 < 0 || c2 >= cols())
         c2 = cols() - 1;
     c1 = std::max(c1, 0);
     const int pad = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 10;
-    const QList<int> widths = textsWidths(c1, c2, 10);
-    for (int c = c1; c <= c2; ++c)
-        setColumnWidth(c, std::max(widths.value(c - c1) + pad, fontMetrics().height()));
+    const QList<int> widths = textsWidths(c1, c2, 10, fromRow);
+    for (int c = c1; c <= c2; ++c) {
+        const int w = std::max(widths.value(c - c1) + pad, fontMetrics().height());
+        setColumnWidth(c, fromRow > 0 ? std::max(w, columnWidth(c)) : w);
+    }
 }
 
 void Grid::widenToContents(int c1, int c2)

@@ -63,10 +63,28 @@ public:
     void setColMerge(int c, bool on);
     // Sizes the columns from c1 to c2 (-1: the last) to their contents and
     // headings. Measures the longest texts of each column, not every cell.
-    void autoSize(int c1 = 0, int c2 = -1);
+    // With fromRow, only the rows from there on are measured and a column
+    // only grows (rows added to a list sized before).
+    void autoSize(int c1 = 0, int c2 = -1, int fromRow = 0);
     // The same, but only a column narrower than its contents changes: it
     // grows to them; the others keep their widths.
     void widenToContents(int c1 = 0, int c2 = -1);
+    // While one lives, the sizing above takes each column's longest texts
+    // from here instead of reading the rows: the texts (five a column, of
+    // the data rows, as GridModel::longestTexts gives them) found where the
+    // rows were made, on a thread of their own. Texts for other than every
+    // column are not taken.
+    class LongestTexts {
+    public:
+        LongestTexts(Grid& grid, const QList<QStringList>& texts);
+        ~LongestTexts();
+        LongestTexts(const LongestTexts&) = delete;
+        LongestTexts& operator=(const LongestTexts&) = delete;
+
+    private:
+        Grid& m_grid;
+        const QList<QStringList>* m_before;
+    };
     double twipsPerPixel() const;
 
     // Sorts the data rows; the current record stays current.
@@ -226,8 +244,8 @@ protected:
 
 private:
     // Per column c1..c2: the widest of its headings (each plus
-    // headingExtra) and of its longest texts.
-    QList<int> textsWidths(int c1, int c2, int headingExtra) const;
+    // headingExtra) and of its longest texts (of the rows from fromRow on).
+    QList<int> textsWidths(int c1, int c2, int headingExtra, int fromRow = 0) const;
     friend class GridDelegate;
     // The delegate's side of editing.
     QWidget* createCellEditor(QWidget* parent, const QModelIndex& index);
@@ -245,6 +263,7 @@ private:
 
     GridModel* m_model;
     GridDelegate* m_delegate;
+    const QList<QStringList>* m_longest = nullptr; // LongestTexts
     int m_rowsShown = 0;
     int m_rowsWanted = 0;
     int heightForRows(int n) const;

@@ -15,7 +15,17 @@
 
 namespace {
 // How a value of the database reads in a grid cell.
-QString dateText(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QString dateText(const QDate& d)
+{
+    // Written out by hand: a year's list shows a date a row.
+    const int y = d.year();
+    if (!d.isValid() || y < 1 || y > 9999)
+        return d.toString(QStringLiteral("dd-MM-yyyy"));
+    const char t[10] = {char('0' + d.day() / 10), char('0' + d.day() % 10), '-',
+                        char('0' + d.month() / 10), char('0' + d.month() % 10), '-',
+                        char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10)};
+    return QString::fromLatin1(t, 10);
+}
 QString dateTimeText(const QDateTime& t) { return t.toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")); }
 
 // A date as SQLite hands it back: the ISO text it was stored as
@@ -24,17 +34,30 @@ QString dateTimeText(const QDateTime& t) { return t.toString(QStringLiteral("dd-
 QString storedDateText(const QString& t)
 {
     static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([T ]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
-    if (t.size() < 10 || t.size() > 23 || !iso.match(t).hasMatch())
+    // Most texts are not dates: told at a glance.
+    if (t.size() < 10 || t.size() > 23 || t.at(4) != u'-' || t.at(7) != u'-')
         return t;
     if (t.size() == 10) {
-        const QDate d = QDate::fromString(t, Qt::ISODate);
+        const auto digits = [&t](int from, int n) {
+            int v = 0;
+            for (int i = from; i < from + n; ++i) {
+                if (t.at(i) < u'0' || t.at(i) > u'9')
+                    return -1;
+                v = v * 10 + (t.at(i).unicode() - '0');
+            }
+            return v;
+        };
+        const int y = digits(0, 4), m = digits(5, 2), day = digits(8, 2);
+        const QDate d = y < 0 || m < 0 || day < 0 ? QDate() : QDate(y, m, day);
         return d.isValid() ? dateText(d) : t;
     }
+    if (!iso.match(t).hasMatch())
+        return t;
     const QDateTime dt = QDateTime::fromString(QString(t).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
     return dt.isValid() ? dateTimeText(dt) : t;
 }
 
-QString cellText(const QVariant& v)
+QString shownText(const QVariant& v)
 {
     if (v.isNull())
         return {};
@@ -47,6 +70,8 @@ QString cellText(const QVariant& v)
     }
 }
 } // namespace
+
+QString GridModel::cellText(const QVariant& v) { return shownText(v); }
 
 const GridModel::CellExtra* GridModel::RowExtra::cell(int c) const
 {
@@ -381,11 +406,9 @@ void GridModel::removeRowAt(int r)
         endResetModel();
 }
 
-bool GridModel::fill(QSqlQuery& q, QString* error)
+void GridModel::resetTo(const QString* headings, int cols)
 {
-    beginResetModel();
-    const QSqlRecord rec = q.record();
-    m_cols = rec.count();
+    m_cols = cols;
     m_fixedRows = 1;
     m_rows.clear();
     m_pool.release();
@@ -396,13 +419,20 @@ bool GridModel::fill(QSqlQuery& q, QString* error)
     m_align.assign(size_t(m_cols), Qt::Alignment());
     m_readOnly.assign(size_t(m_cols), 0);
     m_sortedCol = -1;
-    std::vector<QString> cells(static_cast<size_t>(m_cols));
-    for (int c = 0; c < m_cols; ++c)
+    m_rows.emplace_back(headings, m_cols);
+}
+
+bool GridModel::fill(QSqlQuery& q, QString* error)
+{
+    beginResetModel();
+    const QSqlRecord rec = q.record();
+    std::vector<QString> cells(static_cast<size_t>(rec.count()));
+    for (int c = 0; c < rec.count(); ++c)
         cells[size_t(c)] = rec.fieldName(c);
-    m_rows.emplace_back(cells.data(), m_cols);
+    resetTo(cells.data(), rec.count());
     while (q.next()) {
         for (int c = 0; c < m_cols; ++c)
-            cells[size_t(c)] = cellText(q.value(c));
+            cells[size_t(c)] = shownText(q.value(c));
         m_rows.emplace_back(cells.data(), m_cols, &m_pool, &m_words);
     }
     endResetModel();
@@ -412,6 +442,59 @@ bool GridModel::fill(QSqlQuery& q, QString* error)
         return false;
     }
     return true;
+}
+
+void GridModel::startRows(const QStringList& headings)
+{
+    beginResetModel();
+    resetTo(headings.constData(), int(headings.size()));
+    endResetModel();
+}
+
+void GridModel::PackedTexts::add(const QString& t)
+{
+    const auto* p = reinterpret_cast<const char16_t*>(t.utf16());
+    chars.insert(chars.end(), p, p + t.size());
+    ends.push_back(qsizetype(chars.size()));
+}
+
+void GridModel::PackedTexts::clear()
+{
+    chars.clear();
+    ends.clear();
+}
+
+void GridModel::appendRows(std::span<const PackedTexts* const> parts)
+{
+    if (m_cols <= 0)
+        return;
+    const size_t cols = size_t(m_cols);
+    int count = 0;
+    for (const PackedTexts* p : parts)
+        count += int(p->count() / cols);
+    if (count <= 0)
+        return;
+    // Inside beginAppend()/endAppend() the views are told at its end.
+    const bool tell = m_appending == 0;
+    const int first = rows() - m_fixedRows;
+    if (tell)
+        beginInsertRows(QModelIndex(), first, first + count - 1);
+    std::vector<RowText> row(cols);
+    for (const PackedTexts* p : parts) {
+        qsizetype from = 0;
+        for (size_t cell = 0; cell + cols <= p->count(); cell += cols) {
+            for (size_t c = 0; c < cols; ++c) {
+                const qsizetype end = p->ends[cell + c];
+                row[c] = RowText(p->chars.data() + from, end - from);
+                from = end;
+            }
+            m_rows.emplace_back(std::span<const RowText>(row), &m_pool, &m_words);
+            eachRowColumn([](auto& v) { v.append(); });
+        }
+    }
+    forgetSort();
+    if (tell)
+        endInsertRows();
 }
 
 GridModel::CellExtra* GridModel::extraFor(int r, int c, bool create)
@@ -746,6 +829,62 @@ void GridModel::copyFrom(const GridModel& other, const QSet<int>& blankCols)
         for (int c : blankCols)
             if (c >= 0 && c < m_cols && !m_rows[r].at(c, &m_words).isEmpty())
                 m_rows[r].set(c, QString(), &m_words);
+    endResetModel();
+}
+
+void GridModel::copyShape(const GridModel& other)
+{
+    if (&other == this)
+        return;
+    beginResetModel();
+    m_rows.clear(); // before the pool their blocks may lie in
+    m_pool.release();
+    m_words.clear();
+    forgetLooks();
+    m_keys.clear();
+    m_checks.clear();
+    m_boxes.clear();
+    m_sortedCol = -1;
+    m_cols = other.m_cols;
+    m_fixedRows = other.m_fixedRows;
+    m_align = other.m_align;
+    m_readOnly = other.m_readOnly;
+    m_altBack = other.m_altBack;
+    for (int r = 0; r < m_fixedRows && r < other.rows(); ++r)
+        m_rows.push_back(other.m_rows[size_t(r)].plain(&other.m_words));
+    m_rows.resize(size_t(m_fixedRows));
+    rowsChangedShape();
+    for (int r = 0; r < m_fixedRows; ++r)
+        if (const RowExtra* look = other.lookOf(r))
+            ownLook(r) = *look;
+    endResetModel();
+}
+
+void GridModel::swapContents(GridModel& other)
+{
+    if (&other == this)
+        return;
+    Q_ASSERT(m_appending == 0 && other.m_appending == 0);
+    beginResetModel();
+    other.beginResetModel();
+    m_pool.swap(other.m_pool);
+    std::swap(m_words, other.m_words);
+    std::swap(m_rows, other.m_rows);
+    std::swap(m_looks, other.m_looks);
+    std::swap(m_lookUses, other.m_lookUses);
+    std::swap(m_freeLooks, other.m_freeLooks);
+    std::swap(m_lookOf, other.m_lookOf);
+    std::swap(m_keys, other.m_keys);
+    std::swap(m_checks, other.m_checks);
+    std::swap(m_cols, other.m_cols);
+    std::swap(m_fixedRows, other.m_fixedRows);
+    std::swap(m_align, other.m_align);
+    std::swap(m_readOnly, other.m_readOnly);
+    std::swap(m_altBack, other.m_altBack);
+    std::swap(m_boxes, other.m_boxes);
+    std::swap(m_sortedCol, other.m_sortedCol);
+    std::swap(m_sortedOrder, other.m_sortedOrder);
+    other.endResetModel();
     endResetModel();
 }
 

@@ -79,6 +79,26 @@ public:
     // the field names (the grid gets one fixed row), one row per record, a
     // null value as "". False with the driver's message when stepping fails.
     bool fill(QSqlQuery& q, QString* error = nullptr);
+    // The same in parts, for rows read elsewhere (GridFeed): the grid made
+    // anew with one heading row of these texts and no data row, then rows
+    // appended at its end, cols() texts a row, copied from the views; the
+    // views are told of the rows added (not a reset: the current cell, the
+    // selection and the scroll position stay).
+    void startRows(const QStringList& headings);
+    // Texts one after the other: their characters, and where each ends.
+    struct PackedTexts {
+        std::vector<char16_t> chars;
+        std::vector<qsizetype> ends;
+        void add(const QString& t);
+        size_t count() const { return ends.size(); }
+        void clear();
+    };
+    // Appends the rows of each part in turn, cols() texts a row, the views
+    // told once of them all.
+    void appendRows(std::span<const PackedTexts* const> parts);
+    // A field's value as the grid shows it (fill): "" for null, dates
+    // dd-MM-yyyy on both engines. Safe on any thread.
+    static QString cellText(const QVariant& v);
 
     // Cell extras. A colour that is not valid means "none".
     QVariant cellData(int r, int c) const;
@@ -109,6 +129,9 @@ public:
     // share them until either changes. Cheap: a long report styles its first
     // row of a kind and gives the rest of that kind the same look.
     void copyLook(int from, int to);
+    // Whether the row has any of the extras above (colours, fonts, cell
+    // data, a rule); a row without one shows plain texts only.
+    bool hasLook(int r) const { return lookOf(r) != nullptr; }
     // Check-box cells: a cell shows a check box once it has a state.
     bool hasCheck(int r, int c) const;
     Qt::CheckState checkState(int r, int c) const;
@@ -171,14 +194,23 @@ public:
     // Takes the texts, heading rows and column alignments of another model;
     // cells of the columns in blankCols are left empty in the data rows.
     void copyFrom(const GridModel& other, const QSet<int>& blankCols = {});
+    // Takes the columns, the heading rows (texts and looks) and the column
+    // settings of another model, with no data rows: a model to fill apart
+    // (on a thread of its own) and then trade with the one shown.
+    void copyShape(const GridModel& other);
+    // Trades every row, look, record key, check box and column setting with
+    // `other`; the views of each hear of it as of a reset (the columns keep
+    // their widths while their count stays). Cheap: nothing is copied.
+    void swapContents(GridModel& other);
 
     // Bytes the rows hold (texts and row records), for the benchmarks.
     size_t heldBytes() const;
 
     // The k longest texts of a column's rows (heading rows too), longest first.
     QStringList longestTexts(int column, int k, bool dataOnly = false) const;
-    // The same for columns first..last, the rows read once.
-    QList<QStringList> longestTexts(int first, int last, int k, bool dataOnly) const;
+    // The same for columns first..last, the rows read once; with fromRow,
+    // only the rows from there on.
+    QList<QStringList> longestTexts(int first, int last, int k, bool dataOnly, int fromRow = 0) const;
     static QList<QStringList> parseCsv(const QString& text);
 
     // QAbstractTableModel
@@ -232,6 +264,9 @@ private:
     int scanRows(const QString& prefix, int column, int from, int to) const;
     // Appends a row made (appendRow).
     int appendMade(RowTexts&& row);
+    // The model made anew with one heading row of these texts (fill,
+    // startRows); the caller tells the views.
+    void resetTo(const QString* headings, int cols);
     // Lets the pool and the words go once only heading rows are left
     // (copied out of the pool, written out in full).
     void releasePool();

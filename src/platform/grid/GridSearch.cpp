@@ -163,7 +163,7 @@ QStringList GridModel::longestTexts(int column, int k, bool dataOnly) const
     return longestTexts(column, column, k, dataOnly).value(0);
 }
 
-QList<QStringList> GridModel::longestTexts(int first, int last, int k, bool dataOnly) const
+QList<QStringList> GridModel::longestTexts(int first, int last, int k, bool dataOnly, int fromRow) const
 {
     first = std::max(first, 0);
     last = std::min(last, m_cols - 1);
@@ -173,7 +173,7 @@ QList<QStringList> GridModel::longestTexts(int first, int last, int k, bool data
     // Per column the rows of its longest texts so far (length, row), longest first.
     std::vector<std::vector<std::pair<int, int>>> best(static_cast<size_t>(n));
     std::vector<int> sizes(static_cast<size_t>(n));
-    for (int r = dataOnly ? m_fixedRows : 0; r < rows(); ++r) {
+    for (int r = std::max(dataOnly ? m_fixedRows : 0, fromRow); r < rows(); ++r) {
         m_rows[size_t(r)].sizes(first, last, &m_words, sizes.data());
         for (int c = 0; c < n; ++c) {
             auto& b = best[size_t(c)];

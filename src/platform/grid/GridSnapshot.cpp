@@ -10,7 +10,9 @@ bool GridSnapshot::CellStyle::isPlain() const
     return data.isEmpty() && foreColor == 0 && fontSize <= 0 && !bold && !italic && !underline;
 }
 
-GridSnapshot GridSnapshot::of(const Grid& grid)
+GridSnapshot GridSnapshot::of(const Grid& grid) { return of(grid, {}); }
+
+GridSnapshot GridSnapshot::of(const Grid& grid, const std::function<bool(int done, int total)>& tell)
 {
     GridSnapshot s;
     const GridModel* m = grid.gridModel();
@@ -23,11 +25,17 @@ GridSnapshot GridSnapshot::of(const Grid& grid)
                           grid.colMerge(c), double(grid.colDesignTwips(c)), box.isValid(),
                           box.isValid() ? Colors::toOleColor(box) : 0});
     }
-    s.rows.reserve(grid.rows());
-    for (int r = 0; r < grid.rows(); ++r) {
+    const int rows = grid.rows();
+    s.rows.reserve(rows);
+    constexpr int kPart = 512;
+    for (int r = 0; r < rows; ++r) {
+        if (tell && r > 0 && r % kPart == 0 && !tell(r, rows))
+            break;
         Row row;
         row.texts = m->rowTexts(r);
-        for (int c = 0; c < cols; ++c) {
+        // A row without a look has plain cells only.
+        const int styled = m->hasLook(r) ? cols : 0;
+        for (int c = 0; c < styled; ++c) {
             CellStyle st;
             st.data = m->cellData(r, c).toString();
             const QColor fc = m->foreColor(r, c);
@@ -43,6 +51,8 @@ GridSnapshot GridSnapshot::of(const Grid& grid)
         row.hidden = grid.isDataRow(r) && grid.isRowHidden(r - s.fixedRows);
         s.rows.append(std::move(row));
     }
+    if (tell)
+        tell(s.rowCount(), rows);
     const QFont f = grid.font();
     s.fontName = f.family();
     s.fontSize = f.pointSizeF() > 0 ? f.pointSizeF() : 8;

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,11 @@ struct GridSnapshot {
 
     // The grid as it shows now.
     static GridSnapshot of(const Grid& grid);
+    // The same taken in parts: `tell` hears the rows taken so far and the
+    // grid's rows after each part (so that the window goes on between
+    // them); when it answers false the snapshot ends there, with the rows
+    // taken until then.
+    static GridSnapshot of(const Grid& grid, const std::function<bool(int done, int total)>& tell);
 
     int rowCount() const { return int(rows.size()); }
     int colCount() const { return int(columns.size()); }

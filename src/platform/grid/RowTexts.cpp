@@ -573,6 +573,14 @@ void RowPool::release()
     m_used = m_size = m_total = 0;
 }
 
+void RowPool::swap(RowPool& other) noexcept
+{
+    std::swap(m_chunks, other.m_chunks);
+    std::swap(m_used, other.m_used);
+    std::swap(m_size, other.m_size);
+    std::swap(m_total, other.m_total);
+}
+
 void RowTexts::Free::operator()(void* p) const
 {
     if (!(static_cast<const std::uint8_t*>(p)[0] & PooledFlag))

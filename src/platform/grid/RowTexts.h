@@ -118,6 +118,8 @@ public:
     // `even`: at an even address (UTF-16 texts).
     void* take(size_t bytes, bool even = true);
     void release();
+    // Trades every chunk with `other`; the blocks stay where they are.
+    void swap(RowPool& other) noexcept;
     bool empty() const { return m_chunks.empty(); }
     size_t bytes() const { return m_total; }
 

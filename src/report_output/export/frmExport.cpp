@@ -10,6 +10,7 @@
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/xlsx/XlsxWriter.h"
+#include "report_output/request/GridInWork.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -175,15 +176,20 @@ void frmExport::exportGrid()
     e.fileType = cmbFileType->currentText();
     e.heading = report_output::ReportHeading::fromLogin(ReportTitle, Parameter, Parameters);
     e.xDbc = xDbc;
-    const GridSnapshot snapshot = GridSnapshot::of(*g);
-
+    // The grid is read a part at a time, the window answering; then written
+    // on the work's thread.
+    GridSnapshot snapshot;
     QString error, notes;
     bool ok = false;
-    const work::LongWork::Outcome outcome = m_work->runWithoutDatabase([&](work::Progress& p) {
-        ok = e.write(
-            snapshot, path, [&p](const QString& step, qint64 done, qint64 total) { return p.tell(step, done, total); },
-            &error, &notes);
-    });
+    work::LongWork::Outcome outcome =
+        m_work->runHere([&](work::Progress& p) { snapshot = report_output::snapshotInWork(*g, &p); });
+    if (outcome == work::LongWork::Outcome::Done)
+        outcome = m_work->runWithoutDatabase([&](work::Progress& p) {
+            ok = e.write(
+                snapshot, path,
+                [&p](const QString& step, qint64 done, qint64 total) { return p.tell(step, done, total); }, &error,
+                &notes);
+        });
     if (outcome == work::LongWork::Outcome::Cancelled && !ok) {
         Ui::MsgBox(report_output::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
                    QStringLiteral("Cancelled"));

@@ -10,6 +10,7 @@
 #include "report_output/print/PrintRun.h"
 #include "report_output/print/PrintWidths.h"
 #include "report_output/print/PrinterChoice.h"
+#include "report_output/request/GridInWork.h"
 
 namespace report_output {
 
@@ -166,7 +167,8 @@ bool printGridOnPrinter(const Grid& grid, const GridPrintJob& job, QString* erro
     run.docName = job.docName;
     run.failureText = QStringLiteral("The grid could not be printed.");
     run.showMessages = false; // the window says it
-    const GridSnapshot snapshot = GridSnapshot::of(grid);
+    // Inside the long work that prints it (printGridInWork): read a part at a time.
+    const GridSnapshot snapshot = snapshotInWork(grid);
     const PrintRunResult done = runPrint(
         run, [&](PageSink& sink, QString*) { return !drawGrid(snapshot, sink, job.lrMargin, job.tbMargin).failed; },
         error);

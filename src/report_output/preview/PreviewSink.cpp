@@ -1,6 +1,7 @@
 #include "PreviewSink.h"
 
 #include "PreviewPage.h"
+#include "core/work/LongWork.h"
 #include "frmWinPreview.h"
 #include "platform/Ui.h"
 
@@ -9,6 +10,7 @@ namespace report_output {
 PreviewSink::PreviewSink(const PreviewSetup& setup)
     : m_window(new frmWinPreview(setup.opener))
 {
+    m_window->setAttribute(Qt::WA_DeleteOnClose, false); // the sink lets it go (finish, abort)
     m_window->FormName = setup.opener;
     m_window->IsLandscape = setup.landscape;
     m_window->IsReport = setup.isReport;
@@ -55,16 +57,25 @@ bool PreviewSink::finish()
     if (!m_window)
         return false;
     Ui::showModal(m_window);
-    // Closed, it deletes itself; a window a test left open goes now.
-    delete m_window.data();
-    m_page = nullptr;
+    drop();
     return true;
 }
 
-void PreviewSink::abort()
+void PreviewSink::abort() { drop(); }
+
+void PreviewSink::drop()
 {
-    delete m_window.data();
     m_page = nullptr;
+    if (!m_window)
+        return;
+    // A page at a time, in a long work (the report previewed) telling it
+    // between the pages, so that the window goes on.
+    work::Progress* progress = work::Progress::current();
+    m_window->dropPages([progress](int done, int total) {
+        if (progress)
+            progress->tell(QStringLiteral("Closing the preview"), done, total);
+    });
+    delete m_window.data();
 }
 
 } // namespace report_output

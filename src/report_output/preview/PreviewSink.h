@@ -3,7 +3,9 @@
 // every new page is loaded after the last one, and finish() shows the window
 // modally (it opens on the last page) and returns when the operator closes
 // it. The sink makes the window with the opener's members and lets go of it
-// when it is done: shown and closed, or given up unshown.
+// when it is done: shown and closed, or given up unshown; its pages go a
+// page at a time, the long work that previews telling its progress between
+// them.
 #include "report_output/print/PageSink.h"
 
 #include <QPointer>
@@ -43,6 +45,8 @@ protected:
     bool openNextPage() override;
 
 private:
+    // The window goes, its pages first, a page at a time.
+    void drop();
     QPointer<frmWinPreview> m_window;
     PreviewPage* m_page = nullptr;
 };

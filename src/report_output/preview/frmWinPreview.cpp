@@ -116,6 +116,17 @@ frmWinPreview::frmWinPreview(QWidget* parent)
 
 frmWinPreview::~frmWinPreview() = default;
 
+void frmWinPreview::dropPages(const std::function<void(int done, int total)>& between)
+{
+    m_current = nullptr;
+    const int total = int(m_pages.size());
+    while (!m_pages.isEmpty()) {
+        delete m_pages.takeLast();
+        if (between)
+            between(total - int(m_pages.size()), total);
+    }
+}
+
 int frmWinPreview::px(double twips) const
 {
     return qRound(twips * logicalDpiX() / 1440.0);

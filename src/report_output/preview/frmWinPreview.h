@@ -47,6 +47,11 @@ public:
     static QSizeF pageSizeFor(const QSizeF& sheetTwips, bool landscape);
     // Replaces the sheet size read from the current printer (tests; call before the first page).
     void setSheetSize(const QSizeF& twips) { m_sheet = twips; }
+    // Lets go of the pages, the last first, `between` called after each
+    // with the pages gone and their count: each page holds a picture of
+    // its own, so a long preview goes a page at a time, its opener's work
+    // telling its progress between them. The window goes next.
+    void dropPages(const std::function<void(int done, int total)>& between);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,8 +1,10 @@
 #include "PrintWidths.h"
 
+#include "core/work/LongWork.h"
 #include "platform/print/DrawTarget.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace report_output {
 
@@ -33,10 +35,38 @@ void consider(QList<Candidate>& best, const QString& text, bool bold)
 GridSnapshot withPrintWidths(const GridSnapshot& grid, const TextMeasure& measure, double padding)
 {
     GridSnapshot out = grid;
-    for (int c = 0; c < out.colCount(); ++c) {
+    const int cols = out.colCount();
+    const auto measured = [&](int c) {
+        const GridSnapshot::Column& col = out.columns[c];
+        return !col.hidden && col.width > 0; // a column dragged shut on the screen stays out
+    };
+    // Each column's longest texts, plain and bold, the rows read once. In a
+    // long work (a year's register printed or previewed) the work is told
+    // how far the reading has come, so that its window goes on.
+    std::vector<QList<Candidate>> longest(size_t(std::max(cols, 0))), boldLongest(longest.size());
+    work::Progress* progress = work::Progress::current();
+    constexpr int kPart = 2048;
+    for (int r = grid.fixedRows; r < grid.rowCount(); ++r) {
+        if (progress && (r - grid.fixedRows) % kPart == 0
+            && !progress->tell(QStringLiteral("Measuring the columns"), r, grid.rowCount()))
+            return out;
+        if (grid.hiddenRow(r))
+            continue;
+        const GridSnapshot::Row& row = grid.rows[r];
+        for (int c = 0; c < cols && c < row.texts.size(); ++c) {
+            if (!measured(c))
+                continue;
+            const QString& text = row.texts[c];
+            if (!row.styles.empty() && grid.style(r, c).bold)
+                consider(boldLongest[size_t(c)], text, true);
+            else
+                consider(longest[size_t(c)], text, false);
+        }
+    }
+    for (int c = 0; c < cols; ++c) {
+        if (!measured(c))
+            continue;
         GridSnapshot::Column& col = out.columns[c];
-        if (col.hidden || col.width <= 0)
-            continue; // a column dragged shut on the screen stays out
         double need = 0;
         for (int r = 0; r < grid.fixedRows && r < grid.rowCount(); ++r) {
             QString caption = grid.text(r, c);
@@ -45,18 +75,7 @@ GridSnapshot withPrintWidths(const GridSnapshot& grid, const TextMeasure& measur
                 if (!line.isEmpty())
                     need = std::max(need, measure(line, true) + padding);
         }
-        QList<Candidate> longest;
-        QList<Candidate> boldLongest;
-        for (int r = grid.fixedRows; r < grid.rowCount(); ++r) {
-            if (grid.hiddenRow(r))
-                continue;
-            const QString text = grid.text(r, c);
-            if (grid.style(r, c).bold)
-                consider(boldLongest, text, true);
-            else
-                consider(longest, text, false);
-        }
-        for (const QList<Candidate>* list : {&longest, &boldLongest})
+        for (const QList<Candidate>* list : {&longest[size_t(c)], &boldLongest[size_t(c)]})
             for (const Candidate& k : *list)
                 need = std::max(need, measure(k.text, k.bold) + padding);
         col.width = std::max(col.designed(), need);

@@ -21,6 +21,7 @@
 #include "report_output/print/PrintPrimitives.h"
 #include "report_output/print/PrintRun.h"
 #include "report_output/print/PrinterChoice.h"
+#include "report_output/request/GridInWork.h"
 #include "report_output/settings/ReportSettings.h"
 
 #include <QCheckBox>
@@ -421,11 +422,13 @@ bool frmPrintOption::checkPageRange()
 bool frmPrintOption::printDraft()
 {
     const GridReportRequest request = printRequest(false);
-    DraftReport draft(GridSnapshot::of(*m_req.grid), request);
     const DraftPageRange range{optAllPages->isChecked(), txtFromPage->text(), txtToPage->text()};
     QString error;
     bool printed = false;
     const work::LongWork::Outcome outcome = m_work->runHere([&](work::Progress& p) {
+        DraftReport draft(snapshotInWork(*m_req.grid, &p), request);
+        if (p.cancelled())
+            return;
         p.step(QStringLiteral("Writing the draft text"),
                request.continuousMode() ? qint64(request.entries.size()) : m_req.grid->rows());
         draft.setProgress(&p);
@@ -464,11 +467,15 @@ bool frmPrintOption::printGraphic()
         run.orientation = optPotrait->isChecked() ? 1 : 2;
         run.copies = copiesOf(txtNoOfCopies->text());
     }
-    const GridSnapshot grid = GridSnapshot::of(*m_req.grid);
     const GridReportRequest request = printRequest(false);
     QList<LedgerIndexRow> index;
     PrintRunResult done = PrintRunResult::Stopped;
     m_work->runHere([&](work::Progress& p) {
+        const GridSnapshot grid = snapshotInWork(*m_req.grid, &p);
+        if (p.cancelled()) {
+            done = PrintRunResult::Cancelled;
+            return;
+        }
         done = runPrint(run, [&](PageSink& sink, QString*) {
             GridComposer composer(grid, request);
             composer.setProgress(&p, QStringLiteral("Printing"));
@@ -546,9 +553,11 @@ void frmPrintOption::previewClicked()
     m_printFromPreview = false;
     run.preview.printFromPreview = [this] { m_printFromPreview = true; };
     run.failureText = QStringLiteral("The report could not be previewed.");
-    const GridSnapshot grid = GridSnapshot::of(*m_req.grid);
     const GridReportRequest request = printRequest(true);
     m_work->runHere([&](work::Progress& p) {
+        const GridSnapshot grid = snapshotInWork(*m_req.grid, &p);
+        if (p.cancelled())
+            return;
         runPrint(run, [&](PageSink& sink, QString*) {
             GridComposer composer(grid, request);
             composer.setProgress(&p, QStringLiteral("Preview"));

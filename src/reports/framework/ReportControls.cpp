@@ -311,7 +311,8 @@ QHash<QString, QVariant> ReportControls::values() const
 bool ReportControls::eventFilter(QObject* watched, QEvent* event)
 {
     for (const Ticks& t : m_ticks) {
-        if (watched == t.list && leftByPerson(event)) {
+        // A list disabled while a work runs hands the focus on; it is not left.
+        if (watched == t.list && leftByPerson(event) && t.list->isEnabled()) {
             if (!t.def->takenBy.isEmpty())
                 takeTicks(t);
             t.box->setChecked(false);

@@ -152,6 +152,11 @@ ControlDef truckList();
 struct ReportRun {
     Connection* cn = nullptr;
     QString yearCode;
+    // The login's values a builder reads (a builder runs on a thread of its
+    // own and reads no login state there).
+    int companyCode = 0;
+    QString businessType;    // the company's business type ("B": it also carts)
+    bool supervisor = false; // supervisor mode
     QString book;
     QDate from, to;
     QHash<QString, qint64> keys;   // keyed filters: the chosen entry's key, 0: none

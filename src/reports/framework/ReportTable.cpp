@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace reports {
 
@@ -146,6 +147,12 @@ void ReportTable::flush()
     m_consumer(*this);
     m_streamed += qint64(m_used);
     m_used = 0;
+}
+
+void ReportTable::keepShown()
+{
+    for (const std::function<void()>& keep : std::exchange(m_whenShown, {}))
+        keep();
 }
 
 } // namespace reports

@@ -24,6 +24,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -168,6 +169,20 @@ public:
     void stream(Consumer consumer, int batch = 256);
     void flush();
 
+    // What the run leaves its window besides the rows (the figures a later
+    // button or an edit reads): a builder runs on a thread of its own, so
+    // it makes them apart and says here how they are kept. The window does
+    // it on its own thread once the rows are shown, and never for a run
+    // that was cancelled.
+    void whenShown(std::function<void()> keep) { m_whenShown.push_back(std::move(keep)); }
+    // The common case: `made`, the run's own, takes the place of `kept`.
+    template <class T> void keepWhenShown(std::shared_ptr<T> kept, std::shared_ptr<T> made)
+    {
+        whenShown([kept = std::move(kept), made = std::move(made)] { *kept = std::move(*made); });
+    }
+    // The window: what whenShown asked, once.
+    void keepShown();
+
 private:
     int m_columns;
     QList<Column> m_madeColumns;
@@ -178,6 +193,7 @@ private:
     Consumer m_consumer;
     size_t m_batch = 0;
     qint64 m_streamed = 0;
+    std::vector<std::function<void()>> m_whenShown;
 };
 
 } // namespace reports

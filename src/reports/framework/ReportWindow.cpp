@@ -1,6 +1,7 @@
 #include "ReportWindow.h"
 
 #include "ReportControls.h"
+#include "ReportDetail.h"
 #include "ReportRender.h"
 
 #include "core/LoginState.h"
@@ -44,32 +45,6 @@
 namespace reports {
 
 namespace {
-
-// While a report runs, PostgreSQL plans its statements for the values of
-// each run. A kept statement is otherwise planned once for any values after
-// a few runs: a register read for a month and then for the year read the
-// year as it had the month, through the date index (3.9 s against 2.4 s on
-// a million older rows, twice the time of the same text typed into psql).
-// Only while a report runs: the saves' short statements keep their plans,
-// which the server would otherwise make again at every run.
-class ValuesPlanned {
-public:
-    explicit ValuesPlanned(Connection* cn) : m_cn(cn && cn->isOpen() && cn->dialect().isPg() ? cn : nullptr)
-    {
-        if (m_cn && !m_cn->exec(QStringLiteral("SET plan_cache_mode = force_custom_plan")))
-            m_cn = nullptr;
-    }
-    ~ValuesPlanned()
-    {
-        if (m_cn)
-            m_cn->exec(QStringLiteral("RESET plan_cache_mode"));
-    }
-    ValuesPlanned(const ValuesPlanned&) = delete;
-    ValuesPlanned& operator=(const ValuesPlanned&) = delete;
-
-private:
-    Connection* m_cn;
-};
 
 QLineEdit* dateBox(QWidget* parent, const char* name)
 {
@@ -256,10 +231,15 @@ void ReportWindow::buildControls()
     pb->setObjectName(QStringLiteral("pb"));
     pb->setTextVisible(false);
     pb->hide();
+    // The step of a Detail, an export or a print while it runs.
+    lblProgress = new QLabel(this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->hide();
 
     auto* foot = new QHBoxLayout;
     foot->addWidget(fraControls);
     foot->addWidget(pb);
+    foot->addWidget(lblProgress);
     foot->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
@@ -275,7 +255,7 @@ void ReportWindow::buildControls()
     connect(cmdGrdFormat, &QPushButton::clicked, this, [this] { outputRequest(int(contracts::GridOutput::Format)); });
     connect(cmdExit, &QPushButton::clicked, this, [this] {
         if (m_work && m_work->running())
-            return; // Exit is Cancel while an export or a print runs
+            return; // Exit is Cancel while a Detail, an export or a print runs
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             sub->close();
         else
@@ -467,6 +447,10 @@ bool ReportWindow::dateLeftOk(QLineEdit* box)
 
 bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // While a work runs its controls wait: the focus they hand on as they
+    // are disabled is no box left by the user.
+    if (m_work && m_work->running())
+        return QWidget::eventFilter(watched, event);
     if (m_desc.datesCheckedOnLeave && (watched == txtFDate || watched == txtTDate) && leftByUser(event)
         && !dateLeftOk(static_cast<QLineEdit*>(watched)))
         return QWidget::eventFilter(watched, event);
@@ -574,7 +558,11 @@ ReportRun ReportWindow::currentRun() const
 {
     ReportRun run;
     run.cn = &dataConnection();
-    run.yearCode = ls().YearCode;
+    const LoginState& login = ls();
+    run.yearCode = login.YearCode;
+    run.companyCode = login.CompanyCode;
+    run.businessType = login.CompanyBusinessType;
+    run.supervisor = login.SuperSupervisorMode;
     run.book = m_book;
     run.from = ParseDate(txtFDate->text());
     run.to = ParseDate(txtTDate->text());
@@ -620,6 +608,8 @@ void ReportWindow::setSidePanel(QWidget* panel, int gridStretch, int panelStretc
 
 bool ReportWindow::runReport(bool applyDesign)
 {
+    if (m_work && m_work->running())
+        return false; // one work at a time
     if (m_desc.internetCheck && !CheckInternetConnection())
         return false;
     if (m_desc.accepts && !m_desc.accepts(currentRun()))
@@ -627,6 +617,12 @@ bool ReportWindow::runReport(bool applyDesign)
     if (!periodOk())
         return false;
     ReportRun run = currentRun();
+    // The headings as they were, for a run that is cancelled.
+    struct Shown {
+        QString text;
+        QFont font;
+    };
+    const Shown head{lblHead->text(), lblHead->font()}, name{lblName->text(), lblName->font()};
     const auto showHeadings = [this, &run] {
         const Headings h = m_desc.headings ? m_desc.headings(run) : Headings{};
         lblHead->setText(h.head);
@@ -644,28 +640,34 @@ bool ReportWindow::runReport(bool applyDesign)
             return false;
         }
     }
-    WaitCursor wait;
-    run.progress = [this](int percent) { showProgress(percent); };
     if (!m_desc.headingsBeforeRefusal)
         showHeadings();
-    GridModel* model = grdReport->gridModel();
-    model->clearData();
-    QString error;
-    bool ok = true;
-    {
-        const ValuesPlanned planned(run.cn);
-        GridRenderer renderer(*model);
-        ReportTable table(int(m_desc.columns.size()));
-        renderer.follow(table);
-        ok = m_desc.build(run, table, &error);
-        table.flush();
-        if (!table.madeColumns().isEmpty())
-            applyColumns(table.madeColumns());
+    // The rows are made on the long work's thread into a model apart; the
+    // grid shows what it showed until the run has ended.
+    GridModel rows;
+    rows.copyShape(*grdReport->gridModel());
+    DetailRead read = readDetail(longWork(), m_desc.build, run, m_desc.localData, int(m_desc.columns.size()), rows,
+                                 besideReport(run));
+    if (read.outcome != work::LongWork::Outcome::Done) {
+        for (const auto& [label, was] : {std::pair{lblHead, head}, std::pair{lblName, name}}) {
+            label->setText(was.text);
+            label->setFont(was.font);
+        }
+        if (read.outcome == work::LongWork::Outcome::NoConnection)
+            Ui::MsgBox(QStringLiteral("The report could not be made.\n") + read.error, Ui::Icon::Critical);
+        return false;
     }
-    pb->hide();
+    WaitCursor wait;
+    read.table.keepShown();
+    grdReport->gridModel()->swapContents(rows);
+    if (!read.table.madeColumns().isEmpty())
+        applyColumns(read.table.madeColumns());
+    bool ok = read.ok;
+    QString error = read.error;
     // The columns are sized to the rows once, after the design and the
-    // run's font (each sizing reads every row).
+    // run's font, from the longest texts the work found.
     const bool runFont = !m_desc.runFontFamily.isEmpty();
+    const Grid::LongestTexts longest(*grdReport, read.longest);
     if (applyDesign && CnYear().isOpen()) {
         QString layoutError;
         const QString key = m_desc.designKey.isEmpty() ? m_desc.key : m_desc.designKey;
@@ -721,26 +723,9 @@ work::LongWork& ReportWindow::longWork()
 {
     if (!m_work) {
         m_work = new work::LongWork(this);
-        m_work->showOn(nullptr, pb, cmdExit);
+        m_work->showOn(lblProgress, pb, cmdExit);
     }
     return *m_work;
-}
-
-void ReportWindow::showProgress(int percent)
-{
-    percent = std::clamp(percent, 0, 100);
-    if (pb->isVisible() && pb->value() == percent)
-        return;
-    pb->setRange(0, 100);
-    pb->setValue(percent);
-    const bool shown = pb->isVisible();
-    pb->show();
-    // The bar is drawn while the run goes on, a few times a second (each
-    // drawing waits for the window); what a person types waits.
-    if (shown && m_progressDrawn.isValid() && m_progressDrawn.elapsed() < 100)
-        return;
-    m_progressDrawn.start();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void ReportWindow::outputRequest(int which)

@@ -10,7 +10,6 @@
 #include "core/contracts/ReportBook.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QWidget>
 
@@ -66,6 +65,12 @@ protected:
     // the grid (a list beside the report), and `overGrid` (when given) above
     // the panel, beside the headings.
     void setSidePanel(QWidget* panel, int gridStretch = 3, int panelStretch = 1, QWidget* overGrid = nullptr);
+    // What a window shows beside the report and reads with it: asked on the
+    // window's thread as Detail starts (taking the values of its own
+    // controls it needs), it answers the reading, which runs after the
+    // report's builder on the Detail's thread and connection and keeps what
+    // it read for reportShown. Empty: nothing is read beside the report.
+    virtual std::function<void(Connection& cn)> besideReport(const ReportRun&) { return {}; }
     // Called after each Detail that made the report, before control returns
     // to the user: a window fills what it shows beside the report here.
     virtual void reportShown() {}
@@ -105,7 +110,6 @@ private:
     // The headings bold, a point above the grid's font, at the left (where
     // the report asks for it).
     void applyHeadingLook();
-    void showProgress(int percent);
     void outputRequest(int which);
     void gridKey(int key, Qt::KeyboardModifiers mods, bool& handled);
     // Releasing P prints the grid itself, where the report asks for it.
@@ -145,7 +149,7 @@ private:
     QPushButton* cmdGrdFormat = nullptr;
     QPushButton* cmdExit = nullptr;
     QProgressBar* pb = nullptr;
-    QElapsedTimer m_progressDrawn; // when the progress bar was last drawn
+    QLabel* lblProgress = nullptr;
     work::LongWork* m_work = nullptr;
 };
 

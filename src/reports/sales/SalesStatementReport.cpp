@@ -340,6 +340,18 @@ SalesScope salesScopeOf(const ReportRun& run)
     return s;
 }
 
+namespace {
+// A statement's summary lines, made on the Detail's thread, are the window's
+// (its rate edits read them) once the rows are shown.
+bool keepingLines(const std::shared_ptr<SummaryRows>& lines, const ReportRun& run, ReportTable& out, QString* error,
+                  bool (*build)(SummaryRows&, const ReportRun&, ReportTable&, QString*))
+{
+    auto made = std::make_shared<SummaryRows>();
+    out.keepWhenShown(lines, made);
+    return build(*made, run, out, error);
+}
+} // namespace
+
 ReportDescription salesStatementDef(std::shared_ptr<SummaryRows> lines)
 {
     ReportDescription s = statementBase(QStringLiteral("rptSalesStatement"), true);
@@ -357,7 +369,7 @@ ReportDescription salesStatementDef(std::shared_ptr<SummaryRows> lines)
                  {QStringLiteral("Diff\nAmount"), 1080, kRight},
                  {QStringLiteral("Place"), 1080, kLeft}};
     s.build = [lines](const ReportRun& run, ReportTable& out, QString* error) {
-        return buildVertical(*lines, run, out, error);
+        return keepingLines(lines, run, out, error, buildVertical);
     };
     // The quantity option shows the pass columns, the difference columns or both.
     s.columnsShown = [](const ReportRun& run) {
@@ -406,7 +418,7 @@ ReportDescription horizontalStatementDef(std::shared_ptr<SummaryRows> lines)
         return party.isEmpty() ? QStringList{} : QStringList{QStringLiteral("Party :") + party};
     };
     s.build = [lines](const ReportRun& run, ReportTable& out, QString* error) {
-        return buildHorizontal(*lines, run, out, error);
+        return keepingLines(lines, run, out, error, buildHorizontal);
     };
     s.designOnDetail = false;
     // Only the pass and the difference quantities; a party picked from the

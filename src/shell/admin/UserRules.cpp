@@ -3,10 +3,12 @@
 #include "core/LoginState.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/NextNumber.h"
+#include "core/routines/SameNames.h"
 #include "platform/Connection.h"
 #include "platform/RowWriter.h"
 
 #include <QSqlQuery>
+#include <QUuid>
 
 namespace useradmin {
 
@@ -70,26 +72,24 @@ QString nextUserCode(const QList<UserRecord>& users)
 }
 
 namespace {
-// The first user other than `except` whose name is `name`, case and outer
-// spaces aside; invalid when there is none.
-QVariant userNamed(Connection& cn, const QString& name, int except, bool* ok)
+// Whether a user other than `except` has a name that reads as `name`
+// (SameName: case, outer spaces and invisible marks aside).
+bool userNamed(Connection& cn, const QString& name, int except, bool* ok)
 {
-    return cn.scalar(QStringLiteral("SELECT UserId FROM tbUserAccount WHERE ")
-                         + cn.dialect().ciEquals(QStringLiteral("TRIM(UserName)"), QStringLiteral("TRIM(?)"))
-                         + QStringLiteral(" AND UserId <> ?"),
-                     {name, except}, ok);
+    return FindSameName(cn, QStringLiteral("tbUserAccount"), QStringLiteral("UserName"), name,
+                        SqlCond(QStringLiteral("UserId <> ?"), {except}), ok);
 }
 } // namespace
 
 bool nameTaken(Connection& cn, const QString& name, bool* failed)
 {
     bool ok = cn.ensureOpen();
-    QVariant found;
+    bool found = false;
     if (ok)
         found = userNamed(cn, name, 0, &ok);
     if (failed)
         *failed = !ok;
-    return ok && found.isValid();
+    return ok && found;
 }
 
 namespace {
@@ -116,9 +116,14 @@ RowValues userColumns(const UserSave& s)
     return cols;
 }
 
+// A new account has a key of its own, which no later account shares: a
+// station still logged in as a removed user is not taken for the next user
+// given his code or name.
 bool insertUser(Connection& cn, const RowValues& cols, int userId)
 {
-    return RowWriter(cn, QStringLiteral("tbUserAccount")).insert(RowValues{{QStringLiteral("UserId"), userId}}.add(cols)).ok;
+    RowValues row{{QStringLiteral("UserId"), userId},
+                  {QStringLiteral("AccountKey"), QUuid::createUuid().toString(QUuid::WithoutBraces)}};
+    return RowWriter(cn, QStringLiteral("tbUserAccount")).insert(row.add(cols)).ok;
 }
 
 bool updateUser(Connection& cn, const RowValues& cols, int userId, bool* missing)
@@ -148,9 +153,9 @@ bool writeUser(Connection& cn, const UserSave& s, SaveOutcome* out)
     if (ok && !s.adding)
         stored = cn.scalar(QStringLiteral("SELECT UserName FROM tbUserAccount WHERE UserId = ?"), {s.userId}, &ok)
                      .toString();
-    if (ok && (s.adding || stored.trimmed().compare(s.userName.trimmed(), Qt::CaseInsensitive) != 0)) {
-        const QVariant other = userNamed(cn, s.userName, s.adding ? 0 : s.userId, &ok);
-        if (ok && other.isValid()) {
+    if (ok && (s.adding || !SameName(stored, s.userName))) {
+        const bool other = userNamed(cn, s.userName, s.adding ? 0 : s.userId, &ok);
+        if (ok && other) {
             out->nameTaken = true;
             return false;
         }

@@ -42,8 +42,9 @@ RecordShape userShape();
 // width of that id (after 3 comes "4", after 9 "10"); "0001" for an empty list.
 QString nextUserCode(const QList<UserRecord>& users);
 
-// True when a user has that name, compared without regard to case or to
-// leading and trailing blanks. *failed tells a query failure apart.
+// True when a user has a name that reads as that one (SameName: case,
+// leading and trailing blanks and invisible marks aside). *failed tells a
+// query failure apart.
 bool nameTaken(Connection& cn, const QString& name, bool* failed = nullptr);
 
 // The column set a window writes.

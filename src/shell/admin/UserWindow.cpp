@@ -6,6 +6,7 @@
 #include "core/entry/Questions.h"
 #include "core/entry/WaitCursor.h"
 #include "core/routines/Numbers.h"
+#include "core/routines/SameNames.h"
 #include "core/routines/Validation.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
@@ -354,7 +355,7 @@ void UserWindow::cmdSave_Click()
     if (adding && IsBlankField(txtPassword, QStringLiteral("Password")))
         return;
     const QString name = txtUserName->text().trimmed();
-    if (name.toUpper() != m_oldName.trimmed().toUpper()) {
+    if (!SameName(name, m_oldName)) {
         bool failed = false;
         const bool taken = nameTaken(cn(), name, &failed);
         if (failed) {

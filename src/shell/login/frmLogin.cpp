@@ -207,6 +207,7 @@ bool frmLogin::Load()
         return true;
     }
     UpgradeCompanyMast(CnMain());
+    UpgradeUserAccounts(CnMain());
     fillCompanies();
     return true;
 }
@@ -327,9 +328,10 @@ void frmLogin::cmdLogin_Click()
     s.UserDeletePw.clear();
 
     // user and password: the name in any case, the password exactly
-    QSqlQuery q = CnMain().query(QStringLiteral("SELECT UserId, UserName, Password FROM tbUserAccount WHERE ")
-                                     + CnMain().dialect().ciEquals(QStringLiteral("UserName")),
-                                 {txtUser->text()}, &read);
+    QSqlQuery q =
+        CnMain().query(QStringLiteral("SELECT UserId, UserName, Password, AccountKey FROM tbUserAccount WHERE ")
+                           + CnMain().dialect().ciEquals(QStringLiteral("UserName")),
+                       {txtUser->text()}, &read);
     if (!read) {
         readFailed(QStringLiteral("The users"), txtUser);
         return;
@@ -344,6 +346,7 @@ void frmLogin::cmdLogin_Click()
     const int userId = q.value(0).toInt();
     const QString userName = q.value(1).toString();
     const QString stored = q.value(2).toString();
+    const QString account = q.value(3).toString();
     LoadUserValues(userName);
     if (!Secrets::verifyPassword(stored, txtPassword->text())) {
         stopBlinking();
@@ -360,6 +363,7 @@ void frmLogin::cmdLogin_Click()
     }
     s.LoginUserId = userId;
     s.LoginUserName = userName;
+    s.LoginAccountKey = account;
     afterPasswordAccepted();
 }
 

@@ -191,8 +191,7 @@ QWidget* frmMain::OpenWindow(const QString& name, bool modal, const QString& rig
         w->setProperty("CanDelete", r.rights.CanDelete);
     }
     if (modal) {
-        Ui::showModal(w);
-        delete w;
+        contracts::runModal(w);
         return nullptr;
     }
     if (existing) {

@@ -95,22 +95,40 @@ rptAvakRegister::rptAvakRegister(QWidget* parent) : ReportWindow(statutory::avak
     connect(cmdSummPrint, &QPushButton::clicked, this, &rptAvakRegister::printSummary);
 }
 
-void rptAvakRegister::fillSummary()
-{
-    const reports::ReportRun run = currentRun();
-    statutory::AvakSummaryRun s{run.from, run.to, run.text(QStringLiteral("cmbMcode")),
-                                run.text(QStringLiteral("cmbParty")), opt2->isChecked(),
-                                Decimal::fromText(txtRate->text())};
+// The summary as Detail asked for it and as it was read.
+struct rptAvakRegister::SummaryRead {
+    statutory::AvakSummaryRun run;
+    bool ok = false;
     QList<statutory::AvakSummaryLine> lines;
     QString error;
+};
+
+std::function<void(Connection& cn)> rptAvakRegister::besideReport(const reports::ReportRun& run)
+{
+    auto read = std::make_shared<SummaryRead>();
+    read->run = {run.from,
+                 run.to,
+                 run.text(QStringLiteral("cmbMcode")),
+                 run.text(QStringLiteral("cmbParty")),
+                 opt2->isChecked(),
+                 Decimal::fromText(txtRate->text())};
+    m_summary = read;
+    return [read](Connection& cn) { read->ok = statutory::avakSummary(cn, read->run, &read->lines, &read->error); };
+}
+
+void rptAvakRegister::fillSummary()
+{
     grdMiss->gridModel()->clearData();
-    if (!statutory::avakSummary(*run.cn, s, &lines, &error)) {
-        Ui::MsgBox(QStringLiteral("The summary could not be made.\n") + error, Ui::Icon::Critical);
+    if (!m_summary)
+        return;
+    const statutory::AvakSummaryRun& s = m_summary->run;
+    if (!m_summary->ok) {
+        Ui::MsgBox(QStringLiteral("The summary could not be made.\n") + m_summary->error, Ui::Icon::Critical);
         return;
     }
     qint64 trips = 0;
     Decimal tons, amount;
-    for (const auto& l : lines) {
+    for (const auto& l : m_summary->lines) {
         if (s.byDriver)
             grdMiss->addRow({l.heading, QString::number(l.trips)});
         else
@@ -120,7 +138,7 @@ void rptAvakRegister::fillSummary()
         tons += l.tons;
         amount += l.amount;
     }
-    if (!lines.isEmpty())
+    if (!m_summary->lines.isEmpty())
         grdMiss->addRow({QStringLiteral("Total"), QString::number(trips), FormatQty(tons), QString(),
                          FormatAmount(amount)});
     grdMiss->autoSize();

@@ -2,6 +2,8 @@
 // The report windows of the quarry registers.
 #include "reports/framework/ReportWindow.h"
 
+#include <memory>
+
 class Grid;
 class QLineEdit;
 class QRadioButton;
@@ -27,11 +29,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    // Detail fills the summary beside the register.
+    // Detail reads the summary beside the register with it, and shows it.
+    std::function<void(Connection& cn)> besideReport(const reports::ReportRun& run) override;
     void reportShown() override { fillSummary(); }
 
 private:
+    struct SummaryRead;
     bool m_shown = false;
+    std::shared_ptr<SummaryRead> m_summary; // the last Detail's
     void fillSummary();
     void printSummary();
 

@@ -1,6 +1,5 @@
 #include "JFormRegister.h"
 
-#include "core/LoginState.h"
 #include "core/routines/Dates.h"
 #include "platform/Connection.h"
 #include "reports/framework/ReportBuilders.h"
@@ -138,7 +137,7 @@ ReportDescription jFormDef(JFormBook book)
     s.build = [book, designed](const ReportRun& run, ReportTable& out, QString* error) {
         // The outward register takes two blank columns at the right, except
         // in supervisor mode.
-        if (book == JFormBook::Outward && !ls().SuperSupervisorMode)
+        if (book == JFormBook::Outward && !run.supervisor)
             out.setMadeColumns(designed + QList<Column>{{QString(), 600, GridAlign::LeftCentre}, {QString(), 600, GridAlign::LeftCentre}});
         return buildJForm(book, run, out, error);
     };

@@ -2,9 +2,9 @@
 
 #include "core/LoginState.h"
 #include "core/contracts/DrillDown.h"
-#include "core/entry/WaitCursor.h"
 #include "core/older/OlderMasters.h"
 #include "core/routines/Dates.h"
+#include "core/work/LongWork.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
@@ -139,11 +139,11 @@ ReportDescription royaltyRegisterDef(const std::shared_ptr<RegisterMemory>& memo
             }
             sr.openingStock = mine ? mine->opStk : Decimal();
         }
-        StockResult result;
-        if (!buildStockBook(cn, royaltyRegisterBook(), sr, out, &result, error))
+        auto made = std::make_shared<RegisterMemory>();
+        if (!buildStockBook(cn, royaltyRegisterBook(), sr, out, &made->result, error))
             return false;
-        memory->quarry = code;
-        memory->result = result;
+        made->quarry = code;
+        out.keepWhenShown(memory, made); // the Missing List reads it
         return true;
     };
     return s;
@@ -182,20 +182,34 @@ void rptRoyaltiPatrak::showMissing()
                    Ui::Icon::Exclamation);
         return;
     }
-    WaitCursor wait;
-    GridModel* m = grdMiss->gridModel();
-    m->clearData();
-    QList<qint64> missing;
+    // Read and listed on the long work's thread, into a list apart that
+    // takes the shown one's place.
+    const qint64 quarry = m_memory->quarry, first = r.firstPass, last = r.lastPass;
+    GridModel listed;
+    listed.copyShape(*grdMiss->gridModel());
     QString error;
-    if (!statutory::missingPasses(CnYear(), m_memory->quarry, m_memory->result.firstPass, m_memory->result.lastPass,
-                                  &missing, &error)) {
+    bool ok = false;
+    const work::LongWork::Outcome outcome = longWork().run([&](work::Progress& p) {
+        p.step(QStringLiteral("Finding the missing passes"));
+        QList<qint64> missing;
+        ok = statutory::missingPasses(CnYear(), quarry, first, last, &missing, &error);
+        if (!ok || p.cancelled())
+            return;
+        reports::ReportTable out(1);
+        for (qint64 n : missing)
+            out.add().cells[0] = reports::Cell::of(QString::number(n));
+        if (missing.isEmpty())
+            out.add().cells[0] = reports::Cell::of(QStringLiteral("OK"));
+        reports::renderTable(out, listed);
+    });
+    if (outcome == work::LongWork::Outcome::Cancelled)
+        return;
+    if (outcome == work::LongWork::Outcome::NoConnection)
+        error = longWork().error().desc;
+    if (!ok) {
+        grdMiss->gridModel()->clearData();
         Ui::MsgBox(error, Ui::Icon::Critical);
         return;
     }
-    reports::ReportTable out(1);
-    for (qint64 n : missing)
-        out.add().cells[0] = reports::Cell::of(QString::number(n));
-    if (missing.isEmpty())
-        out.add().cells[0] = reports::Cell::of(QStringLiteral("OK"));
-    reports::renderTable(out, *m);
+    grdMiss->gridModel()->swapContents(listed);
 }

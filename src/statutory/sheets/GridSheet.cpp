@@ -6,6 +6,7 @@
 #include "platform/xlsx/SheetCanvas.h"
 #include "platform/xlsx/XlsxWriter.h"
 #include "report_output/export/GridExport.h"
+#include "report_output/request/GridInWork.h"
 #include "report_output/workbook/GridWorkbook.h"
 #include "reports/framework/ReportWindow.h"
 
@@ -70,13 +71,21 @@ bool writeWorkbookInWork(work::LongWork& work, const QString& path, bool readsDa
 }
 
 void writeWorkbook(reports::ReportWindow& window, const QString& fileName, const QString& sheetName,
-                   const std::function<void(xlsx::SheetCanvas& sheet)>& lay)
+                   const std::function<void(xlsx::SheetCanvas& sheet, const GridSnapshot& grid)>& lay)
 {
     const QString path = QDir(AppEnv::home()).filePath(fileName);
     if (!xlsx::mayReplace(path))
         return;
+    // The report's grid read a part at a time, the window answering.
+    GridSnapshot grid;
+    if (window.longWork().runHere([&](work::Progress& p) { grid = report_output::snapshotInWork(*window.grid(), &p); })
+        == work::LongWork::Outcome::Cancelled) {
+        Ui::MsgBox(report_output::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
+                   QStringLiteral("Cancelled"));
+        return;
+    }
     writeWorkbookInWork(window.longWork(), path, false, [&](xlsx::CanvasBook& book, QString*) {
-        lay(book.add(sheetName));
+        lay(book.add(sheetName), grid);
         return true;
     });
 }

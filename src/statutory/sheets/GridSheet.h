@@ -42,14 +42,15 @@ void writeSheetHeading(xlsx::SheetCanvas& sheet, const SheetHeading& h, int colu
 // also the upper edge of the row below. The number of sheet columns written.
 int copyGrid(xlsx::SheetCanvas& sheet, const GridSnapshot& grid, int captionRow, const QList<int>& dateColumns);
 
-// A workbook of one sheet, laid out by `lay`, written to the data folder
-// under `fileName`: an earlier file is replaced only after asking; the user
-// is told where it was written, or why it was not. The laying and the
-// writing run on a thread of their own while the report window shows how
-// far they have come (`lay` reads nothing but what it is handed); its Cancel
-// leaves no file and an earlier one as it was.
+// A workbook of one sheet, laid out by `lay` from the report window's grid,
+// written to the data folder under `fileName`: an earlier file is replaced
+// only after asking; the user is told where it was written, or why it was
+// not. The grid is read a part at a time, the window answering; the laying
+// and the writing run on a thread of their own while the report window
+// shows how far they have come (`lay` reads nothing but what it is handed);
+// its Cancel leaves no file and an earlier one as it was.
 void writeWorkbook(reports::ReportWindow& window, const QString& fileName, const QString& sheetName,
-                   const std::function<void(xlsx::SheetCanvas& sheet)>& lay);
+                   const std::function<void(xlsx::SheetCanvas& sheet, const GridSnapshot& grid)>& lay);
 
 // A workbook laid out by `lay` (false with the reason stops it) and written
 // at `path`, both in the window's long work: on its thread, with connections

@@ -103,9 +103,8 @@ void exportJForm(JFormBook book, reports::ReportWindow& window)
     }
     const QLabel* name = window.findChild<QLabel*>(QStringLiteral("lblName"));
     s.subtitle = name ? name->text() : QString();
-    const GridSnapshot grid = GridSnapshot::of(*window.grid());
     writeWorkbook(window, jFormFileName(s), QStringLiteral("J-Form"),
-                  [&](xlsx::SheetCanvas& sheet) { layJForm(s, grid, sheet); });
+                  [&](xlsx::SheetCanvas& sheet, const GridSnapshot& grid) { layJForm(s, grid, sheet); });
 }
 
 } // namespace statutory

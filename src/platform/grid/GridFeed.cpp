@@ -1,0 +1,358 @@
+#include "GridFeed.h"
+
+#include "GridModel.h"
+
+#include <QAtomicInt>
+#include <QHash>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+#include <QTimer>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+namespace {
+QAtomicInt g_reads;
+// Batches that may wait for the window's thread before the read waits.
+constexpr size_t kWaiting = 8;
+// Batches the window's thread takes in at once.
+constexpr size_t kTaken = 2;
+// The rows read reach the grid at most this often (ms) after its first
+// screen: every time rows are added its view lays out and paints again.
+constexpr int kPaceMs = 150;
+// The tests' hold of the reads (holdReadsAfter).
+std::mutex g_holdLock;
+std::condition_variable g_holdWake;
+qint64 g_holdAt = 0;
+} // namespace
+
+// Rows on their way to the window's thread, row after row.
+using Batch = GridModel::PackedTexts;
+
+// What the read and the window's thread share, under the lock.
+struct GridFeed::Shared {
+    // Set before the read starts.
+    ConnectionParams params;
+    QString sql;
+    QVariantList values;
+    int first = 200;
+    int rows = 5000;
+    int key = -1; // a column no two rows share a text of
+
+    std::mutex lock;
+    std::condition_variable room; // the read waits here while batches wait
+    std::atomic_bool stop{false};
+    std::function<void()> cancel; // asks the server to cancel the read's statement
+    bool hasHeadings = false;
+    QStringList headings;
+    std::deque<Batch> batches;
+    std::vector<Batch> spare; // taken batches, their memory kept for the next ones
+    bool posted = false;      // a take is on its way to the window's thread
+    bool ended = false;
+    bool ok = true;
+    QString errorCode, errorText;
+};
+
+GridFeed::GridFeed(GridModel* model, QObject* parent) : QObject(parent), m_model(model) {}
+
+GridFeed::~GridFeed() { stop(); }
+
+int GridFeed::readsRunning() { return g_reads.loadRelaxed(); }
+
+void GridFeed::holdReadsAfter(qint64 rows)
+{
+    {
+        std::lock_guard<std::mutex> hold(g_holdLock);
+        g_holdAt = std::max<qint64>(rows, 0);
+    }
+    g_holdWake.notify_all();
+}
+
+void GridFeed::setBatchRows(int rows, int firstRows)
+{
+    m_batch = std::max(rows, 1);
+    m_first = std::clamp(firstRows, 1, m_batch);
+}
+
+void GridFeed::start(const ConnectionParams& params, const QString& sql, const QVariantList& values)
+{
+    stop();
+    m_errorCode.clear();
+    m_errorText.clear();
+    m_headings = false;
+    m_lastRows.invalidate();
+    m_model->startRows({});
+    m_shared = std::make_shared<Shared>();
+    m_shared->params = params;
+    m_shared->sql = sql;
+    m_shared->values = values;
+    m_shared->first = m_first;
+    m_shared->rows = m_batch;
+    m_shared->key = m_key;
+    m_running = true;
+    g_reads.ref();
+    m_thread = QThread::create([shared = m_shared, feed = this] {
+        read(shared, feed);
+        g_reads.deref();
+    });
+    m_thread->start();
+}
+
+void GridFeed::stop()
+{
+    if (!m_thread)
+        return;
+    std::function<void()> cancel;
+    {
+        std::lock_guard<std::mutex> hold(m_shared->lock);
+        m_shared->stop = true;
+        cancel = m_shared->cancel;
+    }
+    m_shared->room.notify_all();
+    {
+        std::lock_guard<std::mutex> hold(g_holdLock); // a read held by a test wakes too
+    }
+    g_holdWake.notify_all();
+    // The server stops sending at once (the read would otherwise take in the
+    // rest of its rows before its connection could close).
+    if (cancel)
+        cancel();
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    m_running = false;
+}
+
+void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
+{
+    // Tells the window's thread there is something to take, once until it
+    // has taken it.
+    // (`now`: the read waits for room, so the window's thread takes what
+    // waits at once, whatever its pace.)
+    const auto post = [&](std::unique_lock<std::mutex>&, bool now = false) {
+        if (sh->posted && !now)
+            return;
+        sh->posted = true;
+        QMetaObject::invokeMethod(
+            feed, [feed, sh] { static_cast<GridFeed*>(feed)->take(sh); }, Qt::QueuedConnection);
+    };
+    qint64 handed = 0; // rows handed over
+    const auto hand = [&](Batch&& batch, int cols) {
+        {
+            std::unique_lock<std::mutex> hold(sh->lock);
+            if (sh->batches.size() >= kWaiting)
+                post(hold, true);
+            sh->room.wait(hold, [&] { return sh->stop || sh->batches.size() < kWaiting; });
+            if (sh->stop)
+                return false;
+            handed += qint64(batch.count()) / std::max(cols, 1);
+            sh->batches.push_back(std::move(batch));
+            post(hold);
+        }
+        std::unique_lock<std::mutex> held(g_holdLock);
+        g_holdWake.wait(held, [&] { return sh->stop || g_holdAt <= 0 || handed < g_holdAt; });
+        return !sh->stop;
+    };
+    const auto headings = [&](const QSqlRecord& fields) {
+        std::unique_lock<std::mutex> hold(sh->lock);
+        if (sh->hasHeadings)
+            return;
+        for (int c = 0; c < fields.count(); ++c)
+            sh->headings << fields.fieldName(c);
+        sh->hasHeadings = true;
+        post(hold);
+    };
+
+    Connection cn;
+    bool ok = cn.open(sh->params);
+    if (ok) {
+        {
+            std::lock_guard<std::mutex> hold(sh->lock);
+            sh->cancel = cn.serverCancel();
+        }
+        // A long step of SQLite (a sort before the first row) ends at a stop.
+        cn.setProgressHandler([&sh] { return !sh->stop; });
+        QSqlRecord fields;
+        int cols = -1;
+        size_t perBatch = size_t(sh->first);
+        Batch batch;
+        // Each row's texts into the batch; a full batch handed over.
+        const auto row = [&](const QSqlQuery& q) {
+            if (cols < 0) {
+                cols = fields.count();
+                headings(fields);
+            }
+            for (int c = 0; c < cols; ++c)
+                batch.add(GridModel::cellText(q.value(c)));
+            if (batch.count() >= perBatch * size_t(cols)) {
+                if (!hand(std::move(batch), cols))
+                    return false;
+                batch = Batch();
+                perBatch = size_t(sh->rows);
+                // A batch the window has taken serves again: a year's read
+                // asks the system for no more memory after its first batches.
+                std::lock_guard<std::mutex> hold(sh->lock);
+                if (!sh->spare.empty()) {
+                    batch = std::move(sh->spare.back());
+                    sh->spare.pop_back();
+                }
+            }
+            return !sh->stop.load();
+        };
+        if (cn.dialect().isPg()) {
+            // A cursor: the server plans it for its first rows, which come
+            // soon. The server's compiling of a year's query before its
+            // first row (its JIT, a few hundred milliseconds) is not won
+            // back by such a read: this connection does without it (a server
+            // that has no such setting refuses it, and the read goes on).
+            cn.exec(QStringLiteral("SET jit = off"));
+            // One view of the data for every statement below.
+            ok = cn.BeginTrans() && cn.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"))
+                 && cn.openCursor(QStringLiteral("qo_rows"), sh->sql, sh->values);
+            // Each batch is received whole (a batch at most is held).
+            qint64 wanted = 0, got = 0;
+            QHash<QString, int> firstKeys; // the keys of the first screen's rows
+            while (ok && got == wanted && !sh->stop) {
+                wanted = qint64(perBatch);
+                got = 0;
+                QSqlQuery q = cn.query(QStringLiteral("FETCH FORWARD %1 FROM qo_rows").arg(wanted), {}, &ok);
+                fields = q.record();
+                const bool firstScreen = handed == 0 && sh->key >= 0 && sh->key < fields.count();
+                while (ok && q.next()) {
+                    if (firstScreen)
+                        ++firstKeys[GridModel::cellText(q.value(sh->key))];
+                    if (!row(q))
+                        break;
+                    ++got;
+                }
+                if (firstScreen)
+                    break;
+            }
+            if (ok && got == wanted && !firstKeys.isEmpty() && !sh->stop) {
+                // The rest as the query itself, which the server plans for
+                // all its rows (in parallel where it can) and sends as they
+                // come, in the same view of the data: the rows of the first
+                // screen, known by their keys, are passed over.
+                ok = cn.exec(QStringLiteral("CLOSE qo_rows"))
+                     && cn.forEachRow(
+                         sh->sql, sh->values,
+                         [&](const QSqlQuery& q) {
+                             if (!firstKeys.isEmpty()) {
+                                 const auto k = firstKeys.find(GridModel::cellText(q.value(sh->key)));
+                                 if (k != firstKeys.end()) {
+                                     if (--*k == 0)
+                                         firstKeys.erase(k);
+                                     return !sh->stop.load();
+                                 }
+                             }
+                             return row(q);
+                         },
+                         &fields);
+            }
+            cn.RollbackTrans(); // it only read
+        } else {
+            ok = cn.forEachRow(sh->sql, sh->values, row, &fields);
+        }
+        if (ok && cols < 0)
+            headings(fields); // no row
+        if (ok && batch.count() > 0 && !sh->stop)
+            ok = hand(std::move(batch), cols);
+        std::lock_guard<std::mutex> hold(sh->lock);
+        sh->cancel = nullptr;
+    }
+    std::unique_lock<std::mutex> hold(sh->lock);
+    sh->ended = true;
+    sh->ok = ok;
+    if (!ok) {
+        sh->errorCode = cn.errorCode();
+        sh->errorText = cn.errorText();
+    }
+    if (!sh->stop)
+        post(hold);
+}
+
+void GridFeed::take(const std::shared_ptr<Shared>& sh)
+{
+    if (sh != m_shared || !m_running)
+        return;
+    // After the first screen, rows come at most every kPaceMs: the rest
+    // waits (and gathers) until then, unless the read waits for room.
+    const qint64 since = m_lastRows.isValid() ? m_lastRows.elapsed() : kPaceMs;
+    bool full = false;
+    {
+        std::lock_guard<std::mutex> hold(sh->lock);
+        full = sh->batches.size() >= kWaiting || sh->ended;
+    }
+    if (since < kPaceMs && !full) {
+        if (!m_paced) {
+            m_paced = true;
+            QTimer::singleShot(int(kPaceMs - since), this, [this, sh] {
+                m_paced = false;
+                take(sh);
+            });
+        }
+        return;
+    }
+    std::deque<Batch> batches;
+    QStringList headings;
+    bool newHeadings = false, done = false, again = false;
+    {
+        std::lock_guard<std::mutex> hold(sh->lock);
+        // At most kTaken batches at a time, the window answering between.
+        for (size_t i = 0; i < kTaken && !sh->batches.empty(); ++i) {
+            batches.push_back(std::move(sh->batches.front()));
+            sh->batches.pop_front();
+        }
+        again = !sh->batches.empty();
+        sh->posted = again;
+        done = sh->ended && !again;
+        if (sh->hasHeadings && !m_headings) {
+            m_headings = newHeadings = true;
+            headings = sh->headings;
+        }
+    }
+    sh->room.notify_all();
+    if (again)
+        QMetaObject::invokeMethod(
+            this, [this, sh] { take(sh); }, Qt::QueuedConnection);
+    // A handler of the signals may stop the read, or start another.
+    const auto goesOn = [&] { return sh == m_shared && m_running; };
+    if (newHeadings) {
+        m_model->startRows(headings);
+        emit headingsShown();
+    }
+    if (!batches.empty() && goesOn()) {
+        std::vector<const Batch*> parts;
+        for (const Batch& b : batches)
+            parts.push_back(&b);
+        const int first = m_model->rows();
+        m_model->appendRows(parts);
+        m_lastRows.start();
+        {
+            // Their memory serves the read again.
+            std::lock_guard<std::mutex> hold(sh->lock);
+            for (Batch& b : batches) {
+                b.clear();
+                if (sh->spare.size() < kWaiting)
+                    sh->spare.push_back(std::move(b));
+            }
+        }
+        if (m_model->rows() > first)
+            emit rowsAdded(first, m_model->rows() - 1);
+    }
+    if (!done || !goesOn())
+        return;
+    m_running = false;
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    if (!sh->ok) {
+        m_errorCode = sh->errorCode;
+        m_errorText = sh->errorText;
+    }
+    emit ended(sh->ok);
+}

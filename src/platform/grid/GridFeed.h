@@ -1,0 +1,101 @@
+#pragma once
+// A query's rows read into a grid on a thread of their own, a batch at a
+// time, so that a long list (a year's challans) shows its first screen at
+// once and fills the rest while its window answers: the window paints,
+// takes keys and clicks, and may search, choose or close meanwhile.
+//
+// The read has a connection of its own, opened on its thread with the
+// values of the window's connection (so it reads what is committed, as a
+// second station would; on PostgreSQL in one transaction that sees one view
+// of the data, its first screen through a cursor, which the server plans for
+// its first rows: see setKeyColumn). Its rows reach the model on the
+// window's thread in the query's order, appended at the end without a reset
+// (the current cell, the selection and the scroll position stay): the first
+// batch (a screen's worth) at once, then a few batches at a time, at most
+// every 150 ms while the read does not wait for room, since the grid lays
+// out and paints again each time rows are added. The read writes each field
+// out as the grid shows it (GridModel::cellText) and hands over batches of
+// `rows` rows; at most a few batches wait to be taken (the read waits while
+// the window's thread is behind), so the rows in flight stay few, and the
+// server's rows are received as they come, never the whole result at once.
+//
+// stop() (and the feed's end) ends the read at once: a statement running on
+// SQLite is interrupted, the server is asked to cancel one running there,
+// and the read's thread is waited for; the rows already in the model stay.
+#include "platform/Connection.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+class GridModel;
+class QThread;
+
+class GridFeed : public QObject {
+    Q_OBJECT
+
+public:
+    explicit GridFeed(GridModel* model, QObject* parent = nullptr);
+    ~GridFeed() override;
+
+    // Rows of each batch after the first (at least 1); the first batch holds
+    // at most `firstRows` of them.
+    void setBatchRows(int rows, int firstRows = 200);
+    int batchRows() const { return m_batch; }
+    // A column whose texts no two rows of the query share (a record key),
+    // -1 for none. With one, a server read takes its first screen through a
+    // cursor and the rest as the query itself, planned for all its rows
+    // (which a cursor is not: a year's list then reads about as fast as the
+    // query alone), passing over the rows of the first screen by their key.
+    void setKeyColumn(int column) { m_key = column; }
+
+    // Empties the model (no heading row left) and starts reading the query
+    // on a connection of its own with these values; a read running is
+    // stopped first.
+    void start(const ConnectionParams& params, const QString& sql, const QVariantList& values);
+    void stop();
+    // Started, and neither ended nor stopped.
+    bool running() const { return m_running; }
+    // The read failed (the query, its connection or a row): the engine's
+    // code and the driver's text; empty otherwise.
+    QString errorCode() const { return m_errorCode; }
+    QString errorText() const { return m_errorText; }
+
+    // Reads running on their threads in this process, stopped ones not yet
+    // ended included (tests and tools).
+    static int readsRunning();
+    // Tests: every read waits once it has handed over at least `rows` rows,
+    // as when its window does not take them, until this is called again
+    // with 0 or the read is stopped.
+    static void holdReadsAfter(qint64 rows);
+
+signals:
+    // The model has its heading row: the query's columns are known.
+    void headingsShown();
+    // Rows first..last (the grid's numbering) were appended.
+    void rowsAdded(int first, int last);
+    // The read has ended: every row is in (ok), or it failed (errorCode,
+    // errorText). Not after stop().
+    void ended(bool ok);
+
+private:
+    struct Shared;
+    void take(const std::shared_ptr<Shared>& shared);
+    static void read(const std::shared_ptr<Shared>& shared, QObject* feed);
+
+    GridModel* m_model;
+    std::shared_ptr<Shared> m_shared;
+    QElapsedTimer m_lastRows; // since rows were last added
+    bool m_paced = false;     // a take waits for its turn
+    QThread* m_thread = nullptr;
+    int m_batch = 5000;
+    int m_key = -1;
+    int m_first = 200;
+    bool m_running = false;
+    bool m_headings = false;
+    QString m_errorCode;
+    QString m_errorText;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// What a grid shows (GridSnapshot), taken inside a long work that runs on
+// the window's thread (work::LongWork::runHere) before the work prints,
+// previews or writes it: a part at a time, the step told and the window
+// answering between the parts, so that a year's register holds no window
+// while it is read. Cancel ends the taking (Progress::cancelled tells it).
+#include "platform/grid/GridSnapshot.h"
+
+class Grid;
+
+namespace work {
+class Progress;
+}
+
+namespace report_output {
+
+// `progress` null: the work running on this thread (work::Progress::current),
+// or taken at once when there is none.
+GridSnapshot snapshotInWork(const Grid& grid, work::Progress* progress = nullptr);
+
+} // namespace report_output

@@ -1,0 +1,131 @@
+#include "ReportDetail.h"
+
+#include "ReportRender.h"
+
+#include "core/LoginState.h"
+#include "platform/Connection.h"
+#include "platform/grid/GridModel.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+namespace reports {
+
+namespace {
+
+// While a report runs, PostgreSQL plans its statements for the values of
+// each run. A kept statement is otherwise planned once for any values after
+// a few runs: a register read for a month and then for the year read the
+// year as it had the month, through the date index (3.9 s against 2.4 s on
+// a million older rows, twice the time of the same text typed into psql).
+// Only while a report runs: the saves' short statements keep their plans,
+// which the server would otherwise make again at every run.
+class ValuesPlanned {
+public:
+    explicit ValuesPlanned(Connection* cn) : m_cn(cn && cn->isOpen() && cn->dialect().isPg() ? cn : nullptr)
+    {
+        if (m_cn && !m_cn->exec(QStringLiteral("SET plan_cache_mode = force_custom_plan")))
+            m_cn = nullptr;
+    }
+    ~ValuesPlanned()
+    {
+        if (m_cn)
+            m_cn->exec(QStringLiteral("RESET plan_cache_mode"));
+    }
+    ValuesPlanned(const ValuesPlanned&) = delete;
+    ValuesPlanned& operator=(const ValuesPlanned&) = delete;
+
+private:
+    Connection* m_cn;
+};
+
+// What the window is told while the rows are made: the rows made so far (a
+// few times a second), and the builder's percent where it tells one.
+class DetailProgress {
+public:
+    explicit DetailProgress(work::Progress& p) : m_p(p) { m_p.step(m_step); }
+    void rows(qint64 made)
+    {
+        if (m_told.isValid() && m_told.elapsed() < 200)
+            return;
+        m_told.start();
+        m_step = detailStep(made);
+        tell();
+    }
+    void percent(int percent)
+    {
+        m_percent = std::clamp(percent, 0, 100);
+        tell();
+    }
+
+private:
+    void tell() { m_p.tell(m_step, std::max(m_percent, 0), m_percent < 0 ? 0 : 100); }
+
+    work::Progress& m_p;
+    QString m_step = detailStep();
+    QElapsedTimer m_told;
+    int m_percent = -1;
+};
+
+} // namespace
+
+QString detailStep(qint64 rows)
+{
+    const QString step = QStringLiteral("Making the report");
+    return rows > 0 ? step + QStringLiteral(": %1 rows").arg(rows) : step;
+}
+
+DetailRead readDetail(work::LongWork& work, const Builder& build, const ReportRun& asked, bool localData, int columns,
+                      GridModel& rows, const std::function<void(Connection&)>& beside)
+{
+    DetailRead read;
+    read.table = ReportTable(columns);
+    ReportRun run = asked;
+    // What the worker reads on the connection it is given.
+    const auto readOn = [&](Connection& cn, work::Progress& p) {
+        DetailProgress told(p);
+        run.cn = &cn;
+        run.progress = [&told](int percent) { told.percent(percent); };
+        {
+            const ValuesPlanned planned(&cn);
+            GridRenderer renderer(rows);
+            read.table.stream([&](const ReportTable& t) {
+                if (!p.cancelled()) // the rows of a run cancelled go nowhere
+                    renderer.put(t);
+                told.rows(t.made());
+            });
+            read.ok = build(run, read.table, &read.error);
+            read.table.flush();
+        }
+        if (p.cancelled())
+            return;
+        read.longest = rows.longestTexts(0, rows.cols() - 1, 5, true);
+        if (beside)
+            beside(cn);
+    };
+    if (!localData) {
+        read.outcome = work.run([&](work::Progress& p) { readOn(CnYear(), p); });
+        if (read.outcome == work::LongWork::Outcome::NoConnection)
+            read.error = work.error().desc;
+        return read;
+    }
+    // The local file, on a connection of the work's own.
+    const ConnectionParams local = CnLocal().params();
+    bool opened = false;
+    read.outcome = work.runWithoutDatabase([&](work::Progress& p) {
+        Connection cn;
+        cn.setWorkStop(&p.stop());
+        opened = cn.open(local);
+        if (!opened) {
+            read.error = cn.errorText();
+            return;
+        }
+        readOn(cn, p);
+    });
+    if (!opened && read.outcome == work::LongWork::Outcome::Done)
+        read.outcome = work::LongWork::Outcome::NoConnection;
+    return read;
+}
+
+} // namespace reports

@@ -1,0 +1,52 @@
+#pragma once
+// A report's rows read on a worker of the long work (work::LongWork), so
+// that the window goes on answering while a year is read: the builder runs
+// on a thread of its own with a connection of its own (the year's, or the
+// local file's for a report of the local data), its rows go in batches into
+// a model apart from the grid shown, and the window's bar and step tell how
+// far the run has come (the rows made so far, and the builder's percent
+// where it tells one). Cancel stops the run. The window then trades the
+// model with its grid's (GridModel::swapContents): a run cancelled leaves
+// the grid as it was.
+//
+// The builder takes the connection in the run it is handed and reads
+// nothing else of the window: the run holds the controls' values as they
+// were when Detail was pressed.
+#include "ReportDescription.h"
+#include "ReportTable.h"
+#include "core/work/LongWork.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Connection;
+class GridModel;
+
+namespace reports {
+
+struct DetailRead {
+    work::LongWork::Outcome outcome = work::LongWork::Outcome::Done;
+    bool ok = false; // the builder's answer
+    QString error;   // why the builder failed, or why no connection could be opened
+    // The table the rows went through: its made columns, and what the run
+    // leaves the window (ReportTable::whenShown, kept by keepShown()).
+    ReportTable table;
+    // The five longest texts of each column's data rows, read on the
+    // worker so that sizing the columns reads no row on the window's thread
+    // (Grid::autoSize).
+    QList<QStringList> longest;
+};
+
+// Reads `run` with `build` into a table of `columns` columns and from it
+// into `rows` (a model shaped as the grid it is for: GridModel::copyShape),
+// on `work`. `beside` runs after the builder, on the same thread and
+// connection: what the window shows beside the report.
+DetailRead readDetail(work::LongWork& work, const Builder& build, const ReportRun& run, bool localData, int columns,
+                      GridModel& rows, const std::function<void(Connection&)>& beside = {});
+
+// The step a Detail shows while it runs, with the rows made so far.
+QString detailStep(qint64 rows = -1);
+
+} // namespace reports

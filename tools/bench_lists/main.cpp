@@ -1,0 +1,235 @@
+// The challan window's record list (every challan of the year, newest
+// serial first) opened as its View button opens it, on a year of each size
+// made by the data generator (serials past 999999 at a million), on each
+// engine, beside the bare read of its query (stepped through, every field
+// read). Printed for each year:
+//   first ms     - from the window's show to its first rows shown;
+//   fill ms      - to its last row, and its ratio to the bare read;
+//   peak / raw   - the process's peak memory over what it held before,
+//                  against the raw size of the rows read (their texts as
+//                  UTF-8), and the ratio;
+//   longest wait - the longest the window's event loop waited meanwhile (a
+//                  20 ms timer of its thread: near 20 ms, it never stopped
+//                  answering);
+// and the same list read whole on the window's thread before it shows (as
+// it was read before it filled in batches), for comparison. Times are the
+// best of the runs, memory and waits the worst. The goals, at a million
+// weighings and more (a smaller year's list is shown beside them): first
+// rows within 0.3 s, the fill within 1.3 times the bare read, memory within
+// twice the rows, no wait of 0.2 s or more (exit 1 when one is missed).
+//
+//   bench_lists [--sizes 100000,1000000] [--engines sqlite,postgresql] [--runs 3] [--keep DIR [--reuse]]
+//
+// SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
+// name a server. --keep keeps the data folders (and their server databases)
+// in DIR; --reuse measures the years a run with --keep left there.
+#include "BenchCommon.h"
+#include "BenchFolder.h"
+#include "Watch.h"
+#include "WindowBench.h"
+#include "core/LoginState.h"
+#include "core/entry/RecordList.h"
+#include "masters/lists/ListWindows.h"
+#include "masters/lists/frmView.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "weighbridge/challan/ChallanLookups.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+struct Run {
+    double firstMs = 1e300, fillMs = 1e300, peakMb = 0, waitMs = 0;
+    int rows = 0;
+};
+
+RecordListRequest challanListRequest()
+{
+    RecordListRequest r;
+    r.Qry = challan::challanList(CnYear().dialect(), challan::MasterJoin::server(), ls().YearCode);
+    r.Cn = &CnYear();
+    r.ReturnField = QStringLiteral("ID");
+    return r;
+}
+
+// The list window opened on the year's challans and left to read them all.
+bool openList(Run* best)
+{
+    const bench::PeakMemory peak;
+    bench::LoopWatch watch;
+    watch.start();
+    QElapsedTimer t;
+    t.start();
+    double first = -1;
+    {
+        frmView w;
+        w.setRecordList(challanListRequest());
+        w.show();
+        Grid* g = w.grid();
+        while (w.reading()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (first < 0 && g->rows() > g->fixedRows())
+                first = t.nsecsElapsed() / 1e6;
+        }
+        if (first < 0)
+            first = t.nsecsElapsed() / 1e6;
+        watch.stop();
+        best->rows = g->rows() - g->fixedRows();
+        best->fillMs = std::min(best->fillMs, t.nsecsElapsed() / 1e6);
+        best->peakMb = std::max(best->peakMb, peak.grownMb());
+    }
+    best->firstMs = std::min(best->firstMs, first);
+    best->waitMs = std::max(best->waitMs, watch.longestWaitMs());
+    return best->rows > 0;
+}
+
+// The list read whole on the window's thread before anything shows.
+bool readWhole(Run* best)
+{
+    const bench::PeakMemory peak;
+    bench::LoopWatch watch;
+    watch.start();
+    QElapsedTimer t;
+    t.start();
+    const RecordListRequest r = challanListRequest();
+    Grid g;
+    bool ok = false;
+    QSqlQuery q = CnYear().query(r.Qry.sql, r.Qry.values, &ok);
+    ok = ok && g.fill(q);
+    g.autoSize();
+    const double ms = t.nsecsElapsed() / 1e6;
+    watch.stop();
+    best->rows = g.rows() - g.fixedRows();
+    best->fillMs = std::min(best->fillMs, ms);
+    best->firstMs = std::min(best->firstMs, ms);
+    best->peakMb = std::max(best->peakMb, peak.grownMb());
+    best->waitMs = std::max(best->waitMs, watch.longestWaitMs());
+    return ok;
+}
+
+// One year: in each run the bare read, the list as it reads now and as it
+// read before, one after the other. False when something failed or a goal
+// was missed.
+bool measure(const QString& engine, int size, int runs)
+{
+    const RecordListRequest r = challanListRequest();
+    bench::BareReading bare;
+    bare.ms = 1e300;
+    Run now, before;
+    for (int i = 0; i < runs; ++i) {
+        bench::BareReading once;
+        if (!bench::readBare(CnYear(), {{r.Qry.sql, r.Qry.values}}, 1, &once)) {
+            std::fprintf(stderr, "%s: the bare read failed: %s\n", qPrintable(engine),
+                         qPrintable(CnYear().errorText()));
+            return false;
+        }
+        if (once.ms < bare.ms)
+            bare = once;
+        if (!openList(&now) || !readWhole(&before)) {
+            std::fprintf(stderr, "%s: the list could not be read\n", qPrintable(engine));
+            return false;
+        }
+    }
+    const double rawMb = bare.rawBytes / 1048576.0;
+    const auto line = [&](const char* how, const Run& x) {
+        std::printf("  %-10s %9d %8lld %9.0f %9.1f %9.0f %6.2f %8.1f %8.1f %6.2f %9.0f   %s\n", qPrintable(engine),
+                    size, bare.rows, bare.ms, x.firstMs, x.fillMs, x.fillMs / bare.ms, x.peakMb, rawMb,
+                    x.peakMb / rawMb, x.waitMs, how);
+    };
+    line("in batches", now);
+    line("whole, before", before);
+    std::fflush(stdout);
+    QStringList missed;
+    if (now.rows != bare.rows || before.rows != bare.rows)
+        missed << QStringLiteral("rows listed %1, read %2").arg(now.rows).arg(bare.rows);
+    if (size >= 1000000) {
+        if (now.firstMs > 300)
+            missed << QStringLiteral("first rows after %1 ms").arg(now.firstMs, 0, 'f', 0);
+        if (now.fillMs > 1.3 * bare.ms)
+            missed << QStringLiteral("fill %1 times the bare read").arg(now.fillMs / bare.ms, 0, 'f', 2);
+        if (now.peakMb > 2 * rawMb)
+            missed << QStringLiteral("memory %1 times the rows").arg(now.peakMb / rawMb, 0, 'f', 2);
+        if (now.waitMs >= 200)
+            missed << QStringLiteral("a wait of %1 ms").arg(now.waitMs, 0, 'f', 0);
+    }
+    for (const QString& m : missed)
+        std::printf("  goal missed (%s, %d): %s\n", qPrintable(engine), size, qPrintable(m));
+    return missed.isEmpty();
+}
+
+void describeOptions(QCommandLineParser& p)
+{
+    p.addHelpOption();
+    p.addOption({QStringLiteral("sizes"), QStringLiteral("Weighings of each year (default 100000,1000000)."),
+                 QStringLiteral("LIST"), QStringLiteral("100000,1000000")});
+    p.addOption({QStringLiteral("runs"), QStringLiteral("Runs of each list (default 3)."), QStringLiteral("N"),
+                 QStringLiteral("3")});
+    bench::addYearOptions(p);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::prepareWindowProcess();
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    describeOptions(p);
+    p.process(app);
+
+    registerListWindows();
+    Ui::ScriptedUi ui; // a message the list would show is answered, never shown
+    QTemporaryDir temp;
+    const bool keep = p.isSet(QStringLiteral("keep"));
+    const QString base = keep ? p.value(QStringLiteral("keep")) : temp.path();
+    QDir().mkpath(base);
+    const int runs = std::max(1, p.value(QStringLiteral("runs")).toInt());
+    QStringList pgDatabases;
+    bool ok = true;
+    std::printf("  %-10s %9s %8s %9s %9s %9s %6s %8s %8s %6s %9s\n", "engine", "weighings", "rows", "bare ms",
+                "first ms", "fill ms", "ratio", "peak MB", "raw MB", "ratio", "wait ms");
+    for (const QString& engine : p.value(QStringLiteral("engines")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const bool pg = engine == QLatin1String("postgresql");
+        if ((!pg && engine != QLatin1String("sqlite")) || (pg && !bench::pgServerNamed()))
+            continue;
+        for (const QString& sizeText : p.value(QStringLiteral("sizes")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const int size = std::max(1000, sizeText.toInt());
+            const QString home = QDir(base).filePath(QStringLiteral("%1-%2").arg(engine).arg(size));
+            // The company's database name holds 20 characters at most.
+            const QString db =
+                keep ? QStringLiteral("qobl%1").arg(size)
+                     : QStringLiteral("qobl%1_%2").arg(QCoreApplication::applicationPid()).arg(size / 1000);
+            const bool reuse =
+                keep && p.isSet(QStringLiteral("reuse")) && QDir(home).exists(QStringLiteral("Server.ini"));
+            if (pg && !reuse) {
+                bench::dropPgDatabases({db});
+                if (!keep)
+                    pgDatabases << db;
+            }
+            QString error;
+            if ((!reuse && !bench::makeDataFolder(engine, home, size, size >= 1000000 ? 400000 : 0, db))
+                || !bench::loginToFolder(home, &error)) {
+                std::fprintf(stderr, "%s: the year of %d could not be made: %s\n", qPrintable(engine), size,
+                             qPrintable(error));
+                ok = false;
+                continue;
+            }
+            ok = measure(engine, size, runs) && ok;
+            resetLoginState();
+            if (!keep)
+                QDir(home).removeRecursively();
+        }
+    }
+    bench::dropPgDatabases(pgDatabases);
+    return ok ? 0 : 1;
+}
