@@ -124,6 +124,8 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
             grown = peak.grownMb();
             statements = rec.statements();
         }
+        if (statements.isEmpty()) // a bare side of nothing would flatter the window
+            r.note = QStringLiteral("no statement of its Detail was recorded");
         // The best of a few runs each, Detail, the bare SQL and (the year)
         // the plain SQL taking turns (the machine's load falls on all
         // alike): the first reads what the later ones find in the cache.

@@ -1,5 +1,6 @@
 #include "WindowBench.h"
 
+#include "core/work/LongWork.h"
 #include "platform/Connection.h"
 
 #include <QElapsedTimer>
@@ -14,10 +15,29 @@ namespace bench {
 
 StatementRecorder::StatementRecorder(Connection& c) : m_c(c)
 {
-    m_c.setStatementObserver([this](const QString& sql, const QVariantList& values) { m_statements << Statement{sql, values}; });
+    const auto record = [this](const QString& sql, const QVariantList& values) { this->record(sql, values); };
+    m_c.setStatementObserver(record);
+    // A work's connections end with the work, their observers with them.
+    work::LongWork::setConnectionObserver([record](Connection& opened) { opened.setStatementObserver(record); });
 }
 
-StatementRecorder::~StatementRecorder() { m_c.setStatementObserver({}); }
+StatementRecorder::~StatementRecorder()
+{
+    work::LongWork::setConnectionObserver({});
+    m_c.setStatementObserver({});
+}
+
+void StatementRecorder::record(const QString& sql, const QVariantList& values)
+{
+    const QMutexLocker lock(&m_lock);
+    m_statements << Statement{sql, values};
+}
+
+QList<Statement> StatementRecorder::statements() const
+{
+    const QMutexLocker lock(&m_lock);
+    return m_statements;
+}
 
 qint64 rawBytes(const QVariant& v)
 {

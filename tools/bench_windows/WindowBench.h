@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QVariantList>
 
@@ -63,7 +64,9 @@ bool prepareYear(const WindowContext& cx);
 // parties of a statement ticked); nothing for most windows.
 void giveInputs(const QString& window, reports::ReportWindow& w);
 
-// The statements a piece of work runs on a connection, recorded as it runs.
+// The statements a piece of work runs on a connection, recorded as it runs,
+// and those of the connections a long work opens meanwhile (a report's
+// Detail reads on one of its own).
 struct Statement {
     QString sql;
     QVariantList values;
@@ -72,10 +75,13 @@ class StatementRecorder {
 public:
     explicit StatementRecorder(Connection& c);
     ~StatementRecorder();
-    const QList<Statement>& statements() const { return m_statements; }
+    QList<Statement> statements() const;
 
 private:
+    void record(const QString& sql, const QVariantList& values);
+
     Connection& m_c;
+    mutable QMutex m_lock;
     QList<Statement> m_statements;
 };
 

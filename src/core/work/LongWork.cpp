@@ -209,6 +209,8 @@ void LongWork::setConnectionObserver(std::function<void(Connection& c)> observer
     g_connectionObserver = std::move(observer);
 }
 
+void LongWork::opened(Connection& c) { observeConnection(c); }
+
 LongWork::Outcome LongWork::run(const std::function<void(Progress&)>& work) { return start(work, true); }
 
 LongWork::Outcome LongWork::runWithoutDatabase(const std::function<void(Progress&)>& work) { return start(work, false); }

@@ -126,6 +126,9 @@ public:
     // Tests and tools: told, on the work's thread, each connection the work
     // opened to the program's databases (to watch its statements).
     static void setConnectionObserver(std::function<void(Connection& c)> observer);
+    // A work that opens a connection of its own (runWithoutDatabase) tells
+    // the observer of it here.
+    static void opened(Connection& c);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -121,6 +121,7 @@ DetailRead readDetail(work::LongWork& work, const Builder& build, const ReportRu
             read.error = cn.errorText();
             return;
         }
+        work::LongWork::opened(cn);
         readOn(cn, p);
     });
     if (!opened && read.outcome == work::LongWork::Outcome::Done)
