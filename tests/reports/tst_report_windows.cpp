@@ -554,8 +554,9 @@ private slots:
     }
 
     // The local file's statement reads on a connection of the work's own:
-    // closing the window while its Detail runs cancels the Detail, and the
-    // window stays as it was; Escape does the same.
+    // Escape while its Detail runs cancels the Detail, and the window stays
+    // as it was; closing the window cancels it too, and the window closes
+    // once the Detail has stopped, its grid as it was.
     void closingCancelsALocalDetail()
     {
         qotest::TestDb db;
@@ -572,7 +573,7 @@ private slots:
         QVERIFY(may.join(QString()).contains(QStringLiteral("#101")));
         auto* name = child<QLabel>(w, "lblName");
         QCOMPARE(name->text(), QStringLiteral("Report Form 01-05-2024 to 31-05-2024"));
-        for (const bool escape : {false, true}) {
+        for (const bool escape : {true, false}) {
             typePeriod(w, QStringLiteral("01042024"), QStringLiteral("31032025"));
             const qotest::HoldWork hold([](const QString& s, qint64) { return s == reports::detailStep(); },
                                         [&] {
@@ -583,7 +584,7 @@ private slots:
                                         });
             QVERIFY(WindowDriver(w).press("cmdDetail"));
             QVERIFY(hold.acted());
-            QVERIFY(w->isVisible());
+            QCOMPARE(w->isVisible(), escape);
             QCOMPARE(shown(*w->grid()), may);
             QCOMPARE(name->text(), QStringLiteral("Report Form 01-05-2024 to 31-05-2024"));
             QVERIFY(child<QPushButton>(w, "cmdDetail")->isEnabled());

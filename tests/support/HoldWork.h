@@ -12,12 +12,19 @@
 #include "core/work/LongWork.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSemaphore>
+#include <QSet>
 #include <QString>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace qotest {
 
@@ -67,6 +74,74 @@ private:
     bool m_acted = false;
     QSemaphore m_held, m_goOn;
     QTimer m_look;
+};
+
+// Several works, each on a thread of its own, held at the first point
+// `at` answers true for on that thread (numbered from 0 in the order they
+// get there) until the test lets each go: works of two windows made to end
+// in the order the test chooses, the windows driven meanwhile. Works on
+// the window's thread are not held. A work still held when this goes is
+// let go.
+class HeldWorks {
+public:
+    explicit HeldWorks(std::function<bool(const QString& step, qint64 done)> at) : m_at(std::move(at))
+    {
+        work::LongWork::setStepObserver([this](const QString& step, qint64 done) {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                return;
+            std::shared_ptr<QSemaphore> gate;
+            {
+                const QMutexLocker lock(&m_lock);
+                if (m_seen.contains(QThread::currentThread()) || !m_at(step, done))
+                    return;
+                m_seen.insert(QThread::currentThread());
+                gate = std::make_shared<QSemaphore>();
+                m_gates.push_back(gate);
+            }
+            gate->acquire();
+        });
+    }
+    ~HeldWorks()
+    {
+        work::LongWork::setStepObserver({});
+        const QMutexLocker lock(&m_lock);
+        for (const auto& gate : m_gates)
+            gate->release();
+    }
+    HeldWorks(const HeldWorks&) = delete;
+    HeldWorks& operator=(const HeldWorks&) = delete;
+
+    // Waits, the events handled, until `count` works are held; false after
+    // a minute.
+    bool held(int count)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (heldCount() < count) {
+            if (waited.elapsed() > 60000)
+                return false;
+            QTest::qWait(5);
+        }
+        return true;
+    }
+    // The n-th work held goes on.
+    void letGo(int n)
+    {
+        const QMutexLocker lock(&m_lock);
+        m_gates.at(size_t(n))->release();
+    }
+
+private:
+    int heldCount()
+    {
+        const QMutexLocker lock(&m_lock);
+        return int(m_gates.size());
+    }
+
+    std::function<bool(const QString&, qint64)> m_at;
+    QMutex m_lock;
+    QSet<QThread*> m_seen;
+    std::vector<std::shared_ptr<QSemaphore>> m_gates;
 };
 
 } // namespace qotest

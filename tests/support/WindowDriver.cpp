@@ -1,21 +1,68 @@
 #include "WindowDriver.h"
 
 #include "Keys.h"
+#include "core/work/LongWork.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridModel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTextEdit>
 
 #include <algorithm>
 
 namespace qotest {
+
+namespace {
+
+// The long works of every window (work::LongWork, a child of its window).
+QList<work::LongWork*> allWorks()
+{
+    QList<work::LongWork*> works;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        works += top->findChildren<work::LongWork*>();
+    return works;
+}
+
+QList<QPointer<work::LongWork>> runningWorks()
+{
+    QList<QPointer<work::LongWork>> running;
+    for (work::LongWork* w : allWorks())
+        if (w->running())
+            running << w;
+    return running;
+}
+
+// Waits, the events handled, until none of the works that run now and did
+// not run `before` runs any longer; false (with a warning) after minutes.
+bool waitForBegun(const QList<QPointer<work::LongWork>>& before)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const QList<QPointer<work::LongWork>> now = runningWorks();
+        const bool begun = std::any_of(now.cbegin(), now.cend(),
+                                       [&before](const QPointer<work::LongWork>& w) { return !before.contains(w); });
+        if (!begun)
+            return true;
+        if (waited.elapsed() > 300000) {
+            qWarning("WindowDriver: a long work begun by a press has not ended");
+            return false;
+        }
+        QTest::qWait(5);
+    }
+}
+
+} // namespace
+
+bool WindowDriver::worksEnded() { return waitForBegun({}); }
 
 bool WindowDriver::show()
 {
@@ -134,6 +181,13 @@ bool WindowDriver::enter(const char* name, const QString& text)
 
 bool WindowDriver::press(const char* name)
 {
+    const QList<QPointer<work::LongWork>> before = runningWorks();
+    QWidget* w = control(name);
+    return ready(w, name) && clickOn(w) && waitForBegun(before);
+}
+
+bool WindowDriver::begin(const char* name)
+{
     QWidget* w = control(name);
     return ready(w, name) && clickOn(w);
 }
@@ -150,7 +204,8 @@ bool WindowDriver::clickOn(QWidget* w)
 
 bool WindowDriver::click(QWidget* control)
 {
-    return reach(control) && WindowDriver(control->window()).clickOn(control);
+    const QList<QPointer<work::LongWork>> before = runningWorks();
+    return reach(control) && WindowDriver(control->window()).clickOn(control) && waitForBegun(before);
 }
 
 QString WindowDriver::read(const char* name) const
@@ -189,7 +244,12 @@ void WindowDriver::type(const QString& text)
     }
 }
 
-void WindowDriver::key(Qt::Key k, Qt::KeyboardModifiers m) { QTest::keyClick(QApplication::focusWidget(), k, m); }
+void WindowDriver::key(Qt::Key k, Qt::KeyboardModifiers m)
+{
+    const QList<QPointer<work::LongWork>> before = runningWorks();
+    QTest::keyClick(QApplication::focusWidget(), k, m);
+    waitForBegun(before);
+}
 
 bool WindowDriver::clickCell(Grid* g, int row, int col)
 {

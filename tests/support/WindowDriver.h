@@ -8,6 +8,11 @@
 // call answers false (with a warning naming the control) when the control is
 // missing, hidden, disabled or does not take the focus, so a test writes
 // QVERIFY(d.set("txtName", "Abc")).
+//
+// Long work a press, click or key begins (work::LongWork) runs on after the
+// click, its window answering: they return once it has ended and its window
+// shows what it made, as a person waits for it; begin clicks without
+// waiting (two works at once, or a window acted on while its work runs).
 #include <QString>
 #include <Qt>
 
@@ -40,6 +45,10 @@ public:
     bool enter(const char* name, const QString& text);
     // A mouse click on the control (a button, usually).
     bool press(const char* name);
+    // The click alone: long work it begins still runs when it returns.
+    bool begin(const char* name);
+    // Waits until no window's long work runs; false (a warning) after minutes.
+    static bool worksEnded();
     // The same for a control in hand: its window made the active one, then
     // the click; false when it is missing, hidden or disabled.
     static bool click(QWidget* control);

@@ -1,7 +1,11 @@
 #include "Watch.h"
 
+#include "core/work/LongWork.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -39,13 +43,35 @@ void LoopWatch::stop()
     m_ms = m_clock.nsecsElapsed() / 1e6;
 }
 
+namespace {
+
+QList<QPointer<work::LongWork>> runningWorks()
+{
+    QList<QPointer<work::LongWork>> running;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (work::LongWork* w : top->findChildren<work::LongWork*>())
+            if (w->running())
+                running << w;
+    return running;
+}
+
+} // namespace
+
 void click(QWidget* w)
 {
+    const QList<QPointer<work::LongWork>> before = runningWorks();
     const QPoint at = w->rect().center();
     QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(w, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
     QCoreApplication::sendEvent(w, &release);
+    // The work the click began runs on, the window answering, until it ends.
+    for (;;) {
+        const QList<QPointer<work::LongWork>> now = runningWorks();
+        if (std::none_of(now.cbegin(), now.cend(), [&before](const auto& r) { return !before.contains(r); }))
+            return;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
 }
 
 } // namespace bench

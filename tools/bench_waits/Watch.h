@@ -31,7 +31,9 @@ private:
     bool m_running = false;
 };
 
-// A click of the mouse in the middle of the widget, as a person clicks it.
+// A click of the mouse in the middle of the widget, as a person clicks it;
+// long work the click began (work::LongWork) is waited for, the window
+// answering meanwhile.
 void click(QWidget* w);
 
 // What a case measured: one line of the table.

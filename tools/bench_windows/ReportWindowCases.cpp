@@ -18,8 +18,10 @@
 #include "reports/framework/ReportWindow.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,11 +58,24 @@ void takeFirstTicked(ReportWindow& w, const QString& box, QComboBox* combo)
     }
 }
 
+// Detail as the button runs it, its end waited for as the clerk waits.
+bool detailEnded(ReportWindow& w)
+{
+    bool ended = false, made = false;
+    w.showReport([&](bool ok) {
+        made = ok;
+        ended = true;
+    });
+    while (!ended)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return made;
+}
+
 // Detail as the button runs it; a refusal is met once by choosing the first
 // entry of every empty list.
 bool detail(ReportWindow& w, QString* note)
 {
-    if (w.showReport())
+    if (detailEnded(w))
         return true;
     for (const reports::FilterDef& f : w.description().filters) {
         QComboBox* box = w.filter(f.name);
@@ -70,7 +85,7 @@ bool detail(ReportWindow& w, QString* note)
             box->setCurrentIndex(0);
     }
     *note = QStringLiteral("first entries chosen");
-    return w.showReport();
+    return detailEnded(w);
 }
 
 // What the window was given before its Detail, for its plain SQL: each

@@ -4,6 +4,7 @@
 #include "GalleryData.h"
 #include "core/LoginState.h"
 #include "core/routines/Dates.h"
+#include "core/work/LongWork.h"
 #include "platform/grid/Grid.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,21 @@
 
 namespace gallery {
 namespace {
+
+// The long work a press began (a Detail) ends before the picture, as the
+// clerk waits for it.
+void worksEnded()
+{
+    const auto running = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (const work::LongWork* w : top->findChildren<work::LongWork*>())
+                if (w->running())
+                    return true;
+        return false;
+    };
+    while (running())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
 
 // The request of the main window's "Invoice Print" (the bill print windows).
 SlipPrintRequest invoiceMenuRequest()
@@ -245,6 +261,7 @@ QStringList runSteps(QWidget* w, const Filling& f)
             if (b->focusPolicy() & Qt::ClickFocus)
                 b->setFocus(Qt::MouseFocusReason);
             b->click();
+            worksEnded();
         } else {
             target->setFocus(Qt::MouseFocusReason);
             settle(0);

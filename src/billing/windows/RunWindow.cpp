@@ -349,12 +349,12 @@ void BillFigures::show(const billrun::WorkingBill& bill, const Decimal& royaltyP
     lblNetAmt->setText(FormatAmount(t.billAmt));
 }
 
-std::function<void(const billrun::Result&)> BillFigures::showAfter(const billrun::WorkingBill& last,
-                                                                  const Decimal& royaltyPerTon)
+std::function<void(const billrun::Result&)> BillFigures::showAfter(std::shared_ptr<const billrun::WorkingBill> last,
+                                                                   const Decimal& royaltyPerTon)
 {
-    return [this, &last, royaltyPerTon](const billrun::Result& result) {
+    return [this, last, royaltyPerTon](const billrun::Result& result) {
         if (result.ok && !result.bills.empty())
-            show(last, royaltyPerTon);
+            show(*last, royaltyPerTon);
     };
 }
 
@@ -510,23 +510,28 @@ int RunWindow::listRow(Grid* list, const QStringList& cells, std::initializer_li
     return row;
 }
 
-bool RunWindow::runAndTell(Grid* list,
-                           const std::function<billrun::Result(const std::function<void(int)>& progress)>& run,
-                           const std::function<void(const billrun::Result&)>& before,
-                           const runwindow::RunEnd& end)
+void RunWindow::runAndTell(Grid* list, std::function<billrun::Result(const std::function<void(int)>& progress)> run,
+                           std::function<void(const billrun::Result&)> before, runwindow::RunEnd end,
+                           std::function<void()> applied)
 {
     work::LongWork* longWork = findChild<work::LongWork*>();
     const int rows = std::max(1, list->rows() - list->fixedRows());
-    billrun::Result result;
-    const work::LongWork::Outcome outcome = longWork->run([&](work::Progress& p) {
-        p.step(QStringLiteral("Making the bills"), rows);
-        result = run([&p](int done) { p.done(done); });
-    });
-    if (runwindow::tellCancelled(outcome, *longWork))
-        return false;
-    if (before)
-        before(result);
-    return runwindow::tellOutcome(result, longWork->error(), end);
+    auto result = std::make_shared<billrun::Result>();
+    longWork->start(
+        [result, rows, run = std::move(run)](work::Progress& p) {
+            p.step(QStringLiteral("Making the bills"), rows);
+            *result = run([&p](int done) { p.done(done); });
+        },
+        // Told by the window's long work itself, so it is there.
+        [longWork, result, before = std::move(before), end = std::move(end),
+         applied = std::move(applied)](work::LongWork::Outcome outcome) {
+            if (runwindow::tellCancelled(outcome, *longWork))
+                return;
+            if (before)
+                before(*result);
+            if (runwindow::tellOutcome(*result, longWork->error(), end) && applied)
+                applied();
+        });
 }
 
 void RunWindow::showEvent(QShowEvent* e)

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -92,7 +93,7 @@ struct BillFigures {
     QWidget* grids(QWidget* parent);
     void show(const billrun::WorkingBill& bill, const Decimal& royaltyPerTon);
     // For after a run: the last bill shown when the run made bills.
-    std::function<void(const billrun::Result&)> showAfter(const billrun::WorkingBill& last,
+    std::function<void(const billrun::Result&)> showAfter(std::shared_ptr<const billrun::WorkingBill> last,
                                                           const Decimal& royaltyPerTon);
     Decimal discountP() const;
     Decimal freight() const;
@@ -166,10 +167,12 @@ protected:
                   const std::function<QStringList(const Item&)>& cells, std::initializer_list<int> tickColumns,
                   const std::function<void(int row, const Item&)>& also = {});
     // The run on a thread of its own, its progress over the list's rows
-    // shown and the close button cancelling it; its outcome told. True when
-    // it was applied.
-    bool runAndTell(Grid* list, const std::function<billrun::Result(const std::function<void(int)>& progress)>& run,
-                    const std::function<void(const billrun::Result&)>& before = {}, const runwindow::RunEnd& end = {});
+    // shown and the close button cancelling it; once it has ended `before`
+    // sees its result, its outcome is told, and `applied` is called when it
+    // was applied. `run` runs on the work's thread: it holds what it uses.
+    void runAndTell(Grid* list, std::function<billrun::Result(const std::function<void(int)>& progress)> run,
+                    std::function<void(const billrun::Result&)> before = {}, runwindow::RunEnd end = {},
+                    std::function<void()> applied = {});
 
     QProgressBar* pb = nullptr;
 

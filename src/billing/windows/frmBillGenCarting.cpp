@@ -104,10 +104,11 @@ void frmBillGenCarting::cmdOk_Click()
     for (int r : runwindow::tickedRows(grdParty, ColSelect))
         rq.parties.push_back({int(ValInt(grdParty->textMatrix(r, ColCode))), grdParty->textMatrix(r, ColName),
                               grdParty->textMatrix(r, ColTin).trimmed()});
-    const bool applied = runAndTell(grdParty, [&](const std::function<void(int)>& progress) {
-        rq.progress = progress;
-        return billrun::GenerateCartingBills(CnYear(), rq);
-    });
-    if (applied)
-        close();
+    runAndTell(
+        grdParty,
+        [rq](const std::function<void(int)>& progress) mutable {
+            rq.progress = progress;
+            return billrun::GenerateCartingBills(CnYear(), rq);
+        },
+        {}, {}, [this] { close(); });
 }

@@ -295,45 +295,51 @@ void frmBillGeneration::cmdOk_Click()
         if (grdParty->gridModel()->checkState(r, ColSelect) == Qt::Checked)
             rq.parties.push_back(int(ValInt(grdParty->textMatrix(r, ColId))));
 
-    sales::GenerationResult result;
-    const work::LongWork::Outcome outcome = m_work->run([&](work::Progress& p) {
-        p.step(QStringLiteral("Making the bills"), std::max(1, int(rq.parties.size())));
-        rq.progress = [&p](int done) { p.done(done); };
-        result = sales::GenerateBills(CnYear(), rq);
-    });
-    if (runwindow::tellCancelled(outcome, *m_work))
-        return;
-    if (!result.ok) {
-        if (result.dbError)
-            ClsEntry().GenerateErr(m_work->error().num, m_work->error().desc);
-        else
-            Ui::MsgBox(result.refusal, Ui::Icon::Critical, Ui::Buttons::Ok, result.refusalTitle);
-        return;
-    }
-    if (!result.bills.empty()) {
-        const sales::GeneratedBill& b = result.bills.back();
-        const billtax::SaleTotals& t = b.totals;
-        lblTrips->setText(QString::number(t.trips));
-        lblTons->setText(FormatQty(t.totalTon));
-        lblBasic->setText(FormatAmount(t.totalAmt));
-        lblRoyaltyRate->setText(FormatAmount(rq.royaltyPerTon));
-        lblRoyalty->setText(FormatAmount(t.royaltyAmt));
-        lblTaxable->setText(FormatAmount(t.taxableAmt));
-        lblSgstP->setText(FormatAmount(b.tax.sgstP));
-        lblCgstP->setText(FormatAmount(b.tax.cgstP));
-        lblIgstP->setText(FormatAmount(b.tax.igstP));
-        lblSgst->setText(FormatAmount(t.sgstAmt));
-        lblCgst->setText(FormatAmount(t.cgstAmt));
-        lblIgst->setText(FormatAmount(t.igstAmt));
-        lblRound->setText(FormatAmount(t.roundOff));
-        lblNet->setText(FormatAmount(t.billAmt));
-    }
-    for (const sales::GeneratedBill& b : result.bills)
-        if (b.rateProblem)
-            Ui::MsgBox(QStringLiteral("Their Is Rate Problem In Bill No '%1'\n Please Check Your Bill From Bill Entry")
-                           .arg(b.invoiceNo),
-                       Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Rate Not Define"));
-    showNextNumber();
-    Ui::MsgBox(sales::GenerationReport(rq, result), Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Done"));
-    cmdDetail_Click();
+    auto result = std::make_shared<sales::GenerationResult>();
+    m_work->start(
+        [result, rq](work::Progress& p) {
+            sales::GenerationRequest run = rq;
+            p.step(QStringLiteral("Making the bills"), std::max(1, int(run.parties.size())));
+            run.progress = [&p](int done) { p.done(done); };
+            *result = sales::GenerateBills(CnYear(), run);
+        },
+        [this, result, rq](work::LongWork::Outcome outcome) {
+            if (runwindow::tellCancelled(outcome, *m_work))
+                return;
+            if (!result->ok) {
+                if (result->dbError)
+                    ClsEntry().GenerateErr(m_work->error().num, m_work->error().desc);
+                else
+                    Ui::MsgBox(result->refusal, Ui::Icon::Critical, Ui::Buttons::Ok, result->refusalTitle);
+                return;
+            }
+            if (!result->bills.empty()) {
+                const sales::GeneratedBill& b = result->bills.back();
+                const billtax::SaleTotals& t = b.totals;
+                lblTrips->setText(QString::number(t.trips));
+                lblTons->setText(FormatQty(t.totalTon));
+                lblBasic->setText(FormatAmount(t.totalAmt));
+                lblRoyaltyRate->setText(FormatAmount(rq.royaltyPerTon));
+                lblRoyalty->setText(FormatAmount(t.royaltyAmt));
+                lblTaxable->setText(FormatAmount(t.taxableAmt));
+                lblSgstP->setText(FormatAmount(b.tax.sgstP));
+                lblCgstP->setText(FormatAmount(b.tax.cgstP));
+                lblIgstP->setText(FormatAmount(b.tax.igstP));
+                lblSgst->setText(FormatAmount(t.sgstAmt));
+                lblCgst->setText(FormatAmount(t.cgstAmt));
+                lblIgst->setText(FormatAmount(t.igstAmt));
+                lblRound->setText(FormatAmount(t.roundOff));
+                lblNet->setText(FormatAmount(t.billAmt));
+            }
+            for (const sales::GeneratedBill& b : result->bills)
+                if (b.rateProblem)
+                    Ui::MsgBox(
+                        QStringLiteral("Their Is Rate Problem In Bill No '%1'\n Please Check Your Bill From Bill Entry")
+                            .arg(b.invoiceNo),
+                        Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Rate Not Define"));
+            showNextNumber();
+            Ui::MsgBox(sales::GenerationReport(rq, *result), Ui::Icon::Information, Ui::Buttons::Ok,
+                       QStringLiteral("Done"));
+            cmdDetail_Click();
+        });
 }

@@ -110,10 +110,11 @@ void frmBillGenerationCASH::cmdOk_Click()
         rq.customers.push_back({int(ValInt(grdParty->textMatrix(r, ColCode))), grdParty->textMatrix(r, ColName),
                                 grdParty->gridModel()->checkState(r, ColTotQty) == Qt::Checked,
                                 Decimal::fromText(grdParty->textMatrix(r, ColOctroi))});
-    const bool applied = runAndTell(grdParty, [&](const std::function<void(int)>& progress) {
-        rq.progress = progress;
-        return billrun::GenerateCashCustomerBills(CnYear(), rq);
-    });
-    if (applied)
-        close();
+    runAndTell(
+        grdParty,
+        [rq](const std::function<void(int)>& progress) mutable {
+            rq.progress = progress;
+            return billrun::GenerateCashCustomerBills(CnYear(), rq);
+        },
+        {}, {}, [this] { close(); });
 }

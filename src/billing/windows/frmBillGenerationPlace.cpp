@@ -119,14 +119,12 @@ void frmBillGenerationPlace::cmdOk_Click()
         rq.rows.push_back({int(ValInt(grdParty->textMatrix(r, ColCode))), grdParty->textMatrix(r, ColName),
                            grdParty->textMatrix(r, ColGst), grdParty->textMatrix(r, ColType),
                            grdParty->textMatrix(r, ColPlace)});
-    billrun::WorkingBill last;
-    const bool applied = runAndTell(
+    auto last = std::make_shared<billrun::WorkingBill>();
+    runAndTell(
         grdParty,
-        [&](const std::function<void(int)>& progress) {
+        [rq, last](const std::function<void(int)>& progress) mutable {
             rq.progress = progress;
-            return billrun::GeneratePlaceBills(CnYear(), rq, &last);
+            return billrun::GeneratePlaceBills(CnYear(), rq, last.get());
         },
-        figures.showAfter(last, rq.royaltyPerTon));
-    if (applied)
-        close();
+        figures.showAfter(last, rq.royaltyPerTon), {}, [this] { close(); });
 }

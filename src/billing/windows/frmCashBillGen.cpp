@@ -167,16 +167,16 @@ void frmCashBillGen::cmdDetail_Click()
     for (int r : runwindow::tickedRows(grdReport, ColSelect))
         rq.passes.push_back({int(grdReport->gridModel()->rowData(r)), Decimal::fromText(grdReport->textMatrix(r, ColWeight)),
                              Decimal::fromText(grdReport->textMatrix(r, ColRate))});
-    billrun::WorkingBill last;
-    const bool applied = runAndTell(
+    auto last = std::make_shared<billrun::WorkingBill>();
+    runAndTell(
         grdReport,
-        [&](const std::function<void(int)>& progress) {
+        [rq, last](const std::function<void(int)>& progress) mutable {
             rq.progress = progress;
-            return billrun::GenerateCashBills(CnYear(), rq, &last);
+            return billrun::GenerateCashBills(CnYear(), rq, last.get());
         },
-        figures.showAfter(last, rq.royaltyPerTon), {QStringLiteral("Generate Bill"), QStringLiteral("CASH BILL")});
-    if (!applied)
-        return;
-    showNextNumber();
-    listPasses();
+        figures.showAfter(last, rq.royaltyPerTon), {QStringLiteral("Generate Bill"), QStringLiteral("CASH BILL")},
+        [this] {
+            showNextNumber();
+            listPasses();
+        });
 }

@@ -124,37 +124,41 @@ void frmReNumVoucher::cmdOK_Click()
         rows << r;
         names << grdReport->textMatrix(r, ColName).trimmed();
     }
-    olderbills::RenumberResult result;
+    auto result = std::make_shared<olderbills::RenumberResult>();
     const int n = int(books.size());
-    const work::LongWork::Outcome outcome = m_work->run([&](work::Progress& p) {
-        p.step(QStringLiteral("Checking the books"));
-        result = olderbills::RenumberBooks(CnYear(), books, [&](const olderbills::RenumberStep& s) {
-            if (s.book >= n)
-                p.step(QStringLiteral("Saving the new numbers"));
-            else
-                p.step(QStringLiteral("%1: %2").arg(names[s.book], s.what), 100LL * n, 100LL * s.book + 100 * s.step / s.steps);
+    m_work->start(
+        [result, books, names, n](work::Progress& p) {
+            p.step(QStringLiteral("Checking the books"));
+            *result = olderbills::RenumberBooks(CnYear(), books, [&](const olderbills::RenumberStep& s) {
+                if (s.book >= n)
+                    p.step(QStringLiteral("Saving the new numbers"));
+                else
+                    p.step(QStringLiteral("%1: %2").arg(names[s.book], s.what), 100LL * n,
+                           100LL * s.book + 100 * s.step / s.steps);
+            });
+        },
+        [this, result, rows](work::LongWork::Outcome outcome) {
+            lblHead->clear();
+            if (outcome == work::LongWork::Outcome::Cancelled) {
+                Ui::MsgBox(QStringLiteral("Re-Numbering Cancelled. No voucher was renumbered."), Ui::Icon::Information,
+                           Ui::Buttons::Ok, QStringLiteral("Cancelled"));
+                return;
+            }
+            if (outcome == work::LongWork::Outcome::NoConnection) {
+                ClsEntry().GenerateErr(m_work->error().num, m_work->error().desc);
+                return;
+            }
+            if (!result->ok) {
+                // The run is one transaction: nothing was renumbered.
+                Ui::MsgBox(result->error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
+                return;
+            }
+            for (int r : rows)
+                grdReport->setTextMatrix(r, ColTotal, QStringLiteral("0"));
+            Ui::MsgBox(QStringLiteral("Re-Numbering Completed"), Ui::Icon::Information, Ui::Buttons::Ok,
+                       QStringLiteral("Completed"));
+            accept();
         });
-    });
-    lblHead->clear();
-    if (outcome == work::LongWork::Outcome::Cancelled) {
-        Ui::MsgBox(QStringLiteral("Re-Numbering Cancelled. No voucher was renumbered."), Ui::Icon::Information,
-                   Ui::Buttons::Ok, QStringLiteral("Cancelled"));
-        return;
-    }
-    if (outcome == work::LongWork::Outcome::NoConnection) {
-        ClsEntry().GenerateErr(m_work->error().num, m_work->error().desc);
-        return;
-    }
-    if (!result.ok) {
-        // The run is one transaction: nothing was renumbered.
-        Ui::MsgBox(result.error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
-        return;
-    }
-    for (int r : rows)
-        grdReport->setTextMatrix(r, ColTotal, QStringLiteral("0"));
-    Ui::MsgBox(QStringLiteral("Re-Numbering Completed"), Ui::Icon::Information, Ui::Buttons::Ok,
-               QStringLiteral("Completed"));
-    accept();
 }
 
 void frmReNumVoucher::reject()

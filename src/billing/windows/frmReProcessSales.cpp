@@ -79,32 +79,35 @@ void frmReProcessSales::cmdOk_Click()
 {
     if (!IsValidDate(txtTDate, true) || !IsValidDate(txtFDate, false))
         return;
-    olderbills::ReProcessResult r;
+    auto r = std::make_shared<olderbills::ReProcessResult>();
     const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
-    const work::LongWork::Outcome outcome = m_work->run([&](work::Progress& p) {
-        p.step(QStringLiteral("Reading the passes and the bills"));
-        bool writing = false;
-        r = olderbills::ReProcessPassBills(CnYear(), from, to, [&](qint64 written, qint64 passes) {
-            if (!writing)
-                p.step(QStringLiteral("Writing the bill numbers of %1 passes").arg(passes), passes, written);
-            else
-                p.done(written);
-            writing = true;
+    m_work->start(
+        [r, from, to](work::Progress& p) {
+            p.step(QStringLiteral("Reading the passes and the bills"));
+            bool writing = false;
+            *r = olderbills::ReProcessPassBills(CnYear(), from, to, [&](qint64 written, qint64 passes) {
+                if (!writing)
+                    p.step(QStringLiteral("Writing the bill numbers of %1 passes").arg(passes), passes, written);
+                else
+                    p.done(written);
+                writing = true;
+            });
+        },
+        [this, r](work::LongWork::Outcome outcome) {
+            if (outcome == work::LongWork::Outcome::Cancelled) {
+                Ui::MsgBox(QStringLiteral("Process Cancelled. No pass was changed."), Ui::Icon::Information,
+                           Ui::Buttons::Ok, QStringLiteral("Cancelled"));
+                return;
+            }
+            if (outcome == work::LongWork::Outcome::NoConnection)
+                r->error = m_work->error().desc;
+            if (!r->ok) {
+                // Nothing was changed: the whole re-processing is one transaction.
+                Ui::MsgBox(r->error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
+                return;
+            }
+            Ui::MsgBox(QStringLiteral("Proces Completed Successfully"), Ui::Icon::Information, Ui::Buttons::Ok,
+                       QStringLiteral("Done"));
+            accept();
         });
-    });
-    if (outcome == work::LongWork::Outcome::Cancelled) {
-        Ui::MsgBox(QStringLiteral("Process Cancelled. No pass was changed."), Ui::Icon::Information, Ui::Buttons::Ok,
-                   QStringLiteral("Cancelled"));
-        return;
-    }
-    if (outcome == work::LongWork::Outcome::NoConnection)
-        r.error = m_work->error().desc;
-    if (!r.ok) {
-        // Nothing was changed: the whole re-processing is one transaction.
-        Ui::MsgBox(r.error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
-        return;
-    }
-    Ui::MsgBox(QStringLiteral("Proces Completed Successfully"), Ui::Icon::Information, Ui::Buttons::Ok,
-               QStringLiteral("Done"));
-    accept();
 }

@@ -300,40 +300,45 @@ void frmSales::cmdUpdate_Click()
         != Ui::Answer::Yes)
         return;
     const LoginState& s = ls();
-    sales::ResaveRun run{s.YearCode, s.FinYearFrom, s.FinYearTo, Decimal::fromDouble(s.CompanyUperT), {}};
-    sales::ResaveOutcome result;
+    const sales::ResaveRun asked{s.YearCode, s.FinYearFrom, s.FinYearTo, Decimal::fromDouble(s.CompanyUperT), {}};
+    auto result = std::make_shared<sales::ResaveOutcome>();
     // A bill at a time, each its own save: Cancel stops before the next one.
-    const work::LongWork::Outcome outcome = m_work->run([&](work::Progress& p) {
-        p.commitsInParts();
-        run.before = [&p](int at, int count, const QString& number) {
-            p.step(QStringLiteral("Saving bill %1 again (%2 of %3)").arg(number).arg(at + 1).arg(count), count, at);
-            return !p.cancelled();
-        };
-        result = sales::ResaveYearBills(CnYear(), run);
-    });
-    if (outcome == work::LongWork::Outcome::NoConnection) {
-        entry().GenerateErr(m_work->error().num, m_work->error().desc);
-        return;
-    }
-    if (outcome == work::LongWork::Outcome::Cancelled && !result.ok) {
-        Ui::MsgBox(QStringLiteral("Update Cancelled. %1 of the %2 bills were saved again; the others are as they were.")
-                       .arg(result.saved)
-                       .arg(result.bills),
-                   Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Cancelled"));
-        return;
-    }
-    if (!result.ok) // the year's bills not read, or the connection lost
-        entry().GenerateErr(result.error.num, result.error.desc);
-    // The bills left as they were, with why; the first of them shown.
-    if (const QString left = sales::ResaveLeftReport(result); !left.isEmpty()) {
-        Ui::MsgBox(left, Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Bills Left As They Were"));
-        showBill(result.left.front().id);
-        return;
-    }
-    if (result.ok)
-        onMove(QStringLiteral("L"));
-    else
-        showBill(result.stoppedAt);
+    m_work->start(
+        [result, asked](work::Progress& p) {
+            p.commitsInParts();
+            sales::ResaveRun run = asked;
+            run.before = [&p](int at, int count, const QString& number) {
+                p.step(QStringLiteral("Saving bill %1 again (%2 of %3)").arg(number).arg(at + 1).arg(count), count, at);
+                return !p.cancelled();
+            };
+            *result = sales::ResaveYearBills(CnYear(), run);
+        },
+        [this, result](work::LongWork::Outcome outcome) {
+            if (outcome == work::LongWork::Outcome::NoConnection) {
+                entry().GenerateErr(m_work->error().num, m_work->error().desc);
+                return;
+            }
+            if (outcome == work::LongWork::Outcome::Cancelled && !result->ok) {
+                Ui::MsgBox(QStringLiteral(
+                               "Update Cancelled. %1 of the %2 bills were saved again; the others are as they were.")
+                               .arg(result->saved)
+                               .arg(result->bills),
+                           Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Cancelled"));
+                return;
+            }
+            if (!result->ok) // the year's bills not read, or the connection lost
+                entry().GenerateErr(result->error.num, result->error.desc);
+            // The bills left as they were, with why; the first of them shown.
+            if (const QString left = sales::ResaveLeftReport(*result); !left.isEmpty()) {
+                Ui::MsgBox(left, Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Bills Left As They Were"));
+                showBill(result->left.front().id);
+                return;
+            }
+            if (result->ok)
+                onMove(QStringLiteral("L"));
+            else
+                showBill(result->stoppedAt);
+        });
 }
 
 void frmSales::showBill(int id)

@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProgressBar>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace work {
 
@@ -181,8 +183,13 @@ LongWork::LongWork(QWidget* window) : QObject(window), m_window(window) {}
 
 LongWork::~LongWork()
 {
+    m_then = {}; // the window has gone: what followed the work is not done
     if (m_thread) {
-        m_shared->stop.ask();
+        // The window goes while its work runs (the program ends): the work
+        // is stopped as Cancel stops it, and what it committed stays.
+        m_thread->disconnect(this);
+        if (m_shared->stop.ask())
+            cancelOnServer(*m_shared);
         m_thread->wait();
         delete m_thread;
     }
@@ -211,14 +218,36 @@ void LongWork::setConnectionObserver(std::function<void(Connection& c)> observer
 
 void LongWork::opened(Connection& c) { observeConnection(c); }
 
-LongWork::Outcome LongWork::run(const std::function<void(Progress&)>& work) { return start(work, true); }
-
-LongWork::Outcome LongWork::runWithoutDatabase(const std::function<void(Progress&)>& work) { return start(work, false); }
-
-LongWork::Outcome LongWork::start(const std::function<void(Progress&)>& work, bool databases)
+bool LongWork::start(std::function<void(Progress&)> work, Then then)
 {
-    Q_ASSERT(!m_thread);
+    return begin(std::move(work), std::move(then), true);
+}
+
+bool LongWork::startWithoutDatabase(std::function<void(Progress&)> work, Then then)
+{
+    return begin(std::move(work), std::move(then), false);
+}
+
+bool LongWork::begin(std::function<void(Progress&)> work, Then then, bool databases)
+{
+    if (running()) {
+        qWarning("LongWork: a work was asked for while another of its window runs; it is not begun");
+        return false;
+    }
     m_error = {};
+    m_then = std::move(then);
+    if (m_closing) {
+        // The window is closing (a work that follows one it cancelled).
+        m_refused = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_refused = false;
+                finish(Outcome::Cancelled);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
     auto shared = std::make_shared<Shared>();
     m_shared = shared;
     shared->show = [this](const QString& text, qint64 done, qint64 total) {
@@ -233,7 +262,7 @@ LongWork::Outcome LongWork::start(const std::function<void(Progress&)>& work, bo
         mainParams = CnMain().params();
         oneDatabase = &CnMain() == &CnYear();
     }
-    m_thread = QThread::create([shared, work, databases, mainParams, oneDatabase] {
+    m_thread = QThread::create([shared, work = std::move(work), databases, mainParams, oneDatabase] {
         Progress progress(shared);
         if (databases) {
             runWithConnections(*shared, mainParams, oneDatabase, work, progress);
@@ -242,30 +271,61 @@ LongWork::Outcome LongWork::start(const std::function<void(Progress&)>& work, bo
             work(progress);
         }
     });
+    // Told on this thread, from the event loop that runs when the work ends
+    // (whichever window's it is).
+    connect(m_thread, &QThread::finished, this, &LongWork::ended, Qt::QueuedConnection);
     hold();
-    QEventLoop loop;
-    connect(m_thread, &QThread::finished, &loop, &QEventLoop::quit);
     m_thread->start();
-    loop.exec();
-    if (!m_thread->isFinished()) {
-        // The loop ended before the work (the program is closing).
-        if (shared->stop.ask())
-            cancelOnServer(*shared);
-    }
+    return true;
+}
+
+void LongWork::ended()
+{
+    if (!m_thread)
+        return;
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
     release();
-    m_error = shared->error;
-    if (shared->noConnection)
-        return Outcome::NoConnection;
-    return shared->stop.asked() ? Outcome::Cancelled : Outcome::Done;
+    m_error = m_shared->error;
+    if (m_shared->noConnection)
+        finish(Outcome::NoConnection);
+    else
+        finish(m_shared->stop.asked() ? Outcome::Cancelled : Outcome::Done);
+}
+
+void LongWork::finish(Outcome outcome)
+{
+    const QPointer<LongWork> self(this);
+    if (Then then = std::exchange(m_then, {}))
+        then(outcome);
+    // `then` may have begun the next work (which a closing refuses) or
+    // closed the window itself.
+    if (self && m_closing && !running())
+        closeWindow();
+}
+
+void LongWork::closeWindow()
+{
+    m_closing = false;
+    if (!m_window || !m_window->isVisible())
+        return; // closed meanwhile (what followed the work closed it)
+    // A window inside the main window closes with its frame.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(m_window->parentWidget()))
+        frame->close();
+    else
+        m_window->close();
 }
 
 LongWork::Outcome LongWork::runHere(const std::function<void(Progress&)>& work)
 {
-    Q_ASSERT(!running());
+    if (running()) {
+        qWarning("LongWork: a work was asked for while another of its window runs; it is not begun");
+        return Outcome::Cancelled;
+    }
     m_error = {};
+    if (m_closing)
+        return Outcome::Cancelled; // the window is closing
     auto shared = std::make_shared<Shared>();
     m_shared = shared;
     shared->show = [this](const QString& text, qint64 done, qint64 total) { showStep(text, done, total); };
@@ -286,12 +346,22 @@ LongWork::Outcome LongWork::runHere(const std::function<void(Progress&)>& work)
     }
     m_here = false;
     release();
+    // Closed while the work ran: it closes once the code that follows the
+    // work has run.
+    if (m_closing)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_closing && !running())
+                    closeWindow();
+            },
+            Qt::QueuedConnection);
     return shared->stop.asked() ? Outcome::Cancelled : Outcome::Done;
 }
 
 bool LongWork::cancel()
 {
-    if (!running() || !m_cancel || !m_shared->stop.ask())
+    if (!(m_thread || m_here) || !m_cancel || !m_shared->stop.ask())
         return false;
     m_cancel->setEnabled(false);
     if (m_step)
@@ -423,10 +493,15 @@ void LongWork::release()
 bool LongWork::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == m_window && running()) {
-        // Closing the window or Escape cancels the work; the window stays.
+        // Escape cancels the work; closing the window cancels it too, and
+        // the window closes once the work has stopped.
         const bool escape = e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape;
         if (e->type() == QEvent::Close || escape) {
             e->ignore();
+            // A work that cannot be cancelled (or whose commit has begun)
+            // runs to its end first.
+            if (e->type() == QEvent::Close)
+                m_closing = true;
             cancel();
             return true;
         }

@@ -3,9 +3,10 @@
 // backup, the removal of a year) on a thread of its own, so that its window
 // goes on while it runs: it paints, shows the step the work is at and how
 // far it has come, and takes the click of its Cancel button. The window's
-// other controls wait (disabled) until the work ends, and closing the
-// window or Escape cancels the work instead. The control that had the focus
-// has it again once the work has ended.
+// other controls wait (disabled) until the work ends. Escape cancels the
+// work; closing the window cancels it and closes the window once it has
+// stopped. The control that had the focus has it again once the work has
+// ended.
 //
 // The work reads and writes through connections it opens on its thread
 // with the program's values (a connection serves the thread that opened
@@ -16,14 +17,25 @@
 // the transaction rolled back, so nothing it wrote stays. Once the commit
 // has begun Cancel is refused and the work ends as it would have.
 //
-// LongWork::run returns when the work has ended; the window's events are
-// handled meanwhile (as while a modal dialog is open).
+// LongWork::start returns at once: the window's code that follows the work
+// is handed to it (`then`) and runs when the work ends, on the window's
+// thread, whatever else runs then (another window's work, a question or a
+// modal window of another window open). No window waits in a loop of its
+// own for its work, so no window's end waits for another's. `then` runs
+// only while the window lives: it may use the window, never what the
+// function that started the work kept on its stack (what both the work
+// and `then` use is handed to them, by value or shared). The work itself
+// reads nothing of the window once it runs.
 //
 // Work that must stay on the window's thread (drawing on a printer, a
-// preview being composed) runs there instead (runHere): the window shows
-// the step and the bar as the work tells them, its events are handled at
-// short intervals while the work goes on, and Cancel is honoured where the
-// work asks for it (Progress::cancelled) between its parts.
+// preview being composed) runs there instead (runHere), and returns when it
+// has ended: the window shows the step and the bar as the work tells them,
+// the events of every window are handled at short intervals while the work
+// goes on (another window's work that ends meanwhile is handled then, at
+// once), and Cancel is honoured where the work asks for it
+// (Progress::cancelled) between its parts. What another window does inside
+// those intervals (its own work on the thread, a question it asks) runs to
+// its end before this work's next part: the thread is one.
 #include "core/entry/DbErrors.h"
 
 #include <QObject>
@@ -99,18 +111,24 @@ public:
         Cancelled,    // stopped by Cancel before its commit: nothing it wrote stays
         NoConnection, // its connections could not be opened (error())
     };
+    using Then = std::function<void(Outcome)>;
     // The work on its thread with connections of its own to the program's
-    // main and year databases.
-    Outcome run(const std::function<void(Progress&)>& work);
-    // The work on its thread without connections (files).
-    Outcome runWithoutDatabase(const std::function<void(Progress&)>& work);
+    // main and year databases. Returns at once; `then` is called with the
+    // outcome when the work has ended, the window's controls given back
+    // (never once the window has gone). While the window is closing a work
+    // is not begun: `then` is told Cancelled. False (and `then` never
+    // called) when a work of the window runs already.
+    bool start(std::function<void(Progress&)> work, Then then = {});
+    // The work on its thread without connections (files), as start.
+    bool startWithoutDatabase(std::function<void(Progress&)> work, Then then = {});
     // The work on the window's own thread (work that draws on a printer or
     // a preview), on the program's connections: the window's events are
     // handled each time the work tells its progress, at most every few
-    // hundredths of a second. Cancelled: the work stopped at Cancel.
+    // hundredths of a second. Returns when the work has ended. Cancelled:
+    // the work stopped at Cancel (or was not begun: the window is closing).
     Outcome runHere(const std::function<void(Progress&)>& work);
 
-    bool running() const { return m_thread != nullptr || m_here; }
+    bool running() const { return m_thread != nullptr || m_here || m_refused; }
     // As the Cancel button: false when nothing runs, the work cannot be
     // cancelled or its commit has begun.
     bool cancel();
@@ -134,7 +152,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    Outcome start(const std::function<void(Progress&)>& work, bool databases);
+    bool begin(std::function<void(Progress&)> work, Then then, bool databases);
+    // The work's thread has ended.
+    void ended();
+    // `then` told the outcome; the window closed when that was asked meanwhile.
+    void finish(Outcome outcome);
+    void closeWindow();
     void hold();
     void release();
     void showStep(const QString& text, qint64 done, qint64 total);
@@ -148,7 +171,10 @@ private:
     QList<QPointer<QWidget>> m_disabled;
     QPointer<QWidget> m_focus; // the window's control that had the focus
     QThread* m_thread = nullptr;
-    bool m_here = false; // a work runs on the window's thread
+    bool m_here = false;    // a work runs on the window's thread
+    bool m_refused = false; // a work not begun (the window closing): its `then` is yet to be told
+    bool m_closing = false; // the window was closed while the work ran: it closes once the work has ended
+    Then m_then;
     std::shared_ptr<Shared> m_shared;
     entry::ErrNumDesc m_error;
 };

@@ -445,59 +445,70 @@ void frmEInvoice::MakeSaleJson()
         numbers << grdReport->textMatrix(r, 1);
     if (numbers.isEmpty())
         return;
-    RunInput in;
-    in.seller = ReadSeller(CnMain(), ls());
-    in.fromDate = ParseDate(txtFDate->text());
+    struct Made {
+        RunInput in;
+        QString error;
+        RunResult run;
+        bool made = false;
+    };
+    auto m = std::make_shared<Made>();
+    m->in.seller = ReadSeller(CnMain(), ls());
+    m->in.fromDate = ParseDate(txtFDate->text());
     const QString yearCode = ls().YearCode;
-    QString error;
-    RunResult run;
-    bool made = false;
     // The bills are read and the file made on a thread of their own.
-    const work::LongWork::Outcome outcome = m_work->run([&](work::Progress& p) {
-        for (int i = 0; i < numbers.size(); ++i) {
-            if (!p.tell(QStringLiteral("Reading the bills"), i, numbers.size()))
+    m_work->start(
+        [m, numbers, yearCode](work::Progress& p) {
+            for (int i = 0; i < numbers.size(); ++i) {
+                if (!p.tell(QStringLiteral("Reading the bills"), i, numbers.size()))
+                    return;
+                TickedBill t;
+                t.invoiceNo = numbers.at(i);
+                t.bill = ReadBill(CnYear(), yearCode, t.invoiceNo, &m->error);
+                if (!m->error.isEmpty())
+                    return;
+                m->in.ticked.push_back(t);
+            }
+            p.step(QStringLiteral("Making the JSON file"));
+            m->run = einvoice::MakeSaleJson(m->in);
+            m->made = !p.cancelled(); // a Cancel while it was made: no file either
+        },
+        [this, m](work::LongWork::Outcome outcome) {
+            const RunResult& run = m->run;
+            const bool made = m->made;
+            QString error = m->error;
+            if (outcome == work::LongWork::Outcome::NoConnection)
+                error = m_work->error().desc;
+            // Cancel may stop a bill's read in its midst: that read's error is the Cancel's.
+            if (!made && (error.isEmpty() || outcome == work::LongWork::Outcome::Cancelled)) {
+                tellCancelled(QStringLiteral("Make Json Cancelled. No file was written."));
                 return;
-            TickedBill t;
-            t.invoiceNo = numbers.at(i);
-            t.bill = ReadBill(CnYear(), yearCode, t.invoiceNo, &error);
-            if (!error.isEmpty())
+            }
+            if (!error.isEmpty()) {
+                Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
                 return;
-            in.ticked.push_back(t);
-        }
-        p.step(QStringLiteral("Making the JSON file"));
-        run = einvoice::MakeSaleJson(in);
-        made = !p.cancelled(); // a Cancel while it was made: no file either
-    });
-    if (outcome == work::LongWork::Outcome::NoConnection)
-        error = m_work->error().desc;
-    // Cancel may stop a bill's read in its midst: that read's error is the Cancel's.
-    if (!made && (error.isEmpty() || outcome == work::LongWork::Outcome::Cancelled)) {
-        tellCancelled(QStringLiteral("Make Json Cancelled. No file was written."));
-        return;
-    }
-    if (!error.isEmpty()) {
-        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
-        return;
-    }
-    const QString jsonPath = QDir(txtFolderName->text()).filePath(run.fileName);
-    if (QFileInfo::exists(jsonPath) &&
-        Ui::MsgBox("The file " + QDir::toNativeSeparators(jsonPath) + " already exists. Replace it?",
-                   Ui::Icon::Question, Ui::Buttons::YesNo, QString(), Ui::Answer::No) != Ui::Answer::Yes)
-        return;
-    const QString errorPath = AppEnv::path(QStringLiteral("Error.txt"));
-    if (!SaveRunFiles(run, jsonPath, errorPath, &error)) {
-        Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
-        return;
-    }
-    Ui::MsgBox(OutcomeMessage(run, jsonPath, errorPath));
-    if (!run.hasFindings)
-        return;
-    // The findings are opened in the text viewer the settings name, if any.
-    const QString viewer = AppEnv::registry()->value(QStringLiteral("Programs/TextViewer")).toString().trimmed();
-    if (!viewer.isEmpty() && !QProcess::startDetached(viewer, {errorPath}, AppEnv::home()))
-        Ui::MsgBox("The text viewer " + viewer + " did not start; the findings are in " +
-                       QDir::toNativeSeparators(errorPath),
-                   Ui::Icon::Exclamation);
+            }
+            const QString jsonPath = QDir(txtFolderName->text()).filePath(run.fileName);
+            if (QFileInfo::exists(jsonPath)
+                && Ui::MsgBox("The file " + QDir::toNativeSeparators(jsonPath) + " already exists. Replace it?",
+                              Ui::Icon::Question, Ui::Buttons::YesNo, QString(), Ui::Answer::No)
+                       != Ui::Answer::Yes)
+                return;
+            const QString errorPath = AppEnv::path(QStringLiteral("Error.txt"));
+            if (!SaveRunFiles(run, jsonPath, errorPath, &error)) {
+                Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Error"));
+                return;
+            }
+            Ui::MsgBox(OutcomeMessage(run, jsonPath, errorPath));
+            if (!run.hasFindings)
+                return;
+            // The findings are opened in the text viewer the settings name, if any.
+            const QString viewer =
+                AppEnv::registry()->value(QStringLiteral("Programs/TextViewer")).toString().trimmed();
+            if (!viewer.isEmpty() && !QProcess::startDetached(viewer, {errorPath}, AppEnv::home()))
+                Ui::MsgBox("The text viewer " + viewer + " did not start; the findings are in "
+                               + QDir::toNativeSeparators(errorPath),
+                           Ui::Icon::Exclamation);
+        });
 }
 
 void frmEInvoice::ExportBillWise() { exportSheet(SheetKind::BillWise); }
@@ -524,21 +535,25 @@ void frmEInvoice::exportSheet(SheetKind kind)
     for (int r : tickedGridRows(grdReport))
         numbers << grdReport->textMatrix(r, 1);
     const QString yearCode = ls().YearCode;
-    SheetOutcome o;
-    const work::LongWork::Outcome outcome = m_work->run([&](work::Progress& p) {
-        o = ExportSheet(CnYear(), yearCode, numbers, kind, path,
-                        [&p](int at, int count) { return p.tell(QStringLiteral("Reading the bills"), at, count); });
-    });
-    if (outcome == work::LongWork::Outcome::NoConnection)
-        o.error = m_work->error().desc;
-    if (o.stopped || (outcome == work::LongWork::Outcome::Cancelled && !o.error.isEmpty())) {
-        tellCancelled(report_output::exportCancelledText());
-        return;
-    }
-    if (!o.error.isEmpty())
-        Ui::MsgBox(SheetMessage(o), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Export"));
-    else
-        Ui::MsgBox(SheetMessage(o));
+    auto o = std::make_shared<SheetOutcome>();
+    m_work->start(
+        [o, yearCode, numbers, kind, path](work::Progress& p) {
+            *o = ExportSheet(CnYear(), yearCode, numbers, kind, path, [&p](int at, int count) {
+                return p.tell(QStringLiteral("Reading the bills"), at, count);
+            });
+        },
+        [this, o](work::LongWork::Outcome outcome) {
+            if (outcome == work::LongWork::Outcome::NoConnection)
+                o->error = m_work->error().desc;
+            if (o->stopped || (outcome == work::LongWork::Outcome::Cancelled && !o->error.isEmpty())) {
+                tellCancelled(report_output::exportCancelledText());
+                return;
+            }
+            if (!o->error.isEmpty())
+                Ui::MsgBox(SheetMessage(*o), Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Export"));
+            else
+                Ui::MsgBox(SheetMessage(*o));
+        });
 }
 
 void frmEInvoice::tellCancelled(const QString& text)
@@ -638,24 +653,30 @@ void frmEInvoice::importWorkbook()
         return;
     }
     const BillYear year = CurrentBillYear();
-    ImportOutcome o;
-    const work::LongWork::Outcome outcome = m_work->run([&](work::Progress& p) {
-        p.step(QStringLiteral("Importing the results"));
-        o = ImportResultFile(CnYear(), year, path);
-    });
-    if (outcome == work::LongWork::Outcome::Cancelled) {
-        tellCancelled(QStringLiteral("Import Cancelled. No bill was changed."));
-        return;
-    }
-    if (outcome == work::LongWork::Outcome::NoConnection)
-        o.dbError = m_work->error().desc;
-    const bool failed = !o.refusal.isEmpty() || !o.dbError.isEmpty();
-    if (!failed) {
-        FieldEnable(true);
-        fraImport->setVisible(false);
-    }
-    Ui::MsgBox(ImportMessage(o), failed ? Ui::Icon::Critical : o.stored > 0 ? Ui::Icon::None : Ui::Icon::Exclamation,
-               Ui::Buttons::Ok, failed ? QStringLiteral("Import") : QString());
+    auto o = std::make_shared<ImportOutcome>();
+    m_work->start(
+        [o, year, path](work::Progress& p) {
+            p.step(QStringLiteral("Importing the results"));
+            *o = ImportResultFile(CnYear(), year, path);
+        },
+        [this, o](work::LongWork::Outcome outcome) {
+            if (outcome == work::LongWork::Outcome::Cancelled) {
+                tellCancelled(QStringLiteral("Import Cancelled. No bill was changed."));
+                return;
+            }
+            if (outcome == work::LongWork::Outcome::NoConnection)
+                o->dbError = m_work->error().desc;
+            const bool failed = !o->refusal.isEmpty() || !o->dbError.isEmpty();
+            if (!failed) {
+                FieldEnable(true);
+                fraImport->setVisible(false);
+            }
+            Ui::MsgBox(ImportMessage(*o),
+                       failed          ? Ui::Icon::Critical
+                       : o->stored > 0 ? Ui::Icon::None
+                                       : Ui::Icon::Exclamation,
+                       Ui::Buttons::Ok, failed ? QStringLiteral("Import") : QString());
+        });
 }
 
 void frmEInvoice::openParty()

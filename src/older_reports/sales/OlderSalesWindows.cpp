@@ -40,17 +40,18 @@ rptSalesRegister::rptSalesRegister(std::shared_ptr<SalesRegisterState> state, QW
     connect(cmdSummary, &QPushButton::clicked, this, [this] { showSummary(); });
 }
 
-bool rptSalesRegister::showSummary()
+void rptSalesRegister::showSummary()
 {
     m_state->summaryView = true;
-    const bool ok = showReport();
-    m_state->summaryView = false;
-    if (!ok || m_state->runs == m_seenRuns)
-        return false;
-    afterRun(true);
-    headLabel()->setText(QStringLiteral("Sales Summary From ") + currentRun().from.toString(QStringLiteral("dd-MM-yyyy"))
-                         + QStringLiteral(" To ") + currentRun().to.toString(QStringLiteral("dd-MM-yyyy")));
-    return true;
+    showReport([this](bool ok) {
+        m_state->summaryView = false;
+        if (!ok || m_state->runs == m_seenRuns)
+            return;
+        afterRun(true);
+        headLabel()->setText(QStringLiteral("Sales Summary From ")
+                             + currentRun().from.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" To ")
+                             + currentRun().to.toString(QStringLiteral("dd-MM-yyyy")));
+    });
 }
 
 void rptSalesRegister::afterRun(bool summary)

@@ -32,8 +32,9 @@ class rptSalesRegister : public reports::ReportWindow {
     Q_OBJECT
 public:
     explicit rptSalesRegister(QWidget* parent = nullptr);
-    // Summary: the register built again, its month totals shown.
-    bool showSummary();
+    // Summary: the register built again, its month totals shown once it
+    // has been read.
+    void showSummary();
     Grid* summaryGrid() const { return grdSummary; }
 
 protected:

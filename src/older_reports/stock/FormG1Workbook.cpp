@@ -120,7 +120,7 @@ void exportFormG1(reports::ReportWindow& window, const MinesStockTotals& totals)
         return;
     }
     statutory::writeWorkbook(window, formG1FileName(s.quarry, s.to), QStringLiteral("Form G-1"),
-                             [&](xlsx::SheetCanvas& sheet, const GridSnapshot& grid) { layFormG1(s, grid, sheet); });
+                             [s](xlsx::SheetCanvas& sheet, const GridSnapshot& grid) { layFormG1(s, grid, sheet); });
 }
 
 } // namespace olderstock

@@ -152,42 +152,43 @@ void rptCartingSalesRep::afterDrillDown()
         showReport();
 }
 
-bool rptCartingSalesRep::showSummary()
+void rptCartingSalesRep::showSummary()
 {
     const reports::ReportDescription& d = description();
-    reports::ReportRun run = currentRun();
+    const reports::ReportRun run = currentRun();
     if (!IsValidDate(findChild<QLineEdit*>(QStringLiteral("txtFDate")), true)
         || !IsValidDate(findChild<QLineEdit*>(QStringLiteral("txtTDate")), true))
-        return false;
+        return;
     if (const auto no = d.refuse(run)) {
         Ui::MsgBox(no->text, no->icon, Ui::Buttons::Ok, no->title);
         if (QComboBox* box = filter(no->focus))
             box->setFocus();
-        return false;
+        return;
     }
     const CartingSalesFilter f{
         run.from, run.to, int(run.key(QStringLiteral("cmbParty"))), int(run.key(QStringLiteral("cmbSales"))), 0, 0};
     // Read as Detail reads, on the long work's thread.
-    GridModel rows;
-    rows.copyShape(*grdSummary->gridModel());
+    auto rows = std::make_shared<GridModel>();
+    rows->copyShape(*grdSummary->gridModel());
     const auto build = [f](const reports::ReportRun& r, reports::ReportTable& out, QString* error) {
         return buildSalesSummary(*r.cn, f, out, error);
     };
-    const reports::DetailRead read = reports::readDetail(longWork(), build, run, false, rows.cols(), rows);
-    if (read.outcome == work::LongWork::Outcome::Cancelled)
-        return false;
-    if (read.outcome == work::LongWork::Outcome::NoConnection) {
-        Ui::MsgBox(QStringLiteral("The report could not be made.\n") + read.error, Ui::Icon::Critical);
-        return false;
-    }
-    if (auto* head = findChild<QLabel*>(QStringLiteral("lblHead")))
-        head->setText(QStringLiteral("Sales Summary from ") + run.periodText());
-    grdSummary->gridModel()->swapContents(rows);
-    grid()->hide();
-    grdSummary->show();
-    if (!read.ok)
-        Ui::MsgBox(QStringLiteral("The report could not be made.\n") + read.error, Ui::Icon::Critical);
-    return read.ok;
+    reports::readDetail(
+        longWork(), build, run, false, rows->cols(), rows, [this, rows, run](reports::DetailRead& read) {
+            if (read.outcome == work::LongWork::Outcome::Cancelled)
+                return;
+            if (read.outcome == work::LongWork::Outcome::NoConnection) {
+                Ui::MsgBox(QStringLiteral("The report could not be made.\n") + read.error, Ui::Icon::Critical);
+                return;
+            }
+            if (auto* head = findChild<QLabel*>(QStringLiteral("lblHead")))
+                head->setText(QStringLiteral("Sales Summary from ") + run.periodText());
+            grdSummary->gridModel()->swapContents(*rows);
+            grid()->hide();
+            grdSummary->show();
+            if (!read.ok)
+                Ui::MsgBox(QStringLiteral("The report could not be made.\n") + read.error, Ui::Icon::Critical);
+        });
 }
 
 void rptCartingSalesRep::output(int which)

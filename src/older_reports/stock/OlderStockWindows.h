@@ -31,8 +31,9 @@ class rptCartingSalesRep : public reports::ReportWindow {
 public:
     explicit rptCartingSalesRep(QWidget* parent = nullptr);
     Grid* summaryGrid() const { return grdSummary; }
-    // The summary of the older sales bills in place of the bills (Summary).
-    bool showSummary();
+    // The summary of the older sales bills in place of the bills (Summary),
+    // shown once it has been read.
+    void showSummary();
 
 protected:
     void showEvent(QShowEvent* e) override;

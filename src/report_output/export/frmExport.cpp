@@ -179,36 +179,50 @@ void frmExport::exportGrid()
     // The grid is read a part at a time, the window answering; then written
     // on the work's thread.
     GridSnapshot snapshot;
-    QString error, notes;
-    bool ok = false;
-    work::LongWork::Outcome outcome =
-        m_work->runHere([&](work::Progress& p) { snapshot = report_output::snapshotInWork(*g, &p); });
-    if (outcome == work::LongWork::Outcome::Done)
-        outcome = m_work->runWithoutDatabase([&](work::Progress& p) {
-            ok = e.write(
+    if (m_work->runHere([&](work::Progress& p) { snapshot = report_output::snapshotInWork(*g, &p); })
+        == work::LongWork::Outcome::Cancelled) {
+        tellCancelled();
+        return;
+    }
+    struct Written {
+        QString error, notes;
+        bool ok = false;
+    };
+    auto written = std::make_shared<Written>();
+    m_work->startWithoutDatabase(
+        [written, e, snapshot = std::move(snapshot), path](work::Progress& p) {
+            written->ok = e.write(
                 snapshot, path,
-                [&p](const QString& step, qint64 done, qint64 total) { return p.tell(step, done, total); }, &error,
-                &notes);
+                [&p](const QString& step, qint64 done, qint64 total) { return p.tell(step, done, total); },
+                &written->error, &written->notes);
+        },
+        [this, written, path](work::LongWork::Outcome outcome) {
+            if (outcome == work::LongWork::Outcome::Cancelled && !written->ok) {
+                tellCancelled();
+                return;
+            }
+            if (!written->ok) {
+                Ui::MsgBox(QStringLiteral("The grid could not be exported.\n") + written->error, Ui::Icon::Critical,
+                           Ui::Buttons::Ok, QStringLiteral("Error"));
+                return;
+            }
+            Ui::MsgBox(xlsx::withNotes(QStringLiteral("The grid is exported to ") + QDir::toNativeSeparators(path),
+                                       written->notes),
+                       Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
+            // A desktop with no program for the file (or none at all) says so, and
+            // where the workbook is.
+            if (openWorkbook() && !openWorkbook()(path))
+                Ui::MsgBox(QStringLiteral("No program on this computer opened the workbook. It is saved at ")
+                               + QDir::toNativeSeparators(path),
+                           Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
+            accept();
         });
-    if (outcome == work::LongWork::Outcome::Cancelled && !ok) {
-        Ui::MsgBox(report_output::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
-                   QStringLiteral("Cancelled"));
-        return;
-    }
-    if (!ok) {
-        Ui::MsgBox(QStringLiteral("The grid could not be exported.\n") + error, Ui::Icon::Critical,
-                   Ui::Buttons::Ok, QStringLiteral("Error"));
-        return;
-    }
-    Ui::MsgBox(xlsx::withNotes(QStringLiteral("The grid is exported to ") + QDir::toNativeSeparators(path), notes),
-               Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
-    // A desktop with no program for the file (or none at all) says so, and
-    // where the workbook is.
-    if (openWorkbook() && !openWorkbook()(path))
-        Ui::MsgBox(QStringLiteral("No program on this computer opened the workbook. It is saved at ")
-                       + QDir::toNativeSeparators(path),
-                   Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
-    accept();
+}
+
+void frmExport::tellCancelled()
+{
+    Ui::MsgBox(report_output::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
+               QStringLiteral("Cancelled"));
 }
 
 void registerExportWindows()

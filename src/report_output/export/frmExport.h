@@ -56,6 +56,7 @@ private:
     void load();
     void browse();
     void exportGrid();
+    void tellCancelled();
 
     QPointer<Grid> m_grid;
     bool m_loaded = false;

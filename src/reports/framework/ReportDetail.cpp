@@ -76,57 +76,64 @@ QString detailStep(qint64 rows)
     return rows > 0 ? step + QStringLiteral(": %1 rows").arg(rows) : step;
 }
 
-DetailRead readDetail(work::LongWork& work, const Builder& build, const ReportRun& asked, bool localData, int columns,
-                      GridModel& rows, const std::function<void(Connection&)>& beside)
+bool readDetail(work::LongWork& work, const Builder& build, const ReportRun& asked, bool localData, int columns,
+                std::shared_ptr<GridModel> rows, std::function<void(DetailRead& read)> then,
+                const std::function<void(Connection&)>& beside)
 {
-    DetailRead read;
-    read.table = ReportTable(columns);
-    ReportRun run = asked;
+    auto read = std::make_shared<DetailRead>();
+    read->table = ReportTable(columns);
     // What the worker reads on the connection it is given.
-    const auto readOn = [&](Connection& cn, work::Progress& p) {
+    const auto readOn = [read, rows, build, asked, beside](Connection& cn, work::Progress& p) {
         DetailProgress told(p);
+        ReportRun run = asked;
         run.cn = &cn;
         run.progress = [&told](int percent) { told.percent(percent); };
         {
             const ValuesPlanned planned(&cn);
-            GridRenderer renderer(rows);
-            read.table.stream([&](const ReportTable& t) {
+            GridRenderer renderer(*rows);
+            read->table.stream([&](const ReportTable& t) {
                 if (!p.cancelled()) // the rows of a run cancelled go nowhere
                     renderer.put(t);
                 told.rows(t.made());
             });
-            read.ok = build(run, read.table, &read.error);
-            read.table.flush();
+            read->ok = build(run, read->table, &read->error);
+            read->table.flush();
         }
         if (p.cancelled())
             return;
-        read.longest = rows.longestTexts(0, rows.cols() - 1, 5, true);
+        read->longest = rows->longestTexts(0, rows->cols() - 1, 5, true);
         if (beside)
             beside(cn);
     };
-    if (!localData) {
-        read.outcome = work.run([&](work::Progress& p) { readOn(CnYear(), p); });
-        if (read.outcome == work::LongWork::Outcome::NoConnection)
-            read.error = work.error().desc;
-        return read;
-    }
+    // Told on the window's thread by the work itself, so `work` is there.
+    work::LongWork* const w = &work;
+    auto ended = [read, w, then = std::move(then)](work::LongWork::Outcome outcome) {
+        const bool localNotOpened = read->outcome == work::LongWork::Outcome::NoConnection;
+        read->outcome = outcome;
+        if (outcome == work::LongWork::Outcome::NoConnection)
+            read->error = w->error().desc;
+        else if (localNotOpened && outcome == work::LongWork::Outcome::Done)
+            read->outcome = work::LongWork::Outcome::NoConnection; // its error kept
+        if (then)
+            then(*read);
+    };
+    if (!localData)
+        return work.start([readOn](work::Progress& p) { readOn(CnYear(), p); }, std::move(ended));
     // The local file, on a connection of the work's own.
     const ConnectionParams local = CnLocal().params();
-    bool opened = false;
-    read.outcome = work.runWithoutDatabase([&](work::Progress& p) {
-        Connection cn;
-        cn.setWorkStop(&p.stop());
-        opened = cn.open(local);
-        if (!opened) {
-            read.error = cn.errorText();
-            return;
-        }
-        work::LongWork::opened(cn);
-        readOn(cn, p);
-    });
-    if (!opened && read.outcome == work::LongWork::Outcome::Done)
-        read.outcome = work::LongWork::Outcome::NoConnection;
-    return read;
+    return work.startWithoutDatabase(
+        [readOn, read, local](work::Progress& p) {
+            Connection cn;
+            cn.setWorkStop(&p.stop());
+            if (!cn.open(local)) {
+                read->error = cn.errorText();
+                read->outcome = work::LongWork::Outcome::NoConnection;
+                return;
+            }
+            work::LongWork::opened(cn);
+            readOn(cn, p);
+        },
+        std::move(ended));
 }
 
 } // namespace reports

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class Connection;
 class GridModel;
@@ -41,10 +42,14 @@ struct DetailRead {
 
 // Reads `run` with `build` into a table of `columns` columns and from it
 // into `rows` (a model shaped as the grid it is for: GridModel::copyShape),
-// on `work`. `beside` runs after the builder, on the same thread and
-// connection: what the window shows beside the report.
-DetailRead readDetail(work::LongWork& work, const Builder& build, const ReportRun& run, bool localData, int columns,
-                      GridModel& rows, const std::function<void(Connection&)>& beside = {});
+// on `work`, and hands what was read to `then` once the work has ended, on
+// the window's thread (never once the window has gone); it returns at once
+// (false: a work of the window runs already, `then` is not called).
+// `beside` runs after the builder, on the same thread and connection: what
+// the window shows beside the report.
+bool readDetail(work::LongWork& work, const Builder& build, const ReportRun& run, bool localData, int columns,
+                std::shared_ptr<GridModel> rows, std::function<void(DetailRead& read)> then,
+                const std::function<void(Connection&)>& beside = {});
 
 // The step a Detail shows while it runs, with the rows made so far.
 QString detailStep(qint64 rows = -1);

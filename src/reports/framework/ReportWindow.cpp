@@ -24,9 +24,10 @@
 #include "report_output/gridprint/GridPrint.h"
 #include "report_output/settings/ReportSettings.h"
 
-#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFocusEvent>
 #include <QFontInfo>
 #include <QGridLayout>
@@ -39,6 +40,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -581,7 +583,10 @@ ReportRun ReportWindow::currentRun() const
     return run;
 }
 
-bool ReportWindow::showReport() { return runReport(m_desc.designOnDetail); }
+void ReportWindow::showReport(std::function<void(bool made)> then)
+{
+    runReport(m_desc.designOnDetail, std::move(then));
+}
 
 void ReportWindow::setSidePanel(QWidget* panel, int gridStretch, int panelStretch, QWidget* overGrid)
 {
@@ -606,17 +611,21 @@ void ReportWindow::setSidePanel(QWidget* panel, int gridStretch, int panelStretc
     box->insertLayout(at, area, 1);
 }
 
-bool ReportWindow::runReport(bool applyDesign)
+void ReportWindow::runReport(bool applyDesign, std::function<void(bool made)> then)
 {
+    const auto stopped = [&then] {
+        if (then)
+            then(false);
+    };
     if (m_work && m_work->running())
-        return false; // one work at a time
+        return stopped(); // one work at a time
     if (m_desc.internetCheck && !CheckInternetConnection())
-        return false;
+        return stopped();
     if (m_desc.accepts && !m_desc.accepts(currentRun()))
-        return false;
+        return stopped();
     if (!periodOk())
-        return false;
-    ReportRun run = currentRun();
+        return stopped();
+    const ReportRun run = currentRun();
     // The headings as they were, for a run that is cancelled.
     struct Shown {
         QString text;
@@ -637,26 +646,64 @@ bool ReportWindow::runReport(bool applyDesign)
             Ui::MsgBox(no->text, no->icon, Ui::Buttons::Ok, no->title);
             if (QComboBox* box = m_filters.value(no->focus))
                 box->setFocus();
-            return false;
+            return stopped();
         }
     }
     if (!m_desc.headingsBeforeRefusal)
         showHeadings();
     // The rows are made on the long work's thread into a model apart; the
     // grid shows what it showed until the run has ended.
-    GridModel rows;
-    rows.copyShape(*grdReport->gridModel());
-    DetailRead read = readDetail(longWork(), m_desc.build, run, m_desc.localData, int(m_desc.columns.size()), rows,
-                                 besideReport(run));
-    if (read.outcome != work::LongWork::Outcome::Done) {
-        for (const auto& [label, was] : {std::pair{lblHead, head}, std::pair{lblName, name}}) {
-            label->setText(was.text);
-            label->setFont(was.font);
+    auto rows = std::make_shared<GridModel>();
+    rows->copyShape(*grdReport->gridModel());
+    const auto shown = [this, rows, run, head, name, applyDesign, then](DetailRead& read) {
+        if (read.outcome != work::LongWork::Outcome::Done) {
+            for (const auto& [label, was] : {std::pair{lblHead, head}, std::pair{lblName, name}}) {
+                label->setText(was.text);
+                label->setFont(was.font);
+            }
+            if (read.outcome == work::LongWork::Outcome::NoConnection)
+                Ui::MsgBox(QStringLiteral("The report could not be made.\n") + read.error, Ui::Icon::Critical);
+            if (then)
+                then(false);
+            return;
         }
-        if (read.outcome == work::LongWork::Outcome::NoConnection)
-            Ui::MsgBox(QStringLiteral("The report could not be made.\n") + read.error, Ui::Icon::Critical);
-        return false;
-    }
+        const bool made = showRows(read, *rows, run, applyDesign);
+        if (then)
+            then(made);
+    };
+    if (!readDetail(longWork(), m_desc.build, run, m_desc.localData, int(m_desc.columns.size()), rows, shown,
+                    besideReport(run)))
+        stopped();
+}
+
+void ReportWindow::runReportForPrint(bool applyDesign)
+{
+    // The print asks for an entry's rows from its own work on the window's
+    // thread (work::LongWork::runHere) and goes on with them: it waits for
+    // this Detail, the events of every window handled meanwhile, so another
+    // window's work that ends is shown at once. Cancel of the print cancels
+    // the Detail.
+    QEventLoop wait;
+    auto ended = std::make_shared<bool>(false);
+    runReport(applyDesign, [ended, waiting = QPointer<QEventLoop>(&wait)](bool) {
+        *ended = true;
+        if (waiting)
+            waiting->quit();
+    });
+    if (*ended)
+        return;
+    QTimer look;
+    const work::Progress* print = work::Progress::current();
+    connect(&look, &QTimer::timeout, this, [this, print] {
+        if (print && print->cancelled() && m_work)
+            m_work->cancel();
+    });
+    look.start(50);
+    wait.exec();
+}
+
+bool ReportWindow::showRows(DetailRead& read, GridModel& rows, const ReportRun& run, bool applyDesign)
+{
     WaitCursor wait;
     read.table.keepShown();
     grdReport->gridModel()->swapContents(rows);
@@ -734,10 +781,19 @@ void ReportWindow::outputRequest(int which)
         m_desc.exportAction(*this);
         return;
     }
-    const bool format = contracts::GridOutput(which) == contracts::GridOutput::Format;
-    if (contracts::GridOutput(which) == contracts::GridOutput::Print && m_desc.detailBeforePrint
-        && !runReport(false))
+    if (contracts::GridOutput(which) == contracts::GridOutput::Print && m_desc.detailBeforePrint) {
+        runReport(false, [this, which](bool made) {
+            if (made)
+                showOutput(which);
+        });
         return;
+    }
+    showOutput(which);
+}
+
+void ReportWindow::showOutput(int which)
+{
+    const bool format = contracts::GridOutput(which) == contracts::GridOutput::Format;
     contracts::GridOutputRequest r;
     r.grid = shownGrid();
     r.report = format ? designKey() : m_desc.key;
@@ -765,7 +821,7 @@ void ReportWindow::outputRequest(int which)
         r.entries.select = [this, entries, &stepped, design](int i) {
             stepped = true;
             entries->setCurrentIndex(i);
-            runReport(design);
+            runReportForPrint(design);
         };
     }
     const bool shown = contracts::showGridOutput(contracts::GridOutput(which), r, this);

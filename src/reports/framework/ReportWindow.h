@@ -13,7 +13,10 @@
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
+
 class Grid;
+class GridModel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -27,6 +30,7 @@ class LongWork;
 namespace reports {
 
 class ReportControls;
+struct DetailRead;
 
 class ReportWindow : public QWidget, public contracts::Takes<contracts::ReportBookRequest> {
     Q_OBJECT
@@ -46,9 +50,11 @@ public:
     // The window's load: the period, the filter lists, the options. Runs on
     // the first show, or earlier when called.
     void load();
-    // Detail: the period checked, the report built into the grid. False when
-    // it stopped (a message has been shown).
-    bool showReport();
+    // Detail: the period checked, the report built into the grid on the
+    // window's long work. Returns at once; `then` is told, once the Detail
+    // has ended, whether it made the report (false: it stopped, a message
+    // having been shown, or it was cancelled).
+    void showReport(std::function<void(bool made)> then = {});
     // What Detail would hand the builder now.
     ReportRun currentRun() const;
     // The long work of the window's own exports and direct prints: the bar
@@ -106,11 +112,19 @@ private:
     // A tick list was left: its ticked entries become the filter's list.
     void takeEntries(const QString& filter, const QStringList& texts, const QVariantList& keys, const QString& cleared);
     // Detail; the saved column design is applied when `applyDesign`.
-    bool runReport(bool applyDesign);
+    // `then` as for showReport.
+    void runReport(bool applyDesign, std::function<void(bool made)> then = {});
+    // The rows a Detail read put in the grid and sized; false when the
+    // report could not be made (told).
+    bool showRows(DetailRead& read, GridModel& rows, const ReportRun& run, bool applyDesign);
+    // Detail for an entry of continuous printing, from inside the print.
+    void runReportForPrint(bool applyDesign);
     // The headings bold, a point above the grid's font, at the left (where
     // the report asks for it).
     void applyHeadingLook();
     void outputRequest(int which);
+    // The output window `which` over the grid as it is.
+    void showOutput(int which);
     void gridKey(int key, Qt::KeyboardModifiers mods, bool& handled);
     // Releasing P prints the grid itself, where the report asks for it.
     void drillDown();

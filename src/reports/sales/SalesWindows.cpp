@@ -64,12 +64,12 @@ void RateEditingWindow::afterEdit(int row, int col)
     const RateCorrectionResult res = RateCorrection(*currentRun().cn).apply(r);
     if (!res.message.isEmpty())
         Ui::MsgBox(res.message, res.ok ? Ui::Icon::Information : Ui::Icon::Critical);
-    if (!showReport())
-        return;
-    if (row < grid()->rows()) {
-        grid()->setCurrentCell(row, col);
-        grid()->setTopRow(row);
-    }
+    showReport([this, row, col](bool made) {
+        if (made && row < grid()->rows()) {
+            grid()->setCurrentCell(row, col);
+            grid()->setTopRow(row);
+        }
+    });
 }
 
 } // namespace reports

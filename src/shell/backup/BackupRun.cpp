@@ -66,30 +66,45 @@ void BackupRun::report(int value, int maximum, const QString& what)
         progress(value, maximum, what);
 }
 
-bool BackupRun::longPart(const std::function<void(const Tell& tell, WorkStop* stop)>& work)
+void BackupRun::longPart(std::function<void(const Tell& tell, WorkStop* stop)> work,
+                         std::function<void(bool done)> then)
 {
     if (!longWork) {
-        WaitCursor wait;
-        work([this](int value, int maximum, const QString& what) { report(value, maximum, what); }, nullptr);
-        return true;
+        {
+            WaitCursor wait;
+            work([this](int value, int maximum, const QString& what) { report(value, maximum, what); }, nullptr);
+        }
+        then(true);
+        return;
     }
-    const work::LongWork::Outcome outcome = longWork->runWithoutDatabase([&](work::Progress& p) {
-        QString shown;
-        work(
-            [&](int value, int maximum, const QString& what) {
-                if (what != shown) {
-                    shown = what;
-                    p.step(what, maximum, value);
-                } else {
-                    p.done(value);
-                }
-            },
-            &p.stop());
-    });
-    return outcome != work::LongWork::Outcome::Cancelled;
+    longWork->startWithoutDatabase(
+        [work = std::move(work)](work::Progress& p) {
+            QString shown;
+            work(
+                [&](int value, int maximum, const QString& what) {
+                    if (what != shown) {
+                        shown = what;
+                        p.step(what, maximum, value);
+                    } else {
+                        p.done(value);
+                    }
+                },
+                &p.stop());
+        },
+        [then = std::move(then)](work::LongWork::Outcome outcome) {
+            then(outcome != work::LongWork::Outcome::Cancelled);
+        });
 }
 
 RunOutcome BackupRun::run(bool& loggedOn, bool forced)
+{
+    Q_ASSERT(!longWork);
+    RunOutcome outcome = RunOutcome::Failed;
+    run(loggedOn, forced, [&outcome](RunOutcome o) { outcome = o; });
+    return outcome;
+}
+
+void BackupRun::run(bool& loggedOn, bool forced, std::function<void(RunOutcome)> ended)
 {
     m_copies.clear();
     m_written.clear();
@@ -98,43 +113,45 @@ RunOutcome BackupRun::run(bool& loggedOn, bool forced)
     Connection& main = CnMain();
     if (!main.ensureOpen() || !UpgradeBackupColumns(main)) {
         stop(main);
-        return RunOutcome::Failed;
+        return ended(RunOutcome::Failed);
     }
     BackupSettings s;
     bool found = false;
     if (!LoadSettings(main, &s, &found)) {
         stop(main);
-        return RunOutcome::Failed;
+        return ended(RunOutcome::Failed);
     }
     if (!found)
-        return RunOutcome::NoSettings;
+        return ended(RunOutcome::NoSettings);
     if (!forced)
         remind(main, s);
 
     if (!TimeQualifies(s, loggedOn, forced))
-        return RunOutcome::NotScheduled;
+        return ended(RunOutcome::NotScheduled);
     loggedOn = true;
     if (!QFileInfo(s.Path).isDir()) {
         Ui::MsgBox(QStringLiteral("Destination Path Not Found, Redefine Scheduler"), Ui::Icon::Critical, Ui::Buttons::Ok,
                    QStringLiteral("Invalid Destination"));
-        return RunOutcome::FolderMissing;
+        return ended(RunOutcome::FolderMissing);
     }
     if (AlreadyRunToday(s, today))
-        return RunOutcome::DoneToday;
+        return ended(RunOutcome::DoneToday);
     if (!DayQualifies(s, today, forced))
-        return RunOutcome::NotToday;
+        return ended(RunOutcome::NotToday);
 
-    if (!copyAll(s.Path, main))
-        return m_cancelled ? RunOutcome::Cancelled : RunOutcome::Failed;
-    // Only a run whose copies were made counts as today's run.
-    if (s.firstTimeOnly() && !SetLastRunDate(main, today)) {
-        stop(main);
-        return RunOutcome::Failed;
-    }
-    Ui::MsgBox(QStringLiteral("Backup Completed Successfully On HardDrive."), Ui::Icon::Information, Ui::Buttons::Ok,
-               QStringLiteral("Backup Completed"));
-    mailStep(main, forced);
-    return RunOutcome::Copied;
+    copyAll(s.Path, main, [this, s, forced, ended](bool copied) {
+        if (!copied)
+            return ended(m_cancelled ? RunOutcome::Cancelled : RunOutcome::Failed);
+        Connection& main = CnMain();
+        // Only a run whose copies were made counts as today's run.
+        if (s.firstTimeOnly() && !SetLastRunDate(main, today)) {
+            stop(main);
+            return ended(RunOutcome::Failed);
+        }
+        Ui::MsgBox(QStringLiteral("Backup Completed Successfully On HardDrive."), Ui::Icon::Information,
+                   Ui::Buttons::Ok, QStringLiteral("Backup Completed"));
+        mailStep(main, forced, [ended] { ended(RunOutcome::Copied); });
+    });
 }
 
 void BackupRun::remind(Connection& main, const BackupSettings& s)
@@ -148,116 +165,133 @@ void BackupRun::remind(Connection& main, const BackupSettings& s)
                                 "Button Option"));
 }
 
-bool BackupRun::copyAll(const QString& folder, Connection& main)
+void BackupRun::copyAll(const QString& folder, Connection& main, std::function<void(bool copied)> then)
 {
     const std::vector<BackupSource> sources = BackupSources(main);
     if (sources.empty()) {
         stop(QStringLiteral("No database was found to back up."));
-        return false;
+        return then(false);
     }
     {
         QTemporaryFile probe(FolderWithSeparator(folder) + QStringLiteral(".qo-backup-XXXXXX"));
         if (!probe.open()) {
             stop(QStringLiteral("Cannot write to the backup folder ") + folder.trimmed() + kCrLf + probe.errorString());
-            return false;
+            return then(false);
         }
     }
     m_dataFileName = sources.front().fileName;
-    QStringList finals, parts;
+    // What the copying work and what follows it share.
+    struct Copies {
+        QStringList finals, parts;
+        QString error;
+        bool ok = true;
+    };
+    auto c = std::make_shared<Copies>();
     for (const BackupSource& src : sources) {
-        finals << CopyPath(folder, today, src.fileName);
-        parts << partName(finals.last());
+        c->finals << CopyPath(folder, today, src.fileName);
+        c->parts << partName(c->finals.last());
     }
-    QString error;
-    const int n = int(sources.size());
-    bool ok = true;
-    const bool done = longPart([&](const Tell& tell, WorkStop* stopAsked) {
-        for (int i = 0; ok && i < n; ++i) {
-            const BackupSource& src = sources[size_t(i)];
-            QFile::remove(parts[i]); // a leftover of an interrupted run
-            tell(i * 1000, n * 1000, src.fileName);
-            ok = CopySource(src, parts[i], [&](int permille) { tell(i * 1000 + permille, n * 1000, src.fileName); },
-                            &error, stopAsked);
-        }
-        // Once every copy is whole they take their names; Cancel no longer stops that.
-        if (ok && stopAsked && !stopAsked->commitStarts())
-            ok = false;
-        for (int i = 0; ok && i < n; ++i)
-            ok = moveInto(parts[i], finals[i], &error);
-    });
-    if (!done || !ok) {
-        for (const QString& p : parts)
-            QFile::remove(p);
-        if (done) {
-            stop(error);
-        } else {
-            m_cancelled = true;
-            Ui::MsgBox(QStringLiteral("Backup Cancelled. No copy was kept."), Ui::Icon::Information, Ui::Buttons::Ok,
-                       QStringLiteral("Backup Cancelled"));
-        }
-        return false;
-    }
-    m_copies = finals;
-    m_written = finals;
-    return true;
+    longPart(
+        [c, sources](const Tell& tell, WorkStop* stopAsked) {
+            const int n = int(sources.size());
+            for (int i = 0; c->ok && i < n; ++i) {
+                const BackupSource& src = sources[size_t(i)];
+                QFile::remove(c->parts[i]); // a leftover of an interrupted run
+                tell(i * 1000, n * 1000, src.fileName);
+                c->ok = CopySource(
+                    src, c->parts[i], [&](int permille) { tell(i * 1000 + permille, n * 1000, src.fileName); },
+                    &c->error, stopAsked);
+            }
+            // Once every copy is whole they take their names; Cancel no longer stops that.
+            if (c->ok && stopAsked && !stopAsked->commitStarts())
+                c->ok = false;
+            for (int i = 0; c->ok && i < n; ++i)
+                c->ok = moveInto(c->parts[i], c->finals[i], &c->error);
+        },
+        [this, c, then = std::move(then)](bool done) {
+            if (!done || !c->ok) {
+                for (const QString& p : c->parts)
+                    QFile::remove(p);
+                if (done) {
+                    stop(c->error);
+                } else {
+                    m_cancelled = true;
+                    Ui::MsgBox(QStringLiteral("Backup Cancelled. No copy was kept."), Ui::Icon::Information,
+                               Ui::Buttons::Ok, QStringLiteral("Backup Cancelled"));
+                }
+                return then(false);
+            }
+            m_copies = c->finals;
+            m_written = c->finals;
+            then(true);
+        });
 }
 
-void BackupRun::mailStep(Connection& main, bool forced)
+void BackupRun::mailStep(Connection& main, bool forced, std::function<void()> then)
 {
     BackupSettings s;
     bool found = false;
     if (!LoadSettings(main, &s, &found)) {
         stop(main);
-        return;
+        return then();
     }
     QDate last;
     if (!found || !s.mailing() || !LastMailedBackup(main, &last) || !(forced || MailDue(s, last, today)))
-        return;
+        return then();
     Ui::MsgBox(QStringLiteral("Email Data To Email Id : ") + s.EmailId.trimmed() + kCrLf
                    + QStringLiteral("Please Check Your Internet Connection"),
                Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Email Date"));
-    if (!writeArchive(ArchivePath(s.Path, s.MobileNo, today, m_dataFileName)))
-        return;
-    // There is no mail here: the archive stays in the backup folder.
-    Ui::MsgBox(QStringLiteral(" Not send"));
+    writeArchive(ArchivePath(s.Path, s.MobileNo, today, m_dataFileName), [then = std::move(then)](bool written) {
+        // There is no mail here: the archive stays in the backup folder.
+        if (written)
+            Ui::MsgBox(QStringLiteral(" Not send"));
+        then();
+    });
 }
 
-bool BackupRun::writeArchive(const QString& path)
+void BackupRun::writeArchive(const QString& path, std::function<void(bool written)> then)
 {
     qint64 total = 0;
     for (const QString& c : m_copies)
         total += QFileInfo(c).size();
-    const auto scaled = [total](qint64 bytes) { return total > 0 ? int(1000 * bytes / total) : 1000; };
-    const QString what = QFileInfo(path).fileName();
-    bool ok = false;
-    QString error;
-    const bool done = longPart([&](const Tell& tell, WorkStop* stopAsked) {
-        zip::ZipWriter z(path);
-        ok = z.open();
-        qint64 before = 0;
-        for (const QString& c : m_copies) {
-            if (!ok)
-                break;
-            ok = z.addFile(QFileInfo(c).fileName(), c, [&](qint64 bytes) { tell(scaled(before + bytes), 1000, what); },
-                           stopAsked);
-            before += QFileInfo(c).size();
-        }
-        // The finished archive takes its name; Cancel no longer stops that.
-        ok = ok && (!stopAsked || stopAsked->commitStarts()) && z.commit();
-        if (!ok)
-            error = z.errorString();
-    });
-    if (!done) {
-        Ui::MsgBox(QStringLiteral("The archive was cancelled. The copies on the hard drive are kept."),
-                   Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Backup Cancelled"));
-        return false;
-    }
-    if (!ok) {
-        stop(path + QStringLiteral(": ") + error);
-        return false;
-    }
-    m_written << path;
-    return true;
+    struct Archive {
+        bool ok = false;
+        QString error;
+    };
+    auto a = std::make_shared<Archive>();
+    longPart(
+        [a, path, total, copies = m_copies](const Tell& tell, WorkStop* stopAsked) {
+            const auto scaled = [total](qint64 bytes) { return total > 0 ? int(1000 * bytes / total) : 1000; };
+            const QString what = QFileInfo(path).fileName();
+            zip::ZipWriter z(path);
+            a->ok = z.open();
+            qint64 before = 0;
+            for (const QString& c : copies) {
+                if (!a->ok)
+                    break;
+                a->ok = z.addFile(
+                    QFileInfo(c).fileName(), c, [&](qint64 bytes) { tell(scaled(before + bytes), 1000, what); },
+                    stopAsked);
+                before += QFileInfo(c).size();
+            }
+            // The finished archive takes its name; Cancel no longer stops that.
+            a->ok = a->ok && (!stopAsked || stopAsked->commitStarts()) && z.commit();
+            if (!a->ok)
+                a->error = z.errorString();
+        },
+        [this, a, path, then = std::move(then)](bool done) {
+            if (!done) {
+                Ui::MsgBox(QStringLiteral("The archive was cancelled. The copies on the hard drive are kept."),
+                           Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Backup Cancelled"));
+                return then(false);
+            }
+            if (!a->ok) {
+                stop(path + QStringLiteral(": ") + a->error);
+                return then(false);
+            }
+            m_written << path;
+            then(true);
+        });
 }
 
 void RunBackup(bool& loggedOn, bool forced)

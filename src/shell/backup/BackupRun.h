@@ -46,20 +46,26 @@ public:
 
     // loggedOn: whether the user is logged on; set true when the run goes on
     // past the schedule gate. forced: a run asked for now ("&Email Data").
+    // Without longWork: the whole run, here.
     RunOutcome run(bool& loggedOn, bool forced);
+    // The run, its copies and archive on longWork's thread (when given):
+    // returns once they are begun and tells `ended` the outcome when the run
+    // has ended. The run is kept until then (its window keeps it).
+    void run(bool& loggedOn, bool forced, std::function<void(RunOutcome)> ended);
 
     // The files the last run wrote: the copies, then the archive.
     const QStringList& written() const { return m_written; }
 
 private:
     using Tell = std::function<void(int value, int maximum, const QString& what)>;
-    // The work on longWork's thread, told to its window, or here; false
-    // when it was cancelled.
-    bool longPart(const std::function<void(const Tell& tell, WorkStop* stop)>& work);
+    // The work on longWork's thread, told to its window, or here; then
+    // `then`, told false when it was cancelled. The work uses only what it
+    // holds.
+    void longPart(std::function<void(const Tell& tell, WorkStop* stop)> work, std::function<void(bool done)> then);
     void remind(Connection& main, const BackupSettings& s);
-    bool copyAll(const QString& folder, Connection& main);
-    void mailStep(Connection& main, bool forced);
-    bool writeArchive(const QString& path);
+    void copyAll(const QString& folder, Connection& main, std::function<void(bool copied)> then);
+    void mailStep(Connection& main, bool forced, std::function<void()> then);
+    void writeArchive(const QString& path, std::function<void(bool written)> then);
     void report(int value, int maximum, const QString& what);
     bool m_cancelled = false;
 

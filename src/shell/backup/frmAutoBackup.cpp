@@ -347,15 +347,16 @@ void frmAutoBackup::cmdSave_Click()
 
 void frmAutoBackup::cmdEmail_Click()
 {
-    backup::BackupRun run;
-    run.longWork = m_work;
+    m_run = std::make_shared<backup::BackupRun>();
+    m_run->longWork = m_work;
     bool loggedOn = false;
-    const backup::RunOutcome outcome = run.run(loggedOn, true);
-    m_written = run.written();
-    if (outcome == backup::RunOutcome::NoSettings)
-        Ui::MsgBox(QStringLiteral("No backup settings are saved yet.\nChoose the backup folder and click "
-                                  "\"Save Scheduler\" first."),
-                   Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Auto Backup"));
+    m_run->run(loggedOn, true, [this, run = m_run.get()](backup::RunOutcome outcome) {
+        m_written = run->written();
+        if (outcome == backup::RunOutcome::NoSettings)
+            Ui::MsgBox(QStringLiteral("No backup settings are saved yet.\nChoose the backup folder and click "
+                                      "\"Save Scheduler\" first."),
+                       Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Auto Backup"));
+    });
 }
 
 void frmAutoBackup::cmdCancel_Click() { closeWindow(); }

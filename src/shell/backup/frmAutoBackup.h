@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class Connection;
 class QButtonGroup;
@@ -23,6 +24,9 @@ class QTreeView;
 class XPButton;
 namespace work {
 class LongWork;
+}
+namespace backup {
+class BackupRun;
 }
 
 class frmAutoBackup : public QWidget {
@@ -89,4 +93,5 @@ private:
     Connection* m_cn;
     ShownRecord m_shown{backup::SettingsShape()}; // the row as shown
     work::LongWork* m_work = nullptr; // "&Email Data"'s copies, on a thread of their own
+    std::shared_ptr<backup::BackupRun> m_run; // the last "&Email Data", kept while its copies are made
 };

@@ -185,31 +185,37 @@ void rptRoyaltiPatrak::showMissing()
     // Read and listed on the long work's thread, into a list apart that
     // takes the shown one's place.
     const qint64 quarry = m_memory->quarry, first = r.firstPass, last = r.lastPass;
-    GridModel listed;
-    listed.copyShape(*grdMiss->gridModel());
-    QString error;
-    bool ok = false;
-    const work::LongWork::Outcome outcome = longWork().run([&](work::Progress& p) {
-        p.step(QStringLiteral("Finding the missing passes"));
-        QList<qint64> missing;
-        ok = statutory::missingPasses(CnYear(), quarry, first, last, &missing, &error);
-        if (!ok || p.cancelled())
-            return;
-        reports::ReportTable out(1);
-        for (qint64 n : missing)
-            out.add().cells[0] = reports::Cell::of(QString::number(n));
-        if (missing.isEmpty())
-            out.add().cells[0] = reports::Cell::of(QStringLiteral("OK"));
-        reports::renderTable(out, listed);
-    });
-    if (outcome == work::LongWork::Outcome::Cancelled)
-        return;
-    if (outcome == work::LongWork::Outcome::NoConnection)
-        error = longWork().error().desc;
-    if (!ok) {
-        grdMiss->gridModel()->clearData();
-        Ui::MsgBox(error, Ui::Icon::Critical);
-        return;
-    }
-    grdMiss->gridModel()->swapContents(listed);
+    struct Listed {
+        GridModel rows;
+        QString error;
+        bool ok = false;
+    };
+    auto listed = std::make_shared<Listed>();
+    listed->rows.copyShape(*grdMiss->gridModel());
+    longWork().start(
+        [listed, quarry, first, last](work::Progress& p) {
+            p.step(QStringLiteral("Finding the missing passes"));
+            QList<qint64> missing;
+            listed->ok = statutory::missingPasses(CnYear(), quarry, first, last, &missing, &listed->error);
+            if (!listed->ok || p.cancelled())
+                return;
+            reports::ReportTable out(1);
+            for (qint64 n : missing)
+                out.add().cells[0] = reports::Cell::of(QString::number(n));
+            if (missing.isEmpty())
+                out.add().cells[0] = reports::Cell::of(QStringLiteral("OK"));
+            reports::renderTable(out, listed->rows);
+        },
+        [this, listed](work::LongWork::Outcome outcome) {
+            if (outcome == work::LongWork::Outcome::Cancelled)
+                return;
+            if (outcome == work::LongWork::Outcome::NoConnection)
+                listed->error = longWork().error().desc;
+            if (!listed->ok) {
+                grdMiss->gridModel()->clearData();
+                Ui::MsgBox(listed->error, Ui::Icon::Critical);
+                return;
+            }
+            grdMiss->gridModel()->swapContents(listed->rows);
+        });
 }

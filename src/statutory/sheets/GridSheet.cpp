@@ -39,35 +39,46 @@ int copyGrid(xlsx::SheetCanvas& sheet, const GridSnapshot& grid, int captionRow,
     return lists::layGrid(sheet, grid, layout);
 }
 
-bool writeWorkbookInWork(work::LongWork& work, const QString& path, bool readsData,
-                         const std::function<bool(xlsx::CanvasBook& book, QString* error)>& lay)
+void writeWorkbookInWork(work::LongWork& work, const QString& path, bool readsData,
+                         std::function<bool(xlsx::CanvasBook& book, QString* error)> lay, std::function<void()> written)
 {
-    xlsx::CanvasBook workbook;
-    QString why, notes;
-    bool saved = false;
-    const auto body = [&](work::Progress& p) {
-        p.step(QStringLiteral("Laying out the workbook"));
-        saved = lay(workbook, &why) && !p.cancelled()
-                && workbook.save(path, &why, &notes, [&p](qint64 done, qint64 total) {
-                       return p.tell(QStringLiteral("Writing the workbook"), done, total);
-                   });
+    struct Book {
+        xlsx::CanvasBook workbook;
+        QString why, notes;
+        bool saved = false;
     };
-    const work::LongWork::Outcome outcome = readsData ? work.run(body) : work.runWithoutDatabase(body);
-    if (outcome == work::LongWork::Outcome::Cancelled && !saved) {
-        Ui::MsgBox(report_output::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
-                   QStringLiteral("Cancelled"));
-        return false;
-    }
-    if (outcome == work::LongWork::Outcome::NoConnection)
-        why = work.error().desc;
-    if (!saved) {
-        Ui::MsgBox(why, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Export"));
-        return false;
-    }
-    Ui::MsgBox(xlsx::withNotes(QStringLiteral("The workbook has been written to ") + QDir::toNativeSeparators(path),
-                               notes),
-               Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
-    return true;
+    auto book = std::make_shared<Book>();
+    auto body = [book, path, lay = std::move(lay)](work::Progress& p) {
+        p.step(QStringLiteral("Laying out the workbook"));
+        book->saved = lay(book->workbook, &book->why) && !p.cancelled()
+                      && book->workbook.save(path, &book->why, &book->notes, [&p](qint64 done, qint64 total) {
+                             return p.tell(QStringLiteral("Writing the workbook"), done, total);
+                         });
+    };
+    // Told by the work itself, so `work` is there.
+    work::LongWork* const w = &work;
+    auto ended = [book, path, w, written = std::move(written)](work::LongWork::Outcome outcome) {
+        if (outcome == work::LongWork::Outcome::Cancelled && !book->saved) {
+            Ui::MsgBox(report_output::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
+                       QStringLiteral("Cancelled"));
+            return;
+        }
+        if (outcome == work::LongWork::Outcome::NoConnection)
+            book->why = w->error().desc;
+        if (!book->saved) {
+            Ui::MsgBox(book->why, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Export"));
+            return;
+        }
+        Ui::MsgBox(xlsx::withNotes(QStringLiteral("The workbook has been written to ") + QDir::toNativeSeparators(path),
+                                   book->notes),
+                   Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
+        if (written)
+            written();
+    };
+    if (readsData)
+        work.start(std::move(body), std::move(ended));
+    else
+        work.startWithoutDatabase(std::move(body), std::move(ended));
 }
 
 void writeWorkbook(reports::ReportWindow& window, const QString& fileName, const QString& sheetName,
@@ -84,7 +95,7 @@ void writeWorkbook(reports::ReportWindow& window, const QString& fileName, const
                    QStringLiteral("Cancelled"));
         return;
     }
-    writeWorkbookInWork(window.longWork(), path, false, [&](xlsx::CanvasBook& book, QString*) {
+    writeWorkbookInWork(window.longWork(), path, false, [grid, lay, sheetName](xlsx::CanvasBook& book, QString*) {
         lay(book.add(sheetName), grid);
         return true;
     });

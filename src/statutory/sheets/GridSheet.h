@@ -48,17 +48,20 @@ int copyGrid(xlsx::SheetCanvas& sheet, const GridSnapshot& grid, int captionRow,
 // not. The grid is read a part at a time, the window answering; the laying
 // and the writing run on a thread of their own while the report window
 // shows how far they have come (`lay` reads nothing but what it is handed);
-// its Cancel leaves no file and an earlier one as it was.
+// its Cancel leaves no file and an earlier one as it was. `lay` runs on the
+// work's thread once this has returned: it holds what it uses.
 void writeWorkbook(reports::ReportWindow& window, const QString& fileName, const QString& sheetName,
                    const std::function<void(xlsx::SheetCanvas& sheet, const GridSnapshot& grid)>& lay);
 
 // A workbook laid out by `lay` (false with the reason stops it) and written
 // at `path`, both in the window's long work: on its thread, with connections
 // of its own when the laying reads data (`readsData`), the window's bar
-// moving and its Cancel leaving no file and an earlier one as it was. The
-// user is told where the workbook was written, that it was cancelled, or why
-// it was not written (true: written).
-bool writeWorkbookInWork(work::LongWork& work, const QString& path, bool readsData,
-                         const std::function<bool(xlsx::CanvasBook& book, QString* error)>& lay);
+// moving and its Cancel leaving no file and an earlier one as it was. Once
+// the work has ended the user is told where the workbook was written (and
+// `written` is called), that it was cancelled, or why it was not written.
+// `lay` runs on the work's thread: it uses only what it holds.
+void writeWorkbookInWork(work::LongWork& work, const QString& path, bool readsData,
+                         std::function<bool(xlsx::CanvasBook& book, QString* error)> lay,
+                         std::function<void()> written = {});
 
 } // namespace statutory

@@ -104,7 +104,7 @@ void exportJForm(JFormBook book, reports::ReportWindow& window)
     const QLabel* name = window.findChild<QLabel*>(QStringLiteral("lblName"));
     s.subtitle = name ? name->text() : QString();
     writeWorkbook(window, jFormFileName(s), QStringLiteral("J-Form"),
-                  [&](xlsx::SheetCanvas& sheet, const GridSnapshot& grid) { layJForm(s, grid, sheet); });
+                  [s](xlsx::SheetCanvas& sheet, const GridSnapshot& grid) { layJForm(s, grid, sheet); });
 }
 
 } // namespace statutory

@@ -227,79 +227,95 @@ QString frmExportSheet::targetPath() const
     return QFileInfo(name).absoluteFilePath();
 }
 
-bool frmExportSheet::fillGrids(qint64 quarry, bool listed)
+void frmExportSheet::fillGrids(qint64 quarry, bool listed, std::function<void()> filled)
 {
     const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
     const QString name = cmbMcode->currentText();
     const bool partyRates = optParty->isChecked();
-    QString error, readError;
 
     lblHead->setText(QStringLiteral("Royalti Patrak of ") + name + QStringLiteral(" From ") + FormatDate(from)
                      + QStringLiteral(" To ") + FormatDate(to));
-    statutory::StockRun run{from, to, listed ? quarry : 0, {}};
-    reports::ReportTable patrak(grdReport->cols()), passes(grdJavak->cols());
-    bool ok = false;
+    struct Read {
+        statutory::StockRun run;
+        reports::ReportTable patrak, passes;
+        QString error, readError;
+        bool ok = false;
+    };
+    auto read = std::make_shared<Read>();
+    read->run = {from, to, listed ? quarry : 0, {}};
+    read->patrak = reports::ReportTable(grdReport->cols());
+    read->passes = reports::ReportTable(grdJavak->cols());
     // The register and the pass list are read on a thread of their own.
-    const work::LongWork::Outcome outcome = m_work->run([&](work::Progress& p) {
-        p.step(QStringLiteral("Reading the return"));
-        Connection& cn = CnYear();
-        if (listed) {
-            bool read = false;
-            if (const std::optional<older::Mine> mine = older::mineNamed(cn, name, &read))
-                run.openingStock = mine->opStk;
-            else if (!read) {
-                readError = cn.errorText();
+    m_work->start(
+        [read, listed, name, from, to, quarry, partyRates](work::Progress& p) {
+            p.step(QStringLiteral("Reading the return"));
+            Connection& cn = CnYear();
+            if (listed) {
+                bool ok = false;
+                if (const std::optional<older::Mine> mine = older::mineNamed(cn, name, &ok))
+                    read->run.openingStock = mine->opStk;
+                else if (!ok) {
+                    read->readError = cn.errorText();
+                    return;
+                }
+            }
+            read->ok = statutory::buildStockBook(cn, statutory::returnSheetBook(), read->run, read->patrak, nullptr,
+                                                 &read->error)
+                       && statutory::buildOutwardPassList(cn, {from, to, listed ? quarry : 0, partyRates}, read->passes,
+                                                          &read->error);
+        },
+        [this, read, name, from, filled = std::move(filled)](work::LongWork::Outcome outcome) {
+            if (outcome == work::LongWork::Outcome::Cancelled) {
+                Ui::MsgBox(report_output::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
+                           QStringLiteral("Cancelled"));
                 return;
             }
-        }
-        ok = statutory::buildStockBook(cn, statutory::returnSheetBook(), run, patrak, nullptr, &error)
-             && statutory::buildOutwardPassList(cn, {from, to, listed ? quarry : 0, partyRates}, passes, &error);
-    });
-    if (outcome == work::LongWork::Outcome::Cancelled) {
-        Ui::MsgBox(report_output::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
-                   QStringLiteral("Cancelled"));
-        return false;
-    }
-    if (outcome == work::LongWork::Outcome::NoConnection)
-        readError = m_work->error().desc;
-    if (!readError.isEmpty())
-        return Ui::MsgBox(readError, Ui::Icon::Critical), false;
-    grdReport->gridModel()->clearData();
-    grdJavak->gridModel()->clearData();
-    reports::renderTable(patrak, *grdReport->gridModel());
-    reports::renderTable(passes, *grdJavak->gridModel());
-    if (!ok) {
-        Ui::MsgBox(QStringLiteral("The return could not be made.\n") + error, Ui::Icon::Critical);
-        return false;
-    }
-    lblName->setText(QStringLiteral("Date Wise Material Outward of ") + name + QStringLiteral(" for the Month ")
-                     + QLocale(QLocale::English).monthName(from.month()));
-    return true;
+            if (outcome == work::LongWork::Outcome::NoConnection)
+                read->readError = m_work->error().desc;
+            if (!read->readError.isEmpty()) {
+                Ui::MsgBox(read->readError, Ui::Icon::Critical);
+                return;
+            }
+            grdReport->gridModel()->clearData();
+            grdJavak->gridModel()->clearData();
+            reports::renderTable(read->patrak, *grdReport->gridModel());
+            reports::renderTable(read->passes, *grdJavak->gridModel());
+            if (!read->ok) {
+                Ui::MsgBox(QStringLiteral("The return could not be made.\n") + read->error, Ui::Icon::Critical);
+                return;
+            }
+            lblName->setText(QStringLiteral("Date Wise Material Outward of ") + name + QStringLiteral(" for the Month ")
+                             + QLocale(QLocale::English).monthName(from.month()));
+            filled();
+        });
 }
 
-bool frmExportSheet::exportSheets()
+void frmExportSheet::exportSheets()
 {
     if (!IsValidDate(txtFDate, true) || !IsValidDate(txtTDate, true))
-        return false;
+        return;
     const int index = cmbMcode->findText(cmbMcode->currentText(), Qt::MatchFixedString);
     if (!cmbMcode->currentText().isEmpty() && index < 0) {
         Ui::MsgBox(QStringLiteral("Select valid party"), Ui::Icon::Exclamation, Ui::Buttons::Ok, QStringLiteral("Validation"));
         cmbMcode->setFocus();
-        return false;
+        return;
     }
     if (txtFileName->text().trimmed().isEmpty()) {
         Ui::MsgBox(QStringLiteral("Enter Valid File Name"), Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Error"));
         txtFileName->setFocus();
-        return false;
+        return;
     }
     const QString path = targetPath();
     if (path != m_confirmed && !xlsx::mayReplace(path))
-        return false;
+        return;
 
     const bool listed = index >= 0;
-    if (!fillGrids(listed ? cmbMcode->itemData(index).toLongLong() : 0, listed))
-        return false;
+    fillGrids(listed ? cmbMcode->itemData(index).toLongLong() : 0, listed,
+              [this, path, listed] { writeSheets(path, listed); });
+}
 
+void frmExportSheet::writeSheets(const QString& path, bool listed)
+{
     // What the three sheets hold, taken from the window before the work
     // lays them out (the return's sheet reads the passes itself).
     const LoginState& s = ls();
@@ -311,24 +327,24 @@ bool frmExportSheet::exportSheets()
                                       ParseDate(txtTDate->text()), txtRoyalTi->text(), txtBookNoF->text(),
                                       txtBookNoT->text()};
     const QString passesParameter = lblName->text();
-    const bool written = statutory::writeWorkbookInWork(*m_work, path, true, [&](xlsx::CanvasBook& book, QString* error) {
-        xlsx::SheetCanvas& first = book.add(QStringLiteral("Sheet1"));
-        statutory::writeSheetHeading(first, heading, patrak.colCount());
-        statutory::copyGrid(first, patrak, 7, {0});
-        if (!statutory::writeFormHSheet(CnYear(), formH, book.add(QStringLiteral("Sheet2")), error))
-            return false;
-        xlsx::SheetCanvas& third = book.add(QStringLiteral("Sheet3"));
-        statutory::SheetHeading passHeading = heading;
-        passHeading.title = QStringLiteral("`Form H' PART - 2");
-        passHeading.parameter = passesParameter;
-        statutory::writeSheetHeading(third, passHeading, passes.colCount());
-        statutory::copyGrid(third, passes, 7, {1});
-        third.activate();
-        return true;
-    });
-    if (written)
-        close();
-    return written;
+    statutory::writeWorkbookInWork(
+        *m_work, path, true,
+        [heading, patrak, passes, formH, passesParameter](xlsx::CanvasBook& book, QString* error) {
+            xlsx::SheetCanvas& first = book.add(QStringLiteral("Sheet1"));
+            statutory::writeSheetHeading(first, heading, patrak.colCount());
+            statutory::copyGrid(first, patrak, 7, {0});
+            if (!statutory::writeFormHSheet(CnYear(), formH, book.add(QStringLiteral("Sheet2")), error))
+                return false;
+            xlsx::SheetCanvas& third = book.add(QStringLiteral("Sheet3"));
+            statutory::SheetHeading passHeading = heading;
+            passHeading.title = QStringLiteral("`Form H' PART - 2");
+            passHeading.parameter = passesParameter;
+            statutory::writeSheetHeading(third, passHeading, passes.colCount());
+            statutory::copyGrid(third, passes, 7, {1});
+            third.activate();
+            return true;
+        },
+        [this] { close(); });
 }
 
 void frmExportSheet::closeEvent(QCloseEvent* e)

@@ -29,8 +29,10 @@ public:
 
     QString ReportName = QStringLiteral("Royalti Form Sheets"); // the default file name
 
-    // Export: false when it stopped (a message has been shown).
-    bool exportSheets();
+    // Export: the return read, then the workbook written, each on the
+    // window's long work; the window closes once it is written (a stop is
+    // told in a message).
+    void exportSheets();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -39,9 +41,11 @@ protected:
 private:
     void load();
     void browse();
-    // The register and the pass list into the working grids; false when a
-    // check or a query stopped them (a message has been shown).
-    bool fillGrids(qint64 quarry, bool listed);
+    // The register and the pass list read into the working grids, then
+    // `filled`; a check or a query that stopped them is told.
+    void fillGrids(qint64 quarry, bool listed, std::function<void()> filled);
+    // The three sheets laid out from the working grids and written at `path`.
+    void writeSheets(const QString& path, bool listed);
     QString targetPath() const;
 
     bool m_loaded = false;

@@ -1,0 +1,302 @@
+// Long works of two windows at once on a new site's database, on both
+// engines: the challan register's Detail and Bill Generation's run, each
+// held on its thread until the test lets it go. Each window shows what its
+// work made when that work ends, whichever ends first and whatever another
+// window shows meanwhile (its question, its modal window); closing a window
+// while the other window's work runs cancels its own work and closes it,
+// the other work going on to its end.
+#include "BillFixture.h"
+#include "HoldWork.h"
+#include "Keys.h"
+#include "WindowDriver.h"
+#include "billing/windows/frmBillGeneration.h"
+#include "core/WindowRegistry.h"
+#include "platform/AppEnv.h"
+#include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
+#include "report_output/export/frmExport.h"
+#include "reports/ReportWindows.h"
+#include "reports/framework/ReportDetail.h"
+#include "reports/framework/ReportWindow.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using qotest::WindowDriver;
+using reports::ReportWindow;
+
+namespace {
+
+// The challan register with April typed in, shown.
+std::unique_ptr<ReportWindow> aprilRegister()
+{
+    std::unique_ptr<ReportWindow> w(
+        qobject_cast<ReportWindow*>(WindowRegistry::create(QStringLiteral("rptChlnRegDetail"), nullptr)));
+    if (!w || !qotest::showActive(w.get()))
+        return nullptr;
+    WindowDriver d(w.get());
+    if (!d.set("txtFDate", QStringLiteral("01042024")) || !d.set("txtTDate", QStringLiteral("30042024")))
+        return nullptr;
+    return w;
+}
+
+// The register shows April's challans, its work over.
+bool registerShown(ReportWindow* w)
+{
+    const GridModel* m = w->grid()->gridModel();
+    QString all;
+    for (int r = 0; r < w->grid()->rows(); ++r)
+        all += m->rowTexts(r).join(QLatin1Char('|'));
+    return all.contains(QStringLiteral("BHARAT BUILDERS"))
+           && !w->findChild<QProgressBar*>(QStringLiteral("pb"))->isVisible();
+}
+
+// Bill Generation over April with Bharat ticked (its cell clicked, the
+// space bar), shown.
+bool readyToBill(frmBillGeneration& g)
+{
+    if (!qotest::showActive(&g) || !WindowDriver::fill(g.txtFDate, QStringLiteral("01-04-2024"))
+        || !WindowDriver::fill(g.txtTDate, QStringLiteral("30-04-2024"))
+        || !WindowDriver::fill(g.txtBillDate, QStringLiteral("30-04-2024")) || !WindowDriver::click(g.cmdDetail))
+        return false;
+    Grid* list = g.grdParty;
+    for (int r = list->fixedRows(); r < list->rows(); ++r)
+        if (list->textMatrix(r, 1) == QLatin1String("BHARAT BUILDERS")) {
+            if (!WindowDriver::clickCell(list, r, 0))
+                return false;
+            WindowDriver::key(Qt::Key_Space);
+            return list->gridModel()->checkState(r, 0) == Qt::Checked;
+        }
+    return false;
+}
+
+const QString kBharatBilled = QStringLiteral("101=AB00001 102=AB00001 103=AB00001 104=- 105=- 106=-");
+const QString kNoneBilled = QStringLiteral("101=- 102=- 103=- 104=- 105=- 106=-");
+
+} // namespace
+
+class TestWorksInWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        WindowRegistry::clear();
+        registerReportWindows();
+        registerExportWindows();
+        AppEnv::forceInternet(true);
+    }
+    void cleanup()
+    {
+        AppEnv::forceInternet(std::nullopt);
+        WindowRegistry::clear();
+    }
+
+    // The register's Detail begun first, then a second work in another
+    // window (the register again, or Bill Generation's run); the test lets
+    // them end in either order. The window whose work ended shows its
+    // rows (or its bills and their message) at once, the other still shows
+    // its bar and Cancel; then the other ends and shows its own.
+    void worksEndInTheirWindows_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("secondBills");
+        QTest::addColumn<bool>("firstEndsFirst");
+        for (const auto& [name, engine] : qotest::engines())
+            for (const bool bills : {false, true})
+                for (const bool firstFirst : {true, false})
+                    QTest::addRow("%s, %s, %s ends first", name, bills ? "register and bill run" : "two registers",
+                                  firstFirst ? "first" : "second")
+                        << int(engine) << bills << firstFirst;
+    }
+    void worksEndInTheirWindows()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, secondBills);
+        QFETCH(bool, firstEndsFirst);
+        BILL_DB(db, engine);
+        Ui::ScriptedUi ui;
+        auto first = aprilRegister();
+        QVERIFY(first);
+        std::unique_ptr<ReportWindow> secondRegister;
+        frmBillGeneration bills;
+        if (secondBills) {
+            QVERIFY(readyToBill(bills));
+        } else {
+            secondRegister = aprilRegister();
+            QVERIFY(secondRegister);
+        }
+        qotest::HeldWorks held([](const QString&, qint64) { return true; });
+        QVERIFY(WindowDriver(first.get()).begin("cmdDetail"));
+        QVERIFY(held.held(1));
+        if (secondBills)
+            QVERIFY(WindowDriver(&bills).begin("cmdOk"));
+        else
+            QVERIFY(WindowDriver(secondRegister.get()).begin("cmdDetail"));
+        QVERIFY(held.held(2));
+
+        const auto secondShown = [&] {
+            if (!secondBills)
+                return registerShown(secondRegister.get());
+            return !bills.pb->isVisible()
+                   && ui.messages().contains(QStringLiteral("Generate Successfully\nBill No : AB00001"));
+        };
+        const auto working = [](QWidget* w) { return w->findChild<QProgressBar*>(QStringLiteral("pb"))->isVisible(); };
+        QWidget* secondWindow = secondBills ? static_cast<QWidget*>(&bills) : secondRegister.get();
+        if (firstEndsFirst) {
+            held.letGo(0);
+            QTRY_VERIFY(registerShown(first.get()));
+            QVERIFY(working(secondWindow));
+            QVERIFY(!secondShown());
+            held.letGo(1);
+        } else {
+            held.letGo(1);
+            QTRY_VERIFY(secondShown());
+            QVERIFY(working(first.get()));
+            QCOMPARE(first->grid()->rows(), first->grid()->fixedRows());
+            held.letGo(0);
+            QTRY_VERIFY(registerShown(first.get()));
+        }
+        QTRY_VERIFY(secondShown());
+        QCOMPARE(billfix::marks(db.main()), secondBills ? kBharatBilled : kNoneBilled);
+    }
+
+    // The register's Detail held while another window shows what waits for
+    // the clerk: Bill Generation's "Done" box (a real message box), or
+    // another register's export window (a modal window, its own loop).
+    // The Detail let go ends while it is open: its rows show at once, the
+    // box or window still open.
+    void detailEndsUnderAnotherWindowsModal_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("question");
+        for (const auto& [name, engine] : qotest::engines()) {
+            QTest::addRow("%s, a question", name) << int(engine) << true;
+            QTest::addRow("%s, a modal window", name) << int(engine) << false;
+        }
+    }
+    void detailEndsUnderAnotherWindowsModal()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, question);
+        BILL_DB(db, engine);
+        Ui::ScriptedUi ui;
+        auto detail = aprilRegister();
+        QVERIFY(detail);
+        frmBillGeneration bills;
+        std::unique_ptr<ReportWindow> other;
+        if (question) {
+            QVERIFY(readyToBill(bills));
+        } else {
+            other = aprilRegister();
+            QVERIFY(other);
+            QVERIFY(WindowDriver(other.get()).press("cmdDetail"));
+        }
+        qotest::HeldWorks held([](const QString& step, qint64) { return step == reports::detailStep(); });
+        QVERIFY(WindowDriver(detail.get()).begin("cmdDetail"));
+        QVERIFY(held.held(1));
+
+        // While the modal box or window runs its loop: the Detail let go,
+        // its rows waited for, then the box or window closed.
+        bool shownUnder = false, stillOpen = false;
+        const auto underModal = [&] {
+            held.letGo(0);
+            shownUnder = QTest::qWaitFor([&] { return registerShown(detail.get()); }, 60000);
+            QWidget* modal = QApplication::activeModalWidget();
+            stillOpen = modal != nullptr && modal->isVisible();
+            if (modal)
+                QTest::keyClick(modal, Qt::Key_Escape);
+        };
+        if (question) {
+            ui.showRealBox();
+            ui.onMessage([&](const Ui::Shown&) { QTimer::singleShot(0, underModal); });
+            QVERIFY(WindowDriver::click(bills.cmdOk));
+            QCOMPARE(ui.messages(), QStringList{QStringLiteral("Generate Successfully\nBill No : AB00001")});
+        } else {
+            ui.onModal([&](QWidget* w) {
+                QTimer::singleShot(0, underModal);
+                return static_cast<QDialog*>(w)->exec();
+            });
+            QVERIFY(WindowDriver(other.get()).press("cmdExport"));
+            QCOMPARE(ui.shown().size(), size_t(1));
+            QCOMPARE(ui.shown().front().text, QStringLiteral("frmExport"));
+        }
+        QVERIFY(shownUnder);
+        QVERIFY(stillOpen);
+    }
+
+    // Closing a window while the other window's work runs: the closed
+    // window's work is cancelled and the window closes once it has stopped,
+    // the other work held all the while; let go, the other work ends as it
+    // would have. The register closes with its frame in the main window's
+    // area; a closed Bill Generation makes no bill.
+    void closingAWindowWhileAnotherWorks_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("closeRegister");
+        for (const auto& [name, engine] : qotest::engines()) {
+            QTest::addRow("%s, the register closed", name) << int(engine) << true;
+            QTest::addRow("%s, Bill Generation closed", name) << int(engine) << false;
+        }
+    }
+    void closingAWindowWhileAnotherWorks()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, closeRegister);
+        BILL_DB(db, engine);
+        Ui::ScriptedUi ui;
+        QMdiArea area;
+        area.resize(1000, 700);
+        QVERIFY(qotest::showActive(&area));
+        auto made = aprilRegister();
+        QVERIFY(made);
+        QPointer<ReportWindow> detail = made.release();
+        QPointer<QMdiSubWindow> frame = area.addSubWindow(detail);
+        frame->show();
+        frmBillGeneration bills;
+        QVERIFY(readyToBill(bills));
+
+        qotest::HeldWorks held([](const QString&, qint64) { return true; });
+        QVERIFY(WindowDriver(&bills).begin("cmdOk"));
+        QVERIFY(held.held(1));
+        QVERIFY(WindowDriver(detail.data()).begin("cmdDetail"));
+        QVERIFY(held.held(2));
+
+        if (closeRegister) {
+            QVERIFY(!frame->close()); // its work stops first
+            QVERIFY(detail->isVisible());
+            held.letGo(1);
+            QTRY_VERIFY(!frame);
+            QVERIFY(!detail);
+            QVERIFY(bills.pb->isVisible()); // the run still held
+            QCOMPARE(billfix::marks(db.main()), kNoneBilled);
+            held.letGo(0);
+            QTRY_VERIFY(!bills.pb->isVisible());
+            QCOMPARE(billfix::marks(db.main()), kBharatBilled);
+            QCOMPARE(ui.messages(), QStringList{QStringLiteral("Generate Successfully\nBill No : AB00001")});
+        } else {
+            QVERIFY(!bills.close());
+            QVERIFY(bills.isVisible());
+            held.letGo(0);
+            QTRY_VERIFY(!bills.isVisible());
+            QCOMPARE(ui.messages(), QStringList{QStringLiteral("Bill Generation Cancelled. No bill was made.")});
+            QCOMPARE(billfix::marks(db.main()), kNoneBilled);
+            QVERIFY(detail->findChild<QProgressBar*>(QStringLiteral("pb"))->isVisible()); // still held
+            held.letGo(1);
+            QTRY_VERIFY(registerShown(detail.data()));
+            QVERIFY(frame->isVisible());
+        }
+    }
+};
+
+QTEST_MAIN(TestWorksInWindows)
+#include "tst_works_in_windows.moc"
