@@ -5,6 +5,7 @@
 // window's own grid through its typed request, and the print dialog's
 // preview must never answer "There is no grid to print.".
 #include "TestDb.h"
+#include "WindowDriver.h"
 #include "app/Registration.h"
 #include "core/WindowRegistry.h"
 #include "core/contracts/GridOutput.h"
@@ -233,9 +234,10 @@ void tst_OutputButtons::everyOutputReachesIt()
             const QPointer<QAbstractButton> guard(b);
             press(captionOf(b) + " (" + b->objectName() + ")", [&] {
                 QTest::mouseClick(guard, Qt::LeftButton, {}, QPoint(4, guard->height() / 2));
+                QVERIFY(qotest::WindowDriver::worksEnded()); // the export's end tells it
             });
         }
-        // Work that runs in an event loop of its own (an export on its thread)
+        // Work that ran on its thread while the events went on (an export)
         // hands the window the platform's word of an output dialog closed
         // before it, which leaves no window active here; the clerk is back in
         // this one for Ctrl+P.

@@ -6,6 +6,7 @@
 #include "Keys.h"
 #include "PdfText.h"
 #include "TestDb.h"
+#include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
 #include "olderA_fixture.h"
@@ -40,7 +41,7 @@ T* child(QWidget* w, const char* name)
 
 void typeOver(QWidget* box, const QString& keys)
 {
-    QTest::mouseClick(box, Qt::LeftButton);
+    qotest::WindowDriver::mouseClick(box, Qt::LeftButton);
     QWidget* f = QApplication::focusWidget();
     QVERIFY(f == box || box->isAncestorOf(f));
     QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
@@ -61,7 +62,7 @@ void typePeriod(QWidget* w, const QString& from, const QString& to)
     typeOver(child<QLineEdit>(w, "txtTDate"), to);
 }
 
-void click(QWidget* w, const char* name) { QTest::mouseClick(child<QWidget>(w, name), Qt::LeftButton); }
+void click(QWidget* w, const char* name) { qotest::WindowDriver::mouseClick(child<QWidget>(w, name), Qt::LeftButton); }
 
 // The texts of a grid's rows from its first data row, cells joined by "|"
 // without the trailing empty ones, hidden columns left out.
@@ -96,8 +97,8 @@ QString printed(QWidget* w, Ui::ScriptedUi& ui, const QString& pdf)
             qotest::tabTo("cmbPrinter");
             QTest::keyClicks(QApplication::focusWidget(), Printers::pdfName());
         }
-        QTest::mouseClick(child<QRadioButton>(d, "optLandscape"), Qt::LeftButton);
-        QTest::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QRadioButton>(d, "optLandscape"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
         return static_cast<QDialog*>(d)->result();
     });
     click(w, "cmdPrint");

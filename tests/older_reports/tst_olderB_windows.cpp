@@ -126,7 +126,7 @@ void tst_olderB_windows::horizontalSalesByParty()
     const int ram = party->findText(QStringLiteral("RAM TRADERS"));
     QVERIFY(ram >= 0);
     const QRect at = list->visualRect(list->model()->index(ram, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+    qotest::WindowDriver::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
     QTRY_VERIFY(!list->isVisible());
     QCOMPARE(party->currentText(), QStringLiteral("RAM TRADERS"));
     rows = gridRows(*w);
@@ -152,8 +152,8 @@ void tst_olderB_windows::horizontalSalesOnPaper()
         auto* printer = qotest::child<QComboBox>(dlg, "cmbPrinter");
         if (printer->currentText() != Printers::pdfName() && qotest::tabTo("cmbPrinter"))
             QTest::keyClicks(QApplication::focusWidget(), Printers::pdfName());
-        QTest::mouseClick(qotest::child<QRadioButton>(dlg, "optPotrait"), Qt::LeftButton);
-        QTest::mouseClick(qotest::child<QPushButton>(dlg, "cmdPrint"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(qotest::child<QRadioButton>(dlg, "optPotrait"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(qotest::child<QPushButton>(dlg, "cmdPrint"), Qt::LeftButton);
         return static_cast<QDialog*>(dlg)->result();
     });
     QVERIFY(d.press("cmdPrint"));

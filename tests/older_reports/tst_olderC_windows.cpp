@@ -49,7 +49,7 @@ QWidget* topLevel(const QString& name)
 void clickCell(Grid* g, int row, int col)
 {
     const QRect rect = g->visualRect(g->model()->index(row - g->fixedRows(), col));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
+    qotest::WindowDriver::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 QStringList rowTexts(Grid* g, int row)
@@ -322,7 +322,7 @@ void tst_olderC_windows::cartingStatementOnPaper()
     QCOMPARE(rowTexts(list, 2).mid(1), (QStringList{"SHREE BUILDERS", "SIHOR"}));
     QCOMPARE(rowTexts(list, 3).mid(1), (QStringList{"SHREE BUILDERS", "TANA"}));
     QHeaderView* header = list->horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+    qotest::WindowDriver::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2));
     QVERIFY(d.press("cmdDetail"));
     QVERIFY(!list->isVisible());
@@ -343,8 +343,8 @@ void tst_olderC_windows::cartingStatementOnPaper()
             QTest::keyClicks(QApplication::focusWidget(), Printers::pdfName());
         // The print options this report's first printing makes are for draft printing.
         if (auto* draft = dlg->findChild<QCheckBox*>(QStringLiteral("chkDraftMode")); draft->isChecked())
-            QTest::mouseClick(draft, Qt::LeftButton, {}, QPoint(8, draft->height() / 2)); // on its box
-        QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("cmdPrint")), Qt::LeftButton);
+            qotest::WindowDriver::mouseClick(draft, Qt::LeftButton, {}, QPoint(8, draft->height() / 2)); // on its box
+        qotest::WindowDriver::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("cmdPrint")), Qt::LeftButton);
         return static_cast<QDialog*>(dlg)->result();
     });
     QVERIFY(d.press("cmdPrint"));

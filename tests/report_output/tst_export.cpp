@@ -4,6 +4,7 @@
 // an existing workbook is replaced; a text longer than a cell holds is cut,
 // and the closing message says where.
 #include "TestDb.h"
+#include "WindowDriver.h"
 #include "XlsxRead.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
@@ -222,7 +223,7 @@ private slots:
         r.parameters = QStringList{QStringLiteral("From 01-04-2024 To 31-03-2025")};
         auto w = openWindow(g.get(), r);
         Ui::ScriptedUi ui;
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
         // Where the file went is said.
         QCOMPARE(ui.messages(), QStringList{QStringLiteral("The grid is exported to ")
                                             + QDir::toNativeSeparators(defaultPath())});
@@ -309,7 +310,7 @@ private slots:
         auto w = openWindow(g.get(), r);
         Ui::ScriptedUi ui;
         child<QComboBox>(w.get(), "cmbFileType")->setEditText(fileType);
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
         QCOMPARE(w->result(), int(QDialog::Accepted));
         QVERIFY(!QFileInfo::exists(m_home->file(QStringLiteral("rptSaleRegister.csv"))));
         const SheetXml s = readSheet(defaultPath());
@@ -351,7 +352,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("csv"));
         Ui::ScriptedUi ui;
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
         QCOMPARE(w->result(), int(QDialog::Accepted));
         const SheetXml s = readSheet(defaultPath());
         QVERIFY(s.ok);
@@ -379,7 +380,7 @@ private slots:
         g->setTextMatrix(1, 1, remark);
         auto w = openWindow(g.get());
         Ui::ScriptedUi ui;
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
         QCOMPARE(w->result(), int(QDialog::Accepted));
         QCOMPARE(ui.messages().size(), 1);
         const QString message = ui.messages().first();
@@ -410,7 +411,7 @@ private slots:
             return false;
         };
         Ui::ScriptedUi ui;
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
         const QString shown = QDir::toNativeSeparators(defaultPath());
         QCOMPARE(ui.messages(), (QStringList{QStringLiteral("The grid is exported to ") + shown,
                                              QStringLiteral("No program on this computer opened the workbook. "
@@ -493,7 +494,7 @@ private slots:
         auto w = openWindow(g.get());
         Ui::ScriptedUi ui;
         child<QLineEdit>(w.get(), "txtFileName")->clear();
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
         QCOMPARE(ui.messages(), QStringList{"Enter Valid File Name"});
         QCOMPARE(ui.last()->title, QStringLiteral("Error"));
         QCOMPARE(ui.last()->icon, Ui::Icon::Information);
@@ -508,16 +509,16 @@ private slots:
         Ui::ScriptedUi ui;
         const QString chosen = m_home->file(QStringLiteral("report.xls"));
         ui.file(chosen);
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdBrowse"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdBrowse"), Qt::LeftButton);
         QCOMPARE(ui.last()->kind, Ui::Shown::FileSave);
         QCOMPARE(ui.last()->text, QStringLiteral("Export To"));
         QCOMPARE(child<QLineEdit>(w.get(), "txtFileName")->text(),
                  QDir::toNativeSeparators(m_home->file(QStringLiteral("report"))));
         // Cancelled: the box keeps its name.
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdBrowse"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdBrowse"), Qt::LeftButton);
         QCOMPARE(child<QLineEdit>(w.get(), "txtFileName")->text(),
                  QDir::toNativeSeparators(m_home->file(QStringLiteral("report"))));
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
         QVERIFY(QFileInfo::exists(m_home->file(QStringLiteral("report.xlsx"))));
     }
 
@@ -529,7 +530,7 @@ private slots:
         auto w = openWindow(g.get());
         Ui::ScriptedUi ui;
         ui.answer(Ui::Answer::No);
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
         QCOMPARE(ui.shown().size(), size_t(1));
         QVERIFY(ui.last()->text.contains(QStringLiteral("already exists")));
         QCOMPARE(ui.last()->buttons, Ui::Buttons::YesNo);
@@ -538,7 +539,7 @@ private slots:
         QVERIFY(m_opened.isEmpty());
 
         ui.answer(Ui::Answer::Yes);
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
         QCOMPARE(w->result(), int(QDialog::Accepted));
         QCOMPARE(readSheet(defaultPath()).value("A7"), QStringLiteral("Date"));
     }
@@ -570,9 +571,9 @@ private slots:
                                             step = child<QLabel>(w.get(), "lblProgress")->text();
                                             QVERIFY(child<QProgressBar>(w.get(), "pb")->isVisible());
                                             QVERIFY(!child<QPushButton>(w.get(), "cmdExport")->isEnabled());
-                                            QTest::mouseClick(child<QPushButton>(w.get(), "cmdCancel"), Qt::LeftButton);
+                                            qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdCancel"), Qt::LeftButton);
                                         });
-            QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+            qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
             QVERIFY(hold.acted());
         }
         QCOMPARE(step, at);
@@ -586,7 +587,7 @@ private slots:
 
         // Exported again to the end, it replaces the old file.
         ui.answer(Ui::Answer::Yes);
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
         QCOMPARE(w->result(), int(QDialog::Accepted));
         QCOMPARE(readSheet(defaultPath()).value("A7"), QStringLiteral("Date"));
     }
@@ -597,7 +598,7 @@ private slots:
         auto w = openWindow(g.get());
         Ui::ScriptedUi ui;
         child<QLineEdit>(w.get(), "txtFileName")->setText(m_home->file(QStringLiteral("no/such/folder/x")));
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
         QCOMPARE(ui.shown().size(), size_t(1));
         QVERIFY(ui.last()->text.startsWith(QStringLiteral("The grid could not be exported.")));
         QCOMPARE(ui.last()->icon, Ui::Icon::Critical);

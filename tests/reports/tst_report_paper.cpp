@@ -94,7 +94,7 @@ class tst_report_paper : public QObject {
         WindowDriver d(w.get());
         if (!d.set("txtFDate", QStringLiteral("01052024")) || !d.set("txtTDate", QStringLiteral("31052024")))
             return nullptr;
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
         return w;
     }
 
@@ -111,11 +111,11 @@ class tst_report_paper : public QObject {
             auto* paper = child<QComboBox>(d, "cmbPaper");
             if (!paper->currentText().startsWith(QLatin1String("A4")) && qotest::tabTo("cmbPaper"))
                 QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A4"));
-            QTest::mouseClick(child<QRadioButton>(d, landscape ? "optLandscape" : "optPotrait"), Qt::LeftButton);
-            QTest::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
+            qotest::WindowDriver::mouseClick(child<QRadioButton>(d, landscape ? "optLandscape" : "optPotrait"), Qt::LeftButton);
+            qotest::WindowDriver::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
             return static_cast<QDialog*>(d)->result();
         });
-        QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
         return qotest::pdfPages(pdfFile());
     }
 

@@ -87,7 +87,7 @@ class tst_report_print : public QObject {
         QCOMPARE(printer->currentText(), Printers::pdfName());
         QVERIFY(!child<QCheckBox>(d, "chkDraftMode")->isChecked());
         // Twelve columns need the width of a landscape page.
-        QTest::mouseClick(child<QRadioButton>(d, "optLandscape"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QRadioButton>(d, "optLandscape"), Qt::LeftButton);
         QVERIFY(child<QRadioButton>(d, "optLandscape")->isChecked());
     }
 
@@ -109,7 +109,7 @@ private slots:
         QVERIFY(qotest::showActive(m_window.get()));
         QVERIFY(WindowDriver(m_window.get()).set("txtFDate", QStringLiteral("01052024")));
         QVERIFY(WindowDriver(m_window.get()).set("txtTDate", QStringLiteral("31052024")));
-        QTest::mouseClick(child<QPushButton>(m_window.get(), "cmdDetail"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(m_window.get(), "cmdDetail"), Qt::LeftButton);
         QCOMPARE(m_window->grid()->rows(), 1 + 74 + 1 + 4);
         QVERIFY(Printers::select(Printers::pdfName()));
         Printers::setPdfOutputFile(pdfFile());
@@ -131,11 +131,11 @@ private slots:
         int result = -1;
         m_ui->onModal([&](QWidget* d) {
             preparePrintDialog(d);
-            QTest::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
+            qotest::WindowDriver::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
             result = static_cast<QDialog*>(d)->result();
             return result;
         });
-        QTest::mouseClick(child<QPushButton>(m_window.get(), "cmdPrint"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(m_window.get(), "cmdPrint"), Qt::LeftButton);
         QVERIFY2(m_ui->messages().isEmpty(), qPrintable(m_ui->messages().join('\n')));
         QCOMPARE(result, int(QDialog::Accepted));
         const QStringList pages = qotest::pdfPages(pdfFile());
@@ -158,15 +158,15 @@ private slots:
     {
         m_ui->onModal([&](QWidget* d) {
             preparePrintDialog(d);
-            QTest::mouseClick(child<QRadioButton>(d, "optRange"), Qt::LeftButton);
+            qotest::WindowDriver::mouseClick(child<QRadioButton>(d, "optRange"), Qt::LeftButton);
             if (!WindowDriver(d).set("txtFromPage", QStringLiteral("2")))
                 return int(QDialog::Rejected);
             if (!WindowDriver(d).set("txtToPage", QStringLiteral("3")))
                 return int(QDialog::Rejected);
-            QTest::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
+            qotest::WindowDriver::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
             return static_cast<QDialog*>(d)->result();
         });
-        QTest::mouseClick(child<QPushButton>(m_window.get(), "cmdPrint"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(m_window.get(), "cmdPrint"), Qt::LeftButton);
         const QStringList pages = qotest::pdfPages(pdfFile());
         QCOMPARE(pages.size(), 2);
         QVERIFY(pages[0].contains(QStringLiteral("Page No 2")));
@@ -185,12 +185,12 @@ private slots:
                 caption = preview->windowTitle();
                 return 0;
             });
-            QTest::mouseClick(child<QPushButton>(d, "cmdPreview"), Qt::LeftButton);
+            qotest::WindowDriver::mouseClick(child<QPushButton>(d, "cmdPreview"), Qt::LeftButton);
             stillOpen = d->isVisible();
-            QTest::mouseClick(child<QPushButton>(d, "cmdCancel"), Qt::LeftButton);
+            qotest::WindowDriver::mouseClick(child<QPushButton>(d, "cmdCancel"), Qt::LeftButton);
             return static_cast<QDialog*>(d)->result();
         });
-        QTest::mouseClick(child<QPushButton>(m_window.get(), "cmdPrint"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(m_window.get(), "cmdPrint"), Qt::LeftButton);
         QVERIFY(caption.endsWith(QStringLiteral("Of 3)")));
         QVERIFY(stillOpen);
         QVERIFY(!QFile::exists(pdfFile()));
@@ -205,11 +205,11 @@ private slots:
             preparePrintDialog(d);
             if (!WindowDriver(d).set("txtNoOfCopies", QStringLiteral("0")))
                 return int(QDialog::Rejected);
-            QTest::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
+            qotest::WindowDriver::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
             result = static_cast<QDialog*>(d)->result();
             return result;
         });
-        QTest::mouseClick(child<QPushButton>(m_window.get(), "cmdPrint"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(m_window.get(), "cmdPrint"), Qt::LeftButton);
         QCOMPARE(result, int(QDialog::Accepted));
         QVERIFY(!QFile::exists(pdfFile()));
 
@@ -217,13 +217,13 @@ private slots:
         bool stillOpen = false;
         m_ui->onModal([&](QWidget* d) {
             preparePrintDialog(d);
-            QTest::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
+            qotest::WindowDriver::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
             stillOpen = d->isVisible() && static_cast<QDialog*>(d)->result() != int(QDialog::Accepted);
-            QTest::mouseClick(child<QPushButton>(d, "cmdCancel"), Qt::LeftButton);
+            qotest::WindowDriver::mouseClick(child<QPushButton>(d, "cmdCancel"), Qt::LeftButton);
             return static_cast<QDialog*>(d)->result();
         });
         m_ui->clear();
-        QTest::mouseClick(child<QPushButton>(m_window.get(), "cmdPrint"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(m_window.get(), "cmdPrint"), Qt::LeftButton);
         QVERIFY(stillOpen);
         QCOMPARE(m_ui->messages().size(), 1);
         QVERIFY(m_ui->messages().first().startsWith(QStringLiteral("The report could not be printed.")));
@@ -236,10 +236,10 @@ private slots:
         frmExport::openWorkbook() = [&](const QString& p) { opened << p; return true; };
         m_ui->onModal([&](QWidget* d) {
             qotest::showActive(d);
-            QTest::mouseClick(child<QPushButton>(d, "cmdExport"), Qt::LeftButton);
+            qotest::WindowDriver::mouseClick(child<QPushButton>(d, "cmdExport"), Qt::LeftButton);
             return static_cast<QDialog*>(d)->result();
         });
-        QTest::mouseClick(child<QPushButton>(m_window.get(), "cmdExport"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(m_window.get(), "cmdExport"), Qt::LeftButton);
         QCOMPARE(opened.size(), 1);
         // The export says where the file went.
         QCOMPARE(m_ui->messages(), QStringList{QStringLiteral("The grid is exported to ")

@@ -54,7 +54,7 @@ inline void pickParties(reports::ReportWindow* w, const QStringList& names)
     auto* box = child<QCheckBox>(w, "chkParty");
     QVERIFY(box);
     if (!box->isChecked())
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        qotest::WindowDriver::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
     auto* list = child<Grid>(w, "grdParty");
     QVERIFY(list && list->isVisible());
     // Into the list (a click on a name ticks nothing); Space on a row ticks
@@ -69,7 +69,7 @@ inline void pickParties(reports::ReportWindow* w, const QStringList& names)
         WindowDriver::key(Qt::Key_Space);
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ") + QStringLiteral(": not in the party list")));
-    QTest::mouseClick(child<QComboBox>(w, "cmbParty"), Qt::LeftButton);
+    qotest::WindowDriver::mouseClick(child<QComboBox>(w, "cmbParty"), Qt::LeftButton);
     QVERIFY(!list->isVisible());
 }
 
@@ -85,13 +85,13 @@ inline void printToPdf(reports::ReportWindow* w, Ui::ScriptedUi& ui, const QStri
             qotest::tabTo("cmbPrinter");
             QTest::keyClicks(QApplication::focusWidget(), Printers::pdfName());
         }
-        QTest::mouseClick(child<QRadioButton>(d, "optLandscape"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QRadioButton>(d, "optLandscape"), Qt::LeftButton);
         if (continuous)
-            QTest::mouseClick(child<QCheckBox>(d, "chkContinious"), Qt::LeftButton);
-        QTest::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
+            qotest::WindowDriver::mouseClick(child<QCheckBox>(d, "chkContinious"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(d, "cmdPrint"), Qt::LeftButton);
         return static_cast<QDialog*>(d)->result();
     });
-    QTest::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+    qotest::WindowDriver::mouseClick(child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
     Printers::setPdfOutputFile(QString());
 }
 
@@ -102,10 +102,10 @@ inline SheetXml exportedSheet(reports::ReportWindow* w, Ui::ScriptedUi& ui)
     frmExport::openWorkbook() = [&](const QString& p) { opened << p; return true; };
     ui.onModal([&](QWidget* d) {
         showActive(d);
-        QTest::mouseClick(child<QPushButton>(d, "cmdExport"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(d, "cmdExport"), Qt::LeftButton);
         return static_cast<QDialog*>(d)->result();
     });
-    QTest::mouseClick(child<QPushButton>(w, "cmdExport"), Qt::LeftButton);
+    qotest::WindowDriver::mouseClick(child<QPushButton>(w, "cmdExport"), Qt::LeftButton);
     frmExport::openWorkbook() = nullptr;
     return opened.size() == 1 ? readSheet(opened.first()) : SheetXml{};
 }

@@ -53,12 +53,12 @@ void mayOfParty(ReportWindow* w, const QString& party)
     qotest::pickParties(w, {party});
 }
 
-void press(ReportWindow* w, const char* button) { QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton); }
+void press(ReportWindow* w, const char* button) { qotest::WindowDriver::mouseClick(child<QPushButton>(w, button), Qt::LeftButton); }
 
 void choose(ReportWindow* w, const char* option)
 {
     auto* b = child<QRadioButton>(w, option);
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+    qotest::WindowDriver::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
 }
 
 QStringList entries(const QComboBox* c)
@@ -194,7 +194,7 @@ void tst_report_window_rules::horizontalStatement()
 
     // RAM TRADERS picked from the list: the statement follows at once, its
     // inward pass in maroon.
-    QTest::mouseClick(child<QComboBox>(w.get(), "cmbParty"), Qt::LeftButton);
+    qotest::WindowDriver::mouseClick(child<QComboBox>(w.get(), "cmbParty"), Qt::LeftButton);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -328,7 +328,7 @@ void tst_report_window_rules::tickedTrucksNarrowTheStatement()
     QCOMPARE(trucks().size(), 6);
 
     auto* box = child<QCheckBox>(w.get(), "chkTruck");
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    qotest::WindowDriver::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
     auto* list = child<Grid>(w.get(), "grdTruck");
     QCOMPARE(list->textMatrix(2, 1), QStringLiteral("GJ05ZZ0001"));
     QVERIFY(qotest::WindowDriver::clickCell(list, 2, 1));
@@ -340,7 +340,7 @@ void tst_report_window_rules::tickedTrucksNarrowTheStatement()
     QCOMPARE(trucks(), QStringList{"GJ05ZZ0001"});
     QCOMPARE(w->grid()->textMatrix(w->grid()->rows() - 1, 0), QStringLiteral("1 Trip"));
     // The list shown again keeps its tick, and so does the next Detail.
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    qotest::WindowDriver::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
     QVERIFY(list->isVisible());
     QCOMPARE(list->gridModel()->checkState(2, 0), Qt::Checked);
     press(w.get(), "cmdDetail");
@@ -366,7 +366,7 @@ void tst_report_window_rules::partySummaryKeepsItsLists()
     typeMay(w.get());
     QVERIFY(qotest::WindowDriver::fill(child<QComboBox>(w.get(), "cmbParty"), QStringLiteral("SHREE")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+    qotest::WindowDriver::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
     QCOMPARE(child<QComboBox>(w.get(), "cmbParty")->currentText(), QStringLiteral("SHREE BUILDERS"));
     QCOMPARE(entries(child<QComboBox>(w.get(), "cmbPlace")), (QStringList{"SITE ONE", "SITE TWO"}));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
@@ -386,11 +386,11 @@ void tst_report_window_rules::purchaseSummaryListsOfTheOpening()
     QCOMPARE(entries(party), QStringList{"RAM TRADERS"});
     QVERIFY(qotest::WindowDriver::fill(child<QLineEdit>(w.get(), "txtFDate"), QStringLiteral("01062024")));
     QVERIFY(qotest::WindowDriver::fill(child<QLineEdit>(w.get(), "txtTDate"), QStringLiteral("30062024")));
-    QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+    qotest::WindowDriver::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
     QCOMPARE(entries(party), QStringList{"RAM TRADERS"});
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     QVERIFY(qotest::WindowDriver::fill(child<QLineEdit>(w.get(), "txtTDate"), QStringLiteral("30062030")));
-    QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+    qotest::WindowDriver::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
     QCOMPARE(ui.messages().size(), 1);
     QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(w.get(), "txtTDate"));
 }
@@ -445,7 +445,7 @@ void tst_report_window_rules::dailySalesSelectionLists()
     w->resize(1400, 900);
     typeMay(w.get());
     auto* box = child<QCheckBox>(w.get(), "chkParty");
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    qotest::WindowDriver::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
     auto* list = child<Grid>(w.get(), "grdParty");
     QCOMPARE(captions(*list), (QStringList{"Sel", "Party Name", "City"}));
     QCOMPARE(list->textMatrix(1, 1), QStringLiteral("RAM TRADERS"));
@@ -469,24 +469,24 @@ void tst_report_window_rules::dailySalesSelectionLists()
     QCOMPARE(w->currentRun().ticked(QStringLiteral("chkParty")), QVariantList{12});
 
     // Left: hidden, its box cleared, the tick kept for Detail.
-    QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+    qotest::WindowDriver::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
     QVERIFY(!list->isVisible());
     QVERIFY(!box->isChecked());
     QCOMPARE(w->currentRun().ticked(QStringLiteral("chkParty")), QVariantList{12});
-    QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+    qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
     for (int r = w->grid()->fixedRows(); r < w->grid()->rows(); ++r)
         QCOMPARE(w->grid()->textMatrix(r, 3), QStringLiteral("RAM TRADERS"));
     QVERIFY(w->grid()->rows() > w->grid()->fixedRows());
 
     auto* items = child<QCheckBox>(w.get(), "chkItem");
-    QTest::mouseClick(items, Qt::LeftButton, {}, QPoint(4, items->height() / 2));
+    qotest::WindowDriver::mouseClick(items, Qt::LeftButton, {}, QPoint(4, items->height() / 2));
     auto* itemList = child<Grid>(w.get(), "grdItem");
     QCOMPARE(captions(*itemList), (QStringList{"Sel", "Item Name"}));
     QCOMPARE(itemList->geometry().topLeft(), items->mapTo(w.get(), QPoint(0, 0)) + QPoint(0, qRound(290 / perPixel)));
     QVERIFY(!list->isVisible());
 
     // Ticked again: the same list, its tick kept.
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    qotest::WindowDriver::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
     QVERIFY(list->isVisible());
     QVERIFY(!itemList->isVisible());
     QCOMPARE(list->gridModel()->checkState(1, 0), Qt::Checked);
@@ -496,7 +496,7 @@ void tst_report_window_rules::dailySalesSelectionLists()
     // keeps its tick.
     QVERIFY(qotest::WindowDriver::fill(child<QLineEdit>(w.get(), "txtFDate"), QStringLiteral("01042024")));
     QVERIFY(!list->isVisible());
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    qotest::WindowDriver::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
     QVERIFY(list->isVisible());
     QCOMPARE(w->currentRun().ticked(QStringLiteral("chkParty")), QVariantList{12});
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
@@ -618,7 +618,7 @@ void tst_report_window_rules::wrongDateToldOnce()
     Ui::ScriptedUi ui;
     auto w = openReport(window);
     typeMay(w.get());
-    QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+    qotest::WindowDriver::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
     ui.clear();
     auto* dateBox = child<QLineEdit>(w.get(), box.toLatin1().constData());
     QVERIFY(qotest::WindowDriver::fill(dateBox, typed));

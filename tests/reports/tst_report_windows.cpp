@@ -69,7 +69,7 @@ void mayDetail(ReportWindow* w)
 {
     QVERIFY(WindowDriver(w).set("txtFDate", QStringLiteral("01052024")));
     QVERIFY(WindowDriver(w).set("txtTDate", QStringLiteral("31052024")));
-    QTest::mouseClick(child<QPushButton>(w, "cmdDetail"), Qt::LeftButton);
+    qotest::WindowDriver::mouseClick(child<QPushButton>(w, "cmdDetail"), Qt::LeftButton);
 }
 
 QStringList keys(const Grid& g)
@@ -143,7 +143,7 @@ private slots:
         frmMain m;
         m.quitOnExit = false;
         if (auto* button = m.findChild<QToolButton*>(entry))
-            QTest::mouseClick(button, Qt::LeftButton);
+            qotest::WindowDriver::mouseClick(button, Qt::LeftButton);
         else
             m.findChild<QAction*>(entry)->trigger();
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
@@ -202,7 +202,7 @@ private slots:
         QVERIFY(WindowDriver::fill(party, QStringLiteral("RAM")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(party->currentText(), QStringLiteral("RAM TRADERS"));
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
         QCOMPARE(keys(*w->grid()).mid(0, 3), (QStringList{"2", "10", "Grand Total"}));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     }
@@ -236,7 +236,7 @@ private slots:
             y.exec(QStringLiteral("UPDATE tbReportDesign SET %1 = 0 WHERE Report = 'rptChlnRegDetail' AND srno = 5").arg(show));
             return int(QDialog::Accepted);
         });
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdGrdFormat"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdGrdFormat"), Qt::LeftButton);
         QCOMPARE(qotest::GridOutputStandIn::last().report, QStringLiteral("rptChlnRegDetail"));
         QCOMPARE(qotest::GridOutputStandIn::last().grid.data(), g);
         QVERIFY(g->colHidden(5));
@@ -332,7 +332,7 @@ private slots:
 
         // Its own report button, with the first entry window still open:
         // the statement in front.
-        QTest::mouseClick(drilled->findChild<QAbstractButton*>(QStringLiteral("XPButton5")), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(drilled->findChild<QAbstractButton*>(QStringLiteral("XPButton5")), Qt::LeftButton);
         QWidget* statement = nullptr;
         QVERIFY(QTest::qWaitFor([&] {
             for (QWidget* w : QApplication::topLevelWidgets())
@@ -365,7 +365,7 @@ private slots:
         ui.onModal([](QWidget*) { return int(QDialog::Rejected); });
         auto w = openReport(QStringLiteral("rptRpGeneralRegisterM"));
         mayDetail(w.get());
-        QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
         const auto& r = qotest::GridOutputStandIn::last();
         QCOMPARE(r.grid.data(), w->grid());
         QCOMPARE(r.report, QStringLiteral("rptRpGeneralRegisterM"));
@@ -413,8 +413,8 @@ private slots:
         auto* party = child<QCheckBox>(w.get(), "chkPSumm");
         auto* items = child<QCheckBox>(w.get(), "chkISumm");
         QVERIFY(party && !party->isChecked() && items && items->isChecked());
-        QTest::mouseClick(party, Qt::LeftButton, {}, QPoint(4, party->height() / 2));
-        QTest::mouseClick(items, Qt::LeftButton, {}, QPoint(4, items->height() / 2));
+        qotest::WindowDriver::mouseClick(party, Qt::LeftButton, {}, QPoint(4, party->height() / 2));
+        qotest::WindowDriver::mouseClick(items, Qt::LeftButton, {}, QPoint(4, items->height() / 2));
         mayDetail(w.get());
         const QStringList rows = keys(*w->grid());
         QVERIFY(rows.contains(QStringLiteral("RAM TRADERS")));
@@ -435,17 +435,17 @@ private slots:
         QVERIFY(WindowDriver(w.get()).set("txtFDate", QStringLiteral("01052024")));
         QVERIFY(WindowDriver(w.get()).set("txtTDate", QStringLiteral("31052024")));
         auto* box = child<QCheckBox>(w.get(), "chkTruck");
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        qotest::WindowDriver::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
         auto* list = child<Grid>(w.get(), "grdTruck");
         QVERIFY(list->isVisible());
         QCOMPARE(list->rows(), 3);
         QCOMPARE(list->textMatrix(1, 1), QStringLiteral("GJ01AB1234"));
         QCOMPARE(list->textMatrix(2, 1), QStringLiteral("GJ05ZZ0001"));
         auto* header = list->horizontalHeader();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+        qotest::WindowDriver::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(0) + 4, header->height() / 2));
         QCOMPARE(w->currentRun().ticked(QStringLiteral("chkTruck")), (QVariantList{"GJ01AB1234", "GJ05ZZ0001"}));
-        QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
         QVERIFY(!list->isVisible());
         QVERIFY(!box->isChecked());
     }
@@ -484,7 +484,7 @@ private slots:
                                             seen = {bar->isVisible(), bar->value()};
                                             step = child<QLabel>(window, "lblProgress")->text();
                                         });
-            QTest::mouseClick(child<QPushButton>(window, "cmdDetail"), Qt::LeftButton);
+            qotest::WindowDriver::mouseClick(child<QPushButton>(window, "cmdDetail"), Qt::LeftButton);
             QVERIFY(hold.acted());
         }
         QCOMPARE(seen, (std::pair<bool, int>{true, 33}));

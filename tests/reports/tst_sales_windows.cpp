@@ -67,7 +67,7 @@ void statementOf(ReportWindow* w, const QString& from, const QString& to,
     QVERIFY(WindowDriver(w).set("txtFDate", from));
     QVERIFY(WindowDriver(w).set("txtTDate", to));
     qotest::pickParties(w, {party});
-    QTest::mouseClick(child<QPushButton>(w, "cmdDetail"), Qt::LeftButton);
+    qotest::WindowDriver::mouseClick(child<QPushButton>(w, "cmdDetail"), Qt::LeftButton);
 }
 
 // The summary line of a material at a rate: its grid row, -1 when none.
@@ -129,7 +129,7 @@ private slots:
         frmMain m;
         m.quitOnExit = false;
         if (auto* button = m.findChild<QToolButton*>(entry))
-            QTest::mouseClick(button, Qt::LeftButton);
+            qotest::WindowDriver::mouseClick(button, Qt::LeftButton);
         else
             m.findChild<QAction*>(entry)->trigger();
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
@@ -150,7 +150,7 @@ private slots:
         Ui::ScriptedUi ui;
         auto w = openReport(QStringLiteral("rptSalesTaxRegisterGST"));
         typeMay(w.get());
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
 
         const QString pdf = db.home().file(QStringLiteral("register.pdf"));
@@ -206,7 +206,7 @@ private slots:
                               {QDate(2024, 5, 9), pmid}));
         auto w = openReport(QStringLiteral("rptSalesTaxRegisterGST"));
         typeMay(w.get());
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
         const Grid* g = w->grid();
         int row = -1;
@@ -301,7 +301,7 @@ private slots:
         auto w = openReport(window);
         w->resize(1000, 500);
         typeMay(w.get());
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
         Grid* g = w->grid();
         const int r = g->fixedRows() + 25;
         QVERIFY(g->rows() > r + 10);
@@ -322,10 +322,10 @@ private slots:
         QVERIFY(qotest::showActive(w.get()));
         QVERIFY(WindowDriver(w.get()).set("txtFDate", QStringLiteral("01012025")));
         QVERIFY(WindowDriver(w.get()).set("txtTDate", QStringLiteral("31012025")));
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
         QCOMPARE(g->rows(), g->fixedRows());
         ls().ViewSelectedId.clear();
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        qotest::WindowDriver::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(w->isMinimized());
         QCOMPARE(ls().ViewSelectedId, QString());
@@ -349,7 +349,7 @@ private slots:
         Ui::ScriptedUi ui;
         auto w = openReport(QStringLiteral("rptSalesTaxRegisterGST"));
         QVERIFY(WindowDriver(w.get()).set("txtFDate", from));
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
         QVERIFY(!ui.messages().isEmpty());
         QCOMPARE(ui.messages().first() == QLatin1String("Should be greater than 01-07-2017"), refused);
         if (refused)
@@ -392,7 +392,7 @@ private slots:
             QVERIFY(WindowDriver(w.get()).set(name, text));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
         if (!message.isEmpty()) {
             QCOMPARE(ui.messages(), QStringList{message});
             QCOMPARE(ui.last()->title, QStringLiteral("Validation"));
@@ -422,7 +422,7 @@ private slots:
         typeMay(w.get());
         qotest::typeOver(child<QComboBox>(w.get(), "cmbParty"), QStringLiteral("SHREE"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
         QCOMPARE(qotest::dataRows(*w->grid()->gridModel()),
                  (QList<QStringList>{
@@ -450,7 +450,7 @@ private slots:
         Ui::ScriptedUi ui;
         auto w = openReport(QStringLiteral("rptPartyItemWiseSumm"));
         typeMay(w.get());
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
         Grid* g = w->grid();
         const GridModel* m = g->gridModel();
@@ -478,7 +478,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         const QRect rect = g->visualRect(g->model()->index(0, 1));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
+        qotest::WindowDriver::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::KeyboardModifiers(modifiers));
         Printers::setPdfOutputFile(QString());
         QCOMPARE(dialogs, QStringList{QStringLiteral("PrintDialog")});
@@ -512,10 +512,10 @@ private slots:
         typeMay(w.get());
         if (!option.isEmpty()) {
             auto* b = child<QRadioButton>(w.get(), qPrintable(option));
-            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+            qotest::WindowDriver::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
             QVERIFY(b->isChecked());
         }
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
         QStringList shown;
         const Grid* g = w->grid();
@@ -547,11 +547,11 @@ private slots:
         auto w = openReport(QStringLiteral("rptSalesStatement"));
         for (const auto& [option, shown] : cases) {
             auto* b = child<QRadioButton>(w.get(), option);
-            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+            qotest::WindowDriver::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
             statementOf(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
             QCOMPARE(shownColumns(w.get()), shown);
         }
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExit"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExit"), Qt::LeftButton);
         const QString show = QStringLiteral("SELECT Show FROM tbReportDesign WHERE Report = 'rptSalesStatement' AND colno = ?");
         QCOMPARE(CnYear().scalar(show, {5}).toInt(), 0);
         QCOMPARE(CnYear().scalar(show, {9}).toInt(), 1);
@@ -703,7 +703,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
         QCOMPARE(w->grid()->gridModel()->rowData(1), 1);
         const QString pdf = db.home().file(QStringLiteral("parties.pdf"));
         printToPdf(w.get(), ui, pdf, true);

@@ -52,7 +52,7 @@ void mayOfShree(ReportWindow* w)
     qotest::pickParties(w, {QStringLiteral("SHREE BUILDERS")});
 }
 
-void click(QWidget* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2)); }
+void click(QWidget* box) { qotest::WindowDriver::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2)); }
 
 // The names the party list shows, top to bottom.
 QStringList listed(const Grid& g)
@@ -84,7 +84,7 @@ QStringList passNumbers(const Grid& g)
 void clickHeading(Grid* g)
 {
     QHeaderView* h = g->horizontalHeader();
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 4, h->height() / 2));
+    qotest::WindowDriver::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 4, h->height() / 2));
 }
 
 int ticked(const Grid& g)
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(ticked(*list), 2);
 
         // Leaving the list.
-        QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
         QCOMPARE(entries(party), (QStringList{"RAM TRADERS", "SHREE BUILDERS"}));
         QCOMPARE(party->currentText(), QStringLiteral("RAM TRADERS"));
         QVERIFY(!list->isVisible());
@@ -415,7 +415,7 @@ private slots:
         Ui::ScriptedUi ui;
         auto w = qotest::openReport(window);
         typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
-        QTest::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
         AppEnv::forceInternet(online);
         typePeriod(w.get(), from, to);

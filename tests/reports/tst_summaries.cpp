@@ -4,6 +4,7 @@
 // trips; the windows opened from the menu and driven as the user does.
 #include "Keys.h"
 #include "TestDb.h"
+#include "WindowDriver.h"
 #include "core/WindowRegistry.h"
 #include "platform/AppEnv.h"
 #include "platform/Ui.h"
@@ -122,13 +123,13 @@ void typeMayAndDetail(ReportWindow* w)
     const std::pair<const char*, const char*> period[] = {{"txtFDate", "01052024"}, {"txtTDate", "31052024"}};
     for (const auto& [box, day] : period) {
         auto* e = w->findChild<QLineEdit*>(QLatin1String(box));
-        QTest::mouseClick(e, Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(e, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), e);
         QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(e, Qt::Key_Home);
         QTest::keyClicks(QApplication::focusWidget(), QLatin1String(day));
     }
-    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdDetail")), Qt::LeftButton);
+    qotest::WindowDriver::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdDetail")), Qt::LeftButton);
 }
 
 } // namespace
@@ -277,7 +278,7 @@ private slots:
         QVERIFY(w);
         auto* net = w->findChild<QRadioButton*>(QStringLiteral("optNet"));
         QVERIFY(net && net->isVisible());
-        QTest::mouseClick(net, Qt::LeftButton, {}, QPoint(4, net->height() / 2));
+        qotest::WindowDriver::mouseClick(net, Qt::LeftButton, {}, QPoint(4, net->height() / 2));
         QVERIFY(net->isChecked());
         typeMayAndDetail(w);
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));

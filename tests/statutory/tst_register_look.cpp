@@ -234,7 +234,7 @@ void tst_register_look::boxesOnPaper()
             qotest::tabTo("cmbPrinter");
             QTest::keyClicks(QApplication::focusWidget(), Printers::pdfName());
         }
-        QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("cmdPrint")), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("cmdPrint")), Qt::LeftButton);
         return static_cast<QDialog*>(dlg)->result();
     });
     auto w = open("rptPlantStockStatement");
@@ -243,7 +243,7 @@ void tst_register_look::boxesOnPaper()
     QVERIFY(mayStock(d));
     if (pKey) {
         auto* grid = w->findChild<Grid*>(QStringLiteral("grdReport"));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+        qotest::WindowDriver::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
                           grid->visualRect(grid->model()->index(0, 0)).center());
         qotest::WindowDriver::key(Qt::Key_P);
     } else {

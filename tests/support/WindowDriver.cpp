@@ -186,6 +186,13 @@ bool WindowDriver::press(const char* name)
     return ready(w, name) && clickOn(w) && waitForBegun(before);
 }
 
+void WindowDriver::mouseClick(QWidget* w, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at)
+{
+    const QList<QPointer<work::LongWork>> before = runningWorks();
+    QTest::mouseClick(w, button, mods, at);
+    waitForBegun(before);
+}
+
 bool WindowDriver::begin(const char* name)
 {
     QWidget* w = control(name);

@@ -13,6 +13,7 @@
 // click, its window answering: they return once it has ended and its window
 // shows what it made, as a person waits for it; begin clicks without
 // waiting (two works at once, or a window acted on while its work runs).
+#include <QPoint>
 #include <QString>
 #include <Qt>
 
@@ -47,6 +48,10 @@ public:
     bool press(const char* name);
     // The click alone: long work it begins still runs when it returns.
     bool begin(const char* name);
+    // QTest's click as it is (no window made active first), then the long
+    // work it began waited for.
+    static void mouseClick(QWidget* w, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {},
+                           QPoint at = QPoint());
     // Waits until no window's long work runs; false (a warning) after minutes.
     static bool worksEnded();
     // The same for a control in hand: its window made the active one, then

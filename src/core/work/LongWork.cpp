@@ -200,8 +200,20 @@ void LongWork::showOn(QLabel* step, QProgressBar* bar, QAbstractButton* cancel)
     m_step = step;
     m_bar = bar;
     m_cancel = cancel;
-    if (cancel)
-        connect(cancel, &QAbstractButton::clicked, this, [this] { this->cancel(); });
+    if (!cancel)
+        return;
+    // Only a click pressed while the work runs cancels it: a button that
+    // begins the work and then cancels it (Update) does not cancel the work
+    // its click began. A button that closes the window when no work runs
+    // (Cancel, Exit) cancels the work and leaves the window open.
+    connect(cancel, &QAbstractButton::pressed, this, [this] { m_cancelClick = running(); });
+    connect(cancel, &QAbstractButton::released, this, [this] {
+        QMetaObject::invokeMethod(this, [this] { m_cancelClick = false; }, Qt::QueuedConnection);
+    });
+    connect(cancel, &QAbstractButton::clicked, this, [this] {
+        if (m_cancelClick)
+            this->cancel();
+    });
 }
 
 void LongWork::setStepObserver(std::function<void(const QString& step, qint64 done)> observer)
@@ -500,7 +512,7 @@ bool LongWork::eventFilter(QObject* watched, QEvent* e)
             e->ignore();
             // A work that cannot be cancelled (or whose commit has begun)
             // runs to its end first.
-            if (e->type() == QEvent::Close)
+            if (e->type() == QEvent::Close && !m_cancelClick)
                 m_closing = true;
             cancel();
             return true;

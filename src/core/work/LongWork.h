@@ -174,6 +174,7 @@ private:
     bool m_here = false;    // a work runs on the window's thread
     bool m_refused = false; // a work not begun (the window closing): its `then` is yet to be told
     bool m_closing = false; // the window was closed while the work ran: it closes once the work has ended
+    bool m_cancelClick = false; // a click of the cancel button that went down while the work ran
     Then m_then;
     std::shared_ptr<Shared> m_shared;
     entry::ErrNumDesc m_error;
