@@ -291,8 +291,7 @@ void TestSalesStored::updateGoesThroughTheYear()
                          "These 2 bills were left as they were:\n\n"
                          "Select valid Party Name\n    AB00001\n\n"
                          "Date should between current financial year. i.e.) date shoule between "
-                             + FormatDate(ls().FinYearFrom) + " and " + FormatDate(ls().FinYearTo)
-                             + "\n    AB00002");
+                             + FormatDate(ls().FinYearFrom) + " and " + FormatDate(ls().FinYearTo) + "\n    AB00002");
     QCOMPARE(told->title, QStringLiteral("Bills Left As They Were"));
     QCOMPARE(int(told->icon), int(Ui::Icon::Exclamation));
     QCOMPARE(stored(cn, anand), anandBefore);

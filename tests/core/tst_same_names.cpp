@@ -59,37 +59,38 @@ private slots:
             row("an accent precomposed, then apart") << josePrecomposed << joseApart << true;
             row("an accent apart, then precomposed") << joseApart << josePrecomposed << true;
             row("an accent apart in the other case") << joseApart << QString::fromUtf8("jos\u00E9 traders") << true;
-            const QString nuktaLetter = QString::fromUtf8("\u095B\u0932\u093E \u091F\u094D\u0930\u0947\u0921\u0930\u094D\u0938");
+            const QString nuktaLetter =
+                QString::fromUtf8("\u095B\u0932\u093E \u091F\u094D\u0930\u0947\u0921\u0930\u094D\u0938");
             const QString nuktaApart =
                 QString::fromUtf8("\u091C\u093C\u0932\u093E \u091F\u094D\u0930\u0947\u0921\u0930\u094D\u0938");
             row("a nukta letter, then its letter and nukta") << nuktaLetter << nuktaApart << true;
             row("a letter and nukta, then the nukta letter") << nuktaApart << nuktaLetter << true;
-            row("a no-break space between") << QStringLiteral("RAM TRADERS") << QString::fromUtf8("RAM\u00A0TRADERS")
-                                            << true;
-            row("a no-break space stored") << QString::fromUtf8("RAM\u00A0TRADERS") << QStringLiteral("ram traders")
-                                           << true;
+            row("a no-break space between")
+                << QStringLiteral("RAM TRADERS") << QString::fromUtf8("RAM\u00A0TRADERS") << true;
+            row("a no-break space stored")
+                << QString::fromUtf8("RAM\u00A0TRADERS") << QStringLiteral("ram traders") << true;
             row("a figure space and an ideographic space")
                 << QString::fromUtf8("RAM\u2007TRADERS\u3000CO") << QStringLiteral("RAM TRADERS CO") << true;
-            row("a Korean syllable and its letters") << QString::fromUtf8("\uAC00\uB098")
-                                                     << QString::fromUtf8("\u1100\u1161\u1102\u1161") << true;
+            row("a Korean syllable and its letters")
+                << QString::fromUtf8("\uAC00\uB098") << QString::fromUtf8("\u1100\u1161\u1102\u1161") << true;
             // Names that differ in what a reader sees stay apart, however
             // each is written.
-            row("a nukta letter and the bare letter") << nuktaLetter
-                                                      << QString::fromUtf8("\u091C\u0932\u093E \u091F\u094D\u0930\u0947\u0921\u0930\u094D\u0938")
-                                                      << false;
-            row("the bare letter and a nukta apart") << QString::fromUtf8("\u091C\u0932\u093E") << nuktaApart.left(4)
-                                                     << false;
+            row("a nukta letter and the bare letter")
+                << nuktaLetter
+                << QString::fromUtf8("\u091C\u0932\u093E \u091F\u094D\u0930\u0947\u0921\u0930\u094D\u0938") << false;
+            row("the bare letter and a nukta apart")
+                << QString::fromUtf8("\u091C\u0932\u093E") << nuktaApart.left(4) << false;
             row("the i and ii vowel signs") << QString::fromUtf8("\u0930\u093F\u0935\u093E")
                                             << QString::fromUtf8("\u0930\u0940\u0935\u093E") << false;
             row("anusvara and chandrabindu") << QString::fromUtf8("\u0917\u0902\u0917\u093E")
                                              << QString::fromUtf8("\u0917\u0901\u0917\u093E") << false;
-            row("Devanagari and Gujarati") << QString::fromUtf8("\u0915\u092E\u0932")
-                                           << QString::fromUtf8("\u0A95\u0AAE\u0AB3") << false;
+            row("Devanagari and Gujarati")
+                << QString::fromUtf8("\u0915\u092E\u0932") << QString::fromUtf8("\u0A95\u0AAE\u0AB3") << false;
             row("RENE and RENE with an accent") << QStringLiteral("RENE") << QString::fromUtf8("REN\u00C9") << false;
-            row("RENE with the accent apart and RENE") << QString::fromUtf8("RENE\u0301") << QStringLiteral("RENE")
-                                                       << false;
-            row("two marks on one letter, in either order") << QString::fromUtf8("R\u00CA\u0323")
-                                                            << QString::fromUtf8("RE\u0323\u0302") << true;
+            row("RENE with the accent apart and RENE")
+                << QString::fromUtf8("RENE\u0301") << QStringLiteral("RENE") << false;
+            row("two marks on one letter, in either order")
+                << QString::fromUtf8("R\u00CA\u0323") << QString::fromUtf8("RE\u0323\u0302") << true;
         }
     }
     void storedNameFound()

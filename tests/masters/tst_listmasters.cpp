@@ -249,7 +249,8 @@ private slots:
                     return;
                 }
                 entries << typed[n];
-                outcomes[n] = list.save(c, [&](Connection& cn) { return listmaster::saveList(cn, kind, entries, nullptr); });
+                outcomes[n] =
+                    list.save(c, [&](Connection& cn) { return listmaster::saveList(cn, kind, entries, nullptr); });
                 if (outcomes[n] == ShownRecord::Outcome::DbError || outcomes[n] == ShownRecord::Outcome::WriteFailed)
                     errors[n] = c.errorText();
             });

@@ -122,27 +122,25 @@ private slots:
                 row("a nukta letter, again as its letter and nukta")
                     << false << QString::fromUtf8("\u095B\u0932\u093E \u0938\u094D\u091F\u094B\u0928")
                     << QString::fromUtf8("\u091C\u093C\u0932\u093E \u0938\u094D\u091F\u094B\u0928") << true;
-                row("a letter and nukta stored, typed as one")
-                    << true << QString::fromUtf8("\u091C\u093C\u0932\u093E") << QString::fromUtf8("\u095B\u0932\u093E")
-                    << true;
+                row("a letter and nukta stored, typed as one") << true << QString::fromUtf8("\u091C\u093C\u0932\u093E")
+                                                               << QString::fromUtf8("\u095B\u0932\u093E") << true;
                 row("a no-break space, again a space")
                     << false << QString::fromUtf8("RAM\u00A0TRADERS") << QStringLiteral("RAM TRADERS") << true;
                 row("a space, again a no-break space")
                     << false << QStringLiteral("RAM TRADERS") << QString::fromUtf8("RAM\u00A0TRADERS") << true;
                 // Names that differ in what a reader sees are saved.
-                row("a nukta letter and the bare letter")
-                    << false << QString::fromUtf8("\u095B\u0932\u093E") << QString::fromUtf8("\u091C\u0932\u093E")
-                    << false;
+                row("a nukta letter and the bare letter") << false << QString::fromUtf8("\u095B\u0932\u093E")
+                                                          << QString::fromUtf8("\u091C\u0932\u093E") << false;
                 row("the i and ii vowel signs") << false << QString::fromUtf8("\u0930\u093F\u0935\u093E")
                                                 << QString::fromUtf8("\u0930\u0940\u0935\u093E") << false;
                 row("anusvara and chandrabindu") << false << QString::fromUtf8("\u0917\u0902\u0917\u093E")
                                                  << QString::fromUtf8("\u0917\u0901\u0917\u093E") << false;
                 row("Devanagari and Gujarati") << false << QString::fromUtf8("\u0915\u092E\u0932")
                                                << QString::fromUtf8("\u0A95\u0AAE\u0AB3") << false;
-                row("RENE with an accent and RENE") << false << QString::fromUtf8("REN\u00C9")
-                                                    << QStringLiteral("RENE") << false;
-                row("RENE with the accent apart and RENE") << false << QString::fromUtf8("RENE\u0301")
-                                                           << QStringLiteral("RENE") << false;
+                row("RENE with an accent and RENE")
+                    << false << QString::fromUtf8("REN\u00C9") << QStringLiteral("RENE") << false;
+                row("RENE with the accent apart and RENE")
+                    << false << QString::fromUtf8("RENE\u0301") << QStringLiteral("RENE") << false;
             }
         }
     }
@@ -215,14 +213,18 @@ private slots:
             runStations(2, [&](int n) {
                 Connection c; // each station's own connection, made in its own thread
                 bool ok = c.open(params);
-                const bool taken = ok && FindSameName(c, table, QStringLiteral("Name"), typed[n],
-                                                      SqlCond(QStringLiteral("Id <> ?"), {0}), &ok);
+                const bool taken = ok
+                                   && FindSameName(c, table, QStringLiteral("Name"), typed[n],
+                                                   SqlCond(QStringLiteral("Id <> ?"), {0}), &ok);
                 looked.arrive_and_wait();
                 if (!ok || taken) {
                     errors[n] = ok ? QStringLiteral("taken before the save") : c.errorText();
                     return;
                 }
-                const masters::MasterRow row{table, QStringLiteral("Id"), true, 0,
+                const masters::MasterRow row{table,
+                                             QStringLiteral("Id"),
+                                             true,
+                                             0,
                                              RowValues{{QStringLiteral("Name"), typed[n]}},
                                              {{QStringLiteral("Name"), typed[n]}}};
                 if (!c.BeginTrans()) {
@@ -267,10 +269,13 @@ private slots:
             }
             // The window's look is over: the other station saves the name.
             savedMeanwhile = other->BeginTrans()
-                             && masters::writeMasterRow(*other, {QStringLiteral("PartyMaster"), QStringLiteral("Id"),
-                                                                 true, 0,
-                                                                 RowValues{{QStringLiteral("Name"), QString::fromUtf8("Ram\u00A0Traders")}},
-                                                                 {}})
+                             && masters::writeMasterRow(
+                                    *other, {QStringLiteral("PartyMaster"),
+                                             QStringLiteral("Id"),
+                                             true,
+                                             0,
+                                             RowValues{{QStringLiteral("Name"), QString::fromUtf8("Ram\u00A0Traders")}},
+                                             {}})
                                     .ok
                              && other->CommitTrans();
         });

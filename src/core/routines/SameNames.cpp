@@ -308,12 +308,11 @@ SqlCond SameNameCandidates(const Dialect& d, const QString& column, const QStrin
                                                {regexClass(points.alphabet(read), true), regexPattern(read)})
                                      : SqlCond(column + QStringLiteral(" GLOB ?"), {globPattern(read)});
     const QString like = asciiLikePattern(read);
-    const SqlCond holds =
-        like.isEmpty()
-            ? SqlCond(QStringLiteral("NOT (%1) AND %2").arg(ascii, classes.sql), classes.values)
-            : SqlCond(QStringLiteral("CASE WHEN %1 THEN UPPER(%2) LIKE ? ESCAPE '\\' ELSE %3 END")
-                          .arg(ascii, column, classes.sql),
-                      QVariantList{like} + classes.values);
+    const SqlCond holds = like.isEmpty()
+                              ? SqlCond(QStringLiteral("NOT (%1) AND %2").arg(ascii, classes.sql), classes.values)
+                              : SqlCond(QStringLiteral("CASE WHEN %1 THEN UPPER(%2) LIKE ? ESCAPE '\\' ELSE %3 END")
+                                            .arg(ascii, column, classes.sql),
+                                        QVariantList{like} + classes.values);
     // Each character looked for is a code point of its own: a shorter text
     // is left at once.
     const SqlCond longEnough(QStringLiteral("LENGTH(%1) >= ?").arg(column), {int(looked)});

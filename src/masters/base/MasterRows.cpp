@@ -31,8 +31,9 @@ MasterRowWrite writeMasterRow(Connection& cn, const MasterRow& r)
         }
     }
     if (r.adding) {
-        const NextNumberInsert n = InsertWithNextNumber(
-            cn, table, keyCol, [&](int k) { return writer.insert(RowValues{{r.keyField, k}}.add(r.row)).ok; });
+        const NextNumberInsert n = InsertWithNextNumber(cn, table, keyCol, [&](int k) {
+            return writer.insert(RowValues{{r.keyField, k}}.add(r.row)).ok;
+        });
         out.ok = n.ok;
         out.key = n.key;
         return out;

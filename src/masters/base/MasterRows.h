@@ -24,15 +24,15 @@ struct MasterRow {
     QString table;
     QString keyField;
     bool adding = false;
-    int key = 0;              // the edited row's key
-    RowValues row;            // every column written, the key excluded
-    QList<MasterName> names;  // names another row may not hold
+    int key = 0;             // the edited row's key
+    RowValues row;           // every column written, the key excluded
+    QList<MasterName> names; // names another row may not hold
 };
 
 struct MasterRowWrite {
     bool ok = false;
-    int key = 0;        // the row written
-    int nameTaken = -1; // the index in names of one another row holds (nothing written)
+    int key = 0;           // the row written
+    int nameTaken = -1;    // the index in names of one another row holds (nothing written)
     bool vanished = false; // the edited row was deleted meanwhile (nothing written)
 };
 
