@@ -96,10 +96,12 @@ ChangeEnd runChange(Connection& c, const QList<Statement>& statements, bool inTr
     };
     bool done = false;
     if (inTransaction) {
+        // (Within a caller's transaction the bound ends with the change.)
         TransactionGuard tr(c);
         done = (tr.ok() || failed())
                && (!pg || c.exec(QStringLiteral("SET LOCAL lock_timeout = '%1'").arg(kChangeLockWait)) || failed())
-               && runAll() && (tr.commit() || failed());
+               && runAll() && (!pg || c.exec(QStringLiteral("SET LOCAL lock_timeout TO DEFAULT")) || failed())
+               && (tr.commit() || failed());
     } else {
         const bool bounded =
             !pg || c.exec(QStringLiteral("SET lock_timeout = '%1'").arg(kChangeLockWait)) || failed();
