@@ -11,6 +11,7 @@
 #include "WindowDriver.h"
 #include "billing/windows/frmBillGeneration.h"
 #include "core/WindowRegistry.h"
+#include "masters/lists/ListWindows.h"
 #include "platform/AppEnv.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
@@ -19,6 +20,7 @@
 #include "reports/ReportWindows.h"
 #include "reports/framework/ReportDetail.h"
 #include "reports/framework/ReportWindow.h"
+#include "weighbridge/challan/frmChallanEntryTerminal.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -27,6 +29,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -50,15 +53,20 @@ std::unique_ptr<ReportWindow> aprilRegister()
     return w;
 }
 
-// The register shows April's challans, its work over.
+// The register shows April's challans, its work over: the bar gone and its
+// buttons given back (Detail, Print, the exit button reading Exit again).
 bool registerShown(ReportWindow* w)
 {
     const GridModel* m = w->grid()->gridModel();
     QString all;
     for (int r = 0; r < w->grid()->rows(); ++r)
         all += m->rowTexts(r).join(QLatin1Char('|'));
+    const auto* exit = w->findChild<QPushButton*>(QStringLiteral("cmdExit"));
     return all.contains(QStringLiteral("BHARAT BUILDERS"))
-           && !w->findChild<QProgressBar*>(QStringLiteral("pb"))->isVisible();
+           && !w->findChild<QProgressBar*>(QStringLiteral("pb"))->isVisible()
+           && w->findChild<QPushButton*>(QStringLiteral("cmdDetail"))->isEnabled()
+           && w->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->isEnabled() && exit->isEnabled()
+           && !exit->text().contains(QStringLiteral("Cancel"));
 }
 
 // Bill Generation over April with Bharat ticked (its cell clicked, the
@@ -82,6 +90,9 @@ bool readyToBill(frmBillGeneration& g)
 
 const QString kBharatBilled = QStringLiteral("101=AB00001 102=AB00001 103=AB00001 104=- 105=- 106=-");
 const QString kNoneBilled = QStringLiteral("101=- 102=- 103=- 104=- 105=- 106=-");
+
+// What another window shows while the Detail ends.
+enum Modal { Question, ExportWindow, RecordList };
 
 } // namespace
 
@@ -171,35 +182,46 @@ private slots:
     }
 
     // The register's Detail held while another window shows what waits for
-    // the clerk: Bill Generation's "Done" box (a real message box), or
-    // another register's export window (a modal window, its own loop).
-    // The Detail let go ends while it is open: its rows show at once, the
-    // box or window still open.
+    // the clerk: Bill Generation's "Done" box (a real message box), another
+    // register's export window (a modal window, its own loop) or the
+    // challan window's record list (View, reading its rows on a thread of
+    // its own). The Detail let go ends while it is open: its rows show and
+    // its buttons are given back at once, the box or window still open.
     void detailEndsUnderAnotherWindowsModal_data()
     {
         QTest::addColumn<int>("engine");
-        QTest::addColumn<bool>("question");
+        QTest::addColumn<int>("modal");
         for (const auto& [name, engine] : qotest::engines()) {
-            QTest::addRow("%s, a question", name) << int(engine) << true;
-            QTest::addRow("%s, a modal window", name) << int(engine) << false;
+            QTest::addRow("%s, a question", name) << int(engine) << int(Question);
+            QTest::addRow("%s, a modal window", name) << int(engine) << int(ExportWindow);
+            QTest::addRow("%s, the record list", name) << int(engine) << int(RecordList);
         }
     }
     void detailEndsUnderAnotherWindowsModal()
     {
         QFETCH(int, engine);
-        QFETCH(bool, question);
+        QFETCH(int, modal);
         BILL_DB(db, engine);
+        QTemporaryDir none;
+        AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort1"), none.filePath(QStringLiteral("no-port")));
+        registerListWindows();
         Ui::ScriptedUi ui;
         auto detail = aprilRegister();
         QVERIFY(detail);
         frmBillGeneration bills;
         std::unique_ptr<ReportWindow> other;
-        if (question) {
+        std::unique_ptr<frmChallanEntryTerminal> challans;
+        if (modal == Question) {
             QVERIFY(readyToBill(bills));
-        } else {
+        } else if (modal == ExportWindow) {
             other = aprilRegister();
             QVERIFY(other);
             QVERIFY(WindowDriver(other.get()).press("cmdDetail"));
+        } else {
+            challans = std::make_unique<frmChallanEntryTerminal>();
+            challans->CanAdd = challans->CanEdit = challans->CanDelete = true;
+            challans->load();
+            QVERIFY(qotest::showActive(challans.get()));
         }
         qotest::HeldWorks held([](const QString& step, qint64) { return step == reports::detailStep(); });
         QVERIFY(WindowDriver(detail.get()).begin("cmdDetail"));
@@ -211,12 +233,12 @@ private slots:
         const auto underModal = [&] {
             held.letGo(0);
             shownUnder = QTest::qWaitFor([&] { return registerShown(detail.get()); }, 60000);
-            QWidget* modal = QApplication::activeModalWidget();
-            stillOpen = modal != nullptr && modal->isVisible();
-            if (modal)
-                QTest::keyClick(modal, Qt::Key_Escape);
+            QWidget* open = QApplication::activeModalWidget();
+            stillOpen = open != nullptr && open->isVisible();
+            if (open)
+                QTest::keyClick(open, Qt::Key_Escape);
         };
-        if (question) {
+        if (modal == Question) {
             ui.showRealBox();
             ui.onMessage([&](const Ui::Shown&) { QTimer::singleShot(0, underModal); });
             QVERIFY(WindowDriver::click(bills.cmdOk));
@@ -226,9 +248,12 @@ private slots:
                 QTimer::singleShot(0, underModal);
                 return static_cast<QDialog*>(w)->exec();
             });
-            QVERIFY(WindowDriver(other.get()).press("cmdExport"));
+            if (modal == ExportWindow)
+                QVERIFY(WindowDriver(other.get()).press("cmdExport"));
+            else
+                QVERIFY(WindowDriver::click(challans->cmdView));
             QCOMPARE(ui.shown().size(), size_t(1));
-            QCOMPARE(ui.shown().front().text, QStringLiteral("frmExport"));
+            QCOMPARE(ui.shown().front().text, QLatin1String(modal == ExportWindow ? "frmExport" : "frmView"));
         }
         QVERIFY(shownUnder);
         QVERIFY(stillOpen);

@@ -159,7 +159,7 @@ void tst_report_window_rules::horizontalStatement()
     QCOMPARE(entries(child<QComboBox>(w.get(), "cmbParty")), (QStringList{"RAM TRADERS", "SHREE BUILDERS"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    qotest::WindowDriver::key(Qt::Key_Return); // the choice's statement waited for
     QCOMPARE(child<QComboBox>(w.get(), "cmbParty")->currentText(), QStringLiteral("SHREE BUILDERS"));
     // The statement the choice ran handled the window's events meanwhile:
     // the offscreen platform leaves the closed list the active window.
@@ -197,7 +197,7 @@ void tst_report_window_rules::horizontalStatement()
     qotest::WindowDriver::mouseClick(child<QComboBox>(w.get(), "cmbParty"), Qt::LeftButton);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    qotest::WindowDriver::key(Qt::Key_Return);
     QCOMPARE(child<QComboBox>(w.get(), "cmbParty")->currentText(), QStringLiteral("RAM TRADERS"));
     QCOMPARE(qotest::dataRows(*g.gridModel()).first(),
              (QStringList{"1", "01-05-2024", "00300", "GJ01AB1234", "000007", "SITE ONE", "1.000"}));

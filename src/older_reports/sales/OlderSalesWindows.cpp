@@ -30,13 +30,6 @@ rptSalesRegister::rptSalesRegister(std::shared_ptr<SalesRegisterState> state, QW
     cmdSummary->setAutoDefault(false);
     if (auto* h = qobject_cast<QHBoxLayout*>(fra->layout()))
         h->insertWidget(1, cmdSummary);
-    // Detail (the window's own) shows the bills; what the run made for the
-    // summary is kept ready.
-    auto* detail = findChild<QPushButton*>(QStringLiteral("cmdDetail"));
-    connect(detail, &QPushButton::clicked, this, [this] {
-        if (m_state->runs != m_seenRuns)
-            afterRun(false);
-    });
     connect(cmdSummary, &QPushButton::clicked, this, [this] { showSummary(); });
 }
 
@@ -52,6 +45,14 @@ void rptSalesRegister::showSummary()
                              + currentRun().from.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" To ")
                              + currentRun().to.toString(QStringLiteral("dd-MM-yyyy")));
     });
+}
+
+void rptSalesRegister::reportShown()
+{
+    // Detail (the window's own) shows the bills; what the run made for the
+    // summary is kept ready. Summary shows its own once its run has ended.
+    if (!m_state->summaryView && m_state->runs != m_seenRuns)
+        afterRun(false);
 }
 
 void rptSalesRegister::afterRun(bool summary)

@@ -40,6 +40,7 @@ public:
 protected:
     Grid* shownGrid() const override;
     QString designKey() const override;
+    void reportShown() override;
 
 private:
     rptSalesRegister(std::shared_ptr<older_reports::SalesRegisterState> state, QWidget* parent);
