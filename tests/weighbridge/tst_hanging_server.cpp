@@ -4,6 +4,8 @@
 // server, keeps the typed challan, and once the server is back says how to
 // connect again; Start Connection then lets the same challan be saved. A
 // statement that is only slow on a server that answers runs to its end.
+// Closing a record list, or cancelling long work, while the server hangs
+// answers at once.
 //
 // The station's own server process stopped while the server answers, or
 // another station stalled while it holds the challan numbering: past the
@@ -18,15 +20,22 @@
 #include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "core/routines/NextNumber.h"
+#include "core/work/LongWork.h"
+#include "masters/lists/ListWindows.h"
+#include "masters/lists/frmView.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
 #include "shell/mainwindow/frmMain.h"
 #include "tst_challan_fixture.h"
 #include "weighbridge/challan/frmChallanEntryTerminal.h"
 
 #include <QAction>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,6 +84,12 @@ public:
     }
     bool ok() const { return m_ok; }
     int port() const { return m_proxy.port(); }
+    // Still hanging: neither let go by the test nor by the guard.
+    bool hanging()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_hanging;
+    }
     void hang(bool hanging)
     {
         {
@@ -123,6 +138,15 @@ bool typeChallan(WindowDriver& d, Ui::ScriptedUi& ui, const char* gross)
     qotest::chooseTruck(ui, d.window(), "GJ05ZZ0001");
     return d.set("cmbPcode", "SHREE BUILDERS") && d.set("cmbIcode", "20 MM") && d.set("txtGWT", gross)
            && d.set("txtTWT", "9000") && ui.messages().isEmpty();
+}
+
+// The station reaches its server through the proxy (CnYear is CnMain).
+bool throughProxy(const HangingServer& server)
+{
+    ConnectionParams through = CnMain().params();
+    through.host = QStringLiteral("127.0.0.1");
+    through.port = server.port();
+    return CnMain().open(through);
 }
 
 // Start Connection from the main window's menu bar.
@@ -205,11 +229,7 @@ private slots:
         QVERIFY(prepareStation(kWaitSeconds));
         HangingServer server;
         QVERIFY(server.ok());
-        // The station reaches its server through the proxy (CnYear is CnMain).
-        ConnectionParams through = CnMain().params();
-        through.host = QStringLiteral("127.0.0.1");
-        through.port = server.port();
-        QVERIFY2(CnMain().open(through), qPrintable(CnMain().errorText()));
+        QVERIFY2(throughProxy(server), qPrintable(CnMain().errorText()));
         // Closed before the proxy goes, whatever the test's end.
         const std::unique_ptr<Connection, void (*)(Connection*)> station(&CnMain(), [](Connection* c) { c->close(); });
         std::unique_ptr<Connection> direct = db.openSecond();
@@ -363,6 +383,104 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         connectAgainAndSave(s, *direct, 30180);
+    }
+
+    // The server hangs while the challan list reads (its first rows shown):
+    // Exit closes the list at once, the program waiting for nothing of the
+    // read, which ends by itself; the list reads again once the server
+    // answers.
+    void closingTheListWhileTheServerHangs()
+    {
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(prepareStation(kWaitSeconds));
+        for (int i = 1; i <= 20; ++i) {
+            qotest::PastRow p{i, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QDate(2024, 5, 1 + i % 28)};
+            p.yearId = ls().YearCode;
+            QVERIFY(qotest::insertPast(p));
+        }
+        AppEnv::registry()->setValue(QStringLiteral("Lists/BatchRows"), 4);
+        registerListWindows();
+        HangingServer server;
+        QVERIFY(server.ok());
+        QVERIFY2(throughProxy(server), qPrintable(CnMain().errorText()));
+        const std::unique_ptr<Connection, void (*)(Connection*)> station(&CnMain(), [](Connection* c) { c->close(); });
+        const auto held = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
+        auto w = openChallanWindow();
+        Ui::ScriptedUi ui;
+        const auto list = [&](bool hang) {
+            ui.onModal([&server, hang](QWidget* m) {
+                auto* view = qobject_cast<frmView*>(m);
+                bool closedWhileHanging = false;
+                [&] {
+                    QVERIFY(view && qotest::showActive(view));
+                    QTRY_VERIFY(view->grid()->rows() > 4);
+                    QVERIFY(view->reading());
+                    if (hang)
+                        server.hang(true);
+                    QVERIFY(WindowDriver::click(view->findChild<QPushButton*>(QStringLiteral("cmdExit"))));
+                    closedWhileHanging = server.hanging() && !view->isVisible();
+                    server.hang(false);
+                    QVERIFY2(!hang || closedWhileHanging, "Exit waited for the server");
+                }();
+                return view ? view->result() : 0;
+            });
+            GridFeed::holdReadsAfter(4);
+            return WindowDriver::click(w->cmdView);
+        };
+        QVERIFY(list(true));
+        QVERIFY(!QTest::currentTestFailed());
+        QTRY_COMPARE(GridFeed::readsRunning(), 0);
+        QVERIFY(ui.messages().isEmpty());
+        // The station's own connection was not touched by the list's read.
+        QVERIFY(CnMain().isOpen());
+        QVERIFY(list(false));
+        QVERIFY(!QTest::currentTestFailed());
+    }
+
+    // Long work runs a statement on the server, which then hangs: Cancel
+    // answers at once (the cancel request goes out from a thread of its
+    // own), and the work ends cancelled once the request gets through.
+    void cancelOfLongWorkWhileTheServerHangs()
+    {
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        // A wait longer than the test's guard: nothing but the cancel
+        // request ends the work's statement.
+        QVERIFY(prepareStation(120));
+        HangingServer server;
+        QVERIFY(server.ok());
+        QVERIFY2(throughProxy(server), qPrintable(CnMain().errorText()));
+        const std::unique_ptr<Connection, void (*)(Connection*)> station(&CnMain(), [](Connection* c) { c->close(); });
+        std::unique_ptr<Connection> direct = db.openSecond();
+
+        QWidget window;
+        auto* cancel = new QPushButton(QStringLiteral("Close"), &window);
+        window.show();
+        work::LongWork work(&window);
+        work.showOn(nullptr, nullptr, cancel);
+        bool clicked = false, answeredWhileHanging = false;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (clicked
+                || direct->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'"))
+                           .toInt()
+                       == 0)
+                return;
+            clicked = true;
+            server.hang(true);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            answeredWhileHanging = server.hanging() && !cancel->isEnabled();
+            server.hang(false);
+        });
+        look.start();
+        const work::LongWork::Outcome outcome =
+            work.run([](work::Progress&) { CnYear().exec(QStringLiteral("SELECT pg_sleep(60)")); });
+        look.stop();
+        QVERIFY(clicked);
+        QVERIFY2(answeredWhileHanging, "Cancel waited for the server");
+        QVERIFY(outcome == work::LongWork::Outcome::Cancelled);
     }
 
     // A statement that takes longer than the wait on a server that answers
