@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <atomic>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,8 +55,9 @@ BusyCores::BusyCores(int busy)
         const pid_t child = fork();
         if (child == 0) {
             sched_setaffinity(0, sizeof m_two, &m_two);
-            for (volatile unsigned long n = 0;; n = n + 1) {
-            }
+            std::atomic<unsigned long> spins{0};
+            for (;;)
+                spins.fetch_add(1, std::memory_order_relaxed);
         }
         if (child > 0)
             m_spinners << child;
