@@ -214,10 +214,11 @@ bool Connection::openDriver(QSqlDatabase& d)
     QElapsedTimer waited;
     waited.start();
     bool opened = false;
-    m_calls->run([&] { opened = d.open(); }, serverWaitSeconds() * 1000, ServerDoing::Connecting, [&] {
-        m_stopped = true;
-        m_stoppedAfterMs = waited.elapsed();
-    });
+    m_calls->run([&] { opened = d.open(); }, serverWaitSeconds() * 1000, ServerDoing::Connecting,
+                 [&] {
+                     m_stopped = true;
+                     m_stoppedAfterMs = waited.elapsed();
+                 });
     return opened;
 }
 

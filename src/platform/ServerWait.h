@@ -126,7 +126,7 @@ public:
     // The watch's clock and its look at the server. Tests give their own
     // and turn the watch by hand (it then has no thread).
     struct World {
-        std::function<qint64()> now;                          // milliseconds
+        std::function<qint64()> now;                         // milliseconds
         std::function<bool(int socket, int withinMs)> looks; // as serverAnswers
     };
     explicit ServerWait(World world);
@@ -147,12 +147,12 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::thread m_thread;
-    bool m_quit = false;             // under m_mutex
-    std::shared_ptr<Socket> m_own;   // under m_mutex
+    bool m_quit = false;           // under m_mutex
+    std::shared_ptr<Socket> m_own; // under m_mutex
     int m_waitMs = 0;
     std::atomic<int> m_depth{0};
-    std::atomic<qint64> m_since{0};   // the call went out or the server was last heard
-    std::atomic<quint64> m_words{0};  // calls gone out and answers heard, counted
+    std::atomic<qint64> m_since{0};  // the call went out or the server was last heard
+    std::atomic<quint64> m_words{0}; // calls gone out and answers heard, counted
     std::atomic<bool> m_idle{false};
     std::atomic<bool> m_cut{false};
 };

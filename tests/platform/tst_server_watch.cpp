@@ -418,6 +418,5 @@ private slots:
     }
 };
 
-
 QTEST_MAIN(tst_ServerWatch)
 #include "tst_server_watch.moc"
