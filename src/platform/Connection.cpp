@@ -168,11 +168,22 @@ bool Connection::open(const ConnectionParams& p)
     }
     m_stopped = m_lost = m_closeAfterCall = m_committing = false;
     m_cutTold = false;
-    if (!openDriver(d))
-        return openStopped() || fail(d.lastError());
+    if (!openDriver(d)) {
+        if (m_stopped)
+            return openStopped();
+        if (!m_dialect.isPg())
+            return fail(d.lastError());
+        // No connection made: why, in the program's words, with the next step.
+        m_errorCode = platform::notConnectedCode();
+        m_errorText = platform::notConnectedMessage(d.lastError().databaseText(), p.host, p.port);
+        return false;
+    }
     if (m_dialect.isPg()) {
         PGconn* pg = pgConnection(d);
         m_pg = pg;
+        if (!m_notices)
+            m_notices = std::make_unique<platform::SessionEndNotices>();
+        m_notices->listen(pg);
         // The same wait for the answer to every statement.
         if (!m_wait)
             m_wait = std::make_unique<platform::ServerWait>();
@@ -521,9 +532,10 @@ bool Connection::fail(const QSqlError& e)
             m_cutTold = true;
             if (m_wait)
                 m_wait->stop(); // its socket let go here too, should the client library have closed its own
-            const QString said = m_errorCode;
+            const QString reason =
+                platform::endedBy(m_errorCode, m_errorText, m_notices ? m_notices->reason() : QString());
             m_errorCode = QStringLiteral("08006");
-            m_errorText = platform::lostMessage(said) + commitNote;
+            m_errorText = platform::lostMessage(reason, m_committing);
         }
     } else if (platform::fileDamaged(m_errorCode)) {
         const QString damage = e.databaseText().trimmed();
