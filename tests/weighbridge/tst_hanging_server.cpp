@@ -357,6 +357,65 @@ private slots:
         QVERIFY(!QTest::currentTestFailed());
     }
 
+    // Every way a window ends a list's read, taken while the server hangs
+    // mid-read: the call returns at once; a read started again reads the
+    // whole list once the server answers.
+    void endingAReadWhileTheServerHangs_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("stopped") << "stop";
+        QTest::newRow("a new search starts it again") << "restart";
+        QTest::newRow("the feed destroyed with its window") << "destroy";
+    }
+    void endingAReadWhileTheServerHangs()
+    {
+        QFETCH(QString, how);
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(prepareStation(kWaitSeconds));
+        constexpr int kRows = 12;
+        for (int i = 1; i <= kRows; ++i) {
+            qotest::PastRow p{i, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QDate(2024, 5, i)};
+            p.yearId = ls().YearCode;
+            QVERIFY(qotest::insertPast(p));
+        }
+        HangingServer server;
+        QVERIFY(server.ok());
+        ConnectionParams through = CnYear().params();
+        through.host = QStringLiteral("127.0.0.1");
+        through.port = server.port();
+        const QString sql = QStringLiteral("SELECT srno, GrossWeight FROM RoyaltyPass ORDER BY srno");
+        const auto held = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
+
+        GridModel model;
+        auto feed = std::make_unique<GridFeed>(&model);
+        feed->setBatchRows(4, 4);
+        bool endedOk = false;
+        QObject::connect(feed.get(), &GridFeed::ended, [&](bool ok) { endedOk = ok; });
+        GridFeed::holdReadsAfter(4);
+        feed->start(through, sql, {});
+        QTRY_VERIFY(model.dataRows() >= 4);
+        QVERIFY(feed->running());
+
+        server.hang(true);
+        if (how == QLatin1String("stop"))
+            feed->stop();
+        else if (how == QLatin1String("restart"))
+            feed->start(through, sql, {}); // its connection waits for the server on the read's thread
+        else
+            feed.reset();
+        const bool answeredWhileHanging = server.hanging();
+        server.hang(false);
+        QVERIFY2(answeredWhileHanging, "the window's thread waited for the server");
+        GridFeed::holdReadsAfter(0);
+        if (how == QLatin1String("restart")) {
+            QTRY_VERIFY(!feed->running());
+            QVERIFY2(endedOk, qPrintable(feed->errorText()));
+            QCOMPARE(model.dataRows(), kRows);
+        }
+        QTRY_COMPARE(GridFeed::readsRunning(), 0);
+    }
+
     // Long work runs a statement on the server, which then hangs: Cancel
     // answers at once (the cancel request goes out from a thread of its
     // own), and the work ends cancelled once the request gets through.
