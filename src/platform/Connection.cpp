@@ -23,7 +23,9 @@
 #include <QUrl>
 #include <libpq-fe.h>
 #include <sqlite3.h>
-#include <sys/socket.h>
+#include <atomic>
+#include <system_error>
+#include <thread>
 
 using platform::ServerDoing;
 using platform::ServerWait;
@@ -70,6 +72,31 @@ bool onWindowThread()
 }
 
 bool isControlCharacter(char16_t c) { return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7f; }
+
+// The cancel requests on their way: each is a connection of its own to the
+// server, waiting for the server to take it, on a thread of its own (the
+// caller, often the window's thread, goes on at once). A server that
+// answers nothing holds them; past a few held, a further request is not
+// sent (the watch of the connection ends its statement then).
+std::atomic<int> g_cancelsOut{0};
+constexpr int kCancelsOut = 8;
+
+void sendCancel(const std::shared_ptr<PGcancel>& cancel)
+{
+    if (g_cancelsOut.fetch_add(1) >= kCancelsOut) {
+        g_cancelsOut.fetch_sub(1);
+        return;
+    }
+    try {
+        std::thread([cancel] {
+            char error[256];
+            PQcancel(cancel.get(), error, int(sizeof error));
+            g_cancelsOut.fetch_sub(1);
+        }).detach();
+    } catch (const std::system_error&) {
+        g_cancelsOut.fetch_sub(1); // no thread to be had: not sent
+    }
+}
 
 } // namespace
 
@@ -139,7 +166,11 @@ bool Connection::open(const ConnectionParams& p)
         // The client probes a silent server with keep-alives.
         d.setConnectOptions(bounds.clientOptions(serverWaitSeconds()));
     }
-    if (!d.open()) {
+    m_stopped = m_lost = m_closeAfterCall = m_committing = false;
+    m_cutTold = false;
+    if (!openDriver(d)) {
+        if (m_stopped)
+            return openStopped();
         if (!m_dialect.isPg())
             return fail(d.lastError());
         // No connection made: why, in the program's words, with the next step.
@@ -147,20 +178,23 @@ bool Connection::open(const ConnectionParams& p)
         m_errorText = platform::notConnectedMessage(d.lastError().databaseText(), p.host, p.port);
         return false;
     }
-    m_stopped = m_lost = m_closeAfterCall = m_committing = false;
-    m_cutTold = false;
     if (m_dialect.isPg()) {
         PGconn* pg = pgConnection(d);
         m_pg = pg;
-        m_socket = pg ? PQsocket(pg) : -1;
         if (!m_notices)
             m_notices = std::make_unique<platform::SessionEndNotices>();
         m_notices->listen(pg);
         // The same wait for the answer to every statement.
         if (!m_wait)
             m_wait = std::make_unique<platform::ServerWait>();
-        m_wait->watch(m_socket, serverWaitSeconds() * 1000);
+        m_wait->watch(pg ? PQsocket(pg) : -1, serverWaitSeconds() * 1000);
         m_handsOff = onWindowThread();
+        if (m_stopped || m_closeAfterCall) {
+            // Stop was pressed, or the connection closed, while it was made.
+            const bool stopped = m_stopped;
+            closeNow();
+            return stopped ? openStopped() : failClosed();
+        }
         if (!setSessionBounds()) {
             const QString code = m_errorCode, text = m_errorText;
             closeNow();
@@ -177,6 +211,36 @@ bool Connection::open(const ConnectionParams& p)
     if (m_workStop)
         takeProgressHook();
     return true;
+}
+
+bool Connection::openDriver(QSqlDatabase& d)
+{
+    if (!m_dialect.isPg() || !onWindowThread())
+        return d.open();
+    // The window's thread: the connection is made on the helper thread, with
+    // the wait window past the station's wait. The client library's own
+    // bound (the same wait) ends it; Stop closes it once it is made.
+    if (!m_calls)
+        m_calls = std::make_unique<platform::ServerCalls>();
+    QElapsedTimer waited;
+    waited.start();
+    bool opened = false;
+    m_calls->run([&] { opened = d.open(); }, serverWaitSeconds() * 1000, ServerDoing::Connecting,
+                 [&] {
+                     m_stopped = true;
+                     m_stoppedAfterMs = waited.elapsed();
+                 });
+    return opened;
+}
+
+bool Connection::openStopped()
+{
+    if (!m_stopped)
+        return false;
+    m_errorCode = QStringLiteral("08006");
+    m_errorText = platform::stoppedMessage(int(m_stoppedAfterMs / 1000));
+    m_stopped = false; // a connection not made: open() may be tried again
+    return false;
 }
 
 bool Connection::setSessionBounds()
@@ -215,21 +279,28 @@ bool Connection::ensureOpen() { return isOpen() || reopen(); }
 
 void Connection::close()
 {
-    if (m_calls && m_calls->waiting() && onWindowThread()) {
+    if (m_inCall > 0 || (waitingOnServer() && onWindowThread())) {
         // Asked by an event while a call of this connection waits on the
-        // server: closed for every call now, let go once that call is over.
+        // server (or its caller still uses its statement): closed for every
+        // call now, and closed once the call and its caller are done.
         m_closeAfterCall = true;
         return;
     }
     closeNow();
 }
 
+Connection::InCall::InCall(Connection& c) : m_c(c) { ++m_c.m_inCall; }
+
+Connection::InCall::~InCall()
+{
+    if (--m_c.m_inCall == 0 && m_c.m_closeAfterCall && !m_c.waitingOnServer())
+        m_c.closeNow();
+}
+
 void Connection::closeNow()
 {
     if (m_progress)
         setProgressHandler({});
-    if (m_wait)
-        m_wait->stop();
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase d = QSqlDatabase::database(m_name, false);
         if (d.isOpen() && !m_dialect.isPg() && m_transDepth == 0 && m_committed) {
@@ -257,10 +328,13 @@ void Connection::closeNow()
         m_kept.clear();
         m_schemaProbe.reset();
     }
+    // Watched until here: a server silent while its statements are let go
+    // is cut as under any call.
+    if (m_wait)
+        m_wait->stop();
     m_schemaCheckedIn = 0;
     m_keptSchema = -1;
     m_pg = nullptr;
-    m_socket = -1;
     m_transDepth = 0;
     m_committed = false;
     m_closeAfterCall = false;
@@ -318,17 +392,17 @@ void Connection::onServer(ServerDoing doing, const std::function<void()>& call)
     };
     QElapsedTimer waited;
     waited.start();
-    const int socket = m_socket;
     // A call refused meanwhile keeps its error to itself.
     const QString code = m_errorCode;
     const QString text = m_errorText;
     const bool stopped = m_calls->run(watched, m_wait ? m_wait->waitMs() : serverWaitSeconds() * 1000, doing, [&] {
         // The server's side rolls back what the session held once it
-        // finds the connection closed.
+        // finds the connection closed. Only the connection's own socket is
+        // shut (the watch's duplicate of it).
         m_stopped = true;
         m_stoppedAfterMs = waited.elapsed();
-        if (socket >= 0)
-            ::shutdown(socket, SHUT_RDWR);
+        if (m_wait)
+            m_wait->shut();
     });
     Q_UNUSED(stopped);
     m_errorCode = code;
@@ -372,10 +446,12 @@ std::function<void()> Connection::serverCancel() const
     if (!cancel)
         return {};
     const std::shared_ptr<PGcancel> held(cancel, PQfreeCancel);
-    return [held] {
-        char error[256];
-        PQcancel(held.get(), error, int(sizeof error));
-    };
+    return [held] { sendCancel(held); };
+}
+
+std::function<void()> Connection::serverCut() const
+{
+    return m_wait && m_dialect.isPg() ? m_wait->shutter() : std::function<void()>();
 }
 
 void Connection::setWorkStop(WorkStop* stop)
@@ -454,6 +530,8 @@ bool Connection::fail(const QSqlError& e)
             // Closed for every later call, which says how to connect again.
             m_lost = true;
             m_cutTold = true;
+            if (m_wait)
+                m_wait->stop(); // its socket let go here too, should the client library have closed its own
             const QString reason =
                 platform::endedBy(m_errorCode, m_errorText, m_notices ? m_notices->reason() : QString());
             m_errorCode = QStringLiteral("08006");
@@ -508,6 +586,7 @@ bool Connection::lastErrorIsBusy() const
 
 bool Connection::BeginTrans()
 {
+    const InCall in(*this);
     if (refuseWhileWaiting())
         return false;
     clearError();
@@ -556,6 +635,7 @@ bool Connection::BeginTrans()
 
 bool Connection::CommitTrans()
 {
+    const InCall in(*this);
     if (refuseWhileWaiting() || m_transDepth <= 0)
         return false;
     if (m_transDepth > 1) {
@@ -596,6 +676,7 @@ bool Connection::CommitTrans()
 
 bool Connection::RollbackTrans()
 {
+    const InCall in(*this);
     if (refuseWhileWaiting() || m_transDepth <= 0)
         return false;
     // A rollback anywhere undoes the whole outer transaction.
@@ -611,6 +692,7 @@ bool Connection::RollbackTrans()
 
 QStringList Connection::columns(const QString& table)
 {
+    const InCall in(*this);
     if (refuseWhileWaiting())
         return {};
     settleReads();
@@ -625,6 +707,7 @@ QStringList Connection::columns(const QString& table)
 
 bool Connection::named(QSql::TableType type, const QString& name)
 {
+    const InCall in(*this);
     if (refuseWhileWaiting())
         return false;
     settleReads();

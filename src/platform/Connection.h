@@ -173,7 +173,16 @@ public:
     // wanted ends at once instead of being read to its end. It holds what it
     // needs, so it may still be called once the connection has closed.
     // Empty on SQLite (see setProgressHandler) and on a connection not open.
+    // The request goes out from a thread of its own: the call returns at
+    // once, whether the server answers or not.
     std::function<void()> serverCancel() const;
+    // PostgreSQL: a call that shuts this connection's socket from any thread
+    // (the connection's own, never another that has since been given its
+    // number): the statement running on it fails at once as on a lost
+    // server, and the server ends the session. For work no longer wanted
+    // whose thread must end now. It may outlive the connection. Empty on
+    // SQLite and on a connection not open.
+    std::function<void()> serverCut() const;
 
     // Long work on a thread of its own: once `stop` is asked, every further
     // statement of this connection is refused ("The work was cancelled."),
@@ -276,14 +285,28 @@ private:
     std::unique_ptr<platform::SessionEndNotices> m_notices;
     bool m_handsOff = false; // PostgreSQL, opened on the window's thread
     void* m_pg = nullptr;    // the client library's connection (PostgreSQL)
-    int m_socket = -1;
     // How the connection ended under its caller: Stop pressed in the wait
     // window, or lost (the server or the network closed it).
     bool m_stopped = false;
     qint64 m_stoppedAfterMs = 0;
     bool m_lost = false;
     bool m_committing = false; // a commit is out to the server
+    // close() was asked while a call waited on the server (from an event
+    // handled meanwhile): the connection closes once that call's caller is
+    // done with it (the last InCall ends).
     bool m_closeAfterCall = false;
+    int m_inCall = 0;
+    // The public calls that reach the server, while they run.
+    class InCall {
+    public:
+        explicit InCall(Connection& c);
+        ~InCall();
+        InCall(const InCall&) = delete;
+        InCall& operator=(const InCall&) = delete;
+
+    private:
+        Connection& m_c;
+    };
     // The cut was reported with the statement it stopped.
     bool m_cutTold = false;
     // The error of a closed connection, as every call reports it.
@@ -300,6 +323,11 @@ private:
     platform::ServerDoing doingFor(const QString& sql) const;
     // The session's bounds on the server (PostgreSQL): see open().
     bool setSessionBounds();
+    // Opens the driver's connection: on the helper thread when made on the
+    // window's thread for a server (ServerCalls), else here.
+    bool openDriver(QSqlDatabase& d);
+    // Stop was pressed while the connection was made: the error kept; false.
+    bool openStopped();
     void closeNow();
 };
 

@@ -20,6 +20,7 @@ using connection_rows::HeldResult;
 using connection_rows::HeldRow;
 using connection_rows::rowValues;
 using platform::ServerDoing;
+using platform::ServerWait;
 
 namespace {
 // Statements that change the schema: the kept statements are prepared again
@@ -249,6 +250,7 @@ void Connection::settleReads()
 bool Connection::runKept(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& use,
                          bool useHere, const std::function<bool(QSqlQuery&)>& first)
 {
+    const InCall in(*this);
     if (refuseWhileWaiting())
         return false;
     settleReads();
@@ -486,6 +488,10 @@ bool Connection::forEachRow(const QString& sql, const QVariantList& values,
             read.columns = columns.count();
             read.settled = read.batched && !more; // read to its end already
             m_reads.push_back(&read);
+            // Where the statement's call is out around the loop (its calls
+            // not handed off), the handler's time is the caller's, not the
+            // server's silence.
+            ServerWait* aside = handsOffHere() ? nullptr : m_wait.get();
             for (;;) {
                 if (!read.settled && !read.batched) {
                     if (!q.next())
@@ -502,7 +508,12 @@ bool Connection::forEachRow(const QString& sql, const QVariantList& values,
                 } else {
                     break;
                 }
-                if (!row(heldQuery))
+                bool goOn = false;
+                {
+                    const ServerWait::Aside callers(aside);
+                    goOn = row(heldQuery);
+                }
+                if (!goOn)
                     break;
             }
             m_reads.erase(std::find(m_reads.begin(), m_reads.end(), &read));
@@ -516,6 +527,7 @@ bool Connection::forEachRow(const QString& sql, const QVariantList& values,
 
 QSqlQuery Connection::query(const QString& sql, const QVariantList& values, bool* okOut)
 {
+    const InCall in(*this);
     if (refuseWhileWaiting()) {
         if (okOut)
             *okOut = false;
@@ -559,6 +571,7 @@ QSqlQuery Connection::query(const QString& sql, const QVariantList& values, bool
 
 QSqlQuery Connection::prepare(const QString& sql, bool* okOut)
 {
+    const InCall in(*this);
     if (refuseWhileWaiting()) {
         if (okOut)
             *okOut = false;
@@ -619,6 +632,7 @@ bool Connection::execPrepared(QSqlQuery& q)
 }
 bool Connection::run(QSqlQuery& q, const QVariantList& values)
 {
+    const InCall in(*this);
     if (!beforeRun(q, values))
         return false;
     for (int i = 0; i < values.size(); ++i)
@@ -628,6 +642,7 @@ bool Connection::run(QSqlQuery& q, const QVariantList& values)
 
 bool Connection::runChanged(QSqlQuery& q, const QVariantList& values, const QVariantList& last)
 {
+    const InCall in(*this);
     if (!beforeRun(q, values))
         return false;
     const bool all = last.size() != values.size();
@@ -658,6 +673,7 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& values, bool
 
 bool Connection::openCursor(const QString& name, const QString& sql, const QVariantList& values)
 {
+    const InCall in(*this);
     if (refuseWhileWaiting())
         return false;
     settleReads();

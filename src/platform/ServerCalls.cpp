@@ -95,10 +95,18 @@ bool ServerCalls::run(const std::function<void()>& call, int quietMs, ServerDoin
     {
         const QScopedValueRollback<bool> waiting(m_waiting, true);
         const qint64 waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-        stopped = waitWithWindow(*this, doing, waited, stop);
+        const WaitEnd end = waitWithWindow(*this, doing, waited, stop);
+        stopped = end == WaitEnd::Stopped;
+        if (end == WaitEnd::Quitting && !ended()) {
+            // No event is handled any more: the call is stopped rather than
+            // waited for, so that the program ends now.
+            stop();
+            stopped = true;
+        }
     }
     // The window closes only once the call has ended; should its loop have
-    // ended early (the program quitting), the call is awaited here.
+    // ended early (the program quitting, or no windows), the rest of the
+    // call is awaited here.
     std::unique_lock<std::mutex> lock(m_mutex);
     m_callerSleeps = true;
     m_wake.wait(lock, [this] { return m_done.load(std::memory_order_acquire); });

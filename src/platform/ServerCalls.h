@@ -11,7 +11,8 @@
 //     window: the seconds waited and what is being done, a Stop button, the
 //     program's events handled (the windows paint, the weight display goes
 //     on). Stop cuts the connection, so that the call ends as on a lost
-//     server; a call that merely takes long ends when it ends.
+//     server; a call that merely takes long ends when it ends. A quit of
+//     the program asked meanwhile cuts it too, and the quit goes on.
 // Calls are strictly one at a time. While the window's thread waits with
 // events handled, a call on the same connection made by one of those events
 // is refused by the connection (waiting() tells), never queued behind it.
@@ -30,7 +31,7 @@
 namespace platform {
 
 // What a call waiting on the server is for, in the clerk's words.
-enum class ServerDoing { Reading, Saving, Closing };
+enum class ServerDoing { Reading, Saving, Closing, Connecting };
 
 class ServerCalls {
 public:
@@ -42,7 +43,9 @@ public:
     // Runs `call` on the helper thread and returns once it has ended. After
     // `quietMs` the wait window shows; its Stop calls `stop` (on this
     // thread), which must make the call end soon (the connection's socket
-    // shut), and the wait goes on until it has. True when Stop was pressed.
+    // shut), and the wait goes on until it has. The program quitting
+    // meanwhile stops the call the same way: the quit goes on at once, and
+    // what the server had committed stays. True when the call was stopped.
     bool run(const std::function<void()>& call, int quietMs, ServerDoing doing, const std::function<void()>& stop);
     // The window's thread waits for a call with its events handled.
     bool waiting() const { return m_waiting; }
@@ -69,9 +72,17 @@ private:
     bool m_waiting = false;        // the calling thread's own
 };
 
+// How a wait with the wait window ended.
+enum class WaitEnd {
+    Ended,     // the call ended
+    Stopped,   // Stop was pressed (the call may still be ending)
+    Quitting,  // the program is quitting: the window went, the call is out
+    NoWindows, // a program without windows: nothing shown
+};
+
 // The wait window over the active window until `calls` has ended (see
 // ServerCalls); `waitedMs` is how long the call has been out when it opens.
-// True when Stop was pressed.
-bool waitWithWindow(ServerCalls& calls, ServerDoing doing, qint64 waitedMs, const std::function<void()>& stop);
+// Stop calls `stop` once, unless the call has ended by then.
+WaitEnd waitWithWindow(ServerCalls& calls, ServerDoing doing, qint64 waitedMs, const std::function<void()>& stop);
 
 } // namespace platform

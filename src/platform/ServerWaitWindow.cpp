@@ -27,6 +27,7 @@ QString doingWords(ServerDoing doing)
     case ServerDoing::Reading: return QStringLiteral("reading from the server");
     case ServerDoing::Saving: return QStringLiteral("saving to the server");
     case ServerDoing::Closing: return QStringLiteral("closing the connection to the server");
+    case ServerDoing::Connecting: return QStringLiteral("connecting to the server");
     }
     return {};
 }
@@ -117,23 +118,25 @@ private:
 
 } // namespace
 
-bool waitWithWindow(ServerCalls& calls, ServerDoing doing, qint64 waitedMs, const std::function<void()>& stop)
+WaitEnd waitWithWindow(ServerCalls& calls, ServerDoing doing, qint64 waitedMs, const std::function<void()>& stop)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return false; // no windows: the caller waits on
+        return WaitEnd::NoWindows; // the caller waits on
     QEventLoop loop;
     calls.onEnd([&loop] { QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection); });
     if (calls.ended()) {
         calls.onEnd({});
-        return false;
+        return WaitEnd::Ended;
     }
     QElapsedTimer clock;
     clock.start();
-    bool stopped = false;
+    bool stopped = false, quitting = false;
     {
         frmServerWait window(QApplication::activeWindow(), workingCaption(), doing);
         QObject::connect(window.stopButton(), &QPushButton::clicked, &window, [&] {
-            if (stopped)
+            // A click that comes after the answer stops nothing: the call
+            // has ended, and its connection serves on.
+            if (stopped || calls.ended())
                 return;
             stopped = true;
             window.stopping();
@@ -144,13 +147,14 @@ bool waitWithWindow(ServerCalls& calls, ServerDoing doing, qint64 waitedMs, cons
         QObject::connect(&tick, &QTimer::timeout, &window, [&] { window.tick(waitedMs + clock.elapsed()); });
         tick.start();
         window.show(waitedMs);
-        while (!calls.ended())
-            if (loop.exec() < 0)
-                break; // the program is quitting: the caller waits on
+        while (!calls.ended() && !quitting)
+            quitting = loop.exec() < 0; // the program is quitting: no loop runs any more
         window.hide();
     }
     calls.onEnd({});
-    return stopped;
+    if (stopped)
+        return WaitEnd::Stopped;
+    return quitting && !calls.ended() ? WaitEnd::Quitting : WaitEnd::Ended;
 }
 
 } // namespace platform

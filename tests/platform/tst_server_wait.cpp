@@ -130,6 +130,34 @@ private slots:
         QCOMPARE(c->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
     }
 
+    // The connection is closed (by an event handled meanwhile) while its
+    // call waits for a stopped server process: once the call is answered the
+    // connection closes, and the server's session with it.
+    void closeAskedDuringTheWaitClosesAfterTheCall()
+    {
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), kWaitSeconds);
+        std::unique_ptr<Connection> c = db.openSecond();
+        const qint64 pid = c->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        QVERIFY(pid > 0);
+        StoppedServerProcess stopped(pid);
+        bool openMeanwhile = true;
+        ServerWaitWatch watch([&](QWidget*) {
+            c->close();
+            openMeanwhile = c->isOpen();
+            stopped.resume();
+            return true;
+        });
+        QCOMPARE(c->scalar(QStringLiteral("SELECT 7")).toInt(), 7);
+        QVERIFY(watch.looksWithWindow() > 0);
+        QVERIFY(!openMeanwhile); // closed for every call at once
+        QVERIFY(!c->isOpen());
+        QVERIFY(serverProcessEnds(CnMain(), pid));
+        QVERIFY(c->ensureOpen());
+        QCOMPARE(c->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    }
+
     // A statement longer than the wait on a server that answers: the window
     // shows meanwhile, and the statement, let run, finishes.
     void slowStatementLetRunFinishes()

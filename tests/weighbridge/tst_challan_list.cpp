@@ -273,17 +273,16 @@ private slots:
         const int before = sessions();
         Ui::ScriptedUi ui;
         GridFeed::holdReadsAfter(kBatch);
-        int runningAfterExit = -1;
         onList(ui, [&](frmView* list) {
             QCOMPARE(sessions(), before + (CnYear().dialect().isPg() ? 1 : 0)); // the read's own
             QVERIFY(WindowDriver::click(list->findChild<QPushButton*>(QStringLiteral("cmdExit"))));
-            runningAfterExit = GridFeed::readsRunning();
             QVERIFY(!list->isVisible());
         });
         QVERIFY(WindowDriver::click(w->cmdView));
         QVERIFY(!QTest::currentTestFailed());
-        // Stopped at once: nothing reads on, and nothing was chosen.
-        QCOMPARE(runningAfterExit, 0);
+        // Stopped: the read ends by itself (the window waits for nothing of
+        // it), and nothing was chosen.
+        QTRY_COMPARE(GridFeed::readsRunning(), 0);
         QCOMPARE(ls().ViewSelectedId, QString());
         QCOMPARE(w->lblID->text(), shown);
         QVERIFY(ui.messages().isEmpty());

@@ -4,6 +4,8 @@
 // server, keeps the typed challan, and once the server is back says how to
 // connect again; Start Connection then lets the same challan be saved. A
 // statement that is only slow on a server that answers runs to its end.
+// Closing a record list, or cancelling long work, while the server hangs
+// answers at once.
 //
 // The station's own server process stopped while the server answers, or
 // another station stalled while it holds the challan numbering: past the
@@ -16,11 +18,18 @@
 #include "TestDb.h"
 #include "core/LoginState.h"
 #include "core/routines/NextNumber.h"
+#include "core/work/LongWork.h"
+#include "masters/lists/ListWindows.h"
+#include "masters/lists/frmView.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
 #include "tst_station_fixture.h"
 
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <atomic>
@@ -33,8 +42,10 @@ using qotest::ChallanStation;
 using qotest::challansOf;
 using qotest::connectAgainAndSave;
 using qotest::keptUnsaved;
+using qotest::openChallanWindow;
 using qotest::prepareStation;
 using qotest::typeChallan;
+using qotest::WindowDriver;
 
 namespace {
 
@@ -73,6 +84,12 @@ public:
     }
     bool ok() const { return m_ok; }
     int port() const { return m_proxy.port(); }
+    // Still hanging: neither let go by the test nor by the guard.
+    bool hanging()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_hanging;
+    }
     void hang(bool hanging)
     {
         {
@@ -92,6 +109,15 @@ private:
     bool m_done = false;
     std::thread m_guard;
 };
+
+// The station reaches its server through the proxy (CnYear is CnMain).
+bool throughProxy(const HangingServer& server)
+{
+    ConnectionParams through = CnMain().params();
+    through.host = QStringLiteral("127.0.0.1");
+    through.port = server.port();
+    return CnMain().open(through);
+}
 
 // The program's own message of a lost or closed connection, never the driver's.
 bool programsConnectionMessage(const QString& text)
@@ -122,11 +148,7 @@ private slots:
         QVERIFY(prepareStation(kWaitSeconds));
         HangingServer server;
         QVERIFY(server.ok());
-        // The station reaches its server through the proxy (CnYear is CnMain).
-        ConnectionParams through = CnMain().params();
-        through.host = QStringLiteral("127.0.0.1");
-        through.port = server.port();
-        QVERIFY2(CnMain().open(through), qPrintable(CnMain().errorText()));
+        QVERIFY2(throughProxy(server), qPrintable(CnMain().errorText()));
         // Closed before the proxy goes, whatever the test's end.
         const std::unique_ptr<Connection, void (*)(Connection*)> station(&CnMain(), [](Connection* c) { c->close(); });
         std::unique_ptr<Connection> direct = db.openSecond();
@@ -280,6 +302,163 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         connectAgainAndSave(s, *direct, 30180);
+    }
+
+    // The server hangs while the challan list reads (its first rows shown):
+    // Exit closes the list at once, the program waiting for nothing of the
+    // read, which ends by itself; the list reads again once the server
+    // answers.
+    void closingTheListWhileTheServerHangs()
+    {
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(prepareStation(kWaitSeconds));
+        for (int i = 1; i <= 20; ++i) {
+            qotest::PastRow p{i, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QDate(2024, 5, 1 + i % 28)};
+            p.yearId = ls().YearCode;
+            QVERIFY(qotest::insertPast(p));
+        }
+        AppEnv::registry()->setValue(QStringLiteral("Lists/BatchRows"), 4);
+        registerListWindows();
+        HangingServer server;
+        QVERIFY(server.ok());
+        QVERIFY2(throughProxy(server), qPrintable(CnMain().errorText()));
+        const std::unique_ptr<Connection, void (*)(Connection*)> station(&CnMain(), [](Connection* c) { c->close(); });
+        const auto held = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
+        auto w = openChallanWindow();
+        Ui::ScriptedUi ui;
+        const auto list = [&](bool hang) {
+            ui.onModal([&server, hang](QWidget* m) {
+                auto* view = qobject_cast<frmView*>(m);
+                bool closedWhileHanging = false;
+                [&] {
+                    QVERIFY(view && qotest::showActive(view));
+                    QTRY_VERIFY(view->grid()->rows() > 4);
+                    QVERIFY(view->reading());
+                    if (hang)
+                        server.hang(true);
+                    QVERIFY(WindowDriver::click(view->findChild<QPushButton*>(QStringLiteral("cmdExit"))));
+                    closedWhileHanging = server.hanging() && !view->isVisible();
+                    server.hang(false);
+                    QVERIFY2(!hang || closedWhileHanging, "Exit waited for the server");
+                }();
+                return view ? view->result() : 0;
+            });
+            GridFeed::holdReadsAfter(4);
+            return WindowDriver::click(w->cmdView);
+        };
+        QVERIFY(list(true));
+        QVERIFY(!QTest::currentTestFailed());
+        QTRY_COMPARE(GridFeed::readsRunning(), 0);
+        QVERIFY(ui.messages().isEmpty());
+        // The station's own connection was not touched by the list's read.
+        QVERIFY(CnMain().isOpen());
+        QVERIFY(list(false));
+        QVERIFY(!QTest::currentTestFailed());
+    }
+
+    // Every way a window ends a list's read, taken while the server hangs
+    // mid-read: the call returns at once; a read started again reads the
+    // whole list once the server answers.
+    void endingAReadWhileTheServerHangs_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("stopped") << "stop";
+        QTest::newRow("a new search starts it again") << "restart";
+        QTest::newRow("the feed destroyed with its window") << "destroy";
+    }
+    void endingAReadWhileTheServerHangs()
+    {
+        QFETCH(QString, how);
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(prepareStation(kWaitSeconds));
+        constexpr int kRows = 12;
+        for (int i = 1; i <= kRows; ++i) {
+            qotest::PastRow p{i, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QDate(2024, 5, i)};
+            p.yearId = ls().YearCode;
+            QVERIFY(qotest::insertPast(p));
+        }
+        HangingServer server;
+        QVERIFY(server.ok());
+        ConnectionParams through = CnYear().params();
+        through.host = QStringLiteral("127.0.0.1");
+        through.port = server.port();
+        const QString sql = QStringLiteral("SELECT srno, GrossWeight FROM RoyaltyPass ORDER BY srno");
+        const auto held = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
+
+        GridModel model;
+        auto feed = std::make_unique<GridFeed>(&model);
+        feed->setBatchRows(4, 4);
+        bool endedOk = false;
+        QObject::connect(feed.get(), &GridFeed::ended, [&](bool ok) { endedOk = ok; });
+        GridFeed::holdReadsAfter(4);
+        feed->start(through, sql, {});
+        QTRY_VERIFY(model.dataRows() >= 4);
+        QVERIFY(feed->running());
+
+        server.hang(true);
+        if (how == QLatin1String("stop"))
+            feed->stop();
+        else if (how == QLatin1String("restart"))
+            feed->start(through, sql, {}); // its connection waits for the server on the read's thread
+        else
+            feed.reset();
+        const bool answeredWhileHanging = server.hanging();
+        server.hang(false);
+        QVERIFY2(answeredWhileHanging, "the window's thread waited for the server");
+        GridFeed::holdReadsAfter(0);
+        if (how == QLatin1String("restart")) {
+            QTRY_VERIFY(!feed->running());
+            QVERIFY2(endedOk, qPrintable(feed->errorText()));
+            QCOMPARE(model.dataRows(), kRows);
+        }
+        QTRY_COMPARE(GridFeed::readsRunning(), 0);
+    }
+
+    // Long work runs a statement on the server, which then hangs: Cancel
+    // answers at once (the cancel request goes out from a thread of its
+    // own), and the work ends cancelled once the request gets through.
+    void cancelOfLongWorkWhileTheServerHangs()
+    {
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        // A wait longer than the test's guard: nothing but the cancel
+        // request ends the work's statement.
+        QVERIFY(prepareStation(120));
+        HangingServer server;
+        QVERIFY(server.ok());
+        QVERIFY2(throughProxy(server), qPrintable(CnMain().errorText()));
+        const std::unique_ptr<Connection, void (*)(Connection*)> station(&CnMain(), [](Connection* c) { c->close(); });
+        std::unique_ptr<Connection> direct = db.openSecond();
+
+        QWidget window;
+        auto* cancel = new QPushButton(QStringLiteral("Close"), &window);
+        window.show();
+        work::LongWork work(&window);
+        work.showOn(nullptr, nullptr, cancel);
+        bool clicked = false, answeredWhileHanging = false;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (clicked
+                || direct->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'"))
+                           .toInt()
+                       == 0)
+                return;
+            clicked = true;
+            server.hang(true);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            answeredWhileHanging = server.hanging() && !cancel->isEnabled();
+            server.hang(false);
+        });
+        look.start();
+        const work::LongWork::Outcome outcome =
+            work.run([](work::Progress&) { CnYear().exec(QStringLiteral("SELECT pg_sleep(60)")); });
+        look.stop();
+        QVERIFY(clicked);
+        QVERIFY2(answeredWhileHanging, "Cancel waited for the server");
+        QVERIFY(outcome == work::LongWork::Outcome::Cancelled);
     }
 
     // A statement that takes longer than the wait on a server that answers

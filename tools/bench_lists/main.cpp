@@ -19,18 +19,28 @@
 // twice the rows, no wait of 0.2 s or more (exit 1 when one is missed).
 //
 //   bench_lists [--sizes 100000,1000000] [--engines sqlite,postgresql] [--runs 3] [--keep DIR [--reuse]]
+//               [--loaded N] [--server-wait S]
+//
+// --loaded N measures on a loaded machine: the program and the server (when
+// it runs on this machine) held to two processors that N busy processes
+// keep busy as well; the goals are then only that every row is listed (a
+// read cut as if the server were dead fails the run), the times are shown.
+// --server-wait sets the station's server wait (Server/ConnectTimeout) the
+// lists read with (their watch looks at the server after half of it).
 //
 // SQLite always; PostgreSQL as well when QO_PG_HOST (QO_PG_PORT, QO_PG_USER)
 // name a server. --keep keeps the data folders (and their server databases)
 // in DIR; --reuse measures the years a run with --keep left there.
 #include "BenchCommon.h"
 #include "BenchFolder.h"
+#include "BusyCores.h"
 #include "Watch.h"
 #include "WindowBench.h"
 #include "core/LoginState.h"
 #include "core/entry/RecordList.h"
 #include "masters/lists/ListWindows.h"
 #include "masters/lists/frmView.h"
+#include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
@@ -45,6 +55,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -120,7 +131,7 @@ bool readWhole(Run* best)
 // One year: in each run the bare read, the list as it reads now and as it
 // read before, one after the other. False when something failed or a goal
 // was missed.
-bool measure(const QString& engine, int size, int runs)
+bool measure(const QString& engine, int size, int runs, bool loaded)
 {
     const RecordListRequest r = challanListRequest();
     bench::BareReading bare;
@@ -152,7 +163,7 @@ bool measure(const QString& engine, int size, int runs)
     QStringList missed;
     if (now.rows != bare.rows || before.rows != bare.rows)
         missed << QStringLiteral("rows listed %1, read %2").arg(now.rows).arg(bare.rows);
-    if (size >= 1000000) {
+    if (size >= 1000000 && !loaded) {
         if (now.firstMs > 300)
             missed << QStringLiteral("first rows after %1 ms").arg(now.firstMs, 0, 'f', 0);
         if (now.fillMs > 1.3 * bare.ms)
@@ -174,6 +185,11 @@ void describeOptions(QCommandLineParser& p)
                  QStringLiteral("LIST"), QStringLiteral("100000,1000000")});
     p.addOption({QStringLiteral("runs"), QStringLiteral("Runs of each list (default 3)."), QStringLiteral("N"),
                  QStringLiteral("3")});
+    p.addOption({QStringLiteral("loaded"),
+                 QStringLiteral("N busy processes beside the program and the server, held to two processors."),
+                 QStringLiteral("N")});
+    p.addOption({QStringLiteral("server-wait"), QStringLiteral("The station's server wait in seconds (5)."),
+                 QStringLiteral("S")});
     bench::addYearOptions(p);
 }
 
@@ -196,6 +212,17 @@ int main(int argc, char** argv)
     const int runs = std::max(1, p.value(QStringLiteral("runs")).toInt());
     QStringList pgDatabases;
     bool ok = true;
+    const bool loaded = p.isSet(QStringLiteral("loaded"));
+    std::unique_ptr<bench::BusyCores> busy;
+    if (loaded) {
+        busy = std::make_unique<bench::BusyCores>(std::max(0, p.value(QStringLiteral("loaded")).toInt()));
+        if (!busy->ok()) {
+            std::fprintf(stderr, "bench_lists: the two busy processors could not be had\n");
+            return 2;
+        }
+        std::printf("loaded: the program on processors %s with %s busy processes\n", qPrintable(busy->cores()),
+                    qPrintable(p.value(QStringLiteral("loaded"))));
+    }
     std::printf("  %-10s %9s %8s %9s %9s %9s %6s %8s %8s %6s %9s\n", "engine", "weighings", "rows", "bare ms",
                 "first ms", "fill ms", "ratio", "peak MB", "raw MB", "ratio", "wait ms");
     for (const QString& engine : p.value(QStringLiteral("engines")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -224,7 +251,16 @@ int main(int argc, char** argv)
                 ok = false;
                 continue;
             }
-            ok = measure(engine, size, runs) && ok;
+            if (p.isSet(QStringLiteral("server-wait")))
+                AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"),
+                                             p.value(QStringLiteral("server-wait")).toInt());
+            if (busy && pg)
+                std::printf("  (the server %s on the same processors)\n",
+                            busy->holdServer(CnYear()) ? "held" : "could not be held");
+            ok = measure(engine, size, runs, loaded) && ok;
+            if (!ui.messages().isEmpty())
+                std::printf("  said: %s\n", qPrintable(ui.messages().join(QStringLiteral(" | "))));
+            ui.clear();
             resetLoginState();
             if (!keep)
                 QDir(home).removeRecursively();

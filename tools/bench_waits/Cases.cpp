@@ -450,6 +450,7 @@ QList<WaitCase> waitCases()
          }},
         {QStringLiteral("sales-update"), salesUpdate},
         {QStringLiteral("silent-server"), silentServerSave},
+        {QStringLiteral("silent-close"), silentServerClose},
     };
 }
 

@@ -22,5 +22,8 @@ QList<WaitCase> waitCases();
 
 // A challan saved while its server process is silent (SilentServer.cpp).
 bool silentServerSave(QList<WaitLine>* out);
+// The year's record list closed, and a year's Detail cancelled, while the
+// server is silent (SilentServer.cpp).
+bool silentServerClose(QList<WaitLine>* out);
 
 } // namespace bench

@@ -4,14 +4,33 @@
 // event loop waits at most the station's server wait (Server/ConnectTimeout,
 // 2 seconds here): the wait window then shows and the loop goes on until
 // the server answers and the save ends. PostgreSQL only.
+//
+// The year's record list closed, and a year's Detail cancelled, while the
+// whole server is silent (its first process, which takes new connections
+// and cancel requests, and the process of the read, both stopped): Exit and
+// Cancel answer at once; the read or the work ends on its own (its watch
+// calls the server down after the station's wait), and the server is let go
+// once it has.
 #include "Cases.h"
 #include "core/LoginState.h"
+#include "core/WindowRegistry.h"
+#include "core/entry/RecordList.h"
+#include "core/routines/Dates.h"
+#include "masters/lists/frmView.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
+#include "weighbridge/challan/ChallanLookups.h"
 #include "weighbridge/challan/frmChallanEntryTerminal.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+#include <QFile>
 
 #include <chrono>
 #include <csignal>
@@ -48,7 +67,128 @@ private:
     QVariant m_before;
     bool m_ok = false;
 };
+// The server's processes stopped: its first one (the parent of this
+// station's) and those of the database's other sessions (the read's, the
+// work's), until the end or resume().
+class SilentServer {
+public:
+    SilentServer()
+    {
+        const qint64 own = CnYear().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(own));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray text = stat.readAll();
+            const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
+            if (rest.size() > 1)
+                m_pids << rest.at(1).toLongLong();
+        }
+        bool ok = false;
+        CnYear().forEachRow(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
+                                           "AND backend_type = 'client backend' AND pid <> pg_backend_pid()"),
+                            {}, [this](const QSqlQuery& q) {
+                                m_pids << q.value(0).toLongLong();
+                                return true;
+                            });
+        ok = m_pids.size() > 1;
+        for (qint64 pid : std::as_const(m_pids))
+            ::kill(pid_t(pid), SIGSTOP);
+        m_ok = ok;
+    }
+    ~SilentServer() { resume(); }
+    bool ok() const { return m_ok; }
+    void resume()
+    {
+        for (qint64 pid : std::as_const(m_pids))
+            ::kill(pid_t(pid), SIGCONT);
+        m_pids.clear();
+    }
+
+private:
+    QList<qint64> m_pids;
+    bool m_ok = false;
+};
+
+// Events handled until `done` answers true or a minute has passed; the
+// seconds it took.
+double secondsUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return t.elapsed() / 1000.0;
+}
+
 } // namespace
+
+bool silentServerClose(QList<WaitLine>* out)
+{
+    if (!CnYear().dialect().isPg())
+        return true;
+    const ServerWaitFor wait(kServerWaitSeconds);
+    if (!wait.ok())
+        return false;
+    Ui::ScriptedUi ui;
+    {
+        RecordListRequest r;
+        r.Qry = challan::challanList(CnYear().dialect(), challan::MasterJoin::server(), ls().YearCode);
+        r.Cn = &CnYear();
+        r.ReturnField = QStringLiteral("ID");
+        frmView list;
+        list.setRecordList(r);
+        list.show();
+        Grid* g = list.grid();
+        secondsUntil([&] { return g->rows() > g->fixedRows() + 200; });
+        if (!list.reading()) {
+            std::fprintf(stderr, "the list was read before the server could be stopped\n");
+            return false;
+        }
+        SilentServer silent;
+        if (!silent.ok())
+            return false;
+        LoopWatch watch;
+        watch.start();
+        click(list.findChild<QWidget*>(QStringLiteral("cmdExit")));
+        watch.stop();
+        out->append(
+            {QStringLiteral("Record list (year): Exit, the server silent"), watch.ms(), watch.longestWaitMs(), {}});
+        const double ended = secondsUntil([] { return GridFeed::readsRunning() == 0; });
+        out->last().note =
+            QStringLiteral("server wait %1 s; the read ended %2 s later").arg(kServerWaitSeconds).arg(ended, 0, 'f', 1);
+    }
+    {
+        std::unique_ptr<QWidget> w(WindowRegistry::create(QStringLiteral("rptChlnRegDetail"), nullptr));
+        if (!w)
+            return false;
+        w->show();
+        QApplication::processEvents();
+        w->findChild<QLineEdit*>(QStringLiteral("txtFDate"))->setText(FormatDate(ls().FinYearFrom));
+        w->findChild<QLineEdit*>(QStringLiteral("txtTDate"))->setText(FormatDate(ls().FinYearTo));
+        auto* cancel = w->findChild<QAbstractButton*>(QStringLiteral("cmdExit"));
+        std::unique_ptr<SilentServer> silent;
+        double clickMs = -1;
+        LoopWatch watch;
+        watch.onTick = [&](double ms) {
+            if (clickMs >= 0 || ms < 300)
+                return;
+            silent = std::make_unique<SilentServer>();
+            QElapsedTimer t;
+            t.start();
+            click(cancel);
+            clickMs = t.nsecsElapsed() / 1e6;
+        };
+        watch.start();
+        click(w->findChild<QWidget*>(QStringLiteral("cmdDetail")));
+        watch.stop();
+        out->append(
+            {QStringLiteral("Challan register (year): Detail, Cancel with the server silent"), clickMs,
+             watch.longestWaitMs(),
+             QStringLiteral("the Detail ended %1 s after Cancel").arg((watch.ms() - clickMs) / 1000.0, 0, 'f', 1)});
+    }
+    if (!ui.messages().isEmpty())
+        out->last().note += QStringLiteral("; said: ") + ui.messages().join(QStringLiteral(" / ")).left(200);
+    return true;
+}
 
 bool silentServerSave(QList<WaitLine>* out)
 {

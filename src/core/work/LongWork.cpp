@@ -31,7 +31,10 @@ struct Shared {
     std::function<void(const QString& text, qint64 done, qint64 total)> show;
     // A work on the window's thread: the window's events handled now and then.
     std::function<void()> handleEvents;
-    std::atomic<qint64> serverProcess{0}; // the year connection's process on the server (PostgreSQL)
+    // Asks the server to cancel the year connection's statement (PostgreSQL;
+    // the request goes out from a thread of its own).
+    QMutex cancelLock;
+    std::function<void()> serverCancel;
     ConnectionParams year;
     bool noConnection = false;
     entry::ErrNumDesc error;
@@ -81,16 +84,23 @@ void observe(const QString& step, qint64 done)
         observer(step, done);
 }
 
-// The statement the work's connection runs on the server is cancelled from
-// a connection of this thread (the work's own is busy with it).
-void cancelOnServer(const Shared& s)
+// The statement the work's connection runs on the server is cancelled: the
+// request returns at once, whether the server answers or not.
+void cancelOnServer(Shared& s)
 {
-    const qint64 process = s.serverProcess.load();
-    if (process <= 0)
-        return;
-    Connection side;
-    if (side.open(s.year))
-        side.exec(QStringLiteral("SELECT pg_cancel_backend(?)"), {process});
+    std::function<void()> cancel;
+    {
+        const QMutexLocker lock(&s.cancelLock);
+        cancel = s.serverCancel;
+    }
+    if (cancel)
+        cancel();
+}
+
+void setServerCancel(Shared& s, std::function<void()> cancel)
+{
+    const QMutexLocker lock(&s.cancelLock);
+    s.serverCancel = std::move(cancel);
 }
 
 void keepError(Shared& s, const Connection& c)
@@ -111,8 +121,7 @@ void runWithConnections(Shared& s, const ConnectionParams& mainParams, bool oneD
         s.noConnection = true;
         return;
     }
-    if (year.dialect().isPg())
-        s.serverProcess = year.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    setServerCancel(s, year.serverCancel());
     observeConnection(year);
     if (!oneDatabase)
         observeConnection(main);
@@ -127,7 +136,7 @@ void runWithConnections(Shared& s, const ConnectionParams& mainParams, bool oneD
         year.RollbackTrans();
     if (!oneDatabase && main.inTransaction())
         main.RollbackTrans();
-    s.serverProcess = 0;
+    setServerCancel(s, {});
 }
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "GridModel.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -47,6 +49,7 @@ struct GridFeed::Shared {
     std::condition_variable room; // the read waits here while batches wait
     std::atomic_bool stop{false};
     std::function<void()> cancel; // asks the server to cancel the read's statement
+    std::function<void()> cut;    // shuts the read's connection (the program ending)
     bool hasHeadings = false;
     QStringList headings;
     std::deque<Batch> batches;
@@ -56,6 +59,75 @@ struct GridFeed::Shared {
     bool ok = true;
     QString errorCode, errorText;
 };
+
+namespace {
+// The threads of reads that were stopped or have ended, not yet waited for:
+// a stopped read ends once its statement does (the server cancels it, or the
+// connection's watch cuts a silent server), which the window's thread does
+// not wait for. They are let go as they end, and when the program ends the
+// reads still running are cut and waited for (briefly) before it goes on.
+struct Retired {
+    QThread* thread;
+    std::function<void()> cut; // cuts the read's connection, if it has one
+};
+std::mutex g_retiredLock;
+std::vector<Retired> g_retired;
+bool g_atExit = false; // under g_retiredLock
+// How long the program's end waits for a cut read (it ends at once).
+constexpr int kEndWaitMs = 3000;
+
+// Lets go of the retired reads that have ended.
+void letGoEnded()
+{
+    std::vector<QThread*> ended;
+    {
+        std::lock_guard<std::mutex> hold(g_retiredLock);
+        for (auto it = g_retired.begin(); it != g_retired.end();) {
+            if (it->thread->isFinished()) {
+                ended.push_back(it->thread);
+                it = g_retired.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (QThread* t : ended) {
+        t->wait();
+        delete t;
+    }
+}
+
+// The program ends: the reads still running are cut (their rows are no longer
+// wanted) and waited for, so that none is left inside the driver while the
+// program's libraries are let go.
+void endRetired()
+{
+    std::vector<Retired> left;
+    {
+        std::lock_guard<std::mutex> hold(g_retiredLock);
+        left.swap(g_retired);
+        g_atExit = false;
+    }
+    for (const Retired& r : left)
+        r.cut();
+    for (const Retired& r : left)
+        if (r.thread->wait(QDeadlineTimer(kEndWaitMs)))
+            delete r.thread;
+}
+
+void retire(QThread* thread, std::function<void()> cut)
+{
+    {
+        std::lock_guard<std::mutex> hold(g_retiredLock);
+        g_retired.push_back({thread, std::move(cut)});
+        if (!g_atExit) {
+            g_atExit = true;
+            qAddPostRoutine(endRetired);
+        }
+    }
+    letGoEnded();
+}
+} // namespace
 
 GridFeed::GridFeed(GridModel* model, QObject* parent) : QObject(parent), m_model(model) {}
 
@@ -102,6 +174,19 @@ void GridFeed::start(const ConnectionParams& params, const QString& sql, const Q
     m_thread->start();
 }
 
+std::function<void()> GridFeed::cutOf(const std::shared_ptr<Shared>& shared)
+{
+    return [shared] {
+        std::function<void()> cut;
+        {
+            std::lock_guard<std::mutex> hold(shared->lock);
+            cut = shared->cut;
+        }
+        if (cut)
+            cut();
+    };
+}
+
 void GridFeed::stop()
 {
     if (!m_thread)
@@ -118,11 +203,12 @@ void GridFeed::stop()
     }
     g_holdWake.notify_all();
     // The server stops sending at once (the read would otherwise take in the
-    // rest of its rows before its connection could close).
+    // rest of its rows before its connection could close). The request goes
+    // out from a thread of its own, and the read ends on its own: nothing
+    // here waits for the server, which may not answer at all.
     if (cancel)
         cancel();
-    m_thread->wait();
-    delete m_thread;
+    retire(m_thread, cutOf(m_shared));
     m_thread = nullptr;
     m_running = false;
 }
@@ -134,7 +220,8 @@ void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
     // (`now`: the read waits for room, so the window's thread takes what
     // waits at once, whatever its pace.)
     const auto post = [&](std::unique_lock<std::mutex>&, bool now = false) {
-        if (sh->posted && !now)
+        // Stopped, the feed may be gone: nothing is told it any more.
+        if ((sh->posted && !now) || sh->stop)
             return;
         sh->posted = true;
         QMetaObject::invokeMethod(
@@ -173,6 +260,7 @@ void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
         {
             std::lock_guard<std::mutex> hold(sh->lock);
             sh->cancel = cn.serverCancel();
+            sh->cut = cn.serverCut();
         }
         // A long step of SQLite (a sort before the first row) ends at a stop.
         cn.setProgressHandler([&sh] { return !sh->stop; });
@@ -261,18 +349,18 @@ void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
             headings(fields); // no row
         if (ok && batch.count() > 0 && !sh->stop)
             ok = hand(std::move(batch), cols);
-        std::lock_guard<std::mutex> hold(sh->lock);
-        sh->cancel = nullptr;
     }
+    const QString errorCode = ok ? QString() : cn.errorCode();
+    const QString errorText = ok ? QString() : cn.errorText();
+    cn.close(); // closed before the end is told: the window's thread waits for nothing of it
     std::unique_lock<std::mutex> hold(sh->lock);
+    sh->cancel = nullptr;
+    sh->cut = nullptr;
     sh->ended = true;
     sh->ok = ok;
-    if (!ok) {
-        sh->errorCode = cn.errorCode();
-        sh->errorText = cn.errorText();
-    }
-    if (!sh->stop)
-        post(hold);
+    sh->errorCode = errorCode;
+    sh->errorText = errorText;
+    post(hold);
 }
 
 void GridFeed::take(const std::shared_ptr<Shared>& sh)
@@ -347,8 +435,7 @@ void GridFeed::take(const std::shared_ptr<Shared>& sh)
     if (!done || !goesOn())
         return;
     m_running = false;
-    m_thread->wait();
-    delete m_thread;
+    retire(m_thread, cutOf(sh)); // its connection closed already: the thread ends now
     m_thread = nullptr;
     if (!sh->ok) {
         m_errorCode = sh->errorCode;

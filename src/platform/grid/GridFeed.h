@@ -20,8 +20,11 @@
 // server's rows are received as they come, never the whole result at once.
 //
 // stop() (and the feed's end) ends the read at once: a statement running on
-// SQLite is interrupted, the server is asked to cancel one running there,
-// and the read's thread is waited for; the rows already in the model stay.
+// SQLite is interrupted, the server is asked to cancel one running there
+// (from a thread of its own), and the read's thread ends by itself, never
+// waited for by the window's thread, whatever the server does; the rows
+// already in the model stay. When the program ends, the reads still running
+// are cut (their connections shut) and end before it does.
 #include "platform/Connection.h"
 
 #include <QElapsedTimer>
@@ -85,6 +88,8 @@ private:
     struct Shared;
     void take(const std::shared_ptr<Shared>& shared);
     static void read(const std::shared_ptr<Shared>& shared, QObject* feed);
+    // Cuts the read's connection (the program ending while it runs).
+    static std::function<void()> cutOf(const std::shared_ptr<Shared>& shared);
 
     GridModel* m_model;
     std::shared_ptr<Shared> m_shared;
