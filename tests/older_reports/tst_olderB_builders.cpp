@@ -228,6 +228,15 @@ void tst_olderB_builders::monthlyQuarry()
     QCOMPARE(b.rows[3], row("Total ", "42.00", "40.00", "82.00", "0.00"));
     QCOMPARE(b.rows[5].first(), QStringLiteral("From Pass No 99 To 107=8"));
 
+    // A pass of a material the materials lack: in the range, in no row.
+    QVERIFY(CnYear().exec(QStringLiteral("INSERT INTO royal (Id, dbc, Date, YearId, Pcode, Icode, Mcode, rpno, tqty) "
+                                         "VALUES (40, 'ROYL', ?, '2425', 11, 99, 1, '120', 3)"),
+                          {DateToDb(QDate(2024, 5, 9))}));
+    const qotest::Built lacking = buildReport(monthlyItemSummaryDef(), run);
+    QVERIFY2(lacking.ok, qPrintable(lacking.error));
+    QCOMPARE(lacking.rows.mid(0, 4), b.rows.mid(0, 4));
+    QCOMPARE(lacking.rows[5].first(), QStringLiteral("From Pass No 99 To 120=9"));
+
     // Only the uplak: a month whose sum is 0 shows a dash.
     run.options.insert(QStringLiteral("fraQty"), 2);
     const qotest::Built u = buildReport(monthlyItemSummaryDef(), run);

@@ -264,6 +264,55 @@ private slots:
         QCOMPARE(built(buildPartyItemSummary, mayRun(option)), rows);
     }
 
+    // Under "Diff.Ton" a material has a column once any challan of it has
+    // differences above 0; its cells before that challan (an earlier date,
+    // a party named earlier) still count. RAM TRADERS' DUST of 1 May sums to
+    // -2 (challans 2 and 15), the column earned by SHREE BUILDERS' challan 5
+    // of 3 May. A material the materials lack (29, challan 16) is a column
+    // without a heading, where the engine sorts a material without an order
+    // number: first on SQLite, last on PostgreSQL.
+    void materialColumnsOfThePeriod_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QStringList>("dates");
+        QTest::addColumn<QStringList>("parties");
+        for (qotest::Engine e : {qotest::Engine::SQLite, qotest::Engine::PostgreSQL}) {
+            if (e == qotest::Engine::PostgreSQL && !qotest::pgAvailable())
+                continue;
+            const bool pg = e == qotest::Engine::PostgreSQL;
+            const auto cols = [pg](const QString& unlisted, const QString& dust, const QString& mm) {
+                return pg ? dust + mm + unlisted : unlisted + dust + mm;
+            };
+            QTest::newRow(qPrintable(qotest::engineName(e)))
+                << int(e)
+                << QStringList{"Date" + cols("|", "|DUST", "|20MM") + "|Total |Trips",
+                               "|01-05-2024|-2.000|0.500|-1.500|3",
+                               "|02-05-2024|13.000|13.000|3",
+                               "|03-05-2024|6.000|6.000|1",
+                               "|04-05-2024|1.000|1.000|1",
+                               "Line|Total " + cols("|1.000", "|4.000", "|13.500") + "|18.500|8",
+                               ""}
+                << QStringList{"Party Name" + cols("|", "|DUST", "|20MM") + "|Total Qty|Sales Amount|Toral Trips",
+                               "|RAM TRADERS|-2.000|5.000|3.000|250.00|4",
+                               "Line|SHREE BUILDERS" + cols("|1.000", "|6.000", "|8.500") + "|15.500|725.00|6",
+                               "Line|Total " + cols("|1.000", "|4.000", "|13.500") + "|18.500|975.00|10",
+                               ""};
+        }
+    }
+    void materialColumnsOfThePeriod()
+    {
+        QO_ENGINE_DB(db);
+        QFETCH(QStringList, dates);
+        QFETCH(QStringList, parties);
+        QVERIFY(seedSummaries());
+        const QDate d1(2024, 5, 1), d4(2024, 5, 4);
+        for (const qotest::Weighing& w : {qotest::Weighing{15, d1, QStringLiteral("00141"), 12, 22, 2.0, 4.0, -2.0},
+                                          qotest::Weighing{16, d4, QStringLiteral("00142"), 11, 29, 3.0, 2.0, 1.0}})
+            QVERIFY(qotest::insertWeighing(CnYear(), w));
+        QCOMPARE(built(buildDateItemSales, mayRun(1)), dates);
+        QCOMPARE(built(buildPartyItemSummary, mayRun(1)), parties);
+    }
+
     // The menu opens the window; in supervisor mode the user picks "Net Ton",
     // types the period and presses Detail: the columns come from the data,
     // the total row is ruled and coloured, the trailing columns shaded, the

@@ -14,19 +14,28 @@ QString passOf(const Dialect& d) { return QStringLiteral("COALESCE(%1, 0)").arg(
 QString monthOf(const QString& column) { return QStringLiteral("SUBSTR(CAST(%1 AS VARCHAR(10)), 1, 7)").arg(column); }
 
 // The royalty passes' materials by month, of one quarry or one party (the
-// key column), and their sums; the quantity the window's option names.
-Plain monthlyMaterials(const char* keyColumn, const char* box)
+// key column), and their sums; the quantity the window's option names. A
+// quarry's summary ends with the range and count of its pass numbers.
+Plain monthlyMaterials(const char* keyColumn, const char* box, bool passRange)
 {
-    return [keyColumn, box](const Dialect&, const Period& p) {
+    return [keyColumn, box, passRange](const Dialect& d, const Period& p) {
         const QString quantity = p.chosen.value(QStringLiteral("fraQty")).toInt() == 1   ? QStringLiteral("c.Qty")
                                  : p.chosen.value(QStringLiteral("fraQty")).toInt() == 2 ? QStringLiteral("c.uqty")
                                                                                           : QStringLiteral("c.tqty");
-        return PlainSql{{{QStringLiteral("SELECT b.iname, %1, SUM(%2) FROM royal c JOIN imast b ON b.icode = c.Icode "
-                                         "WHERE c.dbc = 'ROYL' AND c.%3 = ? AND c.Date BETWEEN ? AND ? GROUP BY "
-                                         "b.iname, %1 ORDER BY b.iname, %1")
-                              .arg(monthOf(QStringLiteral("c.Date")), quantity, QLatin1String(keyColumn)),
-                          {p.chosen.value(QLatin1String(box)), p.from, p.to}}},
-                        {{QStringLiteral("Total"), QStringLiteral("Total"), 0, {2}}}};
+        const QVariantList v{p.chosen.value(QLatin1String(box)), p.from, p.to};
+        PlainSql plain{{{QStringLiteral("SELECT b.iname, %1, SUM(%2) FROM royal c JOIN imast b ON b.icode = c.Icode "
+                                        "WHERE c.dbc = 'ROYL' AND c.%3 = ? AND c.Date BETWEEN ? AND ? GROUP BY "
+                                        "b.iname, %1 ORDER BY b.iname, %1")
+                             .arg(monthOf(QStringLiteral("c.Date")), quantity, QLatin1String(keyColumn)),
+                         v}},
+                       {{QStringLiteral("Total"), QStringLiteral("Total"), 0, {2}}}};
+        if (passRange)
+            plain.statements.append(
+                {QStringLiteral("SELECT MIN(%1), MAX(%1), COUNT(*) FROM royal c WHERE c.dbc = 'ROYL' AND c.%2 = ? AND "
+                                "c.Date BETWEEN ? AND ? AND c.rpno <> ''")
+                     .arg(d.numCast(QStringLiteral("c.rpno")), QLatin1String(keyColumn)),
+                 v});
+        return plain;
     };
 }
 
@@ -92,8 +101,8 @@ void addOlderPlains(PlainTable& table)
                   {QStringLiteral("Total"), QStringLiteral("Sales Quantity"), 0, {2}},
                   {QStringLiteral("Total"), QStringLiteral("Royalti Pass No"), 0, {3}}}};
          }},
-        {QStringLiteral("rptMonthlyItemSummary"), monthlyMaterials("Mcode", "cmbMcode")},
-        {QStringLiteral("rptPMonthlyItemSummary"), monthlyMaterials("Pcode", "cmbPcode")},
+        {QStringLiteral("rptMonthlyItemSummary"), monthlyMaterials("Mcode", "cmbMcode", true)},
+        {QStringLiteral("rptPMonthlyItemSummary"), monthlyMaterials("Pcode", "cmbPcode", false)},
         // The carting bills with their party, and their sum.
         {QStringLiteral("rptCartingSalesRep"),
          [](const Dialect&, const Period& p) {
@@ -103,16 +112,25 @@ void addOlderPlains(PlainTable& table)
                              {{QStringLiteral("Grand Total"), QStringLiteral("Bill Amount"), 0, {4}}}};
          }},
         // The older sales bills of parties with a GST number (the window
-        // opens on B2B) with their party, and their sums.
+        // opens on B2B) with their party (a cash bill names its remark), the
+        // taxable amount and taxes of each of the bill's rate slots (the
+        // columns of the rates and tax types kept), and their sums.
         {QStringLiteral("rptSalesRegister"),
          [](const Dialect&, const Period& p) {
-             return PlainSql{{{QStringLiteral("SELECT s.invno, s.Date, p.pname, p.GSTNo, s.Amount, s.round, s.vaton, "
-                                              "s.SGST_A, s.CGST_A, s.IGST_A FROM Sale s LEFT JOIN pmast p ON p.pcode = "
-                                              "s.Pcode WHERE s.dbc = 'SALE' AND s.Date BETWEEN ? AND ? AND "
-                                              "COALESCE(p.GSTNo, '') <> '' ORDER BY s.Date, s.invno"),
+             QString taxSlots;
+             for (int n = 1; n <= 5; ++n)
+                 taxSlots += QStringLiteral(", s.vaton%1, s.vata%1, s.avata%1").arg(n);
+             return PlainSql{{{QStringLiteral("SELECT TaxName, Tax_P1, GST_P FROM GstTax ORDER BY SrNo"), {}},
+                              {QStringLiteral("SELECT Type, Tname, vatyn, cstyn FROM GstType ORDER BY ID"), {}},
+                              {QStringLiteral("SELECT s.invno, s.Date, p.pname, p.AcType, s.Rmk, p.GSTNo, s.Amount, s.round, "
+                                              "s.vaton, s.Type, s.SGST_A, s.CGST_A, s.IGST_A")
+                                   + taxSlots
+                                   + QStringLiteral(" FROM Sale s LEFT JOIN pmast p ON p.pcode = s.Pcode WHERE s.dbc = "
+                                                    "'SALE' AND s.Date BETWEEN ? AND ? AND COALESCE(TRIM(p.GSTNo), '') <> '' "
+                                                    "ORDER BY s.Date, s.invno"),
                                {p.from, p.to}}},
-                             {{QStringLiteral("Grand Total"), QStringLiteral("Bill Amount"), 0, {4}},
-                              {QStringLiteral("Grand Total"), QStringLiteral("Round"), 0, {5}}}};
+                             {{QStringLiteral("Grand Total"), QStringLiteral("Bill Amount"), 2, {6}},
+                              {QStringLiteral("Grand Total"), QStringLiteral("Round"), 2, {7}}}};
          }},
     });
 }

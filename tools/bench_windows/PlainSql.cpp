@@ -98,14 +98,15 @@ void addRegisterPlains(PlainTable& table)
         {QStringLiteral("rptOutwardProduction"), outwardRegister("ROYL")},
         {QStringLiteral("rptWeightBridgeStatement"), weighings(false)},
         {QStringLiteral("rptWeightBridgeStatementLocal"), weighings(true)},
-        // The bills' lines with their bill and party, and the day's sums.
+        // The bills' lines with their bill and party, the rates their
+        // royalty and taxes are worked out from, and the day's sums.
         {QStringLiteral("rptDailySalesWithTax"),
          [](const Dialect&, const Period& p) {
              const QVariantList v{p.from, p.to};
              return PlainSql{{
                  {QStringLiteral(
                       "SELECT d.Date, d.InvoiceNo, b.Name, b.Gsttinno, c.Name, a.Unit, a.RateWithoutTax, a.Qty, "
-                      "a.Amt FROM SaleIled a JOIN Sale d ON d.Id = a.SaleId LEFT JOIN PartyMaster b ON b.Id = "
+                      "a.Amt, d.RoyaltyRate, d.VATTaxRate, d.AddiVATTaxRate, a.Vat, a.AddiVat FROM SaleIled a JOIN Sale d ON d.Id = a.SaleId LEFT JOIN PartyMaster b ON b.Id = "
                       "d.Pmid LEFT JOIN ItemMaster c ON c.Id = a.Imid WHERE d.Date BETWEEN ? AND ? ORDER BY "
                       "d.Date, d.InvoiceNo, c.Name"),
                   v},
@@ -117,13 +118,16 @@ void addRegisterPlains(PlainTable& table)
          [](const Dialect&, const Period& p) {
              return PlainSql{{
                  {QStringLiteral(
-                      "SELECT c.Date, c.InvoiceNo, p.Name, p.Gsttinno, p.StateNo, p.StateName, c.TotalTon, "
-                      "c.TaxableAmt, c.VatTaxAmt, c.addiVatTaxAmt, c.CSTTaxAmt, c.BillAmt FROM Sale c LEFT JOIN "
-                      "PartyMaster p ON p.Id = c.Pmid WHERE c.Date BETWEEN ? AND ? ORDER BY c.Date, c.InvoiceNo"),
+                      "SELECT c.Id, c.Date, c.InvoiceNo, p.Name, p.Gsttinno, p.StateNo, p.StateName, c.TotalTon, "
+                      "c.TotalAmt, c.RoyaltyAmt, c.TaxableAmt, c.VATTaxRate, c.AddiVATTaxRate, c.CSTTaxRate, "
+                      "c.VatTaxAmt, c.addiVatTaxAmt, c.CSTTaxAmt, c.BillAmt FROM Sale c LEFT JOIN PartyMaster p ON "
+                      "p.Id = c.Pmid WHERE c.Date BETWEEN ? AND ? ORDER BY c.Date, c.InvoiceNo"),
                   {p.from, p.to}}},
-                 {{QStringLiteral("Grand Total"), QStringLiteral("Taxable Amount"), 0, {7}},
-                  {QStringLiteral("Grand Total"), QStringLiteral("Bill Amount"), 0, {11}},
-                  {QStringLiteral("Grand Total"), QStringLiteral("Total Ton"), 0, {6}}}};
+                 {{QStringLiteral("Grand Total"), QStringLiteral("Basic Amount"), 0, {8}},
+                  {QStringLiteral("Grand Total"), QStringLiteral("Royalty Amount"), 0, {9}},
+                  {QStringLiteral("Grand Total"), QStringLiteral("Taxable Amount"), 0, {10}},
+                  {QStringLiteral("Grand Total"), QStringLiteral("Bill Amount"), 0, {17}},
+                  {QStringLiteral("Grand Total"), QStringLiteral("Total Ton"), 0, {7}}}};
          }},
         // Every trip of the period but the plants', with its party and
         // material, and each material's sum (the plants' left out too).
@@ -144,14 +148,16 @@ void addRegisterPlains(PlainTable& table)
                  {{QStringLiteral("[0-9]+ +Trips"), QStringLiteral("40MM"), 1, {2}, 0, QStringLiteral("40MM")},
                   {QStringLiteral("[0-9]+ +Trips"), QStringLiteral("5MM"), 1, {2}, 0, QStringLiteral("5MM")}}};
          }},
+        // The royalty passes with tons or uplak by date, party, material
+        // (special or semi) and rate unit.
         {QStringLiteral("rptDatePartyMaterialSum"),
          [](const Dialect&, const Period& p) {
              return PlainSql{{
                  {QStringLiteral(
-                      "SELECT c.Date, a.pname, b.iname, c.rateper, SUM(c.tqty), SUM(c.uqty) FROM royal c JOIN "
-                      "pmast a ON a.pcode = c.Pcode JOIN imast b ON b.icode = c.Icode WHERE c.dbc = 'ROYL' AND "
-                      "c.Date BETWEEN ? AND ? GROUP BY c.Date, a.pname, b.iname, c.rateper ORDER BY c.Date, "
-                      "a.pname, b.iname, c.rateper"),
+                      "SELECT c.Date, a.pname, b.iname, b.spsmi, c.rateper, SUM(c.tqty), SUM(c.uqty) FROM royal c "
+                      "JOIN pmast a ON a.pcode = c.Pcode JOIN imast b ON b.icode = c.Icode WHERE c.dbc = 'ROYL' AND "
+                      "c.Date BETWEEN ? AND ? AND COALESCE(c.tqty, 0) + COALESCE(c.uqty, 0) > 0 GROUP BY c.Date, "
+                      "a.pname, b.iname, b.spsmi, c.rateper ORDER BY c.Date, a.pname, b.iname, c.rateper"),
                   {p.from, p.to}}}};
          }},
         // The first quarry's production passes, and each truck's sums.
@@ -202,16 +208,16 @@ void addRegisterPlains(PlainTable& table)
                                  "r.date BETWEEN ? AND ? GROUP BY r.pcode, r.rateper"),
                   v}}};
          }},
-        // The older bills with their lines.
+        // The older bills with their party (a cash bill's remark) and lines.
         {QStringLiteral("rptSalesSummary"),
          [](const Dialect&, const Period& p) {
              return PlainSql{{
                  {QStringLiteral(
-                      "SELECT s.Date, s.Invno, p.pname, s.Amount, l.Qty, l.rateper, l.spsmi FROM Sale s JOIN pmast "
-                      "p ON p.pcode = s.Pcode LEFT JOIN iled l ON l.dbc = 'SALE' AND l.Invno = s.Invno WHERE "
-                      "s.Date BETWEEN ? AND ? ORDER BY s.Date, s.Invno"),
+                      "SELECT s.Date, s.Invno, p.pname, p.actype, s.RMK1, s.Amount, l.Qty, l.rateper, l.spsmi FROM "
+                      "Sale s JOIN pmast p ON p.pcode = s.Pcode LEFT JOIN iled l ON l.dbc = 'SALE' AND l.Invno = "
+                      "s.Invno WHERE s.Date BETWEEN ? AND ? ORDER BY s.Date, s.Invno"),
                   {p.from, p.to}}},
-                 {{QStringLiteral("Grand Total"), QStringLiteral("Amount"), 0, {3}}}};
+                 {{QStringLiteral("Grand Total"), QStringLiteral("Amount"), 0, {5}}}};
          }},
         {QStringLiteral("rptPurcTaxRegisterGST"),
          [](const Dialect&, const Period& p) {

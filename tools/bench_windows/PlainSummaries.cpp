@@ -80,16 +80,17 @@ void addSummaryPlains(PlainTable& table)
                                v}},
                              {{QStringLiteral("Total"), QStringLiteral("Total"), 0, {trips ? 3 : 2}}}};
          }},
-        // The challans' tons and trips by date and material.
+        // The challans' tons and trips by date and material (a column each,
+        // headed by its short name).
         {QStringLiteral("rptDateAndItemWiseSales"),
          [](const Dialect&, const Period& p) {
-             return PlainSql{{{QStringLiteral("SELECT c.Date, i.ShortName, SUM(%1), COUNT(*) FROM RoyaltyPass c LEFT JOIN "
-                                              "ItemMaster i ON i.Id = c.Imid WHERE c.dbc = 'RCHL' AND c.Date BETWEEN ? AND "
-                                              "? GROUP BY c.Date, i.ShortName ORDER BY c.Date, i.ShortName")
+             return PlainSql{{{QStringLiteral("SELECT c.Date, i.Id, i.ShortName, SUM(%1), COUNT(*) FROM RoyaltyPass c LEFT "
+                                              "JOIN ItemMaster i ON i.Id = c.Imid WHERE c.dbc = 'RCHL' AND c.Date BETWEEN ? "
+                                              "AND ? GROUP BY c.Date, i.Id, i.ShortName ORDER BY c.Date, i.Id")
                                    .arg(tonsChosen(p)),
                                {p.from, p.to}}},
-                             {{QStringLiteral("Total"), QStringLiteral("Total"), 0, {2}},
-                              {QStringLiteral("Total"), QStringLiteral("Trips"), 0, {3}}}};
+                             {{QStringLiteral("Total"), QStringLiteral("Total"), 0, {3}},
+                              {QStringLiteral("Total"), QStringLiteral("Trips"), 0, {4}}}};
          }},
         // The challans' tons, amounts and trips by party and material.
         {QStringLiteral("rptPartyAndItemWiseSummary"),

@@ -6,7 +6,9 @@
 // for every report window), whose totals the window's grid must show. A
 // window gets what a clerk gives it first (YearInputs.cpp); one that
 // refuses Detail without a choice gets the first entry of its lists, as a
-// clerk picks one. The year is made whole before (prepareYear).
+// clerk picks one. The year is made whole before (prepareYear). With a
+// folder to write to, each window's year is written there as its grid
+// shows it (`<engine>-<window>.txt`), to compare two builds row for row.
 #include "WindowBench.h"
 
 #include "core/LoginState.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -183,6 +186,13 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
             agree = checkTotals(cn, plain, *w->grid(), &said);
             if (!said.isEmpty())
                 r.note = r.note.isEmpty() ? said : r.note + QStringLiteral("; ") + said;
+            const QString dumped = cx.dump.isEmpty() ? QString()
+                                                     : QDir(cx.dump).filePath(cx.engine + QLatin1Char('-') + name
+                                                                              + QStringLiteral(".txt"));
+            if (!dumped.isEmpty() && !writeGridText(*w->grid(), dumped)) {
+                std::fprintf(stderr, "%s: %s could not be written\n", qPrintable(name), qPrintable(dumped));
+                agree = false;
+            }
         }
     }
     out->append(r);

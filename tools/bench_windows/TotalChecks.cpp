@@ -1,14 +1,16 @@
 // The window's totals against the plain SQL's: the fields the checks name
 // summed over the plain statements' rows, each compared with the grid's
-// cell at the decimals the grid shows.
+// cell at the decimals the grid shows; and a grid written out as it shows.
 #include "WindowBench.h"
 
 #include "core/routines/Decimal.h"
 #include "platform/Connection.h"
 #include "platform/grid/Grid.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTextStream>
 
 #include <vector>
 
@@ -64,6 +66,24 @@ int decimalsOf(const QString& text)
 }
 
 } // namespace
+
+bool writeGridText(const Grid& grid, const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QTextStream out(&f);
+    for (int r = 0; r < grid.rows(); ++r) {
+        for (int c = 0; c < grid.cols(); ++c) {
+            if (c > 0)
+                out << '\t';
+            out << grid.textMatrix(r, c);
+        }
+        out << '\n';
+    }
+    out.flush();
+    return f.error() == QFile::NoError;
+}
 
 bool checkTotals(Connection& c, const PlainSql& plain, const Grid& grid, QString* said)
 {

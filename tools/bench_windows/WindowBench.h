@@ -27,6 +27,7 @@ struct WindowContext {
     QDate from, to;
     int olderRows = 1000000; // rows of the older table's year
     QString only;            // only the cases whose name holds it
+    QString dump;            // where each report window's year is written as it shows it (empty: nowhere)
 };
 
 // A case's line; a value below 0 is left blank.
@@ -132,6 +133,10 @@ struct PlainSql {
     QList<TotalCheck> checks = {};
 };
 PlainSql plainSql(const QString& window, Connection& c, const PlainInputs& in);
+
+// The grid's texts, a line a row, its cells between tabs, the caption rows
+// first: a window's year written to compare one build's with another's.
+bool writeGridText(const Grid& grid, const QString& path);
 
 // The window's totals its grid shows against those of the plain SQL: true
 // when every one agrees; *said tells what was compared, or what differs.

@@ -8,13 +8,16 @@
 // beside the raw size of the fields it read. Each ratio stands after the
 // times it divides (the year's Detail by the bare SQL, by the plain SQL).
 // The targets: every window open within a second, a month's Detail within
-// a second, a year's within 1.5 times the bare SQL.
+// half a second, a year's within 1.2 times the plain SQL of its figures;
+// each engine ends with the windows that miss them.
 //
 //   bench_windows [--weighings N] [--pg-weighings N] [--bills N] [--older N] [--engines sqlite,postgresql]
-//                 [--only TEXT] [--keep DIR [--reuse]]
+//                 [--only TEXT] [--keep DIR [--reuse]] [--dump DIR]
 //
 // --reuse measures the year a run with --keep left in DIR (its server
-// database too), as it is.
+// database too), as it is. --dump writes each report window's year into
+// DIR as its grid shows it (<engine>-<window>.txt): two builds' files
+// compared show a change that moved a figure.
 //
 // The year is made by the data generator (N weighings, default 1,000,000),
 // with sales bills as bench_reports makes them (N / 10 by default), and the
@@ -60,11 +63,37 @@ void print(const bench::WindowResult& r)
     std::fflush(stdout);
 }
 
-bool measureEngine(const QString& engine, const QString& only, int olderRows)
+// The windows that miss a target, said after the engine's lines.
+struct Misses {
+    QStringList open, month, year;
+
+    void take(const bench::WindowResult& r)
+    {
+        if (r.openMs > 1000)
+            open << QStringLiteral("%1 (%2 ms)").arg(r.window).arg(r.openMs, 0, 'f', 0);
+        if (r.monthMs > 500)
+            month << QStringLiteral("%1 (%2 ms)").arg(r.window).arg(r.monthMs, 0, 'f', 0);
+        if (r.yearPlainMs > 0 && r.yearMs > 1.2 * r.yearPlainMs)
+            year << QStringLiteral("%1 (%2)").arg(r.window).arg(r.yearMs / r.yearPlainMs, 0, 'f', 2);
+    }
+    void print(const QString& engine) const
+    {
+        const auto line = [&](const char* what, const QStringList& names) {
+            std::printf("%s: %s: %s\n", qPrintable(engine), what,
+                        names.isEmpty() ? "none" : qPrintable(names.join(QStringLiteral(", "))));
+        };
+        line("opened in over a second", open);
+        line("a month's Detail over half a second", month);
+        line("the year's Detail over 1.2 times its plain SQL", year);
+    }
+};
+
+bool measureEngine(const QString& engine, const QString& only, int olderRows, const QString& dump)
 {
     const LoginState& s = ls();
-    const bench::WindowContext cx{engine, s.FinYearFrom, s.FinYearTo, olderRows, only};
+    const bench::WindowContext cx{engine, s.FinYearFrom, s.FinYearTo, olderRows, only, dump};
     bool ok = bench::prepareYear(cx);
+    Misses misses;
     for (const bench::WindowArea& area : bench::windowAreas()) {
         std::printf("%s: %s\n  %-32s %8s %9s %9s %6s %9s %9s %6s %9s %6s %8s %8s %8s\n", qPrintable(engine),
                     qPrintable(area.name), "window", "open ms", "month ms", "bare ms", "ratio", "year ms", "bare ms",
@@ -77,10 +106,13 @@ bool measureEngine(const QString& engine, const QString& only, int olderRows)
                 std::fprintf(stderr, "%s: %s failed\n", qPrintable(engine), qPrintable(c.name));
                 ok = false;
             }
-            for (const bench::WindowResult& r : lines)
+            for (const bench::WindowResult& r : lines) {
                 print(r);
+                misses.take(r);
+            }
         }
     }
+    misses.print(engine);
     return ok;
 }
 
@@ -105,7 +137,12 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("keep"), QStringLiteral("Keep the data folders in DIR (made again each run)."),
                  QStringLiteral("DIR")});
     p.addOption({QStringLiteral("reuse"), QStringLiteral("With --keep: measure the folders a run kept, as they are.")});
+    p.addOption({QStringLiteral("dump"), QStringLiteral("Write each report window's year into DIR as its grid shows it."),
+                 QStringLiteral("DIR")});
     p.process(app);
+    const QString dump = p.value(QStringLiteral("dump"));
+    if (!dump.isEmpty())
+        QDir().mkpath(dump);
 
     RegisterAllWindows();
     // Messages a window would show are answered, never shown.
@@ -159,7 +196,7 @@ int main(int argc, char** argv)
         else
             std::printf("%s: %d weighings and %d sales bills made in %.1f s\n", qPrintable(engine), n, bills,
                         t.elapsed() / 1000.0);
-        if (!measureEngine(engine, p.value(QStringLiteral("only")), p.value(QStringLiteral("older")).toInt()))
+        if (!measureEngine(engine, p.value(QStringLiteral("only")), p.value(QStringLiteral("older")).toInt(), dump))
             ++failures;
         resetLoginState();
     }

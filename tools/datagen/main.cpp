@@ -107,9 +107,13 @@ int main(int argc, char** argv)
                                            QStringLiteral("98%1").arg(10000000 + i), QStringLiteral("24AAAAA%1Z5").arg(1000 + i),
                                            plant ? 1 : 0};
                    });
-    ok = ok && bulk(c, QStringLiteral("INSERT INTO ItemMaster (Id, Name, HSNCODE, GST_P, SGST_P, CGST_P, Unit) "
-                                      "VALUES (?, ?, '2517', 5, 2.5, 2.5, 'TON')"),
-                    int(materials.size()), [&](int i) { return QVariantList{firstId + i, materials.at(i)}; });
+    // Each material with its short name (the reports' column headings) and
+    // its place in the reports, as the material window saves them.
+    ok = ok && bulk(c, QStringLiteral("INSERT INTO ItemMaster (Id, Name, ShortName, OrderNo, HSNCODE, GST_P, SGST_P, "
+                                      "CGST_P, Unit) VALUES (?, ?, ?, ?, '2517', 5, 2.5, 2.5, 'TON')"),
+                    int(materials.size()), [&](int i) {
+                        return QVariantList{firstId + i, materials.at(i), materials.at(i), i + 1};
+                    });
     ok = ok && bulk(c, QStringLiteral("INSERT INTO PlaceMaster (Id, Name) VALUES (?, ?)"), places,
                     [&](int i) { return QVariantList{firstId + i, QStringLiteral("SITE %1").arg(i + 1)}; });
     for (const char* table : {"VehicalMasterC", "VehicalMasterI"})

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QSqlQuery>
 #include <map>
+#include <optional>
 
 namespace reports {
 
@@ -32,30 +33,51 @@ QString monthHeading(const QDate& month, bool withYear)
     return withYear ? name + QLatin1Char(' ') + QString::number(month.year()) : name;
 }
 
-// "From Pass No <first> To <last>=<count>": the quarry's pass numbers of
-// the period compared as numbers.
-bool passRange(Connection& cn, const ReportRun& run, qint64 quarry, ReportTable& out, QString* error)
+// The quarry's pass numbers of the period compared as numbers: the first,
+// the last and how many.
+struct PassRange {
+    std::optional<qint64> first, last;
+    qint64 count = 0;
+
+    void take(const QVariant& low, const QVariant& high, qint64 passes)
+    {
+        if (passes <= 0)
+            return;
+        count += passes;
+        if (!first || low.toLongLong() < *first)
+            first = low.toLongLong();
+        if (!last || high.toLongLong() > *last)
+            last = high.toLongLong();
+    }
+};
+
+// A pass-numbered royalty pass (a pass number written), on an alias.
+QString hasPass(const QString& alias) { return QStringLiteral("COALESCE(%1.rpno, '') <> ''").arg(alias); }
+
+// The pass range read alone: for a quarry the box names by no key, whose
+// passes the summary's own read does not take.
+bool readPassRange(Connection& cn, const ReportRun& run, qint64 quarry, PassRange* range, QString* error)
 {
     const QString num = cn.dialect().numCast(QStringLiteral("c.rpno"));
     SqlCond where = SqlCond(QStringLiteral("c.dbc = 'ROYL' AND c.Mcode = ?"), {quarry}) && oldersum::periodOf(run, QStringLiteral("c"));
     const QString sql = QStringLiteral("SELECT MIN(%1), MAX(%1), COUNT(*) FROM royal c WHERE ").arg(num) + where.sql
-                        + QStringLiteral(" AND COALESCE(c.rpno, '') <> ''")
-                        + oldersum::salesOnly(run, QStringLiteral("c"));
-    QString first, last;
-    qint64 count = 0;
+                        + QStringLiteral(" AND ") + hasPass(QStringLiteral("c")) + oldersum::salesOnly(run, QStringLiteral("c"));
     if (!cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
-            count = q.value(2).toLongLong();
-            if (count > 0) {
-                first = QString::number(q.value(0).toLongLong());
-                last = QString::number(q.value(1).toLongLong());
-            }
+            range->take(q.value(0), q.value(1), q.value(2).toLongLong());
             return false;
         }))
         return oldersum::readFailed(cn, error);
+    return true;
+}
+
+// "From Pass No <first> To <last>=<count>".
+void passRangeLine(const PassRange& range, ReportTable& out)
+{
+    const QString first = range.first ? QString::number(*range.first) : QString();
+    const QString last = range.last ? QString::number(*range.last) : QString();
     out.add();
     out.add().cells[0] = Cell::of(QStringLiteral("From Pass No ") + first + QStringLiteral(" To ") + last + QLatin1Char('=')
-                                  + Format(count, u"####"));
-    return true;
+                                  + Format(range.count, u"####"));
 }
 
 bool buildMonthly(const ReportRun& run, ReportTable& out, QString* error, MonthlyOf of)
@@ -77,13 +99,22 @@ bool buildMonthly(const ReportRun& run, ReportTable& out, QString* error, Monthl
     if (id != 0)
         where = where && SqlCond(of == MonthlyOf::Quarry ? QStringLiteral("c.Mcode = ?") : QStringLiteral("c.Pcode = ?"), {id});
     // By day, summed into months here: the same on both engines.
-    // Summed by the material's code, then named (materials sharing a name are one row).
+    // Summed by the material's code, then named (materials sharing a name
+    // are one row; a code the materials lack adds to no row). A quarry's
+    // pass range is taken from the same read: each day's first and last
+    // pass number and how many.
+    const bool rangeAlong = of == MonthlyOf::Quarry && id != 0;
+    const QString num = cn.dialect().numCast(QStringLiteral("c.rpno"));
+    const QString passes = rangeAlong ? QStringLiteral(", MIN(CASE WHEN %1 THEN %2 END) AS firstPass, MAX(CASE WHEN %1 THEN "
+                                                       "%2 END) AS lastPass, COUNT(CASE WHEN %1 THEN 1 END) AS passes")
+                                            .arg(hasPass(QStringLiteral("c")), num)
+                                      : QString();
     const QString sql =
-        QStringLiteral("SELECT b.iname, g.Date, g.quantity FROM (SELECT c.Icode, c.Date, SUM(%1) AS quantity "
+        QStringLiteral("SELECT b.iname, g.Date, g.quantity, b.icode%1 FROM (SELECT c.Icode, c.Date, SUM(%2) AS quantity%3 "
                        "FROM royal c WHERE ")
-            .arg(monthlyQuantity(run))
+            .arg(rangeAlong ? QStringLiteral(", g.firstPass, g.lastPass, g.passes") : QString(), monthlyQuantity(run), passes)
         + where.sql + oldersum::salesOnly(run, QStringLiteral("c"))
-        + QStringLiteral(" GROUP BY c.Icode, c.Date) g JOIN imast b ON b.icode = g.Icode ORDER BY b.iname, g.Date");
+        + QStringLiteral(" GROUP BY c.Icode, c.Date) g LEFT JOIN imast b ON b.icode = g.Icode ORDER BY b.iname, g.Date");
     // A material's sum of each month, and whether the month had passes.
     struct Months {
         std::vector<Decimal> sums;
@@ -91,8 +122,13 @@ bool buildMonthly(const ReportRun& run, ReportTable& out, QString* error, Monthl
     };
     std::map<QString, Months> byMaterial;
     QStringList order;
+    PassRange range;
     const QDate firstMonth = months.first();
     if (!cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
+            if (rangeAlong)
+                range.take(q.value(4), q.value(5), q.value(6).toLongLong());
+            if (q.value(3).isNull())
+                return true;
             const QString name = q.value(0).toString();
             auto it = byMaterial.find(name);
             if (it == byMaterial.end()) {
@@ -138,8 +174,11 @@ bool buildMonthly(const ReportRun& run, ReportTable& out, QString* error, Monthl
     for (size_t m = 0; m < n; ++m)
         t.cells[m + 1] = Cell::money(sums[m]);
     t.cells[n + 1] = Cell::money(grand);
-    if (of == MonthlyOf::Quarry)
-        return passRange(cn, run, id, out, error);
+    if (of != MonthlyOf::Quarry)
+        return true;
+    if (!rangeAlong && !readPassRange(cn, run, id, &range, error))
+        return false;
+    passRangeLine(range, out);
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace reports {
 
 void ReportRun::progressAt(const QDate& day) const
@@ -130,47 +132,116 @@ void GroupedList::finish()
 
 void Pivot::addColumn(const QString& key, const QString& label)
 {
-    if (m_colAt.contains(key))
+    if (m_columnAt.contains(key))
         return;
-    m_colAt.insert(key, int(m_cols.size()));
-    m_cols.append({key, label});
+    m_columnAt.insert(key, int(m_columns.size()));
+    m_columns.append({key, label, false, {}});
+}
+
+void Pivot::placeColumn(const QString& key, const QString& label, const Place& place)
+{
+    if (m_columnAt.contains(key))
+        return;
+    m_columnAt.insert(key, int(m_columns.size()));
+    m_columns.append({key, label, true, place});
 }
 
 void Pivot::add(const QString& rowKey, const QString& rowLabel, const QString& colKey, const Decimal& value,
                 std::initializer_list<Decimal> extras)
 {
-    const auto col = m_colAt.constFind(colKey);
-    if (col == m_colAt.cend())
-        return;
-    auto at = m_rowAt.constFind(rowKey);
-    if (at == m_rowAt.cend()) {
-        at = m_rowAt.insert(rowKey, int(m_rows.size()));
-        Row r;
-        r.label = rowLabel;
-        r.cells.resize(size_t(m_cols.size()));
-        r.has.resize(size_t(m_cols.size()));
-        r.measures.resize(size_t(m_def.extras) + 1);
-        m_rows.append(std::move(r));
+    auto row = m_rowAt.constFind(rowKey);
+    if (row == m_rowAt.cend()) {
+        row = m_rowAt.insert(rowKey, int(m_rowKeys.size()));
+        m_rowKeys.append({rowKey, rowLabel});
     }
-    Row& r = m_rows[*at];
-    r.cells[size_t(*col)] += value;
-    r.has[size_t(*col)] = true;
-    r.measures[0] += value;
-    size_t i = 1;
-    for (const Decimal& e : extras)
-        if (i < r.measures.size())
-            r.measures[i++] += e;
+    auto col = m_columnKeyAt.constFind(colKey);
+    if (col == m_columnKeyAt.cend())
+        col = m_columnKeyAt.insert(colKey, int(m_columnKeyAt.size()));
+    m_records.push_back({*row, *col, value});
+    auto e = extras.begin();
+    for (int i = 0; i < m_def.extras; ++i)
+        m_extras.push_back(e != extras.end() ? *e++ : Decimal());
+}
+
+std::vector<int> Pivot::columnOrder() const
+{
+    std::vector<int> order(size_t(m_columns.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    // Those added first, in their order; then the placed ones by place.
+    const auto less = [this](int a, int b) {
+        const DataColumn& x = m_columns[a];
+        const DataColumn& y = m_columns[b];
+        if (x.placed != y.placed)
+            return !x.placed;
+        if (!x.placed)
+            return false;
+        const std::optional<qint64>& p = x.place.order;
+        const std::optional<qint64>& q = y.place.order;
+        if (p.has_value() != q.has_value())
+            return p.has_value() == m_def.unorderedLast;
+        if (p && *p != *q)
+            return *p < *q;
+        return x.place.then < y.place.then;
+    };
+    std::stable_sort(order.begin(), order.end(), less);
+    return order;
+}
+
+std::vector<Pivot::Row> Pivot::rows(const std::vector<int>& columnAt) const
+{
+    const size_t n = size_t(m_columns.size());
+    // Each key the records name: its column's place in the table, or -1.
+    std::vector<int> columnOf(size_t(m_columnKeyAt.size()), -1);
+    for (const DataColumn& c : m_columns)
+        if (const auto k = m_columnKeyAt.constFind(c.key); k != m_columnKeyAt.cend())
+            columnOf[size_t(*k)] = columnAt[size_t(m_columnAt.value(c.key))];
+    std::vector<int> rowOf(size_t(m_rowKeys.size()), -1);
+    std::vector<Row> out;
+    const size_t extras = size_t(m_def.extras);
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        const Record& rec = m_records[i];
+        const int col = columnOf[size_t(rec.column)];
+        if (col < 0)
+            continue;
+        int& at = rowOf[size_t(rec.row)];
+        if (at < 0) {
+            at = int(out.size());
+            Row r;
+            r.label = m_rowKeys[rec.row].second;
+            r.key = rec.row;
+            r.cells.resize(n);
+            r.has.resize(n);
+            r.measures.resize(extras + 1);
+            out.push_back(std::move(r));
+        }
+        Row& r = out[size_t(at)];
+        r.cells[size_t(col)] += rec.value;
+        r.has[size_t(col)] = true;
+        r.measures[0] += rec.value;
+        for (size_t e = 0; e < extras; ++e)
+            r.measures[e + 1] += m_extras[i * extras + e];
+    }
+    if (m_def.rowsByKey)
+        std::stable_sort(out.begin(), out.end(),
+                         [this](const Row& a, const Row& b) { return m_rowKeys[a.key].first < m_rowKeys[b.key].first; });
+    return out;
 }
 
 void Pivot::write(ReportTable& out) const
 {
-    const size_t n = size_t(m_cols.size());
+    const std::vector<int> order = columnOrder();
+    const size_t n = order.size();
     QList<Column> cols{{m_def.rowCaption, m_def.rowWidth, GridAlign::LeftCentre}};
-    for (const auto& [key, label] : m_cols)
-        cols.append({label, m_def.valueWidth, GridAlign::RightCentre});
+    std::vector<int> columnAt(n);
+    for (size_t at = 0; at < n; ++at) {
+        columnAt[size_t(order[at])] = int(at);
+        cols.append({m_columns[order[at]].label, m_def.valueWidth, GridAlign::RightCentre});
+    }
     for (const Trailer& t : m_def.trailers)
         cols.append({t.caption, t.width, GridAlign::RightCentre});
     out.setMadeColumns(cols);
+    const std::vector<Row> made = rows(columnAt);
 
     const auto cell = [](CellFormat f, const Decimal& v) { return Cell{f, v.raw(), {}}; };
     // The trailer columns' own colours and bold, on the data rows and the total row.
@@ -186,7 +257,7 @@ void Pivot::write(ReportTable& out) const
     };
     std::vector<Decimal> colSums(n);
     std::vector<Decimal> grand(size_t(m_def.extras) + 1);
-    for (const Row& row : m_rows) {
+    for (const Row& row : made) {
         ReportRow& r = out.add(RowKind::Detail);
         r.cells[0] = Cell::of(row.label);
         for (size_t c = 0; c < n; ++c) {
@@ -204,7 +275,7 @@ void Pivot::write(ReportTable& out) const
                 r.cells[n + 1 + size_t(t)] = cell(tr.format, v);
         }
         r.styles = trailerStyles(true);
-        if (&row == &m_rows.last() && m_def.ruleLastRowBy >= 0
+        if (&row == &made.back() && m_def.ruleLastRowBy >= 0
             && !row.measures[size_t(m_def.ruleLastRowBy)].isZero()) {
             r.kind = RowKind::Line;
             r.rule = m_def.lastRowRule;

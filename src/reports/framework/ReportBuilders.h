@@ -15,15 +15,17 @@
 //   for each record: ReportRow& r = list.row(dayText); r.setKey(id); r.cells[...] = ...;
 //   list.finish();
 //
-// Pivot: one query gives the columns (trucks, materials), one grouped query
-// the values by (row, column), with extra measures such as trips or amounts
-// (dates x vehicles, dates x materials, parties x materials); each row ends
-// with its sums and a total row closes the table, all made from the same
-// cells.
+// Pivot: one grouped query gives the values by (row, column), with extra
+// measures such as trips or amounts (dates x vehicles, dates x materials,
+// parties x materials), and the columns with them: the period is read once.
+// Each row ends with its sums and a total row closes the table, all made
+// from the same cells. The records are kept until write(), so a column may
+// be made by a record that comes after records of its values.
 //
 //   Pivot p({"Date", 1095, 950, CellFormat::Tons, {{"Total "}, {"Trips", 600, CellFormat::Whole, 1}}});
-//   p.addColumn(itemId, shortName);                       // per column, in order
-//   p.add(dayKey, dayText, itemId, tons, {trips});        // per grouped record
+//   per grouped record:
+//     p.placeColumn(itemId, shortName, {orderNo, itemId}); // when the record earns its material a column
+//     p.add(dayKey, dayText, itemId, tons, {trips});
 //   p.write(out);
 //
 // DailyLedger: an opening balance, one row per day from one grouped query of
@@ -132,36 +134,72 @@ public:
         // is not 0; -1: never.
         int ruleLastRowBy = -1;
         QColor lastRowRule{};
+        // The rows in the order of their keys (compared as texts: a day's
+        // key "yyyy-MM-dd"), not in the order their first values came.
+        bool rowsByKey = false;
+        // Placed columns without an order number stand after the others
+        // (as PostgreSQL sorts a null), not before them (as SQLite does).
+        bool unorderedLast = false;
+    };
+    // Where a placed column stands: by its order number, then by `then`.
+    struct Place {
+        std::optional<qint64> order;
+        qint64 then = 0;
     };
 
     explicit Pivot(Def def) : m_def(std::move(def)) {}
 
-    // The columns, in their order; a key that comes twice is taken once.
+    // A column in the order the columns are added; a key that comes twice
+    // is taken once.
     void addColumn(const QString& key, const QString& label);
+    // A column in its place among the placed columns (which stand in the
+    // order of their places, after any added); a key that comes twice is
+    // taken once, at its first place.
+    void placeColumn(const QString& key, const QString& label, const Place& place);
     // A value of a row and a column, added to what the cell holds, with the
     // record's extra measures (trips, amounts). A row is made at its first
-    // value, rows in the order they come; a column that was not added is
-    // left out, and so are its extras.
+    // value in a column; a value of a column that is never made is left out,
+    // and so are its extras.
     void add(const QString& rowKey, const QString& rowLabel, const QString& colKey, const Decimal& value,
              std::initializer_list<Decimal> extras = {});
     // Makes the table's columns (the first, the data's, the trailers) and
     // writes the rows and the total row. Every total is the sum of the cells
     // above it as shown.
     void write(ReportTable& out) const;
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool isEmpty() const { return m_records.empty(); }
 
 private:
+    struct DataColumn {
+        QString key, label;
+        bool placed = false;
+        Place place;
+    };
+    struct Record {
+        int row = 0;    // into m_rowKeys
+        int column = 0; // into m_columnKeys
+        Decimal value;
+    };
     struct Row {
         QString label;
+        int key = 0; // into m_rowKeys
         std::vector<Decimal> cells; // by column
         std::vector<bool> has;
         std::vector<Decimal> measures; // 0: the cells' sum, then the extras
     };
+    // The columns made, in their order: indexes into m_columns.
+    std::vector<int> columnOrder() const;
+    // The rows of the records whose column is made, in their order.
+    std::vector<Row> rows(const std::vector<int>& columnAt) const;
+
     Def m_def;
-    QList<std::pair<QString, QString>> m_cols; // key, label
-    QHash<QString, int> m_colAt;
-    QList<Row> m_rows;
+    QList<DataColumn> m_columns;
+    QHash<QString, int> m_columnAt;
+    // The keys the records name, each once: rows with their labels, columns.
+    QList<std::pair<QString, QString>> m_rowKeys;
     QHash<QString, int> m_rowAt;
+    QHash<QString, int> m_columnKeyAt;
+    std::vector<Record> m_records;
+    std::vector<Decimal> m_extras; // Def::extras a record, in the records' order
 };
 
 struct LedgerDef {

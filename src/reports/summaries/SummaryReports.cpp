@@ -65,18 +65,11 @@ SqlCond bookAndPeriod(const QString& book, const ReportRun& run, const QString& 
                    {book, DateToDb(run.from), DateToDb(run.to)});
 }
 
-// The materials of the period's challans that get a column, in their order.
-bool materialColumns(Connection& cn, const ReportRun& run, const QString& extra, Pivot& pivot, QString* error)
+// Where a material's column stands: by the material's order number, then
+// its key; a material without an order number as the engine sorts a null.
+Pivot::Place materialPlace(const QVariant& orderNo, qint64 item)
 {
-    SqlCond q = bookAndPeriod(kOutward, run, QStringLiteral("r"));
-    q.sql = QStringLiteral("SELECT DISTINCT i.ShortName, i.OrderNo, r.Imid FROM RoyaltyPass r "
-                           "LEFT JOIN ItemMaster i ON i.Id = r.Imid WHERE ")
-            + q.sql + extra + QStringLiteral(" ORDER BY i.OrderNo");
-    const bool ok = cn.forEachRow(q.sql, q.values, [&pivot](const QSqlQuery& r) {
-        pivot.addColumn(QString::number(r.value(2).toLongLong()), r.value(0).toString());
-        return true;
-    });
-    return ok || readFailed(cn, error);
+    return {orderNo.isNull() ? std::nullopt : std::optional<qint64>(orderNo.toLongLong()), item};
 }
 
 // Reads the grouped cells, each record handed to `take`, then writes the
@@ -140,29 +133,24 @@ bool buildDateVehiclePurchase(const ReportRun& run, ReportTable& out, QString* e
         where.values << party;
     }
     const CellFormat format = trips ? CellFormat::Whole : CellFormat::Tons;
-    Pivot pivot({QStringLiteral("Entry\nDate"), 1095, 950, format,
-                 {{QStringLiteral("Total "), 950, format, 0, {}, colours::red()}},
-                 QStringLiteral("Total "), colours::red(), true, 0});
-    const bool columns = cn.forEachRow(
-        QStringLiteral("SELECT DISTINCT c.VehicalNo FROM RoyaltyPass c WHERE ") + where.sql
-            + QStringLiteral(" ORDER BY c.VehicalNo"),
-        where.values, [&pivot](const QSqlQuery& q) {
-            const QString truck = q.value(0).toString();
-            pivot.addColumn(truck, truckHeading(truck));
-            return true;
-        });
-    if (!columns)
-        return readFailed(cn, error);
+    // Every truck of the period gets a column, in the trucks' order: the
+    // cells are read truck by truck (the index on the book and the truck
+    // gives them in that order), the rows put in date order here.
+    Pivot::Def def{QStringLiteral("Entry\nDate"), 1095, 950, format,
+                   {{QStringLiteral("Total "), 950, format, 0, {}, colours::red()}},
+                   QStringLiteral("Total "), colours::red(), true, 0};
+    def.rowsByKey = true;
+    Pivot pivot(def);
     // A truck's tons and passes of each date; a record without tons counts nowhere.
     const SqlCond cells(QStringLiteral("SELECT SUM(c.NetWeightTon), COUNT(*), c.Date, c.VehicalNo FROM RoyaltyPass c WHERE ")
-                            + where.sql + QStringLiteral(" GROUP BY c.Date, c.VehicalNo ORDER BY c.Date, c.VehicalNo"),
+                            + where.sql + QStringLiteral(" GROUP BY c.VehicalNo, c.Date ORDER BY c.VehicalNo, c.Date"),
                         where.values);
     return writeCells(cn, cells, pivot, out, error, [&](const QSqlQuery& q) {
+        const QString truck = q.value(3).toString();
+        pivot.addColumn(truck, truckHeading(truck));
         const Decimal tons = Decimal::fromVariant(q.value(0));
-        run.progressAt(DateFromDb(q.value(2)));
         if (!tons.isZero())
-            pivot.add(dayKey(q.value(2)), dayText(q.value(2)), q.value(3).toString(),
-                      trips ? Decimal::fromVariant(q.value(1)) : tons);
+            pivot.add(dayKey(q.value(2)), dayText(q.value(2)), truck, trips ? Decimal::fromVariant(q.value(1)) : tons);
     });
 }
 
@@ -200,23 +188,36 @@ bool buildDateItemSales(const ReportRun& run, ReportTable& out, QString* error)
 {
     Connection& cn = *run.cn;
     const Tons tons = tonsOf(run);
-    Pivot pivot({QStringLiteral("Date"), 1095, 950, CellFormat::Tons,
-                 {{QStringLiteral("Total "), 950, CellFormat::Tons, 0, {}, colours::red(), true},
-                  {QStringLiteral("Trips"), 600, CellFormat::Whole, 1, {}, colours::red(), true}},
-                 QStringLiteral("Total "), QColor(0, 0, 0), false, 1});
-    if (!materialColumns(cn, run, QStringLiteral(" AND r.NetWeightTon > 0") + tonsCondition(tons, QStringLiteral("r")),
-                         pivot, error))
-        return false;
-    SqlCond cells = bookAndPeriod(kOutward, run, QStringLiteral("c"));
-    cells.sql = QStringLiteral("SELECT SUM(%1), COUNT(*), c.Date, c.Imid FROM RoyaltyPass c WHERE ")
-                    .arg(tonsColumn(tons, QStringLiteral("c")))
-                + cells.sql + QStringLiteral(" GROUP BY c.Date, c.Imid ORDER BY c.Date, c.Imid");
-    return writeCells(cn, cells, pivot, out, error, [&](const QSqlQuery& q) {
+    Pivot::Def def{QStringLiteral("Date"), 1095, 950, CellFormat::Tons,
+                   {{QStringLiteral("Total "), 950, CellFormat::Tons, 0, {}, colours::red(), true},
+                    {QStringLiteral("Trips"), 600, CellFormat::Whole, 1, {}, colours::red(), true}},
+                   QStringLiteral("Total "), QColor(0, 0, 0), false, 1};
+    def.unorderedLast = cn.dialect().isPg();
+    Pivot pivot(def);
+    // A material has a column when a challan of it in the period has net
+    // tons and the tons summed; the cells sum every challan of the date and
+    // material. One pass over the period, the materials' names and order
+    // looked up with the groups. Grouped by the material's key as a value
+    // (+ 0), not as the column: SQLite would otherwise read the period
+    // through the index on the material for its order, visiting the year's
+    // rows once a material.
+    SqlCond groups = bookAndPeriod(kOutward, run, QStringLiteral("c"));
+    groups.sql = QStringLiteral("SELECT g.tons, g.trips, g.Date, g.Imid, g.earns, i.ShortName, i.OrderNo FROM (SELECT "
+                                "SUM(%1) AS tons, COUNT(*) AS trips, c.Date, c.Imid + 0 AS Imid, MAX(CASE WHEN "
+                                "c.NetWeightTon > 0%2 THEN 1 ELSE 0 END) AS earns FROM RoyaltyPass c WHERE ")
+                     .arg(tonsColumn(tons, QStringLiteral("c")), tonsCondition(tons, QStringLiteral("c")))
+                 + groups.sql
+                 + QStringLiteral(" GROUP BY c.Date, c.Imid + 0) g LEFT JOIN ItemMaster i ON i.Id = g.Imid "
+                                  "ORDER BY g.Date, g.Imid");
+    return writeCells(cn, groups, pivot, out, error, [&](const QSqlQuery& q) {
+        const qint64 item = q.value(3).toLongLong();
+        const QString column = QString::number(item);
+        if (q.value(4).toInt() != 0)
+            pivot.placeColumn(column, q.value(5).toString(), materialPlace(q.value(6), item));
         const Decimal sum = Decimal::fromVariant(q.value(0));
         run.progressAt(DateFromDb(q.value(2)));
         if (!sum.isZero())
-            pivot.add(dayKey(q.value(2)), dayText(q.value(2)), QString::number(q.value(3).toLongLong()), sum,
-                      {Decimal::fromVariant(q.value(1))});
+            pivot.add(dayKey(q.value(2)), dayText(q.value(2)), column, sum, {Decimal::fromVariant(q.value(1))});
     });
 }
 
@@ -238,28 +239,44 @@ bool buildPartyItemSummary(const ReportRun& run, ReportTable& out, QString* erro
 {
     Connection& cn = *run.cn;
     const Tons tons = tonsOf(run);
-    Pivot pivot({QStringLiteral("Party Name"), 3000, 950, CellFormat::Tons,
-                 {{QStringLiteral("Total Qty"), 950, CellFormat::Tons, 0, QColor(192, 255, 192), {}, true},
-                  {QStringLiteral("Sales Amount"), 1500, CellFormat::Money, 2, QColor(255, 224, 192), {}, true},
-                  {QStringLiteral("Toral Trips"), 900, CellFormat::Whole, 1, QColor(255, 192, 255), colours::red(), true}},
-                 QStringLiteral("Total "), colours::red(), false, 2, 1, colours::blue()});
-    if (!materialColumns(cn, run, tonsCondition(tons, QStringLiteral("r")), pivot, error))
-        return false;
+    Pivot::Def def{QStringLiteral("Party Name"), 3000, 950, CellFormat::Tons,
+                   {{QStringLiteral("Total Qty"), 950, CellFormat::Tons, 0, QColor(192, 255, 192), {}, true},
+                    {QStringLiteral("Sales Amount"), 1500, CellFormat::Money, 2, QColor(255, 224, 192), {}, true},
+                    {QStringLiteral("Toral Trips"), 900, CellFormat::Whole, 1, QColor(255, 192, 255), colours::red(), true}},
+                   QStringLiteral("Total "), colours::red(), false, 2, 1, colours::blue()};
+    def.unorderedLast = cn.dialect().isPg();
+    Pivot pivot(def);
     const QString amount = tons == Tons::Pass   ? QStringLiteral("c.Amount")
                            : tons == Tons::Diff ? QStringLiteral("c.WAmount")
                                                 : QStringLiteral("COALESCE(c.Amount, 0) + COALESCE(c.WAmount, 0)");
-    // A party's trips and amount of a material count every challan of the
-    // two in the period, those without the tons summed as well; a material
-    // whose tons sum to 0 for the party adds nothing.
+    // A material has a column when a challan of it in the period has the
+    // tons summed. A party's trips and amount of a material count every
+    // challan of the two in the period, those without the tons summed as
+    // well; a material whose tons sum to 0 for the party adds nothing. The
+    // period summed by the keys first (as values: not in the order of an
+    // index on them, see buildDateItemSales), then by the names: parties
+    // that share a name are one row.
+    const QString earns = tons == Tons::Net ? QStringLiteral("1")
+                                            : QStringLiteral("MAX(CASE WHEN COALESCE(%1, 0) > 0 THEN 1 ELSE 0 END)")
+                                                  .arg(tonsColumn(tons, QStringLiteral("c")));
     SqlCond cells = bookAndPeriod(kOutward, run, QStringLiteral("c"));
-    cells.sql = QStringLiteral("SELECT SUM(%1), SUM(%2), COUNT(*), p.Name, c.Imid FROM (RoyaltyPass c "
-                               "LEFT JOIN PartyMaster p ON p.Id = c.PartyMid) LEFT JOIN ItemMaster i ON i.Id = c.Imid WHERE ")
-                    .arg(tonsColumn(tons, QStringLiteral("c")), amount)
-                + cells.sql + QStringLiteral(" GROUP BY p.Name, i.Name, c.Imid, i.Unit ORDER BY COALESCE(p.Name, ''), COALESCE(i.Name, '')");
+    cells.sql = QStringLiteral("SELECT SUM(g.tons), SUM(g.amount), SUM(g.trips), p.Name, g.Imid, MAX(g.earns), "
+                               "MIN(i.ShortName), MIN(i.OrderNo) FROM ((SELECT c.PartyMid + 0 AS PartyMid, c.Imid + 0 AS "
+                               "Imid, SUM(%1) AS tons, SUM(%2) AS amount, COUNT(*) AS trips, %3 AS earns FROM RoyaltyPass c "
+                               "WHERE ")
+                    .arg(tonsColumn(tons, QStringLiteral("c")), amount, earns)
+                + cells.sql
+                + QStringLiteral(" GROUP BY c.PartyMid + 0, c.Imid + 0) g LEFT JOIN PartyMaster p ON p.Id = g.PartyMid) "
+                                 "LEFT JOIN ItemMaster i ON i.Id = g.Imid GROUP BY p.Name, i.Name, g.Imid, i.Unit "
+                                 "ORDER BY COALESCE(p.Name, ''), COALESCE(i.Name, '')");
     return writeCells(cn, cells, pivot, out, error, [&](const QSqlQuery& q) {
+        const qint64 item = q.value(4).toLongLong();
+        const QString column = QString::number(item);
+        if (q.value(5).toInt() != 0)
+            pivot.placeColumn(column, q.value(6).toString(), materialPlace(q.value(7), item));
         const Decimal sum = Decimal::fromVariant(q.value(0));
         if (!sum.isZero())
-            pivot.add(q.value(3).toString(), q.value(3).toString(), QString::number(q.value(4).toLongLong()), sum,
+            pivot.add(q.value(3).toString(), q.value(3).toString(), column, sum,
                       {Decimal::fromVariant(q.value(2)), Decimal::fromVariant(q.value(1))});
     });
 }
