@@ -21,8 +21,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHBoxLayout>
