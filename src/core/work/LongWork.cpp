@@ -31,6 +31,7 @@ struct Shared {
     std::function<void()> handleEvents;
     std::atomic<qint64> serverProcess{0}; // the year connection's process on the server (PostgreSQL)
     ConnectionParams year;
+    QString window; // the work's window, as its caption names it
     bool noConnection = false;
     entry::ErrNumDesc error;
 };
@@ -104,6 +105,8 @@ void runWithConnections(Shared& s, const ConnectionParams& mainParams, bool oneD
     Connection year, main;
     year.setWorkStop(&s.stop);
     main.setWorkStop(&s.stop);
+    year.setWriterName(s.window);
+    main.setWriterName(s.window);
     if (!year.open(s.year) || (!oneDatabase && !main.open(mainParams))) {
         keepError(s, year.isOpen() ? main : year);
         s.noConnection = true;
@@ -229,6 +232,7 @@ LongWork::Outcome LongWork::start(const std::function<void(Progress&)>& work, bo
     ConnectionParams mainParams;
     bool oneDatabase = true;
     if (databases) {
+        shared->window = m_window ? m_window->windowTitle() : QString();
         shared->year = CnYear().params();
         mainParams = CnMain().params();
         oneDatabase = &CnMain() == &CnYear();
