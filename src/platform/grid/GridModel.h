@@ -169,13 +169,18 @@ public:
     // sortBy in three steps, so that the order of a long list is found away
     // from the window's thread (GridSort): the texts of the column's data
     // rows from..to-1 (counted from the first data row) copied out; the
-    // order of such texts, on any thread (order[i] is the row that goes to
-    // place i; false when `stop` turned true first); the rows put in that
-    // order, the current cell and the selection kept with their rows.
+    // order of such texts, on any thread (false when `stop` turned true
+    // first); the rows put in that order, the current cell and the
+    // selection kept with their rows.
+    struct RowOrder {
+        std::vector<int> order; // order[i]: the row that goes to place i
+        std::vector<int> place; // place[r]: the place row r goes to
+        bool anyNumber = false; // a key read as a number: not the text order
+    };
     void copyColumn(int column, int from, int to, PackedTexts* out) const;
-    static bool sortOrder(std::span<const RowText> texts, Qt::SortOrder order, SortMode mode, std::vector<int>* out,
-                          bool* anyNumber, const std::atomic_bool* stop = nullptr);
-    void applyOrder(int column, Qt::SortOrder order, const std::vector<int>& rows, bool anyNumber);
+    static bool sortOrder(std::span<const RowText> texts, Qt::SortOrder order, SortMode mode, RowOrder* out,
+                          const std::atomic_bool* stop = nullptr);
+    void applyOrder(int column, Qt::SortOrder order, const RowOrder& rows);
     // Counts the changes of the rows and their texts (not of their looks):
     // an order found for the rows as they were fits them only while it stays.
     quint64 changes() const { return m_changes; }

@@ -64,10 +64,9 @@ void GridModel::sortBy(int column, Qt::SortOrder order, SortMode mode)
     std::vector<RowText> texts(static_cast<size_t>(dataRows()));
     for (size_t i = 0; i < texts.size(); ++i)
         texts[i] = m_rows[i + size_t(m_fixedRows)].at(column, &m_words);
-    std::vector<int> rows;
-    bool anyNumber = false;
-    sortOrder(texts, order, mode, &rows, &anyNumber);
-    applyOrder(column, order, rows, anyNumber);
+    RowOrder rows;
+    sortOrder(texts, order, mode, &rows);
+    applyOrder(column, order, rows);
 }
 
 void GridModel::copyColumn(int column, int from, int to, PackedTexts* out) const
@@ -79,8 +78,8 @@ void GridModel::copyColumn(int column, int from, int to, PackedTexts* out) const
         out->add(m_rows[size_t(i + m_fixedRows)].at(column, &m_words));
 }
 
-bool GridModel::sortOrder(std::span<const RowText> texts, Qt::SortOrder order, SortMode mode, std::vector<int>* out,
-                          bool* anyNumber, const std::atomic_bool* stop)
+bool GridModel::sortOrder(std::span<const RowText> texts, Qt::SortOrder order, SortMode mode, RowOrder* out,
+                          const std::atomic_bool* stop)
 {
     const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     struct Key {
@@ -90,6 +89,7 @@ bool GridModel::sortOrder(std::span<const RowText> texts, Qt::SortOrder order, S
     };
     const size_t n = texts.size();
     std::vector<Key> keys(n);
+    bool* anyNumber = &out->anyNumber;
     *anyNumber = false;
     const QLocale c = QLocale::c();
     for (size_t i = 0; i < n; ++i) {
@@ -124,38 +124,46 @@ bool GridModel::sortOrder(std::span<const RowText> texts, Qt::SortOrder order, S
             return x.value < y.value;
         return x.text.compare(y.text, Qt::CaseInsensitive) < 0;
     };
-    out->resize(n);
+    std::vector<int>& rows = out->order;
+    rows.resize(n);
     for (size_t i = 0; i < n; ++i)
-        (*out)[i] = int(i);
-    if (order == Qt::AscendingOrder)
-        return stableSort(*out, less, stopped);
-    return stableSort(*out, [&less](int a, int b) { return less(b, a); }, stopped);
+        rows[i] = int(i);
+    const bool sorted = order == Qt::AscendingOrder
+                            ? stableSort(rows, less, stopped)
+                            : stableSort(rows, [&less](int a, int b) { return less(b, a); }, stopped);
+    if (!sorted)
+        return false;
+    out->place.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        out->place[size_t(rows[i])] = int(i);
+    return true;
 }
 
-void GridModel::applyOrder(int column, Qt::SortOrder order, const std::vector<int>& perm, bool anyNumber)
+void GridModel::applyOrder(int column, Qt::SortOrder order, const RowOrder& rows)
 {
     const int n = dataRows();
-    if (int(perm.size()) != n)
+    if (int(rows.order.size()) != n || int(rows.place.size()) != n)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::deque<RowTexts> sorted;
-    for (int r = 0; r < m_fixedRows; ++r)
-        sorted.push_back(std::move(m_rows[size_t(r)]));
-    std::vector<int> newPlace(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        newPlace[size_t(perm[size_t(i)])] = i;
-        sorted.push_back(std::move(m_rows[size_t(perm[size_t(i)] + m_fixedRows)]));
-    }
+    // Each row moved to its place, the rows read in turn: a year's list
+    // moves in a fraction of the time that reading them in their new order
+    // (from all over) takes.
+    std::deque<RowTexts> sorted(m_rows.size());
+    auto from = m_rows.begin();
+    for (int r = 0; r < m_fixedRows; ++r, ++from)
+        sorted[size_t(r)] = std::move(*from);
+    for (int r = 0; r < n; ++r, ++from)
+        sorted[size_t(rows.place[size_t(r)] + m_fixedRows)] = std::move(*from);
     m_rows = std::move(sorted);
-    eachRowColumn([&](auto& v) { v.reorder(m_fixedRows, perm); }); // keys, looks and check boxes go with their rows
-    const QModelIndexList from = persistentIndexList();
-    QModelIndexList to;
-    to.reserve(from.size());
-    for (const QModelIndex& i : from)
-        to.append(index(newPlace[size_t(i.row())], i.column()));
-    changePersistentIndexList(from, to);
+    eachRowColumn([&](auto& v) { v.reorder(m_fixedRows, rows.order); }); // keys, looks and check boxes go with their rows
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& i : before)
+        after.append(index(rows.place[size_t(i.row())], i.column()));
+    changePersistentIndexList(before, after);
     forgetSort();
-    m_sortedCol = anyNumber ? -1 : column;
+    m_sortedCol = rows.anyNumber ? -1 : column;
     m_sortedOrder = order;
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

@@ -7,11 +7,15 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 
 namespace {
-// The window's thread copies texts for at most this long (ms) at a time.
+// The window's thread copies texts for at most this long (ms) at a time,
+// kStep rows after kStep, into parts of kPartRows rows.
 constexpr qint64 kCopyMs = 8;
+constexpr int kStep = 2048;
+constexpr int kPartRows = 32 * kStep;
 // The tests' hold of the sorts (holdSorts).
 std::mutex g_sortHoldLock;
 std::condition_variable g_sortHoldWake;
@@ -24,11 +28,14 @@ struct GridSort::Job {
     GridModel::SortMode mode = GridModel::SortMode::Generic;
     quint64 changes = 0; // the model's count of changes when the copy began
     int rows = 0;        // the data rows copied
-    GridModel::PackedTexts texts;
+    // The texts, in parts of kPartRows rows: a year's column is never
+    // moved whole to grow, and it is let go in a few pieces (by the order's
+    // thread: giving back much memory in many pieces holds a thread for
+    // long on a busy machine).
+    std::deque<GridModel::PackedTexts> texts;
     // The order's thread: asked to stop, and what it found.
     std::atomic_bool stop{false};
-    std::vector<int> order_;
-    bool anyNumber = false;
+    GridModel::RowOrder found;
 };
 
 GridSort::GridSort(Grid* grid, QObject* parent) : QObject(parent), m_grid(grid) {}
@@ -93,10 +100,11 @@ void GridSort::copyPart()
     const int total = model->dataRows();
     QElapsedTimer spent;
     spent.start();
-    constexpr int kStep = 2048;
     while (job->rows < total && spent.elapsed() < kCopyMs) {
         const int to = std::min(job->rows + kStep, total);
-        model->copyColumn(job->column, job->rows, to, &job->texts);
+        if (job->rows % kPartRows == 0)
+            job->texts.emplace_back();
+        model->copyColumn(job->column, job->rows, to, &job->texts.back());
         job->rows = to;
     }
     if (job->rows < total) {
@@ -107,10 +115,17 @@ void GridSort::copyPart()
         return;
     }
     m_thread = std::thread([this, job] {
-        std::vector<RowText> views(job->texts.count());
-        for (size_t i = 0; i < views.size(); ++i)
-            views[i] = job->texts.at(i);
-        if (!GridModel::sortOrder(views, job->order, job->mode, &job->order_, &job->anyNumber, &job->stop))
+        bool ordered = false;
+        {
+            std::vector<RowText> views;
+            views.reserve(size_t(job->rows));
+            for (const GridModel::PackedTexts& part : job->texts)
+                for (size_t i = 0; i < part.count(); ++i)
+                    views.push_back(part.at(i));
+            ordered = GridModel::sortOrder(views, job->order, job->mode, &job->found, &job->stop);
+        }
+        job->texts.clear();
+        if (!ordered)
             return;
         {
             std::unique_lock<std::mutex> held(g_sortHoldLock);
@@ -136,7 +151,7 @@ void GridSort::found(const std::shared_ptr<Job>& job)
         return;
     }
     m_job.reset();
-    model->applyOrder(job->column, job->order, job->order_, job->anyNumber);
+    model->applyOrder(job->column, job->order, job->found);
     if (m_grid->currentIndex().isValid())
         m_grid->scrollTo(m_grid->currentIndex());
     emit sorted();
