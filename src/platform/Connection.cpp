@@ -126,6 +126,7 @@ bool Connection::open(const ConnectionParams& p)
     clearError();
     m_params = p;
     m_transDepth = 0;
+    m_file.clear();
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::removeDatabase(m_name);
     QSqlDatabase d = QSqlDatabase::addDatabase(p.driver, m_name);
@@ -627,6 +628,30 @@ bool Connection::beginOnFile()
         return false;
     }
     return begun || fail(error);
+}
+
+bool Connection::changesAlone(const QString& sql) const
+{
+    if (m_dialect.isPg() || m_transDepth > 0 || m_file.isEmpty() || !onWindowThread())
+        return false;
+    const QStringView t = QStringView(sql).trimmed();
+    for (const char* w : {"INSERT", "UPDATE", "DELETE", "REPLACE"})
+        if (t.startsWith(QLatin1String(w), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+bool Connection::inItsOwnTransaction(const std::function<bool()>& change)
+{
+    if (!BeginTrans())
+        return false;
+    if (change())
+        return CommitTrans();
+    const QString code = m_errorCode, text = m_errorText;
+    RollbackTrans();
+    m_errorCode = code;
+    m_errorText = text;
+    return false;
 }
 
 void Connection::fileWriteBegins()

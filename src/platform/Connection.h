@@ -254,6 +254,13 @@ private:
     // when a value is refused.
     bool beforeRun(const QSqlQuery& prepared, const QVariantList& values);
     bool execPrepared(QSqlQuery& prepared);
+    // SQLite, on the window's thread: a change of rows asked outside a
+    // transaction. It runs in a transaction of its own (as it would
+    // anyway), so that its wait for another writer's lock is the save's:
+    // past the station's wait the wait window tells who holds the file, and
+    // Stop ends it with nothing changed.
+    bool changesAlone(const QString& sql) const;
+    bool inItsOwnTransaction(const std::function<bool()>& change);
     void dropKept();
     // SQLite: the schema version the kept statements that take every column
     // were prepared with is still the file's (checked once a transaction);

@@ -158,6 +158,59 @@ private slots:
         s.savedOnce(*other, 30210);
     }
 
+    // A change of rows made on its own (no transaction asked), as a
+    // window's settings are saved, waits for the file as a save does:
+    // the wait window past the station's wait, Stop changing nothing.
+    void aChangeOnItsOwnWaitsAsASaveDoes_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("stopped") << true;
+        QTest::newRow("waits") << false;
+    }
+    void aChangeOnItsOwnWaitsAsASaveDoes()
+    {
+        QFETCH(bool, stop);
+        qotest::TestDb db(qotest::Engine::SQLite);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(qotest::seedMasters());
+        std::unique_ptr<Connection> other = db.openSecond();
+        ChallanStation s; // the window that must paint meanwhile
+        QVERIFY(s.d.show());
+        QVERIFY(other->BeginTrans());
+        QString shown;
+        bool changed = true;
+        {
+            qotest::ServerWaitWatch watch(
+                [&](QWidget* wait) {
+                    shown = qotest::serverWaitText(wait);
+                    return stop ? qotest::pressServerWaitStop(wait) : other->RollbackTrans();
+                },
+                s.w.get());
+            changed = CnYear().exec(QStringLiteral("UPDATE PartyMaster SET MobileNo = ? WHERE Id = ?"),
+                                    {QStringLiteral("9800000002"), 11});
+            QVERIFY(watch.looksWithWindow() > 0);
+            QVERIFY(watch.painted());
+        }
+        QVERIFY2(shown.contains(QStringLiteral("The data file has been busy for ")) &&
+                     shown.contains(QStringLiteral(": %1 is writing to it.").arg(kStation)),
+                 qPrintable(shown));
+        QVERIFY(!CnYear().inTransaction());
+        if (stop) {
+            QVERIFY(!changed);
+            QCOMPARE(CnYear().errorText(),
+                     QStringLiteral("The save was stopped while the data file was busy: %1 was writing to it.\r\n"
+                                    "Nothing was saved, and what you typed stays in the window: save it again once "
+                                    "that work has finished.")
+                         .arg(kStation));
+            QVERIFY(other->RollbackTrans());
+        } else {
+            QVERIFY2(changed, qPrintable(CnYear().errorText()));
+            QCOMPARE(CnYear().rowsAffected(), 1);
+        }
+        QCOMPARE(other->scalar(QStringLiteral("SELECT MobileNo FROM PartyMaster WHERE Id = 11")).toString(),
+                 stop ? QStringLiteral("9800000001") : QStringLiteral("9800000002"));
+    }
+
     // The program's own long work holds the file (its transaction open at a
     // step): the wait window and the message name its window.
     void ownLongWorkHoldsTheFile()
