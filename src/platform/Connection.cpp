@@ -6,6 +6,7 @@
 #include "AppEnv.h"
 #include "ConnectionLoss.h"
 #include "ConnectionRows.h"
+#include "FileBusy.h"
 #include "ServerCalls.h"
 #include "ServerWait.h"
 #include "SessionBounds.h"
@@ -24,6 +25,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <atomic>
+#include <chrono>
 #include <system_error>
 #include <thread>
 
@@ -98,6 +100,28 @@ void sendCancel(const std::shared_ptr<PGcancel>& cancel)
     }
 }
 
+// SQLite's result code (primary or extended) of a database another writer
+// holds: SQLITE_BUSY, SQLITE_LOCKED.
+bool busyCode(const QString& code)
+{
+    bool ok = false;
+    const int n = code.toInt(&ok);
+    return ok && ((n & 0xff) == 5 || (n & 0xff) == 6);
+}
+
+// How long a statement waits on its own for another writer's lock (ms).
+constexpr int kBusyMs = 5000;
+
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A short pause before another try for the write lock: the stations that
+// wait for it do not all try at once.
+void pauseBeforeTryingAgain() { QThread::msleep(5 + QRandomGenerator::global()->bounded(20)); }
+
 } // namespace
 
 Connection::Connection()
@@ -128,6 +152,7 @@ bool Connection::open(const ConnectionParams& p)
     clearError();
     m_params = p;
     m_transDepth = 0;
+    m_file.clear();
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::removeDatabase(m_name);
     QSqlDatabase d = QSqlDatabase::addDatabase(p.driver, m_name);
@@ -204,6 +229,12 @@ bool Connection::open(const ConnectionParams& p)
         }
     }
     if (m_dialect.engine() == Dialect::Engine::SQLite && !p.readOnly) {
+        // Another writer's lock is waited for here (busyTick), not in the
+        // driver's timeout: the wait ends at once when it is no longer wanted.
+        m_file = QFileInfo(p.database).absoluteFilePath();
+        m_busyLimitMs = kBusyMs;
+        if (sqlite3* h = sqliteHandle(d))
+            sqlite3_busy_handler(h, &Connection::busyTick, this);
         QSqlQuery q(d);
         q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
@@ -299,6 +330,7 @@ Connection::InCall::~InCall()
 
 void Connection::closeNow()
 {
+    fileWriteEnds();
     if (m_progress)
         setProgressHandler({});
     if (QSqlDatabase::contains(m_name)) {
@@ -347,8 +379,11 @@ bool Connection::refuseWhileWaiting()
     if (!waitingOnServer() || !onWindowThread())
         return false;
     m_errorCode = QStringLiteral("busy");
-    m_errorText = QStringLiteral("The connection to the server is still waiting for the answer to the work before: "
-                                 "nothing was done.\r\nTry again once the server has answered.");
+    m_errorText = m_dialect.isPg()
+                      ? QStringLiteral("The connection to the server is still waiting for the answer to the work "
+                                       "before: nothing was done.\r\nTry again once the server has answered.")
+                      : QStringLiteral("The save before is still waiting for the data file: nothing was done.\r\n"
+                                       "Try again once it has been saved or stopped.");
     return true;
 }
 
@@ -537,6 +572,8 @@ bool Connection::fail(const QSqlError& e)
             m_errorCode = QStringLiteral("08006");
             m_errorText = platform::lostMessage(reason, m_committing);
         }
+    } else if (busyCode(m_errorCode)) {
+        m_errorText = platform::fileBusyMessage(platform::fileHolder(m_file));
     } else if (platform::fileDamaged(m_errorCode)) {
         const QString damage = e.databaseText().trimmed();
         m_errorText = platform::damagedFileMessage(m_params.database, damage.isEmpty() ? m_errorText : damage);
@@ -577,11 +614,137 @@ bool Connection::refuseValues(const QVariantList& values)
 
 bool Connection::lastErrorIsBusy() const
 {
-    if (m_dialect.isPg())
+    return !m_dialect.isPg() && busyCode(m_errorCode);
+}
+
+int Connection::busyTick(void* connection, int count)
+{
+    Connection& c = *static_cast<Connection*>(connection);
+    const qint64 now = steadyMs();
+    if (count == 0)
+        c.m_busySince = now;
+    if (c.m_busyStop.load() || (c.m_workStop && c.m_workStop->asked()))
+        return 0;
+    const int limit = c.m_busyLimitMs.load();
+    if (limit >= 0 && now - c.m_busySince >= limit)
+        return 0;
+    // Soon at first (most writers hold the file for a few milliseconds),
+    // then every 50 ms: a wait no longer wanted ends within that.
+    static constexpr int kPauses[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50};
+    QThread::msleep(count < int(std::size(kPauses)) ? kPauses[count] : 50);
+    return 1;
+}
+
+bool Connection::beginOnFile()
+{
+    // Take the write lock at once: a save reads "highest plus one" and then
+    // writes, and another station must not slip in between. Stations on
+    // one file queue for the lock. On the window's thread a first try waits
+    // for nothing; the wait is handed off below. Elsewhere (long work) a try
+    // waits for kBusyMs, and tries are made for up to a minute before the
+    // save is refused.
+    const bool window = onWindowThread();
+    m_busyLimitMs = window ? 0 : kBusyMs;
+    QElapsedTimer waited;
+    waited.start();
+    QSqlQuery q(db());
+    const QString begin = QStringLiteral("BEGIN IMMEDIATE");
+    for (;;) {
+        const bool begun = q.exec(begin);
+        m_busyLimitMs = kBusyMs;
+        if (begun)
+            return true;
+        fail(q.lastError());
+        if (!lastErrorIsBusy() || stopAsked())
+            return false;
+        if (window)
+            break;
+        if (waited.elapsed() > 60000)
+            return false;
+        pauseBeforeTryingAgain();
+        clearError();
+    }
+    // The window's thread waits with the program's events going on once the
+    // station's wait has passed, for as long as the file stays busy or until
+    // Stop.
+    clearError();
+    if (!m_calls)
+        m_calls = std::make_unique<platform::ServerCalls>();
+    m_busyStop = false;
+    m_busyLimitMs = -1;
+    bool begun = false;
+    QSqlError error;
+    const QString file = m_file;
+    QString holder; // as the wait window told it when Stop was pressed
+    m_calls->setFileHolder([file] { return platform::fileHolder(file); });
+    const bool stopped = m_calls->run(
+        [&] {
+            for (;;) {
+                begun = q.exec(begin);
+                if (begun)
+                    return;
+                error = q.lastError();
+                if (!busyCode(error.nativeErrorCode()) || m_busyStop.load())
+                    return;
+                pauseBeforeTryingAgain();
+            }
+        },
+        std::max<int>(0, serverWaitSeconds() * 1000 - int(waited.elapsed())), ServerDoing::SavingToFile,
+        [&] {
+            holder = platform::fileHolder(file);
+            m_busyStop = true;
+        });
+    m_calls->setFileHolder({});
+    m_busyLimitMs = kBusyMs;
+    if (stopped) {
+        // Stop wins over a lock that came as it was pressed: nothing is saved.
+        if (begun)
+            q.exec(QStringLiteral("ROLLBACK"));
+        m_errorCode = QStringLiteral("stopped");
+        m_errorText = platform::fileWaitStoppedMessage(holder);
         return false;
-    bool ok = false;
-    const int code = m_errorCode.toInt(&ok);
-    return ok && ((code & 0xff) == 5 || (code & 0xff) == 6); // SQLITE_BUSY, SQLITE_LOCKED
+    }
+    return begun || fail(error);
+}
+
+bool Connection::changesAlone(const QString& sql) const
+{
+    if (m_dialect.isPg() || m_transDepth > 0 || m_file.isEmpty() || !onWindowThread())
+        return false;
+    const QStringView t = QStringView(sql).trimmed();
+    for (const char* w : {"INSERT", "UPDATE", "DELETE", "REPLACE"})
+        if (t.startsWith(QLatin1String(w), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+bool Connection::inItsOwnTransaction(const std::function<bool()>& change)
+{
+    if (!BeginTrans())
+        return false;
+    if (change())
+        return CommitTrans();
+    const QString code = m_errorCode, text = m_errorText;
+    RollbackTrans();
+    m_errorCode = code;
+    m_errorText = text;
+    return false;
+}
+
+void Connection::fileWriteBegins()
+{
+    if (m_writerName.isEmpty() || m_fileHeld)
+        return;
+    m_fileHeld = true;
+    platform::fileWriteBegins(m_file, this, m_writerName);
+}
+
+void Connection::fileWriteEnds()
+{
+    if (!m_fileHeld)
+        return;
+    m_fileHeld = false;
+    platform::fileWriteEnds(this);
 }
 
 bool Connection::BeginTrans()
@@ -601,22 +764,9 @@ bool Connection::BeginTrans()
     if (!isOpen())
         return failClosed();
     if (m_dialect.engine() == Dialect::Engine::SQLite) {
-        // Take the write lock at once: a save reads "highest plus one" and then
-        // writes, and another station must not slip in between. Stations on
-        // one file queue for the lock; one that waited out the busy timeout
-        // asks again, for up to a minute, before the save is refused.
-        QElapsedTimer waited;
-        waited.start();
-        for (;;) {
-            QSqlQuery q(d);
-            if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-                break;
-            fail(q.lastError());
-            if (!lastErrorIsBusy() || waited.elapsed() > 60000 || stopAsked())
-                return false;
-            QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
-            clearError();
-        }
+        if (!beginOnFile())
+            return false;
+        fileWriteBegins();
     } else {
         bool begun = false;
         QSqlError error;
@@ -648,6 +798,7 @@ bool Connection::CommitTrans()
         stopAsked();
         onServer(ServerDoing::Saving, [&] { d.rollback(); });
         m_transDepth = 0;
+        fileWriteEnds();
         return false;
     }
     bool committed = false;
@@ -668,6 +819,7 @@ bool Connection::CommitTrans()
         failClosed();
     }
     m_transDepth = 0;
+    fileWriteEnds();
     m_committed = m_committed || committed;
     if (m_workStop)
         m_workStop->commitEnded();
@@ -682,11 +834,14 @@ bool Connection::RollbackTrans()
     // A rollback anywhere undoes the whole outer transaction.
     settleReads();
     m_transDepth = 0;
-    if (!isOpen())
+    if (!isOpen()) {
+        fileWriteEnds();
         return false; // a connection cut or lost: the server has rolled it back
+    }
     QSqlDatabase d = db();
     bool done = false;
     onServer(ServerDoing::Saving, [&] { done = d.rollback(); });
+    fileWriteEnds();
     return done;
 }
 

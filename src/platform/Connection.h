@@ -36,6 +36,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -135,6 +136,12 @@ public:
     // The last error is a busy or locked database (SQLite).
     bool lastErrorIsBusy() const;
 
+    // SQLite: the work this connection writes for, as the clerk knows it
+    // (the caption of a long work's window). While it holds the data file's
+    // write lock, a save of another connection of the program that waits
+    // for the file names it (FileBusy).
+    void setWriterName(const QString& name) { m_writerName = name; }
+
     // The kept statements: how many there are (at most 64) and how many runs
     // found theirs kept.
     int keptStatements() const { return int(m_kept.size()); }
@@ -187,8 +194,8 @@ public:
     // Long work on a thread of its own: once `stop` is asked, every further
     // statement of this connection is refused ("The work was cancelled."),
     // a statement running on SQLite is interrupted, a wait for another
-    // station's write lock ends, and the transaction is rolled back instead
-    // of committed. Null takes it off.
+    // station's write lock ends at once, and the transaction is rolled back
+    // instead of committed. Null takes it off.
     void setWorkStop(WorkStop* stop);
 
     // Column names of a table, as the engine reports them.
@@ -230,6 +237,18 @@ private:
     bool stopAsked();
     void takeProgressHook();
     static int progressTick(void* connection);
+    // SQLite: a statement that finds the data file locked by another writer
+    // waits here for its turn, in short sleeps, for m_busyLimitMs (-1: until
+    // m_busyStop), or until the work's stop is asked.
+    static int busyTick(void* connection, int count);
+    // SQLite: the transaction's write lock taken (BEGIN IMMEDIATE). On the
+    // window's thread the wait for another writer is handed to the helper
+    // thread (ServerCalls): past the station's wait the wait window tells
+    // who holds the file, and Stop ends the wait with nothing begun.
+    bool beginOnFile();
+    // The write lock taken or let go (FileBusy, for a named writer).
+    void fileWriteBegins();
+    void fileWriteEnds();
     void freshSchemaFor(const QString& sql);
     // Runs the statement, kept when it may be, and lets `use` read it while
     // it is active; the statement is finished afterwards.
@@ -244,6 +263,13 @@ private:
     // when a value is refused.
     bool beforeRun(const QSqlQuery& prepared, const QVariantList& values);
     bool execPrepared(QSqlQuery& prepared);
+    // SQLite, on the window's thread: a change of rows asked outside a
+    // transaction. It runs in a transaction of its own (as it would
+    // anyway), so that its wait for another writer's lock is the save's:
+    // past the station's wait the wait window tells who holds the file, and
+    // Stop ends it with nothing changed.
+    bool changesAlone(const QString& sql) const;
+    bool inItsOwnTransaction(const std::function<bool()>& change);
     void dropKept();
     // SQLite: the schema version the kept statements that take every column
     // were prepared with is still the file's (checked once a transaction);
@@ -291,6 +317,13 @@ private:
     qint64 m_stoppedAfterMs = 0;
     bool m_lost = false;
     bool m_committing = false; // a commit is out to the server
+    // SQLite's wait for the file's write lock (busyTick).
+    std::atomic<int> m_busyLimitMs{5000};
+    std::atomic_bool m_busyStop{false};
+    qint64 m_busySince = 0; // the thread of the statement's own
+    QString m_file;         // the data file, its full path
+    QString m_writerName;
+    bool m_fileHeld = false; // its write lock is held, told to FileBusy
     // close() was asked while a call waited on the server (from an event
     // handled meanwhile): the connection closes once that call's caller is
     // done with it (the last InCall ends).

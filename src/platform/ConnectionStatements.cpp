@@ -250,6 +250,8 @@ void Connection::settleReads()
 bool Connection::runKept(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& use,
                          bool useHere, const std::function<bool(QSqlQuery&)>& first)
 {
+    if (changesAlone(sql))
+        return inItsOwnTransaction([&] { return runKept(sql, values, use, useHere, first); });
     const InCall in(*this);
     if (refuseWhileWaiting())
         return false;
@@ -615,6 +617,8 @@ bool Connection::beforeRun(const QSqlQuery& q, const QVariantList& values)
 
 bool Connection::execPrepared(QSqlQuery& q)
 {
+    if (changesAlone(q.lastQuery()))
+        return inItsOwnTransaction([&] { return execPrepared(q); });
     bool ok = false;
     int affected = 0;
     QSqlError error;

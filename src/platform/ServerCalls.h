@@ -20,6 +20,10 @@
 // The helper thread starts with the first call and sleeps while no call is
 // out (after a moment's look for the next one); it only runs the calls it
 // is handed (driver objects made beforehand on the window's thread).
+//
+// An SQLite save that finds the data file held by another writer waits for
+// its turn the same way (SavingToFile): the wait window then tells who
+// holds the file, and Stop ends the wait without touching the connection.
 #include <QString>
 
 #include <atomic>
@@ -31,7 +35,8 @@
 namespace platform {
 
 // What a call waiting on the server is for, in the clerk's words.
-enum class ServerDoing { Reading, Saving, Closing, Connecting };
+// SavingToFile: waiting for an SQLite data file's write lock.
+enum class ServerDoing { Reading, Saving, Closing, Connecting, SavingToFile };
 
 class ServerCalls {
 public:
@@ -49,6 +54,11 @@ public:
     bool run(const std::function<void()>& call, int quietMs, ServerDoing doing, const std::function<void()>& stop);
     // The window's thread waits for a call with its events handled.
     bool waiting() const { return m_waiting; }
+    // What holds the data file a SavingToFile call waits for, in the clerk's
+    // words, asked each time the wait window tells the time waited; empty
+    // takes it off.
+    void setFileHolder(std::function<QString()> holder) { m_fileHolder = std::move(holder); }
+    QString fileHolder() const { return m_fileHolder ? m_fileHolder() : QString(); }
 
     // For the wait window: the call has ended; `wake` is called (on the
     // helper thread, once) when it ends, until it is taken off (empty).
@@ -70,6 +80,7 @@ private:
     bool m_quit = false;           // under m_mutex
     std::function<void()> m_onEnd; // under m_mutex
     bool m_waiting = false;        // the calling thread's own
+    std::function<QString()> m_fileHolder; // the calling thread's own
 };
 
 // How a wait with the wait window ended.

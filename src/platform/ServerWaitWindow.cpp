@@ -28,6 +28,7 @@ QString doingWords(ServerDoing doing)
     case ServerDoing::Saving: return QStringLiteral("saving to the server");
     case ServerDoing::Closing: return QStringLiteral("closing the connection to the server");
     case ServerDoing::Connecting: return QStringLiteral("connecting to the server");
+    case ServerDoing::SavingToFile: return QStringLiteral("saving to the data file");
     }
     return {};
 }
@@ -46,12 +47,14 @@ QString workingCaption()
 }
 
 // Neither Escape nor closing the window stops the wait: only Stop does.
+// Waiting for a busy data file it tells who holds the file (`holder`).
 class frmServerWait : public QDialog {
 public:
-    frmServerWait(QWidget* over, const QString& caption, ServerDoing doing) : QDialog(over)
+    frmServerWait(QWidget* over, const QString& caption, ServerDoing doing, std::function<QString()> holder)
+        : QDialog(over), m_file(doing == ServerDoing::SavingToFile), m_holder(std::move(holder))
     {
         setObjectName(QStringLiteral("frmServerWait"));
-        setWindowTitle(QStringLiteral("Waiting for the server"));
+        setWindowTitle(m_file ? QStringLiteral("Waiting for the data file") : QStringLiteral("Waiting for the server"));
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         setWindowModality(Qt::ApplicationModal);
         m_heading = caption.isEmpty() ? Ui::programTitle() + QStringLiteral(": ") + doingWords(doing)
@@ -78,8 +81,11 @@ public:
 
     void show(qint64 waitedMs)
     {
-        m_tell = QStringLiteral("Wait for its answer, or press Stop to close the connection to the server: a save "
-                                "it has not finished is then not kept, and what you typed stays in the window.");
+        m_tell = m_file ? QStringLiteral("Wait until it has finished, or press Stop: nothing is then saved, and what "
+                                         "you typed stays in the window.")
+                        : QStringLiteral("Wait for its answer, or press Stop to close the connection to the server: "
+                                         "a save it has not finished is then not kept, and what you typed stays in "
+                                         "the window.");
         m_text->setText(textFor(waitedMs));
         QDialog::show();
     }
@@ -87,7 +93,7 @@ public:
     void stopping()
     {
         m_stop->setEnabled(false);
-        m_tell = QStringLiteral("Closing the connection ...");
+        m_tell = m_file ? QStringLiteral("Stopping the wait ...") : QStringLiteral("Closing the connection ...");
         m_text->setText(textFor(m_lastMs));
     }
     QPushButton* stopButton() const { return m_stop; }
@@ -105,10 +111,18 @@ private:
     QString textFor(qint64 waitedMs)
     {
         m_lastMs = waitedMs;
+        if (m_file)
+            return m_heading
+                   + QStringLiteral(".\nThe data file has been busy for %1 seconds: %2 is writing to it.\n\n")
+                         .arg(waitedMs / 1000)
+                         .arg(m_holder ? m_holder() : QString())
+                   + m_tell;
         return m_heading + QStringLiteral(".\nThe server has not answered for %1 seconds.\n\n").arg(waitedMs / 1000)
                + m_tell;
     }
 
+    bool m_file;
+    std::function<QString()> m_holder;
     QString m_heading;
     QString m_tell;
     QLabel* m_text = nullptr;
@@ -132,7 +146,8 @@ WaitEnd waitWithWindow(ServerCalls& calls, ServerDoing doing, qint64 waitedMs, c
     clock.start();
     bool stopped = false, quitting = false;
     {
-        frmServerWait window(QApplication::activeWindow(), workingCaption(), doing);
+        frmServerWait window(QApplication::activeWindow(), workingCaption(), doing,
+                             [&calls] { return calls.fileHolder(); });
         QObject::connect(window.stopButton(), &QPushButton::clicked, &window, [&] {
             // A click that comes after the answer stops nothing: the call
             // has ended, and its connection serves on.

@@ -332,11 +332,14 @@ private slots:
                 out << w->grid()->textMatrix(r, col);
             return out;
         };
+        // Each sort is made while the window answers: its word shows until then.
         index->click();
         QCOMPARE(index->text(), QStringLiteral("&Ascending"));
+        QVERIFY(readAll(w.get()));
         QCOMPARE(names(1), QStringList({"Gamma", "D'Souza Traders", "Beta Metals", "alpine works", "Alpha Stone"}));
         index->click();
         QCOMPARE(index->text(), QStringLiteral("&Descending"));
+        QVERIFY(readAll(w.get()));
         QCOMPARE(names(1), QStringList({"Alpha Stone", "alpine works", "Beta Metals", "D'Souza Traders", "Gamma"}));
 
         // Choosing a column sorts it ascending and searches in it; numbers by
@@ -346,8 +349,10 @@ private slots:
         by->setCurrentIndex(2);
         QCOMPARE(index->text(), QStringLiteral("&Descending"));
         QCOMPARE(w->searchColumn(), 3);
+        QVERIFY(readAll(w.get()));
         QCOMPARE(names(3), QStringList({"-7", "0", "20", "100.5", "3000.25"}));
         by->setCurrentIndex(1);
+        QVERIFY(readAll(w.get()));
         QCOMPARE(names(2), QStringList({"Amreli", "Gondal", "Jamnagar", "Morbi", "Rajkot"}));
         QTest::keyClicks(child<QLineEdit>(w.get(), "txtSearch"), QStringLiteral("mo"));
         QCOMPARE(w->grid()->textMatrix(w->grid()->row(), 0), QStringLiteral("2"));
@@ -382,6 +387,7 @@ private slots:
         auto* by = child<QComboBox>(w.get(), "cmbSearchBy");
         QVERIFY(qotest::WindowDriver::fill(by, QStringLiteral("Entry")));
         QCOMPARE(w->searchColumn(), 2);
+        QVERIFY(readAll(w.get()));
         QStringList dates;
         for (int r = 1; r < g->rows(); ++r)
             dates << g->textMatrix(r, 2);
@@ -570,6 +576,7 @@ private slots:
         {
             auto w = open();
             child<QPushButton>(w.get(), "cmdIndex")->click(); // descending
+            QVERIFY(readAll(w.get()));                          // Export waits for the sort
             child<QPushButton>(w.get(), "cmdExport")->click();
         }
         const QString onDesk = m_userHome.filePath(QStringLiteral("Desktop/View.xlsx"));

@@ -3,6 +3,7 @@
 // copy, and the widget's current row, auto search and signals.
 #include "platform/Connection.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridSort.h"
 #include "platform/grid/RowScratch.h"
 #include "platform/grid/RowTexts.h"
 
@@ -92,6 +93,54 @@ private slots:
         m.setText(5, 1, QStringLiteral("ZZZ"));
         QCOMPARE(m.textSortedColumn(), -1);
         QCOMPARE(m.findRow(QStringLiteral("zz"), 1), 5);
+    }
+
+    // The sort away from the window's thread: the order sortBy gives (rows
+    // of equal keys in their order, either way), the current record kept;
+    // rows added while the order is found are sorted with the others; a
+    // stopped sort leaves the rows as they were.
+    void sortApart()
+    {
+        Grid g;
+        QVERIFY(fill(*g.gridModel(), 20000));
+        GridModel same;
+        QVERIFY(fill(same, 20000));
+        const auto sameRows = [&](const GridModel& m) {
+            for (int r = 0; r < m.rows(); ++r)
+                if (g.textMatrix(r, 0) != m.text(r, 0))
+                    return false;
+            return g.rows() == m.rows();
+        };
+        g.setCurrentCell(7, 1);
+        const QString id = g.textMatrix(7, 0);
+        GridSort sorting(&g);
+        const std::pair<int, Qt::SortOrder> sorts[] = {
+            {3, Qt::DescendingOrder}, {2, Qt::AscendingOrder}, {2, Qt::DescendingOrder}, {1, Qt::AscendingOrder}};
+        for (const auto& [column, order] : sorts) {
+            sorting.start(column, order);
+            QTRY_VERIFY(!sorting.running());
+            same.sortBy(column, order, GridModel::SortMode::Generic);
+            QVERIFY2(sameRows(same), qPrintable(QStringLiteral("column %1").arg(column)));
+            QCOMPARE(g.textMatrix(g.row(), 0), id);
+            QCOMPARE(g.gridModel()->textSortedColumn(), same.textSortedColumn());
+        }
+
+        GridSort::holdSorts(true);
+        sorting.start(0, Qt::DescendingOrder, GridModel::SortMode::Numeric);
+        g.gridModel()->addRow({QStringLiteral("20001"), QStringLiteral("NEW"), QStringLiteral("Morbi"),
+                               QStringLiteral("5")});
+        GridSort::holdSorts(false);
+        QTRY_VERIFY(!sorting.running());
+        QCOMPARE(g.rows(), 20002);
+        for (int r = 1; r < g.rows(); ++r)
+            QCOMPARE(g.textMatrix(r, 0), QString::number(20002 - r));
+
+        GridSort::holdSorts(true);
+        sorting.start(1, Qt::AscendingOrder);
+        sorting.stop();
+        GridSort::holdSorts(false);
+        QVERIFY(!sorting.running());
+        QCOMPARE(g.textMatrix(1, 0), QStringLiteral("20001"));
     }
 
     // A row keeps its texts in one block: Latin-1 while it can, UTF-16 once
@@ -802,11 +851,6 @@ private slots:
         g.setCurrentCell(0, 1); // a heading row cannot be current
         QCOMPARE(g.row(), 5);
 
-        // Sorting keeps the current record current.
-        const QString id = g.textMatrix(5, 0);
-        g.sortRows(1, Qt::DescendingOrder);
-        QCOMPARE(g.textMatrix(g.row(), 0), id);
-
         // Columns: hide, widths in twips, sizing to the longest text.
         g.setColHidden(0, true);
         QVERIFY(g.colHidden(0));
@@ -819,7 +863,7 @@ private slots:
 
         // Auto search: characters typed together, from the current row on.
         g.setAutoSearch(true);
-        g.sortRows(0, Qt::AscendingOrder, GridModel::SortMode::Numeric);
+        g.gridModel()->sortBy(0, Qt::AscendingOrder, GridModel::SortMode::Numeric);
         g.setCurrentCell(1, 2);
         QTest::keyClicks(&g, QStringLiteral("mor"));
         QCOMPARE(g.textMatrix(g.row(), 2).left(3).toUpper(), QStringLiteral("MOR"));

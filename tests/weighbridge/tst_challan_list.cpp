@@ -6,8 +6,10 @@
 // the challan window then showing that challan; the list's rows and totals
 // are the whole year's; a second station saving a challan meanwhile does not
 // disturb it; a sort asked for meanwhile is made once every row is in, and
-// Print and Export wait for the whole list; closing the list while it reads
-// stops the read at once.
+// Print and Export wait for the whole list; a sort is made while the window
+// answers, the current challan kept current and a search typed meanwhile
+// settled in the new order; closing the list while it reads stops the read
+// at once.
 #include "Keys.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
@@ -21,6 +23,7 @@
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridFeed.h"
+#include "platform/grid/GridSort.h"
 #include "tst_challan_fixture.h"
 #include "weighbridge/challan/ChallanSave.h"
 #include "weighbridge/challan/frmChallanEntryTerminal.h"
@@ -32,6 +35,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -144,6 +148,7 @@ private slots:
     void cleanup()
     {
         GridFeed::holdReadsAfter(0);
+        GridSort::holdSorts(false);
         WindowRegistry::clear();
     }
 
@@ -246,11 +251,79 @@ private slots:
                 QVERIFY2(QDate::fromString(g->textMatrix(r - 1, 4), QStringLiteral("dd-MM-yyyy"))
                              <= QDate::fromString(g->textMatrix(r, 4), QStringLiteral("dd-MM-yyyy")),
                          qPrintable(QStringLiteral("row %1").arg(r)));
+            QCOMPARE(g->textMatrix(g->row(), 1), QStringLiteral("000030")); // still the current challan
             QVERIFY(WindowDriver::click(list->findChild<QPushButton*>(QStringLiteral("cmdExit"))));
         });
         QVERIFY(WindowDriver::click(w->cmdView));
         QVERIFY(!QTest::currentTestFailed());
         QVERIFY(ui.messages().isEmpty());
+    }
+
+    // The whole year read, the clerk on challan 000017 chooses the tons
+    // column by keys: the rows are sorted away from the window's thread
+    // (each sort held until the test lets it end), the window answering
+    // meanwhile (a timer of its thread ticks) with Print held; the same
+    // challan is current once they are sorted. The order turned the other
+    // way with a search typed meanwhile: the search waits and finds its
+    // row in the new order.
+    void sortWhileTheWindowAnswers_data() { QO_ENGINE_DATA(); }
+    void sortWhileTheWindowAnswers()
+    {
+        QFETCH(int, engine);
+        Setup s{qotest::Engine(engine)};
+        QVERIFY2(s.ok, qPrintable(s.db.error()));
+        auto w = challanWindow();
+        Ui::ScriptedUi ui;
+        GridFeed::holdReadsAfter(kBatch);
+        onList(ui, [&](frmView* list) {
+            GridFeed::holdReadsAfter(0);
+            QTRY_VERIFY(word(list)->isHidden());
+            Grid* g = list->grid();
+            auto* print = list->findChild<QPushButton*>(QStringLiteral("cmdPrinit"));
+            const int row17 = 1 + kChallans - 17; // newest serial first
+            QCOMPARE(g->textMatrix(row17, 1), QStringLiteral("000017"));
+            QVERIFY(WindowDriver::clickCell(g, row17, 1));
+            int ticks = 0;
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+            tick.start(10);
+            // Each sort waits, its order found, until let go below.
+            GridSort::holdSorts(true);
+            QVERIFY(WindowDriver::clickInto(list->findChild<QComboBox*>(QStringLiteral("cmbSearchBy"))));
+            WindowDriver::type(QStringLiteral("Net"));
+            QCOMPARE(list->searchColumn(), 8);
+            QVERIFY2(word(list)->text().startsWith(QStringLiteral("Sorting the list by ")), qPrintable(word(list)->text()));
+            const int before = ticks;
+            QTRY_VERIFY(ticks >= before + 3);
+            QVERIFY(word(list)->isVisible());
+            QVERIFY(!print->isEnabled());
+            QCOMPARE(g->textMatrix(1, 1), QStringLiteral("000030")); // not sorted yet
+            GridSort::holdSorts(false);
+            QTRY_VERIFY(word(list)->isHidden());
+            QVERIFY(print->isEnabled());
+            for (int r = 1; r <= kChallans; ++r)
+                QCOMPARE(g->textMatrix(r, 1), QStringLiteral("%1").arg(r, 6, 10, QLatin1Char('0')));
+            QCOMPARE(g->textMatrix(g->row(), 1), QStringLiteral("000017"));
+
+            // Descending, a search typed while it sorts: the highest tons
+            // beginning with 3 (000019's 39.133), not the first in the
+            // order before (000010's 30.070).
+            GridSort::holdSorts(true);
+            QVERIFY(WindowDriver::click(list->findChild<QPushButton*>(QStringLiteral("cmdIndex"))));
+            QVERIFY(WindowDriver::fill(list->findChild<QLineEdit*>(QStringLiteral("txtSearch")), QStringLiteral("3")));
+            QTRY_VERIFY(ticks >= before + 6);
+            QVERIFY2(word(list)->text().contains(QStringLiteral("looking for \"3\" once it is sorted")),
+                     qPrintable(word(list)->text()));
+            QCOMPARE(g->textMatrix(g->row(), 1), QStringLiteral("000017"));
+            GridSort::holdSorts(false);
+            QTRY_VERIFY(word(list)->isHidden());
+            QCOMPARE(g->textMatrix(1, 1), QStringLiteral("000030"));
+            QCOMPARE(g->textMatrix(g->row(), 1), QStringLiteral("000019"));
+            QVERIFY(ui.messages().isEmpty());
+            QVERIFY(WindowDriver::click(list->findChild<QPushButton*>(QStringLiteral("cmdExit"))));
+        });
+        QVERIFY(WindowDriver::click(w->cmdView));
+        QVERIFY(!QTest::currentTestFailed());
     }
 
     void closeWhileReading_data() { QO_ENGINE_DATA(); }

@@ -205,7 +205,7 @@ int main(int argc, char** argv)
             grid.findRow(target.left(7 + i % 5), 1);
     };
     const double scan = bestOf(3, searchAll) / searches;
-    grid.sortRows(1, Qt::AscendingOrder, GridModel::SortMode::Text);
+    grid.gridModel()->sortBy(1, Qt::AscendingOrder, GridModel::SortMode::Text);
     const double halve = bestOf(3, searchAll) / searches;
 
     std::printf("rows                   %d\n", n);

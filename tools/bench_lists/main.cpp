@@ -11,12 +11,17 @@
 //   longest wait - the longest the window's event loop waited meanwhile (a
 //                  20 ms timer of its thread: near 20 ms, it never stopped
 //                  answering);
+//   sort ms      - the whole list read, the party column chosen in
+//                  "Index/Search by": until its rows are sorted by it;
+//   sort wait    - the longest the window's event loop waited meanwhile;
 // and the same list read whole on the window's thread before it shows (as
-// it was read before it filled in batches), for comparison. Times are the
-// best of the runs, memory and waits the worst. The goals, at a million
-// weighings and more (a smaller year's list is shown beside them): first
-// rows within 0.3 s, the fill within 1.3 times the bare read, memory within
-// twice the rows, no wait of 0.2 s or more (exit 1 when one is missed).
+// it was read before it filled in batches) and sorted there (as it was
+// sorted before its sort left the window's thread), for comparison. Times
+// are the best of the runs, memory and waits the worst. The goals, at a
+// million weighings and more (a smaller year's list is shown beside them):
+// first rows within 0.3 s, the fill within 1.3 times the bare read, memory
+// within twice the rows, no wait of 0.2 s or more while it reads or sorts
+// (exit 1 when one is missed).
 //
 //   bench_lists [--sizes 100000,1000000] [--engines sqlite,postgresql] [--runs 3] [--keep DIR [--reuse]]
 //               [--loaded N] [--server-wait S]
@@ -47,6 +52,7 @@
 #include "weighbridge/challan/ChallanLookups.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -61,8 +67,19 @@ namespace {
 
 struct Run {
     double firstMs = 1e300, fillMs = 1e300, peakMb = 0, waitMs = 0;
+    double sortMs = 1e300, sortWaitMs = 0;
     int rows = 0;
 };
+
+// The column the sort is measured by: the party's name (texts compared
+// letter by letter, case ignored).
+int partyColumn(const Grid* g)
+{
+    for (int c = 1; c < g->cols(); ++c)
+        if (g->textMatrix(0, c).compare(QLatin1String("Party_Name"), Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
 
 RecordListRequest challanListRequest()
 {
@@ -98,6 +115,19 @@ bool openList(Run* best)
         best->rows = g->rows() - g->fixedRows();
         best->fillMs = std::min(best->fillMs, t.nsecsElapsed() / 1e6);
         best->peakMb = std::max(best->peakMb, peak.grownMb());
+        // The party column chosen, as the search-by list chooses it.
+        auto* by = w.findChild<QComboBox*>(QStringLiteral("cmbSearchBy"));
+        const int party = by ? by->findData(partyColumn(g)) : -1;
+        if (party < 0)
+            return false;
+        bench::LoopWatch sortWatch;
+        sortWatch.start();
+        by->setCurrentIndex(party);
+        while (w.sorting())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        sortWatch.stop();
+        best->sortMs = std::min(best->sortMs, sortWatch.ms());
+        best->sortWaitMs = std::max(best->sortWaitMs, sortWatch.longestWaitMs());
     }
     best->firstMs = std::min(best->firstMs, first);
     best->waitMs = std::max(best->waitMs, watch.longestWaitMs());
@@ -125,6 +155,12 @@ bool readWhole(Run* best)
     best->firstMs = std::min(best->firstMs, ms);
     best->peakMb = std::max(best->peakMb, peak.grownMb());
     best->waitMs = std::max(best->waitMs, watch.longestWaitMs());
+    bench::LoopWatch sortWatch;
+    sortWatch.start();
+    g.gridModel()->sortBy(partyColumn(&g), Qt::AscendingOrder, GridModel::SortMode::Generic);
+    sortWatch.stop();
+    best->sortMs = std::min(best->sortMs, sortWatch.ms());
+    best->sortWaitMs = std::max(best->sortWaitMs, sortWatch.longestWaitMs());
     return ok;
 }
 
@@ -153,9 +189,9 @@ bool measure(const QString& engine, int size, int runs, bool loaded)
     }
     const double rawMb = bare.rawBytes / 1048576.0;
     const auto line = [&](const char* how, const Run& x) {
-        std::printf("  %-10s %9d %8lld %9.0f %9.1f %9.0f %6.2f %8.1f %8.1f %6.2f %9.0f   %s\n", qPrintable(engine),
-                    size, bare.rows, bare.ms, x.firstMs, x.fillMs, x.fillMs / bare.ms, x.peakMb, rawMb,
-                    x.peakMb / rawMb, x.waitMs, how);
+        std::printf("  %-10s %9d %8lld %9.0f %9.1f %9.0f %6.2f %8.1f %8.1f %6.2f %9.0f %9.0f %9.0f   %s\n",
+                    qPrintable(engine), size, bare.rows, bare.ms, x.firstMs, x.fillMs, x.fillMs / bare.ms, x.peakMb,
+                    rawMb, x.peakMb / rawMb, x.waitMs, x.sortMs, x.sortWaitMs, how);
     };
     line("in batches", now);
     line("whole, before", before);
@@ -172,6 +208,8 @@ bool measure(const QString& engine, int size, int runs, bool loaded)
             missed << QStringLiteral("memory %1 times the rows").arg(now.peakMb / rawMb, 0, 'f', 2);
         if (now.waitMs >= 200)
             missed << QStringLiteral("a wait of %1 ms").arg(now.waitMs, 0, 'f', 0);
+        if (now.sortWaitMs >= 200)
+            missed << QStringLiteral("a wait of %1 ms while it sorts").arg(now.sortWaitMs, 0, 'f', 0);
     }
     for (const QString& m : missed)
         std::printf("  goal missed (%s, %d): %s\n", qPrintable(engine), size, qPrintable(m));
@@ -223,8 +261,9 @@ int main(int argc, char** argv)
         std::printf("loaded: the program on processors %s with %s busy processes\n", qPrintable(busy->cores()),
                     qPrintable(p.value(QStringLiteral("loaded"))));
     }
-    std::printf("  %-10s %9s %8s %9s %9s %9s %6s %8s %8s %6s %9s\n", "engine", "weighings", "rows", "bare ms",
-                "first ms", "fill ms", "ratio", "peak MB", "raw MB", "ratio", "wait ms");
+    std::printf("  %-10s %9s %8s %9s %9s %9s %6s %8s %8s %6s %9s %9s %9s\n", "engine", "weighings", "rows",
+                "bare ms", "first ms", "fill ms", "ratio", "peak MB", "raw MB", "ratio", "wait ms", "sort ms",
+                "sort wait");
     for (const QString& engine : p.value(QStringLiteral("engines")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const bool pg = engine == QLatin1String("postgresql");
         if ((!pg && engine != QLatin1String("sqlite")) || (pg && !bench::pgServerNamed()))

@@ -36,6 +36,7 @@ struct Shared {
     QMutex cancelLock;
     std::function<void()> serverCancel;
     ConnectionParams year;
+    QString window; // the work's window, as its caption names it
     bool noConnection = false;
     entry::ErrNumDesc error;
 };
@@ -116,6 +117,8 @@ void runWithConnections(Shared& s, const ConnectionParams& mainParams, bool oneD
     Connection year, main;
     year.setWorkStop(&s.stop);
     main.setWorkStop(&s.stop);
+    year.setWriterName(s.window);
+    main.setWriterName(s.window);
     if (!year.open(s.year) || (!oneDatabase && !main.open(mainParams))) {
         keepError(s, year.isOpen() ? main : year);
         s.noConnection = true;
@@ -279,6 +282,7 @@ bool LongWork::begin(std::function<void(Progress&)> work, Then then, bool databa
     ConnectionParams mainParams;
     bool oneDatabase = true;
     if (databases) {
+        shared->window = m_window ? m_window->windowTitle() : QString();
         shared->year = CnYear().params();
         mainParams = CnMain().params();
         oneDatabase = &CnMain() == &CnYear();

@@ -4,13 +4,15 @@
 #include "platform/Connection.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridFeed.h"
+#include "platform/grid/GridSort.h"
 
 #include <QLabel>
 
 namespace lists {
 
 ListReading::ListReading(Grid* grid, QLabel* word, QObject* parent)
-    : QObject(parent), m_grid(grid), m_word(word), m_feed(new GridFeed(grid->gridModel(), this))
+    : QObject(parent), m_grid(grid), m_word(word), m_feed(new GridFeed(grid->gridModel(), this)),
+      m_sorting(new GridSort(grid, this))
 {
     m_feed->setBatchRows(AppEnv::registry()->value(QStringLiteral("Lists/BatchRows"), 5000).toInt());
     m_feed->setKeyColumn(0); // a record list's column 0 is the record's key
@@ -21,14 +23,20 @@ ListReading::ListReading(Grid* grid, QLabel* word, QObject* parent)
     });
     connect(m_feed, &GridFeed::rowsAdded, this, &ListReading::rowsCame);
     connect(m_feed, &GridFeed::ended, this, &ListReading::readEnded);
+    connect(m_sorting, &GridSort::sorted, this, &ListReading::sortEnded);
     if (m_word)
         m_word->hide();
 }
 
-ListReading::~ListReading() { m_feed->stop(); }
+ListReading::~ListReading()
+{
+    m_sorting->stop();
+    m_feed->stop();
+}
 
 void ListReading::start(const Connection& cn, const SqlCond& query)
 {
+    m_sorting->stop();
     m_sizedTo = 0;
     m_wanted.clear();
     m_sort.reset();
@@ -38,6 +46,8 @@ void ListReading::start(const Connection& cn, const SqlCond& query)
 
 void ListReading::stop()
 {
+    m_sorting->stop();
+    m_sort.reset();
     m_feed->stop();
     m_wanted.clear();
     showWord();
@@ -45,12 +55,14 @@ void ListReading::stop()
 
 bool ListReading::reading() const { return m_feed->running(); }
 
+bool ListReading::sorting() const { return m_sorting->running() || m_sort.has_value(); }
+
 ListReading::Found ListReading::find(const QString& text, int column, int* row)
 {
     m_wanted.clear();
     const QString wanted = text.trimmed().toUpper();
-    *row = wanted.isEmpty() ? -1 : m_grid->findRow(wanted, column);
-    if (*row < 0 && !wanted.isEmpty() && reading()) {
+    *row = wanted.isEmpty() || sorting() ? -1 : m_grid->findRow(wanted, column);
+    if (*row < 0 && !wanted.isEmpty() && busy()) {
         m_wanted = wanted;
         m_wantedCol = column;
         showWord();
@@ -64,10 +76,13 @@ ListReading::Found ListReading::find(const QString& text, int column, int* row)
 
 void ListReading::sort(int column, Qt::SortOrder order)
 {
-    if (reading())
+    if (reading()) {
         m_sort.emplace(column, order);
-    else
-        m_grid->sortRows(column, order);
+    } else {
+        m_sort.reset();
+        m_sorting->start(column, order);
+    }
+    showWord();
 }
 
 void ListReading::rowsCame(int first, int last)
@@ -81,7 +96,7 @@ void ListReading::rowsCame(int first, int last)
     } else if (last + 1 - m_sizedTo >= kSizeEvery) {
         widen();
     }
-    if (!m_wanted.isEmpty()) {
+    if (!m_wanted.isEmpty() && !sorting()) {
         const int r = m_grid->findRow(m_wanted, m_wantedCol, first);
         if (r >= 0 && r <= last) {
             m_wanted.clear();
@@ -105,31 +120,52 @@ void ListReading::readEnded(bool ok)
         m_grid->setRows(1);
         m_grid->setCols(0);
     }
-    if (m_sort && ok)
-        m_grid->sortRows(m_sort->first, m_sort->second);
-    m_sort.reset();
-    const QString wanted = std::exchange(m_wanted, QString());
+    if (const auto asked = std::exchange(m_sort, std::nullopt); asked && ok)
+        m_sorting->start(asked->first, asked->second);
     showWord();
     emit ended(ok, m_feed->errorCode(), m_feed->errorText());
-    if (!wanted.isEmpty()) {
-        int r = m_grid->findRow(wanted, m_wantedCol);
-        if (r < 0)
-            r = m_grid->findRowLoosely(wanted, m_wantedCol);
-        emit searchSettled(r);
-    }
+    if (!sorting())
+        settleWanted();
+}
+
+void ListReading::sortEnded()
+{
+    showWord();
+    emit sorted();
+    settleWanted();
+}
+
+void ListReading::settleWanted()
+{
+    const QString wanted = std::exchange(m_wanted, QString());
+    if (wanted.isEmpty())
+        return;
+    showWord();
+    int r = m_grid->findRow(wanted, m_wantedCol);
+    if (r < 0)
+        r = m_grid->findRowLoosely(wanted, m_wantedCol);
+    emit searchSettled(r);
 }
 
 void ListReading::showWord()
 {
     if (!m_word)
         return;
-    if (!reading()) {
+    if (!busy()) {
         m_word->hide();
         return;
     }
-    QString text = QStringLiteral("Reading the list: %1 rows so far").arg(m_grid->rows() - m_grid->fixedRows());
-    if (!m_wanted.isEmpty())
-        text += QStringLiteral("; looking for \"%1\" among the rows still to come").arg(m_wanted);
+    QString text;
+    if (reading()) {
+        text = QStringLiteral("Reading the list: %1 rows so far").arg(m_grid->rows() - m_grid->fixedRows());
+        if (!m_wanted.isEmpty())
+            text += QStringLiteral("; looking for \"%1\" among the rows still to come").arg(m_wanted);
+    } else {
+        const int c = m_sorting->column();
+        text = QStringLiteral("Sorting the list by %1").arg(m_grid->textMatrix(0, c));
+        if (!m_wanted.isEmpty())
+            text += QStringLiteral("; looking for \"%1\" once it is sorted").arg(m_wanted);
+    }
     m_word->setText(text);
     m_word->show();
 }

@@ -8,9 +8,12 @@
 //   still to come (the word below says so) and is settled once a row read
 //   later begins with it, or, once every row is in, as the whole list
 //   settles it (a document number read loosely; not found);
-// - a sort asked for meanwhile is made once every row is in;
-// - the word (a label) tells how far the reading has come, and is hidden once
-//   it is done.
+// - a sort is made away from the window's thread (GridSort), the window
+//   answering and the current record kept; one asked for while the rows
+//   are read is made once every row is in; a search typed while a sort is
+//   under way waits for it, and is settled in the order asked;
+// - the word (a label) tells how far the reading (or the sort) has come,
+//   and is hidden once it is done.
 // The batch size is the station's setting Lists/BatchRows (rows, 5000).
 #include "core/routines/SqlCond.h"
 
@@ -24,6 +27,7 @@
 class Connection;
 class Grid;
 class GridFeed;
+class GridSort;
 class QLabel;
 
 namespace lists {
@@ -38,19 +42,24 @@ public:
     // Starts reading the query into the grid, with the values of the
     // connection (a connection of the read's own); a read running is stopped.
     void start(const Connection& cn, const SqlCond& query);
-    // Stops the read at once; the rows read stay.
+    // Stops the read and a sort at once; the rows read stay.
     void stop();
     bool reading() const;
+    // A sort is under way, or waits for the read.
+    bool sorting() const;
+    // Reading or sorting: the list is not yet whole in the order asked.
+    bool busy() const { return reading() || sorting(); }
 
     enum class Found { Row, Nothing, Waiting };
     // The row whose cell in the column begins with the text (trimmed, case
     // ignored), else one read loosely (GridModel::findRowLoosely). While rows
-    // are still to come and none read so far begins with it, Waiting: the
-    // search is settled later (searchSettled). An empty text finds nothing
-    // and ends a waiting search.
+    // are still to come and none read so far begins with it, or while the
+    // rows are being sorted, Waiting: the search is settled later
+    // (searchSettled). An empty text finds nothing and ends a waiting search.
     Found find(const QString& text, int column, int* row);
     bool searchWaiting() const { return !m_wanted.isEmpty(); }
-    // Sorts the rows by the column now, or once every row is in.
+    // Sorts the rows by the column (sorted tells the end), once every row is
+    // in; a sort under way gives way to it.
     void sort(int column, Qt::SortOrder order);
 
 signals:
@@ -61,17 +70,23 @@ signals:
     void ended(bool ok, const QString& errorCode, const QString& errorText);
     // A waiting search found its row (-1: none in the whole list).
     void searchSettled(int row);
+    // The rows are in the order sort() asked.
+    void sorted();
 
 private:
     void rowsCame(int first, int last);
     // The columns widened to the rows come since they were last sized.
     void widen();
     void readEnded(bool ok);
+    void sortEnded();
+    // A waiting search settled over every row.
+    void settleWanted();
     void showWord();
 
     Grid* m_grid;
     QPointer<QLabel> m_word;
     GridFeed* m_feed;
+    GridSort* m_sorting;
     // The columns are widened for every so many rows come (measuring texts
     // costs more than taking them in), and once every row is in.
     static constexpr int kSizeEvery = 20000;

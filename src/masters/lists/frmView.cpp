@@ -125,6 +125,7 @@ frmView::frmView(QWidget* parent) : QDialog(parent)
         fillSearchBy();
     });
     connect(m_reading, &lists::ListReading::ended, this, &frmView::readEnded);
+    connect(m_reading, &lists::ListReading::sorted, this, &frmView::enableOutput);
     connect(m_reading, &lists::ListReading::searchSettled, this,
             [this](int row) { settleSearch(txtSearch->text(), row); });
 }
@@ -138,6 +139,8 @@ void frmView::done(int r)
 }
 
 bool frmView::reading() const { return m_reading->reading(); }
+
+bool frmView::sorting() const { return m_reading->sorting(); }
 
 void frmView::setRecordList(const RecordListRequest& request)
 {
@@ -176,15 +179,19 @@ void frmView::load()
 void frmView::BindView(const SqlCond& qry)
 {
     m_chooseWhenFound = false;
-    cmdPrinit->setEnabled(false);
-    cmdExport->setEnabled(false);
     m_reading->start(*Cn, qry);
+    enableOutput();
+}
+
+void frmView::enableOutput()
+{
+    cmdPrinit->setEnabled(!m_reading->busy());
+    cmdExport->setEnabled(!m_reading->busy());
 }
 
 void frmView::readEnded(bool ok, const QString& code, const QString& text)
 {
-    cmdPrinit->setEnabled(true);
-    cmdExport->setEnabled(true);
+    enableOutput();
     if (!ok)
         lists::showQueryError(code, text);
 }
@@ -272,6 +279,7 @@ void frmView::searchByChosen(int index)
     cmdIndex->setText(QStringLiteral("&Descending"));
     m_searchCol = c;
     m_reading->sort(c, Qt::AscendingOrder);
+    enableOutput();
 }
 
 void frmView::toggleOrder()
@@ -283,6 +291,7 @@ void frmView::toggleOrder()
         cmdIndex->setText(QStringLiteral("&Ascending"));
         m_reading->sort(m_searchCol, Qt::DescendingOrder);
     }
+    enableOutput();
 }
 
 void frmView::print()

@@ -7,8 +7,10 @@
 // The rows are read while the window answers (lists::ListReading): the
 // first screen shows at once and the rest follows; a search waits for rows
 // still to come, Enter pressed meanwhile chooses the row it finds, a sort is
-// made once every row is in, and Print and Export wait for the whole list
-// (they are enabled then). Closing the window stops the read.
+// made once every row is in, away from the window's thread (a search typed
+// meanwhile waits for it), and Print and Export wait for the whole list in
+// the order asked (they are enabled then). Closing the window stops the
+// read and the sort.
 #include "ListRules.h"
 #include "core/entry/RecordList.h"
 #include "core/routines/SqlCond.h"
@@ -47,8 +49,9 @@ public:
     // sized, the search-by list filled once its columns are known. A failing
     // query shows "Error Running Query" and leaves the grid empty.
     void BindView(const SqlCond& qry);
-    // The rows are still being read.
+    // The rows are still being read; still being sorted.
     bool reading() const;
+    bool sorting() const;
 
     Grid* grid() const { return m_grid; }
     Grid* printGrid() const { return m_list; }
@@ -74,6 +77,8 @@ private:
     // The search of `text` came to its row (-1: none).
     void settleSearch(const QString& text, int row);
     void readEnded(bool ok, const QString& code, const QString& text);
+    // Print and Export once the list is whole in the order asked.
+    void enableOutput();
     void chooseCurrent();
     void searchByChosen(int index);
     void toggleOrder();

@@ -167,13 +167,6 @@ void Grid::widenToContents(int c1, int c2)
         setColumnWidth(c, std::max(columnWidth(c), widths.value(c - c1) + margins));
 }
 
-void Grid::sortRows(int c, Qt::SortOrder order, GridModel::SortMode mode)
-{
-    m_model->sortBy(c, order, mode);
-    if (currentIndex().isValid())
-        scrollTo(currentIndex());
-}
-
 void Grid::keyboardSearch(const QString& search)
 {
     // A mark that shows nothing, typed among the characters, counts for nothing.

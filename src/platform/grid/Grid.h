@@ -87,8 +87,6 @@ public:
     };
     double twipsPerPixel() const;
 
-    // Sorts the data rows; the current record stays current.
-    void sortRows(int c, Qt::SortOrder order, GridModel::SortMode mode = GridModel::SortMode::Generic);
     int findRow(const QString& prefix, int c, int from = -1) const { return m_model->findRow(prefix, c, from); }
     int findRowLoosely(const QString& typed, int c, int from = -1) const
     {

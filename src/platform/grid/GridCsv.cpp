@@ -171,7 +171,7 @@ bool GridModel::loadCsv(const QString& path, QString* error)
             c = cellFromCsv(c);
         m_rows[size_t(r)] = RowTexts(cells);
     }
-    m_sortedCol = -1;
+    forgetSort();
     endResetModel();
     return true;
 }

@@ -109,6 +109,7 @@ void GridModel::rowsChangedShape()
 
 void GridModel::forgetSort(int column)
 {
+    ++m_changes;
     if (column < 0 || column == m_sortedCol)
         m_sortedCol = -1;
 }
@@ -218,6 +219,7 @@ void GridModel::setCols(int n)
         std::erase_if(look.cells, [n](const auto& p) { return p.first >= n; });
     if (m_sortedCol >= n)
         m_sortedCol = -1;
+    ++m_changes;
     endResetModel();
 }
 
@@ -399,6 +401,7 @@ void GridModel::removeRowAt(int r)
         beginResetModel();
     dropLooks(r, r + 1);
     m_rows.erase(m_rows.begin() + r);
+    ++m_changes;
     eachRowColumn([r](auto& v) { v.erase(r); });
     if (data)
         endRemoveRows();
@@ -418,7 +421,7 @@ void GridModel::resetTo(const QString* headings, int cols)
     m_checks.assign(size_t(m_cols), Checks());
     m_align.assign(size_t(m_cols), Qt::Alignment());
     m_readOnly.assign(size_t(m_cols), 0);
-    m_sortedCol = -1;
+    forgetSort();
     m_rows.emplace_back(headings, m_cols);
 }
 
@@ -456,6 +459,25 @@ void GridModel::PackedTexts::add(const QString& t)
     const auto* p = reinterpret_cast<const char16_t*>(t.utf16());
     chars.insert(chars.end(), p, p + t.size());
     ends.push_back(qsizetype(chars.size()));
+}
+
+void GridModel::PackedTexts::add(const RowText& t)
+{
+    if (t.isWide()) {
+        const QStringView v = t.utf16();
+        chars.insert(chars.end(), v.utf16(), v.utf16() + v.size());
+    } else {
+        const QLatin1String v = t.latin1();
+        chars.insert(chars.end(), reinterpret_cast<const unsigned char*>(v.data()),
+                     reinterpret_cast<const unsigned char*>(v.data()) + v.size());
+    }
+    ends.push_back(qsizetype(chars.size()));
+}
+
+RowText GridModel::PackedTexts::at(size_t i) const
+{
+    const qsizetype begin = i == 0 ? 0 : ends[i - 1];
+    return RowText(chars.data() + begin, ends[i] - begin);
 }
 
 void GridModel::PackedTexts::clear()
@@ -816,7 +838,7 @@ void GridModel::copyFrom(const GridModel& other, const QSet<int>& blankCols)
     m_fixedRows = other.m_fixedRows;
     m_align = other.m_align;
     m_readOnly.assign(size_t(m_cols), 0);
-    m_sortedCol = -1;
+    forgetSort();
     m_rows = other.m_rows; // copies: none of them lies in a pool
     m_pool.release();
     m_words = other.m_words; // read as they were coded
@@ -844,7 +866,7 @@ void GridModel::copyShape(const GridModel& other)
     m_keys.clear();
     m_checks.clear();
     m_boxes.clear();
-    m_sortedCol = -1;
+    forgetSort();
     m_cols = other.m_cols;
     m_fixedRows = other.m_fixedRows;
     m_align = other.m_align;
@@ -884,6 +906,8 @@ void GridModel::swapContents(GridModel& other)
     std::swap(m_boxes, other.m_boxes);
     std::swap(m_sortedCol, other.m_sortedCol);
     std::swap(m_sortedOrder, other.m_sortedOrder);
+    ++m_changes;
+    ++other.m_changes;
     other.endResetModel();
     endResetModel();
 }

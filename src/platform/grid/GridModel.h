@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
 #include <deque>
 #include <initializer_list>
 #include <limits>
@@ -90,7 +91,10 @@ public:
         std::vector<char16_t> chars;
         std::vector<qsizetype> ends;
         void add(const QString& t);
+        void add(const RowText& t);
         size_t count() const { return ends.size(); }
+        // The text at i, as a view of these characters.
+        RowText at(size_t i) const;
         void clear();
     };
     // Appends the rows of each part in turn, cols() texts a row, the views
@@ -162,6 +166,24 @@ public:
     // The column the rows are known to be in text order by (case ignored), or
     // -1; a later change of that column or of the rows forgets it.
     int textSortedColumn() const { return m_sortedCol; }
+    // sortBy in three steps, so that the order of a long list is found away
+    // from the window's thread (GridSort): the texts of the column's data
+    // rows from..to-1 (counted from the first data row) copied out; the
+    // order of such texts, on any thread (false when `stop` turned true
+    // first); the rows put in that order, the current cell and the
+    // selection kept with their rows.
+    struct RowOrder {
+        std::vector<int> order; // order[i]: the row that goes to place i
+        std::vector<int> place; // place[r]: the place row r goes to
+        bool anyNumber = false; // a key read as a number: not the text order
+    };
+    void copyColumn(int column, int from, int to, PackedTexts* out) const;
+    static bool sortOrder(std::span<const RowText> texts, Qt::SortOrder order, SortMode mode, RowOrder* out,
+                          const std::atomic_bool* stop = nullptr);
+    void applyOrder(int column, Qt::SortOrder order, const RowOrder& rows);
+    // Counts the changes of the rows and their texts (not of their looks):
+    // an order found for the rows as they were fits them only while it stays.
+    quint64 changes() const { return m_changes; }
 
     // The first row from `from` (default: the first data row) whose cell in
     // the column begins with the prefix, case ignored; -1 when none. When the
@@ -260,6 +282,8 @@ private:
     // appending. The roles are a list only when told.
     void cellChanged(int r, int c, std::initializer_list<int> roles = {});
     void rowsChangedShape();
+    // The rows, or the texts of a column (-1: any), changed: the text order
+    // known by it is forgotten, and the change counted (changes()).
     void forgetSort(int column = -1);
     int scanRows(const QString& prefix, int column, int from, int to) const;
     // Appends a row made (appendRow).
@@ -321,6 +345,7 @@ private:
     QColor m_altBack;
     std::vector<QColor> m_boxes; // by column
     int m_sortedCol = -1;
+    quint64 m_changes = 0;
     int m_appending = 0;
     Qt::SortOrder m_sortedOrder = Qt::AscendingOrder;
 };

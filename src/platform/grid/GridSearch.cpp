@@ -11,6 +11,38 @@
 
 namespace {
 
+// A stable sort that looks at `stopped` as it goes: the rows sorted in
+// blocks, then the blocks merged in pairs (an element of the right run goes
+// first only when it is less), so a long list's sort ends soon once it is no
+// longer wanted. False when it was stopped.
+template <class Less, class Stopped> bool stableSort(std::vector<int>& v, Less less, Stopped stopped)
+{
+    constexpr size_t kBlock = 2048;
+    const size_t n = v.size();
+    for (size_t b = 0; b < n; b += kBlock) {
+        if (stopped())
+            return false;
+        std::stable_sort(v.begin() + std::ptrdiff_t(b), v.begin() + std::ptrdiff_t(std::min(b + kBlock, n)), less);
+    }
+    std::vector<int> merged(n);
+    for (size_t width = kBlock; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) {
+                if ((k & 65535) == 0 && stopped())
+                    return false;
+                merged[k++] = less(v[j], v[i]) ? v[j++] : v[i++];
+            }
+            std::copy(v.begin() + std::ptrdiff_t(i), v.begin() + std::ptrdiff_t(mid), merged.begin() + std::ptrdiff_t(k));
+            k += mid - i;
+            std::copy(v.begin() + std::ptrdiff_t(j), v.begin() + std::ptrdiff_t(hi), merged.begin() + std::ptrdiff_t(k));
+        }
+        v.swap(merged);
+    }
+    return true;
+}
+
 // "dd-MM-yyyy" or "dd-MM-yyyy hh:mm:ss", as the grid shows dates; invalid otherwise.
 QDateTime shownDate(const QString& text)
 {
@@ -29,17 +61,41 @@ void GridModel::sortBy(int column, Qt::SortOrder order, SortMode mode)
 {
     if (column < 0 || column >= m_cols || dataRows() < 1)
         return;
+    std::vector<RowText> texts(static_cast<size_t>(dataRows()));
+    for (size_t i = 0; i < texts.size(); ++i)
+        texts[i] = m_rows[i + size_t(m_fixedRows)].at(column, &m_words);
+    RowOrder rows;
+    sortOrder(texts, order, mode, &rows);
+    applyOrder(column, order, rows);
+}
+
+void GridModel::copyColumn(int column, int from, int to, PackedTexts* out) const
+{
+    if (column < 0 || column >= m_cols)
+        return;
+    to = std::min(to, dataRows());
+    for (int i = std::max(from, 0); i < to; ++i)
+        out->add(m_rows[size_t(i + m_fixedRows)].at(column, &m_words));
+}
+
+bool GridModel::sortOrder(std::span<const RowText> texts, Qt::SortOrder order, SortMode mode, RowOrder* out,
+                          const std::atomic_bool* stop)
+{
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     struct Key {
         bool number;
         double value;
         RowText text;
     };
-    const int n = dataRows();
-    std::vector<Key> keys(static_cast<size_t>(n));
-    bool anyNumber = false;
+    const size_t n = texts.size();
+    std::vector<Key> keys(n);
+    bool* anyNumber = &out->anyNumber;
+    *anyNumber = false;
     const QLocale c = QLocale::c();
-    for (int i = 0; i < n; ++i) {
-        const RowText t = m_rows[size_t(i + m_fixedRows)].at(column, &m_words);
+    for (size_t i = 0; i < n; ++i) {
+        if ((i & 4095) == 0 && stopped())
+            return false;
+        const RowText t = texts[i];
         Key k{false, 0.0, t};
         if (mode != SortMode::Text) {
             bool ok = false;
@@ -54,12 +110,12 @@ void GridModel::sortBy(int column, Qt::SortOrder order, SortMode mode)
             if (ok || mode == SortMode::Numeric) {
                 k.number = true;
                 k.value = ok ? v : 0.0;
-                anyNumber = true;
+                *anyNumber = true;
             }
         }
-        keys[size_t(i)] = k;
+        keys[i] = k;
     }
-    auto less = [&keys](int a, int b) {
+    const auto less = [&keys](int a, int b) {
         const Key& x = keys[size_t(a)];
         const Key& y = keys[size_t(b)];
         if (x.number != y.number)
@@ -68,32 +124,46 @@ void GridModel::sortBy(int column, Qt::SortOrder order, SortMode mode)
             return x.value < y.value;
         return x.text.compare(y.text, Qt::CaseInsensitive) < 0;
     };
-    std::vector<int> perm(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        perm[size_t(i)] = i;
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(perm.begin(), perm.end(), less);
-    else
-        std::stable_sort(perm.begin(), perm.end(), [&less](int a, int b) { return less(b, a); });
+    std::vector<int>& rows = out->order;
+    rows.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        rows[i] = int(i);
+    const bool sorted = order == Qt::AscendingOrder
+                            ? stableSort(rows, less, stopped)
+                            : stableSort(rows, [&less](int a, int b) { return less(b, a); }, stopped);
+    if (!sorted)
+        return false;
+    out->place.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        out->place[size_t(rows[i])] = int(i);
+    return true;
+}
 
+void GridModel::applyOrder(int column, Qt::SortOrder order, const RowOrder& rows)
+{
+    const int n = dataRows();
+    if (int(rows.order.size()) != n || int(rows.place.size()) != n)
+        return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::deque<RowTexts> sorted;
-    for (int r = 0; r < m_fixedRows; ++r)
-        sorted.push_back(std::move(m_rows[size_t(r)]));
-    std::vector<int> newPlace(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        newPlace[size_t(perm[size_t(i)])] = i;
-        sorted.push_back(std::move(m_rows[size_t(perm[size_t(i)] + m_fixedRows)]));
-    }
+    // Each row moved to its place, the rows read in turn: a year's list
+    // moves in a fraction of the time that reading them in their new order
+    // (from all over) takes.
+    std::deque<RowTexts> sorted(m_rows.size());
+    auto from = m_rows.begin();
+    for (int r = 0; r < m_fixedRows; ++r, ++from)
+        sorted[size_t(r)] = std::move(*from);
+    for (int r = 0; r < n; ++r, ++from)
+        sorted[size_t(rows.place[size_t(r)] + m_fixedRows)] = std::move(*from);
     m_rows = std::move(sorted);
-    eachRowColumn([&](auto& v) { v.reorder(m_fixedRows, perm); }); // keys, looks and check boxes go with their rows
-    const QModelIndexList from = persistentIndexList();
-    QModelIndexList to;
-    to.reserve(from.size());
-    for (const QModelIndex& i : from)
-        to.append(index(newPlace[size_t(i.row())], i.column()));
-    changePersistentIndexList(from, to);
-    m_sortedCol = anyNumber ? -1 : column;
+    eachRowColumn([&](auto& v) { v.reorder(m_fixedRows, rows.order); }); // keys, looks and check boxes go with their rows
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& i : before)
+        after.append(index(rows.place[size_t(i.row())], i.column()));
+    changePersistentIndexList(before, after);
+    forgetSort();
+    m_sortedCol = rows.anyNumber ? -1 : column;
     m_sortedOrder = order;
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
