@@ -24,6 +24,28 @@ QString Dialect::numCast(const QString& expr) const
     return QStringLiteral("CAST(%1 AS INTEGER)").arg(expr);
 }
 
+QString Dialect::numberKey(const QString& expr) const
+{
+    if (!isPg())
+        return QStringLiteral("%1(%2)").arg(QLatin1String(kNumberOrderFunction), expr);
+    // Series, a separator, the count of the serial's digits without the
+    // zeros before them, those digits, what follows; in byte order ("C").
+    const QString text = QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
+    const QString digits = QStringLiteral("substring(%1 from '^[^0-9]*0*([0-9]*)')").arg(text);
+    return QStringLiteral("(upper(substring(%1 from '^[^0-9]*') COLLATE \"C\") || chr(1) || "
+                          "lpad(CAST(length(%2) AS TEXT), 3, '0') || %2 || "
+                          "upper(substring(%1 from '^[^0-9]*[0-9]*(.*)$') COLLATE \"C\"))")
+        .arg(text, digits);
+}
+
+QString Dialect::numberOrder(const QString& expr, bool descending) const
+{
+    const QString way = descending ? (isPg() ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" DESC"))
+                                   : (isPg() ? QStringLiteral(" NULLS FIRST") : QString());
+    const QString collated = isPg() ? QStringLiteral(" COLLATE \"C\"") : QString();
+    return numberKey(expr) + collated + way + QStringLiteral(", ") + expr + collated + way;
+}
+
 QString Dialect::typeName(ColType t, int len) const
 {
     switch (t) {

@@ -74,7 +74,7 @@ QString slotColumns(int slotCount)
 // reads: the book's own condition, its join to the parties, its remark.
 // `typesOnly`: each document's tax type and tax amounts alone, in the same
 // order (what the register's columns need before a row is written).
-SqlCond documentsQuery(const SalesRegisterFilter& f, const QString& table, const SqlCond& own, const QString& join,
+SqlCond documentsQuery(const Dialect& d, const SalesRegisterFilter& f, const QString& table, const SqlCond& own, const QString& join,
                        const QString& remark, int slotCount, bool byType, bool typesOnly = false)
 {
     SqlCond where = own && SqlCond(QStringLiteral("s.Date BETWEEN ? AND ?"), {DateToDb(f.from), DateToDb(f.to)});
@@ -92,14 +92,15 @@ SqlCond documentsQuery(const SalesRegisterFilter& f, const QString& table, const
                                       + remark + slotColumns(slotCount);
     return SqlCond(columns + QStringLiteral(" FROM ") + table + QStringLiteral(" s ") + join
                        + QStringLiteral(" JOIN pmast p ON p.pcode = s.Pcode") + where.where()
-                       + QStringLiteral(" ORDER BY s.Date, s.Invno, s.Id"),
+                       + QStringLiteral(" ORDER BY s.Date, ") + d.numberOrder(QStringLiteral("s.Invno"))
+                       + QStringLiteral(", s.Id"),
                    where.values);
 }
 
 // The credit notes: every one of the period, of any tax type.
-SqlCond notesQuery(const SalesRegisterFilter& f, bool typesOnly = false)
+SqlCond notesQuery(const Dialect& d, const SalesRegisterFilter& f, bool typesOnly = false)
 {
-    return documentsQuery(f, QStringLiteral("crnt"), {}, QStringLiteral("INNER"), QStringLiteral("''"), kNoteSlots,
+    return documentsQuery(d, f, QStringLiteral("crnt"), {}, QStringLiteral("INNER"), QStringLiteral("''"), kNoteSlots,
                           false, typesOnly);
 }
 
@@ -288,9 +289,9 @@ private:
 
 } // namespace
 
-SqlCond salesRegisterQuery(const SalesRegisterFilter& f, bool typesOnly)
+SqlCond salesRegisterQuery(const Dialect& d, const SalesRegisterFilter& f, bool typesOnly)
 {
-    return documentsQuery(f, QStringLiteral("Sale"), SqlCond(QStringLiteral("s.dbc = 'SALE'")), QStringLiteral("LEFT"),
+    return documentsQuery(d, f, QStringLiteral("Sale"), SqlCond(QStringLiteral("s.dbc = 'SALE'")), QStringLiteral("LEFT"),
                           QStringLiteral("s.Rmk"), kSaleSlots, true, typesOnly);
 }
 
@@ -317,7 +318,8 @@ bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTabl
             return true;
         });
     };
-    if (!typesMet(salesRegisterQuery(f, true)) || (f.returns && !typesMet(notesQuery(f, true))))
+    if (!typesMet(salesRegisterQuery(cn.dialect(), f, true))
+        || (f.returns && !typesMet(notesQuery(cn.dialect(), f, true))))
         return failed();
     const QList<Column>& cols = layout.columns();
     const int n = int(cols.size());
@@ -335,7 +337,7 @@ bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTabl
     extra->untypedBills.clear();
 
     RegisterWriter sales(detail, *extra, n);
-    if (!readBills(cn, salesRegisterQuery(f), kSaleSlots, [&](const Bill& b) {
+    if (!readBills(cn, salesRegisterQuery(cn.dialect(), f), kSaleSlots, [&](const Bill& b) {
             const QString party = b.acType == 10 ? QStringLiteral("Cash : ") + b.remark : b.party;
             // A bill without a tax type is listed with its amounts and named to
             // the user; the register goes on to its end.
@@ -367,7 +369,7 @@ bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTabl
     RegisterWriter returns(detail, *extra, n);
     // A credit note's row carries its id negated: the drill-down tells the
     // two books apart by it.
-    if (!readBills(cn, notesQuery(f), kNoteSlots, [&](const Bill& b) {
+    if (!readBills(cn, notesQuery(cn.dialect(), f), kNoteSlots, [&](const Bill& b) {
             returns.bill(b, layout.place(b), -b.id, b.party, QStringLiteral("MONTH : "));
         }))
         return failed();

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 class Connection;
+class Dialect;
 
 namespace older_reports {
 
@@ -49,6 +50,6 @@ bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, reports::R
 
 // The bills' query (sales) as the register reads it; the bench reads it bare.
 // `typesOnly`: each bill's tax type and tax amounts alone, in the same order.
-SqlCond salesRegisterQuery(const SalesRegisterFilter& f, bool typesOnly = false);
+SqlCond salesRegisterQuery(const Dialect& d, const SalesRegisterFilter& f, bool typesOnly = false);
 
 } // namespace older_reports

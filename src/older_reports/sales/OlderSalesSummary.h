@@ -13,6 +13,7 @@
 #include <QDate>
 
 class Connection;
+class Dialect;
 
 namespace older_reports {
 
@@ -26,6 +27,6 @@ struct SalesSummaryFilter {
 bool buildSalesSummary(Connection& cn, const SalesSummaryFilter& f, reports::ReportTable& out, QString* error);
 
 // The bills' query with their class quantities, as the summary reads it.
-SqlCond salesSummaryBillsQuery(const SalesSummaryFilter& f);
+SqlCond salesSummaryBillsQuery(const Dialect& d, const SalesSummaryFilter& f);
 
 } // namespace older_reports

@@ -56,7 +56,8 @@ bool buildCartingSales(Connection& cn, const CartingSalesFilter& f, ReportTable&
     }
     const QString sql = QStringLiteral("SELECT s.Id, s.Invno, s.Date, p.pname, p.Ctname, s.Amount FROM CSAL s "
                                        "JOIN pmast p ON p.pcode = s.Pcode WHERE ")
-                        + where.sql + QStringLiteral(" ORDER BY s.Date, s.Invno, s.Id");
+                        + where.sql + QStringLiteral(" ORDER BY s.Date, ") + cn.dialect().numberOrder(QStringLiteral("s.Invno"))
+                        + QStringLiteral(", s.Id");
     int month = 0;
     QString label;
     Decimal monthSum, grand;

@@ -193,7 +193,7 @@ bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, Re
                        "r.VehicalNo, r.NetWeightTon, r.PassTon, r.DifferenceTon, r.PartyMid, r.Imid "
                        "FROM (RoyaltyPass r LEFT JOIN ItemMaster i ON i.Id = r.Imid) "
                        "LEFT JOIN PartyMaster p ON p.Id = r.PartyMid WHERE ")
-            + where.sql + QStringLiteral(" ORDER BY r.Date, r.PassNo") + cn.dialect().nullsFirst();
+            + where.sql + QStringLiteral(" ORDER BY r.Date, ") + cn.dialect().numberOrder(QStringLiteral("r.PassNo"));
 
     GroupedList list(out, kSummed);
     if (book.dateWise)

@@ -129,7 +129,7 @@ bool buildStatement(const StatementSource& src, const ReportRun& run, ReportTabl
                                        "a.NetWeight, a.twDate, a.twtime, a.Gwtime, a.gwdate, ")
                         + names + QStringLiteral(", a.PassNo, m.Name, a.Place FROM ((RoyaltyPass a ") + joins
                         + QStringLiteral("LEFT JOIN MinesMaster m ON m.Id = a.MMid WHERE ") + where.sql
-                        + QStringLiteral(" ORDER BY a.Date, a.srno");
+                        + QStringLiteral(" ORDER BY a.Date, ") + d.numberOrder(QStringLiteral("a.srno"));
     qint64 trips = 0;
     Decimal gross, tare, net;
     DateColumn days, tareDays, grossDays;

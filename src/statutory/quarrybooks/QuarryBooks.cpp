@@ -83,7 +83,7 @@ ReportDescription formG2Description(bool supervisorMode)
         const QString sql =
             QStringLiteral("SELECT Id, Date, FromPass, toPass, Part1Qty, Fara, tqty FROM royal WHERE dbc = 'PROD' "
                            "AND Mcode = ? AND Date BETWEEN ? AND ? ORDER BY Date, %1, Id")
-                .arg(cn.dialect().numCast(QStringLiteral("FromPass")));
+                .arg(cn.dialect().numberOrder(QStringLiteral("FromPass")));
         qint64 n = 0;
         Decimal total;
         const int cols = out.columns();
@@ -181,7 +181,8 @@ ReportDescription avakDescription()
                                            "FROM royal c LEFT JOIN pmast a ON a.pcode = c.Pcode "
                                            "LEFT JOIN mmast m ON m.mcode = c.Mcode WHERE ")
                                 .arg(pn) +
-                            c.sql + QStringLiteral(" ORDER BY c.Date, %1, c.Id").arg(pn);
+                            c.sql + QStringLiteral(" ORDER BY c.Date, %1, c.Id")
+                                        .arg(cn.dialect().numberOrder(QStringLiteral("c.rpno")));
         qint64 n = 0;
         Decimal total;
         const bool ok = cn.forEachRow(sql, c.values, [&](const QSqlQuery& q) {

@@ -45,7 +45,7 @@ bool buildJForm(JFormBook book, const ReportRun& run, ReportTable& out, QString*
         sql += inward ? QStringLiteral(" AND c.MMid = ?") : QStringLiteral(" AND c.PlantMid = ?");
         values << id;
     }
-    sql += QStringLiteral(" ORDER BY c.Date, c.PassNo") + cn.dialect().nullsFirst();
+    sql += QStringLiteral(" ORDER BY c.Date, ") + cn.dialect().numberOrder(QStringLiteral("c.PassNo"));
 
     const bool material = run.flag(kMaterial);
     Decimal total;

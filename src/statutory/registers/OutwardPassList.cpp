@@ -27,7 +27,7 @@ bool buildOutwardPassList(Connection& cn, const OutwardPassRun& run, reports::Re
         + QStringLiteral(" FROM (royal c JOIN pmast a ON a.pcode = c.Pcode) JOIN imast b ON b.icode = c.Icode "
                          "WHERE c.dbc = 'ROYL' AND ")
         + d.numCast(QStringLiteral("c.rpno")) + QStringLiteral(" > 0 AND c.Mcode = ? AND c.Date BETWEEN ? AND ? ORDER BY c.Date, ")
-        + d.numCast(QStringLiteral("c.rpno")) + QStringLiteral(", c.rpno");
+        + d.numberOrder(QStringLiteral("c.rpno"));
     const QVariantList values{run.quarry, DateToDb(run.from), DateToDb(run.to)};
 
     qint64 counter = 0;
