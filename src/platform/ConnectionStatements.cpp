@@ -6,6 +6,7 @@
 #include "ConnectionRows.h"
 #include "ServerCalls.h"
 #include "ServerWait.h"
+#include "TypedNumber.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -512,6 +513,45 @@ bool Connection::forEachRow(const QString& sql, const QVariantList& values,
         },
         true, first);
     return ok && readOk;
+}
+
+bool Connection::forEachRowByNumber(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
+                                    const std::function<bool(const QSqlQuery&)>& row)
+{
+    QSqlRecord fields;
+    std::vector<QVariantList> group;
+    std::vector<QByteArray> numbers;
+    QVariant groupValue;
+    bool going = true;
+    const QSqlQuery none(static_cast<QSqlResult*>(nullptr)); // the held rows read no query of their own
+    // The group held, in the numbers' order, through one row of its own.
+    const auto handOn = [&] {
+        const std::vector<qsizetype> order = typednumber::Ordered(
+            qsizetype(group.size()), [&](qsizetype i) { return QByteArrayView(numbers[size_t(i)]); });
+        auto* held = new connection_rows::HeldRow(db().driver(), none, fields);
+        const QSqlQuery heldQuery(held);
+        for (size_t i = 0; i < order.size() && going; ++i) {
+            held->hold(std::move(group[size_t(order[i])]));
+            going = row(heldQuery);
+        }
+        group.clear();
+        numbers.clear();
+        return going;
+    };
+    const bool ok = forEachRow(sql, values, [&](const QSqlQuery& q) {
+        if (fields.isEmpty())
+            fields = q.record();
+        const QVariant value = q.value(groupColumn);
+        if (!group.empty() && !(value == groupValue) && !handOn())
+            return false;
+        groupValue = value;
+        numbers.push_back(q.value(numberColumn).toString().toUtf8());
+        group.push_back(rowValues(q, fields.count()));
+        return true;
+    });
+    if (ok && going && !group.empty())
+        handOn();
+    return ok;
 }
 
 QSqlQuery Connection::query(const QString& sql, const QVariantList& values, bool* okOut)

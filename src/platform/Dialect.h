@@ -35,6 +35,10 @@ public:
     static constexpr const char* kNumberOrderFunction = "number_order";
     QString numberKey(const QString& expr) const;
     QString numberOrder(const QString& expr, bool descending = false) const;
+    // The same order of a column of serials of digits alone, one serial to a
+    // row (a book's serials of a year, which the program numbers): by the
+    // serial's value, served by an index on the value (numCast).
+    QString serialOrder(const QString& expr, bool descending = false) const;
     // Appended to an ascending ORDER BY column: Nulls before every value on
     // both engines (SQLite does so by itself).
     QString nullsFirst() const { return isPg() ? QStringLiteral(" NULLS FIRST") : QString(); }

@@ -136,9 +136,8 @@ void appendUpper(QByteArray& out, QByteArrayView text)
         out.append(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
 }
 
-} // namespace
-
-QByteArray OrderOfUtf8(QByteArrayView stored)
+// The key of a stored text written into `key` (its room kept for the next).
+void writeOrder(QByteArray& key, QByteArrayView stored)
 {
     // A byte of a longer character is never an ASCII digit.
     qsizetype at = 0;
@@ -150,13 +149,22 @@ QByteArray OrderOfUtf8(QByteArrayView stored)
     qsizetype end = first;
     while (end < stored.size() && isDigitByte(stored.at(end)))
         ++end;
-    QByteArray key;
-    key.reserve(stored.size() + 8);
+    key.resize(0);
     appendUpper(key, stored.first(at));
     key.append('\x01');
-    key.append(QByteArray::number(end - first).rightJustified(3, '0'));
-    key.append(stored.sliced(first, end - first));
+    const qsizetype digits = end - first;
+    key.append(char('0' + digits / 100 % 10)).append(char('0' + digits / 10 % 10)).append(char('0' + digits % 10));
+    key.append(stored.sliced(first, digits));
     appendUpper(key, stored.sliced(end));
+}
+
+} // namespace
+
+QByteArray OrderOfUtf8(QByteArrayView stored)
+{
+    QByteArray key;
+    key.reserve(stored.size() + 8);
+    writeOrder(key, stored);
     return key;
 }
 
@@ -172,24 +180,33 @@ int Compare(QStringView a, QStringView b)
 
 std::vector<qsizetype> Ordered(qsizetype n, const std::function<QByteArrayView(qsizetype)>& utf8At, bool descending)
 {
+    std::vector<qsizetype> places(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        places[size_t(i)] = i;
+    const auto compare = [&](const QByteArray& keyX, qsizetype x, const QByteArray& keyY, qsizetype y) {
+        int c = keyX.compare(keyY);
+        if (c == 0)
+            c = utf8At(x).compare(utf8At(y));
+        return descending ? -c : c;
+    };
+    // A list read in the order it is to be shown (most are) is seen with two
+    // keys held at a time.
+    QByteArray previous, current;
+    bool inOrder = true;
+    for (qsizetype i = 0; i < n && inOrder; ++i) {
+        writeOrder(current, utf8At(i));
+        inOrder = i == 0 || compare(previous, i - 1, current, i) <= 0;
+        std::swap(previous, current);
+    }
+    if (inOrder)
+        return places;
     std::vector<QByteArray> keys;
     keys.reserve(size_t(n));
     for (qsizetype i = 0; i < n; ++i)
         keys.push_back(OrderOfUtf8(utf8At(i)));
-    const auto before = [&](qsizetype x, qsizetype y) {
-        int c = keys[size_t(x)].compare(keys[size_t(y)]);
-        if (c == 0)
-            c = utf8At(x).compare(utf8At(y));
-        return descending ? c > 0 : c < 0;
-    };
-    std::vector<qsizetype> places(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i)
-        places[size_t(i)] = i;
-    bool inOrder = true;
-    for (qsizetype i = 1; i < n && inOrder; ++i)
-        inOrder = !before(i, i - 1);
-    if (!inOrder)
-        std::stable_sort(places.begin(), places.end(), before);
+    std::stable_sort(places.begin(), places.end(), [&](qsizetype x, qsizetype y) {
+        return compare(keys[size_t(x)], x, keys[size_t(y)], y) < 0;
+    });
     return places;
 }
 

@@ -299,6 +299,48 @@ private slots:
                 want = QStringList(want.rbegin(), want.rend());
             QCOMPARE(read, want);
         }
+        // The serials of digits alone by their value, as an index on it
+        // gives them: the same order.
+        QStringList serials, bySerial;
+        for (const QString& n : kInOrder)
+            if (!n.isEmpty() && n.size() <= 10 && n.front() != u'0' && n.toLongLong() > 0)
+                serials << n;
+        QSqlQuery q = cn.query(QStringLiteral("SELECT Num FROM qo_numbers WHERE Num IN ('") + serials.join("', '")
+                               + QStringLiteral("') ORDER BY ") + d.serialOrder(QStringLiteral("Num")));
+        while (q.next())
+            bySerial << q.value(0).toString();
+        QCOMPARE(bySerial, serials);
+    }
+
+    // A register's rows come by day and number as text; each day's are
+    // handed on in the numbers' order, the day's rows of one number in the
+    // query's order, and a reader that stops is handed no more.
+    void numbersOrderWithinDays_data() { QO_ENGINE_DATA(); }
+    void numbersOrderWithinDays()
+    {
+        QO_ENGINE_DB(db);
+        Connection& cn = db.main();
+        QVERIFY(cn.exec(QStringLiteral("CREATE TABLE qo_days (Id INTEGER, Day INTEGER, Num VARCHAR(40))")));
+        const QList<std::tuple<int, int, QString>> rows{
+            {1, 1, "101"}, {2, 1, "1000"}, {3, 1, "99"}, {4, 1, "C100000"}, {5, 1, "C99999"}, {6, 1, "99"},
+            {7, 2, "10"}, {8, 2, "9"}, {9, 3, "1"}};
+        for (const auto& [id, day, num] : rows)
+            QVERIFY(cn.exec(QStringLiteral("INSERT INTO qo_days (Id, Day, Num) VALUES (?, ?, ?)"), {id, day, num}));
+        const QString sql = QStringLiteral("SELECT Id, Day, Num FROM qo_days ORDER BY Day, Num, Id DESC");
+        QStringList read;
+        QVERIFY(cn.forEachRowByNumber(sql, {}, 1, 2, [&](const QSqlQuery& q) {
+            read << q.value(1).toString() + QLatin1Char(':') + q.value(2).toString() + QLatin1Char('#')
+                        + q.value(0).toString();
+            return true;
+        }));
+        QCOMPARE(read, (QStringList{"1:99#6", "1:99#3", "1:101#1", "1:1000#2", "1:C99999#5", "1:C100000#4", "2:9#8",
+                                    "2:10#7", "3:1#9"}));
+        read.clear();
+        QVERIFY(cn.forEachRowByNumber(sql, {}, 1, 2, [&](const QSqlQuery& q) {
+            read << q.value(2).toString();
+            return read.size() < 7;
+        }));
+        QCOMPARE(read, (QStringList{"99", "99", "101", "1000", "C99999", "C100000", "9"}));
     }
 
     void formsAndWriting()

@@ -74,7 +74,7 @@ QString slotColumns(int slotCount)
 // reads: the book's own condition, its join to the parties, its remark.
 // `typesOnly`: each document's tax type and tax amounts alone, in the same
 // order (what the register's columns need before a row is written).
-SqlCond documentsQuery(const Dialect& d, const SalesRegisterFilter& f, const QString& table, const SqlCond& own, const QString& join,
+SqlCond documentsQuery(const SalesRegisterFilter& f, const QString& table, const SqlCond& own, const QString& join,
                        const QString& remark, int slotCount, bool byType, bool typesOnly = false)
 {
     SqlCond where = own && SqlCond(QStringLiteral("s.Date BETWEEN ? AND ?"), {DateToDb(f.from), DateToDb(f.to)});
@@ -92,15 +92,14 @@ SqlCond documentsQuery(const Dialect& d, const SalesRegisterFilter& f, const QSt
                                       + remark + slotColumns(slotCount);
     return SqlCond(columns + QStringLiteral(" FROM ") + table + QStringLiteral(" s ") + join
                        + QStringLiteral(" JOIN pmast p ON p.pcode = s.Pcode") + where.where()
-                       + QStringLiteral(" ORDER BY s.Date, ") + d.numberOrder(QStringLiteral("s.Invno"))
-                       + QStringLiteral(", s.Id"),
+                       + QStringLiteral(" ORDER BY s.Date, s.Invno, s.Id"),
                    where.values);
 }
 
 // The credit notes: every one of the period, of any tax type.
-SqlCond notesQuery(const Dialect& d, const SalesRegisterFilter& f, bool typesOnly = false)
+SqlCond notesQuery(const SalesRegisterFilter& f, bool typesOnly = false)
 {
-    return documentsQuery(d, f, QStringLiteral("crnt"), {}, QStringLiteral("INNER"), QStringLiteral("''"), kNoteSlots,
+    return documentsQuery(f, QStringLiteral("crnt"), {}, QStringLiteral("INNER"), QStringLiteral("''"), kNoteSlots,
                           false, typesOnly);
 }
 
@@ -110,10 +109,11 @@ bool untaxed(const Decimal& sgst, const Decimal& cgst, const Decimal& igst)
     return !(sgst + cgst > Decimal() || igst > Decimal());
 }
 
-// Each document handed on as it is read: a year of bills is not held.
+// Each document handed on as it is read, a day's in the numbers' order: a
+// year of bills is not held.
 bool readBills(Connection& cn, const SqlCond& q, int slotCount, const std::function<void(const Bill& b)>& each)
 {
-    return cn.forEachRow(q.sql, q.values, [&](const QSqlQuery& r) {
+    return cn.forEachRowByNumber(q.sql, q.values, 2, 1, [&](const QSqlQuery& r) {
         Bill b;
         b.id = r.value(0).toLongLong();
         b.invno = r.value(1).toString();
@@ -289,9 +289,9 @@ private:
 
 } // namespace
 
-SqlCond salesRegisterQuery(const Dialect& d, const SalesRegisterFilter& f, bool typesOnly)
+SqlCond salesRegisterQuery(const SalesRegisterFilter& f, bool typesOnly)
 {
-    return documentsQuery(d, f, QStringLiteral("Sale"), SqlCond(QStringLiteral("s.dbc = 'SALE'")), QStringLiteral("LEFT"),
+    return documentsQuery(f, QStringLiteral("Sale"), SqlCond(QStringLiteral("s.dbc = 'SALE'")), QStringLiteral("LEFT"),
                           QStringLiteral("s.Rmk"), kSaleSlots, true, typesOnly);
 }
 
@@ -318,8 +318,7 @@ bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTabl
             return true;
         });
     };
-    if (!typesMet(salesRegisterQuery(cn.dialect(), f, true))
-        || (f.returns && !typesMet(notesQuery(cn.dialect(), f, true))))
+    if (!typesMet(salesRegisterQuery(f, true)) || (f.returns && !typesMet(notesQuery(f, true))))
         return failed();
     const QList<Column>& cols = layout.columns();
     const int n = int(cols.size());
@@ -337,7 +336,7 @@ bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTabl
     extra->untypedBills.clear();
 
     RegisterWriter sales(detail, *extra, n);
-    if (!readBills(cn, salesRegisterQuery(cn.dialect(), f), kSaleSlots, [&](const Bill& b) {
+    if (!readBills(cn, salesRegisterQuery(f), kSaleSlots, [&](const Bill& b) {
             const QString party = b.acType == 10 ? QStringLiteral("Cash : ") + b.remark : b.party;
             // A bill without a tax type is listed with its amounts and named to
             // the user; the register goes on to its end.
@@ -369,7 +368,7 @@ bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTabl
     RegisterWriter returns(detail, *extra, n);
     // A credit note's row carries its id negated: the drill-down tells the
     // two books apart by it.
-    if (!readBills(cn, notesQuery(cn.dialect(), f), kNoteSlots, [&](const Bill& b) {
+    if (!readBills(cn, notesQuery(f), kNoteSlots, [&](const Bill& b) {
             returns.bill(b, layout.place(b), -b.id, b.party, QStringLiteral("MONTH : "));
         }))
         return failed();

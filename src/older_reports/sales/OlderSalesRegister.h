@@ -13,7 +13,6 @@
 #include <QStringList>
 
 class Connection;
-class Dialect;
 
 namespace older_reports {
 
@@ -48,8 +47,9 @@ struct SalesRegisterExtra {
 bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, reports::ReportTable& detail,
                         SalesRegisterExtra* extra, QString* error);
 
-// The bills' query (sales) as the register reads it; the bench reads it bare.
+// The bills' query (sales) as the register reads it (a day's bills then
+// handed on in the numbers' order); the bench reads it bare.
 // `typesOnly`: each bill's tax type and tax amounts alone, in the same order.
-SqlCond salesRegisterQuery(const Dialect& d, const SalesRegisterFilter& f, bool typesOnly = false);
+SqlCond salesRegisterQuery(const SalesRegisterFilter& f, bool typesOnly = false);
 
 } // namespace older_reports

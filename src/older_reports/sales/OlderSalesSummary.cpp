@@ -194,11 +194,9 @@ SqlCond billsWhere(const SalesSummaryFilter& f)
 }
 
 const QString kBillsFrom = QStringLiteral(" FROM (Sale s INNER JOIN pmast p ON p.pcode = s.Pcode)");
-// The bills by date, then in the numbers' order.
-QString billsOrder(const Dialect& d)
-{
-    return QStringLiteral(" ORDER BY s.Date, ") + d.numberOrder(QStringLiteral("s.Invno")) + QStringLiteral(", s.Id");
-}
+// The query's order; a day's bills are handed on in the numbers' order
+// (Connection::forEachRowByNumber).
+const QString kBillsOrder = QStringLiteral(" ORDER BY s.Date, s.Invno, s.Id");
 
 // A bill's party and the period it covers, in the bills' order: what the
 // uplak needs of each bill before the rows are written.
@@ -211,9 +209,9 @@ struct BillPeriod {
 bool readBillPeriods(Connection& cn, const SalesSummaryFilter& f, std::vector<BillPeriod>* out)
 {
     const SqlCond where = billsWhere(f);
-    return cn.forEachRow(QStringLiteral("SELECT s.Id, s.Pcode, s.FDate, s.tDate") + kBillsFrom + where.where()
-                             + billsOrder(cn.dialect()),
-                         where.values, [&](const QSqlQuery& q) {
+    return cn.forEachRowByNumber(QStringLiteral("SELECT s.Id, s.Pcode, s.FDate, s.tDate, s.Date, s.Invno") + kBillsFrom
+                                     + where.where() + kBillsOrder,
+                                 where.values, 4, 5, [&](const QSqlQuery& q) {
                              const QDate from = DateFromDb(q.value(2)), to = DateFromDb(q.value(3));
                              out->push_back({q.value(0).toLongLong(), q.value(1).toInt(),
                                              from.isValid() ? qint32(from.toJulianDay()) : 0,
@@ -259,7 +257,7 @@ QHash<qint64, UplakSums> uplakUnderBills(const std::vector<BillPeriod>& bills,
 
 } // namespace
 
-SqlCond salesSummaryBillsQuery(const Dialect& d, const SalesSummaryFilter& f)
+SqlCond salesSummaryBillsQuery(const SalesSummaryFilter& f)
 {
     const SqlCond where = billsWhere(f);
     // Each bill with its lines, the lines of a bill together: their classes
@@ -268,7 +266,7 @@ SqlCond salesSummaryBillsQuery(const Dialect& d, const SalesSummaryFilter& f)
     return SqlCond(QStringLiteral("SELECT s.Id, s.Invno, s.Date, s.Pcode, p.actype, p.pname, s.RMK1, s.Amount, l.Qty, "
                                   "l.rateper, l.spsmi")
                        + kBillsFrom + QStringLiteral(" LEFT JOIN iled l ON l.dbc = 'SALE' AND l.Invno = s.Invno")
-                       + where.where() + billsOrder(d),
+                       + where.where() + kBillsOrder,
                    where.values);
 }
 
@@ -329,8 +327,8 @@ bool buildSalesSummary(Connection& cn, const SalesSummaryFilter& f, ReportTable&
         if (const auto u = underBill.constFind(billId); u != underBill.cend())
             w.uplak(b.pcode, b.date, parties.value(b.pcode).name, *u, false);
     };
-    const SqlCond q = salesSummaryBillsQuery(cn.dialect(), f);
-    if (!cn.forEachRow(q.sql, q.values, [&](const QSqlQuery& r) {
+    const SqlCond q = salesSummaryBillsQuery(f);
+    if (!cn.forEachRowByNumber(q.sql, q.values, 2, 1, [&](const QSqlQuery& r) {
             if (!anyBill || r.value(0).toLongLong() != billId) {
                 billDone();
                 anyBill = true;

@@ -56,8 +56,7 @@ bool buildCartingSales(Connection& cn, const CartingSalesFilter& f, ReportTable&
     }
     const QString sql = QStringLiteral("SELECT s.Id, s.Invno, s.Date, p.pname, p.Ctname, s.Amount FROM CSAL s "
                                        "JOIN pmast p ON p.pcode = s.Pcode WHERE ")
-                        + where.sql + QStringLiteral(" ORDER BY s.Date, ") + cn.dialect().numberOrder(QStringLiteral("s.Invno"))
-                        + QStringLiteral(", s.Id");
+                        + where.sql + QStringLiteral(" ORDER BY s.Date, s.Invno, s.Id");
     int month = 0;
     QString label;
     Decimal monthSum, grand;
@@ -66,7 +65,8 @@ bool buildCartingSales(Connection& cn, const CartingSalesFilter& f, ReportTable&
                                  last ? RowKind::Total : RowKind::Heading);
         t.cells[BAmount] = Cell::money(monthSum);
     };
-    const bool ok = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
+    // A day's bills in the numbers' order.
+    const bool ok = cn.forEachRowByNumber(sql, where.values, 2, 1, [&](const QSqlQuery& q) {
         const QDate d = DateFromDb(q.value(2));
         if (month == 0 || monthOf(d) != month) {
             if (month != 0)

@@ -193,7 +193,7 @@ bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, Re
                        "r.VehicalNo, r.NetWeightTon, r.PassTon, r.DifferenceTon, r.PartyMid, r.Imid "
                        "FROM (RoyaltyPass r LEFT JOIN ItemMaster i ON i.Id = r.Imid) "
                        "LEFT JOIN PartyMaster p ON p.Id = r.PartyMid WHERE ")
-            + where.sql + QStringLiteral(" ORDER BY r.Date, ") + cn.dialect().numberOrder(QStringLiteral("r.PassNo"));
+            + where.sql + QStringLiteral(" ORDER BY r.Date, r.PassNo") + cn.dialect().nullsFirst();
 
     GroupedList list(out, kSummed);
     if (book.dateWise)
@@ -202,8 +202,9 @@ bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, Re
                        {ColParty, colours::blue(), true, 0, -1, anyOfThree}, true});
     list.setGrandTotal(QStringLiteral("Grand Total"), {ColParty, colours::red(), true, 0, -1, netOrPass});
     DateRun dates;
-    // A year's weighings: streamed, never held whole besides the rows made.
-    const bool read = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
+    // A year's weighings: streamed, a day at a time in the numbers' order of
+    // its passes, never held whole besides the rows made.
+    const bool read = cn.forEachRowByNumber(sql, where.values, 2, 7, [&](const QSqlQuery& q) {
         dates.read(q.value(2));
         run.progressAt(dates.date());
         ReportRow& r = list.row(dates.text());

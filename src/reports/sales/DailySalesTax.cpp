@@ -54,8 +54,7 @@ bool readDailySales(Connection& cn, const DailySalesFilter& f, const std::functi
                        "FROM ((SaleIled a JOIN Sale d ON d.Id = a.SaleId) LEFT JOIN PartyMaster b ON b.Id = d.Pmid) "
                        "LEFT JOIN ItemMaster c ON c.Id = a.Imid WHERE ")
         + where.sql
-        + QStringLiteral(" ORDER BY d.Date, ") + cn.dialect().numberOrder(QStringLiteral("d.InvoiceNo"))
-        + QStringLiteral(", d.Id, c.Name, a.RateWithoutTax, a.Unit, a.Vat, a.AddiVat")
+        + QStringLiteral(" ORDER BY d.Date, d.InvoiceNo, d.Id, c.Name, a.RateWithoutTax, a.Unit, a.Vat, a.AddiVat")
         + (f.eachLine ? QStringLiteral(", a.Id") : QString());
     // What makes a row: the bill, the material's name, the unit, the rate
     // and the taxes (and the line itself when each line is a row); a null
@@ -80,7 +79,8 @@ bool readDailySales(Connection& cn, const DailySalesFilter& f, const std::functi
         r.figures = dailySaleFigures(r.qty, r.amount, r.royaltyRate, r.cgstPercent, r.sgstPercent);
         row(r);
     };
-    const bool ok = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
+    // A day's bills in the numbers' order, the lines of a bill together.
+    const bool ok = cn.forEachRowByNumber(sql, where.values, 6, 5, [&](const QSqlQuery& q) {
         if (!any || !sameRow(q)) {
             flush();
             any = true;

@@ -40,9 +40,9 @@ bool readGstRegister(Connection& cn, const GstRegisterFilter& f, const std::func
                        "c.CSTTaxRate, c.VatTaxAmt, c.addiVatTaxAmt, c.CSTTaxAmt, c.BillAmt, c.Id, p.Gsttinno, p.Name, "
                        "c.InvoiceNo, c.Date, p.StateNo, p.StateName "
                        "FROM Sale c LEFT JOIN PartyMaster p ON p.Id = c.Pmid WHERE ")
-        + where.sql + QStringLiteral(" ORDER BY c.Date, ") + cn.dialect().numberOrder(QStringLiteral("c.InvoiceNo"))
-        + QStringLiteral(", c.Id");
-    const bool ok = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
+        + where.sql + QStringLiteral(" ORDER BY c.Date, c.InvoiceNo, c.Id");
+    // A day's bills in the numbers' order.
+    const bool ok = cn.forEachRowByNumber(sql, where.values, 15, 14, [&](const QSqlQuery& q) {
         GstRegisterRow r;
         r.tons = Decimal::fromVariant(q.value(0));
         r.basic = Decimal::fromVariant(q.value(1));

@@ -129,12 +129,13 @@ bool buildStatement(const StatementSource& src, const ReportRun& run, ReportTabl
                                        "a.NetWeight, a.twDate, a.twtime, a.Gwtime, a.gwdate, ")
                         + names + QStringLiteral(", a.PassNo, m.Name, a.Place FROM ((RoyaltyPass a ") + joins
                         + QStringLiteral("LEFT JOIN MinesMaster m ON m.Id = a.MMid WHERE ") + where.sql
-                        + QStringLiteral(" ORDER BY a.Date, ") + d.numberOrder(QStringLiteral("a.srno"));
+                        + QStringLiteral(" ORDER BY a.Date, a.srno");
     qint64 trips = 0;
     Decimal gross, tare, net;
     DateColumn days, tareDays, grossDays;
     // A long period's weighings: streamed, never held whole besides the rows made.
-    const bool read = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
+    // A day's weighings in the numbers' order of their serials.
+    const bool read = cn.forEachRowByNumber(sql, where.values, 1, 3, [&](const QSqlQuery& q) {
         const Decimal g = Decimal::fromVariant(q.value(5)) / kKgPerTon, t = Decimal::fromVariant(q.value(6)) / kKgPerTon,
                       n = Decimal::fromVariant(q.value(7)) / kKgPerTon;
         gross += g;

@@ -83,14 +83,15 @@ ReportDescription formG2Description(bool supervisorMode)
         const QString sql =
             QStringLiteral("SELECT Id, Date, FromPass, toPass, Part1Qty, Fara, tqty FROM royal WHERE dbc = 'PROD' "
                            "AND Mcode = ? AND Date BETWEEN ? AND ? ORDER BY Date, %1, Id")
-                .arg(cn.dialect().numberOrder(QStringLiteral("FromPass")));
+                .arg(cn.dialect().numCast(QStringLiteral("FromPass")));
         qint64 n = 0;
         Decimal total;
         const int cols = out.columns();
         // Cells kept as numbers and dates until the grid writes them: a
         // month of a busy quarry is thousands of rows.
         const QString material = QStringLiteral("Black Trap");
-        const bool ok = cn.forEachRow(sql, {mine, DateToDb(r.from), DateToDb(r.to)}, [&](const QSqlQuery& q) {
+        // A day's rows in the numbers' order of their first passes.
+        const bool ok = cn.forEachRowByNumber(sql, {mine, DateToDb(r.from), DateToDb(r.to)}, 1, 2, [&](const QSqlQuery& q) {
             const Decimal inward = Decimal::fromVariant(q.value(6));
             const Cell cells[] = {Cell::counter(++n),
                                   Cell::date(DateFromDb(q.value(1))),
@@ -181,11 +182,11 @@ ReportDescription avakDescription()
                                            "FROM royal c LEFT JOIN pmast a ON a.pcode = c.Pcode "
                                            "LEFT JOIN mmast m ON m.mcode = c.Mcode WHERE ")
                                 .arg(pn) +
-                            c.sql + QStringLiteral(" ORDER BY c.Date, %1, c.Id")
-                                        .arg(cn.dialect().numberOrder(QStringLiteral("c.rpno")));
+                            c.sql + QStringLiteral(" ORDER BY c.Date, %1, c.Id").arg(pn);
         qint64 n = 0;
         Decimal total;
-        const bool ok = cn.forEachRow(sql, c.values, [&](const QSqlQuery& q) {
+        // A day's passes in the numbers' order.
+        const bool ok = cn.forEachRowByNumber(sql, c.values, 1, 2, [&](const QSqlQuery& q) {
             const Decimal t = Decimal::fromVariant(q.value(5));
             const QStringList cells{counter(++n), FormatDate(DateFromDb(q.value(1))), q.value(2).toString(),
                                     q.value(3).toString(), q.value(4).toString(), QStringLiteral("Blacktrap"),

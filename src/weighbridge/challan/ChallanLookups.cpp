@@ -19,7 +19,7 @@ SqlCond challanList(const Dialect& d, const MasterJoin& j, const QString& yearCo
                                   "LEFT JOIN %5 i ON i.%6 = r.Imid WHERE r.dbc = ? AND r.YearId = ? "
                                   "ORDER BY %7")
                        .arg(j.partyName, j.itemName, j.partyTable, j.partyKey, j.itemTable, j.itemKey,
-                            d.numberOrder(QStringLiteral("r.srno"), true)),
+                            d.serialOrder(QStringLiteral("r.srno"), true)),
                    {QStringLiteral("RCHL"), yearCode});
 }
 

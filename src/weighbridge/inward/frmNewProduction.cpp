@@ -60,7 +60,7 @@ frmNewProduction::frmNewProduction(QWidget* parent) : EntryWindow(parent)
                                        "LEFT JOIN PartyMaster p ON p.Id = r.PartyMid "
                                        "LEFT JOIN ItemMaster i ON i.Id = r.Imid "
                                        "WHERE r.dbc = ? AND r.YearId = ? ORDER BY ")
-                            + CnYear().dialect().numberOrder(QStringLiteral("r.srno"), true),
+                            + CnYear().dialect().serialOrder(QStringLiteral("r.srno"), true),
                         {QLatin1String(inward::Dbc), ls().YearCode});
     setWindowTitle(Caption);
     m_leaves = new passes::LeaveActions(this);
