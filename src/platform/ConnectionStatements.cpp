@@ -519,37 +519,58 @@ bool Connection::forEachRowByNumber(const QString& sql, const QVariantList& valu
                                     const std::function<bool(const QSqlQuery&)>& row)
 {
     QSqlRecord fields;
-    std::vector<QVariantList> group;
-    std::vector<QByteArray> numbers;
+    int columns = 0;
+    qsizetype rows = 0;
+    // The group's rows, their values one after another, and their numbers in
+    // UTF-8 one after another: the room is kept from one group to the next,
+    // so that a day's rows are held without a copy made for each row.
+    std::vector<QVariant> cells;
+    QByteArray numbers;
+    std::vector<qsizetype> numberEnds;
     QVariant groupValue;
     bool going = true;
     const QSqlQuery none(static_cast<QSqlResult*>(nullptr)); // the held rows read no query of their own
-    // The group held, in the numbers' order, through one row of its own.
+    connection_rows::HeldRow* held = nullptr;
+    std::optional<QSqlQuery> heldQuery;
+    const auto numberAt = [&](qsizetype i) {
+        const qsizetype from = i == 0 ? 0 : numberEnds[size_t(i - 1)];
+        return QByteArrayView(numbers).sliced(from, numberEnds[size_t(i)] - from);
+    };
+    // The group handed on in the numbers' order through one row of its own.
     const auto handOn = [&] {
-        const std::vector<qsizetype> order = typednumber::Ordered(
-            qsizetype(group.size()), [&](qsizetype i) { return QByteArrayView(numbers[size_t(i)]); });
-        auto* held = new connection_rows::HeldRow(db().driver(), none, fields);
-        const QSqlQuery heldQuery(held);
-        for (size_t i = 0; i < order.size() && going; ++i) {
-            held->hold(std::move(group[size_t(order[i])]));
-            going = row(heldQuery);
+        if (!held) {
+            held = new connection_rows::HeldRow(db().driver(), none, fields);
+            heldQuery.emplace(held);
         }
-        group.clear();
+        const std::vector<qsizetype> order = typednumber::Ordered(rows, numberAt);
+        for (size_t i = 0; i < order.size() && going; ++i) {
+            held->show(cells.data() + order[i] * columns);
+            going = row(*heldQuery);
+        }
+        cells.clear();
         numbers.clear();
+        numberEnds.clear();
+        rows = 0;
         return going;
     };
     const bool ok = forEachRow(sql, values, [&](const QSqlQuery& q) {
-        if (fields.isEmpty())
+        if (columns == 0) {
             fields = q.record();
+            columns = fields.count();
+        }
         const QVariant value = q.value(groupColumn);
-        if (!group.empty() && !(value == groupValue) && !handOn())
+        if (rows > 0 && !(value == groupValue) && !handOn())
             return false;
-        groupValue = value;
-        numbers.push_back(q.value(numberColumn).toString().toUtf8());
-        group.push_back(rowValues(q, fields.count()));
+        if (rows == 0)
+            groupValue = value;
+        for (int i = 0; i < columns; ++i)
+            cells.push_back(q.value(i));
+        numbers.append(cells[size_t(rows * columns + numberColumn)].toString().toUtf8());
+        numberEnds.push_back(numbers.size());
+        ++rows;
         return true;
     });
-    if (ok && going && !group.empty())
+    if (ok && going && rows > 0)
         handOn();
     return ok;
 }
