@@ -10,6 +10,7 @@
 #include "ServerCalls.h"
 #include "ServerWait.h"
 #include "SessionBounds.h"
+#include "TypedNumber.h"
 #include "WorkStop.h"
 
 #include <QAtomicInt>
@@ -71,6 +72,18 @@ bool onWindowThread()
 {
     const QCoreApplication* app = QCoreApplication::instance();
     return app && app->inherits("QApplication") && QThread::currentThread() == app->thread();
+}
+
+// Dialect::numberKey on SQLite: the numbers' order of a text.
+void numberOrderFunction(sqlite3_context* context, int, sqlite3_value** values)
+{
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    const QByteArray key = typednumber::OrderOfUtf8(QByteArrayView(text, sqlite3_value_bytes(values[0])));
+    sqlite3_result_text(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
 }
 
 bool isControlCharacter(char16_t c) { return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7f; }
@@ -228,6 +241,9 @@ bool Connection::open(const ConnectionParams& p)
             return false;
         }
     }
+    if (sqlite3* h = sqlite ? sqliteHandle(d) : nullptr)
+        sqlite3_create_function_v2(h, Dialect::kNumberOrderFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   numberOrderFunction, nullptr, nullptr, nullptr);
     if (m_dialect.engine() == Dialect::Engine::SQLite && !p.readOnly) {
         // Another writer's lock is waited for here (busyTick), not in the
         // driver's timeout: the wait ends at once when it is no longer wanted.

@@ -108,6 +108,15 @@ public:
     // from memory on PostgreSQL.
     bool forEachRow(const QString& sql, const QVariantList& values, const std::function<bool(const QSqlQuery&)>& row,
                     QSqlRecord* fields = nullptr);
+    // As forEachRow, the rows of each group (a run of rows with one value in
+    // the column groupColumn, by which the query orders first: a day of a
+    // register) handed on in the numbers' order of the column numberColumn
+    // (typednumber::Order); the rows of one number keep the query's order.
+    // The query stays as it would be without the numbers' order (the date,
+    // then the number as text, served by the indexes it had), and one group
+    // at a time is held.
+    bool forEachRowByNumber(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
+                            const std::function<bool(const QSqlQuery&)>& row);
     // A statement prepared once and run many times with bound values (bulk
     // writes inside one transaction).
     QSqlQuery prepare(const QString& sql, bool* ok = nullptr);

@@ -30,6 +30,14 @@ void HeldRow::follow()
 void HeldRow::hold(QVariantList row)
 {
     m_row = std::move(row);
+    m_shown = nullptr;
+    m_held = true;
+    setAt(0);
+}
+
+void HeldRow::show(const QVariant* values)
+{
+    m_shown = values;
     m_held = true;
     setAt(0);
 }
@@ -38,6 +46,8 @@ QVariant HeldRow::data(int i)
 {
     if (!m_held)
         return m_source.value(i);
+    if (m_shown)
+        return i >= 0 && i < m_fields.count() ? m_shown[i] : QVariant();
     return i >= 0 && i < m_row.size() ? m_row.at(i) : QVariant();
 }
 

@@ -25,6 +25,9 @@ public:
     HeldRow(const QSqlDriver* driver, const QSqlQuery& source, const QSqlRecord& fields);
     void follow();
     void hold(QVariantList row);
+    // Reads the row's values from `values` (one for each field), which the
+    // caller keeps until the next row is shown.
+    void show(const QVariant* values);
 
 protected:
     QVariant data(int i) override;
@@ -41,6 +44,7 @@ private:
     const QSqlQuery& m_source;
     QSqlRecord m_fields;
     QVariantList m_row;
+    const QVariant* m_shown = nullptr;
     bool m_held = false;
 };
 

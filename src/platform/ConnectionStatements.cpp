@@ -6,6 +6,7 @@
 #include "ConnectionRows.h"
 #include "ServerCalls.h"
 #include "ServerWait.h"
+#include "TypedNumber.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -525,6 +526,66 @@ bool Connection::forEachRow(const QString& sql, const QVariantList& values,
         },
         true, first);
     return ok && readOk;
+}
+
+bool Connection::forEachRowByNumber(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
+                                    const std::function<bool(const QSqlQuery&)>& row)
+{
+    QSqlRecord fields;
+    int columns = 0;
+    qsizetype rows = 0;
+    // The group's rows, their values one after another, and their numbers in
+    // UTF-8 one after another: the room is kept from one group to the next,
+    // so that a day's rows are held without a copy made for each row.
+    std::vector<QVariant> cells;
+    QByteArray numbers;
+    std::vector<qsizetype> numberEnds;
+    QVariant groupValue;
+    bool going = true;
+    const QSqlQuery none(static_cast<QSqlResult*>(nullptr)); // the held rows read no query of their own
+    connection_rows::HeldRow* held = nullptr;
+    std::optional<QSqlQuery> heldQuery;
+    const auto numberAt = [&](qsizetype i) {
+        const qsizetype from = i == 0 ? 0 : numberEnds[size_t(i - 1)];
+        return QByteArrayView(numbers).sliced(from, numberEnds[size_t(i)] - from);
+    };
+    // The group handed on in the numbers' order through one row of its own.
+    const auto handOn = [&] {
+        if (!held) {
+            held = new connection_rows::HeldRow(db().driver(), none, fields);
+            heldQuery.emplace(held);
+        }
+        const std::vector<qsizetype> order = typednumber::Ordered(rows, numberAt);
+        for (size_t i = 0; i < order.size() && going; ++i) {
+            held->show(cells.data() + order[i] * columns);
+            going = row(*heldQuery);
+        }
+        cells.clear();
+        numbers.clear();
+        numberEnds.clear();
+        rows = 0;
+        return going;
+    };
+    const bool ok = forEachRow(sql, values, [&](const QSqlQuery& q) {
+        if (columns == 0) {
+            fields = q.record();
+            columns = fields.count();
+        }
+        const QVariant value = q.value(groupColumn);
+        if (rows > 0 && !(value == groupValue) && !handOn())
+            return false;
+        if (rows == 0)
+            groupValue = value;
+        for (int i = 0; i < columns; ++i)
+            cells.push_back(q.value(i));
+        numbers.append(cells[size_t(rows * columns + numberColumn)].toString().toUtf8());
+        numberEnds.push_back(numbers.size());
+        ++rows;
+        return true;
+    });
+    if (ok && going && rows > 0)
+        handOn();
+    return ok;
 }
 
 QSqlQuery Connection::query(const QString& sql, const QVariantList& values, bool* okOut)

@@ -24,6 +24,36 @@ QString Dialect::numCast(const QString& expr) const
     return QStringLiteral("CAST(%1 AS INTEGER)").arg(expr);
 }
 
+QString Dialect::numberKey(const QString& expr) const
+{
+    if (!isPg())
+        return QStringLiteral("%1(%2)").arg(QLatin1String(kNumberOrderFunction), expr);
+    // A separator, the count of the serial's digits without the zeros before
+    // them, those digits: for a number of digits alone (most are) without a
+    // pattern; else the series first and what follows last. In byte order ("C").
+    const QString text = QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
+    const QString significant = QStringLiteral("ltrim(%1, '0')").arg(text);
+    const QString digits = QStringLiteral("substring(%1 from '^[^0-9]*0*([0-9]*)')").arg(text);
+    return QStringLiteral("(CASE WHEN ltrim(%1, '0123456789') = '' THEN chr(1) || lpad(CAST(length(%2) AS TEXT), 3, '0') "
+                          "|| %2 ELSE upper(substring(%1 from '^[^0-9]*') COLLATE \"C\") || chr(1) || "
+                          "lpad(CAST(length(%3) AS TEXT), 3, '0') || %3 || "
+                          "upper(substring(%1 from '^[^0-9]*[0-9]*(.*)$') COLLATE \"C\") END)")
+        .arg(text, significant, digits);
+}
+
+QString Dialect::numberOrder(const QString& expr, bool descending) const
+{
+    const QString way = descending ? (isPg() ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" DESC"))
+                                   : (isPg() ? QStringLiteral(" NULLS FIRST") : QString());
+    const QString collated = isPg() ? QStringLiteral(" COLLATE \"C\"") : QString();
+    return numberKey(expr) + collated + way + QStringLiteral(", ") + expr + collated + way;
+}
+
+QString Dialect::serialOrder(const QString& expr, bool descending) const
+{
+    return numCast(expr) + (descending ? QStringLiteral(" DESC") : QString());
+}
+
 QString Dialect::typeName(ColType t, int len) const
 {
     switch (t) {

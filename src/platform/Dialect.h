@@ -26,6 +26,19 @@ public:
     // A column or table name, quoted when it is a reserved word.
     QString ident(const QString& name) const;
     static bool isReserved(const QString& name);
+    // The numbers' order of a text column of document numbers
+    // (typednumber::Order): its key, the same bytes on both engines, and the
+    // terms of an ORDER BY that follows it (the key, then the text itself),
+    // Nulls first in an ascending order and last in a descending one.
+    // SQLite reads the key through the function kNumberOrderFunction that
+    // every connection registers; PostgreSQL works it out.
+    static constexpr const char* kNumberOrderFunction = "number_order";
+    QString numberKey(const QString& expr) const;
+    QString numberOrder(const QString& expr, bool descending = false) const;
+    // The same order of a column of serials of digits alone, one serial to a
+    // row (a book's serials of a year, which the program numbers): by the
+    // serial's value, served by an index on the value (numCast).
+    QString serialOrder(const QString& expr, bool descending = false) const;
     // Appended to an ascending ORDER BY column: Nulls before every value on
     // both engines (SQLite does so by itself).
     QString nullsFirst() const { return isPg() ? QStringLiteral(" NULLS FIRST") : QString(); }

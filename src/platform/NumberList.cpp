@@ -1,5 +1,7 @@
 #include "NumberList.h"
 
+#include "TypedNumber.h"
+
 #include <QComboBox>
 #include <QListView>
 #include <algorithm>
@@ -34,6 +36,26 @@ void NumberList::reverse()
     ends.reserve(m_ends.size());
     for (qsizetype i = size() - 1; i >= 0; --i) {
         text.append(bytesAt(i));
+        ends.push_back(quint32(text.size()));
+    }
+    m_text = std::move(text);
+    m_ends = std::move(ends);
+}
+
+void NumberList::sortAsNumbers()
+{
+    const std::vector<qsizetype> order = typednumber::Ordered(size(), [this](qsizetype i) { return bytesAt(i); });
+    bool moved = false;
+    for (size_t i = 0; i < order.size() && !moved; ++i)
+        moved = order[i] != qsizetype(i);
+    if (!moved)
+        return;
+    QByteArray text;
+    text.reserve(m_text.size());
+    std::vector<quint32> ends;
+    ends.reserve(m_ends.size());
+    for (qsizetype at : order) {
+        text.append(bytesAt(at));
         ends.push_back(quint32(text.size()));
     }
     m_text = std::move(text);

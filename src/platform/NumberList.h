@@ -19,6 +19,8 @@ public:
     void clear();
     // Turns the order round (the newest-first reads list oldest first).
     void reverse();
+    // Puts the entries in the numbers' order (typednumber::Order).
+    void sortAsNumbers();
     // Gives back the room kept for growth.
     void squeeze();
 

@@ -2,6 +2,9 @@
 
 #include "DirectionMarks.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace typednumber {
 
 namespace {
@@ -120,6 +123,104 @@ QStringList Forms(const DocNumber& n, int maxLength)
     for (qsizetype w = serial.size(); n.prefix.size() + w + n.rest.size() <= maxLength || w == serial.size(); ++w)
         forms << n.prefix + serial.rightJustified(w, QLatin1Char('0')) + n.rest;
     return forms;
+}
+
+namespace {
+
+bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
+
+// ASCII letters in upper case, as both engines' UPPER of a text in byte order does.
+void appendUpper(QByteArray& out, QByteArrayView text)
+{
+    for (char c : text)
+        out.append(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
+}
+
+// The key of a stored text written into `key` (its room kept for the next).
+void writeOrder(QByteArray& key, QByteArrayView stored)
+{
+    // A byte of a longer character is never an ASCII digit.
+    qsizetype at = 0;
+    while (at < stored.size() && !isDigitByte(stored.at(at)))
+        ++at;
+    qsizetype first = at; // the serial's first digit, the zeros before it passed
+    while (first < stored.size() && stored.at(first) == '0')
+        ++first;
+    qsizetype end = first;
+    while (end < stored.size() && isDigitByte(stored.at(end)))
+        ++end;
+    key.resize(0);
+    appendUpper(key, stored.first(at));
+    key.append('\x01');
+    const qsizetype digits = end - first;
+    key.append(char('0' + digits / 100 % 10)).append(char('0' + digits / 10 % 10)).append(char('0' + digits % 10));
+    key.append(stored.sliced(first, digits));
+    appendUpper(key, stored.sliced(end));
+}
+
+} // namespace
+
+QByteArray OrderOfUtf8(QByteArrayView stored)
+{
+    QByteArray key;
+    key.reserve(stored.size() + 8);
+    writeOrder(key, stored);
+    return key;
+}
+
+QByteArray Order(QStringView stored) { return OrderOfUtf8(stored.toUtf8()); }
+
+int Compare(QStringView a, QStringView b)
+{
+    const int byKey = Order(a).compare(Order(b));
+    if (byKey != 0)
+        return byKey;
+    return a.toUtf8().compare(b.toUtf8());
+}
+
+std::vector<qsizetype> Ordered(qsizetype n, const std::function<QByteArrayView(qsizetype)>& utf8At, bool descending)
+{
+    std::vector<qsizetype> places(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        places[size_t(i)] = i;
+    const auto compare = [&](const QByteArray& keyX, qsizetype x, const QByteArray& keyY, qsizetype y) {
+        int c = keyX.compare(keyY);
+        if (c == 0)
+            c = utf8At(x).compare(utf8At(y));
+        return descending ? -c : c;
+    };
+    // A list read in the order it is to be shown (most are) is seen with two
+    // keys held at a time.
+    QByteArray previous, current;
+    bool inOrder = true;
+    for (qsizetype i = 0; i < n && inOrder; ++i) {
+        writeOrder(current, utf8At(i));
+        inOrder = i == 0 || compare(previous, i - 1, current, i) <= 0;
+        std::swap(previous, current);
+    }
+    if (inOrder)
+        return places;
+    std::vector<QByteArray> keys;
+    keys.reserve(size_t(n));
+    for (qsizetype i = 0; i < n; ++i)
+        keys.push_back(OrderOfUtf8(utf8At(i)));
+    std::stable_sort(places.begin(), places.end(), [&](qsizetype x, qsizetype y) {
+        return compare(keys[size_t(x)], x, keys[size_t(y)], y) < 0;
+    });
+    return places;
+}
+
+void Sort(QStringList& numbers, bool descending)
+{
+    std::vector<QByteArray> utf8;
+    utf8.reserve(size_t(numbers.size()));
+    for (const QString& n : numbers)
+        utf8.push_back(n.toUtf8());
+    QStringList sorted;
+    sorted.reserve(numbers.size());
+    for (qsizetype at : Ordered(numbers.size(), [&](qsizetype i) { return QByteArrayView(utf8[size_t(i)]); }, descending))
+        sorted << numbers.at(at);
+    numbers = std::move(sorted);
 }
 
 } // namespace typednumber

@@ -6,9 +6,13 @@
 // bill 2 of the year as C00002/24-25 is, so the two are one number. Letter
 // case, blanks around it and the invisible marks a number may be typed or
 // pasted with count for nothing. No widgets, no database.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <functional>
+#include <vector>
 
 namespace typednumber {
 
@@ -66,5 +70,31 @@ QString Written(const DocNumber& n, int width);
 // characters, upper case: the serial with no zeros before it and with every
 // count of zeros that fits. The number's own text without a serial.
 QStringList Forms(const DocNumber& n, int maxLength);
+
+// The numbers' order, the one every list and range of document numbers
+// follows on both engines: by series (the text before the first digit,
+// letter case ignored), then the serial by its value whatever its length
+// (C99998 before C100001, 0099 before 100), then what follows the serial
+// (the year), letter case ignored; numbers that are one (C2, C00002) by
+// their text. Order() is the key of a stored text: keys compare byte by
+// byte as the numbers do (Dialect::numberOrder gives the same key in SQL).
+// The series and what follows keep their text, the ASCII letters in upper
+// case; between them a separator below every character, the count of the
+// serial's digits (the zeros before it not counted) in three digits and
+// those digits.
+QByteArray Order(QStringView stored);
+// The same of a text in UTF-8.
+QByteArray OrderOfUtf8(QByteArrayView stored);
+// Less than zero when a comes before b, zero when the texts are the same,
+// greater than zero after.
+int Compare(QStringView a, QStringView b);
+inline bool Before(QStringView a, QStringView b) { return Compare(a, b) < 0; }
+// The places of n texts (each given in UTF-8) in the numbers' order, or
+// turned round; texts that are the same keep their places. A list already
+// in that order is seen in one pass.
+std::vector<qsizetype> Ordered(qsizetype n, const std::function<QByteArrayView(qsizetype)>& utf8At,
+                               bool descending = false);
+// The texts in the numbers' order, or turned round.
+void Sort(QStringList& numbers, bool descending = false);
 
 } // namespace typednumber

@@ -11,6 +11,7 @@
 #include "core/work/LongWork.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
+#include "platform/TypedNumber.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridTicks.h"
@@ -366,8 +367,9 @@ void SlipPrintDialog::fillRange()
     if (m_profile.source && !m_profile.source()->numbers(m_request.strFltr, &numbers, &error))
         Ui::MsgBox(QStringLiteral("The slips could not be listed.\n") + error, Ui::Icon::Critical, Ui::Buttons::Ok,
                    QStringLiteral("Print Error"));
-    // A year's numbers: held once for both boxes, which are sized from the
-    // longest number without measuring each entry.
+    // A year's numbers in the numbers' order, held once for both boxes,
+    // which are sized from the longest number without measuring each entry.
+    numbers.sortAsNumbers();
     showNumberList(std::move(numbers), cmbFromBill, cmbToBill);
 }
 
@@ -383,9 +385,17 @@ void SlipPrintDialog::fillGrid()
                    QStringLiteral("Print Error"));
         return;
     }
+    // In the numbers' order, as the From and To lists.
+    std::vector<QByteArray> numbers;
+    numbers.reserve(size_t(rows.size()));
+    for (const SlipListing& row : rows)
+        numbers.push_back(row.number.toUtf8());
+    const std::vector<qsizetype> order =
+        typednumber::Ordered(rows.size(), [&](qsizetype i) { return QByteArrayView(numbers[size_t(i)]); });
     grdBill->setRows(grdBill->fixedRows() + int(rows.size()));
     int r = grdBill->fixedRows();
-    for (const SlipListing& row : rows) {
+    for (qsizetype at : order) {
+        const SlipListing& row = rows.at(at);
         addGridTick(grdBill, r);
         grdBill->setTextMatrix(r, 1, row.number);
         grdBill->setTextMatrix(r, 2, row.date.toString(QStringLiteral("dd-MM-yyyy")));

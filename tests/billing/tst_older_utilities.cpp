@@ -176,6 +176,8 @@ private slots:
     void renumberBook();
     void renumberSharedNumbers_data() { QO_ENGINE_DATA(); }
     void renumberSharedNumbers();
+    void renumberDayInNumbersOrder_data() { QO_ENGINE_DATA(); }
+    void renumberDayInNumbersOrder();
     void renumberWhileBilling_data() { QO_ENGINE_DATA(); }
     void renumberWhileBilling();
     void renumberCancelled_data() { QO_ENGINE_DATA(); }
@@ -399,6 +401,34 @@ void TestOlderUtilities::renumberSharedNumbers()
     QCOMPARE(column(cn, "SELECT Id, Invno FROM CSAL ORDER BY Id"), QString("7=101 8=102"));
     QCOMPARE(column(cn, "SELECT mastid, invno FROM gl_led WHERE dbc = 'CSAL' ORDER BY mastid"), QString("7=101 8=102"));
     QCOMPARE(column(cn, "SELECT id, BILLNO FROM Carting ORDER BY id"), QString("1=101 2=102 3=102"));
+}
+
+// A day's bills entered out of their order, their numbers across a digit
+// (C100000 entered before C9999 and C99999): renumbered by date, a day's in
+// the numbers' order of their old numbers, not as entered nor as text.
+void TestOlderUtilities::renumberDayInNumbersOrder()
+{
+    QO_ENGINE_DB(db);
+    Connection& cn = db.main();
+    QVERIFY(cn.exec("INSERT INTO ReNumVoucher (Name, dbc, FromNo, Ledger, ItemLedger, Billwise, MltFile) VALUES "
+                    "('Cash Sales', 'SALE', '1', 1, 1, 0, '')"));
+    QVERIFY(addOlderBill(cn, 1, "SALE", "C100000", may(5), 10, "", ""));
+    QVERIFY(addOlderBill(cn, 2, "SALE", "C9999", may(5), 10, "", ""));
+    QVERIFY(addOlderBill(cn, 3, "SALE", "C99999", may(5), 10, "", ""));
+    QVERIFY(addOlderBill(cn, 4, "SALE", "C100001", may(4), 10, "", ""));
+    QVERIFY(addOlderBill(cn, 5, "SALE", "C100002", may(6), 10, "", ""));
+
+    frmReNumVoucher w;
+    qotest::WindowDriver d(&w);
+    QVERIFY(d.show());
+    tickBook(w.grdReport, 1);
+    {
+        Ui::ScriptedUi ui;
+        ui.answer(Ui::Answer::Yes);
+        QVERIFY(d.press("cmdOK"));
+        QCOMPARE(ui.messages(), (QStringList{"Are you sure you want to Start Re-Numbering", "Re-Numbering Completed"}));
+    }
+    QCOMPARE(column(cn, "SELECT Id, Invno FROM Sale ORDER BY Id"), QString("1=4 2=2 3=3 4=1 5=5"));
 }
 
 // One station renumbers the cash bill book again and again while another

@@ -18,6 +18,7 @@
 #include "invoicing/bills/frmBillPrintingSelect.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
+#include "platform/TypedNumber.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/print/Printers.h"
@@ -788,6 +789,21 @@ void tst_bill_print_windows::typedNumbers_data()
         row("carting bills by date") << "CARTING" << QStringList{"2024051101/2425", "2024051102/2425"}
                                      << "2024051102/2425" << "2024051102/2425" << QStringList{"2024051102/2425"}
                                      << QString();
+        // From and To of different lengths: the bills between them by value,
+        // none outside.
+        const QStringList c6{"C10001", "C50000", "C99998", "C99999", "C100000", "C100001"};
+        row("across a digit") << "SALES" << c6 << "C99998"
+                              << "C100001" << c6.mid(2) << QString();
+        row("across a digit, To first") << "SALES" << c6 << "C100000"
+                                        << "c99999" << QStringList{"C100000", "C99999"} << QString();
+        const QStringList byDate{"2024051111", "2024051150", "2024051198", "2024051199", "20240511100", "20240511101"};
+        row("by date across a digit") << "SALES" << byDate << "2024051198"
+                                      << "20240511101" << byDate.mid(2) << QString();
+        row("carting bills across a digit") << "CARTING" << QStringList{"50000/2425", "99999/2425", "100000/2425"}
+                                            << "99999/2425" << "100000/2425"
+                                            << QStringList{"99999/2425", "100000/2425"} << QString();
+        row("memos across a digit") << "WSAL" << QStringList{"M10000", "M5000", "M9999"} << "M9999"
+                                    << "M10000" << QStringList{"M9999", "M10000"} << QString();
     }
 }
 
@@ -811,7 +827,12 @@ void tst_bill_print_windows::typedNumbers()
                                                                               : QStringLiteral("WSAL");
     Ui::ScriptedUi ui;
     auto d = open<frmBillPrinting>(r);
-    QCOMPARE(d->cmbFromBill->count(), stored.size());
+    // The lists in the numbers' order, the sales bills highest first.
+    QStringList listed, ordered = stored;
+    for (int i = 0; i < d->cmbFromBill->count(); ++i)
+        listed << d->cmbFromBill->itemText(i);
+    typednumber::Sort(ordered, type == QLatin1String("SALES"));
+    QCOMPARE(listed, ordered);
     for (const auto& [box, text] : {std::pair{d->cmbFromBill, from}, {d->cmbToBill, to}}) {
         QVERIFY(qotest::WindowDriver::clickInto(box));
         qotest::WindowDriver::retype(text);

@@ -1,13 +1,64 @@
 // Document numbers as typed: the marks that show nothing dropped, a number
 // split into its series' prefix, serial and year, two numbers of one bill
-// known in any width, the forms a number may be stored in, and a serial past
-// what a book holds.
+// known in any width, the forms a number may be stored in, a serial past
+// what a book holds, and the numbers' order, the same in C++ and in SQL on
+// both engines.
+#include "TestDb.h"
+#include "platform/Connection.h"
 #include "platform/DirectionMarks.h"
 #include "platform/TypedNumber.h"
 
+#include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace typednumber;
+
+namespace {
+
+// Stored numbers in the numbers' order: series, then the serial by its
+// value across a digit (and past a 64-bit whole number), then the year;
+// two texts of one number by their text.
+const QStringList kInOrder{
+    "",
+    "0099",
+    "100",
+    "00101",
+    "2024051198",
+    "2024051199",
+    "9999999999",
+    "10000000000",
+    "20240511100",
+    "20240511101",
+    "18446744073709551615",
+    "99999999999999999999",
+    "100000000000000000000",
+    "/24-25",
+    "C",
+    "C000",
+    "C00002",
+    "C2",
+    "C2/24-25",
+    "C00002/25-26",
+    "C99998",
+    "C99999",
+    "C100000",
+    "c100000/24-25",
+    "C100001",
+    "C9999999999",
+    "C10000000000",
+    "CASH",
+    "CS1",
+    "T00107",
+    "T107",
+    "T108",
+    QString::fromUtf8("\u091C99"),
+    QString::fromUtf8("\u091C100"),
+};
+
+} // namespace
 
 class tst_TypedNumber : public QObject {
     Q_OBJECT
@@ -191,6 +242,105 @@ private slots:
         QFETCH(QString, digits);
         QFETCH(QString, next);
         QCOMPARE(FollowingDigits(digits), next);
+    }
+
+    // The numbers' order in C++: every pair of the list compared, a shuffled
+    // list sorted back, and turned round.
+    void numbersOrder()
+    {
+        for (qsizetype i = 0; i < kInOrder.size(); ++i)
+            for (qsizetype j = 0; j < kInOrder.size(); ++j) {
+                const int c = Compare(kInOrder.at(i), kInOrder.at(j));
+                QVERIFY2(i < j ? c < 0 : i > j ? c > 0 : c == 0, qPrintable(kInOrder.at(i) + " : " + kInOrder.at(j)));
+            }
+        QStringList shuffled = kInOrder;
+        std::shuffle(shuffled.begin(), shuffled.end(), *QRandomGenerator::global());
+        QStringList sorted = shuffled;
+        Sort(sorted);
+        QCOMPARE(sorted, kInOrder);
+        Sort(sorted, true);
+        QStringList reversed(kInOrder.rbegin(), kInOrder.rend());
+        QCOMPARE(sorted, reversed);
+        // The same number in every width lies between its neighbours.
+        QVERIFY(Before(QStringLiteral("C99999"), QStringLiteral("C0000100000")));
+        QVERIFY(Before(QStringLiteral("C0000100000"), QStringLiteral("C100001")));
+    }
+
+    // The same order in SQL on both engines: the key of each number as C++
+    // makes it, the rows read in that order and turned round.
+    void numbersOrderInSql_data() { QO_ENGINE_DATA(); }
+    void numbersOrderInSql()
+    {
+        QO_ENGINE_DB(db);
+        Connection& cn = db.main();
+        QVERIFY2(cn.exec(QStringLiteral("CREATE TABLE qo_numbers (Id INTEGER, Num VARCHAR(40))")), qPrintable(cn.errorText()));
+        QStringList shuffled = kInOrder;
+        std::shuffle(shuffled.begin(), shuffled.end(), *QRandomGenerator::global());
+        for (qsizetype i = 0; i < shuffled.size(); ++i)
+            QVERIFY2(cn.exec(QStringLiteral("INSERT INTO qo_numbers (Id, Num) VALUES (?, ?)"), {int(i), shuffled.at(i)}),
+                     qPrintable(cn.errorText()));
+        QVERIFY(cn.exec(QStringLiteral("INSERT INTO qo_numbers (Id, Num) VALUES (-1, NULL)")));
+        const Dialect& d = cn.dialect();
+        for (const bool descending : {false, true}) {
+            QStringList read;
+            QSqlQuery q = cn.query(QStringLiteral("SELECT Num, ") + d.numberKey(QStringLiteral("Num"))
+                                   + QStringLiteral(" FROM qo_numbers ORDER BY ") + d.numberOrder(QStringLiteral("Num"), descending));
+            while (q.next()) {
+                if (q.value(0).isNull()) {
+                    read << QStringLiteral("(null)");
+                    QVERIFY(q.value(1).isNull());
+                    continue;
+                }
+                read << q.value(0).toString();
+                QCOMPARE(q.value(1).toString().toUtf8(), Order(q.value(0).toString()));
+            }
+            QStringList want = QStringList{QStringLiteral("(null)")} + kInOrder;
+            if (descending)
+                want = QStringList(want.rbegin(), want.rend());
+            QCOMPARE(read, want);
+        }
+        // The serials of digits alone by their value, as an index on it
+        // gives them: the same order.
+        QStringList serials, bySerial;
+        for (const QString& n : kInOrder)
+            if (!n.isEmpty() && n.size() <= 10 && n.front() != u'0' && n.toLongLong() > 0)
+                serials << n;
+        QSqlQuery q = cn.query(QStringLiteral("SELECT Num FROM qo_numbers WHERE Num IN ('") + serials.join("', '")
+                               + QStringLiteral("') ORDER BY ") + d.serialOrder(QStringLiteral("Num")));
+        while (q.next())
+            bySerial << q.value(0).toString();
+        QCOMPARE(bySerial, serials);
+    }
+
+    // A register's rows come by day and number as text; each day's are
+    // handed on in the numbers' order, the day's rows of one number in the
+    // query's order, and a reader that stops is handed no more.
+    void numbersOrderWithinDays_data() { QO_ENGINE_DATA(); }
+    void numbersOrderWithinDays()
+    {
+        QO_ENGINE_DB(db);
+        Connection& cn = db.main();
+        QVERIFY(cn.exec(QStringLiteral("CREATE TABLE qo_days (Id INTEGER, Day INTEGER, Num VARCHAR(40))")));
+        const QList<std::tuple<int, int, QString>> rows{
+            {1, 1, "101"}, {2, 1, "1000"}, {3, 1, "99"}, {4, 1, "C100000"}, {5, 1, "C99999"}, {6, 1, "99"},
+            {7, 2, "10"}, {8, 2, "9"}, {9, 3, "1"}};
+        for (const auto& [id, day, num] : rows)
+            QVERIFY(cn.exec(QStringLiteral("INSERT INTO qo_days (Id, Day, Num) VALUES (?, ?, ?)"), {id, day, num}));
+        const QString sql = QStringLiteral("SELECT Id, Day, Num FROM qo_days ORDER BY Day, Num, Id DESC");
+        QStringList read;
+        QVERIFY(cn.forEachRowByNumber(sql, {}, 1, 2, [&](const QSqlQuery& q) {
+            read << q.value(1).toString() + QLatin1Char(':') + q.value(2).toString() + QLatin1Char('#')
+                        + q.value(0).toString();
+            return true;
+        }));
+        QCOMPARE(read, (QStringList{"1:99#6", "1:99#3", "1:101#1", "1:1000#2", "1:C99999#5", "1:C100000#4", "2:9#8",
+                                    "2:10#7", "3:1#9"}));
+        read.clear();
+        QVERIFY(cn.forEachRowByNumber(sql, {}, 1, 2, [&](const QSqlQuery& q) {
+            read << q.value(2).toString();
+            return read.size() < 7;
+        }));
+        QCOMPARE(read, (QStringList{"99", "99", "101", "1000", "C99999", "C100000", "9"}));
     }
 
     void formsAndWriting()

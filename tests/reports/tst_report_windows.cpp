@@ -156,6 +156,31 @@ private slots:
         QCOMPARE(area->subWindowList().first()->widget()->windowTitle(), QStringLiteral("Royalti Pass General Register"));
     }
 
+    // The Royalti Pass General Register lists a day's passes in the
+    // numbers' order, whatever the count of their digits: 1, 2, 10, 99,
+    // 100, 101, 1000, 1002 (the zeros before a serial counting for nothing).
+    void passesOfADayInNumbersOrder_data() { QO_ENGINE_DATA(); }
+    void passesOfADayInNumbersOrder()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        const QStringList stored{"1000", "1", "101", "10", "00003", "1002", "2", "100", "99"};
+        for (int i = 0; i < stored.size(); ++i)
+            QVERIFY(qotest::insertWeighing(CnYear(), {200 + i, QDate(2024, 5, 20), stored.at(i), 11, 21, 5.0, 5.0, 0.0}));
+        Ui::ScriptedUi ui;
+        auto w = openReport(QStringLiteral("rptRpGeneralRegister"));
+        QVERIFY(w);
+        typePeriod(w.get(), QStringLiteral("20052024"), QStringLiteral("20052024"));
+        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        QStringList passes;
+        const GridModel* m = w->grid()->gridModel();
+        for (int r = w->grid()->fixedRows(); r < w->grid()->rows(); ++r)
+            if (m->hasRowData(r))
+                passes << m->text(r, 3);
+        QCOMPARE(passes, (QStringList{"1", "2", "00003", "10", "99", "100", "101", "1000", "1002"}));
+    }
+
     // The first opening shows the financial year; the period typed is kept
     // when the window closes and shown at the next opening.
     void periodKeptBetweenOpenings_data() { QO_ENGINE_DATA(); }

@@ -285,8 +285,8 @@ void tst_slip_dialog::printedMarkOnlyAfterPrinting()
 void tst_slip_dialog::rangeAndPreselection()
 {
     SLIP_SETUP(s);
-    // Listed in the order entered: 120 comes before 12; 000009 is outside
-    // the date window.
+    // Listed in the numbers' order (12, 13, 120), whatever the order they
+    // were entered in; 000009 is outside the date window.
     QVERIFY(slipfix::insertWeighing(CnYear(), {1, "120"}) && slipfix::insertWeighing(CnYear(), {2, "12"}) &&
             slipfix::insertWeighing(CnYear(), {3, "13"}) &&
             slipfix::insertWeighing(CnYear(), {4, "000009", QDate(2024, 4, 1)}));
@@ -295,16 +295,15 @@ void tst_slip_dialog::rangeAndPreselection()
     const QDir home(s.db.home().path());
     auto jobs = [&] { return home.entryList({QStringLiteral("Print-*.pdf")}).size(); };
     {
-        // A typed 12 completes to the first number it begins.
         auto d = openDialog(frmWtPrintProfile(), challanRequest(QStringLiteral("12")));
-        QCOMPARE(textOf(d.get(), "cmbFromBill"), QStringLiteral("120"));
-        QCOMPARE(textOf(d.get(), "cmbToBill"), QStringLiteral("120"));
-        QCOMPARE(d->range(), QStringList{"120"});
+        QCOMPARE(textOf(d.get(), "cmbFromBill"), QStringLiteral("12"));
+        QCOMPARE(textOf(d.get(), "cmbToBill"), QStringLiteral("12"));
+        QCOMPARE(d->range(), QStringList{"12"});
         QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
         QCOMPARE(jobs(), 1);
-        // From 120 to 13: two more jobs, each slip its own.
-        QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", "13"));
-        QCOMPARE(d->range(), (QStringList{"120", "12", "13"}));
+        // From 12 to 120: two more jobs, each slip its own.
+        QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", "120"));
+        QCOMPARE(d->range(), (QStringList{"12", "13", "120"}));
         QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
         QCOMPARE(jobs(), 4);
         QCOMPARE(CnYear().scalar("SELECT COUNT(*) FROM RoyaltyPass WHERE PrintStatus = 1").toInt(), 3);
@@ -313,14 +312,14 @@ void tst_slip_dialog::rangeAndPreselection()
         // No number shown: the last listed. A To before From, or one not
         // listed, runs to the end of the list.
         auto d = openDialog(frmWtPrintProfile(), challanRequest(QString()));
-        QCOMPARE(textOf(d.get(), "cmbFromBill"), QStringLiteral("13"));
-        QVERIFY(qotest::WindowDriver(d.get()).set("cmbFromBill", "12"));
-        QCOMPARE(textOf(d.get(), "cmbFromBill"), QStringLiteral("120")); // completed as typed
+        QCOMPARE(textOf(d.get(), "cmbFromBill"), QStringLiteral("120"));
+        QVERIFY(qotest::WindowDriver(d.get()).set("cmbFromBill", "1"));
+        QCOMPARE(textOf(d.get(), "cmbFromBill"), QStringLiteral("12")); // completed as typed
         QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", "99"));
-        QCOMPARE(d->range(), (QStringList{"120", "12", "13"}));
+        QCOMPARE(d->range(), (QStringList{"12", "13", "120"}));
         QVERIFY(qotest::WindowDriver(d.get()).set("cmbFromBill", "13"));
-        QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", "120"));
-        QCOMPARE(d->range(), QStringList{"13"});
+        QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", "12"));
+        QCOMPARE(d->range(), (QStringList{"13", "120"}));
     }
     {
         // Other bill types save the settings and print nothing.
@@ -346,13 +345,13 @@ void tst_slip_dialog::runCancelled()
 {
     QFETCH(int, engine);
     SLIP_SETUP(s, static_cast<qotest::Engine>(engine));
-    QVERIFY(slipfix::insertWeighing(CnYear(), {1, "120"}) && slipfix::insertWeighing(CnYear(), {2, "12"}) &&
-            slipfix::insertWeighing(CnYear(), {3, "13"}));
+    QVERIFY(slipfix::insertWeighing(CnYear(), {1, "12"}) && slipfix::insertWeighing(CnYear(), {2, "13"}) &&
+            slipfix::insertWeighing(CnYear(), {3, "120"}));
     Ui::ScriptedUi ui;
     Printers::setPdfOutputFile(QString()); // a file of its own for every job
     const QDir home(s.db.home().path());
-    auto d = openDialog(frmWtPrintProfile(), challanRequest(QStringLiteral("120")));
-    QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", "13"));
+    auto d = openDialog(frmWtPrintProfile(), challanRequest(QStringLiteral("12")));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", "120"));
     QString step;
     {
         const qotest::HoldWork hold([](const QString&, qint64 done) { return done == 1; },
@@ -365,7 +364,7 @@ void tst_slip_dialog::runCancelled()
         QVERIFY(qotest::WindowDriver(d.get()).press("cmdPrint"));
         QVERIFY(hold.acted());
     }
-    QCOMPARE(step, QStringLiteral("Slip 12 (2 of 3)"));
+    QCOMPARE(step, QStringLiteral("Slip 13 (2 of 3)"));
     QCOMPARE(home.entryList({QStringLiteral("Print-*.pdf")}).size(), 1);
     QCOMPARE(ui.messages().last(), QStringLiteral("Printing Cancelled after 1 of 3 slips."));
     QCOMPARE(slipfix::printStatus(CnYear(), 1), 1);
@@ -402,6 +401,10 @@ void tst_slip_dialog::typedNumbers_data()
         row("a long number not listed") << serials << QString(30, u'1') << "3" << QStringList{} << QString();
         row("ten digits by date") << dated << "2405110002"
                                   << "\u200F002405110003" << dated.mid(1) << QString();
+        // Entered out of their order (an offline weighing copied later):
+        // the list and the range follow the numbers.
+        row("across a digit, entered out of order") << QStringList{"100000", "99999", "100001", "9999"} << "99999"
+                                                    << "100001" << QStringList{"99999", "100000", "100001"} << QString();
     }
 }
 
@@ -433,7 +436,9 @@ void tst_slip_dialog::typedNumbers()
     QCOMPARE(told, message.isEmpty() ? QStringList{} : QStringList{message});
     QCOMPARE(files.size(), printed.size());
     QStringList marked;
-    CnYear().forEachRow(QStringLiteral("SELECT srno FROM RoyaltyPass WHERE PrintStatus = 1 ORDER BY srno"), {},
+    CnYear().forEachRow(QStringLiteral("SELECT srno FROM RoyaltyPass WHERE PrintStatus = 1 ORDER BY ")
+                            + CnYear().dialect().numberOrder(QStringLiteral("srno")),
+                        {},
                         [&](const QSqlQuery& q) {
                             marked << q.value(0).toString();
                             return true;

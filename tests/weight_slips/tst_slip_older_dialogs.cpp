@@ -74,20 +74,22 @@ void tst_slip_older_dialogs::pageFormatPrintsBothTables()
 {
     QFETCH(int, engine);
     SLIP_SETUP(s, static_cast<qotest::Engine>(engine), kOlder);
-    QVERIFY(slipfix::insertRoyal(CnYear(), 5, QStringLiteral("R17")));
-    QVERIFY(slipfix::insertWeighing(CnYear(), {1, "000001"}));
+    // Listed in the numbers' order across both tables: the older table's
+    // pass 17, then the weighing 000018.
+    QVERIFY(slipfix::insertRoyal(CnYear(), 5, QStringLiteral("17")));
+    QVERIFY(slipfix::insertWeighing(CnYear(), {1, "000018"}));
     Ui::ScriptedUi ui;
     int previews = 0;
     onModals(ui, [&](QWidget* w) {
         previews += qobject_cast<frmWinPreview*>(w) != nullptr;
         return 0;
     });
-    auto d = openDialog(frmWtPrintFormat2Profile(), request("Royal5", "Royal5", "RCHL", QStringLiteral("R17")));
+    auto d = openDialog(frmWtPrintFormat2Profile(), request("Royal5", "Royal5", "RCHL", QStringLiteral("17")));
     QCOMPARE(d->cmbFromBill->count(), 2);
-    QCOMPARE(d->cmbFromBill->itemText(0), QStringLiteral("R17"));
-    QCOMPARE(d->cmbFromBill->itemText(1), QStringLiteral("000001"));
+    QCOMPARE(d->cmbFromBill->itemText(0), QStringLiteral("17"));
+    QCOMPARE(d->cmbFromBill->itemText(1), QStringLiteral("000018"));
     QCOMPARE(textOf(d.get(), "opt2"), QStringLiteral("1"));
-    QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", QStringLiteral("000001")));
+    QVERIFY(qotest::WindowDriver(d.get()).set("cmbToBill", QStringLiteral("000018")));
 
     // A preview marks nothing; one preview a slip.
     QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
@@ -102,7 +104,7 @@ void tst_slip_older_dialogs::pageFormatPrintsBothTables()
     QCOMPARE(slipfix::royalPrinted(CnYear(), 5), 1);
     QCOMPARE(slipfix::printStatus(CnYear(), 1), 1);
     const QString text = pdfText(s.pdf);
-    for (const char* seen : {"SALES DELIVERY CHALLAN", "000001", "GJ05XY4321", "SHREE BUILDERS", "RAMESH",
+    for (const char* seen : {"SALES DELIVERY CHALLAN", "000018", "GJ05XY4321", "SHREE BUILDERS", "RAMESH",
                              "GST No : 24AAAAA0000A1Z5"})
         QVERIFY2(text.contains(QLatin1String(seen)), seen);
 
@@ -110,9 +112,9 @@ void tst_slip_older_dialogs::pageFormatPrintsBothTables()
     QVERIFY(qotest::WindowDriver(d.get()).press("opt1"));
     QVERIFY(qotest::WindowDriver(d.get()).press("cmdPreview"));
     QVERIFY(qotest::WindowDriver(d.get()).press("cmdCancel"));
-    auto again = openDialog(frmWtPrintFormat2Profile(), request("Royal5", "Royal5", "RCHL", QStringLiteral("R17")));
+    auto again = openDialog(frmWtPrintFormat2Profile(), request("Royal5", "Royal5", "RCHL", QStringLiteral("17")));
     QCOMPARE(textOf(again.get(), "opt1"), QStringLiteral("1"));
-    auto other = openDialog(frmWtPrintFormat3Profile(), request("Royal7", "Royal5", "RCHL", QStringLiteral("R17")));
+    auto other = openDialog(frmWtPrintFormat3Profile(), request("Royal7", "Royal5", "RCHL", QStringLiteral("17")));
     QCOMPARE(textOf(other.get(), "opt2"), QStringLiteral("1"));
 }
 
@@ -280,7 +282,7 @@ void tst_slip_older_dialogs::selectedBillPrintsTheTicked_data()
     QTest::addColumn<QStringList>("listed"); // the grid's numbers
     QTest::addColumn<QList<int>>("ticks");   // the grid rows ticked
     QTest::addColumn<int>("previews");
-    const QStringList passes{"R17", "000001"};
+    const QStringList passes{"000001", "R17"}; // the numbers' order across both tables
     QTest::newRow("page format") << "frmWtPrintFormat2" << "Royal5" << passes << QList<int>{2} << 1;
     QTest::newRow("page format, Royal2") << "frmWtPrintFormat3" << "Royal2" << passes << QList<int>{1, 2} << 0;
     QTest::newRow("loader, Loader5") << "frmWtPrintFormat4" << "Loader5" << QStringList{"L1", "L2", "L3"}
@@ -372,17 +374,19 @@ void tst_slip_older_dialogs::estimateGridAndFromSlipLabel()
         return 0;
     }, 24);
     auto d = openDialog(frmWtPrintChProfile(), request("Royal", "ROYAL", "ROYL", QStringLiteral("P1")));
-    // The lists hold the code's passes by date; the grid those with a party row.
+    // The lists hold the code's passes in the numbers' order, whatever
+    // their dates; the grid those with a party row, in the same order.
     QCOMPARE(d->cmbFromBill->count(), 3);
-    QCOMPARE(d->cmbFromBill->itemText(2), QStringLiteral("P1"));
+    QCOMPARE(d->cmbFromBill->itemText(0), QStringLiteral("P1"));
+    QCOMPARE(d->cmbFromBill->itemText(2), QStringLiteral("P3"));
     Grid* g = d->grdBill;
     QVERIFY(qotest::WindowDriver(d.get()).press("chkSelect"));
     QCOMPARE(g->rows(), 3);
-    QCOMPARE(g->textMatrix(1, 1), QStringLiteral("P3"));
-    QCOMPARE(g->textMatrix(1, 2), QStringLiteral("02-05-2024"));
+    QCOMPARE(g->textMatrix(1, 1), QStringLiteral("P1"));
+    QCOMPARE(g->textMatrix(1, 2), QStringLiteral("03-06-2024"));
     QCOMPARE(g->textMatrix(1, 3), QStringLiteral("SHREE BUILDERS"));
-    QCOMPARE(g->textMatrix(2, 1), QStringLiteral("P1"));
-    QCOMPARE(g->textMatrix(2, 2), QStringLiteral("03-06-2024"));
+    QCOMPARE(g->textMatrix(2, 1), QStringLiteral("P3"));
+    QCOMPARE(g->textMatrix(2, 2), QStringLiteral("02-05-2024"));
     QVERIFY(g->isColumnHidden(1) == false && !g->colEditable(1));
     // The heading ticks every row, and a second click unticks them.
     slipfix::clickTickHeading(g);

@@ -218,7 +218,8 @@ bool billLists(LineOut* out)
             return bare(cn,
                         QStringLiteral("SELECT s.Id, s.InvoiceNo, s.Date, p.Name, s.BillAmt, s.TotalTon, s.FromDate, "
                                        "s.ToDate FROM Sale s LEFT JOIN PartyMaster p ON p.Id = s.Pmid WHERE s.YearId = ? "
-                                       "AND s.Date BETWEEN ? AND ? ORDER BY s.InvoiceNo DESC"),
+                                       "AND s.Date BETWEEN ? AND ? ORDER BY ")
+                            + cn.dialect().numberOrder(QStringLiteral("s.InvoiceNo"), true),
                         period, &rows, &raw);
         }, &ok).ms;
     {
@@ -253,7 +254,8 @@ bool billLists(LineOut* out)
                                        "b.StateName, b.City, b.Add1, b.Add2, a.TaxableAmt, a.CSTTaxAmt, a.VatTaxAmt, "
                                        "a.addiVatTaxAmt, a.Tcs_A, a.RoundOffAmt, a.BillAmt FROM Sale a LEFT JOIN "
                                        "PartyMaster b ON b.Id = a.Pmid WHERE a.YearId = ? AND a.Date BETWEEN ? AND ? AND "
-                                       "b.Gsttinno <> '' ORDER BY a.InvoiceNo, a.Date"),
+                                       "b.Gsttinno <> '' ORDER BY ")
+                            + cn.dialect().numberOrder(QStringLiteral("a.InvoiceNo")) + QStringLiteral(", a.Date"),
                         period, &rows, &raw);
         }, &ok).ms;
     {

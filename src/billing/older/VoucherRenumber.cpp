@@ -223,7 +223,8 @@ private:
     }
     bool exec(const QString& sql, const QVariantList& values = {}) { return m_cn.exec(sql, values) || dbError(); }
 
-    // The documents in date order, each with its new number, into the map.
+    // The documents in date order (a day's in the numbers' order of their
+    // old numbers, then as entered), each with its new number, into the map.
     bool numbers()
     {
         struct Doc {
@@ -231,8 +232,9 @@ private:
             QString old;
         };
         std::vector<Doc> docs;
-        const bool read = m_cn.forEachRow(QStringLiteral("SELECT %1, Invno FROM %2 WHERE dbc = ? ORDER BY %3, %1")
-                                              .arg(m_key, m_docTable, m_d.ident(QStringLiteral("Date"))),
+        const bool read = m_cn.forEachRow(QStringLiteral("SELECT %1, Invno FROM %2 WHERE dbc = ? ORDER BY %3, %4, %1")
+                                              .arg(m_key, m_docTable, m_d.ident(QStringLiteral("Date")),
+                                                   m_d.numberOrder(QStringLiteral("Invno"))),
                                           {m_b.dbc}, [&](const QSqlQuery& q) {
                                               docs.push_back({q.value(0).toLongLong(), q.value(1).toString()});
                                               return true;

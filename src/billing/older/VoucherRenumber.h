@@ -1,6 +1,7 @@
 #pragma once
 // Renumbering of voucher books (ReNumVoucher): the documents of a book get
-// consecutive numbers in date order from a start number, and every row that
+// consecutive numbers in date order from a start number (a day's documents
+// in the numbers' order of their old numbers), and every row that
 // belongs to a document follows it: the ledger lines (gl_led), item lines
 // (iled), settled bills (bills) and the book's further detail table by the
 // document's key (mastid; a further table without one by the old number,

@@ -102,8 +102,8 @@ std::vector<CashPass> CashPasses(Connection& cn, int cashAccount, const QDate& f
                        "LEFT JOIN imast i ON i.icode = r.Icode "
                        "WHERE r.dbc = 'ROYL' AND r.Date BETWEEN ? AND ? AND r.Pcode = ? AND COALESCE(r.BILLNO, '') = '' "
                        "AND NOT EXISTS (SELECT 1 FROM Sale s WHERE s.Date = r.Date AND s.Chlno = r.rpno) "
-                       "ORDER BY r.Date, r.rpno%1, r.Mcode%1, r.Id")
-            .arg(cn.dialect().nullsFirst()),
+                       "ORDER BY r.Date, %1, r.Mcode%2, r.Id")
+            .arg(cn.dialect().numberOrder(QStringLiteral("r.rpno")), cn.dialect().nullsFirst()),
         {DateToDb(from), DateToDb(to), cashAccount}, [&](const QSqlQuery& q) {
             CashPass p{q.value(0).toInt(),
                        DateFromDb(q.value(1)),

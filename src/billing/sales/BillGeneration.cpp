@@ -27,8 +27,8 @@ struct Challan {
 
 // A party's unbilled challans of the period with pass tons, in the order of
 // the materials' OrderNo (a challan without a material first, on either
-// engine), then date, then pass number taken as a number, so pass 9 comes
-// before pass 10.
+// engine), then date, then pass number in the numbers' order, so pass 9
+// comes before pass 10.
 bool partyChallans(Connection& cn, const GenerationRequest& rq, int party, std::vector<Challan>* out)
 {
     out->clear();
@@ -38,8 +38,8 @@ bool partyChallans(Connection& cn, const GenerationRequest& rq, int party, std::
         QStringLiteral("SELECT a.Id, a.Imid, %1, a.RatePerTon, a.Date, a.PassNo FROM RoyaltyPass a "
                        "LEFT JOIN ItemMaster b ON b.Id = a.Imid "
                        "WHERE a.PartyMid = ? AND a.InvoiceNo = '-' AND a.Date BETWEEN ? AND ? AND a.YearId = ? "
-                       "AND a.PassTon > 0 ORDER BY b.OrderNo%3, a.Date, %2, a.PassNo, a.Id")
-            .arg(qtyCol, cn.dialect().numCast(QStringLiteral("a.PassNo")), cn.dialect().nullsFirst()),
+                       "AND a.PassTon > 0 ORDER BY b.OrderNo%3, a.Date, %2, a.Id")
+            .arg(qtyCol, cn.dialect().numberOrder(QStringLiteral("a.PassNo")), cn.dialect().nullsFirst()),
         {party, DateToDb(rq.from), DateToDb(rq.to), rq.yearCode}, &ok);
     if (!ok)
         return false;

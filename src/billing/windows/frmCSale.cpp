@@ -56,7 +56,8 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
     Caption = QStringLiteral("Carting Sales Entry");
     ViewQuery = SqlCond(QStringLiteral("SELECT Id, Invno, Date, BillBookNo, (SELECT pname FROM pmast WHERE pcode = "
                                        "CSAL.Pcode) AS customer, Amount FROM CSAL WHERE dbc = 'CSAL' "
-                                       "ORDER BY Date, Invno"));
+                                       "ORDER BY Date, ")
+                        + CnYear().dialect().numberOrder(QStringLiteral("Invno")));
 
     QWidget* f = form();
     auto* g = new QGridLayout(f);

@@ -80,7 +80,7 @@ bool cartingBills(Connection& cn, const QDate& from, const QDate& to, QList<Cart
 {
     const Dialect& d = cn.dialect();
     return readRows(cn, cartingBillTable(), SqlCond(QStringLiteral("dbc = 'CSAL'")) && cartingPeriod(d, from, to, "Date"),
-                    d.ident(QStringLiteral("Date")) + QStringLiteral(", Invno, Id"), out);
+                    d.numberOrder(QStringLiteral("Invno")) + QStringLiteral(", Id"), out);
 }
 
 bool cartingLines(Connection& cn, int mastId, QList<CartingLine>* out)

@@ -58,7 +58,7 @@ constexpr int CartingSlots = 4;
 
 std::optional<CartingBill> cartingBill(Connection& cn, int id, bool* ok = nullptr);
 // The carting bills dated from..to (an invalid end leaves that side open) in
-// date, number and Id order.
+// the numbers' order (typednumber::Order), then by Id.
 bool cartingBills(Connection& cn, const QDate& from, const QDate& to, QList<CartingBill>* out);
 // The lines of a bill in srno order.
 bool cartingLines(Connection& cn, int mastId, QList<CartingLine>* out);

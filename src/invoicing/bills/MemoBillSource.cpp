@@ -12,7 +12,8 @@ QList<BillEntry> memoBillList(Connection& cn, const QDate& from, const QDate& to
 {
     QList<BillEntry> out;
     QSqlQuery q = cn.query(QStringLiteral("SELECT Id, invno FROM Wsal WHERE dbc = 'WSAL' AND Date BETWEEN ? AND ? "
-                                          "ORDER BY invno, Id"),
+                                          "ORDER BY ")
+                               + cn.dialect().numberOrder(QStringLiteral("invno")) + QStringLiteral(", Id"),
                            {from, to});
     while (q.next())
         out.append({q.value(0).toInt(), q.value(1).toString()});

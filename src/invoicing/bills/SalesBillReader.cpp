@@ -53,7 +53,8 @@ QStringList SalesBillReader::numbers(const QDate& from, const QDate& to, QString
     QStringList out;
     bool ok = false;
     QSqlQuery q = m_cn.query(QStringLiteral("SELECT InvoiceNo FROM Sale WHERE YearId = ? AND Date BETWEEN ? AND ? "
-                                            "ORDER BY InvoiceNo DESC"),
+                                            "ORDER BY ")
+                                 + m_cn.dialect().numberOrder(QStringLiteral("InvoiceNo"), true),
                              {m_yearId, from, to}, &ok);
     if (!ok) {
         fail(m_cn, error);
@@ -70,7 +71,8 @@ bool SalesBillReader::forEachListed(const QDate& from, const QDate& to,
     const bool ok = m_cn.forEachRow(
         QStringLiteral("SELECT s.Id, s.InvoiceNo, s.Date, p.Name, s.BillAmt, s.TotalTon, s.FromDate, s.ToDate FROM Sale s "
                        "LEFT JOIN PartyMaster p ON p.Id = s.Pmid WHERE s.YearId = ? AND s.Date BETWEEN ? AND ? "
-                       "ORDER BY s.InvoiceNo DESC"),
+                       "ORDER BY ")
+            + m_cn.dialect().numberOrder(QStringLiteral("s.InvoiceNo"), true),
         {m_yearId, from, to}, [&](const QSqlQuery& q) {
             row({q.value(0).toInt(), text(q, 1), DateFromDb(q.value(2)), text(q, 3), dec(q, 4), dec(q, 5),
                  DateFromDb(q.value(6)), DateFromDb(q.value(7))});

@@ -32,7 +32,8 @@ class SalesBillReader {
 public:
     SalesBillReader(Connection& cn, QString yearId);
 
-    // The bill numbers of the period, highest number first.
+    // The bill numbers of the period, highest number first (the numbers'
+    // order, typednumber::Order).
     QStringList numbers(const QDate& from, const QDate& to, QString* error = nullptr) const;
     // The bills of the period with their party names, highest number first.
     std::vector<BillListRow> list(const QDate& from, const QDate& to, QString* error = nullptr) const;

@@ -40,7 +40,8 @@ bool ForEachListedBill(Connection& cn, const QString& yearCode, const QDate& fro
                        "b.City, b.Add1, b.Add2, a.TaxableAmt, a.CSTTaxAmt, a.VatTaxAmt, a.addiVatTaxAmt, a.Tcs_A, "
                        "a.RoundOffAmt, a.BillAmt FROM Sale a LEFT JOIN PartyMaster b ON b.Id = a.Pmid "
                        "WHERE a.YearId = ? AND a.Date BETWEEN ? AND ?") +
-            cond + QStringLiteral(" AND b.Gsttinno <> '' ORDER BY a.InvoiceNo, a.Date"),
+            cond + QStringLiteral(" AND b.Gsttinno <> '' ORDER BY ") + cn.dialect().numberOrder(QStringLiteral("a.InvoiceNo"))
+            + QStringLiteral(", a.Date"),
         {yearCode, from, to}, [&](const QSqlQuery& q) {
             r.invoiceNo = text(q, 0);
             r.date = DateFromDb(q.value(1));

@@ -28,8 +28,8 @@ struct ListRow {
     Decimal taxable, igst, sgst, cgst, tcsAndRound, billAmt;
 };
 
-// Bills of the year in the period whose party has a GST number, by number
-// then date, handed over one at a time as they are read. Pending: IRN is the
+// Bills of the year in the period whose party has a GST number, in the
+// numbers' order (typednumber::Order) then by date, handed over one at a time as they are read. Pending: IRN is the
 // empty text; Uploaded: IRN is not empty; a null IRN is listed only by All.
 // False with the database's message.
 bool ForEachListedBill(Connection& cn, const QString& yearCode, const QDate& from, const QDate& to,

@@ -19,7 +19,9 @@ QStringList quotationNumbers(Connection& cn, const QuotationTables& t)
     QStringList out;
     if (!t.valid())
         return out;
-    QSqlQuery q = cn.query(QStringLiteral("SELECT invno FROM %1 WHERE dbc = ? ORDER BY invno").arg(t.header), {t.dbc});
+    QSqlQuery q = cn.query(QStringLiteral("SELECT invno FROM %1 WHERE dbc = ? ORDER BY ").arg(t.header)
+                               + cn.dialect().numberOrder(QStringLiteral("invno")),
+                           {t.dbc});
     while (q.next())
         out << q.value(0).toString();
     return out;
@@ -31,8 +33,9 @@ std::vector<QuotationListRow> quotationList(Connection& cn, const QuotationTable
     if (!t.valid())
         return out;
     QSqlQuery q = cn.query(QStringLiteral("SELECT c.invno, c.date, a.pname FROM %1 c JOIN pmast a ON a.pcode = c.pcode "
-                                          "WHERE c.dbc = ? ORDER BY c.invno")
-                               .arg(t.header),
+                                          "WHERE c.dbc = ? ORDER BY ")
+                                   .arg(t.header)
+                               + cn.dialect().numberOrder(QStringLiteral("c.invno")),
                            {t.dbc});
     while (q.next())
         out.push_back({q.value(0).toString(), DateFromDb(q.value(1)), q.value(2).toString()});

@@ -109,10 +109,11 @@ bool untaxed(const Decimal& sgst, const Decimal& cgst, const Decimal& igst)
     return !(sgst + cgst > Decimal() || igst > Decimal());
 }
 
-// Each document handed on as it is read: a year of bills is not held.
+// Each document handed on as it is read, a day's in the numbers' order: a
+// year of bills is not held.
 bool readBills(Connection& cn, const SqlCond& q, int slotCount, const std::function<void(const Bill& b)>& each)
 {
-    return cn.forEachRow(q.sql, q.values, [&](const QSqlQuery& r) {
+    return cn.forEachRowByNumber(q.sql, q.values, 2, 1, [&](const QSqlQuery& r) {
         Bill b;
         b.id = r.value(0).toLongLong();
         b.invno = r.value(1).toString();

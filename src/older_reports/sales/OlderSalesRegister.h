@@ -47,7 +47,8 @@ struct SalesRegisterExtra {
 bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, reports::ReportTable& detail,
                         SalesRegisterExtra* extra, QString* error);
 
-// The bills' query (sales) as the register reads it; the bench reads it bare.
+// The bills' query (sales) as the register reads it (a day's bills then
+// handed on in the numbers' order); the bench reads it bare.
 // `typesOnly`: each bill's tax type and tax amounts alone, in the same order.
 SqlCond salesRegisterQuery(const SalesRegisterFilter& f, bool typesOnly = false);
 

@@ -194,6 +194,8 @@ SqlCond billsWhere(const SalesSummaryFilter& f)
 }
 
 const QString kBillsFrom = QStringLiteral(" FROM (Sale s INNER JOIN pmast p ON p.pcode = s.Pcode)");
+// The query's order; a day's bills are handed on in the numbers' order
+// (Connection::forEachRowByNumber).
 const QString kBillsOrder = QStringLiteral(" ORDER BY s.Date, s.Invno, s.Id");
 
 // A bill's party and the period it covers, in the bills' order: what the
@@ -207,9 +209,9 @@ struct BillPeriod {
 bool readBillPeriods(Connection& cn, const SalesSummaryFilter& f, std::vector<BillPeriod>* out)
 {
     const SqlCond where = billsWhere(f);
-    return cn.forEachRow(QStringLiteral("SELECT s.Id, s.Pcode, s.FDate, s.tDate") + kBillsFrom + where.where()
-                             + kBillsOrder,
-                         where.values, [&](const QSqlQuery& q) {
+    return cn.forEachRowByNumber(QStringLiteral("SELECT s.Id, s.Pcode, s.FDate, s.tDate, s.Date, s.Invno") + kBillsFrom
+                                     + where.where() + kBillsOrder,
+                                 where.values, 4, 5, [&](const QSqlQuery& q) {
                              const QDate from = DateFromDb(q.value(2)), to = DateFromDb(q.value(3));
                              out->push_back({q.value(0).toLongLong(), q.value(1).toInt(),
                                              from.isValid() ? qint32(from.toJulianDay()) : 0,
@@ -326,7 +328,7 @@ bool buildSalesSummary(Connection& cn, const SalesSummaryFilter& f, ReportTable&
             w.uplak(b.pcode, b.date, parties.value(b.pcode).name, *u, false);
     };
     const SqlCond q = salesSummaryBillsQuery(f);
-    if (!cn.forEachRow(q.sql, q.values, [&](const QSqlQuery& r) {
+    if (!cn.forEachRowByNumber(q.sql, q.values, 2, 1, [&](const QSqlQuery& r) {
             if (!anyBill || r.value(0).toLongLong() != billId) {
                 billDone();
                 anyBill = true;

@@ -25,7 +25,8 @@ struct SalesSummaryFilter {
 
 bool buildSalesSummary(Connection& cn, const SalesSummaryFilter& f, reports::ReportTable& out, QString* error);
 
-// The bills' query with their class quantities, as the summary reads it.
+// The bills' query with their class quantities, as the summary reads it (a
+// day's bills then handed on in the numbers' order).
 SqlCond salesSummaryBillsQuery(const SalesSummaryFilter& f);
 
 } // namespace older_reports

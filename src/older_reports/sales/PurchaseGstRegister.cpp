@@ -21,7 +21,7 @@ enum { PBill, PCgstA, PSgstA, PIgstA, PId, PGstNo, PName, PInvNo, PDate, PStateN
 
 } // namespace
 
-SqlCond purchaseRegisterQuery(const PurchaseRegisterFilter& f)
+SqlCond purchaseRegisterQuery(const Dialect& d, const PurchaseRegisterFilter& f)
 {
     QString sql = QStringLiteral("SELECT c.Bill_No, c.CGST_A, c.SGST_A, c.IGST_A, c.id, p.GSTNo, p.pname, c.InvNo, c.Date, "
                                  "s.StateNo, s.Name");
@@ -34,7 +34,9 @@ SqlCond purchaseRegisterQuery(const PurchaseRegisterFilter& f)
     if (f.taxType >= 0)
         where = where && SqlCond(QStringLiteral("c.Type = ?"), {f.taxType});
     where = where && returnClassCondition(f.returnClass, QStringLiteral("p.GSTNo"), QStringLiteral("c.Amount"));
-    return SqlCond(sql + where.where() + QStringLiteral(" ORDER BY c.InvNo, c.id"), where.values);
+    return SqlCond(sql + where.where() + QStringLiteral(" ORDER BY ") + d.numberOrder(QStringLiteral("c.InvNo"))
+                       + QStringLiteral(", c.id"),
+                   where.values);
 }
 
 bool buildPurchaseRegister(Connection& cn, const PurchaseRegisterFilter& f, ReportTable& out, QString* error)
@@ -43,7 +45,7 @@ bool buildPurchaseRegister(Connection& cn, const PurchaseRegisterFilter& f, Repo
     // every bill, whatever its tax totals say.
     const int summed[] = {PColTaxable, PColCgst, PColSgst, PColIgst, PColAmount};
     Decimal sums[5];
-    const SqlCond q = purchaseRegisterQuery(f);
+    const SqlCond q = purchaseRegisterQuery(cn.dialect(), f);
     const bool ok = cn.forEachRow(q.sql, q.values, [&](const QSqlQuery& r) {
         const bool intraState = (Decimal::fromVariant(r.value(PCgstA)) + Decimal::fromVariant(r.value(PSgstA))) > Decimal();
         const bool interState = Decimal::fromVariant(r.value(PIgstA)) > Decimal();

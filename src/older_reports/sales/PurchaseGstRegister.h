@@ -8,6 +8,7 @@
 #include <QDate>
 
 class Connection;
+class Dialect;
 
 namespace older_reports {
 
@@ -19,8 +20,8 @@ struct PurchaseRegisterFilter {
 };
 
 // The bills as one query: the bills' columns, the supplier's and its
-// state's, then the seven rate slots, in bill-number order.
-SqlCond purchaseRegisterQuery(const PurchaseRegisterFilter& f);
+// state's, then the seven rate slots, in the numbers' order of the entries.
+SqlCond purchaseRegisterQuery(const Dialect& d, const PurchaseRegisterFilter& f);
 
 bool buildPurchaseRegister(Connection& cn, const PurchaseRegisterFilter& f, reports::ReportTable& out, QString* error);
 

@@ -65,7 +65,8 @@ bool buildCartingSales(Connection& cn, const CartingSalesFilter& f, ReportTable&
                                  last ? RowKind::Total : RowKind::Heading);
         t.cells[BAmount] = Cell::money(monthSum);
     };
-    const bool ok = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
+    // A day's bills in the numbers' order.
+    const bool ok = cn.forEachRowByNumber(sql, where.values, 2, 1, [&](const QSqlQuery& q) {
         const QDate d = DateFromDb(q.value(2));
         if (month == 0 || monthOf(d) != month) {
             if (month != 0)

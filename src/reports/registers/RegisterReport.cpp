@@ -202,8 +202,9 @@ bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, Re
                        {ColParty, colours::blue(), true, 0, -1, anyOfThree}, true});
     list.setGrandTotal(QStringLiteral("Grand Total"), {ColParty, colours::red(), true, 0, -1, netOrPass});
     DateRun dates;
-    // A year's weighings: streamed, never held whole besides the rows made.
-    const bool read = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
+    // A year's weighings: streamed, a day at a time in the numbers' order of
+    // its passes, never held whole besides the rows made.
+    const bool read = cn.forEachRowByNumber(sql, where.values, 2, 7, [&](const QSqlQuery& q) {
         dates.read(q.value(2));
         run.progressAt(dates.date());
         ReportRow& r = list.row(dates.text());

@@ -79,7 +79,8 @@ bool readDailySales(Connection& cn, const DailySalesFilter& f, const std::functi
         r.figures = dailySaleFigures(r.qty, r.amount, r.royaltyRate, r.cgstPercent, r.sgstPercent);
         row(r);
     };
-    const bool ok = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
+    // A day's bills in the numbers' order, the lines of a bill together.
+    const bool ok = cn.forEachRowByNumber(sql, where.values, 6, 5, [&](const QSqlQuery& q) {
         if (!any || !sameRow(q)) {
             flush();
             any = true;

@@ -41,7 +41,8 @@ bool readGstRegister(Connection& cn, const GstRegisterFilter& f, const std::func
                        "c.InvoiceNo, c.Date, p.StateNo, p.StateName "
                        "FROM Sale c LEFT JOIN PartyMaster p ON p.Id = c.Pmid WHERE ")
         + where.sql + QStringLiteral(" ORDER BY c.Date, c.InvoiceNo, c.Id");
-    const bool ok = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
+    // A day's bills in the numbers' order.
+    const bool ok = cn.forEachRowByNumber(sql, where.values, 15, 14, [&](const QSqlQuery& q) {
         GstRegisterRow r;
         r.tons = Decimal::fromVariant(q.value(0));
         r.basic = Decimal::fromVariant(q.value(1));

@@ -19,7 +19,8 @@ bool readStatement(Connection& cn, const SalesScope& s, const std::function<void
                                        "r.VehicalNo, r.PassTon, r.DifferenceTon, r.RatePerTon, r.Amount, r.WRatePerTon, "
                                        "r.WAmount, r.Imid FROM RoyaltyPass r LEFT JOIN ItemMaster i ON i.Id = r.Imid WHERE ")
                         + where.sql + QStringLiteral(" ORDER BY r.Date, r.PassNo, r.Id");
-    const bool ok = cn.forEachRow(sql, where.values, [&](const QSqlQuery& q) {
+    // A day's challans in the numbers' order of their passes.
+    const bool ok = cn.forEachRowByNumber(sql, where.values, 3, 7, [&](const QSqlQuery& q) {
         StatementRow r;
         r.dbc = textOf(q.value(0)).trimmed();
         r.id = q.value(1).toLongLong();

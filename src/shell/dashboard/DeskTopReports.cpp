@@ -269,7 +269,8 @@ SummaryResult FillPasses(Connection& cn, const QDate& from, const QDate& to, Gri
                                + QStringLiteral(", d.Qty, p.pname, b.iname, d.Place, d.TrNo "
                                                 "FROM royal d LEFT JOIN imast b ON b.icode = d.Icode "
                                                 "LEFT JOIN pmast p ON p.pcode = d.Pcode WHERE ")
-                               + periodWhere(d, QStringLiteral("d")) + QStringLiteral(" ORDER BY d.invno, d.Id"),
+                               + periodWhere(d, QStringLiteral("d")) + QStringLiteral(" ORDER BY ")
+                               + d.numberOrder(QStringLiteral("d.invno")) + QStringLiteral(", d.Id"),
                            periodValues(from, to), &ok);
     if (!ok)
         return failed(cn);

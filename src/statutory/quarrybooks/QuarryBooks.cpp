@@ -90,7 +90,8 @@ ReportDescription formG2Description(bool supervisorMode)
         // Cells kept as numbers and dates until the grid writes them: a
         // month of a busy quarry is thousands of rows.
         const QString material = QStringLiteral("Black Trap");
-        const bool ok = cn.forEachRow(sql, {mine, DateToDb(r.from), DateToDb(r.to)}, [&](const QSqlQuery& q) {
+        // A day's rows in the numbers' order of their first passes.
+        const bool ok = cn.forEachRowByNumber(sql, {mine, DateToDb(r.from), DateToDb(r.to)}, 1, 2, [&](const QSqlQuery& q) {
             const Decimal inward = Decimal::fromVariant(q.value(6));
             const Cell cells[] = {Cell::counter(++n),
                                   Cell::date(DateFromDb(q.value(1))),
@@ -184,7 +185,8 @@ ReportDescription avakDescription()
                             c.sql + QStringLiteral(" ORDER BY c.Date, %1, c.Id").arg(pn);
         qint64 n = 0;
         Decimal total;
-        const bool ok = cn.forEachRow(sql, c.values, [&](const QSqlQuery& q) {
+        // A day's passes in the numbers' order.
+        const bool ok = cn.forEachRowByNumber(sql, c.values, 1, 2, [&](const QSqlQuery& q) {
             const Decimal t = Decimal::fromVariant(q.value(5));
             const QStringList cells{counter(++n), FormatDate(DateFromDb(q.value(1))), q.value(2).toString(),
                                     q.value(3).toString(), q.value(4).toString(), QStringLiteral("Blacktrap"),

@@ -32,7 +32,8 @@ bool buildOutwardPassList(Connection& cn, const OutwardPassRun& run, reports::Re
 
     qint64 counter = 0;
     Decimal total;
-    const bool read = cn.forEachRow(sql, values, [&](const QSqlQuery& q) {
+    // A day's passes in the numbers' order.
+    const bool read = cn.forEachRowByNumber(sql, values, 1, 4, [&](const QSqlQuery& q) {
         const Decimal tons = Decimal::fromVariant(q.value(7));
         Decimal rate = Decimal::fromVariant(q.value(8));
         if (run.partyRate && !q.value(11).isNull()) {

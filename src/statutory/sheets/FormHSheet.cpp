@@ -80,20 +80,20 @@ bool readFormHFigures(Connection& cn, const FormHInput& in, const older::Mine& q
         f.outward = Decimal::fromVariant(q.value(2));
         f.difference = Decimal::fromVariant(q.value(3));
     }
-    // The first and last pass of the period, compared as numbers.
-    const QString num = cn.dialect().numCast(QStringLiteral("rpno"));
-    for (const char* order : {"ASC", "DESC"}) {
+    // The first and last pass of the period in the numbers' order.
+    for (const bool last : {false, true}) {
         QVariantList v{from, to};
         if (in.listed)
             v << quarry.mcode;
         const QVariant pass = cn.scalar(QStringLiteral("SELECT rpno FROM royal WHERE rpno <> '' AND dbc = 'ROYL' AND "
                                                        "Date BETWEEN ? AND ?")
-                                            + quarryCond + QStringLiteral(" ORDER BY ") + num + QLatin1Char(' ')
-                                            + QLatin1String(order) + cn.dialect().limit(1),
+                                            + quarryCond + QStringLiteral(" ORDER BY ")
+                                            + cn.dialect().numberOrder(QStringLiteral("rpno"), last)
+                                            + cn.dialect().limit(1),
                                         v, &ok);
         if (!ok)
             return failed();
-        (QLatin1String(order) == QLatin1String("ASC") ? f.firstPass : f.lastPass) = pass.toString();
+        (last ? f.lastPass : f.firstPass) = pass.toString();
     }
     *out = f;
     return true;

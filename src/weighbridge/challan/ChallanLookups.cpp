@@ -17,9 +17,9 @@ SqlCond challanList(const Dialect& d, const MasterJoin& j, const QString& yearCo
                                   "r.Date AS EntryDate, r.VehicalNo, p.%1 AS Party_Name, i.%2 AS Item_Name, "
                                   "r.NetWeightTon FROM RoyaltyPass r LEFT JOIN %3 p ON p.%4 = r.PartyMid "
                                   "LEFT JOIN %5 i ON i.%6 = r.Imid WHERE r.dbc = ? AND r.YearId = ? "
-                                  "ORDER BY %7 DESC")
+                                  "ORDER BY %7")
                        .arg(j.partyName, j.itemName, j.partyTable, j.partyKey, j.itemTable, j.itemKey,
-                            d.numCast(QStringLiteral("r.srno"))),
+                            d.serialOrder(QStringLiteral("r.srno"), true)),
                    {QStringLiteral("RCHL"), yearCode});
 }
 

@@ -23,8 +23,8 @@ using TruckHistory = passes::TruckHistory;
 std::optional<TruckHistory> lastChallanOfTruck(Connection& cn, const MasterJoin& join, const QString& truck);
 
 // The record list of the year's challans, newest serial first (the View
-// button): serials in numeric order, so that 1000000 lists above 999999, as
-// the index on the serial's numeric value gives them.
+// button): the serials in the numbers' order (Dialect::serialOrder), so that
+// 1000000 lists above 999999, as the index on the serial's value gives them.
 SqlCond challanList(const Dialect& d, const MasterJoin& join, const QString& yearCode);
 
 struct PartyHistory {

@@ -85,11 +85,11 @@ QVariant bindable(const QVariant& v, ColType type)
     }
 }
 
-// By date, then by pass number as a number; the local Id keeps equal rows in
-// the order they were written.
+// By date, then by pass number in the numbers' order; the local Id keeps
+// equal rows in the order they were written.
 QString orderClause(const Dialect& d)
 {
-    return QStringLiteral(" ORDER BY r.%1, %2, r.Id").arg(d.ident(QStringLiteral("Date")), d.numCast(QStringLiteral("r.PassNo")));
+    return QStringLiteral(" ORDER BY r.%1, %2, r.Id").arg(d.ident(QStringLiteral("Date")), d.numberOrder(QStringLiteral("r.PassNo")));
 }
 
 struct LocalRow {

@@ -62,7 +62,7 @@ struct ListedWeighing {
 QStringList listHeadings();
 
 // The local weighings in the order they are copied: by date, then by pass
-// number (compared as a number), then by local Id. Names of the plant, party
+// number (in the numbers' order, typednumber::Order), then by local Id. Names of the plant, party
 // and material come from the local master copies (empty when a key has no
 // row there). False with the reason when the query fails.
 bool listLocalWeighings(Connection& local, std::vector<ListedWeighing>* out, QString* error);

@@ -59,7 +59,8 @@ frmNewProduction::frmNewProduction(QWidget* parent) : EntryWindow(parent)
                                        "i.Name AS Item_Name, r.NetWeightTon FROM RoyaltyPass r "
                                        "LEFT JOIN PartyMaster p ON p.Id = r.PartyMid "
                                        "LEFT JOIN ItemMaster i ON i.Id = r.Imid "
-                                       "WHERE r.dbc = ? AND r.YearId = ? ORDER BY r.srno DESC"),
+                                       "WHERE r.dbc = ? AND r.YearId = ? ORDER BY ")
+                            + CnYear().dialect().serialOrder(QStringLiteral("r.srno"), true),
                         {QLatin1String(inward::Dbc), ls().YearCode});
     setWindowTitle(Caption);
     m_leaves = new passes::LeaveActions(this);
