@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <filesystem>
 
@@ -33,6 +34,41 @@ QString partName(const QString& finalPath)
 {
     const QFileInfo fi(finalPath);
     return fi.dir().filePath(QLatin1Char('.') + fi.fileName() + QStringLiteral(".part"));
+}
+
+// What runs that were killed or crashed on any day left in the folder: a
+// copy under its temporary name, ".<day>_<file>.part", with SQLite's
+// journal of it or the file its zip was being written into,
+// ".<day>_<file>.part.XXXXXX"; the archive's,
+// "<mobile>_<day>_<data file>.zip.XXXXXX"; the write probe. (Where the file
+// system allows, the program's unfinished files have no name at all.)
+void removeLeftovers(const QString& folder, const QStringList& copies, const QString& mobileNo,
+                     const QString& dataFileName)
+{
+    const QString day = QStringLiteral("\\d\\d-[A-Za-z]{3}-\\d\\d");
+    const QString temp = QStringLiteral("\\.[A-Za-z0-9]{6}");
+    QStringList names;
+    for (const QString& c : copies)
+        names << QRegularExpression::escape(FileNamePart(c));
+    const QRegularExpression leftover(
+        QStringLiteral("^(\\.%1_(%2)\\.part(%3|-journal|-wal)?|%4_%1_%5\\.zip%3|\\.qo-backup-[A-Za-z0-9]{6})$")
+            .arg(day, names.join(QLatin1Char('|')), temp, QRegularExpression::escape(FileNamePart(mobileNo)),
+                 QRegularExpression::escape(FileNamePart(dataFileName).left(6))));
+    const QDir dir(folder.trimmed());
+    for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (leftover.match(f).hasMatch())
+            QFile::remove(dir.filePath(f));
+}
+
+// The disk of the backup folder had no room: the one message of both
+// engines, and of the copies and the archive.
+void diskFull(const QString& folder, const QString& kept)
+{
+    Ui::MsgBox(
+        QStringLiteral("The disk of the backup folder is full: ") + QDir(folder.trimmed()).absolutePath() + kCrLf + kept
+            + kCrLf
+            + QStringLiteral("Free some space on it, or choose another backup folder, and take the backup again."),
+        Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Backup Folder Full"));
 }
 
 bool moveInto(const QString& from, const QString& to, QString* error)
@@ -124,7 +160,7 @@ RunOutcome BackupRun::run(bool& loggedOn, bool forced)
     if (!DayQualifies(s, today, forced))
         return RunOutcome::NotToday;
 
-    if (!copyAll(s.Path, main))
+    if (!copyAll(s, main))
         return m_cancelled ? RunOutcome::Cancelled : RunOutcome::Failed;
     // Only a run whose copies were made counts as today's run.
     if (s.firstTimeOnly() && !SetLastRunDate(main, today)) {
@@ -148,8 +184,9 @@ void BackupRun::remind(Connection& main, const BackupSettings& s)
                                 "Button Option"));
 }
 
-bool BackupRun::copyAll(const QString& folder, Connection& main)
+bool BackupRun::copyAll(const BackupSettings& s, Connection& main)
 {
+    const QString& folder = s.Path;
     const std::vector<BackupSource> sources = BackupSources(main);
     if (sources.empty()) {
         stop(QStringLiteral("No database was found to back up."));
@@ -163,18 +200,19 @@ bool BackupRun::copyAll(const QString& folder, Connection& main)
         }
     }
     m_dataFileName = sources.front().fileName;
-    QStringList finals, parts;
+    QStringList finals, parts, names;
     for (const BackupSource& src : sources) {
         finals << CopyPath(folder, today, src.fileName);
         parts << partName(finals.last());
+        names << src.fileName;
     }
-    QString error;
+    removeLeftovers(s.Path, names, s.MobileNo, m_dataFileName);
+    CopyError error;
     const int n = int(sources.size());
     bool ok = true;
     const bool done = longPart([&](const Tell& tell, WorkStop* stopAsked) {
         for (int i = 0; ok && i < n; ++i) {
             const BackupSource& src = sources[size_t(i)];
-            QFile::remove(parts[i]); // a leftover of an interrupted run
             tell(i * 1000, n * 1000, src.fileName);
             ok = CopySource(src, parts[i], [&](int permille) { tell(i * 1000 + permille, n * 1000, src.fileName); },
                             &error, stopAsked);
@@ -183,13 +221,15 @@ bool BackupRun::copyAll(const QString& folder, Connection& main)
         if (ok && stopAsked && !stopAsked->commitStarts())
             ok = false;
         for (int i = 0; ok && i < n; ++i)
-            ok = moveInto(parts[i], finals[i], &error);
+            ok = moveInto(parts[i], finals[i], &error.text);
     });
     if (!done || !ok) {
         for (const QString& p : parts)
             QFile::remove(p);
-        if (done) {
-            stop(error);
+        if (done && error.diskFull) {
+            diskFull(folder, QStringLiteral("No copy was kept."));
+        } else if (done) {
+            stop(error.text);
         } else {
             m_cancelled = true;
             Ui::MsgBox(QStringLiteral("Backup Cancelled. No copy was kept."), Ui::Icon::Information, Ui::Buttons::Ok,
@@ -229,7 +269,7 @@ bool BackupRun::writeArchive(const QString& path)
         total += QFileInfo(c).size();
     const auto scaled = [total](qint64 bytes) { return total > 0 ? int(1000 * bytes / total) : 1000; };
     const QString what = QFileInfo(path).fileName();
-    bool ok = false;
+    bool ok = false, full = false;
     QString error;
     const bool done = longPart([&](const Tell& tell, WorkStop* stopAsked) {
         zip::ZipWriter z(path);
@@ -244,12 +284,19 @@ bool BackupRun::writeArchive(const QString& path)
         }
         // The finished archive takes its name; Cancel no longer stops that.
         ok = ok && (!stopAsked || stopAsked->commitStarts()) && z.commit();
-        if (!ok)
+        if (!ok) {
             error = z.errorString();
+            full = z.diskFull();
+        }
     });
     if (!done) {
         Ui::MsgBox(QStringLiteral("The archive was cancelled. The copies on the hard drive are kept."),
                    Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Backup Cancelled"));
+        return false;
+    }
+    if (!ok && full) {
+        diskFull(QFileInfo(path).absolutePath(),
+                 QStringLiteral("The archive was not kept. The copies on the hard drive are kept."));
         return false;
     }
     if (!ok) {

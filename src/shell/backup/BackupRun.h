@@ -57,7 +57,7 @@ private:
     // when it was cancelled.
     bool longPart(const std::function<void(const Tell& tell, WorkStop* stop)>& work);
     void remind(Connection& main, const BackupSettings& s);
-    bool copyAll(const QString& folder, Connection& main);
+    bool copyAll(const BackupSettings& s, Connection& main);
     void mailStep(Connection& main, bool forced);
     bool writeArchive(const QString& path);
     void report(int value, int maximum, const QString& what);
