@@ -252,7 +252,8 @@ private slots:
             QStringLiteral("SELECT table_name || '.' || column_name || ' ' || data_type || ' ' || "
                            "COALESCE(character_maximum_length::text, '') || ' ' || "
                            "COALESCE(numeric_precision || ',' || numeric_scale, '') || ' ' || is_nullable || ' ' || "
-                           "COALESCE(column_default, '') || ' ' || is_identity || ' ' || COALESCE(identity_generation, '') FROM information_schema.columns "
+                           "COALESCE(column_default, '') || ' ' || is_identity || ' ' || "
+                           "COALESCE(identity_generation, '') FROM information_schema.columns "
                            "WHERE table_schema = current_schema() ORDER BY table_name, ordinal_position"),
             QStringLiteral("SELECT conrelid::regclass::text || ' ' || conname || ' ' || pg_get_constraintdef(oid) "
                            "FROM pg_constraint WHERE connamespace = current_schema()::regnamespace ORDER BY 1"),
