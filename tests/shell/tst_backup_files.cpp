@@ -1,7 +1,7 @@
 // The backup's files on the disk: a copy long enough for its progress to be
-// told many times while it runs, its bar moving and Cancel stopping it; a
-// backup folder whose disk is full; what runs that were killed or crashed
-// on earlier days left in the folder.
+// told many times while it runs, its bar moving and Cancel stopping it, on
+// both engines; a backup folder whose disk is full; what runs that were
+// killed or crashed on earlier days left in the folder.
 #include "HoldWork.h"
 #include "SmallDisk.h"
 #include "TestDb.h"
@@ -9,6 +9,7 @@
 #include "core/LoginState.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
+#include "platform/archive/ZipArchive.h"
 #include "platform/xpbutton/XPButton.h"
 #include "shell/backup/BackupRules.h"
 #include "shell/backup/BackupRun.h"
@@ -58,11 +59,26 @@ bool addBulk(Connection& c, int bytes)
                && c.exec(QStringLiteral("INSERT INTO Bulk SELECT i, md5(random()::text) || md5(random()::text) || "
                                         "md5(random()::text) || md5(random()::text) || md5(random()::text) || "
                                         "md5(random()::text) FROM generate_series(1, ?) AS i"),
-                         {rows});
+                         {rows})
+               && c.exec(QStringLiteral("ANALYZE Bulk")); // the row count the dump's progress goes by
     return c.exec(QStringLiteral("CREATE TABLE Bulk (Id INTEGER, Body TEXT)"))
            && c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                                     "INSERT INTO Bulk SELECT i, hex(randomblob(96)) FROM n"),
                      {rows});
+}
+
+// The rows of Bulk in a copy: the SQLite file, or the table's data file in
+// the dump.
+int bulkRowsIn(const QString& copy, bool pg)
+{
+    if (pg) {
+        QByteArray data;
+        return zip::ZipReader(copy).read(QStringLiteral("bulk.tsv"), &data) ? int(data.count('\n')) : -1;
+    }
+    ConnectionParams p;
+    p.database = copy;
+    Connection c;
+    return c.open(p) ? c.scalar(QStringLiteral("SELECT COUNT(*) FROM Bulk")).toInt() : -1;
 }
 
 void touch(const QString& path)
@@ -78,17 +94,20 @@ class tst_BackupFiles : public QObject {
     Q_OBJECT
 
 private slots:
-    // An SQLite copy of some 16 MB: SQLite asks the copy's progress hook
-    // thousands of times. The bar moves while the file is copied; Cancel
-    // pressed in the middle of the copy keeps nothing.
+    // A copy of some 16 MB: SQLite asks the copy's progress hook thousands
+    // of times, the server sends a hundred thousand rows. The bar moves
+    // while the file is copied; Cancel pressed in the middle of the copy
+    // keeps nothing.
+    void longCopyShowsItsProgressAndStopsAtCancel_data() { QO_ENGINE_DATA(); }
     void longCopyShowsItsProgressAndStopsAtCancel()
     {
-        qotest::TestDb db;
-        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QO_ENGINE_DB(db);
+        const bool pg = db.engine() == qotest::Engine::PostgreSQL;
+        const int rows = (16 << 20) / 200;
         QVERIFY(addBulk(db.main(), 16 << 20));
         QTemporaryDir out;
         settingsFor(out.path(), false);
-        const QString file = db.dbName() + QStringLiteral(".db");
+        const QString file = db.dbName() + (pg ? ".zip" : ".db");
         Ui::ScriptedUi ui;
         frmAutoBackup w;
         qotest::WindowDriver d(&w);
@@ -109,16 +128,11 @@ private slots:
         }
         QCOMPARE(ui.messages(), QStringList{"Backup Completed Successfully On HardDrive."});
         QVERIFY2(inside.size() >= 5, qPrintable(QString::number(inside.size())));
-        const QString copy = out.filePath(backup::DateTag(QDate::currentDate()) + "_" + file);
-        {
-            ConnectionParams p;
-            p.database = copy;
-            Connection c;
-            QVERIFY(c.open(p));
-            QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Bulk")).toInt(), (16 << 20) / 200);
-        }
+        const QString tag = backup::DateTag(QDate::currentDate()) + "_";
+        const QString copy = out.filePath(tag + file);
+        QCOMPARE(bulkRowsIn(copy, pg), rows);
         QVERIFY(QFile::remove(copy));
-        QVERIFY(QFile::remove(out.filePath(backup::DateTag(QDate::currentDate()) + "_Master.db")));
+        QVERIFY(QFile::remove(out.filePath(tag + "Master.db")));
 
         // Cancel while the file is copied
         ui.clear();

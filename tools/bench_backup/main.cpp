@@ -160,11 +160,16 @@ bool measure(const QString& engine, int weighings, const QString& work)
         const qint64 size = databaseSize(CnMain());
         const QString folder = QDir(work).filePath(engine + QStringLiteral("-backup"));
         QDir().mkpath(folder);
-        qint64 bareWritten = 0;
-        const double bare = bareCopy(CnMain(), QDir(work).filePath(engine + QStringLiteral("-bare")), &bareWritten);
-        std::printf("  database %.1f MB; bare copy %.1f s, %.1f MB\n", mb(size), bare / 1000.0, mb(bareWritten));
+        std::printf("  database %.1f MB\n", mb(size));
+        double bare = -1;
         for (const bool mailing : {false, true}) {
             const Run r = emailData(folder, mailing);
+            if (bare < 0) {
+                // after the first run, both read the database as it stands in the cache
+                qint64 bareWritten = 0;
+                bare = bareCopy(CnMain(), QDir(work).filePath(engine + QStringLiteral("-bare")), &bareWritten);
+                std::printf("  %-20s %7.1f s  disk %.1f MB\n", "bare copy", bare / 1000.0, mb(bareWritten));
+            }
             std::printf("  %-20s %7.1f s  (%.2f x bare)  longest wait %5.0f ms  disk %7.1f MB  said: %s\n",
                         mailing ? "copies and archive" : "copies", r.ms / 1000.0, bare > 0 ? r.ms / bare : 0,
                         r.longestWaitMs, mb(r.written), qPrintable(r.said));

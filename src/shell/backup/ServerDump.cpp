@@ -2,10 +2,10 @@
 
 #include "ServerSchema.h"
 #include "platform/Connection.h"
+#include "platform/PgCopyOut.h"
 #include "platform/archive/ZipArchive.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
@@ -15,13 +15,11 @@ namespace backup {
 
 namespace {
 
-constexpr int kFetchRows = 2000;
 constexpr int kFlushBytes = 1 << 18;
-const QString kCursor = QStringLiteral("qo_backup_dump");
 
 class Dumper {
 public:
-    Dumper(Connection& c, zip::ZipWriter& z) : m_c(c), m_z(z) {}
+    Dumper(Connection& c, zip::ZipWriter& z, const WorkStop* stop) : m_c(c), m_z(z), m_stop(stop) {}
 
     bool run(const StepProgress& progress)
     {
@@ -71,68 +69,57 @@ private:
     }
 
     // How far the dump is: the rows of the tables written and `rows` of the
-    // table being written, ten times a second at most.
+    // table being written, told each time it passes another thousandth.
     void tell(qint64 rows)
     {
-        if (!m_progress || (rows > 0 && m_clock.isValid() && m_clock.elapsed() < 100))
+        const int now = int(std::min<qint64>(1000, 1000 * (m_rowsBefore + rows) / std::max<qint64>(1, m_allRows)));
+        if (!m_progress || now == m_told)
             return;
-        m_clock.start();
-        m_progress(int(std::min<qint64>(1000, 1000 * (m_rowsBefore + rows) / std::max<qint64>(1, m_allRows))));
+        m_told = now;
+        m_progress(now);
     }
 
-    // The table's rows through a cursor, a batch at a time, every value in
-    // the server's own text form (exact numbers, ISO dates, bytea in hex).
+    // The table's rows in the server's own COPY text form, the form
+    // restore.sql's \copy reads back, a row a line.
     bool dumpTable(const ServerTable& t)
     {
         const qint64 counted = m_rows.value(t.name);
         qint64 written = 0;
-        QStringList select;
-        for (const QString& col : t.columns)
-            select << col + QStringLiteral("::text");
-        if (!m_c.exec(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR SELECT %2 FROM %3")
-                          .arg(kCursor, select.join(QStringLiteral(", ")), QuotedName(t.name))))
-            return dbFailed();
         if (!m_z.beginEntry(t.file))
             return zipFailed();
-        const int cols = int(t.columns.size());
         QByteArray buf;
-        for (;;) {
-            bool ok = false;
-            QSqlQuery q = m_c.query(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(kFetchRows).arg(kCursor), {}, &ok);
-            if (!ok)
-                return dbFailed();
-            int rows = 0;
-            while (q.next()) {
-                ++rows;
-                for (int i = 0; i < cols; ++i) {
-                    if (i > 0)
-                        buf += '\t';
-                    const QVariant v = q.value(i);
-                    buf += CopyTextField(v.isNull() ? QString() : v.toString());
-                }
-                buf += '\n';
+        bool zipOk = true;
+        QString why;
+        const bool copied = platform::PgCopyOut(
+            m_c,
+            QStringLiteral("COPY %1 (%2) TO STDOUT").arg(QuotedName(t.name), t.columns.join(QStringLiteral(", "))),
+            [&](const char* row, int size) {
+                buf.append(row, size);
                 if (buf.size() >= kFlushBytes) {
-                    if (!m_z.write(buf))
-                        return zipFailed();
+                    zipOk = m_z.write(buf);
                     buf.clear();
                 }
+                tell(std::min(++written, counted));
+                return zipOk;
+            },
+            &why, m_stop);
+        if (!zipOk || !copied) {
+            if (zipOk) {
+                error.text = why;
+                return false;
             }
-            if (rows == 0)
-                break;
-            written += rows;
-            tell(std::min(written, counted));
-        }
-        if (!m_z.write(buf) || !m_z.endEntry())
             return zipFailed();
-        return m_c.exec(QStringLiteral("CLOSE ") + kCursor) || dbFailed();
+        }
+        return (m_z.write(buf) && m_z.endEntry()) || zipFailed();
     }
 
     Connection& m_c;
     zip::ZipWriter& m_z;
+    const WorkStop* m_stop;
     StepProgress m_progress;
     QHash<QString, qint64> m_rows;
     qint64 m_allRows = 0, m_rowsBefore = 0;
-    QElapsedTimer m_clock;
+    int m_told = -1;
 };
 
 } // namespace
@@ -147,7 +134,7 @@ bool DumpServerDatabase(const ConnectionParams& p, const QString& target, const 
         return false;
     }
     zip::ZipWriter z(target);
-    Dumper d(c, z);
+    Dumper d(c, z, stop);
     CopyError why;
     // One snapshot for every table: the dump is consistent while others write.
     bool done = false;

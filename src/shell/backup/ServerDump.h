@@ -1,9 +1,10 @@
 #pragma once
 // A dump of a PostgreSQL database that psql alone restores: a zip holding
 // restore.sql (the tables, then their data, then the numbering, keys and
-// indexes: ServerSchema.h) and one data file per table, <table>.tsv, in
-// COPY's text form (a row a line, tab between fields, \N for Null, \\, \t,
-// \n and \r in a value). Every table is read in one read-only snapshot.
+// indexes: ServerSchema.h) and one data file per table, <table>.tsv, as
+// the server's COPY writes it (a row a line, tab between fields, \N for
+// Null, backslash escapes in a value). Every table is read in one read-only
+// snapshot.
 #include "DatabaseCopy.h"
 
 #include <QString>

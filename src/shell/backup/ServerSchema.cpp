@@ -236,23 +236,4 @@ QByteArray RestoreScript(const ServerSchema& s)
     return lines.join(QLatin1Char('\n')).toUtf8() + '\n';
 }
 
-QByteArray CopyTextField(const QString& value)
-{
-    if (value.isNull())
-        return QByteArrayLiteral("\\N");
-    const QByteArray utf8 = value.toUtf8();
-    QByteArray out;
-    out.reserve(utf8.size() + 8);
-    for (const char ch : utf8) {
-        switch (ch) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += ch;
-        }
-    }
-    return out;
-}
-
 } // namespace backup

@@ -40,9 +40,4 @@ bool ReadServerSchema(Connection& c, ServerSchema* out);
 // data files beside it, in one transaction.
 QByteArray RestoreScript(const ServerSchema& s);
 
-// One field of a data file: PostgreSQL's COPY text form of a value read as
-// text (a null QString is Null, "\N"; backslash, tab, line feed and carriage
-// return escaped), so that every row is one line.
-QByteArray CopyTextField(const QString& value);
-
 } // namespace backup
