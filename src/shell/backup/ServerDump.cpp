@@ -87,7 +87,10 @@ private:
         qint64 written = 0;
         if (!m_z.beginEntry(t.file))
             return zipFailed();
+        // Rows gathered in room kept for them (filled and emptied again, its
+        // memory neither given back nor grown a row at a time).
         QByteArray buf;
+        buf.reserve(2 * kFlushBytes);
         bool zipOk = true;
         QString why;
         const bool copied = platform::PgCopyOut(
@@ -97,7 +100,7 @@ private:
                 buf.append(row, size);
                 if (buf.size() >= kFlushBytes) {
                     zipOk = m_z.write(buf);
-                    buf.clear();
+                    buf.resize(0);
                 }
                 tell(std::min(++written, counted));
                 return zipOk;
