@@ -46,9 +46,13 @@ struct LoginState {
     // User values
     int LoginUserId = 0;
     QString LoginUserName;
-    // The account logged in with (tbUserAccount.AccountKey; "" for an
-    // account made before accounts had one).
+    // The account logged in with (tbUserAccount.AccountKey, which the login
+    // gives an account that has none; "" when it could not).
     QString LoginAccountKey;
+    // tbUserAccount has AccountKey: a database made before it lacks it while
+    // no server login that may add it has logged in, and rights then follow
+    // the user's code alone, as they did before it.
+    bool AccountKeys = true;
     bool CanChangeRate = false, CanChangeWeight = false, UserChlnEdit = false;
     bool UserShowOpBal = false, UserBalDisp = false;
     QString UserDeletePw;

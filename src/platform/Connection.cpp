@@ -139,14 +139,23 @@ bool Connection::open(const ConnectionParams& p)
         // The client probes a silent server with keep-alives.
         d.setConnectOptions(bounds.clientOptions(serverWaitSeconds()));
     }
-    if (!d.open())
-        return fail(d.lastError());
+    if (!d.open()) {
+        if (!m_dialect.isPg())
+            return fail(d.lastError());
+        // No connection made: why, in the program's words, with the next step.
+        m_errorCode = platform::notConnectedCode();
+        m_errorText = platform::notConnectedMessage(d.lastError().databaseText(), p.host, p.port);
+        return false;
+    }
     m_stopped = m_lost = m_closeAfterCall = m_committing = false;
     m_cutTold = false;
     if (m_dialect.isPg()) {
         PGconn* pg = pgConnection(d);
         m_pg = pg;
         m_socket = pg ? PQsocket(pg) : -1;
+        if (!m_notices)
+            m_notices = std::make_unique<platform::SessionEndNotices>();
+        m_notices->listen(pg);
         // The same wait for the answer to every statement.
         if (!m_wait)
             m_wait = std::make_unique<platform::ServerWait>();
@@ -445,9 +454,10 @@ bool Connection::fail(const QSqlError& e)
             // Closed for every later call, which says how to connect again.
             m_lost = true;
             m_cutTold = true;
-            const QString said = m_errorCode;
+            const QString reason =
+                platform::endedBy(m_errorCode, m_errorText, m_notices ? m_notices->reason() : QString());
             m_errorCode = QStringLiteral("08006");
-            m_errorText = platform::lostMessage(said) + commitNote;
+            m_errorText = platform::lostMessage(reason, m_committing);
         }
     } else if (platform::fileDamaged(m_errorCode)) {
         const QString damage = e.databaseText().trimmed();

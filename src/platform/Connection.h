@@ -46,6 +46,7 @@
 namespace platform {
 class ServerCalls;
 class ServerWait;
+class SessionEndNotices;
 enum class ServerDoing;
 } // namespace platform
 
@@ -271,6 +272,8 @@ private:
     std::vector<OpenRead*> m_reads;
     std::unique_ptr<platform::ServerWait> m_wait; // a server's connection only
     std::unique_ptr<platform::ServerCalls> m_calls;
+    // Why the server ended the session, where it said so before it closed.
+    std::unique_ptr<platform::SessionEndNotices> m_notices;
     bool m_handsOff = false; // PostgreSQL, opened on the window's thread
     void* m_pg = nullptr;    // the client library's connection (PostgreSQL)
     int m_socket = -1;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QMutex>
 #include <QSqlError>
+#include <libpq-fe.h>
 
 namespace platform {
 
@@ -24,34 +25,150 @@ QString damagedFileAdvice(const QString& path)
     const QString said = handler ? handler(path) : QString();
     return said.isEmpty() ? QStringLiteral("Restore it from a backup copy.") : said;
 }
+
+// Why a server ends a session, by its code and its message (the server's
+// own words, which a transaction's begin and commit keep without the code).
+struct Ending {
+    const char* code;
+    const char* serverSays;
+    const char* why;
+};
+const Ending kEndings[] = {
+    {"25P03", "idle-in-transaction timeout",
+     "the server ended it, as this station had left a save unfinished for longer than the server allows "
+     "(Server/IdleInTransactionTimeout): nothing of that save was kept"},
+    {"25P04", "due to transaction timeout",
+     "the server ended it, as a save took longer than the server allows: nothing of that save was kept"},
+    {"57P05", "idle-session timeout",
+     "the server ended it after it had been left idle for longer than the server allows"},
+    {"57P01", "administrator command",
+     "the server was stopped or restarted, or its administrator ended this station's session"},
+    {"57P01", "immediate shutdown", nullptr},
+    {"57P02", "crash of another server process", "the server restarted after one of its processes failed"},
+    {"57P03", nullptr, "the server was stopped or restarted"},
+};
+
+const Ending* endingOf(const QString& code)
+{
+    for (const Ending& e : kEndings)
+        if (e.why && code == QLatin1String(e.code))
+            return &e;
+    return nullptr;
+}
 } // namespace
 
 bool connectionLost(bool statusBad, const QString& sqlState, const QString& text)
 {
-    if (statusBad || sqlState.startsWith(QLatin1String("08")))
+    if (statusBad || sqlState.startsWith(QLatin1String("08")) || endingOf(sqlState))
         return true;
-    for (const char* code : {"57P01", "57P02", "57P03", "25P03", "57P05"})
-        if (sqlState == QLatin1String(code))
-            return true;
     for (const char* said :
          {"server closed the connection unexpectedly", "no connection to the server", "terminating connection",
-          "connection to server was lost", "could not receive data", "could not send data"})
+          "connection to server was lost", "could not receive data", "could not send data", "Connection refused",
+          "could not connect to server", "Unable to connect"})
         if (text.contains(QLatin1String(said), Qt::CaseInsensitive))
             return true;
     return false;
 }
 
-QString lostMessage(const QString& sqlState)
+QString endedBy(const QString& sqlState, const QString& text, const QString& noticed)
 {
-    QString why = QStringLiteral("the server or the network between closed it");
-    if (sqlState == QLatin1String("57P01") || sqlState == QLatin1String("57P02") || sqlState == QLatin1String("57P03"))
-        why = QStringLiteral("the server was stopped or restarted");
-    else if (sqlState == QLatin1String("25P03"))
-        why = QStringLiteral("the server ended it, as this station had left a save unfinished for longer than the "
-                             "server allows (Server/IdleInTransactionTimeout)");
-    else if (sqlState == QLatin1String("57P05"))
-        why = QStringLiteral("the server ended it after it had been left idle");
-    return QStringLiteral("The connection to the server is lost: %1.").arg(why) + kStartConnection;
+    if (endingOf(sqlState))
+        return sqlState;
+    if (endingOf(noticed))
+        return noticed;
+    for (const Ending& e : kEndings)
+        if (e.serverSays && text.contains(QLatin1String(e.serverSays), Qt::CaseInsensitive))
+            return QLatin1String(e.code);
+    return {};
+}
+
+QString lostMessage(const QString& reason, bool committing)
+{
+    const Ending* e = endingOf(reason);
+    const QString why = e ? QLatin1String(e->why) : QStringLiteral("the server or the network between closed it");
+    // A session the server ended for an unfinished save: that save was undone.
+    const bool undone = reason.startsWith(QLatin1String("25P0"));
+    return QStringLiteral("The connection to the server is lost: %1.").arg(why) + kStartConnection
+           + (committing && !undone ? commitUnknownNote() : QString());
+}
+
+QString notConnectedCode() { return QStringLiteral("08001"); }
+
+QString notConnectedMessage(const QString& said, const QString& host, int port)
+{
+    const QString server = host.isEmpty()
+        ? QStringLiteral("The database server of this computer")
+        : QStringLiteral("The database server (%1, port %2)").arg(host).arg(port > 0 ? port : 5432);
+    const auto says = [&](std::initializer_list<const char*> texts) {
+        for (const char* t : texts)
+            if (said.contains(QLatin1String(t), Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+    const QString tryAgain = QStringLiteral("\r\nTry again once the server answers.");
+    if (says({"the database system is", "not yet accepting connections", "not accepting connections"}))
+        return server + QStringLiteral(" is starting or stopping and takes no connection now.") + tryAgain;
+    if (says({"too many clients", "connection slots are reserved", "too many connections"}))
+        return server + QStringLiteral(" takes no more connections now: as many as it allows are open.")
+               + QStringLiteral("\r\nTry again in a while; should it go on, ask the server's administrator.");
+    // The server answered and refused this station: its login, its database.
+    const qsizetype fatal = said.indexOf(QLatin1String("FATAL:"));
+    if (fatal >= 0) {
+        QString reason = said.mid(fatal + 6).section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (reason.endsWith(QLatin1Char('.')))
+            reason.chop(1);
+        return server + QStringLiteral(" refused this station's connection (%1).").arg(reason)
+               + QStringLiteral("\r\nCheck the server's settings of this station (Server.ini), or ask the server's "
+                                "administrator.");
+    }
+    // Refused, no answer within the wait, no route, a name not known.
+    return server + QStringLiteral(" cannot be reached: it is stopped, or the network to it is down.") + tryAgain;
+}
+
+struct SessionEndNotices::Heard {
+    mutable QMutex lock;
+    QString reason;
+    PQnoticeReceiver before = nullptr;
+
+    static void receive(void* self, const PGresult* notice)
+    {
+        auto* heard = static_cast<Heard*>(self);
+        const char* code = PQresultErrorField(notice, PG_DIAG_SQLSTATE);
+        const QString reason =
+            endedBy(QString::fromLatin1(code ? code : ""), QString::fromUtf8(PQresultErrorMessage(notice)));
+        if (!reason.isEmpty()) {
+            const QMutexLocker hold(&heard->lock);
+            heard->reason = reason;
+        }
+        if (heard->before)
+            heard->before(nullptr, notice);
+    }
+};
+
+SessionEndNotices::SessionEndNotices() : m_heard(std::make_unique<Heard>()) {}
+
+SessionEndNotices::~SessionEndNotices() = default;
+
+void SessionEndNotices::listen(void* pgConnection)
+{
+    {
+        const QMutexLocker hold(&m_heard->lock);
+        m_heard->reason.clear();
+    }
+    auto* c = static_cast<PGconn*>(pgConnection);
+    if (!c)
+        return;
+    // The receiver before is the client library's own (the driver sets a
+    // notice processor, which that receiver calls), and takes no argument.
+    PQnoticeReceiver before = PQsetNoticeReceiver(c, &Heard::receive, m_heard.get());
+    if (before != &Heard::receive)
+        m_heard->before = before;
+}
+
+QString SessionEndNotices::reason() const
+{
+    const QMutexLocker hold(&m_heard->lock);
+    return m_heard->reason;
 }
 
 QString unansweredMessage(int waitSeconds)

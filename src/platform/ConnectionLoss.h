@@ -1,12 +1,13 @@
 #pragma once
 // What the clerk is told when a connection ends under a call: the server
 // lost (stopped, restarted, the network gone, the session ended by the
-// server), cut for want of an answer, stopped in the wait window, or an
-// SQLite file found damaged. Always the program's words with the next step,
-// never the driver's text.
+// server), cut for want of an answer, stopped in the wait window, a new
+// connection the server did not take, or an SQLite file found damaged.
+// Always the program's words with the next step, never the driver's text.
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class Connection;
 class QSqlError;
@@ -14,13 +15,53 @@ class QSqlError;
 namespace platform {
 
 // The driver's error of a PostgreSQL call tells that the connection is gone:
-// its status went bad, a connection exception (SQLSTATE class 08), the
-// server shutting down or starting (57P01-57P03), the session ended by the
-// server for idleness (25P03, 57P05), or only the client library's text.
+// its status went bad, a connection exception (SQLSTATE class 08, a new
+// connection not made among them), the server shutting down or starting
+// (57P01-57P03), the session ended by the server (25P03, 25P04, 57P05), or
+// only the client library's text.
 bool connectionLost(bool statusBad, const QString& sqlState, const QString& text);
 
-// The message of a lost connection, by what the server said.
-QString lostMessage(const QString& sqlState);
+// The reason the server gave for ending a session: the code of the failing
+// call, else the code of a notice the server sent as it closed the session
+// (an immediate shutdown warns, then closes), else the server's message in
+// the call's text (a transaction's begin and commit keep no code). One of
+// the codes lostMessage tells (25P03, 25P04, 57P01, 57P02, 57P03, 57P05),
+// "" when it gave none the program knows.
+QString endedBy(const QString& sqlState, const QString& text = {}, const QString& noticed = {});
+// The message of a lost connection, by that reason (the server or the
+// network closed it, without one). `committing`: the connection ended while
+// a commit was out, and the message says whether the save was kept, where
+// the reason tells it, or that it is not known.
+QString lostMessage(const QString& reason, bool committing = false);
+// The code a new PostgreSQL connection that could not be made is kept under
+// (SQLSTATE 08001), and its message: by what the client library said, the
+// server not reached (stopped, the network down), starting or stopping,
+// taking no more connections, or refusing this station (its login or
+// database, the server's reason told), with the next step.
+QString notConnectedCode();
+QString notConnectedMessage(const QString& said, const QString& host, int port);
+
+// The notices of a PostgreSQL connection (a server that closes a session
+// may say why first, in a warning or a fatal message the client library
+// hands over as a notice): the last reason the program knows, kept for the
+// message of the call that then finds the connection lost. Each notice goes
+// on to the receiver the connection had before.
+class SessionEndNotices {
+public:
+    SessionEndNotices();
+    ~SessionEndNotices();
+    SessionEndNotices(const SessionEndNotices&) = delete;
+    SessionEndNotices& operator=(const SessionEndNotices&) = delete;
+    // Listens on that client library connection (a PGconn), which must not
+    // outlive this; forgets what was heard before.
+    void listen(void* pgConnection);
+    // The reason heard since listen(), "" when none.
+    QString reason() const;
+
+private:
+    struct Heard;
+    std::unique_ptr<Heard> m_heard;
+};
 // The server did not answer within the wait and answered no new connection
 // either: the connection was cut.
 QString unansweredMessage(int waitSeconds);

@@ -74,7 +74,7 @@ private slots:
     void generationNeedsTheAddRight();
     void weighbridgeWindowsOpenEachOther_data() { QO_ENGINE_DATA(); }
     void weighbridgeWindowsOpenEachOther();
-    void removedClerkHasNoRights_data() { QO_ENGINE_DATA(); }
+    void removedClerkHasNoRights_data();
     void removedClerkHasNoRights();
     void accountChangedElsewhere_data();
     void accountChangedElsewhere();
@@ -259,13 +259,30 @@ void tst_ClerkRights::weighbridgeWindowsOpenEachOther()
     pass->close();
 }
 
-// The clerk may add sales bills. At another station the administrator
-// removes him and makes a new user, who takes his code and every right on
-// sales bills; the clerk's station, still logged in as him, gets no right:
-// in Sales Bill Entry from the menu, nor to generate bills.
+void tst_ClerkRights::removedClerkHasNoRights_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<bool>("keyWritten"); // the station that makes the new user gives accounts a key
+    QList<std::pair<QString, int>> engines{{"sqlite", int(qotest::Engine::SQLite)}};
+    if (qotest::pgAvailable())
+        engines.append({"postgresql", int(qotest::Engine::PostgreSQL)});
+    for (const auto& [name, engine] : engines) {
+        QTest::newRow(qPrintable(name + " made again in the user window")) << engine << true;
+        QTest::newRow(qPrintable(name + " made again by a station that writes no key")) << engine << false;
+    }
+}
+
+// The clerk, whose account was made before accounts had keys, may add
+// sales bills. At another station the administrator removes him and makes
+// a new user, who takes his code and every right on sales bills: in the
+// user window, or at a station of an older version that gives accounts no
+// key, with the clerk's own name. The clerk's station, still logged in as
+// him, gets no right: in Sales Bill Entry from the menu, nor to generate
+// bills.
 void tst_ClerkRights::removedClerkHasNoRights()
 {
     QFETCH(int, engine);
+    QFETCH(bool, keyWritten);
     BILL_DB(db, engine);
     QVERIFY2(addClerk(db.main(), true, true), qPrintable(db.main().errorText()));
     std::unique_ptr<Connection> office = db.openSecond();
@@ -284,13 +301,18 @@ void tst_ClerkRights::removedClerkHasNoRights()
 
     entry::ErrNumDesc error;
     QVERIFY(useradmin::deleteUser(*office, 2, &error));
-    useradmin::UserSave manager;
-    manager.adding = true;
-    manager.userName = QStringLiteral("manager");
-    manager.passwordHash = Secrets::hashPassword(QStringLiteral("manager pw"));
-    const useradmin::SaveOutcome made = useradmin::saveUser(*office, manager);
-    QVERIFY(made.ok);
-    QCOMPARE(made.userId, 2); // the removed clerk's code
+    if (keyWritten) {
+        useradmin::UserSave manager;
+        manager.adding = true;
+        manager.userName = QStringLiteral("manager");
+        manager.passwordHash = Secrets::hashPassword(QStringLiteral("manager pw"));
+        const useradmin::SaveOutcome made = useradmin::saveUser(*office, manager);
+        QVERIFY(made.ok);
+        QCOMPARE(made.userId, 2); // the removed clerk's code
+    } else {
+        QVERIFY(office->exec(QStringLiteral("INSERT INTO tbUserAccount (UserId, UserName, Password) VALUES (2, ?, ?)"),
+                             {kClerk, Secrets::hashPassword(QStringLiteral("new clerk pw"))}));
+    }
     QVERIFY(grant(*office, 2, salesModule(*office), true, true, true));
 
     main.findChild<QAction*>(QStringLiteral("mnuAc_0"))->trigger();

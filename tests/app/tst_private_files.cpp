@@ -5,7 +5,10 @@
 // workbook. (The e-invoice file and its findings, and the backup copies, are
 // looked at in their windows' tests.) The station's settings, Registry.ini,
 // written by hand before the first start so that others could read it, are
-// its owner's alone once the program has written a setting into it.
+// its owner's alone once the program has written a setting into it. One of
+// another user, which the clerk can neither make his alone nor write: a
+// setting changed in a window is not taken for kept, and the clerk is told
+// once which file it is and why.
 #include "../invoicing/InvoiceDbFixture.h"
 #include "Keys.h"
 #include "TestDb.h"
@@ -16,6 +19,7 @@
 #include "invoicing/einvoice/frmEInvoice.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
+#include "platform/StationSettings.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/print/Printers.h"
@@ -25,8 +29,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +79,10 @@ contracts::GridOutputRequest saleRegister(Grid& grid)
     r.title = QStringLiteral("Sale Register");
     return r;
 }
+
+const QString kTopMargin = QStringLiteral("frmPrintOption/Margin/Top");
+// The data folder the clerk's side works in (set for it alone).
+const char* const kClerkHome = "QO_CLERK_HOME";
 
 } // namespace
 
@@ -179,7 +193,123 @@ private slots:
         QCOMPARE(kept.value(QStringLiteral("frmPrintOption/Margin/Top")).toString(), QStringLiteral("2"));
         QCOMPARE(kept.value(QStringLiteral("Server/ConnectTimeout")).toString(), QStringLiteral("30"));
     }
+
+    // The clerk's data folder holds a Registry.ini of the administrator's
+    // (root), readable by all, with a top margin of 1. The clerk's side
+    // (tst_ClerkSettings) runs as another user over it.
+    void settingsFileOfAnotherUser()
+    {
+        const passwd* clerk = ::getpwnam("nobody");
+        const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
+        if (::geteuid() != 0 || !clerk || runuser.isEmpty())
+            QSKIP("needs root and runuser, to make a file of another user and run as the clerk");
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        QVERIFY(QFile::setPermissions(base.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther));
+        const QString home = base.filePath(QStringLiteral("clerk"));
+        QVERIFY(QDir().mkdir(home));
+        QVERIFY(::chown(QFile::encodeName(home).constData(), clerk->pw_uid, clerk->pw_gid) == 0);
+        const QString registry = QDir(home).filePath(QStringLiteral("Registry.ini"));
+        {
+            QSettings s(registry, QSettings::IniFormat);
+            s.setValue(kTopMargin, QStringLiteral("1"));
+            s.sync();
+            QCOMPARE(s.status(), QSettings::NoError);
+        }
+        QVERIFY(QFile::setPermissions(registry,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        QProcess side;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(kClerkHome), home);
+        side.setProcessEnvironment(env);
+        side.setProcessChannelMode(QProcess::MergedChannels);
+        side.start(runuser, {QStringLiteral("-u"), QString::fromLocal8Bit(clerk->pw_name), QStringLiteral("--"),
+                             QCoreApplication::applicationFilePath()});
+        QVERIFY(side.waitForFinished(180000));
+        const QByteArray said = side.readAll();
+        QVERIFY2(side.exitStatus() == QProcess::NormalExit && side.exitCode() == 0, said.constData());
+        QVERIFY2(said.contains("Totals: 4 passed, 0 failed, 0 skipped"), said.constData());
+    }
 };
 
-QTEST_MAIN(tst_PrivateFiles)
+// Run as the clerk, over the data folder of settingsFileOfAnotherUser.
+class tst_ClerkSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        AppEnv::setHome(qEnvironmentVariable(kClerkHome));
+        StationSettings::forgetTold(); // each row is a run of its own
+    }
+
+    void settingNotKept_data()
+    {
+        QTest::addColumn<bool>("atStart"); // the start's look at the settings comes first
+        QTest::newRow("told as the program starts") << true;
+        QTest::newRow("told at the first setting not kept") << false;
+    }
+    // The clerk types a top margin of 2 into the print options and closes
+    // them. He is told once, as the program starts or else then, which file
+    // it is and why; the options show 1 when opened again, and the program
+    // reads 1. Typing 3 next time tells nothing more. The file is as it was.
+    void settingNotKept()
+    {
+        QFETCH(bool, atStart);
+        const QString registry = AppEnv::path(QStringLiteral("Registry.ini"));
+        QFile file(registry);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        Ui::ScriptedUi ui;
+        // The margin the print options show; then the text typed over it
+        // and the options closed.
+        auto printOptions = [](const QString& typed) {
+            Grid grid;
+            frmPrintOption d;
+            d.take(saleRegister(grid));
+            WindowDriver w(&d);
+            if (!w.show())
+                return QStringLiteral("(not shown)");
+            const QString shown = w.read("txtTMargin");
+            if (!w.set("txtTMargin", typed) || !w.press("cmdCancel"))
+                return QStringLiteral("(not typed)");
+            return shown;
+        };
+        if (atStart) {
+            StationSettings::tellProblemOnce();
+            QCOMPARE(ui.messages().size(), 1);
+        }
+        QCOMPARE(printOptions(QStringLiteral("2")), QStringLiteral("1"));
+        QCOMPARE(ui.messages().size(), 1);
+        const QString told = ui.messages().first();
+        QVERIFY2(told.startsWith(QStringLiteral("The settings of this station are in %1, which belongs to the user "
+                                                "root: Quarry Office can neither make it readable by you alone nor "
+                                                "save in it a setting changed here.")
+                                     .arg(QDir::toNativeSeparators(registry))),
+                 qPrintable(told));
+        QCOMPARE(ui.last()->icon, Ui::Icon::Exclamation);
+        QCOMPARE(AppEnv::registry()->value(kTopMargin).toString(), QStringLiteral("1"));
+        QCOMPARE(printOptions(QStringLiteral("3")), QStringLiteral("1"));
+        StationSettings::tellProblemOnce();
+        QCOMPARE(ui.messages().size(), 1);
+        QCOMPARE(AppEnv::registry()->value(kTopMargin).toString(), QStringLiteral("1"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    if (qEnvironmentVariableIsSet(kClerkHome)) {
+        tst_ClerkSettings side;
+        return QTest::qExec(&side, argc, argv);
+    }
+    tst_PrivateFiles test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_private_files.moc"

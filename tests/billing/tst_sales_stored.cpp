@@ -255,10 +255,11 @@ void TestSalesStored::igstOfOwnStateKept()
     w.close();
 }
 
-// Update over a year of three bills, two it cannot save (the party gone, a
-// date outside the year) and a good one: the good one is saved again, the
-// two are left as they were, and the end names each with why; the first
-// left is shown.
+// Update over a year of five bills, two it cannot save (the party gone, a
+// date outside the year), two registered with the e-invoice system and a
+// good one: the good one is saved again, the registered ones are kept as
+// uploaded, the two are left as they were, and the end counts every bill
+// and names each left with why; the first left is shown.
 void TestSalesStored::updateGoesThroughTheYear()
 {
     QFETCH(int, engine);
@@ -268,11 +269,17 @@ void TestSalesStored::updateGoesThroughTheYear()
     QVERIFY2(billfix::otherStateParty(cn), qPrintable(cn.errorText()));
     QVERIFY(sales::GenerateBills(cn, billfix::request("AB00001", {12, 11})).ok);
     QVERIFY(sales::GenerateBills(cn, billfix::request("AB00003", {14}, "IGST 5%")).ok);
+    QVERIFY(billfix::addChallan(cn, {108, 11, 21, day(9), "22", "1.000", "1.000", "100"})
+            && billfix::addChallan(cn, {109, 12, 21, day(10), "23", "1.000", "1.000", "100"}));
+    QVERIFY(sales::GenerateBills(cn, billfix::request("AB00004", {11, 12})).ok);
     const int anand = idOf(cn, "AB00001"), bharat = idOf(cn, "AB00002"), deepak = idOf(cn, "AB00003");
     QVERIFY(cn.exec("UPDATE Sale SET Pmid = 99 WHERE Id = ?", {anand})
-            && cn.exec("UPDATE Sale SET Date = ? WHERE Id = ?", {DateToDb(day(30, 4, 2023)), bharat}));
+            && cn.exec("UPDATE Sale SET Date = ? WHERE Id = ?", {DateToDb(day(30, 4, 2023)), bharat})
+            && cn.exec("UPDATE Sale SET IRN = 'irn-' || InvoiceNo, AckNo = '11' WHERE InvoiceNo IN ('AB00004', "
+                       "'AB00005')"));
     const QString anandBefore = stored(cn, anand), bharatBefore = stored(cn, bharat);
     const QString deepakBefore = stored(cn, deepak);
+    const QString registeredBefore = stored(cn, idOf(cn, "AB00004")) + stored(cn, idOf(cn, "AB00005"));
     QVERIFY(turnKind(cn, 1) && turnKind(cn, 2));
 
     frmSales w;
@@ -280,16 +287,17 @@ void TestSalesStored::updateGoesThroughTheYear()
     update(m_ui, w);
     const Ui::Shown* told = m_ui.last();
     QVERIFY(told);
-    QCOMPARE(told->text, "1 of the 3 bills were saved again. These 2 bills were left as they were:\n\n"
+    QCOMPARE(told->text, "1 of the 5 bills were saved again and 2 registered bills were kept as uploaded. "
+                         "These 2 bills were left as they were:\n\n"
                          "Select valid Party Name\n    AB00001\n\n"
                          "Date should between current financial year. i.e.) date shoule between "
-                             + FormatDate(ls().FinYearFrom) + " and " + FormatDate(ls().FinYearTo)
-                             + "\n    AB00002");
+                             + FormatDate(ls().FinYearFrom) + " and " + FormatDate(ls().FinYearTo) + "\n    AB00002");
     QCOMPARE(told->title, QStringLiteral("Bills Left As They Were"));
     QCOMPARE(int(told->icon), int(Ui::Icon::Exclamation));
     QCOMPARE(stored(cn, anand), anandBefore);
     QCOMPARE(stored(cn, bharat), bharatBefore);
     QVERIFY(stored(cn, deepak) != deepakBefore);
+    QCOMPARE(stored(cn, idOf(cn, "AB00004")) + stored(cn, idOf(cn, "AB00005")), registeredBefore);
     QCOMPARE(w.txtInvno->text(), QStringLiteral("AB00001"));
     QCOMPARE(w.Mode, int(EntryWindow::Browse));
     w.close();
@@ -327,6 +335,15 @@ void TestSalesStored::leftReportStaysReadable()
     QCOMPARE(sales::ResaveLeftReport(one), QStringLiteral("2 of the 3 bills were saved again. This bill was left as "
                                                           "it was:\n\nInvoice No can't be blank\n    (no number, "
                                                           "of 29-04-2024)"));
+    // A registered bill kept as uploaded, and a run stopped by a lost
+    // connection: the bills it did not reach are counted too.
+    one.bills = 6;
+    one.skipped = 1;
+    QCOMPARE(sales::ResaveLeftReport(one), QStringLiteral("2 of the 6 bills were saved again and 1 registered bill "
+                                                          "was kept as uploaded. This bill was left as it was:\n\n"
+                                                          "Invoice No can't be blank\n    (no number, of "
+                                                          "29-04-2024)\n\nThe other 2 bills were not reached: they "
+                                                          "are as they were."));
     QCOMPARE(sales::ResaveLeftReport(sales::ResaveOutcome{}), QString());
 }
 

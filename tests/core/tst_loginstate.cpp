@@ -140,14 +140,15 @@ private slots:
         for (const char* col : {"IRN", "SignedQRCode", "Tcs_P"})
             QVERIFY2(c.exec(QStringLiteral("ALTER TABLE SALE DROP COLUMN %1").arg(QLatin1String(col))), qPrintable(c.errorText()));
         QVERIFY(c.exec(QStringLiteral("ALTER TABLE CompanyMast DROP COLUMN Pin")));
-        UpgradeCompanyMast(c);
+        SchemaUpgrade up;
+        UpgradeCompanyMast(up, c);
         QVERIFY(c.columns(QStringLiteral("CompanyMast")).contains(QStringLiteral("Pin"), Qt::CaseInsensitive));
-        QVERIFY(UpgradeBillAndPartyTables(CnYear(), c));
+        QVERIFY(UpgradeBillAndPartyTables(up, CnYear(), c));
         QCOMPARE(c.scalar(QStringLiteral("SELECT IRN FROM SALE")).toString(), QString());
         QVERIFY(!c.scalar(QStringLiteral("SELECT IRN FROM SALE")).isNull());
         QCOMPARE(c.scalar(QStringLiteral("SELECT Tcs_P FROM SALE")).toDouble(), 0.0);
         // run again: nothing to add, nothing fails
-        QVERIFY(UpgradeBillAndPartyTables(CnYear(), c));
+        QVERIFY(UpgradeBillAndPartyTables(up, CnYear(), c));
     }
 };
 

@@ -1,8 +1,9 @@
 // Names that read the same: a stored name is found by a typed one on both
 // engines exactly when SameName says they are one name, whatever case,
-// joiners, direction marks or LIKE's own characters they hold; the letters
-// whose other case SQLite's UPPER does not reach (accented, Greek, the long
-// s and the Kelvin sign) included.
+// joiners, direction marks, pattern characters, way of writing a letter
+// (precomposed or with its mark apart) or kind of space they hold; the
+// letters whose other case SQLite's UPPER does not reach (accented, Greek,
+// the long s and the Kelvin sign) included.
 #include "TestDb.h"
 #include "core/routines/SameNames.h"
 #include "platform/Connection.h"
@@ -51,6 +52,45 @@ private slots:
             row("a no-break space before") << QString::fromUtf8("\u00A0RAM") << QStringLiteral("RAM") << true;
             row("a tag character") << QString::fromUtf8("RAM\U000E0041") << QStringLiteral("RAM") << true;
             row("a blank name") << QString::fromUtf8("\u200D") << QStringLiteral(" ") << false;
+            // One name written another way: a letter as one code point or as
+            // its letter and mark, a space that does not break.
+            const QString josePrecomposed = QString::fromUtf8("JOS\u00C9 TRADERS");
+            const QString joseApart = QString::fromUtf8("JOSE\u0301 TRADERS");
+            row("an accent precomposed, then apart") << josePrecomposed << joseApart << true;
+            row("an accent apart, then precomposed") << joseApart << josePrecomposed << true;
+            row("an accent apart in the other case") << joseApart << QString::fromUtf8("jos\u00E9 traders") << true;
+            const QString nuktaLetter =
+                QString::fromUtf8("\u095B\u0932\u093E \u091F\u094D\u0930\u0947\u0921\u0930\u094D\u0938");
+            const QString nuktaApart =
+                QString::fromUtf8("\u091C\u093C\u0932\u093E \u091F\u094D\u0930\u0947\u0921\u0930\u094D\u0938");
+            row("a nukta letter, then its letter and nukta") << nuktaLetter << nuktaApart << true;
+            row("a letter and nukta, then the nukta letter") << nuktaApart << nuktaLetter << true;
+            row("a no-break space between")
+                << QStringLiteral("RAM TRADERS") << QString::fromUtf8("RAM\u00A0TRADERS") << true;
+            row("a no-break space stored")
+                << QString::fromUtf8("RAM\u00A0TRADERS") << QStringLiteral("ram traders") << true;
+            row("a figure space and an ideographic space")
+                << QString::fromUtf8("RAM\u2007TRADERS\u3000CO") << QStringLiteral("RAM TRADERS CO") << true;
+            row("a Korean syllable and its letters")
+                << QString::fromUtf8("\uAC00\uB098") << QString::fromUtf8("\u1100\u1161\u1102\u1161") << true;
+            // Names that differ in what a reader sees stay apart, however
+            // each is written.
+            row("a nukta letter and the bare letter")
+                << nuktaLetter
+                << QString::fromUtf8("\u091C\u0932\u093E \u091F\u094D\u0930\u0947\u0921\u0930\u094D\u0938") << false;
+            row("the bare letter and a nukta apart")
+                << QString::fromUtf8("\u091C\u0932\u093E") << nuktaApart.left(4) << false;
+            row("the i and ii vowel signs") << QString::fromUtf8("\u0930\u093F\u0935\u093E")
+                                            << QString::fromUtf8("\u0930\u0940\u0935\u093E") << false;
+            row("anusvara and chandrabindu") << QString::fromUtf8("\u0917\u0902\u0917\u093E")
+                                             << QString::fromUtf8("\u0917\u0901\u0917\u093E") << false;
+            row("Devanagari and Gujarati")
+                << QString::fromUtf8("\u0915\u092E\u0932") << QString::fromUtf8("\u0A95\u0AAE\u0AB3") << false;
+            row("RENE and RENE with an accent") << QStringLiteral("RENE") << QString::fromUtf8("REN\u00C9") << false;
+            row("RENE with the accent apart and RENE")
+                << QString::fromUtf8("RENE\u0301") << QStringLiteral("RENE") << false;
+            row("two marks on one letter, in either order")
+                << QString::fromUtf8("R\u00CA\u0323") << QString::fromUtf8("RE\u0323\u0302") << true;
         }
     }
     void storedNameFound()
@@ -81,8 +121,8 @@ private slots:
         QVERIFY(ok);
     }
 
-    // The rows read for a name: those of its own length that hold its
-    // letters, and the longer ones holding a mark or a blank at an end,
+    // The rows read for a name: those that may read as it (its own length
+    // holding its letters, or longer holding a mark or a blank at an end),
     // never every name that holds its letters.
     void fewRowsRead_data() { QO_ENGINE_DATA(); }
     void fewRowsRead()
@@ -90,16 +130,20 @@ private slots:
         QO_ENGINE_DB(db);
         Connection& c = db.main();
         QVERIFY(c.exec(QStringLiteral("CREATE TABLE tstNames (Id INTEGER, Name VARCHAR(100))")));
-        const QStringList names = {"RAMESH TRADERS",
-                                   "SHREE RAM",
-                                   "R A M",
-                                   "PARAM",
-                                   "RAMA",
-                                   "ram",
-                                   QString::fromUtf8("R\u200DAM"),
-                                   "RAM ",
-                                   "RIM",
-                                   QString::fromUtf8("ROAD\u200DMART")};
+        const QStringList own = {"ram", QString::fromUtf8("R\u200DAM"), "RAM ", QString::fromUtf8("\u00A0RAM")};
+        const QStringList others = {"RAMESH TRADERS",
+                                    "SHREE RAM",
+                                    "R A M",
+                                    "PARAM",
+                                    "RAMA",
+                                    "RIM",
+                                    QString::fromUtf8("RA\u0302M"),
+                                    QString::fromUtf8("RAM\u00C9SH"),
+                                    QString::fromUtf8("\u0AB0\u0ABE\u0AAE")};
+        // Names holding the letters that may be read or not: a mark in a
+        // longer one, an accented letter.
+        const QStringList either = {QString::fromUtf8("ROAD\u200DMART"), QString::fromUtf8("R\u00C2M")};
+        const QStringList names = own + others + either;
         for (int i = 0; i < names.size(); ++i)
             QVERIFY(c.exec(QStringLiteral("INSERT INTO tstNames (Id, Name) VALUES (?, ?)"), {i + 1, names[i]}));
         const SqlCond cond = SameNameCandidates(c.dialect(), QStringLiteral("Name"), QStringLiteral("Ram"));
@@ -110,8 +154,9 @@ private slots:
                              read << q.value(0).toString();
                              return true;
                          }));
-        QCOMPARE(read,
-                 QStringList({"ram", QString::fromUtf8("R\u200DAM"), "RAM ", QString::fromUtf8("ROAD\u200DMART")}));
+        for (const QString& e : either)
+            read.removeAll(e);
+        QCOMPARE(read, own);
     }
 };
 

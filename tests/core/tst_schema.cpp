@@ -356,8 +356,10 @@ private slots:
             declared << schema::indexName(*t, ix);
         declared.sort();
         for (int run = 0; run < 2; ++run) {
-            UpgradeIndexes(c, c);
+            SchemaUpgrade up;
+            UpgradeIndexes(up, c, c);
             QCOMPARE(indexes(), declared);
+            QVERIFY(up.gaps().isEmpty());
         }
         // The serial is unique again.
         QVERIFY(c.exec(QStringLiteral("INSERT INTO RoyaltyPass (Id, srno, dbc, YearId) VALUES (1, '000001', 'RCHL', '2425')")));
@@ -379,7 +381,8 @@ private slots:
         if (c.dialect().isPg())
             QVERIFY2(noted.contains("already exists"), noted.constData()); // what is looked for reaches the file
         const QByteArray quiet = stderrOf([&] {
-            UpgradeIndexes(c, c);
+            SchemaUpgrade up;
+            UpgradeIndexes(up, c, c);
             QString error;
             QVERIFY2(schema::create(c, Db::Main, &error) && schema::create(c, Db::Year, &error), qPrintable(error));
         });

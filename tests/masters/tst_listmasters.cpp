@@ -1,8 +1,10 @@
 // The list masters and the bill terms: each window's table, heading, limits
 // and message; the save that replaces the table with the grid's non-blank
-// lines; the duplicate refused while editing; a failing save that keeps the
-// old rows; the terms kept in grid order; adding and deleting lines.
+// lines; the duplicate refused while editing; one new entry saved by two
+// stations at once stored once; a failing save that keeps the old rows; the
+// terms kept in grid order; adding and deleting lines.
 #include "FailingInsert.h"
+#include "Stations.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <latch>
 #include <memory>
 
 namespace {
@@ -213,6 +216,54 @@ private slots:
         t.grid()->setEditText(QStringLiteral("goods once sold"));
         QVERIFY(t.grid()->finishEditing());
         QVERIFY(ui.messages().isEmpty());
+    }
+
+    // Two stations adding one new entry to the list at the same moment, the
+    // second in small letters with a no-break space: both have the list as
+    // it was, the saves take turns, and the second finds the first's list
+    // and is refused; the entry is stored once.
+    void oneEntryAtOneMoment_data() { QO_ENGINE_DATA(); }
+    void oneEntryAtOneMoment()
+    {
+        QO_ENGINE_DB(db);
+        const ListKind& kind = listkinds::district();
+        QVERIFY(insertRows(db.main(), kind, {"A PLACE"}));
+        const ConnectionParams params = GetConnectionParams(db.dbName());
+        constexpr int rounds = 6;
+        QStringList added{"A PLACE"};
+        for (int round = 0; round < rounds; ++round) {
+            const QString name = QStringLiteral("NEW PLACE %1").arg(round);
+            const QString typed[2] = {name, QString(name).toLower().replace(QLatin1Char(' '), QChar(0xA0))};
+            std::latch shown(2);
+            ShownRecord::Outcome outcomes[2] = {ShownRecord::Outcome::DbError, ShownRecord::Outcome::DbError};
+            QString errors[2];
+            qotest::runStations(2, [&](int n) {
+                Connection c; // each station's own connection, made in its own thread
+                const bool opened = c.open(params);
+                ShownRecord list(listmaster::listShape(kind));
+                QStringList entries;
+                const bool taken = opened && list.take(c) && listmaster::loadList(c, kind, &entries);
+                shown.arrive_and_wait();
+                if (!taken) {
+                    errors[n] = c.errorText();
+                    return;
+                }
+                entries << typed[n];
+                outcomes[n] =
+                    list.save(c, [&](Connection& cn) { return listmaster::saveList(cn, kind, entries, nullptr); });
+                if (outcomes[n] == ShownRecord::Outcome::DbError || outcomes[n] == ShownRecord::Outcome::WriteFailed)
+                    errors[n] = c.errorText();
+            });
+            QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable(errors[0] + errors[1]));
+            const int first = outcomes[0] == ShownRecord::Outcome::Saved ? 0 : 1;
+            QCOMPARE(outcomes[first], ShownRecord::Outcome::Saved);
+            QCOMPARE(outcomes[1 - first], ShownRecord::Outcome::ChangedMeanwhile);
+            added << typed[first];
+            added.sort();
+            QStringList stored = tableRows(db.main(), kind.table, kind.column);
+            stored.sort();
+            QCOMPARE(stored, added);
+        }
     }
 
     void failingSaveKeepsOldRows_data() { addEngineRows({"frmTalukaMast", "frmTerms"}); }

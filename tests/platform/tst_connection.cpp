@@ -1,7 +1,9 @@
 // The connection and the dialect on both engines: bound values, transactions,
-// case-insensitive compares, numeric casts of text, reserved names, errors.
+// case-insensitive compares, numeric casts of text, reserved names, errors,
+// a server connection that could not be made.
 #include "TestDb.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionLoss.h"
 #include "platform/RowWriter.h"
 
 #include <QSqlQuery>
@@ -445,6 +447,62 @@ private slots:
         QVERIFY(!c.exec(QStringLiteral("SELECT 1")));
         QVERIFY(!c.errorText().isEmpty());
         QVERIFY(!c.ensureOpen()); // never opened: nothing to reopen
+    }
+
+    // A server connection not made, as the client library words why: the
+    // program's message by the kind of refusal, with the next step (the
+    // server's own reason where it refused this station), never the driver's.
+    void connectionNotMadeToldByWhy_data()
+    {
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("told");
+        const QString at = QStringLiteral("connection to server at \"192.168.1.10\", port 5432 failed: ");
+        const QString server = QStringLiteral("The database server (192.168.1.10, port 5432)");
+        const QString tryAgain = QStringLiteral("\r\nTry again once the server answers.");
+        const QString unreachable =
+            server + QStringLiteral(" cannot be reached: it is stopped, or the network to it is down.") + tryAgain;
+        QTest::newRow("stopped") << at + QStringLiteral("Connection refused\n\tIs the server running on that host "
+                                                         "and accepting TCP/IP connections?\n")
+                                 << unreachable;
+        QTest::newRow("silent") << at + QStringLiteral("timeout expired\n") << unreachable;
+        QTest::newRow("unknown name")
+            << QStringLiteral("could not translate host name \"server\" to address: Name or service not known\n")
+            << unreachable;
+        QTest::newRow("starting") << at + QStringLiteral("FATAL:  the database system is starting up\n")
+                                  << server + QStringLiteral(" is starting or stopping and takes no connection now.")
+                                         + tryAgain;
+        QTest::newRow("full") << at + QStringLiteral("FATAL:  sorry, too many clients already\n")
+                              << server + QStringLiteral(" takes no more connections now: as many as it allows are "
+                                                         "open.\r\nTry again in a while; should it go on, ask the "
+                                                         "server's administrator.");
+        QTest::newRow("login") << at + QStringLiteral("FATAL:  password authentication failed for user \"quarry\"\n")
+                               << server + QStringLiteral(" refused this station's connection (password "
+                                                          "authentication failed for user \"quarry\").\r\nCheck "
+                                                          "the server's settings of this station (Server.ini), or "
+                                                          "ask the server's administrator.");
+    }
+    void connectionNotMadeToldByWhy()
+    {
+        QFETCH(QString, said);
+        QFETCH(QString, told);
+        QCOMPARE(platform::notConnectedMessage(said, QStringLiteral("192.168.1.10"), 5432), told);
+        QVERIFY(platform::connectionLost(false, platform::notConnectedCode(), said));
+    }
+
+    // A server that refuses this station's database: the connection tells
+    // it with the server's reason, under the code of a connection not made.
+    void serverRefusesTheDatabase()
+    {
+        if (!qotest::pgAvailable())
+            QSKIP("no PostgreSQL server");
+        Connection c;
+        QVERIFY(!c.open(qotest::pgParams(QStringLiteral("qo_no_such_database"))));
+        QCOMPARE(c.errorCode(), QStringLiteral("08001"));
+        QVERIFY2(c.errorText().contains(QStringLiteral(
+                     " refused this station's connection (database \"qo_no_such_database\" does not exist).\r\n")),
+                 qPrintable(c.errorText()));
+        QVERIFY2(!c.errorText().contains(QStringLiteral("QPSQL")) && !c.errorText().contains(QStringLiteral("FATAL")),
+                 qPrintable(c.errorText()));
     }
 };
 

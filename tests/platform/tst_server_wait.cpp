@@ -6,7 +6,7 @@
 // program's message, and the server's side gives the session up. A slow
 // statement that is let run finishes. The sessions ask the server for the
 // bounds of Registry.ini, and a connection the server ended tells the
-// program's message the first time.
+// program's message the first time, with the server's reason.
 #include "ServerWaitWatch.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
@@ -188,10 +188,18 @@ private slots:
     }
 
     // The server ends a session left idle inside a transaction after
-    // Server/IdleInTransactionTimeout: its lock goes, and its next call tells
-    // the program's message, never the server's text.
+    // Server/IdleInTransactionTimeout: its lock goes, and its next call, a
+    // statement or the commit, tells the program's message with that reason
+    // (the save certainly not kept), never the server's text.
+    void idleTransactionEndsWithinTheBound_data()
+    {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("statement") << false;
+        QTest::newRow("commit") << true;
+    }
     void idleTransactionEndsWithinTheBound()
     {
+        QFETCH(bool, commit);
         qotest::TestDb db(qotest::Engine::PostgreSQL);
         QVERIFY2(db.ok(), qPrintable(db.error()));
         AppEnv::registry()->setValue(QStringLiteral("Server/IdleInTransactionTimeout"), 1);
@@ -203,10 +211,12 @@ private slots:
         QVERIFY(stalled->exec(QStringLiteral("SELECT pg_advisory_xact_lock(4712)")));
         QVERIFY(serverProcessEnds(*other, pid));
         QVERIFY(other->scalar(QStringLiteral("SELECT pg_try_advisory_lock(4712)")).toBool());
-        QVERIFY(!stalled->exec(QStringLiteral("SELECT 1")));
-        QVERIFY2(stalled->errorText().startsWith(QStringLiteral("The connection to the server is lost: ")),
-                 qPrintable(stalled->errorText()));
-        QVERIFY(stalled->errorText().contains(QStringLiteral("Use Start Connection")));
+        QVERIFY(commit ? !stalled->CommitTrans() : !stalled->exec(QStringLiteral("SELECT 1")));
+        QCOMPARE(stalled->errorText(),
+                 QStringLiteral("The connection to the server is lost: the server ended it, as this station had left a "
+                                "save unfinished for longer than the server allows "
+                                "(Server/IdleInTransactionTimeout): nothing of that save was kept.\r\n"
+                                "Use Start Connection to connect to the server again."));
         QVERIFY(!stalled->isOpen());
     }
 
@@ -242,9 +252,10 @@ private slots:
         else
             c->prepare(QStringLiteral("SELECT 1"), &ok);
         QVERIFY(!ok);
-        QVERIFY2(c->errorText().startsWith(QStringLiteral("The connection to the server is lost: ")),
-                 qPrintable(c->errorText()));
-        QVERIFY2(c->errorText().contains(QStringLiteral("\r\nUse Start Connection")), qPrintable(c->errorText()));
+        // The server's reason, whichever call found it (a begin keeps no code).
+        QCOMPARE(c->errorText(), QStringLiteral("The connection to the server is lost: the server was stopped or "
+                                                "restarted, or its administrator ended this station's session.\r\n"
+                                                "Use Start Connection to connect to the server again."));
         QVERIFY(!c->isOpen());
         QVERIFY(!c->exec(QStringLiteral("SELECT 1")));
         QCOMPARE(c->errorText(), c->closedText());

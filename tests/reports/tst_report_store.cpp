@@ -38,10 +38,12 @@ private slots:
         QVERIFY(hasIndex(y));
         QVERIFY(y.exec(QStringLiteral("DROP INDEX ") + kIndex));
         QVERIFY(!hasIndex(y));
-        UpgradeIndexes(y, CnMain());
+        SchemaUpgrade up;
+        UpgradeIndexes(up, y, CnMain());
         QVERIFY(hasIndex(y));
-        UpgradeIndexes(y, CnMain());
+        UpgradeIndexes(up, y, CnMain());
         QVERIFY(hasIndex(y));
+        QVERIFY(up.gaps().isEmpty());
     }
 
     // The register's query over one book and period reads through the index

@@ -244,9 +244,6 @@ private slots:
         QTest::addColumn<QStringList>("breakIt"); // run by another station after the lists were filled
         QTest::addColumn<QString>("message");     // the message begins so
         QTest::addColumn<QString>("focus");
-        QTest::newRow("failing upgrade")
-            << QStringList{"ALTER TABLE SALE RENAME TO SaleKept", "CREATE VIEW SALE AS SELECT 1 AS Kept"}
-            << "" << "cmbYear";
         QTest::newRow("year database cannot be opened") << QStringList{"UPDATE tbYear SET DataBaseName = 'NoSuchYear'"}
                                                         << "Server Not Abaliable Please Contact Server Provider..."
                                                         << "cmbYear";

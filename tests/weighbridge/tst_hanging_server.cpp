@@ -12,22 +12,15 @@
 // through once the server ends the stalled station's session. A connection
 // the server ended is told in the program's words at the first Save.
 #include "DelayProxy.h"
-#include "Keys.h"
 #include "ServerWaitWatch.h"
 #include "TestDb.h"
-#include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "core/routines/NextNumber.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
-#include "shell/mainwindow/frmMain.h"
-#include "tst_challan_fixture.h"
-#include "weighbridge/challan/frmChallanEntryTerminal.h"
+#include "tst_station_fixture.h"
 
-#include <QAction>
-#include <QMenuBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -36,7 +29,12 @@
 #include <mutex>
 #include <thread>
 
-using qotest::WindowDriver;
+using qotest::ChallanStation;
+using qotest::challansOf;
+using qotest::connectAgainAndSave;
+using qotest::keptUnsaved;
+using qotest::prepareStation;
+using qotest::typeChallan;
 
 namespace {
 
@@ -94,87 +92,6 @@ private:
     bool m_done = false;
     std::thread m_guard;
 };
-
-std::unique_ptr<frmChallanEntryTerminal> openChallanWindow()
-{
-    auto w = std::make_unique<frmChallanEntryTerminal>();
-    w->CanAdd = w->CanEdit = w->CanDelete = true;
-    w->load();
-    return w;
-}
-
-// A station of the site at the challan window: no indicator, the internet up.
-bool prepareStation(int waitSeconds)
-{
-    if (!qotest::seedMasters())
-        return false;
-    static QTemporaryDir none;
-    AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort1"), none.filePath(QStringLiteral("no-port")));
-    AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), waitSeconds);
-    AppEnv::forceInternet(true);
-    return true;
-}
-
-// The clerk adds a challan of that gross weight, typed in full.
-bool typeChallan(WindowDriver& d, Ui::ScriptedUi& ui, const char* gross)
-{
-    if (!d.press("cmdAdd") || !d.enter("cmbPlant", "OWN PLANT") || !d.set("txtDate", "15-06-2024"))
-        return false;
-    qotest::chooseTruck(ui, d.window(), "GJ05ZZ0001");
-    return d.set("cmbPcode", "SHREE BUILDERS") && d.set("cmbIcode", "20 MM") && d.set("txtGWT", gross)
-           && d.set("txtTWT", "9000") && ui.messages().isEmpty();
-}
-
-// Start Connection from the main window's menu bar.
-bool startConnection(frmMain& main)
-{
-    QAction* start = main.findChild<QAction*>(QStringLiteral("frmMainMenu_7"));
-    if (!start || start->text() != QStringLiteral("Start Connection") || !qotest::showActive(&main))
-        return false;
-    QTest::mouseClick(main.menuBar(), Qt::LeftButton, {}, main.menuBar()->actionGeometry(start).center());
-    return true;
-}
-
-int challansOf(Connection& c, int gross)
-{
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass WHERE GrossWeight = ?"), {gross}).toInt();
-}
-
-// A station's main window and challan window, the messages answered.
-struct ChallanStation {
-    ChallanStation()
-    {
-        main.quitOnExit = false;
-        main.showMaximized();
-    }
-    Ui::ScriptedUi ui;
-    frmMain main;
-    std::unique_ptr<frmChallanEntryTerminal> w = openChallanWindow();
-    WindowDriver d{w.get()};
-};
-
-// The challan of that gross weight stays in the window, unsaved.
-void keptUnsaved(ChallanStation& s, Connection& direct, int gross)
-{
-    QCOMPARE(s.w->Mode, int(EntryWindow::Adding));
-    QCOMPARE(s.d.read("txtGWT"), QString::number(gross));
-    QCOMPARE(s.d.read("cmbPcode"), QStringLiteral("SHREE BUILDERS"));
-    QCOMPARE(challansOf(direct, gross), 0);
-}
-
-// Start Connection, then Save: the challan saved once, nothing said but the
-// server's contact.
-void connectAgainAndSave(ChallanStation& s, Connection& direct, int gross)
-{
-    s.ui.clear();
-    QVERIFY(startConnection(s.main));
-    QCOMPARE(s.ui.messages(), QStringList{"Server Contact"});
-    s.ui.clear();
-    QVERIFY(s.d.press("cmdSave"));
-    QVERIFY2(s.ui.messages().isEmpty(), qPrintable(s.ui.messages().join('|')));
-    QCOMPARE(s.w->Mode, int(EntryWindow::Browse));
-    QCOMPARE(challansOf(direct, gross), 1);
-}
 
 // The program's own message of a lost or closed connection, never the driver's.
 bool programsConnectionMessage(const QString& text)

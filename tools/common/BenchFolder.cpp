@@ -59,7 +59,8 @@ bool loginToFolder(const QString& home, QString* error)
         return false;
     }
     ls().LoginUserId = 1;
-    UpgradeIndexes(CnYear(), CnMain());
+    SchemaUpgrade upgrade;
+    UpgradeIndexes(upgrade, CnYear(), CnMain());
     return localcopy::CopyMasters(CnYear(), CnMain(), CnLocal(), {}, error);
 }
 

@@ -507,8 +507,9 @@ bool openAsLogin(QString* error)
     LoadUserValues(s.LoginUserName);
     if (!LoadYearValues(yearId) || !LoadCompanyValues(company, companyName) || !OpenYear())
         return fail(error, QStringLiteral("cannot load the login values: ") + CnMain().errorText());
-    if (!UpgradeBillAndPartyTables(CnYear(), CnMain()))
-        return fail(error, QStringLiteral("cannot upgrade the tables: ") + CnYear().errorText());
+    SchemaUpgrade upgrade;
+    if (!UpgradeBillAndPartyTables(upgrade, CnYear(), CnMain()))
+        return fail(error, QStringLiteral("cannot upgrade the tables: ") + SchemaGapsMessage(upgrade.gaps()));
     QString syncError;
     if (!SyncLocalMasters(nullptr, nullptr, &syncError))
         return fail(error, QStringLiteral("cannot copy the masters to the local file: ") + syncError);

@@ -211,11 +211,15 @@ QString ResaveLeftReport(const ResaveOutcome& outcome)
         bills[why] << named(b);
     }
     const int left = int(outcome.left.size());
-    QString text = QStringLiteral("%1 of the %2 bills were saved again. %3:")
-                       .arg(outcome.saved)
-                       .arg(outcome.bills)
-                       .arg(left == 1 ? QStringLiteral("This bill was left as it was")
-                                      : QStringLiteral("These %1 bills were left as they were").arg(left));
+    // Every bill of the year is in the count: saved again, kept as uploaded,
+    // left, or not reached when the run stopped.
+    QString text = QStringLiteral("%1 of the %2 bills were saved again").arg(outcome.saved).arg(outcome.bills);
+    if (outcome.skipped > 0)
+        text += outcome.skipped == 1
+                    ? QStringLiteral(" and 1 registered bill was kept as uploaded")
+                    : QStringLiteral(" and %1 registered bills were kept as uploaded").arg(outcome.skipped);
+    text += left == 1 ? QStringLiteral(". This bill was left as it was:")
+                      : QStringLiteral(". These %1 bills were left as they were:").arg(left);
     int told = 0;
     for (int k = 0; k < reasons.size() && k < kReasonsNamed; ++k) {
         const QStringList& numbers = bills.value(reasons[k]);
@@ -229,6 +233,11 @@ QString ResaveLeftReport(const ResaveOutcome& outcome)
         text += QStringLiteral("\n\n... and %1 more bills, left for %2 other reasons.")
                     .arg(left - told)
                     .arg(reasons.size() - kReasonsNamed);
+    const int notReached = outcome.bills - outcome.saved - outcome.skipped - left;
+    if (notReached > 0)
+        text += notReached == 1
+                    ? QStringLiteral("\n\nThe other bill was not reached: it is as it was.")
+                    : QStringLiteral("\n\nThe other %1 bills were not reached: they are as they were.").arg(notReached);
     return text;
 }
 

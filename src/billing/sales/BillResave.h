@@ -73,9 +73,11 @@ struct ResaveOutcome {
 ResaveOutcome ResaveYearBills(Connection& cn, const ResaveRun& run);
 
 // What the clerk is told of the bills left, "" when none was: how many of
-// the year's bills were saved again, then the bills left grouped by why,
-// each group's numbers on one line; a long list is cut to its first
-// groups and numbers, the rest counted.
+// the year's bills were saved again and how many registered ones were kept
+// as uploaded, then the bills left grouped by why, each group's numbers on
+// one line (a long list is cut to its first groups and numbers, the rest
+// counted), and the bills a stopped run did not reach: every bill of the
+// year is counted.
 QString ResaveLeftReport(const ResaveOutcome& outcome);
 
 } // namespace sales

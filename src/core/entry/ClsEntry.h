@@ -95,6 +95,9 @@ public:
     // it and letter case aside, on both sides).
     bool CheckDuplicateName(const QString& tbl, const QString& Column, const QString& Typed, const SqlCond& Others,
                             const QString& FieldErr, QWidget* Obj, Connection* Cn = nullptr) const;
+    // The duplicate's message of those two, the focus on Obj; true. For a
+    // save that found the duplicate inside its transaction, once it ended.
+    bool TellDuplicate(const QString& FieldErr, QWidget* Obj) const;
     // True when a row matches; with RaiseErr the "used" message is shown.
     bool IsUsed(const QString& tbl, const SqlCond& Qry, bool RaiseErr, Connection* Cn = nullptr) const;
     // The field of the first matching row as text; "" when none or Null.

@@ -35,17 +35,6 @@ bool rowFound(const ClsEntry& e, Connection& cn, const QString& tbl, const SqlCo
     return found || !ok;
 }
 
-// The duplicate's message, the focus back on the box.
-bool toldDuplicate(const QString& FieldErr, QWidget* Obj)
-{
-    Ui::MsgBox(QStringLiteral("This ") + FieldErr + QStringLiteral(" Already Exists. Enter Some Other value for ")
-                   + FieldErr,
-               Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
-    if (Obj)
-        Obj->setFocus();
-    return true;
-}
-
 class ValidTextFilter : public QObject {
 public:
     ValidTextFilter(QLineEdit* tb, int type) : QObject(tb), m_tb(tb), m_type(type) {}
@@ -78,7 +67,7 @@ bool ClsEntry::CheckDuplicate(const QString& tbl, const SqlCond& FindStr, const 
     bool failed = false;
     if (!rowFound(*this, entry::connOrYear(Cn), tbl, FindStr, &failed))
         return false;
-    return failed || toldDuplicate(FieldErr, Obj);
+    return failed || TellDuplicate(FieldErr, Obj);
 }
 
 bool ClsEntry::CheckDuplicateName(const QString& tbl, const QString& Column, const QString& Typed,
@@ -91,7 +80,17 @@ bool ClsEntry::CheckDuplicateName(const QString& tbl, const QString& Column, con
         GenerateErr(cn);
         return true;
     }
-    return found && toldDuplicate(FieldErr, Obj);
+    return found && TellDuplicate(FieldErr, Obj);
+}
+
+bool ClsEntry::TellDuplicate(const QString& FieldErr, QWidget* Obj) const
+{
+    Ui::MsgBox(QStringLiteral("This ") + FieldErr + QStringLiteral(" Already Exists. Enter Some Other value for ")
+                   + FieldErr,
+               Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Stop !!!"));
+    if (Obj)
+        Obj->setFocus();
+    return true;
 }
 
 bool ClsEntry::IsUsed(const QString& tbl, const SqlCond& Qry, bool RaiseErr, Connection* Cn) const

@@ -4,6 +4,8 @@
 #include "core/LoginState.h"
 #include "platform/Connection.h"
 
+#include <QUuid>
+
 bool LoadUserRights(UserRights& rights, int moduleId)
 {
     rights = UserRights();
@@ -24,12 +26,33 @@ namespace {
 // prefix of its alias): his code and the key of the account he logged in
 // with, which a rename or a new password keeps and a later account made
 // with his code does not have.
+// Without the key column (a database made before it) his code alone.
 QString loginAccount(const QString& alias)
 {
+    if (!ls().AccountKeys)
+        return QStringLiteral("%1UserId = ?").arg(alias);
     return QStringLiteral("%1UserId = ? AND COALESCE(%1AccountKey, '') = COALESCE(?, '')").arg(alias);
 }
-QVariantList loginAccountValues() { return {ls().LoginUserId, ls().LoginAccountKey}; }
+QVariantList loginAccountValues()
+{
+    if (!ls().AccountKeys)
+        return {ls().LoginUserId};
+    return {ls().LoginUserId, ls().LoginAccountKey};
+}
 } // namespace
+
+QString AccountKeyAtLogin(Connection& cn, int userId, const QString& stored)
+{
+    if (!stored.isEmpty())
+        return stored;
+    // Two stations logging in with the account at once give it one key: the
+    // second finds it given and reads it.
+    cn.exec(QStringLiteral("UPDATE tbUserAccount SET AccountKey = ? WHERE UserId = ? AND COALESCE(AccountKey, '') = ''"),
+            {QUuid::createUuid().toString(QUuid::WithoutBraces), userId});
+    bool ok = false;
+    const QVariant key = cn.scalar(QStringLiteral("SELECT AccountKey FROM tbUserAccount WHERE UserId = ?"), {userId}, &ok);
+    return ok && !key.isNull() ? key.toString() : QString();
+}
 
 bool ReadUserRightsRow(Connection& cn, int moduleId, UserRights* out, int companyCode)
 {

@@ -19,6 +19,12 @@ struct UserRights {
 // False, and no right, when there is no such row or the query fails.
 bool ReadUserRightsRow(Connection& cn, int moduleId, UserRights* out, int companyCode = -1);
 
+// The key of the user's account at his login: `stored`, or, for an account
+// that has none (made before accounts had keys, or by a station that writes
+// none), one given now, so that from this login on a later account made
+// with his code is told from his. "" when none can be given.
+QString AccountKeyAtLogin(Connection& cn, int userId, const QString& stored);
+
 // The account the user logged in with is still there, whatever its name now
 // (user 1, who cannot be removed, always is). False when the account cannot
 // be read.

@@ -111,18 +111,23 @@ QString keyExpression(const Dialect& d, const Key& k)
     return col;
 }
 
+QString indexStatement(const Dialect& d, const Table& t, const Index& ix, bool concurrently)
+{
+    QStringList ic;
+    for (const Key& k : ix.cols)
+        ic << (k.form == KeyForm::Plain ? keyExpression(d, k) : QLatin1Char('(') + keyExpression(d, k) + QLatin1Char(')'));
+    return QStringLiteral("CREATE %1INDEX %2IF NOT EXISTS %3 ON %4 (%5)%6")
+        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(),
+             concurrently && d.isPg() ? QStringLiteral("CONCURRENTLY ") : QString(), indexName(t, ix),
+             d.ident(QLatin1String(t.name)), ic.join(QStringLiteral(", ")),
+             ix.where ? QStringLiteral(" WHERE ") + QLatin1String(ix.where) : QString());
+}
+
 QStringList indexStatements(const Dialect& d, const Table& t)
 {
     QStringList out;
-    for (const Index& ix : t.indexes) {
-        QStringList ic;
-        for (const Key& k : ix.cols)
-            ic << (k.form == KeyForm::Plain ? keyExpression(d, k) : QLatin1Char('(') + keyExpression(d, k) + QLatin1Char(')'));
-        out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)%5")
-                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), indexName(t, ix),
-                        d.ident(QLatin1String(t.name)), ic.join(QStringLiteral(", ")),
-                        ix.where ? QStringLiteral(" WHERE ") + QLatin1String(ix.where) : QString());
-    }
+    for (const Index& ix : t.indexes)
+        out << indexStatement(d, t, ix);
     return out;
 }
 
@@ -179,36 +184,6 @@ bool create(Connection& c, Db db, QString* error)
                 return false;
             }
         }
-    }
-    if (!tr.commit()) {
-        if (error)
-            *error = c.errorText();
-        return false;
-    }
-    return true;
-}
-
-bool upgradeIndexes(Connection& c, Db db, QString* error)
-{
-    const Dialect& d = c.dialect();
-    TransactionGuard tr(c);
-    quietSkippedNotes(c);
-    auto run = [&](const QString& sql) {
-        if (c.exec(sql))
-            return true;
-        if (error)
-            *error = c.errorText();
-        return false;
-    };
-    for (const Table& t : tables(db)) {
-        if (!c.tableExists(QLatin1String(t.name)))
-            continue;
-        for (const char* old : t.replacedIndexes)
-            if (!run(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(old))))
-                return false;
-        for (const QString& sql : indexStatements(d, t))
-            if (!run(sql))
-                return false;
     }
     if (!tr.commit()) {
         if (error)

@@ -5,7 +5,10 @@
 // from a table made by an older version is added.
 #include "platform/Dialect.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
+#include <QVariantList>
 #include <vector>
 
 class Connection;
@@ -70,13 +73,57 @@ bool create(Connection& c, Db db, QString* error = nullptr);
 QStringList createStatements(const Dialect& d, const Table& t);
 // The CREATE INDEX statements of a table alone, and its index names.
 QStringList indexStatements(const Dialect& d, const Table& t);
+// One index's statement; `concurrently` on PostgreSQL builds it while the
+// other stations go on writing to the table (outside a transaction only).
+QString indexStatement(const Dialect& d, const Table& t, const Index& ix, bool concurrently = false);
 QString indexName(const Table& t, const Index& ix);
 // An index key as SQL: the column, UPPER(column) or the numeric value.
 QString keyExpression(const Dialect& d, const Key& k);
 
-// Brings the indexes of the existing tables of one list up to date: the
-// missing ones are made, the replaced ones dropped. For databases made by an
-// older version; a table that is not there is left alone.
+// What a database holds, as its catalogue says (names in lower case): its
+// tables, and its indexes with whether each can be used (on PostgreSQL a
+// concurrent build that failed leaves an index that cannot).
+struct Catalogue {
+    QSet<QString> tables;
+    QHash<QString, bool> indexes;
+};
+// False with the database's message when the catalogue cannot be read.
+bool readCatalogue(Connection& c, Catalogue* out, QString* error = nullptr);
+
+// A change that brings one index of an existing table up to date.
+struct IndexChange {
+    enum class Kind { Make, Remake, Drop };
+    const Table* table = nullptr;
+    QString index; // its name
+    Kind kind = Kind::Make;
+    // Run one at a time, each on its own (never inside a transaction): on
+    // PostgreSQL an index is made and dropped CONCURRENTLY, so the other
+    // stations' saves go on meanwhile.
+    QStringList statements;
+};
+// The changes the declared indexes of one list need over what the catalogue
+// holds: missing ones made (and unusable ones made again), replaced ones
+// dropped; none for a database that is up to date. A table that is not
+// there is left alone.
+std::vector<IndexChange> indexChanges(const Dialect& d, Db db, const Catalogue& held);
+
+// A statement of a change to the schema, with its bound values.
+struct Statement {
+    QString sql;
+    QVariantList values = {};
+};
+// How a change of the schema ended.
+enum class ChangeEnd { Made, HeldOff, Failed };
+// Runs a change of the schema that waits for another station's work on its
+// table a few seconds at most (PostgreSQL: lock_timeout; SQLite: the busy
+// wait) and then gives up (HeldOff): the other station's work is never
+// stopped or aborted for it. In one transaction, or (`inTransaction` false)
+// each statement on its own. The database's message in *error.
+ChangeEnd runChange(Connection& c, const QList<Statement>& statements, bool inTransaction, QString* error = nullptr);
+
+// Brings the indexes of the existing tables of one list up to date (see
+// indexChanges): for databases made by an older version. A database that
+// is up to date is only read.
 bool upgradeIndexes(Connection& c, Db db, QString* error = nullptr);
 
 const Table* find(Db db, const QString& tableName);

@@ -53,11 +53,12 @@ const std::vector<Table>& mainTables()
          // A company has at most one year per start date, also when two
          // stations run the new-year process at once.
          {{{"cocode", "FromDate"}, true}}},
-        // AccountKey is given once, when the user window makes the account,
-        // and no edit changes it: a station logged in as a user tells his
-        // account (renamed, his password changed) from a later one made with
-        // his code or name after he was removed. Accounts made before it have
-        // none, which a new account never matches.
+        // AccountKey is given once, when the user window makes the account
+        // (or at the first login of an account made before it, or by a
+        // station that writes none), and no edit changes it: a station
+        // logged in as a user tells his account (renamed, his password
+        // changed) from a later one made with his code or name after he was
+        // removed.
         {"tbUserAccount",
          {{"UserId", T::Int, 0, nullptr, true}, {"UserName", T::Text, 30}, {"FullName", T::Text, 100},
           {"Designation", T::Text, 100}, {"Password", T::Text, 200},

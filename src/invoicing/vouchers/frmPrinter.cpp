@@ -5,6 +5,7 @@
 #include "platform/AppEnv.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
+#include "platform/StationSettings.h"
 #include "platform/Ui.h"
 #include "report_output/print/PageSink.h"
 #include "report_output/print/PrintPrimitives.h"
@@ -174,9 +175,10 @@ void frmPrinter::storeColour(const char* column)
 
 void frmPrinter::done(int r)
 {
-    AppEnv::registry()->setValue(QStringLiteral("frmPrinter/Margin/Top"), txtTMargin->text());
+    QList<std::pair<QString, QVariant>> kept{{QStringLiteral("frmPrinter/Margin/Top"), txtTMargin->text()}};
     if (const QString printer = report_output::chosenPrinter(cmbPrinter); !printer.isEmpty())
-        AppEnv::registry()->setValue(QLatin1String(kPrinterKey), printer);
+        kept.append({QLatin1String(kPrinterKey), printer});
+    StationSettings::save(kept);
     CallingForm = nullptr;
     QDialog::done(r);
 }

@@ -1,16 +1,15 @@
 #include "MasterWindow.h"
 
+#include "MasterRows.h"
 #include "masters/local/LocalMasters.h"
 
 #include "core/LoginState.h"
 #include "core/contracts/WindowRights.h"
 #include "core/entry/EntryKeys.h"
 #include "core/routines/DataChecks.h"
-#include "core/routines/NextNumber.h"
 #include "core/routines/Numbers.h"
 #include "core/routines/Validation.h"
 #include "platform/Connection.h"
-#include "platform/RowWriter.h"
 #include "platform/Ui.h"
 
 #include <QFormLayout>
@@ -46,7 +45,12 @@ bool MasterWindow::duplicate(QLineEdit* field, const QString& column, const QStr
 {
     const SqlCond others(connection().dialect().ident(KeyField) + QStringLiteral(" <> ?"),
                          {entry::keyValue(lblID->text(), false)});
-    return entry().CheckDuplicateName(Table, column, field->text(), others, caption, field, Cn);
+    if (entry().CheckDuplicateName(Table, column, field->text(), others, caption, field, Cn))
+        return true;
+    // Looked for again inside the save, where another station's new row of
+    // this moment is seen.
+    m_names.append({field, column, caption});
+    return false;
 }
 
 QVariant MasterWindow::number(const QLineEdit* box) { return ValDec(box->text()).toVariant(); }
@@ -82,35 +86,28 @@ bool MasterWindow::Save()
 {
     if (CallFrom == 1 && !CanAdd)
         return false; // told at the opening; the window is closing
+    m_names.clear();
     if (!validate())
         return false;
 
-    RowValues row;
+    masters::MasterRow r{Table, KeyField, Mode == Adding, int(ValInt(lblID->text())), {}, {}};
     for (const auto& [column, value] : columnValues())
-        row.add(column, value);
-    const bool adding = Mode == Adding;
-    int key = int(ValInt(lblID->text()));
-    bool vanished = false;
-
+        r.row.add(column, value);
+    for (const NameLook& n : m_names)
+        r.names.append({n.column, n.field->text()});
+    masters::MasterRowWrite w;
     const bool saved = saveInTransaction([&](Connection& cn) {
-        const RowWriter writer(cn, Table);
-        const QString keyCol = cn.dialect().ident(KeyField);
-        if (adding) {
-            const NextNumberInsert r = InsertWithNextNumber(cn, cn.dialect().ident(Table), keyCol, [&](int k) {
-                return writer.insert(RowValues{{KeyField, k}}.add(row)).ok;
-            });
-            key = r.key;
-            return r.ok;
-        }
-        const RowWrite w = writer.update(row, keyCol + QStringLiteral(" = ?"), {key});
-        // Another station deleted the record meanwhile: nothing is written.
-        vanished = w.ok && w.rows == 0;
-        return w.ok && !vanished;
+        w = masters::writeMasterRow(cn, r);
+        return w.ok;
     });
-    if (vanished)
+    // Told once the save's transaction has ended.
+    if (w.nameTaken >= 0)
+        entry().TellDuplicate(m_names[w.nameTaken].caption, m_names[w.nameTaken].field);
+    if (w.vanished)
         Ui::MsgBox(kVanished, Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Error"));
     if (!saved)
         return false;
+    const int key = w.key;
 
     // Committed: from here on the record is saved whatever follows.
     lblID->setText(QString::number(key));

@@ -4,7 +4,8 @@
 // same way: the opening by CallFrom (with the rights of the window itself
 // when another window opens it for one new record), the save of one row in
 // one transaction (a new key "highest plus one" inside it, an edited row
-// that another station deleted meanwhile refused), the hand-back of an
+// that another station deleted meanwhile refused, a name another station
+// gave a row meanwhile refused: MasterRows.h), the hand-back of an
 // on-line add, the used-checks before a delete, the copy of the saved row
 // into the local masters after the commit, Enter moving on and F3 in combo
 // boxes. A master describes its table, its fields, their columns, its checks
@@ -79,8 +80,10 @@ protected:
     static bool blank(QWidget* field, const QString& caption);
     // True, after the message, when another row of the table has in the
     // column a name that reads as the typed one (SameName: invisible marks,
-    // the blanks around it and letter case aside, the stored name's as the
-    // typed one's).
+    // the blanks around it, letter case and the way a letter or a space is
+    // written aside, the stored name's as the typed one's). The save looks
+    // again inside its transaction, where a row another station saves at
+    // the same moment is seen, and refuses with the same message.
     bool duplicate(QLineEdit* field, const QString& column, const QString& caption);
     // A box's number as the value to store: its leading number, 0 otherwise.
     static QVariant number(const QLineEdit* box);
@@ -97,4 +100,11 @@ protected:
 private:
     void writeLocalCopy(int key);
     QFormLayout* m_layout = nullptr;
+    // The names duplicate() found free before this save.
+    struct NameLook {
+        QLineEdit* field;
+        QString column;
+        QString caption;
+    };
+    QList<NameLook> m_names;
 };

@@ -35,6 +35,8 @@ QStringList entriesToStore(const QStringList& entries)
     return out;
 }
 
+RecordShape listShape(const ListKind& kind) { return {{}, {}, {{QString::fromLatin1(kind.table), {}, {}, {}}}}; }
+
 bool saveList(Connection& cn, const ListKind& kind, const QStringList& entries, entry::ErrNumDesc* error)
 {
     const QString table = QString::fromLatin1(kind.table);

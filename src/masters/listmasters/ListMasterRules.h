@@ -2,6 +2,7 @@
 // The rules of the list masters, without windows: reading a list, the
 // duplicate test of an entry, and the save that replaces the table's rows.
 #include "core/entry/DbErrors.h"
+#include "core/entry/ShownRecord.h"
 
 #include <QStringList>
 
@@ -21,6 +22,12 @@ int findDuplicate(const QStringList& entries, const QString& text, int self);
 
 // The entries to store: the non-blank ones, as typed, in order.
 QStringList entriesToStore(const QStringList& entries);
+
+// The list as a record: the table's rows, compared by ShownRecord when the
+// list is saved, which holds the table while it reads them again, so that
+// two stations saving at one moment take turns and the second, finding the
+// first's list, is refused (a new entry both typed is never stored twice).
+RecordShape listShape(const ListKind& kind);
 
 // Replaces the table's rows by the non-blank entries in one transaction.
 // False with the error (the table keeps its old rows) when a step fails.

@@ -65,7 +65,7 @@ void ListMasterWindow::load()
     grdList->setEditMaxLength(m_kind.maxLength);
     grdList->setRows(grdList->fixedRows());
     // The list as stored, for the save to tell another station's save.
-    m_shown.setShape({{}, {}, {{QLatin1String(m_kind.table), {}, {}, {}}}});
+    m_shown.setShape(listmaster::listShape(m_kind));
     if (!m_shown.take(CnYear()))
         m_shown.clear();
     QStringList list;

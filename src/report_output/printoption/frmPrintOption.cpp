@@ -11,6 +11,7 @@
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
+#include "platform/StationSettings.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/print/Printers.h"
@@ -333,7 +334,7 @@ void frmPrintOption::reject()
 void frmPrintOption::done(int r)
 {
     saveSettings();
-    AppEnv::registry()->setValue(QLatin1String(kTopMarginKey), txtTMargin->text());
+    StationSettings::save(QLatin1String(kTopMarginKey), txtTMargin->text());
     m_req.entries = {};
     QDialog::done(r);
 }

@@ -238,21 +238,25 @@ bool ReportSettingsStore::ensurePrinterNameColumn()
 
 bool ReportSettingsStore::savePrintOptions(const QString& report, const PrintOptions& o)
 {
+    // Without the printer's column (a database made before it, which this
+    // server login may not give it) the other options are kept.
+    const bool named = ensurePrinterNameColumn();
     m_error.clear();
-    if (!ensurePrinterNameColumn())
-        return false;
-    bool ok = false;
     const QVariant fontSize = o.fontSize.trimmed().isEmpty() ? QVariant(QMetaType::fromType<double>())
                                                              : QVariant(o.fontSize.trimmed().toDouble());
-    ok = m_cn.exec(QStringLiteral("UPDATE tbReportDate SET Printer = ?, PrinterName = ?, PaperSize = ?, orien = ?, "
-                                  "FontSize = ?, Draft = ?, companyaddress = ?, conamesecondpage = ?, reportdate = ?, "
-                                  "printdate = ?, pwidth = ?, rowsaperate = ?, colsaperate = ?, LMargin = ?, "
-                                  "FontName = ? WHERE ")
-                       + m_cn.dialect().ciEquals(QStringLiteral("Report")),
-                   {o.printer, nullIfEmpty(o.printerName), o.paperSize, nullIfEmpty(o.orien), fontSize, int(o.draft),
-                    int(o.companyAddress), int(o.coNameSecondPage), QDateTime::currentDateTime(), int(o.printDate),
-                    o.pwidth, int(o.rowSaperate), int(o.colSaperate), nullIfEmpty(o.lMargin), nullIfEmpty(o.fontName),
-                    report});
+    QVariantList values{o.printer};
+    if (named)
+        values << nullIfEmpty(o.printerName);
+    values << o.paperSize << nullIfEmpty(o.orien) << fontSize << int(o.draft) << int(o.companyAddress)
+           << int(o.coNameSecondPage) << QDateTime::currentDateTime() << int(o.printDate) << o.pwidth
+           << int(o.rowSaperate) << int(o.colSaperate) << nullIfEmpty(o.lMargin) << nullIfEmpty(o.fontName) << report;
+    const bool ok =
+        m_cn.exec(QStringLiteral("UPDATE tbReportDate SET Printer = ?, %1PaperSize = ?, orien = ?, FontSize = ?, "
+                                 "Draft = ?, companyaddress = ?, conamesecondpage = ?, reportdate = ?, printdate = ?, "
+                                 "pwidth = ?, rowsaperate = ?, colsaperate = ?, LMargin = ?, FontName = ? WHERE ")
+                          .arg(named ? QStringLiteral("PrinterName = ?, ") : QString())
+                      + m_cn.dialect().ciEquals(QStringLiteral("Report")),
+                  values);
     if (!ok)
         return fail(QStringLiteral("The print options could not be saved"));
     if (m_cn.rowsAffected() == 0) {

@@ -119,7 +119,7 @@ public:
 private:
     bool exists(const QString& report, bool* ok);
     // The printer's name has a column of its own, added to the tables of
-    // older versions when first written.
+    // older versions when first written (where the server login may).
     bool ensurePrinterNameColumn();
     bool insertRow(const QString& report, SettingsCreator creator, const CreationValues& v);
     bool fail(const QString& what);

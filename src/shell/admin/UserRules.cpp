@@ -118,11 +118,14 @@ RowValues userColumns(const UserSave& s)
 
 // A new account has a key of its own, which no later account shares: a
 // station still logged in as a removed user is not taken for the next user
-// given his code or name.
+// given his code or name. (A database made before accounts had keys, which
+// this server login may not give the column, gets the account without.)
 bool insertUser(Connection& cn, const RowValues& cols, int userId)
 {
-    RowValues row{{QStringLiteral("UserId"), userId},
-                  {QStringLiteral("AccountKey"), QUuid::createUuid().toString(QUuid::WithoutBraces)}};
+    RowValues row{{QStringLiteral("UserId"), userId}};
+    const QString key = QStringLiteral("AccountKey");
+    if (cn.columns(QStringLiteral("tbUserAccount")).contains(key, Qt::CaseInsensitive))
+        row.add(key, QUuid::createUuid().toString(QUuid::WithoutBraces));
     return RowWriter(cn, QStringLiteral("tbUserAccount")).insert(row.add(cols)).ok;
 }
 

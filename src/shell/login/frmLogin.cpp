@@ -8,12 +8,15 @@
 #include "core/Upgrades.h"
 #include "core/WindowRegistry.h"
 #include "core/routines/ComboAutoComplete.h"
+#include "core/routines/DataAccess.h"
+#include "core/routines/Rights.h"
 #include "core/routines/Validation.h"
 #include "core/sitekey/SiteKeyLogin.h"
 #include "core/sitekey/SitePassword.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Secrets.h"
+#include "platform/StationSettings.h"
 #include "platform/Ui.h"
 #include "platform/xpbutton/XPButton.h"
 #include "shell/mainwindow/StatusPanels.h"
@@ -23,6 +26,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -31,6 +35,7 @@
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -149,6 +154,11 @@ frmLogin::frmLogin(frmMain* mainWindow, QWidget* parent) : QWidget(parent), m_ma
     connect(cmdExit, &XPButton::Click, this, [this] { close(); });
     cmdLogin->installEventFilter(this);
     connect(txtSoftPw, &QLineEdit::editingFinished, this, &frmLogin::txtSoftPw_LostFocus);
+    // An upgrade that changes the database says so while it does.
+    m_upgrade = std::make_unique<SchemaUpgrade>([this](const QString& what) {
+        lblUpdate->setText(QStringLiteral("Adding to the database: ") + what);
+        lblUpdate->repaint();
+    });
 }
 
 frmLogin::~frmLogin() = default;
@@ -206,8 +216,9 @@ bool frmLogin::Load()
         }
         return true;
     }
-    UpgradeCompanyMast(CnMain());
-    UpgradeUserAccounts(CnMain());
+    UpgradeCompanyMast(*m_upgrade, CnMain());
+    UpgradeUserAccounts(*m_upgrade, CnMain());
+    lblUpdate->clear();
     fillCompanies();
     return true;
 }
@@ -327,11 +338,11 @@ void frmLogin::cmdLogin_Click()
     s.CanChangeWeight = false;
     s.UserDeletePw.clear();
 
-    // user and password: the name in any case, the password exactly
-    QSqlQuery q =
-        CnMain().query(QStringLiteral("SELECT UserId, UserName, Password, AccountKey FROM tbUserAccount WHERE ")
-                           + CnMain().dialect().ciEquals(QStringLiteral("UserName")),
-                       {txtUser->text()}, &read);
+    // user and password: the name in any case, the password exactly. A
+    // database made before accounts had keys may lack AccountKey.
+    QSqlQuery q = CnMain().query(QStringLiteral("SELECT * FROM tbUserAccount WHERE ")
+                                     + CnMain().dialect().ciEquals(QStringLiteral("UserName")),
+                                 {txtUser->text()}, &read);
     if (!read) {
         readFailed(QStringLiteral("The users"), txtUser);
         return;
@@ -343,10 +354,11 @@ void frmLogin::cmdLogin_Click()
         txtUser->setFocus();
         return;
     }
-    const int userId = q.value(0).toInt();
-    const QString userName = q.value(1).toString();
-    const QString stored = q.value(2).toString();
-    const QString account = q.value(3).toString();
+    const int userId = q.value(QStringLiteral("UserId")).toInt();
+    const QString userName = q.value(QStringLiteral("UserName")).toString();
+    const QString stored = q.value(QStringLiteral("Password")).toString();
+    const bool keys = FieldExists(q.record(), QStringLiteral("AccountKey"));
+    const QString account = keys ? q.value(QStringLiteral("AccountKey")).toString() : QString();
     LoadUserValues(userName);
     if (!Secrets::verifyPassword(stored, txtPassword->text())) {
         stopBlinking();
@@ -363,7 +375,8 @@ void frmLogin::cmdLogin_Click()
     }
     s.LoginUserId = userId;
     s.LoginUserName = userName;
-    s.LoginAccountKey = account;
+    s.AccountKeys = keys;
+    s.LoginAccountKey = keys ? AccountKeyAtLogin(CnMain(), userId, account) : QString();
     afterPasswordAccepted();
 }
 
@@ -399,9 +412,11 @@ bool frmLogin::afterPasswordAccepted()
         const QString err = CnYear().errorText();
         return failStep(err.isEmpty() ? kNoServer : err);
     }
-    if (!UpgradeBillAndPartyTables(CnYear(), CnMain()))
-        return failStep(CnMain().errorText().isEmpty() ? CnYear().errorText() : CnMain().errorText());
-    UpgradeIndexes(CnYear(), CnMain());
+    // What an older database lacks is added where it may be; the login goes
+    // on without what may not (told below).
+    UpgradeBillAndPartyTables(*m_upgrade, CnYear(), CnMain());
+    UpgradeIndexes(*m_upgrade, CnYear(), CnMain());
+    lblUpdate->clear();
 
     {
         QString error;
@@ -414,6 +429,7 @@ bool frmLogin::afterPasswordAccepted()
     }
 
     stopBlinking();
+    tellSchemaGaps();
     s.IsOnline = true;
     if (m_main) {
         m_main->setEnabled(true);
@@ -426,6 +442,19 @@ bool frmLogin::afterPasswordAccepted()
     openImportWhenNeeded();
     close();
     return true;
+}
+
+void frmLogin::tellSchemaGaps()
+{
+    const QString text = SchemaGapsMessage(m_upgrade->gaps());
+    if (text.isEmpty())
+        return;
+    const QString told = QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+    const QString key = QStringLiteral("Login/SchemaGapsTold");
+    if (AppEnv::registry()->value(key).toString() == told)
+        return;
+    Ui::MsgBox(text, Ui::Icon::Exclamation, Ui::Buttons::Ok, Ui::programTitle());
+    StationSettings::save(key, told);
 }
 
 void frmLogin::openImportWhenNeeded()

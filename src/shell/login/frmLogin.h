@@ -5,6 +5,7 @@
 // main window. Offers the offline weighbridge when the server is unreachable.
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -14,6 +15,7 @@ class QStatusBar;
 class QTimer;
 class XPButton;
 class frmMain;
+class SchemaUpgrade;
 struct SitePasswordRow;
 
 class frmLogin : public QWidget {
@@ -49,6 +51,9 @@ private:
     void readFailed(const QString& what, QWidget* focus); // a failing read before the password is accepted
     bool afterPasswordAccepted();
     void openImportWhenNeeded();
+    // What the upgrade of an older database could not add, told once on
+    // this station for as long as the same is missing.
+    void tellSchemaGaps();
 
     frmMain* m_main;
     QComboBox* cmbCompany;
@@ -68,4 +73,5 @@ private:
     bool m_ended = false;
     bool m_offline = false;
     QPointer<QWidget> m_sitePasswords; // opened without waiting by a ChangPw password
+    std::unique_ptr<SchemaUpgrade> m_upgrade; // of an older database, from the window load on
 };

@@ -290,14 +290,18 @@ void frmMain::StartConnection()
     }
     s.IsOnline = false;
     CnYear().close();
+    CnYear().clearError(); // an earlier failure is not this one's reason
     if (OpenYear()) {
         Ui::MsgBox(QStringLiteral("Server Contact"), Ui::Icon::Information);
         s.IsOnline = true;
         return;
     }
-    Ui::MsgBox(QStringLiteral("Server Not Abaliable Please Contact Server Provider..."), Ui::Icon::Information);
-    if (quitOnExit)
-        QApplication::exit(0);
+    // The program goes on with every window as it was (a typed, unsaved
+    // record included): Start Connection connects once the server answers.
+    const QString why = CnYear().errorText();
+    Ui::MsgBox(QStringLiteral("Server Not Abaliable Please Contact Server Provider...\r\n")
+                   + (why.isEmpty() ? QStringLiteral("Use Start Connection again once the server answers.") : why),
+               Ui::Icon::Information);
 }
 
 bool frmMain::AskExit()

@@ -39,6 +39,8 @@ public:
 
     // The exit question; true when the program is to end.
     bool AskExit();
+    // Opens the year connection afresh; a server that does not answer yet is
+    // told, and every window stays as it was.
     void StartConnection();
     void DeleteReportDesign();
 

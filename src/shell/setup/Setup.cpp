@@ -190,7 +190,7 @@ static bool ensurePgDatabase(const QString& name, bool* created, QString* error)
     *created = false;
     Connection c;
     if (!c.open(GetConnectionParams(QStringLiteral("postgres"))))
-        return fail(error, QStringLiteral("The database server cannot be reached: ") + c.errorText());
+        return fail(error, c.errorText());
     const QString onServer = GetConnectionParams(name).database;
     const QVariant have = c.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {onServer});
     if (have.isValid())

@@ -1,6 +1,7 @@
 #include "IntegritySchedule.h"
 
 #include "platform/AppEnv.h"
+#include "platform/StationSettings.h"
 
 #include <QFileInfo>
 
@@ -29,7 +30,7 @@ bool IntegritySchedule::due(const QString& file) const
 
 void IntegritySchedule::passed(const QString& file) const
 {
-    AppEnv::registry()->setValue(checkedKey(file), m_today.toString(Qt::ISODate));
+    StationSettings::save(checkedKey(file), m_today.toString(Qt::ISODate));
 }
 
-void IntegritySchedule::checkAtNextStart(const QString& file) { AppEnv::registry()->remove(checkedKey(file)); }
+void IntegritySchedule::checkAtNextStart(const QString& file) { StationSettings::remove(checkedKey(file)); }

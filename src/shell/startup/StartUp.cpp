@@ -5,6 +5,7 @@
 #include "IntegritySchedule.h"
 #include "core/LoginState.h"
 #include "platform/Connection.h"
+#include "platform/StationSettings.h"
 #include "platform/Ui.h"
 #include "shell/login/frmLogin.h"
 #include "shell/mainwindow/frmMain.h"
@@ -68,6 +69,9 @@ std::optional<int> StartUp::begin()
              Ui::Icon::Critical);
         return FolderNotWritable;
     }
+
+    // A settings file the clerk cannot keep his own is told once, here.
+    StationSettings::tellProblemOnce();
 
     SetPrinterStrings();
     QString mainDb;
