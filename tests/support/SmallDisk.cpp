@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 #include <vector>
@@ -36,8 +37,16 @@ SmallDisk::~SmallDisk()
 
 void SmallDisk::runAsRoot(int argc, char** argv)
 {
-    if (::geteuid() == 0 || std::getenv(kAgain))
+    if (std::getenv(kAgain))
         return;
+    if (::geteuid() == 0) {
+        // Root mounts in a mount namespace of the program's own too, so that
+        // a test that dies leaves no disk mounted on the machine. (Before any
+        // thread starts; where that is refused, the disks are the machine's.)
+        if (::unshare(CLONE_NEWNS) == 0)
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+        return;
+    }
     // Where user namespaces are not allowed the program runs on as it is.
     if (std::system("unshare --user --map-root-user --mount true >/dev/null 2>&1") != 0)
         return;

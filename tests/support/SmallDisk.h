@@ -3,7 +3,8 @@
 // temporary folder, unmounted again at the end. Mounting needs root; a test
 // program that uses it calls SmallDisk::runAsRoot first in its main, which
 // starts the program again in a user and mount namespace of its own, where
-// its user is root and its mounts are its own, when it is not root already.
+// its user is root and its mounts are its own, when it is not root already
+// (root's program takes a mount namespace of its own in place).
 #include <QString>
 #include <QTemporaryDir>
 
