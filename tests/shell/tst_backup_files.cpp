@@ -176,6 +176,48 @@ private slots:
         QVERIFY(w.lastWritten().isEmpty());
     }
 
+    // Room for the copies but not for the archive of them: the copies are
+    // kept and named, the archive is not, and the clerk is told which.
+    void fullDiskKeepsTheCopiesNotTheArchive_data() { QO_ENGINE_DATA(); }
+    void fullDiskKeepsTheCopiesNotTheArchive()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(addBulk(db.main(), 2 << 20));
+        // the copies' size, from a run into a folder with room
+        qint64 copies = 0;
+        {
+            QTemporaryDir roomy;
+            settingsFor(roomy.path(), false);
+            Ui::ScriptedUi ui;
+            backup::BackupRun run;
+            bool loggedOn = false;
+            QCOMPARE(run.run(loggedOn, true), RunOutcome::Copied);
+            for (const QString& f : run.written())
+                copies += QFileInfo(f).size();
+        }
+        // the archive deflates them by half at most: a quarter more does not hold it
+        qotest::SmallDisk disk(copies + copies / 4);
+        if (!disk.ok())
+            QSKIP(qPrintable(disk.error()));
+        settingsFor(disk.path(), true);
+        Ui::ScriptedUi ui;
+        frmAutoBackup w;
+        qotest::WindowDriver d(&w);
+        QVERIFY(d.press("cmdEmail"));
+        const QStringList said = ui.messages();
+        QVERIFY2(said.size() == 3, qPrintable(said.join('|')));
+        QCOMPARE(said[0], QStringLiteral("Backup Completed Successfully On HardDrive."));
+        QCOMPARE(said[2], "The disk of the backup folder is full: " + disk.path()
+                              + "\r\nThe archive was not kept. The copies on the hard drive are kept.\r\nFree some "
+                                "space on it, or choose another backup folder, and take the backup again.");
+        QCOMPARE(ui.last()->title, QStringLiteral("Backup Folder Full"));
+        const QString tag = backup::DateTag(QDate::currentDate()) + "_";
+        const QString main = db.dbName() + (db.engine() == qotest::Engine::PostgreSQL ? ".zip" : ".db");
+        QStringList kept{tag + main, tag + "Master.db"};
+        kept.sort();
+        QCOMPARE(filesIn(disk.path()), kept);
+    }
+
     // A run removes what runs of its own that were killed or crashed left,
     // whatever their day; the copies of earlier days and other files stay.
     void leftoversOfEarlierRunsRemoved_data() { QO_ENGINE_DATA(); }
