@@ -1,7 +1,14 @@
 # Shared by run.sh and test.sh: install what is missing, then build.
 set -euo pipefail
 QO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-QO_BUILD="${QO_BUILD:-$QO_ROOT/build}"
+# QO_SANITIZE=1 (or ./test.sh --sanitize): every target built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of its own.
+QO_SANITIZE="${QO_SANITIZE:-0}"
+if [ "$QO_SANITIZE" = 1 ]; then
+  QO_BUILD="${QO_BUILD:-$QO_ROOT/build-san}"
+else
+  QO_BUILD="${QO_BUILD:-$QO_ROOT/build}"
+fi
 
 QO_PACKAGES=(g++ cmake ninja-build pkg-config ccache lld
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-serialport-dev
@@ -27,7 +34,9 @@ qo_configure() {
   local gen=()
   command -v ninja >/dev/null && gen=(-G Ninja)
   if [ ! -f "$QO_BUILD/CMakeCache.txt" ]; then
-    cmake -S "$QO_ROOT" -B "$QO_BUILD" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    local sanitize=()
+    [ "$QO_SANITIZE" = 1 ] && sanitize=(-DQO_SANITIZE=ON)
+    cmake -S "$QO_ROOT" -B "$QO_BUILD" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${sanitize[@]}"
   fi
 }
 

@@ -3,6 +3,13 @@
 # runs every test through CTest. A red test fails the script. At the end it
 # prints the wall and CPU time of each phase (install, configure, layers,
 # build, tests).
+# ./test.sh --sanitize [CTEST ARGS] (or QO_SANITIZE=1 ./test.sh) builds and
+# runs the suite under AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-san/; a sanitizer's report fails the test that caused it.
+if [ "${1:-}" = --sanitize ]; then
+  export QO_SANITIZE=1
+  shift
+fi
 source "$(dirname "$0")/scripts_common.sh"
 trap qo_phase_report EXIT
 qo_phase install
@@ -55,5 +62,14 @@ as_pg "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/log" -w \
 
 export QO_PG_HOST=127.0.0.1 QO_PG_PORT=$PG_PORT QO_PG_USER=qotest
 export QT_QPA_PLATFORM=offscreen
+if [ "$QO_SANITIZE" = 1 ]; then
+  # The first report ends the program with an error; leaks are not looked for
+  # (the libraries below the program keep their caches to the end). Options
+  # already in the environment come last and win.
+  export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+  # a slower test function is not a hung one
+  export QTEST_FUNCTION_TIMEOUT="${QTEST_FUNCTION_TIMEOUT:-1800000}"
+fi
 cd "$QO_BUILD"
 ctest --output-on-failure -j"${QO_JOBS:-$(nproc)}" "$@"

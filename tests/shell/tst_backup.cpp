@@ -283,23 +283,6 @@ private slots:
         QTEST(backup::DayQualifies(s, day, forced), "dayOk");
     }
 
-    void csvField_data()
-    {
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("field");
-        QTest::newRow("null") << QString() << "";
-        QTest::newRow("empty") << QString("") << "\"\"";
-        QTest::newRow("plain") << "Stone 20mm" << "Stone 20mm";
-        QTest::newRow("comma") << "a,b" << "\"a,b\"";
-        QTest::newRow("quote") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
-        QTest::newRow("line break") << "a\r\nb" << "\"a\r\nb\"";
-    }
-    void csvField()
-    {
-        QFETCH(QString, value);
-        QTEST(backup::CsvField(value), "field");
-    }
-
     // ---- the window --------------------------------------------------------
     void saveAndReload_data() { QO_ENGINE_DATA(); }
     void saveAndReload()
@@ -599,15 +582,14 @@ private slots:
             QCOMPARE(probeNamesIn(out.filePath(mainCopy)), kProbeNames);
         } else {
             zip::ZipReader dump(unpacked.filePath(mainCopy));
-            QByteArray csv, schemaSql;
-            QVERIFY2(dump.read(QStringLiteral("backupprobe.csv"), &csv), qPrintable(dump.errorString()));
-            QCOMPARE(csv, QByteArray("id,name\r\n1,plain\r\n2,\"comma, and \"\"quote\"\"\"\r\n"
-                                     "3,\"two\r\nlines\"\r\n4,\"\"\r\n5,\r\n"));
-            QVERIFY(dump.read(QStringLiteral("schema.sql"), &schemaSql));
-            QVERIFY(schemaSql.contains("CREATE TABLE \"backupprobe\" (\"id\" integer, \"name\" character varying(60));"));
-            QVERIFY(schemaSql.contains("CREATE TABLE \"tbyear\""));
-            QVERIFY(dump.read(QStringLiteral("companymast.csv"), &csv));
-            QVERIFY(csv.contains("Test Stone Crusher"));
+            QByteArray rows, script;
+            QVERIFY2(dump.read(QStringLiteral("backupprobe.tsv"), &rows), qPrintable(dump.errorString()));
+            QCOMPARE(rows, QByteArray("1\tplain\n2\tcomma, and \"quote\"\n3\ttwo\\r\\nlines\n4\t\n5\t\\N\n"));
+            QVERIFY(dump.read(QStringLiteral("restore.sql"), &script));
+            QVERIFY(script.contains("CREATE TABLE \"backupprobe\" (\"id\" integer, \"name\" character varying(60));"));
+            QVERIFY(script.contains("\\copy \"tbyear\" ("));
+            QVERIFY(dump.read(QStringLiteral("companymast.tsv"), &rows));
+            QVERIFY(rows.contains("Test Stone Crusher"));
         }
         // the connections are open as before, the year's mail date unchanged
         QVERIFY(CnYear().isOpen() && CnMain().isOpen());

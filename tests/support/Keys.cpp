@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QTest>
 #include <QWindow>
@@ -62,9 +63,14 @@ QString focusName()
 bool typeAtPace(QWindow* into, const QString& keys, int gapMs)
 {
     int sent = 0;
+    // The keys' timers end with this call: the keys a wait that gave up did
+    // not see typed are never typed (nor counted in `sent`, gone by then).
+    QObject typing;
     for (int i = 0; i < keys.size(); ++i) {
         const char ch = keys.at(i).toLatin1();
-        QTimer::singleShot(gapMs * (i + 1), into, [into, ch, &sent] {
+        QTimer::singleShot(gapMs * (i + 1), &typing, [into = QPointer<QWindow>(into), ch, &sent] {
+            if (!into)
+                return;
             if (ch == '\r')
                 QTest::keyClick(into, Qt::Key_Return);
             else

@@ -159,8 +159,8 @@ bool DelayProxy::start(int port)
         return false;
     }
     m_port = ntohs(a.sin_port);
-    std::thread([this, listener = m_listener, host = m_host, target = m_targetPort, delay = m_delayUs,
-                 count = m_exchanges, hanging = m_hanging] {
+    std::thread([listener = m_listener, host = m_host, target = m_targetPort, delay = m_delayUs, count = m_exchanges,
+                 hanging = m_hanging] {
         for (;;) {
             const int client = ::accept(listener, nullptr, nullptr);
             if (client < 0)

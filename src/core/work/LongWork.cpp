@@ -354,9 +354,10 @@ LongWork::Outcome LongWork::runHere(const std::function<void(Progress&)>& work)
     auto shared = std::make_shared<Shared>();
     m_shared = shared;
     shared->show = [this](const QString& text, qint64 done, qint64 total) { showStep(text, done, total); };
-    QElapsedTimer handled;
-    handled.start();
-    shared->handleEvents = [&handled] {
+    // The clock is the callback's own: m_shared keeps the callback past this call.
+    QElapsedTimer started;
+    started.start();
+    shared->handleEvents = [handled = started]() mutable {
         if (handled.elapsed() < kEventsEveryMs)
             return;
         QCoreApplication::processEvents(QEventLoop::AllEvents);

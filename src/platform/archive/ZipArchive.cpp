@@ -9,6 +9,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <cerrno>
 
 namespace zip {
 
@@ -16,18 +17,15 @@ namespace {
 
 constexpr qint64 kChunk = 1 << 16;
 
-la_ssize_t writeToFile(struct archive*, void* client, const void* buffer, size_t length)
-{
-    auto* file = static_cast<QSaveFile*>(client);
-    const qint64 n = file->write(static_cast<const char*>(buffer), qint64(length));
-    return n == qint64(length) ? la_ssize_t(n) : -1;
-}
-
 QString libError(struct archive* a)
 {
     const char* e = a ? archive_error_string(a) : nullptr;
     return e ? QString::fromUtf8(e) : QStringLiteral("unknown archive error");
 }
+
+// The system's reason for a failed write: no room left on the disk (or in
+// the owner's quota).
+bool noRoom(int error) { return error == ENOSPC || error == EDQUOT; }
 
 // An entry name that stays inside the folder it is extracted to.
 bool safeEntryName(const QString& name)
@@ -41,9 +39,30 @@ bool safeEntryName(const QString& name)
 
 } // namespace
 
+// The file is written unbuffered, each of libarchive's blocks at once, so
+// that a write that fails is seen here with the system's reason.
+struct ZipWriter::FileOut {
+    static la_ssize_t write(struct archive*, void* client, const void* buffer, size_t length)
+    {
+        auto* w = static_cast<ZipWriter*>(client);
+        errno = 0;
+        const qint64 n = w->m_file->write(static_cast<const char*>(buffer), qint64(length));
+        if (n == qint64(length))
+            return la_ssize_t(n);
+        if (noRoom(errno))
+            w->m_diskFull = true;
+        return -1;
+    }
+};
+
 ZipWriter::ZipWriter(const QString& path) : m_path(path) {}
 
 ZipWriter::~ZipWriter() { abandon(); }
+
+QString ZipWriter::writeError() const
+{
+    return m_file && m_file->error() != QFileDevice::NoError ? m_file->errorString() : libError(m_a);
+}
 
 bool ZipWriter::fail(const QString& what)
 {
@@ -56,8 +75,9 @@ bool ZipWriter::open()
 {
     abandon();
     m_error.clear();
+    m_diskFull = false;
     m_file = std::make_unique<PrivateSaveFile>(m_path);
-    if (!m_file->open(QIODevice::WriteOnly))
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(m_file->errorString());
     m_a = archive_write_new();
     if (!m_a)
@@ -65,7 +85,7 @@ bool ZipWriter::open()
     // No padding after the archive's last byte.
     archive_write_set_bytes_in_last_block(m_a, 1);
     if (archive_write_set_format_zip(m_a) != ARCHIVE_OK
-        || archive_write_open(m_a, m_file.get(), nullptr, writeToFile, nullptr) != ARCHIVE_OK)
+        || archive_write_open(m_a, this, nullptr, FileOut::write, nullptr) != ARCHIVE_OK)
         return fail(libError(m_a));
     return true;
 }
@@ -86,7 +106,7 @@ bool ZipWriter::header(const QString& name, qint64 size, const QDateTime& modifi
     const int r = archive_write_header(m_a, e);
     archive_entry_free(e);
     if (r != ARCHIVE_OK)
-        return fail(libError(m_a));
+        return fail(writeError());
     m_inEntry = true;
     return true;
 }
@@ -96,7 +116,7 @@ bool ZipWriter::writeRaw(const char* data, qint64 size)
     while (size > 0) {
         const la_ssize_t n = archive_write_data(m_a, data, size_t(size));
         if (n <= 0)
-            return fail(m_file && m_file->error() != QFileDevice::NoError ? m_file->errorString() : libError(m_a));
+            return fail(writeError());
         data += n;
         size -= n;
     }
@@ -148,7 +168,7 @@ bool ZipWriter::endEntry()
         return true;
     m_inEntry = false;
     if (archive_write_finish_entry(m_a) != ARCHIVE_OK)
-        return fail(libError(m_a));
+        return fail(writeError());
     return true;
 }
 
@@ -159,11 +179,15 @@ bool ZipWriter::commit()
     if (!endEntry())
         return false;
     if (archive_write_close(m_a) != ARCHIVE_OK)
-        return fail(libError(m_a));
+        return fail(writeError());
     archive_write_free(m_a);
     m_a = nullptr;
-    if (!m_file->commit())
+    errno = 0;
+    if (!m_file->commit()) {
+        if (noRoom(errno))
+            m_diskFull = true;
         return fail(m_file->errorString());
+    }
     m_file.reset();
     return true;
 }

@@ -45,17 +45,23 @@ public:
 
     QString errorString() const { return m_error; }
     QString path() const { return m_path; }
+    // The last failure was a write that found no room on the disk.
+    bool diskFull() const { return m_diskFull; }
 
 private:
+    struct FileOut; // libarchive's writes into m_file
     bool header(const QString& name, qint64 size, const QDateTime& modified);
     bool writeRaw(const char* data, qint64 size);
     bool fail(const QString& what);
+    // Why a write failed: the file's reason when the file refused it.
+    QString writeError() const;
 
     QString m_path;
     std::unique_ptr<QSaveFile> m_file;
     ::archive* m_a = nullptr;
     bool m_inEntry = false;
     QString m_error;
+    bool m_diskFull = false;
 };
 
 struct ZipEntry {

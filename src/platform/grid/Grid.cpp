@@ -21,7 +21,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)), 
     setHorizontalHeader(new GridHeader(this));
     setModel(m_model);
     setItemDelegate(m_delegate);
-    connect(qApp, &QApplication::focusChanged, this, &Grid::onFocusChanged);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &Grid::onFocusChanged);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -36,6 +36,10 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)), 
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 }
+
+// The application's focus watch ends with the grid: the widget's own end
+// clears its focus, and the change told then must not reach a grid that is gone.
+Grid::~Grid() { disconnect(m_focusWatch); }
 
 bool Grid::fill(QSqlQuery& q, QString* error)
 {

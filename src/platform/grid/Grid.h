@@ -20,6 +20,7 @@ class Grid : public QTableView {
 
 public:
     explicit Grid(QWidget* parent = nullptr);
+    ~Grid() override;
 
     GridModel* gridModel() const { return m_model; }
 
@@ -263,6 +264,7 @@ private:
     GridDelegate* m_delegate;
     const QList<QStringList>* m_longest = nullptr; // LongestTexts
     int m_rowsShown = 0;
+    QMetaObject::Connection m_focusWatch; // the application's focus changes
     int m_rowsWanted = 0;
     int heightForRows(int n) const;
     bool m_autoSearch = false;

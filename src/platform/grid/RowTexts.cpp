@@ -257,8 +257,11 @@ void narrow(char* out, const char16_t* in, size_t n)
 bool needsWide(const RowText& t) { return t.isWide() && !QtPrivate::isLatin1(t.utf16()); }
 
 // A text of a Latin-1 row as bytes: its own, or narrowed into `room`.
+// (An empty text may have no characters at all to copy from.)
 void writeLatin1(char* out, const RowText& t)
 {
+    if (t.isEmpty())
+        return;
     if (t.isWide())
         narrow(out, t.utf16().utf16(), size_t(t.size()));
     else
@@ -412,11 +415,13 @@ std::uint8_t* build(std::span<const RowText> texts, RowPool* pool = nullptr, Row
         const size_t len = size_t(t.size());
         if (wide) {
             auto* out = reinterpret_cast<char16_t*>(chars) + at;
-            if (t.isWide())
-                std::memcpy(out, t.utf16().utf16(), len * 2);
-            else
+            if (t.isWide()) {
+                if (len > 0) // an empty text may have no characters to copy from
+                    std::memcpy(out, t.utf16().utf16(), len * 2);
+            } else {
                 for (size_t i = 0; i < len; ++i)
                     out[i] = char16_t(static_cast<unsigned char>(t.latin1().data()[i]));
+            }
         } else {
             writeLatin1(reinterpret_cast<char*>(chars) + at, t);
         }
@@ -434,7 +439,8 @@ RowText RowText::held(const char* latin1, int n)
 {
     RowText t;
     t.m_n = std::clamp(n, 0, HeldRoom);
-    std::memcpy(t.m_room, latin1, size_t(t.m_n));
+    if (t.m_n > 0)
+        std::memcpy(t.m_room, latin1, size_t(t.m_n));
     t.m_held = true;
     return t;
 }

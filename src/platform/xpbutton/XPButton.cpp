@@ -54,6 +54,9 @@ XPButton::XPButton(const QString& name, QWidget* parent)
 XPButton::~XPButton()
 {
     m_hoverTimer->stop();
+    // The widget's own end clears its focus: the change told then must not
+    // reach a button that is gone.
+    disconnect(m_focusWatch);
 }
 
 void XPButton::init(const QString& name)

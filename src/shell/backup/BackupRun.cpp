@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <filesystem>
 
@@ -33,6 +34,41 @@ QString partName(const QString& finalPath)
 {
     const QFileInfo fi(finalPath);
     return fi.dir().filePath(QLatin1Char('.') + fi.fileName() + QStringLiteral(".part"));
+}
+
+// What runs that were killed or crashed on any day left in the folder: a
+// copy under its temporary name, ".<day>_<file>.part", with SQLite's
+// journal of it or the file its zip was being written into,
+// ".<day>_<file>.part.XXXXXX"; the archive's,
+// "<mobile>_<day>_<data file>.zip.XXXXXX"; the write probe. (Where the file
+// system allows, the program's unfinished files have no name at all.)
+void removeLeftovers(const QString& folder, const QStringList& copies, const QString& mobileNo,
+                     const QString& dataFileName)
+{
+    const QString day = QStringLiteral("\\d\\d-[A-Za-z]{3}-\\d\\d");
+    const QString temp = QStringLiteral("\\.[A-Za-z0-9]{6}");
+    QStringList names;
+    for (const QString& c : copies)
+        names << QRegularExpression::escape(FileNamePart(c));
+    const QRegularExpression leftover(
+        QStringLiteral("^(\\.%1_(%2)\\.part(%3|-journal|-wal)?|%4_%1_%5\\.zip%3|\\.qo-backup-[A-Za-z0-9]{6})$")
+            .arg(day, names.join(QLatin1Char('|')), temp, QRegularExpression::escape(FileNamePart(mobileNo)),
+                 QRegularExpression::escape(FileNamePart(dataFileName).left(6))));
+    const QDir dir(folder.trimmed());
+    for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (leftover.match(f).hasMatch())
+            QFile::remove(dir.filePath(f));
+}
+
+// The disk of the backup folder had no room: the one message of both
+// engines, and of the copies and the archive.
+void diskFull(const QString& folder, const QString& kept)
+{
+    Ui::MsgBox(
+        QStringLiteral("The disk of the backup folder is full: ") + QDir(folder.trimmed()).absolutePath() + kCrLf + kept
+            + kCrLf
+            + QStringLiteral("Free some space on it, or choose another backup folder, and take the backup again."),
+        Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Backup Folder Full"));
 }
 
 bool moveInto(const QString& from, const QString& to, QString* error)
@@ -139,7 +175,7 @@ void BackupRun::run(bool& loggedOn, bool forced, std::function<void(RunOutcome)>
     if (!DayQualifies(s, today, forced))
         return ended(RunOutcome::NotToday);
 
-    copyAll(s.Path, main, [this, s, forced, ended](bool copied) {
+    copyAll(s, main, [this, s, forced, ended](bool copied) {
         if (!copied)
             return ended(m_cancelled ? RunOutcome::Cancelled : RunOutcome::Failed);
         Connection& main = CnMain();
@@ -165,8 +201,9 @@ void BackupRun::remind(Connection& main, const BackupSettings& s)
                                 "Button Option"));
 }
 
-void BackupRun::copyAll(const QString& folder, Connection& main, std::function<void(bool copied)> then)
+void BackupRun::copyAll(const BackupSettings& s, Connection& main, std::function<void(bool copied)> then)
 {
+    const QString& folder = s.Path;
     const std::vector<BackupSource> sources = BackupSources(main);
     if (sources.empty()) {
         stop(QStringLiteral("No database was found to back up."));
@@ -183,14 +220,17 @@ void BackupRun::copyAll(const QString& folder, Connection& main, std::function<v
     // What the copying work and what follows it share.
     struct Copies {
         QStringList finals, parts;
-        QString error;
+        CopyError error;
         bool ok = true;
     };
     auto c = std::make_shared<Copies>();
+    QStringList names;
     for (const BackupSource& src : sources) {
         c->finals << CopyPath(folder, today, src.fileName);
         c->parts << partName(c->finals.last());
+        names << src.fileName;
     }
+    removeLeftovers(s.Path, names, s.MobileNo, m_dataFileName);
     longPart(
         [c, sources](const Tell& tell, WorkStop* stopAsked) {
             const int n = int(sources.size());
@@ -206,14 +246,16 @@ void BackupRun::copyAll(const QString& folder, Connection& main, std::function<v
             if (c->ok && stopAsked && !stopAsked->commitStarts())
                 c->ok = false;
             for (int i = 0; c->ok && i < n; ++i)
-                c->ok = moveInto(c->parts[i], c->finals[i], &c->error);
+                c->ok = moveInto(c->parts[i], c->finals[i], &c->error.text);
         },
-        [this, c, then = std::move(then)](bool done) {
+        [this, c, folder, then = std::move(then)](bool done) {
             if (!done || !c->ok) {
                 for (const QString& p : c->parts)
                     QFile::remove(p);
-                if (done) {
-                    stop(c->error);
+                if (done && c->error.diskFull) {
+                    diskFull(folder, QStringLiteral("No copy was kept."));
+                } else if (done) {
+                    stop(c->error.text);
                 } else {
                     m_cancelled = true;
                     Ui::MsgBox(QStringLiteral("Backup Cancelled. No copy was kept."), Ui::Icon::Information,
@@ -255,7 +297,7 @@ void BackupRun::writeArchive(const QString& path, std::function<void(bool writte
     for (const QString& c : m_copies)
         total += QFileInfo(c).size();
     struct Archive {
-        bool ok = false;
+        bool ok = false, full = false;
         QString error;
     };
     auto a = std::make_shared<Archive>();
@@ -276,13 +318,20 @@ void BackupRun::writeArchive(const QString& path, std::function<void(bool writte
             }
             // The finished archive takes its name; Cancel no longer stops that.
             a->ok = a->ok && (!stopAsked || stopAsked->commitStarts()) && z.commit();
-            if (!a->ok)
+            if (!a->ok) {
                 a->error = z.errorString();
+                a->full = z.diskFull();
+            }
         },
         [this, a, path, then = std::move(then)](bool done) {
             if (!done) {
                 Ui::MsgBox(QStringLiteral("The archive was cancelled. The copies on the hard drive are kept."),
                            Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Backup Cancelled"));
+                return then(false);
+            }
+            if (!a->ok && a->full) {
+                diskFull(QFileInfo(path).absolutePath(),
+                         QStringLiteral("The archive was not kept. The copies on the hard drive are kept."));
                 return then(false);
             }
             if (!a->ok) {

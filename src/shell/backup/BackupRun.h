@@ -63,7 +63,7 @@ private:
     // holds.
     void longPart(std::function<void(const Tell& tell, WorkStop* stop)> work, std::function<void(bool done)> then);
     void remind(Connection& main, const BackupSettings& s);
-    void copyAll(const QString& folder, Connection& main, std::function<void(bool copied)> then);
+    void copyAll(const BackupSettings& s, Connection& main, std::function<void(bool copied)> then);
     void mailStep(Connection& main, bool forced, std::function<void()> then);
     void writeArchive(const QString& path, std::function<void(bool written)> then);
     void report(int value, int maximum, const QString& what);

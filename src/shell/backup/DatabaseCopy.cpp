@@ -7,7 +7,6 @@
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -59,10 +58,19 @@ private:
     QSet<QString> m_seen;
 };
 
+// A failed statement of the connection to an SQLite file: SQLite tells a
+// write that found no room on the disk by its own code.
+CopyError sqliteError(const QString& source, const Connection& c)
+{
+    constexpr int kSqliteFull = 13;
+    return {QFileInfo(source).fileName() + QStringLiteral(": ") + c.errorText(),
+            (c.errorCode().toInt() & 0xff) == kSqliteFull};
+}
+
 // The copy of a hand-over file with its waiting passwords emptied: freed
 // space is overwritten and the old pages are kept in memory only, so the
 // value stays in no file. A failure removes the copy.
-bool emptyHandedSecrets(const QString& source, const QString& copy, QString* error)
+bool emptyHandedSecrets(const QString& source, const QString& copy, CopyError* error)
 {
     const QString path = QFileInfo(source).absoluteFilePath();
     std::vector<const schema::HandedSecret*> secrets;
@@ -86,7 +94,7 @@ bool emptyHandedSecrets(const QString& source, const QString& copy, QString* err
                                 .arg(table, QLatin1String(h->col)));
         }
         if (!ok)
-            *error = QFileInfo(source).fileName() + QStringLiteral(": ") + c.errorText();
+            *error = sqliteError(source, c);
     }
     if (!ok)
         QFile::remove(copy);
@@ -129,9 +137,14 @@ std::vector<BackupSource> BackupSources(Connection& main)
     return out;
 }
 
-bool CopySqliteDatabase(const QString& source, const QString& target, QString* error, const StepProgress& progress,
+bool CopySqliteDatabase(const QString& source, const QString& target, CopyError* error, const StepProgress& progress,
                         WorkStop* stop)
 {
+    // How far the copy is: its size against the file's, told each time it
+    // passes another thousandth. The connection's progress hook refers to
+    // these and runs until its last statement: they are made before it.
+    const double whole = double(std::max<qint64>(1, QFileInfo(source).size()));
+    int told = -1;
     ConnectionParams p;
     p.driver = QStringLiteral("QSQLITE");
     p.database = source;
@@ -141,29 +154,28 @@ bool CopySqliteDatabase(const QString& source, const QString& target, QString* e
     // consistent while other connections go on writing.
     // The copy is readable by its owner only, as the database is.
     bool ok = c.open(p) && AppEnv::createPrivateFile(target);
-    if (ok && progress) {
-        // How far the copy is: its size against the file's, ten times a
-        // second at most.
-        const double whole = double(std::max<qint64>(1, QFileInfo(source).size()));
-        QElapsedTimer clock;
-        clock.start();
-        c.setProgressHandler([&] {
-            if (clock.elapsed() >= 100) {
-                clock.restart();
-                progress(int(std::min(999.0, 1000.0 * double(QFileInfo(target).size()) / whole)));
+    if (ok && progress)
+        c.setProgressHandler([&progress, &target, whole, &told] {
+            const int now = int(std::min(999.0, 1000.0 * double(QFileInfo(target).size()) / whole));
+            if (now != told) {
+                told = now;
+                progress(now);
             }
             return true;
         });
-    }
     ok = ok && c.exec(QStringLiteral("VACUUM INTO ?"), {target});
+    c.setProgressHandler({});
     if (!ok) {
-        *error = QFileInfo(source).fileName() + QStringLiteral(": ") + c.errorText();
-        QFile::remove(target);
+        *error = sqliteError(source, c);
+        c.close();
+        // with the journal a failed write of SQLite's leaves beside it
+        for (const char* end : {"", "-journal", "-wal"})
+            QFile::remove(target + QLatin1String(end));
     }
     return ok;
 }
 
-bool CopySource(const BackupSource& s, const QString& target, const StepProgress& progress, QString* error,
+bool CopySource(const BackupSource& s, const QString& target, const StepProgress& progress, CopyError* error,
                 WorkStop* stop)
 {
     if (s.kind == BackupSource::ServerDatabase)

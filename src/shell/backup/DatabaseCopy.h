@@ -31,15 +31,22 @@ bool IsSqliteFile(const QString& path);
 // Fraction of one source's work done, 0..1000.
 using StepProgress = std::function<void(int permille)>;
 
+// Why a copy failed: the source's name and the reason, and whether the disk
+// the copy was written to had no room left.
+struct CopyError {
+    QString text;
+    bool diskFull = false;
+};
+
 // Writes the source's copy to target, which must not exist yet. The copy of
 // a hand-over file has its waiting passwords emptied (schema::handedSecrets).
 // False with the reason on failure (a partly written target is removed);
 // a stop asked of the long work the copy runs in ends it so.
-bool CopySource(const BackupSource& s, const QString& target, const StepProgress& progress, QString* error,
+bool CopySource(const BackupSource& s, const QString& target, const StepProgress& progress, CopyError* error,
                 WorkStop* stop = nullptr);
 
 // The SQLite file's consistent copy through a connection of its own.
-bool CopySqliteDatabase(const QString& source, const QString& target, QString* error,
+bool CopySqliteDatabase(const QString& source, const QString& target, CopyError* error,
                         const StepProgress& progress = {}, WorkStop* stop = nullptr);
 
 } // namespace backup

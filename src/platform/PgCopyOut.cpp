@@ -1,0 +1,119 @@
+#include "PgCopyOut.h"
+
+#include "platform/Connection.h"
+#include "platform/WorkStop.h"
+
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+namespace platform {
+
+namespace {
+
+// The client library's connection under the driver's.
+PGconn* copyConnection(const QSqlDatabase& d)
+{
+    if (!d.isOpen() || !d.driver())
+        return nullptr;
+    const QVariant v = d.driver()->handle();
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(v.constData());
+}
+
+QString serverText(const char* text) { return QString::fromUtf8(text).trimmed(); }
+
+// What the server sent within a tenth of a second, taken in; false when
+// the connection failed.
+bool waitForServer(PGconn* pg)
+{
+    pollfd p{PQsocket(pg), POLLIN, 0};
+    ::poll(&p, 1, 100);
+    return PQconsumeInput(pg) != 0;
+}
+
+} // namespace
+
+bool PgCopyOut(Connection& c, const QString& sql, const std::function<bool(const char* row, int size)>& take,
+               QString* error, const WorkStop* stop)
+{
+    PGconn* pg = c.dialect().isPg() ? copyConnection(c.db()) : nullptr;
+    if (!pg) {
+        *error = QStringLiteral("The connection is not open");
+        return false;
+    }
+    if (!PQsendQuery(pg, sql.toUtf8().constData())) {
+        *error = serverText(PQerrorMessage(pg));
+        return false;
+    }
+    bool ok = true, cancelled = false;
+    const auto cancel = [&](const QString& why) {
+        if (ok)
+            *error = why;
+        ok = false;
+        if (cancelled)
+            return;
+        cancelled = true;
+        if (PGcancel* k = PQgetCancel(pg)) {
+            char said[256];
+            PQcancel(k, said, int(sizeof said));
+            PQfreeCancel(k);
+        }
+    };
+    // Waits for the server's first answer, looking at the stop meanwhile.
+    while (PQisBusy(pg) && waitForServer(pg)) {
+        if (stop && stop->asked())
+            cancel(QStringLiteral("The work was cancelled."));
+    }
+    PGresult* r = PQgetResult(pg);
+    const bool copying = r && PQresultStatus(r) == PGRES_COPY_OUT;
+    if (!copying) {
+        ok = false;
+        *error = serverText(r ? PQresultErrorMessage(r) : PQerrorMessage(pg));
+    }
+    PQclear(r);
+    while (copying) {
+        char* row = nullptr;
+        const int n = PQgetCopyData(pg, &row, 1);
+        if (n > 0) {
+            if (ok && stop && stop->asked())
+                cancel(QStringLiteral("The work was cancelled."));
+            else if (ok && !take(row, n))
+                cancel(QString());
+            PQfreemem(row);
+            continue;
+        }
+        if (n == -1)
+            break; // the end of the data
+        if (n == -2) {
+            if (ok)
+                *error = serverText(PQerrorMessage(pg));
+            ok = false;
+            break;
+        }
+        // Nothing whole has come: the stop looked at while the server is
+        // waited for.
+        if (stop && stop->asked())
+            cancel(QStringLiteral("The work was cancelled."));
+        if (!waitForServer(pg)) {
+            if (ok)
+                *error = serverText(PQerrorMessage(pg));
+            ok = false;
+            break;
+        }
+    }
+    // The statement's end (its error once cancelled).
+    while ((r = PQgetResult(pg))) {
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && ok) {
+            ok = false;
+            *error = serverText(PQresultErrorMessage(r));
+        }
+        PQclear(r);
+    }
+    return ok;
+}
+
+} // namespace platform

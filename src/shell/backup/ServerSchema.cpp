@@ -1,0 +1,239 @@
+#include "ServerSchema.h"
+
+#include "platform/Connection.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace backup {
+
+namespace {
+
+// The data file of a table: its own name where that is a plain name, else
+// its place in the list.
+QString dataFile(const QString& table, int n)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]{1,100}$"));
+    return (plain.match(table).hasMatch() ? table : QStringLiteral("table-%1").arg(n + 1)) + QStringLiteral(".tsv");
+}
+
+// The options of a sequence, in CREATE SEQUENCE's words.
+QString sequenceOptions(const QSqlQuery& q, int at)
+{
+    return QStringLiteral("START WITH %1 INCREMENT BY %2 MINVALUE %3 MAXVALUE %4 CACHE %5 %6")
+        .arg(q.value(at).toString(), q.value(at + 1).toString(), q.value(at + 2).toString(), q.value(at + 3).toString(),
+             q.value(at + 4).toString(),
+             q.value(at + 5).toBool() ? QStringLiteral("CYCLE") : QStringLiteral("NO CYCLE"));
+}
+
+class CatalogReader {
+public:
+    CatalogReader(Connection& c, ServerSchema* out) : m_c(c), m_out(out) {}
+
+    bool read()
+    {
+        m_out->schemaName = m_c.scalar(QStringLiteral("SELECT current_schema()")).toString();
+        if (m_out->schemaName.isEmpty())
+            return false;
+        std::vector<qint64> oids;
+        if (!tables(&oids) || !sequences())
+            return false;
+        for (size_t i = 0; i < oids.size(); ++i)
+            if (!columns(oids[i], &m_out->tables[i]) || !constraints(oids[i], m_out->tables[i].name)
+                || !indexes(oids[i]))
+                return false;
+        return true;
+    }
+
+private:
+    QSqlQuery ask(const QString& sql, const QVariantList& values, bool* ok) { return m_c.query(sql, values, ok); }
+
+    bool tables(std::vector<qint64>* oids)
+    {
+        bool ok = false;
+        QSqlQuery q = ask(QStringLiteral("SELECT c.oid::bigint, c.relname FROM pg_class c "
+                                         "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                         "WHERE n.nspname = current_schema() AND c.relkind = 'r' ORDER BY c.relname"),
+                          {}, &ok);
+        while (ok && q.next()) {
+            oids->push_back(q.value(0).toLongLong());
+            const QString name = q.value(1).toString();
+            m_out->tables.push_back({name, dataFile(name, int(m_out->tables.size())), {}, {}});
+        }
+        return ok;
+    }
+
+    // Sequences no identity column owns, with where each stands.
+    bool sequences()
+    {
+        bool ok = false;
+        QSqlQuery q =
+            ask(QStringLiteral(
+                    "SELECT c.relname, format_type(s.seqtypid, NULL), s.seqstart, s.seqincrement, s.seqmin, s.seqmax, "
+                    "s.seqcache, s.seqcycle, pg_sequence_last_value(c.oid), "
+                    "(SELECT quote_ident(t.relname) || '.' || quote_ident(a.attname) FROM pg_depend d "
+                    " JOIN pg_class t ON t.oid = d.refobjid "
+                    " JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid "
+                    " WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid AND d.deptype = 'a' LIMIT 1) "
+                    "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                    "JOIN pg_sequence s ON s.seqrelid = c.oid "
+                    "WHERE n.nspname = current_schema() AND c.relkind = 'S' AND NOT EXISTS ("
+                    " SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid "
+                    " AND d.deptype = 'i') ORDER BY c.relname"),
+                {}, &ok);
+        while (ok && q.next()) {
+            const QString name = QuotedName(q.value(0).toString());
+            m_out->sequences << QStringLiteral("CREATE SEQUENCE %1 AS %2 %3;")
+                                    .arg(name, q.value(1).toString(), sequenceOptions(q, 2));
+            if (!q.value(8).isNull())
+                m_out->numbering << QStringLiteral("ALTER SEQUENCE %1 RESTART WITH %2;")
+                                        .arg(name, QString::number(q.value(8).toLongLong() + q.value(3).toLongLong()));
+            if (!q.value(9).isNull())
+                m_out->owners << QStringLiteral("ALTER SEQUENCE %1 OWNED BY %2;").arg(name, q.value(9).toString());
+        }
+        return ok;
+    }
+
+    bool columns(qint64 oid, ServerTable* t)
+    {
+        bool ok = false;
+        QSqlQuery q = ask(
+            QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), pg_get_expr(d.adbin, d.adrelid), "
+                           "a.attnotnull, a.attidentity::text, s.seqstart, s.seqincrement, s.seqmin, s.seqmax, "
+                           "s.seqcache, s.seqcycle, pg_sequence_last_value(s.seqrelid) "
+                           "FROM pg_attribute a "
+                           "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                           "LEFT JOIN pg_sequence s ON a.attidentity <> '' AND s.seqrelid = "
+                           " pg_get_serial_sequence(a.attrelid::regclass::text, a.attname)::regclass "
+                           "WHERE a.attrelid = CAST(? AS oid) AND a.attnum > 0 AND NOT a.attisdropped "
+                           "ORDER BY a.attnum"),
+            {oid}, &ok);
+        QStringList defs;
+        struct Numbered {
+            QString col;
+            QVariant stood;
+            qint64 increment;
+        };
+        std::vector<Numbered> numbered;
+        while (ok && q.next()) {
+            const QString col = QuotedName(q.value(0).toString());
+            QString d = col + QLatin1Char(' ') + q.value(1).toString();
+            const QString identity = q.value(4).toString();
+            if (!identity.isEmpty()) {
+                d += QStringLiteral(" GENERATED %1 AS IDENTITY (%2)")
+                         .arg(identity == QLatin1String("a") ? QStringLiteral("ALWAYS") : QStringLiteral("BY DEFAULT"),
+                              sequenceOptions(q, 5));
+                numbered.push_back({col, q.value(11), q.value(6).toLongLong()});
+            } else if (!q.value(2).isNull()) {
+                d += QStringLiteral(" DEFAULT ") + q.value(2).toString();
+            }
+            if (q.value(3).toBool())
+                d += QStringLiteral(" NOT NULL");
+            defs << d;
+            t->columns << col;
+        }
+        t->create = QStringLiteral("CREATE TABLE %1 (%2);").arg(QuotedName(t->name), defs.join(QStringLiteral(", ")));
+        for (const Numbered& n : numbered)
+            ok = ok && numbering(*t, n.col, n.stood, n.increment);
+        return ok;
+    }
+
+    // The numbering of an identity column goes on after the number it last
+    // gave, or after the greatest number of the rows when that is further
+    // (a row saved with a number of its own); a numbering never used and
+    // no rows: as it is made.
+    bool numbering(const ServerTable& t, const QString& col, const QVariant& stood, qint64 increment)
+    {
+        bool ok = false;
+        const QVariant greatest =
+            m_c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(col, QuotedName(t.name)), {}, &ok);
+        if (!ok)
+            return false;
+        if (stood.isNull() && greatest.isNull())
+            return true;
+        const qint64 last = stood.isNull()      ? greatest.toLongLong()
+                            : greatest.isNull() ? stood.toLongLong()
+                                                : std::max(stood.toLongLong(), greatest.toLongLong());
+        m_out->numbering << QStringLiteral("ALTER TABLE ONLY %1 ALTER COLUMN %2 RESTART WITH %3;")
+                                .arg(QuotedName(t.name), col, QString::number(last + increment));
+        return true;
+    }
+
+    // Keys and constraints under their own names (their indexes come with
+    // them); foreign keys apart, to come last.
+    bool constraints(qint64 oid, const QString& table)
+    {
+        bool ok = false;
+        QSqlQuery q = ask(QStringLiteral("SELECT conname, contype::text, pg_get_constraintdef(oid) FROM pg_constraint "
+                                         "WHERE conrelid = CAST(? AS oid) AND contype IN ('p', 'u', 'c', 'x', 'f') "
+                                         "ORDER BY contype = 'f', contype <> 'p', conname"),
+                          {oid}, &ok);
+        while (ok && q.next()) {
+            const QString add = QStringLiteral("ALTER TABLE ONLY %1 ADD CONSTRAINT %2 %3;")
+                                    .arg(QuotedName(table), QuotedName(q.value(0).toString()), q.value(2).toString());
+            (q.value(1).toString() == QLatin1String("f") ? m_out->foreignKeys : m_out->keys) << add;
+        }
+        return ok;
+    }
+
+    // The indexes that no key or constraint brings.
+    bool indexes(qint64 oid)
+    {
+        bool ok = false;
+        QSqlQuery q = ask(QStringLiteral("SELECT pg_get_indexdef(i.indexrelid) FROM pg_index i "
+                                         "JOIN pg_class ic ON ic.oid = i.indexrelid "
+                                         "WHERE i.indrelid = CAST(? AS oid) AND NOT EXISTS ("
+                                         " SELECT 1 FROM pg_constraint k WHERE k.conrelid = i.indrelid "
+                                         " AND k.conindid = i.indexrelid AND k.contype IN ('p', 'u', 'x')) "
+                                         "ORDER BY ic.relname"),
+                          {oid}, &ok);
+        while (ok && q.next())
+            m_out->indexes << q.value(0).toString() + QLatin1Char(';');
+        return ok;
+    }
+
+    Connection& m_c;
+    ServerSchema* m_out;
+};
+
+} // namespace
+
+QString QuotedName(QString name)
+{
+    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+bool ReadServerSchema(Connection& c, ServerSchema* out)
+{
+    *out = ServerSchema();
+    return CatalogReader(c, out).read();
+}
+
+QByteArray RestoreScript(const ServerSchema& s)
+{
+    QStringList lines{
+        QStringLiteral("-- Makes the backed-up database again, in one transaction: run in the folder the backup"),
+        QStringLiteral("-- was unpacked into, on a new empty database:"),
+        QStringLiteral("--   psql -d <database> -f restore.sql"),
+        QStringLiteral("-- The tables, then their rows from <table>.tsv (COPY's text form), then the numbering,"),
+        QStringLiteral("-- the keys and the indexes. A failure stops it and leaves the database empty."),
+        QStringLiteral("\\set ON_ERROR_STOP on"),
+        QStringLiteral("\\set QUIET on"),
+        QStringLiteral("\\encoding UTF8"),
+        QStringLiteral("BEGIN;"),
+        QStringLiteral("SET LOCAL client_min_messages = warning;"),
+    };
+    if (s.schemaName != QLatin1String("public"))
+        lines << QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1;").arg(QuotedName(s.schemaName));
+    lines << QStringLiteral("SET LOCAL search_path = %1;").arg(QuotedName(s.schemaName)) << s.sequences;
+    for (const ServerTable& t : s.tables)
+        lines << t.create;
+    for (const ServerTable& t : s.tables)
+        lines << QStringLiteral("\\copy %1 (%2) FROM '%3'")
+                     .arg(QuotedName(t.name), t.columns.join(QStringLiteral(", ")), t.file);
+    lines << s.numbering << s.keys << s.indexes << s.foreignKeys << s.owners << QStringLiteral("COMMIT;");
+    return lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+}
+
+} // namespace backup

@@ -1,0 +1,284 @@
+// A PostgreSQL backup put back as the README says, with psql alone: every
+// value of every column type comes back (the awkward ones included), and
+// the database is the original's: its tables and columns, rows, keys,
+// indexes and numbering, so that the next row saved is numbered as it
+// would have been there.
+#include "TestDb.h"
+#include "core/LoginState.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "platform/archive/ZipArchive.h"
+#include "shell/backup/BackupRun.h"
+#include "shell/backup/BackupSettings.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+// psql as a person runs it from a shell in `dir`, on the tests' server.
+int psql(const QString& dir, const QStringList& args, QString* output)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGHOST"), qEnvironmentVariable("QO_PG_HOST"));
+    env.insert(QStringLiteral("PGPORT"), qEnvironmentVariable("QO_PG_PORT"));
+    env.insert(QStringLiteral("PGUSER"), qEnvironmentVariable("QO_PG_USER"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("psql"), QStringList{QStringLiteral("-X")} + args);
+    if (!p.waitForFinished(600000))
+        return -1;
+    *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The day's backup of the logged-in database, put back under a new name by
+// the README's steps; dropped at the end.
+class Restored {
+public:
+    Restored()
+    {
+        static int n = 0;
+        m_name = QStringLiteral("qo_r%1_%2").arg(QCoreApplication::applicationPid()).arg(++n);
+    }
+    ~Restored()
+    {
+        Connection admin;
+        if (admin.open(qotest::pgParams(QStringLiteral("postgres"))))
+            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+    }
+    QString name() const { return m_name; }
+
+    // False with what went wrong in `why`.
+    bool backUpAndRestore(QString* why)
+    {
+        QTemporaryDir out, unpacked;
+        backup::BackupSettings s;
+        s.Path = out.path();
+        s.BackupType = QStringLiteral("D");
+        s.EFTime = QStringLiteral("E");
+        s.BackupTime = QStringLiteral("ON");
+        entry::ErrNumDesc error;
+        Ui::ScriptedUi ui;
+        backup::BackupRun run;
+        bool loggedOn = false;
+        if (!backup::SaveSettings(CnMain(), s, &error) || run.run(loggedOn, true) != backup::RunOutcome::Copied) {
+            *why = QStringLiteral("no backup: ") + error.desc + ui.messages().join(QLatin1Char('|'));
+            return false;
+        }
+        zip::ZipReader dump(run.written().first());
+        if (!dump.extractAll(unpacked.path())) {
+            *why = dump.errorString();
+            return false;
+        }
+        // the README's steps
+        QString said;
+        if (psql(unpacked.path(), {"-d", "postgres", "-c", QStringLiteral("CREATE DATABASE \"%1\"").arg(m_name)}, &said)
+                != 0
+            || psql(unpacked.path(), {"-d", m_name, "-f", "restore.sql"}, &said) != 0) {
+            *why = said;
+            return false;
+        }
+        // nothing said but what a person would not need to read
+        if (!said.trimmed().isEmpty()) {
+            *why = QStringLiteral("psql said: ") + said;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    QString m_name;
+};
+
+QStringList column(Connection& c, const QString& sql)
+{
+    QStringList out;
+    QSqlQuery q = c.query(sql);
+    while (q.next())
+        out << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
+    return out;
+}
+
+QStringList tablesOf(Connection& c)
+{
+    return column(c, QStringLiteral("SELECT relname FROM pg_class WHERE relkind = 'r' "
+                                    "AND relnamespace = current_schema()::regnamespace ORDER BY 1"));
+}
+
+// The number each identity column gives next.
+QStringList nextNumbers(Connection& c)
+{
+    QStringList out;
+    const QStringList sequences =
+        column(c, QStringLiteral("SELECT c.relname || '.' || a.attname || ' ' || "
+                                 "pg_get_serial_sequence(c.oid::regclass::text, a.attname) FROM pg_attribute a "
+                                 "JOIN pg_class c ON c.oid = a.attrelid WHERE a.attidentity <> '' "
+                                 "AND c.relnamespace = current_schema()::regnamespace ORDER BY 1"));
+    for (const QString& s : sequences) {
+        const QString seq = s.section(QLatin1Char(' '), 1);
+        out << s.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ')
+                   + c.scalar(QStringLiteral("SELECT CASE WHEN is_called THEN last_value + 1 ELSE last_value END FROM ")
+                              + seq)
+                         .toString();
+    }
+    return out;
+}
+
+// Each table's rows, the row's whole text, in one order.
+void compareRows(Connection& original, Connection& restored)
+{
+    const QStringList tables = tablesOf(original);
+    QCOMPARE(tablesOf(restored), tables);
+    for (const QString& t : tables) {
+        const QString rows = QStringLiteral("SELECT t::text FROM \"%1\" t ORDER BY 1").arg(t);
+        const QStringList was = column(original, rows);
+        const QStringList is = column(restored, rows);
+        QVERIFY2(is == was,
+                 qPrintable(QStringLiteral("%1: %2 rows, %3 restored").arg(t).arg(was.size()).arg(is.size())));
+    }
+}
+
+// The types of the program's columns, each with awkward values (a null
+// QString is Null), as the server reads them from text.
+struct TypeValues {
+    ColType type;
+    const char* column;
+    QStringList values;
+};
+
+std::vector<TypeValues> awkwardValues()
+{
+    const QString indian = QStringLiteral("हिंदी ગુજરાતી தமிழ் తెలుగు ಕನ್ನಡ বাংলা ਪੰਜਾਬੀ ଓଡ଼ିଆ മലയാളം");
+    return {
+        {ColType::Text, "Name",
+         {QString(), "", "plain", "say \"hi\"", "it's", "back\\slash", "trailing\\", "\\.", "first\n\\.\nlast",
+          "\\.\r\nnext", "a,b,,c", "line1\r\nline2", "cr\ronly", "tab\there", "\\N", " spaced ", indian}},
+        {ColType::Memo, "Memo", {"\\.", QString(), "", "x\n\\.\n", "\t\\t\\n\\r", indian + "\r\n\\."}},
+        {ColType::Int, "Whole", {"2147483647", "-2147483648", "0", QString()}},
+        {ColType::BigInt, "Big", {"9223372036854775807", "-9223372036854775808", QString()}},
+        {ColType::Flag, "Flag", {"32767", "-32768", "1", "0", QString()}},
+        {ColType::Double, "Measure",
+         {"1.7976931348623157e+308", "5e-324", "0.1", "-0", "NaN", "Infinity", "-Infinity", "123456789.12345679",
+          QString()}},
+        {ColType::Money, "Amount", {"9999999999999999.99", "-9999999999999999.99", "0.01", "0.00", QString()}},
+        {ColType::Qty, "Qty", {"999999999999999.999", "-0.001", "0.000", QString()}},
+        {ColType::Rate, "Rate", {"99999999999999.9999", "-0.0001", QString()}},
+        {ColType::Date, "Day", {"2025-03-31", "2025-12-31", "2026-03-31", "2024-02-29", "2027-01-01", QString()}},
+        {ColType::DateTime, "At",
+         {"2025-03-31 23:59:59.999999", "2025-12-31 23:59:59", "2026-04-01 00:00:00", QString()}},
+        {ColType::Blob, "Picture", {"\\x", "\\x00ff5c2e0a0d09225c4e", QString()}},
+    };
+}
+
+} // namespace
+
+class tst_BackupRestore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!qotest::pgAvailable())
+            QSKIP("no PostgreSQL cluster (QO_PG_HOST)");
+    }
+
+    // A table with a column of every type the program uses, each value an
+    // awkward one, and a table of one text column (where "\." alone would
+    // be a line of its own): every table comes back row for row.
+    void everyValueRestores()
+    {
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Connection& c = db.main();
+        const std::vector<TypeValues> types = awkwardValues();
+        QStringList defs, casts;
+        qsizetype rows = 0;
+        for (const TypeValues& t : types) {
+            const QString type = c.dialect().typeName(t.type, 60);
+            defs << QLatin1String(t.column) + QLatin1Char(' ') + type;
+            casts << QStringLiteral("CAST(? AS %1)").arg(type);
+            rows = std::max(rows, t.values.size());
+        }
+        QVERIFY(c.exec(QStringLiteral("CREATE TABLE Awkward (%1)").arg(defs.join(", "))));
+        for (qsizetype r = 0; r < rows; ++r) {
+            QVariantList row;
+            for (const TypeValues& t : types) {
+                const QString v = t.values[r % t.values.size()];
+                row << (v.isNull() ? QVariant() : QVariant(v));
+            }
+            QVERIFY2(c.exec(QStringLiteral("INSERT INTO Awkward VALUES (%1)").arg(casts.join(", ")), row),
+                     qPrintable(c.errorText()));
+        }
+        QVERIFY(c.exec(QStringLiteral("CREATE TABLE LoneText (Body TEXT)")));
+        for (const char* v : {"before", "\\.", "after", "\\.", "last"})
+            QVERIFY(c.exec(QStringLiteral("INSERT INTO LoneText VALUES (?)"), {v}));
+        // and the site's own tables hold some of them too
+        QVERIFY(c.exec(QStringLiteral("UPDATE CompanyMast SET Add1 = ?"),
+                       {"\\.\nM/s \"Shree\", Tab\t" + types[0].values.last()}));
+
+        Restored restored;
+        QString why;
+        QVERIFY2(restored.backUpAndRestore(&why), qPrintable(why));
+        Connection back;
+        QVERIFY(back.open(qotest::pgParams(restored.name())));
+        compareRows(c, back);
+        QCOMPARE(back.scalar(QStringLiteral("SELECT COUNT(*) FROM LoneText")).toInt(), 5);
+    }
+
+    // The restored database is the original: the same columns (defaults,
+    // identity), keys and constraints, indexes by name and definition, rows,
+    // and numbering: a numbered row whose number was given and then deleted
+    // is not given again, in the original or the restored database.
+    void restoredDatabaseIsTheOriginal()
+    {
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Connection& c = db.main();
+        for (int i = 1; i <= 4; ++i)
+            QVERIFY(c.exec(QStringLiteral("INSERT INTO SaleIled (SaleId, Qty) VALUES (?, 1)"), {i}));
+        QVERIFY(c.exec(QStringLiteral("DELETE FROM SaleIled WHERE SaleId = 4")));
+
+        Restored restored;
+        QString why;
+        QVERIFY2(restored.backUpAndRestore(&why), qPrintable(why));
+        Connection back;
+        QVERIFY(back.open(qotest::pgParams(restored.name())));
+
+        const QStringList pictures{
+            QStringLiteral("SELECT table_name || '.' || column_name || ' ' || data_type || ' ' || "
+                           "COALESCE(character_maximum_length::text, '') || ' ' || "
+                           "COALESCE(numeric_precision || ',' || numeric_scale, '') || ' ' || is_nullable || ' ' || "
+                           "COALESCE(column_default, '') || ' ' || is_identity || ' ' || "
+                           "COALESCE(identity_generation, '') FROM information_schema.columns "
+                           "WHERE table_schema = current_schema() ORDER BY table_name, ordinal_position"),
+            QStringLiteral("SELECT conrelid::regclass::text || ' ' || conname || ' ' || pg_get_constraintdef(oid) "
+                           "FROM pg_constraint WHERE connamespace = current_schema()::regnamespace ORDER BY 1"),
+            QStringLiteral("SELECT indexdef FROM pg_indexes WHERE schemaname = current_schema() ORDER BY indexname"),
+        };
+        for (const QString& sql : pictures) {
+            const QStringList was = column(c, sql);
+            QVERIFY(!was.isEmpty());
+            QCOMPARE(column(back, sql), was);
+        }
+        QCOMPARE(nextNumbers(back), nextNumbers(c));
+        // the keys a login would otherwise add: unique bill numbers and user names among them
+        const QStringList indexes = column(back, pictures[2]);
+        QVERIFY(indexes.size() > 100);
+        QVERIFY(indexes.filter(QStringLiteral("CREATE UNIQUE INDEX ix_sale_yearid_invid ")).size() == 1);
+        compareRows(c, back);
+
+        const QString next = QStringLiteral("INSERT INTO SaleIled (SaleId, Qty) VALUES (5, 1) RETURNING Id");
+        const QVariant there = c.scalar(next);
+        const QVariant here = back.scalar(next);
+        QVERIFY2(here.isValid(), qPrintable(back.errorText()));
+        QCOMPARE(here.toInt(), there.toInt());
+        QCOMPARE(here.toInt(), 5);
+    }
+};
+
+QTEST_MAIN(tst_BackupRestore)
+#include "tst_backup_restore.moc"
