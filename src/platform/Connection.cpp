@@ -728,10 +728,15 @@ bool Connection::changesAlone(const QString& sql) const
     if (m_dialect.isPg() || m_transDepth > 0 || m_file.isEmpty() || !onWindowThread())
         return false;
     const QStringView t = QStringView(sql).trimmed();
+    bool change = false;
     for (const char* w : {"INSERT", "UPDATE", "DELETE", "REPLACE"})
-        if (t.startsWith(QLatin1String(w), Qt::CaseInsensitive))
-            return true;
-    return false;
+        change = change || t.startsWith(QLatin1String(w), Qt::CaseInsensitive);
+    if (!change)
+        return false;
+    // A transaction the caller began with a statement of its own (BEGIN)
+    // holds the file already: the change is part of it.
+    sqlite3* h = sqliteHandle(QSqlDatabase::database(m_name, false));
+    return !h || sqlite3_get_autocommit(h) != 0;
 }
 
 bool Connection::inItsOwnTransaction(const std::function<bool()>& change)

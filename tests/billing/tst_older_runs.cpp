@@ -486,12 +486,24 @@ void TestOlderRuns::writtenMeanwhileLeftForTheNextRun()
     if (sqlite)
         QVERIFY(second->exec("PRAGMA busy_timeout = 0"));
     // The first row's new document: Kiran's pass at Idar, Anil's pass, Kiran's trip.
-    const auto write = [&] {
+    const auto change = [&] {
         if (carting)
             return second->exec("INSERT INTO Carting (id, pcode, date, trno, place, rateper, Qty, Amount, dbc, BILLNO) "
                                 "VALUES (49, 1, ?, 'GJ1', 'SITE', 'Ton', 7, 700, 'CART', '')",
                                 {DateToDb(day(7))});
         return addPasses(*second, {member == 1 ? Pass{9, 1, 0, "IDAR", 7, 1, "7"} : Pass{9, 100, 1, "", 7, 1, "7"}});
+    };
+    // On SQLite the other station asks for the file's write lock at once and
+    // is refused while the run holds it (it waits for nothing).
+    const auto write = [&] {
+        if (!sqlite)
+            return change();
+        if (!second->exec("BEGIN IMMEDIATE"))
+            return false;
+        if (change())
+            return second->exec("COMMIT");
+        second->exec("ROLLBACK");
+        return false;
     };
     bool written = false, refusedBusy = false;
     Clerk c;

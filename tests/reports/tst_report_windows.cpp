@@ -171,7 +171,7 @@ private slots:
         auto w = openReport(QStringLiteral("rptRpGeneralRegister"));
         QVERIFY(w);
         typePeriod(w.get(), QStringLiteral("20052024"), QStringLiteral("20052024"));
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdDetail"), Qt::LeftButton);
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
         QStringList passes;
         const GridModel* m = w->grid()->gridModel();

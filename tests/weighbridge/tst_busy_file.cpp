@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+#include <optional>
+
 using qotest::WindowDriver;
 
 namespace {
@@ -237,13 +240,17 @@ private slots:
                                   s.keptUnsaved(*other, 30220);
                               });
         bool held = false;
-        const work::LongWork::Outcome outcome = work.run([&held](work::Progress& p) {
-            Connection& year = CnYear(); // the work's own
-            held = year.BeginTrans();
-            p.step(QStringLiteral("Writing"));
-            year.RollbackTrans();
-        });
-        QCOMPARE(outcome, work::LongWork::Outcome::Done);
+        std::optional<work::LongWork::Outcome> outcome;
+        QVERIFY(work.start(
+            [&held](work::Progress& p) {
+                Connection& year = CnYear(); // the work's own
+                held = year.BeginTrans();
+                p.step(QStringLiteral("Writing"));
+                year.RollbackTrans();
+            },
+            [&outcome](work::LongWork::Outcome o) { outcome = o; }));
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 120000);
+        QCOMPARE(*outcome, work::LongWork::Outcome::Done);
         QVERIFY(held);
         QVERIFY(hold.acted());
         if (QTest::currentTestFailed())

@@ -36,6 +36,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using qotest::ChallanStation;
@@ -453,12 +454,45 @@ private slots:
             server.hang(false);
         });
         look.start();
-        const work::LongWork::Outcome outcome =
-            work.run([](work::Progress&) { CnYear().exec(QStringLiteral("SELECT pg_sleep(60)")); });
+        std::optional<work::LongWork::Outcome> outcome;
+        QVERIFY(work.start([](work::Progress&) { CnYear().exec(QStringLiteral("SELECT pg_sleep(60)")); },
+                           [&](work::LongWork::Outcome o) { outcome = o; }));
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 90000);
         look.stop();
         QVERIFY(clicked);
         QVERIFY2(answeredWhileHanging, "Cancel waited for the server");
-        QVERIFY(outcome == work::LongWork::Outcome::Cancelled);
+        QVERIFY(*outcome == work::LongWork::Outcome::Cancelled);
+    }
+
+    // The program ends while a window's work waits on a silent server: the
+    // work's connection is shut, and the window goes at once.
+    void programEndsWhileLongWorkHangs()
+    {
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(prepareStation(120));
+        HangingServer server;
+        QVERIFY(server.ok());
+        QVERIFY2(throughProxy(server), qPrintable(CnMain().errorText()));
+        const std::unique_ptr<Connection, void (*)(Connection*)> station(&CnMain(), [](Connection* c) { c->close(); });
+        std::unique_ptr<Connection> direct = db.openSecond();
+
+        auto window = std::make_unique<QWidget>();
+        window->show();
+        auto* work = new work::LongWork(window.get());
+        bool thenRan = false;
+        QVERIFY(work->start([](work::Progress&) { CnYear().exec(QStringLiteral("SELECT pg_sleep(60)")); },
+                            [&](work::LongWork::Outcome) { thenRan = true; }));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            direct->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'")).toInt()
+                > 0,
+            30000);
+        server.hang(true);
+        window.reset(); // the program's end takes its windows and their works
+        const bool wentWhileHanging = server.hanging();
+        server.hang(false);
+        QVERIFY2(wentWhileHanging, "the program's end waited for the server");
+        QVERIFY(!thenRan);
     }
 
     // A statement that takes longer than the wait on a server that answers

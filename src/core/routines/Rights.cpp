@@ -46,9 +46,19 @@ QString AccountKeyAtLogin(Connection& cn, int userId, const QString& stored)
     if (!stored.isEmpty())
         return stored;
     // Two stations logging in with the account at once give it one key: the
-    // second finds it given and reads it.
-    cn.exec(QStringLiteral("UPDATE tbUserAccount SET AccountKey = ? WHERE UserId = ? AND COALESCE(AccountKey, '') = ''"),
-            {QUuid::createUuid().toString(QUuid::WithoutBraces), userId});
+    // second finds it given and reads it. On SQLite the key is given only
+    // when the data file comes free within the statement's own short wait:
+    // a login never waits on another station's save for it (a later login
+    // gives it).
+    const QString give =
+        QStringLiteral("UPDATE tbUserAccount SET AccountKey = ? WHERE UserId = ? AND COALESCE(AccountKey, '') = ''");
+    const QVariantList values{QUuid::createUuid().toString(QUuid::WithoutBraces), userId};
+    if (cn.dialect().isPg()) {
+        cn.exec(give, values);
+    } else if (cn.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        if (!cn.exec(give, values) || !cn.exec(QStringLiteral("COMMIT")))
+            cn.exec(QStringLiteral("ROLLBACK"));
+    }
     bool ok = false;
     const QVariant key = cn.scalar(QStringLiteral("SELECT AccountKey FROM tbUserAccount WHERE UserId = ?"), {userId}, &ok);
     return ok && !key.isNull() ? key.toString() : QString();

@@ -35,6 +35,9 @@ struct Shared {
     // the request goes out from a thread of its own).
     QMutex cancelLock;
     std::function<void()> serverCancel;
+    // Shuts the work's connections' own sockets (PostgreSQL): the program
+    // ends and the work's thread must end now, whatever the server does.
+    std::function<void()> serverCut;
     ConnectionParams year;
     QString window; // the work's window, as its caption names it
     bool noConnection = false;
@@ -98,10 +101,24 @@ void cancelOnServer(Shared& s)
         cancel();
 }
 
-void setServerCancel(Shared& s, std::function<void()> cancel)
+void setServerCancel(Shared& s, std::function<void()> cancel, std::function<void()> cut = {})
 {
     const QMutexLocker lock(&s.cancelLock);
     s.serverCancel = std::move(cancel);
+    s.serverCut = std::move(cut);
+}
+
+// The work's connections are shut: its statements fail at once, what it
+// committed stays.
+void cutOnServer(Shared& s)
+{
+    std::function<void()> cut;
+    {
+        const QMutexLocker lock(&s.cancelLock);
+        cut = s.serverCut;
+    }
+    if (cut)
+        cut();
 }
 
 void keepError(Shared& s, const Connection& c)
@@ -124,7 +141,13 @@ void runWithConnections(Shared& s, const ConnectionParams& mainParams, bool oneD
         s.noConnection = true;
         return;
     }
-    setServerCancel(s, year.serverCancel());
+    std::function<void()> cutYear = year.serverCut(), cutMain = oneDatabase ? std::function<void()>() : main.serverCut();
+    setServerCancel(s, year.serverCancel(), [cutYear, cutMain] {
+        if (cutYear)
+            cutYear();
+        if (cutMain)
+            cutMain();
+    });
     observeConnection(year);
     if (!oneDatabase)
         observeConnection(main);
@@ -200,8 +223,11 @@ LongWork::~LongWork()
         // The window goes while its work runs (the program ends): the work
         // is stopped as Cancel stops it, and what it committed stays.
         m_thread->disconnect(this);
+        // A silent server does not hold the program's end: the work's
+        // connections are shut rather than waited for.
         if (m_shared->stop.ask())
             cancelOnServer(*m_shared);
+        cutOnServer(*m_shared);
         m_thread->wait();
         delete m_thread;
     }
