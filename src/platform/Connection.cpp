@@ -6,6 +6,7 @@
 #include "AppEnv.h"
 #include "ConnectionLoss.h"
 #include "ConnectionRows.h"
+#include "DriverHandle.h"
 #include "FileBusy.h"
 #include "ServerCalls.h"
 #include "ServerWait.h"
@@ -30,8 +31,21 @@
 #include <system_error>
 #include <thread>
 
+using platform::pgConnection;
 using platform::ServerDoing;
 using platform::ServerWait;
+
+// The PostgreSQL driver's connection of an open database; null without one.
+PGconn* platform::pgConnection(const QSqlDatabase& d)
+{
+    if (!d.isOpen() || !d.driver())
+        return nullptr;
+    const QVariant v = d.driver()->handle();
+    // The driver names the type by its typedef or by the struct behind it.
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(v.constData());
+}
 
 namespace {
 QAtomicInt g_counter;
@@ -42,18 +56,6 @@ int serverWaitSeconds()
 {
     const int wait = AppEnv::registry()->value(QStringLiteral("Server/ConnectTimeout"), 5).toInt();
     return wait > 0 ? wait : 5;
-}
-
-// The PostgreSQL driver's connection of an open database; null without one.
-PGconn* pgConnection(const QSqlDatabase& d)
-{
-    if (!d.isOpen() || !d.driver())
-        return nullptr;
-    const QVariant v = d.driver()->handle();
-    // The driver names the type by its typedef or by the struct behind it.
-    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn* const*>(v.constData());
 }
 
 // The SQLite handle under an open connection of the Qt driver.

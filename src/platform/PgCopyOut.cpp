@@ -1,6 +1,7 @@
 #include "PgCopyOut.h"
 
 #include "platform/Connection.h"
+#include "platform/DriverHandle.h"
 #include "platform/WorkStop.h"
 
 #include <QSqlDriver>
@@ -12,17 +13,6 @@
 namespace platform {
 
 namespace {
-
-// The client library's connection under the driver's.
-PGconn* copyConnection(const QSqlDatabase& d)
-{
-    if (!d.isOpen() || !d.driver())
-        return nullptr;
-    const QVariant v = d.driver()->handle();
-    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn* const*>(v.constData());
-}
 
 QString serverText(const char* text) { return QString::fromUtf8(text).trimmed(); }
 
@@ -40,7 +30,7 @@ bool waitForServer(PGconn* pg)
 bool PgCopyOut(Connection& c, const QString& sql, const std::function<bool(const char* row, int size)>& take,
                QString* error, const WorkStop* stop)
 {
-    PGconn* pg = c.dialect().isPg() ? copyConnection(c.db()) : nullptr;
+    PGconn* pg = c.dialect().isPg() ? pgConnection(c.db()) : nullptr;
     if (!pg) {
         *error = QStringLiteral("The connection is not open");
         return false;
