@@ -25,6 +25,7 @@
 #include <QThread>
 #include <QUrl>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 #include <atomic>
 #include <chrono>
@@ -505,6 +506,43 @@ std::function<void()> Connection::serverCancel() const
 std::function<void()> Connection::serverCut() const
 {
     return m_wait && m_dialect.isPg() ? m_wait->shutter() : std::function<void()>();
+}
+
+void Connection::leaveThread()
+{
+    const QSqlDatabase d = db();
+    if (!d.isValid() || !d.driver())
+        return;
+    m_leftDriver = d.driver();
+    m_leftDriver->moveToThread(nullptr);
+}
+
+void Connection::takeToThisThread()
+{
+    // A driver no thread holds may be taken by any thread.
+    if (m_leftDriver)
+        m_leftDriver->moveToThread(QThread::currentThread());
+    m_leftDriver = nullptr;
+}
+
+bool Connection::soundWhileIdle() const
+{
+    auto* pg = static_cast<PGconn*>(m_pg);
+    if (!m_dialect.isPg() || !pg || !isOpen() || m_transDepth > 0 || PQstatus(pg) != CONNECTION_OK
+        || PQtransactionStatus(pg) != PQTRANS_IDLE)
+        return false;
+    pollfd look{PQsocket(pg), POLLIN, 0};
+    return look.fd >= 0 && ::poll(&look, 1, 0) == 0;
+}
+
+void Connection::letKeptStatementsGo()
+{
+    if (m_reads.empty())
+        onServer(ServerDoing::Closing, [&] {
+            m_letGo.clear();
+            m_kept.clear();
+            m_schemaProbe.reset();
+        });
 }
 
 void Connection::setWorkStop(WorkStop* stop)

@@ -199,6 +199,20 @@ public:
     // whose thread must end now. It may outlive the connection. Empty on
     // SQLite and on a connection not open.
     std::function<void()> serverCut() const;
+    // A connection handed from one thread to another (a server session kept
+    // from one long work for the next): the thread that used it lets it go,
+    // the next takes it before any other call. Between the two no thread
+    // may use it.
+    void leaveThread();
+    void takeToThisThread();
+    // PostgreSQL: the session is still as it was left (open, outside a
+    // transaction, nothing come from the server meanwhile: a server that
+    // ended the session has said so on its socket). False on SQLite.
+    bool soundWhileIdle() const;
+    // The statements kept for reuse are let go, on the server too (a
+    // session kept idle holds none: closing it then asks nothing of the
+    // server).
+    void letKeptStatementsGo();
 
     // Long work on a thread of its own: once `stop` is asked, every further
     // statement of this connection is refused ("The work was cancelled."),
@@ -320,6 +334,7 @@ private:
     std::unique_ptr<platform::SessionEndNotices> m_notices;
     bool m_handsOff = false; // PostgreSQL, opened on the window's thread
     void* m_pg = nullptr;    // the client library's connection (PostgreSQL)
+    QObject* m_leftDriver = nullptr; // the driver while no thread holds it
     // How the connection ended under its caller: Stop pressed in the wait
     // window, or lost (the server or the network closed it).
     bool m_stopped = false;

@@ -7,6 +7,7 @@
 #include "WindowDriver.h"
 #include "core/WindowRegistry.h"
 #include "platform/AppEnv.h"
+#include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "reports/ReportWindows.h"
@@ -24,7 +25,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace reports;
 
@@ -102,7 +106,7 @@ struct SiteOnScreen {
     qotest::TestDb db;
     Ui::ScriptedUi ui;
     frmMain main;
-    SiteOnScreen() { main.quitOnExit = false; }
+    explicit SiteOnScreen(qotest::Engine engine = qotest::Engine::SQLite) : db(engine) { main.quitOnExit = false; }
     bool ready() { return db.ok() && seedSummaries() && qotest::showActive(&main); }
 };
 
@@ -349,6 +353,59 @@ private slots:
         QCOMPARE(m.foreColor(1, 5), QColor(255, 0, 0));
         QVERIFY(m.bold(3, 4));
         QVERIFY(!w->grid()->colHidden(5));
+    }
+
+    // Detail pressed again reads on the server session the first Detail
+    // left, not on a new one each time; a session the server ended
+    // meanwhile is not used: the next Detail shows its rows on a new one.
+    void detailAgainOnItsServerSession()
+    {
+        if (!qotest::pgAvailable())
+            QSKIP("no PostgreSQL cluster");
+        SiteOnScreen site(qotest::Engine::PostgreSQL);
+        QVERIFY2(site.ready(), qPrintable(site.db.error()));
+        ReportWindow* w = openPartySummary(site.main);
+        QVERIFY(w);
+        std::unique_ptr<Connection> direct = site.db.openSecond();
+        const QVariant stationPid = CnYear().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        QVERIFY(stationPid.isValid());
+        // The other sessions on the station's database: its works'.
+        const auto worksSessions = [&] {
+            QStringList pids;
+            direct->forEachRow(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
+                                              "AND backend_type = 'client backend' AND pid <> pg_backend_pid() "
+                                              "AND pid <> ? ORDER BY pid"),
+                               {stationPid}, [&](const QSqlQuery& q) {
+                                   pids << q.value(0).toString();
+                                   return true;
+                               });
+            return pids;
+        };
+        typeMayAndDetail(w);
+        QVERIFY2(site.ui.messages().isEmpty(), qPrintable(site.ui.messages().join('\n')));
+        const QStringList rows = shape(*w->grid()->gridModel());
+        QVERIFY2(rows.value(3).startsWith(QStringLiteral("Line|Total |")), qPrintable(rows.join('\n')));
+        const QStringList kept = worksSessions();
+        QVERIFY(!kept.isEmpty());
+        const auto noneOf = [](const QStringList& pids, const QStringList& these) {
+            return std::none_of(pids.cbegin(), pids.cend(), [&](const QString& p) { return these.contains(p); });
+        };
+
+        qotest::WindowDriver::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdDetail")), Qt::LeftButton);
+        QVERIFY2(site.ui.messages().isEmpty(), qPrintable(site.ui.messages().join('\n')));
+        QCOMPARE(shape(*w->grid()->gridModel()), rows);
+        for (const QString& pid : worksSessions())
+            QVERIFY2(kept.contains(pid), "the Detail made a new server session");
+
+        for (const QString& pid : kept)
+            direct->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid.toInt()});
+        QTRY_VERIFY(noneOf(worksSessions(), kept));
+        qotest::WindowDriver::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdDetail")), Qt::LeftButton);
+        QVERIFY2(site.ui.messages().isEmpty(), qPrintable(site.ui.messages().join('\n')));
+        QCOMPARE(shape(*w->grid()->gridModel()), rows);
+        const QStringList again = worksSessions();
+        QVERIFY(!again.isEmpty());
+        QVERIFY(noneOf(again, kept));
     }
 
     // A clerk (no supervisor mode, no quantity options) gets the pass tons:

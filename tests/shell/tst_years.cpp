@@ -8,6 +8,7 @@
 #include "core/routines/Dates.h"
 #include "core/routines/NextNumber.h"
 #include "core/schema/Schema.h"
+#include "core/work/LongWork.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
@@ -31,6 +32,8 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
+
+#include <optional>
 
 namespace {
 bool addYear(Connection& c, int id, int co, const QString& finYear, const QString& db = QString())
@@ -426,6 +429,18 @@ private slots:
         QVERIFY(addYear(c, 4, 1, QStringLiteral("2020-2021"), shared));
         QVERIFY(addYear(c, 5, 1, QStringLiteral("2019-2020"), db.dbName() + QStringLiteral("_gone")));
         QVERIFY(addYear(c, 6, 1, QStringLiteral("2018-2019")));
+        // The year was worked in just before (a long work read there, and
+        // its server session may be kept for the next work).
+        const ConnectionParams inUse = CnYear().params();
+        QVERIFY(CnYear().open(GetConnectionParams(own)));
+        std::optional<work::LongWork::Outcome> outcome;
+        QWidget window;
+        work::LongWork readThere(&window);
+        QVERIFY(readThere.start([](work::Progress&) { CnYear().scalar(QStringLiteral("SELECT 1")); },
+                                [&](work::LongWork::Outcome o) { outcome = o; }));
+        QTRY_VERIFY(outcome.has_value());
+        QCOMPARE(int(*outcome), int(work::LongWork::Outcome::Done));
+        QVERIFY(CnYear().open(inUse));
 
         years::RemoveOutcome r = years::removeYear(c, 2);
         QCOMPARE(int(r.result), int(years::RemoveResult::Deleted));

@@ -464,6 +464,45 @@ private slots:
         QVERIFY(*outcome == work::LongWork::Outcome::Cancelled);
     }
 
+    // A work cancelled while its statement runs leaves no server session for
+    // the next work (a cancel request still on its way would stop the next
+    // work's statement): its session ends, and the next work reads on a new
+    // one.
+    void cancelledWorkLeavesNoSession()
+    {
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        std::unique_ptr<Connection> direct = db.openSecond();
+        const auto sleeping = [&] {
+            return direct->scalar(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE wait_event = 'PgSleep' "
+                                                 "AND datname = current_database()"));
+        };
+        QWidget window;
+        auto* cancel = new QPushButton(QStringLiteral("Close"), &window);
+        window.show();
+        work::LongWork work(&window);
+        work.showOn(nullptr, nullptr, cancel);
+        std::optional<work::LongWork::Outcome> outcome;
+        const auto ended = [&](work::LongWork::Outcome o) { outcome = o; };
+        QVERIFY(work.start([](work::Progress&) { CnYear().exec(QStringLiteral("SELECT pg_sleep(60)")); }, ended));
+        QTRY_VERIFY_WITH_TIMEOUT(sleeping().isValid(), 30000);
+        const int pid = sleeping().toInt();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 30000);
+        QCOMPARE(int(*outcome), int(work::LongWork::Outcome::Cancelled));
+        QTRY_COMPARE(direct->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt(),
+                     0);
+
+        outcome.reset();
+        QVariant read;
+        QVERIFY(work.start([&read](work::Progress&) { read = CnYear().scalar(QStringLiteral("SELECT pg_backend_pid()")); },
+                           ended));
+        QTRY_VERIFY(outcome.has_value());
+        QCOMPARE(int(*outcome), int(work::LongWork::Outcome::Done));
+        QVERIFY(read.isValid());
+        QVERIFY(read.toInt() != pid);
+    }
+
     // The program ends while a window's work waits on a silent server: the
     // work's connection is shut, and the window goes at once.
     void programEndsWhileLongWorkHangs()

@@ -143,6 +143,10 @@ public:
     static void setStepObserver(std::function<void(const QString& step, qint64 done)> observer);
     // Tests and tools: told, on the work's thread, each connection the work
     // opened to the program's databases (to watch its statements).
+    // The server sessions kept from ended works for the next (PostgreSQL)
+    // are closed now: before a database is dropped or made from another,
+    // which no other session may have open.
+    static void letKeptSessionsGo();
     static void setConnectionObserver(std::function<void(Connection& c)> observer);
     // A work that opens a connection of its own (runWithoutDatabase) tells
     // the observer of it here.

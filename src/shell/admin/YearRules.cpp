@@ -4,6 +4,7 @@
 #include "core/entry/DbErrors.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
+#include "core/work/LongWork.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 
@@ -237,6 +238,8 @@ bool dropDatabase(const QString& name, QString* error)
         QFile::remove(path + QStringLiteral("-shm"));
         return true;
     }
+    // This station's sessions kept for its next work are no holders.
+    work::LongWork::letKeptSessionsGo();
     Connection admin;
     // The name was checked to hold only letters, digits and _.
     if (plainName(name) && admin.open(GetConnectionParams(QStringLiteral("postgres")))
