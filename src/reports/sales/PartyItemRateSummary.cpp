@@ -7,11 +7,27 @@ namespace reports {
 
 SqlCond partyItemRateQuery(const Dialect& d, const PartyItemRateFilter& f)
 {
-    SqlCond c(QStringLiteral("SELECT c.PartyMid, a.Name, b.Name, b.Unit, COUNT(*), SUM(c.PassTon), c.RatePerTon, "
-                             "SUM(c.Amount), SUM(c.DifferenceTon), c.WRatePerTon, SUM(c.WAmount) "
-                             "FROM (RoyaltyPass c LEFT JOIN ItemMaster b ON b.Id = c.Imid) "
-                             "LEFT JOIN PartyMaster a ON a.Id = c.PartyMid "
-                             "WHERE c.dbc = 'RCHL' AND c.Date BETWEEN ? AND ?"),
+    // PostgreSQL sums the passes by their keys first and names them after:
+    // grouped by the names themselves it sorted the whole year's passes on
+    // disk (a year of 750,000 in 1.1 s against 0.5 s). SQLite reads the
+    // passes once either way and is quicker grouping them by the names at
+    // once (0.43 s against 0.77 s for 225,000). The lines are the same:
+    // grouped by the names (two materials of one name and unit are one
+    // line).
+    const bool keysFirst = d.isPg();
+    SqlCond c(keysFirst ? QStringLiteral("SELECT g.PartyMid, a.Name, b.Name, b.Unit, CAST(SUM(g.n) AS BIGINT), "
+                                         "SUM(g.tons), g.RatePerTon, SUM(g.amount), SUM(g.diff), g.WRatePerTon, "
+                                         "SUM(g.wamount) "
+                                         "FROM (SELECT c.PartyMid, c.Imid, c.RatePerTon, c.WRatePerTon, COUNT(*) AS n, "
+                                         "SUM(c.PassTon) AS tons, SUM(c.Amount) AS amount, SUM(c.DifferenceTon) AS diff, "
+                                         "SUM(c.WAmount) AS wamount FROM RoyaltyPass c "
+                                         "WHERE c.dbc = 'RCHL' AND c.Date BETWEEN ? AND ?")
+                        : QStringLiteral("SELECT c.PartyMid, a.Name, b.Name, b.Unit, COUNT(*), SUM(c.PassTon), "
+                                         "c.RatePerTon, SUM(c.Amount), SUM(c.DifferenceTon), c.WRatePerTon, "
+                                         "SUM(c.WAmount) "
+                                         "FROM (RoyaltyPass c LEFT JOIN ItemMaster b ON b.Id = c.Imid) "
+                                         "LEFT JOIN PartyMaster a ON a.Id = c.PartyMid "
+                                         "WHERE c.dbc = 'RCHL' AND c.Date BETWEEN ? AND ?"),
               {DateToDb(f.from), DateToDb(f.to)});
     if (f.party > 0) {
         c.sql += QStringLiteral(" AND c.PartyMid = ?");
@@ -25,8 +41,16 @@ SqlCond partyItemRateQuery(const Dialect& d, const PartyItemRateFilter& f)
         c.sql += QStringLiteral(" AND ") + d.ciEquals(QStringLiteral("c.Place"));
         c.values << f.place;
     }
-    c.sql += QStringLiteral(" GROUP BY a.Name, c.PartyMid, b.Name, b.Unit, c.RatePerTon, c.WRatePerTon "
-                            "ORDER BY a.Name, c.PartyMid, b.Name, b.Unit, COALESCE(c.RatePerTon, 0), COALESCE(c.WRatePerTon, 0)");
+    if (keysFirst)
+        c.sql += QStringLiteral(" GROUP BY c.PartyMid, c.Imid, c.RatePerTon, c.WRatePerTon) g "
+                                "LEFT JOIN ItemMaster b ON b.Id = g.Imid LEFT JOIN PartyMaster a ON a.Id = g.PartyMid "
+                                "GROUP BY a.Name, g.PartyMid, b.Name, b.Unit, g.RatePerTon, g.WRatePerTon "
+                                "ORDER BY a.Name, g.PartyMid, b.Name, b.Unit, COALESCE(g.RatePerTon, 0), "
+                                "COALESCE(g.WRatePerTon, 0)");
+    else
+        c.sql += QStringLiteral(" GROUP BY a.Name, c.PartyMid, b.Name, b.Unit, c.RatePerTon, c.WRatePerTon "
+                                "ORDER BY a.Name, c.PartyMid, b.Name, b.Unit, COALESCE(c.RatePerTon, 0), "
+                                "COALESCE(c.WRatePerTon, 0)");
     return c;
 }
 
