@@ -88,18 +88,22 @@ void observe(const QString& step, qint64 done)
         observer(step, done);
 }
 
-// The statement the work's connection runs on the server is cancelled: the
-// request returns at once, whether the server answers or not.
-void cancelOnServer(Shared& s)
+// One of the calls the work's connections give for stopping them from
+// another thread, made outside the lock (it returns at once, whether the
+// server answers or not).
+void callOnServer(Shared& s, std::function<void()> Shared::*which)
 {
-    std::function<void()> cancel;
+    std::function<void()> call;
     {
         const QMutexLocker lock(&s.cancelLock);
-        cancel = s.serverCancel;
+        call = s.*which;
     }
-    if (cancel)
-        cancel();
+    if (call)
+        call();
 }
+
+// The statement the work's connection runs on the server is cancelled.
+void cancelOnServer(Shared& s) { callOnServer(s, &Shared::serverCancel); }
 
 void setServerCancel(Shared& s, std::function<void()> cancel, std::function<void()> cut = {})
 {
@@ -110,16 +114,7 @@ void setServerCancel(Shared& s, std::function<void()> cancel, std::function<void
 
 // The work's connections are shut: its statements fail at once, what it
 // committed stays.
-void cutOnServer(Shared& s)
-{
-    std::function<void()> cut;
-    {
-        const QMutexLocker lock(&s.cancelLock);
-        cut = s.serverCut;
-    }
-    if (cut)
-        cut();
-}
+void cutOnServer(Shared& s) { callOnServer(s, &Shared::serverCut); }
 
 void keepError(Shared& s, const Connection& c)
 {
