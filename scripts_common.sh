@@ -14,7 +14,7 @@ QO_PACKAGES=(g++ cmake ninja-build pkg-config ccache lld
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-serialport-dev
   libxlsxwriter-dev liborcus-dev libqrencode-dev libzint-dev libarchive-dev libsodium-dev libsqlite3-dev libpq-dev
   libx11-dev libxdo-dev fonts-liberation2)
-QO_TEST_PACKAGES=(socat postgresql xvfb xauth xdotool poppler-utils zbar-tools python3-openpyxl libreoffice-calc-nogui)
+QO_TEST_PACKAGES=(socat postgresql unzip xvfb xauth xdotool poppler-utils zbar-tools python3-openpyxl libreoffice-calc-nogui)
 
 qo_install() {
   local missing=()

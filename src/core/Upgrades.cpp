@@ -68,7 +68,8 @@ bool SchemaUpgrade::mayChange(Connection& c, const QString& table, const QString
 }
 
 bool SchemaUpgrade::change(Connection& c, const QString& table, const QString& what,
-                           const QList<schema::Statement>& statements, bool inTransaction)
+                           const std::function<schema::ChangeEnd(QString* error)>& run,
+                           const std::function<QString()>& why)
 {
     if (m_heldOff) {
         m_gaps.append({what, SchemaGap::Why::HeldOff});
@@ -79,7 +80,7 @@ bool SchemaUpgrade::change(Connection& c, const QString& table, const QString& w
     if (m_telling)
         m_telling(what);
     QString error;
-    switch (schema::runChange(c, statements, inTransaction, &error)) {
+    switch (run(&error)) {
     case schema::ChangeEnd::Made: return true;
     case schema::ChangeEnd::HeldOff:
         m_heldOff = true;
@@ -89,13 +90,17 @@ bool SchemaUpgrade::change(Connection& c, const QString& table, const QString& w
     }
     SchemaGap gap{what, SchemaGap::Why::Refused};
     gap.error = error;
+    if (why)
+        gap.detail = why();
     m_gaps.append(gap);
     return false;
 }
 
 bool SchemaUpgrade::column(Connection& c, const ColumnUpgrade& u)
 {
-    return hasColumn(c, u) || change(c, QLatin1String(u.table), columnWhat(u), columnStatements(c, u), true);
+    return hasColumn(c, u) || change(c, QLatin1String(u.table), columnWhat(u), [&](QString* error) {
+               return schema::runChange(c, columnStatements(c, u), true, error);
+           });
 }
 
 void SchemaUpgrade::indexes(Connection& c, schema::Db db)
@@ -108,10 +113,15 @@ void SchemaUpgrade::indexes(Connection& c, schema::Db db)
         const QString what = ix.kind == schema::IndexChange::Kind::Drop
             ? QStringLiteral("the removal of the older index %1 of %2").arg(ix.index, table)
             : QStringLiteral("the index %1 of %2").arg(ix.index, table);
-        QList<schema::Statement> statements;
-        for (const QString& sql : ix.statements)
-            statements.append({sql});
-        change(c, table, what, statements, false);
+        // A unique index refused over rows that hold one key twice names them.
+        const auto duplicates = [&c, &ix] {
+            schema::Duplicates d;
+            if (!ix.declared || !ix.declared->unique || !schema::findDuplicates(c, *ix.table, *ix.declared, &d))
+                return QString();
+            return schema::duplicatesText(d);
+        };
+        change(
+            c, table, what, [&](QString* error) { return schema::runIndexChange(c, ix, error); }, duplicates);
     }
 }
 
@@ -183,10 +193,11 @@ QString SchemaGapsMessage(const QList<SchemaGap>& gaps)
             return e.first.why == g.why && e.first.login == g.login && e.first.owner == g.owner
                    && e.first.error == g.error;
         });
+        const QString item = g.detail.isEmpty() ? g.what : g.what + QStringLiteral(": ") + g.detail;
         if (same == groups.end())
-            groups.append({g, {g.what}});
-        else if (!same->second.contains(g.what)) // a second attempt of one login
-            same->second.append(g.what);
+            groups.append({g, {item}});
+        else if (!same->second.contains(item)) // a second attempt of one login
+            same->second.append(item);
     }
     QString text = QStringLiteral("This database was made by an older version of Quarry Office and lacks what this "
                                   "version adds to it.");

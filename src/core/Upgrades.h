@@ -43,6 +43,7 @@ struct SchemaGap {
     Why why = Why::Refused;
     QString login = {}, owner = {}; // NotOwner: the server login, and the table's owner
     QString error = {};             // Refused: the database's message
+    QString detail = {};            // Refused: what in the rows stood in the way (a unique index's duplicates)
 };
 
 // One login's upgrade of a database made by an older version (see above).
@@ -66,8 +67,10 @@ private:
     // Whether this server login may change the table; when it may not, the
     // gap is noted (the reason is kept per table).
     bool mayChange(Connection& c, const QString& table, const QString& what);
-    bool change(Connection& c, const QString& table, const QString& what, const QList<schema::Statement>& statements,
-                bool inTransaction);
+    // `run` makes the change; a refusal is explained by `why` (none: the
+    // database's message alone).
+    bool change(Connection& c, const QString& table, const QString& what,
+                const std::function<schema::ChangeEnd(QString* error)>& run, const std::function<QString()>& why = {});
 
     Telling m_telling;
     QList<SchemaGap> m_gaps;

@@ -2,38 +2,29 @@
 // value of every column type comes back (the awkward ones included), and
 // the database is the original's: its tables and columns, rows, keys,
 // indexes and numbering, so that the next row saved is numbered as it
-// would have been there.
+// would have been there. Sites a little off that path, each restored with
+// the README's commands after the server lost it and logged into: the
+// default name with a year kept in a database of its own (two zips); a
+// backup written before restore.sql; a unique index the server holds
+// unfinished over bills of one number, which the backup leaves out.
+#include "LoginDriver.h"
+#include "OlderSite.h"
+#include "Restore.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
+#include "core/routines/Dates.h"
+#include "core/schema/Schema.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/archive/ZipArchive.h"
-#include "shell/backup/BackupRun.h"
-#include "shell/backup/BackupSettings.h"
+#include "shell/backup/BackupRules.h"
 
 #include <QCoreApplication>
-#include <QProcess>
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
-
-// psql as a person runs it from a shell in `dir`, on the tests' server.
-int psql(const QString& dir, const QStringList& args, QString* output)
-{
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGHOST"), qEnvironmentVariable("QO_PG_HOST"));
-    env.insert(QStringLiteral("PGPORT"), qEnvironmentVariable("QO_PG_PORT"));
-    env.insert(QStringLiteral("PGUSER"), qEnvironmentVariable("QO_PG_USER"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("psql"), QStringList{QStringLiteral("-X")} + args);
-    if (!p.waitForFinished(600000))
-        return -1;
-    *output = QString::fromUtf8(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
 
 // The day's backup of the logged-in database, put back under a new name by
 // the README's steps; dropped at the end.
@@ -56,29 +47,23 @@ public:
     bool backUpAndRestore(QString* why)
     {
         QTemporaryDir out, unpacked;
-        backup::BackupSettings s;
-        s.Path = out.path();
-        s.BackupType = QStringLiteral("D");
-        s.EFTime = QStringLiteral("E");
-        s.BackupTime = QStringLiteral("ON");
-        entry::ErrNumDesc error;
         Ui::ScriptedUi ui;
-        backup::BackupRun run;
-        bool loggedOn = false;
-        if (!backup::SaveSettings(CnMain(), s, &error) || run.run(loggedOn, true) != backup::RunOutcome::Copied) {
-            *why = QStringLiteral("no backup: ") + error.desc + ui.messages().join(QLatin1Char('|'));
+        const QStringList written = qotest::takeBackup(out.path(), why);
+        if (written.isEmpty()) {
+            *why = QStringLiteral("no backup: ") + *why + ui.messages().join(QLatin1Char('|'));
             return false;
         }
-        zip::ZipReader dump(run.written().first());
+        zip::ZipReader dump(written.first());
         if (!dump.extractAll(unpacked.path())) {
             *why = dump.errorString();
             return false;
         }
         // the README's steps
         QString said;
-        if (psql(unpacked.path(), {"-d", "postgres", "-c", QStringLiteral("CREATE DATABASE \"%1\"").arg(m_name)}, &said)
+        if (qotest::psql(unpacked.path(),
+                         {"-d", "postgres", "-c", QStringLiteral("CREATE DATABASE \"%1\"").arg(m_name)}, &said)
                 != 0
-            || psql(unpacked.path(), {"-d", m_name, "-f", "restore.sql"}, &said) != 0) {
+            || qotest::psql(unpacked.path(), {"-d", m_name, "-f", "restore.sql"}, &said) != 0) {
             *why = said;
             return false;
         }
@@ -92,6 +77,24 @@ public:
 
 private:
     QString m_name;
+};
+
+// The README's commands that put a backup's zip back on the server under
+// the name it carries, run in the folder that holds it.
+QString readmeRestore(const QString& zip)
+{
+    const QString name = QFileInfo(zip).completeBaseName().section(QLatin1Char('_'), 1);
+    return QStringLiteral("unzip -q %1 -d %2 && cd %2\n"
+                          "psql -d postgres -c 'CREATE DATABASE \"%2\"'\n"
+                          "psql -d %2 -f restore.sql\n")
+        .arg(QFileInfo(zip).fileName(), name);
+}
+
+// A database of the tests' server made by the test, dropped at its end.
+struct ServerDatabase {
+    explicit ServerDatabase(const QString& n) : name(n) { qotest::dropServerDatabase(name); }
+    ~ServerDatabase() { qotest::dropServerDatabase(name); }
+    QString name;
 };
 
 QStringList column(Connection& c, const QString& sql)
@@ -277,6 +280,196 @@ private slots:
         QVERIFY2(here.isValid(), qPrintable(back.errorText()));
         QCOMPARE(here.toInt(), there.toInt());
         QCOMPARE(here.toInt(), 5);
+    }
+
+    // Bills of one number twice in a year, and the unique index over them
+    // that an older version's login left unfinished on the server. The
+    // backup leaves the index out and names the bills; its restore by the
+    // README's commands loads every row; the clerk's login to the restored
+    // site names the bills again and leaves no index behind; the restored
+    // site's backup leaves nothing out.
+    void unfinishedIndexIsLeftOutAndItsBillsNamed()
+    {
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY2(qotest::addBillsOfOneNumber(db.main()), qPrintable(db.main().errorText()));
+        const QString index = QStringLiteral("ix_sale_yearid_invoiceno");
+        const QString unfinished = QStringLiteral("SELECT NOT i.indisvalid FROM pg_index i JOIN pg_class c ON "
+                                                  "c.oid = i.indexrelid WHERE c.relname = ?");
+        {
+            std::unique_ptr<Connection> older = db.openSecond();
+            QVERIFY(!older->exec(
+                QStringLiteral("CREATE UNIQUE INDEX CONCURRENTLY %1 ON Sale (YearId, InvoiceNo)").arg(index)));
+        }
+        QVERIFY(db.main().scalar(unfinished, {index}).toBool());
+
+        QTemporaryDir out;
+        Ui::ScriptedUi ui;
+        QString why;
+        const QStringList written = qotest::takeBackup(out.path(), &why);
+        QVERIFY2(!written.isEmpty(), qPrintable(why + ui.messages().join('|')));
+        const QMap<QString, QStringList> rows = qotest::everyRow(db.main());
+        const QString named = qotest::billsOfOneNumberNamed();
+        QCOMPARE(ui.messages(),
+                 (QStringList{"Backup Completed Successfully On HardDrive.",
+                              "The backup of the database " + db.dbName()
+                                  + " leaves out what the server holds unfinished and does not use, so that its "
+                                    "restore gives the database as it works now:\r\n- the index "
+                                    "ix_sale_yearid_invoiceno of sale, which the server holds unfinished: "
+                                  + named}));
+        QCOMPARE(ui.last()->icon, Ui::Icon::Exclamation);
+        QByteArray script;
+        QVERIFY(zip::ZipReader(written.first()).read(QStringLiteral("restore.sql"), &script));
+        QVERIFY2(script.contains("\n-- Left out: the index ix_sale_yearid_invoiceno of sale, which the server holds "
+                                 "unfinished: more than one row of Sale holds the same YearId, InvoiceNo:\n--   2425, "
+                                 "AB00005 (2 rows)\n"),
+                 script.constData());
+        QVERIFY(!script.contains("INDEX ix_sale_yearid_invoiceno ON"));
+
+        // The server lost; the zip put back under the name it carries.
+        resetLoginState();
+        qotest::dropServerDatabase(db.dbName());
+        QString said;
+        QVERIFY2(qotest::shell(out.path(), readmeRestore(written.first()), &said) == 0, qPrintable(said));
+        QCOMPARE(said.trimmed(), QStringLiteral("CREATE DATABASE")); // psql's answer to it alone
+        {
+            Connection back;
+            QVERIFY(back.open(qotest::pgParams(db.dbName())));
+            QCOMPARE(qotest::everyRow(back), rows);
+            QVERIFY(!back.scalar(unfinished, {index}).isValid());
+        }
+
+        ui.clear();
+        qotest::LoginDriver login;
+        QVERIFY(login.load());
+        QVERIFY2(login.login(QStringLiteral("site1")), qPrintable(ui.messages().join('|')));
+        QCOMPARE(ui.messages().size(), 1);
+        QVERIFY2(ui.messages().first().contains("- the index ix_sale_yearid_invoiceno of Sale: " + named),
+                 qPrintable(ui.messages().first()));
+        QVERIFY(!CnMain().scalar(unfinished, {index}).isValid());
+
+        ui.clear();
+        QTemporaryDir again;
+        QVERIFY2(!qotest::takeBackup(again.path(), &why).isEmpty(), qPrintable(why + ui.messages().join('|')));
+        QCOMPARE(ui.messages(), QStringList{"Backup Completed Successfully On HardDrive."});
+    }
+
+    // A site of the default name ("QuarryOffice", which the server keeps as
+    // quarryoffice) with a year kept in a database of its own, named as a
+    // site writes it. The server lost, each zip is put back with the
+    // README's commands under the name it carries: every row is back, and
+    // the clerk logs in to that year.
+    void defaultNamedSiteWithAYearOfItsOwn()
+    {
+        qotest::SeedValues seed;
+        seed.database = QStringLiteral("QuarryOffice");
+        qotest::TestDb db(qotest::Engine::PostgreSQL, seed);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const ServerDatabase yearDb(QStringLiteral("QuarryOffice2526"));
+        {
+            Connection admin;
+            QVERIFY(admin.open(qotest::pgParams(QStringLiteral("postgres"))));
+            QVERIFY2(admin.exec(QStringLiteral("CREATE DATABASE ") + yearDb.name), qPrintable(admin.errorText()));
+        }
+        QMap<QString, QStringList> yearRows;
+        {
+            Connection year;
+            QVERIFY(year.open(GetConnectionParams(yearDb.name)));
+            QString error;
+            QVERIFY2(schema::create(year, schema::Db::Year, &error), qPrintable(error));
+            QVERIFY(year.exec(QStringLiteral("INSERT INTO PlaceMaster (Id, Name) VALUES (1, 'Rajkot')")));
+            QVERIFY(db.main().exec(
+                QStringLiteral("INSERT INTO tbYear (YearId, cocode, finyear, FromDate, ToDate, DataBaseName, EndYrP, "
+                               "CloseYrP, EndYrC, CloseYrC) VALUES (2, 1, '2025-2026', ?, ?, ?, 0, 0, 0, 0)"),
+                {DateToDb(QDate(2025, 4, 1)), DateToDb(QDate(2026, 3, 31)), yearDb.name}));
+            yearRows = qotest::everyRow(year);
+        }
+        QTemporaryDir out;
+        Ui::ScriptedUi ui;
+        QString why;
+        const QStringList written = qotest::takeBackup(out.path(), &why);
+        QVERIFY2(!written.isEmpty(), qPrintable(why + ui.messages().join('|')));
+        const QMap<QString, QStringList> mainRows = qotest::everyRow(db.main());
+        const QString tag = backup::DateTag(QDate::currentDate());
+        const QStringList zips{tag + "_quarryoffice.zip", tag + "_quarryoffice2526.zip"};
+        QCOMPARE(written.mid(0, 2), (QStringList{out.filePath(zips[0]), out.filePath(zips[1])}));
+
+        resetLoginState();
+        qotest::dropServerDatabase(db.dbName());
+        qotest::dropServerDatabase(yearDb.name);
+        for (const QString& zip : zips) {
+            QString said;
+            QVERIFY2(qotest::shell(out.path(), readmeRestore(zip), &said) == 0, qPrintable(said));
+            QCOMPARE(said.trimmed(), QStringLiteral("CREATE DATABASE")); // psql's answer to it alone
+        }
+        {
+            Connection main, year;
+            QVERIFY(main.open(qotest::pgParams(QStringLiteral("quarryoffice"))));
+            QVERIFY(year.open(qotest::pgParams(QStringLiteral("quarryoffice2526"))));
+            QCOMPARE(qotest::everyRow(main), mainRows);
+            QCOMPARE(qotest::everyRow(year), yearRows);
+        }
+
+        ui.clear();
+        qotest::LoginDriver login;
+        QVERIFY(login.load());
+        QVERIFY2(login.login(QStringLiteral("site1")), qPrintable(ui.messages().join('|')));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+        QCOMPARE(ls().CurrentYearId, 2);
+        QCOMPARE(CnYear().params().database, QStringLiteral("quarryoffice2526"));
+        QCOMPARE(CnYear().scalar(QStringLiteral("SELECT Name FROM PlaceMaster WHERE Id = 1")).toString(),
+                 QStringLiteral("Rajkot"));
+    }
+
+    // A backup written before restore.sql (schema.sql and CSV files, under
+    // the name as the site writes it), put back by the order the comment at
+    // the head of schema.sql gives, with the README's commands. Every row is
+    // back, the clerk logs in, and a row saved next takes the number after
+    // the last one restored.
+    void olderBackupRestoresByItsComment()
+    {
+        qotest::SeedValues seed;
+        seed.database = QStringLiteral("QuarryOffice");
+        qotest::TestDb db(qotest::Engine::PostgreSQL, seed);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Connection& c = db.main();
+        for (int i = 1; i <= 4; ++i)
+            QVERIFY(c.exec(QStringLiteral("INSERT INTO SaleIled (SaleId, Qty) VALUES (?, 1)"), {i}));
+        QVERIFY(
+            c.exec(QStringLiteral("UPDATE CompanyMast SET Add1 = ?"), {QStringLiteral("M/s \"Shree\", Road\r\n2")}));
+        const QMap<QString, QStringList> rows = qotest::everyRow(c);
+        QTemporaryDir out;
+        QString why;
+        const QString zip = QStringLiteral("11-Dec-26_QuarryOffice.zip");
+        QVERIFY2(qotest::writeOlderBackup(c, out.filePath(zip), &why), qPrintable(why));
+
+        resetLoginState();
+        qotest::dropServerDatabase(db.dbName());
+        QString said;
+        const QString commands = QStringLiteral(
+            "unzip -q 11-Dec-26_QuarryOffice.zip -d quarryoffice && cd quarryoffice\n"
+            "psql -d postgres -c 'CREATE DATABASE \"quarryoffice\"'\n"
+            "psql -q -v ON_ERROR_STOP=1 -d quarryoffice -f schema.sql -o /dev/null\n"
+            "for f in *.csv; do psql -q -v ON_ERROR_STOP=1 -d quarryoffice "
+            "-c \"\\\\copy \\\"${f%.csv}\\\" FROM '$f' WITH (FORMAT csv, HEADER true)\"; done\n"
+            "grep '^SELECT setval' schema.sql | psql -q -v ON_ERROR_STOP=1 -d quarryoffice -o /dev/null\n");
+        QVERIFY2(qotest::shell(out.path(), commands, &said) == 0, qPrintable(said));
+        QCOMPARE(said.trimmed(), QStringLiteral("CREATE DATABASE")); // psql's answer to it alone
+        {
+            Connection back;
+            QVERIFY(back.open(qotest::pgParams(QStringLiteral("quarryoffice"))));
+            QCOMPARE(qotest::everyRow(back), rows);
+        }
+
+        Ui::ScriptedUi ui;
+        qotest::LoginDriver login;
+        QVERIFY(login.load());
+        QVERIFY2(login.login(QStringLiteral("site1")), qPrintable(ui.messages().join('|')));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+        const QVariant next =
+            CnMain().scalar(QStringLiteral("INSERT INTO SaleIled (SaleId, Qty) VALUES (5, 1) RETURNING Id"));
+        QVERIFY2(next.isValid(), qPrintable(CnMain().errorText()));
+        QCOMPARE(next.toInt(), 5);
     }
 };
 

@@ -7,6 +7,7 @@
 // by code, as before the account key), is told once what is missing, and
 // the owner's next login adds it.
 #include "LoginDriver.h"
+#include "OlderSite.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
 #include "core/routines/Rights.h"
@@ -174,6 +175,39 @@ private slots:
         // The index holds: a second bill of that number in the year is refused.
         QVERIFY(!station->exec(QStringLiteral("INSERT INTO Sale (Id, YearId, InvId, InvoiceNo) VALUES (2, '2425', 1, "
                                               "'AB00002')")));
+    }
+
+    // Bills of one number twice in a year (an import, an older version left
+    // them) lack the unique index of the bill numbers. The login cannot make
+    // it, says which numbers more than one bill holds (bills without a number
+    // are no duplicates), and leaves no index behind, whole or half-built;
+    // the next login tries again, leaves nothing either, and (told once)
+    // says nothing.
+    void duplicatesAreNamedAndLeaveNoIndex_data() { QO_ENGINE_DATA(); }
+    void duplicatesAreNamedAndLeaveNoIndex()
+    {
+        QO_ENGINE_DB(db);
+        std::unique_ptr<Connection> station = db.openSecond();
+        const QString index = QStringLiteral("ix_sale_yearid_invoiceno");
+        QVERIFY2(qotest::addBillsOfOneNumber(*station), qPrintable(station->errorText()));
+        const QString named =
+            QStringLiteral("- the index ix_sale_yearid_invoiceno of Sale: ") + qotest::billsOfOneNumberNamed();
+        const QString anyIndex = db.engine() == qotest::Engine::PostgreSQL
+                                     ? QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname = ?")
+                                     : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = ?");
+        for (int login = 1; login <= 2; ++login) {
+            Ui::ScriptedUi ui;
+            qotest::LoginDriver driver;
+            QVERIFY(driver.load());
+            QVERIFY2(driver.login(QStringLiteral("site1")), qPrintable(ui.messages().join('|')));
+            QCOMPARE(ui.messages().size(), login == 1 ? 1 : 0);
+            if (login == 1) {
+                const QString told = ui.messages().first();
+                QVERIFY2(told.contains(QStringLiteral("The database refused to add these (")), qPrintable(told));
+                QVERIFY2(told.contains(named), qPrintable(told));
+            }
+            QCOMPARE(station->scalar(anyIndex, {index}).toInt(), 0);
+        }
     }
 
     // A change the database refuses (SALE made a view by hand) keeps nobody

@@ -63,12 +63,19 @@ QString TestHome::file(const QString& name) const { return QDir(m_dir.path()).fi
 
 TestDb::TestDb(Engine e, const SeedValues& seed) : m_engine(e), m_home(std::make_unique<TestHome>())
 {
-    m_dbName = QStringLiteral("qo_t%1_%2").arg(QCoreApplication::applicationPid()).arg(g_seq.fetchAndAddRelaxed(1));
+    m_dbName =
+        !seed.database.isEmpty()
+            ? seed.database
+            : QStringLiteral("qo_t%1_%2").arg(QCoreApplication::applicationPid()).arg(g_seq.fetchAndAddRelaxed(1));
     if (e == Engine::PostgreSQL) {
         if (!pgAvailable()) {
             m_error = QStringLiteral("PostgreSQL is not available (QO_PG_HOST unset)");
             return;
         }
+        Connection admin;
+        if (!seed.database.isEmpty() && admin.open(pgParams(QStringLiteral("postgres")))
+            && admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = LOWER(?)"), {m_dbName}).isValid())
+            admin.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(m_dbName));
         const ConnectionParams p = pgParams(m_dbName);
         AppEnv::writeServerSettings({p.driver, p.host, p.port, p.login, QString()});
     } else {

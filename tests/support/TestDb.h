@@ -47,6 +47,11 @@ struct SeedValues {
     QString user = QStringLiteral("admin");
     QString password = QStringLiteral("secret");
     bool startingMasters = false; // the setup's GST rates, states and plant
+    // The main database's name as the site gives it ("QuarryOffice"); empty:
+    // a name of the test's own. A database of that name on the tests' server
+    // is dropped first: a test that names one holds it alone (a CTest
+    // resource lock, where several programs name the same).
+    QString database = {};
 };
 
 class TestDb {

@@ -96,6 +96,7 @@ struct IndexChange {
     const Table* table = nullptr;
     QString index; // its name
     Kind kind = Kind::Make;
+    const Index* declared = nullptr; // Make, Remake: the index made
     // Run one at a time, each on its own (never inside a transaction): on
     // PostgreSQL an index is made and dropped CONCURRENTLY, so the other
     // stations' saves go on meanwhile.
@@ -121,10 +122,50 @@ enum class ChangeEnd { Made, HeldOff, Failed };
 // each statement on its own. The database's message in *error.
 ChangeEnd runChange(Connection& c, const QList<Statement>& statements, bool inTransaction, QString* error = nullptr);
 
+// Runs one index change as runChange does, each statement on its own. An
+// index the database could not make (PostgreSQL: a concurrent build that
+// failed or was held off leaves it unfinished, kept up at every save and,
+// when unique, refusing rows as if it were whole) is dropped again, waiting
+// as a change does; one that cannot be dropped now is made again at a later
+// upgrade (Kind::Remake).
+ChangeEnd runIndexChange(Connection& c, const IndexChange& change, QString* error = nullptr);
+
 // Brings the indexes of the existing tables of one list up to date (see
 // indexChanges): for databases made by an older version. A database that
 // is up to date is only read.
 bool upgradeIndexes(Connection& c, Db db, QString* error = nullptr);
+
+// The declared index of that name (compared without case) and its table;
+// nullptr when no list declares it.
+const Index* findIndex(const QString& name, const Table** table);
+
+// The keys that more than one row holds where a unique index is to keep
+// rows apart (an index the database refused to make over them, or holds
+// unfinished): the first few in their order, each with how many rows hold
+// it, and how many such keys there are. A key with a Null part is no
+// duplicate, as the index does not compare it.
+struct Duplicates {
+    QString table;       // as the clerk reads it
+    QStringList columns; // the key's parts, as the clerk reads them
+    struct Key {
+        QStringList values;
+        qint64 rows = 0;
+    };
+    std::vector<Key> keys;
+    qint64 count = 0; // every key held more than once
+};
+// The duplicates of the key expressions `keys` over `sqlTable` (as written
+// in a statement), among the rows meeting `where` (empty: every row); the
+// labels are set by the caller. False with the database's message.
+bool findDuplicates(Connection& c, const QString& sqlTable, const QStringList& keys, const QString& where,
+                    Duplicates* out, QString* error = nullptr);
+// The duplicates a declared unique index finds in its table.
+bool findDuplicates(Connection& c, const Table& t, const Index& ix, Duplicates* out, QString* error = nullptr);
+// In the clerk's words, "" when there is none: "more than one row of Sale
+// holds the same YearId, InvoiceNo:", a line for each key ("2425, AB00005
+// (2 rows)"), the rest counted, and that a login makes the index once no
+// two rows hold one key.
+QString duplicatesText(const Duplicates& d);
 
 const Table* find(Db db, const QString& tableName);
 

@@ -66,14 +66,16 @@ std::vector<IndexChange> indexChanges(const Dialect& d, Db db, const Catalogue& 
             continue;
         for (const char* old : t.replacedIndexes)
             if (held.indexes.contains(lowered(old)))
-                out.push_back({&t, QLatin1String(old), IndexChange::Kind::Drop, {dropIndex.arg(QLatin1String(old))}});
+                out.push_back(
+                    {&t, QLatin1String(old), IndexChange::Kind::Drop, nullptr, {dropIndex.arg(QLatin1String(old))}});
         for (const Index& ix : t.indexes) {
             const QString name = indexName(t, ix);
             const auto found = held.indexes.constFind(name);
             if (found == held.indexes.cend())
-                out.push_back({&t, name, IndexChange::Kind::Make, {indexStatement(d, t, ix, true)}});
+                out.push_back({&t, name, IndexChange::Kind::Make, &ix, {indexStatement(d, t, ix, true)}});
             else if (!found.value())
-                out.push_back({&t, name, IndexChange::Kind::Remake, {dropIndex.arg(name), indexStatement(d, t, ix, true)}});
+                out.push_back(
+                    {&t, name, IndexChange::Kind::Remake, &ix, {dropIndex.arg(name), indexStatement(d, t, ix, true)}});
         }
     }
     return out;
@@ -116,18 +118,34 @@ ChangeEnd runChange(Connection& c, const QList<Statement>& statements, bool inTr
     return heldOffBy(c, code) ? ChangeEnd::HeldOff : ChangeEnd::Failed;
 }
 
+ChangeEnd runIndexChange(Connection& c, const IndexChange& change, QString* error)
+{
+    QList<Statement> statements;
+    for (const QString& sql : change.statements)
+        statements.append({sql});
+    const ChangeEnd end = runChange(c, statements, false, error);
+    if (end == ChangeEnd::Made || change.kind == IndexChange::Kind::Drop || !c.dialect().isPg())
+        return end;
+    // What the failed build left: the index, unfinished (one made whole
+    // meanwhile by another station stays).
+    const QVariant unfinished =
+        c.scalar(QStringLiteral("SELECT 1 FROM pg_index i JOIN pg_class x ON x.oid = i.indexrelid "
+                                "WHERE x.relname = ? AND x.relnamespace = %1 AND NOT i.indisvalid")
+                     .arg(kPgSchema),
+                 {change.index.toLower()});
+    if (unfinished.isValid())
+        runChange(c, {{QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS %1").arg(change.index)}}, false);
+    return end;
+}
+
 bool upgradeIndexes(Connection& c, Db db, QString* error)
 {
     Catalogue held;
     if (!readCatalogue(c, &held, error))
         return false;
-    for (const IndexChange& change : indexChanges(c.dialect(), db, held)) {
-        QList<Statement> statements;
-        for (const QString& sql : change.statements)
-            statements.append({sql});
-        if (runChange(c, statements, false, error) != ChangeEnd::Made)
+    for (const IndexChange& change : indexChanges(c.dialect(), db, held))
+        if (runIndexChange(c, change, error) != ChangeEnd::Made)
             return false;
-    }
     return true;
 }
 

@@ -144,6 +144,7 @@ void BackupRun::run(bool& loggedOn, bool forced, std::function<void(RunOutcome)>
 {
     m_copies.clear();
     m_written.clear();
+    m_leftOut.clear();
     m_dataFileName.clear();
     m_cancelled = false;
     Connection& main = CnMain();
@@ -186,6 +187,9 @@ void BackupRun::run(bool& loggedOn, bool forced, std::function<void(RunOutcome)>
         }
         Ui::MsgBox(QStringLiteral("Backup Completed Successfully On HardDrive."), Ui::Icon::Information,
                    Ui::Buttons::Ok, QStringLiteral("Backup Completed"));
+        if (!m_leftOut.isEmpty())
+            Ui::MsgBox(m_leftOut.join(kCrLf + kCrLf), Ui::Icon::Exclamation, Ui::Buttons::Ok,
+                       QStringLiteral("Backup Completed"));
         mailStep(main, forced, [ended] { ended(RunOutcome::Copied); });
     });
 }
@@ -219,7 +223,7 @@ void BackupRun::copyAll(const BackupSettings& s, Connection& main, std::function
     m_dataFileName = sources.front().fileName;
     // What the copying work and what follows it share.
     struct Copies {
-        QStringList finals, parts;
+        QStringList finals, parts, leftOut;
         CopyError error;
         bool ok = true;
     };
@@ -238,9 +242,12 @@ void BackupRun::copyAll(const BackupSettings& s, Connection& main, std::function
                 const BackupSource& src = sources[size_t(i)];
                 QFile::remove(c->parts[i]); // a leftover of an interrupted run
                 tell(i * 1000, n * 1000, src.fileName);
+                QString leftOut;
                 c->ok = CopySource(
                     src, c->parts[i], [&](int permille) { tell(i * 1000 + permille, n * 1000, src.fileName); },
-                    &c->error, stopAsked);
+                    &c->error, stopAsked, &leftOut);
+                if (!leftOut.isEmpty())
+                    c->leftOut << leftOut;
             }
             // Once every copy is whole they take their names; Cancel no longer stops that.
             if (c->ok && stopAsked && !stopAsked->commitStarts())
@@ -265,6 +272,7 @@ void BackupRun::copyAll(const BackupSettings& s, Connection& main, std::function
             }
             m_copies = c->finals;
             m_written = c->finals;
+            m_leftOut = c->leftOut;
             then(true);
         });
 }

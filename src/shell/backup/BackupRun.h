@@ -70,6 +70,7 @@ private:
     bool m_cancelled = false;
 
     QStringList m_copies;
+    QStringList m_leftOut; // what the copies leave out, told after them
     QString m_dataFileName;
     QStringList m_written;
 };

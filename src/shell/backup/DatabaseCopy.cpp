@@ -44,13 +44,16 @@ public:
         m_out->push_back({BackupSource::SqliteFile, key, fi.fileName()});
     }
 
+    // The zip bears the database's name as the server keeps it (in lower
+    // case), the name its restore makes and the program opens.
     void server(const QString& name)
     {
-        const QString key = QStringLiteral("server:") + name.toLower();
+        const QString onServer = GetConnectionParams(name).database;
+        const QString key = QStringLiteral("server:") + onServer;
         if (m_seen.contains(key))
             return;
         m_seen.insert(key);
-        m_out->push_back({BackupSource::ServerDatabase, name, name + QStringLiteral(".zip")});
+        m_out->push_back({BackupSource::ServerDatabase, name, onServer + QStringLiteral(".zip")});
     }
 
 private:
@@ -176,10 +179,10 @@ bool CopySqliteDatabase(const QString& source, const QString& target, CopyError*
 }
 
 bool CopySource(const BackupSource& s, const QString& target, const StepProgress& progress, CopyError* error,
-                WorkStop* stop)
+                WorkStop* stop, QString* leftOut)
 {
     if (s.kind == BackupSource::ServerDatabase)
-        return DumpServerDatabase(GetConnectionParams(s.source), target, progress, error, stop);
+        return DumpServerDatabase(GetConnectionParams(s.source), target, progress, error, stop, leftOut);
     const bool ok =
         CopySqliteDatabase(s.source, target, error, progress, stop) && emptyHandedSecrets(s.source, target, error);
     if (ok && progress)

@@ -41,9 +41,10 @@ struct CopyError {
 // Writes the source's copy to target, which must not exist yet. The copy of
 // a hand-over file has its waiting passwords emptied (schema::handedSecrets).
 // False with the reason on failure (a partly written target is removed);
-// a stop asked of the long work the copy runs in ends it so.
+// a stop asked of the long work the copy runs in ends it so. What the copy
+// of a server database leaves out is told in `leftOut` (ServerDump.h).
 bool CopySource(const BackupSource& s, const QString& target, const StepProgress& progress, CopyError* error,
-                WorkStop* stop = nullptr);
+                WorkStop* stop = nullptr, QString* leftOut = nullptr);
 
 // The SQLite file's consistent copy through a connection of its own.
 bool CopySqliteDatabase(const QString& source, const QString& target, CopyError* error,

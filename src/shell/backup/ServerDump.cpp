@@ -26,6 +26,11 @@ public:
         ServerSchema schema;
         if (!ReadServerSchema(m_c, &schema) || !rowEstimates())
             return dbFailed();
+        if (!schema.leftOut.isEmpty())
+            leftOut = QStringLiteral("The backup of the database %1 leaves out what the server holds unfinished and "
+                                     "does not use, so that its restore gives the database as it works now:\r\n- ")
+                          .arg(schema.database)
+                      + schema.leftOut.join(QStringLiteral("\r\n- "));
         m_progress = progress;
         for (const ServerTable& t : schema.tables) {
             if (!dumpTable(t))
@@ -39,6 +44,7 @@ public:
     }
 
     CopyError error;
+    QString leftOut;
 
 private:
     bool dbFailed()
@@ -128,7 +134,7 @@ private:
 } // namespace
 
 bool DumpServerDatabase(const ConnectionParams& p, const QString& target, const StepProgress& progress,
-                        CopyError* error, WorkStop* stop)
+                        CopyError* error, WorkStop* stop, QString* leftOut)
 {
     Connection c;
     c.setWorkStop(stop);
@@ -152,8 +158,11 @@ bool DumpServerDatabase(const ConnectionParams& p, const QString& target, const 
     else
         done = true;
     c.RollbackTrans();
-    if (done)
+    if (done) {
+        if (leftOut)
+            *leftOut = d.leftOut;
         return true;
+    }
     z.abandon();
     *error = {p.database + QStringLiteral(": ") + why.text, why.diskFull};
     return false;

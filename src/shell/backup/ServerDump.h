@@ -16,8 +16,9 @@ namespace backup {
 // Writes the dump of the database to target (a zip). False with the reason
 // on failure (a stop asked of the long work it runs in ends it so); no
 // target file is left then. Its progress goes by the rows the server counts
-// in each table.
+// in each table. What the dump leaves out (ServerSchema.h) is told in
+// `leftOut`, in the clerk's words ("" when nothing).
 bool DumpServerDatabase(const ConnectionParams& p, const QString& target, const StepProgress& progress,
-                        CopyError* error, WorkStop* stop = nullptr);
+                        CopyError* error, WorkStop* stop = nullptr, QString* leftOut = nullptr);
 
 } // namespace backup

@@ -1,5 +1,6 @@
 #include "ServerSchema.h"
 
+#include "core/schema/Schema.h"
 #include "platform/Connection.h"
 
 #include <QRegularExpression>
@@ -31,8 +32,20 @@ class CatalogReader {
 public:
     CatalogReader(Connection& c, ServerSchema* out) : m_c(c), m_out(out) {}
 
+private:
+    // An index the server holds unfinished.
+    struct Unfinished {
+        QString name;
+        bool unique;
+        qint64 oid;
+        int keys; // its key's parts (without the columns it only carries)
+        QString where;
+    };
+
+public:
     bool read()
     {
+        m_out->database = m_c.scalar(QStringLiteral("SELECT current_database()")).toString();
         m_out->schemaName = m_c.scalar(QStringLiteral("SELECT current_schema()")).toString();
         if (m_out->schemaName.isEmpty())
             return false;
@@ -41,7 +54,7 @@ public:
             return false;
         for (size_t i = 0; i < oids.size(); ++i)
             if (!columns(oids[i], &m_out->tables[i]) || !constraints(oids[i], m_out->tables[i].name)
-                || !indexes(oids[i]))
+                || !indexes(oids[i], m_out->tables[i].name))
                 return false;
         return true;
     }
@@ -177,20 +190,61 @@ private:
         return ok;
     }
 
-    // The indexes that no key or constraint brings.
-    bool indexes(qint64 oid)
+    // The indexes that no key or constraint brings; one the server holds
+    // unfinished is left out.
+    bool indexes(qint64 oid, const QString& table)
     {
         bool ok = false;
-        QSqlQuery q = ask(QStringLiteral("SELECT pg_get_indexdef(i.indexrelid) FROM pg_index i "
+        QSqlQuery q = ask(QStringLiteral("SELECT pg_get_indexdef(i.indexrelid), i.indisvalid, ic.relname, "
+                                         "i.indisunique, i.indexrelid::bigint, i.indnkeyatts, "
+                                         "pg_get_expr(i.indpred, i.indrelid, true) FROM pg_index i "
                                          "JOIN pg_class ic ON ic.oid = i.indexrelid "
                                          "WHERE i.indrelid = CAST(? AS oid) AND NOT EXISTS ("
                                          " SELECT 1 FROM pg_constraint k WHERE k.conrelid = i.indrelid "
                                          " AND k.conindid = i.indexrelid AND k.contype IN ('p', 'u', 'x')) "
                                          "ORDER BY ic.relname"),
                           {oid}, &ok);
-        while (ok && q.next())
-            m_out->indexes << q.value(0).toString() + QLatin1Char(';');
+        std::vector<Unfinished> unfinished;
+        while (ok && q.next()) {
+            if (q.value(1).toBool())
+                m_out->indexes << q.value(0).toString() + QLatin1Char(';');
+            else
+                unfinished.push_back({q.value(2).toString(), q.value(3).toBool(), q.value(4).toLongLong(),
+                                      q.value(5).toInt(), q.value(6).toString()});
+        }
+        for (const Unfinished& u : unfinished) {
+            QString text = QStringLiteral("the index %1 of %2, which the server holds unfinished").arg(u.name, table);
+            QString dupes;
+            ok = ok && (!u.unique || duplicates(u, table, &dupes));
+            if (!dupes.isEmpty())
+                text += QStringLiteral(": ") + dupes;
+            m_out->leftOut << text;
+        }
         return ok;
+    }
+
+    // The rows that stand in the way of an unfinished unique index, as the
+    // program names them for an index of its own.
+    bool duplicates(const Unfinished& u, const QString& table, QString* text)
+    {
+        schema::Duplicates d;
+        const schema::Table* declaredIn = nullptr;
+        const schema::Index* declared = schema::findIndex(u.name, &declaredIn);
+        if (declared && table.compare(QLatin1String(declaredIn->name), Qt::CaseInsensitive) == 0) {
+            if (!schema::findDuplicates(m_c, *declaredIn, *declared, &d))
+                return false;
+        } else {
+            QStringList keys;
+            for (int k = 1; k <= u.keys; ++k)
+                keys << m_c.scalar(QStringLiteral("SELECT pg_get_indexdef(CAST(? AS oid), ?, true)"), {u.oid, k})
+                            .toString();
+            d.table = table;
+            d.columns = keys;
+            if (!schema::findDuplicates(m_c, QuotedName(table), keys, u.where, &d))
+                return false;
+        }
+        *text = schema::duplicatesText(d);
+        return true;
     }
 
     Connection& m_c;
@@ -213,11 +267,17 @@ bool ReadServerSchema(Connection& c, ServerSchema* out)
 QByteArray RestoreScript(const ServerSchema& s)
 {
     QStringList lines{
-        QStringLiteral("-- Makes the backed-up database again, in one transaction: run in the folder the backup"),
-        QStringLiteral("-- was unpacked into, on a new empty database:"),
-        QStringLiteral("--   psql -d <database> -f restore.sql"),
+        QStringLiteral("-- Makes the backed-up database %1 again, in one transaction: run in the folder the backup")
+            .arg(s.database),
+        QStringLiteral("-- was unpacked into, on a new empty database of that name:"),
+        QStringLiteral("--   psql -d %1 -f restore.sql").arg(s.database),
         QStringLiteral("-- The tables, then their rows from <table>.tsv (COPY's text form), then the numbering,"),
         QStringLiteral("-- the keys and the indexes. A failure stops it and leaves the database empty."),
+    };
+    for (const QString& left : s.leftOut)
+        lines << QStringLiteral("-- Left out: ")
+                     + QString(left).replace(QStringLiteral("\r\n"), QStringLiteral("\n-- "));
+    lines << QStringList{
         QStringLiteral("\\set ON_ERROR_STOP on"),
         QStringLiteral("\\set QUIET on"),
         QStringLiteral("\\encoding UTF8"),

@@ -4,6 +4,10 @@
 // defaults and identity numbering; the sequences of their own; the keys,
 // constraints and indexes under their own names; and where each numbering
 // stands, so that the next row restored is numbered as it would have been.
+// An index the server holds unfinished (a build that failed or did not end:
+// it is not in use) is left out, as its restore would either fail or make
+// an index the database does not have: the restored database works as this
+// one does, and a login makes the index again.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -20,6 +24,7 @@ struct ServerTable {
 };
 
 struct ServerSchema {
+    QString database; // its name on the server
     QString schemaName;
     QStringList sequences; // CREATE SEQUENCE of the sequences no identity column owns
     std::vector<ServerTable> tables;
@@ -28,6 +33,10 @@ struct ServerSchema {
     QStringList indexes;     // the other indexes
     QStringList foreignKeys; // last: they name the keys of other tables
     QStringList owners;      // sequences that belong to a column
+    // What is left out, in the clerk's words: "the index ... of ..., which
+    // the server holds unfinished" and, for a unique one, the rows that
+    // hold one key more than once (schema::duplicatesText).
+    QStringList leftOut;
 };
 
 // A name from the database's own catalog, quoted as it is stored.

@@ -2,6 +2,7 @@
 
 #include "platform/Connection.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -44,6 +45,17 @@ QString headerProblem(const QString& path)
             .arg(countValid ? qint64(pages) * pageSize : (size / pageSize + 1) * pageSize);
     return {};
 }
+// The file is an SQLite database that keeps a rollback journal, not a
+// write-ahead one (its header's read and write versions, 1; 2 is the other).
+bool keepsRollbackJournal(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray h = f.read(100);
+    return h.size() == 100 && h.startsWith(QByteArray("SQLite format 3\0", 16)) && h[18] == 1 && h[19] == 1;
+}
+
 // The file opened for reading only: "" or what is wrong.
 QString openReadOnly(Connection& c, const QString& path)
 {
@@ -120,4 +132,22 @@ QString DatabaseFileDamage(const QString& path)
     if (found.isEmpty())
         found << QStringLiteral("the check gave no answer");
     return QStringLiteral("is damaged inside (%1)").arg(found.mid(0, 3).join(QStringLiteral("; ")));
+}
+
+QList<std::pair<QString, QString>> SetAsideForeignJournals(const QString& folder, const QDateTime& now)
+{
+    QList<std::pair<QString, QString>> out;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*-wal")}, QDir::Files | QDir::Hidden)) {
+        const QString journal = dir.filePath(name);
+        const QString file = journal.chopped(4);
+        if (QFileInfo(journal).size() == 0 || !keepsRollbackJournal(file))
+            continue;
+        const QString aside = journal + QStringLiteral(".stale-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        if (!QFile::rename(journal, aside))
+            continue;
+        QFile::remove(file + QStringLiteral("-shm"));
+        out.append({file, aside});
+    }
+    return out;
 }

@@ -73,6 +73,15 @@ std::optional<int> StartUp::begin()
     // A settings file the clerk cannot keep his own is told once, here.
     StationSettings::tellProblemOnce();
 
+    // A database file put back from a backup beside the journal the file it
+    // replaced left: the journal is set aside before anything opens the file.
+    for (const auto& [file, aside] : SetAsideForeignJournals(home, QDateTime::currentDateTime()))
+        tell(QStringLiteral("The database file %1 was put back without the journal beside it: %2, left by a run that "
+                            "did not end, belongs to the file that was there before. It was set aside as %3, and %1 "
+                            "is used as it was put back.")
+                 .arg(native(file), native(file + QStringLiteral("-wal")), native(aside)),
+             Ui::Icon::Information);
+
     SetPrinterStrings();
     QString mainDb;
     const SetupState state = FindSetupState(&mainDb);

@@ -1,0 +1,101 @@
+#include "Restore.h"
+
+#include "TestDb.h"
+#include "core/LoginState.h"
+#include "core/entry/DbErrors.h"
+#include "core/work/LongWork.h"
+#include "platform/Connection.h"
+#include "platform/Ui.h"
+#include "shell/backup/BackupRun.h"
+#include "shell/backup/BackupSettings.h"
+
+#include <QProcess>
+#include <QSqlQuery>
+
+namespace qotest {
+
+QStringList takeBackup(const QString& folder, QString* why)
+{
+    backup::BackupSettings s;
+    s.Path = folder;
+    s.BackupType = QStringLiteral("D");
+    s.EFTime = QStringLiteral("E");
+    s.BackupTime = QStringLiteral("ON");
+    entry::ErrNumDesc error;
+    if (!backup::SaveSettings(CnMain(), s, &error)) {
+        *why = error.desc;
+        return {};
+    }
+    backup::BackupRun run;
+    bool loggedOn = false;
+    if (run.run(loggedOn, true) != backup::RunOutcome::Copied) {
+        *why = QStringLiteral("the backup was not taken");
+        return {};
+    }
+    return run.written();
+}
+
+int shell(const QString& dir, const QString& commands, QString* output)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGHOST"), qEnvironmentVariable("QO_PG_HOST"));
+    env.insert(QStringLiteral("PGPORT"), qEnvironmentVariable("QO_PG_PORT"));
+    env.insert(QStringLiteral("PGUSER"), qEnvironmentVariable("QO_PG_USER"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("sh"), {QStringLiteral("-e"), QStringLiteral("-c"), commands});
+    if (!p.waitForFinished(600000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+int psql(const QString& dir, const QStringList& args, QString* output)
+{
+    QStringList quoted{QStringLiteral("psql"), QStringLiteral("-X")};
+    for (QString a : args)
+        quoted << QLatin1Char('\'') + a.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+    return shell(dir, quoted.join(QLatin1Char(' ')), output);
+}
+
+void dropServerDatabase(const QString& name)
+{
+    // This program's sessions kept for its next work are no holders.
+    work::LongWork::letKeptSessionsGo();
+    Connection admin;
+    if (!admin.open(pgParams(QStringLiteral("postgres"))))
+        return;
+    QStringList names;
+    QSqlQuery q =
+        admin.query(QStringLiteral("SELECT datname FROM pg_database WHERE LOWER(datname) = LOWER(?)"), {name});
+    while (q.next())
+        names << q.value(0).toString();
+    for (QString db : names)
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)")
+                       .arg(db.replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+}
+
+QMap<QString, QStringList> everyRow(Connection& c)
+{
+    QStringList tables;
+    QSqlQuery q = c.query(QStringLiteral("SELECT relname FROM pg_class WHERE relkind = 'r' "
+                                         "AND relnamespace = current_schema()::regnamespace ORDER BY 1"));
+    while (q.next())
+        tables << q.value(0).toString();
+    QMap<QString, QStringList> out;
+    for (const QString& t : tables) {
+        QStringList rows;
+        QSqlQuery r = c.query(QStringLiteral("SELECT t::text FROM \"%1\" t ORDER BY 1").arg(t));
+        while (r.next())
+            rows << r.value(0).toString();
+        out.insert(t, rows);
+    }
+    return out;
+}
+
+} // namespace qotest

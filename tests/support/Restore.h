@@ -1,0 +1,35 @@
+#pragma once
+// A backup taken and put back as a person does it: "&Email Data" run from
+// the settings a site saves, and the README's restore commands run from a
+// shell in a folder, with psql reaching the tests' server (host, port and
+// login in the environment, as a person's shell would hold them).
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class Connection;
+
+namespace qotest {
+
+// The day's backup of the logged-in site into `folder`, as "&Email Data"
+// writes it without mailing: the files written, or none with the run's
+// messages in `why`. The run's messages go to the caller's Ui::ScriptedUi.
+QStringList takeBackup(const QString& folder, QString* why);
+
+// Commands run by sh in `dir` (a failing one ends them), the output of
+// each mixed into `output`; the exit code, -1 when they did not end.
+int shell(const QString& dir, const QString& commands, QString* output);
+
+// psql run in `dir` with these arguments (and -X: no settings file), on
+// the tests' server; the exit code as shell() gives it.
+int psql(const QString& dir, const QStringList& args, QString* output);
+
+// The databases of the tests' server named `name` in any case, dropped
+// with every session on them.
+void dropServerDatabase(const QString& name);
+
+// Every row of every table of a PostgreSQL database, each row's whole
+// text, by table.
+QMap<QString, QStringList> everyRow(Connection& c);
+
+} // namespace qotest
