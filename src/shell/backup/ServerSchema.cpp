@@ -32,17 +32,6 @@ class CatalogReader {
 public:
     CatalogReader(Connection& c, ServerSchema* out) : m_c(c), m_out(out) {}
 
-private:
-    // An index the server holds unfinished.
-    struct Unfinished {
-        QString name;
-        bool unique;
-        qint64 oid;
-        int keys; // its key's parts (without the columns it only carries)
-        QString where;
-    };
-
-public:
     bool read()
     {
         m_out->database = m_c.scalar(QStringLiteral("SELECT current_database()")).toString();
@@ -60,6 +49,15 @@ public:
     }
 
 private:
+    // An index the server holds unfinished.
+    struct Unfinished {
+        QString name;
+        bool unique;
+        qint64 oid;
+        int keys; // its key's parts (without the columns it only carries)
+        QString where;
+    };
+
     QSqlQuery ask(const QString& sql, const QVariantList& values, bool* ok) { return m_c.query(sql, values, ok); }
 
     bool tables(std::vector<qint64>* oids)
