@@ -61,14 +61,6 @@ sqlite3* platform::sqliteHandle(const QSqlDatabase& d)
 namespace {
 QAtomicInt g_counter;
 
-// The seconds a station waits for the database server (Server/ConnectTimeout,
-// 5 unless set): for its connection and for the answer to each statement.
-int serverWaitSeconds()
-{
-    const int wait = AppEnv::registry()->value(QStringLiteral("Server/ConnectTimeout"), 5).toInt();
-    return wait > 0 ? wait : 5;
-}
-
 // This thread is the window's: the program's main thread, with windows.
 bool onWindowThread()
 {
@@ -113,6 +105,14 @@ qint64 steadyMs()
 void pauseBeforeTryingAgain() { QThread::msleep(5 + QRandomGenerator::global()->bounded(20)); }
 
 } // namespace
+
+int Connection::serverWaitSeconds()
+{
+    const int wait = AppEnv::registry()->value(QStringLiteral("Server/ConnectTimeout"), 5).toInt();
+    return wait > 0 ? wait : 5;
+}
+
+QString Connection::sessionSettingsNow() { return platform::SessionBounds::fromSettings().text(serverWaitSeconds()); }
 
 Connection::Connection()
     : m_name(QStringLiteral("qo_conn_%1").arg(g_counter.fetchAndAddRelaxed(1)))
@@ -166,6 +166,7 @@ bool Connection::open(const ConnectionParams& p)
     if (!p.password.isEmpty())
         d.setPassword(p.password);
     const platform::SessionBounds bounds = platform::SessionBounds::fromSettings();
+    m_sessionSettings = bounds.text(serverWaitSeconds());
     if (sqlite && p.readOnly) {
         d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
     } else if (sqlite) {
@@ -210,7 +211,7 @@ bool Connection::open(const ConnectionParams& p)
             closeNow();
             return stopped ? openStopped() : failClosed();
         }
-        if (!setSessionBounds()) {
+        if (!setSessionBounds(bounds)) {
             const QString code = m_errorCode, text = m_errorText;
             closeNow();
             m_errorCode = code;
@@ -267,9 +268,8 @@ bool Connection::openStopped()
     return false;
 }
 
-bool Connection::setSessionBounds()
+bool Connection::setSessionBounds(const platform::SessionBounds& bounds)
 {
-    const platform::SessionBounds bounds = platform::SessionBounds::fromSettings();
     const auto settings = bounds.serverSettings(m_pg ? PQserverVersion(static_cast<PGconn*>(m_pg)) : 0);
     QString sql = QStringLiteral("SELECT ");
     QVariantList values;

@@ -48,6 +48,7 @@ namespace platform {
 class ServerCalls;
 class ServerWait;
 class SessionEndNotices;
+struct SessionBounds;
 enum class ServerDoing;
 } // namespace platform
 
@@ -86,6 +87,10 @@ public:
     // The message of a call on a connection that is not open; on a server
     // it says how to connect again.
     QString closedText() const;
+    // The station's server wait (Server/ConnectTimeout, 5 seconds unless
+    // set): for a connection to be made and for the answer to each
+    // statement.
+    static int serverWaitSeconds();
     const ConnectionParams& params() const { return m_params; }
     const Dialect& dialect() const { return m_dialect; }
     Dialect::Engine engine() const { return m_dialect.engine(); }
@@ -241,6 +246,12 @@ public:
     // session kept idle holds none: closing it then asks nothing of the
     // server).
     void letKeptStatementsGo();
+    // The session settings the connection was opened with (the station's
+    // server wait and the bounds of SessionBounds) as one text, and the same
+    // of the settings as Registry.ini has them now: a session kept for later
+    // work is taken again only with the settings it was opened with.
+    QString sessionSettings() const { return m_sessionSettings; }
+    static QString sessionSettingsNow();
 
 private:
     struct OpenRead;
@@ -382,7 +393,8 @@ private:
     bool handsOffHere() const;
     platform::ServerDoing doingFor(const QString& sql) const;
     // The session's bounds on the server (PostgreSQL): see open().
-    bool setSessionBounds();
+    bool setSessionBounds(const platform::SessionBounds& bounds);
+    QString m_sessionSettings;
     // Opens the driver's connection: on the helper thread when made on the
     // window's thread for a server (ServerCalls), else here.
     bool openDriver(QSqlDatabase& d);

@@ -4,7 +4,11 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
+#include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace work {
@@ -12,6 +16,14 @@ namespace work {
 namespace {
 constexpr std::size_t kKeptSets = 2;
 constexpr qint64 kKeptForMs = 120000;
+std::atomic<qint64> g_keptForMs{kKeptForMs};
+
+// The program's advisory locks of a kept session (two keys: the program's
+// class and the lock's own number): the mark it holds while kept, and the
+// gate a work passes as it takes it.
+constexpr int kLockClass = 0x514f; // the program's own
+constexpr int kKeptMark = 1;
+constexpr int kGate = 2;
 
 QMutex g_keptLock;
 std::vector<std::unique_ptr<WorkConnections>> g_kept;
@@ -35,9 +47,18 @@ bool sameParams(const ConnectionParams& a, const ConnectionParams& b)
 }
 
 bool sameValues(const WorkConnections& set, const ConnectionParams& year, const ConnectionParams& main,
-                bool oneDatabase)
+                bool oneDatabase, const QString& settings)
 {
-    return set.oneDatabase == oneDatabase && sameParams(set.year, year) && (oneDatabase || sameParams(set.main, main));
+    return set.oneDatabase == oneDatabase && set.settings == settings && sameParams(set.year, year)
+           && (oneDatabase || sameParams(set.main, main));
+}
+
+// The set's connections, one when the two databases are one.
+std::vector<Connection*> connectionsOf(const WorkConnections& set)
+{
+    if (set.oneDatabase)
+        return {set.yearCn.get()};
+    return {set.yearCn.get(), set.mainCn.get()};
 }
 
 // A kept set closed on the calling thread. A kept session holds no
@@ -55,8 +76,9 @@ std::vector<std::unique_ptr<WorkConnections>> takeStale()
 {
     std::vector<std::unique_ptr<WorkConnections>> stale;
     const qint64 now = steadyMs();
+    const qint64 keptFor = g_keptForMs.load();
     for (auto it = g_kept.begin(); it != g_kept.end();) {
-        if (now - (*it)->keptAtMs > kKeptForMs) {
+        if (now - (*it)->keptAtMs >= keptFor) {
             stale.push_back(std::move(*it));
             it = g_kept.erase(it);
         } else {
@@ -66,9 +88,83 @@ std::vector<std::unique_ptr<WorkConnections>> takeStale()
     return stale;
 }
 
+// ---- the kept sets' clock, on the application's thread -----------------
+
+QPointer<QTimer> g_clock;
+
+void closeStale();
+
+// The clock set for the first kept set's end (stopped while none is kept).
+void setClock()
+{
+    qint64 due = -1;
+    {
+        const QMutexLocker lock(&g_keptLock);
+        const qint64 now = steadyMs();
+        for (const auto& set : g_kept) {
+            const qint64 left = std::max<qint64>(0, set->keptAtMs + g_keptForMs.load() - now);
+            due = due < 0 ? left : std::min(due, left);
+        }
+    }
+    if (!g_clock) {
+        g_clock = new QTimer(QCoreApplication::instance());
+        g_clock->setSingleShot(true);
+        QObject::connect(g_clock, &QTimer::timeout, g_clock, [] { closeStale(); });
+    }
+    if (due < 0)
+        g_clock->stop();
+    else
+        g_clock->start(int(std::min<qint64>(due + 1, kKeptForMs)));
+}
+
+void closeStale()
+{
+    std::vector<std::unique_ptr<WorkConnections>> stale;
+    {
+        const QMutexLocker lock(&g_keptLock);
+        stale = takeStale();
+    }
+    for (auto& set : stale)
+        closeKept(std::move(set));
+    setClock();
+}
+
+// From any thread: the clock set again on the application's thread (none
+// without an application: the sets kept too long then end when another
+// work begins or ends).
+void setClockSoon()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app, [] { setClock(); }, Qt::QueuedConnection);
+}
+
+// ---- the kept mark ------------------------------------------------------
+
+// The session marked as kept; false when the server refused.
+bool mark(Connection& c)
+{
+    return c.scalar(QStringLiteral("SELECT pg_try_advisory_lock_shared(?, ?)"), {kLockClass, kKeptMark}).toBool();
+}
+
+// The gate passed and the session's mark let go: the session is a working
+// one. False while a removal of the database holds the gate (or the session
+// has ended).
+bool unmark(Connection& c)
+{
+    // The gate is let go in the same statement: it is held only while the
+    // mark goes. Both are let go whatever the first answers.
+    return c.scalar(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock_shared(?, ?) THEN "
+                                   "pg_advisory_unlock_shared(?, ?)::int + pg_advisory_unlock_shared(?, ?)::int END"),
+                    {kLockClass, kGate, kLockClass, kKeptMark, kLockClass, kGate})
+               .toInt()
+           == 2;
+}
+
 } // namespace
 
-std::unique_ptr<WorkConnections> takeKept(const ConnectionParams& year, const ConnectionParams& main, bool oneDatabase)
+std::unique_ptr<WorkConnections> takeKept(const ConnectionParams& year, const ConnectionParams& main, bool oneDatabase,
+                                          const QString& settings)
 {
     std::unique_ptr<WorkConnections> found;
     std::vector<std::unique_ptr<WorkConnections>> stale;
@@ -76,7 +172,7 @@ std::unique_ptr<WorkConnections> takeKept(const ConnectionParams& year, const Co
         const QMutexLocker lock(&g_keptLock);
         stale = takeStale();
         for (auto it = g_kept.rbegin(); it != g_kept.rend(); ++it) {
-            if (sameValues(**it, year, main, oneDatabase)) {
+            if (sameValues(**it, year, main, oneDatabase, settings)) {
                 found = std::move(*it);
                 g_kept.erase(std::next(it).base());
                 break;
@@ -89,18 +185,21 @@ std::unique_ptr<WorkConnections> takeKept(const ConnectionParams& year, const Co
         return nullptr;
     found->yearCn->takeToThisThread();
     found->mainCn->takeToThisThread();
-    if (found->yearCn->soundWhileIdle() && (oneDatabase || found->mainCn->soundWhileIdle()))
+    bool sound = true;
+    for (Connection* c : connectionsOf(*found))
+        sound = sound && c->soundWhileIdle() && unmark(*c);
+    if (sound)
         return found;
-    closeKept(std::move(found)); // the server ended the session meanwhile
+    // The server ended the session meanwhile, or a removal of its database
+    // holds the gate.
+    closeKept(std::move(found));
     return nullptr;
 }
 
 void keepOrClose(std::unique_ptr<WorkConnections> set, bool cancelled)
 {
     bool keep = !cancelled && set->year.driver == QLatin1String("QPSQL");
-    for (Connection* c : {set->yearCn.get(), set->mainCn.get()}) {
-        if (c == set->mainCn.get() && set->oneDatabase)
-            continue;
+    for (Connection* c : connectionsOf(*set)) {
         c->setStatementObserver({});
         c->setWorkStop(nullptr);
         c->setWriterName(QString());
@@ -108,7 +207,8 @@ void keepOrClose(std::unique_ptr<WorkConnections> set, bool cancelled)
         // and what the work left in the session (a table of its own) go.
         // (A work that opened its connection again elsewhere keeps nothing.)
         keep = keep && c->errorText().isEmpty() && c->isOpen()
-               && sameParams(c->params(), c == set->yearCn.get() ? set->year : set->main);
+               && sameParams(c->params(), c == set->yearCn.get() ? set->year : set->main)
+               && c->sessionSettings() == set->settings && mark(*c);
         if (keep)
             c->letKeptStatementsGo();
         keep = keep && c->exec(QStringLiteral("DISCARD TEMP")) && c->soundWhileIdle();
@@ -134,6 +234,7 @@ void keepOrClose(std::unique_ptr<WorkConnections> set, bool cancelled)
     }
     for (auto& old : closing)
         closeKept(std::move(old));
+    setClockSoon();
 }
 
 void closeAllKept(bool forGood)
@@ -154,6 +255,31 @@ void closeKeptAtTheEnd()
         return;
     g_endRegistered = true;
     qAddPostRoutine([] { closeAllKept(true); });
+}
+
+bool endKeptSessionsOn(Connection& there)
+{
+    // The gate held alone (a work passes it in a moment; one that waits
+    // for the server longer than that holds the removal no longer than the
+    // bound), then the marked sessions of this database and this login
+    // ended; the gate goes with `there`'s session.
+    if (!there.exec(QStringLiteral("SELECT set_config('lock_timeout', '2s', false)"))
+        || !there.exec(QStringLiteral("SELECT pg_advisory_lock(?, ?)"), {kLockClass, kGate}))
+        return false;
+    return there.exec(
+        QStringLiteral("SELECT COUNT(pg_terminate_backend(l.pid)) FROM pg_locks l "
+                       "JOIN pg_stat_activity a ON a.pid = l.pid "
+                       "WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 2 "
+                       "AND l.classid::bigint = ? AND l.objid::bigint = ? "
+                       "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                       "AND a.usename = current_user AND l.pid <> pg_backend_pid()"),
+        {kLockClass, kKeptMark});
+}
+
+void keepSetsFor(qint64 ms)
+{
+    g_keptForMs = ms > 0 ? ms : kKeptForMs;
+    setClockSoon();
 }
 
 } // namespace work

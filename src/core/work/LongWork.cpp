@@ -19,6 +19,7 @@
 #include <QMutexLocker>
 #include <QProgressBar>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -34,11 +35,12 @@ struct Shared {
     std::function<void(const QString& text, qint64 done, qint64 total)> show;
     // A work on the window's thread: the window's events handled now and then.
     std::function<void()> handleEvents;
-    // Cancels the year connection's statement on the server; shuts the
-    // work's connections when the program ends and the work's thread must
-    // end now (PostgreSQL).
+    // Cancels the statement of the work's connections on the server; shuts
+    // them when it is not taken, or when the program ends and the work's
+    // thread must end now (PostgreSQL).
     ServerStop server;
     ConnectionParams year;
+    QString settings; // the session settings as the work began (Connection::sessionSettingsNow)
     QString window; // the work's window, as its caption names it
     bool noConnection = false;
     entry::ErrNumDesc error;
@@ -99,7 +101,7 @@ void keepError(Shared& s, const Connection& c)
 void runWithConnections(Shared& s, const ConnectionParams& mainParams, bool oneDatabase,
                         const std::function<void(Progress&)>& work, Progress& progress)
 {
-    std::unique_ptr<WorkConnections> set = takeKept(s.year, mainParams, oneDatabase);
+    std::unique_ptr<WorkConnections> set = takeKept(s.year, mainParams, oneDatabase, s.settings);
     const bool fresh = !set;
     if (fresh) {
         set = std::make_unique<WorkConnections>();
@@ -118,13 +120,9 @@ void runWithConnections(Shared& s, const ConnectionParams& mainParams, bool oneD
         s.noConnection = true;
         return;
     }
-    std::function<void()> cutYear = year.serverCut(), cutMain = oneDatabase ? std::function<void()>() : main.serverCut();
-    s.server.set(year.serverCancel(), [cutYear, cutMain] {
-        if (cutYear)
-            cutYear();
-        if (cutMain)
-            cutMain();
-    });
+    if (fresh)
+        set->settings = year.sessionSettings();
+    s.server.reach(year, oneDatabase ? nullptr : &main);
     observeConnection(year);
     if (!oneDatabase)
         observeConnection(main);
@@ -139,7 +137,7 @@ void runWithConnections(Shared& s, const ConnectionParams& mainParams, bool oneD
         year.RollbackTrans();
     if (!oneDatabase && main.inTransaction())
         main.RollbackTrans();
-    s.server.set({});
+    s.server.forget();
     keepOrClose(std::move(set), s.stop.asked() || !s.error.desc.isEmpty());
 }
 } // namespace
@@ -291,6 +289,7 @@ bool LongWork::begin(std::function<void(Progress&)> work, Then then, bool databa
     if (databases) {
         shared->window = m_window ? m_window->windowTitle() : QString();
         shared->year = CnYear().params();
+        shared->settings = Connection::sessionSettingsNow();
         mainParams = CnMain().params();
         oneDatabase = &CnMain() == &CnYear();
     }
@@ -400,7 +399,24 @@ bool LongWork::cancel()
     if (m_step)
         m_step->setText(QStringLiteral("Cancelling ..."));
     m_shared->server.cancel();
+    if (m_thread)
+        cutWhenSilent(m_shared);
     return true;
+}
+
+void LongWork::cutWhenSilent(const std::shared_ptr<Shared>& shared)
+{
+    QTimer::singleShot(Connection::serverWaitSeconds() * 1000, this, [this, shared] {
+        if (shared != m_shared || !m_thread)
+            return; // the work has ended
+        // A part of a work that commits in parts is committing: what it
+        // commits stays, told as it would have been.
+        if (shared->stop.committing()) {
+            cutWhenSilent(shared);
+            return;
+        }
+        shared->server.cut();
+    });
 }
 
 void LongWork::showStep(const QString& text, qint64 done, qint64 total)

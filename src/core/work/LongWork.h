@@ -15,10 +15,12 @@
 // called there answer them, so the work waits its turn with the other
 // writers (the bill writers' queue) as a second station would. Cancel
 // pressed before the work commits stops it: the statement running is
-// interrupted, every further statement is refused and the transaction
-// rolled back, so nothing it wrote stays. Once the commit has begun Cancel
-// is refused and the work ends as it would have. (How the window's thread
-// reaches the server for that: ServerStop.h.)
+// interrupted (on a server that does not take the request within the
+// station's server wait, the work's connections are cut), every further
+// statement is refused and the transaction rolled back, so nothing it
+// wrote stays. Once the commit has begun Cancel is refused and the work
+// ends as it would have. (How the window's thread reaches the server for
+// that: ServerStop.h.)
 //
 // LongWork::start returns at once: the window's code that follows the work
 // is handed to it (`then`) and runs when the work ends, on the window's
@@ -168,6 +170,15 @@ private:
     void hold();
     void release();
     void showStep(const QString& text, qint64 done, qint64 total);
+    // Past the station's server wait after Cancel, the work's connections
+    // are cut when it still runs: a server process that does not take the
+    // cancel request (stopped, or given no time) would hold the work for as
+    // long as it stays silent. Its statement then fails at once and the
+    // work ends cancelled, nothing written: its transaction never commits
+    // (the server rolls it back once the process finds its connection
+    // closed). A part of a work that commits in parts, committing then, is
+    // waited for.
+    void cutWhenSilent(const std::shared_ptr<Shared>& shared);
 
     QPointer<QWidget> m_window;
     QPointer<QLabel> m_step;

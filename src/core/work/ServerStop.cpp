@@ -1,31 +1,47 @@
 #include "ServerStop.h"
 
-#include <QMutexLocker>
+#include "platform/Connection.h"
 
-#include <utility>
+#include <QMutexLocker>
 
 namespace work {
 
-void ServerStop::set(std::function<void()> cancel, std::function<void()> cut)
+void ServerStop::reach(const Connection& year, const Connection* main)
+{
+    Calls cancels, cuts;
+    for (const Connection* c : {&year, main}) {
+        if (!c)
+            continue;
+        if (std::function<void()> cancel = c->serverCancel())
+            cancels.push_back(std::move(cancel));
+        if (std::function<void()> cut = c->serverCut())
+            cuts.push_back(std::move(cut));
+    }
+    const QMutexLocker lock(&m_lock);
+    m_cancels = std::move(cancels);
+    m_cuts = std::move(cuts);
+}
+
+void ServerStop::forget()
 {
     const QMutexLocker lock(&m_lock);
-    m_cancel = std::move(cancel);
-    m_cut = std::move(cut);
+    m_cancels.clear();
+    m_cuts.clear();
 }
 
-void ServerStop::call(std::function<void()> ServerStop::*which)
+void ServerStop::call(Calls ServerStop::*which)
 {
-    std::function<void()> call;
+    Calls calls;
     {
         const QMutexLocker lock(&m_lock);
-        call = this->*which;
+        calls = this->*which;
     }
-    if (call)
-        call();
+    for (const std::function<void()>& c : calls)
+        c();
 }
 
-void ServerStop::cancel() { call(&ServerStop::m_cancel); }
+void ServerStop::cancel() { call(&ServerStop::m_cancels); }
 
-void ServerStop::cut() { call(&ServerStop::m_cut); }
+void ServerStop::cut() { call(&ServerStop::m_cuts); }
 
 } // namespace work
