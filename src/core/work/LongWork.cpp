@@ -406,7 +406,7 @@ bool LongWork::cancel()
 
 void LongWork::cutWhenSilent(const std::shared_ptr<Shared>& shared)
 {
-    QTimer::singleShot(Connection::serverWaitSeconds() * 1000, this, [this, shared] {
+    QTimer::singleShot(Connection::serverWaitSeconds() * 1000, Qt::PreciseTimer, this, [this, shared] {
         if (shared != m_shared || !m_thread)
             return; // the work has ended
         // A part of a work that commits in parts is committing: what it
