@@ -1,6 +1,9 @@
 // The connection's life (open, close), its errors and transactions, and the
 // hand-off of its server calls; its statements and reads are in
-// ConnectionStatements.cpp.
+// ConnectionStatements.cpp, how they are stopped from elsewhere (a work's
+// stop, a cancel request, a cut) in ConnectionStop.cpp, and its hand-over
+// from one thread to another (a session kept between works) in
+// ConnectionHandOver.cpp.
 #include "Connection.h"
 
 #include "AppEnv.h"
@@ -24,17 +27,14 @@
 #include <QSqlRecord>
 #include <QThread>
 #include <QUrl>
-#include <libpq-fe.h>
-#include <poll.h>
-#include <sqlite3.h>
-#include <atomic>
 #include <chrono>
-#include <system_error>
-#include <thread>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 using platform::pgConnection;
 using platform::ServerDoing;
 using platform::ServerWait;
+using platform::sqliteHandle;
 
 // The PostgreSQL driver's connection of an open database; null without one.
 PGconn* platform::pgConnection(const QSqlDatabase& d)
@@ -48,19 +48,7 @@ PGconn* platform::pgConnection(const QSqlDatabase& d)
     return *static_cast<PGconn* const*>(v.constData());
 }
 
-namespace {
-QAtomicInt g_counter;
-
-// The seconds a station waits for the database server (Server/ConnectTimeout,
-// 5 unless set): for its connection and for the answer to each statement.
-int serverWaitSeconds()
-{
-    const int wait = AppEnv::registry()->value(QStringLiteral("Server/ConnectTimeout"), 5).toInt();
-    return wait > 0 ? wait : 5;
-}
-
-// The SQLite handle under an open connection of the Qt driver.
-sqlite3* sqliteHandle(const QSqlDatabase& d)
+sqlite3* platform::sqliteHandle(const QSqlDatabase& d)
 {
     if (!d.isOpen() || !d.driver())
         return nullptr;
@@ -69,6 +57,9 @@ sqlite3* sqliteHandle(const QSqlDatabase& d)
         return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
 }
+
+namespace {
+QAtomicInt g_counter;
 
 // This thread is the window's: the program's main thread, with windows.
 bool onWindowThread()
@@ -90,31 +81,6 @@ void numberOrderFunction(sqlite3_context* context, int, sqlite3_value** values)
 }
 
 bool isControlCharacter(char16_t c) { return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7f; }
-
-// The cancel requests on their way: each is a connection of its own to the
-// server, waiting for the server to take it, on a thread of its own (the
-// caller, often the window's thread, goes on at once). A server that
-// answers nothing holds them; past a few held, a further request is not
-// sent (the watch of the connection ends its statement then).
-std::atomic<int> g_cancelsOut{0};
-constexpr int kCancelsOut = 8;
-
-void sendCancel(const std::shared_ptr<PGcancel>& cancel)
-{
-    if (g_cancelsOut.fetch_add(1) >= kCancelsOut) {
-        g_cancelsOut.fetch_sub(1);
-        return;
-    }
-    try {
-        std::thread([cancel] {
-            char error[256];
-            PQcancel(cancel.get(), error, int(sizeof error));
-            g_cancelsOut.fetch_sub(1);
-        }).detach();
-    } catch (const std::system_error&) {
-        g_cancelsOut.fetch_sub(1); // no thread to be had: not sent
-    }
-}
 
 // SQLite's result code (primary or extended) of a database another writer
 // holds: SQLITE_BUSY, SQLITE_LOCKED.
@@ -139,6 +105,14 @@ qint64 steadyMs()
 void pauseBeforeTryingAgain() { QThread::msleep(5 + QRandomGenerator::global()->bounded(20)); }
 
 } // namespace
+
+int Connection::serverWaitSeconds()
+{
+    const int wait = AppEnv::registry()->value(QStringLiteral("Server/ConnectTimeout"), 5).toInt();
+    return wait > 0 ? wait : 5;
+}
+
+QString Connection::sessionSettingsNow() { return platform::SessionBounds::fromSettings().text(serverWaitSeconds()); }
 
 Connection::Connection()
     : m_name(QStringLiteral("qo_conn_%1").arg(g_counter.fetchAndAddRelaxed(1)))
@@ -192,6 +166,7 @@ bool Connection::open(const ConnectionParams& p)
     if (!p.password.isEmpty())
         d.setPassword(p.password);
     const platform::SessionBounds bounds = platform::SessionBounds::fromSettings();
+    m_sessionSettings = bounds.text(serverWaitSeconds());
     if (sqlite && p.readOnly) {
         d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
     } else if (sqlite) {
@@ -236,7 +211,7 @@ bool Connection::open(const ConnectionParams& p)
             closeNow();
             return stopped ? openStopped() : failClosed();
         }
-        if (!setSessionBounds()) {
+        if (!setSessionBounds(bounds)) {
             const QString code = m_errorCode, text = m_errorText;
             closeNow();
             m_errorCode = code;
@@ -293,9 +268,8 @@ bool Connection::openStopped()
     return false;
 }
 
-bool Connection::setSessionBounds()
+bool Connection::setSessionBounds(const platform::SessionBounds& bounds)
 {
-    const platform::SessionBounds bounds = platform::SessionBounds::fromSettings();
     const auto settings = bounds.serverSettings(m_pg ? PQserverVersion(static_cast<PGconn*>(m_pg)) : 0);
     QString sql = QStringLiteral("SELECT ");
     QVariantList values;
@@ -462,105 +436,6 @@ void Connection::onServer(ServerDoing doing, const std::function<void()>& call)
     m_errorCode = code;
     m_errorText = text;
 }
-
-void Connection::takeProgressHook()
-{
-    sqlite3* h = m_dialect.isPg() ? nullptr : sqliteHandle(db());
-    if (!h)
-        return;
-    if (m_progress || m_workStop)
-        sqlite3_progress_handler(h, 4000, progressTick, this);
-    else
-        sqlite3_progress_handler(h, 0, nullptr, nullptr);
-}
-
-// The statement goes on while the work's stop is not asked and the
-// progress hook, when there is one, answers true.
-int Connection::progressTick(void* connection)
-{
-    Connection& c = *static_cast<Connection*>(connection);
-    if (c.m_workStop && c.m_workStop->asked())
-        return 1;
-    return !c.m_progress || c.m_progress() ? 0 : 1;
-}
-
-bool Connection::setProgressHandler(std::function<bool()> tick)
-{
-    if (m_dialect.isPg() || !sqliteHandle(db()))
-        return false;
-    m_progress = std::move(tick);
-    takeProgressHook();
-    return true;
-}
-
-std::function<void()> Connection::serverCancel() const
-{
-    PGconn* c = m_dialect.isPg() ? pgConnection(db()) : nullptr;
-    PGcancel* cancel = c ? PQgetCancel(c) : nullptr;
-    if (!cancel)
-        return {};
-    const std::shared_ptr<PGcancel> held(cancel, PQfreeCancel);
-    return [held] { sendCancel(held); };
-}
-
-std::function<void()> Connection::serverCut() const
-{
-    return m_wait && m_dialect.isPg() ? m_wait->shutter() : std::function<void()>();
-}
-
-void Connection::leaveThread()
-{
-    const QSqlDatabase d = db();
-    if (!d.isValid() || !d.driver())
-        return;
-    m_leftDriver = d.driver();
-    m_leftDriver->moveToThread(nullptr);
-}
-
-void Connection::takeToThisThread()
-{
-    // A driver no thread holds may be taken by any thread.
-    if (m_leftDriver)
-        m_leftDriver->moveToThread(QThread::currentThread());
-    m_leftDriver = nullptr;
-}
-
-bool Connection::soundWhileIdle() const
-{
-    auto* pg = static_cast<PGconn*>(m_pg);
-    if (!m_dialect.isPg() || !pg || !isOpen() || m_transDepth > 0 || PQstatus(pg) != CONNECTION_OK
-        || PQtransactionStatus(pg) != PQTRANS_IDLE)
-        return false;
-    pollfd look{PQsocket(pg), POLLIN, 0};
-    return look.fd >= 0 && ::poll(&look, 1, 0) == 0;
-}
-
-void Connection::letKeptStatementsGo()
-{
-    if (m_reads.empty())
-        onServer(ServerDoing::Closing, [&] {
-            m_letGo.clear();
-            m_kept.clear();
-            m_schemaProbe.reset();
-        });
-}
-
-void Connection::setWorkStop(WorkStop* stop)
-{
-    m_workStop = stop;
-    takeProgressHook();
-}
-
-bool Connection::stopAsked()
-{
-    if (!m_workStop || !m_workStop->asked())
-        return false;
-    m_errorCode = QStringLiteral("cancelled");
-    m_errorText = QStringLiteral("The work was cancelled.");
-    return true;
-}
-
-bool Connection::refuseStatement(const QVariantList& values) { return stopAsked() || refuseValues(values); }
 
 qint64 Connection::pagesRead() const
 {

@@ -48,6 +48,7 @@ namespace platform {
 class ServerCalls;
 class ServerWait;
 class SessionEndNotices;
+struct SessionBounds;
 enum class ServerDoing;
 } // namespace platform
 
@@ -86,6 +87,10 @@ public:
     // The message of a call on a connection that is not open; on a server
     // it says how to connect again.
     QString closedText() const;
+    // The station's server wait (Server/ConnectTimeout, 5 seconds unless
+    // set): for a connection to be made and for the answer to each
+    // statement.
+    static int serverWaitSeconds();
     const ConnectionParams& params() const { return m_params; }
     const Dialect& dialect() const { return m_dialect; }
     Dialect::Engine engine() const { return m_dialect.engine(); }
@@ -165,11 +170,6 @@ public:
     // holding a control character, "" when there is none.
     static QString refusedValueMessage(const QVariantList& values);
 
-    // SQLite: `tick` is called every few thousand steps of a statement
-    // running on this connection, in the thread it runs in; when it answers
-    // false the statement stops as interrupted. An empty function takes it
-    // off. False when the connection is not an open SQLite file.
-    bool setProgressHandler(std::function<bool()> tick);
     // SQLite: the pages this connection has read from its files since it
     // opened (0 elsewhere).
     qint64 pagesRead() const;
@@ -182,44 +182,6 @@ public:
     // plain query would sort the whole result first), and the rows are
     // received a batch at a time. False on failure (the error kept).
     bool openCursor(const QString& name, const QString& sql, const QVariantList& values);
-
-    // PostgreSQL: a call that asks the server, from any thread, to cancel
-    // the statement this connection is running at that moment (its rows
-    // stop coming and it fails as cancelled): a long read that is no longer
-    // wanted ends at once instead of being read to its end. It holds what it
-    // needs, so it may still be called once the connection has closed.
-    // Empty on SQLite (see setProgressHandler) and on a connection not open.
-    // The request goes out from a thread of its own: the call returns at
-    // once, whether the server answers or not.
-    std::function<void()> serverCancel() const;
-    // PostgreSQL: a call that shuts this connection's socket from any thread
-    // (the connection's own, never another that has since been given its
-    // number): the statement running on it fails at once as on a lost
-    // server, and the server ends the session. For work no longer wanted
-    // whose thread must end now. It may outlive the connection. Empty on
-    // SQLite and on a connection not open.
-    std::function<void()> serverCut() const;
-    // A connection handed from one thread to another (a server session kept
-    // from one long work for the next): the thread that used it lets it go,
-    // the next takes it before any other call. Between the two no thread
-    // may use it.
-    void leaveThread();
-    void takeToThisThread();
-    // PostgreSQL: the session is still as it was left (open, outside a
-    // transaction, nothing come from the server meanwhile: a server that
-    // ended the session has said so on its socket). False on SQLite.
-    bool soundWhileIdle() const;
-    // The statements kept for reuse are let go, on the server too (a
-    // session kept idle holds none: closing it then asks nothing of the
-    // server).
-    void letKeptStatementsGo();
-
-    // Long work on a thread of its own: once `stop` is asked, every further
-    // statement of this connection is refused ("The work was cancelled."),
-    // a statement running on SQLite is interrupted, a wait for another
-    // station's write lock ends at once, and the transaction is rolled back
-    // instead of committed. Null takes it off.
-    void setWorkStop(WorkStop* stop);
 
     // Column names of a table, as the engine reports them.
     QStringList columns(const QString& table);
@@ -238,6 +200,58 @@ public:
     // copy). The start-up installs it for the files it checks, and may
     // repair, when the program starts.
     static void setDamagedFileHandler(std::function<QString(const QString& path)> handler);
+
+    // ---- Stopping its statements from elsewhere (ConnectionStop.cpp) ----
+    // Long work on a thread of its own: once `stop` is asked, every further
+    // statement of this connection is refused ("The work was cancelled."),
+    // a statement running on SQLite is interrupted, a wait for another
+    // station's write lock ends at once, and the transaction is rolled back
+    // instead of committed. Null takes it off.
+    void setWorkStop(WorkStop* stop);
+
+    // SQLite: `tick` is called every few thousand steps of a statement
+    // running on this connection, in the thread it runs in; when it answers
+    // false the statement stops as interrupted. An empty function takes it
+    // off. False when the connection is not an open SQLite file.
+    bool setProgressHandler(std::function<bool()> tick);
+    // PostgreSQL: a call that asks the server, from any thread, to cancel
+    // the statement this connection is running at that moment (its rows
+    // stop coming and it fails as cancelled): a long read that is no longer
+    // wanted ends at once instead of being read to its end. It holds what it
+    // needs, so it may still be called once the connection has closed.
+    // Empty on SQLite (see setProgressHandler) and on a connection not open.
+    // The request goes out from a thread of its own: the call returns at
+    // once, whether the server answers or not.
+    std::function<void()> serverCancel() const;
+    // PostgreSQL: a call that shuts this connection's socket from any thread
+    // (the connection's own, never another that has since been given its
+    // number): the statement running on it fails at once as on a lost
+    // server, and the server ends the session. For work no longer wanted
+    // whose thread must end now. It may outlive the connection. Empty on
+    // SQLite and on a connection not open.
+    std::function<void()> serverCut() const;
+
+    // ---- Handed from one thread to another (ConnectionHandOver.cpp) ----
+    // A connection handed from one thread to another (a server session kept
+    // from one long work for the next): the thread that used it lets it go,
+    // the next takes it before any other call. Between the two no thread
+    // may use it.
+    void leaveThread();
+    void takeToThisThread();
+    // PostgreSQL: the session is still as it was left (open, outside a
+    // transaction, nothing come from the server meanwhile: a server that
+    // ended the session has said so on its socket). False on SQLite.
+    bool soundWhileIdle() const;
+    // The statements kept for reuse are let go, on the server too (a
+    // session kept idle holds none: closing it then asks nothing of the
+    // server).
+    void letKeptStatementsGo();
+    // The session settings the connection was opened with (the station's
+    // server wait and the bounds of SessionBounds) as one text, and the same
+    // of the settings as Registry.ini has them now: a session kept for later
+    // work is taken again only with the settings it was opened with.
+    QString sessionSettings() const { return m_sessionSettings; }
+    static QString sessionSettingsNow();
 
 private:
     struct OpenRead;
@@ -379,7 +393,8 @@ private:
     bool handsOffHere() const;
     platform::ServerDoing doingFor(const QString& sql) const;
     // The session's bounds on the server (PostgreSQL): see open().
-    bool setSessionBounds();
+    bool setSessionBounds(const platform::SessionBounds& bounds);
+    QString m_sessionSettings;
     // Opens the driver's connection: on the helper thread when made on the
     // window's thread for a server (ServerCalls), else here.
     bool openDriver(QSqlDatabase& d);

@@ -60,4 +60,15 @@ QList<std::pair<QString, QString>> SessionBounds::serverSettings(int serverVersi
     return out;
 }
 
+QString SessionBounds::text(int connectTimeoutSeconds) const
+{
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+        .arg(connectTimeoutSeconds)
+        .arg(idleInTransactionSeconds)
+        .arg(keepAliveIdleSeconds)
+        .arg(keepAliveIntervalSeconds)
+        .arg(keepAliveCount)
+        .arg(connectionCheckSeconds);
+}
+
 } // namespace platform

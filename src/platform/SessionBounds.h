@@ -37,6 +37,9 @@ struct SessionBounds {
     // value the setting's text in its own unit), for a server of that
     // version (its number, as 150004).
     QList<std::pair<QString, QString>> serverSettings(int serverVersion) const;
+    // The bounds and the station's server wait as one text (sessions opened
+    // with other settings differ in it).
+    QString text(int connectTimeoutSeconds) const;
 };
 
 } // namespace platform

@@ -38,3 +38,9 @@ void WorkStop::commitInParts()
     const QMutexLocker lock(&m_lock);
     m_inParts = true;
 }
+
+bool WorkStop::committing() const
+{
+    const QMutexLocker lock(&m_lock);
+    return m_committing;
+}

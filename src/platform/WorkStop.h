@@ -24,9 +24,12 @@ public:
     void commitEnded();
     // The work commits in parts.
     void commitInParts();
+    // A commit of the work is out (one that a stop asked meanwhile waits
+    // for: a part of a work that commits in parts).
+    bool committing() const;
 
 private:
-    QMutex m_lock;
+    mutable QMutex m_lock;
     std::atomic_bool m_asked{false};
     bool m_committing = false;
     bool m_inParts = false;

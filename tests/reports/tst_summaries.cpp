@@ -6,6 +6,8 @@
 #include "TestDb.h"
 #include "WindowDriver.h"
 #include "core/WindowRegistry.h"
+#include "core/work/KeptSessions.h"
+#include "core/work/LongWork.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
@@ -25,7 +27,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -358,6 +360,7 @@ private slots:
     // Detail pressed again reads on the server session the first Detail
     // left, not on a new one each time; a session the server ended
     // meanwhile is not used: the next Detail shows its rows on a new one.
+    // A kept session ends by itself once it has been kept its time unused.
     void detailAgainOnItsServerSession()
     {
         if (!qotest::pgAvailable())
@@ -370,17 +373,7 @@ private slots:
         const QVariant stationPid = CnYear().scalar(QStringLiteral("SELECT pg_backend_pid()"));
         QVERIFY(stationPid.isValid());
         // The other sessions on the station's database: its works'.
-        const auto worksSessions = [&] {
-            QStringList pids;
-            direct->forEachRow(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
-                                              "AND backend_type = 'client backend' AND pid <> pg_backend_pid() "
-                                              "AND pid <> ? ORDER BY pid"),
-                               {stationPid}, [&](const QSqlQuery& q) {
-                                   pids << q.value(0).toString();
-                                   return true;
-                               });
-            return pids;
-        };
+        const auto worksSessions = [&] { return qotest::worksSessions(*direct, stationPid); };
         typeMayAndDetail(w);
         QVERIFY2(site.ui.messages().isEmpty(), qPrintable(site.ui.messages().join('\n')));
         const QStringList rows = shape(*w->grid()->gridModel());
@@ -406,6 +399,45 @@ private slots:
         const QStringList again = worksSessions();
         QVERIFY(!again.isEmpty());
         QVERIFY(noneOf(again, kept));
+
+        // Kept a moment only from now on: the session's time is up, and it
+        // ends by itself, no other work begun or ended.
+        work::keepSetsFor(100);
+        const auto keptAsBefore = qScopeGuard([] { work::keepSetsFor(0); });
+        QTRY_VERIFY(worksSessions().isEmpty());
+    }
+
+    // A setting of the stations' server sessions changed in Registry.ini
+    // (the bound of a session idle inside a transaction): the next Detail
+    // reads on a new session that has it, and the one after on the same.
+    void changedSessionSettingMeansANewSession()
+    {
+        if (!qotest::pgAvailable())
+            QSKIP("no PostgreSQL cluster");
+        SiteOnScreen site(qotest::Engine::PostgreSQL);
+        QVERIFY2(site.ready(), qPrintable(site.db.error()));
+        ReportWindow* w = openPartySummary(site.main);
+        QVERIFY(w);
+        // Each Detail's session, and its bound, as the work begins.
+        QStringList seen;
+        work::LongWork::setConnectionObserver([&seen](Connection& c) {
+            seen << c.scalar(QStringLiteral("SELECT pg_backend_pid() || ' ' || "
+                                            "current_setting('idle_in_transaction_session_timeout')"))
+                        .toString();
+        });
+        const auto noObserver = qScopeGuard([] { work::LongWork::setConnectionObserver({}); });
+        auto* detail = w->findChild<QPushButton*>(QStringLiteral("cmdDetail"));
+        typeMayAndDetail(w);
+        AppEnv::registry()->setValue(QStringLiteral("Server/IdleInTransactionTimeout"), 45);
+        qotest::WindowDriver::mouseClick(detail, Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(detail, Qt::LeftButton);
+        QVERIFY2(site.ui.messages().isEmpty(), qPrintable(site.ui.messages().join('\n')));
+        QCOMPARE(seen.size(), 3);
+        const auto pid = [&](int i) { return seen[i].section(QLatin1Char(' '), 0, 0); };
+        QVERIFY2(seen[0].endsWith(QStringLiteral(" 1min")), qPrintable(seen[0]));
+        QVERIFY2(seen[1].endsWith(QStringLiteral(" 45s")), qPrintable(seen[1]));
+        QVERIFY(pid(1) != pid(0));
+        QCOMPARE(seen[2], seen[1]);
     }
 
     // A clerk (no supervisor mode, no quantity options) gets the pass tons:

@@ -1,6 +1,7 @@
 // The financial-year windows: the proposal and creation of the following
 // year, the change of company or year of the running program, and the
-// removal of a year.
+// removal of a year (on the server also while another station, this test
+// program run again, keeps a session on the year or works there).
 #include "TestDb.h"
 #include "WindowDriver.h"
 #include "core/LoginState.h"
@@ -20,7 +21,9 @@
 #include "shell/mainwindow/frmMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -28,12 +31,19 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+#include <cstdio>
+#include <iostream>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 bool addYear(Connection& c, int id, int co, const QString& finYear, const QString& db = QString())
@@ -69,6 +79,98 @@ class Child : public QWidget {
 public:
     using QWidget::QWidget;
 };
+
+// A line the program prints for the test that runs it (flushed at once).
+void say(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// Events handled until `done` answers true, for up to two minutes.
+bool handleEventsUntil(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(120000);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+// Another station: this test program run again (--station HOME MAIN YEAR
+// MODE FLAG), logged in to the year YEAR of the data folder HOME. It works
+// there once (a read: its server sessions are kept for the next work), and
+// leaves the year for the first one as a station does whose kept session
+// outlives its stay (a copy of the program not answering, an older copy):
+// the session stays on the year. Mode "kept": says "ready" and waits for a
+// line. Mode "working": first begins a work there on that kept session,
+// which reads until the file FLAG is there; says "ready" once the work
+// reads, and at its end "done" (or why not).
+int runStation(const QStringList& a)
+{
+    const QString home = a.value(0), mainDb = a.value(1), mode = a.value(3), flag = a.value(4);
+    AppEnv::setHome(home);
+    AppEnv::forceInternet(true);
+    SetServerValues(mainDb);
+    if (!OpenMain() || !LoadYearValues(a.value(2).toInt()) || !LoadCompanyValues(1, QString()) || !OpenYear()) {
+        say(QStringLiteral("cannot log in: ") + CnYear().errorText());
+        return 2;
+    }
+    QWidget window;
+    work::LongWork work(&window);
+    std::optional<work::LongWork::Outcome> outcome;
+    const auto run = [&](std::function<void(work::Progress&)> w) {
+        outcome.reset();
+        return work.start(std::move(w), [&](work::LongWork::Outcome o) { outcome = o; });
+    };
+    const auto ended = [&] { return outcome.has_value(); };
+    if (!run([](work::Progress&) { CnYear().scalar(QStringLiteral("SELECT 1")); }) || !handleEventsUntil(ended)) {
+        say(QStringLiteral("the first work did not end"));
+        return 2;
+    }
+    const auto leaveTheYear = [] { return LoadYearValues(1) && OpenYear(); };
+    if (mode == QLatin1String("kept")) {
+        leaveTheYear();
+        say(QStringLiteral("ready"));
+        std::string line;
+        std::getline(std::cin, line);
+        return 0;
+    }
+    const auto reading = std::make_shared<std::atomic_bool>(false);
+    const auto failed = std::make_shared<QString>();
+    run([reading, failed, flag](work::Progress&) {
+        Connection& c = CnYear();
+        bool ok = c.scalar(QStringLiteral("SELECT 1")).isValid();
+        *reading = true;
+        while (ok && !QFile::exists(flag))
+            ok = c.exec(QStringLiteral("SELECT pg_sleep(0.05)"));
+        if (!ok)
+            *failed = c.errorText();
+    });
+    leaveTheYear();
+    if (!handleEventsUntil([&] { return reading->load(); })) {
+        say(QStringLiteral("the work did not read"));
+        return 2;
+    }
+    say(QStringLiteral("ready"));
+    if (!handleEventsUntil(ended))
+        say(QStringLiteral("the work did not end"));
+    else if (*outcome != work::LongWork::Outcome::Done || !failed->isEmpty())
+        say(QStringLiteral("failed: ") + *failed);
+    else
+        say(QStringLiteral("done"));
+    return 0;
+}
+
+// The next line the station says (empty when it ends first or within two minutes says nothing).
+QString nextLine(QProcess& station)
+{
+    QDeadlineTimer deadline(120000);
+    while (!station.canReadLine() && station.state() != QProcess::NotRunning && !deadline.hasExpired())
+        station.waitForReadyRead(1000);
+    return QString::fromUtf8(station.readLine()).trimmed();
+}
 } // namespace
 
 class tst_Years : public QObject {
@@ -510,6 +612,105 @@ private slots:
             QFile::remove(GetConnectionParams(outside).database);
     }
 
+    // The change of year lets this station's server sessions kept for the
+    // next work go: none stays on the year it has left.
+    void changeYearEndsKeptSessions()
+    {
+        if (!qotest::pgAvailable())
+            QSKIP("no PostgreSQL cluster");
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(addYear(db.main(), 2, 1, QStringLiteral("2023-2024")));
+        std::unique_ptr<Connection> direct = db.openSecond();
+        const QVariant stationPid = CnMain().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        const auto worksSessions = [&] { return qotest::worksSessions(*direct, stationPid).size(); };
+        QWidget window;
+        work::LongWork readThere(&window);
+        std::optional<work::LongWork::Outcome> outcome;
+        QVERIFY(readThere.start([](work::Progress&) { CnYear().scalar(QStringLiteral("SELECT 1")); },
+                                [&](work::LongWork::Outcome o) { outcome = o; }));
+        QTRY_VERIFY(outcome.has_value());
+        QCOMPARE(worksSessions(), 1); // kept for the next work
+
+        frmChangeYear w;
+        choose(w.findChild<QListWidget*>(QStringLiteral("lstYear")), QStringLiteral("2023-2024"));
+        Ui::ScriptedUi ui;
+        w.cmdOk_Click();
+        QCOMPARE(ls().CurrentYearId, 2);
+        QTRY_COMPARE(worksSessions(), 0);
+    }
+
+    // Another station (a program of its own) left a year while its server
+    // session kept for the next work stayed on it: Remove Year ends that
+    // idle session, drops the year's database and deletes its row. A work
+    // of that station running there on the session it kept is never ended:
+    // the removal says why it did not remove the year and keeps it, and the
+    // work goes on to its end.
+    void removeYearWhileAnotherStationKeepsASession_data()
+    {
+        QTest::addColumn<bool>("working");
+        QTest::newRow("its session idle") << false;
+        QTest::newRow("a work on its session") << true;
+    }
+    void removeYearWhileAnotherStationKeepsASession()
+    {
+        if (!qotest::pgAvailable())
+            QSKIP("no PostgreSQL cluster");
+        QFETCH(bool, working);
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Connection& c = db.main();
+        const QString year = db.dbName() + QStringLiteral("_y2023");
+        QVERIFY(makeDatabase(year));
+        const auto cleanUp = qScopeGuard([&] { dropDatabase(year); });
+        QVERIFY(addYear(c, 2, 1, QStringLiteral("2023-2024"), year));
+        const QString flag = db.home().file(QStringLiteral("the-work-may-end"));
+        QProcess station;
+        station.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        station.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--station"), db.home().path(), db.dbName(), QStringLiteral("2"),
+                       working ? QStringLiteral("working") : QStringLiteral("kept"), flag});
+        const auto stationEnds = qScopeGuard([&] {
+            QFile(flag).open(QIODevice::WriteOnly);
+            station.write("\n");
+            if (!station.waitForFinished(60000))
+                station.kill();
+        });
+        QCOMPARE(nextLine(station), QStringLiteral("ready"));
+        std::unique_ptr<Connection> direct = db.openSecond();
+        const auto sessionsThere = [&] {
+            return direct->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ?"), {year})
+                .toInt();
+        };
+        QCOMPARE(sessionsThere(), 1); // the station's, kept or working
+
+        frmRemoveYear w;
+        auto* yearsList = w.findChild<QListWidget*>(QStringLiteral("lstYear"));
+        choose(yearsList, QStringLiteral("2023-2024"));
+        Ui::ScriptedUi ui;
+        QVERIFY(qotest::WindowDriver(&w).press("cmdDelete"));
+        const int rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbYear WHERE YearId = 2")).toInt();
+        if (!working) {
+            QCOMPARE(ui.messages(),
+                     (QStringList{"Are you sure you want to delete this record?", "Deleted Successfully"}));
+            QVERIFY(!databaseThere(year));
+            QCOMPARE(rows, 0);
+            QCOMPARE(texts(yearsList), QStringList{"2024-2025"});
+            return;
+        }
+        QCOMPARE(ui.messages(),
+                 (QStringList{"Are you sure you want to delete this record?",
+                              "The year 2023-2024 was not removed: another station is still working in it (its "
+                              "database "
+                                  + year + " is in use).\r\nTry again once every station has left that year."}));
+        QCOMPARE(ui.last()->title, QStringLiteral("Remove Year"));
+        QVERIFY(databaseThere(year));
+        QCOMPARE(rows, 1);
+        QCOMPARE(texts(yearsList), (QStringList{"2024-2025", "2023-2024"}));
+        QVERIFY(QFile(flag).open(QIODevice::WriteOnly));
+        QCOMPARE(nextLine(station), QStringLiteral("done"));
+    }
+
 private:
     static bool isPg() { return ls().DbDriver == QLatin1String("QPSQL"); }
     // A year database of its own: a data file, or a database on the server.
@@ -539,5 +740,13 @@ private:
     }
 };
 
-QTEST_MAIN(tst_Years)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 7 && args.at(1) == QLatin1String("--station"))
+        return runStation(args.mid(2));
+    tst_Years t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_years.moc"

@@ -31,6 +31,19 @@ ConnectionParams pgParams(const QString& db)
 
 bool pgAvailable() { return !qEnvironmentVariable("QO_PG_HOST").isEmpty(); }
 
+QStringList worksSessions(Connection& other, const QVariant& stationPid)
+{
+    QStringList pids;
+    other.forEachRow(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
+                                    "AND backend_type = 'client backend' AND pid <> pg_backend_pid() "
+                                    "AND pid <> ? ORDER BY pid"),
+                     {stationPid}, [&](const QSqlQuery& q) {
+                         pids << q.value(0).toString();
+                         return true;
+                     });
+    return pids;
+}
+
 QList<std::pair<const char*, Engine>> engines()
 {
     QList<std::pair<const char*, Engine>> e = {{"sqlite", Engine::SQLite}};

@@ -7,7 +7,9 @@
 // passwords' key open as after a first login.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <memory>
 #include <utility>
 
@@ -78,6 +80,11 @@ private:
     bool m_ok = false;
     QString m_error;
 };
+
+// PostgreSQL: the server sessions on the database `other` is open on, but
+// `other`'s own and the station's (its process id): the sessions of the
+// station's long works, kept or working. Their process ids, in order.
+QStringList worksSessions(Connection& other, const QVariant& stationPid);
 
 // The login state as a login by that user leaves it: his code, his name and
 // his account's key as his account holds them, the account made on the main

@@ -23,7 +23,8 @@ QList<WaitCase> waitCases();
 // A challan saved while its server process is silent (SilentServer.cpp).
 bool silentServerSave(QList<WaitLine>* out);
 // The year's record list closed, and a year's Detail cancelled, while the
-// server is silent (SilentServer.cpp).
+// server is silent, and a year's Detail cancelled while its own server
+// process is stopped (SilentServer.cpp).
 bool silentServerClose(QList<WaitLine>* out);
 
 } // namespace bench

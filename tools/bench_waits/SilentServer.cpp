@@ -11,6 +11,11 @@
 // Cancel answer at once; the read or the work ends on its own (its watch
 // calls the server down after the station's wait), and the server is let go
 // once it has.
+//
+// A year's Detail cancelled while its own server process is stopped, the
+// server answering new connections and taking the cancel request (which the
+// stopped process never reads): the work's connection is cut past the
+// station's server wait after Cancel, and the Detail ends then.
 #include "Cases.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
@@ -44,6 +49,7 @@ namespace bench {
 namespace {
 constexpr int kServerWaitSeconds = 2;
 constexpr int kSilentSeconds = 8;
+constexpr double kLetGoAfterMs = 20000; // a work that does not end on Cancel: its processes let go
 
 // The station's server wait set for the case, the one before put back.
 class ServerWaitFor {
@@ -67,16 +73,17 @@ private:
     QVariant m_before;
     bool m_ok = false;
 };
-// The server's processes stopped: its first one (the parent of this
-// station's) and those of the database's other sessions (the read's, the
-// work's), until the end or resume().
+// The server's processes stopped: those of the database's other sessions
+// (the read's, the work's), and with `wholeServer` its first one too (the
+// parent of this station's, which takes new connections and cancel
+// requests), until the end or resume().
 class SilentServer {
 public:
-    SilentServer()
+    explicit SilentServer(bool wholeServer = true)
     {
         const qint64 own = CnYear().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
         QFile stat(QStringLiteral("/proc/%1/stat").arg(own));
-        if (stat.open(QIODevice::ReadOnly)) {
+        if (wholeServer && stat.open(QIODevice::ReadOnly)) {
             const QByteArray text = stat.readAll();
             const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
             if (rest.size() > 1)
@@ -89,7 +96,7 @@ public:
                                 m_pids << q.value(0).toLongLong();
                                 return true;
                             });
-        ok = m_pids.size() > 1;
+        ok = m_pids.size() > (wholeServer ? 1 : 0);
         for (qint64 pid : std::as_const(m_pids))
             ::kill(pid_t(pid), SIGSTOP);
         m_ok = ok;
@@ -117,6 +124,52 @@ double secondsUntil(const std::function<bool()>& done)
     while (!done() && t.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     return t.elapsed() / 1000.0;
+}
+
+// The challan register's year Detail, Cancel clicked 300 ms into it with
+// the server silent (SilentServer: the whole server, or the work's own
+// processes alone); the processes are let go once the Detail has ended, or
+// 20 s after Cancel should it not end before.
+bool cancelYearDetail(bool wholeServer, const QString& line, QList<WaitLine>* out)
+{
+    std::unique_ptr<QWidget> w(WindowRegistry::create(QStringLiteral("rptChlnRegDetail"), nullptr));
+    if (!w)
+        return false;
+    w->show();
+    QApplication::processEvents();
+    w->findChild<QLineEdit*>(QStringLiteral("txtFDate"))->setText(FormatDate(ls().FinYearFrom));
+    w->findChild<QLineEdit*>(QStringLiteral("txtTDate"))->setText(FormatDate(ls().FinYearTo));
+    auto* cancel = w->findChild<QAbstractButton*>(QStringLiteral("cmdExit"));
+    std::unique_ptr<SilentServer> silent;
+    double clickMs = -1, cancelledAt = -1;
+    LoopWatch watch;
+    watch.onTick = [&](double ms) {
+        if (cancelledAt >= 0 && ms - cancelledAt > kLetGoAfterMs && silent)
+            silent->resume();
+        if (clickMs >= 0 || ms < 300)
+            return;
+        silent = std::make_unique<SilentServer>(wholeServer);
+        QElapsedTimer t;
+        t.start();
+        click(cancel);
+        clickMs = t.nsecsElapsed() / 1e6;
+        cancelledAt = ms;
+    };
+    watch.start();
+    click(w->findChild<QWidget*>(QStringLiteral("cmdDetail")));
+    watch.stop();
+    if (!silent) {
+        std::fprintf(stderr, "the Detail ended before Cancel\n");
+        return false;
+    }
+    if (!silent->ok()) {
+        std::fprintf(stderr, "the server's processes could not be stopped\n");
+        return false;
+    }
+    out->append(
+        {line, clickMs, watch.longestWaitMs(),
+         QStringLiteral("the Detail ended %1 s after Cancel").arg((watch.ms() - cancelledAt) / 1000.0, 0, 'f', 1)});
+    return true;
 }
 
 } // namespace
@@ -156,35 +209,10 @@ bool silentServerClose(QList<WaitLine>* out)
         out->last().note =
             QStringLiteral("server wait %1 s; the read ended %2 s later").arg(kServerWaitSeconds).arg(ended, 0, 'f', 1);
     }
-    {
-        std::unique_ptr<QWidget> w(WindowRegistry::create(QStringLiteral("rptChlnRegDetail"), nullptr));
-        if (!w)
-            return false;
-        w->show();
-        QApplication::processEvents();
-        w->findChild<QLineEdit*>(QStringLiteral("txtFDate"))->setText(FormatDate(ls().FinYearFrom));
-        w->findChild<QLineEdit*>(QStringLiteral("txtTDate"))->setText(FormatDate(ls().FinYearTo));
-        auto* cancel = w->findChild<QAbstractButton*>(QStringLiteral("cmdExit"));
-        std::unique_ptr<SilentServer> silent;
-        double clickMs = -1;
-        LoopWatch watch;
-        watch.onTick = [&](double ms) {
-            if (clickMs >= 0 || ms < 300)
-                return;
-            silent = std::make_unique<SilentServer>();
-            QElapsedTimer t;
-            t.start();
-            click(cancel);
-            clickMs = t.nsecsElapsed() / 1e6;
-        };
-        watch.start();
-        click(w->findChild<QWidget*>(QStringLiteral("cmdDetail")));
-        watch.stop();
-        out->append(
-            {QStringLiteral("Challan register (year): Detail, Cancel with the server silent"), clickMs,
-             watch.longestWaitMs(),
-             QStringLiteral("the Detail ended %1 s after Cancel").arg((watch.ms() - clickMs) / 1000.0, 0, 'f', 1)});
-    }
+    if (!cancelYearDetail(true, QStringLiteral("Challan register (year): Detail, Cancel with the server silent"), out)
+        || !cancelYearDetail(false, QStringLiteral("Challan register (year): Detail, Cancel, its process stopped"),
+                             out))
+        return false;
     if (!ui.messages().isEmpty())
         out->last().note += QStringLiteral("; said: ") + ui.messages().join(QStringLiteral(" / ")).left(200);
     return true;

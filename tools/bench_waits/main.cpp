@@ -6,7 +6,9 @@
 // weighings, the copy of the masters at the login, Sales Bill Entry's
 // Update, and the year's Detail of the report windows that read the most
 // (the Mines Stock Statement, the challan register, the horizontal sales
-// summary). Each line gives the time the work took and the longest the
+// summary); on PostgreSQL the waits on a silent server (a save, a list
+// closed, a Detail cancelled with the whole server or its own process
+// stopped). Each line gives the time the work took and the longest the
 // window's event loop waited meanwhile (a timer ticks every 20 ms: a wait
 // near 20 ms is a window that never stopped answering).
 //

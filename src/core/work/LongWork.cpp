@@ -1,5 +1,8 @@
 #include "LongWork.h"
 
+#include "KeptSessions.h"
+#include "ServerStop.h"
+
 #include "core/LoginState.h"
 #include "platform/Connection.h"
 #include "platform/WorkStop.h"
@@ -16,6 +19,7 @@
 #include <QMutexLocker>
 #include <QProgressBar>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -31,14 +35,12 @@ struct Shared {
     std::function<void(const QString& text, qint64 done, qint64 total)> show;
     // A work on the window's thread: the window's events handled now and then.
     std::function<void()> handleEvents;
-    // Asks the server to cancel the year connection's statement (PostgreSQL;
-    // the request goes out from a thread of its own).
-    QMutex cancelLock;
-    std::function<void()> serverCancel;
-    // Shuts the work's connections' own sockets (PostgreSQL): the program
-    // ends and the work's thread must end now, whatever the server does.
-    std::function<void()> serverCut;
+    // Cancels the statement of the work's connections on the server; shuts
+    // them when it is not taken, or when the program ends and the work's
+    // thread must end now (PostgreSQL).
+    ServerStop server;
     ConnectionParams year;
+    QString settings; // the session settings as the work began (Connection::sessionSettingsNow)
     QString window; // the work's window, as its caption names it
     bool noConnection = false;
     entry::ErrNumDesc error;
@@ -88,197 +90,10 @@ void observe(const QString& step, qint64 done)
         observer(step, done);
 }
 
-// One of the calls the work's connections give for stopping them from
-// another thread, made outside the lock (it returns at once, whether the
-// server answers or not).
-void callOnServer(Shared& s, std::function<void()> Shared::*which)
-{
-    std::function<void()> call;
-    {
-        const QMutexLocker lock(&s.cancelLock);
-        call = s.*which;
-    }
-    if (call)
-        call();
-}
-
-// The statement the work's connection runs on the server is cancelled.
-void cancelOnServer(Shared& s) { callOnServer(s, &Shared::serverCancel); }
-
-void setServerCancel(Shared& s, std::function<void()> cancel, std::function<void()> cut = {})
-{
-    const QMutexLocker lock(&s.cancelLock);
-    s.serverCancel = std::move(cancel);
-    s.serverCut = std::move(cut);
-}
-
-// The work's connections are shut: its statements fail at once, what it
-// committed stays.
-void cutOnServer(Shared& s) { callOnServer(s, &Shared::serverCut); }
-
 void keepError(Shared& s, const Connection& c)
 {
     if (!c.errorText().isEmpty() || !c.errorCode().isEmpty())
         s.error = entry::errNumFor(c);
-}
-
-// ---- Server sessions kept between works ----------------------------------
-//
-// A new server session costs its making (some 20-30 ms) and, in its first
-// statements, the server process's first touch of every page it reads: a
-// month of passes that a session which has read it before reads in 40 ms
-// takes a new one 110 ms. A work's server connections that end sound are
-// therefore kept for the next work of the same values (a Detail clicked
-// again, the next report); a set not used for two minutes is closed when
-// another work begins or ends, and every set at the program's end. A set is
-// never kept after a cancel (a cancel request still on its way would stop
-// the next work's statement) nor with a transaction or an error left.
-
-struct WorkConnections {
-    ConnectionParams year, main;
-    bool oneDatabase = true;
-    std::unique_ptr<Connection> yearCn = std::make_unique<Connection>();
-    std::unique_ptr<Connection> mainCn = std::make_unique<Connection>();
-    qint64 keptAtMs = 0;
-};
-
-constexpr std::size_t kKeptSets = 2;
-constexpr qint64 kKeptForMs = 120000;
-
-QMutex g_keptLock;
-std::vector<std::unique_ptr<WorkConnections>> g_kept;
-bool g_keepNoMore = false;   // the program ends: nothing is kept from now on
-bool g_endRegistered = false;
-
-qint64 steadyMs()
-{
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.elapsed();
-}
-
-bool sameParams(const ConnectionParams& a, const ConnectionParams& b)
-{
-    return a.driver == b.driver && a.database == b.database && a.host == b.host && a.port == b.port
-           && a.login == b.login && a.password == b.password && a.readOnly == b.readOnly;
-}
-
-bool sameValues(const WorkConnections& set, const ConnectionParams& year, const ConnectionParams& main,
-                bool oneDatabase)
-{
-    return set.oneDatabase == oneDatabase && sameParams(set.year, year) && (oneDatabase || sameParams(set.main, main));
-}
-
-// A kept set closed on the calling thread. A kept session holds no
-// statement to free: it ends without waiting for the server.
-void closeKept(std::unique_ptr<WorkConnections> set)
-{
-    for (Connection* c : {set->yearCn.get(), set->mainCn.get()}) {
-        c->takeToThisThread();
-        c->close();
-    }
-}
-
-// The sets kept too long, taken out of the kept ones.
-std::vector<std::unique_ptr<WorkConnections>> takeStale()
-{
-    std::vector<std::unique_ptr<WorkConnections>> stale;
-    const qint64 now = steadyMs();
-    for (auto it = g_kept.begin(); it != g_kept.end();) {
-        if (now - (*it)->keptAtMs > kKeptForMs) {
-            stale.push_back(std::move(*it));
-            it = g_kept.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    return stale;
-}
-
-void closeAllKept(bool forGood)
-{
-    std::vector<std::unique_ptr<WorkConnections>> all;
-    {
-        const QMutexLocker lock(&g_keptLock);
-        g_keepNoMore = g_keepNoMore || forGood;
-        all.swap(g_kept);
-    }
-    for (auto& set : all)
-        closeKept(std::move(set));
-}
-
-// A kept set of these values, sound and taken by this thread; else null.
-std::unique_ptr<WorkConnections> takeKept(const ConnectionParams& year, const ConnectionParams& main,
-                                          bool oneDatabase)
-{
-    std::unique_ptr<WorkConnections> found;
-    std::vector<std::unique_ptr<WorkConnections>> stale;
-    {
-        const QMutexLocker lock(&g_keptLock);
-        stale = takeStale();
-        for (auto it = g_kept.rbegin(); it != g_kept.rend(); ++it) {
-            if (sameValues(**it, year, main, oneDatabase)) {
-                found = std::move(*it);
-                g_kept.erase(std::next(it).base());
-                break;
-            }
-        }
-    }
-    for (auto& set : stale)
-        closeKept(std::move(set));
-    if (!found)
-        return nullptr;
-    found->yearCn->takeToThisThread();
-    found->mainCn->takeToThisThread();
-    if (found->yearCn->soundWhileIdle() && (oneDatabase || found->mainCn->soundWhileIdle()))
-        return found;
-    closeKept(std::move(found)); // the server ended the session meanwhile
-    return nullptr;
-}
-
-// The work's connections kept when they end sound, else closed here.
-void keepOrClose(std::unique_ptr<WorkConnections> set, bool cancelled)
-{
-    bool keep = !cancelled && set->year.driver == QLatin1String("QPSQL");
-    for (Connection* c : {set->yearCn.get(), set->mainCn.get()}) {
-        if (c == set->mainCn.get() && set->oneDatabase)
-            continue;
-        c->setStatementObserver({});
-        c->setWorkStop(nullptr);
-        c->setWriterName(QString());
-        // The statements it kept (a read not stepped to its end among them)
-        // and what the work left in the session (a table of its own) go.
-        // (A work that opened its connection again elsewhere keeps nothing.)
-        keep = keep && c->errorText().isEmpty() && c->isOpen()
-               && sameParams(c->params(), c == set->yearCn.get() ? set->year : set->main);
-        if (keep)
-            c->letKeptStatementsGo();
-        keep = keep && c->exec(QStringLiteral("DISCARD TEMP")) && c->soundWhileIdle();
-    }
-    if (!keep)
-        return; // closed as the set goes
-    set->yearCn->leaveThread();
-    set->mainCn->leaveThread();
-    set->keptAtMs = steadyMs();
-    std::vector<std::unique_ptr<WorkConnections>> closing;
-    {
-        const QMutexLocker lock(&g_keptLock);
-        closing = takeStale();
-        if (g_keepNoMore) {
-            closing.push_back(std::move(set));
-        } else {
-            g_kept.push_back(std::move(set));
-            while (g_kept.size() > kKeptSets) {
-                closing.push_back(std::move(g_kept.front()));
-                g_kept.erase(g_kept.begin());
-            }
-        }
-    }
-    for (auto& old : closing)
-        closeKept(std::move(old));
 }
 
 // The work with connections of its own on its thread: a kept set of the same
@@ -286,7 +101,7 @@ void keepOrClose(std::unique_ptr<WorkConnections> set, bool cancelled)
 void runWithConnections(Shared& s, const ConnectionParams& mainParams, bool oneDatabase,
                         const std::function<void(Progress&)>& work, Progress& progress)
 {
-    std::unique_ptr<WorkConnections> set = takeKept(s.year, mainParams, oneDatabase);
+    std::unique_ptr<WorkConnections> set = takeKept(s.year, mainParams, oneDatabase, s.settings);
     const bool fresh = !set;
     if (fresh) {
         set = std::make_unique<WorkConnections>();
@@ -305,13 +120,9 @@ void runWithConnections(Shared& s, const ConnectionParams& mainParams, bool oneD
         s.noConnection = true;
         return;
     }
-    std::function<void()> cutYear = year.serverCut(), cutMain = oneDatabase ? std::function<void()>() : main.serverCut();
-    setServerCancel(s, year.serverCancel(), [cutYear, cutMain] {
-        if (cutYear)
-            cutYear();
-        if (cutMain)
-            cutMain();
-    });
+    if (fresh)
+        set->settings = year.sessionSettings();
+    s.server.reach(year, oneDatabase ? nullptr : &main);
     observeConnection(year);
     if (!oneDatabase)
         observeConnection(main);
@@ -326,7 +137,7 @@ void runWithConnections(Shared& s, const ConnectionParams& mainParams, bool oneD
         year.RollbackTrans();
     if (!oneDatabase && main.inTransaction())
         main.RollbackTrans();
-    setServerCancel(s, {});
+    s.server.forget();
     keepOrClose(std::move(set), s.stop.asked() || !s.error.desc.isEmpty());
 }
 } // namespace
@@ -391,8 +202,8 @@ LongWork::~LongWork()
         // A silent server does not hold the program's end: the work's
         // connections are shut rather than waited for.
         if (m_shared->stop.ask())
-            cancelOnServer(*m_shared);
-        cutOnServer(*m_shared);
+            m_shared->server.cancel();
+        m_shared->server.cut();
         m_thread->wait();
         delete m_thread;
     }
@@ -447,12 +258,7 @@ void LongWork::letKeptSessionsGo() { closeAllKept(false); }
 
 bool LongWork::begin(std::function<void(Progress&)> work, Then then, bool databases)
 {
-    if (!g_endRegistered) {
-        // The kept sessions end with the program, before its connections'
-        // registry does.
-        g_endRegistered = true;
-        qAddPostRoutine([] { closeAllKept(true); });
-    }
+    closeKeptAtTheEnd();
     if (running()) {
         qWarning("LongWork: a work was asked for while another of its window runs; it is not begun");
         return false;
@@ -483,6 +289,7 @@ bool LongWork::begin(std::function<void(Progress&)> work, Then then, bool databa
     if (databases) {
         shared->window = m_window ? m_window->windowTitle() : QString();
         shared->year = CnYear().params();
+        shared->settings = Connection::sessionSettingsNow();
         mainParams = CnMain().params();
         oneDatabase = &CnMain() == &CnYear();
     }
@@ -591,8 +398,25 @@ bool LongWork::cancel()
     m_cancel->setEnabled(false);
     if (m_step)
         m_step->setText(QStringLiteral("Cancelling ..."));
-    cancelOnServer(*m_shared);
+    m_shared->server.cancel();
+    if (m_thread)
+        cutWhenSilent(m_shared);
     return true;
+}
+
+void LongWork::cutWhenSilent(const std::shared_ptr<Shared>& shared)
+{
+    QTimer::singleShot(Connection::serverWaitSeconds() * 1000, Qt::PreciseTimer, this, [this, shared] {
+        if (shared != m_shared || !m_thread)
+            return; // the work has ended
+        // A part of a work that commits in parts is committing: what it
+        // commits stays, told as it would have been.
+        if (shared->stop.committing()) {
+            cutWhenSilent(shared);
+            return;
+        }
+        shared->server.cut();
+    });
 }
 
 void LongWork::showStep(const QString& text, qint64 done, qint64 total)

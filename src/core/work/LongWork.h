@@ -10,12 +10,17 @@
 //
 // The work reads and writes through connections it opens on its thread
 // with the program's values (a connection serves the thread that opened
-// it): CnMain() and CnYear() called there answer them, so the work waits
-// its turn with the other writers (the bill writers' queue) as a second
-// station would. Cancel pressed before the work commits stops it: the
-// statement running is interrupted, every further statement is refused and
-// the transaction rolled back, so nothing it wrote stays. Once the commit
-// has begun Cancel is refused and the work ends as it would have.
+// it; on PostgreSQL the server sessions of an earlier work of the same
+// values, when it ended sound: KeptSessions.h): CnMain() and CnYear()
+// called there answer them, so the work waits its turn with the other
+// writers (the bill writers' queue) as a second station would. Cancel
+// pressed before the work commits stops it: the statement running is
+// interrupted (on a server that does not take the request within the
+// station's server wait, the work's connections are cut), every further
+// statement is refused and the transaction rolled back, so nothing it
+// wrote stays. Once the commit has begun Cancel is refused and the work
+// ends as it would have. (How the window's thread reaches the server for
+// that: ServerStop.h.)
 //
 // LongWork::start returns at once: the window's code that follows the work
 // is handed to it (`then`) and runs when the work ends, on the window's
@@ -143,14 +148,14 @@ public:
     static void setStepObserver(std::function<void(const QString& step, qint64 done)> observer);
     // Tests and tools: told, on the work's thread, each connection the work
     // opened to the program's databases (to watch its statements).
-    // The server sessions kept from ended works for the next (PostgreSQL)
-    // are closed now: before a database is dropped or made from another,
-    // which no other session may have open.
-    static void letKeptSessionsGo();
     static void setConnectionObserver(std::function<void(Connection& c)> observer);
     // A work that opens a connection of its own (runWithoutDatabase) tells
     // the observer of it here.
     static void opened(Connection& c);
+    // The server sessions kept from ended works for the next (PostgreSQL,
+    // KeptSessions.h) are closed now: before a database is dropped or made
+    // from another, which no other session may have open.
+    static void letKeptSessionsGo();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -165,6 +170,15 @@ private:
     void hold();
     void release();
     void showStep(const QString& text, qint64 done, qint64 total);
+    // Past the station's server wait after Cancel, the work's connections
+    // are cut when it still runs: a server process that does not take the
+    // cancel request (stopped, or given no time) would hold the work for as
+    // long as it stays silent. Its statement then fails at once and the
+    // work ends cancelled, nothing written: its transaction never commits
+    // (the server rolls it back once the process finds its connection
+    // closed). A part of a work that commits in parts, committing then, is
+    // waited for.
+    void cutWhenSilent(const std::shared_ptr<Shared>& shared);
 
     QPointer<QWidget> m_window;
     QPointer<QLabel> m_step;

@@ -4,6 +4,7 @@
 #include "core/entry/DbErrors.h"
 #include "core/routines/DataAccess.h"
 #include "core/routines/Dates.h"
+#include "core/work/KeptSessions.h"
 #include "core/work/LongWork.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
@@ -160,6 +161,8 @@ bool ChangeCompanyYear(int coCode, const QString& companyName, int yearId, QStri
                                     QStringLiteral("ccode = ?"), {coCode});
     s.CompanyCode = coCode;
     s.CompanyName = companyName;
+    // The server sessions kept for the next work are of the year left.
+    work::LongWork::letKeptSessionsGo();
     return true;
 }
 
@@ -225,27 +228,64 @@ bool databaseThere(const QString& name, QString* where)
         .isValid();
 }
 
-bool dropDatabase(const QString& name, QString* error)
+// Why the server did not drop a year's database, in the program's words
+// (a lost or closed connection tells its own, with the next step).
+QString notDroppedOnServer(const Connection& c, const QString& database)
+{
+    const QString code = c.errorCode();
+    if (code == QLatin1String("55006") || code == QLatin1String("55P03"))
+        return QStringLiteral("another station is still working in it (its database %1 is in use).\r\n"
+                              "Try again once every station has left that year.")
+            .arg(database);
+    if (code == QLatin1String("42501"))
+        return QStringLiteral("the server login of this station may not remove its database %1.").arg(database);
+    // A lost, closed or stopped connection: its own message, with the next step.
+    for (const char* own : {"08", "closed", "stopped", "busy"})
+        if (code.startsWith(QLatin1String(own)))
+            return c.errorText();
+    return QStringLiteral("the server did not remove its database %1%2.")
+        .arg(database, code.isEmpty() ? QString() : QStringLiteral(" (error %1)").arg(code));
+}
+
+// The year's database removed; false, and *why in the program's words,
+// when it could not be.
+bool dropDatabase(const QString& name, QString* why)
 {
     if (!isPg()) {
         const QString path = GetConnectionParams(name).database;
         QFile f(path);
         if (!f.remove()) {
-            *error = f.errorString();
+            *why = QStringLiteral("its data file %1 could not be removed.\r\n"
+                                  "Check that no other program holds it and that the data folder may be written.")
+                       .arg(path);
             return false;
         }
         QFile::remove(path + QStringLiteral("-wal"));
         QFile::remove(path + QStringLiteral("-shm"));
         return true;
     }
-    // This station's sessions kept for its next work are no holders.
+    // This station's sessions kept for its next work are no holders; nor
+    // are those another station keeps idle on the database: they are ended
+    // there (never a session a work uses). The name was checked to hold
+    // only letters, digits and _.
+    const QString database = GetConnectionParams(name).database;
+    if (!plainName(name)) {
+        *why = notAYearDatabase(name);
+        return false;
+    }
     work::LongWork::letKeptSessionsGo();
+    {
+        Connection there;
+        if (there.open(GetConnectionParams(name)) && !work::endKeptSessionsOn(there)) {
+            *why = notDroppedOnServer(there, database);
+            return false;
+        }
+    }
     Connection admin;
-    // The name was checked to hold only letters, digits and _.
-    if (plainName(name) && admin.open(GetConnectionParams(QStringLiteral("postgres")))
-        && admin.exec(QStringLiteral("DROP DATABASE ") + GetConnectionParams(name).database))
+    if (admin.open(GetConnectionParams(QStringLiteral("postgres")))
+        && admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + database))
         return true;
-    *error = admin.errorText();
+    *why = notDroppedOnServer(admin, database);
     return false;
 }
 } // namespace
@@ -287,17 +327,21 @@ RemoveOutcome removeYear(Connection& cn, int yearId)
     // A name that is no year database of its own: the year goes, and
     // whatever the name points at stays.
     const QString foreign = shared ? QString() : notAYearDatabase(db);
-    {
-        TransactionGuard tr(cn);
-        if (!tr.ok() || !cn.exec(QStringLiteral("DELETE FROM tbYear WHERE YearId = ?"), {yearId}) || !tr.commit())
-            return fail();
+    // The year's own database goes with its row or not at all: the row is
+    // deleted in a transaction that commits once the database is gone.
+    TransactionGuard tr(cn);
+    if (!tr.ok() || !cn.exec(QStringLiteral("DELETE FROM tbYear WHERE YearId = ?"), {yearId}))
+        return fail();
+    if (!shared && foreign.isEmpty() && !dropDatabase(db, &out.errorText)) {
+        out.result = RemoveResult::NotRemoved;
+        return out; // the row stays (rolled back)
     }
+    if (!tr.commit())
+        return fail();
     out.result = RemoveResult::Deleted;
     if (!foreign.isEmpty()) {
         out.result = RemoveResult::DatabaseKept;
         out.errorText = foreign;
-    } else if (!shared && !dropDatabase(db, &out.errorText)) {
-        out.result = RemoveResult::DatabaseKept;
     }
     return out;
 }

@@ -77,17 +77,22 @@ bool ChangeCompanyYear(int coCode, const QString& companyName, int yearId, QStri
 bool isWorkingYear(int coCode, const QString& finYear);
 
 enum class RemoveResult {
-    Deleted,       // the row is gone (and its own database, when it had one)
-    DatabaseKept,  // the row is gone, its database could not or may not be dropped
-    NoRow,         // the year was removed already
-    DataMissing,   // its own database is not there: nothing deleted
-    Failed,        // a statement failed: nothing deleted
+    Deleted,      // the row is gone (and its own database, when it had one)
+    DatabaseKept, // the row is gone; the database it names is not a year's own and stays
+    NotRemoved,   // its own database could not be dropped: nothing deleted (errorText tells why)
+    NoRow,        // the year was removed already
+    DataMissing,  // its own database is not there: nothing deleted
+    Failed,       // a statement failed: nothing deleted
 };
 struct RemoveOutcome {
     RemoveResult result = RemoveResult::Failed;
     QString database;  // the database (or data file) concerned
-    QString errorText;
+    QString errorText; // why, in the program's words (NotRemoved, DatabaseKept)
 };
+// The row deleted and the year's own database dropped, both or neither
+// (a name that is no year database of its own: the row alone). On the
+// server the sessions other stations keep idle there for their next work
+// are ended first (never a session a work uses).
 RemoveOutcome removeYear(Connection& cn, int yearId);
 
 } // namespace years

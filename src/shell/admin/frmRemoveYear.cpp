@@ -55,6 +55,10 @@ void frmRemoveYear::cmdDelete_Click()
     case years::RemoveResult::NoRow:
         fillYears();
         return;
+    case years::RemoveResult::NotRemoved:
+        Ui::MsgBox(QStringLiteral("The year %1 was not removed: %2").arg(finYear, r.errorText), Ui::Icon::Exclamation,
+                   Ui::Buttons::Ok, QStringLiteral("Remove Year"));
+        return;
     case years::RemoveResult::Deleted:
     case years::RemoveResult::DatabaseKept: break;
     }

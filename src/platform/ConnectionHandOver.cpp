@@ -1,0 +1,50 @@
+// A connection handed from one thread to another: a server session kept
+// from one long work for the next (work::KeptSessions) belongs to no thread
+// while it is kept, and is looked at before it is used again.
+#include "Connection.h"
+
+#include "ServerCalls.h"
+
+#include <QSqlDriver>
+#include <QThread>
+#include <libpq-fe.h>
+#include <poll.h>
+
+using platform::ServerDoing;
+
+void Connection::leaveThread()
+{
+    const QSqlDatabase d = db();
+    if (!d.isValid() || !d.driver())
+        return;
+    m_leftDriver = d.driver();
+    m_leftDriver->moveToThread(nullptr);
+}
+
+void Connection::takeToThisThread()
+{
+    // A driver no thread holds may be taken by any thread.
+    if (m_leftDriver)
+        m_leftDriver->moveToThread(QThread::currentThread());
+    m_leftDriver = nullptr;
+}
+
+bool Connection::soundWhileIdle() const
+{
+    auto* pg = static_cast<PGconn*>(m_pg);
+    if (!m_dialect.isPg() || !pg || !isOpen() || m_transDepth > 0 || PQstatus(pg) != CONNECTION_OK
+        || PQtransactionStatus(pg) != PQTRANS_IDLE)
+        return false;
+    pollfd look{PQsocket(pg), POLLIN, 0};
+    return look.fd >= 0 && ::poll(&look, 1, 0) == 0;
+}
+
+void Connection::letKeptStatementsGo()
+{
+    if (m_reads.empty())
+        onServer(ServerDoing::Closing, [&] {
+            m_letGo.clear();
+            m_kept.clear();
+            m_schemaProbe.reset();
+        });
+}

@@ -1,0 +1,169 @@
+// Cancel ends a long work whatever holds it: on PostgreSQL a server process
+// that has stopped (it never reads the cancel request: past the station's
+// server wait the work's connection is cut), on SQLite a wait for another
+// station's write lock or a long statement. The work ends cancelled with
+// nothing written, its window's controls are given back, and a close of the
+// window put off while the work ran goes on.
+#include "ServerWaitWatch.h"
+#include "TestDb.h"
+#include "core/LoginState.h"
+#include "core/work/LongWork.h"
+#include "platform/AppEnv.h"
+#include "platform/Connection.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int kWaitSeconds = 2; // the station's server wait in these tests
+
+// A window with a field the work holds and the button that cancels it.
+struct WorkWindow {
+    QWidget window;
+    QLineEdit* field = new QLineEdit(&window);
+    QPushButton* cancel = new QPushButton(QStringLiteral("E&xit"), &window);
+    work::LongWork work{&window};
+    std::optional<work::LongWork::Outcome> outcome;
+
+    WorkWindow()
+    {
+        window.show();
+        work.showOn(nullptr, nullptr, cancel);
+    }
+    bool start(std::function<void(work::Progress&)> w)
+    {
+        return work.start(std::move(w), [this](work::LongWork::Outcome o) { outcome = o; });
+    }
+    // Cancel clicked, or the window closed, as the row says.
+    void stop(bool close)
+    {
+        if (close)
+            QVERIFY(!window.close()); // put off until the work has ended
+        else
+            QTest::mouseClick(cancel, Qt::LeftButton);
+    }
+    // The work ended cancelled, the window given back (or closed when that
+    // was asked).
+    void endedCancelled(bool closed)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 30000);
+        QCOMPARE(int(*outcome), int(work::LongWork::Outcome::Cancelled));
+        QVERIFY(!work.running());
+        QCOMPARE(window.isVisible(), !closed);
+        QVERIFY(field->isEnabled());
+        QVERIFY(cancel->isEnabled());
+        QCOMPARE(cancel->text(), QStringLiteral("E&xit"));
+    }
+};
+
+int marks(Connection& c) { return c.scalar(QStringLiteral("SELECT COUNT(*) FROM work_mark")).toInt(); }
+
+} // namespace
+
+class tst_WorkCancel : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The work has written a row and waits on its server process, which
+    // then stops (the server still takes connections and cancel requests):
+    // Cancel, or a close of its window, ends the work after the station's
+    // wait; once the process runs again and finds its connection gone, the
+    // row is not there.
+    void silentServerProcess_data()
+    {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("window closed") << true;
+    }
+    void silentServerProcess()
+    {
+        if (!qotest::pgAvailable())
+            QSKIP("no PostgreSQL cluster");
+        QFETCH(bool, close);
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), kWaitSeconds);
+        QVERIFY(CnMain().reopen());
+        std::unique_ptr<Connection> direct = db.openSecond();
+        QVERIFY(direct->exec(QStringLiteral("CREATE TABLE work_mark (n INT)")));
+        const auto sleeping = [&] {
+            return direct->scalar(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE wait_event = 'PgSleep' "
+                                                 "AND datname = current_database()"));
+        };
+
+        WorkWindow w;
+        QVERIFY(w.start([](work::Progress&) {
+            Connection& c = CnYear();
+            TransactionGuard tr(c);
+            if (tr.ok() && c.exec(QStringLiteral("INSERT INTO work_mark VALUES (1)"))
+                && c.exec(QStringLiteral("SELECT pg_sleep(600)")))
+                tr.commit();
+        }));
+        QTRY_VERIFY_WITH_TIMEOUT(sleeping().isValid(), 30000);
+        const qint64 pid = sleeping().toLongLong();
+        qotest::StoppedServerProcess stopped(pid);
+        w.stop(close);
+        w.endedCancelled(close);
+        if (QTest::currentTestFailed())
+            return;
+
+        stopped.resume();
+        QVERIFY(qotest::serverProcessEnds(*direct, pid));
+        QCOMPARE(marks(*direct), 0);
+    }
+
+    // SQLite: the work waits for the data file another station holds, or
+    // runs a statement of minutes; Cancel or a close ends it, nothing
+    // written.
+    void waitOrLongStatementOnTheFile_data()
+    {
+        QTest::addColumn<bool>("lockHeld");
+        QTest::addColumn<bool>("close");
+        QTest::newRow("write lock held, Cancel") << true << false;
+        QTest::newRow("write lock held, window closed") << true << true;
+        QTest::newRow("long statement, Cancel") << false << false;
+        QTest::newRow("long statement, window closed") << false << true;
+    }
+    void waitOrLongStatementOnTheFile()
+    {
+        QFETCH(bool, lockHeld);
+        QFETCH(bool, close);
+        qotest::TestDb db(qotest::Engine::SQLite);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(CnMain().exec(QStringLiteral("CREATE TABLE work_mark (n INT)")));
+        std::unique_ptr<Connection> other = db.openSecond();
+        if (lockHeld)
+            QVERIFY(other->exec(QStringLiteral("BEGIN IMMEDIATE")));
+
+        WorkWindow w;
+        const auto telling = std::make_shared<std::atomic_bool>(false);
+        QVERIFY(w.start([lockHeld, telling](work::Progress& p) {
+            p.step(QStringLiteral("Saving"));
+            *telling = true;
+            Connection& c = CnYear();
+            TransactionGuard tr(c);
+            if (!tr.ok() || !c.exec(QStringLiteral("INSERT INTO work_mark VALUES (1)")))
+                return;
+            if (!lockHeld
+                && !c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                          "WHERE i < 4000000000) SELECT COUNT(*) FROM n")))
+                return;
+            tr.commit();
+        }));
+        QTRY_VERIFY(telling->load());
+        QTest::qWait(200); // into the wait or the statement (Cancel before it ends the work as well)
+        w.stop(close);
+        w.endedCancelled(close);
+        if (lockHeld)
+            QVERIFY(other->exec(QStringLiteral("ROLLBACK")));
+        QCOMPARE(marks(*other), 0);
+    }
+};
+
+QTEST_MAIN(tst_WorkCancel)
+#include "tst_work_cancel.moc"
