@@ -61,13 +61,7 @@ sqlite3* platform::sqliteHandle(const QSqlDatabase& d)
 namespace {
 QAtomicInt g_counter;
 
-// The seconds a station waits for the database server (Server/ConnectTimeout,
-// 5 unless set): for its connection and for the answer to each statement.
-int serverWaitSeconds()
-{
-    const int wait = AppEnv::registry()->value(QStringLiteral("Server/ConnectTimeout"), 5).toInt();
-    return wait > 0 ? wait : 5;
-}
+int serverWaitSeconds() { return platform::stationWaitSeconds(); }
 
 // This thread is the window's: the program's main thread, with windows.
 bool onWindowThread()

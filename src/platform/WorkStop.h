@@ -24,10 +24,14 @@ public:
     void commitEnded();
     // The work commits in parts.
     void commitInParts();
+    // A commit of the work is out: begun and not ended (what it commits is
+    // then known only once it has ended).
+    bool committing() const { return m_commitOut.load(); }
 
 private:
     QMutex m_lock;
     std::atomic_bool m_asked{false};
+    std::atomic_bool m_commitOut{false};
     bool m_committing = false;
     bool m_inParts = false;
     bool m_kept = false; // a stop asked while a part committed

@@ -154,6 +154,12 @@ public:
     // KeptSessions.h) are closed now: before a database is dropped or made
     // from another, which no other session may have open.
     static void letKeptSessionsGo();
+    // The program ends (Exit answered Yes, its main window going): every
+    // work of the windows in `main` is stopped as its Cancel stops it and
+    // waited for, a commit already out to its end (WorkEnd.h); what follows
+    // a work is not done, and those windows begin no work any more. Then
+    // the settings writes put off are made (platform/SettingWrites).
+    static void endAll(const QWidget* main);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -182,6 +188,7 @@ private:
     bool m_refused = false; // a work not begun (the window closing): its `then` is yet to be told
     bool m_closing = false; // the window was closed while the work ran: it closes once the work has ended
     bool m_cancelClick = false; // a click of the cancel button that went down while the work ran
+    bool m_ended = false;       // the program ends: no work is begun, nothing follows one
     Then m_then;
     std::shared_ptr<Shared> m_shared;
     entry::ErrNumDesc m_error;
