@@ -21,6 +21,7 @@
 #include <QMutexLocker>
 #include <QProgressBar>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -64,6 +65,9 @@ private:
 
 // How often a work on the window's thread lets the window handle its events.
 constexpr int kEventsEveryMs = 40;
+// How often an ended work looks again whether the station's connections
+// are free for what follows it.
+constexpr int kLookAgainMs = 20;
 
 // Every LongWork there is (the window's thread's own), for the program's end.
 std::vector<LongWork*> g_works;
@@ -276,6 +280,7 @@ bool LongWork::begin(std::function<void(Progress&)> work, Then then, bool databa
     }
     m_error = {};
     m_then = std::move(then);
+    m_endsApart = false;
     if (m_closing) {
         // The window is closing (a work that follows one it cancelled).
         m_refused = true;
@@ -324,6 +329,12 @@ void LongWork::ended()
 {
     if (!m_thread)
         return;
+    if (!m_endsApart && (CnMain().waitingOnServer() || CnYear().waitingOnServer() || CnLocal().waitingOnServer())) {
+        // Another window's call waits on the station's connection: what
+        // follows the work waits for it to end.
+        QTimer::singleShot(kLookAgainMs, this, &LongWork::ended);
+        return;
+    }
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;

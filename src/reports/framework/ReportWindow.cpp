@@ -677,6 +677,8 @@ void ReportWindow::runReport(bool applyDesign, std::function<void(bool made)> th
     if (!readDetail(longWork(), m_desc.build, run, m_desc.localData, int(m_desc.columns.size()), rows, shown,
                     besideReport(run), applyDesign && CnYear().isOpen() ? layoutKey() : QString()))
         stopped();
+    else if (!then)
+        longWork().endsApartFromTheStation(); // the rows and their design read by the work
 }
 
 void ReportWindow::runReportForPrint(bool applyDesign)
