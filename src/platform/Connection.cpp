@@ -106,11 +106,7 @@ void pauseBeforeTryingAgain() { QThread::msleep(5 + QRandomGenerator::global()->
 
 } // namespace
 
-int Connection::serverWaitSeconds()
-{
-    const int wait = AppEnv::registry()->value(QStringLiteral("Server/ConnectTimeout"), 5).toInt();
-    return wait > 0 ? wait : 5;
-}
+int Connection::serverWaitSeconds() { return platform::stationWaitSeconds(); }
 
 QString Connection::sessionSettingsNow() { return platform::SessionBounds::fromSettings().text(serverWaitSeconds()); }
 
@@ -335,10 +331,17 @@ void Connection::closeNow()
             // searched: a file never analysed plans a year's reports badly.
             // Bounded, and usually nothing to do; only where this station
             // has written (a connection that only looked writes nothing).
+            // It writes to the file, only when the file is free at once (it
+            // waits for no other writer): a long work's connection is named
+            // as the file's writer meanwhile.
+            m_busyLimitMs = 0;
+            fileWriteBegins();
             QSqlQuery q(d);
             q.exec(QStringLiteral("PRAGMA analysis_limit=400"));
             q.exec(QStringLiteral("PRAGMA optimize"));
             q.finish();
+            fileWriteEnds();
+            m_busyLimitMs = kBusyMs;
         }
         // The kept statements are let go on the server's side too.
         onServer(ServerDoing::Closing, [&] {

@@ -4,6 +4,7 @@
 
 #include <QMutex>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -33,15 +34,34 @@ void fileWriteEnds(const void* connection)
     std::erase_if(g_writers, [connection](const Writer& w) { return w.connection == connection; });
 }
 
+bool heldByThisProgram(const QString& file)
+{
+    const QMutexLocker hold(&g_lock);
+    return std::any_of(g_writers.cbegin(), g_writers.cend(), [&file](const Writer& w) { return w.file == file; });
+}
+
 QString fileHolder(const QString& file)
 {
+    QStringList works;
     {
         const QMutexLocker hold(&g_lock);
         for (const Writer& w : g_writers)
-            if (w.file == file)
-                return QStringLiteral("the window \"%1\" of this program").arg(w.work);
+            if (w.file == file && !works.contains(w.work))
+                works << w.work;
     }
-    return QStringLiteral("another station or another copy of %1").arg(Ui::programTitle());
+    if (works.isEmpty())
+        return QStringLiteral("another station or another copy of %1").arg(Ui::programTitle());
+    return worksOf(works);
+}
+
+QString worksOf(const QStringList& windows)
+{
+    QStringList named;
+    for (const QString& w : windows)
+        named << QStringLiteral("\"%1\"").arg(w);
+    return (named.size() == 1 ? QStringLiteral("the window %1 of this program")
+                              : QStringLiteral("the windows %1 of this program"))
+        .arg(named.join(QStringLiteral(" and ")));
 }
 
 QString fileBusyMessage(const QString& holder)

@@ -7,6 +7,7 @@
 // Connection::setWriterName), else another station or another copy of the
 // program; and the next step when the save does not go through.
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -15,9 +16,14 @@ namespace platform {
 void fileWriteBegins(const QString& file, const void* connection, const QString& work);
 void fileWriteEnds(const void* connection);
 
+// A connection of this program holds the file's write lock for its work.
+bool heldByThisProgram(const QString& file);
+
 // Who holds the file, in the clerk's words: "the window "Bill Generation"
 // of this program", else "another station or another copy of Quarry Office".
 QString fileHolder(const QString& file);
+// The works of these windows of this program, in the same words.
+QString worksOf(const QStringList& windows);
 
 // The save was refused: the file stayed busy for longer than a save waits
 // for it on its own.

@@ -1,5 +1,7 @@
 #include "ServerCalls.h"
 
+#include "AppEnv.h"
+
 #include <QScopedValueRollback>
 
 #include <chrono>
@@ -97,7 +99,7 @@ bool ServerCalls::run(const std::function<void()>& call, int quietMs, ServerDoin
         const qint64 waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         const WaitEnd end = waitWithWindow(*this, doing, waited, stop);
         stopped = end == WaitEnd::Stopped;
-        if (end == WaitEnd::Quitting && !ended()) {
+        if (end == WaitEnd::Quitting && !ended() && stop) {
             // No event is handled any more: the call is stopped rather than
             // waited for, so that the program ends now.
             stop();
@@ -112,6 +114,12 @@ bool ServerCalls::run(const std::function<void()>& call, int quietMs, ServerDoin
     m_wake.wait(lock, [this] { return m_done.load(std::memory_order_acquire); });
     m_callerSleeps = false;
     return stopped;
+}
+
+int stationWaitSeconds()
+{
+    const int wait = AppEnv::registry()->value(QStringLiteral("Server/ConnectTimeout"), 5).toInt();
+    return wait > 0 ? wait : 5;
 }
 
 bool ServerCalls::ended() { return m_done.load(std::memory_order_acquire); }

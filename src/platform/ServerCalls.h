@@ -48,7 +48,8 @@ public:
     // Runs `call` on the helper thread and returns once it has ended. After
     // `quietMs` the wait window shows; its Stop calls `stop` (on this
     // thread), which must make the call end soon (the connection's socket
-    // shut), and the wait goes on until it has. The program quitting
+    // shut), and the wait goes on until it has. Without `stop` the window
+    // has no Stop: the call cannot be stopped halfway. The program quitting
     // meanwhile stops the call the same way: the quit goes on at once, and
     // what the server had committed stays. True when the call was stopped.
     bool run(const std::function<void()>& call, int quietMs, ServerDoing doing, const std::function<void()>& stop);
@@ -59,6 +60,16 @@ public:
     // takes it off.
     void setFileHolder(std::function<QString()> holder) { m_fileHolder = std::move(holder); }
     QString fileHolder() const { return m_fileHolder ? m_fileHolder() : QString(); }
+    // The wait window's first line and its last (what the clerk may do)
+    // where the caller words them itself (the program's end waiting for
+    // its works); empty: the window's own for the call.
+    void setWords(const QString& heading, const QString& tell)
+    {
+        m_heading = heading;
+        m_tell = tell;
+    }
+    const QString& heading() const { return m_heading; }
+    const QString& tell() const { return m_tell; }
 
     // For the wait window: the call has ended; `wake` is called (on the
     // helper thread, once) when it ends, until it is taken off (empty).
@@ -81,7 +92,13 @@ private:
     std::function<void()> m_onEnd; // under m_mutex
     bool m_waiting = false;        // the calling thread's own
     std::function<QString()> m_fileHolder; // the calling thread's own
+    QString m_heading, m_tell;             // the calling thread's own
 };
+
+// The seconds a station waits for the database server (Server/ConnectTimeout,
+// 5 unless set): for its connection, for the answer to each statement, and
+// before the wait window shows.
+int stationWaitSeconds();
 
 // How a wait with the wait window ended.
 enum class WaitEnd {

@@ -50,15 +50,17 @@ QString workingCaption()
 // Waiting for a busy data file it tells who holds the file (`holder`).
 class frmServerWait : public QDialog {
 public:
-    frmServerWait(QWidget* over, const QString& caption, ServerDoing doing, std::function<QString()> holder)
-        : QDialog(over), m_file(doing == ServerDoing::SavingToFile), m_holder(std::move(holder))
+    frmServerWait(QWidget* over, const QString& caption, ServerDoing doing, std::function<QString()> holder,
+                  const QString& heading, const QString& tell)
+        : QDialog(over), m_file(doing == ServerDoing::SavingToFile), m_holder(std::move(holder)), m_ownTell(tell)
     {
         setObjectName(QStringLiteral("frmServerWait"));
         setWindowTitle(m_file ? QStringLiteral("Waiting for the data file") : QStringLiteral("Waiting for the server"));
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         setWindowModality(Qt::ApplicationModal);
-        m_heading = caption.isEmpty() ? Ui::programTitle() + QStringLiteral(": ") + doingWords(doing)
-                                      : caption + QStringLiteral(": ") + doingWords(doing);
+        m_heading = !heading.isEmpty()  ? heading
+                    : caption.isEmpty() ? Ui::programTitle() + QStringLiteral(": ") + doingWords(doing)
+                                        : caption + QStringLiteral(": ") + doingWords(doing);
         auto* text = new QLabel(this);
         text->setObjectName(QStringLiteral("lblWait"));
         text->setWordWrap(true);
@@ -81,11 +83,12 @@ public:
 
     void show(qint64 waitedMs)
     {
-        m_tell = m_file ? QStringLiteral("Wait until it has finished, or press Stop: nothing is then saved, and what "
-                                         "you typed stays in the window.")
-                        : QStringLiteral("Wait for its answer, or press Stop to close the connection to the server: "
-                                         "a save it has not finished is then not kept, and what you typed stays in "
-                                         "the window.");
+        m_tell = !m_ownTell.isEmpty() ? m_ownTell
+                 : m_file ? QStringLiteral("Wait until it has finished, or press Stop: nothing is then saved, and what "
+                                           "you typed stays in the window.")
+                          : QStringLiteral("Wait for its answer, or press Stop to close the connection to the server: "
+                                           "a save it has not finished is then not kept, and what you typed stays in "
+                                           "the window.");
         m_text->setText(textFor(waitedMs));
         QDialog::show();
     }
@@ -123,6 +126,7 @@ private:
 
     bool m_file;
     std::function<QString()> m_holder;
+    QString m_ownTell;
     QString m_heading;
     QString m_tell;
     QLabel* m_text = nullptr;
@@ -146,8 +150,10 @@ WaitEnd waitWithWindow(ServerCalls& calls, ServerDoing doing, qint64 waitedMs, c
     clock.start();
     bool stopped = false, quitting = false;
     {
-        frmServerWait window(QApplication::activeWindow(), workingCaption(), doing,
-                             [&calls] { return calls.fileHolder(); });
+        frmServerWait window(
+            QApplication::activeWindow(), workingCaption(), doing, [&calls] { return calls.fileHolder(); },
+            calls.heading(), calls.tell());
+        window.stopButton()->setVisible(bool(stop));
         QObject::connect(window.stopButton(), &QPushButton::clicked, &window, [&] {
             // A click that comes after the answer stops nothing: the call
             // has ended, and its connection serves on.

@@ -19,12 +19,14 @@ bool WorkStop::commitStarts()
     if (m_asked)
         return false;
     m_committing = true;
+    m_commitOut = true;
     return true;
 }
 
 void WorkStop::commitEnded()
 {
     const QMutexLocker lock(&m_lock);
+    m_commitOut = false;
     if (!m_inParts)
         return;
     m_committing = false;

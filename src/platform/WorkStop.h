@@ -24,13 +24,17 @@ public:
     void commitEnded();
     // The work commits in parts.
     void commitInParts();
-    // A commit of the work is out (one that a stop asked meanwhile waits
-    // for: a part of a work that commits in parts).
+    // A commit of the work has begun that a stop can no longer undo (a
+    // part of a work in parts: until that part's commit has ended).
     bool committing() const;
+    // A commit of the work is out: begun and not ended (what it commits is
+    // then known only once it has ended).
+    bool commitOut() const { return m_commitOut.load(); }
 
 private:
     mutable QMutex m_lock;
     std::atomic_bool m_asked{false};
+    std::atomic_bool m_commitOut{false};
     bool m_committing = false;
     bool m_inParts = false;
     bool m_kept = false; // a stop asked while a part committed

@@ -525,8 +525,12 @@ void SlipPrintDialog::save(SaveAt moment)
         return;
     const report_output::PrintSettingsRow row(settingsConnection(m_profile.store), m_request.xDbc, settingsName());
     QString error;
-    // A run passes a failing step over; closing says why the settings were not kept.
-    if (!row.write(columns, &error) && moment == SaveAt::Leave)
+    if (moment != SaveAt::Leave) {
+        row.write(columns); // a run passes a failing step over
+        return;
+    }
+    // Closing says why the settings were not kept.
+    if (!row.writeAsWindowCloses(columns, &error))
         Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Print Error"));
 }
 

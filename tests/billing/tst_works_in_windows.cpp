@@ -8,6 +8,7 @@
 #include "BillFixture.h"
 #include "HoldWork.h"
 #include "Keys.h"
+#include "ServerWaitWatch.h"
 #include "WindowDriver.h"
 #include "billing/windows/frmBillGeneration.h"
 #include "core/WindowRegistry.h"
@@ -34,6 +35,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 using qotest::WindowDriver;
 using reports::ReportWindow;
@@ -320,6 +322,54 @@ private slots:
             QTRY_VERIFY(registerShown(detail.data()));
             QVERIFY(frame->isVisible());
         }
+    }
+
+    // PostgreSQL: Bill Generation's run ends while another Bill Generation
+    // window's "Get Billing Party Name" waits on the station's server
+    // process, stopped. What follows the run reads through the station's
+    // connection (the next number, the parties listed again): it waits for
+    // that call to end, and then shows the run's end, with nothing refused.
+    void runEndsWhileAnotherWindowsCallWaits()
+    {
+        if (!qotest::pgAvailable())
+            QSKIP("no PostgreSQL server");
+        BILL_DB(db, qotest::Engine::PostgreSQL);
+        AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), 1);
+        QVERIFY(CnYear().reopen()); // with the station's server wait
+        std::unique_ptr<Connection> direct = db.openSecond();
+        Ui::ScriptedUi ui;
+        frmBillGeneration bills, other;
+        QVERIFY(readyToBill(bills));
+        QVERIFY(qotest::showActive(&other) && WindowDriver::fill(other.txtFDate, QStringLiteral("01-04-2024"))
+                && WindowDriver::fill(other.txtTDate, QStringLiteral("30-04-2024")));
+        qotest::HeldWorks held([](const QString&, qint64) { return true; });
+        QVERIFY(WindowDriver(&bills).begin("cmdOk"));
+        QVERIFY(held.held(1));
+
+        std::optional<qotest::StoppedServerProcess> silent;
+        silent.emplace(CnYear().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong());
+        int looks = 0, looksSinceCommit = 0;
+        bool endShownUnder = true;
+        QStringList toldUnder{QStringLiteral("(not looked)")};
+        qotest::ServerWaitWatch watch([&](QWidget*) {
+            if (++looks == 1) {
+                held.letGo(0);
+                return false;
+            }
+            if (direct->scalar(QStringLiteral("SELECT COUNT(*) FROM Sale")).toInt() == 0 || ++looksSinceCommit < 10)
+                return false;
+            endShownUnder = !bills.pb->isVisible();
+            toldUnder = ui.messages();
+            silent.reset();
+            return true;
+        });
+        QVERIFY(WindowDriver::click(other.cmdDetail));
+        QVERIFY2(!endShownUnder, "the run's end was shown while the other window's call waited");
+        QCOMPARE(toldUnder, QStringList());
+        QTRY_VERIFY(!bills.pb->isVisible());
+        QCOMPARE(ui.messages(), QStringList{QStringLiteral("Generate Successfully\nBill No : AB00001")});
+        QCOMPARE(bills.txtInvno->text(), QStringLiteral("AB00002"));
+        QCOMPARE(billfix::marks(db.main()), kBharatBilled);
     }
 };
 

@@ -32,11 +32,14 @@ class HoldWork {
 public:
     // `at` is asked on the work's thread with each step and move of the bar
     // (the step's text and its parts done); the first time it answers true
-    // the work is held there until `act` has run.
-    HoldWork(std::function<bool(const QString& step, qint64 done)> at, std::function<void()> act)
+    // the work is held there until `act` has run (or, `untilCancelled`,
+    // until the work is cancelled, should `act` stop it and wait for its
+    // end).
+    HoldWork(std::function<bool(const QString& step, qint64 done)> at, std::function<void()> act,
+             bool untilCancelled = false)
         : m_at(std::move(at)), m_act(std::move(act))
     {
-        work::LongWork::setStepObserver([this](const QString& step, qint64 done) {
+        work::LongWork::setStepObserver([this, untilCancelled](const QString& step, qint64 done) {
             if (m_reached || !m_at(step, done))
                 return;
             m_reached = true;
@@ -47,7 +50,10 @@ public:
                 return;
             }
             m_held.release();
-            m_goOn.acquire();
+            const work::Progress* work = work::Progress::current();
+            while (!m_goOn.tryAcquire(1, 5))
+                if (untilCancelled && work && work->cancelled())
+                    return;
         });
         m_look.setInterval(5);
         QObject::connect(&m_look, &QTimer::timeout, [this] {

@@ -451,6 +451,7 @@ QList<WaitCase> waitCases()
         {QStringLiteral("sales-update"), salesUpdate},
         {QStringLiteral("silent-server"), silentServerSave},
         {QStringLiteral("silent-close"), silentServerClose},
+        {QStringLiteral("exit-question"), exitQuestion},
     };
 }
 

@@ -27,4 +27,12 @@ bool silentServerSave(QList<WaitLine>* out);
 // process is stopped (SilentServer.cpp).
 bool silentServerClose(QList<WaitLine>* out);
 
+// The exit question answered while a bill run works: the time from Yes to
+// the end of a program of its own, and the boxes shown after it
+// (ExitQuestion.cpp).
+bool exitQuestion(QList<WaitLine>* out);
+// That program's part (bench_waits --exit-child): the run, the question,
+// the program's end. Its exit code.
+int exitQuestionChild();
+
 } // namespace bench

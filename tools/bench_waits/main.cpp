@@ -4,13 +4,15 @@
 // register exported and printed, the bills and slips printed in a run, the
 // workbooks of the returns and the e-invoice, the import of offline
 // weighings, the copy of the masters at the login, Sales Bill Entry's
-// Update, and the year's Detail of the report windows that read the most
+// Update, the year's Detail of the report windows that read the most
 // (the Mines Stock Statement, the challan register, the horizontal sales
-// summary); on PostgreSQL the waits on a silent server (a save, a list
-// closed, a Detail cancelled with the whole server or its own process
-// stopped). Each line gives the time the work took and the longest the
-// window's event loop waited meanwhile (a timer ticks every 20 ms: a wait
-// near 20 ms is a window that never stopped answering).
+// summary), the exit question answered while a bill run works (the time to
+// the end of a program of its own, and the boxes it showed); on PostgreSQL
+// the waits on a silent server (a save, a list closed, a Detail cancelled
+// with the whole server or its own process stopped). Each line gives the
+// time the work took and the longest the window's event loop waited
+// meanwhile (a timer ticks every 20 ms: a wait near 20 ms is a window that
+// never stopped answering).
 //
 //   bench_waits --home DIR [--only NAME,...] [--skip NAME,...] [--older N]
 //
@@ -70,6 +72,7 @@ int main(int argc, char** argv)
         {QStringLiteral("skip"), QStringLiteral("Leave these cases out (comma-separated)."), QStringLiteral("NAMES")});
     p.addOption({QStringLiteral("older"), QStringLiteral("Rows of the older table's year, when the folder has none."),
                  QStringLiteral("N"), QStringLiteral("1000000")});
+    p.addOption({QStringLiteral("exit-child"), QStringLiteral("The exit question's own program (the case runs it).")});
     p.process(app);
     if (!p.isSet(QStringLiteral("home"))) {
         std::fprintf(stderr, "bench_waits: --home DIR names the year's data folder\n");
@@ -81,6 +84,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_waits: %s\n", qPrintable(error));
         return 2;
     }
+    if (p.isSet(QStringLiteral("exit-child")))
+        return bench::exitQuestionChild();
     if (!olderYear(p.value(QStringLiteral("older")).toInt()))
         return 2;
     const QStringList only = p.value(QStringLiteral("only")).split(QLatin1Char(','), Qt::SkipEmptyParts);

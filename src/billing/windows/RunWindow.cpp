@@ -76,7 +76,7 @@ void savePeriod(const QString& window, QLineEdit* from, QLineEdit* to)
     const QDate f = ParseDate(from->text());
     const QDate t = ParseDate(to->text());
     if (f.isValid() && t.isValid())
-        report_output::ReportSettingsStore(CnYear()).savePeriod(window, f, t);
+        report_output::savePeriodAsWindowCloses(CnYear(), window, f, t);
 }
 
 void warnBillDate(QLineEdit* billDate, QLineEdit* to)

@@ -224,7 +224,7 @@ void frmBillGeneration::closeEvent(QCloseEvent* e)
     const QDate from = ParseDate(txtFDate->text());
     const QDate to = ParseDate(txtTDate->text());
     if (m_loaded && from.isValid() && to.isValid())
-        report_output::ReportSettingsStore(CnYear()).savePeriod(kWindow, from, to);
+        report_output::savePeriodAsWindowCloses(CnYear(), kWindow, from, to);
     QDialog::closeEvent(e);
 }
 

@@ -202,7 +202,6 @@ void keepOrClose(std::unique_ptr<WorkConnections> set, bool cancelled)
     for (Connection* c : connectionsOf(*set)) {
         c->setStatementObserver({});
         c->setWorkStop(nullptr);
-        c->setWriterName(QString());
         // The statements it kept (a read not stepped to its end among them)
         // and what the work left in the session (a table of its own) go.
         // (A work that opened its connection again elsewhere keeps nothing.)

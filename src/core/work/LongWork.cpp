@@ -2,9 +2,11 @@
 
 #include "KeptSessions.h"
 #include "ServerStop.h"
+#include "WorkEnd.h"
 
 #include "core/LoginState.h"
 #include "platform/Connection.h"
+#include "platform/SettingWrites.h"
 #include "platform/WorkStop.h"
 
 #include <QAbstractButton>
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <utility>
+#include <vector>
 
 namespace work {
 
@@ -63,6 +66,12 @@ private:
 
 // How often a work on the window's thread lets the window handle its events.
 constexpr int kEventsEveryMs = 40;
+// How often an ended work looks again whether the station's connections
+// are free for what follows it.
+constexpr int kLookAgainMs = 20;
+
+// Every LongWork there is (the window's thread's own), for the program's end.
+std::vector<LongWork*> g_works;
 
 QMutex g_observerLock;
 std::function<void(const QString&, qint64)> g_observer;
@@ -190,10 +199,11 @@ Progress* Progress::current() { return t_current; }
 
 // ---- LongWork ---------------------------------------------------------------
 
-LongWork::LongWork(QWidget* window) : QObject(window), m_window(window) {}
+LongWork::LongWork(QWidget* window) : QObject(window), m_window(window) { g_works.push_back(this); }
 
 LongWork::~LongWork()
 {
+    std::erase(g_works, this);
     m_then = {}; // the window has gone: what followed the work is not done
     if (m_thread) {
         // The window goes while its work runs (the program ends): the work
@@ -259,12 +269,15 @@ void LongWork::letKeptSessionsGo() { closeAllKept(false); }
 bool LongWork::begin(std::function<void(Progress&)> work, Then then, bool databases)
 {
     closeKeptAtTheEnd();
+    if (m_ended)
+        return false; // the program ends
     if (running()) {
         qWarning("LongWork: a work was asked for while another of its window runs; it is not begun");
         return false;
     }
     m_error = {};
     m_then = std::move(then);
+    m_endsApart = false;
     if (m_closing) {
         // The window is closing (a work that follows one it cancelled).
         m_refused = true;
@@ -314,6 +327,12 @@ void LongWork::ended()
 {
     if (!m_thread)
         return;
+    if (!m_endsApart && (CnMain().waitingOnServer() || CnYear().waitingOnServer() || CnLocal().waitingOnServer())) {
+        // Another window's call waits on the station's connection: what
+        // follows the work waits for it to end.
+        QTimer::singleShot(kLookAgainMs, this, &LongWork::ended);
+        return;
+    }
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
@@ -350,6 +369,8 @@ void LongWork::closeWindow()
 
 LongWork::Outcome LongWork::runHere(const std::function<void(Progress&)>& work)
 {
+    if (m_ended)
+        return Outcome::Cancelled; // the program ends
     if (running()) {
         qWarning("LongWork: a work was asked for while another of its window runs; it is not begun");
         return Outcome::Cancelled;
@@ -389,6 +410,44 @@ LongWork::Outcome LongWork::runHere(const std::function<void(Progress&)>& work)
             },
             Qt::QueuedConnection);
     return shared->stop.asked() ? Outcome::Cancelled : Outcome::Done;
+}
+
+void LongWork::endAll(const QWidget* main)
+{
+    std::vector<EndingWork> ending;
+    // The windows in the main window, those of their own over it included.
+    const auto inMain = [main](const QWidget* w) {
+        while (w && w != main)
+            w = w->parentWidget();
+        return w != nullptr;
+    };
+    for (LongWork* w : g_works) {
+        if (!inMain(w->m_window))
+            continue;
+        w->m_ended = true;
+        w->m_then = {};
+        w->m_closing = false;
+        if (!(w->m_thread || w->m_here))
+            continue;
+        const std::shared_ptr<Shared> s = w->m_shared;
+        if (s->stop.ask())
+            s->server.cancel();
+        // A work on the window's thread ends as the program's end unwinds it.
+        if (!w->m_thread)
+            continue;
+        w->m_thread->disconnect(w);
+        const bool server = s->year.driver == QLatin1String("QPSQL") || CnYear().dialect().isPg();
+        ending.push_back({w->m_thread, w->m_window->windowTitle(), !server, [s] { return s->stop.commitOut(); },
+                          [s] { s->server.cut(); }});
+    }
+    endWorks(ending);
+    for (LongWork* w : g_works) {
+        if (w->m_ended && w->m_thread) {
+            w->m_thread->wait();
+            delete std::exchange(w->m_thread, nullptr);
+        }
+    }
+    platform::makeSettingWritesPutOff();
 }
 
 bool LongWork::cancel()

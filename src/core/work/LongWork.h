@@ -133,6 +133,13 @@ public:
     // the work stopped at Cancel (or was not begun: the window is closing).
     Outcome runHere(const std::function<void(Progress&)>& work);
 
+    // What follows the work now running (`then`) reads nothing through the
+    // station's connections (CnMain, CnYear, CnLocal): it runs as soon as
+    // the work ends, even while another window's call waits on one of them
+    // (a report's Detail). Any other `then` waits for that call to end: what
+    // it read there meanwhile would be refused.
+    void endsApartFromTheStation() { m_endsApart = true; }
+
     bool running() const { return m_thread != nullptr || m_here || m_refused; }
     // As the Cancel button: false when nothing runs, the work cannot be
     // cancelled or its commit has begun.
@@ -156,6 +163,12 @@ public:
     // KeptSessions.h) are closed now: before a database is dropped or made
     // from another, which no other session may have open.
     static void letKeptSessionsGo();
+    // The program ends (Exit answered Yes, its main window going): every
+    // work of the windows in `main` is stopped as its Cancel stops it and
+    // waited for, a commit already out to its end (WorkEnd.h); what follows
+    // a work is not done, and those windows begin no work any more. Then
+    // the settings writes put off are made (platform/SettingWrites).
+    static void endAll(const QWidget* main);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -193,6 +206,8 @@ private:
     bool m_refused = false; // a work not begun (the window closing): its `then` is yet to be told
     bool m_closing = false; // the window was closed while the work ran: it closes once the work has ended
     bool m_cancelClick = false; // a click of the cancel button that went down while the work ran
+    bool m_ended = false;       // the program ends: no work is begun, nothing follows one
+    bool m_endsApart = false;   // endsApartFromTheStation
     Then m_then;
     std::shared_ptr<Shared> m_shared;
     entry::ErrNumDesc m_error;

@@ -186,7 +186,7 @@ void BillPrintPanel::save(const QString& fileName)
     columns += {{QStringLiteral("Name"), fileName}};
     const report_output::PrintSettingsRow row(CnMain(), m_dbc, m_key, QStringLiteral("PrintingName"));
     QString error;
-    if (!row.write(columns, &error))
+    if (!row.writeAsWindowCloses(columns, &error))
         Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Print Error"));
 }
 

@@ -170,8 +170,8 @@ void frmBillPrintingSelect::openBill()
 
 void frmBillPrintingSelect::leaving()
 {
-    report_output::ReportSettingsStore(CnYear()).savePeriod(kPeriodKey, ParseDate(txtFDate->text()),
-                                                           ParseDate(txtTDate->text()));
+    report_output::savePeriodAsWindowCloses(CnYear(), kPeriodKey, ParseDate(txtFDate->text()),
+                                            ParseDate(txtTDate->text()));
 }
 
 } // namespace invoices

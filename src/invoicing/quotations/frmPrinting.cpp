@@ -302,7 +302,7 @@ void frmPrinting::saveSettings()
         {QStringLiteral("PaperSize"), cmbPaper->currentText()},
         {QStringLiteral("printerName"), report_output::chosenPrinter(cmbPrinter)}};
     QString error;
-    if (!report_output::PrintSettingsRow(CnMain(), xDbc, xDbc).write(columns, &error))
+    if (!report_output::PrintSettingsRow(CnMain(), xDbc, xDbc).writeAsWindowCloses(columns, &error))
         Ui::MsgBox(error, Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Print Error"));
 }
 

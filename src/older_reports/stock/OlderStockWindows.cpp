@@ -173,22 +173,24 @@ void rptCartingSalesRep::showSummary()
     const auto build = [f](const reports::ReportRun& r, reports::ReportTable& out, QString* error) {
         return buildSalesSummary(*r.cn, f, out, error);
     };
-    reports::readDetail(
-        longWork(), build, run, false, rows->cols(), rows, [this, rows, run](reports::DetailRead& read) {
-            if (read.outcome == work::LongWork::Outcome::Cancelled)
-                return;
-            if (read.outcome == work::LongWork::Outcome::NoConnection) {
-                Ui::MsgBox(QStringLiteral("The report could not be made.\n") + read.error, Ui::Icon::Critical);
-                return;
-            }
-            if (auto* head = findChild<QLabel*>(QStringLiteral("lblHead")))
-                head->setText(QStringLiteral("Sales Summary from ") + run.periodText());
-            grdSummary->gridModel()->swapContents(*rows);
-            grid()->hide();
-            grdSummary->show();
-            if (!read.ok)
-                Ui::MsgBox(QStringLiteral("The report could not be made.\n") + read.error, Ui::Icon::Critical);
-        });
+    const auto shown = [this, rows, run](reports::DetailRead& read) {
+        if (read.outcome == work::LongWork::Outcome::Cancelled)
+            return;
+        if (read.outcome == work::LongWork::Outcome::NoConnection) {
+            Ui::MsgBox(QStringLiteral("The report could not be made.\n") + read.error, Ui::Icon::Critical);
+            return;
+        }
+        if (auto* head = findChild<QLabel*>(QStringLiteral("lblHead")))
+            head->setText(QStringLiteral("Sales Summary from ") + run.periodText());
+        grdSummary->gridModel()->swapContents(*rows);
+        grid()->hide();
+        grdSummary->show();
+        if (!read.ok)
+            Ui::MsgBox(QStringLiteral("The report could not be made.\n") + read.error, Ui::Icon::Critical);
+    };
+    // What it shows was read by the work.
+    if (reports::readDetail(longWork(), build, run, false, rows->cols(), rows, shown))
+        longWork().endsApartFromTheStation();
 }
 
 void rptCartingSalesRep::output(int which)

@@ -1,7 +1,7 @@
 #include "GridLayout.h"
 
-#include "GridFormatStore.h"
 #include "platform/Colors.h"
+#include "platform/SettingWrites.h"
 #include "platform/grid/Grid.h"
 
 #include <QHeaderView>
@@ -48,41 +48,28 @@ void applyLook(Grid& grid, const std::optional<GridFormat>& f)
         model->setRowBold(0, true);
 }
 
-} // namespace
-
-int gridLineStyle(const Grid& grid)
+// The grid's columns as a report's first column design: each column's
+// caption, its designed width, and whether it shows (a hidden column, or
+// one given no width, does not).
+QVector<ColumnDesign> designOfGrid(const Grid& grid)
 {
-    const QVariant v = grid.property("gridLineStyle");
-    return v.isValid() ? v.toInt() : (grid.showGrid() ? kDefaultGridLineStyle : 0);
+    QVector<ColumnDesign> rows;
+    for (int c = 0; c < grid.cols(); ++c) {
+        ColumnDesign d;
+        d.srno = c;
+        d.colno = c;
+        d.field = grid.fixedRows() > 0 ? grid.textMatrix(0, c) : QString();
+        d.width = grid.colDesignTwips(c);
+        d.show = d.width > 0 && !grid.colHidden(c);
+        rows.push_back(d);
+    }
+    return rows;
 }
 
-bool applyGridLayout(Connection& cn, Grid& grid, const QString& report, QString* error, bool sizeColumns)
+void putDesign(Grid& grid, const QVector<ColumnDesign>& design, const std::optional<GridFormat>& look, bool sizeColumns)
 {
-    GridFormatStore store(cn);
-    auto failed = [&] {
-        if (error)
-            *error = store.error();
-        return false;
-    };
-    QVector<ColumnDesign> rows;
-    if (!store.loadDesign(report, &rows, true))
-        return failed();
     const int cols = grid.cols();
-    if (rows.isEmpty()) {
-        for (int c = 0; c < cols; ++c) {
-            ColumnDesign d;
-            d.srno = c;
-            d.colno = c;
-            d.field = grid.fixedRows() > 0 ? grid.textMatrix(0, c) : QString();
-            d.width = grid.colDesignTwips(c);
-            // A column the report hides, or has given no width, stays hidden.
-            d.show = d.width > 0 && !grid.colHidden(c);
-            rows.push_back(d);
-        }
-        if (!store.seedDesign(report, rows))
-            return failed();
-    }
-    for (const ColumnDesign& d : rows) {
+    for (const ColumnDesign& d : design) {
         if (!d.srno.isValid() || d.srno.isNull())
             continue;
         const int c = d.srno.toInt();
@@ -95,25 +82,89 @@ bool applyGridLayout(Connection& cn, Grid& grid, const QString& report, QString*
         if (shown)
             grid.setColWidthTwips(c, d.width + 50);
     }
-    const std::optional<GridFormat> look = store.loadFormat(report);
-    if (!look && !store.error().isEmpty())
-        return failed();
     applyLook(grid, look);
     if (sizeColumns)
         grid.autoSize();
+}
+
+} // namespace
+
+int gridLineStyle(const Grid& grid)
+{
+    const QVariant v = grid.property("gridLineStyle");
+    return v.isValid() ? v.toInt() : (grid.showGrid() ? kDefaultGridLineStyle : 0);
+}
+
+GridLayoutRead readGridLayout(Connection& cn, const QString& report)
+{
+    GridLayoutRead read;
+    GridFormatStore store(cn);
+    if (store.loadDesign(report, &read.design, true)) {
+        read.look = store.loadFormat(report);
+        read.ok = read.look || store.error().isEmpty();
+    }
+    if (!read.ok)
+        read.error = store.error();
+    return read;
+}
+
+void putGridLayout(Grid& grid, const GridLayoutRead& layout, Connection& cn, const QString& report, bool sizeColumns)
+{
+    if (!layout.ok)
+        return;
+    if (!layout.design.isEmpty()) {
+        putDesign(grid, layout.design, layout.look, sizeColumns);
+        return;
+    }
+    // The first design: the grid's columns, seeded when nothing waits.
+    const QVector<ColumnDesign> first = designOfGrid(grid);
+    platform::writeSetting(cn, [report, first](Connection& c) { return GridFormatStore(c).seedDesign(report, first); });
+    putDesign(grid, first, layout.look, sizeColumns);
+}
+
+bool applyGridLayout(Connection& cn, Grid& grid, const QString& report, QString* error, bool sizeColumns)
+{
+    GridLayoutRead layout = readGridLayout(cn, report);
+    if (layout.ok && layout.design.isEmpty()) {
+        // The first design, seeded from the grid as it stands.
+        layout.design = designOfGrid(grid);
+        GridFormatStore store(cn);
+        if (!store.seedDesign(report, layout.design)) {
+            layout.ok = false;
+            layout.error = store.error();
+        }
+    }
+    if (!layout.ok) {
+        if (error)
+            *error = layout.error;
+        return false;
+    }
+    putDesign(grid, layout.design, layout.look, sizeColumns);
     return true;
+}
+
+QVector<ColumnKept> columnsOf(const Grid& grid, int count)
+{
+    const int cols = count > 0 ? std::min(count, grid.cols()) : grid.cols();
+    QVector<ColumnKept> columns;
+    for (int c = 0; c < cols; ++c)
+        columns.push_back(
+            {grid.fixedRows() > 0 ? grid.textMatrix(0, c) : QString(), grid.colWidthTwips(c), grid.colHidden(c)});
+    return columns;
+}
+
+bool saveColumns(Connection& cn, const QString& report, const QVector<ColumnKept>& columns)
+{
+    GridFormatStore store(cn);
+    bool all = true;
+    for (int c = 0; c < columns.size(); ++c)
+        all = store.saveColumn(report, c, columns[c].caption, columns[c].widthTwips, columns[c].hidden) && all;
+    return all;
 }
 
 bool saveGridLayout(Connection& cn, const Grid& grid, const QString& report, int count)
 {
-    GridFormatStore store(cn);
-    const int cols = count > 0 ? std::min(count, grid.cols()) : grid.cols();
-    bool all = true;
-    for (int c = 0; c < cols; ++c) {
-        const QString caption = grid.fixedRows() > 0 ? grid.textMatrix(0, c) : QString();
-        all = store.saveColumn(report, c, caption, grid.colWidthTwips(c), grid.colHidden(c)) && all;
-    }
-    return all;
+    return saveColumns(cn, report, columnsOf(grid, count));
 }
 
 } // namespace report_output

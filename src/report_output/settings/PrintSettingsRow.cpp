@@ -2,9 +2,12 @@
 
 #include "platform/Connection.h"
 #include "platform/RowWriter.h"
+#include "platform/SettingWrites.h"
 
 #include <QSqlRecord>
 #include <QStringList>
+
+#include <memory>
 
 namespace report_output {
 
@@ -63,6 +66,18 @@ bool PrintSettingsRow::write(const QList<QPair<QString, QVariant>>& columns, QSt
     if (!ok && error)
         *error = m_cn.errorText();
     return ok;
+}
+
+bool PrintSettingsRow::writeAsWindowCloses(const QList<QPair<QString, QVariant>>& columns, QString* error) const
+{
+    auto why = std::make_shared<QString>();
+    const bool written = platform::writeSetting(
+        m_cn, [dbc = m_dbc, name = m_name, keyColumn = m_keyColumn, columns, why](Connection& cn) {
+            return PrintSettingsRow(cn, dbc, name, keyColumn).write(columns, why.get());
+        });
+    if (!written && error)
+        *error = *why;
+    return written;
 }
 
 } // namespace report_output

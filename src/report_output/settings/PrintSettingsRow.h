@@ -25,6 +25,11 @@ public:
     // Writes the columns into the row, adding it (with dbc and the key) when
     // there is none. False with the database's message.
     bool write(const QList<QPair<QString, QVariant>>& columns, QString* error = nullptr) const;
+    // The same as the dialog closes: at once, or put off while the
+    // connection waits on another window's call or this program's own long
+    // work holds the data file (platform::writeSetting). False, with
+    // the database's message, when it was made at once and failed.
+    bool writeAsWindowCloses(const QList<QPair<QString, QVariant>>& columns, QString* error = nullptr) const;
 
 private:
     QString keyCondition() const;

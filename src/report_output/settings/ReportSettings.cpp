@@ -4,11 +4,14 @@
 #include "core/routines/Dates.h"
 #include "platform/Connection.h"
 #include "platform/RowWriter.h"
+#include "platform/SettingWrites.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariantList>
+
+#include <memory>
 
 namespace report_output {
 
@@ -302,6 +305,21 @@ bool ReportSettingsStore::saveHeadingFonts(const QString& report, int coCode,
              .update(row, m_cn.dialect().ciEquals(QStringLiteral("Report")), {report}))
         return fail(QStringLiteral("The heading fonts could not be saved"));
     return true;
+}
+
+bool savePeriodAsWindowCloses(Connection& cn, const QString& report, const QDate& from, const QDate& to, QString* error)
+{
+    auto why = std::make_shared<QString>();
+    const bool saved = platform::writeSetting(cn, [report, from, to, why](Connection& c) {
+        ReportSettingsStore store(c);
+        if (store.savePeriod(report, from, to))
+            return true;
+        *why = store.error();
+        return false;
+    });
+    if (!saved && error)
+        *error = *why;
+    return saved;
 }
 
 } // namespace report_output

@@ -128,4 +128,12 @@ private:
     QString m_error;
 };
 
+// A window keeps its period as it closes, on the year's connection `cn`:
+// at once, or put off while the connection waits on another window's call
+// or this program's own long work holds the data file
+// (platform::writeSetting). False, with the store's error in
+// `error`, when it was made at once and failed.
+bool savePeriodAsWindowCloses(Connection& cn, const QString& report, const QDate& from, const QDate& to,
+                              QString* error = nullptr);
+
 } // namespace report_output

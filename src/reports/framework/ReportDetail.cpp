@@ -78,7 +78,7 @@ QString detailStep(qint64 rows)
 
 bool readDetail(work::LongWork& work, const Builder& build, const ReportRun& asked, bool localData, int columns,
                 std::shared_ptr<GridModel> rows, std::function<void(DetailRead& read)> then,
-                const std::function<void(Connection&)>& beside)
+                const std::function<void(Connection&)>& beside, const QString& designKey)
 {
     auto read = std::make_shared<DetailRead>();
     read->table = ReportTable(columns);
@@ -118,11 +118,19 @@ bool readDetail(work::LongWork& work, const Builder& build, const ReportRun& ask
             then(*read);
     };
     if (!localData)
-        return work.start([readOn](work::Progress& p) { readOn(CnYear(), p); }, std::move(ended));
-    // The local file, on a connection of the work's own.
+        return work.start(
+            [readOn, read, designKey](work::Progress& p) {
+                readOn(CnYear(), p);
+                if (!designKey.isEmpty() && !p.cancelled())
+                    read->design = report_output::readGridLayout(CnYear(), designKey);
+            },
+            std::move(ended));
+    // The local file, on a connection of the work's own; the design on one
+    // to the year's database.
     const ConnectionParams local = CnLocal().params();
+    const ConnectionParams year = designKey.isEmpty() ? ConnectionParams() : CnYear().params();
     return work.startWithoutDatabase(
-        [readOn, read, local](work::Progress& p) {
+        [readOn, read, local, year, designKey](work::Progress& p) {
             Connection cn;
             cn.setWorkStop(&p.stop());
             if (!cn.open(local)) {
@@ -132,6 +140,17 @@ bool readDetail(work::LongWork& work, const Builder& build, const ReportRun& ask
             }
             work::LongWork::opened(cn);
             readOn(cn, p);
+            if (designKey.isEmpty() || p.cancelled())
+                return;
+            Connection yearCn;
+            yearCn.setWorkStop(&p.stop());
+            if (!yearCn.open(year)) {
+                read->design = report_output::GridLayoutRead{};
+                read->design->error = yearCn.errorText();
+                return;
+            }
+            work::LongWork::opened(yearCn);
+            read->design = report_output::readGridLayout(yearCn, designKey);
         },
         std::move(ended));
 }

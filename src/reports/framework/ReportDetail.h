@@ -11,16 +11,21 @@
 //
 // The builder takes the connection in the run it is handed and reads
 // nothing else of the window: the run holds the controls' values as they
-// were when Detail was pressed.
+// were when Detail was pressed. The report's saved column design is read
+// by the work too, after the rows, so that what follows the work reads
+// nothing through the station's connection (which may be waiting on
+// another window's call meanwhile).
 #include "ReportDescription.h"
 #include "ReportTable.h"
 #include "core/work/LongWork.h"
+#include "report_output/gridformat/GridLayout.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Connection;
 class GridModel;
@@ -38,6 +43,9 @@ struct DetailRead {
     // worker so that sizing the columns reads no row on the window's thread
     // (Grid::autoSize).
     QList<QStringList> longest;
+    // The report's column design and look, when asked for (designKey),
+    // read from the year's database after the rows.
+    std::optional<report_output::GridLayoutRead> design;
 };
 
 // Reads `run` with `build` into a table of `columns` columns and from it
@@ -46,10 +54,12 @@ struct DetailRead {
 // the window's thread (never once the window has gone); it returns at once
 // (false: a work of the window runs already, `then` is not called).
 // `beside` runs after the builder, on the same thread and connection: what
-// the window shows beside the report.
+// the window shows beside the report. The column design of `designKey`
+// (empty: none) is read after the rows, a report of the local data
+// reading it on a connection to the year's database of the work's own.
 bool readDetail(work::LongWork& work, const Builder& build, const ReportRun& run, bool localData, int columns,
                 std::shared_ptr<GridModel> rows, std::function<void(DetailRead& read)> then,
-                const std::function<void(Connection&)>& beside = {});
+                const std::function<void(Connection&)>& beside = {}, const QString& designKey = QString());
 
 // The step a Detail shows while it runs, with the rows made so far.
 QString detailStep(qint64 rows = -1);

@@ -17,6 +17,7 @@
 #include "platform/Connection.h"
 #include "platform/ProgramIcon.h"
 #include "platform/PushButton.h"
+#include "platform/SettingWrites.h"
 #include "platform/TypedText.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
@@ -96,7 +97,9 @@ ReportWindow::ReportWindow(ReportDescription desc, QWidget* parent) : QWidget(pa
     setupGrid();
 }
 
-ReportWindow::~ReportWindow() { savePeriod(); }
+// A window destroyed without closing (the program's end) keeps its period
+// and tells nothing.
+ReportWindow::~ReportWindow() { savePeriod(false); }
 
 void ReportWindow::buildControls()
 {
@@ -655,7 +658,7 @@ void ReportWindow::runReport(bool applyDesign, std::function<void(bool made)> th
     // grid shows what it showed until the run has ended.
     auto rows = std::make_shared<GridModel>();
     rows->copyShape(*grdReport->gridModel());
-    const auto shown = [this, rows, run, head, name, applyDesign, then](DetailRead& read) {
+    const auto shown = [this, rows, run, head, name, then](DetailRead& read) {
         if (read.outcome != work::LongWork::Outcome::Done) {
             for (const auto& [label, was] : {std::pair{lblHead, head}, std::pair{lblName, name}}) {
                 label->setText(was.text);
@@ -667,13 +670,15 @@ void ReportWindow::runReport(bool applyDesign, std::function<void(bool made)> th
                 then(false);
             return;
         }
-        const bool made = showRows(read, *rows, run, applyDesign);
+        const bool made = showRows(read, *rows, run);
         if (then)
             then(made);
     };
     if (!readDetail(longWork(), m_desc.build, run, m_desc.localData, int(m_desc.columns.size()), rows, shown,
-                    besideReport(run)))
+                    besideReport(run), applyDesign && CnYear().isOpen() ? layoutKey() : QString()))
         stopped();
+    else if (!then)
+        longWork().endsApartFromTheStation(); // the rows and their design read by the work
 }
 
 void ReportWindow::runReportForPrint(bool applyDesign)
@@ -702,7 +707,7 @@ void ReportWindow::runReportForPrint(bool applyDesign)
     wait.exec();
 }
 
-bool ReportWindow::showRows(DetailRead& read, GridModel& rows, const ReportRun& run, bool applyDesign)
+bool ReportWindow::showRows(DetailRead& read, GridModel& rows, const ReportRun& run)
 {
     WaitCursor wait;
     read.table.keepShown();
@@ -715,12 +720,12 @@ bool ReportWindow::showRows(DetailRead& read, GridModel& rows, const ReportRun& 
     // run's font, from the longest texts the work found.
     const bool runFont = !m_desc.runFontFamily.isEmpty();
     const Grid::LongestTexts longest(*grdReport, read.longest);
-    if (applyDesign && CnYear().isOpen()) {
-        QString layoutError;
-        const QString key = m_desc.designKey.isEmpty() ? m_desc.key : m_desc.designKey;
-        if (!report_output::applyGridLayout(CnYear(), *grdReport, key, &layoutError, !m_desc.sizeColumns) && ok) {
+    // The saved column design, read by the Detail's work.
+    if (read.design) {
+        report_output::putGridLayout(*grdReport, *read.design, CnYear(), layoutKey(), !m_desc.sizeColumns);
+        if (!read.design->ok && ok) {
             ok = false;
-            error = layoutError;
+            error = read.design->error;
         }
     }
     if (m_desc.sizeColumns && !runFont)
@@ -901,7 +906,7 @@ void ReportWindow::drillDown()
     grdReport->setTopRow(m_desc.drillRow == DrillRow::ScrollToTop ? r : topRow);
 }
 
-void ReportWindow::savePeriod()
+void ReportWindow::savePeriod(bool tell)
 {
     if (!m_desc.keepsPeriod || m_periodSaved || !m_loaded || !CnYear().isOpen())
         return;
@@ -910,17 +915,21 @@ void ReportWindow::savePeriod()
     const QDate to = ParseDate(txtTDate->text());
     if (!from.isValid() || !to.isValid())
         return; // a box without a date keeps the period saved before
-    report_output::ReportSettingsStore store(CnYear());
-    if (!store.savePeriod(m_desc.key, from, to))
-        Ui::MsgBox(store.error(), Ui::Icon::Critical);
+    QString error;
+    const bool saved = report_output::savePeriodAsWindowCloses(CnYear(), m_desc.key, from, to, &error);
+    if (!saved && tell)
+        Ui::MsgBox(error, Ui::Icon::Critical);
 }
 
 void ReportWindow::closeEvent(QCloseEvent* e)
 {
     if (m_desc.saveDesignOnClose && !m_periodSaved && m_loaded && CnYear().isOpen()
-        && !report_output::saveGridLayout(CnYear(), *grdReport, m_desc.key))
+        && !platform::writeSetting(CnYear(),
+                                   [key = m_desc.key, columns = report_output::columnsOf(*grdReport)](Connection& cn) {
+                                       return report_output::saveColumns(cn, key, columns);
+                                   }))
         Ui::MsgBox(QStringLiteral("The column design could not be kept."), Ui::Icon::Critical);
-    savePeriod();
+    savePeriod(true);
     QWidget::closeEvent(e);
 }
 

@@ -65,7 +65,7 @@ protected:
     // The grid the output buttons hand over and the key of its column
     // design; a window with a second view of its report gives its own.
     virtual Grid* shownGrid() const { return grdReport; }
-    virtual QString designKey() const { return m_desc.designKey.isEmpty() ? m_desc.key : m_desc.designKey; }
+    virtual QString designKey() const { return layoutKey(); }
     QLabel* headLabel() const { return lblHead; }
     // Puts a panel of the window's own at the right of the grid, as high as
     // the grid (a list beside the report), and `overGrid` (when given) above
@@ -114,9 +114,11 @@ private:
     // Detail; the saved column design is applied when `applyDesign`.
     // `then` as for showReport.
     void runReport(bool applyDesign, std::function<void(bool made)> then = {});
-    // The rows a Detail read put in the grid and sized; false when the
-    // report could not be made (told).
-    bool showRows(DetailRead& read, GridModel& rows, const ReportRun& run, bool applyDesign);
+    // The rows a Detail read put in the grid with the column design it read,
+    // and sized; false when the report could not be made (told).
+    bool showRows(DetailRead& read, GridModel& rows, const ReportRun& run);
+    // The key of the column design a Detail puts on the grid.
+    QString layoutKey() const { return m_desc.designKey.isEmpty() ? m_desc.key : m_desc.designKey; }
     // Detail for an entry of continuous printing, from inside the print.
     void runReportForPrint(bool applyDesign);
     // The headings bold, a point above the grid's font, at the left (where
@@ -128,7 +130,8 @@ private:
     void gridKey(int key, Qt::KeyboardModifiers mods, bool& handled);
     // Releasing P prints the grid itself, where the report asks for it.
     void drillDown();
-    void savePeriod();
+    // The period kept (SettingWrites); a failure told when `tell`.
+    void savePeriod(bool tell);
 
     // What the refilling lists were last filled for.
     struct FilledFor {

@@ -8,10 +8,11 @@
 #include "StatusPanels.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
-#include "core/entry/DbErrors.h"
 #include "core/contracts/SlipPrintRequest.h"
+#include "core/entry/DbErrors.h"
 #include "core/routines/DataChecks.h"
 #include "core/routines/Dates.h"
+#include "core/work/LongWork.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/ProgramIcon.h"
@@ -48,7 +49,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     buildStatusBar();
 }
 
-frmMain::~frmMain() = default;
+// The program's end however it comes (Exit, the program quitting): the
+// works of its windows stop before the windows go, so that what a window
+// writes as it goes waits for none of them.
+frmMain::~frmMain() { work::LongWork::endAll(this); }
 
 QLabel* frmMain::panel(int n) const
 {
@@ -310,6 +314,10 @@ bool frmMain::AskExit()
                    QStringLiteral("Exit From ") + Ui::programTitle())
         != Ui::Answer::Yes)
         return false;
+    // Every window's work stops as its Cancel stops it (a commit already out
+    // is waited for, with the wait window past the station's wait); what
+    // follows a work is not done, so nothing more is asked or told.
+    work::LongWork::endAll(this);
     if (quitOnExit)
         QApplication::exit(0);
     return true;

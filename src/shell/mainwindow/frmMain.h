@@ -37,7 +37,8 @@ public:
     // opened first (the change of company or year).
     void closeAllChildren(QWidget* keep = nullptr);
 
-    // The exit question; true when the program is to end.
+    // The exit question; true when the program is to end (every work of its
+    // windows stopped).
     bool AskExit();
     // Opens the year connection afresh; a server that does not answer yet is
     // told, and every window stays as it was.

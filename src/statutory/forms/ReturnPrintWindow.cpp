@@ -7,6 +7,7 @@
 #include "core/routines/Validation.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
+#include "platform/SettingWrites.h"
 #include "platform/TypedText.h"
 #include "platform/Ui.h"
 #include "report_output/print/PrintRun.h"
@@ -245,15 +246,17 @@ void ReturnPrintWindow::savePeriod()
     if (m_saved || !m_loaded || !CnYear().isOpen())
         return;
     m_saved = true;
-    report_output::ReportSettingsStore store(CnYear());
     // The printer chosen is proposed next time, by its name.
     const QString printer = report_output::chosenPrinter(cmbPrinter);
     if (m_printersFilled && !printer.isEmpty() && printer != m_keptPrinter)
-        store.savePrinter(m_def.name, printer, ls().FinYearFrom, ls().FinYearTo);
+        platform::writeSetting(CnYear(), [name = m_def.name, printer, yearFrom = ls().FinYearFrom,
+                                          yearTo = ls().FinYearTo](Connection& cn) {
+            return report_output::ReportSettingsStore(cn).savePrinter(name, printer, yearFrom, yearTo);
+        });
     const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
     if (!from.isValid() || !to.isValid())
         return;
-    store.savePeriod(m_def.name, from, to);
+    report_output::savePeriodAsWindowCloses(CnYear(), m_def.name, from, to);
 }
 
 void ReturnPrintWindow::closeEvent(QCloseEvent* e)

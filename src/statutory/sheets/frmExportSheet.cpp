@@ -351,6 +351,6 @@ void frmExportSheet::closeEvent(QCloseEvent* e)
 {
     const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
     if (m_loaded && CnYear().isOpen() && from.isValid() && to.isValid())
-        report_output::ReportSettingsStore(CnYear()).savePeriod(kKey, from, to);
+        report_output::savePeriodAsWindowCloses(CnYear(), kKey, from, to);
     QWidget::closeEvent(e);
 }

@@ -1,0 +1,30 @@
+#pragma once
+// The program's end while works run (LongWork::endAll): each work has been
+// asked to stop as its Cancel asks; here its connections are shut as soon as
+// no commit of its is out, so that its thread ends now whatever the server
+// does (what it committed stays, nothing of what it had not), and the
+// window's thread waits until every work has ended. Past the station's wait
+// the wait window shows, naming the works' windows: on PostgreSQL its Stop
+// shuts the connections of a commit the server does not answer (the
+// server may then not keep it); a commit to an SQLite file is not stopped
+// halfway, and ends by itself.
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QThread;
+
+namespace work {
+
+struct EndingWork {
+    QThread* thread;                  // ends once the work has
+    QString window;                   // the work's window, as its caption names it
+    bool onFile = false;              // its data is an SQLite file
+    std::function<bool()> committing; // a commit of the work is out
+    std::function<void()> cut;        // shuts its server connections (PostgreSQL)
+};
+
+void endWorks(std::vector<EndingWork> works);
+
+} // namespace work

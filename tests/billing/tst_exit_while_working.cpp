@@ -1,0 +1,387 @@
+// The program ends while a window's long work runs, on a new site's
+// database on both engines, the main window driven as the clerk drives it:
+// Exit on the toolbar, or the main window closed, answered Yes. Every work
+// stops as its Cancel stops it (a bill run stopped halfway keeps no bill),
+// nothing follows the question but the wait window, and the windows go
+// without waiting behind the program's own work: a report's period is kept
+// as the main window goes. A work whose commit is out is waited for, the
+// wait window naming its window; on PostgreSQL its Stop ends a commit the
+// server does not answer, and a work whose server process is stopped ends
+// at once.
+#include "BillFixture.h"
+#include "HoldWork.h"
+#include "Keys.h"
+#include "ServerWaitWatch.h"
+#include "WindowDriver.h"
+#include "billing/BillingWindows.h"
+#include "billing/windows/frmBillGeneration.h"
+#include "core/WindowRegistry.h"
+#include "core/work/LongWork.h"
+#include "platform/AppEnv.h"
+#include "platform/FileBusy.h"
+#include "platform/SettingWrites.h"
+#include "platform/Ui.h"
+#include "platform/WorkStop.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
+#include "reports/ReportWindows.h"
+#include "reports/framework/ReportWindow.h"
+#include "shell/mainwindow/frmMain.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QToolButton>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+using qotest::WindowDriver;
+
+namespace {
+
+const QString kQuestion = QStringLiteral("Are You Sure You Want to Exit ?");
+
+// The main window of a station, shown, with its windows registered; a
+// confirmed exit ends no test run.
+std::unique_ptr<frmMain> mainWindow()
+{
+    WindowRegistry::clear();
+    registerReportWindows();
+    registerBillingWindows();
+    AppEnv::forceInternet(true);
+    auto m = std::make_unique<frmMain>();
+    m->quitOnExit = false;
+    m->showMaximized();
+    return m;
+}
+
+QToolButton* exitButton(frmMain& m)
+{
+    for (auto* b : m.findChildren<QToolButton*>())
+        if (b->text() == QLatin1String("Exit"))
+            return b;
+    return nullptr;
+}
+
+// Exit on the toolbar, or the main window closed; the question answered Yes.
+void exitTheProgram(frmMain& m, Ui::ScriptedUi& ui, bool closeMain)
+{
+    ui.answer(Ui::Answer::Yes);
+    if (closeMain)
+        m.close();
+    else
+        WindowDriver::mouseClick(exitButton(m));
+}
+
+// Bharat's April: 300 challans more, so that the run writes a slice of its
+// bills before it plans the next party's.
+bool manyChallans(Connection& cn)
+{
+    for (int i = 0; i < 300; ++i)
+        if (!billfix::addChallan(cn, {1000 + i, 11, 21, billfix::day(1 + i % 28), "1", "1.000", "1.000", "100"}))
+            return false;
+    return true;
+}
+
+// Bill Generation over April, its parties listed and Bharat and Anand
+// ticked (their cells clicked, the space bar).
+bool readyToBill(frmBillGeneration& g)
+{
+    if (!qotest::showActive(&g) || !WindowDriver::fill(g.txtFDate, QStringLiteral("01-04-2024"))
+        || !WindowDriver::fill(g.txtTDate, QStringLiteral("30-04-2024"))
+        || !WindowDriver::fill(g.txtBillDate, QStringLiteral("30-04-2024")) || !WindowDriver::click(g.cmdDetail))
+        return false;
+    Grid* list = g.grdParty;
+    int ticked = 0;
+    for (int r = list->fixedRows(); r < list->rows(); ++r) {
+        const QString name = list->textMatrix(r, 1);
+        if (name != QLatin1String("BHARAT BUILDERS") && name != QLatin1String("ANAND INFRA"))
+            continue;
+        if (!WindowDriver::clickCell(list, r, 0))
+            return false;
+        WindowDriver::key(Qt::Key_Space);
+        ticked += list->gridModel()->checkState(r, 0) == Qt::Checked;
+    }
+    return ticked == 2;
+}
+
+// The period the challan register keeps.
+QString keptPeriod(Connection& cn)
+{
+    return billfix::pairs(cn,
+                          QStringLiteral("SELECT FromDate, ToDate FROM tbReportDate WHERE Report = 'rptChlnRegDetail'"),
+                          QLatin1Char('~'));
+}
+
+// The run's transaction is open: on SQLite it holds the data file, on
+// PostgreSQL its session is inside a transaction.
+bool runWriting(qotest::TestDb& db)
+{
+    if (!CnYear().dialect().isPg())
+        return platform::heldByThisProgram(QFileInfo(CnYear().params().database).absoluteFilePath());
+    std::unique_ptr<Connection> other = db.openSecond();
+    return other
+               ->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                       "AND state LIKE 'idle in transaction%'"))
+               .toInt()
+           > 0;
+}
+
+// A window of the main window's with a long work of its own.
+struct WorkWindow {
+    explicit WorkWindow(frmMain& m, const QString& caption) : window(new QWidget(&m, Qt::Window))
+    {
+        window->setWindowTitle(caption);
+        window->show();
+        work = new work::LongWork(window);
+    }
+    QWidget* window;
+    work::LongWork* work;
+};
+
+} // namespace
+
+class TestExitWhileWorking : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        AppEnv::forceInternet(std::nullopt);
+        WindowRegistry::clear();
+    }
+
+    // A bill run of two parties held after it has written the first
+    // party's bill inside its transaction; the challan register open with
+    // a period typed. Exit answered Yes: the run stops there and nothing of
+    // it stays, the question is all the clerk is told (no "Cancelled" nor
+    // "Done"), and as the main window goes the register keeps its period at
+    // once.
+    void exitWhileABillRunWorks_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("closeMain");
+        for (const auto& [name, engine] : qotest::engines()) {
+            QTest::addRow("%s, Exit on the toolbar", name) << int(engine) << false;
+            QTest::addRow("%s, the main window closed", name) << int(engine) << true;
+        }
+    }
+    void exitWhileABillRunWorks()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, closeMain);
+        BILL_DB(db, engine);
+        QVERIFY(manyChallans(db.main()));
+        Ui::ScriptedUi ui;
+        std::unique_ptr<frmMain> m = mainWindow();
+        m->findChild<QAction*>(QStringLiteral("mnuChallanReg_1"))->trigger();
+        const QList<QMdiSubWindow*> open = m->mdiArea()->subWindowList();
+        QCOMPARE(open.size(), 1);
+        WindowDriver report(open.front()->widget());
+        QVERIFY(report.set("txtFDate", QStringLiteral("01052024"))
+                && report.set("txtTDate", QStringLiteral("31052024")));
+        auto* bills = qobject_cast<frmBillGeneration*>(m->OpenWindow(QStringLiteral("frmBillGeneration"), false));
+        QVERIFY(bills);
+        QVERIFY(readyToBill(*bills));
+        ui.clear();
+
+        bool writing = false, stopped = false;
+        qotest::HoldWork hold([](const QString& step, qint64 done) { return step == "Making the bills" && done == 1; },
+                              [&] {
+                                  writing = runWriting(db);
+                                  exitTheProgram(*m, ui, closeMain);
+                                  stopped = !bills->findChild<work::LongWork*>()->running();
+                              },
+                              true);
+        QVERIFY(WindowDriver(bills).press("cmdOk"));
+        QVERIFY(hold.acted());
+        QVERIFY2(writing, "the run was not inside its transaction when Exit was pressed");
+        QVERIFY2(stopped, "the run still worked after Exit's Yes");
+        QCOMPARE(ui.messages(), QStringList{kQuestion});
+        QCOMPARE(db.main().scalar(QStringLiteral("SELECT COUNT(*) FROM Sale")).toInt(), 0);
+        QCOMPARE(db.main().scalar(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass WHERE InvoiceNo <> '-'")).toInt(),
+                 0);
+
+        m.reset(); // the program's end takes its windows
+        QCOMPARE(ui.messages(), QStringList{kQuestion});
+        QCOMPARE(keptPeriod(db.main()).left(10), QStringLiteral("2024-05-01"));
+    }
+
+    // SQLite: the challan register closed while this program's own bill run
+    // holds the data file (inside its transaction). The window closes at
+    // once, without the wait window; its period is kept once the run has
+    // let go of the file.
+    void closingAReportWhileTheProgramsRunHoldsTheFile()
+    {
+        BILL_DB(db, qotest::Engine::SQLite);
+        Ui::ScriptedUi ui;
+        std::unique_ptr<frmMain> m = mainWindow();
+        m->findChild<QAction*>(QStringLiteral("mnuChallanReg_1"))->trigger();
+        QPointer<QMdiSubWindow> frame = m->mdiArea()->subWindowList().value(0);
+        QVERIFY(frame);
+        WindowDriver report(frame->widget());
+        QVERIFY(report.set("txtFDate", QStringLiteral("01052024"))
+                && report.set("txtTDate", QStringLiteral("31052024")));
+        const QString before = keptPeriod(db.main());
+        auto* bills = qobject_cast<frmBillGeneration*>(m->OpenWindow(QStringLiteral("frmBillGeneration"), false));
+        QVERIFY(bills);
+        QVERIFY(readyToBill(*bills));
+        ui.clear();
+
+        bool writing = false, closed = false;
+        int putOff = -1, waitLooks = -1;
+        QString keptMeanwhile;
+        qotest::HoldWork hold([](const QString& step, qint64 done) { return step == "Making the bills" && done == 1; },
+                              [&] {
+                                  writing = runWriting(db);
+                                  qotest::ServerWaitWatch watch(
+                                      [](QWidget* wait) { return qotest::pressServerWaitStop(wait); });
+                                  frame->close();
+                                  closed = !frame || !frame->isVisible();
+                                  putOff = platform::settingWritesPutOff();
+                                  keptMeanwhile = keptPeriod(db.main());
+                                  waitLooks = watch.looksWithWindow();
+                              });
+        QVERIFY(WindowDriver(bills).press("cmdOk"));
+        QVERIFY(hold.acted());
+        QVERIFY(writing);
+        QVERIFY(closed);
+        QCOMPARE(waitLooks, 0);
+        QCOMPARE(putOff, 1);
+        QCOMPARE(keptMeanwhile, before);
+        QTRY_COMPARE(keptPeriod(db.main()).left(10), QStringLiteral("2024-05-01"));
+        QCOMPARE(platform::settingWritesPutOff(), 0);
+        QVERIFY2(ui.messages().last().startsWith(QStringLiteral("Generate Successfully")),
+                 qPrintable(ui.messages().join(QLatin1Char('|'))));
+    }
+
+    // A work whose commit is out when Exit is answered: nothing can stop it
+    // halfway, so the program waits for it, past the station's wait with
+    // the wait window naming its window (on SQLite the window has no Stop:
+    // a write to the file is not stopped halfway); it ends, and nothing
+    // else is told.
+    void exitWaitsForACommitOut_data() { QO_ENGINE_DATA(); }
+    void exitWaitsForACommitOut()
+    {
+        QO_ENGINE_DB(db);
+        AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), 1);
+        Ui::ScriptedUi ui;
+        std::unique_ptr<frmMain> m = mainWindow();
+        WorkWindow w(*m, QStringLiteral("Renumbering"));
+        std::atomic<const WorkStop*> stop{nullptr};
+        std::atomic_bool letGo{false};
+        bool thenRan = false;
+        QVERIFY(w.work->start(
+            [&](work::Progress& p) {
+                p.stop().commitStarts(); // as a connection's commit tells it
+                stop = &p.stop();
+                while (!letGo)
+                    QThread::msleep(5);
+                p.stop().commitEnded();
+            },
+            [&](work::LongWork::Outcome) { thenRan = true; }));
+        QTRY_VERIFY(stop.load() != nullptr);
+
+        QString shown;
+        bool stopOffered = false;
+        qotest::ServerWaitWatch watch([&](QWidget* wait) {
+            shown = qotest::serverWaitText(wait);
+            stopOffered = wait->findChild<QPushButton*>(QStringLiteral("cmdStop"))->isVisible();
+            letGo = true;
+            return true;
+        });
+        exitTheProgram(*m, ui, false);
+        QVERIFY(watch.looksWithWindow() > 0);
+        const bool pg = CnYear().dialect().isPg();
+        QVERIFY2(shown.startsWith(QStringLiteral("Renumbering: finishing its save before Quarry Office ends.\n")),
+                 qPrintable(shown));
+        QVERIFY2(shown.contains(pg ? QStringLiteral("The server has not answered for ")
+                                   : QStringLiteral("the window \"Renumbering\" of this program is writing to it")),
+                 qPrintable(shown));
+        QCOMPARE(stopOffered, pg);
+        QVERIFY(!w.work->running());
+        QVERIFY(!thenRan);
+        QCOMPARE(ui.messages(), QStringList{kQuestion});
+        m.reset();
+        QCOMPARE(ui.messages(), QStringList{kQuestion});
+    }
+
+    // PostgreSQL: a work's server process stops while the work is inside
+    // its transaction, its next statement or its commit waiting on it.
+    // Exit answered Yes ends a statement at once (the work's connection
+    // shut, nothing of the transaction kept), without the wait window; a
+    // commit is waited for with the wait window, whose Stop shuts the
+    // connection and lets the program's end go on. Nothing is told but the
+    // question.
+    void exitWhileAWorksServerProcessIsStopped_data()
+    {
+        QTest::addColumn<bool>("inCommit");
+        QTest::newRow("in a statement") << false;
+        QTest::newRow("in its commit") << true;
+    }
+    void exitWhileAWorksServerProcessIsStopped()
+    {
+        QFETCH(bool, inCommit);
+        if (!qotest::pgAvailable())
+            QSKIP("no PostgreSQL server");
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(billfix::addMasters(db.main()));
+        AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), 1);
+        Ui::ScriptedUi ui;
+        std::unique_ptr<frmMain> m = mainWindow();
+        WorkWindow w(*m, QStringLiteral("Renumbering"));
+        std::atomic<qint64> pid{0};
+        std::atomic<const WorkStop*> stop{nullptr};
+        std::atomic_bool past{false};
+        std::optional<qotest::StoppedServerProcess> silent;
+        qotest::HoldWork hold([](const QString& step, qint64) { return step == QLatin1String("Writing"); },
+                              [&] { silent.emplace(pid.load()); });
+        QVERIFY(w.work->start([&, inCommit](work::Progress& p) {
+            Connection& year = CnYear();
+            pid = year.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            stop = &p.stop();
+            year.BeginTrans();
+            year.exec(QStringLiteral("UPDATE PartyMaster SET MobileNo = '9800000099' WHERE Id = 11"));
+            p.step(QStringLiteral("Writing"));
+            past = true;
+            if (inCommit)
+                year.CommitTrans();
+            else
+                year.exec(QStringLiteral("SELECT COUNT(*) FROM RoyaltyPass"));
+        }));
+        QTRY_VERIFY(past.load());
+        if (inCommit)
+            QTRY_VERIFY(stop.load()->committing());
+
+        QString shown;
+        qotest::ServerWaitWatch watch([&](QWidget* wait) {
+            shown = qotest::serverWaitText(wait);
+            return qotest::pressServerWaitStop(wait);
+        });
+        exitTheProgram(*m, ui, false);
+        QVERIFY(!w.work->running());
+        QCOMPARE(ui.messages(), QStringList{kQuestion});
+        if (inCommit) {
+            QVERIFY(watch.looksWithWindow() > 0);
+            QVERIFY2(shown.contains(QStringLiteral("The server has not answered for ")), qPrintable(shown));
+        } else {
+            QCOMPARE(watch.looksWithWindow(), 0);
+        }
+        silent.reset();
+        if (!inCommit)
+            QCOMPARE(
+                db.openSecond()->scalar(QStringLiteral("SELECT MobileNo FROM PartyMaster WHERE Id = 11")).toString(),
+                QString());
+    }
+};
+
+QTEST_MAIN(TestExitWhileWorking)
+#include "tst_exit_while_working.moc"
