@@ -10,12 +10,15 @@
 //
 // The work reads and writes through connections it opens on its thread
 // with the program's values (a connection serves the thread that opened
-// it): CnMain() and CnYear() called there answer them, so the work waits
-// its turn with the other writers (the bill writers' queue) as a second
-// station would. Cancel pressed before the work commits stops it: the
-// statement running is interrupted, every further statement is refused and
-// the transaction rolled back, so nothing it wrote stays. Once the commit
-// has begun Cancel is refused and the work ends as it would have.
+// it), and reads the login values (ls()) as they were when it began
+// (ThreadLogin), whatever the window's thread changes meanwhile (a company
+// master saved, another company or year chosen). CnMain() and CnYear()
+// called there answer its connections, so the work waits its turn with the
+// other writers (the bill writers' queue) as a second station would.
+// Cancel pressed before the work commits stops it: the statement running
+// is interrupted, every further statement is refused and the transaction
+// rolled back, so nothing it wrote stays. Once the commit has begun Cancel
+// is refused and the work ends as it would have.
 //
 // LongWork::start returns at once: the window's code that follows the work
 // is handed to it (`then`) and runs when the work ends, on the window's
