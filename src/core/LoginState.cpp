@@ -63,12 +63,29 @@ QDate date(const QSqlQuery& q, const char* col)
 }
 } // namespace
 
+namespace {
+thread_local LoginState* t_login = nullptr;
+} // namespace
+
 LoginState& ls()
 {
-    LoginState& s = instance();
+    LoginState& s = t_login ? *t_login : instance();
     ensureConnections(s);
     return s;
 }
+
+LoginState loginValues()
+{
+    LoginState values = ls();
+    values.CnMain.reset();
+    values.CnYear.reset();
+    values.CnLocal.reset();
+    return values;
+}
+
+ThreadLogin::ThreadLogin(LoginState values) : m_values(std::move(values)), m_before(t_login) { t_login = &m_values; }
+
+ThreadLogin::~ThreadLogin() { t_login = m_before; }
 
 void resetLoginState()
 {

@@ -85,7 +85,8 @@ struct LoginState {
     std::shared_ptr<Connection> CnLocal;
 };
 
-// The one login state of the program.
+// The one login state of the program; on the thread of a long work, the
+// login values as they were when the work began (ThreadLogin).
 LoginState& ls();
 // Back to the initial values (texts empty, numbers 0, flags false, connections
 // created but not open).
@@ -128,6 +129,30 @@ private:
     Connection* m_main;
     Connection* m_year;
 };
+
+// Long work on a thread of its own reads the login values as they were
+// when it began, whatever the window's thread changes meanwhile (a company
+// master saved, another company or year chosen): while an object of this
+// class lives, ls() called on its thread answers the copy it holds, which
+// nothing else reads or writes. The copy holds none of the program's
+// connections: a work reads through connections of its own
+// (ThreadConnections); CnMain(), CnYear() and CnLocal() called there
+// otherwise answer connections of the copy's own, which are never opened.
+class ThreadLogin {
+public:
+    // `values`: loginValues() as the work began.
+    explicit ThreadLogin(LoginState values);
+    ~ThreadLogin();
+    ThreadLogin(const ThreadLogin&) = delete;
+    ThreadLogin& operator=(const ThreadLogin&) = delete;
+
+private:
+    LoginState m_values;
+    LoginState* m_before;
+};
+// The login values as they are now, without the connections: what a work
+// about to begin is handed (taken on the window's thread).
+LoginState loginValues();
 
 // The value loaders of the login: return false when the row is missing.
 bool LoadYearValues(int yearId);

@@ -13,11 +13,12 @@
 #include "platform/PushButton.h"
 #include "platform/TypedNumber.h"
 #include "platform/Ui.h"
+#include "platform/WindowHandlers.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridTicks.h"
-#include "report_output/print/DocumentRun.h"
 #include "platform/print/PrintFonts.h"
 #include "platform/print/Printers.h"
+#include "report_output/print/DocumentRun.h"
 #include "report_output/print/PrintPrimitives.h"
 #include "report_output/print/PrinterChoice.h"
 #include "report_output/settings/PrintSettingsRow.h"
@@ -428,7 +429,8 @@ void SlipPrintDialog::showFromSlip()
 
 bool SlipPrintDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == cmbFromBill && event->type() == QEvent::FocusOut && !cmbFromBill->currentText().isEmpty())
+    if (watched == cmbFromBill && event->type() == QEvent::FocusOut && !cmbFromBill->currentText().isEmpty()
+        && handlers::shown(this))
         cmbToBill->setEditText(cmbFromBill->currentText());
     if (LBLNAME && event->type() == QEvent::MouseButtonPress &&
         (watched == cmbFromBill || watched == cmbToBill || watched == cmbFromBill->lineEdit() ||

@@ -10,8 +10,12 @@
 #include "Keys.h"
 #include "ServerWaitWatch.h"
 #include "WindowDriver.h"
+#include "billing/tax/SupplyStateLoader.h"
 #include "billing/windows/frmBillGeneration.h"
 #include "core/WindowRegistry.h"
+#include "core/work/LongWork.h"
+#include "masters/company/CompanyRules.h"
+#include "masters/company/frmCMast.h"
 #include "masters/lists/ListWindows.h"
 #include "platform/AppEnv.h"
 #include "platform/Ui.h"
@@ -21,6 +25,7 @@
 #include "reports/ReportWindows.h"
 #include "reports/framework/ReportDetail.h"
 #include "reports/framework/ReportWindow.h"
+#include "shell/admin/YearRules.h"
 #include "weighbridge/challan/frmChallanEntryTerminal.h"
 
 #include <QApplication>
@@ -34,6 +39,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -71,9 +77,9 @@ bool registerShown(ReportWindow* w)
            && !exit->text().contains(QStringLiteral("Cancel"));
 }
 
-// Bill Generation over April with Bharat ticked (its cell clicked, the
-// space bar), shown.
-bool readyToBill(frmBillGeneration& g)
+// Bill Generation over April with the party ticked (its cell clicked, the
+// space bar), shown; the tax type the window opens with ("IGST 5%").
+bool readyToBill(frmBillGeneration& g, const QString& party = QStringLiteral("BHARAT BUILDERS"))
 {
     if (!qotest::showActive(&g) || !WindowDriver::fill(g.txtFDate, QStringLiteral("01-04-2024"))
         || !WindowDriver::fill(g.txtTDate, QStringLiteral("30-04-2024"))
@@ -81,7 +87,7 @@ bool readyToBill(frmBillGeneration& g)
         return false;
     Grid* list = g.grdParty;
     for (int r = list->fixedRows(); r < list->rows(); ++r)
-        if (list->textMatrix(r, 1) == QLatin1String("BHARAT BUILDERS")) {
+        if (list->textMatrix(r, 1) == party) {
             if (!WindowDriver::clickCell(list, r, 0))
                 return false;
             WindowDriver::key(Qt::Key_Space);
@@ -370,6 +376,90 @@ private slots:
         QCOMPARE(ui.messages(), QStringList{QStringLiteral("Generate Successfully\nBill No : AB00001")});
         QCOMPARE(bills.txtInvno->text(), QStringLiteral("AB00002"));
         QCOMPARE(billfix::marks(db.main()), kBharatBilled);
+    }
+
+    // The company master saved with a GST number of another state while
+    // Bill Generation's run is held: the login shows the new number at once,
+    // and the run bills as the company was when it began. DEEPAK TRADERS
+    // (Maharashtra) takes IGST from the company in Gujarat; read with the
+    // saved number (Maharashtra) the run would have refused that tax type.
+    void runBillsTheCompanyAsItBegan_data() { QO_ENGINE_DATA(); }
+    void runBillsTheCompanyAsItBegan()
+    {
+        QFETCH(int, engine);
+        BILL_DB(db, engine);
+        QVERIFY(billfix::otherStateParty(db.main()));
+        QVERIFY(db.main().exec("UPDATE CompanyMast SET DataPrefix = 'QO', DataPath = '/data' WHERE ccode = ?",
+                               {ls().CompanyCode}));
+        Ui::ScriptedUi ui;
+        frmBillGeneration bills;
+        QVERIFY(readyToBill(bills, QStringLiteral("DEEPAK TRADERS")));
+        QCOMPARE(bills.cmbType->currentText(), QStringLiteral("IGST 5%"));
+
+        qotest::HeldWorks held([](const QString&, qint64) { return true; });
+        QVERIFY(WindowDriver(&bills).begin("cmdOk"));
+        QVERIFY(held.held(1));
+        frmCMast master;
+        master.CanEdit = true;
+        master.load();
+        WindowDriver m(&master);
+        QVERIFY(m.press("cmdEdit"));
+        QVERIFY(m.set("txtGSTNo", QStringLiteral("27AAACT1234A1Z5")));
+        QVERIFY(m.press("cmdSave"));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+        QCOMPARE(ls().CompanyGstNo, QStringLiteral("27AAACT1234A1Z5"));
+
+        held.letGo(0);
+        QTRY_VERIFY(!bills.pb->isVisible());
+        QCOMPARE(ui.messages(), QStringList{QStringLiteral("Generate Successfully\nBill No : AB00001")});
+        QCOMPARE(billfix::pairs(db.main(), "SELECT InvoiceNo, CASE WHEN CSTTaxAmt > 0 AND VatTaxAmt = 0 THEN 'IGST' "
+                                           "ELSE 'SGST' END FROM Sale WHERE Pmid = 14"),
+                 QStringLiteral("AB00001=IGST"));
+    }
+
+    // A work reading the login values over and over (the company's state
+    // for its bills, the company and year) while the window's thread saves
+    // the company master and changes the company and year again and again:
+    // each read gives the values as they were when the work began.
+    void loginChangedWhileAWorkReads_data() { QO_ENGINE_DATA(); }
+    void loginChangedWhileAWorkReads()
+    {
+        QFETCH(int, engine);
+        BILL_DB(db, engine);
+        QVERIFY(billfix::companyInGujarat(db.main()));
+        const int company = ls().CompanyCode, year = ls().CurrentYearId;
+        const QString name = ls().CompanyName, yearCode = ls().YearCode;
+        QWidget window;
+        work::LongWork work(&window);
+        std::atomic_bool stop{false};
+        auto reads = std::make_shared<std::atomic_int>(0);
+        auto wrong = std::make_shared<QStringList>();
+        bool ended = false;
+        QVERIFY(work.start(
+            [&stop, reads, wrong, company, yearCode](work::Progress&) {
+                while (!stop) {
+                    const QString state = billtax::CompanyStateCode(CnYear());
+                    const LoginState& s = ls();
+                    if (state != QLatin1String("24") || s.CompanyGstNo != QLatin1String("24AAACT1234A1Z5")
+                        || s.CompanyCode != company || s.YearCode != yearCode)
+                        *wrong << state + QLatin1Char(' ') + s.CompanyGstNo;
+                    ++*reads;
+                }
+            },
+            [&ended](work::LongWork::Outcome) { ended = true; }));
+        // Another state's number saved, then the login's company and year
+        // chosen again (which reads the saved row), and the first number back.
+        const QStringList numbers = {QStringLiteral("27AAACT1234A1Z5"), QStringLiteral("24AAACT1234A1Z5")};
+        for (int i = 0; i < 300 || *reads < 300; ++i) {
+            QVERIFY(db.main().exec("UPDATE CompanyMast SET GSTNo = ? WHERE ccode = ?", {numbers[i % 2], company}));
+            QVERIFY(company::RefreshCompanyLoginValues(db.main(), company));
+            QString error;
+            QVERIFY2(years::ChangeCompanyYear(company, name, year, &error), qPrintable(error));
+            QCOMPARE(ls().CompanyGstNo, numbers[i % 2]);
+        }
+        stop = true;
+        QTRY_VERIFY(ended);
+        QVERIFY2(wrong->isEmpty(), qPrintable(wrong->mid(0, 5).join('\n')));
     }
 };
 

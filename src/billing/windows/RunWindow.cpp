@@ -138,16 +138,17 @@ QFrame* addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCapt
     return frame;
 }
 
-void connectPeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate, const std::function<void()>& list)
+void connectPeriod(const handlers::Owner& window, QLineEdit* from, QLineEdit* to, QLineEdit* billDate,
+                   const std::function<void()>& list)
 {
-    masters::onLeave(from, [from] { IsValidDate(from, true); });
-    masters::onLeave(to, [to, billDate, list] {
+    handlers::onLeave(window, from, [from] { IsValidDate(from, true); });
+    handlers::onLeave(window, to, [to, billDate, list] {
         if (!IsValidDate(to, true))
             return;
         billDate->setText(to->text());
         list();
     });
-    masters::onLeave(billDate, [billDate, to] { warnBillDate(billDate, to); });
+    handlers::onLeave(window, billDate, [billDate, to] { warnBillDate(billDate, to); });
 }
 
 std::vector<int> tickedRows(Grid* grid, int selectCol)
@@ -453,7 +454,7 @@ void RunWindow::useNumber(QLineEdit* number, const QString& table, bool withBook
 {
     keepsNoInvisibleMarks(number);
     connect(number, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
-    masters::onLeave(number, [number, table, withBook] {
+    handlers::onLeave(this, number, [number, table, withBook] {
         if (withBook && refusedTooLong(number, QStringLiteral("Invoice No"), false))
             return;
         bool ok = false;

@@ -8,6 +8,7 @@
 #include "billing/run/WorkingBill.h"
 #include "billing/tax/SummaryBill.h"
 #include "core/work/LongWork.h"
+#include "platform/WindowHandlers.h"
 
 #include <QDialog>
 #include <QString>
@@ -52,7 +53,8 @@ QFrame* addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCapt
                       QPushButton** close, const std::function<void()>& onRun, const char* frameName = nullptr);
 // The period boxes: an invalid date keeps the focus; a valid to-date is
 // copied into the bill date and `list` runs; an early bill date warns.
-void connectPeriod(QLineEdit* from, QLineEdit* to, QLineEdit* billDate, const std::function<void()>& list);
+void connectPeriod(const handlers::Owner& window, QLineEdit* from, QLineEdit* to, QLineEdit* billDate,
+                   const std::function<void()>& list);
 
 // Bills are made only with the add right of sales bills, as the one reader
 // of rights gives it for Sales Bill Entry; without it the user is told so,

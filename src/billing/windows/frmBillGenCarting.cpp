@@ -53,7 +53,7 @@ frmBillGenCarting::frmBillGenCarting(QWidget* parent)
 
     runwindow::addRunButtons(this, outer, QStringLiteral("&O.K."), "cmdOk", QStringLiteral("&Cancel"), "cmdCancel", &pb,
                              &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });
-    runwindow::connectPeriod(txtFDate, txtTDate, txtBillDate, [this] { listParties(); });
+    runwindow::connectPeriod(this, txtFDate, txtTDate, txtBillDate, [this] { listParties(); });
     usePeriod(txtFDate, txtTDate, txtBillDate);
     useNumber(txtInvNo, QStringLiteral("CSAL"), false); // the run keeps no bill book
 }

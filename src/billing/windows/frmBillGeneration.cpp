@@ -14,6 +14,7 @@
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
+#include "platform/WindowHandlers.h"
 #include "platform/grid/Grid.h"
 #include "report_output/settings/ReportSettings.h"
 
@@ -167,21 +168,21 @@ frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
     m_work = new work::LongWork(this);
     m_work->showOn(lblProgress, pb, cmdCancel);
     for (QLineEdit* box : {txtFDate, txtTDate}) {
-        masters::onLeave(box, [this, box] {
+        handlers::onLeave(this, box, [this, box] {
             if (!IsValidDate(box, true))
                 return;
             if (box == txtTDate)
                 txtBillDate->setText(txtTDate->text());
         });
     }
-    masters::onLeave(txtBillDate, [this] {
+    handlers::onLeave(this, txtBillDate, [this] {
         const QDate bill = ParseDate(txtBillDate->text());
         if (bill.isValid() && bill < ParseDate(txtTDate->text()))
             Ui::MsgBox(QStringLiteral("Bill Date should be greater than equal to ") + txtTDate->text(),
                        Ui::Icon::Critical, Ui::Buttons::Ok, QStringLiteral("Enter Valid Date"));
     });
     connect(txtInvno, &QLineEdit::textEdited, this, [this] { m_numberTyped = true; });
-    masters::onLeave(txtInvno, [this] {
+    handlers::onLeave(this, txtInvno, [this] {
         if (refusedTooLong(txtInvno, QStringLiteral("Invoice No"), false))
             return;
         bool ok = false;

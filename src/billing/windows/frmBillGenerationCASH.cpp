@@ -47,7 +47,7 @@ frmBillGenerationCASH::frmBillGenerationCASH(QWidget* parent)
 
     runwindow::addRunButtons(this, outer, QStringLiteral("&O.K."), "cmdOk", QStringLiteral("&Cancel"), "cmdCancel", &pb,
                              &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });
-    runwindow::connectPeriod(txtFDate, txtTDate, txtBillDate, [this] { listCustomers(); });
+    runwindow::connectPeriod(this, txtFDate, txtTDate, txtBillDate, [this] { listCustomers(); });
     usePeriod(txtFDate, txtTDate, txtBillDate);
     useNumber(txtInvno, QStringLiteral("Sale"));
 }

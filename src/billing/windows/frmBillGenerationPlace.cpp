@@ -58,7 +58,7 @@ frmBillGenerationPlace::frmBillGenerationPlace(QWidget* parent)
 
     runwindow::addRunButtons(this, outer, QStringLiteral("&Generate"), "cmdOk", QStringLiteral("&Cancel"), "cmdCancel", &pb,
                              &cmdOk, &cmdCancel, [this] { cmdOk_Click(); });
-    runwindow::connectPeriod(txtFDate, txtTDate, txtBillDate, [this] { listRows(); });
+    runwindow::connectPeriod(this, txtFDate, txtTDate, txtBillDate, [this] { listRows(); });
     usePeriod(txtFDate, txtTDate, txtBillDate);
     useNumber(txtInvno, QStringLiteral("Sale"));
 }

@@ -15,6 +15,7 @@
 #include "masters/base/MasterFields.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
+#include "platform/WindowHandlers.h"
 #include "platform/grid/Grid.h"
 
 #include <QAction>
@@ -196,7 +197,7 @@ frmCSale::frmCSale(QWidget* parent) : EntryWindow(parent)
                 lineFigures(r);
         CalcCartingTotals();
     });
-    onLeave(txtDate, [this] {
+    handlers::onLeave(this, txtDate, [this] {
         if (Mode != Browse && IsValidDate(txtDate, true) && IsDataLocked(QStringLiteral("CSAL"), ParseDate(txtDate->text())))
             txtDate->setFocus();
     });

@@ -11,6 +11,7 @@
 #include "masters/base/MasterFields.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
+#include "platform/WindowHandlers.h"
 #include "platform/grid/Grid.h"
 
 #include <QComboBox>
@@ -73,7 +74,7 @@ frmCashBillGen::frmCashBillGen(QWidget* parent)
     fraControls = runwindow::addRunButtons(this, outer, QStringLiteral("&Generate Bill"), "cmdDetail",
                                            QStringLiteral("E&xit"), "cmdExit", &pb, &cmdDetail, &cmdExit,
                                            [this] { cmdDetail_Click(); }, "fraControls");
-    masters::onLeave(cmbPcode, [this] {
+    handlers::onLeave(this, cmbPcode, [this] {
         if (cmbPcode->currentText().trimmed().isEmpty())
             Ui::MsgBox(QStringLiteral("Select Valid Cash A/c"), Ui::Icon::None, Ui::Buttons::Ok, QString());
         else if (!numberTyped())
@@ -81,7 +82,7 @@ frmCashBillGen::frmCashBillGen(QWidget* parent)
     });
     useNumber(txtInvno);
     usePeriod(txtFDate, txtTDate, nullptr);
-    masters::onLeave(txtTDate, [this] { listPasses(); });
+    handlers::onLeave(this, txtTDate, [this] { listPasses(); });
 }
 
 void frmCashBillGen::firstShown()

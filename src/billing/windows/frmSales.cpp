@@ -18,6 +18,7 @@
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
+#include "platform/WindowHandlers.h"
 #include "platform/grid/Grid.h"
 
 #include <QComboBox>
@@ -187,7 +188,7 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
             if (Mode != Browse)
                 CalcBillTotals();
         });
-    onLeave(txtDate, [this] {
+    handlers::onLeave(this, txtDate, [this] {
         if (Mode != Browse)
             IsValidDate(txtDate, true);
     });

@@ -44,6 +44,9 @@ struct Shared {
     ServerStop server;
     ConnectionParams year;
     QString settings; // the session settings as the work began (Connection::sessionSettingsNow)
+    // The login values as the work began (loginValues()): what ls() answers
+    // on its thread, whatever the window's thread changes meanwhile.
+    LoginState login;
     QString window; // the work's window, as its caption names it
     bool noConnection = false;
     entry::ErrNumDesc error;
@@ -306,7 +309,9 @@ bool LongWork::begin(std::function<void(Progress&)> work, Then then, bool databa
         mainParams = CnMain().params();
         oneDatabase = &CnMain() == &CnYear();
     }
+    shared->login = loginValues();
     m_thread = QThread::create([shared, work = std::move(work), databases, mainParams, oneDatabase] {
+        const ThreadLogin asBegun(shared->login);
         Progress progress(shared);
         if (databases) {
             runWithConnections(*shared, mainParams, oneDatabase, work, progress);

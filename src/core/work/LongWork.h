@@ -11,16 +11,18 @@
 // The work reads and writes through connections it opens on its thread
 // with the program's values (a connection serves the thread that opened
 // it; on PostgreSQL the server sessions of an earlier work of the same
-// values, when it ended sound: KeptSessions.h): CnMain() and CnYear()
-// called there answer them, so the work waits its turn with the other
-// writers (the bill writers' queue) as a second station would. Cancel
-// pressed before the work commits stops it: the statement running is
-// interrupted (on a server that does not take the request within the
-// station's server wait, the work's connections are cut), every further
-// statement is refused and the transaction rolled back, so nothing it
-// wrote stays. Once the commit has begun Cancel is refused and the work
-// ends as it would have. (How the window's thread reaches the server for
-// that: ServerStop.h.)
+// values, when it ended sound: KeptSessions.h), and reads the login values
+// (ls()) as they were when it began (ThreadLogin), whatever the window's
+// thread changes meanwhile (a company master saved, another company or year
+// chosen). CnMain() and CnYear() called there answer its connections, so
+// the work waits its turn with the other writers (the bill writers' queue)
+// as a second station would. Cancel pressed before the work commits stops
+// it: the statement running is interrupted (on a server that does not take
+// the request within the station's server wait, the work's connections are
+// cut), every further statement is refused and the transaction rolled back,
+// so nothing it wrote stays. Once the commit has begun Cancel is refused and
+// the work ends as it would have. (How the window's thread reaches the
+// server for that: ServerStop.h.)
 //
 // LongWork::start returns at once: the window's code that follows the work
 // is handed to it (`then`) and runs when the work ends, on the window's

@@ -10,6 +10,7 @@
 #include "core/routines/DocNumbers.h"
 #include "core/routines/NumberBoxes.h"
 #include "platform/Connection.h"
+#include "platform/WindowHandlers.h"
 #include "platform/grid/Grid.h"
 
 #include <QCheckBox>
@@ -189,7 +190,8 @@ void frmBillPrinting::run(bool print)
 
 bool frmBillPrinting::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == cmbFromBill && event->type() == QEvent::FocusOut && !cmbFromBill->currentText().isEmpty()) {
+    if (watched == cmbFromBill && event->type() == QEvent::FocusOut && !cmbFromBill->currentText().isEmpty()
+        && handlers::shown(this)) {
         // The same entry (of bills sharing a number, the one chosen).
         const qsizetype at = numberEntry(cmbFromBill);
         if (at >= 0 && at < cmbToBill->count())

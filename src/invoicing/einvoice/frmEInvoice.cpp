@@ -20,6 +20,7 @@
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
+#include "platform/WindowHandlers.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridTicks.h"
 #include "platform/grid/RowScratch.h"
@@ -226,7 +227,7 @@ frmEInvoice::frmEInvoice(QWidget* parent) : QDialog(parent)
     connect(cmdExit, &QPushButton::clicked, this, &frmEInvoice::close);
     m_work = new work::LongWork(this);
     m_work->showOn(lblProgress, pb, cmdExit);
-    connect(txtFDate, &QLineEdit::editingFinished, this, &frmEInvoice::fromDateLeft);
+    handlers::connect(this, txtFDate, &QLineEdit::editingFinished, [this] { fromDateLeft(); });
     connect(grdReport, &Grid::beforeEdit, this, &frmEInvoice::beforeEdit);
     connect(grdReport, &Grid::afterEdit, this, [this](int row, int col) {
         if (col == 0)

@@ -52,22 +52,6 @@ private:
     QString m_master;
 };
 
-class LeaveFilter : public QObject {
-public:
-    LeaveFilter(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusOut)
-            m_action();
-        return false;
-    }
-
-private:
-    std::function<void()> m_action;
-};
-
 } // namespace
 
 QLineEdit* textBox(QWidget* parent, const char* name, int maxLength, bool capitals)
@@ -125,12 +109,6 @@ void onLineAddKey(QComboBox* combo, const QString& masterWindow)
 {
     if (combo)
         combo->installEventFilter(new OnLineAddKey(combo, masterWindow));
-}
-
-void onLeave(QWidget* w, std::function<void()> action)
-{
-    if (w)
-        w->installEventFilter(new LeaveFilter(w, std::move(action)));
 }
 
 void showInCombo(QComboBox* combo, const QString& text)

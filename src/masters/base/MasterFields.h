@@ -41,9 +41,6 @@ void enterMovesOn(QWidget* box);
 // selected entry.
 void onLineAddKey(QComboBox* combo, const QString& masterWindow);
 
-// Runs the action each time the focus leaves the widget.
-void onLeave(QWidget* w, std::function<void()> action);
-
 // Shows a stored text in a combo box and completes it against the list: the
 // first entry that begins with it is selected (the text stays as it is when
 // none does).

@@ -6,6 +6,7 @@
 #include "core/entry/ColumnLimits.h"
 #include "core/routines/Numbers.h"
 #include "platform/Connection.h"
+#include "platform/WindowHandlers.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -37,10 +38,10 @@ frmIMast::frmIMast(QWidget* parent) : MasterWindow(parent)
     NameField = txtName;
     entry::limitToColumns(Table,
                           {{txtName, "Name"}, {txtShortName, "ShortName"}, {txtHSNCode, "HSNCODE"}, {txtUnit, "Unit"}});
-    gst::LinkGstChoice(cmbGST_P, txtSGST_P, txtCGST_P, Cn);
+    gst::LinkGstChoice(this, cmbGST_P, txtSGST_P, txtCGST_P, Cn);
 
     // A material without a short name takes the first 15 letters of its name.
-    onLeave(txtName, [this] {
+    handlers::onLeave(this, txtName, [this] {
         if (Mode != Browse && txtShortName->text().isEmpty())
             txtShortName->setText(txtName->text().left(15));
     });

@@ -45,11 +45,11 @@ void FillSplit(QComboBox* combo, QLineEdit* sgst, QLineEdit* cgst, Connection* c
     cgst->setText(FormatAmount(c));
 }
 
-void LinkGstChoice(QComboBox* combo, QLineEdit* sgst, QLineEdit* cgst, Connection* cn)
+void LinkGstChoice(const handlers::Owner& window, QComboBox* combo, QLineEdit* sgst, QLineEdit* cgst, Connection* cn)
 {
     QObject::connect(combo, &QComboBox::activated, combo, [=] { FillSplit(combo, sgst, cgst, cn); });
     // Leaving a box that could not be changed leaves the shown percents.
-    masters::onLeave(combo, [=] {
+    handlers::onLeave(window, combo, [=] {
         if (!entry::isLocked(combo))
             FillSplit(combo, sgst, cgst, cn);
     });

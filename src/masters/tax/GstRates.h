@@ -3,6 +3,7 @@
 // offer them: a list of total percents, and the split of a chosen total into
 // the state (SGST) and central (CGST) percents.
 #include "core/routines/Decimal.h"
+#include "platform/WindowHandlers.h"
 
 #include <QString>
 
@@ -24,7 +25,7 @@ bool GstSplit(Connection& cn, const QString& total, Decimal* sgst, Decimal* cgst
 // The rate choice: a list entry chosen with the mouse, or leaving the box
 // while it can be changed, fills the two boxes from the split of its text
 // (formatted "######0.00"); without a row both boxes stay as they are.
-void LinkGstChoice(QComboBox* combo, QLineEdit* sgst, QLineEdit* cgst, Connection* cn);
+void LinkGstChoice(const handlers::Owner& window, QComboBox* combo, QLineEdit* sgst, QLineEdit* cgst, Connection* cn);
 // Fills the two boxes from the split of the combo's text now.
 void FillSplit(QComboBox* combo, QLineEdit* sgst, QLineEdit* cgst, Connection* cn);
 // The add-mode default: the first entry of the list chosen, its split shown.

@@ -9,6 +9,7 @@
 #include "core/routines/NextNumber.h"
 #include "core/routines/Numbers.h"
 #include "platform/Connection.h"
+#include "platform/WindowHandlers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -164,7 +165,7 @@ frmTaxC::frmTaxC(QWidget* parent)
     txtSGST_P = numberBox(form(), "txtSGST_P", 12, Entry::Decimal);
     txtCGST_P = numberBox(form(), "txtCGST_P", 12, Entry::Decimal);
     chkIncGST = checkBox(form(), "chkIncGST", QStringLiteral("Include GST"));
-    gst::LinkGstChoice(cmbGST_P, txtSGST_P, txtCGST_P, Cn);
+    gst::LinkGstChoice(this, cmbGST_P, txtSGST_P, txtCGST_P, Cn);
     addRow(QStringLiteral("HSN Code :"), txtHSNCode);
     addRow(QStringLiteral("GST % :"), cmbGST_P);
     addRow(QStringLiteral("SGST % :"), txtSGST_P);

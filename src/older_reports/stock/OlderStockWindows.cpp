@@ -11,6 +11,7 @@
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
+#include "platform/WindowHandlers.h"
 #include "platform/grid/Grid.h"
 #include "report_output/gridformat/GridLayout.h"
 #include "reports/framework/ReportDetail.h"
@@ -71,7 +72,7 @@ bool rptMinesStockStatement::eventFilter(QObject* watched, QEvent* event)
 {
     const bool handled = ReportWindow::eventFilter(watched, event);
     QComboBox* box = filter(QStringLiteral("cmbMcode"));
-    if (watched == box && event->type() == QEvent::FocusOut) {
+    if (watched == box && event->type() == QEvent::FocusOut && handlers::shown(this)) {
         if (auto* head = findChild<QLabel*>(QStringLiteral("lblHead")))
             head->setText(QStringLiteral("Stock Patrak of ") + box->currentText());
     }

@@ -4,6 +4,7 @@
 
 #include "GridDelegate.h"
 #include "platform/TypedText.h"
+#include "platform/WindowHandlers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -234,7 +235,8 @@ bool Grid::editorKey(QKeyEvent* e)
 
 void Grid::editorFocusLost(Qt::FocusReason reason)
 {
-    if (!m_editor || m_validating || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+    if (!m_editor || m_validating || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason
+        || !handlers::shown(this))
         return;
     QWidget* now = QApplication::focusWidget();
     if (!now || owns(now) || now->window() != window())
@@ -326,7 +328,8 @@ bool Grid::owns(const QWidget* w) const
 
 void Grid::onFocusChanged(QWidget*, QWidget* now)
 {
-    if (!now)
+    // The focus a closing window hands on leaves no grid of it.
+    if (!now || !handlers::shown(this))
         return;
     if (owns(now)) {
         if (m_focusInside)

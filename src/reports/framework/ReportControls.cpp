@@ -80,11 +80,13 @@ bool leftByPerson(QEvent* e)
 
 } // namespace
 
-ReportControls::ReportControls(const QList<ControlDef>& defs, QWidget* parent, QBoxLayout* line, QGridLayout* lists,
-                               int col, int rowSpan, std::function<Connection&()> connection,
+ReportControls::ReportControls(const QList<ControlDef>& defs, const handlers::Owner& window, QBoxLayout* line,
+                               QGridLayout* lists, int col, int rowSpan, std::function<Connection&()> connection,
                                std::function<FillScope()> scope)
-    : QObject(parent), m_defs(defs), m_connection(std::move(connection)), m_scope(std::move(scope))
+    : QObject(window.window()), m_defs(defs), m_connection(std::move(connection)), m_scope(std::move(scope)),
+      m_window(window)
 {
+    QWidget* const parent = window.window();
     for (const ControlDef& s : std::as_const(m_defs)) {
         switch (s.kind) {
         case ControlDef::Kind::Options: line->addWidget(makeOptions(s, parent)); break;
@@ -311,8 +313,9 @@ QHash<QString, QVariant> ReportControls::values() const
 bool ReportControls::eventFilter(QObject* watched, QEvent* event)
 {
     for (const Ticks& t : m_ticks) {
-        // A list disabled while a work runs hands the focus on; it is not left.
-        if (watched == t.list && leftByPerson(event) && t.list->isEnabled()) {
+        // A list disabled while a work runs hands the focus on, and so does a
+        // window closing: it is not left.
+        if (watched == t.list && leftByPerson(event) && t.list->isEnabled() && m_window.handles()) {
             if (!t.def->takenBy.isEmpty())
                 takeTicks(t);
             t.box->setChecked(false);

@@ -3,6 +3,7 @@
 // check boxes and tick lists, made from their descriptions, and their values
 // read back by name for the run.
 #include "ReportDescription.h"
+#include "platform/WindowHandlers.h"
 
 #include <QHash>
 #include <QObject>
@@ -20,11 +21,11 @@ class ReportControls : public QObject {
     Q_OBJECT
 
 public:
-    // Makes the controls into `line`; the tick lists go into `lists` (column
-    // `col`, rows 0..rowSpan-1), hidden until their box is ticked. `scope`
-    // gives the period and book a tick list is filled for.
-    ReportControls(const QList<ControlDef>& defs, QWidget* parent, QBoxLayout* line, QGridLayout* lists, int col,
-                   int rowSpan, std::function<Connection&()> connection, std::function<FillScope()> scope);
+    // Makes the controls of the window into `line`; the tick lists go into
+    // `lists` (column `col`, rows 0..rowSpan-1), hidden until their box is
+    // ticked. `scope` gives the period and book a tick list is filled for.
+    ReportControls(const QList<ControlDef>& defs, const handlers::Owner& window, QBoxLayout* line, QGridLayout* lists,
+                   int col, int rowSpan, std::function<Connection&()> connection, std::function<FillScope()> scope);
 
     // Hides the supervisor-only controls unless in supervisor mode, and the
     // controls of another business type.
@@ -66,6 +67,7 @@ private:
     QList<Ticks> m_ticks;
     std::function<Connection&()> m_connection;
     std::function<FillScope()> m_scope;
+    handlers::Owner m_window;
 };
 
 } // namespace reports

@@ -20,6 +20,7 @@
 #include "platform/SettingWrites.h"
 #include "platform/TypedText.h"
 #include "platform/Ui.h"
+#include "platform/WindowHandlers.h"
 #include "platform/grid/Grid.h"
 #include "report_output/gridformat/GridLayout.h"
 #include "report_output/gridprint/GridPrint.h"
@@ -453,8 +454,9 @@ bool ReportWindow::dateLeftOk(QLineEdit* box)
 bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // While a work runs its controls wait: the focus they hand on as they
-    // are disabled is no box left by the user.
-    if (m_work && m_work->running())
+    // are disabled is no box left by the user; nor is the focus a closing
+    // window hands on.
+    if ((m_work && m_work->running()) || !handlers::shown(this))
         return QWidget::eventFilter(watched, event);
     if (m_desc.datesCheckedOnLeave && (watched == txtFDate || watched == txtTDate) && leftByUser(event)
         && !dateLeftOk(static_cast<QLineEdit*>(watched)))

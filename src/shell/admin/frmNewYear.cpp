@@ -11,6 +11,7 @@
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
 #include "platform/Ui.h"
+#include "platform/WindowHandlers.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -70,9 +71,9 @@ frmNewYear::frmNewYear(QWidget* parent) : QDialog(parent)
     connect(cmdStart, &QPushButton::clicked, this, &frmNewYear::cmdStart_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmbYear, &QComboBox::activated, this, &frmNewYear::proposeYear);
-    connect(cmbYear->lineEdit(), &QLineEdit::editingFinished, this, &frmNewYear::proposeYear);
+    handlers::connect(this, cmbYear->lineEdit(), &QLineEdit::editingFinished, [this] { proposeYear(); });
     connect(txtFromDate, &QLineEdit::textEdited, this, [this] { m_fromEdited = true; });
-    connect(txtFromDate, &QLineEdit::editingFinished, this, &frmNewYear::fromDateLeft);
+    handlers::connect(this, txtFromDate, &QLineEdit::editingFinished, [this] { fromDateLeft(); });
 }
 
 void frmNewYear::showEvent(QShowEvent* e)

@@ -4,6 +4,7 @@
 #include "core/routines/DataAccess.h"
 #include "core/routines/Numbers.h"
 #include "platform/Connection.h"
+#include "platform/WindowHandlers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,7 +53,7 @@ void frmUserMaster::addUserFields(QFormLayout* form)
     txtCName->setReadOnly(true);
     form->addRow(QString(), txtCName);
     connect(cmbCompany, &QComboBox::activated, this, [this] { chooseCompany(); });
-    connect(cmbCompany->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    handlers::connect(this, cmbCompany->lineEdit(), &QLineEdit::editingFinished, [this] {
         const int i = cmbCompany->currentIndex();
         if (i < 0 || cmbCompany->currentText() != cmbCompany->itemText(i) || txtCName->text() != cmbCompany->itemText(i))
             chooseCompany();

@@ -18,6 +18,7 @@
 #include "platform/Secrets.h"
 #include "platform/StationSettings.h"
 #include "platform/Ui.h"
+#include "platform/WindowHandlers.h"
 #include "platform/xpbutton/XPButton.h"
 #include "shell/mainwindow/StatusPanels.h"
 #include "shell/mainwindow/frmMain.h"
@@ -153,7 +154,7 @@ frmLogin::frmLogin(frmMain* mainWindow, QWidget* parent) : QWidget(parent), m_ma
     connect(txtPassword, &QLineEdit::returnPressed, cmdLogin, [this] { cmdLogin->click(); });
     connect(cmdExit, &XPButton::Click, this, [this] { close(); });
     cmdLogin->installEventFilter(this);
-    connect(txtSoftPw, &QLineEdit::editingFinished, this, &frmLogin::txtSoftPw_LostFocus);
+    handlers::connect(this, txtSoftPw, &QLineEdit::editingFinished, [this] { txtSoftPw_LostFocus(); });
     // An upgrade that changes the database says so while it does.
     m_upgrade = std::make_unique<SchemaUpgrade>([this](const QString& what) {
         lblUpdate->setText(QStringLiteral("Adding to the database: ") + what);

@@ -14,7 +14,7 @@ void LeaveActions::add(QWidget* box, std::function<void()> action)
 
 bool LeaveActions::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() != QEvent::FocusOut || m_held > 0)
+    if (e->type() != QEvent::FocusOut || m_held > 0 || !m_window.handles())
         return false;
     const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
     if (why == Qt::PopupFocusReason || why == Qt::ActiveWindowFocusReason || QApplication::activePopupWidget())

@@ -3,7 +3,10 @@
 // leave counts: the focus going to another box of the window. A drop-down
 // list or a message box (another window) taking the focus is no leave, and
 // neither is the focus moved by the window itself while it switches mode or
-// shows a lookup (hold()).
+// shows a lookup (hold()), nor the focus a window hands on as it closes or
+// is destroyed (handlers::Owner).
+#include "platform/WindowHandlers.h"
+
 #include <QHash>
 #include <QObject>
 #include <functional>
@@ -14,7 +17,7 @@ namespace passes {
 
 class LeaveActions : public QObject {
 public:
-    explicit LeaveActions(QObject* parent) : QObject(parent) {}
+    explicit LeaveActions(const handlers::Owner& window) : QObject(window.window()), m_window(window) {}
 
     // Runs the action each time the focus really leaves the box.
     void add(QWidget* box, std::function<void()> action);
@@ -38,6 +41,7 @@ protected:
 private:
     QHash<QObject*, std::function<void()>> m_actions;
     int m_held = 0;
+    handlers::Owner m_window;
 };
 
 } // namespace passes

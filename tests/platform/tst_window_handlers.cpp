@@ -1,0 +1,151 @@
+// A window's handlers of a box left (handlers::onLeave) and of a line edit's
+// editingFinished (handlers::connect) run while the window is shown and
+// whole: when the clerk leaves the box for another of the window, never
+// with the focus the window hands on as it closes or is destroyed, however
+// it ends (Escape, its frame closed in an area of windows, deleted while
+// shown on its own, in an area of windows, or inside another window).
+#include "Keys.h"
+#include "WindowDriver.h"
+#include "platform/WindowHandlers.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+
+using qotest::WindowDriver;
+
+namespace {
+
+// What the handlers told: each run, and whether the window's own class had
+// been destroyed by then (a handler must never run once it has).
+struct Told {
+    QStringList runs;
+    bool windowGone = false;
+    bool ranAfterGone = false;
+};
+Told* g_told = nullptr;
+
+// A window whose two boxes tell when they are left: "date" through onLeave,
+// "number" through its editingFinished. A dialog hides itself as it is
+// destroyed (after its own class is gone); a plain window inside another
+// is destroyed shown.
+template <class Base> class Window : public Base {
+public:
+    explicit Window(QWidget* parent = nullptr) : Base(parent)
+    {
+        auto* l = new QVBoxLayout(this);
+        for (const char* name : {"date", "number", "other"}) {
+            auto* box = new QLineEdit(this);
+            box->setObjectName(QLatin1String(name));
+            l->addWidget(box);
+        }
+        handlers::onLeave(this, this->template findChild<QLineEdit*>("date"),
+                          [this] { ran(QStringLiteral("date left")); });
+        handlers::connect(this, this->template findChild<QLineEdit*>("number"), &QLineEdit::editingFinished,
+                          [this] { ran(QStringLiteral("number finished")); });
+    }
+    ~Window() override { g_told->windowGone = true; }
+
+private:
+    void ran(const QString& what)
+    {
+        g_told->runs << what + QStringLiteral(" in ") + this->objectName();
+        g_told->ranAfterGone = g_told->ranAfterGone || g_told->windowGone;
+    }
+};
+
+enum class End { LeftForAnotherBox, Escape, FrameClosed, DeletedAlone, DeletedInArea, DeletedInsideAnother };
+
+} // namespace
+
+class TestWindowHandlers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { g_told = &m_told; }
+    void cleanup()
+    {
+        m_told = Told();
+        g_told = nullptr;
+    }
+
+    void handlersRunWhileShownAndWhole_data()
+    {
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("box");
+        for (const char* box : {"date", "number"}) {
+            QTest::addRow("%s, left for another box", box) << int(End::LeftForAnotherBox) << box;
+            QTest::addRow("%s, Escape", box) << int(End::Escape) << box;
+            QTest::addRow("%s, its frame closed", box) << int(End::FrameClosed) << box;
+            QTest::addRow("%s, deleted while shown", box) << int(End::DeletedAlone) << box;
+            QTest::addRow("%s, its area deleted while shown", box) << int(End::DeletedInArea) << box;
+            QTest::addRow("%s, deleted inside another window", box) << int(End::DeletedInsideAnother) << box;
+        }
+    }
+    void handlersRunWhileShownAndWhole()
+    {
+        QFETCH(int, end);
+        QFETCH(QString, box);
+        const End how = End(end);
+        // An area of windows with another window in it, where the focus goes
+        // when a window's frame closes; or a window holding this one.
+        auto area = std::make_unique<QMdiArea>();
+        area->resize(800, 600);
+        auto* another = new QLineEdit;
+        another->setObjectName(QStringLiteral("another"));
+        QPointer<QWidget> w;
+        QPointer<QMdiSubWindow> frame;
+        std::unique_ptr<QWidget> holder;
+        if (how == End::FrameClosed || how == End::DeletedInArea) {
+            area->addSubWindow(another)->show();
+            w = new Window<QDialog>;
+            frame = area->addSubWindow(w);
+            frame->setAttribute(Qt::WA_DeleteOnClose);
+            frame->show();
+            QVERIFY(qotest::showActive(area.get()));
+        } else if (how == End::DeletedInsideAnother) {
+            holder = std::make_unique<QWidget>();
+            auto* l = new QVBoxLayout(holder.get());
+            l->addWidget(another);
+            w = new Window<QWidget>(holder.get());
+            l->addWidget(w);
+            QVERIFY(qotest::showActive(holder.get()));
+        } else {
+            delete another;
+            w = new Window<QDialog>;
+            QVERIFY(qotest::showActive(w));
+        }
+        w->setObjectName(QStringLiteral("the window"));
+        QVERIFY(WindowDriver(w).set(qPrintable(box), QStringLiteral("1234")));
+        QCOMPARE(QApplication::focusWidget()->objectName(), box);
+        m_told.runs.clear(); // the first box, where the window began, was left
+
+        switch (how) {
+        case End::LeftForAnotherBox: QVERIFY(WindowDriver(w).set("other", QStringLiteral("5"))); break;
+        case End::Escape: WindowDriver::key(Qt::Key_Escape); break;
+        case End::FrameClosed: QVERIFY(frame->close()); break;
+        case End::DeletedAlone: delete w.data(); break;
+        case End::DeletedInArea: area.reset(); break;
+        case End::DeletedInsideAnother: delete w.data(); break;
+        }
+        QTRY_VERIFY(how == End::LeftForAnotherBox || !w || !w->isVisible());
+        const QStringList ran = how == End::LeftForAnotherBox
+                                    ? QStringList{(box == QLatin1String("date") ? QStringLiteral("date left")
+                                                                                : QStringLiteral("number finished"))
+                                                  + QStringLiteral(" in the window")}
+                                    : QStringList{};
+        QCOMPARE(m_told.runs, ran);
+        QVERIFY(!m_told.ranAfterGone);
+        delete w.data();
+    }
+
+private:
+    Told m_told;
+};
+
+QTEST_MAIN(TestWindowHandlers)
+#include "tst_window_handlers.moc"
