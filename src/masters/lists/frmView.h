@@ -11,6 +11,13 @@
 // meanwhile waits for it), and Print and Export wait for the whole list in
 // the order asked (they are enabled then). Closing the window stops the
 // read and the sort.
+//
+// Print and Export are long work (work::LongWork): the grid is read a part
+// at a time on the window's thread, the window answering, then the printed
+// copy and Master.txt, or the workbook, are made on the work's thread. The
+// step and the bar show under the grid and Exit reads Cancel meanwhile;
+// Cancel (Escape, closing the window) gives the work up: no workbook is
+// left under the name chosen, and no print window opens.
 #include "ListRules.h"
 #include "core/entry/RecordList.h"
 #include "core/routines/SqlCond.h"
@@ -18,15 +25,20 @@
 #include <QDialog>
 
 class Connection;
+struct GridSnapshot;
 class Grid;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 namespace lists {
 class ListReading;
+}
+namespace work {
+class LongWork;
 }
 
 class frmView : public QDialog, public RecordListWindow {
@@ -85,6 +97,9 @@ private:
     void print();
     void browse();
     void exportList();
+    // The grid as it shows, read a part at a time (the window answering);
+    // false when Cancel gave it up.
+    bool readShown(GridSnapshot* shown);
 
     bool m_loaded = false;
     bool m_filling = false;
@@ -105,4 +120,7 @@ private:
     QPushButton* cmdExit = nullptr;
     QCheckBox* chkWord = nullptr;
     QLabel* lblRead = nullptr;
+    QLabel* lblProgress = nullptr;
+    QProgressBar* pb = nullptr;
+    work::LongWork* m_work = nullptr; // print and export
 };
