@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -203,8 +204,11 @@ public:
     // would run as a formula (beginning with =, +, -, @, a tab or a carriage
     // return, and not a signed number) is written after a quote ('), which
     // loading takes off again. Cells of the columns in
-    // blankCols are written empty in the data rows.
-    bool saveCsv(const QString& path, QString* error = nullptr, const QSet<int>& blankCols = {}) const;
+    // blankCols are written empty in the data rows. `tell` hears the rows
+    // written so far and the rows in all, every few thousand rows; when it
+    // answers false the writing stops and the file at path stays as it was.
+    bool saveCsv(const QString& path, QString* error = nullptr, const QSet<int>& blankCols = {},
+                 const std::function<bool(int done, int total)>& tell = {}) const;
     // Replaces the rows by those of a comma-separated file; the fixed rows
     // setting stays.
     bool loadCsv(const QString& path, QString* error = nullptr);
