@@ -451,6 +451,9 @@ QList<WaitCase> waitCases()
         {QStringLiteral("sales-update"), salesUpdate},
         {QStringLiteral("silent-server"), silentServerSave},
         {QStringLiteral("silent-close"), silentServerClose},
+        {QStringLiteral("record-list"), recordList},
+        {QStringLiteral("billing-parties"), billingParties},
+        {QStringLiteral("party-lists"), partyLists},
     };
 }
 

@@ -26,4 +26,12 @@ bool silentServerSave(QList<WaitLine>* out);
 // server is silent (SilentServer.cpp).
 bool silentServerClose(QList<WaitLine>* out);
 
+// The year's record list printed (to its print window) and exported, and
+// an export cancelled (ListCases.cpp).
+bool recordList(QList<WaitLine>* out);
+// Get Billing Party Name over the year (ListCases.cpp).
+bool billingParties(QList<WaitLine>* out);
+// The lists of the other bill runs read when the to-date is left (ListCases.cpp).
+bool partyLists(QList<WaitLine>* out);
+
 } // namespace bench
