@@ -678,6 +678,9 @@ private slots:
         QCOMPARE(cells.at(QStringLiteral("D11")), QStringLiteral("not a date 2024"));
         QCOMPARE(cells.at(QStringLiteral("D10")), QString()); // an empty cell keeps its lines
         QVERIFY(!cells.count(QStringLiteral("A13")));
+        // The password column blank, as on the printed copy.
+        for (int r = 8; r <= 12; ++r)
+            QCOMPARE(cells.at(QStringLiteral("E%1").arg(r)), QString());
 
         // The documents folder, then the desktop folder once they exist.
         QVERIFY(QDir(m_userHome.path()).mkpath(QStringLiteral("Documents")));
@@ -783,6 +786,7 @@ private slots:
         QCOMPARE(cells.at(QStringLiteral("A%1").arg(7 + kLongRows)),
                  QStringLiteral("Party %1").arg(kLongRows, 5, 10, QLatin1Char('0')));
         QCOMPARE(cells.at(QStringLiteral("C%1").arg(7 + kLongRows)).toDouble(), kLongRows * 10.0);
+        QCOMPARE(cells.at(QStringLiteral("D%1").arg(7 + kLongRows)), QString()); // the password blank
         QVERIFY(!cells.count(QStringLiteral("A%1").arg(8 + kLongRows)));
         int named = 0;
         for (int r = 8; r < 8 + kLongRows; ++r)

@@ -4,9 +4,12 @@
 // register exported and printed, the bills and slips printed in a run, the
 // workbooks of the returns and the e-invoice, the import of offline
 // weighings, the copy of the masters at the login, Sales Bill Entry's
-// Update, and the year's Detail of the report windows that read the most
+// Update, the year's Detail of the report windows that read the most
 // (the Mines Stock Statement, the challan register, the horizontal sales
-// summary). Each line gives the time the work took and the longest the
+// summary), the year's record list of challans printed (to its print
+// window) and exported (and an export cancelled), Get Billing Party Name
+// over the year, and the lists the other bill runs read when their to-date
+// is left. Each line gives the time the work took and the longest the
 // window's event loop waited meanwhile (a timer ticks every 20 ms: a wait
 // near 20 ms is a window that never stopped answering).
 //

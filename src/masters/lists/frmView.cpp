@@ -14,6 +14,7 @@
 #include "platform/TypedText.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/GridSnapshot.h"
 #include "platform/xlsx/XlsxWriter.h"
 
@@ -31,6 +32,7 @@
 #include <QVBoxLayout>
 #include <memory>
 #include <utility>
+#include <vector>
 
 frmView::frmView(QWidget* parent) : QDialog(parent)
 {
@@ -311,22 +313,42 @@ void frmView::toggleOrder()
     enableOutput();
 }
 
-bool frmView::readShown(GridSnapshot* shown)
+namespace {
+// The list as the grid shows it: its columns and heading row, and its rows'
+// texts in parts (a few large blocks, made and let go cheaply on any thread).
+struct ShownList {
+    GridSnapshot headings;
+    std::vector<GridModel::PackedTexts> parts;
+};
+
+// The grid's rows copied out a part at a time, the window answering between
+// the parts; the password columns copied empty. False when Cancel gave it up.
+bool readShown(work::LongWork& work, const Grid& grid, ShownList* shown)
 {
-    return m_work->runHere([&](work::Progress& p) {
-        *shown = GridSnapshot::of(
-            *m_grid, [&p](int done, int total) { return p.tell(QStringLiteral("Reading the grid"), done, total); });
+    const GridModel* m = grid.gridModel();
+    const QSet<int> secret = lists::secretColumns(m->rowTexts(0));
+    shown->headings = GridSnapshot::headingsOf(grid);
+    constexpr int kPart = 5000;
+    return work.runHere([&](work::Progress& p) {
+        const int rows = m->dataRows();
+        for (int done = 0; done < rows; done += kPart) {
+            if (!p.tell(QStringLiteral("Reading the grid"), done, rows))
+                return;
+            shown->parts.emplace_back();
+            m->copyRows(done, done + kPart, &shown->parts.back(), secret);
+        }
+        p.tell(QStringLiteral("Reading the grid"), rows, rows);
     }) == work::LongWork::Outcome::Done;
 }
+} // namespace
 
 void frmView::print()
 {
-    // The printed copy and the comma-separated one (Master.txt) have the
-    // password columns blank. They are made from the grid as it shows, on
-    // the work's thread, into a model apart that the hidden copy takes.
-    const QSet<int> secret = lists::secretColumns(m_grid->gridModel()->rowTexts(0));
-    auto shown = std::make_shared<GridSnapshot>();
-    if (!readShown(shown.get()))
+    // The printed copy and the comma-separated one (Master.txt) are made
+    // from the rows copied out, on the work's thread, into a model apart
+    // that the hidden copy takes.
+    auto shown = std::make_shared<ShownList>();
+    if (!readShown(*m_work, *m_grid, shown.get()))
         return;
     auto copy = std::make_shared<GridModel>();
     copy->copyShape(*m_grid->gridModel());
@@ -336,21 +358,15 @@ void frmView::print()
     };
     auto made = std::make_shared<Made>();
     m_work->startWithoutDatabase(
-        [shown, copy, made, secret, path = masterTxtPath()](work::Progress& p) {
-            const int first = shown->fixedRows, rows = shown->rowCount() - first;
+        [shown, copy, made, path = masterTxtPath()](work::Progress& p) {
+            const qint64 parts = qint64(shown->parts.size());
             copy->beginAppend();
-            for (int i = 0; i < rows; ++i) {
-                if (i % 4096 == 0 && !p.tell(QStringLiteral("Making the printed copy"), i, rows))
-                    break;
-                const int r = first + i;
-                QStringList texts = shown->rows[r].texts;
-                for (int c : secret)
-                    if (c >= 0 && c < texts.size())
-                        texts[c].clear();
-                copy->appendRow(std::move(texts));
+            for (qint64 i = 0; i < parts && p.tell(QStringLiteral("Making the printed copy"), i, parts); ++i) {
+                const GridModel::PackedTexts* part[] = {&shown->parts[size_t(i)]};
+                copy->appendRows(part);
             }
             copy->endAppend();
-            shown->rows.clear(); // let go here, not on the window's thread
+            shown->parts.clear();
             if (p.cancelled())
                 return;
             made->saved = copy->saveCsv(path, &made->error, {}, [&p](int done, int total) {
@@ -403,14 +419,16 @@ void frmView::exportList()
             != Ui::Answer::Yes)
         return;
 
-    // The grid read a part at a time, the window answering; the workbook
-    // written on the work's thread, beside the name chosen until it is whole.
-    auto list = std::make_shared<contracts::RecordListSheet>();
-    if (!readShown(&list->grid)) {
+    // The grid's rows copied out a part at a time, the window answering;
+    // the workbook laid out and written on the work's thread, beside the
+    // name chosen until it is whole.
+    auto shown = std::make_shared<ShownList>();
+    if (!readShown(*m_work, *m_grid, shown.get())) {
         Ui::MsgBox(contracts::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
                    QStringLiteral("Cancelled"));
         return;
     }
+    auto list = std::make_shared<contracts::RecordListSheet>();
     const LoginState& s = ls();
     list->company = s.CompanyName;
     list->address = s.CompanyAdd1 + QLatin1Char(' ') + s.CompanyAdd2 + QLatin1Char(' ') + s.CompanyAdd3;
@@ -421,11 +439,17 @@ void frmView::exportList()
     };
     auto written = std::make_shared<Written>();
     m_work->startWithoutDatabase(
-        [list, written, path](work::Progress& p) {
-            written->ok = contracts::writeRecordList(
-                *list, path, &written->error, &written->notes,
-                [&p](const QString& step, qint64 done, qint64 total) { return p.tell(step, done, total); });
-            list->grid = {}; // let go here, not on the window's thread
+        [shown, list, written, path](work::Progress& p) {
+            list->grid = std::move(shown->headings);
+            const qint64 parts = qint64(shown->parts.size());
+            for (qint64 i = 0; i < parts && p.tell(QStringLiteral("Copying the rows"), i, parts); ++i)
+                list->grid.addRows(shown->parts[size_t(i)]);
+            shown->parts.clear();
+            if (!p.cancelled())
+                written->ok = contracts::writeRecordList(
+                    *list, path, &written->error, &written->notes,
+                    [&p](const QString& step, qint64 done, qint64 total) { return p.tell(step, done, total); });
+            list->grid = {}; // its rows let go here, where they were made
         },
         [this, written, path](work::LongWork::Outcome outcome) {
             if (outcome == work::LongWork::Outcome::Cancelled && !written->ok) {

@@ -12,9 +12,10 @@
 // the order asked (they are enabled then). Closing the window stops the
 // read and the sort.
 //
-// Print and Export are long work (work::LongWork): the grid is read a part
-// at a time on the window's thread, the window answering, then the printed
-// copy and Master.txt, or the workbook, are made on the work's thread. The
+// Print and Export are long work (work::LongWork): the grid's texts are
+// copied out a part at a time on the window's thread, the window answering,
+// then the printed copy and Master.txt, or the workbook, are made from them
+// on the work's thread; password columns are left blank in all three. The
 // step and the bar show under the grid and Exit reads Cancel meanwhile;
 // Cancel (Escape, closing the window) gives the work up: no workbook is
 // left under the name chosen, and no print window opens.
@@ -25,7 +26,6 @@
 #include <QDialog>
 
 class Connection;
-struct GridSnapshot;
 class Grid;
 class QCheckBox;
 class QComboBox;
@@ -97,9 +97,6 @@ private:
     void print();
     void browse();
     void exportList();
-    // The grid as it shows, read a part at a time (the window answering);
-    // false when Cancel gave it up.
-    bool readShown(GridSnapshot* shown);
 
     bool m_loaded = false;
     bool m_filling = false;

@@ -179,6 +179,11 @@ public:
         bool anyNumber = false; // a key read as a number: not the text order
     };
     void copyColumn(int column, int from, int to, PackedTexts* out) const;
+    // The texts of data rows from..to-1 (counted from the first data row),
+    // cols() a row, copied out the same way (no string is made for a cell:
+    // a year's list is copied in a few large blocks); the cells of the
+    // columns in blankCols are copied empty.
+    void copyRows(int from, int to, PackedTexts* out, const QSet<int>& blankCols = {}) const;
     static bool sortOrder(std::span<const RowText> texts, Qt::SortOrder order, SortMode mode, RowOrder* out,
                           const std::atomic_bool* stop = nullptr);
     void applyOrder(int column, Qt::SortOrder order, const RowOrder& rows);
