@@ -9,6 +9,7 @@
 #include "core/contracts/RecordListSheet.h"
 #include "core/entry/RecordList.h"
 #include "core/routines/Dates.h"
+#include "core/work/LongWork.h"
 #include "masters/lists/frmView.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
@@ -213,8 +214,10 @@ bool partyLists(QList<WaitLine>* out)
         QApplication::processEvents();
         LoopWatch watch;
         watch.start();
-        from->setFocus(); // the to-date left: its list is read
-        QApplication::processEvents();
+        from->setFocus(); // the to-date left: its list is read, as long work of the window
+        const auto* work = w->findChild<work::LongWork*>();
+        while (work && work->running())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         watch.stop();
         out->append({QString::fromLatin1(name) + QStringLiteral(": the year's list"), watch.ms(), watch.longestWaitMs(),
                      QStringLiteral("%1 rows").arg(list->rows() - list->fixedRows())});
