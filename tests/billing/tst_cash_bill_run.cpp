@@ -8,6 +8,7 @@
 #include "billing/run/CashBillRun.h"
 #include "billing/windows/frmCashBillGen.h"
 #include "core/routines/Numbers.h"
+#include "core/work/LongWork.h"
 #include "platform/Ui.h"
 
 #include <QComboBox>
@@ -205,14 +206,17 @@ void TestCashBillRun::listAndRates()
     QString listSql;
     QVariantList listValues;
     Connection& year = CnYear();
-    year.setStatementObserver([&](const QString& sql, const QVariantList& values) {
-        if (sql.contains(QLatin1String("NOT EXISTS"))) {
-            listSql = sql;
-            listValues = values;
-        }
+    // The list is read on the window's long work, through its own connection.
+    work::LongWork::setConnectionObserver([&](Connection& c) {
+        c.setStatementObserver([&](const QString& sql, const QVariantList& values) {
+            if (sql.contains(QLatin1String("NOT EXISTS"))) {
+                listSql = sql;
+                listValues = values;
+            }
+        });
     });
     listApril(w, d);
-    year.setStatementObserver({});
+    work::LongWork::setConnectionObserver({});
     QCOMPARE(w.grdReport->rows(), 3);
     // The bill of a pass's day and number is looked for through Sale's index
     // of both columns.

@@ -16,6 +16,7 @@
 #include "billing/windows/frmReProcessSales.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <iterator>
 #include <optional>
 
 using namespace billfix;
@@ -248,6 +250,47 @@ int listedInApril(const char* list, bool billDate, const char* cashAccount = nul
     return g ? g->rows() - g->fixedRows() : -1;
 }
 
+// The window's list read held once it begins (the to-date left): the
+// window says so and its controls wait; Cancel pressed leaves the list
+// empty with nothing said; the to-date left again lists the rows.
+template <class W> void listCancelledThenListed(const char* list, bool billDate, const char* cashAccount = nullptr)
+{
+    Ui::ScriptedUi ui;
+    W w;
+    qotest::WindowDriver d(&w);
+    QVERIFY(d.show());
+    if (cashAccount)
+        QVERIFY(d.set("cmbPcode", QLatin1String(cashAccount)));
+    Grid* g = d.find<Grid>(list);
+    QVERIFY(g);
+    QString step;
+    bool cancelled = false;
+    {
+        const qotest::HoldWork hold([](const QString& s, qint64) { return s == QLatin1String("Reading the list"); },
+                                    [&] {
+                                        step = d.read("lblProgress");
+                                        QVERIFY(d.find<QProgressBar>("pb")->isVisible());
+                                        QVERIFY(!d.find<QLineEdit>("txtFDate")->isEnabled());
+                                        QCOMPARE(g->rows(), g->fixedRows());
+                                        // The button under the list reads Cancel while it reads.
+                                        for (QPushButton* b : w.template findChildren<QPushButton*>())
+                                            if (b->text() == QLatin1String("&Cancel") && b->isEnabled())
+                                                cancelled = qotest::WindowDriver::click(b);
+                                    });
+        QVERIFY(rundrive::period(d, "01-04-2024", "30-04-2024", billDate));
+        QVERIFY(hold.acted());
+    }
+    QCOMPARE(step, QStringLiteral("Reading the list"));
+    QVERIFY(cancelled);
+    QCOMPARE(g->rows(), g->fixedRows());
+    QVERIFY(ui.messages().isEmpty());
+    QVERIFY(w.isVisible());
+    QVERIFY(d.find<QLineEdit>("txtFDate")->isEnabled());
+    QVERIFY(rundrive::period(d, "01-04-2024", "30-04-2024", billDate));
+    QVERIFY(g->rows() > g->fixedRows());
+    QVERIFY(ui.messages().isEmpty());
+}
+
 } // namespace
 
 class TestOlderRuns : public QObject {
@@ -263,6 +306,8 @@ private slots:
     void writtenMeanwhileLeftForTheNextRun();
     void cancelledRunMakesNothing_data();
     void cancelledRunMakesNothing();
+    void listReadOnTheWorksThread_data();
+    void listReadOnTheWorksThread();
 };
 
 void TestOlderRuns::runNumbers_data()
@@ -591,6 +636,35 @@ void TestOlderRuns::cancelledRunMakesNothing()
     kMembers[member].run(next);
     QVERIFY2(next.said.contains("Generate Successfully"), qPrintable(next.said));
     QVERIFY(everything() != before);
+}
+
+void TestOlderRuns::listReadOnTheWorksThread_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<int>("member");
+    for (const auto& [name, engine] : qotest::engines())
+        for (int m = 0; m < int(std::size(kMembers)); ++m)
+            QTest::addRow("%s %s", name, kMembers[m].name) << int(engine) << m;
+}
+
+// The list each run offers is read on the work's thread, the window
+// answering, when the to-date is left (a year's passes or trips looked
+// through); Cancel stops the read.
+void TestOlderRuns::listReadOnTheWorksThread()
+{
+    QFETCH(int, engine);
+    QFETCH(int, member);
+    qotest::TestDb db(static_cast<qotest::Engine>(engine), newSite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    // A pass on the cash account as well, for the cash bills' list.
+    QVERIFY2(twoOfEachKind(db.main()) && addPasses(db.main(), {{51, 100, 0, "", 5}}),
+             qPrintable(db.main().errorText()));
+    switch (member) {
+    case 0: listCancelledThenListed<frmCashBillGen>("grdReport", false, "CASH A/C"); break;
+    case 1: listCancelledThenListed<frmBillGenerationPlace>("grdParty", true); break;
+    case 2: listCancelledThenListed<frmBillGenerationCASH>("grdParty", true); break;
+    default: listCancelledThenListed<frmBillGenCarting>("grdParty", true); break;
+    }
 }
 
 QTEST_MAIN(TestOlderRuns)

@@ -104,6 +104,8 @@ private slots:
     void generationWindow();
     void generationCancelled_data() { QO_ENGINE_DATA(); }
     void generationCancelled();
+    void partyListRead_data() { QO_ENGINE_DATA(); }
+    void partyListRead();
     void taxTypeListWhole_data() { QO_ENGINE_DATA(); }
     void taxTypeListWhole();
     void taxKindAgainstState_data() { QO_ENGINE_DATA(); }
@@ -819,6 +821,68 @@ void TestSalesWindow::generationCancelled()
     QVERIFY2(m_ui.messages().last().startsWith("Generate Successfully"), qPrintable(m_ui.messages().join('\n')));
     QVERIFY(cn.scalar("SELECT COUNT(*) FROM Sale").toInt() > 0);
     w.close();
+}
+
+// "Get Billing Party Name" reads the parties on a thread of its own: the
+// window shows the step meanwhile, its controls wait (a second click lists
+// nothing twice), and the list is filled when the read ends. Cancel, or
+// the window closed while it reads, stops the read: the list stays empty,
+// nothing is said, and a closed window closes once the read has stopped.
+void TestSalesWindow::partyListRead()
+{
+    QFETCH(int, engine);
+    BILL_DB(db, engine);
+    const QString reading = QStringLiteral("Reading the parties with challans to bill");
+    const auto listed = [](const frmBillGeneration& w) {
+        QStringList names;
+        for (int r = w.grdParty->fixedRows(); r < w.grdParty->rows(); ++r)
+            names << w.grdParty->textMatrix(r, 1);
+        return names;
+    };
+    frmBillGeneration w;
+    QVERIFY(qotest::showActive(&w));
+    QVERIFY(WindowDriver::fill(w.txtFDate, "01-04-2024"));
+    QVERIFY(WindowDriver::fill(w.txtTDate, "30-04-2024"));
+    QVERIFY(WindowDriver::click(w.cmdDetail));
+    const QStringList parties = listed(w);
+    QCOMPARE(parties.size(), 3);
+    QCOMPARE(parties.front(), QStringLiteral("ANAND INFRA"));
+
+    m_ui.clear();
+    {
+        const qotest::HoldWork hold([&](const QString& s, qint64) { return s == reading; },
+                                    [&] {
+                                        QCOMPARE(w.findChild<QLabel*>("lblProgress")->text(), reading);
+                                        QVERIFY(w.pb->isVisible());
+                                        QVERIFY(!w.cmdOk->isEnabled());
+                                        QVERIFY(!w.cmdDetail->isEnabled());
+                                        QCOMPARE(listed(w), QStringList());
+                                        QTest::mouseClick(w.cmdDetail, Qt::LeftButton); // a second click
+                                    });
+        QVERIFY(WindowDriver::click(w.cmdDetail));
+        QVERIFY(hold.acted());
+    }
+    QCOMPARE(listed(w), parties);
+    QVERIFY(w.cmdDetail->isEnabled());
+    QVERIFY(w.pb->isHidden());
+
+    for (const bool closing : {false, true}) {
+        {
+            const qotest::HoldWork hold([&](const QString& s, qint64) { return s == reading; },
+                                        [&] {
+                                            if (closing)
+                                                w.close();
+                                            else
+                                                QVERIFY(WindowDriver::click(w.cmdCancel));
+                                            QVERIFY(w.isVisible()); // until the read has stopped
+                                        });
+            QVERIFY(WindowDriver::click(w.cmdDetail));
+            QVERIFY(hold.acted());
+        }
+        QCOMPARE(listed(w), QStringList());
+        QCOMPARE(m_ui.messages(), QStringList());
+        QCOMPARE(w.isVisible(), !closing);
+    }
 }
 
 // The tax type list holds every type on both engines, though choosing a type

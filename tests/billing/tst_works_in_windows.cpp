@@ -96,6 +96,13 @@ bool readyToBill(frmBillGeneration& g, const QString& party = QStringLiteral("BH
     return false;
 }
 
+// Every work held but Bill Generation's list of parties, read again after
+// its run.
+bool everyWorkButTheList(const QString& step, qint64)
+{
+    return step != QLatin1String("Reading the parties with challans to bill");
+}
+
 const QString kBharatBilled = QStringLiteral("101=AB00001 102=AB00001 103=AB00001 104=- 105=- 106=-");
 const QString kNoneBilled = QStringLiteral("101=- 102=- 103=- 104=- 105=- 106=-");
 
@@ -154,7 +161,7 @@ private slots:
             secondRegister = aprilRegister();
             QVERIFY(secondRegister);
         }
-        qotest::HeldWorks held([](const QString&, qint64) { return true; });
+        qotest::HeldWorks held(everyWorkButTheList);
         QVERIFY(WindowDriver(first.get()).begin("cmdDetail"));
         QVERIFY(held.held(1));
         if (secondBills)
@@ -298,7 +305,7 @@ private slots:
         frmBillGeneration bills;
         QVERIFY(readyToBill(bills));
 
-        qotest::HeldWorks held([](const QString&, qint64) { return true; });
+        qotest::HeldWorks held(everyWorkButTheList);
         QVERIFY(WindowDriver(&bills).begin("cmdOk"));
         QVERIFY(held.held(1));
         QVERIFY(WindowDriver(detail.data()).begin("cmdDetail"));

@@ -1,6 +1,7 @@
 // The record list window: opening on a query, the search by prefix and its
 // message, the hand-back of column 0, sorting, the printed copy and the
 // spreadsheet export read back from the file.
+#include "HoldWork.h"
 #include "Keys.h"
 #include "StandIns.h"
 #include "TestDb.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -58,6 +60,32 @@ bool makeParties(Connection& c)
             return false;
     return true;
 }
+
+// A list longer than a part of the grid's reading and of the workbook's
+// writing: n parties, their names numbered.
+bool makeLongList(Connection& c, int n)
+{
+    if (!c.exec(QStringLiteral("CREATE TABLE tstLong (Id INTEGER, Name VARCHAR(50), City VARCHAR(50), "
+                               "Balance NUMERIC(18,2), WebPw VARCHAR(50))")))
+        return false;
+    constexpr int kBlock = 250;
+    for (int from = 1; from <= n; from += kBlock) {
+        QStringList rows;
+        QVariantList values;
+        for (int id = from; id < from + kBlock && id <= n; ++id) {
+            rows << QStringLiteral("(?, ?, ?, ?, ?)");
+            values << id << QStringLiteral("Party %1").arg(id, 5, 10, QLatin1Char('0')) << QStringLiteral("Rajkot")
+                   << id * 10 << QStringLiteral("pw%1").arg(id);
+        }
+        if (!c.exec(QStringLiteral("INSERT INTO tstLong (Id, Name, City, Balance, WebPw) VALUES ")
+                        + rows.join(QLatin1Char(',')),
+                    values))
+            return false;
+    }
+    return true;
+}
+const char* kLongList = "SELECT Id, Name, City, Balance, WebPw FROM tstLong ORDER BY Id";
+constexpr int kLongRows = 5000;
 
 // The cells of the first sheet of an .xlsx, by reference ("B3"): shared
 // strings resolved, numbers as written.
@@ -167,6 +195,32 @@ private slots:
         QCOMPARE(by->itemData(4).toInt(), 5);
         QCOMPARE(by->currentIndex(), 0);
         QCOMPARE(child<QPushButton>(w.get(), "cmdIndex")->text(), QStringLiteral("&Descending"));
+    }
+
+    // The columns are sized from the longest texts the read found as it
+    // went: once every row is in, each column is as wide as sizing it from
+    // all its rows makes it, a long name in the last batch included.
+    void widthsFromTheRead_data() { QO_ENGINE_DATA(); }
+    void widthsFromTheRead()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(makeParties(db.main()));
+        const QString longName = QStringLiteral("Narmada Stone and Sand Suppliers of Saurashtra");
+        QVERIFY(db.main().exec(QStringLiteral("INSERT INTO tstParty (Id, Name, City, Balance, Joined, WebPw) "
+                                              "VALUES (?, ?, ?, ?, ?, ?)"),
+                               {6, longName, "Rajkot", 123456789.25, "01-04-2025", ""}));
+        AppEnv::registry()->setValue(QStringLiteral("Lists/BatchRows"), 2);
+        auto w = open();
+        AppEnv::registry()->remove(QStringLiteral("Lists/BatchRows"));
+        Grid* g = w->grid();
+        QCOMPARE(g->rows(), 7);
+        QList<int> widths;
+        for (int c = 0; c < g->cols(); ++c)
+            widths << g->colWidth(c);
+        QVERIFY(widths[1] >= g->fontMetrics().horizontalAdvance(longName));
+        g->autoSize(); // from every row
+        for (int c = 0; c < g->cols(); ++c)
+            QCOMPARE(g->colWidth(c), widths[c]);
     }
 
     void searchAndChoose_data() { QO_ENGINE_DATA(); }
@@ -432,7 +486,7 @@ private slots:
             QVERIFY(db.main().exec(QStringLiteral("INSERT INTO tstNote (Id, Name, Amount) VALUES (?,?,?)"), r));
         Ui::ScriptedUi ui;
         auto w = open(QStringLiteral("SELECT Id, Name, Amount FROM tstNote ORDER BY Id"));
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdPrinit"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdPrinit"));
 
         QFile f(AppEnv::path(QStringLiteral("Master.txt")));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -451,7 +505,7 @@ private slots:
         Ui::ScriptedUi ui;
         auto w = open();
         w->setWindowTitle(QStringLiteral("Party List"));
-        child<QPushButton>(w.get(), "cmdPrinit")->click();
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdPrinit"));
 
         // No print-option window yet: the registry's message, the list stays.
         QCOMPARE(ui.messages(), QStringList({WindowRegistry::notAvailableText()}));
@@ -470,7 +524,7 @@ private slots:
         // With the window registered it gets the hidden copy and the caption.
         qotest::GridOutputStandIn::registerAs(QStringLiteral("frmPrintOption"));
         ui.onModal([](QWidget*) { return 0; });
-        child<QPushButton>(w.get(), "cmdPrinit")->click();
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdPrinit"));
         QCOMPARE(qotest::GridOutputStandIn::last().grid.data(), w->printGrid());
         QCOMPARE(qotest::GridOutputStandIn::last().report, QStringLiteral("Party List"));
         Grid* copy = w->printGrid();
@@ -479,6 +533,64 @@ private slots:
         QVERIFY(!copy->colHidden(1));
         QCOMPARE(copy->textMatrix(1, 5), QString());
         QCOMPARE(copy->textMatrix(1, 1), QStringLiteral("Alpha Stone"));
+    }
+
+    // Print on a long list is long work: the grid read a part at a time,
+    // then the printed copy and Master.txt made on the work's thread, the
+    // step and the bar shown and Exit reading Cancel. Cancel at any step
+    // leaves Master.txt as it was and opens no print window; to the end,
+    // the print window gets the copy with every row.
+    void printLongList_data() { QO_ENGINE_DATA(); }
+    void printLongList()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(makeLongList(db.main(), kLongRows));
+        Ui::ScriptedUi ui;
+        auto w = open(QString::fromLatin1(kLongList));
+        QVERIFY(qotest::showActive(w.get()));
+        qotest::GridOutputStandIn::registerAs(QStringLiteral("frmPrintOption"));
+        QFile old(frmView::masterTxtPath());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("keep me");
+        old.close();
+        for (const QString at : {"Reading the grid", "Making the printed copy", "Writing Master.txt"}) {
+            QString step, cancel;
+            const qotest::HoldWork hold([&](const QString& s, qint64) { return s == at; },
+                                        [&] {
+                                            step = child<QLabel>(w.get(), "lblProgress")->text();
+                                            QVERIFY(child<QProgressBar>(w.get(), "pb")->isVisible());
+                                            QVERIFY(!child<QPushButton>(w.get(), "cmdPrinit")->isEnabled());
+                                            QVERIFY(!w->grid()->isEnabled());
+                                            cancel = child<QPushButton>(w.get(), "cmdExit")->text();
+                                            qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExit"));
+                                        });
+            qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdPrinit"));
+            QVERIFY2(hold.acted(), qPrintable(at));
+            QCOMPARE(step, at);
+            QCOMPARE(cancel, QStringLiteral("&Cancel"));
+            QCOMPARE(qotest::GridOutputStandIn::taken(), 0);
+            QVERIFY(ui.messages().isEmpty());
+            QVERIFY(w->isVisible());
+            QCOMPARE(child<QPushButton>(w.get(), "cmdExit")->text(), QStringLiteral("E&xit"));
+            QVERIFY(child<QPushButton>(w.get(), "cmdPrinit")->isEnabled());
+            QFile f(frmView::masterTxtPath());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("keep me"));
+        }
+        ui.onModal([](QWidget*) { return 0; });
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdPrinit"));
+        QCOMPARE(qotest::GridOutputStandIn::taken(), 1);
+        Grid* copy = w->printGrid();
+        QCOMPARE(qotest::GridOutputStandIn::last().grid.data(), copy);
+        QCOMPARE(copy->rows(), kLongRows + 1);
+        QCOMPARE(copy->textMatrix(kLongRows, 1), QStringLiteral("Party %1").arg(kLongRows, 5, 10, QLatin1Char('0')));
+        QCOMPARE(copy->textMatrix(kLongRows, 4), QString()); // the password blank
+        QFile f(frmView::masterTxtPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QStringList> lines = GridModel::parseCsv(QString::fromUtf8(f.readAll()));
+        QCOMPARE(lines.size(), kLongRows + 1);
+        QCOMPARE(lines.last().value(1), QStringLiteral("Party %1").arg(kLongRows, 5, 10, QLatin1Char('0')));
+        QCOMPARE(lines.last().value(4), QString());
     }
 
     void secretColumns_data()
@@ -539,7 +651,7 @@ private slots:
             auto w = open();
             const QString shown = QDir::toNativeSeparators(m_userHome.filePath(QStringLiteral("View")));
             QCOMPARE(child<QLineEdit>(w.get(), "txtFileName")->text(), shown);
-            child<QPushButton>(w.get(), "cmdExport")->click();
+            qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"));
             QVERIFY(!w->isVisible());
             QCOMPARE(ls().ViewSelectedId, QString());
             QCOMPARE(ui.messages(), QStringList{QStringLiteral("The list is exported to ") + shown + ".xlsx"});
@@ -566,6 +678,9 @@ private slots:
         QCOMPARE(cells.at(QStringLiteral("D11")), QStringLiteral("not a date 2024"));
         QCOMPARE(cells.at(QStringLiteral("D10")), QString()); // an empty cell keeps its lines
         QVERIFY(!cells.count(QStringLiteral("A13")));
+        // The password column blank, as on the printed copy.
+        for (int r = 8; r <= 12; ++r)
+            QCOMPARE(cells.at(QStringLiteral("E%1").arg(r)), QString());
 
         // The documents folder, then the desktop folder once they exist.
         QVERIFY(QDir(m_userHome.path()).mkpath(QStringLiteral("Documents")));
@@ -577,11 +692,107 @@ private slots:
             auto w = open();
             child<QPushButton>(w.get(), "cmdIndex")->click(); // descending
             QVERIFY(readAll(w.get()));                          // Export waits for the sort
-            child<QPushButton>(w.get(), "cmdExport")->click();
+            qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"));
         }
         const QString onDesk = m_userHome.filePath(QStringLiteral("Desktop/View.xlsx"));
         QVERIFY(QFileInfo::exists(onDesk));
         QCOMPARE(readSheet(onDesk).at(QStringLiteral("A8")), QStringLiteral("Gamma"));
+    }
+
+    // Export on a long list is long work: the grid read a part at a time,
+    // the workbook laid out and written on the work's thread, the step and
+    // the bar shown, Exit reading Cancel and the window's other controls
+    // waiting. Given up at any step (Cancel, Escape or the window closed),
+    // the file it was to replace is as it was and no part of the workbook is
+    // left beside it; exported to the end, the workbook holds every row.
+    void exportLongList_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("how");
+        for (const auto& [name, engine] : qotest::engines()) {
+            QTest::addRow("reading the grid, Cancel, %s", name) << int(engine) << "Reading the grid"
+                                                                << "cancel";
+            QTest::addRow("laying out, Escape, %s", name) << int(engine) << "Laying out the columns"
+                                                          << "escape";
+            QTest::addRow("writing, closed, %s", name) << int(engine) << "Writing the workbook"
+                                                       << "close";
+            QTest::addRow("reading the grid, closed, %s", name) << int(engine) << "Reading the grid"
+                                                                << "close";
+        }
+    }
+    void exportLongList()
+    {
+        QFETCH(int, engine);
+        QFETCH(QString, at);
+        QFETCH(QString, how);
+        qotest::TestDb db{qotest::Engine(engine)};
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(makeLongList(db.main(), kLongRows));
+        Ui::ScriptedUi ui;
+        const QString base = db.home().file(QStringLiteral("long list"));
+        const QString file = base + QStringLiteral(".xlsx");
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("keep me");
+        old.close();
+        const auto folder = [&] {
+            return QDir(db.home().path()).entryList({QStringLiteral("*xlsx*")}, QDir::Files | QDir::Hidden);
+        };
+
+        auto w = open(QString::fromLatin1(kLongList));
+        QVERIFY(qotest::showActive(w.get()));
+        QVERIFY(qotest::WindowDriver::fill(child<QLineEdit>(w.get(), "txtFileName"), base));
+        QString step;
+        {
+            const qotest::HoldWork hold(
+                [&](const QString& s, qint64) { return s == at; },
+                [&] {
+                    step = child<QLabel>(w.get(), "lblProgress")->text();
+                    QVERIFY(child<QProgressBar>(w.get(), "pb")->isVisible());
+                    QVERIFY(!child<QPushButton>(w.get(), "cmdExport")->isEnabled());
+                    QVERIFY(!child<QLineEdit>(w.get(), "txtSearch")->isEnabled());
+                    QCOMPARE(child<QPushButton>(w.get(), "cmdExit")->text(), QStringLiteral("&Cancel"));
+                    if (how == QLatin1String("cancel"))
+                        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExit"));
+                    else if (how == QLatin1String("escape"))
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                    else
+                        w->close();
+                });
+            ui.answer(Ui::Answer::Yes); // the file is replaced
+            qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"));
+            QVERIFY(hold.acted());
+        }
+        QCOMPARE(step, at);
+        QCOMPARE(ui.messages().last(), QStringLiteral("Export Cancelled. No file was written."));
+        QTRY_COMPARE(w->isVisible(), how != QLatin1String("close"));
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep me"));
+        QCOMPARE(folder(), QStringList{QStringLiteral("long list.xlsx")});
+        if (how == QLatin1String("close"))
+            return;
+
+        // To the end: every row in the workbook, in the grid's order.
+        ui.clear();
+        ui.answer(Ui::Answer::Yes);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"));
+        QCOMPARE(ui.messages().last(), QStringLiteral("The list is exported to ") + QDir::toNativeSeparators(file));
+        QVERIFY(!w->isVisible());
+        const auto cells = readSheet(file);
+        QCOMPARE(cells.at(QStringLiteral("A7")).toUpper(), QStringLiteral("NAME"));
+        QCOMPARE(cells.at(QStringLiteral("A8")), QStringLiteral("Party 00001"));
+        QCOMPARE(cells.at(QStringLiteral("A%1").arg(7 + kLongRows)),
+                 QStringLiteral("Party %1").arg(kLongRows, 5, 10, QLatin1Char('0')));
+        QCOMPARE(cells.at(QStringLiteral("C%1").arg(7 + kLongRows)).toDouble(), kLongRows * 10.0);
+        QCOMPARE(cells.at(QStringLiteral("D%1").arg(7 + kLongRows)), QString()); // the password blank
+        QVERIFY(!cells.count(QStringLiteral("A%1").arg(8 + kLongRows)));
+        int named = 0;
+        for (int r = 8; r < 8 + kLongRows; ++r)
+            named += cells.count(QStringLiteral("A%1").arg(r)) && !cells.at(QStringLiteral("A%1").arg(r)).isEmpty();
+        QCOMPARE(named, kLongRows);
+        QCOMPARE(folder(), QStringList{QStringLiteral("long list.xlsx")});
     }
 
     void exportFilePaths_data()
@@ -619,13 +830,13 @@ private slots:
         QTest::mouseClick(box, Qt::LeftButton);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"));
         QCOMPARE(ui.messages(), QStringList{"Enter the name of the file to export to."});
         QVERIFY(w->isVisible());
 
         ui.clear();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("party list"));
-        QTest::mouseClick(child<QPushButton>(w.get(), "cmdExport"), Qt::LeftButton);
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"));
         const QString file = QDir(lists::exportFolder()).filePath(QStringLiteral("party list.xlsx"));
         QCOMPARE(ui.messages(), QStringList{"The list is exported to " + QDir::toNativeSeparators(file)});
         QCOMPARE(readSheet(file).at(QStringLiteral("A8")), QStringLiteral("Alpha Stone"));
@@ -658,7 +869,7 @@ private slots:
 
         // No: nothing written, the window stays open.
         ui.answer(Ui::Answer::No);
-        child<QPushButton>(w.get(), "cmdExport")->click();
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"));
         QCOMPARE(ui.last()->icon, Ui::Icon::Question);
         QCOMPARE(ui.last()->buttons, Ui::Buttons::YesNo);
         QCOMPARE(ui.last()->defaultButton, Ui::Answer::No); // Enter keeps the file
@@ -668,7 +879,7 @@ private slots:
 
         // Yes: replaced and closed.
         ui.answer(Ui::Answer::Yes);
-        child<QPushButton>(w.get(), "cmdExport")->click();
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdExport"));
         QVERIFY(!w->isVisible());
         QCOMPARE(readSheet(file).at(QStringLiteral("A8")), QStringLiteral("Alpha Stone"));
 
@@ -677,7 +888,7 @@ private slots:
         ui.file(db.home().file(QStringLiteral("no/such/folder/x.xlsx")));
         child<QPushButton>(w2.get(), "cmdBrowse")->click();
         const int before = int(ui.messages().size());
-        child<QPushButton>(w2.get(), "cmdExport")->click();
+        qotest::WindowDriver::mouseClick(child<QPushButton>(w2.get(), "cmdExport"));
         QCOMPARE(int(ui.messages().size()), before + 1);
         QCOMPARE(ui.last()->icon, Ui::Icon::Critical);
         QVERIFY(w2->isVisible());

@@ -7,10 +7,12 @@
 #include "platform/grid/RowScratch.h"
 #include "platform/grid/RowTexts.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -553,6 +555,76 @@ private slots:
         QCOMPARE(m->rowTexts(3), QStringList({"3", ""}));
         QCOMPARE(m->rowTexts(5050), QStringList({"5050", QStringLiteral("\u0AB0 party %1").arg(5050 % 7)}));
         QCOMPARE(g.findRow(QStringLiteral("4999"), 0), 4999);
+    }
+
+    // Rows added below the shown ones (a long list still reading) move the
+    // scroll bar and paint no cell again; rows that come into view, a sort
+    // and a grid made anew paint the cells as always.
+    void rowsAddedBelowPaintNothing()
+    {
+        struct Paints : QObject {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                count += e->type() == QEvent::Paint;
+                return false;
+            }
+        } paints;
+        const auto part = [](int from, int n) {
+            GridModel::PackedTexts p;
+            for (int i = from; i < from + n; ++i) {
+                p.add(QString::number(i));
+                p.add(QStringLiteral("party %1").arg(i % 7));
+            }
+            return p;
+        };
+        const auto settled = [&](Grid&) {
+            // The view lays its rows out on a timer, then paints.
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            const int n = paints.count;
+            paints.count = 0;
+            return n;
+        };
+        for (const int shown : {40, 3}) { // rows filling the grid, and rows leaving room under them
+            Grid g;
+            g.resize(400, 200);
+            GridModel* m = g.gridModel();
+            m->startRows({QStringLiteral("Id"), QStringLiteral("Name")});
+            const GridModel::PackedTexts first = part(1, shown);
+            const GridModel::PackedTexts* firstRows[] = {&first};
+            m->appendRows(firstRows);
+            g.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&g));
+            g.viewport()->installEventFilter(&paints);
+            settled(g);
+            const int scrollBefore = g.verticalScrollBar()->maximum();
+            const GridModel::PackedTexts more = part(shown + 1, 5000);
+            const GridModel::PackedTexts* moreRows[] = {&more};
+            m->appendRows(moreRows);
+            const int painted = settled(g);
+            QVERIFY(g.verticalScrollBar()->maximum() > scrollBefore);
+            if (shown == 40)
+                QCOMPARE(painted, 0);
+            else
+                QVERIFY(painted > 0);
+            QCOMPARE(g.textMatrix(g.topRow(), 0), QStringLiteral("1"));
+            // Sorted: the rows shown change.
+            m->sortBy(1, Qt::DescendingOrder, GridModel::SortMode::Text);
+            QVERIFY(settled(g) > 0);
+            // Scrolled down, rows added below are out of view as well.
+            g.setTopRow(2000);
+            settled(g);
+            const GridModel::PackedTexts last = part(shown + 5001, 100);
+            const GridModel::PackedTexts* lastRows[] = {&last};
+            m->appendRows(lastRows);
+            QCOMPARE(settled(g), 0);
+            QCOMPARE(g.topRow(), 2000);
+            // Made anew.
+            m->startRows({QStringLiteral("Id"), QStringLiteral("Name")});
+            QVERIFY(settled(g) > 0);
+            g.viewport()->removeEventFilter(&paints);
+        }
     }
 
     // Check boxes go with their rows as the keys do; a column cut away takes

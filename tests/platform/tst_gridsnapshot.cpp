@@ -2,6 +2,7 @@
 // only where a cell has them; the alignment codes; building one by hand.
 #include "platform/Colors.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/GridSnapshot.h"
 
 #include <QHeaderView>
@@ -124,6 +125,45 @@ private slots:
         // A later change of the grid leaves the snapshot as it was.
         g.setTextMatrix(1, 1, QStringLiteral("Mohan"));
         QCOMPARE(s.text(1, 1), QStringLiteral("Ravi"));
+    }
+
+    // A long list copied out in parts (GridModel::copyRows) and put
+    // together under the grid's headings reads as the snapshot of the whole
+    // grid does, coded rows, numbers and texts beyond Latin-1 alike, with
+    // the columns asked for left empty.
+    void rowsCopiedInParts()
+    {
+        Grid g;
+        GridModel* m = g.gridModel();
+        m->startRows({QStringLiteral("Id"), QStringLiteral("Party"), QStringLiteral("Tons"), QStringLiteral("Pw")});
+        GridModel::PackedTexts rows;
+        for (int i = 1; i <= 3000; ++i) { // past the length where rows are kept coded
+            rows.add(QString::number(i));
+            rows.add(i % 5 == 0 ? QStringLiteral("\u0AB0\u0ABE\u0A9C %1").arg(i % 3) : QStringLiteral("PARTY %1").arg(i % 40));
+            rows.add(QStringLiteral("%1.%2").arg(i % 30).arg(i % 1000, 3, 10, QLatin1Char('0')));
+            rows.add(i % 7 == 0 ? QString() : QStringLiteral("pw%1").arg(i));
+        }
+        const GridModel::PackedTexts* all[] = {&rows};
+        m->appendRows(all);
+        g.setColHidden(0, true);
+
+        const GridSnapshot whole = GridSnapshot::of(g);
+        GridSnapshot parts = GridSnapshot::headingsOf(g);
+        QCOMPARE(parts.rowCount(), 1);
+        QCOMPARE(parts.colCount(), 4);
+        QVERIFY(parts.columns[0].hidden);
+        QCOMPARE(parts.text(0, 1), QStringLiteral("Party"));
+        for (int from = 0; from < m->dataRows(); from += 700) {
+            GridModel::PackedTexts part;
+            m->copyRows(from, from + 700, &part, {3});
+            parts.addRows(part);
+        }
+        QCOMPARE(parts.rowCount(), whole.rowCount());
+        for (int r = 1; r < whole.rowCount(); ++r) {
+            QStringList expected = whole.rows[r].texts;
+            expected[3].clear();
+            QCOMPARE(parts.rows[r].texts, expected);
+        }
     }
 
     void builtByHand()

@@ -132,7 +132,10 @@ bool WindowDriver::overtype(QWidget* w, const char* name, const QString& text)
         }
         box = c->lineEdit();
     }
+    // Leaving the box before may begin long work (a list read): waited for.
+    const QList<QPointer<work::LongWork>> before = runningWorks();
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, box->height() / 2));
+    waitForBegun(before);
     QWidget* focus = QApplication::focusWidget();
     if (focus != box && focus != w && !(focus && box->isAncestorOf(focus))) {
         qWarning("WindowDriver: %s does not take the focus", name);
@@ -156,7 +159,9 @@ bool WindowDriver::clickInto(QWidget* box)
     QWidget* target = box;
     if (auto* c = qobject_cast<QComboBox*>(box); c && c->lineEdit())
         target = c->lineEdit();
+    const QList<QPointer<work::LongWork>> before = runningWorks();
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(4, target->height() / 2));
+    waitForBegun(before);
     QWidget* focus = QApplication::focusWidget();
     return focus && (focus == box || box->isAncestorOf(focus));
 }
@@ -175,7 +180,7 @@ bool WindowDriver::enter(const char* name, const QString& text)
 {
     if (!set(name, text))
         return false;
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    key(Qt::Key_Tab);
     return true;
 }
 

@@ -9,10 +9,11 @@
 // missing, hidden, disabled or does not take the focus, so a test writes
 // QVERIFY(d.set("txtName", "Abc")).
 //
-// Long work a press, click or key begins (work::LongWork) runs on after the
-// click, its window answering: they return once it has ended and its window
-// shows what it made, as a person waits for it; begin clicks without
-// waiting (two works at once, or a window acted on while its work runs).
+// Long work a press, click or key begins (work::LongWork), or leaving a box
+// for the next (a list read when a date is left), runs on after the click,
+// its window answering: they return once it has ended and its window shows
+// what it made, as a person waits for it; begin clicks without waiting (two
+// works at once, or a window acted on while its work runs).
 #include <QPoint>
 #include <QString>
 #include <Qt>

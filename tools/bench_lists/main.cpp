@@ -5,6 +5,10 @@
 // read). Printed for each year:
 //   first ms     - from the window's show to its first rows shown;
 //   fill ms      - to its last row, and its ratio to the bare read;
+//   cpu ratio    - the processor time the fill took (every thread of the
+//                  program, the read's and the window's) over that of the
+//                  bare read: what the fill costs whatever the machine's
+//                  load, where the times depend on the processors free;
 //   peak / raw   - the process's peak memory over what it held before,
 //                  against the raw size of the rows read (their texts as
 //                  UTF-8), and the ratio;
@@ -61,12 +65,21 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
 
+// The processor time of every thread of the program so far (ms).
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 struct Run {
-    double firstMs = 1e300, fillMs = 1e300, peakMb = 0, waitMs = 0;
+    double firstMs = 1e300, fillMs = 1e300, cpuMs = 1e300, peakMb = 0, waitMs = 0;
     double sortMs = 1e300, sortWaitMs = 0;
     int rows = 0;
 };
@@ -98,6 +111,7 @@ bool openList(Run* best)
     watch.start();
     QElapsedTimer t;
     t.start();
+    const double cpu = cpuMs();
     double first = -1;
     {
         frmView w;
@@ -114,6 +128,7 @@ bool openList(Run* best)
         watch.stop();
         best->rows = g->rows() - g->fixedRows();
         best->fillMs = std::min(best->fillMs, t.nsecsElapsed() / 1e6);
+        best->cpuMs = std::min(best->cpuMs, cpuMs() - cpu);
         best->peakMb = std::max(best->peakMb, peak.grownMb());
         // The party column chosen, as the search-by list chooses it.
         auto* by = w.findChild<QComboBox*>(QStringLiteral("cmbSearchBy"));
@@ -142,6 +157,7 @@ bool readWhole(Run* best)
     watch.start();
     QElapsedTimer t;
     t.start();
+    const double cpu = cpuMs();
     const RecordListRequest r = challanListRequest();
     Grid g;
     bool ok = false;
@@ -152,6 +168,7 @@ bool readWhole(Run* best)
     watch.stop();
     best->rows = g.rows() - g.fixedRows();
     best->fillMs = std::min(best->fillMs, ms);
+    best->cpuMs = std::min(best->cpuMs, cpuMs() - cpu);
     best->firstMs = std::min(best->firstMs, ms);
     best->peakMb = std::max(best->peakMb, peak.grownMb());
     best->waitMs = std::max(best->waitMs, watch.longestWaitMs());
@@ -172,10 +189,14 @@ bool measure(const QString& engine, int size, int runs, bool loaded)
     const RecordListRequest r = challanListRequest();
     bench::BareReading bare;
     bare.ms = 1e300;
+    double bareCpu = 1e300;
     Run now, before;
     for (int i = 0; i < runs; ++i) {
         bench::BareReading once;
-        if (!bench::readBare(CnYear(), {{r.Qry.sql, r.Qry.values}}, 1, &once)) {
+        const double cpu = cpuMs();
+        const bool read = bench::readBare(CnYear(), {{r.Qry.sql, r.Qry.values}}, 1, &once);
+        bareCpu = std::min(bareCpu, cpuMs() - cpu);
+        if (!read) {
             std::fprintf(stderr, "%s: the bare read failed: %s\n", qPrintable(engine),
                          qPrintable(CnYear().errorText()));
             return false;
@@ -189,9 +210,9 @@ bool measure(const QString& engine, int size, int runs, bool loaded)
     }
     const double rawMb = bare.rawBytes / 1048576.0;
     const auto line = [&](const char* how, const Run& x) {
-        std::printf("  %-10s %9d %8lld %9.0f %9.1f %9.0f %6.2f %8.1f %8.1f %6.2f %9.0f %9.0f %9.0f   %s\n",
-                    qPrintable(engine), size, bare.rows, bare.ms, x.firstMs, x.fillMs, x.fillMs / bare.ms, x.peakMb,
-                    rawMb, x.peakMb / rawMb, x.waitMs, x.sortMs, x.sortWaitMs, how);
+        std::printf("  %-10s %9d %8lld %9.0f %9.1f %9.0f %6.2f %6.2f %8.1f %8.1f %6.2f %9.0f %9.0f %9.0f   %s\n",
+                    qPrintable(engine), size, bare.rows, bare.ms, x.firstMs, x.fillMs, x.fillMs / bare.ms,
+                    x.cpuMs / bareCpu, x.peakMb, rawMb, x.peakMb / rawMb, x.waitMs, x.sortMs, x.sortWaitMs, how);
     };
     line("in batches", now);
     line("whole, before", before);
@@ -261,8 +282,8 @@ int main(int argc, char** argv)
         std::printf("loaded: the program on processors %s with %s busy processes\n", qPrintable(busy->cores()),
                     qPrintable(p.value(QStringLiteral("loaded"))));
     }
-    std::printf("  %-10s %9s %8s %9s %9s %9s %6s %8s %8s %6s %9s %9s %9s\n", "engine", "weighings", "rows",
-                "bare ms", "first ms", "fill ms", "ratio", "peak MB", "raw MB", "ratio", "wait ms", "sort ms",
+    std::printf("  %-10s %9s %8s %9s %9s %9s %6s %6s %8s %8s %6s %9s %9s %9s\n", "engine", "weighings", "rows",
+                "bare ms", "first ms", "fill ms", "ratio", "cpu", "peak MB", "raw MB", "ratio", "wait ms", "sort ms",
                 "sort wait");
     for (const QString& engine : p.value(QStringLiteral("engines")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const bool pg = engine == QLatin1String("postgresql");

@@ -452,6 +452,9 @@ QList<WaitCase> waitCases()
         {QStringLiteral("silent-server"), silentServerSave},
         {QStringLiteral("silent-close"), silentServerClose},
         {QStringLiteral("exit-question"), exitQuestion},
+        {QStringLiteral("record-list"), recordList},
+        {QStringLiteral("billing-parties"), billingParties},
+        {QStringLiteral("party-lists"), partyLists},
     };
 }
 

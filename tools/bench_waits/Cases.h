@@ -34,5 +34,12 @@ bool exitQuestion(QList<WaitLine>* out);
 // That program's part (bench_waits --exit-child): the run, the question,
 // the program's end. Its exit code.
 int exitQuestionChild();
+// The year's record list printed (to its print window) and exported, and
+// an export cancelled (ListCases.cpp).
+bool recordList(QList<WaitLine>* out);
+// Get Billing Party Name over the year (ListCases.cpp).
+bool billingParties(QList<WaitLine>* out);
+// The lists of the other bill runs read when the to-date is left (ListCases.cpp).
+bool partyLists(QList<WaitLine>* out);
 
 } // namespace bench

@@ -7,12 +7,15 @@
 // Update, the year's Detail of the report windows that read the most
 // (the Mines Stock Statement, the challan register, the horizontal sales
 // summary), the exit question answered while a bill run works (the time to
-// the end of a program of its own, and the boxes it showed); on PostgreSQL
-// the waits on a silent server (a save, a list closed, a Detail cancelled
-// with the whole server or its own process stopped). Each line gives the
-// time the work took and the longest the window's event loop waited
-// meanwhile (a timer ticks every 20 ms: a wait near 20 ms is a window that
-// never stopped answering).
+// the end of a program of its own, and the boxes it showed), the year's
+// record list of challans printed (to its print window) and exported (and
+// an export cancelled), Get Billing Party Name over the year, and the lists
+// the other bill runs read when their to-date is left; on PostgreSQL the
+// waits on a silent server (a save, a list closed, a Detail cancelled with
+// the whole server or its own process stopped). Each line gives the time
+// the work took and the longest the window's event loop waited meanwhile (a
+// timer ticks every 20 ms: a wait near 20 ms is a window that never stopped
+// answering).
 //
 //   bench_waits --home DIR [--only NAME,...] [--skip NAME,...] [--older N]
 //

@@ -495,15 +495,29 @@ void RunWindow::fillChoosingFirst(QComboBox* box, const QString& sql, const QStr
         box->setCurrentIndex(0);
 }
 
-bool RunWindow::startList(Grid* list, bool readOk)
+void RunWindow::startRead(Grid* list, std::function<void(Connection& cn, bool* ok)> read, std::function<void()> fill)
 {
     list->setRows(list->fixedRows());
-    if (!readOk)
-        ClsEntry().GenerateErr(CnYear());
-    return readOk;
+    work::LongWork* longWork = findChild<work::LongWork*>();
+    auto ok = std::make_shared<bool>(false);
+    longWork->start(
+        [ok, read = std::move(read)](work::Progress& p) {
+            p.step(QStringLiteral("Reading the list"));
+            read(CnYear(), ok.get());
+        },
+        // Told by the window's long work itself, so it is there.
+        [longWork, ok, fill = std::move(fill)](work::LongWork::Outcome outcome) {
+            if (outcome == work::LongWork::Outcome::Cancelled)
+                return; // the list stays empty
+            if (outcome == work::LongWork::Outcome::NoConnection || !*ok) {
+                ClsEntry().GenerateErr(longWork->error().num, longWork->error().desc);
+                return;
+            }
+            fill();
+        });
 }
 
-int RunWindow::listRow(Grid* list, const QStringList& cells, std::initializer_list<int> tickColumns)
+int RunWindow::listRow(Grid* list, const QStringList& cells, const std::vector<int>& tickColumns)
 {
     const int row = list->addRow(cells);
     for (int c : tickColumns)

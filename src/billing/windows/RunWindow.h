@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+class Connection;
 class Grid;
 class QBoxLayout;
 class QComboBox;
@@ -106,7 +107,8 @@ struct BillFigures {
 
 // A bill generation window: its parameter boxes, its list and its run, over
 // the period kept under the window's name (loaded when it is first shown,
-// saved when it closes), the list filled from what the run would bill, and
+// saved when it closes), the list filled from what the run would bill (read
+// on the work's thread, the window answering), and
 // the run with its progress and outcome.
 class RunWindow : public QDialog {
     Q_OBJECT
@@ -162,12 +164,17 @@ protected:
     void helpOnF1(QComboBox* box, const QString& head, const QString& sql);
     // A list of accounts or tax types, its first entry chosen.
     static void fillChoosingFirst(QComboBox* box, const QString& sql, const QString& idField);
-    // The list emptied and filled with one row of cells per item, its tick
-    // columns unticked; false (the database error told) when reading failed.
+    // The window's list read on the work's thread (the window's long work:
+    // a year's rows are looked through), the window answering and Cancel
+    // stopping the read: emptied at once, then filled with one row of cells
+    // per item, its tick columns unticked, once the read has ended; left
+    // empty when it was cancelled, or failed (the database error told).
+    // `read` runs on the work's thread with the work's connection to the
+    // year: it holds what it uses, never the window's controls.
     template <class Item>
-    bool fillList(Grid* list, bool readOk, const std::vector<Item>& items,
-                  const std::function<QStringList(const Item&)>& cells, std::initializer_list<int> tickColumns,
-                  const std::function<void(int row, const Item&)>& also = {});
+    void readList(Grid* list, std::function<std::vector<Item>(Connection& cn, bool* ok)> read,
+                  std::function<QStringList(const Item&)> cells, std::initializer_list<int> tickColumns,
+                  std::function<void(int row, const Item&)> also = {});
     // The run on a thread of its own, its progress over the list's rows
     // shown and the close button cancelling it; once it has ended `before`
     // sees its result, its outcome is told, and `applied` is called when it
@@ -182,9 +189,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    // Empties the list; false with the database error told when reading failed.
-    static bool startList(Grid* list, bool readOk);
-    static int listRow(Grid* list, const QStringList& cells, std::initializer_list<int> tickColumns);
+    // The list emptied and `read` begun on the window's long work; `fill`
+    // runs once it has read (`ok`: it answered true).
+    void startRead(Grid* list, std::function<void(Connection& cn, bool* ok)> read, std::function<void()> fill);
+    static int listRow(Grid* list, const QStringList& cells, const std::vector<int>& tickColumns);
 
     QLineEdit *m_from = nullptr, *m_to = nullptr, *m_billDate = nullptr;
     bool m_loaded = false;
@@ -192,16 +200,18 @@ private:
 };
 
 template <class Item>
-bool RunWindow::fillList(Grid* list, bool readOk, const std::vector<Item>& items,
-                         const std::function<QStringList(const Item&)>& cells, std::initializer_list<int> tickColumns,
-                         const std::function<void(int row, const Item&)>& also)
+void RunWindow::readList(Grid* list, std::function<std::vector<Item>(Connection& cn, bool* ok)> read,
+                         std::function<QStringList(const Item&)> cells, std::initializer_list<int> tickColumns,
+                         std::function<void(int row, const Item&)> also)
 {
-    if (!startList(list, readOk))
-        return false;
-    for (const Item& item : items) {
-        const int row = listRow(list, cells(item), tickColumns);
-        if (also)
-            also(row, item);
-    }
-    return true;
+    auto items = std::make_shared<std::vector<Item>>();
+    startRead(
+        list, [items, read = std::move(read)](Connection& cn, bool* ok) { *items = read(cn, ok); },
+        [list, items, cells = std::move(cells), ticks = std::vector<int>(tickColumns), also = std::move(also)] {
+            for (const Item& item : *items) {
+                const int row = listRow(list, cells(item), ticks);
+                if (also)
+                    also(row, item);
+            }
+        });
 }

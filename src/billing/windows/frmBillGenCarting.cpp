@@ -79,11 +79,14 @@ void frmBillGenCarting::showNextNumber()
 void frmBillGenCarting::listParties()
 {
     const QString type = optTax->isChecked() ? QStringLiteral("TX") : optRetail->isChecked() ? QStringLiteral("RT") : QString();
-    bool ok = false;
-    const auto parties = billrun::CartingParties(CnYear(), ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), type, &ok);
-    fillList<billrun::CartingParty>(grdParty, ok, parties, [](const billrun::CartingParty& p) {
-        return QStringList{QString(), p.invType, p.name, p.tinNo, p.city, QString::number(p.pcode)};
-    }, {ColSelect});
+    const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
+    readList<billrun::CartingParty>(
+        grdParty,
+        [from, to, type](Connection& cn, bool* ok) { return billrun::CartingParties(cn, from, to, type, ok); },
+        [](const billrun::CartingParty& p) {
+            return QStringList{QString(), p.invType, p.name, p.tinNo, p.city, QString::number(p.pcode)};
+        },
+        {ColSelect});
 }
 
 void frmBillGenCarting::cmdOk_Click()

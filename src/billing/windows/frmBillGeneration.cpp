@@ -29,6 +29,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <vector>
+
 namespace {
 const QString kWindow = QStringLiteral("frmBillGeneration");
 enum Col { ColSelect = 0, ColName = 1, ColGst = 2, ColId = 3 };
@@ -250,20 +253,37 @@ void frmBillGeneration::tickAll()
 
 void frmBillGeneration::cmdDetail_Click()
 {
+    // The parties are read on the work's thread (a year's unbilled challans
+    // looked through), the window answering and Cancel stopping the read;
+    // the list is filled once it has ended, and stays empty when it failed
+    // or was cancelled.
     grdParty->setRows(grdParty->fixedRows());
-    bool ok = false;
-    const auto parties = sales::BillingParties(CnYear(), ls().YearCode, ParseDate(txtFDate->text()),
-                                               ParseDate(txtTDate->text()), &ok);
-    if (!ok) {
-        ClsEntry().GenerateErr(CnYear());
-        return;
-    }
-    for (const sales::BillingParty& p : parties) {
-        const int r = grdParty->addRow({QString(), p.name, p.gstNo, QString::number(p.id)});
-        grdParty->gridModel()->setCheckState(r, ColSelect, Qt::Unchecked);
-    }
-    grdParty->setColHidden(ColGst, true);
-    grdParty->widenToContents(ColName, ColName);
+    struct Read {
+        bool ok = false;
+        std::vector<sales::BillingParty> parties;
+    };
+    auto read = std::make_shared<Read>();
+    const QString year = ls().YearCode;
+    const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
+    m_work->start(
+        [read, year, from, to](work::Progress& p) {
+            p.step(QStringLiteral("Reading the parties with challans to bill"));
+            read->parties = sales::BillingParties(CnYear(), year, from, to, &read->ok);
+        },
+        [this, read](work::LongWork::Outcome outcome) {
+            if (outcome == work::LongWork::Outcome::Cancelled)
+                return;
+            if (outcome == work::LongWork::Outcome::NoConnection || !read->ok) {
+                ClsEntry().GenerateErr(m_work->error().num, m_work->error().desc);
+                return;
+            }
+            for (const sales::BillingParty& p : read->parties) {
+                const int r = grdParty->addRow({QString(), p.name, p.gstNo, QString::number(p.id)});
+                grdParty->gridModel()->setCheckState(r, ColSelect, Qt::Unchecked);
+            }
+            grdParty->setColHidden(ColGst, true);
+            grdParty->widenToContents(ColName, ColName);
+        });
 }
 
 bool frmBillGeneration::mayGenerate() { return runwindow::mayAddSalesBills(QStringLiteral("Bill Generation")); }

@@ -7,7 +7,10 @@
 // gives way to the next free one when another station took it meanwhile;
 // the message at the end names the numbers the run used. The run works on
 // a thread of its own while the window shows its progress; Cancel stops it
-// before it is saved, and no bill is made then.
+// before it is saved, and no bill is made then. The party list ("Get
+// Billing Party Name", and again after every run) is read the same way: the
+// window answers while a year's challans are looked through, Cancel stops
+// the read, and the list is filled when it ends.
 #include <QDialog>
 
 namespace work {

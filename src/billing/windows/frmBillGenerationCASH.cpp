@@ -74,12 +74,14 @@ void frmBillGenerationCASH::showNextNumber()
 
 void frmBillGenerationCASH::listCustomers()
 {
-    bool ok = false;
-    const auto rows = billrun::CashCustomersToBill(CnYear(), ParseDate(txtFDate->text()), ParseDate(txtTDate->text()), &ok);
-    fillList<billrun::CashCustomerRow>(grdParty, ok, rows, [](const billrun::CashCustomerRow& c) {
-        return QStringList{QString(), QString(), QStringLiteral("RT"), c.name, QString(), QString(), QString::number(c.code),
-                           QString()};
-    }, {ColSelect, ColTotQty});
+    const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
+    readList<billrun::CashCustomerRow>(
+        grdParty, [from, to](Connection& cn, bool* ok) { return billrun::CashCustomersToBill(cn, from, to, ok); },
+        [](const billrun::CashCustomerRow& c) {
+            return QStringList{QString(), QString(), QStringLiteral("RT"),    c.name,
+                               QString(), QString(), QString::number(c.code), QString()};
+        },
+        {ColSelect, ColTotQty});
 }
 
 void frmBillGenerationCASH::cmdOk_Click()

@@ -80,12 +80,17 @@ void frmBillGenerationPlace::showNextNumber()
 void frmBillGenerationPlace::listRows()
 {
     const bool withoutPassNo = ls().CompanyBusinessType != QLatin1String("B") || ls().SuperSupervisorMode;
-    bool ok = false;
-    const auto rows = billrun::PlaceRows(CnYear(), ParseDate(txtFDate->text()), ParseDate(txtTDate->text()),
-                                         withoutPassNo, &ok);
-    fillList<billrun::PlaceRow>(grdParty, ok, rows, [](const billrun::PlaceRow& p) {
-        return QStringList{QString(), QString(), p.invType, p.name, p.gstNo, p.place, QString::number(p.pcode), QString()};
-    }, {ColSelect});
+    const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
+    readList<billrun::PlaceRow>(
+        grdParty,
+        [from, to, withoutPassNo](Connection& cn, bool* ok) {
+            return billrun::PlaceRows(cn, from, to, withoutPassNo, ok);
+        },
+        [](const billrun::PlaceRow& p) {
+            return QStringList{QString(), QString(), p.invType, p.name, p.gstNo, p.place, QString::number(p.pcode),
+                               QString()};
+        },
+        {ColSelect});
 }
 
 void frmBillGenerationPlace::cmdOk_Click()

@@ -120,12 +120,12 @@ void frmCashBillGen::listPasses()
         Ui::MsgBox(QStringLiteral("Select Valid Cash A/c"), Ui::Icon::None, Ui::Buttons::Ok, QString());
         return;
     }
-    bool ok = false;
     m_listedAccount = cashAccount();
-    const auto passes = billrun::CashPasses(CnYear(), m_listedAccount, ParseDate(txtFDate->text()),
-                                            ParseDate(txtTDate->text()), &ok);
-    fillList<billrun::CashPass>(
-        grdReport, ok, passes,
+    const int account = m_listedAccount;
+    const QDate from = ParseDate(txtFDate->text()), to = ParseDate(txtTDate->text());
+    readList<billrun::CashPass>(
+        grdReport,
+        [account, from, to](Connection& cn, bool* ok) { return billrun::CashPasses(cn, account, from, to, ok); },
         [](const billrun::CashPass& p) {
             return QStringList{QString(), FormatDate(p.date), p.mine, p.rpno, p.truck, p.material,
                                FormatQty(p.weight), p.party, FormatAmount(p.rate), FormatAmount(p.amount)};

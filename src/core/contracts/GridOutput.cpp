@@ -13,6 +13,8 @@ QString windowName(GridOutput which)
     return {};
 }
 
+QString exportCancelledText() { return QStringLiteral("Export Cancelled. No file was written."); }
+
 bool showGridOutput(GridOutput which, const GridOutputRequest& request, QWidget* parent)
 {
     return showModal(windowName(which), request, parent);

@@ -47,6 +47,10 @@ enum class GridOutput {
 
 QString windowName(GridOutput which);
 
+// What an export given up by its Cancel tells: no file was written (the
+// export windows and the record list's copy alike).
+QString exportCancelledText();
+
 // Shows the output window modally with the request; false when it could not
 // be opened (the user has been told).
 bool showGridOutput(GridOutput which, const GridOutputRequest& request, QWidget* parent);

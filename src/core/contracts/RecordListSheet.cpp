@@ -12,14 +12,15 @@ RecordListWriter& writer()
 
 void setRecordListWriter(RecordListWriter w) { writer() = std::move(w); }
 
-bool writeRecordList(const RecordListSheet& list, const QString& path, QString* error, QString* notes)
+bool writeRecordList(const RecordListSheet& list, const QString& path, QString* error, QString* notes,
+                     const SheetProgress& progress)
 {
     if (!writer()) {
         if (error)
             *error = QStringLiteral("The spreadsheet writer is not available.");
         return false;
     }
-    return writer()(list, path, error, notes);
+    return writer()(list, path, error, notes, progress);
 }
 
 } // namespace contracts

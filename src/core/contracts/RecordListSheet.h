@@ -17,17 +17,22 @@ struct RecordListSheet {
     GridSnapshot grid;
 };
 
-// Writes the copy to path (an existing file is replaced: asking first is
-// the caller's part). False with the reason when the file could not be
-// made; `notes` as the workbook writer gives them.
-using RecordListWriter =
-    std::function<bool(const RecordListSheet& list, const QString& path, QString* error, QString* notes)>;
+// How far the copy has come: the step, its parts done and its count of
+// parts; false gives the copy up (the file at the path is then as it was).
+using SheetProgress = std::function<bool(const QString& step, qint64 done, qint64 total)>;
+
+// Writes the copy to path (an existing file is replaced once the copy is
+// whole: asking first is the caller's part), telling `progress` as it goes.
+// False with the reason when the file could not be made or the progress
+// gave it up; `notes` as the workbook writer gives them.
+using RecordListWriter = std::function<bool(const RecordListSheet& list, const QString& path, QString* error,
+                                            QString* notes, const SheetProgress& progress)>;
 
 void setRecordListWriter(RecordListWriter writer);
 
 // The copy through the writer handed over; false with the reason when none
 // has been.
 bool writeRecordList(const RecordListSheet& list, const QString& path, QString* error = nullptr,
-                     QString* notes = nullptr);
+                     QString* notes = nullptr, const SheetProgress& progress = {});
 
 } // namespace contracts

@@ -89,6 +89,7 @@ void ListReading::rowsCame(int first, int last)
 {
     const bool firstRows = first == m_grid->fixedRows();
     if (firstRows) {
+        const Grid::LongestTexts longest(*m_grid, m_feed->longestTexts());
         m_grid->autoSize();
         m_sizedTo = last + 1;
         if (m_grid->row() < 0)
@@ -108,6 +109,8 @@ void ListReading::rowsCame(int first, int last)
 
 void ListReading::widen()
 {
+    // The longest texts as the read found them: no row is read here.
+    const Grid::LongestTexts longest(*m_grid, m_feed->longestTexts());
     if (m_sizedTo < m_grid->rows())
         m_grid->autoSize(0, -1, m_sizedTo);
     m_sizedTo = m_grid->rows();

@@ -87,8 +87,9 @@ private:
     QPointer<QLabel> m_word;
     GridFeed* m_feed;
     GridSort* m_sorting;
-    // The columns are widened for every so many rows come (measuring texts
-    // costs more than taking them in), and once every row is in.
+    // The columns are widened for every so many rows come (from the longest
+    // texts the read found, GridFeed::longestTexts: no row is read for it),
+    // and once every row is in.
     static constexpr int kSizeEvery = 20000;
     int m_sizedTo = 0; // the rows before this one were measured
     QString m_wanted;  // the waiting search's text, in upper case

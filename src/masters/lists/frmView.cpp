@@ -7,13 +7,15 @@
 #include "core/WindowRegistry.h"
 #include "core/contracts/GridOutput.h"
 #include "core/contracts/RecordListSheet.h"
-#include "core/entry/WaitCursor.h"
 #include "core/routines/ComboAutoComplete.h"
+#include "core/work/LongWork.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/TypedText.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridSnapshot.h"
 #include "platform/xlsx/XlsxWriter.h"
 
 #include <QCheckBox>
@@ -25,9 +27,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 #include <utility>
+#include <vector>
 
 frmView::frmView(QWidget* parent) : QDialog(parent)
 {
@@ -97,10 +102,22 @@ frmView::frmView(QWidget* parent) : QDialog(parent)
     lblRead->setObjectName(QStringLiteral("lblRead"));
     m_reading = new lists::ListReading(m_grid, lblRead, this);
 
+    // Print and Export: the step, the bar, and Exit reading Cancel.
+    lblProgress = new QLabel(this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->hide();
+    pb = new QProgressBar(this);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->hide();
+    m_work = new work::LongWork(this);
+    m_work->showOn(lblProgress, pb, cmdExit);
+
     m_layout = new QVBoxLayout(this);
     m_layout->addLayout(top);
     m_layout->addWidget(m_grid, 1);
     m_layout->addWidget(lblRead);
+    m_layout->addWidget(lblProgress);
+    m_layout->addWidget(pb);
     m_layout->addLayout(bottom);
     setWindowState(Qt::WindowMaximized);
 
@@ -116,7 +133,9 @@ frmView::frmView(QWidget* parent) : QDialog(parent)
         if (m_grid->isDataRow(row))
             chooseCurrent();
     });
-    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    // Exit closes the window (reject); while Print or Export works it reads
+    // Cancel and stops the work instead (the long work takes the close).
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdPrinit, &QPushButton::clicked, this, &frmView::print);
     connect(cmdBrowse, &QPushButton::clicked, this, &frmView::browse);
     connect(cmdExport, &QPushButton::clicked, this, &frmView::exportList);
@@ -294,24 +313,81 @@ void frmView::toggleOrder()
     enableOutput();
 }
 
+namespace {
+// The list as the grid shows it: its columns and heading row, and its rows'
+// texts in parts (a few large blocks, made and let go cheaply on any thread).
+struct ShownList {
+    GridSnapshot headings;
+    std::vector<GridModel::PackedTexts> parts;
+};
+
+// The grid's rows copied out a part at a time, the window answering between
+// the parts; the password columns copied empty. False when Cancel gave it up.
+bool readShown(work::LongWork& work, const Grid& grid, ShownList* shown)
+{
+    const GridModel* m = grid.gridModel();
+    const QSet<int> secret = lists::secretColumns(m->rowTexts(0));
+    shown->headings = GridSnapshot::headingsOf(grid);
+    constexpr int kPart = 5000;
+    return work.runHere([&](work::Progress& p) {
+        const int rows = m->dataRows();
+        for (int done = 0; done < rows; done += kPart) {
+            if (!p.tell(QStringLiteral("Reading the grid"), done, rows))
+                return;
+            shown->parts.emplace_back();
+            m->copyRows(done, done + kPart, &shown->parts.back(), secret);
+        }
+        p.tell(QStringLiteral("Reading the grid"), rows, rows);
+    }) == work::LongWork::Outcome::Done;
+}
+} // namespace
+
 void frmView::print()
 {
-    // The comma-separated copy, password columns left blank.
-    const QSet<int> secret = lists::secretColumns(m_grid->gridModel()->rowTexts(0));
-    QString error;
-    if (!m_grid->saveCsv(masterTxtPath(), &error, secret))
-        Ui::MsgBox(QStringLiteral("Master.txt could not be written.\n") + error, Ui::Icon::Exclamation);
-
-    m_list->copyRowsFrom(*m_grid->gridModel(), secret);
-    for (int c = 0; c < m_list->cols(); ++c) {
-        m_list->setColWidth(c, m_grid->colWidth(c));
-        m_list->setColHidden(c, c == 0 || m_list->textMatrix(0, c).isEmpty());
-    }
-
-    contracts::GridOutputRequest request;
-    request.grid = m_list;
-    request.report = windowTitle();
-    contracts::showGridOutput(contracts::GridOutput::Print, request, this);
+    // The printed copy and the comma-separated one (Master.txt) are made
+    // from the rows copied out, on the work's thread, into a model apart
+    // that the hidden copy takes.
+    auto shown = std::make_shared<ShownList>();
+    if (!readShown(*m_work, *m_grid, shown.get()))
+        return;
+    auto copy = std::make_shared<GridModel>();
+    copy->copyShape(*m_grid->gridModel());
+    struct Made {
+        bool saved = false;
+        QString error;
+    };
+    auto made = std::make_shared<Made>();
+    m_work->startWithoutDatabase(
+        [shown, copy, made, path = masterTxtPath()](work::Progress& p) {
+            const qint64 parts = qint64(shown->parts.size());
+            copy->beginAppend();
+            for (qint64 i = 0; i < parts && p.tell(QStringLiteral("Making the printed copy"), i, parts); ++i) {
+                const GridModel::PackedTexts* part[] = {&shown->parts[size_t(i)]};
+                copy->appendRows(part);
+            }
+            copy->endAppend();
+            shown->parts.clear();
+            if (p.cancelled())
+                return;
+            made->saved = copy->saveCsv(path, &made->error, {}, [&p](int done, int total) {
+                return p.tell(QStringLiteral("Writing Master.txt"), done, total);
+            });
+        },
+        [this, copy, made](work::LongWork::Outcome outcome) {
+            if (outcome != work::LongWork::Outcome::Done)
+                return; // given up: no print window
+            if (!made->saved)
+                Ui::MsgBox(QStringLiteral("Master.txt could not be written.\n") + made->error, Ui::Icon::Exclamation);
+            m_list->gridModel()->swapContents(*copy);
+            for (int c = 0; c < m_list->cols(); ++c) {
+                m_list->setColWidth(c, m_grid->colWidth(c));
+                m_list->setColHidden(c, c == 0 || m_list->textMatrix(0, c).isEmpty());
+            }
+            contracts::GridOutputRequest request;
+            request.grid = m_list;
+            request.report = windowTitle();
+            contracts::showGridOutput(contracts::GridOutput::Print, request, this);
+        });
 }
 
 void frmView::browse()
@@ -343,23 +419,51 @@ void frmView::exportList()
             != Ui::Answer::Yes)
         return;
 
-    contracts::RecordListSheet e;
-    e.grid = GridSnapshot::of(*m_grid);
-    const LoginState& s = ls();
-    e.company = s.CompanyName;
-    e.address = s.CompanyAdd1 + QLatin1Char(' ') + s.CompanyAdd2 + QLatin1Char(' ') + s.CompanyAdd3;
-    e.caption = windowTitle();
-    QString error, notes;
-    bool ok = false;
-    {
-        WaitCursor wait;
-        ok = contracts::writeRecordList(e, path, &error, &notes);
-    }
-    if (!ok) {
-        Ui::MsgBox(QStringLiteral("The list could not be exported.\n") + error, Ui::Icon::Critical);
+    // The grid's rows copied out a part at a time, the window answering;
+    // the workbook laid out and written on the work's thread, beside the
+    // name chosen until it is whole.
+    auto shown = std::make_shared<ShownList>();
+    if (!readShown(*m_work, *m_grid, shown.get())) {
+        Ui::MsgBox(contracts::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
+                   QStringLiteral("Cancelled"));
         return;
     }
-    Ui::MsgBox(xlsx::withNotes(QStringLiteral("The list is exported to ") + QDir::toNativeSeparators(path), notes),
-               Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
-    reject();
+    auto list = std::make_shared<contracts::RecordListSheet>();
+    const LoginState& s = ls();
+    list->company = s.CompanyName;
+    list->address = s.CompanyAdd1 + QLatin1Char(' ') + s.CompanyAdd2 + QLatin1Char(' ') + s.CompanyAdd3;
+    list->caption = windowTitle();
+    struct Written {
+        bool ok = false;
+        QString error, notes;
+    };
+    auto written = std::make_shared<Written>();
+    m_work->startWithoutDatabase(
+        [shown, list, written, path](work::Progress& p) {
+            list->grid = std::move(shown->headings);
+            const qint64 parts = qint64(shown->parts.size());
+            for (qint64 i = 0; i < parts && p.tell(QStringLiteral("Copying the rows"), i, parts); ++i)
+                list->grid.addRows(shown->parts[size_t(i)]);
+            shown->parts.clear();
+            if (!p.cancelled())
+                written->ok = contracts::writeRecordList(
+                    *list, path, &written->error, &written->notes,
+                    [&p](const QString& step, qint64 done, qint64 total) { return p.tell(step, done, total); });
+            list->grid = {}; // its rows let go here, where they were made
+        },
+        [this, written, path](work::LongWork::Outcome outcome) {
+            if (outcome == work::LongWork::Outcome::Cancelled && !written->ok) {
+                Ui::MsgBox(contracts::exportCancelledText(), Ui::Icon::Information, Ui::Buttons::Ok,
+                           QStringLiteral("Cancelled"));
+                return;
+            }
+            if (!written->ok) {
+                Ui::MsgBox(QStringLiteral("The list could not be exported.\n") + written->error, Ui::Icon::Critical);
+                return;
+            }
+            Ui::MsgBox(xlsx::withNotes(QStringLiteral("The list is exported to ") + QDir::toNativeSeparators(path),
+                                       written->notes),
+                       Ui::Icon::Information, Ui::Buttons::Ok, QStringLiteral("Export"));
+            reject();
+        });
 }

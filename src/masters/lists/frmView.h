@@ -11,6 +11,14 @@
 // meanwhile waits for it), and Print and Export wait for the whole list in
 // the order asked (they are enabled then). Closing the window stops the
 // read and the sort.
+//
+// Print and Export are long work (work::LongWork): the grid's texts are
+// copied out a part at a time on the window's thread, the window answering,
+// then the printed copy and Master.txt, or the workbook, are made from them
+// on the work's thread; password columns are left blank in all three. The
+// step and the bar show under the grid and Exit reads Cancel meanwhile;
+// Cancel (Escape, closing the window) gives the work up: no workbook is
+// left under the name chosen, and no print window opens.
 #include "ListRules.h"
 #include "core/entry/RecordList.h"
 #include "core/routines/SqlCond.h"
@@ -23,10 +31,14 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 namespace lists {
 class ListReading;
+}
+namespace work {
+class LongWork;
 }
 
 class frmView : public QDialog, public RecordListWindow {
@@ -105,4 +117,7 @@ private:
     QPushButton* cmdExit = nullptr;
     QCheckBox* chkWord = nullptr;
     QLabel* lblRead = nullptr;
+    QLabel* lblProgress = nullptr;
+    QProgressBar* pb = nullptr;
+    work::LongWork* m_work = nullptr; // print and export
 };

@@ -10,6 +10,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)), m_delegate(new GridDelegate(this))
 {
@@ -18,6 +19,23 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)), 
     connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex&, int first, int last) { dropEditTracking(first + fixedRows(), last + fixedRows()); });
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { cancelEditing(); });
+    // Rows added below the shown ones leave the cells shown as they were
+    // (doItemsLayout); any other change of the rows or columns shows anew.
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first, int) {
+        const int bottom = rowAt(viewport()->height() - 1);
+        if (bottom >= 0 && first > bottom)
+            m_rowsAddedBelow = true;
+        else
+            m_layoutAll = true;
+    });
+    const auto layoutAll = [this] { m_layoutAll = true; };
+    connect(m_model, &QAbstractItemModel::modelReset, this, layoutAll);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, layoutAll);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, layoutAll);
+    connect(m_model, &QAbstractItemModel::rowsMoved, this, layoutAll);
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, layoutAll);
+    connect(m_model, &QAbstractItemModel::columnsRemoved, this, layoutAll);
+    connect(m_model, &QAbstractItemModel::columnsMoved, this, layoutAll);
     setHorizontalHeader(new GridHeader(this));
     setModel(m_model);
     setItemDelegate(m_delegate);
@@ -40,6 +58,21 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)), 
 // The application's focus watch ends with the grid: the widget's own end
 // clears its focus, and the change told then must not reach a grid that is gone.
 Grid::~Grid() { disconnect(m_focusWatch); }
+
+void Grid::doItemsLayout()
+{
+    // Only rows below the shown ones came: the scroll bar takes them in and
+    // nothing shown is painted again (a year's list adds rows for seconds
+    // while it reads, and painting a screen of cells costs more than
+    // taking in thousands of rows).
+    const bool below = std::exchange(m_rowsAddedBelow, false);
+    if (below && !std::exchange(m_layoutAll, false)) {
+        updateGeometries();
+        return;
+    }
+    m_layoutAll = false;
+    QTableView::doItemsLayout();
+}
 
 bool Grid::fill(QSqlQuery& q, QString* error)
 {

@@ -110,6 +110,10 @@ public:
         m_model->copyFrom(other, blankCols);
     }
 
+    // Lays the rows out again; rows added below the shown ones only move the
+    // scroll bar (the cells shown are not painted again).
+    void doItemsLayout() override;
+
     // ---- room ----------------------------------------------------------------
     // The grid asks its layout for the height that shows n data rows under
     // its headings, a horizontal scroll bar's room included; the window's
@@ -290,4 +294,6 @@ private:
     bool m_validating = false;
     bool m_keyToEditor = false; // a key is being handed to the editor
     bool m_focusInside = false;
+    bool m_rowsAddedBelow = false; // rows came below the shown ones since the last layout
+    bool m_layoutAll = false;      // anything else changed since the last layout
 };

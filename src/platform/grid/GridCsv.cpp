@@ -118,7 +118,8 @@ QList<QStringList> GridModel::parseCsv(const QString& text)
     return out;
 }
 
-bool GridModel::saveCsv(const QString& path, QString* error, const QSet<int>& blankCols) const
+bool GridModel::saveCsv(const QString& path, QString* error, const QSet<int>& blankCols,
+                        const std::function<bool(int done, int total)>& tell) const
 {
     PrivateSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
@@ -126,7 +127,12 @@ bool GridModel::saveCsv(const QString& path, QString* error, const QSet<int>& bl
             *error = f.errorString();
         return false;
     }
+    constexpr int kPart = 4096;
     for (int r = 0; r < rows(); ++r) {
+        if (tell && r > 0 && r % kPart == 0 && !tell(r, rows())) {
+            f.cancelWriting(); // the file as it was
+            return false;
+        }
         QStringList fields = rowTexts(r);
         if (isDataRow(r))
             for (int c : blankCols)

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -32,8 +33,45 @@ std::condition_variable g_holdWake;
 qint64 g_holdAt = 0;
 } // namespace
 
-// Rows on their way to the window's thread, row after row.
-using Batch = GridModel::PackedTexts;
+// Rows on their way to the window's thread, row after row, with the
+// longest texts of each column of every row read until then (the read
+// finds them as it goes, so that sizing the columns reads no row on the
+// window's thread).
+struct GridFeed::Batch {
+    GridModel::PackedTexts texts;
+    QList<QStringList> longest;
+};
+
+namespace {
+// Per column the longest texts read so far, longest first (the first of
+// equally long ones), as many as the grid sizes a column by.
+class LongestSoFar {
+public:
+    void see(int c, const QString& t)
+    {
+        if (size_t(c) >= m_columns.size())
+            m_columns.resize(size_t(c) + 1);
+        std::vector<QString>& best = m_columns[size_t(c)];
+        if (best.size() == kKept && t.size() <= best.back().size())
+            return;
+        const auto at = std::find_if(best.begin(), best.end(), [&t](const QString& x) { return t.size() > x.size(); });
+        best.insert(at, t);
+        if (best.size() > kKept)
+            best.pop_back();
+    }
+    QList<QStringList> texts() const
+    {
+        QList<QStringList> out;
+        for (const std::vector<QString>& best : m_columns)
+            out << QStringList(best.begin(), best.end());
+        return out;
+    }
+
+private:
+    static constexpr size_t kKept = 5;
+    std::vector<std::vector<QString>> m_columns;
+};
+} // namespace
 
 // What the read and the window's thread share, under the lock.
 struct GridFeed::Shared {
@@ -156,6 +194,7 @@ void GridFeed::start(const ConnectionParams& params, const QString& sql, const Q
     m_errorCode.clear();
     m_errorText.clear();
     m_headings = false;
+    m_longest.clear();
     m_lastRows.invalidate();
     m_model->startRows({});
     m_shared = std::make_shared<Shared>();
@@ -236,7 +275,7 @@ void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
             sh->room.wait(hold, [&] { return sh->stop || sh->batches.size() < kWaiting; });
             if (sh->stop)
                 return false;
-            handed += qint64(batch.count()) / std::max(cols, 1);
+            handed += qint64(batch.texts.count()) / std::max(cols, 1);
             sh->batches.push_back(std::move(batch));
             post(hold);
         }
@@ -268,15 +307,20 @@ void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
         int cols = -1;
         size_t perBatch = size_t(sh->first);
         Batch batch;
+        LongestSoFar longest;
         // Each row's texts into the batch; a full batch handed over.
         const auto row = [&](const QSqlQuery& q) {
             if (cols < 0) {
                 cols = fields.count();
                 headings(fields);
             }
-            for (int c = 0; c < cols; ++c)
-                batch.add(GridModel::cellText(q.value(c)));
-            if (batch.count() >= perBatch * size_t(cols)) {
+            for (int c = 0; c < cols; ++c) {
+                const QString t = GridModel::cellText(q.value(c));
+                batch.texts.add(t);
+                longest.see(c, t);
+            }
+            if (batch.texts.count() >= perBatch * size_t(cols)) {
+                batch.longest = longest.texts();
                 if (!hand(std::move(batch), cols))
                     return false;
                 batch = Batch();
@@ -347,8 +391,10 @@ void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
         }
         if (ok && cols < 0)
             headings(fields); // no row
-        if (ok && batch.count() > 0 && !sh->stop)
+        if (ok && batch.texts.count() > 0 && !sh->stop) {
+            batch.longest = longest.texts();
             ok = hand(std::move(batch), cols);
+        }
     }
     const QString errorCode = ok ? QString() : cn.errorCode();
     const QString errorText = ok ? QString() : cn.errorText();
@@ -414,17 +460,19 @@ void GridFeed::take(const std::shared_ptr<Shared>& sh)
         emit headingsShown();
     }
     if (!batches.empty() && goesOn()) {
-        std::vector<const Batch*> parts;
+        std::vector<const GridModel::PackedTexts*> parts;
         for (const Batch& b : batches)
-            parts.push_back(&b);
+            parts.push_back(&b.texts);
         const int first = m_model->rows();
         m_model->appendRows(parts);
+        m_longest = std::move(batches.back().longest);
         m_lastRows.start();
         {
             // Their memory serves the read again.
             std::lock_guard<std::mutex> hold(sh->lock);
             for (Batch& b : batches) {
-                b.clear();
+                b.texts.clear();
+                b.longest.clear();
                 if (sh->spare.size() < kWaiting)
                     sh->spare.push_back(std::move(b));
             }

@@ -28,8 +28,10 @@
 #include "platform/Connection.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -67,6 +69,12 @@ public:
     QString errorCode() const { return m_errorCode; }
     QString errorText() const { return m_errorText; }
 
+    // The five longest texts of each column among the rows added so far
+    // (as GridModel::longestTexts gives them), found by the read: the grid
+    // sizes its columns from them (Grid::LongestTexts) without reading its
+    // rows. Empty before the first rows.
+    const QList<QStringList>& longestTexts() const { return m_longest; }
+
     // Reads running on their threads in this process, stopped ones not yet
     // ended included (tests and tools).
     static int readsRunning();
@@ -86,6 +94,7 @@ signals:
 
 private:
     struct Shared;
+    struct Batch;
     void take(const std::shared_ptr<Shared>& shared);
     static void read(const std::shared_ptr<Shared>& shared, QObject* feed);
     // Cuts the read's connection (the program ending while it runs).
@@ -103,4 +112,5 @@ private:
     bool m_headings = false;
     QString m_errorCode;
     QString m_errorText;
+    QList<QStringList> m_longest;
 };

@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -178,6 +179,11 @@ public:
         bool anyNumber = false; // a key read as a number: not the text order
     };
     void copyColumn(int column, int from, int to, PackedTexts* out) const;
+    // The texts of data rows from..to-1 (counted from the first data row),
+    // cols() a row, copied out the same way (no string is made for a cell:
+    // a year's list is copied in a few large blocks); the cells of the
+    // columns in blankCols are copied empty.
+    void copyRows(int from, int to, PackedTexts* out, const QSet<int>& blankCols = {}) const;
     static bool sortOrder(std::span<const RowText> texts, Qt::SortOrder order, SortMode mode, RowOrder* out,
                           const std::atomic_bool* stop = nullptr);
     void applyOrder(int column, Qt::SortOrder order, const RowOrder& rows);
@@ -203,8 +209,11 @@ public:
     // would run as a formula (beginning with =, +, -, @, a tab or a carriage
     // return, and not a signed number) is written after a quote ('), which
     // loading takes off again. Cells of the columns in
-    // blankCols are written empty in the data rows.
-    bool saveCsv(const QString& path, QString* error = nullptr, const QSet<int>& blankCols = {}) const;
+    // blankCols are written empty in the data rows. `tell` hears the rows
+    // written so far and the rows in all, every few thousand rows; when it
+    // answers false the writing stops and the file at path stays as it was.
+    bool saveCsv(const QString& path, QString* error = nullptr, const QSet<int>& blankCols = {},
+                 const std::function<bool(int done, int total)>& tell = {}) const;
     // Replaces the rows by those of a comma-separated file; the fixed rows
     // setting stays.
     bool loadCsv(const QString& path, QString* error = nullptr);

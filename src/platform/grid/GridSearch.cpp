@@ -78,6 +78,16 @@ void GridModel::copyColumn(int column, int from, int to, PackedTexts* out) const
         out->add(m_rows[size_t(i + m_fixedRows)].at(column, &m_words));
 }
 
+void GridModel::copyRows(int from, int to, PackedTexts* out, const QSet<int>& blankCols) const
+{
+    to = std::min(to, dataRows());
+    for (int i = std::max(from, 0); i < to; ++i) {
+        const RowTexts& row = m_rows[size_t(i + m_fixedRows)];
+        for (int c = 0; c < m_cols; ++c)
+            out->add(blankCols.contains(c) ? RowText() : row.at(c, &m_words));
+    }
+}
+
 bool GridModel::sortOrder(std::span<const RowText> texts, Qt::SortOrder order, SortMode mode, RowOrder* out,
                           const std::atomic_bool* stop)
 {

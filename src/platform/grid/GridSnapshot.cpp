@@ -5,15 +5,19 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 bool GridSnapshot::CellStyle::isPlain() const
 {
     return data.isEmpty() && foreColor == 0 && fontSize <= 0 && !bold && !italic && !underline;
 }
 
-GridSnapshot GridSnapshot::of(const Grid& grid) { return of(grid, {}); }
-
-GridSnapshot GridSnapshot::of(const Grid& grid, const std::function<bool(int done, int total)>& tell)
+namespace {
+// The grid's rows before `upTo` (all of them: -1), as GridSnapshot::of takes them.
+GridSnapshot take(const Grid& grid, int upTo, const std::function<bool(int done, int total)>& tell)
 {
+    using Row = GridSnapshot::Row;
+    using CellStyle = GridSnapshot::CellStyle;
     GridSnapshot s;
     const GridModel* m = grid.gridModel();
     const int cols = grid.cols();
@@ -25,7 +29,7 @@ GridSnapshot GridSnapshot::of(const Grid& grid, const std::function<bool(int don
                           grid.colMerge(c), double(grid.colDesignTwips(c)), box.isValid(),
                           box.isValid() ? Colors::toOleColor(box) : 0});
     }
-    const int rows = grid.rows();
+    const int rows = upTo < 0 ? grid.rows() : std::min(upTo, grid.rows());
     s.rows.reserve(rows);
     constexpr int kPart = 512;
     for (int r = 0; r < rows; ++r) {
@@ -60,6 +64,29 @@ GridSnapshot GridSnapshot::of(const Grid& grid, const std::function<bool(int don
     s.headingBold = grid.horizontalHeader()->font().bold();
     return s;
 }
+} // namespace
+
+GridSnapshot GridSnapshot::of(const Grid& grid) { return take(grid, -1, {}); }
+
+GridSnapshot GridSnapshot::of(const Grid& grid, const std::function<bool(int done, int total)>& tell)
+{
+    return take(grid, -1, tell);
+}
+
+GridSnapshot GridSnapshot::headingsOf(const Grid& grid) { return take(grid, grid.fixedRows(), {}); }
+
+void GridSnapshot::addRows(const GridModel::PackedTexts& texts)
+{
+    const size_t cols = size_t(std::max(colCount(), 1));
+    for (size_t cell = 0; cell + cols <= texts.count(); cell += cols) {
+        Row row;
+        row.texts.reserve(qsizetype(cols));
+        for (size_t c = 0; c < cols; ++c)
+            row.texts << texts.at(cell + c).toString();
+        rows.append(std::move(row));
+    }
+}
+
 
 QString GridSnapshot::text(int r, int c) const
 {

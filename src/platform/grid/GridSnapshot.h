@@ -16,6 +16,7 @@
 // column 1 (the rules cover the columns from the number in column 2's data
 // to the number in column 3's).
 #include "GridAlign.h"
+#include "GridModel.h"
 
 #include <QList>
 #include <QString>
@@ -76,6 +77,10 @@ struct GridSnapshot {
     // them); when it answers false the snapshot ends there, with the rows
     // taken until then.
     static GridSnapshot of(const Grid& grid, const std::function<bool(int done, int total)>& tell);
+    // The grid's columns, font and heading rows, without its data rows:
+    // the data rows of a long list are copied out apart, in parts
+    // (GridModel::copyRows), and added with addRows where they are used.
+    static GridSnapshot headingsOf(const Grid& grid);
 
     int rowCount() const { return int(rows.size()); }
     int colCount() const { return int(columns.size()); }
@@ -95,6 +100,9 @@ struct GridSnapshot {
     int addColumn(double width, int align = GridAlign::General);
     // A row with these texts, missing ones empty; its index.
     int addRow(const QStringList& texts = {});
+    // Plain rows of the texts, colCount() a row, as GridModel::copyRows
+    // copies them out.
+    void addRows(const GridModel::PackedTexts& texts);
     void setText(int r, int c, const QString& text);
     // The cell's style to change, made when missing.
     CellStyle& styleAt(int r, int c);

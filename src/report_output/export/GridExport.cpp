@@ -1,5 +1,6 @@
 #include "GridExport.h"
 
+#include "core/contracts/GridOutput.h"
 #include "platform/xlsx/SheetCanvas.h"
 #include "report_output/workbook/GridWorkbook.h"
 
@@ -67,24 +68,11 @@ bool GridExport::write(const GridSnapshot& grid, const QString& path, const Expo
 
     lists::GridLayout layout;
     layout.captionRow = captionRow();
-    const int columns = lists::shownColumns(grid);
-    layout.ruled = !plain() && !columnLetters(columns).isEmpty();
-    const auto tell = [&](const QString& step, qint64 done, qint64 total) {
-        return !progress || progress(step, done, total);
-    };
-    layout.progress = [&](int done) { return tell(QStringLiteral("Laying out the columns"), done, columns); };
-    if (lists::layGrid(sheet, grid, layout) < columns || !tell(QStringLiteral("Writing the workbook"), 0, 0)) {
-        if (error)
-            *error = xlsx::CanvasBook::cancelledText();
-        return false;
-    }
-    sheet.activate();
-    return book.save(path, error, notes, [&](qint64 done, qint64 total) {
-        return tell(QStringLiteral("Writing the workbook"), done, total);
-    });
+    layout.ruled = !plain() && !columnLetters(lists::shownColumns(grid)).isEmpty();
+    return lists::saveGridBook(book, sheet, grid, layout, path, progress, error, notes);
 }
 
-QString exportCancelledText() { return QStringLiteral("Export Cancelled. No file was written."); }
+QString exportCancelledText() { return contracts::exportCancelledText(); }
 
 QString fileNameFromDialog(const QString& chosen, const QString& current)
 {

@@ -364,7 +364,12 @@ void frmPrintOption::applyPageWidth()
 {
     if (!chkDraftMode->isChecked() || !m_req.grid)
         return;
-    const int chars = draftLineChars(GridSnapshot::of(*m_req.grid));
+    // The width of a line depends on every row: a long grid is read a part
+    // at a time, the window answering (Cancel leaves the pitches as they are).
+    int chars = 0;
+    if (m_work->runHere([&](work::Progress& p) { chars = draftLineChars(snapshotInWork(*m_req.grid, &p)); })
+        != work::LongWork::Outcome::Done)
+        return;
     cmbFontSize->clear();
     cmbFontSize->addItems(pitchesThatFit(int(Val(cmbPWidth->currentText())), chars));
 }

@@ -166,12 +166,23 @@ int layGrid(xlsx::SheetCanvas& sheet, const GridSnapshot& grid, const GridLayout
     return k;
 }
 
-bool writeSheetFile(const xlsx::SheetCanvas& sheet, const QString& path, QString* error, QString* notes)
+bool saveGridBook(xlsx::CanvasBook& book, xlsx::SheetCanvas& sheet, const GridSnapshot& grid, GridLayout layout,
+                  const QString& path, const BookProgress& progress, QString* error, QString* notes)
 {
-    xlsx::Workbook book(path);
-    xlsx::Sheet out = book.addSheet(sheet.name());
-    sheet.writeTo(out);
-    return book.close(error, notes);
+    const auto tell = [&](const QString& step, qint64 done, qint64 total) {
+        return !progress || progress(step, done, total);
+    };
+    const int columns = shownColumns(grid, layout.leaveOutKey);
+    layout.progress = [&](int done) { return tell(QStringLiteral("Laying out the columns"), done, columns); };
+    if (layGrid(sheet, grid, layout) < columns || !tell(QStringLiteral("Writing the workbook"), 0, 0)) {
+        if (error)
+            *error = xlsx::CanvasBook::cancelledText();
+        return false;
+    }
+    sheet.activate();
+    return book.save(path, error, notes, [&](qint64 done, qint64 total) {
+        return tell(QStringLiteral("Writing the workbook"), done, total);
+    });
 }
 
 } // namespace lists

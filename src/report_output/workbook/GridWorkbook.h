@@ -14,6 +14,7 @@
 #include <optional>
 
 namespace xlsx {
+class CanvasBook;
 class SheetCanvas;
 struct CellStyle;
 } // namespace xlsx
@@ -72,9 +73,18 @@ int shownColumns(const GridSnapshot& grid, bool leaveOutKey = false);
 // Lays the grid out; the number of sheet columns written.
 int layGrid(xlsx::SheetCanvas& sheet, const GridSnapshot& grid, const GridLayout& layout);
 
-// Writes a workbook of the one sheet at path (an existing file is replaced:
-// asking first is the caller's part). False with the reason when the file
-// could not be made; `notes` as the workbook writer gives them.
-bool writeSheetFile(const xlsx::SheetCanvas& sheet, const QString& path, QString* error, QString* notes);
+// How far a grid's workbook has come: the step, its parts done and its
+// count of parts; false gives the workbook up.
+using BookProgress = std::function<bool(const QString& step, qint64 done, qint64 total)>;
+
+// Lays the grid out on `sheet` (one of `book`'s sheets) and writes the book
+// at path (an existing file is replaced once the new one is whole: asking
+// first is the caller's part), telling the progress: "Laying out the
+// columns" a column at a time, then "Writing the workbook" by its cells.
+// False with the reason when the file could not be made or the progress
+// gave it up (the file at path is then as it was); `notes` as the workbook
+// writer gives them.
+bool saveGridBook(xlsx::CanvasBook& book, xlsx::SheetCanvas& sheet, const GridSnapshot& grid, GridLayout layout,
+                  const QString& path, const BookProgress& progress, QString* error, QString* notes);
 
 } // namespace lists

@@ -6,10 +6,12 @@
 
 namespace lists {
 
-bool writeRecordListSheet(const contracts::RecordListSheet& list, const QString& path, QString* error, QString* notes)
+bool writeRecordListSheet(const contracts::RecordListSheet& list, const QString& path, QString* error, QString* notes,
+                          const contracts::SheetProgress& progress)
 {
     const GridSnapshot& grid = list.grid;
-    xlsx::SheetCanvas sheet;
+    xlsx::CanvasBook book;
+    xlsx::SheetCanvas& sheet = book.add();
     // Rows 1 to 3 in the sheet column half-way across the grid's columns.
     const int headCol = std::max(grid.colCount() / 2, 1);
     sheet.text(1, headCol, list.company, sheetHeadingStyle(12, true));
@@ -25,9 +27,7 @@ bool writeRecordListSheet(const contracts::RecordListSheet& list, const QString&
     layout.headingBold = true;
     layout.firstCaptionColour = true;
     layout.lineRows = false;
-    layGrid(sheet, grid, layout);
-    sheet.activate();
-    return writeSheetFile(sheet, path, error, notes);
+    return saveGridBook(book, sheet, grid, layout, path, progress, error, notes);
 }
 
 } // namespace lists

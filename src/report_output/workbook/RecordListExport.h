@@ -14,10 +14,12 @@
 
 namespace lists {
 
-// Writes path (an existing file is replaced; asking first is the caller's
-// part). False with the reason when the file could not be made; `notes` as
-// the workbook writer gives them.
+// Writes path (an existing file is replaced once the new one is whole;
+// asking first is the caller's part), telling the progress as
+// saveGridBook does. False with the reason when the file could not be made
+// or the progress gave it up (the file at path is then as it was); `notes`
+// as the workbook writer gives them.
 bool writeRecordListSheet(const contracts::RecordListSheet& list, const QString& path, QString* error = nullptr,
-                          QString* notes = nullptr);
+                          QString* notes = nullptr, const contracts::SheetProgress& progress = {});
 
 } // namespace lists
