@@ -578,7 +578,16 @@ bool Connection::forEachRowByNumber(const QString& sql, const QVariantList& valu
             groupValue = value;
         for (int i = 0; i < columns; ++i)
             cells.push_back(q.value(i));
-        numbers.append(cells[size_t(rows * columns + numberColumn)].toString().toUtf8());
+        // The number's UTF-8 appended as it is read (most are ASCII), not
+        // made a text of its own first.
+        const QString number = cells[size_t(rows * columns + numberColumn)].toString();
+        qsizetype ascii = 0;
+        while (ascii < number.size() && number.at(ascii).unicode() < 0x80)
+            ++ascii;
+        for (qsizetype i = 0; i < ascii; ++i)
+            numbers.append(char(number.at(i).unicode()));
+        if (ascii < number.size())
+            numbers.append(QStringView(number).sliced(ascii).toUtf8());
         numberEnds.push_back(numbers.size());
         ++rows;
         return true;
