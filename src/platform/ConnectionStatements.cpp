@@ -581,13 +581,15 @@ bool Connection::forEachRowByNumber(const QString& sql, const QVariantList& valu
         // The number's UTF-8 appended as it is read (most are ASCII), not
         // made a text of its own first.
         const QString number = cells[size_t(rows * columns + numberColumn)].toString();
-        qsizetype ascii = 0;
-        while (ascii < number.size() && number.at(ascii).unicode() < 0x80)
-            ++ascii;
-        for (qsizetype i = 0; i < ascii; ++i)
-            numbers.append(char(number.at(i).unicode()));
-        if (ascii < number.size())
-            numbers.append(QStringView(number).sliced(ascii).toUtf8());
+        char ascii[64];
+        qsizetype n = 0;
+        while (n < number.size() && n < qsizetype(sizeof ascii) && number.at(n).unicode() < 0x80) {
+            ascii[n] = char(number.at(n).unicode());
+            ++n;
+        }
+        numbers.append(ascii, n);
+        if (n < number.size())
+            numbers.append(QStringView(number).sliced(n).toUtf8());
         numberEnds.push_back(numbers.size());
         ++rows;
         return true;

@@ -150,16 +150,23 @@ void addRegisterPlains(PlainTable& table)
                        "b ON b.icode = g.Icode ORDER BY g.Date, a.pname, b.iname, g.rateper"),
                    {p.from, p.to}}}};
          }},
-        // The first quarry's production passes (the total is theirs).
+        // The first quarry's production passes, and each truck's sums (the
+        // summary beside the register).
         {QStringLiteral("rptAvakRegister"),
          [](const Dialect& d, const Period& p) {
+             const QVariantList v{p.chosen.value(QStringLiteral("cmbMcode")), p.from, p.to};
+             const QString where =
+                 QStringLiteral(" WHERE c.dbc = 'PROD' AND c.Mcode = %1 AND c.Date BETWEEN ? AND ? AND %2 > 0")
+                     .arg(quarryNamed(), d.numCast(QStringLiteral("c.rpno")));
              return PlainSql{
                  {{QStringLiteral(
                        "SELECT c.Date, c.rpno, c.TrNo, a.pname, m.mname, c.tqty FROM royal c LEFT JOIN pmast a "
-                       "ON a.pcode = c.Pcode LEFT JOIN mmast m ON m.mcode = c.Mcode WHERE c.dbc = 'PROD' AND "
-                       "c.Mcode = %1 AND c.Date BETWEEN ? AND ? AND %2 > 0 ORDER BY c.Date, c.rpno")
-                       .arg(quarryNamed(), d.numCast(QStringLiteral("c.rpno"))),
-                   {p.chosen.value(QStringLiteral("cmbMcode")), p.from, p.to}}},
+                       "ON a.pcode = c.Pcode LEFT JOIN mmast m ON m.mcode = c.Mcode")
+                       + where + QStringLiteral(" ORDER BY c.Date, c.rpno"),
+                   v},
+                  {QStringLiteral("SELECT c.TrNo, COUNT(*), SUM(c.tqty) FROM royal c") + where
+                       + QStringLiteral(" GROUP BY c.TrNo ORDER BY c.TrNo"),
+                   v}},
                  {{QStringLiteral("Total"), QStringLiteral("Weight (Ton)"), 0, {5}}}};
          }},
         // Every party's trips by truck with material and quarry, the

@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QSqlQuery>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace older_reports {
 
@@ -103,8 +105,10 @@ SqlCond notesQuery(const SalesRegisterFilter& f)
 // year of bills is not held.
 bool readBills(Connection& cn, const SqlCond& q, int slotCount, const std::function<void(const Bill& b)>& each)
 {
+    // One bill's room kept from row to row.
+    Bill b;
+    b.taxSlots.resize(size_t(slotCount));
     return cn.forEachRowByNumber(q.sql, q.values, 2, 1, [&](const QSqlQuery& r) {
-        Bill b;
         b.id = r.value(0).toLongLong();
         b.invno = r.value(1).toString();
         b.date = DateFromDb(r.value(2));
@@ -120,8 +124,9 @@ bool readBills(Connection& cn, const SqlCond& q, int slotCount, const std::funct
         b.type = r.value(12).toInt();
         b.remark = r.value(13).toString();
         for (int n = 0; n < slotCount; ++n)
-            b.taxSlots.push_back({Decimal::fromVariant(r.value(14 + 3 * n)), Decimal::fromVariant(r.value(15 + 3 * n)),
-                               Decimal::fromVariant(r.value(16 + 3 * n))});
+            b.taxSlots[size_t(n)] = {Decimal::fromVariant(r.value(14 + 3 * n)),
+                                     Decimal::fromVariant(r.value(15 + 3 * n)),
+                                     Decimal::fromVariant(r.value(16 + 3 * n))};
         each(b);
         return true;
     });
@@ -157,10 +162,12 @@ public:
         return column(t->name, 1200, GridAlign::RightCentre);
     }
 
-    // Where each figure of the bill goes: (column, amount) pairs.
-    QList<std::pair<int, Decimal>> place(const Bill& b)
+    // Where each figure of the bill goes: (column, amount) pairs, in room
+    // kept from bill to bill.
+    const std::vector<std::pair<int, Decimal>>& place(const Bill& b)
     {
-        QList<std::pair<int, Decimal>> out;
+        std::vector<std::pair<int, Decimal>>& out = m_placed;
+        out.clear();
         const Decimal zero;
         if (b.sgst + b.cgst > zero || b.igst > zero) {
             const bool intra = b.sgst + b.cgst > zero;
@@ -168,17 +175,23 @@ public:
                 const Slot& s = b.taxSlots[size_t(m)];
                 const int col = m_rateCol[m];
                 if (s.taxable > zero) {
-                    out << std::pair{col, s.taxable};
+                    out.emplace_back(col, s.taxable);
                     if (s.first > zero)
-                        out << std::pair{col + (intra ? 1 : 3), s.first};
+                        out.emplace_back(col + (intra ? 1 : 3), s.first);
                 }
                 if (intra && s.second > zero)
-                    out << std::pair{col + 2, s.second};
+                    out.emplace_back(col + 2, s.second);
             }
         } else if (const int col = typeColumn(b.type); col >= 0) {
-            out << std::pair{col, b.taxable};
+            out.emplace_back(col, b.taxable);
         }
         return out;
+    }
+    // A bill without a tax type places nothing.
+    const std::vector<std::pair<int, Decimal>>& nothing()
+    {
+        m_placed.clear();
+        return m_placed;
     }
 
     const QList<Column>& columns() const { return m_cols; }
@@ -209,6 +222,7 @@ private:
     QHash<int, TaxType> m_types;
     QList<Column> m_cols;
     QList<int> m_rateCol;
+    std::vector<std::pair<int, Decimal>> m_placed;
 };
 
 // Writes the rows of one register (bills or credit notes) with its month and
@@ -220,7 +234,7 @@ public:
     {
     }
 
-    void bill(const Bill& b, const QList<std::pair<int, Decimal>>& figures, qint64 key, const QString& partyText,
+    void bill(const Bill& b, const std::vector<std::pair<int, Decimal>>& figures, qint64 key, const QString& partyText,
               const QString& monthHeading)
     {
         const int month = b.date.year() * 12 + b.date.month();
@@ -354,8 +368,7 @@ bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTabl
             // the user; the register goes on to its end.
             if (b.type <= 0)
                 extra->untypedBills << b.invno;
-            sales.bill(b, b.type > 0 ? layout.place(b) : QList<std::pair<int, Decimal>>{}, b.id, party,
-                       QStringLiteral("Month : "));
+            sales.bill(b, b.type > 0 ? layout.place(b) : layout.nothing(), b.id, party, QStringLiteral("Month : "));
         }))
         return failed();
     if (sales.any())
