@@ -578,7 +578,18 @@ bool Connection::forEachRowByNumber(const QString& sql, const QVariantList& valu
             groupValue = value;
         for (int i = 0; i < columns; ++i)
             cells.push_back(q.value(i));
-        numbers.append(cells[size_t(rows * columns + numberColumn)].toString().toUtf8());
+        // The number's UTF-8 appended as it is read (most are ASCII), not
+        // made a text of its own first.
+        const QString number = cells[size_t(rows * columns + numberColumn)].toString();
+        char ascii[64];
+        qsizetype n = 0;
+        while (n < number.size() && n < qsizetype(sizeof ascii) && number.at(n).unicode() < 0x80) {
+            ascii[n] = char(number.at(n).unicode());
+            ++n;
+        }
+        numbers.append(ascii, n);
+        if (n < number.size())
+            numbers.append(QStringView(number).sliced(n).toUtf8());
         numberEnds.push_back(numbers.size());
         ++rows;
         return true;

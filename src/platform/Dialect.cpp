@@ -24,6 +24,15 @@ QString Dialect::numCast(const QString& expr) const
     return QStringLiteral("CAST(%1 AS INTEGER)").arg(expr);
 }
 
+QString Dialect::numAboveZero(const QString& expr) const
+{
+    // numCast reads an optional sign and the first 18 digits: above 0 when
+    // the sign is not a minus and one of those digits is not 0.
+    if (isPg())
+        return QStringLiteral("(CAST(%1 AS TEXT) ~ '^\\s*[+]?[0-9]{0,17}[1-9]')").arg(expr);
+    return numCast(expr) + QStringLiteral(" > 0");
+}
+
 QString Dialect::numberKey(const QString& expr) const
 {
     if (!isPg())

@@ -18,6 +18,11 @@ public:
     QString ciLike(const QString& expr, const QString& placeholder = QStringLiteral("?")) const;
     // Numeric value of a text column: its leading whole number, 0 otherwise.
     QString numCast(const QString& expr) const;
+    // The condition "numCast(expr) > 0" (a text that begins with a whole
+    // number above 0), the same rows: PostgreSQL tests it with one pattern
+    // rather than working the number out (a register's month of passes in
+    // half the time).
+    QString numAboveZero(const QString& expr) const;
     // Type name for CREATE TABLE / ALTER TABLE.
     QString typeName(ColType t, int len = 0) const;
     // The characters a Text column of the declared length holds (a length

@@ -190,13 +190,41 @@ std::vector<qsizetype> Ordered(qsizetype n, const std::function<QByteArrayView(q
         return descending ? -c : c;
     };
     // A list read in the order it is to be shown (most are) is seen with two
-    // keys held at a time.
+    // keys held at a time; two serials of digits alone (most are) are
+    // compared as their keys would be without writing them: by the count of
+    // their digits after the zeros before them, those digits, then the texts.
+    const auto digitsAlone = [](QByteArrayView t) {
+        return t.size() < 1000 && std::all_of(t.begin(), t.end(), isDigitByte);
+    };
+    const auto compareDigits = [](QByteArrayView x, QByteArrayView y) {
+        const auto significant = [](QByteArrayView t) {
+            qsizetype first = 0;
+            while (first < t.size() && t.at(first) == '0')
+                ++first;
+            return t.sliced(first);
+        };
+        const QByteArrayView sx = significant(x), sy = significant(y);
+        int c = sx.size() < sy.size() ? -1 : sx.size() > sy.size() ? 1 : sx.compare(sy);
+        if (c == 0)
+            c = x.compare(y);
+        return c;
+    };
     QByteArray previous, current;
-    bool inOrder = true;
-    for (qsizetype i = 0; i < n && inOrder; ++i) {
-        writeOrder(current, utf8At(i));
-        inOrder = i == 0 || compare(previous, i - 1, current, i) <= 0;
+    bool previousKept = false, inOrder = true;
+    for (qsizetype i = 1; i < n && inOrder; ++i) {
+        const QByteArrayView x = utf8At(i - 1), y = utf8At(i);
+        if (digitsAlone(x) && digitsAlone(y)) {
+            const int c = compareDigits(x, y);
+            inOrder = (descending ? -c : c) <= 0;
+            previousKept = false;
+            continue;
+        }
+        if (!previousKept)
+            writeOrder(previous, x);
+        writeOrder(current, y);
+        inOrder = compare(previous, i - 1, current, i) <= 0;
         std::swap(previous, current);
+        previousKept = true;
     }
     if (inOrder)
         return places;

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 class TestNumbers : public QObject {
     Q_OBJECT
 private slots:
@@ -18,6 +20,7 @@ private slots:
     void decimalParseAndVariant_data();
     void decimalParseAndVariant();
     void decimalFromDoubleAsItsText();
+    void decimalWrittenFixed();
     void format_data();
     void format();
     void roundings_data();
@@ -133,8 +136,11 @@ void TestNumbers::decimalParseAndVariant()
 void TestNumbers::decimalFromDoubleAsItsText()
 {
     QList<double> values{0.0, -0.0, 25.005, 0.1, 2.675, 1.0000005, 18.3349995, 1e-7, -1e-7, 5e-8, 4.9e-8,
-                         999999999.9999995, 1234567.123456789, -2.5e-7, 0.00390625, 0.01171875, -0.00390625,
-                         3.99609375, 12345.00390625};
+                         999999999.9999995, 1234567.123456789, -2.5e-7, 0.00390625, 0.01171875, -0.00390625, 3.99609375,
+                         12345.00390625,
+                         // the seventh decimal near a half, and values about where v * 10^7 reaches 2^50
+                         0.12345675, 0.123456749999, 1.00000045, 1.00000055, -1.00000055, 112589990.6842624,
+                         112589990.68426, -112589990.6842, 112589991.0, 2.5e-8, -7.5e-8};
     quint32 x = 12345;
     for (int i = 0; i < 20000; ++i) {
         x = x * 1664525u + 1013904223u;
@@ -145,6 +151,52 @@ void TestNumbers::decimalFromDoubleAsItsText()
     for (double v : values)
         QCOMPARE(Decimal::fromDouble(v), Decimal::fromText(QString::number(v, 'f', Decimal::Places + 1)));
     QCOMPARE(Decimal::fromDouble(0.00390625).toString(), QStringLiteral("0.003906"));
+}
+
+// A decimal's fixed text at each count of places: rounded half away from
+// zero on its raw units, the sign only on a value that stays below zero,
+// and the values at the ends of the range saturated as round() does.
+void TestNumbers::decimalWrittenFixed()
+{
+    QList<qint64> raws{0,
+                       1,
+                       -1,
+                       499,
+                       500,
+                       -500,
+                       4999999,
+                       5000000,
+                       -5000000,
+                       25005000,
+                       -25005000,
+                       999999999999,
+                       std::numeric_limits<qint64>::max(),
+                       std::numeric_limits<qint64>::min(),
+                       std::numeric_limits<qint64>::max() - 400000,
+                       std::numeric_limits<qint64>::min() + 400000};
+    quint64 x = 987654321;
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 6364136223846793005ull + 1442695040888963407ull;
+        raws << qint64(x >> (1 + x % 40)) * ((x & 1) ? -1 : 1);
+    }
+    for (qint64 raw : raws)
+        for (int places = 0; places <= Decimal::Places; ++places) {
+            const Decimal v = Decimal::fromRaw(raw);
+            const qint64 r = v.round(places).raw();
+            const quint64 a = r < 0 ? quint64(0) - quint64(r) : quint64(r);
+            QString want = QString::number(a / quint64(Decimal::Scale));
+            if (places > 0) {
+                quint64 step = 1;
+                for (int k = places; k < Decimal::Places; ++k)
+                    step *= 10;
+                want += QLatin1Char('.')
+                        + QStringLiteral("%1").arg((a % quint64(Decimal::Scale)) / step, places, 10, QLatin1Char('0'));
+            }
+            if (r < 0)
+                want.prepend(QLatin1Char('-'));
+            char out[Decimal::FixedRoom];
+            QCOMPARE(QString::fromLatin1(out, v.writeFixed(out, places)), want);
+        }
 }
 
 void TestNumbers::format_data()

@@ -12,6 +12,9 @@
 #include "older_reports/sales/OlderSalesWindows.h"
 #include "older_reports/sales/PurchaseGstRegister.h"
 #include "platform/Connection.h"
+#include "platform/RowWriter.h"
+#include "platform/grid/GridModel.h"
+#include "reports/framework/ReportRender.h"
 
 #include <QTest>
 
@@ -127,6 +130,88 @@ private slots:
         QVERIFY(x.hiddenSummaryColumns.contains(4) && !x.hiddenSummaryColumns.contains(3));
         QVERIFY(x.untypedBills.isEmpty());
         Q_UNUSED(z);
+    }
+
+    // The period read once: an untaxed tax type's column comes at the right
+    // end when its first document shows, in the order they show (a credit
+    // note's after the bills'), its figures in it from the first; a type no
+    // document of the period has gets no column, though the rows went to the
+    // grid while the period was read.
+    void untaxedTypesInTheOrderTheyShow_data() { QO_ENGINE_DATA(); }
+    void untaxedTypesInTheOrderTheyShow()
+    {
+        OLDERA_DB(db);
+        QVERIFY(qotest::seedOlderA());
+        Connection& y = CnYear();
+        // Untaxed types after the site's own (1 to 9).
+        for (const auto& [type, name] : {std::pair{20, "EXEMPT SUPPLY"}, std::pair{21, "NIL RATED"},
+                                         std::pair{22, "NON GST"}, std::pair{23, "OUT OF SCOPE"}})
+            QVERIFY2(
+                y.exec(QStringLiteral("INSERT INTO GstType (ID, %1, Tname, stp, Cstp, vatyn, cstyn) VALUES (?, ?, ?, "
+                                      "0, 0, 0, 0)")
+                           .arg(y.dialect().ident(QStringLiteral("Type"))),
+                       {type, type, QLatin1String(name)}),
+                qPrintable(y.errorText()));
+        QVERIFY(qotest::olderBill(y, "10", QDate(2024, 4, 6), 1, 21, 0, "700", "0", "0", true, "700")
+                && qotest::olderBill(y, "9", QDate(2024, 4, 6), 1, 20, 0, "600", "0", "0", true, "600")
+                && qotest::olderBill(y, "11", QDate(2024, 6, 20), 5, 21, 0, "50", "0", "0", true, "50"));
+        RowValues note{{QStringLiteral("id"), 2},
+                       {QStringLiteral("type"), 22},
+                       {QStringLiteral("invno"), QStringLiteral("CN2")},
+                       {QStringLiteral("date"), QDate(2024, 6, 11)},
+                       {QStringLiteral("pcode"), 1},
+                       {QStringLiteral("pcodec"), 4},
+                       {QStringLiteral("bamt"), 80},
+                       {QStringLiteral("vaton"), 80},
+                       {QStringLiteral("amount"), 80}};
+        QVERIFY(RowWriter(y, QStringLiteral("crnt")).insert(note).ok);
+        for (const bool returns : {false, true}) {
+            SalesRegisterFilter f = salesOf(ReturnClass::B2B);
+            f.returns = returns;
+            ReportTable t;
+            GridModel grid;
+            reports::GridRenderer shown(grid);
+            shown.follow(t);
+            SalesRegisterExtra x;
+            QString error;
+            QVERIFY2(buildSalesRegister(y, f, t, &x, &error), qPrintable(error));
+            t.flush();
+            // Bill 9 before bill 10 on the 6th (the numbers' order), so its type first.
+            QStringList captions;
+            for (qsizetype c = 27; c < x.columns.size(); ++c)
+                captions << x.columns[c].caption;
+            const QStringList earned = returns ? QStringList{"EXEMPT SUPPLY", "NIL RATED", "NON GST"}
+                                               : QStringList{"EXEMPT SUPPLY", "NIL RATED"};
+            QCOMPARE(captions, earned);
+            QCOMPARE(t.madeColumns().size(), x.columns.size());
+            QCOMPARE(x.summaryColumns.size(), x.columns.size() - 3);
+            // The grid took the rows as they came; cut to the columns earned
+            // (as the window shows them), each document's amount stands in
+            // its type's column, and so do the totals.
+            grid.setCols(int(x.columns.size()));
+            QStringList placed;
+            for (int r = grid.fixedRows(); r < grid.rows(); ++r)
+                for (int c = 27; c < grid.cols(); ++c)
+                    if (!grid.text(r, c).isEmpty() && grid.text(r, c) != QLatin1String("0.00"))
+                        placed << grid.text(r, 0) + QLatin1Char('|') + grid.text(r, 2) + QLatin1Char('|')
+                                      + QString::number(c) + QLatin1Char('=') + grid.text(r, c);
+            QStringList want{"9|ACME BUILDERS|27=600.00",
+                             "10|ACME BUILDERS|28=700.00",
+                             "|Monthly total of April 2024|27=600.00",
+                             "|Monthly total of April 2024|28=700.00",
+                             "11|DESERT ROADS|28=50.00",
+                             "|Monthly total of June 2024|28=50.00",
+                             "|Grand Total|27=600.00",
+                             "|Grand Total|28=750.00"};
+            if (returns)
+                want << "CN2|ACME BUILDERS|29=80.00"
+                     << "|Monthly total of June 2024|29=80.00"
+                     << "|Grand Total|29=80.00"
+                     << "|Net Sales|27=600.00"
+                     << "|Net Sales|28=750.00"
+                     << "|Net Sales|29=-80.00";
+            QCOMPARE(placed, want);
+        }
     }
 
     // The credit notes follow the bills with their own months and totals;

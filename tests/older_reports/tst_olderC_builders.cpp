@@ -10,6 +10,7 @@
 #include "platform/Connection.h"
 #include "reports/framework/ReportTable.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 using reports::ReportTable;
@@ -49,6 +50,8 @@ private slots:
     void salesSummary();
     void statementByTruck_data() { QO_ENGINE_DATA(); }
     void statementByTruck();
+    void statementOrderMadeHere_data() { QO_ENGINE_DATA(); }
+    void statementOrderMadeHere();
     void partyWiseStatement_data() { QO_ENGINE_DATA(); }
     void partyWiseStatement();
 };
@@ -209,6 +212,27 @@ void tst_olderC_builders::cartingSales()
     ReportTable none(5);
     QVERIFY(olderstock::buildCartingSales(CnYear(), {kApr1, kMay31, 11, 11, 0, 1}, none, &error));
     QCOMPARE(none.size(), 0);
+
+    // A day's bills in the numbers' order whatever order they were saved in
+    // (a bill of the same number as saved); a bill of a party the parties
+    // lack is left out, and so is a month it alone would open.
+    QVERIFY(olderc::cartingBill("100000/2425", QDate(2024, 5, 20), 12, 0, "3")
+            && olderc::cartingBill("99999/2425", QDate(2024, 5, 20), 11, 0, "2")
+            && olderc::cartingBill("99999/2425", QDate(2024, 5, 20), 12, 0, "1")
+            && olderc::cartingBill("5/2425", QDate(2024, 5, 20), 77, 0, "7")
+            && olderc::cartingBill("6/2425", QDate(2024, 6, 1), 77, 0, "8"));
+    ReportTable day(5);
+    QVERIFY2(olderstock::buildCartingSales(CnYear(), {QDate(2024, 5, 20), QDate(2024, 6, 30), 0, 0, 0, 1}, day, &error),
+             qPrintable(error));
+    const QList<QStringList> inOrder{
+        {"", "", "MONTH : May 2024", "", ""},
+        {"99999/2425", "20-05-2024", "SHREE BUILDERS", "Sihor", "2.00"},
+        {"99999/2425", "20-05-2024", "RAM TRADERS", "Palitana", "1.00"},
+        {"100000/2425", "20-05-2024", "RAM TRADERS", "Palitana", "3.00"},
+        {"", "", "Monthly total of May 2024", "", "6.00"},
+        {"", "", "Grand Total", "", "6.00"},
+    };
+    QCOMPARE(texts(day), inOrder);
 }
 
 // Bills without a company are the bills of the company whose year it is.
@@ -294,6 +318,68 @@ void tst_olderC_builders::statementByTruck()
     ReportTable none(10);
     QVERIFY(olderstock::buildCartingStatement(CnYear(), {kMay1, kMay31, {}, true}, none, &error));
     QCOMPARE(none.size(), 0);
+}
+
+// The trips are put in order here, not by the database: the parties by name
+// (two of one name by code), each party's trucks as the database orders
+// their texts (a trip without a truck under an empty one, before the
+// others), a truck's trips by date and entry; a trip of a material the
+// materials lack is left out, one of a quarry the quarries lack is listed
+// without it. The same rows whether the parties are read alone or the
+// period read whole (most of the list ticked).
+void tst_olderC_builders::statementOrderMadeHere()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(olderc::seedAll());
+    older::Party twin;
+    twin.pcode = 13;
+    twin.name = QStringLiteral("RAM TRADERS");
+    QVERIFY(olderc::write(twin, older::partyTable()));
+    QVERIFY(olderc::trip(20, QDate(2024, 5, 9), 13, "gj01", "A", "T", "1", "10", "10")
+            && olderc::trip(21, QDate(2024, 5, 8), 13, "GJ02", "A", "T", "2", "10", "20")
+            && olderc::trip(22, QDate(2024, 5, 8), 13, "gj01", "A", "T", "3", "10", "30")
+            && olderc::trip(23, QDate(2024, 5, 7), 13, "", "A", "T", "4", "10", "40")
+            && olderc::trip(24, QDate(2024, 5, 7), 13, "GJ02", "A", "T", "5", "10", "50")
+            && CnYear().exec(QStringLiteral("UPDATE Carting SET trno = NULL WHERE id = 23"))
+            && CnYear().exec(QStringLiteral("UPDATE Carting SET icode = 99 WHERE id = 24"))
+            && CnYear().exec(QStringLiteral("UPDATE Carting SET mcode = 9 WHERE id = 21")));
+    // The database's order of the trucks: the texts sorted as it sorts them.
+    QStringList trucks;
+    CnYear().forEachRow(
+        QStringLiteral("SELECT DISTINCT COALESCE(trno, '') FROM Carting WHERE pcode = 13 AND icode = 21 "
+                       "ORDER BY 1"),
+        {}, [&](const QSqlQuery& q) {
+            trucks << q.value(0).toString();
+            return true;
+        });
+    QCOMPARE(trucks.size(), 3);
+    QCOMPARE(trucks.first(), QString());
+    const QHash<QString, QStringList> tripsOf{
+        {QString(), {"23"}}, {QStringLiteral("gj01"), {"22", "20"}}, {QStringLiteral("GJ02"), {"21"}}};
+    QStringList want;
+    for (const QString& t : trucks)
+        want << tripsOf.value(t);
+    QList<qint64> many{13, 12, 11};
+    for (qint64 p = 100; p < 130; ++p)
+        many << p; // parties the masters lack: the period is read whole
+    for (const QList<qint64>& parties : {QList<qint64>{13, 12, 11}, many}) {
+        ReportTable t(10);
+        QString error;
+        QVERIFY2(olderstock::buildCartingStatement(CnYear(), {kMay1, kMay31, parties, true}, t, &error),
+                 qPrintable(error));
+        QStringList keys, names;
+        for (const reports::ReportRow& r : t.rows()) {
+            if (r.hasKey && r.key >= 20)
+                keys << QString::number(r.key);
+            if (r.kind == RowKind::Heading && r.cells[1].text == QLatin1String("Party  :"))
+                names << r.cells[2].text;
+        }
+        QCOMPARE(names, (QStringList{"RAM TRADERS", "RAM TRADERS", "SHREE BUILDERS"}));
+        QCOMPARE(keys, want);
+        for (const reports::ReportRow& r : t.rows())
+            if (r.hasKey && r.key == 21)
+                QCOMPARE(r.cells[2].text, QString());
+    }
 }
 
 void tst_olderC_builders::partyWiseStatement()

@@ -55,6 +55,59 @@ private slots:
         QVERIFY(!q.next());
     }
 
+    // The pattern that tells a number above 0 takes the rows numCast(...) > 0
+    // takes, whatever the text: blanks, signs, zeros before the digits, more
+    // digits than numCast reads, letters after or before them, none at all.
+    void numAboveZeroIsNumCastAboveZero_data() { QO_ENGINE_DATA(); }
+    void numAboveZeroIsNumCastAboveZero()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        QVERIFY2(c.exec(QStringLiteral("CREATE TABLE Passes (Id INTEGER PRIMARY KEY, PassNo %1)")
+                            .arg(c.dialect().typeName(ColType::Text, 30))),
+                 qPrintable(c.errorText()));
+        const QVariantList texts{QStringLiteral("1"),
+                                 QStringLiteral("0"),
+                                 QStringLiteral("000"),
+                                 QStringLiteral("007"),
+                                 QStringLiteral("  12"),
+                                 QStringLiteral("\t5"),
+                                 QStringLiteral("+3"),
+                                 QStringLiteral("-3"),
+                                 QStringLiteral("-0"),
+                                 QStringLiteral("+ 3"),
+                                 QStringLiteral("12abc"),
+                                 QStringLiteral("45/2"),
+                                 QStringLiteral("C123"),
+                                 QStringLiteral("abc"),
+                                 QString(""),
+                                 QVariant(),
+                                 QStringLiteral("000000000000000001"),
+                                 QStringLiteral("0000000000000000001"),
+                                 QStringLiteral("99999999999999999999"),
+                                 QStringLiteral("1.5"),
+                                 QStringLiteral("0.5")};
+        for (int i = 0; i < texts.size(); ++i)
+            QVERIFY(c.exec(QStringLiteral("INSERT INTO Passes (Id, PassNo) VALUES (?, ?)"), {i, texts.at(i)}));
+        const Dialect& d = c.dialect();
+        const auto ids = [&](const QString& condition) {
+            QList<int> out;
+            c.forEachRow(QStringLiteral("SELECT Id FROM Passes WHERE %1 ORDER BY Id").arg(condition), {},
+                         [&](const QSqlQuery& q) {
+                             out << q.value(0).toInt();
+                             return true;
+                         });
+            return out;
+        };
+        const QList<int> above = ids(d.numCast(QStringLiteral("PassNo")) + QStringLiteral(" > 0"));
+        QCOMPARE(ids(d.numAboveZero(QStringLiteral("PassNo"))), above);
+        // The numbers that begin with a whole number above 0 are among them.
+        for (int i : {0, 3, 4, 5, 6, 10, 11, 16, 18, 19})
+            QVERIFY2(above.contains(i), qPrintable(texts.at(i).toString()));
+        for (int i : {1, 2, 7, 8, 12, 13, 14, 15, 20})
+            QVERIFY2(!above.contains(i), qPrintable(texts.at(i).toString()));
+    }
+
     void hostileTextIsPlainData_data() { QO_ENGINE_DATA(); }
     void hostileTextIsPlainData()
     {

@@ -266,6 +266,33 @@ private slots:
         QVERIFY(Before(QStringLiteral("C0000100000"), QStringLiteral("C100001")));
     }
 
+    // Serials of digits alone, as most of a register's day are: a list in
+    // the numbers' order is taken as it is (the zeros before a serial count
+    // for nothing; one serial in two widths by its text), one that is not
+    // is put in order, and a list that mixes them with other numbers too.
+    void serialsOfDigitsAlone()
+    {
+        const QStringList inOrder{"",   "0",    "000", "007",    "07",       "7",       "7",      "9",
+                                  "10", "0099", "100", "999999", "01000000", "1000000", "1000001"};
+        QStringList sorted = inOrder;
+        Sort(sorted);
+        QCOMPARE(sorted, inOrder);
+        for (qsizetype i = 0; i + 1 < inOrder.size(); ++i) {
+            QStringList swapped = inOrder;
+            swapped.swapItemsAt(i, i + 1);
+            Sort(swapped);
+            QCOMPARE(swapped, inOrder);
+        }
+        QStringList descending(inOrder.rbegin(), inOrder.rend());
+        QStringList again = descending;
+        Sort(again, true);
+        QCOMPARE(again, descending);
+        const QStringList mixed{"99", "100", "C5", "C10", "101"};
+        QStringList m = mixed;
+        Sort(m);
+        QCOMPARE(m, (QStringList{"99", "100", "101", "C5", "C10"}));
+    }
+
     // The same order in SQL on both engines: the key of each number as C++
     // makes it, the rows read in that order and turned round.
     void numbersOrderInSql_data() { QO_ENGINE_DATA(); }

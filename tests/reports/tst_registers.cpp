@@ -284,6 +284,48 @@ private slots:
         QCOMPARE(m->text(1, 15), QStringLiteral("QUARRY ONE"));
     }
 
+    // A day's weighings in the numbers' order of their serials, past 999999
+    // as a year of a million weighings runs, whatever order they were saved
+    // in and their pass numbers' order; on the year's database and in the
+    // local file, whose master copies are keyed by their codes (a weighing
+    // whose party or material the masters lack is listed without a name).
+    void statementSerialsInNumbersOrder_data() { QO_ENGINE_DATA(); }
+    void statementSerialsInNumbersOrder()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        QVERIFY(qotest::seedLocal());
+        const QDate day(2024, 5, 20);
+        const QStringList serials{"1000001", "999999", "1000000", "0999998", "99", "1000002"};
+        for (Connection* c : {&CnYear(), &CnLocal()})
+            for (int i = 0; i < serials.size(); ++i) {
+                qotest::Weighing w{300 + i, day, QString::number(900 - i), i == 5 ? 77 : 11, i == 5 ? 88 : 21, 5.0,
+                                   5.0,     0.0};
+                if (c == &CnLocal())
+                    w.yearId.clear();
+                QVERIFY(qotest::insertWeighing(*c, w));
+                QVERIFY(c->exec(QStringLiteral("UPDATE RoyaltyPass SET srno = ? WHERE Id = ?"), {serials.at(i), w.id}));
+            }
+        for (const bool local : {false, true}) {
+            ReportRun run = mayRun();
+            run.from = run.to = day;
+            run.cn = local ? &CnLocal() : &CnYear();
+            auto m = modelFor(statementColumns());
+            {
+                ReportTable out(m->cols());
+                const auto render = qScopeGuard([&] { renderTable(out, *m); });
+                QString error;
+                QVERIFY2(buildStatement({local}, run, out, &error), qPrintable(error));
+            }
+            QCOMPARE(shape(*m), (QStringList{"304", "303", "301", "302", "300", "305", "6 Trip|84.000|54.000|30.000"}));
+            QCOMPARE(m->text(1, 14), QStringLiteral("99"));
+            QCOMPARE(m->text(1, 9), QStringLiteral("SHREE BUILDERS"));
+            QCOMPARE(m->text(1, 10), QStringLiteral("20 MM"));
+            QCOMPARE(m->text(6, 9), QString());
+            QCOMPARE(m->text(6, 10), QString());
+        }
+    }
+
     // The local statement joins the local master copies by their own keys and
     // lists the offline weighings, which carry no year.
     void localStatement()

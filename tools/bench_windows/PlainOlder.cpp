@@ -15,27 +15,25 @@ QString monthOf(const QString& column) { return QStringLiteral("SUBSTR(CAST(%1 A
 
 // The royalty passes' materials by month, of one quarry or one party (the
 // key column), and their sums; the quantity the window's option names. A
-// quarry's summary ends with the range and count of its pass numbers.
+// quarry's summary ends with the range and count of its pass numbers:
+// taken from the same read, each material and month's.
 Plain monthlyMaterials(const char* keyColumn, const char* box, bool passRange)
 {
     return [keyColumn, box, passRange](const Dialect& d, const Period& p) {
         const QString quantity = p.chosen.value(QStringLiteral("fraQty")).toInt() == 1   ? QStringLiteral("c.Qty")
                                  : p.chosen.value(QStringLiteral("fraQty")).toInt() == 2 ? QStringLiteral("c.uqty")
                                                                                           : QStringLiteral("c.tqty");
-        const QVariantList v{p.chosen.value(QLatin1String(box)), p.from, p.to};
-        PlainSql plain{{{QStringLiteral("SELECT b.iname, %1, SUM(%2) FROM royal c JOIN imast b ON b.icode = c.Icode "
-                                        "WHERE c.dbc = 'ROYL' AND c.%3 = ? AND c.Date BETWEEN ? AND ? GROUP BY "
-                                        "b.iname, %1 ORDER BY b.iname, %1")
-                             .arg(monthOf(QStringLiteral("c.Date")), quantity, QLatin1String(keyColumn)),
-                         v}},
-                       {{QStringLiteral("Total"), QStringLiteral("Total"), 0, {2}}}};
-        if (passRange)
-            plain.statements.append(
-                {QStringLiteral("SELECT MIN(%1), MAX(%1), COUNT(*) FROM royal c WHERE c.dbc = 'ROYL' AND c.%2 = ? AND "
-                                "c.Date BETWEEN ? AND ? AND c.rpno <> ''")
-                     .arg(d.numCast(QStringLiteral("c.rpno")), QLatin1String(keyColumn)),
-                 v});
-        return plain;
+        const QString range = passRange ? QStringLiteral(", MIN(CASE WHEN c.rpno <> '' THEN %1 END), MAX(CASE WHEN "
+                                                         "c.rpno <> '' THEN %1 END), COUNT(CASE WHEN c.rpno <> '' THEN "
+                                                         "1 END)")
+                                              .arg(d.numCast(QStringLiteral("c.rpno")))
+                                        : QString();
+        return PlainSql{{{QStringLiteral("SELECT b.iname, %1, SUM(%2)%4 FROM royal c JOIN imast b ON b.icode = c.Icode "
+                                         "WHERE c.dbc = 'ROYL' AND c.%3 = ? AND c.Date BETWEEN ? AND ? GROUP BY "
+                                         "b.iname, %1 ORDER BY b.iname, %1")
+                              .arg(monthOf(QStringLiteral("c.Date")), quantity, QLatin1String(keyColumn), range),
+                          {p.chosen.value(QLatin1String(box)), p.from, p.to}}},
+                        {{QStringLiteral("Total"), QStringLiteral("Total"), 0, {2}}}};
     };
 }
 

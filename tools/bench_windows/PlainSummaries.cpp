@@ -110,26 +110,30 @@ void addSummaryPlains(PlainTable& table)
                               {QStringLiteral("Total"), QStringLiteral("Sales Amount"), 0, {3}},
                               {QStringLiteral("Total"), QStringLiteral("Toral Trips"), 0, {4}}}};
          }},
-        // The challans by party, material, unit and pair of rates.
+        // The challans by party, material and pair of rates (summed by the
+        // keys, then named).
         {QStringLiteral("rptPartyItemWiseSumm"),
          [](const Dialect&, const Period& p) {
              QVariantList v{p.from, p.to};
              QString where = keyCondition(p, "cmbParty", "c.PartyMid", &v);
              where += keyCondition(p, "cmbIcode", "c.Imid", &v);
-             return PlainSql{{{QStringLiteral("SELECT a.Name, b.Name, b.Unit, c.RatePerTon, c.WRatePerTon, COUNT(*), "
-                                              "SUM(c.PassTon), SUM(c.Amount), SUM(c.DifferenceTon), SUM(c.WAmount) FROM "
-                                              "RoyaltyPass c LEFT JOIN PartyMaster a ON a.Id = c.PartyMid LEFT JOIN "
-                                              "ItemMaster b ON b.Id = c.Imid WHERE c.dbc = 'RCHL' AND c.Date BETWEEN ? "
-                                              "AND ?")
-                                   + where
-                                   + QStringLiteral(" GROUP BY a.Name, b.Name, b.Unit, c.RatePerTon, c.WRatePerTon "
-                                                    "ORDER BY a.Name, b.Name, b.Unit, c.RatePerTon, c.WRatePerTon"),
-                               v}},
-                             {{QStringLiteral("Grand Total"), QStringLiteral("Trips"), 0, {5}},
-                              {QStringLiteral("Grand Total"), QStringLiteral("Sales Quantity"), 0, {6}},
-                              {QStringLiteral("Grand Total"), QStringLiteral("Sales Amount"), 0, {7}},
-                              {QStringLiteral("Grand Total"), QStringLiteral("Diff Ton"), 0, {8}},
-                              {QStringLiteral("Grand Total"), QStringLiteral("Diff Amount"), 0, {9}}}};
+             return PlainSql{
+                 {{QStringLiteral("SELECT a.Name, b.Name, b.Unit, g.RatePerTon, g.WRatePerTon, g.n, g.tons, "
+                                  "g.amount, g.diff, g.wamount FROM (SELECT c.PartyMid, c.Imid, c.RatePerTon, "
+                                  "c.WRatePerTon, COUNT(*) AS n, SUM(c.PassTon) AS tons, SUM(c.Amount) AS "
+                                  "amount, SUM(c.DifferenceTon) AS diff, SUM(c.WAmount) AS wamount FROM "
+                                  "RoyaltyPass c WHERE c.dbc = 'RCHL' AND c.Date BETWEEN ? AND ?")
+                       + where
+                       + QStringLiteral(" GROUP BY c.PartyMid, c.Imid, c.RatePerTon, c.WRatePerTon) g LEFT "
+                                        "JOIN PartyMaster a ON a.Id = g.PartyMid LEFT JOIN ItemMaster b ON "
+                                        "b.Id = g.Imid ORDER BY a.Name, b.Name, b.Unit, g.RatePerTon, "
+                                        "g.WRatePerTon"),
+                   v}},
+                 {{QStringLiteral("Grand Total"), QStringLiteral("Trips"), 0, {5}},
+                  {QStringLiteral("Grand Total"), QStringLiteral("Sales Quantity"), 0, {6}},
+                  {QStringLiteral("Grand Total"), QStringLiteral("Sales Amount"), 0, {7}},
+                  {QStringLiteral("Grand Total"), QStringLiteral("Diff Ton"), 0, {8}},
+                  {QStringLiteral("Grand Total"), QStringLiteral("Diff Amount"), 0, {9}}}};
          }},
         {QStringLiteral("rptSalesStatement"),
          [](const Dialect&, const Period& p) {

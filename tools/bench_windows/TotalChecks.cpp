@@ -105,6 +105,8 @@ bool checkTotals(Connection& c, const PlainSql& plain, const Grid& grid, QString
                     const TotalCheck& check = plain.checks.at(k);
                     if (check.groupField >= 0 && q.value(check.groupField).toString() != check.group)
                         continue;
+                    if (check.fields.isEmpty())
+                        sums[size_t(k)] += 1;
                     for (int f : check.fields)
                         sums[size_t(k)] += Decimal::fromVariant(q.value(f));
                 }
@@ -119,7 +121,7 @@ bool checkTotals(Connection& c, const PlainSql& plain, const Grid& grid, QString
         const TotalCheck& check = plain.checks.at(k);
         const int col = columnHeaded(grid, check.column);
         const int row = check.row.isEmpty() ? grid.rows() - 1 : lastRowReading(grid, check.row);
-        const Decimal want = sums[size_t(k)];
+        const Decimal want = sums[size_t(k)] / Decimal(check.per);
         const QString what = (check.row.isEmpty() ? QStringLiteral("last row") : check.row) + QStringLiteral(" / ")
                              + check.column + (check.group.isEmpty() ? QString() : QStringLiteral(" of ") + check.group);
         if (col < 0 || row < grid.fixedRows()) {

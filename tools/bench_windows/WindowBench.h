@@ -113,7 +113,8 @@ struct PlainInputs {
 // column headed `column` (its lines joined by blanks, the first such
 // column; "#n" the n-th, "#-1" the last), against the sum of `fields` of
 // plain statement `statement` over its rows (those whose field `groupField`
-// reads `group`, where one is named).
+// reads `group`, where one is named), divided by `per` (kilograms read,
+// tons shown); no fields: the count of those rows.
 struct TotalCheck {
     QString row;
     QString column;
@@ -121,13 +122,15 @@ struct TotalCheck {
     QList<int> fields;
     int groupField = -1;
     QString group = {};
+    int per = 1;
 };
 
 // The plain SQL of a window's figures over the period (PlainSql.cpp),
-// written apart from the window: the rows it lists with the masters'
-// names, and the grouped sums of its totals, as one would write them by
-// hand; and the window's totals it gives. A plan the window's own
-// statements get wrong, or a statement run once a row, shows against it.
+// written apart from the window: the rows or groups it shows with the
+// masters' names, read once as one would write them by hand (a window that
+// sums its rows itself gets no second pass of grouped sums), and the
+// window's totals it gives. A plan the window's own statements get wrong,
+// or a statement run once a row, shows against it.
 struct PlainSql {
     QList<Statement> statements;
     QList<TotalCheck> checks = {};

@@ -91,6 +91,20 @@ Decimal Decimal::fromDouble(double v)
         return {};
     if (std::fabs(v) >= double(kMax) / Scale)
         return fromRaw(v < 0 ? kMin : kMax);
+    // The same worked out in whole numbers where it surely is (a report
+    // reads a number a cell): v * 10^7 within 2^50 is off the exact product
+    // by 1/16 at most, so away from a half it rounds to the digits the text
+    // with one decimal more holds, which then round half away from zero.
+    const double x = v * 1e7;
+    if (std::fabs(x) < 0x1p50) {
+        const double part = x - std::floor(x);
+        if (std::fabs(part - 0.5) > 0.125) {
+            const qint64 digits = std::llround(x);
+            const qint64 magnitude = digits < 0 ? -digits : digits;
+            const qint64 raw = magnitude / 10 + (magnitude % 10 >= 5 ? 1 : 0);
+            return fromRaw(digits < 0 ? -raw : raw);
+        }
+    }
     // The double's text with one decimal more, correctly rounded, then
     // exact. Written into a buffer: where the exact value lies halfway
     // between two such texts (v * 256 an odd whole number) the library's
@@ -189,16 +203,29 @@ QString Decimal::toString(int places) const
 int Decimal::writeFixed(char* out, int places) const
 {
     places = qBound(0, places, int(Places));
-    const qint64 r = round(places).raw();
-    const bool neg = r < 0;
-    const quint64 a = neg ? quint64(0) - quint64(r) : quint64(r);
+    // Rounded half away from zero to the places in whole numbers (a report
+    // writes a number a cell); a value so near the end of the range that
+    // rounding it passes the end goes the long way, saturated as round().
+    static constexpr quint64 kUnits[] = {1000000, 100000, 10000, 1000, 100, 10, 1};
+    const quint64 step = kUnits[places];
+    quint64 a = m_raw < 0 ? quint64(0) - quint64(m_raw) : quint64(m_raw);
+    if (a <= quint64(kMax) - step) {
+        const quint64 rest = a % step;
+        a -= rest;
+        if (rest * 2 >= step)
+            a += step;
+    } else {
+        const qint64 r = round(places).raw();
+        a = r < 0 ? quint64(0) - quint64(r) : quint64(r);
+    }
+    const bool neg = m_raw < 0 && a != 0;
     const quint64 unit = quint64(Scale);
     // Digits written from the right into a buffer: lists format a money
     // cell per row.
     char buf[FixedRoom];
     int i = FixedRoom;
     if (places > 0) {
-        quint64 frac = (a % unit) / quint64(pow10(Places - places));
+        quint64 frac = (a % unit) / step;
         for (int k = 0; k < places; ++k, frac /= 10)
             buf[--i] = char('0' + frac % 10);
         buf[--i] = '.';

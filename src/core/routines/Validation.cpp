@@ -16,6 +16,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 QString ControlText(const QWidget* control)
 {
     if (auto* e = qobject_cast<const QLineEdit*>(control))
@@ -102,10 +104,16 @@ QString OutOfYearMessage(const QDate& from, const QDate& to)
 QString ReplaceSpecialChars(const QString& text)
 {
     static const QString special = QStringLiteral("~`!@#$%^&*()_-+=<,>.?/:;'{}[]");
+    const auto isSpecial = [](QChar c) { return c.unicode() < 0x80 && special.contains(c); };
+    // A text without any (most GST numbers, each row of a register) is
+    // handed back as it is, not copied.
+    const qsizetype first = std::find_if(text.cbegin(), text.cend(), isSpecial) - text.cbegin();
+    if (first == text.size())
+        return text;
     QString out = text;
-    for (QChar& c : out)
-        if (special.contains(c))
-            c = QLatin1Char(' ');
+    for (qsizetype i = first; i < out.size(); ++i)
+        if (isSpecial(out.at(i)))
+            out[i] = QLatin1Char(' ');
     return out;
 }
 

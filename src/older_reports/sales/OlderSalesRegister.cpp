@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QSqlQuery>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace older_reports {
 
@@ -72,10 +74,8 @@ QString slotColumns(int slotCount)
 // The documents of one book (Sale or crnt) over the period, limited by the
 // filter (the tax type only when asked), with the columns the register
 // reads: the book's own condition, its join to the parties, its remark.
-// `typesOnly`: each document's tax type and tax amounts alone, in the same
-// order (what the register's columns need before a row is written).
 SqlCond documentsQuery(const SalesRegisterFilter& f, const QString& table, const SqlCond& own, const QString& join,
-                       const QString& remark, int slotCount, bool byType, bool typesOnly = false)
+                       const QString& remark, int slotCount, bool byType)
 {
     SqlCond where = own && SqlCond(QStringLiteral("s.Date BETWEEN ? AND ?"), {DateToDb(f.from), DateToDb(f.to)});
     if (f.party != 0)
@@ -85,11 +85,9 @@ SqlCond documentsQuery(const SalesRegisterFilter& f, const QString& table, const
     if (byType && f.taxType >= 0)
         where = where && SqlCond(QStringLiteral("s.Type = ?"), {f.taxType});
     where = where && returnClassCondition(f.returnClass, QStringLiteral("p.GSTNo"), QStringLiteral("s.Amount"));
-    const QString columns = typesOnly
-                                ? QStringLiteral("SELECT s.Type, s.SGST_A, s.CGST_A, s.IGST_A")
-                                : QStringLiteral("SELECT s.Id, s.Invno, s.Date, p.pname, p.GSTNo, p.AcType, s.Amount, "
-                                                 "s.Round, s.SGST_A, s.CGST_A, s.IGST_A, s.VatOn, s.Type, ")
-                                      + remark + slotColumns(slotCount);
+    const QString columns = QStringLiteral("SELECT s.Id, s.Invno, s.Date, p.pname, p.GSTNo, p.AcType, s.Amount, "
+                                           "s.Round, s.SGST_A, s.CGST_A, s.IGST_A, s.VatOn, s.Type, ")
+                            + remark + slotColumns(slotCount);
     return SqlCond(columns + QStringLiteral(" FROM ") + table + QStringLiteral(" s ") + join
                        + QStringLiteral(" JOIN pmast p ON p.pcode = s.Pcode") + where.where()
                        + QStringLiteral(" ORDER BY s.Date, s.Invno, s.Id"),
@@ -97,24 +95,20 @@ SqlCond documentsQuery(const SalesRegisterFilter& f, const QString& table, const
 }
 
 // The credit notes: every one of the period, of any tax type.
-SqlCond notesQuery(const SalesRegisterFilter& f, bool typesOnly = false)
+SqlCond notesQuery(const SalesRegisterFilter& f)
 {
     return documentsQuery(f, QStringLiteral("crnt"), {}, QStringLiteral("INNER"), QStringLiteral("''"), kNoteSlots,
-                          false, typesOnly);
-}
-
-// A document without any tax amount: its tax type gets a column of its own.
-bool untaxed(const Decimal& sgst, const Decimal& cgst, const Decimal& igst)
-{
-    return !(sgst + cgst > Decimal() || igst > Decimal());
+                          false);
 }
 
 // Each document handed on as it is read, a day's in the numbers' order: a
 // year of bills is not held.
 bool readBills(Connection& cn, const SqlCond& q, int slotCount, const std::function<void(const Bill& b)>& each)
 {
+    // One bill's room kept from row to row.
+    Bill b;
+    b.taxSlots.resize(size_t(slotCount));
     return cn.forEachRowByNumber(q.sql, q.values, 2, 1, [&](const QSqlQuery& r) {
-        Bill b;
         b.id = r.value(0).toLongLong();
         b.invno = r.value(1).toString();
         b.date = DateFromDb(r.value(2));
@@ -130,8 +124,9 @@ bool readBills(Connection& cn, const SqlCond& q, int slotCount, const std::funct
         b.type = r.value(12).toInt();
         b.remark = r.value(13).toString();
         for (int n = 0; n < slotCount; ++n)
-            b.taxSlots.push_back({Decimal::fromVariant(r.value(14 + 3 * n)), Decimal::fromVariant(r.value(15 + 3 * n)),
-                               Decimal::fromVariant(r.value(16 + 3 * n))});
+            b.taxSlots[size_t(n)] = {Decimal::fromVariant(r.value(14 + 3 * n)),
+                                     Decimal::fromVariant(r.value(15 + 3 * n)),
+                                     Decimal::fromVariant(r.value(16 + 3 * n))};
         each(b);
         return true;
     });
@@ -167,10 +162,12 @@ public:
         return column(t->name, 1200, GridAlign::RightCentre);
     }
 
-    // Where each figure of the bill goes: (column, amount) pairs.
-    QList<std::pair<int, Decimal>> place(const Bill& b)
+    // Where each figure of the bill goes: (column, amount) pairs, in room
+    // kept from bill to bill.
+    const std::vector<std::pair<int, Decimal>>& place(const Bill& b)
     {
-        QList<std::pair<int, Decimal>> out;
+        std::vector<std::pair<int, Decimal>>& out = m_placed;
+        out.clear();
         const Decimal zero;
         if (b.sgst + b.cgst > zero || b.igst > zero) {
             const bool intra = b.sgst + b.cgst > zero;
@@ -178,20 +175,38 @@ public:
                 const Slot& s = b.taxSlots[size_t(m)];
                 const int col = m_rateCol[m];
                 if (s.taxable > zero) {
-                    out << std::pair{col, s.taxable};
+                    out.emplace_back(col, s.taxable);
                     if (s.first > zero)
-                        out << std::pair{col + (intra ? 1 : 3), s.first};
+                        out.emplace_back(col + (intra ? 1 : 3), s.first);
                 }
                 if (intra && s.second > zero)
-                    out << std::pair{col + 2, s.second};
+                    out.emplace_back(col + 2, s.second);
             }
         } else if (const int col = typeColumn(b.type); col >= 0) {
-            out << std::pair{col, b.taxable};
+            out.emplace_back(col, b.taxable);
         }
         return out;
     }
+    // A bill without a tax type places nothing.
+    const std::vector<std::pair<int, Decimal>>& nothing()
+    {
+        m_placed.clear();
+        return m_placed;
+    }
 
     const QList<Column>& columns() const { return m_cols; }
+    // The columns there may be once every tax type is met: the untaxed
+    // types' names not among the columns yet.
+    int mostColumns() const
+    {
+        QSet<QString> names;
+        for (const TaxType& t : m_types)
+            if (!t.taxed)
+                names.insert(t.name);
+        for (int c = kRegisterFixedCols; c < m_cols.size(); ++c)
+            names.remove(m_cols[c].caption);
+        return int(m_cols.size() + names.size());
+    }
 
 private:
     // The first column of that caption from the rate columns on; made when none.
@@ -207,6 +222,7 @@ private:
     QHash<int, TaxType> m_types;
     QList<Column> m_cols;
     QList<int> m_rateCol;
+    std::vector<std::pair<int, Decimal>> m_placed;
 };
 
 // Writes the rows of one register (bills or credit notes) with its month and
@@ -218,7 +234,7 @@ public:
     {
     }
 
-    void bill(const Bill& b, const QList<std::pair<int, Decimal>>& figures, qint64 key, const QString& partyText,
+    void bill(const Bill& b, const std::vector<std::pair<int, Decimal>>& figures, qint64 key, const QString& partyText,
               const QString& monthHeading)
     {
         const int month = b.date.year() * 12 + b.date.month();
@@ -289,10 +305,10 @@ private:
 
 } // namespace
 
-SqlCond salesRegisterQuery(const SalesRegisterFilter& f, bool typesOnly)
+SqlCond salesRegisterQuery(const SalesRegisterFilter& f)
 {
     return documentsQuery(f, QStringLiteral("Sale"), SqlCond(QStringLiteral("s.dbc = 'SALE'")), QStringLiteral("LEFT"),
-                          QStringLiteral("s.Rmk"), kSaleSlots, true, typesOnly);
+                          QStringLiteral("s.Rmk"), kSaleSlots, true);
 }
 
 bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTable& detail, SalesRegisterExtra* extra,
@@ -307,30 +323,40 @@ bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTabl
     QHash<int, TaxType> types;
     if (!readRates(cn, &rates) || !readTypes(cn, &types))
         return failed();
-    // Every column first (the untaxed types' in the order they are met),
-    // from the documents' types alone; then the rows as they are read.
+    // The period is read once: an untaxed type's column is added at the
+    // right end when its first document is met, the rows written as they are
+    // read. The tables are laid out for every column there may be; those no
+    // document earned are left off at the end (their cells empty but in the
+    // totals, which are made again then).
     Layout layout(rates, types);
-    const auto typesMet = [&](const SqlCond& q) {
-        return cn.forEachRow(q.sql, q.values, [&](const QSqlQuery& r) {
-            if (untaxed(Decimal::fromVariant(r.value(1)), Decimal::fromVariant(r.value(2)),
-                        Decimal::fromVariant(r.value(3))))
-                layout.typeColumn(r.value(0).toInt());
-            return true;
-        });
+    const int most = layout.mostColumns();
+    const auto summaryColumns = [](const QList<Column>& cols) {
+        QList<Column> out{{QStringLiteral("Month"), 1335, GridAlign::LeftCentre},
+                          {QStringLiteral("Bill Amount"), 1185, GridAlign::RightCentre},
+                          {QStringLiteral("Round"), 1095, GridAlign::RightCentre}};
+        for (int c = kRegisterFixedCols; c < cols.size(); ++c)
+            out << Column{cols[c].caption, 1200, GridAlign::RightCentre};
+        return out;
     };
-    if (!typesMet(salesRegisterQuery(f, true)) || (f.returns && !typesMet(notesQuery(f, true))))
-        return failed();
-    const QList<Column>& cols = layout.columns();
-    const int n = int(cols.size());
-    extra->columns = cols;
-    detail.setMadeColumns(cols);
-    extra->summaryColumns = {{QStringLiteral("Month"), 1335, GridAlign::LeftCentre},
-                             {QStringLiteral("Bill Amount"), 1185, GridAlign::RightCentre},
-                             {QStringLiteral("Round"), 1095, GridAlign::RightCentre}};
-    for (int c = kRegisterFixedCols; c < n; ++c)
-        extra->summaryColumns << Column{cols[c].caption, 1200, GridAlign::RightCentre};
+    const auto laidOut = [&] {
+        QList<Column> cols = layout.columns();
+        while (cols.size() < most)
+            cols << Column{QString(), 1200, GridAlign::RightCentre};
+        return cols;
+    };
+    const int n = most;
+    detail.setMadeColumns(laidOut());
     extra->summary = ReportTable(n - 3);
-    extra->summary.setMadeColumns(extra->summaryColumns);
+    extra->summary.setMadeColumns(summaryColumns(laidOut()));
+    // The columns as the documents earned them, once every one is read.
+    const auto earned = [&] {
+        const QList<Column>& cols = layout.columns();
+        extra->columns = cols;
+        detail.setMadeColumns(cols);
+        extra->summaryColumns = summaryColumns(cols);
+        extra->summary.setMadeColumns(extra->summaryColumns);
+        return int(cols.size());
+    };
     extra->hiddenColumns.clear();
     extra->hiddenSummaryColumns.clear();
     extra->untypedBills.clear();
@@ -342,15 +368,15 @@ bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTabl
             // the user; the register goes on to its end.
             if (b.type <= 0)
                 extra->untypedBills << b.invno;
-            sales.bill(b, b.type > 0 ? layout.place(b) : QList<std::pair<int, Decimal>>{}, b.id, party,
-                       QStringLiteral("Month : "));
+            sales.bill(b, b.type > 0 ? layout.place(b) : layout.nothing(), b.id, party, QStringLiteral("Month : "));
         }))
         return failed();
     if (sales.any())
         sales.finish();
     if (!f.returns) {
+        const int shown = earned();
         if (sales.any())
-            for (int c = RColAmount; c < n; ++c)
+            for (int c = RColAmount; c < shown; ++c)
                 if (sales.grand()[size_t(c)].isZero()) {
                     extra->hiddenColumns.insert(c);
                     extra->hiddenSummaryColumns.insert(c - 3);
@@ -376,7 +402,8 @@ bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, ReportTabl
     ReportRow& net = shown.add(RowKind::Total);
     net.cells[size_t(captionCol)] = Cell::of(QStringLiteral("Net Sales"));
     net.styles.push_back({captionCol, colours::red(), {}, true});
-    for (int c = RColAmount; c < n; ++c) {
+    const int earnedColumns = earned();
+    for (int c = RColAmount; c < earnedColumns; ++c) {
         const Decimal diff = sales.grand()[size_t(c)] - returns.grand()[size_t(c)];
         if (diff.isZero()) {
             extra->hiddenColumns.insert(c);

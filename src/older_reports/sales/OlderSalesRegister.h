@@ -42,14 +42,13 @@ struct SalesRegisterExtra {
 };
 
 // Fills `detail` (its columns made from GstTax and the tax types met) and
-// the summary; false on a database error. The documents' rows are written
-// as they are read, after a first reading of their tax types alone.
+// the summary; false on a database error. The period is read once, the
+// documents' rows written as they are read.
 bool buildSalesRegister(Connection& cn, const SalesRegisterFilter& f, reports::ReportTable& detail,
                         SalesRegisterExtra* extra, QString* error);
 
 // The bills' query (sales) as the register reads it (a day's bills then
-// handed on in the numbers' order); the bench reads it bare.
-// `typesOnly`: each bill's tax type and tax amounts alone, in the same order.
-SqlCond salesRegisterQuery(const SalesRegisterFilter& f, bool typesOnly = false);
+// handed on in the numbers' order).
+SqlCond salesRegisterQuery(const SalesRegisterFilter& f);
 
 } // namespace older_reports

@@ -5,6 +5,7 @@
 #include "platform/Connection.h"
 #include "reports/framework/ReportBuilders.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace older_reports {
@@ -46,6 +47,14 @@ bool buildPurchaseRegister(Connection& cn, const PurchaseRegisterFilter& f, Repo
     const int summed[] = {PColTaxable, PColCgst, PColSgst, PColIgst, PColAmount};
     Decimal sums[5];
     const SqlCond q = purchaseRegisterQuery(cn.dialect(), f);
+    // Each day's text made once (the bills come by number, their days in turn).
+    QHash<qint64, QString> dayTexts;
+    const auto dayText = [&](const QDate& d) -> const QString& {
+        auto it = dayTexts.constFind(d.toJulianDay());
+        if (it == dayTexts.cend())
+            it = dayTexts.insert(d.toJulianDay(), d.toString(QStringLiteral("dd-MMM-yy")));
+        return *it;
+    };
     const bool ok = cn.forEachRow(q.sql, q.values, [&](const QSqlQuery& r) {
         const bool intraState = (Decimal::fromVariant(r.value(PCgstA)) + Decimal::fromVariant(r.value(PSgstA))) > Decimal();
         const bool interState = Decimal::fromVariant(r.value(PIgstA)) > Decimal();
@@ -61,7 +70,7 @@ bool buildPurchaseRegister(Connection& cn, const PurchaseRegisterFilter& f, Repo
             ReportRow& row = out.detail(r.value(PId).toLongLong());
             row.cells[PColSerial] = textCell(r.value(PInvNo));
             row.cells[PColBill] = textCell(r.value(PBill));
-            row.cells[PColDate] = Cell::of(DateFromDb(r.value(PDate)).toString(QStringLiteral("dd-MMM-yy")));
+            row.cells[PColDate] = Cell::of(dayText(DateFromDb(r.value(PDate))));
             row.cells[PColName] = textCell(r.value(PName));
             row.cells[PColGstin] = Cell::of(ReplaceSpecialChars(r.value(PGstNo).toString()));
             row.cells[PColPlace] = Cell::of(place);

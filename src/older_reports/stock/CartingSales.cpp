@@ -54,9 +54,16 @@ bool buildCartingSales(Connection& cn, const CartingSalesFilter& f, ReportTable&
         where.sql += QStringLiteral(" AND (s.ccode = ? OR (COALESCE(s.ccode, 0) = 0 AND ? = ?))");
         where.values << f.company << f.company << f.ownCompany;
     }
-    const QString sql = QStringLiteral("SELECT s.Id, s.Invno, s.Date, p.pname, p.Ctname, s.Amount FROM CSAL s "
-                                       "JOIN pmast p ON p.pcode = s.Pcode WHERE ")
-                        + where.sql + QStringLiteral(" ORDER BY s.Date, s.Invno, s.Id");
+    // The bills carry their party's code, named from the parties read once
+    // (a bill of a party the parties lack is left out, as a join leaves
+    // it). By day and key: each day's bills are handed on in the numbers'
+    // order (those of one number as entered), so the index on the date
+    // gives them without a sort.
+    KeyedNames parties;
+    if (!parties.read(cn, QStringLiteral("SELECT pcode, pname, Ctname FROM pmast"), 2))
+        return failedOn(cn, error);
+    const QString sql = QStringLiteral("SELECT s.Id, s.Invno, s.Date, s.Pcode, s.Amount FROM CSAL s WHERE ") + where.sql
+                        + QStringLiteral(" ORDER BY s.Date, s.Id");
     int month = 0;
     QString label;
     Decimal monthSum, grand;
@@ -67,6 +74,9 @@ bool buildCartingSales(Connection& cn, const CartingSalesFilter& f, ReportTable&
     };
     // A day's bills in the numbers' order.
     const bool ok = cn.forEachRowByNumber(sql, where.values, 2, 1, [&](const QSqlQuery& q) {
+        const QVariant party = q.value(3);
+        if (!parties.has(party))
+            return true;
         const QDate d = DateFromDb(q.value(2));
         if (month == 0 || monthOf(d) != month) {
             if (month != 0)
@@ -76,12 +86,12 @@ bool buildCartingSales(Connection& cn, const CartingSalesFilter& f, ReportTable&
             monthSum = Decimal();
             out.heading(BParty, QStringLiteral("MONTH : ") + label, colours::blue());
         }
-        const Decimal amount = Decimal::fromVariant(q.value(5));
+        const Decimal amount = Decimal::fromVariant(q.value(4));
         ReportRow& r = out.detail(q.value(0).toLongLong());
         r.cells[BNo] = textCell(q.value(1));
         r.cells[BDate] = Cell::date(d);
-        r.cells[BParty] = textCell(q.value(3));
-        r.cells[BPlace] = textCell(q.value(4));
+        r.cells[BParty] = Cell::of(parties.text(party));
+        r.cells[BPlace] = Cell::of(parties.text(party, 1));
         r.cells[BAmount] = Cell::money(amount);
         monthSum += amount;
         grand += amount;

@@ -1,12 +1,14 @@
 #include "CartingStatements.h"
 
 #include "core/routines/Dates.h"
-#include "core/routines/Numbers.h"
 #include "platform/Connection.h"
 #include "reports/framework/ReportBuilders.h"
 #include "reports/framework/ReportTable.h"
 
+#include <QSet>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace olderstock {
 
@@ -19,12 +21,13 @@ enum TripCol { TNo, TDate, TQuarry, TPlace, TMaterial, TSlip, TBrass, TTon, TRat
 struct TripSums {
     qint64 trips = 0;
     Decimal brass, tons, amount;
-    void add(const QString& ratePer, const Decimal& qty, const Decimal& amt)
+    // ratePer: 'B' brass, 'T' ton, 0 anything else.
+    void add(char ratePer, const Decimal& qty, const Decimal& amt)
     {
         ++trips;
-        if (ratePer == QLatin1String("B"))
+        if (ratePer == 'B')
             brass += qty;
-        else if (ratePer == QLatin1String("T"))
+        else if (ratePer == 'T')
             tons += qty;
         amount += amt;
     }
@@ -34,7 +37,7 @@ void sumRow(ReportTable& out, const TripSums& s, const QColor& colour, RowKind k
 {
     ReportRow& r = out.add(kind);
     r.colour = colour;
-    r.cells[TNo] = Cell::of(Format(s.trips, u"####"));
+    r.cells[TNo] = Cell::counter(s.trips); // as "####" writes a count
     r.cells[TDate] = Cell::of(QStringLiteral("Trips"));
     r.cells[TBrass] = Cell::tons(s.brass);
     r.cells[TTon] = Cell::tons(s.tons);
@@ -60,98 +63,231 @@ QList<qint64> once(const QList<qint64>& codes)
     return out;
 }
 
+// Texts kept once each (the trucks, places, materials and quarries a period
+// names again and again), by their place among them.
+class Texts {
+public:
+    qint32 of(const QString& text)
+    {
+        const auto it = m_at.constFind(text);
+        if (it != m_at.cend())
+            return *it;
+        m_texts << text;
+        return *m_at.insert(text, qint32(m_texts.size() - 1));
+    }
+    const QString& at(qint32 i) const { return m_texts.at(i); }
+    const QStringList& all() const { return m_texts; }
+
+private:
+    QStringList m_texts;
+    QHash<QString, qint32> m_at;
+};
+
+// A trip as it is held until its party's turn: small, its texts by their
+// place among the texts kept (its slip number in one block of characters).
+struct Trip {
+    qint64 id = 0;
+    qint64 qty = 0, rate = 0, amount = 0; // Decimal raws
+    qint32 day = 0;                       // Julian day
+    qint32 truck = 0, place = 0, material = 0, quarry = 0;
+    quint32 slipAt = 0;
+    quint16 slipLength = 0;
+    char ratePer = 0; // 'B' brass, 'T' ton, 0 anything else
+};
+
+// The Trunk No's order: the texts as the database orders them, each once.
+// Bound a few hundred at a time is not enough for one order, so the texts
+// go in one statement while the engine takes that many values; past that
+// the period's own trucks are read in order.
+bool orderOfTrucks(Connection& cn, const CartingStatementRun& run, const QStringList& trucks, QHash<QString, int>* rank)
+{
+    constexpr int kBoundAtMost = 10000;
+    const auto take = [&](const QSqlQuery& q) {
+        const QString t = q.value(0).toString();
+        if (!rank->contains(t))
+            rank->insert(t, int(rank->size()));
+        return true;
+    };
+    if (trucks.size() <= kBoundAtMost) {
+        QVariantList values;
+        for (const QString& t : trucks)
+            values << t;
+        return cn.forEachRow(
+            QStringLiteral("SELECT column1 FROM (VALUES %1) AS v ORDER BY column1")
+                .arg(QStringList(trucks.size(), QStringLiteral("(CAST(? AS VARCHAR(50)))")).join(QStringLiteral(", "))),
+            values, take);
+    }
+    return cn.forEachRow(QStringLiteral("SELECT DISTINCT COALESCE(trno, '') FROM Carting WHERE date BETWEEN ? AND ? "
+                                        "ORDER BY 1"),
+                         {DateToDb(run.from), DateToDb(run.to)}, take);
+}
+
 } // namespace
 
 bool buildCartingStatement(Connection& cn, const CartingStatementRun& run, ReportTable& out, QString* error)
 {
-    const QList<qint64> parties = once(run.parties);
-    if (parties.isEmpty())
-        return true;
-    QStringList marks;
-    QVariantList values{DateToDb(run.from), DateToDb(run.to)};
-    for (qint64 p : parties) {
-        marks << QStringLiteral("?");
-        values << p;
-    }
-    // The parties in the list's order (by name), then trucks, then dates.
-    const QString sql =
-        QStringLiteral("SELECT r.id, i.iname, m.mname, p.pname, r.pcode, r.date, COALESCE(r.trno, ''), r.chlno, r.place, "
-                       "r.rateper, r.Qty, r.Rate, r.Amount FROM Carting r JOIN pmast p ON p.pcode = r.pcode "
-                       "JOIN imast i ON i.icode = r.icode LEFT JOIN mmast m ON m.mcode = r.mcode "
-                       "WHERE r.date BETWEEN ? AND ? AND r.pcode IN (%1) ORDER BY p.pname, r.pcode, %2r.date, r.id")
-            .arg(marks.join(QStringLiteral(", ")), run.byTruck ? QStringLiteral("COALESCE(r.trno, ''), ") : QString());
-    const QColor red = colours::red(), blue = colours::blue();
-    bool anyParty = false, anyTruck = false;
-    qint64 party = 0;
-    QString truck;
-    TripSums partySums, truckSums;
-    auto closeTruck = [&] {
-        if (anyTruck && (truckSums.brass != Decimal() || truckSums.tons != Decimal()))
-            sumRow(out, truckSums, blue, RowKind::Subtotal);
-        anyTruck = false;
-    };
-    auto closeParty = [&] {
-        closeTruck();
-        // The party's total is ruled and printed; the next party starts a new page.
-        if (anyParty)
-            sumRow(out, partySums, red, RowKind::Total);
-        anyParty = false;
-    };
-    const bool ok = cn.forEachRow(sql, values, [&](const QSqlQuery& q) {
-        const qint64 code = q.value(4).toLongLong();
-        const QString trno = q.value(6).toString();
-        if (!anyParty || code != party) {
-            const bool next = anyParty;
-            closeParty();
-            if (next)
-                out.add(RowKind::Eject);
-            anyParty = true;
-            party = code;
-            partySums = {};
-            ReportRow& h = headingRow(out, red, 1);
-            const int at = run.byTruck ? 1 : 2;
-            h.cells[size_t(at)] = Cell::of(QStringLiteral("Party  :"));
-            h.cells[size_t(at + 1)] = textCell(q.value(3));
-        }
-        if (run.byTruck && (!anyTruck || trno != truck)) {
-            closeTruck();
-            anyTruck = true;
-            truck = trno;
-            truckSums = {};
-            headingRow(out, blue, 4).cells[TQuarry] = Cell::of(QStringLiteral("Trunk No : ") + trno);
-        }
-        const QString ratePer = q.value(9).toString();
-        const Decimal qty = Decimal::fromVariant(q.value(10));
-        const Decimal amount = Decimal::fromVariant(q.value(12));
-        TripSums& group = run.byTruck ? truckSums : partySums;
-        group.add(ratePer, qty, amount);
-        if (run.byTruck)
-            partySums.add(ratePer, qty, amount);
-        const auto cut = [&](int field, int length) {
-            const QString t = q.value(field).toString();
-            return Cell::of(run.byTruck ? t : t.left(length));
-        };
-        ReportRow& r = out.detail(q.value(0).toLongLong());
-        r.cells[TNo] = Cell::of(Format(group.trips, u"###0"));
-        r.cells[TDate] = Cell::date(DateFromDb(q.value(5)));
-        r.cells[TQuarry] = run.byTruck ? textCell(q.value(2)) : Cell::of(trno.left(8));
-        r.cells[TPlace] = cut(8, 10);
-        r.cells[TMaterial] = cut(1, 15);
-        r.cells[TSlip] = cut(7, 6);
-        if (ratePer == QLatin1String("B"))
-            r.cells[TBrass] = Cell::tons(qty);
-        else if (ratePer == QLatin1String("T"))
-            r.cells[TTon] = Cell::tons(qty);
-        r.cells[TRate] = Cell::money(Decimal::fromVariant(q.value(11)));
-        r.cells[TAmount] = Cell::money(amount);
-        return true;
-    });
-    if (!ok) {
+    const auto failed = [&] {
         if (error)
             *error = cn.errorText();
         return false;
+    };
+    const QList<qint64> ticked = once(run.parties);
+    if (ticked.isEmpty())
+        return true;
+    // The parties in the list's order (by name, then code), each with its
+    // name; a party the masters lack has no trips here, as a join gives none.
+    QString marks = QStringList(ticked.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    QVariantList codes;
+    for (qint64 p : ticked)
+        codes << p;
+    struct Party {
+        qint64 code = 0;
+        QString name;
+        std::vector<Trip> trips;
+    };
+    std::vector<Party> parties;
+    QHash<qint64, size_t> partyAt;
+    if (!cn.forEachRow(
+            QStringLiteral("SELECT pcode, pname FROM pmast WHERE pcode IN (%1) ORDER BY pname, pcode").arg(marks),
+            codes, [&](const QSqlQuery& q) {
+                const qint64 code = q.value(0).toLongLong();
+                if (!partyAt.contains(code)) {
+                    partyAt.insert(code, parties.size());
+                    parties.push_back({code, q.value(1).toString(), {}});
+                }
+                return true;
+            }))
+        return failed();
+    KeyedNames materials, quarries;
+    if (!materials.read(cn, QStringLiteral("SELECT icode, iname FROM imast"))
+        || !quarries.read(cn, QStringLiteral("SELECT mcode, mname FROM mmast")))
+        return failed();
+
+    // The period's trips of those parties, read as the period's index gives
+    // them and put in order here, party by party: a database's sort of a
+    // month's trips took most of the statement's time. Most parties ticked
+    // (the list's Select All): the period read and the parties taken here.
+    SqlCond trips(
+        QStringLiteral("SELECT r.id, r.pcode, r.icode, r.mcode, r.date, COALESCE(r.trno, ''), r.chlno, r.place, "
+                       "r.rateper, r.Qty, r.Rate, r.Amount FROM Carting r WHERE r.date BETWEEN ? AND ?"),
+        {DateToDb(run.from), DateToDb(run.to)});
+    constexpr int kPartiesBound = 20;
+    if (ticked.size() <= kPartiesBound) {
+        trips.sql += QStringLiteral(" AND r.pcode IN (%1)").arg(marks);
+        trips.values << codes;
     }
-    closeParty();
+    Texts texts;
+    QString slips;
+    DateRun dates;
+    if (!cn.forEachRow(trips.sql, trips.values, [&](const QSqlQuery& q) {
+            const auto party = partyAt.constFind(q.value(1).toLongLong());
+            const QVariant material = q.value(2);
+            // A trip of a material the masters lack is left out, as a join leaves it.
+            if (party == partyAt.cend() || !materials.has(material))
+                return true;
+            Trip t;
+            t.id = q.value(0).toLongLong();
+            t.material = texts.of(materials.text(material));
+            t.quarry = texts.of(quarries.text(q.value(3)));
+            dates.read(q.value(4));
+            t.day = qint32(dates.date().toJulianDay());
+            t.truck = texts.of(q.value(5).toString());
+            const QString slip = q.value(6).toString();
+            t.slipAt = quint32(slips.size());
+            t.slipLength = quint16(std::min<qsizetype>(slip.size(), 0xffff));
+            slips.append(QStringView(slip).first(t.slipLength));
+            t.place = texts.of(q.value(7).toString());
+            const QString ratePer = q.value(8).toString();
+            t.ratePer = ratePer == QLatin1String("B") ? 'B' : ratePer == QLatin1String("T") ? 'T' : 0;
+            t.qty = Decimal::fromVariant(q.value(9)).raw();
+            t.rate = Decimal::fromVariant(q.value(10)).raw();
+            t.amount = Decimal::fromVariant(q.value(11)).raw();
+            parties[*party].trips.push_back(t);
+            return true;
+        }))
+        return failed();
+
+    // Each party's trips by truck (in the database's order of the texts),
+    // then date and entry; or by date and entry.
+    QHash<QString, int> truckRank;
+    if (run.byTruck && !parties.empty()) {
+        QStringList trucks;
+        QSet<qint32> seen;
+        for (const Party& p : parties)
+            for (const Trip& t : p.trips)
+                if (!seen.contains(t.truck)) {
+                    seen.insert(t.truck);
+                    trucks << texts.at(t.truck);
+                }
+        if (!trucks.isEmpty() && !orderOfTrucks(cn, run, trucks, &truckRank))
+            return failed();
+    }
+    std::vector<int> rankOf(size_t(texts.all().size()), 0);
+    for (qsizetype i = 0; i < texts.all().size(); ++i)
+        rankOf[size_t(i)] = truckRank.value(texts.at(qint32(i)), 0);
+
+    const QColor red = colours::red(), blue = colours::blue();
+    bool anyParty = false;
+    for (Party& p : parties) {
+        if (p.trips.empty())
+            continue;
+        std::sort(p.trips.begin(), p.trips.end(), [&](const Trip& a, const Trip& b) {
+            if (run.byTruck && a.truck != b.truck)
+                return rankOf[size_t(a.truck)] < rankOf[size_t(b.truck)];
+            return a.day != b.day ? a.day < b.day : a.id < b.id;
+        });
+        if (anyParty)
+            out.add(RowKind::Eject);
+        anyParty = true;
+        ReportRow& h = headingRow(out, red, 1);
+        const int at = run.byTruck ? 1 : 2;
+        h.cells[size_t(at)] = Cell::of(QStringLiteral("Party  :"));
+        h.cells[size_t(at + 1)] = Cell::of(p.name);
+        TripSums partySums, truckSums;
+        bool anyTruck = false;
+        qint32 truck = 0;
+        const auto closeTruck = [&] {
+            if (anyTruck && (truckSums.brass != Decimal() || truckSums.tons != Decimal()))
+                sumRow(out, truckSums, blue, RowKind::Subtotal);
+            anyTruck = false;
+        };
+        for (const Trip& t : p.trips) {
+            const QString& trno = texts.at(t.truck);
+            if (run.byTruck && (!anyTruck || t.truck != truck)) {
+                closeTruck();
+                anyTruck = true;
+                truck = t.truck;
+                truckSums = {};
+                headingRow(out, blue, 4).cells[TQuarry] = Cell::of(QStringLiteral("Trunk No : ") + trno);
+            }
+            const char ratePer = t.ratePer;
+            const Decimal qty = Decimal::fromRaw(t.qty), amount = Decimal::fromRaw(t.amount);
+            TripSums& group = run.byTruck ? truckSums : partySums;
+            group.add(ratePer, qty, amount);
+            if (run.byTruck)
+                partySums.add(ratePer, qty, amount);
+            const auto cut = [&](const QString& text, int length) {
+                return Cell::of(run.byTruck ? text : text.left(length));
+            };
+            ReportRow& r = out.detail(t.id);
+            r.cells[TNo] = Cell::counter(group.trips); // as "###0" writes a count from 1
+            r.cells[TDate] = Cell::date(QDate::fromJulianDay(t.day));
+            r.cells[TQuarry] = run.byTruck ? Cell::of(texts.at(t.quarry)) : Cell::of(trno.left(8));
+            r.cells[TPlace] = cut(texts.at(t.place), 10);
+            r.cells[TMaterial] = cut(texts.at(t.material), 15);
+            r.cells[TSlip] = cut(slips.mid(t.slipAt, t.slipLength), 6);
+            if (t.ratePer == 'B')
+                r.cells[TBrass] = Cell::tons(qty);
+            else if (t.ratePer == 'T')
+                r.cells[TTon] = Cell::tons(qty);
+            r.cells[TRate] = Cell::money(Decimal::fromRaw(t.rate));
+            r.cells[TAmount] = Cell::money(amount);
+        }
+        closeTruck();
+        // The party's total is ruled and printed; the next party starts a new page.
+        sumRow(out, partySums, red, RowKind::Total);
+        std::vector<Trip>().swap(p.trips); // handed back as the rows go to the grid
+    }
     return true;
 }
 

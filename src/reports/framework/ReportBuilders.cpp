@@ -27,6 +27,32 @@ void DateRun::read(const QVariant& v)
     m_text = m_format ? m_format(m_date) : FormatDate(m_date);
 }
 
+bool KeyedNames::read(Connection& cn, const QString& sql, int texts)
+{
+    m_texts.clear();
+    return cn.forEachRow(sql, {}, [&](const QSqlQuery& q) {
+        if (q.value(0).isNull())
+            return true;
+        const qint64 key = q.value(0).toLongLong();
+        if (m_texts.contains(key))
+            return true;
+        QStringList kept;
+        kept.reserve(texts);
+        for (int i = 1; i <= texts; ++i)
+            kept << q.value(i).toString();
+        m_texts.insert(key, kept);
+        return true;
+    });
+}
+
+const QString& KeyedNames::text(const QVariant& key, int field) const
+{
+    if (key.isNull())
+        return m_none;
+    const auto it = m_texts.constFind(key.toLongLong());
+    return it == m_texts.cend() || field >= it->size() ? m_none : it->at(field);
+}
+
 Cell numberCell(const QVariant& v, CellFormat format)
 {
     if (v.isNull())

@@ -33,6 +33,8 @@
 // closing, and a total row with the movements' sums and the closing balance.
 #include "ReportDescription.h"
 
+#include <QHash>
+#include <QStringList>
 #include <map>
 #include <optional>
 
@@ -248,6 +250,27 @@ private:
     std::function<QString(const QDate&)> m_format;
     QString m_raw, m_text;
     QDate m_date;
+};
+
+// A master's texts by key (its name, and any further texts such as a
+// material's unit), read once for a run: a report's rows carry their
+// masters' keys and are named from here, not joined to the masters row by
+// row (a month of weighings read in two thirds of the time on PostgreSQL,
+// each name one shared text). A null key, or one the master lacks, names
+// nothing, as a LEFT JOIN gives no name; a key the master holds twice is
+// named by the first of its rows read.
+class KeyedNames {
+public:
+    // `sql` reads the key, then the texts (`texts` of them).
+    bool read(Connection& cn, const QString& sql, int texts = 1);
+    // The key's text (0: the name); a null text when there is none.
+    const QString& text(const QVariant& key, int field = 0) const;
+    // Whether the master holds the key (a join would find it).
+    bool has(const QVariant& key) const { return !key.isNull() && m_texts.contains(key.toLongLong()); }
+
+private:
+    QHash<qint64, QStringList> m_texts;
+    QString m_none;
 };
 
 // A number read from the database as a cell of the format (null: empty).

@@ -50,7 +50,7 @@ SqlCond conditions(const Connection& cn, const QString& a, const RegisterBook& b
         add(d.ciEquals(ident(cn, a, "VehicalNo")), vehicle);
     const QuantityOption quantity = run.quantity();
     if (quantity == QuantityOption::PassQty)
-        c.sql += QStringLiteral(" AND ") + d.numCast(ident(cn, a, "PassNo")) + QStringLiteral(" > 0");
+        c.sql += QStringLiteral(" AND ") + d.numAboveZero(ident(cn, a, "PassNo"));
     else if (quantity == QuantityOption::DiffQty)
         c.sql += QStringLiteral(" AND COALESCE(%1, 0) > 0").arg(ident(cn, a, "DifferenceTon"));
     return c;
@@ -81,15 +81,15 @@ void summaryRow(ReportRow& r, const Three& sums, const QVariant& party, const QV
 // together (as a grouping by name does).
 class SummarySums {
 public:
-    // The row's three tons are taken from its cells, read once.
-    void add(const QSqlQuery& q, qint64 party, qint64 item, const ReportRow& row)
+    // The row's names and three tons are taken from its cells, read once.
+    void add(qint64 party, qint64 item, const ReportRow& row)
     {
         Entry& e = m_byKeys[{party, item}];
         if (!e.seen) {
             e.seen = true;
-            e.party = q.value(5);
-            e.item = q.value(6);
-            e.unit = q.value(4);
+            e.party = nameOf(row.cells[ColParty]);
+            e.item = nameOf(row.cells[ColItem]);
+            e.unit = row.cells[ColUnit].text;
         }
         for (int i = 0; i < 3; ++i)
             e.sums[size_t(i)] += row.cells[size_t(kSummed[i])].value();
@@ -137,6 +137,9 @@ public:
     }
 
 private:
+    // A name as a join gives it: none where the master gave none.
+    static QVariant nameOf(const Cell& c) { return c.isEmpty() ? QVariant() : QVariant(c.text); }
+
     struct Entry {
         bool seen = false;
         QVariant party, item, unit;
@@ -187,13 +190,19 @@ bool failed(const Connection& cn, QString* error)
 bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, ReportTable& out, SummarySums* sums,
               QString* error)
 {
+    // The weighings carry their party's and material's keys, named from the
+    // masters read once. By day alone: each day's rows are handed on in the
+    // numbers' order of their passes, so the index on (dbc, Date, PassNo)
+    // gives them without a sort.
+    KeyedNames parties, items;
+    if (!parties.read(cn, QStringLiteral("SELECT Id, Name FROM PartyMaster"))
+        || !items.read(cn, QStringLiteral("SELECT Id, Name, Unit FROM ItemMaster"), 2))
+        return failed(cn, error);
     const SqlCond where = conditions(cn, QStringLiteral("r"), book, run);
     const QString sql =
-        QStringLiteral("SELECT r.Id, r.srno, r.Date, r.Place, i.Unit, p.Name AS Pname, i.Name AS Iname, r.PassNo, "
-                       "r.VehicalNo, r.NetWeightTon, r.PassTon, r.DifferenceTon, r.PartyMid, r.Imid "
-                       "FROM (RoyaltyPass r LEFT JOIN ItemMaster i ON i.Id = r.Imid) "
-                       "LEFT JOIN PartyMaster p ON p.Id = r.PartyMid WHERE ")
-            + where.sql + QStringLiteral(" ORDER BY r.Date, r.PassNo") + cn.dialect().nullsFirst();
+        QStringLiteral("SELECT r.Id, r.srno, r.Date, r.Place, r.PartyMid, r.Imid, r.PassNo, r.VehicalNo, "
+                       "r.NetWeightTon, r.PassTon, r.DifferenceTon FROM RoyaltyPass r WHERE ")
+        + where.sql + QStringLiteral(" ORDER BY r.Date");
 
     GroupedList list(out, kSummed);
     if (book.dateWise)
@@ -204,24 +213,25 @@ bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, Re
     DateRun dates;
     // A year's weighings: streamed, a day at a time in the numbers' order of
     // its passes, never held whole besides the rows made.
-    const bool read = cn.forEachRowByNumber(sql, where.values, 2, 7, [&](const QSqlQuery& q) {
+    const bool read = cn.forEachRowByNumber(sql, where.values, 2, 6, [&](const QSqlQuery& q) {
         dates.read(q.value(2));
         run.progressAt(dates.date());
         ReportRow& r = list.row(dates.text());
         r.setKey(q.value(0).toLongLong());
+        const QVariant party = q.value(4), item = q.value(5);
         r.cells[ColSr] = Cell::counter(list.number());
         r.cells[ColSlip] = textCell(q.value(1));
         r.cells[ColDate] = Cell::of(dates.text());
-        r.cells[ColPass] = textCell(q.value(7));
-        r.cells[ColVehicle] = textCell(q.value(8));
-        r.cells[ColParty] = textCell(q.value(5));
+        r.cells[ColPass] = textCell(q.value(6));
+        r.cells[ColVehicle] = textCell(q.value(7));
+        r.cells[ColParty] = Cell::of(parties.text(party));
         r.cells[ColSite] = textCell(q.value(3));
-        r.cells[ColItem] = textCell(q.value(6));
-        r.cells[ColNet] = numberCell(q.value(9), CellFormat::Tons);
-        r.cells[ColPassTon] = numberCell(q.value(10), CellFormat::Tons);
-        r.cells[ColDiff] = numberCell(q.value(11), CellFormat::Tons);
-        r.cells[ColUnit] = textCell(q.value(4));
-        sums->add(q, q.value(12).toLongLong(), q.value(13).toLongLong(), r);
+        r.cells[ColItem] = Cell::of(items.text(item));
+        r.cells[ColNet] = numberCell(q.value(8), CellFormat::Tons);
+        r.cells[ColPassTon] = numberCell(q.value(9), CellFormat::Tons);
+        r.cells[ColDiff] = numberCell(q.value(10), CellFormat::Tons);
+        r.cells[ColUnit] = Cell::of(items.text(item, 1));
+        sums->add(party.toLongLong(), item.toLongLong(), r);
         return true;
     });
     if (!read)

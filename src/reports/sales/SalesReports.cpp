@@ -149,11 +149,18 @@ bool buildGstRegister(const ReportRun& run, ReportTable& out, QString* error)
                                amounts += s[i];
                            return !amounts.isZero();
                        }});
+    // The bills come by day: each day's text is made once.
+    QDate day;
+    QString dayText;
     const bool ok = readGstRegister(*run.cn, f, [&](const GstRegisterRow& g) {
         ReportRow& r = list.row();
         r.setKey(g.billId);
         r.cells[ColInv] = Cell::of(g.invoiceNo);
-        r.cells[ColDate] = Cell::of(g.date.toString(QStringLiteral("dd-MMM-yy")));
+        if (g.date != day || dayText.isNull()) {
+            day = g.date;
+            dayText = g.date.toString(QStringLiteral("dd-MMM-yy"));
+        }
+        r.cells[ColDate] = Cell::of(dayText);
         r.cells[ColParty] = Cell::of(g.party);
         r.cells[ColGstin] = Cell::of(g.gstin);
         r.cells[ColPlace] = Cell::of(g.placeOfSupply);

@@ -4,6 +4,7 @@
 #include "core/routines/Numbers.h"
 #include "platform/Connection.h"
 #include "reports/framework/FilterLists.h"
+#include "reports/framework/ReportBuilders.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -120,16 +121,26 @@ bool buildStatement(const StatementSource& src, const ReportRun& run, ReportTabl
         where.values << trucks;
     }
 
-    const QString names = src.local ? QStringLiteral("p.Pname, i.Iname") : QStringLiteral("p.Name, i.Name");
-    const QString joins = src.local ? QStringLiteral("LEFT JOIN PartyMaster p ON p.Pcode = a.PartyMid) "
-                                                     "LEFT JOIN ItemMaster i ON i.Icode = a.Imid) ")
-                                    : QStringLiteral("LEFT JOIN PartyMaster p ON p.Id = a.PartyMid) "
-                                                     "LEFT JOIN ItemMaster i ON i.Id = a.Imid) ");
-    const QString sql = QStringLiteral("SELECT a.SSPNo, a.Date, a.Id, a.srno, a.VehicalNo, a.GrossWeight, a.TareWeight, "
-                                       "a.NetWeight, a.twDate, a.twtime, a.Gwtime, a.gwdate, ")
-                        + names + QStringLiteral(", a.PassNo, m.Name, a.Place FROM ((RoyaltyPass a ") + joins
-                        + QStringLiteral("LEFT JOIN MinesMaster m ON m.Id = a.MMid WHERE ") + where.sql
-                        + QStringLiteral(" ORDER BY a.Date, a.srno");
+    // The weighings carry their masters' keys, named from the masters read
+    // once (the local copies keyed by their codes). By day alone: each day's
+    // weighings are handed on in the numbers' order of their serials, so
+    // the index on (dbc, Date, PassNo) gives them without a sort.
+    KeyedNames parties, items, mines;
+    const bool named = parties.read(cn, src.local ? QStringLiteral("SELECT Pcode, Pname FROM PartyMaster")
+                                                  : QStringLiteral("SELECT Id, Name FROM PartyMaster"))
+                       && items.read(cn, src.local ? QStringLiteral("SELECT Icode, Iname FROM ItemMaster")
+                                                   : QStringLiteral("SELECT Id, Name FROM ItemMaster"))
+                       && mines.read(cn, QStringLiteral("SELECT Id, Name FROM MinesMaster"));
+    if (!named) {
+        if (error)
+            *error = cn.errorText();
+        return false;
+    }
+    const QString sql =
+        QStringLiteral("SELECT a.SSPNo, a.Date, a.Id, a.srno, a.VehicalNo, a.GrossWeight, a.TareWeight, "
+                       "a.NetWeight, a.twDate, a.twtime, a.Gwtime, a.gwdate, a.PartyMid, a.Imid, "
+                       "a.PassNo, a.MMid, a.Place FROM RoyaltyPass a WHERE ")
+        + where.sql + QStringLiteral(" ORDER BY a.Date");
     qint64 trips = 0;
     Decimal gross, tare, net;
     DateColumn days, tareDays, grossDays;
@@ -143,11 +154,13 @@ bool buildStatement(const StatementSource& src, const ReportRun& run, ReportTabl
         net += n;
         ++trips;
         ReportRow& r = out.detail(q.value(2).toLongLong());
-        const QVariant texts[] = {q.value(9), q.value(10), q.value(12), q.value(13), q.value(16), q.value(14),
-                                  q.value(0), q.value(3), q.value(15)};
-        const int textCols[] = {ColTareTime, ColGrossTime, ColParty, ColItem, ColPlace, ColPass, ColSsp, ColSlip, ColMine};
+        const QVariant texts[] = {q.value(9), q.value(10), q.value(16), q.value(14), q.value(0), q.value(3)};
+        const int textCols[] = {ColTareTime, ColGrossTime, ColPlace, ColPass, ColSsp, ColSlip};
         for (size_t i = 0; i < std::size(textCols); ++i)
             r.cells[size_t(textCols[i])] = Cell::of(cellText(texts[i]));
+        r.cells[ColParty] = Cell::of(parties.text(q.value(12)));
+        r.cells[ColItem] = Cell::of(items.text(q.value(13)));
+        r.cells[ColMine] = Cell::of(mines.text(q.value(15)));
         r.cells[ColDate] = days.cell(q.value(1));
         r.cells[ColTruck] = Cell::of(cellText(q.value(4)));
         r.cells[ColGross] = Cell::tons(g);

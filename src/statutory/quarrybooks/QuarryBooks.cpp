@@ -5,6 +5,7 @@
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "platform/Connection.h"
+#include "reports/framework/ReportBuilders.h"
 #include "reports/framework/ReportTable.h"
 
 #include <QLocale>
@@ -80,10 +81,11 @@ ReportDescription formG2Description(bool supervisorMode)
     d.build = [](const ReportRun& r, ReportTable& out, QString* error) {
         Connection& cn = *r.cn;
         const int mine = mineCode(cn, r.text(QStringLiteral("cmbMcode")));
+        // A day's entries in the numbers' order of their first passes (those
+        // of one number as entered): by day and key here.
         const QString sql =
-            QStringLiteral("SELECT Id, Date, FromPass, toPass, Part1Qty, Fara, tqty FROM royal WHERE dbc = 'PROD' "
-                           "AND Mcode = ? AND Date BETWEEN ? AND ? ORDER BY Date, %1, Id")
-                .arg(cn.dialect().numCast(QStringLiteral("FromPass")));
+            QStringLiteral("SELECT Id, Date, FromPass, toPass, Part1Qty, Fara, tqty FROM royal WHERE dbc = "
+                           "'PROD' AND Mcode = ? AND Date BETWEEN ? AND ? ORDER BY Date, Id");
         qint64 n = 0;
         Decimal total;
         const int cols = out.columns();
@@ -127,14 +129,31 @@ namespace {
 // in the period, each once; with an owner, only vehicles of that owner.
 SqlCond avakRows(Connection& cn, const QDate& from, const QDate& to, int mine, int owner)
 {
-    SqlCond c(QStringLiteral("c.dbc = 'PROD' AND %1 > 0 AND c.Mcode = ? AND c.Date BETWEEN ? AND ?")
-                  .arg(cn.dialect().numCast(QStringLiteral("c.rpno"))),
+    SqlCond c(QStringLiteral("c.dbc = 'PROD' AND %1 AND c.Mcode = ? AND c.Date BETWEEN ? AND ?")
+                  .arg(cn.dialect().numAboveZero(QStringLiteral("c.rpno"))),
               {mine, DateToDb(from), DateToDb(to)});
     if (owner != 0) {
         c.sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM tmastinw t WHERE t.trno = c.TrNo AND t.pcode = ?)");
         c.values << owner;
     }
     return c;
+}
+
+// A pass number's value as the queries read it (Dialect::numCast): the
+// whole number its text begins with, after blanks and a sign, of 18
+// digits at most; 0 when it begins with none.
+qint64 passValue(QStringView t)
+{
+    qsizetype i = 0;
+    while (i < t.size() && (t[i] == u' ' || (t[i] >= u'\t' && t[i] <= u'\r')))
+        ++i;
+    const bool minus = i < t.size() && t[i] == u'-';
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        ++i;
+    qint64 v = 0;
+    for (int digits = 0; i < t.size() && t[i] >= u'0' && t[i] <= u'9' && digits < 18; ++i, ++digits)
+        v = v * 10 + (t[i].unicode() - u'0');
+    return minus ? -v : v;
 }
 
 int ownerCode(Connection& cn, const QString& text)
@@ -177,24 +196,34 @@ ReportDescription avakDescription()
         Connection& cn = *r.cn;
         const SqlCond c = avakRows(cn, r.from, r.to, mineCode(cn, r.text(QStringLiteral("cmbMcode"))),
                                    ownerCode(cn, r.text(QStringLiteral("cmbParty"))));
-        const QString pn = cn.dialect().numCast(QStringLiteral("c.rpno"));
-        const QString sql = QStringLiteral("SELECT c.Id, c.Date, c.rpno, c.TrNo, a.pname, c.tqty, %1, m.mname "
+        // A day's passes in the numbers' order (those of one number as
+        // entered): by day and key here, each pass's book worked out from
+        // its number as read, not by the query row by row.
+        const QString sql = QStringLiteral("SELECT c.Id, c.Date, c.rpno, c.TrNo, a.pname, c.tqty, m.mname "
                                            "FROM royal c LEFT JOIN pmast a ON a.pcode = c.Pcode "
                                            "LEFT JOIN mmast m ON m.mcode = c.Mcode WHERE ")
-                                .arg(pn) +
-                            c.sql + QStringLiteral(" ORDER BY c.Date, %1, c.Id").arg(pn);
+                            + c.sql + QStringLiteral(" ORDER BY c.Date, c.Id");
         qint64 n = 0;
         Decimal total;
-        // A day's passes in the numbers' order.
+        const int columns = std::min(out.columns(), 9);
+        const Cell material = Cell::of(QStringLiteral("Blacktrap"));
+        DateRun day;
         const bool ok = cn.forEachRowByNumber(sql, c.values, 1, 2, [&](const QSqlQuery& q) {
             const Decimal t = Decimal::fromVariant(q.value(5));
-            const QStringList cells{counter(++n), FormatDate(DateFromDb(q.value(1))), q.value(2).toString(),
-                                    q.value(3).toString(), q.value(4).toString(), QStringLiteral("Blacktrap"),
-                                    FormatQty(t), QString::number(passBook(q.value(6).toLongLong())),
-                                    q.value(7).toString()};
+            const QString pass = q.value(2).toString();
+            day.read(q.value(1));
+            const Cell cells[] = {Cell::counter(++n),
+                                  Cell::date(day.date()),
+                                  Cell::of(pass),
+                                  Cell::of(q.value(3).toString()),
+                                  Cell::of(q.value(4).toString()),
+                                  material,
+                                  Cell::tons(t),
+                                  Cell::whole(Decimal::fromInt(passBook(passValue(pass)))),
+                                  Cell::of(q.value(6).toString())};
             ReportRow& row = out.detail(q.value(0).toLongLong());
-            for (int c = 0; c < cells.size() && c < out.columns(); ++c)
-                row.cells[size_t(c)] = Cell::of(cells[c]);
+            for (int col = 0; col < columns; ++col)
+                row.cells[size_t(col)] = cells[col];
             total += t;
             return true;
         });

@@ -26,13 +26,13 @@ bool buildOutwardPassList(Connection& cn, const OutwardPassRun& run, reports::Re
         + partyRate
         + QStringLiteral(" FROM (royal c JOIN pmast a ON a.pcode = c.Pcode) JOIN imast b ON b.icode = c.Icode "
                          "WHERE c.dbc = 'ROYL' AND ")
-        + d.numCast(QStringLiteral("c.rpno")) + QStringLiteral(" > 0 AND c.Mcode = ? AND c.Date BETWEEN ? AND ? ORDER BY c.Date, ")
-        + d.numCast(QStringLiteral("c.rpno")) + QStringLiteral(", c.rpno");
+        + d.numAboveZero(QStringLiteral("c.rpno"))
+        + QStringLiteral(" AND c.Mcode = ? AND c.Date BETWEEN ? AND ? ORDER BY c.Date, c.Id");
     const QVariantList values{run.quarry, DateToDb(run.from), DateToDb(run.to)};
 
     qint64 counter = 0;
     Decimal total;
-    // A day's passes in the numbers' order.
+    // A day's passes in the numbers' order (those of one number as entered).
     const bool read = cn.forEachRowByNumber(sql, values, 1, 4, [&](const QSqlQuery& q) {
         const Decimal tons = Decimal::fromVariant(q.value(7));
         Decimal rate = Decimal::fromVariant(q.value(8));

@@ -21,8 +21,13 @@ QString sumWhen(const QString& cond) { return QStringLiteral("SUM(CASE WHEN %1 T
 StockBook royaltyRegisterBook()
 {
     const QString pass = QStringLiteral("dbc = 'PROD' AND passno > 0");
-    return {QStringLiteral("dbc IN ('PROD', 'DROY')"), pass, pass + QStringLiteral(" AND LessStock = 0"), pass,
-            pass + QStringLiteral(" AND rpno NOT LIKE '%/%'")};
+    // Every day's figures are of production entries: the days' query reads
+    // those alone, through the index on (dbc, Date) in the days' order (read
+    // with the difference ton's rows, SQLite took the date index and read
+    // every row of the period).
+    return {QStringLiteral("dbc IN ('PROD', 'DROY')"),         pass,
+            pass + QStringLiteral(" AND LessStock = 0"),       pass,
+            pass + QStringLiteral(" AND rpno NOT LIKE '%/%'"), QStringLiteral("dbc = 'PROD'")};
 }
 
 StockBook returnSheetBook()
@@ -65,9 +70,10 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
     auto values = [&](QVariantList dates) { return dates + scopeValues; };
     // The rows read, each with its pass number parsed once (passno), which
     // the book's conditions and the pass columns use.
-    const auto rows = [&](const QString& dates) {
-        return QStringLiteral("(SELECT Date, dbc, tqty, LessStock, rpno, %1 AS passno FROM royal WHERE %2%3%4) r")
-            .arg(cn.dialect().numCast(QStringLiteral("rpno")), dates, where, keepSelect(cn.dialect()));
+    const auto rows = [&](const QString& dates, const QString& within = {}) {
+        return QStringLiteral("(SELECT Date, dbc, tqty, LessStock, rpno, %1 AS passno FROM royal WHERE %2%3%4%5) r")
+            .arg(cn.dialect().numCast(QStringLiteral("rpno")), dates, where,
+                 within.isEmpty() ? QString() : QStringLiteral(" AND ") + within, keepSelect(cn.dialect()));
     };
 
     // The stock moved before the period.
@@ -81,13 +87,18 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
 
     // One grouped query over the period's days, which also sums the
     // period's difference ton over every day, the days not listed included
-    // (a period with no listed day reads it on its own).
-    const SqlCond days(QStringLiteral("SELECT * FROM (SELECT Date, %1, %2, %3, SUM(%4) OVER () AS diffton, "
-                                      "COUNT(CASE WHEN %5 THEN 1 END) AS listed FROM %6 GROUP BY Date) d WHERE listed > 0 "
-                                      "ORDER BY Date")
-                           .arg(sumWhen(book.produced), sumWhen(book.sold), passNumberColumns(book.passes, QStringLiteral("passno")),
-                                sumWhen(QStringLiteral("dbc = 'DROY'")), book.listed, rows(QStringLiteral("Date BETWEEN ? AND ?"))),
-                       values({DateToDb(run.from), DateToDb(run.to)}));
+    // (a period with no listed day, or a book whose days' query reads other
+    // rows, reads it on its own).
+    const bool diffApart = !book.dayRows.isEmpty();
+    const SqlCond days(
+        QStringLiteral("SELECT * FROM (SELECT Date, %1, %2, %3, %4 AS diffton, "
+                       "COUNT(CASE WHEN %5 THEN 1 END) AS listed FROM %6 GROUP BY Date) d WHERE listed > 0 "
+                       "ORDER BY Date")
+            .arg(sumWhen(book.produced), sumWhen(book.sold), passNumberColumns(book.passes, QStringLiteral("passno")),
+                 diffApart ? QStringLiteral("NULL")
+                           : QStringLiteral("SUM(%1) OVER ()").arg(sumWhen(QStringLiteral("dbc = 'DROY'"))),
+                 book.listed, rows(QStringLiteral("Date BETWEEN ? AND ?"), book.dayRows)),
+        values({DateToDb(run.from), DateToDb(run.to)}));
     std::optional<Decimal> diffOfDays;
     const auto periodDiff = [&]() -> std::optional<Decimal> {
         if (diffOfDays)
@@ -120,7 +131,7 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
         }
         passCount += n;
         ++res.dayRows;
-        if (!diffOfDays)
+        if (!diffOfDays && !diffApart)
             diffOfDays = Decimal::fromVariant(q.value(first + 3));
     };
     def.totals = [&](ReportTable& t, const Sums& sums, const Decimal& closing, int dayCount) {

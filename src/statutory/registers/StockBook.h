@@ -24,6 +24,9 @@ struct StockBook {
     QString produced; // rows whose tons are produced
     QString sold;     // rows whose tons leave under passes
     QString passes;   // rows whose pass numbers are listed and counted
+    // The rows of the scope the days' query reads (empty: all of them); the
+    // period's difference ton is then read on its own.
+    QString dayRows = {};
 };
 
 // The royalty register: production entries ("PROD") with a pass number; a
