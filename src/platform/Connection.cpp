@@ -1,13 +1,15 @@
 // The connection's life (open, close), its errors and transactions, and the
 // hand-off of its server calls; its statements and reads are in
 // ConnectionStatements.cpp, how they are stopped from elsewhere (a work's
-// stop, a cancel request, a cut) in ConnectionStop.cpp, and its hand-over
-// from one thread to another (a session kept between works) in
-// ConnectionHandOver.cpp.
+// stop, a cancel request, a cut) in ConnectionStop.cpp, its hand-over from
+// one thread to another (a session kept between works) in
+// ConnectionHandOver.cpp, and SQLite's write lock of the data file (taken,
+// waited for, told to FileBusy) in ConnectionFile.cpp.
 #include "Connection.h"
 
 #include "AppEnv.h"
 #include "ConnectionLoss.h"
+#include "ConnectionParts.h"
 #include "ConnectionRows.h"
 #include "DriverHandle.h"
 #include "FileBusy.h"
@@ -21,16 +23,16 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
 #include <QUrl>
-#include <chrono>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+using platform::kBusyMs;
+using platform::onWindowThread;
 using platform::pgConnection;
 using platform::ServerDoing;
 using platform::ServerWait;
@@ -58,15 +60,14 @@ sqlite3* platform::sqliteHandle(const QSqlDatabase& d)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-namespace {
-QAtomicInt g_counter;
-
-// This thread is the window's: the program's main thread, with windows.
-bool onWindowThread()
+bool platform::onWindowThread()
 {
     const QCoreApplication* app = QCoreApplication::instance();
     return app && app->inherits("QApplication") && QThread::currentThread() == app->thread();
 }
+
+namespace {
+QAtomicInt g_counter;
 
 // Dialect::numberKey on SQLite: the numbers' order of a text.
 void numberOrderFunction(sqlite3_context* context, int, sqlite3_value** values)
@@ -81,28 +82,6 @@ void numberOrderFunction(sqlite3_context* context, int, sqlite3_value** values)
 }
 
 bool isControlCharacter(char16_t c) { return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7f; }
-
-// SQLite's result code (primary or extended) of a database another writer
-// holds: SQLITE_BUSY, SQLITE_LOCKED.
-bool busyCode(const QString& code)
-{
-    bool ok = false;
-    const int n = code.toInt(&ok);
-    return ok && ((n & 0xff) == 5 || (n & 0xff) == 6);
-}
-
-// How long a statement waits on its own for another writer's lock (ms).
-constexpr int kBusyMs = 5000;
-
-qint64 steadyMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// A short pause before another try for the write lock: the stations that
-// wait for it do not all try at once.
-void pauseBeforeTryingAgain() { QThread::msleep(5 + QRandomGenerator::global()->bounded(20)); }
 
 } // namespace
 
@@ -506,7 +485,7 @@ bool Connection::fail(const QSqlError& e)
             m_errorCode = QStringLiteral("08006");
             m_errorText = platform::lostMessage(reason, m_committing);
         }
-    } else if (busyCode(m_errorCode)) {
+    } else if (lastErrorIsBusy()) {
         m_errorText = platform::fileBusyMessage(platform::fileHolder(m_file));
     } else if (platform::fileDamaged(m_errorCode)) {
         const QString damage = e.databaseText().trimmed();
@@ -544,146 +523,6 @@ bool Connection::refuseValues(const QVariantList& values)
     m_errorCode = QStringLiteral("control");
     m_errorText = message;
     return true;
-}
-
-bool Connection::lastErrorIsBusy() const
-{
-    return !m_dialect.isPg() && busyCode(m_errorCode);
-}
-
-int Connection::busyTick(void* connection, int count)
-{
-    Connection& c = *static_cast<Connection*>(connection);
-    const qint64 now = steadyMs();
-    if (count == 0)
-        c.m_busySince = now;
-    if (c.m_busyStop.load() || (c.m_workStop && c.m_workStop->asked()))
-        return 0;
-    const int limit = c.m_busyLimitMs.load();
-    if (limit >= 0 && now - c.m_busySince >= limit)
-        return 0;
-    // Soon at first (most writers hold the file for a few milliseconds),
-    // then every 50 ms: a wait no longer wanted ends within that.
-    static constexpr int kPauses[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50};
-    QThread::msleep(count < int(std::size(kPauses)) ? kPauses[count] : 50);
-    return 1;
-}
-
-bool Connection::beginOnFile()
-{
-    // Take the write lock at once: a save reads "highest plus one" and then
-    // writes, and another station must not slip in between. Stations on
-    // one file queue for the lock. On the window's thread a first try waits
-    // for nothing; the wait is handed off below. Elsewhere (long work) a try
-    // waits for kBusyMs, and tries are made for up to a minute before the
-    // save is refused.
-    const bool window = onWindowThread();
-    m_busyLimitMs = window ? 0 : kBusyMs;
-    QElapsedTimer waited;
-    waited.start();
-    QSqlQuery q(db());
-    const QString begin = QStringLiteral("BEGIN IMMEDIATE");
-    for (;;) {
-        const bool begun = q.exec(begin);
-        m_busyLimitMs = kBusyMs;
-        if (begun)
-            return true;
-        fail(q.lastError());
-        if (!lastErrorIsBusy() || stopAsked())
-            return false;
-        if (window)
-            break;
-        if (waited.elapsed() > 60000)
-            return false;
-        pauseBeforeTryingAgain();
-        clearError();
-    }
-    // The window's thread waits with the program's events going on once the
-    // station's wait has passed, for as long as the file stays busy or until
-    // Stop.
-    clearError();
-    if (!m_calls)
-        m_calls = std::make_unique<platform::ServerCalls>();
-    m_busyStop = false;
-    m_busyLimitMs = -1;
-    bool begun = false;
-    QSqlError error;
-    const QString file = m_file;
-    QString holder; // as the wait window told it when Stop was pressed
-    m_calls->setFileHolder([file] { return platform::fileHolder(file); });
-    const bool stopped = m_calls->run(
-        [&] {
-            for (;;) {
-                begun = q.exec(begin);
-                if (begun)
-                    return;
-                error = q.lastError();
-                if (!busyCode(error.nativeErrorCode()) || m_busyStop.load())
-                    return;
-                pauseBeforeTryingAgain();
-            }
-        },
-        std::max<int>(0, serverWaitSeconds() * 1000 - int(waited.elapsed())), ServerDoing::SavingToFile,
-        [&] {
-            holder = platform::fileHolder(file);
-            m_busyStop = true;
-        });
-    m_calls->setFileHolder({});
-    m_busyLimitMs = kBusyMs;
-    if (stopped) {
-        // Stop wins over a lock that came as it was pressed: nothing is saved.
-        if (begun)
-            q.exec(QStringLiteral("ROLLBACK"));
-        m_errorCode = QStringLiteral("stopped");
-        m_errorText = platform::fileWaitStoppedMessage(holder);
-        return false;
-    }
-    return begun || fail(error);
-}
-
-bool Connection::changesAlone(const QString& sql) const
-{
-    if (m_dialect.isPg() || m_transDepth > 0 || m_file.isEmpty() || !onWindowThread())
-        return false;
-    const QStringView t = QStringView(sql).trimmed();
-    bool change = false;
-    for (const char* w : {"INSERT", "UPDATE", "DELETE", "REPLACE"})
-        change = change || t.startsWith(QLatin1String(w), Qt::CaseInsensitive);
-    if (!change)
-        return false;
-    // A transaction the caller began with a statement of its own (BEGIN)
-    // holds the file already: the change is part of it.
-    sqlite3* h = sqliteHandle(QSqlDatabase::database(m_name, false));
-    return !h || sqlite3_get_autocommit(h) != 0;
-}
-
-bool Connection::inItsOwnTransaction(const std::function<bool()>& change)
-{
-    if (!BeginTrans())
-        return false;
-    if (change())
-        return CommitTrans();
-    const QString code = m_errorCode, text = m_errorText;
-    RollbackTrans();
-    m_errorCode = code;
-    m_errorText = text;
-    return false;
-}
-
-void Connection::fileWriteBegins()
-{
-    if (m_writerName.isEmpty() || m_fileHeld)
-        return;
-    m_fileHeld = true;
-    platform::fileWriteBegins(m_file, this, m_writerName);
-}
-
-void Connection::fileWriteEnds()
-{
-    if (!m_fileHeld)
-        return;
-    m_fileHeld = false;
-    platform::fileWriteEnds(this);
 }
 
 bool Connection::BeginTrans()
