@@ -8,6 +8,7 @@
 #include "BillFixture.h"
 #include "HoldWork.h"
 #include "Keys.h"
+#include "RunDriver.h"
 #include "ServerWaitWatch.h"
 #include "WindowDriver.h"
 #include "billing/windows/frmBillGeneration.h"
@@ -71,25 +72,8 @@ bool registerShown(ReportWindow* w)
            && !exit->text().contains(QStringLiteral("Cancel"));
 }
 
-// Bill Generation over April with Bharat ticked (its cell clicked, the
-// space bar), shown.
-bool readyToBill(frmBillGeneration& g)
-{
-    if (!qotest::showActive(&g) || !WindowDriver::fill(g.txtFDate, QStringLiteral("01-04-2024"))
-        || !WindowDriver::fill(g.txtTDate, QStringLiteral("30-04-2024"))
-        || !WindowDriver::fill(g.txtBillDate, QStringLiteral("30-04-2024")) || !WindowDriver::click(g.cmdDetail))
-        return false;
-    Grid* list = g.grdParty;
-    for (int r = list->fixedRows(); r < list->rows(); ++r)
-        if (list->textMatrix(r, 1) == QLatin1String("BHARAT BUILDERS")) {
-            if (!WindowDriver::clickCell(list, r, 0))
-                return false;
-            WindowDriver::key(Qt::Key_Space);
-            return list->gridModel()->checkState(r, 0) == Qt::Checked;
-        }
-    return false;
-}
-
+// Bill Generation's party ticked.
+const QStringList kBharat{QStringLiteral("BHARAT BUILDERS")};
 const QString kBharatBilled = QStringLiteral("101=AB00001 102=AB00001 103=AB00001 104=- 105=- 106=-");
 const QString kNoneBilled = QStringLiteral("101=- 102=- 103=- 104=- 105=- 106=-");
 
@@ -143,7 +127,7 @@ private slots:
         std::unique_ptr<ReportWindow> secondRegister;
         frmBillGeneration bills;
         if (secondBills) {
-            QVERIFY(readyToBill(bills));
+            QVERIFY(rundrive::readyToBill(&bills, kBharat));
         } else {
             secondRegister = aprilRegister();
             QVERIFY(secondRegister);
@@ -214,7 +198,7 @@ private slots:
         std::unique_ptr<ReportWindow> other;
         std::unique_ptr<frmChallanEntryTerminal> challans;
         if (modal == Question) {
-            QVERIFY(readyToBill(bills));
+            QVERIFY(rundrive::readyToBill(&bills, kBharat));
         } else if (modal == ExportWindow) {
             other = aprilRegister();
             QVERIFY(other);
@@ -290,7 +274,7 @@ private slots:
         QPointer<QMdiSubWindow> frame = area.addSubWindow(detail);
         frame->show();
         frmBillGeneration bills;
-        QVERIFY(readyToBill(bills));
+        QVERIFY(rundrive::readyToBill(&bills, kBharat));
 
         qotest::HeldWorks held([](const QString&, qint64) { return true; });
         QVERIFY(WindowDriver(&bills).begin("cmdOk"));
@@ -339,7 +323,7 @@ private slots:
         std::unique_ptr<Connection> direct = db.openSecond();
         Ui::ScriptedUi ui;
         frmBillGeneration bills, other;
-        QVERIFY(readyToBill(bills));
+        QVERIFY(rundrive::readyToBill(&bills, kBharat));
         QVERIFY(qotest::showActive(&other) && WindowDriver::fill(other.txtFDate, QStringLiteral("01-04-2024"))
                 && WindowDriver::fill(other.txtTDate, QStringLiteral("30-04-2024")));
         qotest::HeldWorks held([](const QString&, qint64) { return true; });
