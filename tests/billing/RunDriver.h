@@ -6,10 +6,12 @@
 #include "WindowDriver.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridModel.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QStringList>
 #include <QTest>
 
 namespace rundrive {
@@ -45,6 +47,27 @@ inline bool period(qotest::WindowDriver& d, const QString& from, const QString& 
     if (billDate)
         return d.set("txtBillDate", to);
     qotest::WindowDriver::key(Qt::Key_Tab);
+    return true;
+}
+
+// Bill Generation (Material) over April 2024, billed on the 30th: its
+// parties listed ("Get Billing Party Name") and those named ticked with a
+// click and the space bar. False when a box, the button or a party could
+// not be reached.
+inline bool readyToBill(QWidget* window, const QStringList& parties)
+{
+    qotest::WindowDriver d(window);
+    if (!period(d, QStringLiteral("01-04-2024"), QStringLiteral("30-04-2024")) || !d.press("cmdDetail"))
+        return false;
+    Grid* list = window->findChild<Grid*>(QStringLiteral("grdParty"));
+    for (const QString& party : parties) {
+        const int r = rowOf(list, 1, party);
+        if (r < 0 || !qotest::WindowDriver::clickCell(list, r, 0))
+            return false;
+        qotest::WindowDriver::key(Qt::Key_Space);
+        if (list->gridModel()->checkState(r, 0) != Qt::Checked)
+            return false;
+    }
     return true;
 }
 

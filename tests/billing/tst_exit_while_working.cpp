@@ -11,6 +11,7 @@
 #include "BillFixture.h"
 #include "HoldWork.h"
 #include "Keys.h"
+#include "RunDriver.h"
 #include "ServerWaitWatch.h"
 #include "WindowDriver.h"
 #include "billing/BillingWindows.h"
@@ -47,6 +48,7 @@ using qotest::WindowDriver;
 namespace {
 
 const QString kQuestion = QStringLiteral("Are You Sure You Want to Exit ?");
+const QStringList kBothParties{QStringLiteral("BHARAT BUILDERS"), QStringLiteral("ANAND INFRA")};
 
 // The main window of a station, shown, with its windows registered; a
 // confirmed exit ends no test run.
@@ -88,28 +90,6 @@ bool manyChallans(Connection& cn)
         if (!billfix::addChallan(cn, {1000 + i, 11, 21, billfix::day(1 + i % 28), "1", "1.000", "1.000", "100"}))
             return false;
     return true;
-}
-
-// Bill Generation over April, its parties listed and Bharat and Anand
-// ticked (their cells clicked, the space bar).
-bool readyToBill(frmBillGeneration& g)
-{
-    if (!qotest::showActive(&g) || !WindowDriver::fill(g.txtFDate, QStringLiteral("01-04-2024"))
-        || !WindowDriver::fill(g.txtTDate, QStringLiteral("30-04-2024"))
-        || !WindowDriver::fill(g.txtBillDate, QStringLiteral("30-04-2024")) || !WindowDriver::click(g.cmdDetail))
-        return false;
-    Grid* list = g.grdParty;
-    int ticked = 0;
-    for (int r = list->fixedRows(); r < list->rows(); ++r) {
-        const QString name = list->textMatrix(r, 1);
-        if (name != QLatin1String("BHARAT BUILDERS") && name != QLatin1String("ANAND INFRA"))
-            continue;
-        if (!WindowDriver::clickCell(list, r, 0))
-            return false;
-        WindowDriver::key(Qt::Key_Space);
-        ticked += list->gridModel()->checkState(r, 0) == Qt::Checked;
-    }
-    return ticked == 2;
 }
 
 // The period the challan register keeps.
@@ -189,7 +169,7 @@ private slots:
                 && report.set("txtTDate", QStringLiteral("31052024")));
         auto* bills = qobject_cast<frmBillGeneration*>(m->OpenWindow(QStringLiteral("frmBillGeneration"), false));
         QVERIFY(bills);
-        QVERIFY(readyToBill(*bills));
+        QVERIFY(rundrive::readyToBill(bills, kBothParties));
         ui.clear();
 
         bool writing = false, stopped = false;
@@ -232,7 +212,7 @@ private slots:
         const QString before = keptPeriod(db.main());
         auto* bills = qobject_cast<frmBillGeneration*>(m->OpenWindow(QStringLiteral("frmBillGeneration"), false));
         QVERIFY(bills);
-        QVERIFY(readyToBill(*bills));
+        QVERIFY(rundrive::readyToBill(bills, kBothParties));
         ui.clear();
 
         bool writing = false, closed = false;

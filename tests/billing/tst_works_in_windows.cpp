@@ -8,6 +8,7 @@
 #include "BillFixture.h"
 #include "HoldWork.h"
 #include "Keys.h"
+#include "RunDriver.h"
 #include "ServerWaitWatch.h"
 #include "WindowDriver.h"
 #include "billing/tax/SupplyStateLoader.h"
@@ -77,24 +78,8 @@ bool registerShown(ReportWindow* w)
            && !exit->text().contains(QStringLiteral("Cancel"));
 }
 
-// Bill Generation over April with the party ticked (its cell clicked, the
-// space bar), shown; the tax type the window opens with ("IGST 5%").
-bool readyToBill(frmBillGeneration& g, const QString& party = QStringLiteral("BHARAT BUILDERS"))
-{
-    if (!qotest::showActive(&g) || !WindowDriver::fill(g.txtFDate, QStringLiteral("01-04-2024"))
-        || !WindowDriver::fill(g.txtTDate, QStringLiteral("30-04-2024"))
-        || !WindowDriver::fill(g.txtBillDate, QStringLiteral("30-04-2024")) || !WindowDriver::click(g.cmdDetail))
-        return false;
-    Grid* list = g.grdParty;
-    for (int r = list->fixedRows(); r < list->rows(); ++r)
-        if (list->textMatrix(r, 1) == party) {
-            if (!WindowDriver::clickCell(list, r, 0))
-                return false;
-            WindowDriver::key(Qt::Key_Space);
-            return list->gridModel()->checkState(r, 0) == Qt::Checked;
-        }
-    return false;
-}
+// Bill Generation's party ticked.
+const QStringList kBharat{QStringLiteral("BHARAT BUILDERS")};
 
 // Every work held but Bill Generation's list of parties, read again after
 // its run.
@@ -156,7 +141,7 @@ private slots:
         std::unique_ptr<ReportWindow> secondRegister;
         frmBillGeneration bills;
         if (secondBills) {
-            QVERIFY(readyToBill(bills));
+            QVERIFY(rundrive::readyToBill(&bills, kBharat));
         } else {
             secondRegister = aprilRegister();
             QVERIFY(secondRegister);
@@ -227,7 +212,7 @@ private slots:
         std::unique_ptr<ReportWindow> other;
         std::unique_ptr<frmChallanEntryTerminal> challans;
         if (modal == Question) {
-            QVERIFY(readyToBill(bills));
+            QVERIFY(rundrive::readyToBill(&bills, kBharat));
         } else if (modal == ExportWindow) {
             other = aprilRegister();
             QVERIFY(other);
@@ -303,7 +288,7 @@ private slots:
         QPointer<QMdiSubWindow> frame = area.addSubWindow(detail);
         frame->show();
         frmBillGeneration bills;
-        QVERIFY(readyToBill(bills));
+        QVERIFY(rundrive::readyToBill(&bills, kBharat));
 
         qotest::HeldWorks held(everyWorkButTheList);
         QVERIFY(WindowDriver(&bills).begin("cmdOk"));
@@ -352,7 +337,7 @@ private slots:
         std::unique_ptr<Connection> direct = db.openSecond();
         Ui::ScriptedUi ui;
         frmBillGeneration bills, other;
-        QVERIFY(readyToBill(bills));
+        QVERIFY(rundrive::readyToBill(&bills, kBharat));
         QVERIFY(qotest::showActive(&other) && WindowDriver::fill(other.txtFDate, QStringLiteral("01-04-2024"))
                 && WindowDriver::fill(other.txtTDate, QStringLiteral("30-04-2024")));
         qotest::HeldWorks held([](const QString&, qint64) { return true; });
@@ -400,7 +385,7 @@ private slots:
                                {ls().CompanyCode}));
         Ui::ScriptedUi ui;
         frmBillGeneration bills;
-        QVERIFY(readyToBill(bills, QStringLiteral("DEEPAK TRADERS")));
+        QVERIFY(rundrive::readyToBill(&bills, {QStringLiteral("DEEPAK TRADERS")}));
         QCOMPARE(bills.cmbType->currentText(), QStringLiteral("IGST 5%"));
 
         qotest::HeldWorks held([](const QString&, qint64) { return true; });
