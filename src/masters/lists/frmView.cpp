@@ -328,7 +328,9 @@ bool readShown(work::LongWork& work, const Grid& grid, ShownList* shown)
     const GridModel* m = grid.gridModel();
     const QSet<int> secret = lists::secretColumns(m->rowTexts(0));
     shown->headings = GridSnapshot::headingsOf(grid);
-    constexpr int kPart = 5000;
+    // A part of 2,000 rows of a year's challans is copied in about 10 ms
+    // (5,000 took 20-130 ms on a busy machine, each a wait of the window).
+    constexpr int kPart = 2000;
     return work.runHere([&](work::Progress& p) {
         const int rows = m->dataRows();
         for (int done = 0; done < rows; done += kPart) {

@@ -81,7 +81,10 @@ void GridModel::copyColumn(int column, int from, int to, PackedTexts* out) const
 void GridModel::copyRows(int from, int to, PackedTexts* out, const QSet<int>& blankCols) const
 {
     to = std::min(to, dataRows());
-    for (int i = std::max(from, 0); i < to; ++i) {
+    from = std::max(from, 0);
+    if (to > from)
+        out->ends.reserve(out->ends.size() + size_t(to - from) * size_t(m_cols));
+    for (int i = from; i < to; ++i) {
         const RowTexts& row = m_rows[size_t(i + m_fixedRows)];
         for (int c = 0; c < m_cols; ++c)
             out->add(blankCols.contains(c) ? RowText() : row.at(c, &m_words));
