@@ -339,6 +339,10 @@ private slots:
         for (const char* col : {"PartyMid", "VehicalNo", "MMid"})
             QVERIFY(c.exec(QStringLiteral("CREATE INDEX ix_royaltypass_%1 ON RoyaltyPass (%2)")
                                .arg(QString::fromLatin1(col).toLower(), QLatin1String(col))));
+        // The pass number's value beside book and date, made by the version
+        // before the registers tested the number's text.
+        QVERIFY(c.exec(QStringLiteral("CREATE INDEX ix_royaltypass_dbc_date_num_passno ON RoyaltyPass (dbc, Date, %1)")
+                           .arg(c.dialect().numCast(QStringLiteral("PassNo")))));
         const QString names = c.dialect().isPg()
             ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = 'royaltypass' AND indexname LIKE 'ix%'")
             : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'RoyaltyPass' "

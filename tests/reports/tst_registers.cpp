@@ -232,6 +232,43 @@ private slots:
         QCOMPARE(register_, rows);
     }
 
+    // A day's weighings in the numbers' order of their passes, past 999999
+    // and with zeros before a number, whatever order they were saved in; a
+    // weighing whose party and material the masters lack is listed without
+    // their names, and counts in the totals and the summaries.
+    void passesInNumbersOrder_data() { QO_ENGINE_DATA(); }
+    void passesInNumbersOrder()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        const QDate day(2024, 5, 20);
+        const QStringList passes{"1000001", "999999", "1000000", "0999998", "99", "1000002"};
+        for (int i = 0; i < passes.size(); ++i)
+            QVERIFY(qotest::insertWeighing(
+                CnYear(), {300 + i, day, passes.at(i), i == 5 ? 77 : 11, i == 5 ? 88 : 21, 5.0, 4.0, 1.0}));
+        ReportRun run = mayRun();
+        run.from = run.to = day;
+        run.options.insert(QStringLiteral("chkPSumm"), true);
+        run.options.insert(QStringLiteral("chkISumm"), true);
+        const auto m = build(kChallans, run);
+        QCOMPARE(shape(*m).mid(0, 7),
+                 (QStringList{"304", "303", "301", "302", "300", "305", "Grand Total|30.000|24.000|6.000"}));
+        QCOMPARE(m->text(1, 3), QStringLiteral("99"));
+        QCOMPARE(m->text(1, 5), QStringLiteral("SHREE BUILDERS"));
+        QCOMPARE(m->text(1, 7), QStringLiteral("20 MM"));
+        QCOMPARE(m->text(6, 3), QStringLiteral("1000002"));
+        QCOMPARE(m->text(6, 5), QString());
+        QCOMPARE(m->text(6, 7), QString());
+        QCOMPARE(m->text(6, 11), QString());
+        // The nameless party and material come first in the summaries, as
+        // an empty name sorts.
+        QCOMPARE(
+            shape(*m).mid(7),
+            (QStringList{"Party+Mterial Summary", "5.000|4.000|1.000", "Party Total|5.000|4.000|1.000",
+                         "SHREE BUILDERS|20 MM|25.000|20.000|5.000|TON", "Party Total|25.000|20.000|5.000", "Summary",
+                         "5.000|4.000|1.000", "20 MM|25.000|20.000|5.000|TON", "Total|30.000|24.000|6.000"}));
+    }
+
     // The inward book lists the passes and filters on the record's mine.
     void inwardBook_data() { QO_ENGINE_DATA(); }
     void inwardBook()

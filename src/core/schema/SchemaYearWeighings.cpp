@@ -78,10 +78,6 @@ std::vector<Index> royaltyPassIndexes(bool server)
         // of a period.
         ix.push_back({{"YearId", "InvoiceNo", "Date"}});
         ix.push_back({{"PartyMid", "InvoiceNo", "Date"}});
-        // The registers' "has a pass" condition on the pass number's value:
-        // the server keeps statistics of an indexed expression, so that it
-        // knows how many of a period's rows have a pass.
-        ix.push_back({{"dbc", "Date", {"PassNo", F::Number}}});
         // The sales statements' sites: the year's of every book, stepped
         // through from one to the next.
         ix.push_back({{"YearId", "Place", "Date"}});
@@ -105,8 +101,12 @@ std::vector<Table> weighingTables()
          royaltyPassColumns(),
          {"Id"},
          royaltyPassIndexes(true),
+         // The registers' "has a pass" condition once read the pass number's
+         // value, whose statistics the server kept from an index on it; it
+         // now tests the text (Dialect::numAboveZero), whose own statistics
+         // serve.
          {"ix_royaltypass_partymid", "ix_royaltypass_plantmid", "ix_royaltypass_mmid", "ix_royaltypass_vehicalno",
-          "ix_royaltypass_imid"}},
+          "ix_royaltypass_imid", "ix_royaltypass_dbc_date_num_passno"}},
     };
 }
 
