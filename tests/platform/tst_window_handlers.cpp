@@ -1,12 +1,14 @@
-// A window's handlers of a box left (handlers::onLeave) and of a line edit's
-// editingFinished (handlers::connect) run while the window is shown and
-// whole: when the clerk leaves the box for another of the window, never
-// with the focus the window hands on as it closes or is destroyed, however
-// it ends (Escape, its frame closed in an area of windows, deleted while
-// shown on its own, in an area of windows, or inside another window).
+// A window's handlers of a box left (handlers::onLeave), of a line edit's
+// editingFinished (handlers::connect) and of a grid's edit and lost focus run
+// while the window is shown and whole: when the clerk leaves the box for
+// another of the window, never with the focus the window hands on as it
+// closes or is destroyed, however it ends (Escape, its frame closed in an
+// area of windows, deleted while shown on its own, in an area of windows, or
+// inside another window).
 #include "Keys.h"
 #include "WindowDriver.h"
 #include "platform/WindowHandlers.h"
+#include "platform/grid/Grid.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -29,10 +31,11 @@ struct Told {
 };
 Told* g_told = nullptr;
 
-// A window whose two boxes tell when they are left: "date" through onLeave,
-// "number" through its editingFinished. A dialog hides itself as it is
-// destroyed (after its own class is gone); a plain window inside another
-// is destroyed shown.
+// A window whose boxes tell when they are left: "date" through onLeave,
+// "number" through its editingFinished, and the entry grid "grid" its edit
+// checked and kept and the grid left, through the grid's signals. A dialog
+// hides itself as it is destroyed (after its own class is gone); a plain
+// window inside another is destroyed shown.
 template <class Base> class Window : public Base {
 public:
     explicit Window(QWidget* parent = nullptr) : Base(parent)
@@ -43,6 +46,17 @@ public:
             box->setObjectName(QLatin1String(name));
             l->addWidget(box);
         }
+        auto* grid = new Grid(this);
+        grid->setObjectName(QStringLiteral("grid"));
+        grid->setCols(1);
+        grid->setTextMatrix(0, 0, QStringLiteral("Name"));
+        grid->addRow({QStringLiteral("name1")});
+        grid->setEditable(true);
+        l->addWidget(grid);
+        QObject::connect(grid, &Grid::validateEdit, this,
+                         [this](int, int, bool&) { ran(QStringLiteral("grid edit checked")); });
+        QObject::connect(grid, &Grid::afterEdit, this, [this](int, int) { ran(QStringLiteral("grid edit kept")); });
+        QObject::connect(grid, &Grid::lostFocus, this, [this] { ran(QStringLiteral("grid left")); });
         handlers::onLeave(this, this->template findChild<QLineEdit*>("date"),
                           [this] { ran(QStringLiteral("date left")); });
         handlers::connect(this, this->template findChild<QLineEdit*>("number"), &QLineEdit::editingFinished,
@@ -77,7 +91,7 @@ private slots:
     {
         QTest::addColumn<int>("end");
         QTest::addColumn<QString>("box");
-        for (const char* box : {"date", "number"}) {
+        for (const char* box : {"date", "number", "grid"}) {
             QTest::addRow("%s, left for another box", box) << int(End::LeftForAnotherBox) << box;
             QTest::addRow("%s, Escape", box) << int(End::Escape) << box;
             QTest::addRow("%s, its frame closed", box) << int(End::FrameClosed) << box;
@@ -120,25 +134,51 @@ private slots:
             QVERIFY(qotest::showActive(w));
         }
         w->setObjectName(QStringLiteral("the window"));
-        QVERIFY(WindowDriver(w).set(qPrintable(box), QStringLiteral("1234")));
-        QCOMPARE(QApplication::focusWidget()->objectName(), box);
+        auto* grid = w->findChild<Grid*>(QStringLiteral("grid"));
+        if (box == QLatin1String("grid")) {
+            // An edit open in the grid's cell: clicked, then typed into.
+            QVERIFY(WindowDriver(w).show());
+            QVERIFY(WindowDriver::clickCell(grid, 1, 0));
+            WindowDriver::type(QStringLiteral("1234"));
+            QVERIFY(grid->isEditing());
+        } else {
+            QVERIFY(WindowDriver(w).set(qPrintable(box), QStringLiteral("1234")));
+            QCOMPARE(QApplication::focusWidget()->objectName(), box);
+        }
         m_told.runs.clear(); // the first box, where the window began, was left
 
         switch (how) {
         case End::LeftForAnotherBox: QVERIFY(WindowDriver(w).set("other", QStringLiteral("5"))); break;
-        case End::Escape: WindowDriver::key(Qt::Key_Escape); break;
+        case End::Escape:
+            // An edit open: the first Escape drops it, the next closes the window.
+            if (grid->isEditing()) {
+                WindowDriver::key(Qt::Key_Escape);
+                QVERIFY(!grid->isEditing());
+            }
+            WindowDriver::key(Qt::Key_Escape);
+            break;
         case End::FrameClosed: QVERIFY(frame->close()); break;
         case End::DeletedAlone: delete w.data(); break;
         case End::DeletedInArea: area.reset(); break;
         case End::DeletedInsideAnother: delete w.data(); break;
         }
         QTRY_VERIFY(how == End::LeftForAnotherBox || !w || !w->isVisible());
-        const QStringList ran = how == End::LeftForAnotherBox
-                                    ? QStringList{(box == QLatin1String("date") ? QStringLiteral("date left")
-                                                                                : QStringLiteral("number finished"))
-                                                  + QStringLiteral(" in the window")}
-                                    : QStringList{};
+        QStringList ran;
+        if (how == End::LeftForAnotherBox) {
+            if (box == QLatin1String("date"))
+                ran = QStringList{QStringLiteral("date left")};
+            else if (box == QLatin1String("number"))
+                ran = QStringList{QStringLiteral("number finished")};
+            else
+                ran = QStringList{QStringLiteral("grid edit checked"), QStringLiteral("grid edit kept"),
+                                  QStringLiteral("grid left")};
+            for (QString& r : ran)
+                r += QStringLiteral(" in the window");
+        }
         QCOMPARE(m_told.runs, ran);
+        if (how == End::LeftForAnotherBox && grid)
+            QCOMPARE(grid->textMatrix(1, 0),
+                     box == QLatin1String("grid") ? QStringLiteral("1234") : QStringLiteral("name1"));
         QVERIFY(!m_told.ranAfterGone);
         delete w.data();
     }

@@ -57,7 +57,15 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)), 
 
 // The application's focus watch ends with the grid: the widget's own end
 // clears its focus, and the change told then must not reach a grid that is gone.
-Grid::~Grid() { disconnect(m_focusWatch); }
+// An edit still open is dropped: its editor goes with the view's parts after
+// this, and the focus it loses then is no edit ended (nor may it reach the
+// grid through the delegate's watch).
+Grid::~Grid()
+{
+    disconnect(m_focusWatch);
+    if (m_editor)
+        m_editor->removeEventFilter(m_delegate);
+}
 
 void Grid::doItemsLayout()
 {
