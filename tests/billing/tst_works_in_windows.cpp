@@ -323,10 +323,10 @@ private slots:
     }
 
     // PostgreSQL: Bill Generation's run ends while another Bill Generation
-    // window's "Get Billing Party Name" waits on the station's server
-    // process, stopped. What follows the run reads through the station's
-    // connection (the next number, the parties listed again): it waits for
-    // that call to end, and then shows the run's end, with nothing refused.
+    // window's look at a typed invoice number (the box left) waits on the
+    // station's server process, stopped. What follows the run reads through
+    // the station's connection (the next number): it waits for that call to
+    // end, and then shows the run's end, with nothing refused.
     void runEndsWhileAnotherWindowsCallWaits()
     {
         if (!qotest::pgAvailable())
@@ -338,9 +338,9 @@ private slots:
         Ui::ScriptedUi ui;
         frmBillGeneration bills, other;
         QVERIFY(rundrive::readyToBill(&bills, kBharat));
-        QVERIFY(qotest::showActive(&other) && WindowDriver::fill(other.txtFDate, QStringLiteral("01-04-2024"))
-                && WindowDriver::fill(other.txtTDate, QStringLiteral("30-04-2024")));
-        qotest::HeldWorks held([](const QString&, qint64) { return true; });
+        WindowDriver second(&other);
+        QVERIFY(second.show() && second.set("txtInvno", QStringLiteral("AB00009")));
+        qotest::HeldWorks held(everyWorkButTheList);
         QVERIFY(WindowDriver(&bills).begin("cmdOk"));
         QVERIFY(held.held(1));
 
@@ -361,7 +361,9 @@ private slots:
             silent.reset();
             return true;
         });
-        QVERIFY(WindowDriver::click(other.cmdDetail));
+        QVERIFY(WindowDriver::clickInto(other.txtInvno));
+        WindowDriver::key(Qt::Key_Tab);
+        QVERIFY(WindowDriver::worksEnded());
         QVERIFY2(!endShownUnder, "the run's end was shown while the other window's call waited");
         QCOMPARE(toldUnder, QStringList());
         QTRY_VERIFY(!bills.pb->isVisible());
@@ -388,7 +390,7 @@ private slots:
         QVERIFY(rundrive::readyToBill(&bills, {QStringLiteral("DEEPAK TRADERS")}));
         QCOMPARE(bills.cmbType->currentText(), QStringLiteral("IGST 5%"));
 
-        qotest::HeldWorks held([](const QString&, qint64) { return true; });
+        qotest::HeldWorks held(everyWorkButTheList);
         QVERIFY(WindowDriver(&bills).begin("cmdOk"));
         QVERIFY(held.held(1));
         frmCMast master;
