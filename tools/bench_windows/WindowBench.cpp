@@ -18,7 +18,14 @@ StatementRecorder::StatementRecorder(Connection& c) : m_c(c)
     const auto record = [this](const QString& sql, const QVariantList& values) { this->record(sql, values); };
     m_c.setStatementObserver(record);
     // A work's connections end with the work, their observers with them.
-    work::LongWork::setConnectionObserver([record](Connection& opened) { opened.setStatementObserver(record); });
+    // Only those on the window's own database: the statements are read
+    // again there (a station's own file's window also reads its column
+    // design from the year's database).
+    const ConnectionParams own = m_c.params();
+    work::LongWork::setConnectionObserver([record, own](Connection& opened) {
+        if (opened.params().driver == own.driver && opened.params().database == own.database)
+            opened.setStatementObserver(record);
+    });
 }
 
 StatementRecorder::~StatementRecorder()
