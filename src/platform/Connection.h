@@ -119,9 +119,18 @@ public:
     // (typednumber::Order); the rows of one number keep the query's order.
     // The query stays as it would be without the numbers' order (the date,
     // then the number as text, served by the indexes it had), and one group
-    // at a time is held.
+    // at a time is held. Each held row is handed on as its values, read in
+    // place (a query's value() would copy each of them once more).
+    class HeldValues {
+    public:
+        explicit HeldValues(const QVariant* values) : m_values(values) {}
+        const QVariant& value(int i) const { return m_values[i]; }
+
+    private:
+        const QVariant* m_values;
+    };
     bool forEachRowByNumber(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
-                            const std::function<bool(const QSqlQuery&)>& row);
+                            const std::function<bool(const HeldValues&)>& row);
     // A statement prepared once and run many times with bound values (bulk
     // writes inside one transaction).
     QSqlQuery prepare(const QString& sql, bool* ok = nullptr);

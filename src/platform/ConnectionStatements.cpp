@@ -529,9 +529,8 @@ bool Connection::forEachRow(const QString& sql, const QVariantList& values,
 }
 
 bool Connection::forEachRowByNumber(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
-                                    const std::function<bool(const QSqlQuery&)>& row)
+                                    const std::function<bool(const HeldValues&)>& row)
 {
-    QSqlRecord fields;
     int columns = 0;
     qsizetype rows = 0;
     // The group's rows, their values one after another, and their numbers in
@@ -542,24 +541,15 @@ bool Connection::forEachRowByNumber(const QString& sql, const QVariantList& valu
     std::vector<qsizetype> numberEnds;
     QVariant groupValue;
     bool going = true;
-    const QSqlQuery none(static_cast<QSqlResult*>(nullptr)); // the held rows read no query of their own
-    connection_rows::HeldRow* held = nullptr;
-    std::optional<QSqlQuery> heldQuery;
     const auto numberAt = [&](qsizetype i) {
         const qsizetype from = i == 0 ? 0 : numberEnds[size_t(i - 1)];
         return QByteArrayView(numbers).sliced(from, numberEnds[size_t(i)] - from);
     };
-    // The group handed on in the numbers' order through one row of its own.
+    // The group handed on in the numbers' order.
     const auto handOn = [&] {
-        if (!held) {
-            held = new connection_rows::HeldRow(db().driver(), none, fields);
-            heldQuery.emplace(held);
-        }
         const std::vector<qsizetype> order = typednumber::Ordered(rows, numberAt);
-        for (size_t i = 0; i < order.size() && going; ++i) {
-            held->show(cells.data() + order[i] * columns);
-            going = row(*heldQuery);
-        }
+        for (size_t i = 0; i < order.size() && going; ++i)
+            going = row(HeldValues(cells.data() + order[i] * columns));
         cells.clear();
         numbers.clear();
         numberEnds.clear();
@@ -567,10 +557,8 @@ bool Connection::forEachRowByNumber(const QString& sql, const QVariantList& valu
         return going;
     };
     const bool ok = forEachRow(sql, values, [&](const QSqlQuery& q) {
-        if (columns == 0) {
-            fields = q.record();
-            columns = fields.count();
-        }
+        if (columns == 0)
+            columns = q.record().count();
         const QVariant value = q.value(groupColumn);
         if (rows > 0 && !(value == groupValue) && !handOn())
             return false;

@@ -355,7 +355,7 @@ private slots:
             QVERIFY(cn.exec(QStringLiteral("INSERT INTO qo_days (Id, Day, Num) VALUES (?, ?, ?)"), {id, day, num}));
         const QString sql = QStringLiteral("SELECT Id, Day, Num FROM qo_days ORDER BY Day, Num, Id DESC");
         QStringList read;
-        QVERIFY(cn.forEachRowByNumber(sql, {}, 1, 2, [&](const QSqlQuery& q) {
+        QVERIFY(cn.forEachRowByNumber(sql, {}, 1, 2, [&](const Connection::HeldValues& q) {
             read << q.value(1).toString() + QLatin1Char(':') + q.value(2).toString() + QLatin1Char('#')
                         + q.value(0).toString();
             return true;
@@ -363,7 +363,7 @@ private slots:
         QCOMPARE(read, (QStringList{"1:99#6", "1:99#3", "1:101#1", "1:1000#2", "1:C99999#5", "1:C100000#4", "2:9#8",
                                     "2:10#7", "3:1#9"}));
         read.clear();
-        QVERIFY(cn.forEachRowByNumber(sql, {}, 1, 2, [&](const QSqlQuery& q) {
+        QVERIFY(cn.forEachRowByNumber(sql, {}, 1, 2, [&](const Connection::HeldValues& q) {
             read << q.value(2).toString();
             return read.size() < 7;
         }));

@@ -63,7 +63,7 @@ bool readDailySales(Connection& cn, const DailySalesFilter& f, const std::functi
     if (f.eachLine)
         keyFields.push_back(15);
     std::vector<QVariant> key(keyFields.size());
-    const auto sameRow = [&](const QSqlQuery& q) {
+    const auto sameRow = [&](const Connection::HeldValues& q) {
         for (size_t i = 0; i < keyFields.size(); ++i) {
             const QVariant v = q.value(keyFields[i]);
             if (v.isNull() != key[i].isNull() || (!v.isNull() && v != key[i]))
@@ -80,7 +80,7 @@ bool readDailySales(Connection& cn, const DailySalesFilter& f, const std::functi
         row(r);
     };
     // A day's bills in the numbers' order, the lines of a bill together.
-    const bool ok = cn.forEachRowByNumber(sql, where.values, 6, 5, [&](const QSqlQuery& q) {
+    const bool ok = cn.forEachRowByNumber(sql, where.values, 6, 5, [&](const Connection::HeldValues& q) {
         if (!any || !sameRow(q)) {
             flush();
             any = true;

@@ -93,7 +93,7 @@ ReportDescription formG2Description(bool supervisorMode)
         // month of a busy quarry is thousands of rows.
         const QString material = QStringLiteral("Black Trap");
         // A day's rows in the numbers' order of their first passes.
-        const bool ok = cn.forEachRowByNumber(sql, {mine, DateToDb(r.from), DateToDb(r.to)}, 1, 2, [&](const QSqlQuery& q) {
+        const bool ok = cn.forEachRowByNumber(sql, {mine, DateToDb(r.from), DateToDb(r.to)}, 1, 2, [&](const Connection::HeldValues& q) {
             const Decimal inward = Decimal::fromVariant(q.value(6));
             const Cell cells[] = {Cell::counter(++n),
                                   Cell::date(DateFromDb(q.value(1))),
@@ -208,7 +208,7 @@ ReportDescription avakDescription()
         const int columns = std::min(out.columns(), 9);
         const Cell material = Cell::of(QStringLiteral("Blacktrap"));
         DateRun day;
-        const bool ok = cn.forEachRowByNumber(sql, c.values, 1, 2, [&](const QSqlQuery& q) {
+        const bool ok = cn.forEachRowByNumber(sql, c.values, 1, 2, [&](const Connection::HeldValues& q) {
             const Decimal t = Decimal::fromVariant(q.value(5));
             const QString pass = q.value(2).toString();
             day.read(q.value(1));

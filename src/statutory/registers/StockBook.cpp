@@ -14,20 +14,30 @@ using namespace reports;
 
 namespace {
 
-QString sumWhen(const QString& cond) { return QStringLiteral("SUM(CASE WHEN %1 THEN tqty ELSE 0 END)").arg(cond); }
+// The tons of the rows that meet `cond` (empty: of every row).
+QString sumWhen(const QString& cond)
+{
+    return cond.isEmpty() ? QStringLiteral("SUM(tqty)") : QStringLiteral("SUM(CASE WHEN %1 THEN tqty ELSE 0 END)").arg(cond);
+}
 
 } // namespace
 
 StockBook royaltyRegisterBook()
 {
-    const QString pass = QStringLiteral("dbc = 'PROD' AND passno > 0");
-    // Every day's figures are of production entries: the days' query reads
-    // those alone, through the index on (dbc, Date) in the days' order (read
-    // with the difference ton's rows, SQLite took the date index and read
-    // every row of the period).
-    return {QStringLiteral("dbc IN ('PROD', 'DROY')"),         pass,
-            pass + QStringLiteral(" AND LessStock = 0"),       pass,
-            pass + QStringLiteral(" AND rpno NOT LIKE '%/%'"), QStringLiteral("dbc = 'PROD'")};
+    const QString production = QStringLiteral("dbc = 'PROD'"), passed = QStringLiteral("passno > 0");
+    const QString pass = production + QStringLiteral(" AND ") + passed;
+    const QString numbered = QStringLiteral("rpno NOT LIKE '%/%'");
+    // Every day's figures are of production entries with a pass: the days'
+    // query reads those alone, through the index on (dbc, Date) in the days'
+    // order (read with the difference ton's rows, SQLite took the date index
+    // and read every row of the period), each column's condition being then
+    // what is left of it.
+    return {QStringLiteral("dbc IN ('PROD', 'DROY')"),
+            pass,
+            pass + QStringLiteral(" AND LessStock = 0"),
+            pass,
+            pass + QStringLiteral(" AND ") + numbered,
+            {production, passed, QStringLiteral("LessStock = 0"), QString(), numbered}};
 }
 
 StockBook returnSheetBook()
@@ -87,25 +97,38 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
 
     // One grouped query over the period's days, which also sums the
     // period's difference ton over every day, the days not listed included
-    // (a period with no listed day, or a book whose days' query reads other
+    // (a period with no listed day, or a book whose days' query reads fewer
     // rows, reads it on its own).
-    const bool diffApart = !book.dayRows.isEmpty();
+    const bool diffApart = !book.days.rows.isEmpty();
+    const QString dayRows = rows(QStringLiteral("Date BETWEEN ? AND ?"), book.days.rows);
     const SqlCond days(
-        QStringLiteral("SELECT * FROM (SELECT Date, %1, %2, %3, %4 AS diffton, "
-                       "COUNT(CASE WHEN %5 THEN 1 END) AS listed FROM %6 GROUP BY Date) d WHERE listed > 0 "
-                       "ORDER BY Date")
-            .arg(sumWhen(book.produced), sumWhen(book.sold), passNumberColumns(book.passes, QStringLiteral("passno")),
-                 diffApart ? QStringLiteral("NULL")
-                           : QStringLiteral("SUM(%1) OVER ()").arg(sumWhen(QStringLiteral("dbc = 'DROY'"))),
-                 book.listed, rows(QStringLiteral("Date BETWEEN ? AND ?"), book.dayRows)),
+        diffApart ? QStringLiteral("SELECT Date, %1, %2, %3, NULL AS diffton FROM %4%5 GROUP BY Date ORDER BY Date")
+                        .arg(sumWhen(book.days.produced), sumWhen(book.days.sold),
+                             passNumberColumns(book.days.passes.isEmpty() ? QStringLiteral("1 = 1") : book.days.passes,
+                                               QStringLiteral("passno")),
+                             dayRows,
+                             book.days.kept.isEmpty() ? QString() : QStringLiteral(" WHERE ") + book.days.kept)
+                  : QStringLiteral("SELECT * FROM (SELECT Date, %1, %2, %3, SUM(%4) OVER () AS diffton, "
+                                   "COUNT(CASE WHEN %5 THEN 1 END) AS listed FROM %6 GROUP BY Date) d WHERE listed > 0 "
+                                   "ORDER BY Date")
+                        .arg(sumWhen(book.produced), sumWhen(book.sold),
+                             passNumberColumns(book.passes, QStringLiteral("passno")),
+                             sumWhen(QStringLiteral("dbc = 'DROY'")), book.listed, dayRows),
         values({DateToDb(run.from), DateToDb(run.to)}));
     std::optional<Decimal> diffOfDays;
     const auto periodDiff = [&]() -> std::optional<Decimal> {
         if (diffOfDays)
             return diffOfDays;
         bool read = false;
-        const QVariant v = cn.scalar(QStringLiteral("SELECT SUM(tqty) FROM royal WHERE dbc = 'DROY' AND Date BETWEEN ? AND ?") + where,
-                                     values({DateToDb(run.from), DateToDb(run.to)}), &read);
+        // The difference ton's rows are few: read through the index on (dbc,
+        // Date), the quarry tested on each (`+Mcode`; SQLite would otherwise
+        // take the quarry's index and read every row of the quarry's period).
+        QString diffWhere = book.scope.isEmpty() ? QString() : QStringLiteral(" AND ") + book.scope;
+        if (run.quarry != 0)
+            diffWhere += QStringLiteral(" AND +Mcode = ?");
+        const QVariant v =
+            cn.scalar(QStringLiteral("SELECT SUM(tqty) FROM royal WHERE dbc = 'DROY' AND Date BETWEEN ? AND ?") + diffWhere,
+                      values({DateToDb(run.from), DateToDb(run.to)}), &read);
         return read ? std::optional<Decimal>(Decimal::fromVariant(v)) : std::nullopt;
     };
     bool diffFailed = false;

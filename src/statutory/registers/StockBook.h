@@ -24,9 +24,15 @@ struct StockBook {
     QString produced; // rows whose tons are produced
     QString sold;     // rows whose tons leave under passes
     QString passes;   // rows whose pass numbers are listed and counted
-    // The rows of the scope the days' query reads (empty: all of them); the
-    // period's difference ton is then read on its own.
-    QString dayRows = {};
+    // The days' query may read fewer rows of the scope: those that meet
+    // `rows` (written on the table's own columns) and `kept` (which may name
+    // `passno`); empty `rows`: all of them, with the conditions above. When
+    // it does, every day it reads is listed, each column's condition is
+    // given as it holds within those rows (empty: every one of them), and
+    // the period's difference ton is read on its own.
+    struct Days {
+        QString rows, kept, produced, sold, passes;
+    } days = {};
 };
 
 // The royalty register: production entries ("PROD") with a pass number; a
