@@ -148,6 +148,18 @@ void TestQuarryBooks::avak()
     QCOMPARE(column(s, 0), QStringList({"RAMU", "SHAM", "Total"}));
     QCOMPARE(column(s, 1), QStringList({"2", "1", "3"}));
     QCOMPARE(ui.messages(), QStringList());
+
+    // A pass whose party the party master lacks is listed without a name,
+    // and counted.
+    QVERIFY(CnYear().exec(QStringLiteral("INSERT INTO royal (Id, dbc, Date, rpno, tqty, TrNo, DName, Mcode, Pcode) "
+                                         "VALUES (6, 'PROD', ?, '102', 2, 'GJ01A', 'RAMU', 7, 99)"),
+                          {QDate(2024, 5, 13)}));
+    QVERIFY(d.press("cmdDetail"));
+    QCOMPARE(column(w.grid(), 2), QStringList({"99", "100", "102", ""}));
+    QCOMPARE(column(w.grid(), 4), QStringList({"SHREE BUILDERS", "SHREE BUILDERS", "", ""}));
+    QCOMPARE(column(w.grid(), 8), QStringList({"HILL MINE", "HILL MINE", "HILL MINE", ""}));
+    QCOMPARE(column(w.grid(), 6).last(), QStringLiteral("32.000"));
+    QCOMPARE(ui.messages(), QStringList());
 }
 
 QTEST_MAIN(TestQuarryBooks)

@@ -198,10 +198,17 @@ ReportDescription avakDescription()
                                    ownerCode(cn, r.text(QStringLiteral("cmbParty"))));
         // A day's passes in the numbers' order (those of one number as
         // entered): by day and key here, each pass's book worked out from
-        // its number as read, not by the query row by row.
-        const QString sql = QStringLiteral("SELECT c.Id, c.Date, c.rpno, c.TrNo, a.pname, c.tqty, m.mname "
-                                           "FROM royal c LEFT JOIN pmast a ON a.pcode = c.Pcode "
-                                           "LEFT JOIN mmast m ON m.mcode = c.Mcode WHERE ")
+        // its number as read, not by the query row by row; the party's and
+        // mine's names from their masters read once (a pass whose party
+        // the master lacks shows none, as a left join gives it).
+        KeyedNames parties, mines;
+        if (!parties.read(cn, QStringLiteral("SELECT pcode, pname FROM pmast"))
+            || !mines.read(cn, QStringLiteral("SELECT mcode, mname FROM mmast"))) {
+            if (error)
+                *error = cn.errorText();
+            return false;
+        }
+        const QString sql = QStringLiteral("SELECT c.Id, c.Date, c.rpno, c.TrNo, c.Pcode, c.tqty, c.Mcode FROM royal c WHERE ")
                             + c.sql + QStringLiteral(" ORDER BY c.Date, c.Id");
         qint64 n = 0;
         Decimal total;
@@ -216,11 +223,11 @@ ReportDescription avakDescription()
                                   Cell::date(day.date()),
                                   Cell::of(pass),
                                   Cell::of(q.value(3).toString()),
-                                  Cell::of(q.value(4).toString()),
+                                  Cell::of(parties.text(q.value(4))),
                                   material,
                                   Cell::tons(t),
                                   Cell::whole(Decimal::fromInt(passBook(passValue(pass)))),
-                                  Cell::of(q.value(6).toString())};
+                                  Cell::of(mines.text(q.value(6)))};
             ReportRow& row = out.detail(q.value(0).toLongLong());
             for (int col = 0; col < columns; ++col)
                 row.cells[size_t(col)] = cells[col];
