@@ -190,14 +190,8 @@ void SlipPrintDialog::build()
     outer->addWidget(chkCashMemo);
 
     // While the slips are printed: which slip, how far, and Cancel.
-    lblProgress = new QLabel(this);
-    lblProgress->setObjectName(QStringLiteral("lblProgress"));
-    lblProgress->hide();
+    std::tie(lblProgress, pb) = work::makeProgressWidgets(this, false);
     outer->addWidget(lblProgress);
-    pb = new QProgressBar(this);
-    pb->setObjectName(QStringLiteral("pb"));
-    pb->setTextVisible(false);
-    pb->hide();
     outer->addWidget(pb);
 
     auto* buttons = new QHBoxLayout;

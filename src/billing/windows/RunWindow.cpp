@@ -106,13 +106,9 @@ QFrame* addRunButtons(QDialog* window, QBoxLayout* outer, const QString& runCapt
                       const QString& closeCaption, const char* closeName, QProgressBar** pb, QPushButton** run,
                       QPushButton** close, const std::function<void()>& onRun, const char* frameName)
 {
-    auto* step = new QLabel(window);
-    step->setObjectName(QStringLiteral("lblProgress"));
-    step->hide();
+    QLabel* step = nullptr;
+    std::tie(step, *pb) = work::makeProgressWidgets(window);
     outer->addWidget(step);
-    *pb = new QProgressBar(window);
-    (*pb)->setObjectName(QStringLiteral("pb"));
-    (*pb)->hide();
     outer->addWidget(*pb);
     auto* frame = new QFrame(window);
     if (frameName)

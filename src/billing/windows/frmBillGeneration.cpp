@@ -146,13 +146,9 @@ frmBillGeneration::frmBillGeneration(QWidget* parent) : QDialog(parent)
     left->addLayout(figures);
     left->addStretch(1);
 
-    auto* lblProgress = new QLabel(this);
-    lblProgress->setObjectName(QStringLiteral("lblProgress"));
-    lblProgress->hide();
+    QLabel* lblProgress = nullptr;
+    std::tie(lblProgress, pb) = work::makeProgressWidgets(this);
     outer->addWidget(lblProgress);
-    pb = new QProgressBar(this);
-    pb->setObjectName(QStringLiteral("pb"));
-    pb->hide();
     outer->addWidget(pb);
     auto* buttons = new QHBoxLayout;
     cmdOk = new PushButton(QStringLiteral("&Generate"), this);

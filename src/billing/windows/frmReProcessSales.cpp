@@ -50,12 +50,7 @@ frmReProcessSales::frmReProcessSales(QWidget* parent) : QDialog(parent)
     buttons->addStretch();
     buttons->addWidget(cmdOk);
     buttons->addWidget(cmdCancel);
-    lblProgress = new QLabel(this);
-    lblProgress->setObjectName(QStringLiteral("lblProgress"));
-    lblProgress->hide();
-    pb = new QProgressBar(this);
-    pb->setObjectName(QStringLiteral("pb"));
-    pb->hide();
+    std::tie(lblProgress, pb) = work::makeProgressWidgets(this);
     auto* top = new QVBoxLayout(this);
     top->addLayout(dates);
     top->addWidget(lblProgress);

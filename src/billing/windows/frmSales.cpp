@@ -159,14 +159,8 @@ frmSales::frmSales(QWidget* parent) : EntryWindow(parent)
     }
     g->addLayout(figureRows, row++, 0, 1, 4);
     g->addWidget(lblRs, row++, 0, 1, 4);
-    lblProgress = new QLabel(f);
-    lblProgress->setObjectName(QStringLiteral("lblProgress"));
-    lblProgress->hide();
+    std::tie(lblProgress, pb) = work::makeProgressWidgets(f, false);
     g->addWidget(lblProgress, row++, 0, 1, 4);
-    pb = new QProgressBar(f);
-    pb->setObjectName(QStringLiteral("pb"));
-    pb->setTextVisible(false);
-    pb->hide();
     g->addWidget(pb, row++, 0, 1, 4);
 
     cmdUpdate = new PushButton(QStringLiteral("&Update"), buttonBar());

@@ -222,6 +222,18 @@ LongWork::~LongWork()
     }
 }
 
+std::pair<QLabel*, QProgressBar*> makeProgressWidgets(QWidget* parent, bool barText)
+{
+    auto* step = new QLabel(parent);
+    step->setObjectName(QStringLiteral("lblProgress"));
+    step->hide();
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(QStringLiteral("pb"));
+    bar->setTextVisible(barText);
+    bar->hide();
+    return {step, bar};
+}
+
 void LongWork::showOn(QLabel* step, QProgressBar* bar, QAbstractButton* cancel)
 {
     m_step = step;

@@ -51,6 +51,8 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 class Connection;
 class QAbstractButton;
@@ -99,6 +101,11 @@ private:
     qint64 m_total = 0;
     qint64 m_shownPart = -1; // the two-hundredth of the step last shown
 };
+
+// The step's text and the bar a window shows its long work on (to be
+// tied to its own members), named "lblProgress" and "pb" and hidden until
+// a work runs (LongWork::showOn); `barText`: the bar writes its percent.
+std::pair<QLabel*, QProgressBar*> makeProgressWidgets(QWidget* parent, bool barText = true);
 
 class LongWork : public QObject {
     Q_OBJECT

@@ -178,13 +178,7 @@ frmEInvoice::frmEInvoice(QWidget* parent) : QDialog(parent)
     outer->addWidget(fraImport);
 
     // While a step or an export runs: how far, and Exit is Cancel.
-    lblProgress = new QLabel(this);
-    lblProgress->setObjectName(QStringLiteral("lblProgress"));
-    lblProgress->hide();
-    pb = new QProgressBar(this);
-    pb->setObjectName(QStringLiteral("pb"));
-    pb->setTextVisible(false);
-    pb->hide();
+    std::tie(lblProgress, pb) = work::makeProgressWidgets(this, false);
     auto* progress = new QHBoxLayout;
     progress->addWidget(lblProgress);
     progress->addWidget(pb, 1);

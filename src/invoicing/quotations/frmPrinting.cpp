@@ -116,14 +116,8 @@ frmPrinting::frmPrinting(QWidget* parent) : QDialog(parent)
         ++i;
     }
     right->addWidget(margins);
-    lblProgress = new QLabel(this);
-    lblProgress->setObjectName(QStringLiteral("lblProgress"));
-    lblProgress->hide();
+    std::tie(lblProgress, pb) = work::makeProgressWidgets(this, false);
     right->addWidget(lblProgress);
-    pb = new QProgressBar(this);
-    pb->setObjectName(QStringLiteral("pb"));
-    pb->setTextVisible(false);
-    pb->hide();
     right->addWidget(pb);
     auto* buttons = new QHBoxLayout;
     cmdPreview = new QPushButton(QStringLiteral("Pre&View"), this);

@@ -103,12 +103,7 @@ frmView::frmView(QWidget* parent) : QDialog(parent)
     m_reading = new lists::ListReading(m_grid, lblRead, this);
 
     // Print and Export: the step, the bar, and Exit reading Cancel.
-    lblProgress = new QLabel(this);
-    lblProgress->setObjectName(QStringLiteral("lblProgress"));
-    lblProgress->hide();
-    pb = new QProgressBar(this);
-    pb->setObjectName(QStringLiteral("pb"));
-    pb->hide();
+    std::tie(lblProgress, pb) = work::makeProgressWidgets(this);
     m_work = new work::LongWork(this);
     m_work->showOn(lblProgress, pb, cmdExit);
 

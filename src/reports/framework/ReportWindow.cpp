@@ -233,14 +233,8 @@ void ReportWindow::buildControls()
         buttons->addWidget(cmdDetail);
     for (QPushButton* b : {cmdPrint, cmdExport, cmdGrdFormat, cmdExit})
         buttons->addWidget(b);
-    pb = new QProgressBar(this);
-    pb->setObjectName(QStringLiteral("pb"));
-    pb->setTextVisible(false);
-    pb->hide();
     // The step of a Detail, an export or a print while it runs.
-    lblProgress = new QLabel(this);
-    lblProgress->setObjectName(QStringLiteral("lblProgress"));
-    lblProgress->hide();
+    std::tie(lblProgress, pb) = work::makeProgressWidgets(this, false);
 
     auto* foot = new QHBoxLayout;
     foot->addWidget(fraControls);
