@@ -18,6 +18,7 @@
 #include "platform/Ui.h"
 #include "platform/archive/ZipArchive.h"
 #include "shell/backup/BackupRules.h"
+#include "shell/backup/ServerSchema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -187,6 +188,24 @@ private slots:
     {
         if (!qotest::pgAvailable())
             QSKIP("no PostgreSQL cluster (QO_PG_HOST)");
+    }
+
+    // What the script says it left out names rows' keys: a key with line
+    // breaks of its own stays inside the comment, psql runs none of it.
+    void leftOutStaysAComment()
+    {
+        backup::ServerSchema s;
+        s.database = QStringLiteral("quarryoffice");
+        s.schemaName = QStringLiteral("public");
+        s.leftOut << QStringLiteral("the index ix of sale; rows of one key: 'A1\nDROP TABLE sale;\r\\! touch x\r\nB2'");
+        const QList<QByteArray> lines = backup::RestoreScript(s).split('\n');
+        qsizetype i = 0;
+        for (; i < lines.size() && !lines[i].startsWith("\\set"); ++i)
+            QVERIFY2(lines[i].startsWith("--"), lines[i].constData());
+        QVERIFY(i < lines.size());
+        QVERIFY(lines.contains("-- DROP TABLE sale;"));
+        QVERIFY(lines.contains("-- \\! touch x"));
+        QVERIFY(lines.contains("-- B2'"));
     }
 
     // A table with a column of every type the program uses, each value an

@@ -272,9 +272,15 @@ QByteArray RestoreScript(const ServerSchema& s)
         QStringLiteral("-- The tables, then their rows from <table>.tsv (COPY's text form), then the numbering,"),
         QStringLiteral("-- the keys and the indexes. A failure stops it and leaves the database empty."),
     };
-    for (const QString& left : s.leftOut)
-        lines << QStringLiteral("-- Left out: ")
-                     + QString(left).replace(QStringLiteral("\r\n"), QStringLiteral("\n-- "));
+    // Each line of what is left out stays a comment: the text names rows'
+    // keys, which may hold line breaks of their own.
+    for (const QString& left : s.leftOut) {
+        QString text = left;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const QStringList parts = text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            lines << (i == 0 ? QStringLiteral("-- Left out: ") : QStringLiteral("-- ")) + parts[i];
+    }
     lines << QStringList{
         QStringLiteral("\\set ON_ERROR_STOP on"),
         QStringLiteral("\\set QUIET on"),
