@@ -6,6 +6,7 @@
 // ConnectionHandOver.cpp, and SQLite's write lock of the data file (taken,
 // waited for, told to FileBusy) in ConnectionFile.cpp.
 #include "Connection.h"
+#include "SettingWrites.h"
 
 #include "AppEnv.h"
 #include "ConnectionLoss.h"
@@ -96,6 +97,7 @@ Connection::Connection()
 
 Connection::~Connection()
 {
+    platform::forgetSettingWrites(this);
     closeNow();
     m_calls.reset();
     if (QSqlDatabase::contains(m_name))

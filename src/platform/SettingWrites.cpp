@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 #include <utility>
@@ -83,5 +84,15 @@ bool writeSetting(Connection& cn, std::function<bool(Connection&)> write)
 void makeSettingWritesPutOff() { makeWrites(true); }
 
 int settingWritesPutOff() { return int(g_putOff.size()); }
+
+void forgetSettingWrites(const Connection* cn)
+{
+    // The list is the window's thread's: a work's own connections never
+    // stand in it.
+    if (g_putOff.empty() || !QCoreApplication::instance()
+        || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;
+    std::erase_if(g_putOff, [cn](const PutOff& w) { return w.cn == cn; });
+}
 
 } // namespace platform

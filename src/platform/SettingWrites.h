@@ -21,5 +21,8 @@ bool writeSetting(Connection& cn, std::function<bool(Connection& cn)> write);
 void makeSettingWritesPutOff();
 // Writes put off and not made yet.
 int settingWritesPutOff();
+// The writes put off on `cn` let go: the connection goes (a change of
+// company or year frees the station's connections).
+void forgetSettingWrites(const Connection* cn);
 
 } // namespace platform

@@ -4,11 +4,17 @@
 #include "TestDb.h"
 #include "platform/Connection.h"
 #include "platform/ConnectionLoss.h"
+#include "platform/FileBusy.h"
 #include "platform/RowWriter.h"
+#include "platform/SettingWrites.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 class tst_Connection : public QObject {
     Q_OBJECT
@@ -24,6 +30,31 @@ private:
     }
 
 private slots:
+    // A setting's write put off while this program's work holds the file
+    // goes with its connection (a change of company or year frees it): the
+    // next look at the writes put off finds nothing of it.
+    void settingWritePutOffGoesWithItsConnection()
+    {
+        QTemporaryDir dir;
+        ConnectionParams p;
+        p.database = dir.filePath(QStringLiteral("settings.db"));
+        int made = 0;
+        const int work = 0;
+        auto cn = std::make_unique<Connection>();
+        QVERIFY(cn->open(p));
+        platform::fileWriteBegins(QFileInfo(p.database).absoluteFilePath(), &work, QStringLiteral("a report"));
+        QVERIFY(platform::writeSetting(*cn, [&made](Connection&) {
+            ++made;
+            return true;
+        }));
+        QCOMPARE(platform::settingWritesPutOff(), 1);
+        cn.reset();
+        QCOMPARE(platform::settingWritesPutOff(), 0);
+        platform::fileWriteEnds(&work);
+        QTest::qWait(300); // the writes put off are looked at every 100 ms
+        QCOMPARE(made, 0);
+    }
+
     void dialect_data() { QO_ENGINE_DATA(); }
     void dialect()
     {
