@@ -344,6 +344,12 @@ void LongWork::ended()
 {
     if (!m_thread)
         return;
+    // How it ended is taken as its thread ends: a Cancel pressed while what
+    // follows waits for the station changes nothing of a work already done.
+    if (!m_endedAs)
+        m_endedAs = m_shared->noConnection   ? Outcome::NoConnection
+                    : m_shared->stop.asked() ? Outcome::Cancelled
+                                             : Outcome::Done;
     if (!m_endsApart && (CnMain().waitingOnServer() || CnYear().waitingOnServer() || CnLocal().waitingOnServer())) {
         // Another window's call waits on the station's connection: what
         // follows the work waits for it to end.
@@ -355,10 +361,7 @@ void LongWork::ended()
     m_thread = nullptr;
     release();
     m_error = m_shared->error;
-    if (m_shared->noConnection)
-        finish(Outcome::NoConnection);
-    else
-        finish(m_shared->stop.asked() ? Outcome::Cancelled : Outcome::Done);
+    finish(*std::exchange(m_endedAs, std::nullopt));
 }
 
 void LongWork::finish(Outcome outcome)

@@ -51,6 +51,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -217,6 +218,7 @@ private:
     bool m_cancelClick = false; // a click of the cancel button that went down while the work ran
     bool m_ended = false;       // the program ends: no work is begun, nothing follows one
     bool m_endsApart = false;   // endsApartFromTheStation
+    std::optional<Outcome> m_endedAs; // how the work's thread ended, told once the station is free
     Then m_then;
     std::shared_ptr<Shared> m_shared;
     entry::ErrNumDesc m_error;
