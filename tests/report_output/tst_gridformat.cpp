@@ -151,6 +151,10 @@ private slots:
                 older[c].show = true;
         }
         QVERIFY(GridFormatStore(CnYear()).seedDesign(kReport, older));
+        // Seeded once: a second seed (one put off, or another station's)
+        // adds nothing to the design it finds.
+        QVERIFY(GridFormatStore(CnYear()).seedDesign(kReport, older));
+        QCOMPARE(CnYear().scalar(QStringLiteral("SELECT COUNT(*) FROM tbReportDesign WHERE Report = ?"), {kReport}).toInt(), 3);
         QVERIFY(applyGridLayout(CnYear(), g, kReport));
 
         frmGridFormat w;

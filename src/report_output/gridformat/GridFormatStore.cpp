@@ -171,6 +171,14 @@ bool GridFormatStore::seedDesign(const QString& report, const QVector<ColumnDesi
     TransactionGuard tx(m_cn);
     if (!tx.ok())
         return fail();
+    // Seeded once: a seed put off, or another station's, may have come first.
+    bool ok = false;
+    const qint64 held = m_cn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbReportDesign WHERE Report = ?"), {report}, &ok)
+                            .toLongLong();
+    if (!ok)
+        return fail();
+    if (held > 0)
+        return true;
     if (!insertDesign(report, rows))
         return false;
     return tx.commit() || fail();

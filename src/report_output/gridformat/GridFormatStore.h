@@ -57,7 +57,7 @@ public:
     bool save(const QString& report, const GridFormat& format, const QVector<ColumnDesign>& rows);
 
     // Adds the column design rows of a report that has none, in one
-    // transaction.
+    // transaction (a report that has some by then keeps them).
     bool seedDesign(const QString& report, const QVector<ColumnDesign>& rows);
 
     // Keeps one column's caption, width and visibility in the report's row
