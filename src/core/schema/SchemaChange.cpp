@@ -127,10 +127,12 @@ ChangeEnd runIndexChange(Connection& c, const IndexChange& change, QString* erro
     if (end == ChangeEnd::Made || change.kind == IndexChange::Kind::Drop || !c.dialect().isPg())
         return end;
     // What the failed build left: the index, unfinished (one made whole
-    // meanwhile by another station stays).
+    // meanwhile by another station stays, and so does one another station
+    // is building now: its build may yet make it whole).
     const QVariant unfinished =
         c.scalar(QStringLiteral("SELECT 1 FROM pg_index i JOIN pg_class x ON x.oid = i.indexrelid "
-                                "WHERE x.relname = ? AND x.relnamespace = %1 AND NOT i.indisvalid")
+                                "WHERE x.relname = ? AND x.relnamespace = %1 AND NOT i.indisvalid AND NOT EXISTS "
+                                "(SELECT 1 FROM pg_stat_progress_create_index p WHERE p.index_relid = i.indexrelid)")
                      .arg(kPgSchema),
                  {change.index.toLower()});
     if (unfinished.isValid())
