@@ -88,9 +88,10 @@ int settingWritesPutOff() { return int(g_putOff.size()); }
 void forgetSettingWrites(const Connection* cn)
 {
     // The list is the window's thread's: a work's own connections never
-    // stand in it.
-    if (g_putOff.empty() || !QCoreApplication::instance()
-        || QThread::currentThread() != QCoreApplication::instance()->thread())
+    // stand in it, and another thread reads nothing of it (the thread is
+    // looked at first).
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread() || g_putOff.empty())
         return;
     std::erase_if(g_putOff, [cn](const PutOff& w) { return w.cn == cn; });
 }
