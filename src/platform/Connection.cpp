@@ -245,15 +245,41 @@ bool Connection::openStopped()
     return false;
 }
 
+namespace {
+// The settings the driver gives a session as it connects (its encoding, the
+// form of dates and binary values, the time zone): read as the session
+// opens, so that a session made new again (Connection::resetSession) has
+// them as it had.
+constexpr const char* kDriverSettings[] = {"client_encoding", "DateStyle", "bytea_output", "TimeZone"};
+} // namespace
+
 bool Connection::setSessionBounds(const platform::SessionBounds& bounds)
 {
     const auto settings = bounds.serverSettings(m_pg ? PQserverVersion(static_cast<PGconn*>(m_pg)) : 0);
-    QString sql = QStringLiteral("SELECT ");
+    QStringList parts;
     QVariantList values;
     for (const auto& [name, value] : settings) {
-        sql += QStringLiteral("%1set_config(?, ?, false)").arg(values.isEmpty() ? QString() : QStringLiteral(", "));
+        parts << QStringLiteral("set_config(?, ?, false)");
         values << name << value;
     }
+    for (const char* name : kDriverSettings) {
+        parts << QStringLiteral("current_setting(?)");
+        values << QString::fromLatin1(name);
+    }
+    QList<std::pair<QString, QString>> driver;
+    const bool ok = runSessionSettings(QStringLiteral("SELECT ") + parts.join(QStringLiteral(", ")), values,
+                                       [&](const QSqlQuery& q) {
+                                           int i = int(settings.size());
+                                           for (const char* name : kDriverSettings)
+                                               driver.append({QString::fromLatin1(name), q.value(i++).toString()});
+                                       });
+    m_sessionValues = driver + settings;
+    return ok;
+}
+
+bool Connection::runSessionSettings(const QString& sql, const QVariantList& values,
+                                    const std::function<void(const QSqlQuery& row)>& read)
+{
     auto q = std::make_unique<QSqlQuery>(db());
     bool ok = false;
     QSqlError error;
@@ -264,6 +290,8 @@ bool Connection::setSessionBounds(const platform::SessionBounds& bounds)
         ok = ok && q->exec();
         if (!ok)
             error = q->lastError();
+        else if (read && q->next())
+            read(*q);
         q.reset(); // its statement let go on the server's side
     });
     return ok || fail(error);

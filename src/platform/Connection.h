@@ -255,6 +255,14 @@ public:
     // session kept idle holds none: closing it then asks nothing of the
     // server).
     void letKeptStatementsGo();
+    // PostgreSQL, outside a transaction, the kept statements let go: the
+    // session made as it was when it opened, whatever statements left in it
+    // (DISCARD ALL: every setting changed, advisory lock, cursor, LISTEN,
+    // temporary table and prepared statement goes), then the driver's
+    // settings and the session's bounds given again as they were at its
+    // opening. False (the error kept) when the server refused or did not
+    // answer.
+    bool resetSession();
     // The session settings the connection was opened with (the station's
     // server wait and the bounds of SessionBounds) as one text, and the same
     // of the settings as Registry.ini has them now: a session kept for later
@@ -401,9 +409,17 @@ private:
     // This connection hands its calls off here (PostgreSQL, the window's thread).
     bool handsOffHere() const;
     platform::ServerDoing doingFor(const QString& sql) const;
-    // The session's bounds on the server (PostgreSQL): see open().
+    // The session's bounds on the server (PostgreSQL): see open(). The
+    // settings the driver gave the session are read in the same statement.
     bool setSessionBounds(const platform::SessionBounds& bounds);
+    // One statement of session settings, its values bound; `read` is given
+    // its row.
+    bool runSessionSettings(const QString& sql, const QVariantList& values,
+                            const std::function<void(const QSqlQuery& row)>& read = {});
     QString m_sessionSettings;
+    // PostgreSQL: the session's settings as it opened (the driver's own and
+    // the bounds), given back after a reset (resetSession).
+    QList<std::pair<QString, QString>> m_sessionValues;
     // Opens the driver's connection: on the helper thread when made on the
     // window's thread for a server (ServerCalls), else here.
     bool openDriver(QSqlDatabase& d);

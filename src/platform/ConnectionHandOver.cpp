@@ -48,3 +48,20 @@ void Connection::letKeptStatementsGo()
             m_schemaProbe.reset();
         });
 }
+
+bool Connection::resetSession()
+{
+    if (!m_dialect.isPg() || !m_reads.empty() || m_transDepth > 0 || !m_kept.empty())
+        return false;
+    // DISCARD ALL runs alone: outside a transaction and as a statement of
+    // its own.
+    if (!exec(QStringLiteral("DISCARD ALL")))
+        return false;
+    QStringList parts;
+    QVariantList values;
+    for (const auto& [name, value] : m_sessionValues) {
+        parts << QStringLiteral("set_config(?, ?, false)");
+        values << name << value;
+    }
+    return parts.isEmpty() || runSessionSettings(QStringLiteral("SELECT ") + parts.join(QStringLiteral(", ")), values);
+}

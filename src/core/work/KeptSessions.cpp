@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QSqlQuery>
 #include <QTimer>
 
 #include <algorithm>
@@ -141,10 +142,13 @@ void setClockSoon()
 
 // ---- the kept mark ------------------------------------------------------
 
-// The session marked as kept; false when the server refused.
+// The session marked as kept; false when the server refused. The statement
+// is not kept: a kept session holds none.
 bool mark(Connection& c)
 {
-    return c.scalar(QStringLiteral("SELECT pg_try_advisory_lock_shared(?, ?)"), {kLockClass, kKeptMark}).toBool();
+    bool ok = false;
+    QSqlQuery q = c.query(QStringLiteral("SELECT pg_try_advisory_lock_shared(?, ?)"), {kLockClass, kKeptMark}, &ok);
+    return ok && q.next() && q.value(0).toBool();
 }
 
 // The gate passed and the session's mark let go: the session is a working
@@ -203,14 +207,16 @@ void keepOrClose(std::unique_ptr<WorkConnections> set, bool cancelled)
         c->setStatementObserver({});
         c->setWorkStop(nullptr);
         // The statements it kept (a read not stepped to its end among them)
-        // and what the work left in the session (a table of its own) go.
-        // (A work that opened its connection again elsewhere keeps nothing.)
+        // and what the work left in the session (its settings, locks,
+        // cursors, tables of its own) go: the next work finds the session as
+        // a new one. (A work that opened its connection again elsewhere
+        // keeps nothing.)
         keep = keep && c->errorText().isEmpty() && c->isOpen()
                && sameParams(c->params(), c == set->yearCn.get() ? set->year : set->main)
-               && c->sessionSettings() == set->settings && mark(*c);
+               && c->sessionSettings() == set->settings;
         if (keep)
             c->letKeptStatementsGo();
-        keep = keep && c->exec(QStringLiteral("DISCARD TEMP")) && c->soundWhileIdle();
+        keep = keep && c->resetSession() && mark(*c) && c->soundWhileIdle();
     }
     if (!keep)
         return; // closed as the set goes

@@ -21,6 +21,11 @@
 // connections to its own thread (Connection::takeToThisThread) before any
 // other call, and lets them go when it keeps them again.
 //
+// A session is kept as a new one would start the next work: reset whole
+// (Connection::resetSession: whatever the work changed or left in it goes,
+// its settings, advisory locks, cursors, LISTENs, temporary tables), its
+// bounds given again, then marked as kept.
+//
 // The server knows a kept session from a working one: while kept, a session
 // holds the program's kept mark (a shared advisory lock of its database);
 // a work that takes it lets the mark go as it passes a gate (another shared
