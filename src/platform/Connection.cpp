@@ -117,6 +117,8 @@ bool Connection::open(const ConnectionParams& p)
         return false;
     closeNow();
     clearError();
+    if (stopAsked())
+        return false; // the work this connection was to serve has been stopped
     m_params = p;
     m_transDepth = 0;
     m_file.clear();
@@ -187,6 +189,15 @@ bool Connection::open(const ConnectionParams& p)
             const bool stopped = m_stopped;
             closeNow();
             return stopped ? openStopped() : failClosed();
+        }
+        // The work's stop knows the session before its first statement
+        // (a cut asked meanwhile shuts it now); a stop asked while it was
+        // made ends it here.
+        reachWorkStop();
+        if (m_workStop && m_workStop->asked()) {
+            closeNow();
+            stopAsked();
+            return false;
         }
         if (!setSessionBounds(bounds)) {
             const QString code = m_errorCode, text = m_errorText;
@@ -375,6 +386,8 @@ void Connection::closeNow()
     m_transDepth = 0;
     m_committed = false;
     m_closeAfterCall = false;
+    if (m_workStop)
+        m_workStop->forget(this);
 }
 
 bool Connection::waitingOnServer() const { return m_calls && m_calls->waiting(); }

@@ -213,9 +213,14 @@ public:
     // ---- Stopping its statements from elsewhere (ConnectionStop.cpp) ----
     // Long work on a thread of its own: once `stop` is asked, every further
     // statement of this connection is refused ("The work was cancelled."),
-    // a statement running on SQLite is interrupted, a wait for another
-    // station's write lock ends at once, and the transaction is rolled back
-    // instead of committed. Null takes it off.
+    // it opens no more, a statement running on SQLite is interrupted, a wait
+    // for another station's write lock ends at once, and the transaction is
+    // rolled back instead of committed. On a server the stop reaches the
+    // connection (WorkStop: its statement cancelled, its socket shut) from
+    // the moment the driver has connected, before the session's first
+    // statement, or from now when it is open already, until it closes or
+    // the stop is taken off. Null takes it off. The stop outlives the
+    // connection's time with it.
     void setWorkStop(WorkStop* stop);
 
     // SQLite: `tick` is called every few thousand steps of a statement
@@ -289,6 +294,8 @@ private:
     // is refused (with the error kept).
     bool refuseStatement(const QVariantList& values);
     bool stopAsked();
+    // The work's stop told of this connection, open on a server.
+    void reachWorkStop();
     void takeProgressHook();
     static int progressTick(void* connection);
     // SQLite: a statement that finds the data file locked by another writer

@@ -2,7 +2,8 @@
 // (Connection::setWorkStop) and an SQLite statement's progress hook, which
 // interrupt a statement on SQLite and refuse the next; on PostgreSQL the
 // cancel request and the cut another thread sends the server
-// (Connection::serverCancel, Connection::serverCut).
+// (Connection::serverCancel, Connection::serverCut), which the work's stop
+// holds for as long as the connection is open with it.
 #include "Connection.h"
 
 #include "DriverHandle.h"
@@ -50,8 +51,17 @@ void sendCancel(const std::shared_ptr<PGcancel>& cancel)
 
 void Connection::setWorkStop(WorkStop* stop)
 {
+    if (m_workStop && m_workStop != stop)
+        m_workStop->forget(this);
     m_workStop = stop;
+    reachWorkStop();
     takeProgressHook();
+}
+
+void Connection::reachWorkStop()
+{
+    if (m_workStop && m_dialect.isPg() && m_pg)
+        m_workStop->reach(this, serverCancel(), serverCut());
 }
 
 bool Connection::stopAsked()

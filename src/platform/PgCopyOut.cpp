@@ -47,11 +47,10 @@ bool PgCopyOut(Connection& c, const QString& sql, const std::function<bool(const
         if (cancelled)
             return;
         cancelled = true;
-        if (PGcancel* k = PQgetCancel(pg)) {
-            char said[256];
-            PQcancel(k, said, int(sizeof said));
-            PQfreeCancel(k);
-        }
+        // Sent from a thread of its own: a server process that does not take
+        // it holds nothing here (the work's stop cuts the connection then).
+        if (const std::function<void()> send = c.serverCancel())
+            send();
     };
     // Waits for the server's first answer, looking at the stop meanwhile.
     while (PQisBusy(pg) && waitForServer(pg)) {

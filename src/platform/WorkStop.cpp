@@ -2,6 +2,8 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
+
 bool WorkStop::ask()
 {
     const QMutexLocker lock(&m_lock);
@@ -45,4 +47,57 @@ bool WorkStop::committing() const
 {
     const QMutexLocker lock(&m_lock);
     return m_committing;
+}
+
+void WorkStop::reach(const void* key, std::function<void()> cancel, std::function<void()> cut)
+{
+    bool cutNow = false;
+    {
+        const QMutexLocker lock(&m_lock);
+        std::erase_if(m_reach, [key](const Reached& r) { return r.key == key; });
+        m_reach.push_back({key, std::move(cancel), cut});
+        cutNow = m_cut;
+    }
+    if (cutNow && cut)
+        cut();
+}
+
+void WorkStop::forget(const void* key)
+{
+    const QMutexLocker lock(&m_lock);
+    std::erase_if(m_reach, [key](const Reached& r) { return r.key == key; });
+}
+
+void WorkStop::cancelOnServer()
+{
+    std::vector<std::function<void()>> calls;
+    {
+        const QMutexLocker lock(&m_lock);
+        for (const Reached& r : m_reach)
+            calls.push_back(r.cancel);
+    }
+    // Made outside the lock: each returns at once.
+    for (const std::function<void()>& c : calls)
+        if (c)
+            c();
+}
+
+void WorkStop::cut()
+{
+    std::vector<std::function<void()>> calls;
+    {
+        const QMutexLocker lock(&m_lock);
+        m_cut = true;
+        for (const Reached& r : m_reach)
+            calls.push_back(r.cut);
+    }
+    for (const std::function<void()>& c : calls)
+        if (c)
+            c();
+}
+
+int WorkStop::reached() const
+{
+    const QMutexLocker lock(&m_lock);
+    return int(m_reach.size());
 }

@@ -8,8 +8,21 @@
 // A work that commits in parts (a bill at a time) says so first: a stop
 // asked while a part commits is kept, and stops the work once that commit
 // has ended; the parts committed before stay.
+//
+// The stop also reaches the work's server connections, whoever opened or
+// took them (the work's own set, a kept session, a connection a work opens
+// itself): a connection set with it knows it from the moment the driver has
+// connected, before the session's first statement, until it closes or the
+// stop is taken off (Connection::setWorkStop). From any thread, the
+// statement each of them runs can be cancelled on the server and each can
+// be cut (its socket shut); a cut asked before a connection comes reaches
+// it as it comes. Each call returns at once, whether the server answers or
+// not. Nothing of this on SQLite: the stop interrupts a statement there.
 #include <QMutex>
+
 #include <atomic>
+#include <functional>
+#include <vector>
 
 class WorkStop {
 public:
@@ -31,11 +44,35 @@ public:
     // then known only once it has ended).
     bool commitOut() const { return m_commitOut.load(); }
 
+    // ---- The work's server connections ----
+    // A server connection (`key`) comes with the calls that cancel its
+    // statement and shut it (Connection::serverCancel, serverCut); one that
+    // comes again replaces what it gave before. Once a cut has been asked it
+    // is shut as it comes.
+    void reach(const void* key, std::function<void()> cancel, std::function<void()> cut);
+    // It has closed, or no longer works for this stop.
+    void forget(const void* key);
+    // The statement each connection runs is cancelled on the server.
+    void cancelOnServer();
+    // Every connection is shut, and each that comes from now on: its
+    // statements fail at once, what it committed stays. For a work whose
+    // thread must end now, whatever the server does.
+    void cut();
+    // How many connections the stop reaches now (tests).
+    int reached() const;
+
 private:
+    struct Reached {
+        const void* key;
+        std::function<void()> cancel, cut;
+    };
+
     mutable QMutex m_lock;
     std::atomic_bool m_asked{false};
     std::atomic_bool m_commitOut{false};
     bool m_committing = false;
     bool m_inParts = false;
-    bool m_kept = false; // a stop asked while a part committed
+    bool m_kept = false;          // a stop asked while a part committed
+    std::vector<Reached> m_reach; // under m_lock
+    bool m_cut = false;           // under m_lock
 };

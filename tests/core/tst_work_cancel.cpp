@@ -1,6 +1,7 @@
 // Cancel ends a long work whatever holds it: on PostgreSQL a server process
 // that has stopped (it never reads the cancel request: past the station's
-// server wait the work's connection is cut), on SQLite a wait for another
+// server wait the work's connection is cut), the process of a kept session
+// as the work takes it among them, on SQLite a wait for another
 // station's write lock or a long statement. The work ends cancelled with
 // nothing written, its window's controls are given back, and a close of the
 // window put off while the work ran goes on.
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -114,6 +116,58 @@ private slots:
 
         stopped.resume();
         QVERIFY(qotest::serverProcessEnds(*direct, pid));
+        QCOMPARE(marks(*direct), 0);
+    }
+
+    // The server session a work takes, kept from the work before, has a
+    // server process that has stopped: the work waits on it as it takes the
+    // session. Cancel, or a close of its window, ends the work after the
+    // station's wait, the process still stopped; it wrote nothing, and the
+    // session is not kept (its process ends once it runs again).
+    void silentKeptSession_data()
+    {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("window closed") << true;
+    }
+    void silentKeptSession()
+    {
+        if (!qotest::pgAvailable())
+            QSKIP("no PostgreSQL cluster");
+        QFETCH(bool, close);
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), kWaitSeconds);
+        QVERIFY(CnMain().reopen());
+        const QVariant station = CnMain().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        std::unique_ptr<Connection> direct = db.openSecond();
+        QVERIFY(direct->exec(QStringLiteral("CREATE TABLE work_mark (n INT)")));
+
+        WorkWindow w;
+        auto pid = std::make_shared<std::atomic<qint64>>(0);
+        QVERIFY(w.start([pid](work::Progress&) {
+            *pid = CnYear().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        }));
+        QTRY_VERIFY_WITH_TIMEOUT(w.outcome.has_value(), 30000);
+        QCOMPARE(int(*w.outcome), int(work::LongWork::Outcome::Done));
+        QCOMPARE(qotest::worksSessions(*direct, station), QStringList{QString::number(pid->load())});
+        w.outcome.reset();
+
+        qotest::StoppedServerProcess stopped(pid->load());
+        QVERIFY(w.start([](work::Progress&) {
+            Connection& c = CnYear();
+            TransactionGuard tr(c);
+            if (tr.ok() && c.exec(QStringLiteral("INSERT INTO work_mark VALUES (1)")))
+                tr.commit();
+        }));
+        QTest::qWait(300); // into its wait for the session (a stop before it ends the work as well)
+        w.stop(close);
+        w.endedCancelled(close);
+        if (QTest::currentTestFailed())
+            return;
+
+        stopped.resume();
+        QVERIFY(qotest::serverProcessEnds(*direct, pid->load()));
         QCOMPARE(marks(*direct), 0);
     }
 

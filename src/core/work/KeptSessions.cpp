@@ -1,5 +1,7 @@
 #include "KeptSessions.h"
 
+#include "platform/WorkStop.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMutex>
@@ -168,7 +170,7 @@ bool unmark(Connection& c)
 } // namespace
 
 std::unique_ptr<WorkConnections> takeKept(const ConnectionParams& year, const ConnectionParams& main, bool oneDatabase,
-                                          const QString& settings)
+                                          const QString& settings, WorkStop& stop)
 {
     std::unique_ptr<WorkConnections> found;
     std::vector<std::unique_ptr<WorkConnections>> stale;
@@ -187,30 +189,35 @@ std::unique_ptr<WorkConnections> takeKept(const ConnectionParams& year, const Co
         closeKept(std::move(set));
     if (!found)
         return nullptr;
-    found->yearCn->takeToThisThread();
-    found->mainCn->takeToThisThread();
+    // The work's stop knows the sessions before their first statement: a
+    // server process that goes silent while its mark goes holds the work
+    // no longer than any other statement of it.
+    for (Connection* c : {found->yearCn.get(), found->mainCn.get()}) {
+        c->takeToThisThread();
+        c->setWorkStop(&stop);
+    }
     bool sound = true;
     for (Connection* c : connectionsOf(*found))
         sound = sound && c->soundWhileIdle() && unmark(*c);
     if (sound)
         return found;
-    // The server ended the session meanwhile, or a removal of its database
-    // holds the gate.
+    // The server ended the session meanwhile, a removal of its database
+    // holds the gate, or the work was stopped.
     closeKept(std::move(found));
     return nullptr;
 }
 
-void keepOrClose(std::unique_ptr<WorkConnections> set, bool cancelled)
+void keepOrClose(std::unique_ptr<WorkConnections> set, WorkStop& stop, bool failed)
 {
-    bool keep = !cancelled && set->year.driver == QLatin1String("QPSQL");
+    bool keep = !failed && !stop.asked() && set->year.driver == QLatin1String("QPSQL");
     for (Connection* c : connectionsOf(*set)) {
         c->setStatementObserver({});
-        c->setWorkStop(nullptr);
         // The statements it kept (a read not stepped to its end among them)
         // and what the work left in the session (its settings, locks,
         // cursors, tables of its own) go: the next work finds the session as
         // a new one. (A work that opened its connection again elsewhere
-        // keeps nothing.)
+        // keeps nothing.) The work's stop still reaches the session
+        // meanwhile.
         keep = keep && c->errorText().isEmpty() && c->isOpen()
                && sameParams(c->params(), c == set->yearCn.get() ? set->year : set->main)
                && c->sessionSettings() == set->settings;
@@ -218,8 +225,24 @@ void keepOrClose(std::unique_ptr<WorkConnections> set, bool cancelled)
             c->letKeptStatementsGo();
         keep = keep && c->resetSession() && mark(*c) && c->soundWhileIdle();
     }
-    if (!keep)
-        return; // closed as the set goes
+    if (keep) {
+        for (Connection* c : {set->yearCn.get(), set->mainCn.get()})
+            c->setWorkStop(nullptr);
+        // A stop asked meanwhile may have sent a cancel request on its way:
+        // the sessions are not kept (it would stop the next work's
+        // statement). Asked from now on, it reaches them no more.
+        keep = !stop.asked();
+    }
+    if (!keep) {
+        // Closed while the work's stop still reaches them: a server process
+        // that does not answer as their statements are let go holds the
+        // work no longer than any statement of it.
+        for (Connection* c : {set->yearCn.get(), set->mainCn.get()}) {
+            c->close();
+            c->setWorkStop(nullptr);
+        }
+        return;
+    }
     set->yearCn->leaveThread();
     set->mainCn->leaveThread();
     set->keptAtMs = steadyMs();

@@ -18,8 +18,9 @@
 // year (letKeptSessionsGo), and at the program's end.
 //
 // A kept set belongs to no thread: the work that takes it takes its
-// connections to its own thread (Connection::takeToThisThread) before any
-// other call, and lets them go when it keeps them again.
+// connections to its own thread (Connection::takeToThisThread) and sets its
+// stop on them (Connection::setWorkStop) before any other call, and lets
+// them go when it keeps them again.
 //
 // A session is kept as a new one would start the next work: reset whole
 // (Connection::resetSession: whatever the work changed or left in it goes,
@@ -39,6 +40,8 @@
 
 #include <memory>
 
+class WorkStop;
+
 namespace work {
 
 // A work's connections to the program's year and main databases (one
@@ -54,11 +57,15 @@ struct WorkConnections {
 };
 
 // A kept set of these values and session settings, sound and taken by this
-// thread (its kept mark let go); else null.
+// thread for the work of that stop (the stop set on its connections before
+// their first statement, its kept mark let go); else null (none, or the
+// work was stopped meanwhile).
 std::unique_ptr<WorkConnections> takeKept(const ConnectionParams& year, const ConnectionParams& main, bool oneDatabase,
-                                          const QString& settings);
-// The work's connections kept when they end sound, else closed here.
-void keepOrClose(std::unique_ptr<WorkConnections> set, bool cancelled);
+                                          const QString& settings, WorkStop& stop);
+// The work's connections kept when they end sound (not stopped, not
+// `failed`), made as new sessions first; else closed here. The stop is
+// taken off them either way.
+void keepOrClose(std::unique_ptr<WorkConnections> set, WorkStop& stop, bool failed);
 // Every kept set is closed now; `forGood`: nothing is kept from now on
 // (the program ends).
 void closeAllKept(bool forGood);

@@ -1,7 +1,6 @@
 #include "LongWork.h"
 
 #include "KeptSessions.h"
-#include "ServerStop.h"
 #include "WorkEnd.h"
 
 #include "core/LoginState.h"
@@ -32,16 +31,16 @@ namespace work {
 
 // What the window's thread and the work's thread share.
 struct Shared {
+    // The work's stop: Cancel asks it; it reaches every server connection
+    // of the work, whoever opened or took it (a statement cancelled, a
+    // connection cut when the server does not take that, or when the
+    // program ends and the work's thread must end now).
     WorkStop stop;
     // Tells the window (queued to its thread): the step's text (empty: the
     // same step), its parts done and its count of parts (0: no measure).
     std::function<void(const QString& text, qint64 done, qint64 total)> show;
     // A work on the window's thread: the window's events handled now and then.
     std::function<void()> handleEvents;
-    // Cancels the statement of the work's connections on the server; shuts
-    // them when it is not taken, or when the program ends and the work's
-    // thread must end now (PostgreSQL).
-    ServerStop server;
     ConnectionParams year;
     QString settings; // the session settings as the work began (Connection::sessionSettingsNow)
     // The login values as the work began (loginValues()): what ls() answers
@@ -113,8 +112,10 @@ void keepError(Shared& s, const Connection& c)
 void runWithConnections(Shared& s, const ConnectionParams& mainParams, bool oneDatabase,
                         const std::function<void(Progress&)>& work, Progress& progress)
 {
-    std::unique_ptr<WorkConnections> set = takeKept(s.year, mainParams, oneDatabase, s.settings);
+    std::unique_ptr<WorkConnections> set = takeKept(s.year, mainParams, oneDatabase, s.settings, s.stop);
     const bool fresh = !set;
+    if (fresh && s.stop.asked())
+        return; // stopped before it had a connection: none is opened
     if (fresh) {
         set = std::make_unique<WorkConnections>();
         set->year = s.year;
@@ -128,13 +129,15 @@ void runWithConnections(Shared& s, const ConnectionParams& mainParams, bool oneD
     year.setWriterName(s.window);
     main.setWriterName(s.window);
     if (fresh && (!year.open(s.year) || (!oneDatabase && !main.open(mainParams)))) {
-        keepError(s, year.isOpen() ? main : year);
-        s.noConnection = true;
+        // (A work stopped while its connection was made ends cancelled.)
+        if (!s.stop.asked()) {
+            keepError(s, year.isOpen() ? main : year);
+            s.noConnection = true;
+        }
         return;
     }
     if (fresh)
         set->settings = year.sessionSettings();
-    s.server.reach(year, oneDatabase ? nullptr : &main);
     observeConnection(year);
     if (!oneDatabase)
         observeConnection(main);
@@ -149,8 +152,7 @@ void runWithConnections(Shared& s, const ConnectionParams& mainParams, bool oneD
         year.RollbackTrans();
     if (!oneDatabase && main.inTransaction())
         main.RollbackTrans();
-    s.server.forget();
-    keepOrClose(std::move(set), s.stop.asked() || !s.error.desc.isEmpty());
+    keepOrClose(std::move(set), s.stop, !s.error.desc.isEmpty());
 }
 } // namespace
 
@@ -215,8 +217,8 @@ LongWork::~LongWork()
         // A silent server does not hold the program's end: the work's
         // connections are shut rather than waited for.
         if (m_shared->stop.ask())
-            m_shared->server.cancel();
-        m_shared->server.cut();
+            m_shared->stop.cancelOnServer();
+        m_shared->stop.cut();
         m_thread->wait();
         delete m_thread;
     }
@@ -451,14 +453,14 @@ void LongWork::endAll(const QWidget* main)
             continue;
         const std::shared_ptr<Shared> s = w->m_shared;
         if (s->stop.ask())
-            s->server.cancel();
+            s->stop.cancelOnServer();
         // A work on the window's thread ends as the program's end unwinds it.
         if (!w->m_thread)
             continue;
         w->m_thread->disconnect(w);
         const bool server = s->year.driver == QLatin1String("QPSQL") || CnYear().dialect().isPg();
         ending.push_back({w->m_thread, w->m_window->windowTitle(), !server, [s] { return s->stop.commitOut(); },
-                          [s] { s->server.cut(); }});
+                          [s] { s->stop.cut(); }});
     }
     endWorks(ending);
     for (LongWork* w : g_works) {
@@ -477,7 +479,7 @@ bool LongWork::cancel()
     m_cancel->setEnabled(false);
     if (m_step)
         m_step->setText(QStringLiteral("Cancelling ..."));
-    m_shared->server.cancel();
+    m_shared->stop.cancelOnServer();
     if (m_thread)
         cutWhenSilent(m_shared);
     return true;
@@ -494,7 +496,7 @@ void LongWork::cutWhenSilent(const std::shared_ptr<Shared>& shared)
             cutWhenSilent(shared);
             return;
         }
-        shared->server.cut();
+        shared->stop.cut();
     });
 }
 

@@ -21,8 +21,10 @@
 // the request within the station's server wait, the work's connections are
 // cut), every further statement is refused and the transaction rolled back,
 // so nothing it wrote stays. Once the commit has begun Cancel is refused and
-// the work ends as it would have. (How the window's thread reaches the
-// server for that: ServerStop.h.)
+// the work ends as it would have. The work's stop (platform/WorkStop.h)
+// reaches every server connection the work uses from before its first
+// statement: the work's own, a session kept from an earlier work as it is
+// taken, and those a work opens itself (Progress::stop).
 //
 // LongWork::start returns at once: the window's code that follows the work
 // is handed to it (`then`) and runs when the work ends, on the window's
@@ -88,7 +90,10 @@ public:
     // parts done and its count of parts. False once Cancel was pressed.
     bool tell(const QString& step, qint64 done, qint64 total);
     // The work's stop, for the connections and files the work opens itself
-    // (Connection::setWorkStop): Cancel stops them as well.
+    // (Connection::setWorkStop, before the connection opens): Cancel stops
+    // them as well, and on a server reaches them from their first
+    // statement (a server process that does not answer holds the work no
+    // longer than the station's server wait, the program's end not at all).
     WorkStop& stop() const;
 
     // The progress of the work running on this thread, if any, for the
