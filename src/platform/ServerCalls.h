@@ -60,16 +60,19 @@ public:
     // takes it off.
     void setFileHolder(std::function<QString()> holder) { m_fileHolder = std::move(holder); }
     QString fileHolder() const { return m_fileHolder ? m_fileHolder() : QString(); }
-    // The wait window's first line and its last (what the clerk may do)
-    // where the caller words them itself (the program's end waiting for
-    // its works); empty: the window's own for the call.
-    void setWords(const QString& heading, const QString& tell)
-    {
-        m_heading = heading;
-        m_tell = tell;
-    }
-    const QString& heading() const { return m_heading; }
-    const QString& tell() const { return m_tell; }
+    // The wait window's words where the caller words them itself (the
+    // program's end waiting for its works, which tells what it waits for
+    // at that moment): asked as the window shows and each time it tells the
+    // time waited. Empty: the window's own for the call.
+    struct Words {
+        QString title;
+        QString heading;   // the first line: who waits, and for what
+        QString waited;    // the time waited (`waitedMs` in it), and what holds it
+        QString tell;      // what the clerk may do
+        bool stop = false; // Stop does something now (only where the call has a stop)
+    };
+    void setWords(std::function<Words(qint64 waitedMs)> words) { m_words = std::move(words); }
+    const std::function<Words(qint64 waitedMs)>& words() const { return m_words; }
 
     // For the wait window: the call has ended; `wake` is called (on the
     // helper thread, once) when it ends, until it is taken off (empty).
@@ -91,8 +94,8 @@ private:
     bool m_quit = false;           // under m_mutex
     std::function<void()> m_onEnd; // under m_mutex
     bool m_waiting = false;        // the calling thread's own
-    std::function<QString()> m_fileHolder; // the calling thread's own
-    QString m_heading, m_tell;             // the calling thread's own
+    std::function<QString()> m_fileHolder;         // the calling thread's own
+    std::function<Words(qint64 waitedMs)> m_words; // the calling thread's own
 };
 
 // The seconds a station waits for the database server (Server/ConnectTimeout,

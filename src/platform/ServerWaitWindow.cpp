@@ -51,16 +51,16 @@ QString workingCaption()
 class frmServerWait : public QDialog {
 public:
     frmServerWait(QWidget* over, const QString& caption, ServerDoing doing, std::function<QString()> holder,
-                  const QString& heading, const QString& tell)
-        : QDialog(over), m_file(doing == ServerDoing::SavingToFile), m_holder(std::move(holder)), m_ownTell(tell)
+                  std::function<ServerCalls::Words(qint64 waitedMs)> words, bool stops)
+        : QDialog(over), m_file(doing == ServerDoing::SavingToFile), m_holder(std::move(holder)),
+          m_words(std::move(words)), m_stops(stops)
     {
         setObjectName(QStringLiteral("frmServerWait"));
         setWindowTitle(m_file ? QStringLiteral("Waiting for the data file") : QStringLiteral("Waiting for the server"));
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         setWindowModality(Qt::ApplicationModal);
-        m_heading = !heading.isEmpty()  ? heading
-                    : caption.isEmpty() ? Ui::programTitle() + QStringLiteral(": ") + doingWords(doing)
-                                        : caption + QStringLiteral(": ") + doingWords(doing);
+        m_heading = caption.isEmpty() ? Ui::programTitle() + QStringLiteral(": ") + doingWords(doing)
+                                      : caption + QStringLiteral(": ") + doingWords(doing);
         auto* text = new QLabel(this);
         text->setObjectName(QStringLiteral("lblWait"));
         text->setWordWrap(true);
@@ -68,6 +68,7 @@ public:
         m_text = text;
         auto* stop = new QPushButton(QStringLiteral("&Stop"), this);
         stop->setObjectName(QStringLiteral("cmdStop"));
+        stop->setVisible(stops);
         // Enter or a space typed by habit while the program waits stops
         // nothing: the button is clicked, or pressed with Alt+S.
         stop->setFocusPolicy(Qt::ClickFocus);
@@ -83,21 +84,34 @@ public:
 
     void show(qint64 waitedMs)
     {
-        m_tell = !m_ownTell.isEmpty() ? m_ownTell
-                 : m_file ? QStringLiteral("Wait until it has finished, or press Stop: nothing is then saved, and what "
-                                           "you typed stays in the window.")
-                          : QStringLiteral("Wait for its answer, or press Stop to close the connection to the server: "
-                                           "a save it has not finished is then not kept, and what you typed stays in "
-                                           "the window.");
-        m_text->setText(textFor(waitedMs));
+        m_tell = m_file ? QStringLiteral("Wait until it has finished, or press Stop: nothing is then saved, and what "
+                                         "you typed stays in the window.")
+                        : QStringLiteral("Wait for its answer, or press Stop to close the connection to the server: "
+                                         "a save it has not finished is then not kept, and what you typed stays in "
+                                         "the window.");
+        tick(waitedMs);
         QDialog::show();
     }
-    void tick(qint64 waitedMs) { m_text->setText(textFor(waitedMs)); }
+    void tick(qint64 waitedMs)
+    {
+        m_lastMs = waitedMs;
+        if (!m_words) {
+            m_text->setText(textFor(waitedMs));
+            return;
+        }
+        // The caller's words, as things stand now.
+        const ServerCalls::Words w = m_words(waitedMs);
+        setWindowTitle(w.title);
+        m_text->setText(w.heading + QStringLiteral(".\n") + w.waited + QStringLiteral("\n\n")
+                        + (m_stopping.isEmpty() ? w.tell : m_stopping));
+        m_stop->setVisible(m_stops && (w.stop || !m_stopping.isEmpty()));
+    }
     void stopping()
     {
         m_stop->setEnabled(false);
-        m_tell = m_file ? QStringLiteral("Stopping the wait ...") : QStringLiteral("Closing the connection ...");
-        m_text->setText(textFor(m_lastMs));
+        m_stopping = m_file ? QStringLiteral("Stopping the wait ...") : QStringLiteral("Closing the connection ...");
+        m_tell = m_stopping;
+        tick(m_lastMs);
     }
     QPushButton* stopButton() const { return m_stop; }
 
@@ -113,7 +127,6 @@ protected:
 private:
     QString textFor(qint64 waitedMs)
     {
-        m_lastMs = waitedMs;
         if (m_file)
             return m_heading
                    + QStringLiteral(".\nThe data file has been busy for %1 seconds: %2 is writing to it.\n\n")
@@ -126,9 +139,11 @@ private:
 
     bool m_file;
     std::function<QString()> m_holder;
-    QString m_ownTell;
+    std::function<ServerCalls::Words(qint64 waitedMs)> m_words;
+    bool m_stops; // the call has a stop
     QString m_heading;
     QString m_tell;
+    QString m_stopping; // Stop was pressed: what is done now
     QLabel* m_text = nullptr;
     QPushButton* m_stop = nullptr;
     qint64 m_lastMs = 0;
@@ -152,8 +167,7 @@ WaitEnd waitWithWindow(ServerCalls& calls, ServerDoing doing, qint64 waitedMs, c
     {
         frmServerWait window(
             QApplication::activeWindow(), workingCaption(), doing, [&calls] { return calls.fileHolder(); },
-            calls.heading(), calls.tell());
-        window.stopButton()->setVisible(bool(stop));
+            calls.words(), bool(stop));
         QObject::connect(window.stopButton(), &QPushButton::clicked, &window, [&] {
             // A click that comes after the answer stops nothing: the call
             // has ended, and its connection serves on.

@@ -5,9 +5,10 @@
 // nothing follows the question but the wait window, and the windows go
 // without waiting behind the program's own work: a report's period is kept
 // as the main window goes. A work whose commit is out is waited for, the
-// wait window naming its window; on PostgreSQL its Stop ends a commit the
-// server does not answer, and a work whose server process is stopped ends
-// at once.
+// wait window naming its window and what it waits for; on PostgreSQL its
+// Stop ends a commit the server does not answer, and a work whose server
+// process is stopped ends at once, the process of a kept session it takes
+// among them.
 #include "BillFixture.h"
 #include "HoldWork.h"
 #include "Keys.h"
@@ -242,15 +243,26 @@ private slots:
                  qPrintable(ui.messages().join(QLatin1Char('|'))));
     }
 
-    // A work whose commit is out when Exit is answered: nothing can stop it
-    // halfway, so the program waits for it, past the station's wait with
-    // the wait window naming its window (on SQLite the window has no Stop:
-    // a write to the file is not stopped halfway); it ends, and nothing
-    // else is told.
-    void exitWaitsForACommitOut_data() { QO_ENGINE_DATA(); }
-    void exitWaitsForACommitOut()
+    // A work still running when Exit is answered: the program waits for it,
+    // past the station's wait with the wait window naming its window and
+    // telling what it waits for: a commit out (nothing can stop it halfway;
+    // on SQLite the window has no Stop: a write to the file is not stopped
+    // halfway), or a work whose connections are shut but that is finishing
+    // a step of its own (no Stop: there is nothing more to shut). It ends,
+    // and nothing else is told.
+    void exitWaitsForWhatHoldsAWork_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("commit");
+        for (const auto& [name, engine] : qotest::engines()) {
+            QTest::addRow("%s, a commit out", name) << int(engine) << true;
+            QTest::addRow("%s, a step of its own", name) << int(engine) << false;
+        }
+    }
+    void exitWaitsForWhatHoldsAWork()
     {
         QO_ENGINE_DB(db);
+        QFETCH(bool, commit);
         AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), 1);
         Ui::ScriptedUi ui;
         std::unique_ptr<frmMain> m = mainWindow();
@@ -259,20 +271,23 @@ private slots:
         std::atomic_bool letGo{false};
         bool thenRan = false;
         QVERIFY(w.work->start(
-            [&](work::Progress& p) {
-                p.stop().commitStarts(); // as a connection's commit tells it
+            [&, commit](work::Progress& p) {
+                if (commit)
+                    p.stop().commitStarts(); // as a connection's commit tells it
                 stop = &p.stop();
                 while (!letGo)
                     QThread::msleep(5);
-                p.stop().commitEnded();
+                if (commit)
+                    p.stop().commitEnded();
             },
             [&](work::LongWork::Outcome) { thenRan = true; }));
         QTRY_VERIFY(stop.load() != nullptr);
 
-        QString shown;
+        QString shown, title;
         bool stopOffered = false;
         qotest::ServerWaitWatch watch([&](QWidget* wait) {
             shown = qotest::serverWaitText(wait);
+            title = wait->windowTitle();
             stopOffered = wait->findChild<QPushButton*>(QStringLiteral("cmdStop"))->isVisible();
             letGo = true;
             return true;
@@ -280,17 +295,82 @@ private slots:
         exitTheProgram(*m, ui, false);
         QVERIFY(watch.looksWithWindow() > 0);
         const bool pg = CnYear().dialect().isPg();
-        QVERIFY2(shown.startsWith(QStringLiteral("Renumbering: finishing its save before Quarry Office ends.\n")),
-                 qPrintable(shown));
-        QVERIFY2(shown.contains(pg ? QStringLiteral("The server has not answered for ")
-                                   : QStringLiteral("the window \"Renumbering\" of this program is writing to it")),
-                 qPrintable(shown));
-        QCOMPARE(stopOffered, pg);
+        if (commit) {
+            QVERIFY2(shown.startsWith(QStringLiteral("Renumbering: finishing its save before Quarry Office ends.\n")),
+                     qPrintable(shown));
+            QVERIFY2(shown.contains(pg ? QStringLiteral("The server has not answered for ")
+                                       : QStringLiteral("the window \"Renumbering\" of this program is writing to it")),
+                     qPrintable(shown));
+            QCOMPARE(title,
+                     pg ? QStringLiteral("Waiting for the server") : QStringLiteral("Waiting for the data file"));
+            QCOMPARE(stopOffered, pg);
+        } else {
+            QVERIFY2(shown.startsWith(QStringLiteral("Renumbering: stopping its work before Quarry Office ends.\n")),
+                     qPrintable(shown));
+            QVERIFY2(shown.contains(pg ? QStringLiteral("Its connections to the server have been closed; it has not "
+                                                        "ended for ")
+                                       : QStringLiteral("Its statement on the data file has been stopped; it has not "
+                                                        "ended for ")),
+                     qPrintable(shown));
+            QVERIFY2(!shown.contains(QStringLiteral("finishing its save")), qPrintable(shown));
+            QCOMPARE(title, QStringLiteral("Waiting for the work to stop"));
+            QVERIFY(!stopOffered);
+        }
         QVERIFY(!w.work->running());
         QVERIFY(!thenRan);
         QCOMPARE(ui.messages(), QStringList{kQuestion});
         m.reset();
         QCOMPARE(ui.messages(), QStringList{kQuestion});
+    }
+
+    // PostgreSQL: the server session a work takes, kept from its window's
+    // work before, has a server process that has stopped; the work waits on
+    // it as it takes the session. Exit answered Yes ends the work at once
+    // (the session is shut; no wait window, nothing told but the question),
+    // the process still stopped, and the work wrote nothing.
+    void exitWhileAKeptSessionsProcessIsStopped()
+    {
+        if (!qotest::pgAvailable())
+            QSKIP("no PostgreSQL server");
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(billfix::addMasters(db.main()));
+        AppEnv::registry()->setValue(QStringLiteral("Server/ConnectTimeout"), 1);
+        QVERIFY(CnMain().reopen());
+        Ui::ScriptedUi ui;
+        std::unique_ptr<frmMain> m = mainWindow();
+        WorkWindow w(*m, QStringLiteral("Renumbering"));
+        auto pid = std::make_shared<std::atomic<qint64>>(0);
+        std::optional<work::LongWork::Outcome> outcome;
+        QVERIFY(w.work->start(
+            [pid](work::Progress&) { *pid = CnYear().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong(); },
+            [&](work::LongWork::Outcome o) { outcome = o; }));
+        QTRY_VERIFY(outcome.has_value());
+        QCOMPARE(int(*outcome), int(work::LongWork::Outcome::Done));
+
+        std::optional<qotest::StoppedServerProcess> silent(pid->load());
+        QVERIFY(w.work->start([](work::Progress&) {
+            Connection& year = CnYear();
+            TransactionGuard tr(year);
+            if (tr.ok() && year.exec(QStringLiteral("UPDATE PartyMaster SET MobileNo = '9800000099' WHERE Id = 11")))
+                tr.commit();
+        }));
+        QTest::qWait(300); // into its wait for the session (Exit before it ends the work as well)
+        QString shown;
+        qotest::ServerWaitWatch watch([&](QWidget* wait) {
+            shown = qotest::serverWaitText(wait);
+            silent.reset(); // the process let go, so that a wait that would not end ends
+            return true;
+        });
+        exitTheProgram(*m, ui, false);
+        QVERIFY(!w.work->running());
+        QVERIFY2(silent.has_value(), qPrintable(shown)); // ended while the process was stopped
+        QCOMPARE(watch.looksWithWindow(), 0);
+        QCOMPARE(ui.messages(), QStringList{kQuestion});
+        silent.reset();
+        std::unique_ptr<Connection> other = db.openSecond();
+        QVERIFY(qotest::serverProcessEnds(*other, pid->load()));
+        QCOMPARE(other->scalar(QStringLiteral("SELECT MobileNo FROM PartyMaster WHERE Id = 11")).toString(), QString());
     }
 
     // PostgreSQL: a work's server process stops while the work is inside

@@ -7,6 +7,9 @@
 // connection of its own too. Each work ends while that process is still
 // stopped (Cancel and a close past the station's server wait, Exit at
 // once), nothing of it shown or kept, and its session does not outlive it.
+// The program's end that asks no question (the change of password after
+// too many attempts) ends every window's work before its event loop
+// returns.
 #include "HoldWork.h"
 #include "ServerWaitWatch.h"
 #include "TestDb.h"
@@ -20,11 +23,14 @@
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "reports/ReportWindows.h"
+#include "shell/admin/AdminWindows.h"
+#include "shell/admin/PasswordRules.h"
 #include "shell/backup/BackupSettings.h"
 #include "shell/backup/BackupWindows.h"
 #include "shell/mainwindow/frmMain.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,6 +39,7 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
 #include <atomic>
@@ -57,6 +64,7 @@ std::unique_ptr<frmMain> mainWindow()
     WindowRegistry::clear();
     registerReportWindows();
     registerBackupWindows();
+    registerAdminWindows();
     AppEnv::forceInternet(true);
     auto m = std::make_unique<frmMain>();
     m->quitOnExit = false;
@@ -230,6 +238,45 @@ private slots:
 
         silent.reset();
         QVERIFY(qotest::serverProcessEnds(*direct, pid));
+    }
+
+    // The change of password refused once too often ends the program
+    // without the exit question: a window's work still running then is
+    // ended before the program's event loop returns.
+    void quitWithoutTheQuestionEndsTheWorksFirst()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        changepw::resetAttempts();
+        Ui::ScriptedUi ui;
+        std::unique_ptr<frmMain> m = mainWindow();
+        auto* window = new QWidget(m.get(), Qt::Window);
+        window->setWindowTitle(QStringLiteral("Renumbering"));
+        window->show();
+        auto* longWork = new work::LongWork(window);
+        std::atomic_bool working{false};
+        QVERIFY(longWork->startWithoutDatabase([&working](work::Progress& p) {
+            working = true;
+            while (!p.cancelled())
+                QThread::msleep(5);
+        }));
+        QTRY_VERIFY(working.load());
+
+        ui.onModal([](QWidget* w) {
+            WindowDriver d(w);
+            for (int i = 0; i <= changepw::kAllowedAttempts; ++i)
+                if (!d.set("txtPassword", QStringLiteral("wrong")) || !d.press("cmdOk"))
+                    break;
+            return qobject_cast<QDialog*>(w)->result();
+        });
+        bool runningAtTheEnd = true;
+        connect(qApp, &QCoreApplication::aboutToQuit, window, [&] { runningAtTheEnd = longWork->running(); });
+        // The program's own loop, as it runs once the login is done.
+        QTimer::singleShot(0, m.get(), [&] { m->findChild<QAction*>(QStringLiteral("mnuUtilityMenu_4"))->trigger(); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!runningAtTheEnd);
+        QVERIFY2(ui.messages().value(ui.messages().size() - 1).startsWith(QStringLiteral("You have Attempted 3 times")),
+                 qPrintable(ui.messages().join('|')));
     }
 };
 

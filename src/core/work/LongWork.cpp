@@ -36,11 +36,16 @@ struct Shared {
     // connection cut when the server does not take that, or when the
     // program ends and the work's thread must end now).
     WorkStop stop;
-    // Tells the window (queued to its thread): the step's text (empty: the
-    // same step), its parts done and its count of parts (0: no measure).
+    // Tells the window: the step's text (empty: the same step), its parts
+    // done and its count of parts (0: no measure). A work on the window's
+    // thread tells it at once; one on a thread of its own through `owner`.
     std::function<void(const QString& text, qint64 done, qint64 total)> show;
     // A work on the window's thread: the window's events handled now and then.
     std::function<void()> handleEvents;
+    // The LongWork told of the work's steps (queued to its thread), until
+    // it goes: a thread that outlives its window tells nobody.
+    QMutex ownerLock;
+    LongWork* owner = nullptr; // under ownerLock
     ConnectionParams year;
     QString settings; // the session settings as the work began (Connection::sessionSettingsNow)
     // The login values as the work began (loginValues()): what ls() answers
@@ -74,6 +79,45 @@ constexpr int kLookAgainMs = 20;
 
 // Every LongWork there is (the window's thread's own), for the program's end.
 std::vector<LongWork*> g_works;
+
+// A work's thread that had not ended a moment after its window stopped it
+// and went (LongWork::stopNow): its connections cut, it ends on its own and
+// tells nobody; the program's end waits for it. The window's thread's own.
+struct LeftRunning {
+    QThread* thread;
+    std::shared_ptr<Shared> shared;
+};
+std::vector<LeftRunning> g_leftRunning;
+bool g_leftWaitedAtTheEnd = false;
+
+// The threads left running that have ended are let go.
+void reapLeftRunning()
+{
+    std::erase_if(g_leftRunning, [](const LeftRunning& l) {
+        if (!l.thread->isFinished())
+            return false;
+        l.thread->wait();
+        delete l.thread;
+        return true;
+    });
+}
+
+// The program's very end (a program that ended without LongWork::endAll: a
+// tool, a test): every thread left running is waited for before the
+// libraries it uses go. Cut from its server, nothing holds it but its own
+// steps.
+void waitLeftRunning()
+{
+    for (const LeftRunning& l : std::exchange(g_leftRunning, {})) {
+        l.thread->wait();
+        delete l.thread;
+    }
+}
+
+// How long a window that goes waits for its work's thread once it has
+// stopped it (the work's connections cut, its thread ends at once but for
+// a step of its own on a file).
+int windowGoesWaitMs() { return Connection::serverWaitSeconds() * 1000; }
 
 QMutex g_observerLock;
 std::function<void(const QString&, qint64)> g_observer;
@@ -210,18 +254,35 @@ LongWork::~LongWork()
 {
     std::erase(g_works, this);
     m_then = {}; // the window has gone: what followed the work is not done
-    if (m_thread) {
-        // The window goes while its work runs (the program ends): the work
-        // is stopped as Cancel stops it, and what it committed stays.
-        m_thread->disconnect(this);
-        // A silent server does not hold the program's end: the work's
-        // connections are shut rather than waited for.
-        if (m_shared->stop.ask())
-            m_shared->stop.cancelOnServer();
-        m_shared->stop.cut();
-        m_thread->wait();
-        delete m_thread;
+    // The window goes while its work runs: the work is stopped as Cancel
+    // stops it, and what it committed stays.
+    stopNow();
+}
+
+void LongWork::stopNow()
+{
+    if (!m_thread)
+        return;
+    m_thread->disconnect(this);
+    {
+        const QMutexLocker lock(&m_shared->ownerLock);
+        m_shared->owner = nullptr;
     }
+    // A silent server does not hold the window's end: the work's
+    // connections are shut rather than waited for.
+    if (m_shared->stop.ask())
+        m_shared->stop.cancelOnServer();
+    m_shared->stop.cut();
+    QThread* thread = std::exchange(m_thread, nullptr);
+    if (thread->wait(QDeadlineTimer(windowGoesWaitMs()))) {
+        delete thread;
+        return;
+    }
+    // A step of its own (a file it writes) holds it: it ends by itself.
+    reapLeftRunning();
+    g_leftRunning.push_back({thread, m_shared});
+    if (!std::exchange(g_leftWaitedAtTheEnd, true))
+        qAddPostRoutine(waitLeftRunning);
 }
 
 std::pair<QLabel*, QProgressBar*> makeProgressWidgets(QWidget* parent, bool barText)
@@ -307,17 +368,23 @@ bool LongWork::begin(std::function<void(Progress&)> work, Then then, bool databa
             Qt::QueuedConnection);
         return true;
     }
+    reapLeftRunning();
     auto shared = std::make_shared<Shared>();
     m_shared = shared;
-    shared->show = [this](const QString& text, qint64 done, qint64 total) {
-        QMetaObject::invokeMethod(this, [this, text, done, total] { showStep(text, done, total); },
-                                  Qt::QueuedConnection);
+    shared->owner = this;
+    // Held by the Shared itself, which lives as long as the callback.
+    Shared* const told = shared.get();
+    shared->show = [told](const QString& text, qint64 done, qint64 total) {
+        const QMutexLocker lock(&told->ownerLock);
+        if (LongWork* owner = told->owner)
+            QMetaObject::invokeMethod(
+                owner, [owner, text, done, total] { owner->showStep(text, done, total); }, Qt::QueuedConnection);
     };
+    shared->window = m_window ? m_window->windowTitle() : QString();
     // The values of the program's connections, read on this thread.
     ConnectionParams mainParams;
     bool oneDatabase = true;
     if (databases) {
-        shared->window = m_window ? m_window->windowTitle() : QString();
         shared->year = CnYear().params();
         shared->settings = Connection::sessionSettingsNow();
         mainParams = CnMain().params();
@@ -434,17 +501,33 @@ LongWork::Outcome LongWork::runHere(const std::function<void(Progress&)>& work)
     return shared->stop.asked() ? Outcome::Cancelled : Outcome::Done;
 }
 
+namespace {
+// `w` is one of the windows in `main` (those of their own over it
+// included); every window when `main` is null.
+bool inMain(const QWidget* w, const QWidget* main)
+{
+    if (!main)
+        return true;
+    while (w && w != main)
+        w = w->parentWidget();
+    return w != nullptr;
+}
+
+// The program's work is on an SQLite file (a commit to it is not stopped
+// halfway).
+bool onFile(const Shared& s) { return !(s.year.driver == QLatin1String("QPSQL") || CnYear().dialect().isPg()); }
+
+EndingWork endingOf(QThread* thread, const std::shared_ptr<Shared>& s)
+{
+    return {thread, s->window, onFile(*s), [s] { return s->stop.commitOut(); }, [s] { s->stop.cut(); }};
+}
+} // namespace
+
 void LongWork::endAll(const QWidget* main)
 {
     std::vector<EndingWork> ending;
-    // The windows in the main window, those of their own over it included.
-    const auto inMain = [main](const QWidget* w) {
-        while (w && w != main)
-            w = w->parentWidget();
-        return w != nullptr;
-    };
     for (LongWork* w : g_works) {
-        if (!inMain(w->m_window))
+        if (!inMain(w->m_window, main))
             continue;
         w->m_ended = true;
         w->m_then = {};
@@ -458,16 +541,34 @@ void LongWork::endAll(const QWidget* main)
         if (!w->m_thread)
             continue;
         w->m_thread->disconnect(w);
-        const bool server = s->year.driver == QLatin1String("QPSQL") || CnYear().dialect().isPg();
-        ending.push_back({w->m_thread, w->m_window->windowTitle(), !server, [s] { return s->stop.commitOut(); },
-                          [s] { s->stop.cut(); }});
+        ending.push_back(endingOf(w->m_thread, s));
     }
+    // The works left running by windows that went, their connections cut.
+    reapLeftRunning();
+    for (const LeftRunning& l : g_leftRunning)
+        ending.push_back(endingOf(l.thread, l.shared));
     endWorks(ending);
     for (LongWork* w : g_works) {
         if (w->m_ended && w->m_thread) {
             w->m_thread->wait();
             delete std::exchange(w->m_thread, nullptr);
         }
+    }
+    waitLeftRunning();
+    platform::makeSettingWritesPutOff();
+}
+
+void LongWork::stopAll(const QWidget* main)
+{
+    for (LongWork* w : g_works) {
+        if (!inMain(w->m_window, main))
+            continue;
+        w->m_ended = true;
+        w->m_then = {};
+        w->m_closing = false;
+        if (w->m_here && w->m_shared->stop.ask())
+            w->m_shared->stop.cancelOnServer();
+        w->stopNow();
     }
     platform::makeSettingWritesPutOff();
 }

@@ -178,12 +178,19 @@ public:
     // KeptSessions.h) are closed now: before a database is dropped or made
     // from another, which no other session may have open.
     static void letKeptSessionsGo();
-    // The program ends (Exit answered Yes, its main window going): every
-    // work of the windows in `main` is stopped as its Cancel stops it and
-    // waited for, a commit already out to its end (WorkEnd.h); what follows
-    // a work is not done, and those windows begin no work any more. Then
-    // the settings writes put off are made (platform/SettingWrites).
+    // The program ends (work::endProgram, before its event loop returns):
+    // every work of the windows in `main` (every window's when null) is
+    // stopped as its Cancel stops it and waited for, a commit already out to
+    // its end, with the wait window past the station's wait (WorkEnd.h);
+    // the works of windows that went meanwhile too. What follows a work is
+    // not done, and those windows begin no work any more. Then the settings
+    // writes put off are made (platform/SettingWrites).
     static void endAll(const QWidget* main);
+    // The main window goes (the program's end has stopped its works
+    // already, but in tests and tools): every work of the windows in `main`
+    // is stopped as when its window goes (stopNow), without a window; then
+    // the settings writes put off are made.
+    static void stopAll(const QWidget* main);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -195,6 +202,13 @@ private:
     // `then` told the outcome; the window closed when that was asked meanwhile.
     void finish(Outcome outcome);
     void closeWindow();
+    // The window goes while its work runs (or the main window does): the
+    // work is stopped as Cancel stops it and its connections cut, whatever
+    // it commits (the server may then not keep a commit out), and its
+    // thread waited for the station's server wait at most. A thread that
+    // has not ended by then (a step of its own on a file) is left to end by
+    // itself: it tells nobody, and the program's end waits for it.
+    void stopNow();
     void hold();
     void release();
     void showStep(const QString& text, qint64 done, qint64 total);

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QThread;
+class QWidget;
 
 namespace work {
 
@@ -26,5 +27,13 @@ struct EndingWork {
 };
 
 void endWorks(std::vector<EndingWork> works);
+
+// The program ends, however it comes to (Exit answered Yes, a window that
+// ends it: the login closed, too many wrong passwords), before its event
+// loop returns: every work of the windows of the program's main window (the
+// window over `in`, or every window's) is ended (LongWork::endAll), then,
+// with `quit`, the event loop is told to end with `code` (tests only mark
+// the windows).
+void endProgram(const QWidget* in, bool quit, int code = 0);
 
 } // namespace work

@@ -4,10 +4,10 @@
 #include "core/LoginState.h"
 #include "core/entry/ClsEntry.h"
 #include "core/routines/Validation.h"
+#include "core/work/WorkEnd.h"
 #include "platform/Connection.h"
 #include "platform/PushButton.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,7 +119,8 @@ void frmChangePassWord::failedAttempt(const QString& message, const QString& las
 void frmChangePassWord::endProgram()
 {
     m_ended = true;
-    if (quitOnEnd)
-        QApplication::exit(0);
+    // The program's one ending: every window's work stopped before the
+    // event loop is told to end.
+    work::endProgram(this, quitOnEnd);
     reject();
 }

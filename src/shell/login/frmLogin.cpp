@@ -2,6 +2,7 @@
 
 #include "core/contracts/CompanyRequest.h"
 #include "core/contracts/Contract.h"
+#include "core/work/WorkEnd.h"
 #include "masters/local/SyncLocalMasters.h"
 
 #include "core/LoginState.h"
@@ -168,8 +169,7 @@ void frmLogin::endProgram()
 {
     m_ended = true;
     stopBlinking();
-    if (quitOnEnd)
-        QApplication::exit(0);
+    work::endProgram(this, quitOnEnd);
 }
 
 void frmLogin::stopBlinking()

@@ -4,13 +4,13 @@
 #include "core/entry/ClsEntry.h"
 #include "core/sitekey/SiteKey.h"
 #include "core/sitekey/SiteKeyLogin.h"
+#include "core/work/WorkEnd.h"
 #include "platform/Connection.h"
 #include "platform/Secrets.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/xpbutton/XPButton.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -249,7 +249,6 @@ void frmSoftwarePassWardChange::reject()
 void frmSoftwarePassWardChange::endProgram()
 {
     m_ended = true;
-    if (quitOnEnd)
-        QApplication::exit(0);
+    work::endProgram(this, quitOnEnd);
     QDialog::reject();
 }

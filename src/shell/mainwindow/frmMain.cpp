@@ -13,6 +13,7 @@
 #include "core/routines/DataChecks.h"
 #include "core/routines/Dates.h"
 #include "core/work/LongWork.h"
+#include "core/work/WorkEnd.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/ProgramIcon.h"
@@ -49,10 +50,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     buildStatusBar();
 }
 
-// The program's end however it comes (Exit, the program quitting): the
-// works of its windows stop before the windows go, so that what a window
-// writes as it goes waits for none of them.
-frmMain::~frmMain() { work::LongWork::endAll(this); }
+// The program's end has stopped the works of its windows before its event
+// loop returned (work::endProgram); should one still run (a test, a tool),
+// it stops now, without a window, before the windows go, so that what a
+// window writes as it goes waits for none of them.
+frmMain::~frmMain() { work::LongWork::stopAll(this); }
 
 QLabel* frmMain::panel(int n) const
 {
@@ -317,9 +319,7 @@ bool frmMain::AskExit()
     // Every window's work stops as its Cancel stops it (a commit already out
     // is waited for, with the wait window past the station's wait); what
     // follows a work is not done, so nothing more is asked or told.
-    work::LongWork::endAll(this);
-    if (quitOnExit)
-        QApplication::exit(0);
+    work::endProgram(this, quitOnExit);
     return true;
 }
 

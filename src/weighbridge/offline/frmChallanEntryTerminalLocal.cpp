@@ -7,6 +7,7 @@
 #include "core/entry/Recordset.h"
 #include "core/routines/DataAccess.h"
 #include "core/schema/Schema.h"
+#include "core/work/WorkEnd.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/xpbutton/XPButton.h"
@@ -15,7 +16,6 @@
 #include "weighbridge/serial/WeightPoller.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 
@@ -186,5 +186,5 @@ void frmChallanEntryTerminalLocal::endProgram()
     // before a login is completed; a running event loop is told as well.
     if (QWidget* owner = parentWidget())
         owner->window()->close();
-    QCoreApplication::exit(0);
+    work::endProgram(this, true);
 }
