@@ -3,7 +3,9 @@
 #include "Connection.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <libpq-fe.h>
 
@@ -14,6 +16,7 @@ const QString kStartConnection = QStringLiteral("\r\nUse Start Connection to con
 
 QMutex g_handlerLock;
 std::function<QString(const QString&)> g_damagedFileHandler;
+std::function<QString(const ConnectionParams&)> g_missingDatabaseHandler;
 
 QString damagedFileAdvice(const QString& path)
 {
@@ -123,6 +126,36 @@ QString notConnectedMessage(const QString& said, const QString& host, int port)
     }
     // Refused, no answer within the wait, no route, a name not known.
     return server + QStringLiteral(" cannot be reached: it is stopped, or the network to it is down.") + tryAgain;
+}
+
+bool databaseMissing(const QString& said)
+{
+    static const QRegularExpression missing(QStringLiteral("FATAL:\\s+database \".*\" does not exist"));
+    return missing.match(said).hasMatch();
+}
+
+QString missingDatabaseMessage(const ConnectionParams& p, const QString& otherwise)
+{
+    std::function<QString(const ConnectionParams&)> handler;
+    {
+        const QMutexLocker lock(&g_handlerLock);
+        handler = g_missingDatabaseHandler;
+    }
+    const QString said = handler ? handler(p) : QString();
+    return said.isEmpty() ? otherwise : said;
+}
+
+QString missingFileMessage(const QString& path)
+{
+    return QStringLiteral("The database file %1 is not there: it was moved or removed.\r\nPut it back in the data "
+                          "folder, or restore it from a backup copy.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+void setMissingDatabaseHandler(std::function<QString(const ConnectionParams& p)> handler)
+{
+    const QMutexLocker lock(&g_handlerLock);
+    g_missingDatabaseHandler = std::move(handler);
 }
 
 struct SessionEndNotices::Heard {
