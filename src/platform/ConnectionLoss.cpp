@@ -26,7 +26,7 @@ QString damagedFileAdvice(const QString& path)
         handler = g_damagedFileHandler;
     }
     const QString said = handler ? handler(path) : QString();
-    return said.isEmpty() ? QStringLiteral("Restore it from a backup copy.") : said;
+    return said.isEmpty() ? QStringLiteral("Restore it from a backup copy, %1.").arg(putBackAlone(path)) : said;
 }
 
 // Why a server ends a session, by its code and its message (the server's
@@ -236,6 +236,13 @@ QString damagedFileMessage(const QString& path, const QString& damage)
 {
     return QStringLiteral("The database file %1 cannot be used: it is damaged (%2).\r\n%3")
         .arg(QDir::toNativeSeparators(path), damage, damagedFileAdvice(path));
+}
+
+QString putBackAlone(const QString& path)
+{
+    return QStringLiteral(
+               "with nothing beside it of the file it replaces (%1-journal, %1-wal and %1-shm removed first)")
+        .arg(QFileInfo(path).fileName());
 }
 
 void setDamagedFileHandler(std::function<QString(const QString& path)> handler)

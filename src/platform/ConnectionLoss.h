@@ -89,6 +89,10 @@ bool fileDamaged(const QString& sqliteCode);
 // the damage and what to do (as Connection::setDamagedFileHandler says).
 QString damagedFileMessage(const QString& path, const QString& damage);
 void setDamagedFileHandler(std::function<QString(const QString& path)> handler);
+// How a backup copy of the file goes back in its place: "with nothing
+// beside it of the file it replaces (<name>-journal, ... removed first)".
+// SQLite would play a journal left there into the copy.
+QString putBackAlone(const QString& path);
 
 // The message of a read that failed while the rows of a query() of that
 // connection were taken (SQLite steps through them as they are read): a
