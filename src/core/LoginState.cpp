@@ -2,6 +2,7 @@
 
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionLoss.h"
 #include "platform/Secrets.h"
 #include "platform/print/PrinterCodes.h"
 
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <mutex>
 
 namespace {
 void closeAtExit();
@@ -151,12 +154,38 @@ static bool mainFileMissing(const ConnectionParams& p)
     return p.driver == QLatin1String("QSQLITE") && !QFileInfo::exists(p.database);
 }
 
+// The database of the year logged in that is not there, when the year is
+// gone from tbYear (removed at this station or another, while this one
+// was in it or a work of it was beginning): the clerk is told so. "" for
+// any other database, or while the main database does not say.
+static QString removedYearMessage(const ConnectionParams& missing)
+{
+    const LoginState& s = ls();
+    ConnectionParams main = GetConnectionParams(s.MainDbName);
+    if (s.YearDbName.trimmed().isEmpty() || s.CurrentYearId == 0 || missing.driver != main.driver
+        || missing.database == main.database || missing.database != GetConnectionParams(s.YearDbName).database)
+        return {};
+    main.existing = true;
+    Connection look;
+    bool ok = look.open(main);
+    const QVariant still =
+        ok ? look.scalar(QStringLiteral("SELECT 1 FROM tbYear WHERE YearId = ?"), {s.CurrentYearId}, &ok) : QVariant();
+    if (!ok || still.isValid())
+        return {};
+    return QStringLiteral("The year %1 was removed (Remove A/c Year), at this station or another: its database %2 is "
+                          "no longer there.\r\nChoose another year with Change Company or Accounting Year.")
+        .arg(s.CurrentFinYear, s.YearDbName);
+}
+
 bool OpenMain()
 {
+    static std::once_flag told;
+    std::call_once(told, [] { platform::setMissingDatabaseHandler(removedYearMessage); });
     LoginState& s = ls();
     if (s.MainDbName.trimmed().isEmpty())
         return false;
-    const ConnectionParams p = GetConnectionParams(s.MainDbName);
+    ConnectionParams p = GetConnectionParams(s.MainDbName);
+    p.existing = true;
     // An SQLite "server" that is not there is unreachable, not a new empty database.
     if (mainFileMissing(p))
         return false;
@@ -174,7 +203,8 @@ bool OpenYear()
     }
     if (s.CnYear == s.CnMain)
         s.CnYear = std::make_shared<Connection>();
-    const ConnectionParams p = GetConnectionParams(s.YearDbName);
+    ConnectionParams p = GetConnectionParams(s.YearDbName);
+    p.existing = true;
     if (mainFileMissing(p))
         return false;
     return s.CnYear->open(p);

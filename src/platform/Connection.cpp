@@ -129,12 +129,18 @@ bool Connection::open(const ConnectionParams& p)
                                                           : Dialect::Engine::SQLite);
     d.setDatabaseName(p.database);
     const bool sqlite = p.driver == QLatin1String("QSQLITE");
+    const QString fileUri =
+        sqlite ? QUrl::fromLocalFile(QFileInfo(p.database).absoluteFilePath()).toString(QUrl::FullyEncoded) : QString();
+    // A file that must be there already is opened for writing without being made.
+    const bool existingFile = sqlite && p.existing && !p.readOnly && !p.database.startsWith(QLatin1String("file:"))
+                              && p.database != QLatin1String(":memory:");
     if (sqlite && p.readOnly) {
         // Without a journal to replay the file can be read as it lies.
         const QFileInfo wal(p.database + QStringLiteral("-wal"));
         const bool asItLies = !wal.exists() || wal.size() == 0;
-        d.setDatabaseName(QUrl::fromLocalFile(QFileInfo(p.database).absoluteFilePath()).toString(QUrl::FullyEncoded)
-                          + (asItLies ? QStringLiteral("?mode=ro&immutable=1") : QStringLiteral("?mode=ro")));
+        d.setDatabaseName(fileUri + (asItLies ? QStringLiteral("?mode=ro&immutable=1") : QStringLiteral("?mode=ro")));
+    } else if (existingFile) {
+        d.setDatabaseName(fileUri + QStringLiteral("?mode=rw"));
     }
     if (!p.host.isEmpty())
         d.setHostName(p.host);
@@ -148,6 +154,8 @@ bool Connection::open(const ConnectionParams& p)
     m_sessionSettings = bounds.text(serverWaitSeconds());
     if (sqlite && p.readOnly) {
         d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    } else if (existingFile) {
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_URI"));
     } else if (sqlite) {
         d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         // A new database file is readable by its owner only (SQLite gives
@@ -166,11 +174,18 @@ bool Connection::open(const ConnectionParams& p)
     if (!openDriver(d)) {
         if (m_stopped)
             return openStopped();
-        if (!m_dialect.isPg())
-            return fail(d.lastError());
+        if (!m_dialect.isPg()) {
+            fail(d.lastError());
+            if (existingFile && !QFileInfo::exists(p.database))
+                m_errorText = platform::missingDatabaseMessage(p, platform::missingFileMessage(p.database));
+            return false;
+        }
         // No connection made: why, in the program's words, with the next step.
         m_errorCode = platform::notConnectedCode();
-        m_errorText = platform::notConnectedMessage(d.lastError().databaseText(), p.host, p.port);
+        const QString said = d.lastError().databaseText();
+        m_errorText = platform::notConnectedMessage(said, p.host, p.port);
+        if (p.existing && platform::databaseMissing(said))
+            m_errorText = platform::missingDatabaseMessage(p, m_errorText);
         return false;
     }
     if (m_dialect.isPg()) {
@@ -207,6 +222,8 @@ bool Connection::open(const ConnectionParams& p)
             return false;
         }
     }
+    if (sqlite && !p.database.startsWith(QLatin1String("file:")) && p.database != QLatin1String(":memory:"))
+        platform::fileOpened(QFileInfo(p.database).absoluteFilePath(), this, m_writerName);
     if (sqlite3* h = sqlite ? sqliteHandle(d) : nullptr)
         sqlite3_create_function_v2(h, Dialect::kNumberOrderFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    numberOrderFunction, nullptr, nullptr, nullptr);
@@ -340,6 +357,7 @@ Connection::InCall::~InCall()
 void Connection::closeNow()
 {
     fileWriteEnds();
+    platform::fileClosed(this);
     if (m_progress)
         setProgressHandler({});
     if (QSqlDatabase::contains(m_name)) {

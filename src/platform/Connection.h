@@ -62,6 +62,10 @@ struct ConnectionParams {
     // SQLite: reads only; neither the file nor its journal files are written
     // or created (for looking at a file that may be damaged).
     bool readOnly = false;
+    // A database that is there already (the site's, a year's): a missing
+    // SQLite file is not made anew, and a missing database is told in the
+    // program's words (platform::missingDatabaseMessage).
+    bool existing = false;
 };
 
 class WorkStop;
@@ -163,7 +167,9 @@ public:
     // (the caption of a long work's window). While it holds the data file's
     // write lock, a save of another connection of the program that waits
     // for the file names it (FileBusy).
-    void setWriterName(const QString& name) { m_writerName = name; }
+    // The same name tells who has the file open (FileBusy), as Remove Year
+    // asks.
+    void setWriterName(const QString& name);
 
     // The kept statements: how many there are (at most 64) and how many runs
     // found theirs kept.

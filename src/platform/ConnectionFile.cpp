@@ -167,6 +167,12 @@ bool Connection::inItsOwnTransaction(const std::function<bool()>& change)
     return false;
 }
 
+void Connection::setWriterName(const QString& name)
+{
+    m_writerName = name;
+    platform::fileUserNamed(this, name);
+}
+
 void Connection::fileWriteBegins()
 {
     if (m_writerName.isEmpty() || m_fileHeld)

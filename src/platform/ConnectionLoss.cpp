@@ -3,7 +3,9 @@
 #include "Connection.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <libpq-fe.h>
 
@@ -14,6 +16,7 @@ const QString kStartConnection = QStringLiteral("\r\nUse Start Connection to con
 
 QMutex g_handlerLock;
 std::function<QString(const QString&)> g_damagedFileHandler;
+std::function<QString(const ConnectionParams&)> g_missingDatabaseHandler;
 
 QString damagedFileAdvice(const QString& path)
 {
@@ -23,7 +26,7 @@ QString damagedFileAdvice(const QString& path)
         handler = g_damagedFileHandler;
     }
     const QString said = handler ? handler(path) : QString();
-    return said.isEmpty() ? QStringLiteral("Restore it from a backup copy.") : said;
+    return said.isEmpty() ? QStringLiteral("Restore it from a backup copy, %1.").arg(putBackAlone(path)) : said;
 }
 
 // Why a server ends a session, by its code and its message (the server's
@@ -125,6 +128,36 @@ QString notConnectedMessage(const QString& said, const QString& host, int port)
     return server + QStringLiteral(" cannot be reached: it is stopped, or the network to it is down.") + tryAgain;
 }
 
+bool databaseMissing(const QString& said)
+{
+    static const QRegularExpression missing(QStringLiteral("FATAL:\\s+database \".*\" does not exist"));
+    return missing.match(said).hasMatch();
+}
+
+QString missingDatabaseMessage(const ConnectionParams& p, const QString& otherwise)
+{
+    std::function<QString(const ConnectionParams&)> handler;
+    {
+        const QMutexLocker lock(&g_handlerLock);
+        handler = g_missingDatabaseHandler;
+    }
+    const QString said = handler ? handler(p) : QString();
+    return said.isEmpty() ? otherwise : said;
+}
+
+QString missingFileMessage(const QString& path)
+{
+    return QStringLiteral("The database file %1 is not there: it was moved or removed.\r\nPut it back in the data "
+                          "folder, or restore it from a backup copy.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+void setMissingDatabaseHandler(std::function<QString(const ConnectionParams& p)> handler)
+{
+    const QMutexLocker lock(&g_handlerLock);
+    g_missingDatabaseHandler = std::move(handler);
+}
+
 struct SessionEndNotices::Heard {
     mutable QMutex lock;
     QString reason;
@@ -203,6 +236,13 @@ QString damagedFileMessage(const QString& path, const QString& damage)
 {
     return QStringLiteral("The database file %1 cannot be used: it is damaged (%2).\r\n%3")
         .arg(QDir::toNativeSeparators(path), damage, damagedFileAdvice(path));
+}
+
+QString putBackAlone(const QString& path)
+{
+    return QStringLiteral(
+               "with nothing beside it of the file it replaces (%1-journal, %1-wal and %1-shm removed first)")
+        .arg(QFileInfo(path).fileName());
 }
 
 void setDamagedFileHandler(std::function<QString(const QString& path)> handler)

@@ -11,6 +11,7 @@
 
 class Connection;
 class QSqlError;
+struct ConnectionParams;
 
 namespace platform {
 
@@ -40,6 +41,17 @@ QString lostMessage(const QString& reason, bool committing = false);
 // database, the server's reason told), with the next step.
 QString notConnectedCode();
 QString notConnectedMessage(const QString& said, const QString& host, int port);
+
+// A database that is not there: an SQLite file opened as one that must be
+// there already (ConnectionParams::existing), or a database the server
+// does not have (what the client library said of a new connection:
+// databaseMissing). Its message is what the handler says of it (the
+// program's core knows a year removed), else `otherwise`; an SQLite file's
+// own is missingFileMessage.
+bool databaseMissing(const QString& said);
+QString missingDatabaseMessage(const ConnectionParams& p, const QString& otherwise);
+QString missingFileMessage(const QString& path);
+void setMissingDatabaseHandler(std::function<QString(const ConnectionParams& p)> handler);
 
 // The notices of a PostgreSQL connection (a server that closes a session
 // may say why first, in a warning or a fatal message the client library
@@ -77,6 +89,10 @@ bool fileDamaged(const QString& sqliteCode);
 // the damage and what to do (as Connection::setDamagedFileHandler says).
 QString damagedFileMessage(const QString& path, const QString& damage);
 void setDamagedFileHandler(std::function<QString(const QString& path)> handler);
+// How a backup copy of the file goes back in its place: "with nothing
+// beside it of the file it replaces (<name>-journal, ... removed first)".
+// SQLite would play a journal left there into the copy.
+QString putBackAlone(const QString& path);
 
 // The message of a read that failed while the rows of a query() of that
 // connection were taken (SQLite steps through them as they are read): a

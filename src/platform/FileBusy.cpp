@@ -19,6 +19,7 @@ struct Writer {
 
 QMutex g_lock;
 std::vector<Writer> g_writers; // under g_lock; a few at most
+std::vector<Writer> g_users;   // the connections that have a file open, under g_lock
 
 } // namespace
 
@@ -38,6 +39,47 @@ bool heldByThisProgram(const QString& file)
 {
     const QMutexLocker hold(&g_lock);
     return std::any_of(g_writers.cbegin(), g_writers.cend(), [&file](const Writer& w) { return w.file == file; });
+}
+
+void fileOpened(const QString& file, const void* connection, const QString& work)
+{
+    const QMutexLocker hold(&g_lock);
+    std::erase_if(g_users, [connection](const Writer& w) { return w.connection == connection; });
+    g_users.push_back({file, connection, work});
+}
+
+void fileUserNamed(const void* connection, const QString& work)
+{
+    const QMutexLocker hold(&g_lock);
+    for (Writer& w : g_users)
+        if (w.connection == connection)
+            w.work = work;
+}
+
+void fileClosed(const void* connection)
+{
+    const QMutexLocker hold(&g_lock);
+    std::erase_if(g_users, [connection](const Writer& w) { return w.connection == connection; });
+}
+
+QString fileUsersHere(const QString& file)
+{
+    QStringList works;
+    bool unnamed = false;
+    {
+        const QMutexLocker hold(&g_lock);
+        for (const Writer& w : g_users) {
+            if (w.file != file)
+                continue;
+            if (w.work.isEmpty())
+                unnamed = true;
+            else if (!works.contains(w.work))
+                works << w.work;
+        }
+    }
+    if (!works.isEmpty())
+        return worksOf(works);
+    return unnamed ? QStringLiteral("a window of this program") : QString();
 }
 
 QString fileHolder(const QString& file)

@@ -19,6 +19,16 @@ void fileWriteEnds(const void* connection);
 // A connection of this program holds the file's write lock for its work.
 bool heldByThisProgram(const QString& file);
 
+// A connection of this program opened a file (named by its work, as
+// above, or not), and closed it again.
+void fileOpened(const QString& file, const void* connection, const QString& work);
+void fileUserNamed(const void* connection, const QString& work);
+void fileClosed(const void* connection);
+// Who of this program has the file open, in the clerk's words ("the
+// window "Bill Generation" of this program", "a window of this program"),
+// "" when none.
+QString fileUsersHere(const QString& file);
+
 // Who holds the file, in the clerk's words: "the window "Bill Generation"
 // of this program", else "another station or another copy of Quarry Office".
 QString fileHolder(const QString& file);

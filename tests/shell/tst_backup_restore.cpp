@@ -86,9 +86,9 @@ QString readmeRestore(const QString& zip)
 {
     const QString name = QFileInfo(zip).completeBaseName().section(QLatin1Char('_'), 1);
     return QStringLiteral("unzip -q %1 -d %2 && cd %2\n"
-                          "psql -d postgres -c 'CREATE DATABASE \"%2\"'\n"
-                          "psql -d %2 -f restore.sql\n")
-        .arg(QFileInfo(zip).fileName(), name);
+                          "%3 -d postgres -c 'CREATE DATABASE \"%2\"'\n"
+                          "%3 -d %2 -f restore.sql\n")
+        .arg(QFileInfo(zip).fileName(), name, qotest::psqlOnServer());
 }
 
 // A database of the tests' server made by the test, dropped at its end.
@@ -301,12 +301,64 @@ private slots:
         QCOMPARE(here.toInt(), 5);
     }
 
+    // The numbering restores where it stood, whatever its number: bill
+    // lines numbered up to their type's last number (the next line refused,
+    // there and restored alike), at an ordinary number, and never used; a
+    // sequence of its own alike (at a bigint's last number, where a restart
+    // after it could not even be written).
+    void numberingRestoresWhereItStood_data()
+    {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QString>("nextLine");
+        QTest::newRow("at its type's last number")
+            << "SELECT setval(pg_get_serial_sequence('saleiled', 'id'), 2147483646);"
+               "INSERT INTO SaleIled (SaleId, Qty) VALUES (1, 1);"
+               "CREATE SEQUENCE Counter AS bigint; SELECT setval('counter', 9223372036854775807)"
+            << "refused";
+        QTest::newRow("at an ordinary number")
+            << "INSERT INTO SaleIled (SaleId, Qty) VALUES (1, 1), (2, 1), (3, 1);"
+               "CREATE SEQUENCE Counter AS integer; SELECT nextval('counter'), nextval('counter')"
+            << "4";
+        QTest::newRow("never used") << "CREATE SEQUENCE Counter AS integer"
+                                    << "1";
+    }
+    void numberingRestoresWhereItStood()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(QString, nextLine);
+        qotest::TestDb db(qotest::Engine::PostgreSQL);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Connection& c = db.main();
+        for (const QString& sql : setUp.split(';'))
+            QVERIFY2(c.exec(sql), qPrintable(c.errorText()));
+
+        Restored restored;
+        QString why;
+        QVERIFY2(restored.backUpAndRestore(&why), qPrintable(why));
+        Connection back;
+        QVERIFY(back.open(qotest::pgParams(restored.name())));
+        QCOMPARE(nextNumbers(back), nextNumbers(c));
+        const QString counter = QStringLiteral("SELECT last_value || ' ' || is_called FROM counter");
+        QCOMPARE(back.scalar(counter).toString(), c.scalar(counter).toString());
+        compareRows(c, back);
+
+        const QString next = QStringLiteral("INSERT INTO SaleIled (SaleId, Qty) VALUES (9, 1) RETURNING Id");
+        for (Connection* on : {&c, &back}) {
+            const QVariant id = on->scalar(next);
+            QCOMPARE(id.isValid() ? id.toString() : QStringLiteral("refused"), nextLine);
+            if (!id.isValid()) // no number left: the sequence's own refusal
+                QCOMPARE(on->errorCode(), QStringLiteral("2200H"));
+        }
+    }
+
     // Bills of one number twice in a year, and the unique index over them
-    // that an older version's login left unfinished on the server. The
-    // backup leaves the index out and names the bills; its restore by the
+    // that an older version's login left unfinished on the server, and one
+    // made by hand over them the same way. The backup leaves both out and
+    // names the bills, saying which a login makes again; its restore by the
     // README's commands loads every row; the clerk's login to the restored
-    // site names the bills again and leaves no index behind; the restored
-    // site's backup leaves nothing out.
+    // site names the bills again and leaves no index behind; once the bills
+    // are numbered apart, the next login makes the program's index; the
+    // restored site's backup leaves nothing out.
     void unfinishedIndexIsLeftOutAndItsBillsNamed()
     {
         qotest::TestDb db(qotest::Engine::PostgreSQL);
@@ -317,8 +369,9 @@ private slots:
                                                   "c.oid = i.indexrelid WHERE c.relname = ?");
         {
             std::unique_ptr<Connection> older = db.openSecond();
-            QVERIFY(!older->exec(
-                QStringLiteral("CREATE UNIQUE INDEX CONCURRENTLY %1 ON Sale (YearId, InvoiceNo)").arg(index)));
+            for (const QString& name : {index, QStringLiteral("ix_sale_by_hand")})
+                QVERIFY(!older->exec(
+                    QStringLiteral("CREATE UNIQUE INDEX CONCURRENTLY %1 ON Sale (YearId, InvoiceNo)").arg(name)));
         }
         QVERIFY(db.main().scalar(unfinished, {index}).toBool());
 
@@ -333,7 +386,10 @@ private slots:
                  (QStringList{"Backup Completed Successfully On HardDrive.",
                               "The backup of the database " + db.dbName()
                                   + " leaves out what the server holds unfinished and does not use, so that its "
-                                    "restore gives the database as it works now:\r\n- the index "
+                                    "restore gives the database as it works now:\r\n- the index ix_sale_by_hand of "
+                                    "sale, which the server holds unfinished (not one of the program's own: no login "
+                                    "makes it again): more than one row of sale holds the same yearid, invoiceno:"
+                                    "\r\n  2425, AB00005 (2 rows)\r\n  2425, AB00007 (3 rows)\r\n- the index "
                                     "ix_sale_yearid_invoiceno of sale, which the server holds unfinished: "
                                   + named}));
         QCOMPARE(ui.last()->icon, Ui::Icon::Exclamation);
@@ -366,6 +422,16 @@ private slots:
         QVERIFY2(ui.messages().first().contains("- the index ix_sale_yearid_invoiceno of Sale: " + named),
                  qPrintable(ui.messages().first()));
         QVERIFY(!CnMain().scalar(unfinished, {index}).isValid());
+
+        QVERIFY(CnMain().exec(QStringLiteral("UPDATE Sale SET InvoiceNo = 'AB1000' || CAST(Id AS VARCHAR(4)) "
+                                             "WHERE InvoiceNo IN ('AB00005', 'AB00007')")));
+        resetLoginState();
+        ui.clear();
+        qotest::LoginDriver next;
+        QVERIFY(next.load());
+        QVERIFY2(next.login(QStringLiteral("site1")), qPrintable(ui.messages().join('|')));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+        QCOMPARE(CnMain().scalar(unfinished, {index}).toString(), QStringLiteral("false")); // made whole
 
         ui.clear();
         QTemporaryDir again;
@@ -465,13 +531,15 @@ private slots:
         resetLoginState();
         qotest::dropServerDatabase(db.dbName());
         QString said;
-        const QString commands = QStringLiteral(
-            "unzip -q 11-Dec-26_QuarryOffice.zip -d quarryoffice && cd quarryoffice\n"
-            "psql -d postgres -c 'CREATE DATABASE \"quarryoffice\"'\n"
-            "psql -q -v ON_ERROR_STOP=1 -d quarryoffice -f schema.sql -o /dev/null\n"
-            "for f in *.csv; do psql -q -v ON_ERROR_STOP=1 -d quarryoffice "
-            "-c \"\\\\copy \\\"${f%.csv}\\\" FROM '$f' WITH (FORMAT csv, HEADER true)\"; done\n"
-            "grep '^SELECT setval' schema.sql | psql -q -v ON_ERROR_STOP=1 -d quarryoffice -o /dev/null\n");
+        const QString commands =
+            QStringLiteral(
+                "unzip -q 11-Dec-26_QuarryOffice.zip -d quarryoffice && cd quarryoffice\n"
+                "psql -d postgres -c 'CREATE DATABASE \"quarryoffice\"'\n"
+                "psql -q -v ON_ERROR_STOP=1 -d quarryoffice -f schema.sql -o /dev/null\n"
+                "for f in *.csv; do psql -q -v ON_ERROR_STOP=1 -d quarryoffice "
+                "-c \"\\\\copy \\\"${f%.csv}\\\" FROM '$f' WITH (FORMAT csv, HEADER true)\"; done\n"
+                "grep '^SELECT setval' schema.sql | psql -q -v ON_ERROR_STOP=1 -d quarryoffice -o /dev/null\n")
+                .replace(QStringLiteral("psql "), qotest::psqlOnServer() + QLatin1Char(' '));
         QVERIFY2(qotest::shell(out.path(), commands, &said) == 0, qPrintable(said));
         QCOMPARE(said.trimmed(), QStringLiteral("CREATE DATABASE")); // psql's answer to it alone
         {

@@ -1,10 +1,13 @@
 // An SQLite site's backup put back as the README says, the program closed,
 // whatever the station left beside the data file. A run that did not end
-// leaves the file's write-ahead journal (-wal) and its index (-shm); they
-// belong to the file the copy replaces, and SQLite would play that journal
-// into the copy. The README's commands put the copy back alone; should the
-// journal be left there all the same, the program's start sets it aside.
-// Either way the clerk logs in to the rows the backup holds.
+// leaves the file's write-ahead journal (-wal) and its index (-shm), or its
+// rollback journal (-journal); they belong to the file the copy replaces,
+// and SQLite would play that journal into the copy. The README's commands
+// put the copy back alone; should the journal be left there all the same,
+// the program's start sets it aside, where it can tell it is not the
+// copy's. Either way the clerk logs in to the rows the backup holds. A
+// file's own rollback journal (a run that did not end while writing it)
+// is played into it, never set aside.
 #include "LoginDriver.h"
 #include "Restore.h"
 #include "TestDb.h"
@@ -18,7 +21,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -71,6 +76,32 @@ QByteArray workThenCrash(const QString& file)
     return wal;
 }
 
+// A transaction on a copy of `file` (a file in the older journal mode, as
+// a backup copy is) ended by a crash: the copy and its rollback journal as
+// the crash left them, in `crashed` and `crashed`-journal. The transaction
+// changes the first page (a table made) or not, and writes more pages than
+// the cache holds, so some reach the file before the end.
+bool crashedTransaction(const QString& file, const QString& crashed, bool firstPage)
+{
+    const QString scratch = crashed + QStringLiteral(".writing");
+    if (!QFile::copy(file, scratch))
+        return false;
+    sqlite3* h = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(scratch).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    const auto run = [&](const char* sql) { ok = ok && sqlite3_exec(h, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+    run("PRAGMA cache_size = 2");
+    run("BEGIN");
+    if (firstPage)
+        run("CREATE TABLE MadeThen (Id INTEGER)");
+    run("UPDATE Filler SET Body = upper(Body)");
+    run("UPDATE BackupProbe SET Name = 'changed by the crashed save'");
+    ok = ok && QFile::copy(scratch, crashed) && QFile::copy(scratch + QStringLiteral("-journal"), crashed + "-journal");
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    QFile::remove(scratch);
+    return ok && QFileInfo(crashed + QStringLiteral("-journal")).size() > 0;
+}
+
 } // namespace
 
 class tst_BackupRestoreFile : public QObject {
@@ -114,37 +145,130 @@ private slots:
         // The program closed, the copy is put back.
         QString commands = QStringLiteral("cp '%1' QuarryOffice.db\n").arg(copy);
         if (readmeSteps)
-            commands.prepend(QStringLiteral("rm -f QuarryOffice.db-wal QuarryOffice.db-shm\n"));
+            commands.prepend(QStringLiteral(
+                "rm -f QuarryOffice.db-journal QuarryOffice.db-wal QuarryOffice.db-shm QuarryOffice.db-mj*\n"));
         QString said;
         QVERIFY2(qotest::shell(db.home().path(), commands, &said) == 0, qPrintable(said));
         QCOMPARE(contents(file), contents(copy));
 
         Ui::ScriptedUi ui;
-        StartUp start([] { registerCoreWindows(); });
-        start.quitOnEnd = false;
-        QCOMPARE(start.begin(), std::nullopt);
+        std::unique_ptr<StartUp> start;
+        startAndLogIn(file, QStringLiteral("-wal"), readmeSteps ? QByteArray() : journal, &start, ui);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(probeOf(CnMain()), backedUp);
+    }
+
+    // A rollback journal beside a copy put back: one another copy's crashed
+    // save left (the copy the site had put back before, being written when
+    // the power went) is set aside as not the copy's; the copy's own is
+    // played into it, undoing its crashed save. Either way the clerk logs in
+    // to the rows the copy holds. The save changed the file's first page or
+    // not: the journal keeps that page or not.
+    void rollbackJournalBesideACopy_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<bool>("firstPage");
+        QTest::newRow("another copy's, its first page kept") << false << true;
+        QTest::newRow("another copy's, without its first page") << false << false;
+        QTest::newRow("the copy's own, its first page kept") << true << true;
+        QTest::newRow("the copy's own, without its first page") << true << false;
+    }
+    void rollbackJournalBesideACopy()
+    {
+        QFETCH(bool, own);
+        QFETCH(bool, firstPage);
+        qotest::SeedValues seed;
+        seed.database = QStringLiteral("QuarryOffice");
+        qotest::TestDb db(qotest::Engine::SQLite, seed);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Connection& c = db.main();
+        QVERIFY(c.exec(QStringLiteral("CREATE TABLE BackupProbe (Id INTEGER, Name VARCHAR(60))")));
+        QVERIFY(c.exec(QStringLiteral("CREATE TABLE Filler (Id INTEGER, Body TEXT)")));
+        const auto addRows = [&](int from, int to) {
+            for (int i = from; i <= to; ++i)
+                c.exec(QStringLiteral("INSERT INTO Filler VALUES (?, ?)"), {i, QString(300, QLatin1Char('f'))});
+        };
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(
+                c.exec(QStringLiteral("INSERT INTO BackupProbe VALUES (?, ?)"), {i, QStringLiteral("row %1").arg(i)}));
+        addRows(1, 200);
+        QTemporaryDir older, newer;
+        QString why;
+        QStringList written;
+        {
+            Ui::ScriptedUi ui;
+            written = qotest::takeBackup(older.path(), &why);
+            QVERIFY2(!written.isEmpty(), qPrintable(why + ui.messages().join('|')));
+            QVERIFY(c.exec(QStringLiteral("INSERT INTO BackupProbe VALUES (4, 'row 4')")));
+            addRows(201, 400);
+            const QStringList again = qotest::takeBackup(newer.path(), &why);
+            QVERIFY2(!again.isEmpty(), qPrintable(why + ui.messages().join('|')));
+            if (!own)
+                written = again;
+        }
+        const QString olderCopy = older.filePath(QFileInfo(written.first()).fileName());
+        const QString crashed = older.filePath(QStringLiteral("crashed.db"));
+        QVERIFY(crashedTransaction(olderCopy, crashed, firstPage));
+        const QByteArray journal = contents(crashed + QStringLiteral("-journal"));
+
+        // The program closed; put back: the newer copy beside the older
+        // one's journal, or the older copy as its crash left it.
+        resetLoginState();
+        const QString file = db.home().file(QStringLiteral("QuarryOffice.db"));
+        for (const char* end : {"", "-wal", "-shm"})
+            QFile::remove(file + QLatin1String(end));
+        QVERIFY(QFile::copy(own ? crashed : written.first(), file));
+        QVERIFY(write(file + QStringLiteral("-journal"), journal));
+
+        Ui::ScriptedUi ui;
+        std::unique_ptr<StartUp> start;
+        startAndLogIn(file, QStringLiteral("-journal"), own ? QByteArray() : journal, &start, ui);
+        if (QTest::currentTestFailed())
+            return;
+        if (own)
+            QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal"))); // played
+        QCOMPARE(CnMain().scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+        const QStringList rows =
+            own ? QStringList{"row 1", "row 2", "row 3"} : QStringList{"row 1", "row 2", "row 3", "row 4"};
+        QCOMPARE(probeOf(CnMain()).mid(0, rows.size()), rows);
+        QCOMPARE(CnMain().scalar(QStringLiteral("SELECT COUNT(*) FROM Filler WHERE Body = lower(Body)")).toInt(),
+                 own ? 200 : 400);
+        QVERIFY(!CnMain().tableExists(QStringLiteral("MadeThen")));
+    }
+
+private:
+    // The program started on the data folder of `file` as the clerk starts
+    // it, and logged into: the journal `file``end` set aside, as the start
+    // says, where `setAside` holds what it was; else nothing said.
+    static void startAndLogIn(const QString& file, const QString& end, const QByteArray& setAside,
+                              std::unique_ptr<StartUp>* start, Ui::ScriptedUi& ui)
+    {
+        *start = std::make_unique<StartUp>([] { registerCoreWindows(); });
+        (*start)->quitOnEnd = false;
+        QCOMPARE((*start)->begin(), std::nullopt);
+        const QDir home = QFileInfo(file).dir();
         const QStringList aside =
-            QDir(db.home().path()).entryList({QStringLiteral("QuarryOffice.db-wal.stale-*")}, QDir::Files);
-        if (readmeSteps) {
+            home.entryList({QFileInfo(file).fileName() + end + QStringLiteral(".stale-*")}, QDir::Files);
+        if (setAside.isEmpty()) {
             QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
             QVERIFY(aside.isEmpty());
         } else {
             QCOMPARE(aside.size(), 1);
-            QCOMPARE(contents(db.home().file(aside.first())), journal);
+            QCOMPARE(contents(home.filePath(aside.first())), setAside);
             QCOMPARE(ui.messages(),
                      QStringList{QStringLiteral("The database file %1 was put back without the journal beside it: "
-                                                "%1-wal, left by a run that did not end, belongs to the file that "
-                                                "was there before. It was set aside as %2, and %1 is used as it "
-                                                "was put back.")
-                                     .arg(QDir::toNativeSeparators(file),
-                                          QDir::toNativeSeparators(db.home().file(aside.first())))});
+                                                "%2, left by a run that did not end, belongs to the file that was "
+                                                "there before. It was set aside as %3, and %1 is used as it was put "
+                                                "back.")
+                                     .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(file + end),
+                                          QDir::toNativeSeparators(home.filePath(aside.first())))});
             ui.clear();
         }
-        QVERIFY(qotest::typeLogin(start.loginWindow(), QStringLiteral("site1"), QStringLiteral("admin"),
+        QVERIFY(qotest::typeLogin((*start)->loginWindow(), QStringLiteral("site1"), QStringLiteral("admin"),
                                   QStringLiteral("secret")));
-        QVERIFY2(start.loginWindow()->loginCompleted(), qPrintable(ui.messages().join('|')));
+        QVERIFY2((*start)->loginWindow()->loginCompleted(), qPrintable(ui.messages().join('|')));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
-        QCOMPARE(probeOf(CnMain()), backedUp);
     }
 };
 

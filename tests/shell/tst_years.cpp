@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -99,14 +100,20 @@ bool handleEventsUntil(const std::function<bool()>& done)
 }
 
 // Another station: this test program run again (--station HOME MAIN YEAR
-// MODE FLAG), logged in to the year YEAR of the data folder HOME. It works
-// there once (a read: its server sessions are kept for the next work), and
-// leaves the year for the first one as a station does whose kept session
-// outlives its stay (a copy of the program not answering, an older copy):
-// the session stays on the year. Mode "kept": says "ready" and waits for a
-// line. Mode "working": first begins a work there on that kept session,
-// which reads until the file FLAG is there; says "ready" once the work
-// reads, and at its end "done" (or why not).
+// MODE [FLAG]), logged in to the year YEAR of the data folder HOME.
+// Mode "holds": in the year, says "ready" and waits for a line. Mode
+// "down": its connection to the year down (closed; on a server, as a lost
+// session is), says "ready" and waits for a line; then begins a work there,
+// and connects the window's own connection again, and says what each was
+// told ("work: ...", "window: ...", line breaks as " / ").
+// In the other modes it works there once (a read: its server sessions are
+// kept for the next work), and leaves the year for the first one as a
+// station does whose kept session outlives its stay (a copy of the program
+// not answering, an older copy): the session stays on the year. Mode
+// "kept": says "ready" and waits for a line. Mode "working": first begins a
+// work there on that kept session, which reads until the file FLAG is
+// there; says "ready" once the work reads, and at its end "done" (or why
+// not).
 int runStation(const QStringList& a)
 {
     const QString home = a.value(0), mainDb = a.value(1), mode = a.value(3), flag = a.value(4);
@@ -125,6 +132,28 @@ int runStation(const QStringList& a)
         return work.start(std::move(w), [&](work::LongWork::Outcome o) { outcome = o; });
     };
     const auto ended = [&] { return outcome.has_value(); };
+    const auto waitForALine = [] {
+        std::string line;
+        std::getline(std::cin, line);
+    };
+    const auto oneLine = [](QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral(" / ")); };
+    if (mode == QLatin1String("holds")) {
+        say(QStringLiteral("ready"));
+        waitForALine();
+        return 0;
+    }
+    if (mode == QLatin1String("down")) {
+        CnYear().close();
+        say(QStringLiteral("ready"));
+        waitForALine();
+        if (!run([](work::Progress&) { CnYear().scalar(QStringLiteral("SELECT 1")); }) || !handleEventsUntil(ended))
+            say(QStringLiteral("the work did not end"));
+        else
+            say(QStringLiteral("work: ") + oneLine(work.error().desc));
+        say(QStringLiteral("window: ")
+            + oneLine(CnYear().ensureOpen() ? QStringLiteral("connected") : CnYear().errorText()));
+        return 0;
+    }
     if (!run([](work::Progress&) { CnYear().scalar(QStringLiteral("SELECT 1")); }) || !handleEventsUntil(ended)) {
         say(QStringLiteral("the first work did not end"));
         return 2;
@@ -711,6 +740,138 @@ private slots:
         QCOMPARE(nextLine(station), QStringLiteral("done"));
     }
 
+    // A year's own data file that a connection has open is not removed, as
+    // the server refuses to drop a database in use: a second connection of
+    // this program, a window's long work there, another copy of the program
+    // on the files. The window says who has it open; once it is let go the
+    // year goes with its file and the file's journals.
+    void removeYearWhileItsFileIsOpen_data()
+    {
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("a connection of this program") << 0 << "a window of this program";
+        QTest::newRow("a window's work") << 1 << "the window \"Bill Generation\" of this program";
+        QTest::newRow("another copy of the program") << 2 << "another station or another copy of Quarry Office";
+    }
+    void removeYearWhileItsFileIsOpen()
+    {
+        QFETCH(int, held);
+        QFETCH(QString, holder);
+        qotest::TestDb db(qotest::Engine::SQLite);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Connection& c = db.main();
+        const QString year = db.dbName() + QStringLiteral("_y2022");
+        const QString file = GetConnectionParams(year).database;
+        QVERIFY(makeDatabase(year));
+        QVERIFY(addYear(c, 2, 1, QStringLiteral("2022-2023"), year));
+
+        std::unique_ptr<Connection> second;
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Bill Generation"));
+        work::LongWork work(&window);
+        std::optional<work::LongWork::Outcome> outcome;
+        const auto reading = std::make_shared<std::atomic_bool>(false);
+        const auto letGo = std::make_shared<std::atomic_bool>(false);
+        QProcess station;
+        if (held == 0) {
+            second = std::make_unique<Connection>();
+            QVERIFY(second->open(GetConnectionParams(year)));
+        } else if (held == 1) {
+            const ConnectionParams inUse = CnYear().params();
+            QVERIFY(CnYear().open(GetConnectionParams(year)));
+            QVERIFY(work.start(
+                [reading, letGo](work::Progress& p) {
+                    CnYear().scalar(QStringLiteral("SELECT COUNT(*) FROM Sale"));
+                    *reading = true;
+                    while (!*letGo && !p.cancelled())
+                        QThread::msleep(5);
+                },
+                [&](work::LongWork::Outcome o) { outcome = o; }));
+            QVERIFY(CnYear().open(inUse));
+            QTRY_VERIFY(reading->load());
+        } else {
+            station.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            station.start(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--station"), db.home().path(), db.dbName(), QStringLiteral("2"),
+                           QStringLiteral("holds")});
+            QCOMPARE(nextLine(station), QStringLiteral("ready"));
+        }
+
+        frmRemoveYear w;
+        auto* yearsList = w.findChild<QListWidget*>(QStringLiteral("lstYear"));
+        choose(yearsList, QStringLiteral("2022-2023"));
+        Ui::ScriptedUi ui;
+        QVERIFY(qotest::WindowDriver(&w).press("cmdDelete"));
+        QCOMPARE(ui.messages(),
+                 (QStringList{"Are you sure you want to delete this record?",
+                              "The year 2022-2023 was not removed: its data file " + QDir::toNativeSeparators(file)
+                                  + " is in use: " + holder
+                                  + " has it open.\r\nTry again once every station has left that year and its "
+                                    "works have ended."}));
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbYear WHERE YearId = 2")).toInt(), 1);
+        QCOMPARE(texts(yearsList), (QStringList{"2024-2025", "2022-2023"}));
+
+        // let go: the connection closed, the work ended, the other copy ended
+        second.reset();
+        *letGo = true;
+        if (work.running())
+            QTRY_VERIFY(outcome.has_value());
+        if (station.state() != QProcess::NotRunning) {
+            station.write("\n");
+            QVERIFY(station.waitForFinished(60000));
+        }
+        ui.clear();
+        QVERIFY(qotest::WindowDriver(&w).press("cmdDelete"));
+        QCOMPARE(ui.messages(), (QStringList{"Are you sure you want to delete this record?", "Deleted Successfully"}));
+        for (const char* end : {"", "-wal", "-shm", "-journal"})
+            QVERIFY2(!QFileInfo::exists(file + QLatin1String(end)), end);
+        QCOMPARE(yearCount(c), 1);
+    }
+
+    // Another station removes the year this one is in while its connection
+    // to it is down (a session the server lost; closed on SQLite): a work
+    // begun there, and the window's own connection made again, say that
+    // the year was removed, and its data file is not made anew.
+    void workBegunAsItsYearIsRemoved_data() { QO_ENGINE_DATA(); }
+    void workBegunAsItsYearIsRemoved()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        const QString year = db.dbName() + QStringLiteral("_y2022");
+        QVERIFY(makeDatabase(year));
+        const auto cleanUp = qScopeGuard([&] { dropDatabase(year); });
+        QVERIFY(addYear(c, 2, 1, QStringLiteral("2022-2023"), year));
+        QProcess station;
+        station.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        station.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--station"), db.home().path(), db.dbName(), QStringLiteral("2"), QStringLiteral("down")});
+        const auto stationEnds = qScopeGuard([&] {
+            station.write("\n");
+            if (!station.waitForFinished(60000))
+                station.kill();
+        });
+        QCOMPARE(nextLine(station), QStringLiteral("ready"));
+
+        frmRemoveYear w;
+        choose(w.findChild<QListWidget*>(QStringLiteral("lstYear")), QStringLiteral("2022-2023"));
+        Ui::ScriptedUi ui;
+        QVERIFY(qotest::WindowDriver(&w).press("cmdDelete"));
+        QCOMPARE(ui.messages(), (QStringList{"Are you sure you want to delete this record?", "Deleted Successfully"}));
+        QVERIFY(!databaseThere(year));
+
+        station.write("\n");
+        const QString told = "The year 2022-2023 was removed (Remove A/c Year), at this station or another: its "
+                             "database "
+                             + year
+                             + " is no longer there. / Choose another year with Change Company "
+                               "or Accounting Year.";
+        QCOMPARE(nextLine(station), "work: " + told);
+        QCOMPARE(nextLine(station), "window: " + told);
+        QVERIFY(!databaseThere(year));
+    }
+
 private:
     static bool isPg() { return ls().DbDriver == QLatin1String("QPSQL"); }
     // A year database of its own: a data file, or a database on the server.
@@ -744,7 +905,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() >= 7 && args.at(1) == QLatin1String("--station"))
+    if (args.size() >= 6 && args.at(1) == QLatin1String("--station"))
         return runStation(args.mid(2));
     tst_Years t;
     return QTest::qExec(&t, argc, argv);

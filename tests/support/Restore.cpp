@@ -39,10 +39,10 @@ int shell(const QString& dir, const QString& commands, QString* output)
 {
     QProcess p;
     p.setWorkingDirectory(dir);
+    // The server as the commands name it: nothing of it in the environment.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGHOST"), qEnvironmentVariable("QO_PG_HOST"));
-    env.insert(QStringLiteral("PGPORT"), qEnvironmentVariable("QO_PG_PORT"));
-    env.insert(QStringLiteral("PGUSER"), qEnvironmentVariable("QO_PG_USER"));
+    for (const char* name : {"PGHOST", "PGPORT", "PGUSER", "PGDATABASE", "PGSERVICE"})
+        env.remove(QLatin1String(name));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("sh"), {QStringLiteral("-e"), QStringLiteral("-c"), commands});
@@ -55,9 +55,16 @@ int shell(const QString& dir, const QString& commands, QString* output)
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+QString psqlOnServer()
+{
+    return QStringLiteral("psql -h %1 -p %2 -U %3")
+        .arg(qEnvironmentVariable("QO_PG_HOST"), qEnvironmentVariable("QO_PG_PORT"),
+             qEnvironmentVariable("QO_PG_USER"));
+}
+
 int psql(const QString& dir, const QStringList& args, QString* output)
 {
-    QStringList quoted{QStringLiteral("psql"), QStringLiteral("-X")};
+    QStringList quoted{psqlOnServer(), QStringLiteral("-X")};
     for (QString a : args)
         quoted << QLatin1Char('\'') + a.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
     return shell(dir, quoted.join(QLatin1Char(' ')), output);

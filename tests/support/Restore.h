@@ -1,8 +1,8 @@
 #pragma once
 // A backup taken and put back as a person does it: "&Email Data" run from
 // the settings a site saves, and the README's restore commands run from a
-// shell in a folder, with psql reaching the tests' server (host, port and
-// login in the environment, as a person's shell would hold them).
+// shell in a folder, psql given the tests' server (host, port and login)
+// as the README gives a site's.
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -19,6 +19,9 @@ QStringList takeBackup(const QString& folder, QString* why);
 // Commands run by sh in `dir` (a failing one ends them), the output of
 // each mixed into `output`; the exit code, -1 when they did not end.
 int shell(const QString& dir, const QString& commands, QString* output);
+
+// "psql -h HOST -p PORT -U LOGIN" of the tests' server, for commands.
+QString psqlOnServer();
 
 // psql run in `dir` with these arguments (and -X: no settings file), on
 // the tests' server; the exit code as shell() gives it.

@@ -674,7 +674,9 @@ void TestOfflineWindow::damagedLocalFileToldOnce()
     QVERIFY(qotest::overwriteRootPage(file, QStringLiteral("RoyaltyPass")));
     QVERIFY(CnLocal().reopen());
     const QString told = QStringLiteral("The database file %1 cannot be used: it is damaged (database disk image is "
-                                        "malformed).\r\nRestore it from a backup copy.")
+                                        "malformed).\r\nRestore it from a backup copy, with nothing beside it of "
+                                        "the file it replaces (Master.db-journal, Master.db-wal and Master.db-shm "
+                                        "removed first).")
                              .arg(QDir::toNativeSeparators(file));
     // Opened again, the window finds the damage reading its newest challan.
     {

@@ -163,9 +163,10 @@ bool findDuplicates(Connection& c, const QString& sqlTable, const QStringList& k
 bool findDuplicates(Connection& c, const Table& t, const Index& ix, Duplicates* out, QString* error = nullptr);
 // In the clerk's words, "" when there is none: "more than one row of Sale
 // holds the same YearId, InvoiceNo:", a line for each key ("2425, AB00005
-// (2 rows)"), the rest counted, and that a login makes the index once no
-// two rows hold one key.
-QString duplicatesText(const Duplicates& d);
+// (2 rows)"), the rest counted, and, for an index of the program's own
+// (`aLoginMakesIt`: the login makes those a database lacks), that a login
+// makes the index once no two rows hold one key.
+QString duplicatesText(const Duplicates& d, bool aLoginMakesIt = true);
 
 const Table* find(Db db, const QString& tableName);
 

@@ -75,7 +75,7 @@ bool findDuplicates(Connection& c, const Table& t, const Index& ix, Duplicates* 
                           error);
 }
 
-QString duplicatesText(const Duplicates& d)
+QString duplicatesText(const Duplicates& d, bool aLoginMakesIt)
 {
     if (d.keys.empty())
         return {};
@@ -85,6 +85,8 @@ QString duplicatesText(const Duplicates& d)
         text += QStringLiteral("\r\n  %1 (%2 rows)").arg(k.values.join(QStringLiteral(", "))).arg(k.rows);
     if (d.count > qint64(d.keys.size()))
         text += QStringLiteral("\r\n  and %1 more").arg(d.count - qint64(d.keys.size()));
+    if (!aLoginMakesIt)
+        return text;
     return text
            + QStringLiteral("\r\n  Once no two rows hold the same %1, a login makes the index.")
                  .arg(d.columns.join(QStringLiteral(", ")));

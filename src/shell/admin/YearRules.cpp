@@ -8,9 +8,9 @@
 #include "core/work/LongWork.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
+#include "platform/FileRemoval.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -252,17 +252,23 @@ QString notDroppedOnServer(const Connection& c, const QString& database)
 bool dropDatabase(const QString& name, QString* why)
 {
     if (!isPg()) {
+        // Never while a connection has the file open (its saves would be
+        // told done and lost), as the server refuses to drop a database in use.
         const QString path = GetConnectionParams(name).database;
-        QFile f(path);
-        if (!f.remove()) {
-            *why = QStringLiteral("its data file %1 could not be removed.\r\n"
-                                  "Check that no other program holds it and that the data folder may be written.")
-                       .arg(path);
+        QString holder, error;
+        switch (platform::removeDataFile(path, &holder, &error)) {
+        case platform::FileRemoval::Removed: return true;
+        case platform::FileRemoval::InUse:
+            *why = QStringLiteral("its data file %1 is in use: %2 has it open.\r\n"
+                                  "Try again once every station has left that year and its works have ended.")
+                       .arg(QDir::toNativeSeparators(path), holder);
             return false;
+        case platform::FileRemoval::Failed: break;
         }
-        QFile::remove(path + QStringLiteral("-wal"));
-        QFile::remove(path + QStringLiteral("-shm"));
-        return true;
+        *why = QStringLiteral("its data file %1 could not be removed (%2).\r\n"
+                              "Check that the data folder may be written.")
+                   .arg(QDir::toNativeSeparators(path), error);
+        return false;
     }
     // This station's sessions kept for its next work are no holders; nor
     // are those another station keeps idle on the database: they are ended

@@ -19,6 +19,13 @@ QString dataFile(const QString& table, int n)
     return (plain.match(table).hasMatch() ? table : QStringLiteral("table-%1").arg(n + 1)) + QStringLiteral(".tsv");
 }
 
+// A text as an SQL string (the restore's server takes backslashes as they
+// are: standard_conforming_strings).
+QString sqlText(QString text)
+{
+    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
 // The options of a sequence, in CREATE SEQUENCE's words.
 QString sequenceOptions(const QSqlQuery& q, int at)
 {
@@ -82,7 +89,7 @@ private:
         QSqlQuery q =
             ask(QStringLiteral(
                     "SELECT c.relname, format_type(s.seqtypid, NULL), s.seqstart, s.seqincrement, s.seqmin, s.seqmax, "
-                    "s.seqcache, s.seqcycle, pg_sequence_last_value(c.oid), "
+                    "s.seqcache, s.seqcycle, "
                     "(SELECT quote_ident(t.relname) || '.' || quote_ident(a.attname) FROM pg_depend d "
                     " JOIN pg_class t ON t.oid = d.refobjid "
                     " JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid "
@@ -97,11 +104,12 @@ private:
             const QString name = QuotedName(q.value(0).toString());
             m_out->sequences << QStringLiteral("CREATE SEQUENCE %1 AS %2 %3;")
                                     .arg(name, q.value(1).toString(), sequenceOptions(q, 2));
+            Stand stand;
+            ok = standOf(name, &stand);
+            if (ok && !stand.asMade(q.value(2).toLongLong()))
+                m_out->numbering << setval(sqlText(name), stand);
             if (!q.value(8).isNull())
-                m_out->numbering << QStringLiteral("ALTER SEQUENCE %1 RESTART WITH %2;")
-                                        .arg(name, QString::number(q.value(8).toLongLong() + q.value(3).toLongLong()));
-            if (!q.value(9).isNull())
-                m_out->owners << QStringLiteral("ALTER SEQUENCE %1 OWNED BY %2;").arg(name, q.value(9).toString());
+                m_out->owners << QStringLiteral("ALTER SEQUENCE %1 OWNED BY %2;").arg(name, q.value(8).toString());
         }
         return ok;
     }
@@ -112,7 +120,7 @@ private:
         QSqlQuery q = ask(
             QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), pg_get_expr(d.adbin, d.adrelid), "
                            "a.attnotnull, a.attidentity::text, s.seqstart, s.seqincrement, s.seqmin, s.seqmax, "
-                           "s.seqcache, s.seqcycle, pg_sequence_last_value(s.seqrelid) "
+                           "s.seqcache, s.seqcycle, pg_get_serial_sequence(a.attrelid::regclass::text, a.attname) "
                            "FROM pg_attribute a "
                            "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
                            "LEFT JOIN pg_sequence s ON a.attidentity <> '' AND s.seqrelid = "
@@ -121,11 +129,6 @@ private:
                            "ORDER BY a.attnum"),
             {oid}, &ok);
         QStringList defs;
-        struct Numbered {
-            QString col;
-            QVariant stood;
-            qint64 increment;
-        };
         std::vector<Numbered> numbered;
         while (ok && q.next()) {
             const QString col = QuotedName(q.value(0).toString());
@@ -135,7 +138,8 @@ private:
                 d += QStringLiteral(" GENERATED %1 AS IDENTITY (%2)")
                          .arg(identity == QLatin1String("a") ? QStringLiteral("ALWAYS") : QStringLiteral("BY DEFAULT"),
                               sequenceOptions(q, 5));
-                numbered.push_back({col, q.value(11), q.value(6).toLongLong()});
+                numbered.push_back({q.value(0).toString(), q.value(11).toString(), q.value(5).toLongLong(),
+                                    q.value(6).toLongLong(), q.value(7).toLongLong(), q.value(8).toLongLong()});
             } else if (!q.value(2).isNull()) {
                 d += QStringLiteral(" DEFAULT ") + q.value(2).toString();
             }
@@ -146,29 +150,75 @@ private:
         }
         t->create = QStringLiteral("CREATE TABLE %1 (%2);").arg(QuotedName(t->name), defs.join(QStringLiteral(", ")));
         for (const Numbered& n : numbered)
-            ok = ok && numbering(*t, n.col, n.stood, n.increment);
+            ok = ok && numbering(*t, n);
         return ok;
     }
 
-    // The numbering of an identity column goes on after the number it last
-    // gave, or after the greatest number of the rows when that is further
-    // (a row saved with a number of its own); a numbering never used and
-    // no rows: as it is made.
-    bool numbering(const ServerTable& t, const QString& col, const QVariant& stood, qint64 increment)
+    // Where a sequence stands, as the server keeps it: the number it gave
+    // last, or the one it gives next when it has given none since it was
+    // made or set.
+    struct Stand {
+        qint64 last = 0;
+        bool called = false;
+        bool asMade(qint64 start) const { return !called && last == start; }
+    };
+
+    bool standOf(const QString& sequence, Stand* out)
     {
         bool ok = false;
-        const QVariant greatest =
-            m_c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(col, QuotedName(t.name)), {}, &ok);
+        QSqlQuery q = ask(QStringLiteral("SELECT last_value, is_called FROM %1").arg(sequence), {}, &ok);
+        ok = ok && q.next();
+        if (ok)
+            *out = {q.value(0).toLongLong(), q.value(1).toBool()};
+        return ok;
+    }
+
+    // The numbering of an identity column: its sequence (as the server names
+    // it, quoted), its raw column name and bounds.
+    struct Numbered {
+        QString col;
+        QString sequence;
+        qint64 start, increment, min, max;
+    };
+
+    // The numbering of an identity column stands where it stood, or after
+    // the furthest number of the rows when that is further (a row saved
+    // with a number of its own); a numbering as it was made stays so. At
+    // its type's last number it stays there: the next row is refused as it
+    // would have been.
+    bool numbering(const ServerTable& t, const Numbered& n)
+    {
+        Stand stand;
+        if (!standOf(n.sequence, &stand))
+            return false;
+        bool ok = false;
+        const QVariant furthest = m_c.scalar(QStringLiteral("SELECT %1(%2) FROM %3")
+                                                 .arg(n.increment > 0 ? QStringLiteral("MAX") : QStringLiteral("MIN"),
+                                                      QuotedName(n.col), QuotedName(t.name)),
+                                             {}, &ok);
         if (!ok)
             return false;
-        if (stood.isNull() && greatest.isNull())
-            return true;
-        const qint64 last = stood.isNull()      ? greatest.toLongLong()
-                            : greatest.isNull() ? stood.toLongLong()
-                                                : std::max(stood.toLongLong(), greatest.toLongLong());
-        m_out->numbering << QStringLiteral("ALTER TABLE ONLY %1 ALTER COLUMN %2 RESTART WITH %3;")
-                                .arg(QuotedName(t.name), col, QString::number(last + increment));
+        if (!furthest.isNull()) {
+            const qint64 f = furthest.toLongLong();
+            const bool beyond = n.increment > 0 ? (f > stand.last || (f == stand.last && !stand.called))
+                                                : (f < stand.last || (f == stand.last && !stand.called));
+            if (beyond && f >= n.min && f <= n.max)
+                stand = {f, true};
+        }
+        if (!stand.asMade(n.start))
+            m_out->numbering << setval(
+                QStringLiteral("pg_get_serial_sequence(%1, %2)").arg(sqlText(QuotedName(t.name)), sqlText(n.col)),
+                stand);
         return true;
+    }
+
+    // The sequence set where it stood, whatever the number (its last one
+    // too, where a restart after it would be refused); psql keeps the
+    // answer (\gset) rather than print it.
+    static QString setval(const QString& sequence, const Stand& s)
+    {
+        return QStringLiteral("SELECT setval(%1, %2, %3) \\gset")
+            .arg(sequence, QString::number(s.last), s.called ? QStringLiteral("true") : QStringLiteral("false"));
     }
 
     // Keys and constraints under their own names (their indexes come with
@@ -211,9 +261,16 @@ private:
                                       q.value(5).toInt(), q.value(6).toString()});
         }
         for (const Unfinished& u : unfinished) {
-            QString text = QStringLiteral("the index %1 of %2, which the server holds unfinished").arg(u.name, table);
+            // A login makes the program's own indexes that a database lacks
+            // (a unique one once no two rows hold one key); none other.
+            const bool own = declared(u.name, table);
             QString dupes;
-            ok = ok && (!u.unique || duplicates(u, table, &dupes));
+            ok = ok && (!u.unique || duplicates(u, table, own, &dupes));
+            QString text = QStringLiteral("the index %1 of %2, which the server holds unfinished").arg(u.name, table);
+            if (!own)
+                text += QStringLiteral(" (not one of the program's own: no login makes it again)");
+            else if (dupes.isEmpty())
+                text += QStringLiteral("; a login makes it again");
             if (!dupes.isEmpty())
                 text += QStringLiteral(": ") + dupes;
             m_out->leftOut << text;
@@ -221,15 +278,22 @@ private:
         return ok;
     }
 
+    // One of the program's own indexes, of that table.
+    static bool declared(const QString& index, const QString& table)
+    {
+        const schema::Table* in = nullptr;
+        return schema::findIndex(index, &in) && table.compare(QLatin1String(in->name), Qt::CaseInsensitive) == 0;
+    }
+
     // The rows that stand in the way of an unfinished unique index, as the
     // program names them for an index of its own.
-    bool duplicates(const Unfinished& u, const QString& table, QString* text)
+    bool duplicates(const Unfinished& u, const QString& table, bool own, QString* text)
     {
         schema::Duplicates d;
-        const schema::Table* declaredIn = nullptr;
-        const schema::Index* declared = schema::findIndex(u.name, &declaredIn);
-        if (declared && table.compare(QLatin1String(declaredIn->name), Qt::CaseInsensitive) == 0) {
-            if (!schema::findDuplicates(m_c, *declaredIn, *declared, &d))
+        const schema::Table* in = nullptr;
+        const schema::Index* ix = own ? schema::findIndex(u.name, &in) : nullptr;
+        if (ix) {
+            if (!schema::findDuplicates(m_c, *in, *ix, &d))
                 return false;
         } else {
             QStringList keys;
@@ -241,7 +305,7 @@ private:
             if (!schema::findDuplicates(m_c, QuotedName(table), keys, u.where, &d))
                 return false;
         }
-        *text = schema::duplicatesText(d);
+        *text = schema::duplicatesText(d, own);
         return true;
     }
 
@@ -267,8 +331,9 @@ QByteArray RestoreScript(const ServerSchema& s)
     QStringList lines{
         QStringLiteral("-- Makes the backed-up database %1 again, in one transaction: run in the folder the backup")
             .arg(s.database),
-        QStringLiteral("-- was unpacked into, on a new empty database of that name:"),
-        QStringLiteral("--   psql -d %1 -f restore.sql").arg(s.database),
+        QStringLiteral("-- was unpacked into, on a new empty database of that name, on the server, port and login"),
+        QStringLiteral("-- Server.ini names:"),
+        QStringLiteral("--   psql -h <server> -p <port> -U <login> -d %1 -f restore.sql").arg(s.database),
         QStringLiteral("-- The tables, then their rows from <table>.tsv (COPY's text form), then the numbering,"),
         QStringLiteral("-- the keys and the indexes. A failure stops it and leaves the database empty."),
     };

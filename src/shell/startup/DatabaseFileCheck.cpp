@@ -2,7 +2,6 @@
 
 #include "platform/Connection.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -45,17 +44,6 @@ QString headerProblem(const QString& path)
             .arg(countValid ? qint64(pages) * pageSize : (size / pageSize + 1) * pageSize);
     return {};
 }
-// The file is an SQLite database that keeps a rollback journal, not a
-// write-ahead one (its header's read and write versions, 1; 2 is the other).
-bool keepsRollbackJournal(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray h = f.read(100);
-    return h.size() == 100 && h.startsWith(QByteArray("SQLite format 3\0", 16)) && h[18] == 1 && h[19] == 1;
-}
-
 // The file opened for reading only: "" or what is wrong.
 QString openReadOnly(Connection& c, const QString& path)
 {
@@ -90,10 +78,16 @@ QString DatabaseFileProblem(const QString& path, const QStringList& requiredTabl
     Connection c;
     if (const QString problem = openReadOnly(c, path); !problem.isEmpty())
         return problem;
+    // What the engine said of a read that failed (the connection's own
+    // message of a damaged file would tell its next step a second time).
+    const auto cannotBeRead = [&c](const QSqlQuery& q) {
+        const QString said = q.lastError().databaseText().trimmed();
+        return QStringLiteral("cannot be read (%1)").arg(said.isEmpty() ? c.errorText() : said);
+    };
     bool ok = false;
     QSqlQuery q = c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {}, &ok);
     if (!ok)
-        return QStringLiteral("cannot be read (%1)").arg(c.errorText());
+        return cannotBeRead(q);
     QSet<QString> tables;
     while (q.next())
         tables.insert(q.value(0).toString().toLower());
@@ -102,9 +96,9 @@ QString DatabaseFileProblem(const QString& path, const QStringList& requiredTabl
         if (!tables.contains(t.toLower()))
             return QStringLiteral("lacks the table %1").arg(t);
         // The table's first page is read; its name is one of the code's own.
-        c.query(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(t), {}, &ok);
+        const QSqlQuery first = c.query(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(t), {}, &ok);
         if (!ok)
-            return QStringLiteral("cannot be read (%1)").arg(c.errorText());
+            return cannotBeRead(first);
     }
     return {};
 }
@@ -132,22 +126,4 @@ QString DatabaseFileDamage(const QString& path)
     if (found.isEmpty())
         found << QStringLiteral("the check gave no answer");
     return QStringLiteral("is damaged inside (%1)").arg(found.mid(0, 3).join(QStringLiteral("; ")));
-}
-
-QList<std::pair<QString, QString>> SetAsideForeignJournals(const QString& folder, const QDateTime& now)
-{
-    QList<std::pair<QString, QString>> out;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral("*-wal")}, QDir::Files | QDir::Hidden)) {
-        const QString journal = dir.filePath(name);
-        const QString file = journal.chopped(4);
-        if (QFileInfo(journal).size() == 0 || !keepsRollbackJournal(file))
-            continue;
-        const QString aside = journal + QStringLiteral(".stale-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        if (!QFile::rename(journal, aside))
-            continue;
-        QFile::remove(file + QStringLiteral("-shm"));
-        out.append({file, aside});
-    }
-    return out;
 }

@@ -2,9 +2,11 @@
 
 #include "DatabaseFileCheck.h"
 #include "FileCheckWindow.h"
+#include "ForeignJournals.h"
 #include "IntegritySchedule.h"
 #include "core/LoginState.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionLoss.h"
 #include "platform/StationSettings.h"
 #include "platform/Ui.h"
 #include "shell/login/frmLogin.h"
@@ -75,11 +77,11 @@ std::optional<int> StartUp::begin()
 
     // A database file put back from a backup beside the journal the file it
     // replaced left: the journal is set aside before anything opens the file.
-    for (const auto& [file, aside] : SetAsideForeignJournals(home, QDateTime::currentDateTime()))
+    for (const SetAsideJournal& j : SetAsideForeignJournals(home, QDateTime::currentDateTime()))
         tell(QStringLiteral("The database file %1 was put back without the journal beside it: %2, left by a run that "
                             "did not end, belongs to the file that was there before. It was set aside as %3, and %1 "
                             "is used as it was put back.")
-                 .arg(native(file), native(file + QStringLiteral("-wal")), native(aside)),
+                 .arg(native(j.file), native(j.journal), native(j.aside)),
              Ui::Icon::Information);
 
     SetPrinterStrings();
@@ -136,7 +138,9 @@ std::optional<int> StartUp::checkDatabaseFiles(const QString& mainDbName)
             return QString();
         IntegritySchedule::checkAtNextStart(path);
         return QStringLiteral("Close Quarry Office and start it again: it checks the file as it starts and offers to "
-                              "repair it.");
+                              "repair it. If the file was put back from a backup copy just now, put that copy back "
+                              "again, %1.")
+            .arg(platform::putBackAlone(path));
     });
     if (p.driver == QLatin1String("QSQLITE")) {
         if (const auto code = checkDatabaseFile(p.database, {QStringLiteral("CompanyMast"), QStringLiteral("tbYear")}))
@@ -165,8 +169,9 @@ std::optional<int> StartUp::checkDatabaseFile(const QString& file, const QString
         return std::nullopt;
     // Nothing is written to the file before the user chooses.
     const Ui::Answer a = tell(QStringLiteral("The database file %1 cannot be used: it %2.\r\nNothing has been written "
-                                             "to it.\r\n\r\nOpen the repair window?")
-                                  .arg(native(file), problem),
+                                             "to it. If it was put back from a backup copy just now, put that copy "
+                                             "back again, %3.\r\n\r\nOpen the repair window?")
+                                  .arg(native(file), problem, platform::putBackAlone(file)),
                               Ui::Icon::Exclamation, Ui::Buttons::YesNo);
     if (a != Ui::Answer::Yes)
         return DamagedDatabase;
@@ -176,9 +181,9 @@ std::optional<int> StartUp::checkDatabaseFile(const QString& file, const QString
     const QString still = fileProblem(file, requiredTables, true);
     if (still.isEmpty())
         return std::nullopt;
-    tell(QStringLiteral("The database file %1 still cannot be used: it %2.\r\nRestore it from a backup copy, then "
-                        "start Quarry Office again.")
-             .arg(native(file), still),
+    tell(QStringLiteral("The database file %1 still cannot be used: it %2.\r\nRestore it from a backup copy, %3, "
+                        "then start Quarry Office again.")
+             .arg(native(file), still, platform::putBackAlone(file)),
          Ui::Icon::Critical);
     return DamagedDatabase;
 }
