@@ -44,9 +44,10 @@ PG_DIR="$(mktemp -d /tmp/qo-pg.XXXXXX)"
 PG_PORT="${QO_PG_PORT:-55432}"
 while (exec 3<>/dev/tcp/127.0.0.1/$PG_PORT) 2>/dev/null; do PG_PORT=$((PG_PORT+1)); done
 
-# PostgreSQL refuses to run as root: run the cluster as the postgres user then.
+# PostgreSQL refuses to run as root: run the cluster as the postgres user then,
+# from the cluster's folder (the checkout may lie in a folder closed to it).
 as_pg() {
-  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then (cd "$PG_DIR" && runuser -u postgres -- "$@"); else "$@"; fi
 }
 if [ "$(id -u)" -eq 0 ]; then chown postgres "$PG_DIR"; fi
 

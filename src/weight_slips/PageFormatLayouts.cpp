@@ -479,12 +479,13 @@ bool receiptsWithChallans(PageJob& job, const SlipRecord& r, const SlipOptions& 
         for (int copy = 1; copy <= 3; ++copy)
             if (!stackCopy(receipts, top, [&](PagePen& p) { receiptCopy(p, r, o, copy, f); }))
                 return false;
-        if (!job.sink.newPage())
-            return false;
     }
     const int copies = sheetCopies(o.copies);
     if (copies < 1)
         return true;
+    // The challans' sheet follows the receipts' page.
+    if (o.weighSlip && !job.sink.newPage())
+        return false;
     // Copies stand two by two, their pitch as wide and as high as a challan
     // is set (5700 and 8200 twips at the least), so that no copy prints over
     // another; copies that do not fit across or down the page go on the next.

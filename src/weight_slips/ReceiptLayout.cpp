@@ -172,7 +172,8 @@ bool receiptAndChallan(PageJob& job, const SlipRecord& r, const SlipOptions& o)
 {
     PagePen pen(job, o.penSetup());
     const double top = o.top();
-    if (o.weighSlip) {
+    const bool receipts = o.weighSlip && CInt(o.weighCopies) >= 1;
+    if (receipts) {
         const qint64 copies = CInt(o.weighCopies);
         for (int copy = 1; copy <= copies; ++copy)
             if (!stackCopy(pen, top, [&](PagePen& p) { receiptCopy(p, r, o, copy); }))
@@ -180,7 +181,8 @@ bool receiptAndChallan(PageJob& job, const SlipRecord& r, const SlipOptions& o)
     }
     if (!o.challan || !challanFollows(r, o))
         return true;
-    if (o.weighSlip && !pen.nextPage(top))
+    // The challans go on a page of their own: the next one after receipts.
+    if (receipts && !pen.nextPage(top))
         return false;
     pen.y = top;
     for (int copy = 0; copy < 2; ++copy)

@@ -11,6 +11,7 @@
 // once which file it is and why.
 #include "../invoicing/InvoiceDbFixture.h"
 #include "Keys.h"
+#include "OtherUser.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
 #include "core/LoginState.h"
@@ -29,9 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -200,10 +199,15 @@ private slots:
     void settingsFileOfAnotherUser()
     {
         const passwd* clerk = ::getpwnam("nobody");
-        const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
-        if (::geteuid() != 0 || !clerk || runuser.isEmpty())
-            QSKIP("needs root and runuser, to make a file of another user and run as the clerk");
-        QTemporaryDir base;
+        if (::geteuid() != 0 || !clerk)
+            QSKIP("needs root and the user nobody, to make a file of another user and run as the clerk");
+        const QByteArray name = clerk->pw_name;
+        // The clerk's side runs from a folder it can reach, wherever the
+        // checkout lies.
+        const QString temp = qotest::tempFolderFor(name);
+        if (temp.isEmpty())
+            QSKIP("no temporary folder the user nobody can reach");
+        QTemporaryDir base(QDir(temp).filePath(QStringLiteral("qo-clerk-XXXXXX")));
         QVERIFY(base.isValid());
         QVERIFY(QFile::setPermissions(base.path(),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther));
@@ -219,17 +223,13 @@ private slots:
         }
         QVERIFY(QFile::setPermissions(registry,
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
-        QProcess side;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QLatin1String(kClerkHome), home);
-        side.setProcessEnvironment(env);
-        side.setProcessChannelMode(QProcess::MergedChannels);
-        side.start(runuser, {QStringLiteral("-u"), QString::fromLocal8Bit(clerk->pw_name), QStringLiteral("--"),
-                             QCoreApplication::applicationFilePath()});
-        QVERIFY(side.waitForFinished(180000));
-        const QByteArray said = side.readAll();
-        QVERIFY2(side.exitStatus() == QProcess::NormalExit && side.exitCode() == 0, said.constData());
-        QVERIFY2(said.contains("Totals: 4 passed, 0 failed, 0 skipped"), said.constData());
+        const qotest::AsUserRun side = qotest::runThisProgramAs(name, base.path(), env, 180000);
+        if (!side.cannot.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("the clerk's side cannot run: ") + side.cannot));
+        QVERIFY2(side.ran && side.exitCode == 0, side.output.constData());
+        QVERIFY2(side.output.contains("Totals: 4 passed, 0 failed, 0 skipped"), side.output.constData());
     }
 };
 

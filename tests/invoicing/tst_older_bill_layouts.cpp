@@ -197,6 +197,37 @@ private slots:
         QVERIFY(!second.contains(QLatin1String("Page Amount")));
     }
 
+    // The totals stand in their own room under the lines: lines that fill
+    // the first page end the bill there, one more goes on a second page
+    // with the totals.
+    void fullPageOfLinesEndsTheBill()
+    {
+        CartingBillRecord b = bill();
+        const auto withLines = [&](int n) {
+            b.lines.clear();
+            for (int i = 1; i <= n; ++i)
+                b.lines.push_back(line(QStringLiteral("Route %1").arg(i), 1, "10.000", "100.00", "1000.00"));
+            b.bamt = n * 1000;
+            return print(b, options(), QStringLiteral("full%1").arg(n)).split(QChar(12), Qt::SkipEmptyParts);
+        };
+        const QString first = squeezed(withLines(40).value(0));
+        int onFirst = 0;
+        while (first.contains(QStringLiteral("%1. Route %1 ").arg(onFirst + 1)))
+            ++onFirst;
+        QVERIFY(onFirst > 5 && onFirst < 40);
+        for (const int n : {onFirst, onFirst + 1}) {
+            const QStringList pages = withLines(n);
+            QCOMPARE(pages.size(), n == onFirst ? 1 : 2);
+            const QString last = squeezed(pages.last());
+            QVERIFY2(last.contains(QStringLiteral("%1. Route %1 ").arg(n)), qPrintable(last));
+            QVERIFY(last.contains(QStringLiteral("Total %1 %2.000").arg(n).arg(n * 10)));
+            QVERIFY(last.contains(QStringLiteral("Gross Total %1.00").arg(n * 1000)));
+            QVERIFY(last.contains(QLatin1String("Bill Amount")));
+            QVERIFY(!last.contains(QLatin1String("continue to Page")));
+            QVERIFY(!last.contains(QLatin1String("Page Amount")));
+        }
+    }
+
     void kilogramsAndOneLinePerMaterial()
     {
         CartingBillRecord b = bill();

@@ -3,6 +3,7 @@
 // spreadsheet export read back from the file.
 #include "HoldWork.h"
 #include "Keys.h"
+#include "PdfText.h"
 #include "StandIns.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -591,6 +593,74 @@ private slots:
         QCOMPARE(lines.size(), kLongRows + 1);
         QCOMPARE(lines.last().value(1), QStringLiteral("Party %1").arg(kLongRows, 5, 10, QLatin1Char('0')));
         QCOMPARE(lines.last().value(4), QString());
+    }
+
+    // The printed list turns a page only when a row follows: a list whose
+    // rows fill its last page exactly (a year's list of 53 rows a page)
+    // prints no page of headings alone, and its last page holds the last row.
+    // The rows a page holds are read from a longer print first.
+    void printedPagesEndWithARow()
+    {
+        qotest::TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(makeLongList(db.main(), 300));
+        registerReportOutputWindows();
+        QVERIFY(Printers::select(Printers::pdfName()));
+        const QString out = AppEnv::path(QStringLiteral("list.pdf"));
+        Ui::ScriptedUi ui;
+        const auto print = [&](int rows) {
+            auto w =
+                open(QStringLiteral("SELECT Id, Name, City, Balance, WebPw FROM tstLong WHERE Id <= %1 ORDER BY Id")
+                         .arg(rows));
+            QFile::remove(out);
+            Printers::setPdfOutputFile(out);
+            QString printer;
+            ui.onModal([&](QWidget* d) {
+                if (!qotest::showActive(d))
+                    return -1;
+                printer = child<QComboBox>(d, "cmbPrinter")->currentText();
+                if (!qotest::WindowDriver(d).set("chkDraftMode", QStringLiteral("0"))) // on paper, not as draft text
+                    return -1;
+                qotest::WindowDriver::mouseClick(child<QPushButton>(d, "cmdPrint"));
+                return static_cast<QDialog*>(d)->result();
+            });
+            qotest::WindowDriver::mouseClick(child<QPushButton>(w.get(), "cmdPrinit"));
+            Printers::setPdfOutputFile(QString());
+            return printer == Printers::pdfName() ? qotest::pdfPages(out) : QStringList();
+        };
+        const QRegularExpression party(QStringLiteral("Party (\\d{5})"));
+        const auto partiesOf = [&](const QString& page) {
+            QList<int> found;
+            for (auto m = party.globalMatch(page); m.hasNext();)
+                found << m.next().captured(1).toInt();
+            return found;
+        };
+        const QStringList longPrint = print(300);
+        QVERIFY(longPrint.size() >= 3);
+        const int first = int(partiesOf(longPrint[0]).size()), further = int(partiesOf(longPrint[1]).size());
+        QVERIFY(first > 10 && further >= first);
+        const QList<std::pair<int, int>> cases{
+            {first, 1}, {first + 1, 2}, {first + further, 2}, {first + further + 1, 3}};
+        for (const auto& [rows, pages] : cases) {
+            const QStringList text = print(rows);
+            QVERIFY2(text.size() == pages, qPrintable(QStringLiteral("%1 rows: %2 pages").arg(rows).arg(text.size())));
+            int next = 1;
+            for (int p = 0; p < pages; ++p) {
+                const QList<int> on = partiesOf(text[p]);
+                QVERIFY2(!on.isEmpty(),
+                         qPrintable(QStringLiteral("%1 rows: page %2 holds no row").arg(rows).arg(p + 1)));
+                for (int r : on)
+                    QCOMPARE(r, next++);
+                QCOMPARE(text[p].contains(QStringLiteral("Continue to Page %1").arg(p + 2)), p < pages - 1);
+            }
+            QCOMPARE(next, rows + 1);
+            // The last row whole: its name, city and balance.
+            QVERIFY2(
+                text.last().contains(QRegularExpression(
+                    QStringLiteral("Party %1\\s+Rajkot\\s+%2\\b").arg(rows, 5, 10, QLatin1Char('0')).arg(rows * 10))),
+                qPrintable(text.last()));
+        }
+        QVERIFY(ui.messages().isEmpty());
     }
 
     void secretColumns_data()

@@ -1,5 +1,6 @@
 // Report pages of a grid laid out on the recording target (and once on the
 // "PDF" printer): headings, captions, markers, page breaks and page ranges.
+#include "PdfText.h"
 #include "platform/AppEnv.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
@@ -11,6 +12,7 @@
 #include "report_output/print/PrintRun.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -110,6 +112,8 @@ private slots:
     void rangeOnPreview();
     void noContinueNoteWhenTheReportTurnsItOff();
     void ejectRowStartsFullHeading();
+    void everyPageHoldsARow_data();
+    void everyPageHoldsARow();
     void partialLineRule();
     void captionBlockHeight_data();
     void captionBlockHeight();
@@ -119,6 +123,7 @@ private slots:
     void continuousEntries();
     void readsTheGrid();
     void printsPdf();
+    void lastPagesOnPdf();
     void previewsThroughThePrintRun();
 
 private:
@@ -247,6 +252,118 @@ void tst_compose::ejectRowStartsFullHeading()
     QCOMPARE(pageNumbers(t), (QStringList{QStringLiteral("0:1"), QStringLiteral("1:2")}));
 }
 
+void tst_compose::everyPageHoldsARow_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("ejects"); // rows marked "Eject"
+    QTest::addColumn<QList<int>>("hidden");
+    QTest::addColumn<bool>("total"); // a total row after the rows
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QList<int>>("companyPages"); // the pages under the full heading
+    // Eight rows fill the first page, nine each further one.
+    const QList<int> none, first{0};
+    QTest::newRow("no row") << 0 << none << none << false << 1 << first;
+    QTest::newRow("no row, a total") << 0 << none << none << true << 1 << first;
+    QTest::newRow("one row") << 1 << none << none << false << 1 << first;
+    QTest::newRow("a row short of a full page") << 7 << none << none << false << 1 << first;
+    QTest::newRow("one full page") << 8 << none << none << false << 1 << first;
+    QTest::newRow("a full page and a row") << 9 << none << none << false << 2 << first;
+    QTest::newRow("two full pages") << 17 << none << none << false << 2 << first;
+    QTest::newRow("two full pages and a row") << 18 << none << none << false << 3 << first;
+    QTest::newRow("six full pages") << 53 << none << none << false << 6 << first;
+    QTest::newRow("a total filling the page") << 7 << none << none << true << 1 << first;
+    QTest::newRow("a total after a full page") << 8 << none << none << true << 2 << first;
+    QTest::newRow("a total after two full pages") << 17 << none << none << true << 3 << first;
+    QTest::newRow("an eject as the last row") << 5 << QList<int>{5} << none << false << 1 << first;
+    QTest::newRow("an eject after a full page") << 9 << QList<int>{9} << none << false << 1 << first;
+    QTest::newRow("an eject after a full page, a row after it")
+        << 10 << QList<int>{9} << none << false << 2 << QList<int>{0, 1};
+    QTest::newRow("an eject as the first row") << 3 << QList<int>{1} << none << false << 1 << first;
+    QTest::newRow("two ejects together") << 6 << QList<int>{3, 4} << none << false << 2 << QList<int>{0, 1};
+    QTest::newRow("an eject, then hidden rows") << 6 << QList<int>{4} << QList<int>{5, 6} << false << 1 << first;
+    QTest::newRow("hidden rows after a full page") << 10 << none << QList<int>{9, 10} << false << 1 << first;
+}
+
+// A page turns only when a row follows: no page holds the headings alone,
+// every page but the last says "Continue to Page" to the next, and the last
+// page holds the last row whole (and the total).
+void tst_compose::everyPageHoldsARow()
+{
+    QFETCH(int, rows);
+    QFETCH(QList<int>, ejects);
+    QFETCH(QList<int>, hidden);
+    QFETCH(bool, total);
+    QFETCH(int, pages);
+    QFETCH(QList<int>, companyPages);
+    GridSnapshot s = fixture(rows);
+    for (int r : ejects)
+        s.styleAt(r, 0).data = QStringLiteral("Eject");
+    for (int r : hidden)
+        s.rows[r].hidden = true;
+    if (total) {
+        s.addRow({QString(), QStringLiteral("Total"), QString(), QStringLiteral("%1.00").arg(rows * (rows + 1) / 2)});
+        s.styleAt(rows + 1, 0).data = QStringLiteral("Line");
+    }
+    RecordingTarget t;
+    QCOMPARE(compose(t, s, request()), pages);
+    QCOMPARE(t.page(), pages - 1); // no sheet beyond them
+    QList<int> rowsOn(pages, 0);
+    int lastPage = 0, lastShown = 0;
+    for (int r = 1; r <= rows; ++r) {
+        const auto found = all(t, QStringLiteral("r%1").arg(r));
+        const bool shown = !ejects.contains(r) && !hidden.contains(r);
+        QCOMPARE(found.size(), shown ? 1 : 0);
+        if (!shown)
+            continue;
+        const int page = found[0]->page;
+        QVERIFY(page >= lastPage);
+        lastPage = page;
+        lastShown = r;
+        ++rowsOn[page];
+    }
+    if (total) {
+        const auto* label = t.find(QStringLiteral("Total"));
+        QVERIFY(label);
+        QCOMPARE(label->page, pages - 1);
+        QVERIFY(label->page >= lastPage);
+        ++rowsOn[label->page];
+        const auto* sum = t.find(QStringLiteral("%1.00").arg(rows * (rows + 1) / 2));
+        QVERIFY(sum);
+        QCOMPARE(sum->page, label->page);
+        QCOMPARE(sum->y, label->y);
+    } else if (lastShown > 0) {
+        // The last row whole on the last page.
+        const auto* name = t.find(QStringLiteral("r%1").arg(lastShown));
+        QCOMPARE(name->page, pages - 1);
+        for (const QString& cell : {QString::number(lastShown), QStringLiteral("%1.00").arg(lastShown)}) {
+            bool beside = false;
+            for (const auto* x : all(t, cell))
+                beside = beside || (x->page == name->page && x->y == name->y);
+            QVERIFY2(beside, qPrintable(cell));
+        }
+    }
+    for (int p = 0; p < pages; ++p)
+        QVERIFY2(rowsOn[p] > 0 || (p == 0 && lastShown == 0 && !total),
+                 qPrintable(QStringLiteral("page %1 holds the headings alone").arg(p + 1)));
+    int notes = 0;
+    for (const auto& x : t.texts())
+        notes += x.text.startsWith(QLatin1String("Continue to Page "));
+    QCOMPARE(notes, pages - 1);
+    for (int p = 0; p + 1 < pages; ++p) {
+        const auto* note = t.find(QStringLiteral("Continue to Page %1").arg(p + 2));
+        QVERIFY(note);
+        QCOMPARE(note->page, p);
+    }
+    QList<int> company;
+    for (const auto* x : all(t, QStringLiteral("Stone Co")))
+        company << x->page;
+    QCOMPARE(company, companyPages);
+    QStringList want;
+    for (int p = 1; p <= pages; ++p)
+        want << QStringLiteral("%1:%2").arg(p - 1).arg(p);
+    QCOMPARE(pageNumbers(t), want);
+}
+
 void tst_compose::partialLineRule()
 {
     GridSnapshot s = fixture(3);
@@ -327,29 +444,48 @@ void tst_compose::blankCellHasNoStyle()
 void tst_compose::continuousEntries_data()
 {
     QTest::addColumn<bool>("newPage");
+    QTest::addColumn<QList<int>>("rows"); // of each entry
     QTest::addColumn<QList<int>>("indexPages");
     QTest::addColumn<QStringList>("pageNumbers");
+    QTest::addColumn<int>("captions");
     // About ten rows fit a page: the first entry takes three pages; running
     // on, the second begins under the first and spills over.
-    QTest::newRow("each on new page") << true << QList<int>{1, 1, 1}
-                                      << QStringList{QStringLiteral("0:1"), QStringLiteral("1:2"), QStringLiteral("2:3"),
-                                                     QStringLiteral("3:1"), QStringLiteral("4:1")};
-    QTest::newRow("running on") << false << QList<int>{1, 3, 4}
+    const QList<int> spills{30, 5, 5};
+    QTest::newRow("each on new page") << true << spills << QList<int>{1, 1, 1}
+                                      << QStringList{QStringLiteral("0:1"), QStringLiteral("1:2"),
+                                                     QStringLiteral("2:3"), QStringLiteral("3:1"),
+                                                     QStringLiteral("4:1")}
+                                      << 5;
+    QTest::newRow("running on") << false << spills << QList<int>{1, 3, 4}
                                 << QStringList{QStringLiteral("0:1"), QStringLiteral("1:2"), QStringLiteral("2:3"),
-                                               QStringLiteral("3:4"), QStringLiteral("4:5")};
+                                               QStringLiteral("3:4"), QStringLiteral("4:5")}
+                                << 7;
+    // Nine rows fill the first page: a page turns only for a listing that
+    // follows with rows.
+    QTest::newRow("each on new page, the first fills its page, the others empty")
+        << true << QList<int>{9, 0, 0} << QList<int>{1, 1, 1} << QStringList{QStringLiteral("0:1")} << 1;
+    QTest::newRow("running on, the first fills its page, the others empty")
+        << false << QList<int>{9, 0, 0} << QList<int>{1, 2, 2} << QStringList{QStringLiteral("0:1")} << 1;
+    QTest::newRow("each on new page, the first fills its page, the last follows")
+        << true << QList<int>{9, 0, 3} << QList<int>{1, 1, 1}
+        << QStringList{QStringLiteral("0:1"), QStringLiteral("1:1")} << 2;
+    QTest::newRow("running on, the first fills its page, the last follows")
+        << false << QList<int>{9, 0, 3} << QList<int>{1, 2, 2}
+        << QStringList{QStringLiteral("0:1"), QStringLiteral("1:2")} << 3;
 }
 
 void tst_compose::continuousEntries()
 {
     QFETCH(bool, newPage);
+    QFETCH(QList<int>, rows);
     QFETCH(QList<int>, indexPages);
     QFETCH(QStringList, pageNumbers);
+    QFETCH(int, captions);
     GridReportRequest o = request();
     o.continuous = true;
     o.entries = {QStringLiteral("Ravi"), QStringLiteral("Anil"), QStringLiteral("Mohan")};
     o.eachEntryOnNewPage = newPage;
     o.ejectRow = 1200;
-    const QList<int> rows{30, 5, 5};
     o.selectEntry = [&](int i) { return fixture(rows[i]); };
     o.flags.ledgerTitles = true; // a party ledger
     o.flags.boldParameterLines = true;
@@ -366,11 +502,14 @@ void tst_compose::continuousEntries()
         QCOMPARE(index[i].pageNo, indexPages[i]);
     }
     QCOMPARE(::pageNumbers(t), pageNumbers);
-    QVERIFY(t.find(QStringLiteral("Ledger of Mohan")));
+    QCOMPARE(t.page(), pageNumbers.size() - 1); // no sheet without a row
     // Every page and every listing that runs on under another has a caption row.
-    QCOMPARE(all(t, QStringLiteral("Name")).size(), newPage ? 5 : 7);
-    for (const QString& row : {QStringLiteral("r30"), QStringLiteral("r5")})
-        QVERIFY(t.find(row));
+    QCOMPARE(all(t, QStringLiteral("Name")).size(), captions);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(bool(t.find(QStringLiteral("Ledger of ") + o.entries[i])), rows[i] > 0);
+        if (rows[i] > 0)
+            QVERIFY(t.find(QStringLiteral("r%1").arg(rows[i])));
+    }
 }
 
 void tst_compose::readsTheGrid()
@@ -422,6 +561,73 @@ void tst_compose::printsPdf()
     QFile f(out);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.read(5) == "%PDF-");
+}
+
+// On the "PDF" printer, read back: the rows a page holds are found from a
+// long print, then grids of rows and a total row around one and two full
+// pages print as many pages as their rows fill, the last with the last row
+// and the total, every page before it with its rows and the note.
+void tst_compose::lastPagesOnPdf()
+{
+    QVERIFY(Printers::select(Printers::pdfName()));
+    const QString out = m_home.filePath(QStringLiteral("pages.pdf"));
+    // The grid of n rows and its total row, printed; the text of its pages.
+    const auto print = [&](int n) {
+        GridSnapshot s = fixture(n);
+        s.addRow({QString(), QStringLiteral("Total"), QString(), QStringLiteral("%1.00").arg(n * (n + 1) / 2)});
+        s.styleAt(n + 1, 0).data = QStringLiteral("Line");
+        Printers::setPdfOutputFile(out);
+        PrinterSink printer;
+        GridReportRequest o = request();
+        o.heading.title = QStringLiteral("Sales Register");
+        GridComposer g(s, o);
+        const int pages = g.PrintReport(printer);
+        const bool finished = printer.finish();
+        Printers::setPdfOutputFile(QString());
+        const QStringList text = qotest::pdfPages(out);
+        return finished && text.size() == pages ? text : QStringList();
+    };
+    const QRegularExpression row(QStringLiteral("\\br(\\d+)\\b"));
+    const auto rowsOf = [&](const QString& page) {
+        QList<int> found;
+        for (auto m = row.globalMatch(page); m.hasNext();)
+            found << m.next().captured(1).toInt();
+        return found;
+    };
+    const QStringList longPrint = print(200);
+    QVERIFY(longPrint.size() >= 3);
+    const int first = int(rowsOf(longPrint[0]).size()), further = int(rowsOf(longPrint[1]).size());
+    QVERIFY(first > 5 && further >= first);
+    // Rows, the total among them, and the pages they fill.
+    const QList<std::pair<int, int>> cases{
+        {first - 1, 1}, {first, 1}, {first + 1, 2}, {first + further, 2}, {first + further + 1, 3}};
+    for (const auto& [rows, pages] : cases) {
+        const int n = rows - 1; // the total is a row
+        const QStringList text = print(n);
+        const QString what = QStringLiteral("%1 rows and the total: ").arg(n);
+        QVERIFY2(text.size() == pages, qPrintable(what + QString::number(text.size()) + " pages"));
+        int next = 1;
+        for (int p = 0; p < pages; ++p) {
+            const QList<int> on = rowsOf(text[p]);
+            const bool last = p == pages - 1;
+            QVERIFY2(!on.isEmpty() || (last && text[p].contains(QLatin1String("Total"))),
+                     qPrintable(what + QStringLiteral("page %1 holds no row").arg(p + 1)));
+            for (int r : on)
+                QVERIFY2(r == next++, qPrintable(what + QStringLiteral("row %1 out of its place").arg(r)));
+            QCOMPARE(text[p].contains(QStringLiteral("Continue to Page %1").arg(p + 2)), !last);
+            QVERIFY(text[p].contains(QStringLiteral("Page No %1").arg(p + 1)));
+        }
+        QCOMPARE(next, n + 1);
+        // The last row whole on its page (the last but one when the total
+        // alone follows a full page), the total on the last.
+        const QString& lastPage = text.last();
+        const QString& lastRowPage = rowsOf(lastPage).contains(n) ? lastPage : text.value(pages - 2);
+        QVERIFY2(lastRowPage.contains(QRegularExpression(QStringLiteral("\\b%1\\s+r%1\\s+%1\\.00\\b").arg(n))),
+                 qPrintable(what + lastRowPage));
+        QVERIFY2(lastPage.contains(QRegularExpression(QStringLiteral("Total\\s+%1\\.00").arg(n * (n + 1) / 2))),
+                 qPrintable(what + lastPage));
+        QVERIFY(!lastPage.contains(QLatin1String("Continue to Page")));
+    }
 }
 
 void tst_compose::previewsThroughThePrintRun()

@@ -178,6 +178,96 @@ private slots:
         QCOMPARE(lines.last(), FF);
     }
 
+    // A page turns only when a row follows: each page up to its form feed
+    // holds a row, the last one the last row (and the total). The first
+    // page holds 56 rows under its eight heading lines, a further page 57
+    // under seven.
+    void everyPageHoldsARow_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QList<int>>("ejects");
+        QTest::addColumn<bool>("total");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QList<int>>("companyPages");
+        const QList<int> none, first{1};
+        QTest::newRow("no row") << 0 << none << false << 1 << first;
+        QTest::newRow("one row") << 1 << none << false << 1 << first;
+        QTest::newRow("one full page") << 56 << none << false << 1 << first;
+        QTest::newRow("a full page and a row") << 57 << none << false << 2 << first;
+        QTest::newRow("two full pages") << 113 << none << false << 2 << first;
+        QTest::newRow("two full pages and a row") << 114 << none << false << 3 << first;
+        // A total row with its rules above and under it takes three lines.
+        QTest::newRow("a total filling the page") << 54 << none << true << 1 << first;
+        QTest::newRow("a total after a full page") << 56 << none << true << 2 << first;
+        QTest::newRow("an eject as the last row") << 5 << QList<int>{5} << false << 1 << first;
+        QTest::newRow("an eject after a full page") << 57 << QList<int>{57} << false << 1 << first;
+        QTest::newRow("an eject after a full page, a row after it")
+            << 58 << QList<int>{57} << false << 2 << QList<int>{1, 2};
+        QTest::newRow("an eject as the first row") << 3 << QList<int>{1} << false << 1 << first;
+        QTest::newRow("two ejects together") << 6 << QList<int>{3, 4} << false << 2 << QList<int>{1, 2};
+    }
+    void everyPageHoldsARow()
+    {
+        QFETCH(int, rows);
+        QFETCH(QList<int>, ejects);
+        QFETCH(bool, total);
+        QFETCH(int, pages);
+        QFETCH(QList<int>, companyPages);
+        GridSnapshot s = fixture(rows);
+        for (int r : ejects)
+            s.styleAt(r, 0).data = QStringLiteral("Eject");
+        const QString sum = QString::number(rows * (rows + 1) * 5);
+        if (total) {
+            s.addRow({QString(), QStringLiteral("Total"), sum});
+            s.styleAt(rows + 1, 0).data = QStringLiteral("Line");
+        }
+        const QStringList lines = build(s, options());
+        QCOMPARE(lines.count(FF), pages);
+        QCOMPARE(lines.last(), FF);
+        // The pages up to their form feeds, the pitch line left out.
+        QList<QStringList> page{{}};
+        for (const QString& l : lines.mid(1)) {
+            if (l == FF)
+                page << QStringList();
+            else
+                page.last() << l;
+        }
+        page.removeLast();
+        QCOMPARE(page.size(), pages);
+        const QRegularExpression row(QStringLiteral("^(\\d+) +Item (\\d+) +(\\d+)$"));
+        int next = 1;
+        QList<int> company;
+        for (int p = 0; p < pages; ++p) {
+            int onPage = 0;
+            for (const QString& l : page[p]) {
+                const QRegularExpressionMatch m = row.match(l);
+                if (m.hasMatch()) {
+                    while (ejects.contains(next))
+                        ++next;
+                    QCOMPARE(m.captured(1).toInt(), next);
+                    QCOMPARE(m.captured(2).toInt(), next);
+                    QCOMPARE(m.captured(3).toInt(), next * 10);
+                    ++next;
+                    ++onPage;
+                }
+                if (l.trimmed() == QLatin1String("ABC STONE"))
+                    company << p + 1;
+            }
+            const bool totalHere = total && page[p].join(QLatin1Char('\n')).contains(QLatin1String("Total"));
+            QVERIFY2(onPage > 0 || totalHere || rows == 0,
+                     qPrintable(QStringLiteral("page %1 holds the headings alone").arg(p + 1)));
+            QVERIFY(page[p].join(QLatin1Char('\n')).contains(QStringLiteral("Page No %1").arg(p + 1)));
+        }
+        while (ejects.contains(next))
+            ++next;
+        QCOMPARE(next, rows + 1);
+        QCOMPARE(company, companyPages);
+        if (total) {
+            const QString totalLine = page.last().filter(QStringLiteral("Total")).value(0);
+            QVERIFY2(totalLine.trimmed().endsWith(sum), qPrintable(totalLine));
+        }
+    }
+
     void ejectRow()
     {
         GridSnapshot s = fixture(3);
@@ -325,6 +415,52 @@ private slots:
         // The company line heads the first party only, and only when it starts a page.
         QCOMPARE(lines.count(QStringLiteral("                   ABC STONE")), newPage ? 1 : 0);
         QCOMPARE(lines.count(FF), newPage ? 2 : 0);
+    }
+
+    // Continuous printing turns a page only for an entry that follows with
+    // rows: an entry without a row prints nothing, and a listing that fills
+    // its page leaves no page of headings after it.
+    void continuousPagesHoldRows_data()
+    {
+        QTest::addColumn<bool>("newPage");
+        QTest::addColumn<QList<int>>("rows"); // of each entry
+        QTest::addColumn<int>("pages");
+        QTest::newRow("each on new page, the first fills its page, the others empty")
+            << true << QList<int>{56, 0, 0} << 1;
+        QTest::newRow("each on new page, an empty one between") << true << QList<int>{56, 0, 3} << 2;
+        QTest::newRow("running on, the first fills its page, the others empty") << false << QList<int>{54, 0, 0} << 1;
+        QTest::newRow("running on, the last on the next page") << false << QList<int>{54, 0, 3} << 2;
+        QTest::newRow("running on over three pages") << false << QList<int>{100, 0, 3} << 3;
+    }
+    void continuousPagesHoldRows()
+    {
+        QFETCH(bool, newPage);
+        QFETCH(QList<int>, rows);
+        QFETCH(int, pages);
+        GridReportRequest o = options();
+        o.continuous = true;
+        o.eachEntryOnNewPage = newPage;
+        o.entries = {QStringLiteral("Ravi"), QStringLiteral("Anil"), QStringLiteral("Mohan")};
+        o.selectEntry = [&rows](int i) { return fixture(rows[i]); };
+        const QStringList lines = build(fixture(), o);
+        QList<QStringList> page{{}};
+        for (const QString& l : lines.mid(1)) {
+            if (l == FF)
+                page << QStringList();
+            else
+                page.last() << l;
+        }
+        if (page.last().isEmpty())
+            page.removeLast();
+        QCOMPARE(page.size(), pages);
+        const QRegularExpression row(QStringLiteral("^\\d+ +Item \\d+ +\\d+$"));
+        int printed = 0;
+        for (int p = 0; p < pages; ++p) {
+            const int on = int(page[p].filter(row).size());
+            QVERIFY2(on > 0, qPrintable(QStringLiteral("page %1 holds no row").arg(p + 1)));
+            printed += on;
+        }
+        QCOMPARE(printed, rows[0] + rows[1] + rows[2]);
     }
 
     // Draft text takes the designed widths too, widened to a text that

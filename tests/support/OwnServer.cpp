@@ -1,5 +1,7 @@
 #include "OwnServer.h"
 
+#include "OtherUser.h"
+
 #include <QCollator>
 #include <QFileInfo>
 #include <QDir>
@@ -51,11 +53,24 @@ int freePort()
     return port;
 }
 
+// The cluster's folder: one the postgres user can reach when the server
+// runs as that user, wherever the system's temporary folder is set.
+QString folderTemplate()
+{
+    QString base = QDir::tempPath();
+    if (::geteuid() == 0) {
+        const QString reached = tempFolderFor("postgres");
+        if (!reached.isEmpty())
+            base = reached;
+    }
+    return QDir(base).filePath(QStringLiteral("qo-pg-XXXXXX"));
+}
+
 } // namespace
 
 bool OwnServer::available() { return !serverBinaries().isEmpty(); }
 
-OwnServer::OwnServer()
+OwnServer::OwnServer() : m_dir(folderTemplate())
 {
     for (int i = 0; i < 3; ++i)
         m_env[i] = qEnvironmentVariableIsSet(kEnvNames[i]) ? qgetenv(kEnvNames[i]) : QByteArray();

@@ -294,6 +294,14 @@ const std::vector<Variation>& variationList()
              QCOMPARE(d.pages, 1);
              QCOMPARE(d.count("WEIGHBRIDGE RECIEPT"), 3);
          }},
+        {"no receipt copies: the challans on page 1, no page before them",
+         [](SlipRecord&, SlipOptions& o) { o.weighCopies = 0; },
+         [](const Drawn& d, const SlipOptions& o) {
+             QCOMPARE(d.pages, 1);
+             QCOMPARE(d.count("WEIGHBRIDGE RECIEPT"), 0);
+             QCOMPARE(d.count("DELIVERY CHALLAN", 0), 2);
+             QVERIFY(near(d.find("DELIVERY CHALLAN", 0)->y, o.top() + 1210));
+         }},
         {"both unticked: nothing drawn",
          [](SlipRecord&, SlipOptions& o) { o.weighSlip = o.challan = false; },
          [](const Drawn& d, const SlipOptions&) {

@@ -260,6 +260,13 @@ void tst_slip_older_layouts::receiptsThirdCopy()
     QCOMPARE(d.all(QStringLiteral("Operator Sign :")).size(), 1);
     QCOMPARE(d.all(QStringLiteral("Receiver Sign :")).size(), 2);
     QVERIFY(d.first(QStringLiteral("SALES DELIVERY CHALLAN"))->page == 1);
+    // No challan copies: the receipts' page alone, no blank sheet after it.
+    o.copies = 0;
+    const Drawn alone(sheet(format == 2 ? PageFormat::Format2 : PageFormat::Format3), pass(), o);
+    QVERIFY(alone.ok);
+    QCOMPARE(alone.pages, 1);
+    QCOMPARE(alone.all(QStringLiteral("WEIGHBRIDGE RECIEPT")).size(), 3);
+    QVERIFY(alone.all(QStringLiteral("SALES DELIVERY CHALLAN")).isEmpty());
 }
 
 void tst_slip_older_layouts::sheetCopiesSideBySide()

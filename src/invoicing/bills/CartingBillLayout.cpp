@@ -74,7 +74,10 @@ public:
             const QString code = l.ratePer.value_or(QString());
             const bool tons = m_o.kilograms || !l.ratePer || code == QLatin1String("T");
             const bool qm = !m_o.kilograms && code == QLatin1String("Q");
-            if (!m_doc.lineDone({l.trips, tons ? k : Decimal(), qm ? l.qty : Decimal(), l.amount}, y >= R - 200))
+            // The bill's totals have their room under the lines on every
+            // page: a full page turns only for a line that follows.
+            const bool full = y >= R - 200 && i + 1 < m_lines.size();
+            if (!m_doc.lineDone({l.trips, tons ? k : Decimal(), qm ? l.qty : Decimal(), l.amount}, full))
                 return false;
         }
         m_doc.end();

@@ -172,6 +172,21 @@ void GridComposer::turnPage(DrawTarget*& page, int headingMode)
     tellPage();
 }
 
+void GridComposer::askTurn(int headingMode)
+{
+    // An "Eject" row after a full page: one turn, to the Eject's full heading.
+    m_turnAhead = m_turnAhead < 0 ? headingMode : std::min(m_turnAhead, headingMode);
+}
+
+void GridComposer::takeTurn(DrawTarget*& page)
+{
+    if (m_turnAhead < 0)
+        return;
+    const int mode = m_turnAhead;
+    m_turnAhead = -1;
+    turnPage(page, mode);
+}
+
 void GridComposer::setProgress(work::Progress* progress, const QString& what)
 {
     m_progress = progress;
@@ -219,6 +234,7 @@ void GridComposer::NewPrintPage(DrawTarget* page)
             m_failed = true;
     }
     m_tableTop = 0;
+    m_rowsOnPage = 0;
     ++m_pageNo;
     if (DrawTarget* p = pageObject(); p == m_temp)
         m_temp->setCurrentY(0);
@@ -262,6 +278,8 @@ int GridComposer::compose(PageSink& sink)
     m_pageHeight = sink.pageSize().height();
     m_leftX = m_req.leftMargin * kTwipsPerInch;
     m_pageNo = 1;
+    m_rowsOnPage = 0;
+    m_turnAhead = -1;
     m_failed = false;
     m_index.clear();
     m_tempPage = std::make_unique<HiddenPage>(*m_target);

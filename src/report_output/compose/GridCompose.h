@@ -88,6 +88,10 @@ private:
     DrawTarget* pageObject();
     // Closes the page, takes the next page's drawing object and heads it.
     void turnPage(DrawTarget*& page, int headingMode);
+    // A full page or an "Eject" row asks for the turn; it is taken only
+    // before the next row, so no page is left with the headings alone.
+    void askTurn(int headingMode);
+    void takeTurn(DrawTarget*& page);
     void ruleAcross(DrawTarget* page, double y);
     // The boxed columns' cells from top to bottom, each edge in its colour.
     void boxCells(DrawTarget* page, double top, double bottom) const;
@@ -102,6 +106,8 @@ private:
     QList<double> m_widths;
     double m_leftX = 0, m_tableWidth = 0, m_tableTop = 0;
     int m_pageNo = 1;
+    int m_rowsOnPage = 0;
+    int m_turnAhead = -1; // the heading mode of the turn asked for; -1: none
     double m_scale = 1;
     bool m_failed = false;
     work::Progress* m_progress = nullptr;

@@ -126,19 +126,23 @@ void GridComposer::printRows(DrawTarget*& page, const RowLayout& layout)
         if (m_src.hiddenRow(r))
             continue;
         if (m_src.data(r, 0) == QLatin1String("Eject")) {
+            if (m_rowsOnPage == 0)
+                continue; // no row above it to end the page after
             page->setForeColor(m_src.lineColor);
             ruleAcross(page, page->currentY());
             if (layout.ejectSecondRule > 0)
                 ruleAcross(page, page->currentY() + layout.ejectSecondRule);
-            turnPage(page, 0);
+            askTurn(0);
             continue;
         }
+        takeTurn(page);
         drawRow(page, r, layout);
+        ++m_rowsOnPage;
         const double room = layout.footAtEjectRow ? m_req.ejectRow : 1440;
         if (page->currentY() >= m_pageHeight - room) {
             if (layout.closeFullPage)
                 ruleAcross(page, page->currentY() + 50);
-            turnPage(page, 1);
+            askTurn(1);
         }
     }
 }
@@ -211,39 +215,47 @@ void GridComposer::runOnHeading(DrawTarget* page)
 
 void GridComposer::printContinuous(DrawTarget* page)
 {
-    bool first = true;
+    // A listing runs on under the one before it, else on a page of its own;
+    // the turn a listing that ends near the page's foot asks for is taken
+    // only by a listing that follows with rows.
+    bool first = true, turnAhead = false;
     for (int i = 0; i < m_req.entries.size() && tellDone(i); ++i) {
         const QString& entry = m_req.entries[i];
+        const bool turns = !first && (m_req.eachEntryOnNewPage || turnAhead || m_turnAhead >= 0);
+        const int beginsOn = !turns ? m_pageNo : m_req.eachEntryOnNewPage ? 1 : m_pageNo + 1;
         bool listed = false;
         for (const auto& row : m_index)
             listed = listed || row.partyName == entry;
         if (!listed)
-            m_index.append({int(m_index.size()) + 1, entry, m_pageNo});
+            m_index.append({int(m_index.size()) + 1, entry, beginsOn});
         if (m_req.selectEntry)
             m_src = printable(m_req.selectEntry(i), *page);
         if (m_req.flags.ledgerTitles)
             m_req.heading.title = QStringLiteral("Ledger of ") + entry;
         if (m_src.rowCount() < 2)
             continue;
-        if (m_req.eachEntryOnNewPage || first)
+        if (first) {
             PrintPageHeading(0, page);
-        else
+        } else if (m_req.eachEntryOnNewPage) {
+            m_turnAhead = -1; // the listing's own page takes its place
+            NewPrintPage(page);
+            m_pageNo = 1; // every entry numbers its pages from 1
+            page = pageObject();
+            PrintPageHeading(0, page);
+        } else {
+            if (m_turnAhead >= 0)
+                takeTurn(page);
+            else if (turnAhead) {
+                NewPrintPage(page);
+                page = pageObject();
+            }
             runOnHeading(page);
+        }
         printRows(page, kContinuousRows);
         page->setForeColor(m_src.lineColor);
         ruleAcross(page, page->currentY());
         page->setCurrentY(page->currentY() + 50);
-        const bool last = i == m_req.entries.size() - 1;
-        if (m_req.eachEntryOnNewPage) {
-            if (!last) {
-                NewPrintPage(page);
-                m_pageNo = 1; // every entry numbers its pages from 1
-                page = pageObject();
-            }
-        } else if (page->currentY() > m_pageHeight - m_req.ejectRow) {
-            NewPrintPage(page);
-            page = pageObject();
-        }
+        turnAhead = page->currentY() > m_pageHeight - m_req.ejectRow;
         first = false;
     }
     if (m_req.separateColumns)

@@ -235,26 +235,37 @@ bool DraftReport::tellDone(int done) const
 void DraftReport::buildNormal()
 {
     DraftPageHeading(0);
+    // The turn a full page or an "Eject" row asks for is taken before the
+    // next row only, so no page holds the headings alone.
+    int turnAhead = -1, rowsOnPage = 0;
     for (int r = 1; r < m_src.rowCount() && tellDone(r); ++r) {
         if (m_src.hiddenRow(r))
             continue;
         const QString data = m_src.data(r, 0);
-        if (data == QLatin1String("Line"))
-            rule(1);
         if (data == QLatin1String("Eject")) {
+            if (rowsOnPage == 0)
+                continue; // no row above it to end the page after
             append(QString(), false);
             DraftRule(QLatin1Char('S'));
-            newPage(0);
+            turnAhead = 0;
             continue;
         }
+        if (turnAhead >= 0) {
+            newPage(turnAhead);
+            turnAhead = -1;
+            rowsOnPage = 0;
+        }
+        if (data == QLatin1String("Line"))
+            rule(1);
         append(normalRow(r), false);
         ++m_lineCount;
+        ++rowsOnPage;
         if (data == QLatin1String("Line"))
             rule(1);
         if (m_req.separateRows)
             rule(1);
         if (m_lineCount >= kPageFull)
-            newPage(1);
+            turnAhead = 1;
     }
     rule(1);
     AddFormFeed();
@@ -262,34 +273,43 @@ void DraftReport::buildNormal()
 
 void DraftReport::buildContinuous()
 {
+    bool first = true;
     for (int e = 0; e < m_req.entries.size() && tellDone(e); ++e) {
         if (m_req.selectEntry)
             setSource(m_req.selectEntry(e));
         if (m_req.flags.ledgerTitles)
             m_req.heading.title = QStringLiteral("Ledger of ") + m_req.entries.at(e) + m_req.heading.title.right(30);
+        if (m_src.rowCount() < 2)
+            continue; // an entry without a row prints nothing, as on the page
         if (m_req.eachEntryOnNewPage) {
-            DraftPageHeading(e == 0 ? 0 : 1);
+            DraftPageHeading(first ? 0 : 1);
         } else {
             const int before = m_lineCount;
             DraftPageHeading(1);
             m_lineCount = before + 10;
         }
+        first = false;
+        bool turnAhead = false;
         for (int r = 1; r < m_src.rowCount() && tellDone(e); ++r) {
             if (m_src.hiddenRow(r))
                 continue;
+            if (turnAhead) {
+                newPage(1);
+                turnAhead = false;
+            }
             const bool isLine = m_src.data(r, 0) == QLatin1String("Line");
             if (isLine)
                 rule(1);
             append(continuousRow(r));
             if (isLine || m_req.separateRows)
                 rule(1);
-            if (m_lineCount >= kPageFull)
-                newPage(1);
+            turnAhead = m_lineCount >= kPageFull;
         }
         rule(1);
         if (m_req.eachEntryOnNewPage || m_lineCount >= kPageFull) {
             AddFormFeed();
             ++m_pageNo;
+            m_lineCount = 0; // the next entry heads a new page
         }
     }
 }
