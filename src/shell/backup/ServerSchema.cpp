@@ -227,7 +227,7 @@ private:
     {
         schema::Duplicates d;
         const schema::Table* declaredIn = nullptr;
-        const schema::Index* declared = schema::findIndex(u.name, &declaredIn);
+        const schema::Index* declared = schema::findIndex(m_c.dialect(), u.name, &declaredIn);
         if (declared && table.compare(QLatin1String(declaredIn->name), Qt::CaseInsensitive) == 0) {
             if (!schema::findDuplicates(m_c, *declaredIn, *declared, &d))
                 return false;
