@@ -16,21 +16,29 @@ QString Dialect::ciLike(const QString& expr, const QString& ph) const
 
 QString Dialect::numCast(const QString& expr) const
 {
-    if (isPg())
-        return QStringLiteral("(CASE WHEN CAST(%1 AS TEXT) ~ '^\\s*[-+]?[0-9]+' THEN "
-                              "CAST(substring(CAST(%1 AS TEXT) from '^\\s*([-+]?[0-9]{1,18})') AS BIGINT) "
-                              "ELSE 0 END)")
-            .arg(expr);
-    return QStringLiteral("CAST(%1 AS INTEGER)").arg(expr);
+    if (!isPg())
+        return QStringLiteral("CAST(%1 AS INTEGER)").arg(expr);
+    // The leading whole number after blanks and a sign, of its first 18
+    // digits; 0 when the text begins with none. A text that begins with a
+    // digit (nearly every number: "45", "45/2") is read without a pattern:
+    // its digits up to the first other character, 18 at most. The others
+    // (blanks, a sign, letters first, empty) through the patterns.
+    return QStringLiteral("(CASE WHEN ascii(%1) BETWEEN 48 AND 57 THEN CAST(left(%1, least(18, octet_length(%1) - "
+                          "octet_length(ltrim(%1, '0123456789')))) AS BIGINT) WHEN %1 ~ '^\\s*[-+]?[0-9]+' THEN "
+                          "CAST(substring(%1 from '^\\s*([-+]?[0-9]{1,18})') AS BIGINT) ELSE 0 END)")
+        .arg(QStringLiteral("CAST(%1 AS TEXT)").arg(expr));
 }
 
 QString Dialect::numAboveZero(const QString& expr) const
 {
+    if (!isPg())
+        return numCast(expr) + QStringLiteral(" > 0");
     // numCast reads an optional sign and the first 18 digits: above 0 when
-    // the sign is not a minus and one of those digits is not 0.
-    if (isPg())
-        return QStringLiteral("(CAST(%1 AS TEXT) ~ '^\\s*[+]?[0-9]{0,17}[1-9]')").arg(expr);
-    return numCast(expr) + QStringLiteral(" > 0");
+    // the sign is not a minus and one of those digits is not 0. A text that
+    // begins with 1 to 9 is so without the pattern; the pattern's own
+    // statistics still give the planner the rows it takes.
+    return QStringLiteral("(ascii(%1) BETWEEN 49 AND 57 OR %1 ~ '^\\s*[+]?[0-9]{0,17}[1-9]')")
+        .arg(QStringLiteral("CAST(%1 AS TEXT)").arg(expr));
 }
 
 QString Dialect::numberKey(const QString& expr) const

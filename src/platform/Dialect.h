@@ -19,9 +19,9 @@ public:
     // Numeric value of a text column: its leading whole number, 0 otherwise.
     QString numCast(const QString& expr) const;
     // The condition "numCast(expr) > 0" (a text that begins with a whole
-    // number above 0), the same rows: PostgreSQL tests it with one pattern
-    // rather than working the number out (a register's month of passes in
-    // half the time).
+    // number above 0), the same rows: PostgreSQL tests the text's first
+    // character and then one pattern rather than working the number out (a
+    // register's month of passes in half the time).
     QString numAboveZero(const QString& expr) const;
     // Type name for CREATE TABLE / ALTER TABLE.
     QString typeName(ColType t, int len = 0) const;

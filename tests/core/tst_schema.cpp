@@ -2,6 +2,7 @@
 // on a fresh database and again on an existing one, the columns that a table
 // made by an older version lacks, and the keys behind the weighing serials and
 // the bill lines.
+#include "OlderSite.h"
 #include "TestDb.h"
 #include "core/Upgrades.h"
 #include "core/schema/Schema.h"
@@ -335,14 +336,17 @@ private slots:
         const schema::Table* t = schema::find(Db::Year, QStringLiteral("RoyaltyPass"));
         QVERIFY(t);
         for (const schema::Index& ix : t->indexes)
-            QVERIFY(c.exec(QStringLiteral("DROP INDEX ") + schema::indexName(*t, ix)));
+            QVERIFY(c.exec(QStringLiteral("DROP INDEX ") + schema::indexName(c.dialect(), *t, ix)));
         for (const char* col : {"PartyMid", "VehicalNo", "MMid"})
             QVERIFY(c.exec(QStringLiteral("CREATE INDEX ix_royaltypass_%1 ON RoyaltyPass (%2)")
                                .arg(QString::fromLatin1(col).toLower(), QLatin1String(col))));
-        // The pass number's value beside book and date, made by the version
-        // before the registers tested the number's text.
+        // The serials' values on numCast's former expression (on PostgreSQL
+        // made again on the present one); the pass number's value beside
+        // book and date, made by the version before the registers tested
+        // the number's text.
+        QVERIFY2(qotest::makeFormerNumberIndexes(c), qPrintable(c.errorText()));
         QVERIFY(c.exec(QStringLiteral("CREATE INDEX ix_royaltypass_dbc_date_num_passno ON RoyaltyPass (dbc, Date, %1)")
-                           .arg(c.dialect().numCast(QStringLiteral("PassNo")))));
+                           .arg(qotest::formerNumCast(c.dialect(), QStringLiteral("PassNo")))));
         const QString names = c.dialect().isPg()
             ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = 'royaltypass' AND indexname LIKE 'ix%'")
             : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'RoyaltyPass' "
@@ -357,7 +361,7 @@ private slots:
         };
         QStringList declared;
         for (const schema::Index& ix : t->indexes)
-            declared << schema::indexName(*t, ix);
+            declared << schema::indexName(c.dialect(), *t, ix);
         declared.sort();
         for (int run = 0; run < 2; ++run) {
             SchemaUpgrade up;

@@ -1,5 +1,6 @@
 #include "OlderSite.h"
 
+#include "core/schema/Schema.h"
 #include "platform/Connection.h"
 #include "platform/archive/ZipArchive.h"
 
@@ -18,6 +19,40 @@ bool addBillsOfOneNumber(Connection& c)
                     {id, id, numbers[id - 1] ? QVariant(QLatin1String(numbers[id - 1])) : QVariant()}))
             return false;
     return true;
+}
+
+QString formerNumCast(const Dialect& d, const QString& expr)
+{
+    if (!d.isPg())
+        return QStringLiteral("CAST(%1 AS INTEGER)").arg(expr);
+    return QStringLiteral("(CASE WHEN CAST(%1 AS TEXT) ~ '^\\s*[-+]?[0-9]+' THEN "
+                          "CAST(substring(CAST(%1 AS TEXT) from '^\\s*([-+]?[0-9]{1,18})') AS BIGINT) ELSE 0 END)")
+        .arg(expr);
+}
+
+QString formerNumAboveZero(const Dialect& d, const QString& expr)
+{
+    if (!d.isPg())
+        return formerNumCast(d, expr) + QStringLiteral(" > 0");
+    return QStringLiteral("(CAST(%1 AS TEXT) ~ '^\\s*[+]?[0-9]{0,17}[1-9]')").arg(expr);
+}
+
+bool makeFormerNumberIndexes(Connection& c)
+{
+    const Dialect& d = c.dialect();
+    const schema::Table* t = schema::find(schema::Db::Year, QStringLiteral("RoyaltyPass"));
+    if (!t)
+        return false;
+    for (const schema::Index& ix : t->indexes)
+        for (const schema::Key& k : ix.cols)
+            if (k.form == schema::KeyForm::Number
+                && !c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + schema::indexName(d, *t, ix)))
+                return false;
+    return c.exec(QStringLiteral("CREATE INDEX ix_royaltypass_dbc_yearid_num_srno ON RoyaltyPass (dbc, YearId, (%1))")
+                      .arg(formerNumCast(d, QStringLiteral("srno"))))
+           && c.exec(QStringLiteral("CREATE INDEX ix_royaltypass_upper_ssprange_dbc_date_num_sspno ON RoyaltyPass "
+                                    "((UPPER(SSPRANGE)), dbc, Date, (%1))")
+                         .arg(formerNumCast(d, QStringLiteral("SSPNo"))));
 }
 
 QString billsOfOneNumberNamed()

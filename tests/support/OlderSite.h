@@ -10,6 +10,7 @@
 #include <QString>
 
 class Connection;
+class Dialect;
 
 namespace qotest {
 
@@ -23,5 +24,16 @@ QString billsOfOneNumberNamed();
 // Writes the backup of the connection's database to the zip `target`;
 // false with the reason.
 bool writeOlderBackup(Connection& c, const QString& target, QString* why);
+
+// A number's value read from its text (Dialect::numCast) and the test of a
+// value above 0 (Dialect::numAboveZero) as the versions before wrote them:
+// on PostgreSQL through two patterns and one; on SQLite as today.
+QString formerNumCast(const Dialect& d, const QString& expr);
+QString formerNumAboveZero(const Dialect& d, const QString& expr);
+
+// The weighings' indexes on a serial's value (schema::KeyForm::Number) as
+// an older version made them: its names, on formerNumCast, in place of the
+// declared ones. False with the connection's error.
+bool makeFormerNumberIndexes(Connection& c);
 
 } // namespace qotest

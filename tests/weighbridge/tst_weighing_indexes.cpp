@@ -2,10 +2,13 @@
 // open, when a box is left, on navigation and on a save is served by an
 // index on both engines: recorded as the windows and their rules run it, then
 // judged by the engine's own plan with the same values. A year of a million
-// weighings costs these statements what a year of ten costs.
+// weighings costs these statements what a year of ten costs. So on a
+// database made before, once the login has brought its indexes up to date.
+#include "OlderSite.h"
 #include "QueryPlans.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
+#include "core/Upgrades.h"
 #include "core/entry/ClsEntry.h"
 #include "core/entry/EntryKeys.h"
 #include "core/routines/NextNumber.h"
@@ -29,13 +32,32 @@
 class TestWeighingIndexes : public QObject {
     Q_OBJECT
 private slots:
-    void servedByIndexes_data() { QO_ENGINE_DATA(); }
+    void servedByIndexes_data();
     void servedByIndexes();
 };
+
+void TestWeighingIndexes::servedByIndexes_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<bool>("madeBefore");
+    for (const auto& [name, engine] : qotest::engines()) {
+        QTest::newRow(name) << int(engine) << false;
+        QTest::addRow("%s, made before", name) << int(engine) << true;
+    }
+}
 
 void TestWeighingIndexes::servedByIndexes()
 {
     QO_ENGINE_DB(db);
+    QFETCH(bool, madeBefore);
+    if (madeBefore) {
+        // The serials' values indexed as an older version did; the login's
+        // upgrade brings them up to date.
+        QVERIFY2(qotest::makeFormerNumberIndexes(CnYear()), qPrintable(CnYear().errorText()));
+        SchemaUpgrade up;
+        UpgradeIndexes(up, CnYear(), CnMain());
+        QVERIFY(up.gaps().isEmpty());
+    }
     QVERIFY(qotest::seedMasters());
     QTemporaryDir none;
     AppEnv::registry()->setValue(QStringLiteral("Serial/CommPort1"), none.filePath(QStringLiteral("no-port")));

@@ -464,7 +464,7 @@ void tst_slip_dialog::offlineListServedByIndex()
     for (const schema::Index& ix : table->indexes)
         if (ix.cols.size() >= 4 && QLatin1String(ix.cols[1].col) == QLatin1String("YearId")
             && QLatin1String(ix.cols[2].col) == QLatin1String("Date"))
-            byDate = schema::indexName(*table, ix);
+            byDate = schema::indexName(l.dialect(), *table, ix);
     QVERIFY(!byDate.isEmpty());
     QVERIFY(l.exec(QStringLiteral("DROP INDEX ") + byDate));
 

@@ -73,27 +73,31 @@ void addOlderPlains(PlainTable& table)
          }},
         // The quarry's register: by day its production (not kept out of
         // stock) and its tons under passes, the passes' range and count;
-        // the period's difference ton (sold, no day); the stock before.
+        // the period's difference ton (sold, no day); the stock before. As
+        // written by hand for these rows: a production entry with a pass
+        // has its number, the passes counted are the numbers without a
+        // second part, read as they are.
         {QStringLiteral("rptRoyaltiPatrak"),
-         [](const Dialect& d, const Period& p) {
+         [](const Dialect&, const Period& p) {
              // Every quarry while the box names none.
              const qint64 quarry = p.chosen.value(QStringLiteral("cmbMcode")).toLongLong();
              const QString ofQuarry = quarry > 0 ? QStringLiteral(" AND r.Mcode = ?") : QString();
              const QVariantList q = quarry > 0 ? QVariantList{quarry} : QVariantList{};
-             const QString pass = d.numCast(QStringLiteral("r.rpno"));
+             const QString whole = QStringLiteral("CASE WHEN r.rpno NOT LIKE '%/%' THEN CAST(r.rpno AS BIGINT) END");
              return PlainSql{
-                 {{QStringLiteral("SELECT r.Date, SUM(CASE WHEN COALESCE(r.LessStock, 0) = 0 THEN r.tqty ELSE 0 END), "
-                                  "SUM(r.tqty), COUNT(CASE WHEN r.rpno NOT LIKE '%/%' THEN 1 END), MIN(CASE WHEN r.rpno "
-                                  "NOT LIKE '%/%' THEN %1 END), MAX(CASE WHEN r.rpno NOT LIKE '%/%' THEN %1 END) FROM "
-                                  "royal r WHERE r.dbc = 'PROD' AND %1 > 0 AND r.Date BETWEEN ? AND ?%2 GROUP BY r.Date "
-                                  "UNION ALL SELECT NULL, 0, SUM(r.tqty), 0, NULL, NULL FROM royal r WHERE r.dbc = "
-                                  "'DROY' AND r.Date BETWEEN ? AND ?%2 ORDER BY 1")
-                       .arg(pass, ofQuarry),
+                 {{QStringLiteral(
+                       "SELECT r.Date, SUM(CASE WHEN COALESCE(r.LessStock, 0) = 0 THEN r.tqty ELSE 0 END), "
+                       "SUM(r.tqty), COUNT(%1), MIN(%1), MAX(%1) FROM royal r WHERE r.dbc = 'PROD' AND "
+                       "r.rpno <> '' AND r.Date BETWEEN ? AND ?%2 GROUP BY r.Date UNION ALL SELECT NULL, 0, "
+                       "SUM(r.tqty), 0, NULL, NULL FROM royal r WHERE r.dbc = 'DROY' AND r.Date BETWEEN ? AND "
+                       "?%2 ORDER BY 1")
+                       .arg(whole, ofQuarry),
                    QVariantList{p.from, p.to} + q + QVariantList{p.from, p.to} + q},
-                  {QStringLiteral("SELECT SUM(CASE WHEN r.dbc = 'PROD' AND %1 > 0 AND COALESCE(r.LessStock, 0) = 0 THEN "
-                                  "r.tqty ELSE 0 END), SUM(CASE WHEN (r.dbc = 'PROD' AND %1 > 0) OR r.dbc = 'DROY' THEN "
-                                  "r.tqty ELSE 0 END) FROM royal r WHERE r.Date < ?%2")
-                       .arg(pass, ofQuarry),
+                  {QStringLiteral(
+                       "SELECT SUM(CASE WHEN r.dbc = 'PROD' AND r.rpno <> '' AND COALESCE(r.LessStock, 0) = 0 "
+                       "THEN r.tqty ELSE 0 END), SUM(CASE WHEN (r.dbc = 'PROD' AND r.rpno <> '') OR r.dbc = "
+                       "'DROY' THEN r.tqty ELSE 0 END) FROM royal r WHERE r.Date < ?%1")
+                       .arg(ofQuarry),
                    QVariantList{p.from} + q}},
                  {{QStringLiteral("Total"), QStringLiteral("Production Quantity"), 0, {1}},
                   {QStringLiteral("Total"), QStringLiteral("Sales Quantity"), 0, {2}},

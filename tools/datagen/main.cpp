@@ -142,7 +142,7 @@ int main(int argc, char** argv)
     const bool rebuildIndexes = weighings >= 50000 && passTable;
     if (rebuildIndexes)
         for (const schema::Index& ix : passTable->indexes)
-            ok = ok && c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + schema::indexName(*passTable, ix));
+            ok = ok && c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + schema::indexName(c.dialect(), *passTable, ix));
     QElapsedTimer took;
     took.start();
     ok = ok && bulk(c, QStringLiteral("INSERT INTO RoyaltyPass (Id, srno, Date, VehicalNo, VmCid, Placemid, MMid, PartyMid, "

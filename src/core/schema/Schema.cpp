@@ -82,7 +82,7 @@ static QString colDef(const Dialect& d, const Col& c)
     return s;
 }
 
-QString indexName(const Table& t, const Index& ix)
+QString indexName(const Dialect& d, const Table& t, const Index& ix)
 {
     QString n = QStringLiteral("ix_") + QLatin1String(t.name);
     for (const Key& k : ix.cols) {
@@ -91,7 +91,11 @@ QString indexName(const Table& t, const Index& ix)
         else if (k.form == KeyForm::UpperTrim)
             n += QStringLiteral("_uptrim");
         else if (k.form == KeyForm::Number)
-            n += QStringLiteral("_num");
+            // PostgreSQL finds such an index by its expression alone: the
+            // name changes with numCast's expression there, so that a
+            // database made before gets the index on the new one (the old
+            // is in Table::replacedIndexes).
+            n += d.isPg() ? QStringLiteral("_num2") : QStringLiteral("_num");
         n += QLatin1Char('_') + QLatin1String(k.col);
     }
     if (ix.where)
@@ -118,7 +122,7 @@ QString indexStatement(const Dialect& d, const Table& t, const Index& ix, bool c
         ic << (k.form == KeyForm::Plain ? keyExpression(d, k) : QLatin1Char('(') + keyExpression(d, k) + QLatin1Char(')'));
     return QStringLiteral("CREATE %1INDEX %2IF NOT EXISTS %3 ON %4 (%5)%6")
         .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(),
-             concurrently && d.isPg() ? QStringLiteral("CONCURRENTLY ") : QString(), indexName(t, ix),
+             concurrently && d.isPg() ? QStringLiteral("CONCURRENTLY ") : QString(), indexName(d, t, ix),
              d.ident(QLatin1String(t.name)), ic.join(QStringLiteral(", ")),
              ix.where ? QStringLiteral(" WHERE ") + QLatin1String(ix.where) : QString());
 }

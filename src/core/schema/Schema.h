@@ -55,7 +55,8 @@ struct Table {
     std::vector<const char*> primaryKey; // empty: none
     std::vector<Index> indexes;
     // Indexes an older version made that those above replace: dropped when
-    // the indexes are brought up to date.
+    // the indexes are brought up to date (a name still declared on the
+    // engine is kept).
     std::vector<const char*> replacedIndexes = {};
 };
 
@@ -76,7 +77,7 @@ QStringList indexStatements(const Dialect& d, const Table& t);
 // One index's statement; `concurrently` on PostgreSQL builds it while the
 // other stations go on writing to the table (outside a transaction only).
 QString indexStatement(const Dialect& d, const Table& t, const Index& ix, bool concurrently = false);
-QString indexName(const Table& t, const Index& ix);
+QString indexName(const Dialect& d, const Table& t, const Index& ix);
 // An index key as SQL: the column, UPPER(column) or the numeric value.
 QString keyExpression(const Dialect& d, const Key& k);
 
@@ -135,9 +136,9 @@ ChangeEnd runIndexChange(Connection& c, const IndexChange& change, QString* erro
 // is up to date is only read.
 bool upgradeIndexes(Connection& c, Db db, QString* error = nullptr);
 
-// The declared index of that name (compared without case) and its table;
-// nullptr when no list declares it.
-const Index* findIndex(const QString& name, const Table** table);
+// The declared index of that name on the engine (compared without case)
+// and its table; nullptr when no list declares it.
+const Index* findIndex(const Dialect& d, const QString& name, const Table** table);
 
 // The keys that more than one row holds where a unique index is to keep
 // rows apart (an index the database refused to make over them, or holds

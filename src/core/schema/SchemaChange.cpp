@@ -5,6 +5,8 @@
 
 #include "platform/Connection.h"
 
+#include <algorithm>
+
 namespace schema {
 
 namespace {
@@ -64,12 +66,16 @@ std::vector<IndexChange> indexChanges(const Dialect& d, Db db, const Catalogue& 
     for (const Table& t : tables(db)) {
         if (!held.tables.contains(lowered(t.name)))
             continue;
+        const auto declared = [&](const QString& name) {
+            return std::any_of(t.indexes.cbegin(), t.indexes.cend(),
+                               [&](const Index& ix) { return indexName(d, t, ix) == name; });
+        };
         for (const char* old : t.replacedIndexes)
-            if (held.indexes.contains(lowered(old)))
+            if (held.indexes.contains(lowered(old)) && !declared(lowered(old)))
                 out.push_back(
                     {&t, QLatin1String(old), IndexChange::Kind::Drop, nullptr, {dropIndex.arg(QLatin1String(old))}});
         for (const Index& ix : t.indexes) {
-            const QString name = indexName(t, ix);
+            const QString name = indexName(d, t, ix);
             const auto found = held.indexes.constFind(name);
             if (found == held.indexes.cend())
                 out.push_back({&t, name, IndexChange::Kind::Make, &ix, {indexStatement(d, t, ix, true)}});

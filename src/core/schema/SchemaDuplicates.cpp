@@ -15,12 +15,12 @@ constexpr int kNamedKeys = 8;
 
 } // namespace
 
-const Index* findIndex(const QString& name, const Table** table)
+const Index* findIndex(const Dialect& d, const QString& name, const Table** table)
 {
     for (const Db db : {Db::Main, Db::Year, Db::Local, Db::Royalty, Db::Hand})
         for (const Table& t : tables(db))
             for (const Index& ix : t.indexes)
-                if (name.compare(indexName(t, ix), Qt::CaseInsensitive) == 0) {
+                if (name.compare(indexName(d, t, ix), Qt::CaseInsensitive) == 0) {
                     *table = &t;
                     return &ix;
                 }

@@ -279,10 +279,10 @@ private:
     }
 
     // One of the program's own indexes, of that table.
-    static bool declared(const QString& index, const QString& table)
+    bool declared(const QString& index, const QString& table) const
     {
         const schema::Table* in = nullptr;
-        return schema::findIndex(index, &in) && table.compare(QLatin1String(in->name), Qt::CaseInsensitive) == 0;
+        return schema::findIndex(m_c.dialect(), index, &in) && table.compare(QLatin1String(in->name), Qt::CaseInsensitive) == 0;
     }
 
     // The rows that stand in the way of an unfinished unique index, as the
@@ -291,7 +291,7 @@ private:
     {
         schema::Duplicates d;
         const schema::Table* in = nullptr;
-        const schema::Index* ix = own ? schema::findIndex(u.name, &in) : nullptr;
+        const schema::Index* ix = own ? schema::findIndex(m_c.dialect(), u.name, &in) : nullptr;
         if (ix) {
             if (!schema::findDuplicates(m_c, *in, *ix, &d))
                 return false;
