@@ -85,6 +85,15 @@ bool open(const QString& name, bool cold, const std::function<bool(QWidget*)>& f
     return true;
 }
 
+// Each run's times, for the note: "open 12.3, 11.0, 10.9 ms".
+QString runs(const char* what, const QList<double>& ms)
+{
+    QStringList each;
+    for (double v : ms)
+        each << QString::number(v, 'f', 1);
+    return QStringLiteral("%1 %2 ms").arg(QLatin1String(what), each.join(QStringLiteral(", ")));
+}
+
 bool deskTop(const WindowContext& cx, QList<WindowResult>* out)
 {
     WindowResult r;
@@ -94,13 +103,16 @@ bool deskTop(const WindowContext& cx, QList<WindowResult>* out)
         const auto* work = w->findChild<work::LongWork*>();
         return work && work->running();
     };
+    QList<double> opens;
     for (int i = 0; i < 3; ++i) {
         Opened o;
         if (!open(QStringLiteral("frmDeskTop"), cx.cold, working, &o))
             return false;
         r.openMs = std::min(r.openMs, o.openMs);
         r.listsMs = std::min(r.listsMs, o.filledMs);
+        opens << o.openMs;
     }
+    r.note = runs("open", opens);
     out->append(r);
     return true;
 }
@@ -151,14 +163,29 @@ bool importWindow(const WindowContext& cx, QList<WindowResult>* out)
     r.openMs = r.yearMs = 1e300;
     double longest = 0;
     qint64 listed = 0;
+    QList<double> opens, firsts, fills;
     for (int i = 0; i < 3; ++i) {
         const PeakMemory peak;
         const LongestWait wait;
         Opened o;
-        const auto reading = [](QWidget* w) { return static_cast<frmImportQuarryDataFromWeight*>(w)->reading(); };
-        if (!open(QStringLiteral("frmImportQuarryDataFromWeight"), cx.cold, reading, &o))
+        // When its first rows showed, from the beginning of its opening.
+        QElapsedTimer since;
+        double first = -1;
+        const auto reading = [&since, &first](QWidget* w) {
+            auto* window = static_cast<frmImportQuarryDataFromWeight*>(w);
+            if (first < 0 && window->grid()->rows() > window->grid()->fixedRows())
+                first = msSince(since);
+            return window->reading();
+        };
+        if (cx.cold && !dropFileCache())
             return false;
+        since.start();
+        if (!open(QStringLiteral("frmImportQuarryDataFromWeight"), false, reading, &o))
+            return false;
+        firsts << first;
         r.openMs = std::min(r.openMs, o.openMs);
+        opens << o.openMs;
+        fills << o.filledMs;
         if (o.filledMs < r.yearMs) {
             r.yearMs = r.listsMs = o.filledMs;
             longest = wait.ms();
@@ -178,8 +205,10 @@ bool importWindow(const WindowContext& cx, QList<WindowResult>* out)
                      bare.rows);
         return false;
     }
-    r.note = QStringLiteral("%1 weighings; the longest wait while it filled %2 ms; as filled before %3 ms")
+    r.note = QStringLiteral("%1 weighings; %2; %3; filled %4; the longest wait while it filled %5 ms; as filled "
+                            "before %6 ms")
                  .arg(listed)
+                 .arg(runs("open", opens), runs("first rows", firsts), runs("", fills).trimmed())
                  .arg(longest, 0, 'f', 1)
                  .arg(beforeMs, 0, 'f', 1);
     out->append(r);
