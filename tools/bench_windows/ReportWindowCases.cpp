@@ -132,9 +132,9 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
         r.listsMs = opening.nsecsElapsed() / 1e6;
     }
     auto* w = qobject_cast<ReportWindow*>(widget.get());
-    if (!ok || !w) {
+    if (!ok || !w || cx.openOnly) {
         if (ok)
-            out->append(r); // a window of its own kind: its opening only
+            out->append(r); // a window of its own kind, or the openings alone
         return ok;
     }
     giveInputs(name, *w);

@@ -29,6 +29,7 @@ struct WindowContext {
     QString only;            // only the cases whose name holds it
     QString dump;            // where each report window's year is written as it shows it (empty: nowhere)
     bool cold = false;       // the system's file cache emptied before each window opens
+    bool openOnly = false;   // the openings alone, no Detail
 };
 
 // A case's line; a value below 0 is left blank.

@@ -12,16 +12,17 @@
 // each engine ends with the windows that miss them.
 //
 //   bench_windows [--weighings N] [--pg-weighings N] [--bills N] [--older N] [--engines sqlite,postgresql]
-//                 [--only TEXT] [--keep DIR [--reuse]] [--dump DIR] [--cold]
+//                 [--only TEXT] [--keep DIR [--reuse]] [--dump DIR] [--cold] [--open]
 //
 // --reuse measures the year a run with --keep left in DIR (its server
-// database too), as it is. --cold empties the system's file cache before
-// each window opens (it needs root; a server's own buffers stay), so that
-// the open column is that of a window opened first thing in the morning;
-// the lists column is when the lists a window reads while it answers were
-// filled, from the beginning of its opening. --dump writes each report window's year into
+// database too), as it is. --dump writes each report window's year into
 // DIR as its grid shows it (<engine>-<window>.txt): two builds' files
-// compared show a change that moved a figure.
+// compared show a change that moved a figure. --cold empties the system's
+// file cache before each window opens (it needs root; a server's own
+// buffers stay), so that the open column is that of a window opened first
+// thing in the morning; --open measures the openings alone (no Detail).
+// The lists column is when the lists a window reads while it answers were
+// filled, from the beginning of its opening.
 //
 // The year is made by the data generator (N weighings, default 1,000,000),
 // with sales bills as bench_reports makes them (N / 10 by default), and the
@@ -93,10 +94,11 @@ struct Misses {
     }
 };
 
-bool measureEngine(const QString& engine, const QString& only, int olderRows, const QString& dump, bool cold)
+bool measureEngine(const QString& engine, const QString& only, int olderRows, const QString& dump, bool cold,
+                   bool openOnly)
 {
     const LoginState& s = ls();
-    const bench::WindowContext cx{engine, s.FinYearFrom, s.FinYearTo, olderRows, only, dump, cold};
+    const bench::WindowContext cx{engine, s.FinYearFrom, s.FinYearTo, olderRows, only, dump, cold, openOnly};
     bool ok = bench::prepareYear(cx);
     Misses misses;
     for (const bench::WindowArea& area : bench::windowAreas()) {
@@ -146,6 +148,7 @@ int main(int argc, char** argv)
                  QStringLiteral("DIR")});
     p.addOption(
         {QStringLiteral("cold"), QStringLiteral("Empty the system's file cache before each window opens (as root).")});
+    p.addOption({QStringLiteral("open"), QStringLiteral("The openings alone: no Detail.")});
     p.process(app);
     const QString dump = p.value(QStringLiteral("dump"));
     if (!dump.isEmpty())
@@ -204,7 +207,7 @@ int main(int argc, char** argv)
             std::printf("%s: %d weighings and %d sales bills made in %.1f s\n", qPrintable(engine), n, bills,
                         t.elapsed() / 1000.0);
         if (!measureEngine(engine, p.value(QStringLiteral("only")), p.value(QStringLiteral("older")).toInt(), dump,
-                           p.isSet(QStringLiteral("cold"))))
+                           p.isSet(QStringLiteral("cold")), p.isSet(QStringLiteral("open"))))
             ++failures;
         resetLoginState();
     }
