@@ -105,8 +105,8 @@ GridFeed::RowShape listShape(const ControlDef& d, const QSet<QString>& kept)
                 if (fields.isEmpty())
                     at.push_back(c - 1);
                 else
-                    at.push_back(c - 1 < fields.size() && !fields[c - 1].isEmpty() ? record.indexOf(fields[c - 1])
-                                                                                   : -1);
+                    at.push_back(c - 1 < fields.size() && !fields.at(c - 1).isEmpty() ? record.indexOf(fields.at(c - 1))
+                                                                                      : -1);
             }
         }
         out.texts << QString();
