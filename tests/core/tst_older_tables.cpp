@@ -191,12 +191,26 @@ void TestOlderTables::partyRate()
         {"Pune", QDate(2024, 7, 1), "T", dec("530")},       // none that month: the newest of any place
         {"Pune", day(1), "B", std::nullopt},                // no rate per brass at all
     };
+    std::vector<older::RateQuery> all;
     for (const Case& c : cases) {
         bool ok = false;
         const std::optional<Decimal> r = older::partyRate(cn, {10, 3, c.unit, c.place, c.month}, &ok);
         QVERIFY(ok);
         QCOMPARE(r, c.rate);
+        all.push_back({10, 3, c.unit, c.place, c.month});
     }
+    // Asked all at once (a summary's groups), with a party and a material
+    // that have no rate between them: the same rates, in the same order.
+    all.push_back({11, 3, QStringLiteral("T"), QString(), day(1)});
+    all.push_back({10, 4, QStringLiteral("T"), QString(), day(1)});
+    bool ok = false;
+    const std::vector<std::optional<Decimal>> rates = older::partyRates(cn, all, &ok);
+    QVERIFY(ok);
+    QCOMPARE(rates.size(), all.size());
+    for (size_t i = 0; i < std::size(cases); ++i)
+        QCOMPARE(rates[i], cases[i].rate);
+    QCOMPARE(rates[std::size(cases)], std::nullopt);
+    QCOMPARE(rates[std::size(cases) + 1], std::nullopt);
 }
 
 void TestOlderTables::twoStationsNumberCartingBills()

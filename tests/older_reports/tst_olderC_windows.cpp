@@ -4,6 +4,7 @@
 // from its row; a carting statement of ticked parties printed onto the PDF
 // printer and read back page by page.
 #include "Keys.h"
+#include "ListReadStatements.h"
 #include "PdfText.h"
 #include "QueryPlans.h"
 #include "TestDb.h"
@@ -16,9 +17,11 @@
 #include "olderC_fixture.h"
 #include "older_reports/stock/FormG1Workbook.h"
 #include "older_reports/stock/OlderStockWindows.h"
+#include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
 #include "platform/print/Printers.h"
 #include "report_output/ReportOutputWindows.h"
 
@@ -33,6 +36,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <map>
 
@@ -122,6 +126,7 @@ private slots:
     void partiesTickedWithSpace();
     void ticksStayWhenTheListIsShownAgain_data();
     void ticksStayWhenTheListIsShownAgain();
+    void detailWaitsForThePartyList();
     void partyListOfTheYear_data() { QO_ENGINE_DATA(); }
     void partyListOfTheYear();
 };
@@ -416,13 +421,11 @@ void tst_olderC_windows::partyListOfTheYear()
     QVERIFY(olderc::trip(8, ls().FinYearFrom.addDays(-1), 15, "GJ06A3", "SIHOR", "T", "5", "100", "500"));
     QVERIFY(y.exec(QStringLiteral("INSERT INTO Carting (id, pcode, date, place, dbc) VALUES (9, 13, ?, NULL, 'CART')"),
                    {DateToDb(QDate(2024, 5, 7))}));
-    std::map<QString, QVariantList> reads;
-    y.setStatementObserver([&](const QString& sql, const QVariantList& values) {
-        if (sql.contains(QLatin1String("Carting")))
-            reads.emplace(sql, values);
-    });
+    // The list is read on a connection of its own, while the window answers.
+    const qotest::ListReadStatements listReads(
+        [](const QString& sql) { return sql.contains(QLatin1String("Carting")); });
     const Statement s = showPartyList(QStringLiteral("frmPartyCartingStatment"));
-    y.setStatementObserver({});
+    const std::map<QString, QVariantList> reads = listReads.statements();
     QVERIFY(s.list && s.list->isVisible());
     QStringList entries;
     for (int r = s.list->fixedRows(); r < s.list->rows(); ++r)
@@ -503,6 +506,45 @@ void tst_olderC_windows::ticksStayWhenTheListIsShownAgain()
     clickCell(list, 1, 1);
     qotest::WindowDriver::key(Qt::Key_Space);
     QCOMPARE(ticked().size(), 4);
+    QVERIFY2(m_ui->messages().isEmpty(), qPrintable(m_ui->messages().join('\n')));
+}
+
+// The party list is read while the window answers (held here after its
+// first two entries): the clerk ticks the second and presses Detail, which
+// waits for the list, saying so, and then reports the one party ticked,
+// none of those that came after.
+void tst_olderC_windows::detailWaitsForThePartyList()
+{
+    QVERIFY(CnYear().exec(QStringLiteral("INSERT INTO pmast (pcode, pname, actype) VALUES (13, 'AMBIKA INFRA', 1)")));
+    QVERIFY(olderc::trip(7, QDate(2024, 5, 6), 13, "GJ06A1", "BHAVNAGAR", "T", "5", "100", "500"));
+    AppEnv::registry()->setValue(QStringLiteral("Lists/BatchRows"), 2);
+    GridFeed::holdReadsAfter(2);
+    const auto letGo = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
+    const Statement s = showPartyList(QStringLiteral("frmPartyCartingStatment"));
+    QVERIFY(s.list && s.list->isVisible());
+    QTRY_COMPARE(s.list->rows(), 3);
+    QCOMPARE(s.list->textMatrix(2, 1), QStringLiteral("RAM TRADERS"));
+    clickCell(s.list, 2, 1);
+    qotest::WindowDriver::key(Qt::Key_Space);
+    QCOMPARE(s.list->gridModel()->checkState(2, 0), Qt::Checked);
+    qotest::WindowDriver d(s.w);
+    QVERIFY(d.press("cmdDetail"));
+    QCOMPARE(d.read("lblProgress"), QStringLiteral("Reading the lists"));
+    QCOMPARE(s.w->grid()->rows(), s.w->grid()->fixedRows());
+
+    GridFeed::holdReadsAfter(0);
+    QVERIFY(qotest::WindowDriver::worksEnded());
+    QCOMPARE(s.list->rows(), 5);
+    QCOMPARE(d.read("lblHead"), QStringLiteral("Party Wise Carting Report from 01-05-2024 to 31-05-2024"));
+    Grid* g = s.w->grid();
+    QStringList parties;
+    for (int r = 1; r < g->rows(); ++r)
+        for (int c = 1; c <= 3; ++c)
+            for (const QString& p :
+                 {QStringLiteral("AMBIKA INFRA"), QStringLiteral("RAM TRADERS"), QStringLiteral("SHREE BUILDERS")})
+                if (g->textMatrix(r, c) == p && !parties.contains(p))
+                    parties << p;
+    QCOMPARE(parties, QStringList{"RAM TRADERS"});
     QVERIFY2(m_ui->messages().isEmpty(), qPrintable(m_ui->messages().join('\n')));
 }
 

@@ -3,6 +3,7 @@
 // the period changes, and stays as it is (with the user's choice) when the
 // user only passes through the period boxes.
 #include "Keys.h"
+#include "ListReadStatements.h"
 #include "QueryPlans.h"
 #include "TestDb.h"
 #include "core/LoginState.h"
@@ -164,22 +165,28 @@ private slots:
         Ui::ScriptedUi ui;
         for (const char* name : {"rptSalesStatement", "rptSalesStatementHorizantal"}) {
             std::map<QString, QVariantList> reads;
+            const auto wanted = [](const QString& sql) {
+                return sql.contains(QLatin1String("PartyMaster")) || sql.contains(QLatin1String("ItemMaster"));
+            };
             y.setStatementObserver([&](const QString& sql, const QVariantList& values) {
-                if (sql.contains(QLatin1String("PartyMaster")) || sql.contains(QLatin1String("ItemMaster")))
+                if (wanted(sql))
                     reads.emplace(sql, values);
             });
+            // The party list is read on a connection of its own.
+            const qotest::ListReadStatements listReads(wanted);
             auto w = openReport(QLatin1String(name));
             QVERIFY(w);
             typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
             QCOMPARE(entries(w->filter(QStringLiteral("cmbItem"))), (QStringList{"20 MM", "DUST", "GRIT"}));
-            QTest::mouseClick(child<QCheckBox>(w.get(), "chkParty"), Qt::LeftButton, {},
-                              QPoint(4, child<QCheckBox>(w.get(), "chkParty")->height() / 2));
+            qotest::WindowDriver::mouseClick(child<QCheckBox>(w.get(), "chkParty"), Qt::LeftButton, {},
+                                             QPoint(4, child<QCheckBox>(w.get(), "chkParty")->height() / 2));
             auto* list = child<Grid>(w.get(), "grdParty");
             QVERIFY(list && list->isVisible());
             QStringList parties;
             for (int r = list->fixedRows(); r < list->rows(); ++r)
                 parties << list->textMatrix(r, 1);
             y.setStatementObserver({});
+            reads.merge(listReads.statements());
             QCOMPARE(parties, (QStringList{"INWARD ONLY", "RAM TRADERS", "SHREE BUILDERS"}));
             QVERIFY(!reads.empty());
             for (const auto& [sql, values] : reads) {

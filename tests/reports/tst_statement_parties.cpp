@@ -13,6 +13,7 @@
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
 #include "report_output/ReportOutputWindows.h"
 #include "reports/ReportWindows.h"
 #include "reports/framework/ReportWindow.h"
@@ -31,6 +32,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using qotest::child;
@@ -183,6 +185,51 @@ private slots:
         click(box);
         QCOMPARE(listed(*list), QStringList{"SHREE BUILDERS"});
         QCOMPARE(entries(party), (QStringList{"RAM TRADERS", "SHREE BUILDERS"}));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    }
+
+    // The party list is read while the window answers. Held after its
+    // first party: the heading's tick ticks it and the parties still to
+    // come; the list left meanwhile hands the party box what it has, and
+    // the whole once every party has come. Detail pressed while the list is
+    // read waits for it (saying so), then shows the first party's passes.
+    void partiesTickedWhileTheListIsRead_data() { QO_ENGINE_DATA(); }
+    void partiesTickedWhileTheListIsRead()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        AppEnv::registry()->setValue(QStringLiteral("Lists/BatchRows"), 1);
+        Ui::ScriptedUi ui;
+        GridFeed::holdReadsAfter(1);
+        const auto letGo = qScopeGuard([] { GridFeed::holdReadsAfter(0); });
+        auto w = qotest::openReport(QStringLiteral("rptSalesStatement"));
+        typePeriod(w.get(), QStringLiteral("01052024"), QStringLiteral("31052024"));
+        auto* box = child<QCheckBox>(w.get(), "chkParty");
+        click(box);
+        auto* list = child<Grid>(w.get(), "grdParty");
+        QVERIFY(list->isVisible());
+        QTRY_COMPARE(listed(*list), QStringList{"RAM TRADERS"});
+        clickHeading(list);
+        QCOMPARE(ticked(*list), 1);
+        qotest::WindowDriver::mouseClick(child<QLineEdit>(w.get(), "txtFDate"), Qt::LeftButton);
+        QVERIFY(!list->isVisible());
+        auto* party = child<QComboBox>(w.get(), "cmbParty");
+        QCOMPARE(entries(party), QStringList{"RAM TRADERS"});
+
+        QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
+        auto* progress = child<QLabel>(w.get(), "lblProgress");
+        QVERIFY(progress->isVisible());
+        QCOMPARE(progress->text(), QStringLiteral("Reading the lists"));
+        QCOMPARE(w->grid()->rows(), w->grid()->fixedRows());
+
+        GridFeed::holdReadsAfter(0);
+        QVERIFY(WindowDriver::worksEnded());
+        QTRY_VERIFY(!progress->isVisible());
+        QCOMPARE(listed(*list), (QStringList{"RAM TRADERS", "SHREE BUILDERS"}));
+        QCOMPARE(ticked(*list), 2);
+        QCOMPARE(entries(party), (QStringList{"RAM TRADERS", "SHREE BUILDERS"}));
+        QCOMPARE(party->currentText(), QStringLiteral("RAM TRADERS"));
+        QCOMPARE(passNumbers(*w->grid()), (QStringList{"00126", "00300"}));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     }
 

@@ -168,6 +168,42 @@ private slots:
         QCOMPARE(r.rules, (std::vector<GridRule>{{2, 0, 4, false, true}, {3, 0, 4, false, true}, {4, 0, 4, true, true}}));
     }
 
+    // The summaries read the period in a few grouped statements, however
+    // many parties, materials and units it has: their trips and their
+    // rates are not read one party or group at a time (a day of a busy
+    // quarry has two hundred parties and a thousand groups).
+    void fewStatementsWhateverTheParties_data() { QO_ENGINE_DATA(); }
+    void fewStatementsWhateverTheParties()
+    {
+        QO_ENGINE_DB(db);
+        Connection& c = db.main();
+        QVERIFY(seed(c));
+        // Parties from..from + count - 1 added, each with passes of two
+        // materials; then the statements of the two summaries read.
+        const auto statements = [&c](int from, int count) {
+            for (int p = from; p < from + count; ++p)
+                if (!addParty(c, p, QStringLiteral("Party %1").arg(p))
+                    || !addPass(c, 1000 + p, "ROYL", kFrom.addDays(p % 20), QString::number(p), QString::number(p), p,
+                                10 + p % 3, "1")
+                    || !addPass(c, 2000 + p, "ROYL", kFrom.addDays(p % 20), QString::number(p), QString::number(p), p,
+                                11, "2"))
+                    return -1;
+            int read = 0;
+            c.setStatementObserver([&read](const QString& sql, const QVariantList&) {
+                read += sql.contains(QLatin1String("royal"), Qt::CaseInsensitive)
+                        || sql.contains(QLatin1String("RATEMAST"), Qt::CaseInsensitive);
+            });
+            GridModel m1, m2;
+            const bool ok =
+                desktop::FillPartyMaterial(c, kFrom, kTo, m1).ok && desktop::FillPartyRates(c, kFrom, kTo, m2).ok;
+            c.setStatementObserver({});
+            return ok ? read : -1;
+        };
+        const int few = statements(100, 2);
+        QVERIFY(few > 0);
+        QCOMPARE(statements(102, 40), few);
+    }
+
     void passList_data() { QO_ENGINE_DATA(); }
     void passList()
     {

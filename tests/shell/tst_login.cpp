@@ -10,6 +10,7 @@
 #include "platform/Connection.h"
 #include "platform/Secrets.h"
 #include "platform/Ui.h"
+#include "platform/grid/Grid.h"
 #include "platform/xpbutton/XPButton.h"
 #include "shell/login/CoreWindows.h"
 #include "shell/login/frmLogin.h"
@@ -307,6 +308,12 @@ private slots:
         QVERIFY(f.login.loginCompleted());
         QVERIFY(f.main.isVisible());
         QTRY_VERIFY(f.main.findChild<QWidget*>(QStringLiteral("frmImportQuarryDataFromWeight")));
+        // Its list is read after it shows.
+        auto* import =
+            f.main.findChild<frmImportQuarryDataFromWeight*>(QStringLiteral("frmImportQuarryDataFromWeight"));
+        QVERIFY(import);
+        QTRY_VERIFY(!import->reading());
+        QCOMPARE(import->grid()->rows(), 2);
     }
 
     void buttonsStayInPlaceAfterAFailedAttempt()

@@ -3,6 +3,7 @@
 #include "Keys.h"
 #include "core/work/LongWork.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
 #include "platform/grid/GridModel.h"
 
 #include <QAbstractButton>
@@ -41,7 +42,9 @@ QList<QPointer<work::LongWork>> runningWorks()
 }
 
 // Waits, the events handled, until none of the works that run now and did
-// not run `before` runs any longer; false (with a warning) after minutes.
+// not run `before` runs any longer, and no list is being read (GridFeed: a
+// person waits to see the list) unless the test holds the reads; false
+// (with a warning) after minutes.
 bool waitForBegun(const QList<QPointer<work::LongWork>>& before)
 {
     QElapsedTimer waited;
@@ -50,10 +53,11 @@ bool waitForBegun(const QList<QPointer<work::LongWork>>& before)
         const QList<QPointer<work::LongWork>> now = runningWorks();
         const bool begun = std::any_of(now.cbegin(), now.cend(),
                                        [&before](const QPointer<work::LongWork>& w) { return !before.contains(w); });
-        if (!begun)
+        const bool reading = GridFeed::readsUnderWay() > 0 && !GridFeed::readsHeld();
+        if (!begun && !reading)
             return true;
         if (waited.elapsed() > 300000) {
-            qWarning("WindowDriver: a long work begun by a press has not ended");
+            qWarning("WindowDriver: a long work begun by a press, or a list's read, has not ended");
             return false;
         }
         QTest::qWait(5);

@@ -13,7 +13,9 @@
 // for the next (a list read when a date is left), runs on after the click,
 // its window answering: they return once it has ended and its window shows
 // what it made, as a person waits for it; begin clicks without waiting (two
-// works at once, or a window acted on while its work runs).
+// works at once, or a window acted on while its work runs). So do the lists
+// being read while their windows answer (GridFeed), unless the test holds
+// their reads to act while they fill.
 #include <QPoint>
 #include <QString>
 #include <Qt>

@@ -1,28 +1,34 @@
-// The import of offline weighings: the list of Master.db's weighings, their
-// copy to the server as challans of the login year with new Ids and serials,
-// a failure half-way that leaves both databases as they were, and no double
-// copy after a crash between the server's commit and the local delete.
+// The import of offline weighings: the list of Master.db's weighings (read
+// while the window answers), their copy to the server as challans of the
+// login year with new Ids and serials, a failure half-way that leaves both
+// databases as they were, and no double copy after a crash between the
+// server's commit and the local delete.
 #include "FailingInsert.h"
 #include "StandIns.h"
 #include "TestDb.h"
 #include "WindowDriver.h"
 #include "core/LoginState.h"
 #include "core/WindowRegistry.h"
+#include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
 #include "shell/mainwindow/frmMain.h"
 #include "weighbridge/import/OfflineImport.h"
 #include "weighbridge/import/frmImportQuarryDataFromWeight.h"
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <memory>
 
 using namespace qotest;
@@ -119,6 +125,38 @@ std::unique_ptr<qotest::FailingInsert> refuseOnServer(const QString& vehicle)
 
 void pressSave(frmImportQuarryDataFromWeight& w) { QVERIFY(qotest::WindowDriver(&w).press("cmdDetail")); }
 
+// The list's column that says why a weighing stays in Master.db.
+constexpr int kRemark = 14;
+// Rows of each batch of the list's read (Lists/BatchRows) where a test
+// holds the read after its first batch.
+constexpr int kBatch = 4;
+// Weighings of a station offline for a while, in the tests of the list's
+// read: their dates and pass numbers out of the order they were written in.
+constexpr int kMany = 30;
+
+bool seedMany()
+{
+    for (int i = 1; i <= kMany; ++i)
+        if (!addLocal({i, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QDate(2025, 1, 1 + i % 3),
+                       QString::number((i * 7) % kMany + 1), QStringLiteral("GJ03 M %1").arg(i)}))
+            return false;
+    return true;
+}
+
+// The local Ids of seedMany in import order: by date, then by the pass
+// number's value, then by Id.
+QList<int> manyInImportOrder()
+{
+    QList<int> ids;
+    for (int i = 1; i <= kMany; ++i)
+        ids << i;
+    const auto key = [](int i) { return std::make_tuple(1 + i % 3, (i * 7) % kMany + 1, i); };
+    std::sort(ids.begin(), ids.end(), [&](int a, int b) { return key(a) < key(b); });
+    return ids;
+}
+
+QLabel* word(QWidget& w) { return w.findChild<QLabel*>(QStringLiteral("lblRead")); }
+
 } // namespace
 
 class TestImport : public QObject {
@@ -126,6 +164,11 @@ class TestImport : public QObject {
 
 private slots:
     void initTestCase() { registerImportWindows(); }
+    void cleanup()
+    {
+        GridFeed::holdReadsAfter(0);
+        QTRY_COMPARE(GridFeed::readsRunning(), 0);
+    }
 
     // The list: 14 columns, one line per weighing in import order, the local
     // Id as each line's data, names from the local copies (empty without a
@@ -139,19 +182,22 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Data Import From OffLine Entry"));
         Grid* g = w.findChild<Grid*>(QStringLiteral("grdReport"));
         QVERIFY(g);
+        QTRY_VERIFY(!w.reading());
         QCOMPARE(g->rows(), 4);
-        QCOMPARE(g->gridModel()->rowTexts(0), offlineimport::listHeadings());
+        // The 14 columns; the remark column stays hidden while no weighing has one.
+        QCOMPARE(g->gridModel()->rowTexts(0), offlineimport::listHeadings() << QStringLiteral("Remark"));
+        QVERIFY(g->colHidden(kRemark));
         QCOMPARE(g->textMatrix(0, 1), QStringLiteral("Serial\nNo"));
         QCOMPARE(g->gridModel()->rowTexts(1),
                  QStringList({"01-01-2025", "-", "GJ03 A 1", "35250", "10120", "25130", "25.125", "OWN PLANT", "9",
-                              "D'SOUZA", "10MM", "7", "3", "8"}));
-        QCOMPARE(g->gridModel()->rowTexts(2),
-                 QStringList({"02-01-2025", "-", "GJ03 B 2", "35250", "10120", "25130", "25.125", "OWN PLANT", "9", "",
-                              "", "99", "77", "8"}));
+                              "D'SOUZA", "10MM", "7", "3", "8", ""}));
+        QCOMPARE(g->gridModel()->rowTexts(2), QStringList({"02-01-2025", "-", "GJ03 B 2", "35250", "10120", "25130",
+                                                           "25.125", "OWN PLANT", "9", "", "", "99", "77", "8", ""}));
         QCOMPARE(g->textMatrix(3, 8), QStringLiteral("10"));
-        QCOMPARE(g->gridModel()->cellData(1, 0).toInt(), 2);
-        QCOMPARE(g->gridModel()->cellData(2, 0).toInt(), 3);
-        QCOMPARE(g->gridModel()->cellData(3, 0).toInt(), 1);
+        QCOMPARE(g->gridModel()->rowData(1), 2);
+        QCOMPARE(g->gridModel()->rowData(2), 3);
+        QCOMPARE(g->gridModel()->rowData(3), 1);
+        QVERIFY(word(w)->isHidden());
 
         w.show();
         g->setCurrentCell(1, 2);
@@ -347,6 +393,7 @@ private slots:
         QVERIFY(seedServer(ls().YearCode));
         QVERIFY(seedLocal());
         frmImportQuarryDataFromWeight w;
+        QTRY_VERIFY(!w.reading());
         QCOMPARE(w.findChild<Grid*>(QStringLiteral("grdReport"))->rows(), 4);
         QVERIFY(CnLocal().exec("DROP TABLE RoyaltyPass"));
         pressSave(w);
@@ -355,6 +402,17 @@ private slots:
         QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
         QCOMPARE(countOf(CnYear(), "SELECT COUNT(*) FROM RoyaltyPass"), 6);
         QVERIFY(!CnLocal().tableExists(QStringLiteral("RoyaltyPass")));
+
+        // Opened again over that file: the list cannot be read, and says
+        // why; its headings stay.
+        ui.clear();
+        frmImportQuarryDataFromWeight again;
+        QTRY_VERIFY(!again.reading());
+        QCOMPARE(ui.shown().size(), size_t(1));
+        QCOMPARE(ui.last()->title, QStringLiteral("Stop !!!"));
+        QVERIFY2(ui.last()->text.contains(QLatin1String("RoyaltyPass")), qPrintable(ui.last()->text));
+        QCOMPARE(again.grid()->rows(), 1);
+        QCOMPARE(again.grid()->gridModel()->rowTexts(0), offlineimport::listHeadings());
     }
 
     // A copy refused at its last row keeps the keys it gave the local rows;
@@ -401,12 +459,14 @@ private slots:
 
         frmImportQuarryDataFromWeight w;
         Grid* g = w.grid();
+        QTRY_VERIFY(!w.reading());
         QCOMPARE(g->cols(), 15);
-        QCOMPARE(g->textMatrix(0, 14), QStringLiteral("Remark"));
+        QCOMPARE(g->textMatrix(0, kRemark), QStringLiteral("Remark"));
+        QVERIFY(!g->colHidden(kRemark));
         auto remarkOf = [&](int localId) {
             for (int r = 1; r < g->rows(); ++r)
-                if (g->gridModel()->cellData(r, 0).toInt() == localId)
-                    return g->textMatrix(r, 14);
+                if (g->gridModel()->rowData(r) == localId)
+                    return g->textMatrix(r, kRemark);
             return QStringLiteral("<none>");
         };
         QCOMPARE(remarkOf(4), QString());
@@ -425,7 +485,9 @@ private slots:
         QCOMPARE(localIds(), QStringList({"5", "6"}));
         QCOMPARE(rowsOf(CnYear(), "SELECT CompanyCode, MasterYear FROM RoyaltyPass WHERE VehicalNo = 'OWN CO'"),
                  QStringList{QStringLiteral("%1|%2").arg(company).arg(year)});
+        QTRY_VERIFY(!w.reading());
         QCOMPARE(g->rows(), 3); // the list shows what stayed
+        QVERIFY(!g->colHidden(kRemark));
         QCOMPARE(remarkOf(6), offlineimport::stayRemark(offlineimport::Stay::OtherYear));
 
         // Again: nothing more is copied, nothing is lost.
@@ -435,6 +497,93 @@ private slots:
         QCOMPARE(imported().size(), 4);
         QCOMPARE(localIds(), QStringList({"5", "6"}));
         QCOMPARE(countOf(CnLocal(), "SELECT COUNT(*) FROM RoyaltyPass WHERE ImportKey IS NOT NULL"), 0);
+    }
+
+    // A station offline for a while: the window shows at once with the
+    // list's first screen and answers while the rest is read (held after
+    // its first batch here), saying how far it has come. Print, Export and
+    // Grid Format hand over the whole list and wait for it; Save To Online
+    // Server copies Master.db's weighings, not the list's rows, so pressed
+    // meanwhile it copies every weighing, in import order, as it did. The
+    // list then holds every weighing as it stood when the window opened,
+    // in import order, each with its local Id.
+    void showsBeforeTheListIsRead_data() { QO_ENGINE_DATA(); }
+    void showsBeforeTheListIsRead()
+    {
+        QO_ENGINE_DB(db);
+        Ui::ScriptedUi ui;
+        AppEnv::registry()->setValue(QStringLiteral("Lists/BatchRows"), kBatch);
+        QVERIFY(seedServer(ls().YearCode));
+        QVERIFY(seedMany());
+        const QList<int> order = manyInImportOrder();
+        GridFeed::holdReadsAfter(kBatch);
+        frmImportQuarryDataFromWeight w;
+        WindowDriver d(&w);
+        QVERIFY(d.show());
+        Grid* g = w.grid();
+        QTRY_COMPARE(g->rows(), 1 + kBatch);
+        QVERIFY(w.reading());
+        QCOMPARE(word(w)->text(), QStringLiteral("Reading the list: 4 rows so far"));
+        QVERIFY(word(w)->isVisible());
+        for (const char* name : {"cmdPrint", "cmdExport", "cmdGrdFormat"})
+            QVERIFY2(!d.find<QAbstractButton>(name)->isEnabled(), name);
+        // The window answers: a timer of its thread ticks, the rows stay held.
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+        tick.start(10);
+        QTRY_VERIFY(ticks >= 3);
+        QCOMPARE(g->rows(), 1 + kBatch);
+
+        pressSave(w);
+        QCOMPARE(ui.messages(), QStringList{kDone});
+        QStringList copied;
+        for (int i = 0; i < kMany; ++i)
+            copied << QStringLiteral("%1|%2").arg(42 + i).arg(order[i], 6, 10, QLatin1Char('0'));
+        QCOMPARE(rowsOf(CnYear(), "SELECT Id, WeightID FROM RoyaltyPass WHERE ImportKey IS NOT NULL ORDER BY Id"),
+                 copied);
+        QVERIFY(localIds().isEmpty());
+
+        GridFeed::holdReadsAfter(0);
+        QTRY_VERIFY(!w.reading());
+        QVERIFY(word(w)->isHidden());
+        QCOMPARE(g->rows(), 1 + kMany);
+        for (int i = 0; i < kMany; ++i) {
+            const int r = 1 + i, id = order[i];
+            QCOMPARE(g->gridModel()->rowData(r), id);
+            QCOMPARE(g->textMatrix(r, 2), QStringLiteral("GJ03 M %1").arg(id));
+            QCOMPARE(g->textMatrix(r, 8), QString::number((id * 7) % kMany + 1));
+        }
+        for (const char* name : {"cmdPrint", "cmdExport", "cmdGrdFormat"})
+            QVERIFY2(d.find<QAbstractButton>(name)->isEnabled(), name);
+        QCOMPARE(ui.messages(), QStringList{kDone});
+    }
+
+    // Closed while the list is read, as the login opened it: the window
+    // goes at once and the read ends by itself; nothing is said, nothing
+    // copied.
+    void closeWhileReading()
+    {
+        TestDb db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Ui::ScriptedUi ui;
+        AppEnv::registry()->setValue(QStringLiteral("Lists/BatchRows"), kBatch);
+        QVERIFY(seedMany());
+        frmMain m;
+        m.quitOnExit = false;
+        m.show();
+        GridFeed::holdReadsAfter(kBatch);
+        auto* w = qobject_cast<frmImportQuarryDataFromWeight*>(
+            m.OpenWindow(QStringLiteral("frmImportQuarryDataFromWeight"), false));
+        QVERIFY(w);
+        QTRY_COMPARE(w->grid()->rows(), 1 + kBatch);
+        QVERIFY(w->reading());
+        QCOMPARE(GridFeed::readsRunning(), 1);
+        QVERIFY(WindowDriver(w).press("cmdExit"));
+        QTRY_VERIFY(m.mdiArea()->subWindowList().isEmpty());
+        QTRY_COMPARE(GridFeed::readsRunning(), 0);
+        QVERIFY(ui.messages().isEmpty());
+        QCOMPARE(localIds().size(), kMany);
     }
 
     void nextSerial_data()
@@ -462,6 +611,7 @@ private slots:
         QVERIFY(seedLocal());
         Ui::ScriptedUi ui;
         frmImportQuarryDataFromWeight w;
+        QTRY_VERIFY(!w.reading());
         w.findChild<QAbstractButton*>(QStringLiteral("cmdPrint"))->click();
         QCOMPARE(ui.messages(), QStringList{WindowRegistry::notAvailableText()});
 

@@ -11,6 +11,7 @@
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
 #include "platform/grid/GridModel.h"
 #include "platform/print/Printers.h"
 #include "report_output/export/frmExport.h"
@@ -74,6 +75,9 @@ std::unique_ptr<QWidget> openWindow(const QString& name)
     }
     w->show();
     QApplication::processEvents();
+    // The lists it reads while it answers, filled as the clerk waits to see them.
+    while (GridFeed::readsUnderWay() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return w;
 }
 

@@ -5,12 +5,14 @@ namespace bench {
 
 QList<WindowCase> reportWindowCases(const WindowContext& cx);
 QList<WindowCase> listWindowCases(const WindowContext& cx);
+QList<WindowCase> openingWindowCases(const WindowContext& cx);
 
 QList<WindowArea> windowAreas()
 {
     return {
         {QStringLiteral("report windows"), reportWindowCases},
         {QStringLiteral("long lists"), listWindowCases},
+        {QStringLiteral("windows that read as they open"), openingWindowCases},
     };
 }
 

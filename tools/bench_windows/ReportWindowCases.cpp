@@ -16,6 +16,7 @@
 #include "core/routines/Dates.h"
 #include "platform/Connection.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
 #include "platform/grid/GridModel.h"
 #include "reports/framework/ReportWindow.h"
 
@@ -111,6 +112,10 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
     r.window = name;
     bool ok = true, agree = true;
     std::unique_ptr<QWidget> widget;
+    if (cx.cold && !dropFileCache())
+        return false;
+    QElapsedTimer opening;
+    opening.start();
     r.openMs = timed(
         [&] {
             widget.reset(WindowRegistry::create(name, nullptr));
@@ -121,10 +126,15 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
             return true;
         },
         &ok);
+    // The lists it reads while it answers, as the clerk waits to see them.
+    if (ok && GridFeed::readsUnderWay() > 0) {
+        waitForLists();
+        r.listsMs = opening.nsecsElapsed() / 1e6;
+    }
     auto* w = qobject_cast<ReportWindow*>(widget.get());
-    if (!ok || !w) {
+    if (!ok || !w || cx.openOnly) {
         if (ok)
-            out->append(r); // a window of its own kind: its opening only
+            out->append(r); // a window of its own kind, or the openings alone
         return ok;
     }
     giveInputs(name, *w);

@@ -2,16 +2,37 @@
 
 #include "core/work/LongWork.h"
 #include "platform/Connection.h"
+#include "platform/grid/GridFeed.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cstdio>
 #include <malloc.h>
+#include <unistd.h>
 
 namespace bench {
+
+void waitForLists()
+{
+    while (GridFeed::readsUnderWay() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+bool dropFileCache()
+{
+    ::sync();
+    QFile drop(QStringLiteral("/proc/sys/vm/drop_caches"));
+    if (!drop.open(QIODevice::WriteOnly) || drop.write("3\n") != 2) {
+        std::fprintf(stderr, "the file cache cannot be emptied: %s\n", qPrintable(drop.errorString()));
+        return false;
+    }
+    return true;
+}
 
 StatementRecorder::StatementRecorder(Connection& c) : m_c(c)
 {

@@ -28,12 +28,15 @@ struct WindowContext {
     int olderRows = 1000000; // rows of the older table's year
     QString only;            // only the cases whose name holds it
     QString dump;            // where each report window's year is written as it shows it (empty: nowhere)
+    bool cold = false;       // the system's file cache emptied before each window opens
+    bool openOnly = false;   // the openings alone, no Detail
 };
 
 // A case's line; a value below 0 is left blank.
 struct WindowResult {
     QString window;
     double openMs = -1;
+    double listsMs = -1; // the lists read while the window answers, filled this long after its opening began
     double monthMs = -1, monthBareMs = -1;
     double yearMs = -1, yearBareMs = -1;
     double yearPlainMs = -1; // the plain SQL of the year's figures, written apart from the window
@@ -147,6 +150,14 @@ bool checkTotals(Connection& c, const PlainSql& plain, const Grid& grid, QString
 
 // The time of one run of the work in milliseconds; *ok false when it failed.
 double timed(const std::function<bool()>& work, bool* ok);
+
+// Waits, the events handled, until no list is being read while its window
+// answers (GridFeed), as a clerk waits to see the lists filled.
+void waitForLists();
+// Empties the system's file cache (written files synced first), so that
+// the next read comes from the disk; false (said on stderr) when this
+// process may not (it needs root).
+bool dropFileCache();
 
 // The process's memory high-water mark is set back to what it holds now
 // (the memory freed before handed back to the system first); grownMb()

@@ -138,6 +138,7 @@ void tickEvery(reports::ReportWindow& w, const char* box, const char* list)
     if (tick && !tick->isChecked())
         tick->click();
     QApplication::processEvents();
+    waitForLists(); // as the clerk waits to see the list
     if (auto* grid = w.findChild<Grid*>(QLatin1String(list)))
         for (int r = grid->fixedRows(); r < grid->rows(); ++r)
             grid->gridModel()->setCheckState(r, 0, Qt::Checked);

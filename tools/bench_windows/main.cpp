@@ -12,12 +12,17 @@
 // each engine ends with the windows that miss them.
 //
 //   bench_windows [--weighings N] [--pg-weighings N] [--bills N] [--older N] [--engines sqlite,postgresql]
-//                 [--only TEXT] [--keep DIR [--reuse]] [--dump DIR]
+//                 [--only TEXT] [--keep DIR [--reuse]] [--dump DIR] [--cold] [--open]
 //
 // --reuse measures the year a run with --keep left in DIR (its server
 // database too), as it is. --dump writes each report window's year into
 // DIR as its grid shows it (<engine>-<window>.txt): two builds' files
-// compared show a change that moved a figure.
+// compared show a change that moved a figure. --cold empties the system's
+// file cache before each window opens (it needs root; a server's own
+// buffers stay), so that the open column is that of a window opened first
+// thing in the morning; --open measures the openings alone (no Detail).
+// The lists column is when the lists a window reads while it answers were
+// filled, from the beginning of its opening.
 //
 // The year is made by the data generator (N weighings, default 1,000,000),
 // with sales bills as bench_reports makes them (N / 10 by default), and the
@@ -54,12 +59,13 @@ void print(const bench::WindowResult& r)
     const double monthRatio = r.monthBareMs > 0 ? r.monthMs / r.monthBareMs : -1;
     const double yearRatio = r.yearBareMs > 0 ? r.yearMs / r.yearBareMs : -1;
     const double plainRatio = r.yearPlainMs > 0 ? r.yearMs / r.yearPlainMs : -1;
-    std::printf("  %-32s %8s %9s %9s %6s %9s %9s %6s %9s %6s %8s %8s %8s  %s\n", qPrintable(r.window),
-                qPrintable(number(r.openMs)), qPrintable(number(r.monthMs)), qPrintable(number(r.monthBareMs)),
-                qPrintable(number(monthRatio, "%.2f")), qPrintable(number(r.yearMs)), qPrintable(number(r.yearBareMs)),
-                qPrintable(number(yearRatio, "%.2f")), qPrintable(number(r.yearPlainMs)),
-                qPrintable(number(plainRatio, "%.2f")), qPrintable(number(r.yearPeakMb)), qPrintable(number(r.gridMb)),
-                qPrintable(number(r.rawMb)), qPrintable(r.note));
+    std::printf("  %-32s %8s %8s %9s %9s %6s %9s %9s %6s %9s %6s %8s %8s %8s  %s\n", qPrintable(r.window),
+                qPrintable(number(r.openMs)), qPrintable(number(r.listsMs)), qPrintable(number(r.monthMs)),
+                qPrintable(number(r.monthBareMs)), qPrintable(number(monthRatio, "%.2f")), qPrintable(number(r.yearMs)),
+                qPrintable(number(r.yearBareMs)), qPrintable(number(yearRatio, "%.2f")),
+                qPrintable(number(r.yearPlainMs)), qPrintable(number(plainRatio, "%.2f")),
+                qPrintable(number(r.yearPeakMb)), qPrintable(number(r.gridMb)), qPrintable(number(r.rawMb)),
+                qPrintable(r.note));
     std::fflush(stdout);
 }
 
@@ -88,16 +94,17 @@ struct Misses {
     }
 };
 
-bool measureEngine(const QString& engine, const QString& only, int olderRows, const QString& dump)
+bool measureEngine(const QString& engine, const QString& only, int olderRows, const QString& dump, bool cold,
+                   bool openOnly)
 {
     const LoginState& s = ls();
-    const bench::WindowContext cx{engine, s.FinYearFrom, s.FinYearTo, olderRows, only, dump};
+    const bench::WindowContext cx{engine, s.FinYearFrom, s.FinYearTo, olderRows, only, dump, cold, openOnly};
     bool ok = bench::prepareYear(cx);
     Misses misses;
     for (const bench::WindowArea& area : bench::windowAreas()) {
-        std::printf("%s: %s\n  %-32s %8s %9s %9s %6s %9s %9s %6s %9s %6s %8s %8s %8s\n", qPrintable(engine),
-                    qPrintable(area.name), "window", "open ms", "month ms", "bare ms", "ratio", "year ms", "bare ms",
-                    "ratio", "plain ms", "ratio", "peak MB", "grid MB", "raw MB");
+        std::printf("%s: %s\n  %-32s %8s %8s %9s %9s %6s %9s %9s %6s %9s %6s %8s %8s %8s\n", qPrintable(engine),
+                    qPrintable(area.name), "window", "open ms", "lists ms", "month ms", "bare ms", "ratio", "year ms",
+                    "bare ms", "ratio", "plain ms", "ratio", "peak MB", "grid MB", "raw MB");
         for (const bench::WindowCase& c : area.cases(cx)) {
             if (!only.isEmpty() && !c.name.contains(only, Qt::CaseInsensitive))
                 continue;
@@ -139,6 +146,9 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("reuse"), QStringLiteral("With --keep: measure the folders a run kept, as they are.")});
     p.addOption({QStringLiteral("dump"), QStringLiteral("Write each report window's year into DIR as its grid shows it."),
                  QStringLiteral("DIR")});
+    p.addOption(
+        {QStringLiteral("cold"), QStringLiteral("Empty the system's file cache before each window opens (as root).")});
+    p.addOption({QStringLiteral("open"), QStringLiteral("The openings alone: no Detail.")});
     p.process(app);
     const QString dump = p.value(QStringLiteral("dump"));
     if (!dump.isEmpty())
@@ -196,7 +206,8 @@ int main(int argc, char** argv)
         else
             std::printf("%s: %d weighings and %d sales bills made in %.1f s\n", qPrintable(engine), n, bills,
                         t.elapsed() / 1000.0);
-        if (!measureEngine(engine, p.value(QStringLiteral("only")), p.value(QStringLiteral("older")).toInt(), dump))
+        if (!measureEngine(engine, p.value(QStringLiteral("only")), p.value(QStringLiteral("older")).toInt(), dump,
+                           p.isSet(QStringLiteral("cold")), p.isSet(QStringLiteral("open"))))
             ++failures;
         resetLoginState();
     }

@@ -6,6 +6,7 @@
 #include "core/routines/Dates.h"
 #include "core/work/LongWork.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -17,11 +18,14 @@
 namespace gallery {
 namespace {
 
-// The long work a press began (a Detail) ends before the picture, as the
-// clerk waits for it.
+// The long work a press began (a Detail) ends before the picture, and the
+// lists being read while their windows answer fill, as the clerk waits for
+// them.
 void worksEnded()
 {
     const auto running = [] {
+        if (GridFeed::readsUnderWay() > 0)
+            return true;
         for (QWidget* top : QApplication::topLevelWidgets())
             for (const work::LongWork* w : top->findChildren<work::LongWork*>())
                 if (w->running())

@@ -7,6 +7,7 @@
 #include "core/WindowRegistry.h"
 #include "core/contracts/Contract.h"
 #include "platform/Ui.h"
+#include "platform/grid/GridFeed.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -72,6 +73,9 @@ void settle(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+    // The lists a window reads while it answers are pictured whole.
+    while (GridFeed::readsUnderWay() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }

@@ -63,7 +63,7 @@ private:
 };
 
 // Lets the windows finish what they do on showing: posted events, timers of
-// a few milliseconds, deferred deletes.
+// a few milliseconds, deferred deletes, the lists they read.
 void settle(int ms = 40);
 
 // "name [mode]: fault" lines of every fault, window by window.

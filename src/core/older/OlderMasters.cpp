@@ -1,6 +1,14 @@
 #include "OlderMasters.h"
 
 #include "core/routines/Dates.h"
+#include "platform/Connection.h"
+
+#include <QHash>
+#include <QPair>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace older {
 
@@ -108,34 +116,81 @@ QString cashCustomerName(Connection& cn, int id) { return nameOf(cashCustomer(cn
 
 std::optional<Decimal> partyRate(Connection& cn, const RateQuery& r, bool* ok)
 {
-    const Dialect& d = cn.dialect();
-    const QString date = d.ident(QStringLiteral("date"));
-    const SqlCond base(QStringLiteral("PCODE = ? AND icode = ? AND ") + d.ciEquals(QStringLiteral("RatePer")),
-                       {r.pcode, r.icode, r.ratePer.trimmed()});
-    SqlCond ofMonth = base && SqlCond(date + QStringLiteral(" BETWEEN ? AND ?"),
-                                      {DateToDb(FirstDayOfMonth(r.month)), DateToDb(LastDayOfMonth(r.month))});
-    if (!r.place.trimmed().isEmpty())
-        ofMonth = ofMonth && SqlCond(d.ciEquals(QStringLiteral("Place")), {r.place.trimmed()});
-    const QString newest = date + QStringLiteral(" DESC");
-    bool good = true;
-    auto rate = [&](const SqlCond& where) -> std::optional<Decimal> {
-        std::optional<Decimal> found;
-        if (!good)
-            return found;
-        good = cn.forEachRow(QStringLiteral("SELECT Rate FROM RATEMAST") + where.where() + QStringLiteral(" ORDER BY ") +
-                                 newest + d.limit(1),
-                             where.values, [&](const QSqlQuery& q) {
-                                 found = decimalOf(q.value(0));
-                                 return false;
-                             });
-        return found;
+    return partyRates(cn, {r}, ok).front();
+}
+
+std::vector<std::optional<Decimal>> partyRates(Connection& cn, const std::vector<RateQuery>& qs, bool* ok)
+{
+    std::vector<std::optional<Decimal>> out(qs.size());
+    // Each query's best row so far: of its month (and place), and of any date.
+    struct Best {
+        QDate monthDate, anyDate;
+        std::optional<Decimal> month, any;
     };
-    std::optional<Decimal> found = r.month.isValid() ? rate(ofMonth) : std::nullopt;
-    if (!found)
-        found = rate(base);
+    std::vector<Best> best(qs.size());
+    // The queries by party and material (their rows are read together).
+    QHash<QPair<int, int>, std::vector<size_t>> asked;
+    for (size_t i = 0; i < qs.size(); ++i)
+        asked[{qs[i].pcode, qs[i].icode}].push_back(i);
+    const auto same = [](const QString& stored, const QString& asked) {
+        return stored.compare(asked, Qt::CaseInsensitive) == 0;
+    };
+    const QString date = cn.dialect().ident(QStringLiteral("date"));
+    bool good = true;
+    // The rows of a part of the parties and materials at a time, a few
+    // hundred values bound to each statement.
+    const QList<QPair<int, int>> pairs = asked.keys();
+    constexpr qsizetype kPart = 200;
+    for (qsizetype from = 0; good && from < pairs.size(); from += kPart) {
+        QSet<int> parties, items;
+        for (qsizetype i = from; i < std::min(from + kPart, pairs.size()); ++i) {
+            parties.insert(pairs[i].first);
+            items.insert(pairs[i].second);
+        }
+        QVariantList values;
+        for (int p : parties)
+            values << p;
+        for (int c : items)
+            values << c;
+        const QString sql =
+            QStringLiteral(
+                "SELECT PCODE, icode, RatePer, Place, %1, Rate FROM RATEMAST WHERE PCODE IN (%2) AND icode IN (%3)")
+                .arg(date, QStringList(parties.size(), QStringLiteral("?")).join(u','),
+                     QStringList(items.size(), QStringLiteral("?")).join(u','));
+        good = cn.forEachRow(sql, values, [&](const QSqlQuery& q) {
+            const auto found = asked.constFind({q.value(0).toInt(), q.value(1).toInt()});
+            if (found == asked.cend())
+                return true;
+            const QString per = q.value(2).toString(), place = q.value(3).toString();
+            const QDate day = dateOf(q.value(4));
+            for (const size_t i : *found) {
+                const RateQuery& r = qs[i];
+                if (!same(per, r.ratePer.trimmed()))
+                    continue;
+                Best& b = best[i];
+                // The newest row; of equal dates, the first read.
+                if (!b.any || day > b.anyDate) {
+                    b.any = decimalOf(q.value(5));
+                    b.anyDate = day;
+                }
+                const bool ofMonth = r.month.isValid() && day >= FirstDayOfMonth(r.month)
+                                     && day <= LastDayOfMonth(r.month)
+                                     && (r.place.trimmed().isEmpty() || same(place, r.place.trimmed()));
+                if (ofMonth && (!b.month || day > b.monthDate)) {
+                    b.month = decimalOf(q.value(5));
+                    b.monthDate = day;
+                }
+            }
+            return true;
+        });
+    }
+    for (size_t i = 0; good && i < qs.size(); ++i)
+        out[i] = best[i].month ? best[i].month : best[i].any;
     if (ok)
         *ok = good;
-    return good ? found : std::nullopt;
+    if (!good)
+        out.assign(qs.size(), std::nullopt);
+    return out;
 }
 
 } // namespace older

@@ -77,5 +77,10 @@ struct RateQuery {
     QDate month;   // any day of the month
 };
 std::optional<Decimal> partyRate(Connection& cn, const RateQuery& q, bool* ok = nullptr);
+// The same for many at once (a summary's parties and materials): the
+// rates in the queries' order, their rows read in a few statements rather
+// than one or two a query. The units and places compared as partyRate
+// compares them (trimmed, letter case ignored).
+std::vector<std::optional<Decimal>> partyRates(Connection& cn, const std::vector<RateQuery>& qs, bool* ok = nullptr);
 
 } // namespace older

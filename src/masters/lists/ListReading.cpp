@@ -3,7 +3,6 @@
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/grid/Grid.h"
-#include "platform/grid/GridFeed.h"
 #include "platform/grid/GridSort.h"
 
 #include <QLabel>
@@ -52,6 +51,10 @@ void ListReading::stop()
     m_wanted.clear();
     showWord();
 }
+
+void ListReading::setRowShape(GridFeed::RowShape shape) { m_feed->setRowShape(std::move(shape)); }
+
+const QList<QStringList>& ListReading::longestTexts() const { return m_feed->longestTexts(); }
 
 bool ListReading::reading() const { return m_feed->running(); }
 
@@ -105,6 +108,7 @@ void ListReading::rowsCame(int first, int last)
         }
     }
     showWord();
+    emit rowsAdded(first, last);
 }
 
 void ListReading::widen()

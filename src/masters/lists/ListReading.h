@@ -16,6 +16,7 @@
 //   and is hidden once it is done.
 // The batch size is the station's setting Lists/BatchRows (rows, 5000).
 #include "core/routines/SqlCond.h"
+#include "platform/grid/GridFeed.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,7 +27,6 @@
 
 class Connection;
 class Grid;
-class GridFeed;
 class GridSort;
 class QLabel;
 
@@ -42,6 +42,12 @@ public:
     // Starts reading the query into the grid, with the values of the
     // connection (a connection of the read's own); a read running is stopped.
     void start(const Connection& cn, const SqlCond& query);
+    // The rows shown as the shape makes them (GridFeed::RowShape), from the
+    // next start on; column 0 of the query stays the record's key.
+    void setRowShape(GridFeed::RowShape shape);
+    // The longest texts of each column among the rows read so far
+    // (GridFeed::longestTexts).
+    const QList<QStringList>& longestTexts() const;
     // Stops the read and a sort at once; the rows read stay.
     void stop();
     bool reading() const;
@@ -65,6 +71,8 @@ public:
 signals:
     // The grid has the query's heading row (every column shown).
     void headingsShown();
+    // Rows first..last (the grid's numbering) came and were measured.
+    void rowsAdded(int first, int last);
     // The read has ended: every row is in (ok), or it failed (the grid then
     // has no column; the message is the caller's: errorCode, errorText).
     void ended(bool ok, const QString& errorCode, const QString& errorText);

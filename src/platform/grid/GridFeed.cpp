@@ -15,11 +15,14 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
 QAtomicInt g_reads;
+QAtomicInt g_underWay; // started, neither ended nor stopped
 // Batches that may wait for the window's thread before the read waits.
 constexpr size_t kWaiting = 8;
 // Batches the window's thread takes in at once.
@@ -31,6 +34,9 @@ constexpr int kPaceMs = 150;
 std::mutex g_holdLock;
 std::condition_variable g_holdWake;
 qint64 g_holdAt = 0;
+// The tests' and tools' watch of the reads' connections.
+std::mutex g_observerLock;
+std::function<void(Connection&)> g_connectionObserver;
 } // namespace
 
 // Rows on their way to the window's thread, row after row, with the
@@ -40,6 +46,11 @@ qint64 g_holdAt = 0;
 struct GridFeed::Batch {
     GridModel::PackedTexts texts;
     QList<QStringList> longest;
+    // Each row's data, where a shape gives rows data (kNoData: none), and
+    // its tick, where the shape has a tick column.
+    std::vector<qint64> data;
+    std::vector<Qt::CheckState> ticks;
+    static constexpr qint64 kNoData = std::numeric_limits<qint64>::min();
 };
 
 namespace {
@@ -82,6 +93,7 @@ struct GridFeed::Shared {
     int first = 200;
     int rows = 5000;
     int key = -1; // a column no two rows share a text of
+    RowShape shape;
 
     std::mutex lock;
     std::condition_variable room; // the read waits here while batches wait
@@ -173,6 +185,20 @@ GridFeed::~GridFeed() { stop(); }
 
 int GridFeed::readsRunning() { return g_reads.loadRelaxed(); }
 
+int GridFeed::readsUnderWay() { return g_underWay.loadRelaxed(); }
+
+void GridFeed::setConnectionObserver(std::function<void(Connection& c)> observer)
+{
+    std::lock_guard<std::mutex> hold(g_observerLock);
+    g_connectionObserver = std::move(observer);
+}
+
+bool GridFeed::readsHeld()
+{
+    std::lock_guard<std::mutex> hold(g_holdLock);
+    return g_holdAt > 0;
+}
+
 void GridFeed::holdReadsAfter(qint64 rows)
 {
     {
@@ -196,7 +222,13 @@ void GridFeed::start(const ConnectionParams& params, const QString& sql, const Q
     m_headings = false;
     m_longest.clear();
     m_lastRows.invalidate();
-    m_model->startRows({});
+    // A shape's headings stand from the start (a grid that has them already
+    // keeps its columns as they are set: only its rows go); the query's
+    // names come with its first row.
+    if (m_shape.row && m_model->fixedRows() == 1 && m_model->rowTexts(0) == m_shape.headings)
+        m_model->clearData();
+    else
+        m_model->startRows(m_shape.row ? m_shape.headings : QStringList());
     m_shared = std::make_shared<Shared>();
     m_shared->params = params;
     m_shared->sql = sql;
@@ -204,7 +236,9 @@ void GridFeed::start(const ConnectionParams& params, const QString& sql, const Q
     m_shared->first = m_first;
     m_shared->rows = m_batch;
     m_shared->key = m_key;
+    m_shared->shape = m_shape;
     m_running = true;
+    g_underWay.ref();
     g_reads.ref();
     m_thread = QThread::create([shared = m_shared, feed = this] {
         read(shared, feed);
@@ -249,7 +283,8 @@ void GridFeed::stop()
         cancel();
     retire(m_thread, cutOf(m_shared));
     m_thread = nullptr;
-    m_running = false;
+    if (std::exchange(m_running, false))
+        g_underWay.deref();
 }
 
 void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
@@ -287,8 +322,11 @@ void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
         std::unique_lock<std::mutex> hold(sh->lock);
         if (sh->hasHeadings)
             return;
-        for (int c = 0; c < fields.count(); ++c)
-            sh->headings << fields.fieldName(c);
+        if (sh->shape.row)
+            sh->headings = sh->shape.headings;
+        else
+            for (int c = 0; c < fields.count(); ++c)
+                sh->headings << fields.fieldName(c);
         sh->hasHeadings = true;
         post(hold);
     };
@@ -296,6 +334,13 @@ void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
     Connection cn;
     bool ok = cn.open(sh->params);
     if (ok) {
+        std::function<void(Connection&)> observer;
+        {
+            std::lock_guard<std::mutex> hold(g_observerLock);
+            observer = g_connectionObserver;
+        }
+        if (observer)
+            observer(cn);
         {
             std::lock_guard<std::mutex> hold(sh->lock);
             sh->cancel = cn.serverCancel();
@@ -308,16 +353,32 @@ void GridFeed::read(const std::shared_ptr<Shared>& sh, QObject* feed)
         size_t perBatch = size_t(sh->first);
         Batch batch;
         LongestSoFar longest;
+        ShapedRow shaped;
         // Each row's texts into the batch; a full batch handed over.
         const auto row = [&](const QSqlQuery& q) {
             if (cols < 0) {
-                cols = fields.count();
+                cols = sh->shape.row ? int(sh->shape.headings.size()) : fields.count();
                 headings(fields);
             }
-            for (int c = 0; c < cols; ++c) {
-                const QString t = GridModel::cellText(q.value(c));
-                batch.texts.add(t);
-                longest.see(c, t);
+            if (sh->shape.row) {
+                shaped.texts.clear();
+                shaped.rowData.reset();
+                shaped.ticked = false;
+                sh->shape.row(q, shaped);
+                for (int c = 0; c < cols; ++c) {
+                    const QString t = shaped.texts.value(c);
+                    batch.texts.add(t);
+                    longest.see(c, t);
+                }
+                batch.data.push_back(shaped.rowData.value_or(Batch::kNoData));
+                if (sh->shape.ticks)
+                    batch.ticks.push_back(shaped.ticked ? Qt::Checked : Qt::Unchecked);
+            } else {
+                for (int c = 0; c < cols; ++c) {
+                    const QString t = GridModel::cellText(q.value(c));
+                    batch.texts.add(t);
+                    longest.see(c, t);
+                }
             }
             if (batch.texts.count() >= perBatch * size_t(cols)) {
                 batch.longest = longest.texts();
@@ -456,7 +517,8 @@ void GridFeed::take(const std::shared_ptr<Shared>& sh)
     // A handler of the signals may stop the read, or start another.
     const auto goesOn = [&] { return sh == m_shared && m_running; };
     if (newHeadings) {
-        m_model->startRows(headings);
+        if (!sh->shape.row) // a shape's stand since the start
+            m_model->startRows(headings);
         emit headingsShown();
     }
     if (!batches.empty() && goesOn()) {
@@ -465,6 +527,12 @@ void GridFeed::take(const std::shared_ptr<Shared>& sh)
             parts.push_back(&b.texts);
         const int first = m_model->rows();
         m_model->appendRows(parts);
+        int r = first;
+        for (const Batch& b : batches) {
+            m_model->setCheckStates(0, r, b.ticks);
+            for (const qint64 data : b.data)
+                m_model->setRowData(r++, data);
+        }
         m_longest = std::move(batches.back().longest);
         m_lastRows.start();
         {
@@ -473,6 +541,8 @@ void GridFeed::take(const std::shared_ptr<Shared>& sh)
             for (Batch& b : batches) {
                 b.texts.clear();
                 b.longest.clear();
+                b.data.clear();
+                b.ticks.clear();
                 if (sh->spare.size() < kWaiting)
                     sh->spare.push_back(std::move(b));
             }
@@ -483,6 +553,7 @@ void GridFeed::take(const std::shared_ptr<Shared>& sh)
     if (!done || !goesOn())
         return;
     m_running = false;
+    g_underWay.deref();
     retire(m_thread, cutOf(sh)); // its connection closed already: the thread ends now
     m_thread = nullptr;
     if (!sh->ok) {

@@ -34,9 +34,12 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class GridModel;
+class QSqlQuery;
 class QThread;
 
 class GridFeed : public QObject {
@@ -57,9 +60,32 @@ public:
     // query alone), passing over the rows of the first screen by their key.
     void setKeyColumn(int column) { m_key = column; }
 
-    // Empties the model (no heading row left) and starts reading the query
-    // on a connection of its own with these values; a read running is
-    // stopped first.
+    // A row as its window shows it, where that is not the query's fields
+    // as they are: the texts of its columns and the whole number it
+    // carries (GridModel::rowData), if any.
+    struct ShapedRow {
+        QStringList texts;
+        std::optional<qint64> rowData;
+        bool ticked = false; // where column 0 is a tick column
+    };
+    // The grid's headings and each row made from the query's row, on the
+    // read's thread: `row` reads nothing of the window (what it needs it
+    // holds) and fills as many texts as there are headings (missing ones
+    // stay empty). With `ticks`, column 0 is a tick column (GridTicks):
+    // each row comes with its tick box, ticked or not. Without a shape the
+    // grid shows the query's fields under their names. Taken by the next
+    // start().
+    struct RowShape {
+        QStringList headings;
+        std::function<void(const QSqlQuery& q, ShapedRow& out)> row;
+        bool ticks = false;
+    };
+    void setRowShape(RowShape shape) { m_shape = std::move(shape); }
+
+    // Empties the model (no heading row left; with a shape, its heading
+    // row, and a grid that has that heading row already keeps its columns'
+    // settings) and starts reading the query on a connection of its own
+    // with these values; a read running is stopped first.
     void start(const ConnectionParams& params, const QString& sql, const QVariantList& values);
     void stop();
     // Started, and neither ended nor stopped.
@@ -78,6 +104,14 @@ public:
     // Reads running on their threads in this process, stopped ones not yet
     // ended included (tests and tools).
     static int readsRunning();
+    // Reads started and neither ended nor stopped: lists still filling
+    // (tests and tools wait for them as a person waits to see a list).
+    static int readsUnderWay();
+    // Tests: whether reads are held (holdReadsAfter).
+    static bool readsHeld();
+    // Tests and tools: told, on the read's thread, each connection a read
+    // opened (to watch its statements). Null takes it off.
+    static void setConnectionObserver(std::function<void(Connection& c)> observer);
     // Tests: every read waits once it has handed over at least `rows` rows,
     // as when its window does not take them, until this is called again
     // with 0 or the read is stopped.
@@ -107,6 +141,7 @@ private:
     QThread* m_thread = nullptr;
     int m_batch = 5000;
     int m_key = -1;
+    RowShape m_shape;
     int m_first = 200;
     bool m_running = false;
     bool m_headings = false;

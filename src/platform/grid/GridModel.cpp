@@ -662,6 +662,19 @@ void GridModel::setCheckState(int r, int c, Qt::CheckState s)
     cellChanged(r, c, {Qt::CheckStateRole});
 }
 
+void GridModel::setCheckStates(int c, int first, std::span<const Qt::CheckState> states)
+{
+    const int last = std::min(first + int(states.size()), rows()) - 1;
+    if (c < 0 || c >= m_cols || first < 0 || last < first)
+        return;
+    for (int r = first; r <= last; ++r)
+        m_checks[size_t(c)].set(r, static_cast<signed char>(states[size_t(r - first)]), rows());
+    if (m_appending > 0 || last < m_fixedRows)
+        return;
+    const int from = std::max(first, m_fixedRows);
+    emit dataChanged(index(from - m_fixedRows, c), index(last - m_fixedRows, c), {Qt::CheckStateRole});
+}
+
 void GridModel::removeCheck(int r, int c)
 {
     if (!hasCheck(r, c))

@@ -141,6 +141,8 @@ public:
     bool hasCheck(int r, int c) const;
     Qt::CheckState checkState(int r, int c) const;
     void setCheckState(int r, int c, Qt::CheckState s);
+    // The same for rows first..first + size - 1 of a column, the views told once.
+    void setCheckStates(int c, int first, std::span<const Qt::CheckState> states);
     void removeCheck(int r, int c);
 
     // Columns. No alignment set is the general one: numbers right, texts left.

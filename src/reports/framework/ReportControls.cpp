@@ -3,9 +3,11 @@
 #include "FilterLists.h"
 
 #include "core/routines/Dates.h"
+#include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridFeed.h"
 #include "platform/grid/GridTicks.h"
 
 #include <QBoxLayout>
@@ -69,6 +71,53 @@ ControlDef truckList()
 }
 
 namespace {
+
+// A list's entry as its ticks are kept across fills: its key (where the
+// list has keys) and its texts.
+QString entryOf(std::optional<qint64> key, const QStringList& texts)
+{
+    return (key ? QString::number(*key) : QString()) + QChar(u'\x1f') + texts.mid(1).join(QChar(u'\x1f'));
+}
+
+QString entryOf(const GridModel& m, int r)
+{
+    return entryOf(m.hasRowData(r) ? std::optional<qint64>(m.rowData(r)) : std::nullopt, m.rowTexts(r));
+}
+
+// A tick list's rows as its read makes them: the tick column, then the
+// query's fields the columns show (by name, or in order), the key as the
+// row's data, ticked when the entry is one of `kept`.
+GridFeed::RowShape listShape(const ControlDef& d, const QSet<QString>& kept)
+{
+    GridFeed::RowShape shape;
+    for (const Column& c : d.listColumns)
+        shape.headings << c.caption;
+    shape.ticks = true;
+    shape.row = [fields = d.listFields, columns = int(d.listColumns.size()), keyColumn = d.keyColumn, kept,
+                 at = std::vector<int>(), keyAt = -1,
+                 found = false](const QSqlQuery& q, GridFeed::ShapedRow& out) mutable {
+        if (!found) {
+            // The fields' places, found at the first row.
+            found = true;
+            const QSqlRecord record = q.record();
+            keyAt = keyColumn.isEmpty() ? -1 : record.indexOf(keyColumn);
+            for (int c = 1; c < columns; ++c) {
+                if (fields.isEmpty())
+                    at.push_back(c - 1);
+                else
+                    at.push_back(c - 1 < fields.size() && !fields.at(c - 1).isEmpty() ? record.indexOf(fields.at(c - 1))
+                                                                                      : -1);
+            }
+        }
+        out.texts << QString();
+        for (const int f : at)
+            out.texts << (f >= 0 ? q.value(f).toString() : QString());
+        if (keyAt >= 0)
+            out.rowData = q.value(keyAt).toLongLong();
+        out.ticked = !kept.isEmpty() && kept.contains(entryOf(out.rowData, out.texts));
+    };
+    return shape;
+}
 
 bool leftByPerson(QEvent* e)
 {
@@ -152,9 +201,20 @@ void ReportControls::makeTicks(const ControlDef& s, QWidget* parent, QBoxLayout*
     if (s.listHeight <= 0)
         lists->addWidget(list, 0, col + int(m_ticks.size()), rowSpan, 1);
     m_widgets.insert(s.name, box);
-    const Ticks t{&s, box, list};
+    auto* feed = new GridFeed(list->gridModel(), this);
+    feed->setBatchRows(AppEnv::registry()->value(QStringLiteral("Lists/BatchRows"), 5000).toInt());
+    const Ticks t{&s, box, list, feed};
     m_ticks << t;
     connect(box, &QCheckBox::toggled, this, [this, t](bool on) { toggleTicks(t, on); });
+    connect(feed, &GridFeed::rowsAdded, this, [this, t](int first, int last) { entriesCame(t, first, last); });
+    connect(feed, &GridFeed::ended, this, [this, t](bool ok) { fillEnded(t, ok); });
+    // The heading's click (GridTicks) while the entries come: those still
+    // to come take the first entry's new tick too.
+    connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, t](int column) {
+        const auto filling = m_filling.find(t.list);
+        if (column == 0 && filling != m_filling.end() && t.list->rows() > t.list->fixedRows())
+            filling->coming = t.list->gridModel()->checkState(t.list->fixedRows(), 0);
+    });
 }
 
 void ReportControls::dropUnderBox(const Ticks& t)
@@ -193,52 +253,61 @@ void ReportControls::toggleTicks(const Ticks& t, bool on)
 void ReportControls::fillList(const Ticks& t)
 {
     GridModel* m = t.list->gridModel();
-    // The entries ticked so far, by their key and texts.
-    const auto entry = [m](int r, const QStringList& cells) {
-        return (m->hasRowData(r) ? QString::number(m->rowData(r)) : QString()) + QChar(u'\x1f')
-            + cells.mid(1).join(QChar(u'\x1f'));
-    };
-    QSet<QString> ticked;
-    for (int r : tickedGridRows(t.list))
-        ticked.insert(entry(r, m->rowTexts(r)));
-    m->clearData();
+    // The entries ticked so far (with those of a read still under way that
+    // have not come yet).
+    QSet<QString> kept, listed;
+    for (int r = t.list->fixedRows(); r < t.list->rows(); ++r) {
+        const QString e = entryOf(*m, r);
+        listed.insert(e);
+        if (m->checkState(r, 0) == Qt::Checked)
+            kept.insert(e);
+    }
+    if (const auto was = m_filling.constFind(t.list); was != m_filling.cend())
+        for (const QString& e : was->kept)
+            if (!listed.contains(e))
+                kept.insert(e);
     m_filledFor.remove(t.list);
+    m_filling.remove(t.list);
+    t.feed->stop();
     Connection& cn = m_connection();
-    if (!cn.isOpen())
+    if (!cn.isOpen()) {
+        m->clearData();
         return;
+    }
     const FillScope scope = m_scope();
     const SqlCond q = t.def->fill(scope);
-    bool ok = false;
-    QSqlQuery rows = cn.query(q.sql, q.values, &ok);
-    const int keyAt = ok && !t.def->keyColumn.isEmpty() ? rows.record().indexOf(t.def->keyColumn) : -1;
-    // The list's text columns take the named fields, or the query's first fields in order.
-    QList<int> fields;
-    for (int c = 1; c < t.def->listColumns.size(); ++c) {
-        if (t.def->listFields.isEmpty())
-            fields << c - 1;
-        else
-            fields << (ok && c - 1 < t.def->listFields.size() && !t.def->listFields[c - 1].isEmpty()
-                           ? rows.record().indexOf(t.def->listFields[c - 1])
-                           : -1);
-    }
-    // The views are told once, when every row is in: a year's list of
-    // parties and places is thousands of rows.
-    m->beginAppend();
-    while (ok && rows.next()) {
-        QStringList cells{QString()};
-        for (int f : fields)
-            cells << (f >= 0 ? rows.value(f).toString() : QString());
-        const int r = m->addRow(cells);
-        if (keyAt >= 0)
-            m->setRowData(r, rows.value(keyAt).toLongLong());
-        m->setCheckState(r, 0, ticked.contains(entry(r, cells)) ? Qt::Checked : Qt::Unchecked);
-    }
-    m->endAppend();
-    if (!ok)
-        Ui::MsgBox(QStringLiteral("The list could not be read.\n") + cn.errorText(), Ui::Icon::Critical);
-    else
-        m_filledFor.insert(t.list, scope);
+    // Read on a connection of its own; the list stands filled for the
+    // scope from now on (ticking its box again waits for this read).
+    t.feed->setRowShape(listShape(*t.def, kept));
+    t.feed->start(cn.params(), q.sql, q.values);
+    m_filling.insert(t.list, Filling{kept, std::nullopt, false});
+    m_filledFor.insert(t.list, scope);
 }
+
+void ReportControls::entriesCame(const Ticks& t, int first, int last)
+{
+    const auto filling = m_filling.constFind(t.list);
+    if (filling == m_filling.cend() || !filling->coming)
+        return;
+    const std::vector<Qt::CheckState> ticks(size_t(last - first + 1), *filling->coming);
+    t.list->gridModel()->setCheckStates(0, first, ticks);
+}
+
+void ReportControls::fillEnded(const Ticks& t, bool ok)
+{
+    const Filling done = m_filling.take(t.list);
+    if (!ok) {
+        m_filledFor.remove(t.list);
+        t.list->gridModel()->clearData();
+        Ui::MsgBox(QStringLiteral("The list could not be read.\n") + t.feed->errorText(), Ui::Icon::Critical);
+    } else if (done.left && !t.list->isVisible()) {
+        takeTicks(t); // its filter gets every ticked entry
+    }
+    if (!filling())
+        emit listsFilled();
+}
+
+bool ReportControls::filling() const { return !m_filling.isEmpty(); }
 
 void ReportControls::fillOpeningLists()
 {
@@ -316,8 +385,11 @@ bool ReportControls::eventFilter(QObject* watched, QEvent* event)
         // A list disabled while a work runs hands the focus on, and so does a
         // window closing: it is not left.
         if (watched == t.list && leftByPerson(event) && t.list->isEnabled() && m_window.handles()) {
-            if (!t.def->takenBy.isEmpty())
+            if (!t.def->takenBy.isEmpty()) {
                 takeTicks(t);
+                if (const auto filling = m_filling.find(t.list); filling != m_filling.end())
+                    filling->left = true;
+            }
             t.box->setChecked(false);
         }
         // Space (or Ctrl-S) ticks the chosen entries, or clears them when the first is ticked.

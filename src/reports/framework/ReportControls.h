@@ -2,14 +2,26 @@
 // The widgets of a report window's controls (ControlDef): option frames,
 // check boxes and tick lists, made from their descriptions, and their values
 // read back by name for the run.
+//
+// A tick list is read while its window answers (GridFeed): the window shows
+// at once and the list's entries come after. Meanwhile the ticks the list
+// had stay with their entries as these come, a click on the tick column's
+// heading ticks or clears the entries still to come as well, and a list
+// left before every entry came hands its ticks to its filter again once
+// they have all come. filling() tells whether any list is still being read
+// (a run waits for them: its ticks are the lists' whole).
 #include "ReportDescription.h"
 #include "platform/WindowHandlers.h"
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
+
+#include <optional>
 
 class Connection;
 class Grid;
+class GridFeed;
 class QBoxLayout;
 class QCheckBox;
 class QGridLayout;
@@ -38,8 +50,12 @@ public:
     // Fills the lists that stand filled for the period (ControlDef::takenBy)
     // for a new one.
     void fillPeriodLists();
+    // A tick list is still being read.
+    bool filling() const;
 
 signals:
+    // The last list being read has every entry in (or failed, told).
+    void listsFilled();
     // A list was left: the texts and keys of its ticked entries go to the
     // filter; `cleared` names a filter whose text goes when any was ticked.
     void ticksTaken(const QString& filter, const QStringList& texts, const QVariantList& keys, const QString& cleared);
@@ -52,6 +68,16 @@ private:
         const ControlDef* def;
         QCheckBox* box;
         Grid* list;
+        GridFeed* feed;
+    };
+    // What a list being read keeps for the entries still to come.
+    struct Filling {
+        // The entries ticked before (entryOf): ticked as they come.
+        QSet<QString> kept;
+        // The tick column's heading clicked: the entries to come take its tick.
+        std::optional<Qt::CheckState> coming;
+        // Left before every entry came: its ticks are handed on again at the end.
+        bool left = false;
     };
     QWidget* makeOptions(const ControlDef& s, QWidget* parent);
     void makeTicks(const ControlDef& s, QWidget* parent, QBoxLayout* line, QGridLayout* lists, int col, int rowSpan);
@@ -59,11 +85,15 @@ private:
     void dropUnderBox(const Ticks& t);
     void toggleTicks(const Ticks& t, bool on);
     void fillList(const Ticks& t);
+    // Entries first..last of a list being read came.
+    void entriesCame(const Ticks& t, int first, int last);
+    void fillEnded(const Ticks& t, bool ok);
     void takeTicks(const Ticks& t);
 
     QList<ControlDef> m_defs;
     QHash<QString, QWidget*> m_widgets; // by control name
-    QHash<const Grid*, FillScope> m_filledFor; // what each filled list was filled for
+    QHash<const Grid*, FillScope> m_filledFor; // what each filled list was (or is being) filled for
+    QHash<const Grid*, Filling> m_filling;     // the lists being read
     QList<Ticks> m_ticks;
     std::function<Connection&()> m_connection;
     std::function<FillScope()> m_scope;

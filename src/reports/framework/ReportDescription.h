@@ -100,7 +100,8 @@ struct FilterDef {
 //             new period, its box only showing and hiding it; one filled
 //             once (filledOnce) is filled when the window loads and never
 //             again. A list filled again keeps the ticks of the entries
-//             still in it.
+//             still in it. A list's entries are read while the window
+//             answers (ReportControls): a run waits for them.
 struct ControlDef {
     enum class Kind { Options, Check, Ticks };
     Kind kind = Kind::Check;

@@ -618,6 +618,25 @@ void ReportWindow::runReport(bool applyDesign, std::function<void(bool made)> th
     };
     if (m_work && m_work->running())
         return stopped(); // one work at a time
+    if (m_controls->filling()) {
+        // A run reads the tick lists' ticks whole: it begins once every
+        // list being read has its entries in (the ticks kept from before,
+        // a tick of every entry asked meanwhile).
+        if (m_runWaits)
+            return stopped(); // one waits already
+        m_runWaits = true;
+        lblProgress->setText(QStringLiteral("Reading the lists"));
+        lblProgress->show();
+        connect(
+            m_controls, &ReportControls::listsFilled, this,
+            [this, applyDesign, then = std::move(then)]() mutable {
+                m_runWaits = false;
+                lblProgress->hide();
+                runReport(applyDesign, std::move(then));
+            },
+            Qt::SingleShotConnection);
+        return;
+    }
     if (m_desc.internetCheck && !CheckInternetConnection())
         return stopped();
     if (m_desc.accepts && !m_desc.accepts(currentRun()))

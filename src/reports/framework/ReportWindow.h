@@ -51,9 +51,10 @@ public:
     // the first show, or earlier when called.
     void load();
     // Detail: the period checked, the report built into the grid on the
-    // window's long work. Returns at once; `then` is told, once the Detail
-    // has ended, whether it made the report (false: it stopped, a message
-    // having been shown, or it was cancelled).
+    // window's long work (once the tick lists being read have every entry
+    // in: the run reads their ticks). Returns at once; `then` is told, once
+    // the Detail has ended, whether it made the report (false: it stopped,
+    // a message having been shown, or it was cancelled).
     void showReport(std::function<void(bool made)> then = {});
     // What Detail would hand the builder now.
     ReportRun currentRun() const;
@@ -150,6 +151,7 @@ private:
     QString m_book;
     bool m_loaded = false;
     bool m_periodSaved = false;
+    bool m_runWaits = false; // a run waits for the tick lists being read
     QHash<QString, QComboBox*> m_filters;
     QHash<QString, QLabel*> m_labels;
 

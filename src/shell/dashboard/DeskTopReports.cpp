@@ -89,22 +89,19 @@ private:
     QHash<QString, QString> m_byCode, m_byName;
 };
 
-// The trips of a party: its passes whose number holds no "/".
-bool countTrips(Connection& cn, const QVariant& partyCode, const QDate& from, const QDate& to, qint64* trips)
+// The trips of each party of the period: its passes whose number holds no
+// "/", counted in one grouped read.
+bool countTrips(Connection& cn, const QDate& from, const QDate& to, QHash<qint64, qint64>* trips)
 {
     const Dialect& d = cn.dialect();
-    bool ok = false;
-    QVariantList values{partyCode};
-    values += periodValues(from, to);
-    QSqlQuery q = cn.query(QStringLiteral("SELECT rpno FROM royal r WHERE r.Pcode = ? AND ") + periodWhere(d, QStringLiteral("r")),
-                           values, &ok);
-    if (!ok)
-        return false;
-    *trips = 0;
-    while (q.next())
-        if (!q.value(0).toString().contains(QLatin1Char('/')))
-            ++*trips;
-    return true;
+    return cn.forEachRow(
+        QStringLiteral("SELECT r.Pcode, SUM(CASE WHEN r.rpno LIKE '%/%' THEN 0 ELSE 1 END) FROM royal r "
+                       "WHERE ")
+            + periodWhere(d, QStringLiteral("r")) + QStringLiteral(" GROUP BY r.Pcode"),
+        periodValues(from, to), [trips](const QSqlQuery& q) {
+            trips->insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+            return true;
+        });
 }
 } // namespace
 
@@ -153,6 +150,9 @@ SummaryResult FillPartyMaterial(Connection& cn, const QDate& from, const QDate& 
     const QColor red = Colors::fromOleColor(kRed);
 
     const std::vector<QVariantList> rows = allRows(q);
+    QHash<qint64, qint64> tripsOf;
+    if (!countTrips(cn, from, to, &tripsOf))
+        return failed(cn);
     for (size_t i = 0; i < rows.size();) {
         const QString party = rows[i].value(2).toString();
         const QVariant partyCode = rows[i].value(1);
@@ -178,9 +178,9 @@ SummaryResult FillPartyMaterial(Connection& cn, const QDate& from, const QDate& 
             continue;
         m.setText(row, totalCol, FormatQty(partyTotal));
         m.setForeColor(row, tripsCol, red);
-        qint64 trips = 0;
-        if (!countTrips(cn, partyCode, from, to, &trips))
-            return failed(cn);
+        // A party's code as the pass holds it; its passes without a party
+        // row (a null code) are no party's.
+        const qint64 trips = partyCode.isNull() ? 0 : tripsOf.value(partyCode.toLongLong());
         if (trips > 0) {
             m.setText(row, tripsCol, Format(trips, u"#####"));
             totalTrips += trips;
@@ -202,11 +202,6 @@ SummaryResult FillPartyMaterial(Connection& cn, const QDate& from, const QDate& 
     return r;
 }
 
-Decimal RateOf(Connection& cn, int partyCode, int materialCode, const QString& ratePer, const QDate& month)
-{
-    return older::partyRate(cn, {partyCode, materialCode, ratePer, QString(), month}).value_or(Decimal());
-}
-
 SummaryResult FillPartyRates(Connection& cn, const QDate& from, const QDate& to, GridModel& m)
 {
     const Dialect& d = cn.dialect();
@@ -226,6 +221,15 @@ SummaryResult FillPartyRates(Connection& cn, const QDate& from, const QDate& to,
 
     Decimal totalQty, totalAmount;
     const std::vector<QVariantList> rows = allRows(q);
+    // Every group's rate read at once (a day has a thousand groups).
+    std::vector<older::RateQuery> asked;
+    asked.reserve(rows.size());
+    for (const QVariantList& v : rows)
+        asked.push_back({v.value(1).toInt(), v.value(3).toInt(), ValueText(v.value(5)), QString(), from});
+    bool read = false;
+    const std::vector<std::optional<Decimal>> rates = older::partyRates(cn, asked, &read);
+    if (!read)
+        return failed(cn);
     for (size_t i = 0; i < rows.size();) {
         const QString party = rows[i].value(2).toString();
         Decimal partyQty;
@@ -235,7 +239,7 @@ SummaryResult FillPartyRates(Connection& cn, const QDate& from, const QDate& to,
             const Decimal qty = Decimal::fromVariant(v.value(0));
             if (qty <= Decimal())
                 continue;
-            const Decimal rate = RateOf(cn, v.value(1).toInt(), v.value(3).toInt(), ValueText(v.value(5)), from);
+            const Decimal rate = rates[i].value_or(Decimal());
             const Decimal amount = rate * qty;
             lastRow = m.addRow({lastRow < 0 ? party : QString(), v.value(4).toString(), FormatQty(qty),
                                 FormatAmount(rate), FormatAmount(amount)});

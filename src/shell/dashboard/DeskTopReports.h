@@ -38,13 +38,11 @@ extern const unsigned kRed;
 // Summary 1: "Party Name", one column per material sold in the period
 // (headed with its short name, in display order), "Total " and "Trips".
 SummaryResult FillPartyMaterial(Connection& cn, const QDate& from, const QDate& to, GridModel& m);
-// Summary 2: "Party Name", "Material", "Qty(Ton)", "Rate", "Amount".
+// Summary 2: "Party Name", "Material", "Qty(Ton)", "Rate", "Amount"; each
+// rate the newest of its party, material and unit within the month of
+// `from`, else the newest of any date, 0 when there is none.
 SummaryResult FillPartyRates(Connection& cn, const QDate& from, const QDate& to, GridModel& m);
 // Summary 3: "Chl.No", "Date", "Party", "Site", "Material", "Qty", "V.No".
 SummaryResult FillPasses(Connection& cn, const QDate& from, const QDate& to, GridModel& m);
-
-// The newest rate of a party, material and unit within the month of `month`,
-// else the newest of any date; 0 when there is none.
-Decimal RateOf(Connection& cn, int partyCode, int materialCode, const QString& ratePer, const QDate& month);
 
 } // namespace desktop

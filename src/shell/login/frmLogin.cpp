@@ -463,8 +463,11 @@ void frmLogin::openImportWhenNeeded()
     CnLocal().close();
     if (!OpenLocal())
         return;
-    const int total = CnLocal().scalar(QStringLiteral("SELECT COUNT(*) AS totRec FROM RoyaltyPass")).toInt();
-    if (total > 0 && m_main)
+    // Whether any weighing waits: the first row found is enough (a count
+    // reads every row of a file offline for weeks).
+    const bool waiting =
+        CnLocal().scalar(QStringLiteral("SELECT 1 FROM RoyaltyPass") + CnLocal().dialect().limit(1)).isValid();
+    if (waiting && m_main)
         m_main->OpenWindow(QStringLiteral("frmImportQuarryDataFromWeight"), false);
 }
 

@@ -257,54 +257,49 @@ QStringList listHeadings()
             QStringLiteral("Icode"),        QStringLiteral("Mcode")};
 }
 
-bool listLocalWeighings(Connection& local, std::vector<ListedWeighing>* out, QString* error)
+QString remarkHeading() { return QStringLiteral("Remark"); }
+
+SqlCond listQuery(const Dialect& d)
 {
-    out->clear();
-    const Dialect& d = local.dialect();
     const QString name = QStringLiteral("(SELECT %1 FROM %2 m WHERE m.%3 = r.%4") + d.limit(1) + QStringLiteral(")");
-    const QString sql =
+    return SqlCond(
         QStringLiteral("SELECT r.Id, r.%1, r.InvoiceNo, r.VehicalNo, r.GrossWeight, r.TareWeight, r.NetWeight, "
                        "r.PassTon, %2, r.PassNo, %3, %4, r.PartyMid, r.Imid, r.PlantMid, r.CompanyCode FROM %5 r")
-            .arg(d.ident(QStringLiteral("Date")),
-                 name.arg(QStringLiteral("PName"), QStringLiteral("PartyMaster"), QStringLiteral("Pcode"),
-                          QStringLiteral("PlantMid")),
-                 name.arg(QStringLiteral("Pname"), QStringLiteral("PartyMaster"), QStringLiteral("Pcode"),
-                          QStringLiteral("PartyMid")),
-                 name.arg(QStringLiteral("Iname"), QStringLiteral("ItemMaster"), QStringLiteral("Icode"),
-                          QStringLiteral("Imid")),
-                 kTable) +
-        orderClause(d);
-    bool ok = false;
-    QSqlQuery q = local.query(sql, {}, &ok);
-    if (!ok) {
-        if (error)
-            *error = local.errorText();
-        return false;
-    }
+                .arg(d.ident(QStringLiteral("Date")),
+                     name.arg(QStringLiteral("PName"), QStringLiteral("PartyMaster"), QStringLiteral("Pcode"),
+                              QStringLiteral("PlantMid")),
+                     name.arg(QStringLiteral("Pname"), QStringLiteral("PartyMaster"), QStringLiteral("Pcode"),
+                              QStringLiteral("PartyMid")),
+                     name.arg(QStringLiteral("Iname"), QStringLiteral("ItemMaster"), QStringLiteral("Icode"),
+                              QStringLiteral("Imid")),
+                     kTable)
+            + orderClause(d),
+        {});
+}
+
+ListedWeighing listedWeighing(const QSqlQuery& q)
+{
     auto whole = [](const QVariant& v) { return Format(Val(ValueText(v)), u"#####0"); };
     auto key = [](const QVariant& v) { return QString::number(ValInt(ValueText(v))); };
-    while (q.next()) {
-        ListedWeighing w;
-        w.id = q.value(0).toInt();
-        w.cells = {FormatDate(DateFromDb(q.value(1))),
-                   q.value(2).toString(),
-                   q.value(3).toString(),
-                   whole(q.value(4)),
-                   whole(q.value(5)),
-                   whole(q.value(6)),
-                   FormatQty(Decimal::fromVariant(q.value(7))),
-                   q.value(8).toString(),
-                   q.value(9).toString(),
-                   q.value(10).toString(),
-                   q.value(11).toString(),
-                   key(q.value(12)),
-                   key(q.value(13)),
-                   key(q.value(14))};
-        w.companyCode = int(ValInt(ValueText(q.value(15))));
-        w.date = DateFromDb(q.value(1));
-        out->push_back(std::move(w));
-    }
-    return true;
+    ListedWeighing w;
+    w.id = q.value(0).toInt();
+    w.date = DateFromDb(q.value(1));
+    w.cells = {FormatDate(w.date),
+               q.value(2).toString(),
+               q.value(3).toString(),
+               whole(q.value(4)),
+               whole(q.value(5)),
+               whole(q.value(6)),
+               FormatQty(Decimal::fromVariant(q.value(7))),
+               q.value(8).toString(),
+               q.value(9).toString(),
+               q.value(10).toString(),
+               q.value(11).toString(),
+               key(q.value(12)),
+               key(q.value(13)),
+               key(q.value(14))};
+    w.companyCode = int(ValInt(ValueText(q.value(15))));
+    return w;
 }
 
 QString nextSerial(const QString& serial)

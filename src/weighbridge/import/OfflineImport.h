@@ -28,8 +28,11 @@
 #include <vector>
 
 #include "core/entry/DbErrors.h"
+#include "core/routines/SqlCond.h"
 
 class Connection;
+class Dialect;
+class QSqlQuery;
 
 namespace offlineimport {
 
@@ -60,12 +63,17 @@ struct ListedWeighing {
 
 // The headings of the 14 columns, in order.
 QStringList listHeadings();
+// The heading of the column that says why a weighing stays (stayRemark).
+QString remarkHeading();
 
-// The local weighings in the order they are copied: by date, then by pass
-// number (in the numbers' order, typednumber::Order), then by local Id. Names of the plant, party
-// and material come from the local master copies (empty when a key has no
-// row there). False with the reason when the query fails.
-bool listLocalWeighings(Connection& local, std::vector<ListedWeighing>* out, QString* error);
+// The list's query on Master.db: the local weighings in the order they are
+// copied, by date, then by pass number (in the numbers' order,
+// typednumber::Order), then by local Id. Names of the plant, party and
+// material come from the local master copies (empty when a key has no row
+// there).
+SqlCond listQuery(const Dialect& d);
+// A row of that query as the list shows it; safe on any thread.
+ListedWeighing listedWeighing(const QSqlQuery& q);
 
 // The serial that follows a stored one: its number plus one, zero-padded to
 // the stored width, wider only when the number has outgrown it.

@@ -5,12 +5,14 @@
 #include "core/WindowRegistry.h"
 #include "core/entry/ClsEntry.h"
 #include "core/entry/WaitCursor.h"
+#include "masters/lists/ListReading.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
 #include "platform/Ui.h"
 #include "platform/grid/Grid.h"
 #include "platform/xpbutton/XPButton.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -71,10 +73,16 @@ frmImportQuarryDataFromWeight::frmImportQuarryDataFromWeight(QWidget* parent) : 
         buttons->addWidget(w);
     buttons->addStretch(1);
 
+    // How far the reading of the list has come, while it reads.
+    lblRead = new QLabel(this);
+    lblRead->setObjectName(QStringLiteral("lblRead"));
+    m_reading = new lists::ListReading(grdReport, lblRead, this);
+
     // The grid fills the window above the frame; the frame sits at the bottom.
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblHeading);
     layout->addWidget(grdReport, 1);
+    layout->addWidget(lblRead);
     layout->addWidget(fraControls);
 
     // The list is read-only: every attempt to edit a cell is cancelled.
@@ -91,11 +99,21 @@ frmImportQuarryDataFromWeight::frmImportQuarryDataFromWeight(QWidget* parent) : 
         else
             close();
     });
+    // The remark column waits for a weighing that has a remark.
+    connect(m_reading, &lists::ListReading::headingsShown, this, &frmImportQuarryDataFromWeight::showRemarks);
+    connect(m_reading, &lists::ListReading::rowsAdded, this, &frmImportQuarryDataFromWeight::showRemarks);
+    connect(m_reading, &lists::ListReading::ended, this, &frmImportQuarryDataFromWeight::readEnded);
 
     // Load: Master.db opened afresh, its weighings listed.
     CnLocal().close();
     OpenLocal();
     LoadLocalData();
+}
+
+void frmImportQuarryDataFromWeight::closeEvent(QCloseEvent* e)
+{
+    m_reading->stop();
+    QWidget::closeEvent(e);
 }
 
 void frmImportQuarryDataFromWeight::showEvent(QShowEvent* e)
@@ -112,38 +130,66 @@ void frmImportQuarryDataFromWeight::showEvent(QShowEvent* e)
 
 void frmImportQuarryDataFromWeight::LoadLocalData()
 {
+    // Each row made on the read's thread: its 14 cells, the remark of a
+    // weighing the import leaves in Master.db (empty for the others) and
+    // the local Id as the row's data.
+    GridFeed::RowShape shape;
+    shape.headings = offlineimport::listHeadings() << offlineimport::remarkHeading();
+    shape.row = [target = offlineimport::ImportTarget::ofLogin()](const QSqlQuery& q, GridFeed::ShapedRow& out) {
+        const offlineimport::ListedWeighing w = offlineimport::listedWeighing(q);
+        out.texts = w.cells;
+        out.texts << offlineimport::stayRemark(offlineimport::stayOf(w.companyCode, w.date, target));
+        out.rowData = w.id;
+    };
+    m_reading->setRowShape(std::move(shape));
+    m_reading->start(CnLocal(), offlineimport::listQuery(CnLocal().dialect()));
+    showRemarks();
+    enableOutput();
+}
+
+bool frmImportQuarryDataFromWeight::reading() const { return m_reading->busy(); }
+
+void frmImportQuarryDataFromWeight::showHeadings()
+{
     const QStringList headings = offlineimport::listHeadings();
     GridModel* m = grdReport->gridModel();
     m->setFixedRows(1);
-    m->setCols(int(headings.size()));
     m->setRows(1);
+    m->setCols(int(headings.size()));
     for (int c = 0; c < headings.size(); ++c)
         m->setText(0, c, headings.at(c));
+}
 
-    std::vector<offlineimport::ListedWeighing> rows;
-    if (!offlineimport::listLocalWeighings(CnLocal(), &rows, nullptr))
-        ClsEntry().GenerateErr(CnLocal());
-    // A weighing that the import leaves in Master.db (another company's, or
-    // dated outside the year) says so in a column of its own.
-    const offlineimport::ImportTarget target = offlineimport::ImportTarget::ofLogin();
-    QStringList remarks;
-    bool anyRemark = false;
-    for (const offlineimport::ListedWeighing& w : rows) {
-        remarks << offlineimport::stayRemark(offlineimport::stayOf(w.companyCode, w.date, target));
-        anyRemark = anyRemark || !remarks.last().isEmpty();
+void frmImportQuarryDataFromWeight::showRemarks()
+{
+    const int c = int(offlineimport::listHeadings().size());
+    if (c >= grdReport->cols())
+        return;
+    const bool any = !m_reading->longestTexts().value(c).value(0).isEmpty();
+    if (any == !grdReport->colHidden(c))
+        return;
+    grdReport->setColHidden(c, !any);
+    if (any) {
+        const Grid::LongestTexts longest(*grdReport, m_reading->longestTexts());
+        grdReport->autoSize(c, c);
     }
-    if (anyRemark) {
-        m->setCols(int(headings.size()) + 1);
-        m->setText(0, int(headings.size()), QStringLiteral("Remark"));
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        QStringList cells = rows[i].cells;
-        if (anyRemark)
-            cells << remarks.at(qsizetype(i));
-        const int r = m->addRow(cells);
-        m->setCellData(r, 0, rows[i].id); // the row's data: the local Id
-    }
-    grdReport->autoSize();
+}
+
+void frmImportQuarryDataFromWeight::readEnded(bool ok, const QString& code, const QString& text)
+{
+    enableOutput();
+    if (ok)
+        return;
+    showHeadings();
+    const entry::ErrNumDesc e = entry::errNumFor(entry::classifyDbError(Dialect::Engine::SQLite, code, text), text);
+    ClsEntry().GenerateErr(e.num, e.desc);
+}
+
+void frmImportQuarryDataFromWeight::enableOutput()
+{
+    const bool whole = !m_reading->busy();
+    for (XPButton* b : {cmdPrint, cmdExport, cmdGrdFormat})
+        b->setEnabled(whole);
 }
 
 void frmImportQuarryDataFromWeight::cmdDetailClick()
