@@ -6,7 +6,6 @@
 #include "ConnectionRows.h"
 #include "ServerCalls.h"
 #include "ServerWait.h"
-#include "TypedNumber.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -526,65 +525,6 @@ bool Connection::forEachRow(const QString& sql, const QVariantList& values,
         },
         true, first);
     return ok && readOk;
-}
-
-bool Connection::forEachRowByNumber(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
-                                    const std::function<bool(const HeldValues&)>& row)
-{
-    int columns = 0;
-    qsizetype rows = 0;
-    // The group's rows, their values one after another, and their numbers in
-    // UTF-8 one after another: the room is kept from one group to the next,
-    // so that a day's rows are held without a copy made for each row.
-    std::vector<QVariant> cells;
-    QByteArray numbers;
-    std::vector<qsizetype> numberEnds;
-    QVariant groupValue;
-    bool going = true;
-    const auto numberAt = [&](qsizetype i) {
-        const qsizetype from = i == 0 ? 0 : numberEnds[size_t(i - 1)];
-        return QByteArrayView(numbers).sliced(from, numberEnds[size_t(i)] - from);
-    };
-    // The group handed on in the numbers' order.
-    const auto handOn = [&] {
-        const std::vector<qsizetype> order = typednumber::Ordered(rows, numberAt);
-        for (size_t i = 0; i < order.size() && going; ++i)
-            going = row(HeldValues(cells.data() + order[i] * columns));
-        cells.clear();
-        numbers.clear();
-        numberEnds.clear();
-        rows = 0;
-        return going;
-    };
-    const bool ok = forEachRow(sql, values, [&](const QSqlQuery& q) {
-        if (columns == 0)
-            columns = q.record().count();
-        const QVariant value = q.value(groupColumn);
-        if (rows > 0 && !(value == groupValue) && !handOn())
-            return false;
-        if (rows == 0)
-            groupValue = value;
-        for (int i = 0; i < columns; ++i)
-            cells.push_back(q.value(i));
-        // The number's UTF-8 appended as it is read (most are ASCII), not
-        // made a text of its own first.
-        const QString number = cells[size_t(rows * columns + numberColumn)].toString();
-        char ascii[64];
-        qsizetype n = 0;
-        while (n < number.size() && n < qsizetype(sizeof ascii) && number.at(n).unicode() < 0x80) {
-            ascii[n] = char(number.at(n).unicode());
-            ++n;
-        }
-        numbers.append(ascii, n);
-        if (n < number.size())
-            numbers.append(QStringView(number).sliced(n).toUtf8());
-        numberEnds.push_back(numbers.size());
-        ++rows;
-        return true;
-    });
-    if (ok && going && rows > 0)
-        handOn();
-    return ok;
 }
 
 QSqlQuery Connection::query(const QString& sql, const QVariantList& values, bool* okOut)

@@ -160,7 +160,8 @@ private slots:
     }
 
     // A table streamed to the grid in small batches gives the same grid as
-    // the whole table rendered at once.
+    // the whole table rendered at once, and the renderer finds each
+    // column's longest texts as the grid itself finds them.
     void streamingGivesTheSameGrid()
     {
         const QList<Sale> sales{{"01-05", "A", 10, 1}, {"01-05", "B", 5, 2}, {"02-05", "C", 3, 3}, {"03-05", "D", 7, 4}};
@@ -179,6 +180,7 @@ private slots:
             dayList(t, sales);
             t.flush();
             QCOMPARE(t.made(), qint64(whole.size()));
+            QCOMPARE(out.longestTexts(), streamed.longestTexts(0, Cols - 1, 5, true));
         }
         QCOMPARE(shape(streamed), rendered(whole));
         QCOMPARE(streamed.rowData(2), qint64(1));

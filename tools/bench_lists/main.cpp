@@ -208,6 +208,10 @@ bool measure(const QString& engine, int size, int runs, bool loaded)
             return false;
         }
     }
+    if (!bench::rawSize(CnYear(), {{r.Qry.sql, r.Qry.values}}, &bare)) {
+        std::fprintf(stderr, "%s: the bare read failed: %s\n", qPrintable(engine), qPrintable(CnYear().errorText()));
+        return false;
+    }
     const double rawMb = bare.rawBytes / 1048576.0;
     const auto line = [&](const char* how, const Run& x) {
         std::printf("  %-10s %9d %8lld %9.0f %9.1f %9.0f %6.2f %6.2f %8.1f %8.1f %6.2f %9.0f %9.0f %9.0f   %s\n",

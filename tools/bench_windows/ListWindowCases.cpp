@@ -142,7 +142,8 @@ bool slipCase(const char* name, Connection& cn, const slips::SlipProfile& profil
     bool ok = true;
     qint64 rows = 0;
     qint64 rawBytes = 0;
-    const double bareMs = bestOf3([&](const Held&) { return bare(cn, sql, c.values, &rows, &rawBytes); }, &ok).ms;
+    const double bareMs = bestOf3([&](const Held&) { return bare(cn, sql, c.values, &rows); }, &ok).ms;
+    ok = ok && bare(cn, sql, c.values, &rows, &rawBytes); // counted untimed
     int listed = 0;
     const Timed dialog = bestOf3([&](const Held& held) { return openSlipDialog(profile, r, &listed, held); }, &ok);
     const Timed before = bestOf3([&](const Held& held) { return plainBoxes(cn, sql, c.values, held); }, &ok);
@@ -213,15 +214,17 @@ bool billLists(LineOut* out)
     bool ok = true;
 
     qint64 rows = 0, raw = 0;
+    // The bare side timed, then read once more for the raw size.
+    const auto bareOf = [&](const QString& sql) {
+        const double ms = bestOf3([&](const Held&) { return bare(cn, sql, period, &rows); }, &ok).ms;
+        ok = ok && bare(cn, sql, period, &rows, &raw);
+        return ms;
+    };
     const double selectBare =
-        bestOf3([&](const Held&) {
-            return bare(cn,
-                        QStringLiteral("SELECT s.Id, s.InvoiceNo, s.Date, p.Name, s.BillAmt, s.TotalTon, s.FromDate, "
-                                       "s.ToDate FROM Sale s LEFT JOIN PartyMaster p ON p.Id = s.Pmid WHERE s.YearId = ? "
-                                       "AND s.Date BETWEEN ? AND ? ORDER BY ")
-                            + cn.dialect().numberOrder(QStringLiteral("s.InvoiceNo"), true),
-                        period, &rows, &raw);
-        }, &ok).ms;
+        bareOf(QStringLiteral("SELECT s.Id, s.InvoiceNo, s.Date, p.Name, s.BillAmt, s.TotalTon, s.FromDate, "
+                              "s.ToDate FROM Sale s LEFT JOIN PartyMaster p ON p.Id = s.Pmid WHERE s.YearId = ? "
+                              "AND s.Date BETWEEN ? AND ? ORDER BY ")
+               + cn.dialect().numberOrder(QStringLiteral("s.InvoiceNo"), true));
     {
         ListFill f;
         QElapsedTimer t;
@@ -248,16 +251,12 @@ bool billLists(LineOut* out)
     }
 
     const double einvBare =
-        bestOf3([&](const Held&) {
-            return bare(cn,
-                        QStringLiteral("SELECT a.InvoiceNo, a.Date, a.Pmid, b.Name, b.Gsttinno, b.PhoneNo, b.PinCode, "
-                                       "b.StateName, b.City, b.Add1, b.Add2, a.TaxableAmt, a.CSTTaxAmt, a.VatTaxAmt, "
-                                       "a.addiVatTaxAmt, a.Tcs_A, a.RoundOffAmt, a.BillAmt FROM Sale a LEFT JOIN "
-                                       "PartyMaster b ON b.Id = a.Pmid WHERE a.YearId = ? AND a.Date BETWEEN ? AND ? AND "
-                                       "b.Gsttinno <> '' ORDER BY ")
-                            + cn.dialect().numberOrder(QStringLiteral("a.InvoiceNo")) + QStringLiteral(", a.Date"),
-                        period, &rows, &raw);
-        }, &ok).ms;
+        bareOf(QStringLiteral("SELECT a.InvoiceNo, a.Date, a.Pmid, b.Name, b.Gsttinno, b.PhoneNo, b.PinCode, "
+                              "b.StateName, b.City, b.Add1, b.Add2, a.TaxableAmt, a.CSTTaxAmt, a.VatTaxAmt, "
+                              "a.addiVatTaxAmt, a.Tcs_A, a.RoundOffAmt, a.BillAmt FROM Sale a LEFT JOIN "
+                              "PartyMaster b ON b.Id = a.Pmid WHERE a.YearId = ? AND a.Date BETWEEN ? AND ? AND "
+                              "b.Gsttinno <> '' ORDER BY ")
+               + cn.dialect().numberOrder(QStringLiteral("a.InvoiceNo")) + QStringLiteral(", a.Date"));
     {
         ListFill f;
         QElapsedTimer t;

@@ -8,7 +8,10 @@ namespace bench {
 namespace {
 
 // A production entry's pass number as a number (no pass 0), on alias r.
-QString passOf(const Dialect& d) { return QStringLiteral("COALESCE(%1, 0)").arg(d.numCast(QStringLiteral("r.rpno"))); }
+QString passOf(const Dialect& d)
+{
+    return QStringLiteral("COALESCE(%1, 0)").arg(passNumber(d, QStringLiteral("r.rpno")));
+}
 
 // A month's key of a date on both engines: "yyyy-MM".
 QString monthOf(const QString& column) { return QStringLiteral("SUBSTR(CAST(%1 AS VARCHAR(10)), 1, 7)").arg(column); }
@@ -16,24 +19,28 @@ QString monthOf(const QString& column) { return QStringLiteral("SUBSTR(CAST(%1 A
 // The royalty passes' materials by month, of one quarry or one party (the
 // key column), and their sums; the quantity the window's option names. A
 // quarry's summary ends with the range and count of its pass numbers:
-// taken from the same read, each material and month's.
+// taken from the same read, each material and month's. Summed by the
+// material's key, then named.
 Plain monthlyMaterials(const char* keyColumn, const char* box, bool passRange)
 {
     return [keyColumn, box, passRange](const Dialect& d, const Period& p) {
         const QString quantity = p.chosen.value(QStringLiteral("fraQty")).toInt() == 1   ? QStringLiteral("c.Qty")
                                  : p.chosen.value(QStringLiteral("fraQty")).toInt() == 2 ? QStringLiteral("c.uqty")
                                                                                           : QStringLiteral("c.tqty");
-        const QString range = passRange ? QStringLiteral(", MIN(CASE WHEN c.rpno <> '' THEN %1 END), MAX(CASE WHEN "
-                                                         "c.rpno <> '' THEN %1 END), COUNT(CASE WHEN c.rpno <> '' THEN "
-                                                         "1 END)")
-                                              .arg(d.numCast(QStringLiteral("c.rpno")))
-                                        : QString();
-        return PlainSql{{{QStringLiteral("SELECT b.iname, %1, SUM(%2)%4 FROM royal c JOIN imast b ON b.icode = c.Icode "
-                                         "WHERE c.dbc = 'ROYL' AND c.%3 = ? AND c.Date BETWEEN ? AND ? GROUP BY "
-                                         "b.iname, %1 ORDER BY b.iname, %1")
-                              .arg(monthOf(QStringLiteral("c.Date")), quantity, QLatin1String(keyColumn), range),
-                          {p.chosen.value(QLatin1String(box)), p.from, p.to}}},
-                        {{QStringLiteral("Total"), QStringLiteral("Total"), 0, {2}}}};
+        const QString range = passRange
+                                  ? QStringLiteral(", MIN(CASE WHEN c.rpno <> '' THEN %1 END) AS lo, MAX(CASE WHEN "
+                                                   "c.rpno <> '' THEN %1 END) AS hi, COUNT(CASE WHEN c.rpno <> '' "
+                                                   "THEN 1 END) AS passes")
+                                        .arg(passNumber(d, QStringLiteral("c.rpno")))
+                                  : QString();
+        return PlainSql{
+            {{QStringLiteral("SELECT b.iname, g.month, g.qty%4 FROM (SELECT c.Icode, %1 AS month, SUM(%2) AS "
+                             "qty%5 FROM royal c WHERE c.dbc = 'ROYL' AND c.%3 = ? AND c.Date BETWEEN ? AND ? "
+                             "GROUP BY c.Icode, %1) g JOIN imast b ON b.icode = g.Icode ORDER BY b.iname, g.month")
+                  .arg(monthOf(QStringLiteral("c.Date")), quantity, QLatin1String(keyColumn),
+                       passRange ? QStringLiteral(", g.lo, g.hi, g.passes") : QString(), range),
+              {p.chosen.value(QLatin1String(box)), p.from, p.to}}},
+            {{QStringLiteral("Total"), QStringLiteral("Total"), 0, {2}}}};
     };
 }
 
@@ -45,31 +52,33 @@ void addOlderPlains(PlainTable& table)
 {
     table.insert({
         // The quarry's production by day: tons, passes and their range, and
-        // the party of the day's first entry by pass number, then party.
+        // the party of the day's first entry by pass number, then party
+        // (its key; the parties' names read once).
         {QStringLiteral("rptMinesStockStatement"),
          [](const Dialect& d, const Period& p) {
              return PlainSql{
                  {{QStringLiteral(
                        "SELECT Date, SUM(tqty), COUNT(CASE WHEN pass > 0 THEN 1 END), MIN(CASE WHEN pass > 0 THEN pass "
                        "END), MAX(CASE WHEN pass > 0 THEN pass END), MAX(firstParty) FROM (SELECT Date, tqty, pass, "
-                       "FIRST_VALUE(pname) OVER (PARTITION BY Date ORDER BY pass, Pcode) AS firstParty FROM (SELECT "
-                       "r.Date, r.tqty, r.Pcode, p.pname, %1 AS pass FROM royal r LEFT JOIN pmast p ON p.pcode = "
-                       "r.Pcode WHERE r.dbc = 'PROD' AND r.Mcode = ? AND r.Date BETWEEN ? AND ?) a) b GROUP BY Date "
-                       "ORDER BY Date")
+                       "FIRST_VALUE(Pcode) OVER (PARTITION BY Date ORDER BY pass, Pcode) AS firstParty FROM (SELECT "
+                       "r.Date, r.tqty, r.Pcode, %1 AS pass FROM royal r WHERE r.dbc = 'PROD' AND r.Mcode = ? AND "
+                       "r.Date BETWEEN ? AND ?) a) b GROUP BY Date ORDER BY Date")
                        .arg(passOf(d)),
-                   {p.chosen.value(QStringLiteral("cmbMcode")), p.from, p.to}}},
+                   {p.chosen.value(QStringLiteral("cmbMcode")), p.from, p.to}},
+                  {QStringLiteral("SELECT pcode, pname FROM pmast"), {}}},
                  {{QStringLiteral("Total"), QStringLiteral("Production (Ton)"), 0, {1}},
                   {QStringLiteral("Total"), QStringLiteral("Total Pass Used"), 0, {2}}}};
          }},
         // The quarry's production entries in date and pass order, and their tons.
         {QStringLiteral("rptFormHPatrak"),
          [](const Dialect& d, const Period& p) {
-             return PlainSql{{{QStringLiteral("SELECT r.Id, r.Date, r.FromPass, r.toPass, r.Part1Qty, r.Fara, r.tqty FROM "
-                                              "royal r WHERE r.dbc = 'PROD' AND r.Mcode = %1 AND r.Date BETWEEN ? AND ? "
-                                              "ORDER BY r.Date, %2, r.Id")
-                                   .arg(quarryNamed(), d.numCast(QStringLiteral("r.FromPass"))),
-                               {p.chosen.value(QStringLiteral("cmbMcode")), p.from, p.to}}},
-                             {{QStringLiteral("Total Production"), QStringLiteral("#-1"), 0, {6}}}};
+             return PlainSql{
+                 {{QStringLiteral("SELECT r.Id, r.Date, r.FromPass, r.toPass, r.Part1Qty, r.Fara, r.tqty FROM "
+                                  "royal r WHERE r.dbc = 'PROD' AND r.Mcode = %1 AND r.Date BETWEEN ? AND ? "
+                                  "ORDER BY r.Date, %2, r.Id")
+                       .arg(quarryNamed(), passNumber(d, QStringLiteral("r.FromPass"))),
+                   {p.chosen.value(QStringLiteral("cmbMcode")), p.from, p.to}}},
+                 {{QStringLiteral("Total Production"), QStringLiteral("#-1"), 0, {6}}}};
          }},
         // The quarry's register: by day its production (not kept out of
         // stock) and its tons under passes, the passes' range and count;
@@ -105,34 +114,39 @@ void addOlderPlains(PlainTable& table)
          }},
         {QStringLiteral("rptMonthlyItemSummary"), monthlyMaterials("Mcode", "cmbMcode", true)},
         {QStringLiteral("rptPMonthlyItemSummary"), monthlyMaterials("Pcode", "cmbPcode", false)},
-        // The carting bills with their party, and their sum.
+        // The carting bills and their sum; the parties' names and types.
         {QStringLiteral("rptCartingSalesRep"),
          [](const Dialect&, const Period& p) {
-             return PlainSql{{{QStringLiteral("SELECT s.Invno, s.Date, p.pname, p.Ctname, s.Amount FROM CSAL s JOIN pmast p "
-                                              "ON p.pcode = s.Pcode WHERE s.Date BETWEEN ? AND ? ORDER BY s.Date, s.Invno"),
-                               {p.from, p.to}}},
-                             {{QStringLiteral("Grand Total"), QStringLiteral("Bill Amount"), 0, {4}}}};
+             return PlainSql{
+                 {{QStringLiteral("SELECT s.Invno, s.Date, s.Pcode, s.Amount FROM CSAL s WHERE s.Date BETWEEN "
+                                  "? AND ? ORDER BY s.Date, s.Invno"),
+                   {p.from, p.to}},
+                  {QStringLiteral("SELECT pcode, pname, Ctname FROM pmast"), {}}},
+                 {{QStringLiteral("Grand Total"), QStringLiteral("Bill Amount"), 0, {3}}}};
          }},
         // The older sales bills of parties with a GST number (the window
-        // opens on B2B) with their party (a cash bill names its remark), the
-        // taxable amount and taxes of each of the bill's rate slots (the
-        // columns of the rates and tax types kept), and their sums.
+        // opens on B2B) with their remark (a cash bill's party), the taxable
+        // amount and taxes of each of the bill's rate slots (the columns of
+        // the rates and tax types kept), and their sums; the parties' names,
+        // account types and numbers.
         {QStringLiteral("rptSalesRegister"),
          [](const Dialect&, const Period& p) {
              QString taxSlots;
              for (int n = 1; n <= 5; ++n)
                  taxSlots += QStringLiteral(", s.vaton%1, s.vata%1, s.avata%1").arg(n);
-             return PlainSql{{{QStringLiteral("SELECT TaxName, Tax_P1, GST_P FROM GstTax ORDER BY SrNo"), {}},
-                              {QStringLiteral("SELECT Type, Tname, vatyn, cstyn FROM GstType ORDER BY ID"), {}},
-                              {QStringLiteral("SELECT s.invno, s.Date, p.pname, p.AcType, s.Rmk, p.GSTNo, s.Amount, s.round, "
-                                              "s.vaton, s.Type, s.SGST_A, s.CGST_A, s.IGST_A")
-                                   + taxSlots
-                                   + QStringLiteral(" FROM Sale s LEFT JOIN pmast p ON p.pcode = s.Pcode WHERE s.dbc = "
-                                                    "'SALE' AND s.Date BETWEEN ? AND ? AND COALESCE(TRIM(p.GSTNo), '') <> '' "
-                                                    "ORDER BY s.Date, s.invno"),
-                               {p.from, p.to}}},
-                             {{QStringLiteral("Grand Total"), QStringLiteral("Bill Amount"), 2, {6}},
-                              {QStringLiteral("Grand Total"), QStringLiteral("Round"), 2, {7}}}};
+             return PlainSql{
+                 {{QStringLiteral("SELECT TaxName, Tax_P1, GST_P FROM GstTax ORDER BY SrNo"), {}},
+                  {QStringLiteral("SELECT Type, Tname, vatyn, cstyn FROM GstType ORDER BY ID"), {}},
+                  {QStringLiteral("SELECT s.invno, s.Date, s.Pcode, s.Rmk, s.Amount, s.round, s.vaton, s.Type, "
+                                  "s.SGST_A, s.CGST_A, s.IGST_A")
+                       + taxSlots
+                       + QStringLiteral(" FROM Sale s WHERE s.dbc = 'SALE' AND s.Date BETWEEN ? AND ? AND "
+                                        "s.Pcode IN (SELECT pcode FROM pmast WHERE COALESCE(TRIM(GSTNo), '') <> "
+                                        "'') ORDER BY s.Date, s.invno"),
+                   {p.from, p.to}},
+                  {QStringLiteral("SELECT pcode, pname, AcType, GSTNo FROM pmast"), {}}},
+                 {{QStringLiteral("Grand Total"), QStringLiteral("Bill Amount"), 2, {4}},
+                  {QStringLiteral("Grand Total"), QStringLiteral("Round"), 2, {5}}}};
          }},
     });
 }

@@ -33,7 +33,7 @@ QString tonsChosen(const Period& p)
 // One party's weighings of both books over the period, of the site and
 // the material the window names, with the quantity its option names (pass
 // tons, differences, or both; the horizontal statement one of the two):
-// the rows, and the sums of each material and rate.
+// the rows, the sums of each material and rate, and the materials' names.
 QList<Statement> partyStatement(const Period& p, bool horizontal)
 {
     QVariantList v{p.yearCode, p.chosen.value(QStringLiteral("cmbParty")), p.from, p.to};
@@ -50,16 +50,17 @@ QList<Statement> partyStatement(const Period& p, bool horizontal)
         where += QStringLiteral(" AND COALESCE(r.PassTon, 0) > 0");
     else if (quantity == 2)
         where += QStringLiteral(" AND COALESCE(r.DifferenceTon, 0) > 0");
-    return {{QStringLiteral("SELECT r.Date, r.srno, r.PassNo, r.VehicalNo, i.Name, r.PassTon, i.Unit, r.RatePerTon, "
-                            "r.Amount, r.DifferenceTon, r.WRatePerTon, r.WAmount, r.Place FROM RoyaltyPass r LEFT JOIN "
-                            "ItemMaster i ON i.Id = r.Imid")
-                 + where + QStringLiteral(" ORDER BY r.Date, r.PassNo, r.Id"),
-             v},
-            {QStringLiteral("SELECT i.Name, i.Unit, r.RatePerTon, COUNT(*), SUM(r.PassTon), SUM(r.Amount), "
-                            "SUM(r.DifferenceTon), SUM(r.WAmount) FROM RoyaltyPass r LEFT JOIN ItemMaster i ON i.Id = "
-                            "r.Imid")
-                 + where + QStringLiteral(" GROUP BY i.Name, i.Unit, r.RatePerTon"),
-             v}};
+    return {
+        {QStringLiteral("SELECT r.Date, r.srno, r.PassNo, r.VehicalNo, r.Imid, r.PassTon, r.RatePerTon, r.Amount, "
+                        "r.DifferenceTon, r.WRatePerTon, r.WAmount, r.Place FROM RoyaltyPass r")
+             + where + QStringLiteral(" ORDER BY r.Date, r.PassNo, r.Id"),
+         v},
+        {QStringLiteral("SELECT i.Name, i.Unit, g.RatePerTon, g.n, g.tons, g.amount, g.diff, g.wamount FROM (SELECT "
+                        "r.Imid, r.RatePerTon, COUNT(*) AS n, SUM(r.PassTon) AS tons, SUM(r.Amount) AS amount, "
+                        "SUM(r.DifferenceTon) AS diff, SUM(r.WAmount) AS wamount FROM RoyaltyPass r")
+             + where + QStringLiteral(" GROUP BY r.Imid, r.RatePerTon) g LEFT JOIN ItemMaster i ON i.Id = g.Imid"),
+         v},
+        {QStringLiteral("SELECT Id, Name, Unit FROM ItemMaster"), {}}};
 }
 
 } // namespace
@@ -81,18 +82,21 @@ void addSummaryPlains(PlainTable& table)
                              {{QStringLiteral("Total"), QStringLiteral("Total"), 0, {trips ? 3 : 2}}}};
          }},
         // The challans' tons and trips by date and material (a column each,
-        // headed by its short name).
+        // headed by its short name: named after the grouping).
         {QStringLiteral("rptDateAndItemWiseSales"),
          [](const Dialect&, const Period& p) {
-             return PlainSql{{{QStringLiteral("SELECT c.Date, i.Id, i.ShortName, SUM(%1), COUNT(*) FROM RoyaltyPass c LEFT "
-                                              "JOIN ItemMaster i ON i.Id = c.Imid WHERE c.dbc = 'RCHL' AND c.Date BETWEEN ? "
-                                              "AND ? GROUP BY c.Date, i.Id, i.ShortName ORDER BY c.Date, i.Id")
-                                   .arg(tonsChosen(p)),
-                               {p.from, p.to}}},
-                             {{QStringLiteral("Total"), QStringLiteral("Total"), 0, {3}},
-                              {QStringLiteral("Total"), QStringLiteral("Trips"), 0, {4}}}};
+             return PlainSql{
+                 {{QStringLiteral("SELECT g.Date, g.Imid, i.ShortName, g.tons, g.n FROM (SELECT c.Date, c.Imid, "
+                                  "SUM(%1) AS tons, COUNT(*) AS n FROM RoyaltyPass c WHERE c.dbc = 'RCHL' AND "
+                                  "c.Date BETWEEN ? AND ? GROUP BY c.Date, c.Imid) g LEFT JOIN ItemMaster i ON "
+                                  "i.Id = g.Imid ORDER BY g.Date, g.Imid")
+                       .arg(tonsChosen(p)),
+                   {p.from, p.to}}},
+                 {{QStringLiteral("Total"), QStringLiteral("Total"), 0, {3}},
+                  {QStringLiteral("Total"), QStringLiteral("Trips"), 0, {4}}}};
          }},
-        // The challans' tons, amounts and trips by party and material.
+        // The challans' tons, amounts and trips by party and material
+        // (summed by the keys, then named).
         {QStringLiteral("rptPartyAndItemWiseSummary"),
          [](const Dialect&, const Period& p) {
              const QString tons = tonsChosen(p);
@@ -100,15 +104,17 @@ void addSummaryPlains(PlainTable& table)
                                     : tons == QLatin1String("c.NetWeightTon")
                                         ? QStringLiteral("COALESCE(c.Amount, 0) + COALESCE(c.WAmount, 0)")
                                         : QStringLiteral("c.Amount");
-             return PlainSql{{{QStringLiteral("SELECT a.Name, b.Name, SUM(%1), SUM(%2), COUNT(*) FROM RoyaltyPass c LEFT "
-                                              "JOIN PartyMaster a ON a.Id = c.PartyMid LEFT JOIN ItemMaster b ON b.Id = "
-                                              "c.Imid WHERE c.dbc = 'RCHL' AND c.Date BETWEEN ? AND ? GROUP BY a.Name, "
-                                              "b.Name ORDER BY a.Name, b.Name")
-                                   .arg(tons, amount),
-                               {p.from, p.to}}},
-                             {{QStringLiteral("Total"), QStringLiteral("Total Qty"), 0, {2}},
-                              {QStringLiteral("Total"), QStringLiteral("Sales Amount"), 0, {3}},
-                              {QStringLiteral("Total"), QStringLiteral("Toral Trips"), 0, {4}}}};
+             return PlainSql{
+                 {{QStringLiteral("SELECT a.Name, b.Name, g.tons, g.amount, g.n FROM (SELECT c.PartyMid, "
+                                  "c.Imid, SUM(%1) AS tons, SUM(%2) AS amount, COUNT(*) AS n FROM RoyaltyPass c "
+                                  "WHERE c.dbc = 'RCHL' AND c.Date BETWEEN ? AND ? GROUP BY c.PartyMid, c.Imid) "
+                                  "g LEFT JOIN PartyMaster a ON a.Id = g.PartyMid LEFT JOIN ItemMaster b ON "
+                                  "b.Id = g.Imid ORDER BY a.Name, b.Name")
+                       .arg(tons, amount),
+                   {p.from, p.to}}},
+                 {{QStringLiteral("Total"), QStringLiteral("Total Qty"), 0, {2}},
+                  {QStringLiteral("Total"), QStringLiteral("Sales Amount"), 0, {3}},
+                  {QStringLiteral("Total"), QStringLiteral("Toral Trips"), 0, {4}}}};
          }},
         // The challans by party, material and pair of rates (summed by the
         // keys, then named).
@@ -139,7 +145,7 @@ void addSummaryPlains(PlainTable& table)
          [](const Dialect&, const Period& p) {
              return PlainSql{partyStatement(p, false),
                              {{QStringLiteral("Total"), QStringLiteral("Sales Quantity"), 0, {5}},
-                              {QStringLiteral("Total"), QStringLiteral("Item Amount"), 0, {8}},
+                              {QStringLiteral("Total"), QStringLiteral("Item Amount"), 0, {7}},
                               {QStringLiteral("Total : [0-9]+"), QStringLiteral("Sales Quantity"), 1, {4}},
                               {QStringLiteral("Total : [0-9]+"), QStringLiteral("Item Amount"), 1, {5}}}};
          }},
@@ -153,7 +159,7 @@ void addSummaryPlains(PlainTable& table)
         {QStringLiteral("rptPlantStockStatement"),
          [](const Dialect& d, const Period& p) {
              const QVariant plant = p.chosen.value(QStringLiteral("cmbPcode"));
-             const QString pass = d.numCast(QStringLiteral("r.PassNo"));
+             const QString pass = passNumber(d, QStringLiteral("r.PassNo"));
              return PlainSql{
                  {{QStringLiteral("SELECT r.Date, COUNT(CASE WHEN r.IO = 'I' THEN 1 END), SUM(CASE WHEN r.IO = 'I' THEN "
                                   "r.PassTon END), MIN(CASE WHEN r.IO = 'I' THEN %1 END), MAX(CASE WHEN r.IO = 'I' THEN %1 "

@@ -110,6 +110,7 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
 {
     WindowResult r;
     r.window = name;
+    r.loadFrom = machineLoad();
     bool ok = true, agree = true;
     std::unique_ptr<QWidget> widget;
     if (cx.cold && !dropFileCache())
@@ -133,6 +134,7 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
     }
     auto* w = qobject_cast<ReportWindow*>(widget.get());
     if (!ok || !w || cx.openOnly) {
+        r.loadTo = machineLoad();
         if (ok)
             out->append(r); // a window of its own kind, or the openings alone
         return ok;
@@ -140,6 +142,10 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
     giveInputs(name, *w);
     Connection& cn = w->currentRun().cn ? *w->currentRun().cn : CnYear();
     const QDate monthEnd = cx.from.addMonths(1).addDays(-1);
+    const auto addNote = [&r](const QString& said) {
+        if (!said.isEmpty())
+            r.note = r.note.isEmpty() ? said : r.note + QStringLiteral("; ") + said;
+    };
     for (const QDate& end : {monthEnd, cx.to}) {
         const bool year = end == cx.to;
         setPeriod(*w, cx.from, end);
@@ -154,18 +160,19 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
         }
         if (statements.isEmpty()) // a bare side of nothing would flatter the window
             r.note = QStringLiteral("no statement of its Detail was recorded");
-        // The best of a few runs each, Detail, the bare SQL and (the year)
-        // the plain SQL taking turns (the machine's load falls on all
-        // alike): the first reads what the later ones find in the cache.
-        const PlainSql plain = year ? plainSql(name, cn, {ls().YearCode, cx.from, end, chosenInputs(*w)}) : PlainSql{};
+        // The best of a few runs each, Detail, the bare SQL and the plain
+        // SQL taking turns (the machine's load falls on all alike): the
+        // first reads what the later ones find in the cache.
+        const PlainSql plain = plainSql(name, cn, {ls().YearCode, cx.from, end, chosenInputs(*w)});
         BareReading bare;
         bare.ms = 1e300;
-        double plainMs = 1e300;
+        double plainMs = 1e300, cpu = 1e300, bareCpu = 1e300;
         for (int turn = 3; ok && turn > 0; --turn) {
             BareReading once;
+            const double cpuBefore = cpuMs();
             if (!readBare(cn, statements, 1, &once))
                 return false;
-            bare.rawBytes = once.rawBytes;
+            bareCpu = std::min(bareCpu, cpuMs() - cpuBefore);
             bare.ms = std::min(bare.ms, once.ms);
             if (!plain.statements.isEmpty()) {
                 if (!readBare(cn, plain.statements, 1, &once)) {
@@ -175,27 +182,37 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
                 }
                 plainMs = std::min(plainMs, once.ms);
             }
-            if (turn > 1)
+            if (turn > 1) {
+                const double cpuBefore = cpuMs();
                 ms = std::min(ms, timed([&] { return detail(*w, &r.note); }, &ok));
+                cpu = std::min(cpu, cpuMs() - cpuBefore);
+            }
         }
-        if (!plain.statements.isEmpty())
-            r.yearPlainMs = plainMs;
         if (!ok) {
             r.note = QStringLiteral("Detail failed");
             break;
         }
+        if (!plain.statements.isEmpty())
+            (year ? r.yearPlainMs : r.monthPlainMs) = plainMs;
         (year ? r.yearMs : r.monthMs) = ms;
         (year ? r.yearBareMs : r.monthBareMs) = bare.ms;
+        // The window's totals against the plain SQL's, the month's and the
+        // year's: a window whose figures differ fails the run.
+        QString said;
+        const bool same = checkTotals(cn, plain, *w->grid(), &said);
+        agree = agree && same;
+        if (year)
+            addNote(said);
+        else if (!same)
+            addNote(QStringLiteral("the month: ") + said);
         if (year) {
+            r.yearCpuMs = cpu;
+            r.yearBareCpuMs = bareCpu;
             r.yearPeakMb = grown;
             r.gridMb = double(w->grid()->gridModel()->heldBytes()) / 1048576.0;
+            if (!rawSize(cn, statements, &bare))
+                return false;
             r.rawMb = bare.rawBytes / 1048576.0;
-            // The window's totals against the plain SQL's: a window whose
-            // figures differ fails the run.
-            QString said;
-            agree = checkTotals(cn, plain, *w->grid(), &said);
-            if (!said.isEmpty())
-                r.note = r.note.isEmpty() ? said : r.note + QStringLiteral("; ") + said;
             const QString dumped = cx.dump.isEmpty() ? QString()
                                                      : QDir(cx.dump).filePath(cx.engine + QLatin1Char('-') + name
                                                                               + QStringLiteral(".txt"));
@@ -205,6 +222,7 @@ bool measureWindow(const QString& name, const WindowContext& cx, QList<WindowRes
             }
         }
     }
+    r.loadTo = machineLoad();
     out->append(r);
     return agree;
 }

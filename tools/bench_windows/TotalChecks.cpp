@@ -92,6 +92,7 @@ bool checkTotals(Connection& c, const PlainSql& plain, const Grid& grid, QString
         return true;
     // Each statement the checks name read once, each check's sum taken.
     std::vector<Decimal> sums(size_t(plain.checks.size()));
+    std::vector<qint64> rows(size_t(plain.checks.size())); // the rows each check summed
     for (int s = 0; s < plain.statements.size(); ++s) {
         QList<int> mine;
         for (int k = 0; k < plain.checks.size(); ++k)
@@ -105,6 +106,7 @@ bool checkTotals(Connection& c, const PlainSql& plain, const Grid& grid, QString
                     const TotalCheck& check = plain.checks.at(k);
                     if (check.groupField >= 0 && q.value(check.groupField).toString() != check.group)
                         continue;
+                    ++rows[size_t(k)];
                     if (check.fields.isEmpty())
                         sums[size_t(k)] += 1;
                     for (int f : check.fields)
@@ -125,6 +127,11 @@ bool checkTotals(Connection& c, const PlainSql& plain, const Grid& grid, QString
         const QString what = (check.row.isEmpty() ? QStringLiteral("last row") : check.row) + QStringLiteral(" / ")
                              + check.column + (check.group.isEmpty() ? QString() : QStringLiteral(" of ") + check.group);
         if (col < 0 || row < grid.fixedRows()) {
+            // A period with nothing to sum: the window shows no total of it.
+            if (rows[size_t(k)] == 0) {
+                agreed << QStringLiteral("none");
+                continue;
+            }
             differ << QStringLiteral("%1: not in the grid (plain %2)").arg(what, want.toString());
             continue;
         }

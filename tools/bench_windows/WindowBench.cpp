@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -81,28 +82,73 @@ qint64 rawBytes(const QVariant& v)
     return n;
 }
 
+namespace {
+
+// Every row of the statements, each field read; `field` is handed each
+// value when given. A statement's count of fields is asked once, at its
+// first row: the driver makes a field list anew each time it is asked.
+bool readAll(Connection& c, const QList<Statement>& statements, qint64* rows,
+             const std::function<void(const QVariant&)>& field)
+{
+    bool ok = true;
+    qint64 n = 0;
+    for (const Statement& s : statements) {
+        int fields = -1;
+        ok = ok && c.forEachRow(s.sql, s.values, [&](const QSqlQuery& q) {
+            if (fields < 0)
+                fields = q.record().count();
+            ++n;
+            for (int f = 0; f < fields; ++f) {
+                const QVariant v = q.value(f);
+                if (field)
+                    field(v);
+            }
+            return true;
+        });
+    }
+    *rows = n;
+    return ok;
+}
+
+} // namespace
+
 bool readBare(Connection& c, const QList<Statement>& statements, int times, BareReading* out)
 {
     bool ok = true;
     double best = 1e300;
     for (int i = 0; i < times && ok; ++i) {
-        qint64 bytes = 0, rows = 0;
         QElapsedTimer t;
         t.start();
-        for (const Statement& s : statements)
-            ok = ok && c.forEachRow(s.sql, s.values, [&](const QSqlQuery& q) {
-                ++rows;
-                const int fields = q.record().count();
-                for (int f = 0; f < fields; ++f)
-                    bytes += rawBytes(q.value(f));
-                return true;
-            });
+        ok = readAll(c, statements, &out->rows, {});
         best = std::min(best, t.nsecsElapsed() / 1e6);
-        out->rawBytes = bytes;
-        out->rows = rows;
     }
     out->ms = best;
     return ok;
+}
+
+bool rawSize(Connection& c, const QList<Statement>& statements, BareReading* out)
+{
+    qint64 bytes = 0;
+    const bool ok = readAll(c, statements, &out->rows, [&bytes](const QVariant& v) { bytes += rawBytes(v); });
+    out->rawBytes = bytes;
+    return ok;
+}
+
+double machineLoad()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    bool ok = false;
+    const double load = f.readAll().split(' ').value(0).toDouble(&ok);
+    return ok ? load : -1;
+}
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 double timed(const std::function<bool()>& work, bool* ok)

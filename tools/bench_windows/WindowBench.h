@@ -38,13 +38,22 @@ struct WindowResult {
     double openMs = -1;
     double listsMs = -1; // the lists read while the window answers, filled this long after its opening began
     double monthMs = -1, monthBareMs = -1;
+    double monthPlainMs = -1; // the plain SQL of the month's figures, written apart from the window
     double yearMs = -1, yearBareMs = -1;
-    double yearPlainMs = -1; // the plain SQL of the year's figures, written apart from the window
+    double yearPlainMs = -1; // the same of the year's
+    // The processor time of every thread of the program during the year's
+    // Detail and during its bare SQL (the best of each): the work done,
+    // whatever the machine's load and however many threads did it.
+    double yearCpuMs = -1, yearBareCpuMs = -1;
     double yearPeakMb = -1; // the process's memory grown during the year's Detail
     double gridMb = -1;     // what the year's rows hold in the window's grid
     double rawMb = -1;      // the raw size of the fields the year's bare SQL read
+    double loadFrom = -1, loadTo = -1; // the machine's load as the case began and as it ended
     QString note;
 };
+
+// The machine's load over the last minute (/proc/loadavg); -1 unknown.
+double machineLoad();
 
 struct WindowCase {
     QString name;
@@ -92,14 +101,21 @@ private:
 // The bytes a field read holds as text (UTF-8; nothing for a null).
 qint64 rawBytes(const QVariant& v);
 
-// The statements run alone, stepped through and every field read: the time
-// in milliseconds (best of `times`), the raw size of the texts read.
+// The statements run alone, stepped through and every field read as a
+// reader takes it (the count of a statement's fields asked once, nothing
+// made of the values): the time in milliseconds (best of `times`) and the
+// rows. The raw size of the texts read is counted apart, untimed
+// (rawSize): counting them in the timed read added the same cost to both
+// sides of a ratio.
 struct BareReading {
     double ms = 0;
     qint64 rawBytes = 0;
     qint64 rows = 0;
 };
 bool readBare(Connection& c, const QList<Statement>& statements, int times, BareReading* out);
+// The statements read once more, the raw size of every field counted:
+// out->rawBytes and out->rows (its time is not kept).
+bool rawSize(Connection& c, const QList<Statement>& statements, BareReading* out);
 
 // What a window's plain SQL is given: the year, the period, and what the
 // window was given before its Detail (each filter box's chosen key, its
@@ -117,7 +133,8 @@ struct PlainInputs {
 // column; "#n" the n-th, "#-1" the last), against the sum of `fields` of
 // plain statement `statement` over its rows (those whose field `groupField`
 // reads `group`, where one is named), divided by `per` (kilograms read,
-// tons shown); no fields: the count of those rows.
+// tons shown); no fields: the count of those rows. Where those rows are
+// none, a grid without the cell agrees (a period with nothing to total).
 struct TotalCheck {
     QString row;
     QString column;
@@ -129,11 +146,16 @@ struct TotalCheck {
 };
 
 // The plain SQL of a window's figures over the period (PlainSql.cpp),
-// written apart from the window: the rows or groups it shows with the
-// masters' names, read once as one would write them by hand (a window that
-// sums its rows itself gets no second pass of grouped sums), and the
-// window's totals it gives. A plan the window's own statements get wrong,
-// or a statement run once a row, shows against it.
+// written apart from the window and sharing none of its costs: the rows or
+// groups it shows, read once as one would write them by hand for the
+// figures (a window that sums its rows itself gets no second pass of
+// grouped sums), the masters' names read once beside a list of rows or
+// joined to the groups of a grouped read, never to each row; a number
+// read from a text as a plain cast of these rows' numbers, never through
+// the program's own helpers (Dialect); no order the figures do not need
+// (a window that puts its rows in an order of its own does so at its own
+// cost); and the window's totals it gives. A plan the window's own
+// statements get wrong, or a statement run once a row, shows against it.
 struct PlainSql {
     QList<Statement> statements;
     QList<TotalCheck> checks = {};
@@ -150,6 +172,8 @@ bool checkTotals(Connection& c, const PlainSql& plain, const Grid& grid, QString
 
 // The time of one run of the work in milliseconds; *ok false when it failed.
 double timed(const std::function<bool()>& work, bool* ok);
+// The processor time of every thread of the program so far (ms).
+double cpuMs();
 
 // Waits, the events handled, until no list is being read while its window
 // answers (GridFeed), as a clerk waits to see the lists filled.

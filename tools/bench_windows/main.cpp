@@ -1,18 +1,24 @@
 // Opens every window that reads a year (the report windows, and the areas
 // listed in Areas.cpp) on a generated year, as the menu opens it, and
 // prints per window: the open time, Detail for a month and for the year,
-// the bare SQL of the same work, the plain SQL of the year's figures
-// written apart from the window (every report window has one; the window's
-// totals are checked against it, and a window whose totals differ fails
-// the run), the memory a year's Detail took and the bytes its grid holds,
-// beside the raw size of the fields it read. Each ratio stands after the
-// times it divides (the year's Detail by the bare SQL, by the plain SQL).
-// The targets: every window open within a second, a month's Detail within
-// half a second, a year's within 1.2 times the plain SQL of its figures;
-// each engine ends with the windows that miss them.
+// each beside the bare SQL of the same work (the window's own statements
+// read alone) and beside the plain SQL of its figures written apart from
+// the window (every report window has one; the window's totals are checked
+// against it for the month and for the year, and a window whose totals
+// differ fails the run), the memory a year's Detail took and the bytes its
+// grid holds, beside the raw size of the fields it read, and the machine's
+// load as the window began and ended. Each ratio stands after the times it
+// divides (Detail by the bare SQL, by the plain SQL); the cpu column is the
+// year's Detail over its bare SQL in the processor time of every thread of
+// the program (the work done, whatever the load and the threads). The
+// targets: every window open within a second, a month's Detail within half
+// a second, a year's within 1.2 times the plain SQL of its figures; each
+// engine's run ends with the windows that miss them. --runs N measures
+// every window N times on each engine and then prints each window's ratios
+// run after run.
 //
 //   bench_windows [--weighings N] [--pg-weighings N] [--bills N] [--older N] [--engines sqlite,postgresql]
-//                 [--only TEXT] [--keep DIR [--reuse]] [--dump DIR] [--cold] [--open]
+//                 [--only TEXT] [--runs N] [--keep DIR [--reuse]] [--dump DIR] [--cold] [--open]
 //
 // --reuse measures the year a run with --keep left in DIR (its server
 // database too), as it is. --dump writes each report window's year into
@@ -54,18 +60,20 @@ QString number(double v, const char* format = "%.1f")
     return v < 0 ? QString() : QString::asprintf(format, v);
 }
 
+double ratio(double ms, double of) { return ms >= 0 && of > 0 ? ms / of : -1; }
+
 void print(const bench::WindowResult& r)
 {
-    const double monthRatio = r.monthBareMs > 0 ? r.monthMs / r.monthBareMs : -1;
-    const double yearRatio = r.yearBareMs > 0 ? r.yearMs / r.yearBareMs : -1;
-    const double plainRatio = r.yearPlainMs > 0 ? r.yearMs / r.yearPlainMs : -1;
-    std::printf("  %-32s %8s %8s %9s %9s %6s %9s %9s %6s %9s %6s %8s %8s %8s  %s\n", qPrintable(r.window),
+    const QString load = r.loadFrom < 0 ? QString() : number(r.loadFrom) + QLatin1Char('-') + number(r.loadTo);
+    std::printf("  %-32s %8s %8s %9s %9s %6s %9s %6s %9s %9s %6s %9s %6s %6s %8s %8s %8s %9s  %s\n", qPrintable(r.window),
                 qPrintable(number(r.openMs)), qPrintable(number(r.listsMs)), qPrintable(number(r.monthMs)),
-                qPrintable(number(r.monthBareMs)), qPrintable(number(monthRatio, "%.2f")), qPrintable(number(r.yearMs)),
-                qPrintable(number(r.yearBareMs)), qPrintable(number(yearRatio, "%.2f")),
-                qPrintable(number(r.yearPlainMs)), qPrintable(number(plainRatio, "%.2f")),
-                qPrintable(number(r.yearPeakMb)), qPrintable(number(r.gridMb)), qPrintable(number(r.rawMb)),
-                qPrintable(r.note));
+                qPrintable(number(r.monthBareMs)), qPrintable(number(ratio(r.monthMs, r.monthBareMs), "%.2f")),
+                qPrintable(number(r.monthPlainMs)), qPrintable(number(ratio(r.monthMs, r.monthPlainMs), "%.2f")),
+                qPrintable(number(r.yearMs)), qPrintable(number(r.yearBareMs)),
+                qPrintable(number(ratio(r.yearMs, r.yearBareMs), "%.2f")), qPrintable(number(r.yearPlainMs)),
+                qPrintable(number(ratio(r.yearMs, r.yearPlainMs), "%.2f")),
+                qPrintable(number(ratio(r.yearCpuMs, r.yearBareCpuMs), "%.2f")), qPrintable(number(r.yearPeakMb)),
+                qPrintable(number(r.gridMb)), qPrintable(number(r.rawMb)), qPrintable(load), qPrintable(r.note));
     std::fflush(stdout);
 }
 
@@ -94,32 +102,76 @@ struct Misses {
     }
 };
 
+// Each window's ratios run after run, said once every run has ended: the
+// month and the year over the window's own statements read bare and over
+// the plain SQL, with the load of each run.
+void printRuns(const QString& engine, const QList<QList<bench::WindowResult>>& runs)
+{
+    QStringList order;
+    QHash<QString, QList<bench::WindowResult>> byWindow;
+    for (const QList<bench::WindowResult>& run : runs)
+        for (const bench::WindowResult& r : run) {
+            if (!byWindow.contains(r.window))
+                order << r.window;
+            byWindow[r.window] << r;
+        }
+    std::printf("%s: %lld runs, each window's ratios run after run\n  %-32s %-20s %-20s %-20s %-20s  %s\n",
+                qPrintable(engine), qlonglong(runs.size()), "window", "month / bare", "month / plain", "year / bare",
+                "year / plain", "load");
+    for (const QString& window : order) {
+        QStringList cols[5];
+        for (const bench::WindowResult& r : byWindow.value(window)) {
+            cols[0] << number(ratio(r.monthMs, r.monthBareMs), "%.2f");
+            cols[1] << number(ratio(r.monthMs, r.monthPlainMs), "%.2f");
+            cols[2] << number(ratio(r.yearMs, r.yearBareMs), "%.2f");
+            cols[3] << number(ratio(r.yearMs, r.yearPlainMs), "%.2f");
+            cols[4] << (r.loadFrom < 0 ? QString() : number(r.loadFrom) + QLatin1Char('-') + number(r.loadTo));
+        }
+        std::printf("  %-32s %-20s %-20s %-20s %-20s  %s\n", qPrintable(window),
+                    qPrintable(cols[0].join(QLatin1Char(' '))), qPrintable(cols[1].join(QLatin1Char(' '))),
+                    qPrintable(cols[2].join(QLatin1Char(' '))), qPrintable(cols[3].join(QLatin1Char(' '))),
+                    qPrintable(cols[4].join(QStringLiteral(", "))));
+    }
+    std::fflush(stdout);
+}
+
 bool measureEngine(const QString& engine, const QString& only, int olderRows, const QString& dump, bool cold,
-                   bool openOnly)
+                   bool openOnly, int runs)
 {
     const LoginState& s = ls();
     const bench::WindowContext cx{engine, s.FinYearFrom, s.FinYearTo, olderRows, only, dump, cold, openOnly};
     bool ok = bench::prepareYear(cx);
-    Misses misses;
-    for (const bench::WindowArea& area : bench::windowAreas()) {
-        std::printf("%s: %s\n  %-32s %8s %8s %9s %9s %6s %9s %9s %6s %9s %6s %8s %8s %8s\n", qPrintable(engine),
-                    qPrintable(area.name), "window", "open ms", "lists ms", "month ms", "bare ms", "ratio", "year ms",
-                    "bare ms", "ratio", "plain ms", "ratio", "peak MB", "grid MB", "raw MB");
-        for (const bench::WindowCase& c : area.cases(cx)) {
-            if (!only.isEmpty() && !c.name.contains(only, Qt::CaseInsensitive))
-                continue;
-            QList<bench::WindowResult> lines;
-            if (!c.run(cx, &lines)) {
-                std::fprintf(stderr, "%s: %s failed\n", qPrintable(engine), qPrintable(c.name));
-                ok = false;
-            }
-            for (const bench::WindowResult& r : lines) {
-                print(r);
-                misses.take(r);
+    QList<QList<bench::WindowResult>> all;
+    for (int run = 1; run <= runs; ++run) {
+        if (runs > 1)
+            std::printf("%s: run %d of %d\n", qPrintable(engine), run, runs);
+        Misses misses;
+        QList<bench::WindowResult> lines;
+        for (const bench::WindowArea& area : bench::windowAreas()) {
+            std::printf("%s: %s\n  %-32s %8s %8s %9s %9s %6s %9s %6s %9s %9s %6s %9s %6s %6s %8s %8s %8s %9s\n",
+                        qPrintable(engine), qPrintable(area.name), "window", "open ms", "lists ms", "month ms", "bare ms",
+                        "ratio", "plain ms", "ratio", "year ms", "bare ms", "ratio", "plain ms", "ratio", "cpu", "peak MB",
+                        "grid MB", "raw MB", "load");
+            for (const bench::WindowCase& c : area.cases(cx)) {
+                if (!only.isEmpty() && !c.name.contains(only, Qt::CaseInsensitive))
+                    continue;
+                QList<bench::WindowResult> made;
+                if (!c.run(cx, &made)) {
+                    std::fprintf(stderr, "%s: %s failed\n", qPrintable(engine), qPrintable(c.name));
+                    ok = false;
+                }
+                for (const bench::WindowResult& r : made) {
+                    print(r);
+                    misses.take(r);
+                }
+                lines << made;
             }
         }
+        misses.print(engine);
+        all << lines;
     }
-    misses.print(engine);
+    if (runs > 1)
+        printRuns(engine, all);
     return ok;
 }
 
@@ -144,6 +196,8 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("keep"), QStringLiteral("Keep the data folders in DIR (made again each run)."),
                  QStringLiteral("DIR")});
     p.addOption({QStringLiteral("reuse"), QStringLiteral("With --keep: measure the folders a run kept, as they are.")});
+    p.addOption({QStringLiteral("runs"), QStringLiteral("Measure every window N times on each engine (default 1)."),
+                 QStringLiteral("N"), QStringLiteral("1")});
     p.addOption({QStringLiteral("dump"), QStringLiteral("Write each report window's year into DIR as its grid shows it."),
                  QStringLiteral("DIR")});
     p.addOption(
@@ -207,7 +261,8 @@ int main(int argc, char** argv)
             std::printf("%s: %d weighings and %d sales bills made in %.1f s\n", qPrintable(engine), n, bills,
                         t.elapsed() / 1000.0);
         if (!measureEngine(engine, p.value(QStringLiteral("only")), p.value(QStringLiteral("older")).toInt(), dump,
-                           p.isSet(QStringLiteral("cold")), p.isSet(QStringLiteral("open"))))
+                           p.isSet(QStringLiteral("cold")), p.isSet(QStringLiteral("open")),
+                           std::max(1, p.value(QStringLiteral("runs")).toInt())))
             ++failures;
         resetLoginState();
     }

@@ -1,6 +1,7 @@
 // Sorting the rows, finding a row by prefix, and the longest texts of a
 // column.
 #include "GridModel.h"
+#include "LongestRows.h"
 
 #include "platform/DirectionMarks.h"
 #include "platform/TypedNumber.h"
@@ -253,27 +254,23 @@ QList<QStringList> GridModel::longestTexts(int first, int last, int k, bool data
     if (last < first || k <= 0)
         return {};
     const int n = last - first + 1;
-    // Per column the rows of its longest texts so far (length, row), longest first.
-    std::vector<std::vector<std::pair<int, int>>> best(static_cast<size_t>(n));
+    LongestRows best(n, k);
     std::vector<int> sizes(static_cast<size_t>(n));
     for (int r = std::max(dataOnly ? m_fixedRows : 0, fromRow); r < rows(); ++r) {
         m_rows[size_t(r)].sizes(first, last, &m_words, sizes.data());
-        for (int c = 0; c < n; ++c) {
-            auto& b = best[size_t(c)];
-            const int size = sizes[size_t(c)];
-            if (int(b.size()) == k && size <= b.back().first)
-                continue;
-            const auto at = std::find_if(b.begin(), b.end(), [size](const auto& x) { return size > x.first; });
-            b.insert(at, {size, r});
-            if (int(b.size()) > k)
-                b.pop_back();
-        }
+        for (int c = 0; c < n; ++c)
+            best.see(c, sizes[size_t(c)], r);
     }
+    return best.texts(*this, first);
+}
+
+QList<QStringList> LongestRows::texts(const GridModel& model, int first) const
+{
     QList<QStringList> out;
-    for (int c = 0; c < n; ++c) {
+    for (size_t c = 0; c < m_columns.size(); ++c) {
         QStringList texts;
-        for (const auto& [size, r] : best[size_t(c)])
-            texts << m_rows[size_t(r)].text(first + c, &m_words);
+        for (const auto& [size, r] : m_columns[c])
+            texts << model.text(r, first + int(c));
         out << texts;
     }
     return out;

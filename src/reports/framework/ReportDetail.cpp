@@ -98,10 +98,11 @@ bool readDetail(work::LongWork& work, const Builder& build, const ReportRun& ask
             });
             read->ok = build(run, read->table, &read->error);
             read->table.flush();
+            if (!p.cancelled())
+                read->longest = renderer.longestTexts();
         }
         if (p.cancelled())
             return;
-        read->longest = rows->longestTexts(0, rows->cols() - 1, 5, true);
         if (beside)
             beside(cn);
     };

@@ -62,6 +62,7 @@ void GridRenderer::put(const ReportTable& table)
         const QList<Column>& cols = table.madeColumns();
         m_model.clearData();
         m_styled.clear();
+        m_longest = LongestRows();
         m_model.setCols(int(cols.size()));
         for (int c = 0; c < cols.size(); ++c) {
             m_model.setText(0, c, cols[c].caption);
@@ -96,6 +97,11 @@ void GridRenderer::row(const ReportRow& r)
             m_scratch.own(c, cell.toString());
     }
     const int g = m_model.appendRow(m_scratch.texts());
+    if (m_longest.cols() != m_model.cols())
+        m_longest = LongestRows(m_model.cols());
+    const std::span<const RowText> texts = m_scratch.texts();
+    for (int c = 0; c < m_model.cols(); ++c)
+        m_longest.see(c, int(texts[size_t(c)].size()), g);
     if (r.hasKey)
         m_model.setRowData(g, r.key);
     if (!styled(r))
@@ -149,6 +155,13 @@ void GridRenderer::style(const ReportRow& r, int g)
         m_model.setRowRule(g, r.rule, r.ruleWidth);
     if (const QString marker = rowMarker(r.kind); !marker.isEmpty())
         m_model.setCellData(g, 0, marker);
+}
+
+QList<QStringList> GridRenderer::longestTexts() const
+{
+    if (m_longest.cols() != m_model.cols()) // no row yet
+        return QList<QStringList>(m_model.cols());
+    return m_longest.texts(m_model);
 }
 
 void renderTable(const ReportTable& table, GridModel& model)

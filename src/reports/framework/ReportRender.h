@@ -7,6 +7,7 @@
 // styles. Rows are appended without telling the view row by row; the view
 // hears of them once the renderer is done.
 #include "ReportTable.h"
+#include "platform/grid/LongestRows.h"
 #include "platform/grid/RowScratch.h"
 
 class GridModel;
@@ -31,6 +32,10 @@ public:
     void put(const ReportTable& table);
     // Hands every row of `table` here from now on, as it is made.
     void follow(ReportTable& table);
+    // The longest texts of each column of the rows put in, found as they
+    // went in (what GridModel::longestTexts finds of them, without a walk
+    // over a year's rows again), a list a column.
+    QList<QStringList> longestTexts() const;
 
 private:
     void row(const ReportRow& r);
@@ -51,6 +56,7 @@ private:
     // A row's texts on their way: numbers and dates written once, straight
     // into the grid's row, text cells read where they are.
     RowScratch m_scratch{0};
+    LongestRows m_longest;
 };
 
 // A whole table into a model, after the model's rows.
