@@ -12,7 +12,6 @@
 #include <QDate>
 
 class Connection;
-class Dialect;
 
 namespace statutory {
 
@@ -61,11 +60,6 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
 
 // "1045 To 1052=  8": first, last and the count right-aligned to three.
 QString passCell(qint64 first, qint64 last, qint64 count);
-
-// Ends the inner select of a stock book's query, whose pass number must be
-// read once a row: PostgreSQL would otherwise write the expression into every
-// place the outer query uses it (" OFFSET 0" keeps the select whole).
-QString keepSelect(const Dialect& d);
 
 // A day's pass numbers of one kind as query columns: the count, the first
 // and the last, for the grouped query of a stock book; `number` is the pass
