@@ -22,9 +22,13 @@ QString sumWhen(const QString& cond)
 
 } // namespace
 
-StockBook royaltyRegisterBook()
+StockBook royaltyRegisterBook(const Dialect& d)
 {
-    const QString production = QStringLiteral("dbc = 'PROD'"), passed = QStringLiteral("passno > 0");
+    // A pass number above 0; PostgreSQL tests the text (numAboveZero), far
+    // cheaper than reading the number, which then serves only the pass
+    // columns.
+    const QString production = QStringLiteral("dbc = 'PROD'"),
+                  passed = d.isPg() ? d.numAboveZero(QStringLiteral("rpno")) : QStringLiteral("passno > 0");
     const QString pass = production + QStringLiteral(" AND ") + passed;
     const QString numbered = QStringLiteral("rpno NOT LIKE '%/%'");
     // Every day's figures are of production entries with a pass: the days'

@@ -12,6 +12,7 @@
 #include <QDate>
 
 class Connection;
+class Dialect;
 
 namespace statutory {
 
@@ -36,7 +37,7 @@ struct StockBook {
 
 // The royalty register: production entries ("PROD") with a pass number; a
 // row kept out of stock ("LessStock") is sold but not produced that day.
-StockBook royaltyRegisterBook();
+StockBook royaltyRegisterBook(const Dialect& d);
 // The return sheet: all production, every outward pass ("ROYL"); every day
 // with any row but a difference ton is listed.
 StockBook returnSheetBook();
