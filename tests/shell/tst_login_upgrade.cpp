@@ -11,6 +11,7 @@
 #include "TestDb.h"
 #include "core/LoginState.h"
 #include "core/routines/Rights.h"
+#include "core/schema/Schema.h"
 #include "platform/AppEnv.h"
 #include "platform/Connection.h"
 #include "platform/Secrets.h"
@@ -207,6 +208,48 @@ private slots:
                 QVERIFY2(told.contains(named), qPrintable(told));
             }
             QCOMPARE(station->scalar(anyIndex, {index}).toInt(), 0);
+        }
+    }
+
+    // The weighings' serials' values indexed as an older version read them
+    // (on PostgreSQL an expression the statements no longer write, so the
+    // index went unused): the login makes the indexes on the present
+    // reading, usable, drops the former ones and says nothing; the next
+    // login changes nothing. On SQLite the reading and the names are as
+    // they were: nothing to change.
+    void formerNumberIndexesMadeAgain_data() { QO_ENGINE_DATA(); }
+    void formerNumberIndexesMadeAgain()
+    {
+        QO_ENGINE_DB(db);
+        std::unique_ptr<Connection> station = db.openSecond();
+        QVERIFY(station && station->isOpen());
+        QVERIFY2(qotest::makeFormerNumberIndexes(*station), qPrintable(station->errorText()));
+        const QStringList former{QStringLiteral("ix_royaltypass_dbc_yearid_num_srno"),
+                                 QStringLiteral("ix_royaltypass_upper_ssprange_dbc_date_num_sspno")};
+        const schema::Table* t = schema::find(schema::Db::Year, QStringLiteral("RoyaltyPass"));
+        QVERIFY(t);
+        QStringList present;
+        for (const schema::Index& ix : t->indexes)
+            for (const schema::Key& k : ix.cols)
+                if (k.form == schema::KeyForm::Number)
+                    present << schema::indexName(station->dialect(), *t, ix);
+        QCOMPARE(present.size(), former.size());
+        const bool pg = station->dialect().isPg();
+        if (pg)
+            for (const QString& name : present)
+                QVERIFY2(!usableIndex(*station, name), qPrintable(name));
+        for (int turn = 1; turn <= 2; ++turn) {
+            Ui::ScriptedUi ui;
+            qotest::LoginDriver login;
+            SchemaStatements schema(*ls().CnMain);
+            QVERIFY(login.load());
+            QVERIFY2(login.login(QStringLiteral("site1")), qPrintable(ui.messages().join('|')));
+            QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+            QVERIFY2(schema.seen().isEmpty() == (turn == 2 || !pg), qPrintable(schema.seen().join('|')));
+            for (const QString& name : present)
+                QVERIFY2(usableIndex(*station, name), qPrintable(name));
+            for (const QString& name : former)
+                QVERIFY2(usableIndex(*station, name) == !pg, qPrintable(name));
         }
     }
 

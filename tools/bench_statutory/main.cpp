@@ -91,7 +91,7 @@ bool measure(const QString& label, Connection& c)
     const StockRun run{kFirst, kLast, 1, Decimal::fromInt(1000)};
     // each against the grouped query of the rows it reads
     for (const auto& [what, book, rowsRead] :
-         {std::tuple{"royalty register", royaltyRegisterBook(), "dbc IN ('PROD', 'DROY') AND Mcode = ?"},
+         {std::tuple{"royalty register", royaltyRegisterBook(c.dialect()), "dbc IN ('PROD', 'DROY') AND Mcode = ?"},
           std::tuple{"return sheet stock book", returnSheetBook(), "Mcode = ?"}}) {
         const double sql = bench::bestOfThree([&] { return bareGrouped(c, "royal", "tqty", "rpno", rowsRead, {1}); }, &ok);
         const double reg = bench::bestOfThree([&] {

@@ -48,15 +48,19 @@ bool buildPlantStock(const ReportRun& run, ReportTable& out, QString* error)
         return failed();
 
     // One grouped query over the days of the period, each pass number read
-    // as a number once a row (passno).
+    // as a number once a row (passno): on PostgreSQL the select is kept
+    // whole (OFFSET 0), else the server writes the reading into each place
+    // that uses it and reads a plant's month in parallel, two to three
+    // times slower on a busy server.
     const Dialect& d = cn.dialect();
-    const SqlCond days(QStringLiteral("SELECT Date, SUM(CASE WHEN IO = 'I' THEN PassTon ELSE 0 END), "
-                                      "SUM(CASE WHEN IO = 'O' THEN PassTon ELSE 0 END), %1, %2 FROM (SELECT Date, IO, "
-                                      "PassTon, %3 AS passno FROM RoyaltyPass WHERE YearId = ? AND Date BETWEEN ? AND ? AND "
-                                      "PlantMid = ?%4) p GROUP BY Date ORDER BY Date")
-                           .arg(passNumberColumns(in, QStringLiteral("passno")), passNumberColumns(sent, QStringLiteral("passno")),
-                                d.numCast(QStringLiteral("PassNo")), keepSelect(d)),
-                       {run.yearCode, DateToDb(run.from), DateToDb(run.to), plant});
+    const SqlCond days(
+        QStringLiteral("SELECT Date, SUM(CASE WHEN IO = 'I' THEN PassTon ELSE 0 END), "
+                       "SUM(CASE WHEN IO = 'O' THEN PassTon ELSE 0 END), %1, %2 FROM (SELECT Date, IO, "
+                       "PassTon, %3 AS passno FROM RoyaltyPass WHERE YearId = ? AND Date BETWEEN ? AND ? AND "
+                       "PlantMid = ?%4) p GROUP BY Date ORDER BY Date")
+            .arg(passNumberColumns(in, QStringLiteral("passno")), passNumberColumns(sent, QStringLiteral("passno")),
+                 d.numCast(QStringLiteral("PassNo")), d.isPg() ? QStringLiteral(" OFFSET 0") : QString()),
+        {run.yearCode, DateToDb(run.from), DateToDb(run.to), plant});
     qint64 inCount = 0, outCount = 0;
     LedgerDef def;
     def.signs = {1, -1};

@@ -140,7 +140,7 @@ ReportDescription royaltyRegisterDef(const std::shared_ptr<RegisterMemory>& memo
             sr.openingStock = mine ? mine->opStk : Decimal();
         }
         auto made = std::make_shared<RegisterMemory>();
-        if (!buildStockBook(cn, royaltyRegisterBook(), sr, out, &made->result, error))
+        if (!buildStockBook(cn, royaltyRegisterBook(cn.dialect()), sr, out, &made->result, error))
             return false;
         made->quarry = code;
         out.keepWhenShown(memory, made); // the Missing List reads it

@@ -22,9 +22,13 @@ QString sumWhen(const QString& cond)
 
 } // namespace
 
-StockBook royaltyRegisterBook()
+StockBook royaltyRegisterBook(const Dialect& d)
 {
-    const QString production = QStringLiteral("dbc = 'PROD'"), passed = QStringLiteral("passno > 0");
+    // A pass number above 0; PostgreSQL tests the text (numAboveZero), far
+    // cheaper than reading the number, which then serves only the pass
+    // columns.
+    const QString production = QStringLiteral("dbc = 'PROD'"),
+                  passed = d.isPg() ? d.numAboveZero(QStringLiteral("rpno")) : QStringLiteral("passno > 0");
     const QString pass = production + QStringLiteral(" AND ") + passed;
     const QString numbered = QStringLiteral("rpno NOT LIKE '%/%'");
     // Every day's figures are of production entries with a pass: the days'
@@ -53,8 +57,6 @@ QString passCell(qint64 first, qint64 last, qint64 count)
            + QString(std::max<qsizetype>(0, 3 - n.size()), QLatin1Char(' ')) + n;
 }
 
-QString keepSelect(const Dialect& d) { return d.isPg() ? QStringLiteral(" OFFSET 0") : QString(); }
-
 QString passNumberColumns(const QString& kind, const QString& number)
 {
     return QStringLiteral("COUNT(CASE WHEN %1 THEN 1 END), MIN(CASE WHEN %1 THEN %2 END), MAX(CASE WHEN %1 THEN %2 END)")
@@ -78,12 +80,14 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
     }
     const QString where = scope.isEmpty() ? QString() : QStringLiteral(" AND ") + scope;
     auto values = [&](QVariantList dates) { return dates + scopeValues; };
-    // The rows read, each with its pass number parsed once (passno), which
-    // the book's conditions and the pass columns use.
+    // The rows read, each with its pass number read as a number (passno),
+    // which the book's conditions and the pass columns use. PostgreSQL
+    // writes the reading into each of those places (cheap for a number
+    // that begins with a digit) and may read the rows in parallel.
     const auto rows = [&](const QString& dates, const QString& within = {}) {
-        return QStringLiteral("(SELECT Date, dbc, tqty, LessStock, rpno, %1 AS passno FROM royal WHERE %2%3%4%5) r")
+        return QStringLiteral("(SELECT Date, dbc, tqty, LessStock, rpno, %1 AS passno FROM royal WHERE %2%3%4) r")
             .arg(cn.dialect().numCast(QStringLiteral("rpno")), dates, where,
-                 within.isEmpty() ? QString() : QStringLiteral(" AND ") + within, keepSelect(cn.dialect()));
+                 within.isEmpty() ? QString() : QStringLiteral(" AND ") + within);
     };
 
     // The stock moved before the period.

@@ -37,7 +37,7 @@ struct StockBook {
 
 // The royalty register: production entries ("PROD") with a pass number; a
 // row kept out of stock ("LessStock") is sold but not produced that day.
-StockBook royaltyRegisterBook();
+StockBook royaltyRegisterBook(const Dialect& d);
 // The return sheet: all production, every outward pass ("ROYL"); every day
 // with any row but a difference ton is listed.
 StockBook returnSheetBook();
@@ -61,11 +61,6 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
 
 // "1045 To 1052=  8": first, last and the count right-aligned to three.
 QString passCell(qint64 first, qint64 last, qint64 count);
-
-// Ends the inner select of a stock book's query, whose pass number must be
-// read once a row: PostgreSQL would otherwise write the expression into every
-// place the outer query uses it (" OFFSET 0" keeps the select whole).
-QString keepSelect(const Dialect& d);
 
 // A day's pass numbers of one kind as query columns: the count, the first
 // and the last, for the grouped query of a stock book; `number` is the pass
