@@ -177,6 +177,8 @@ void TestOlderTables::partyRate()
     for (const R& r : rows)
         QVERIFY(cn.exec("INSERT INTO RATEMAST (PCODE, icode, Place, RatePer, date, Rate) VALUES (10, 3, ?, 'T', ?, ?)",
                         {r.place, r.date, r.rate}));
+    // and a rate of no unit at all
+    QVERIFY(cn.exec("INSERT INTO RATEMAST (PCODE, icode, Place, date, Rate) VALUES (10, 3, 'Pune', ?, 600)", {day(3)}));
     struct Case {
         const char* place;
         QDate month;
@@ -184,12 +186,13 @@ void TestOlderTables::partyRate()
         std::optional<Decimal> rate;
     };
     const Case cases[] = {
-        {"Pune", day(1), "T", dec("510")},                  // the newest of the month at that place
-        {"pune", day(1), "t", dec("510")},                  // letter case does not matter
-        {"", day(1), "T", dec("520")},                      // any place within the month
-        {"Pune", QDate(2023, 5, 1), "T", dec("400")},       // the month of that year only
-        {"Pune", QDate(2024, 7, 1), "T", dec("530")},       // none that month: the newest of any place
-        {"Pune", day(1), "B", std::nullopt},                // no rate per brass at all
+        {"Pune", day(1), "T", dec("510")},            // the newest of the month at that place
+        {"pune", day(1), "t", dec("510")},            // letter case does not matter
+        {"", day(1), "T", dec("520")},                // any place within the month
+        {"Pune", QDate(2023, 5, 1), "T", dec("400")}, // the month of that year only
+        {"Pune", QDate(2024, 7, 1), "T", dec("530")}, // none that month: the newest of any place
+        {"Pune", day(1), "B", std::nullopt},          // no rate per brass at all
+        {"Pune", day(1), "", std::nullopt},           // none without a unit either
     };
     std::vector<older::RateQuery> all;
     for (const Case& c : cases) {

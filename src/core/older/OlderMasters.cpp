@@ -165,7 +165,9 @@ std::vector<std::optional<Decimal>> partyRates(Connection& cn, const std::vector
             const QDate day = dateOf(q.value(4));
             for (const size_t i : *found) {
                 const RateQuery& r = qs[i];
-                if (!same(per, r.ratePer.trimmed()))
+                // A row without a unit is no unit's (as a comparison in
+                // SQL finds no null).
+                if (q.value(2).isNull() || !same(per, r.ratePer.trimmed()))
                     continue;
                 Best& b = best[i];
                 // The newest row; of equal dates, the first read.
