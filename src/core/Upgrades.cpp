@@ -162,6 +162,9 @@ bool UpgradeBillAndPartyTables(SchemaUpgrade& up, Connection& year, Connection& 
 void UpgradeIndexes(SchemaUpgrade& up, Connection& year, Connection& main)
 {
     up.indexes(main, schema::Db::Main);
+    // The main database holds the year tables too, whichever year is in.
+    if (&year != &main)
+        up.indexes(main, schema::Db::Year);
     up.indexes(year, schema::Db::Year);
 }
 

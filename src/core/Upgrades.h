@@ -87,10 +87,11 @@ bool UpgradeUserAccounts(SchemaUpgrade& up, Connection& main);
 // TCS columns of SALE and Tcs_P of PartyMaster on the main connection. True
 // when every one is there.
 bool UpgradeBillAndPartyTables(SchemaUpgrade& up, Connection& year, Connection& main);
-// Login: the indexes of the main and year databases brought up to date, so
-// that a database made by an older version is searched as a new one is (the
-// first login after an update makes them). The program works without an
-// index, only slower.
+// Login: the indexes of the main database (its year tables too) and of the
+// year's database brought up to date, so that a database made by an older
+// version, or restored without an index its backup left out, is searched as
+// a new one is (the first login after an update makes them). The program
+// works without an index, only slower.
 void UpgradeIndexes(SchemaUpgrade& up, Connection& year, Connection& main);
 
 // The one message of a login's gaps: what is missing, why, and what to do.

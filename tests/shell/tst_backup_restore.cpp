@@ -304,31 +304,38 @@ private slots:
     // The numbering restores where it stood, whatever its number: bill
     // lines numbered up to their type's last number (the next line refused,
     // there and restored alike), at an ordinary number, and never used; a
-    // sequence of its own alike (at a bigint's last number, where a restart
-    // after it could not even be written).
+    // column numbered downwards (GENERATED ALWAYS, smallint) down to its
+    // last number and a sequence of its own alike (at a bigint's last
+    // number, where a restart after it could not even be written). The
+    // next numbers: a bill line's, then the downward column's.
     void numberingRestoresWhereItStood_data()
     {
         QTest::addColumn<QString>("setUp");
-        QTest::addColumn<QString>("nextLine");
+        QTest::addColumn<QString>("nextNumbers");
         QTest::newRow("at its type's last number")
             << "SELECT setval(pg_get_serial_sequence('saleiled', 'id'), 2147483646);"
                "INSERT INTO SaleIled (SaleId, Qty) VALUES (1, 1);"
+               "SELECT setval(pg_get_serial_sequence('tally', 'n'), -32767);"
+               "INSERT INTO Tally (Note) VALUES ('a');"
                "CREATE SEQUENCE Counter AS bigint; SELECT setval('counter', 9223372036854775807)"
-            << "refused";
+            << "refused refused";
         QTest::newRow("at an ordinary number")
             << "INSERT INTO SaleIled (SaleId, Qty) VALUES (1, 1), (2, 1), (3, 1);"
+               "INSERT INTO Tally (Note) VALUES ('a'), ('b');"
                "CREATE SEQUENCE Counter AS integer; SELECT nextval('counter'), nextval('counter')"
-            << "4";
+            << "4 -3";
         QTest::newRow("never used") << "CREATE SEQUENCE Counter AS integer"
-                                    << "1";
+                                    << "1 -1";
     }
     void numberingRestoresWhereItStood()
     {
         QFETCH(QString, setUp);
-        QFETCH(QString, nextLine);
+        QFETCH(QString, nextNumbers);
         qotest::TestDb db(qotest::Engine::PostgreSQL);
         QVERIFY2(db.ok(), qPrintable(db.error()));
         Connection& c = db.main();
+        QVERIFY(c.exec(QStringLiteral("CREATE TABLE Tally (N smallint GENERATED ALWAYS AS IDENTITY "
+                                      "(INCREMENT BY -1 MAXVALUE -1 MINVALUE -32768), Note varchar(10))")));
         for (const QString& sql : setUp.split(';'))
             QVERIFY2(c.exec(sql), qPrintable(c.errorText()));
 
@@ -337,24 +344,29 @@ private slots:
         QVERIFY2(restored.backUpAndRestore(&why), qPrintable(why));
         Connection back;
         QVERIFY(back.open(qotest::pgParams(restored.name())));
-        QCOMPARE(nextNumbers(back), nextNumbers(c));
+        QCOMPARE(::nextNumbers(back), ::nextNumbers(c));
         const QString counter = QStringLiteral("SELECT last_value || ' ' || is_called FROM counter");
         QCOMPARE(back.scalar(counter).toString(), c.scalar(counter).toString());
         compareRows(c, back);
 
-        const QString next = QStringLiteral("INSERT INTO SaleIled (SaleId, Qty) VALUES (9, 1) RETURNING Id");
         for (Connection* on : {&c, &back}) {
-            const QVariant id = on->scalar(next);
-            QCOMPARE(id.isValid() ? id.toString() : QStringLiteral("refused"), nextLine);
-            if (!id.isValid()) // no number left: the sequence's own refusal
-                QCOMPARE(on->errorCode(), QStringLiteral("2200H"));
+            QStringList next;
+            for (const char* sql : {"INSERT INTO SaleIled (SaleId, Qty) VALUES (9, 1) RETURNING Id",
+                                    "INSERT INTO Tally (Note) VALUES ('z') RETURNING N"}) {
+                const QVariant n = on->scalar(QLatin1String(sql));
+                next << (n.isValid() ? n.toString() : QStringLiteral("refused"));
+                if (!n.isValid()) // no number left: the sequence's own refusal
+                    QCOMPARE(on->errorCode(), QStringLiteral("2200H"));
+            }
+            QCOMPARE(next.join(QLatin1Char(' ')), nextNumbers);
         }
     }
 
     // Bills of one number twice in a year, and the unique index over them
     // that an older version's login left unfinished on the server, and one
-    // made by hand over them the same way. The backup leaves both out and
-    // names the bills, saying which a login makes again; its restore by the
+    // made by hand the same way over mines of one name (named as a station's
+    // own copy of the masters names its index). The backup leaves both out
+    // and names the rows, saying which a login makes again; its restore by the
     // README's commands loads every row; the clerk's login to the restored
     // site names the bills again and leaves no index behind; once the bills
     // are numbered apart, the next login makes the program's index; the
@@ -367,11 +379,15 @@ private slots:
         const QString index = QStringLiteral("ix_sale_yearid_invoiceno");
         const QString unfinished = QStringLiteral("SELECT NOT i.indisvalid FROM pg_index i JOIN pg_class c ON "
                                                   "c.oid = i.indexrelid WHERE c.relname = ?");
+        QVERIFY2(db.main().exec(QStringLiteral("INSERT INTO MinesMaster (Id, Name) VALUES (901, 'Khodiyar'), "
+                                               "(902, 'Khodiyar')")),
+                 qPrintable(db.main().errorText()));
         {
             std::unique_ptr<Connection> older = db.openSecond();
-            for (const QString& name : {index, QStringLiteral("ix_sale_by_hand")})
-                QVERIFY(!older->exec(
-                    QStringLiteral("CREATE UNIQUE INDEX CONCURRENTLY %1 ON Sale (YearId, InvoiceNo)").arg(name)));
+            QVERIFY(!older->exec(
+                QStringLiteral("CREATE UNIQUE INDEX CONCURRENTLY %1 ON Sale (YearId, InvoiceNo)").arg(index)));
+            QVERIFY(!older->exec(QStringLiteral("CREATE UNIQUE INDEX CONCURRENTLY ix_minesmaster_name ON MinesMaster "
+                                                "(Name)")));
         }
         QVERIFY(db.main().scalar(unfinished, {index}).toBool());
 
@@ -386,10 +402,10 @@ private slots:
                  (QStringList{"Backup Completed Successfully On HardDrive.",
                               "The backup of the database " + db.dbName()
                                   + " leaves out what the server holds unfinished and does not use, so that its "
-                                    "restore gives the database as it works now:\r\n- the index ix_sale_by_hand of "
-                                    "sale, which the server holds unfinished (not one of the program's own: no login "
-                                    "makes it again): more than one row of sale holds the same yearid, invoiceno:"
-                                    "\r\n  2425, AB00005 (2 rows)\r\n  2425, AB00007 (3 rows)\r\n- the index "
+                                    "restore gives the database as it works now:\r\n- the index "
+                                    "ix_minesmaster_name of minesmaster, which the server holds unfinished (not one "
+                                    "of the program's own: no login makes it again): more than one row of "
+                                    "minesmaster holds the same name:\r\n  Khodiyar (2 rows)\r\n- the index "
                                     "ix_sale_yearid_invoiceno of sale, which the server holds unfinished: "
                                   + named}));
         QCOMPARE(ui.last()->icon, Ui::Icon::Exclamation);
@@ -423,8 +439,7 @@ private slots:
                  qPrintable(ui.messages().first()));
         QVERIFY(!CnMain().scalar(unfinished, {index}).isValid());
 
-        QVERIFY(CnMain().exec(QStringLiteral("UPDATE Sale SET InvoiceNo = 'AB1000' || CAST(Id AS VARCHAR(4)) "
-                                             "WHERE InvoiceNo IN ('AB00005', 'AB00007')")));
+        QVERIFY(qotest::numberBillsApart(CnMain()));
         resetLoginState();
         ui.clear();
         qotest::LoginDriver next;
@@ -441,15 +456,21 @@ private slots:
 
     // A site of the default name ("QuarryOffice", which the server keeps as
     // quarryoffice) with a year kept in a database of its own, named as a
-    // site writes it. The server lost, each zip is put back with the
-    // README's commands under the name it carries: every row is back, and
-    // the clerk logs in to that year.
+    // site writes it, and the unique index of the main database's bills
+    // left unfinished over bills of one number. The server lost, each zip
+    // is put back with the README's commands under the name it carries:
+    // every row is back; once the bills are numbered apart, the clerk's
+    // login to that year makes the index the backup left out.
     void defaultNamedSiteWithAYearOfItsOwn()
     {
         qotest::SeedValues seed;
         seed.database = QStringLiteral("QuarryOffice");
         qotest::TestDb db(qotest::Engine::PostgreSQL, seed);
         QVERIFY2(db.ok(), qPrintable(db.error()));
+        const QString index = QStringLiteral("ix_sale_yearid_invoiceno");
+        QVERIFY2(qotest::addBillsOfOneNumber(db.main()), qPrintable(db.main().errorText()));
+        QVERIFY(!db.openSecond()->exec(
+            QStringLiteral("CREATE UNIQUE INDEX CONCURRENTLY %1 ON Sale (YearId, InvoiceNo)").arg(index)));
         const ServerDatabase yearDb(QStringLiteral("QuarryOffice2526"));
         {
             Connection admin;
@@ -493,6 +514,7 @@ private slots:
             QVERIFY(year.open(qotest::pgParams(QStringLiteral("quarryoffice2526"))));
             QCOMPARE(qotest::everyRow(main), mainRows);
             QCOMPARE(qotest::everyRow(year), yearRows);
+            QVERIFY(qotest::numberBillsApart(main));
         }
 
         ui.clear();
@@ -504,6 +526,12 @@ private slots:
         QCOMPARE(CnYear().params().database, QStringLiteral("quarryoffice2526"));
         QCOMPARE(CnYear().scalar(QStringLiteral("SELECT Name FROM PlaceMaster WHERE Id = 1")).toString(),
                  QStringLiteral("Rajkot"));
+        QCOMPARE(CnMain()
+                     .scalar(QStringLiteral("SELECT i.indisvalid FROM pg_index i JOIN pg_class c ON c.oid = "
+                                            "i.indexrelid WHERE c.relname = ?"),
+                             {index})
+                     .toString(),
+                 QStringLiteral("true"));
     }
 
     // A backup written before restore.sql (schema.sql and CSV files, under

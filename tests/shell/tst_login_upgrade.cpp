@@ -183,7 +183,8 @@ private slots:
     // it, says which numbers more than one bill holds (bills without a number
     // are no duplicates), and leaves no index behind, whole or half-built;
     // the next login tries again, leaves nothing either, and (told once)
-    // says nothing.
+    // says nothing. Once the bills are numbered apart, as the message says,
+    // the next login makes the index.
     void duplicatesAreNamedAndLeaveNoIndex_data() { QO_ENGINE_DATA(); }
     void duplicatesAreNamedAndLeaveNoIndex()
     {
@@ -209,6 +210,14 @@ private slots:
             }
             QCOMPARE(station->scalar(anyIndex, {index}).toInt(), 0);
         }
+
+        QVERIFY(qotest::numberBillsApart(*station));
+        Ui::ScriptedUi ui;
+        qotest::LoginDriver driver;
+        QVERIFY(driver.load());
+        QVERIFY2(driver.login(QStringLiteral("site1")), qPrintable(ui.messages().join('|')));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('|')));
+        QVERIFY(usableIndex(*station, index));
     }
 
     // The weighings' serials' values indexed as an older version read them

@@ -62,6 +62,12 @@ QString billsOfOneNumberNamed()
                           "makes the index.");
 }
 
+bool numberBillsApart(Connection& c)
+{
+    return c.exec(QStringLiteral("UPDATE Sale SET InvoiceNo = 'AB1000' || CAST(Id AS VARCHAR(4)) "
+                                 "WHERE InvoiceNo IN ('AB00005', 'AB00007')"));
+}
+
 namespace {
 
 QString quoted(QString name)

@@ -20,6 +20,8 @@ namespace qotest {
 bool addBillsOfOneNumber(Connection& c);
 // How the program names those duplicates, after "the index ... of Sale".
 QString billsOfOneNumberNamed();
+// Those bills numbered apart (AB1000<Id>), as a clerk mends them.
+bool numberBillsApart(Connection& c);
 
 // Writes the backup of the connection's database to the zip `target`;
 // false with the reason.

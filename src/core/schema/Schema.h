@@ -136,8 +136,9 @@ ChangeEnd runIndexChange(Connection& c, const IndexChange& change, QString* erro
 // is up to date is only read.
 bool upgradeIndexes(Connection& c, Db db, QString* error = nullptr);
 
-// The declared index of that name on the engine (compared without case)
-// and its table; nullptr when no list declares it.
+// The declared index of that name on the engine (compared without case) of
+// the site's databases (the main and year lists, which a login brings up to
+// date) and its table; nullptr when neither list declares it.
 const Index* findIndex(const Dialect& d, const QString& name, const Table** table);
 
 // The keys that more than one row holds where a unique index is to keep

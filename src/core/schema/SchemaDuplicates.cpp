@@ -17,7 +17,9 @@ constexpr int kNamedKeys = 8;
 
 const Index* findIndex(const Dialect& d, const QString& name, const Table** table)
 {
-    for (const Db db : {Db::Main, Db::Year, Db::Local, Db::Royalty, Db::Hand})
+    // The lists a login brings up to date on the site's databases; the
+    // station's own files are never a server's.
+    for (const Db db : {Db::Main, Db::Year})
         for (const Table& t : tables(db))
             for (const Index& ix : t.indexes)
                 if (name.compare(indexName(d, t, ix), Qt::CaseInsensitive) == 0) {
