@@ -138,6 +138,9 @@ private slots:
         std::unique_ptr<frmMain> m = mainWindow();
 
         std::optional<qotest::StoppedServerProcess> silent;
+        // What holds the backup's work: it lives as long as the work, whose
+        // thread asks it at each step.
+        std::optional<qotest::HoldWork> hold;
         qint64 pid = 0;
         QPointer<QWidget> window;
         const char* cancel = "cmdExit";
@@ -180,13 +183,13 @@ private slots:
             cancel = "cmdCancel";
             // Held once the dump has written a part of the database: its
             // session (the only one besides the station's) stops there.
-            qotest::HoldWork hold([](const QString& step, qint64 done) { return step.endsWith(".zip") && done > 0; },
-                                  [&] {
-                                      pid = qotest::worksSessions(*direct, station).value(0).toLongLong();
-                                      silent.emplace(pid);
-                                  });
+            hold.emplace([](const QString& step, qint64 done) { return step.endsWith(".zip") && done > 0; },
+                         [&] {
+                             pid = qotest::worksSessions(*direct, station).value(0).toLongLong();
+                             silent.emplace(pid);
+                         });
             QVERIFY(WindowDriver(window).begin("cmdEmail"));
-            QTRY_VERIFY_WITH_TIMEOUT(hold.acted(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(hold->acted(), 60000);
             QVERIFY(pid > 0);
             break;
         }

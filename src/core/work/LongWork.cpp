@@ -54,10 +54,19 @@ struct Shared {
     QString window; // the work's window, as its caption names it
     bool noConnection = false;
     entry::ErrNumDesc error;
+    // Set by the work's thread as the last thing it does: the window's
+    // thread reads it once the thread has ended (takeOver).
+    std::atomic_bool threadDone{false};
 };
 
 namespace {
 thread_local Progress* t_current = nullptr;
+
+// The work's thread has ended (waited for, or its end told): what it wrote
+// in `s` is the window's thread's from here on. QThread's own lock makes it
+// so; reading the flag the thread set last says so where ThreadSanitizer
+// sees it as well (Qt's lock is inside Qt).
+void takeOver(const Shared& s) { (void)s.threadDone.load(std::memory_order_acquire); }
 
 // The progress of the work running on this thread while it runs.
 class CurrentProgress {
@@ -97,6 +106,7 @@ void reapLeftRunning()
         if (!l.thread->isFinished())
             return false;
         l.thread->wait();
+        takeOver(*l.shared);
         delete l.thread;
         return true;
     });
@@ -110,6 +120,7 @@ void waitLeftRunning()
 {
     for (const LeftRunning& l : std::exchange(g_leftRunning, {})) {
         l.thread->wait();
+        takeOver(*l.shared);
         delete l.thread;
     }
 }
@@ -275,6 +286,7 @@ void LongWork::stopNow()
     m_shared->stop.cut();
     QThread* thread = std::exchange(m_thread, nullptr);
     if (thread->wait(QDeadlineTimer(windowGoesWaitMs()))) {
+        takeOver(*m_shared);
         delete thread;
         return;
     }
@@ -392,14 +404,17 @@ bool LongWork::begin(std::function<void(Progress&)> work, Then then, bool databa
     }
     shared->login = loginValues();
     m_thread = QThread::create([shared, work = std::move(work), databases, mainParams, oneDatabase] {
-        const ThreadLogin asBegun(shared->login);
-        Progress progress(shared);
-        if (databases) {
-            runWithConnections(*shared, mainParams, oneDatabase, work, progress);
-        } else {
-            const CurrentProgress current(&progress);
-            work(progress);
+        {
+            const ThreadLogin asBegun(shared->login);
+            Progress progress(shared);
+            if (databases) {
+                runWithConnections(*shared, mainParams, oneDatabase, work, progress);
+            } else {
+                const CurrentProgress current(&progress);
+                work(progress);
+            }
         }
+        shared->threadDone.store(true, std::memory_order_release);
     });
     // Told on this thread, from the event loop that runs when the work ends
     // (whichever window's it is).
@@ -413,6 +428,7 @@ void LongWork::ended()
 {
     if (!m_thread)
         return;
+    takeOver(*m_shared);
     // How it ended is taken as its thread ends: a Cancel pressed while what
     // follows waits for the station changes nothing of a work already done.
     if (!m_endedAs)
@@ -551,6 +567,7 @@ void LongWork::endAll(const QWidget* main)
     for (LongWork* w : g_works) {
         if (w->m_ended && w->m_thread) {
             w->m_thread->wait();
+            takeOver(*w->m_shared);
             delete std::exchange(w->m_thread, nullptr);
         }
     }
