@@ -157,8 +157,10 @@ static bool mainFileMissing(const ConnectionParams& p)
 // The database of the year logged in that is not there, when the year is
 // gone from tbYear (removed at this station or another, while this one
 // was in it or a work of it was beginning): the clerk is told so. "" for
-// any other database, or while the main database does not say.
-static QString removedYearMessage(const ConnectionParams& missing)
+// any other database, or while the main database does not say. The look
+// goes with the stop of the work that found the year missing, so that its
+// Cancel and the program's Exit reach it as they reach the work's own.
+static QString removedYearMessage(const ConnectionParams& missing, WorkStop* stop)
 {
     const LoginState& s = ls();
     ConnectionParams main = GetConnectionParams(s.MainDbName);
@@ -167,6 +169,8 @@ static QString removedYearMessage(const ConnectionParams& missing)
         return {};
     main.existing = true;
     Connection look;
+    if (stop)
+        look.setWorkStop(stop);
     bool ok = look.open(main);
     const QVariant still =
         ok ? look.scalar(QStringLiteral("SELECT 1 FROM tbYear WHERE YearId = ?"), {s.CurrentYearId}, &ok) : QVariant();

@@ -177,7 +177,7 @@ bool Connection::open(const ConnectionParams& p)
         if (!m_dialect.isPg()) {
             fail(d.lastError());
             if (existingFile && !QFileInfo::exists(p.database))
-                m_errorText = platform::missingDatabaseMessage(p, platform::missingFileMessage(p.database));
+                m_errorText = platform::missingDatabaseMessage(p, platform::missingFileMessage(p.database), m_workStop);
             return false;
         }
         // No connection made: why, in the program's words, with the next step.
@@ -185,7 +185,7 @@ bool Connection::open(const ConnectionParams& p)
         const QString said = d.lastError().databaseText();
         m_errorText = platform::notConnectedMessage(said, p.host, p.port);
         if (p.existing && platform::databaseMissing(said))
-            m_errorText = platform::missingDatabaseMessage(p, m_errorText);
+            m_errorText = platform::missingDatabaseMessage(p, m_errorText, m_workStop);
         return false;
     }
     if (m_dialect.isPg()) {

@@ -16,7 +16,7 @@ const QString kStartConnection = QStringLiteral("\r\nUse Start Connection to con
 
 QMutex g_handlerLock;
 std::function<QString(const QString&)> g_damagedFileHandler;
-std::function<QString(const ConnectionParams&)> g_missingDatabaseHandler;
+std::function<QString(const ConnectionParams&, WorkStop*)> g_missingDatabaseHandler;
 
 QString damagedFileAdvice(const QString& path)
 {
@@ -134,14 +134,14 @@ bool databaseMissing(const QString& said)
     return missing.match(said).hasMatch();
 }
 
-QString missingDatabaseMessage(const ConnectionParams& p, const QString& otherwise)
+QString missingDatabaseMessage(const ConnectionParams& p, const QString& otherwise, WorkStop* stop)
 {
-    std::function<QString(const ConnectionParams&)> handler;
+    std::function<QString(const ConnectionParams&, WorkStop*)> handler;
     {
         const QMutexLocker lock(&g_handlerLock);
         handler = g_missingDatabaseHandler;
     }
-    const QString said = handler ? handler(p) : QString();
+    const QString said = handler ? handler(p, stop) : QString();
     return said.isEmpty() ? otherwise : said;
 }
 
@@ -152,7 +152,7 @@ QString missingFileMessage(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
-void setMissingDatabaseHandler(std::function<QString(const ConnectionParams& p)> handler)
+void setMissingDatabaseHandler(std::function<QString(const ConnectionParams& p, WorkStop* stop)> handler)
 {
     const QMutexLocker lock(&g_handlerLock);
     g_missingDatabaseHandler = std::move(handler);

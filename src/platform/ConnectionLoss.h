@@ -11,6 +11,7 @@
 
 class Connection;
 class QSqlError;
+class WorkStop;
 struct ConnectionParams;
 
 namespace platform {
@@ -47,11 +48,13 @@ QString notConnectedMessage(const QString& said, const QString& host, int port);
 // does not have (what the client library said of a new connection:
 // databaseMissing). Its message is what the handler says of it (the
 // program's core knows a year removed), else `otherwise`; an SQLite file's
-// own is missingFileMessage.
+// own is missingFileMessage. The handler is given the stop of the work whose
+// connection found it missing (null outside a work): a connection it opens
+// to tell goes with that stop.
 bool databaseMissing(const QString& said);
-QString missingDatabaseMessage(const ConnectionParams& p, const QString& otherwise);
+QString missingDatabaseMessage(const ConnectionParams& p, const QString& otherwise, WorkStop* stop = nullptr);
 QString missingFileMessage(const QString& path);
-void setMissingDatabaseHandler(std::function<QString(const ConnectionParams& p)> handler);
+void setMissingDatabaseHandler(std::function<QString(const ConnectionParams& p, WorkStop* stop)> handler);
 
 // The notices of a PostgreSQL connection (a server that closes a session
 // may say why first, in a warning or a fatal message the client library
