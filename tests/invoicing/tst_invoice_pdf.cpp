@@ -52,6 +52,7 @@ private slots:
 
     void invoiceText();
     void pageBreakAtFourteenLines();
+    void fullPageOfLinesTurnsOnlyForTheTotals();
     void bothPrintsOriginalThenDuplicate();
     void qrPictureDecodesToTheSignedText();
     void longTextsStaySeparateOnPaper();
@@ -132,6 +133,38 @@ void tst_invoice_pdf::pageBreakAtFourteenLines()
     QVERIFY(pages[1].contains(QLatin1String("Bill No : 00012")));
     QVERIFY(pages[1].contains(QLatin1String("Bill Amount")));
     QVERIFY(!pages[0].contains(QLatin1String("Bill Amount")));
+}
+
+// Lines that fill the first page turn it only for the totals: the second
+// page holds the totals under a head without the running totals, as when
+// they do not fit under the last line; one more line goes on the second
+// page under the running totals.
+void tst_invoice_pdf::fullPageOfLinesTurnsOnlyForTheTotals()
+{
+    const auto pages = [&](int lines) {
+        const QStringList files =
+            print({invfix::bill({.lines = lines, .qrLength = invfix::kQrBesideHead})}, invfix::options());
+        return files.size() == 1 ? pdfText(files.first()).split(QChar(12), Qt::SkipEmptyParts) : QStringList();
+    };
+    const auto dc = [](int n) { return QStringLiteral("DC%1").arg(n, 3, 10, QLatin1Char('0')); };
+    const QString first = pages(60).value(0);
+    int onFirst = 0;
+    while (first.contains(dc(onFirst + 1)))
+        ++onFirst;
+    QVERIFY2(onFirst > 14 && onFirst < 60, qPrintable(first));
+    for (const int n : {onFirst, onFirst + 1}) {
+        const QStringList p = pages(n);
+        QCOMPARE(p.size(), 2);
+        QVERIFY(p[0].contains(dc(onFirst)));
+        QVERIFY(p[0].contains(QLatin1String("Continue to page # 2.......")));
+        QVERIFY(!p[0].contains(QLatin1String("Bill Amount")));
+        const bool lineFollows = n > onFirst;
+        QCOMPARE(p[1].contains(dc(n)), lineFollows);
+        QCOMPARE(p[1].contains(QLatin1String("Page # 2.......")), lineFollows);
+        QCOMPARE(p[1].contains(QLatin1String("Page # : 1")), lineFollows);
+        QVERIFY(p[1].contains(QLatin1String("Page # 2....")));
+        QVERIFY(p[1].contains(QLatin1String("Bill Amount")));
+    }
 }
 
 void tst_invoice_pdf::bothPrintsOriginalThenDuplicate()

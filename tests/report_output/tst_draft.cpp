@@ -47,6 +47,22 @@ QStringList build(const GridSnapshot& s, const GridReportRequest& o)
     return r.lines();
 }
 
+// The lines of each page up to its form feed, the pitch line left out; no
+// page after the last form feed.
+QList<QStringList> pagesOf(const QStringList& lines)
+{
+    QList<QStringList> page{{}};
+    for (const QString& l : lines.mid(1)) {
+        if (l == FF)
+            page << QStringList();
+        else
+            page.last() << l;
+    }
+    if (page.last().isEmpty())
+        page.removeLast();
+    return page;
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
@@ -224,15 +240,7 @@ private slots:
         const QStringList lines = build(s, options());
         QCOMPARE(lines.count(FF), pages);
         QCOMPARE(lines.last(), FF);
-        // The pages up to their form feeds, the pitch line left out.
-        QList<QStringList> page{{}};
-        for (const QString& l : lines.mid(1)) {
-            if (l == FF)
-                page << QStringList();
-            else
-                page.last() << l;
-        }
-        page.removeLast();
+        const QList<QStringList> page = pagesOf(lines);
         QCOMPARE(page.size(), pages);
         const QRegularExpression row(QStringLiteral("^(\\d+) +Item (\\d+) +(\\d+)$"));
         int next = 1;
@@ -443,15 +451,7 @@ private slots:
         o.entries = {QStringLiteral("Ravi"), QStringLiteral("Anil"), QStringLiteral("Mohan")};
         o.selectEntry = [&rows](int i) { return fixture(rows[i]); };
         const QStringList lines = build(fixture(), o);
-        QList<QStringList> page{{}};
-        for (const QString& l : lines.mid(1)) {
-            if (l == FF)
-                page << QStringList();
-            else
-                page.last() << l;
-        }
-        if (page.last().isEmpty())
-            page.removeLast();
+        const QList<QStringList> page = pagesOf(lines);
         QCOMPARE(page.size(), pages);
         const QRegularExpression row(QStringLiteral("^\\d+ +Item \\d+ +\\d+$"));
         int printed = 0;

@@ -35,6 +35,7 @@ PagedDocument::Parts TaxInvoice::parts()
 bool TaxInvoice::lines()
 {
     int no = 0;
+    const int count = int(m_bill.lines.size());
     for (const InvoiceLine& l : m_bill.lines) {
         ++no;
         const double h = 240; // to the row's rule
@@ -55,7 +56,9 @@ bool TaxInvoice::lines()
         if (m_o.lineInBill)
             line(130, y, W, y);
         y += 30;
-        if (!m_doc.lineDone({l.qty, l.amount}, y > B - 200))
+        // A full page turns only for a line that follows; after the last
+        // line the totals find their room (or their own page) themselves.
+        if (!m_doc.lineDone({l.qty, l.amount}, y > B - 200 && no < count))
             return false;
     }
     return true;
