@@ -539,15 +539,22 @@ EndingWork endingOf(QThread* thread, const std::shared_ptr<Shared>& s)
 }
 } // namespace
 
+bool LongWork::endsWith(const QWidget* main)
+{
+    if (!inMain(m_window, main))
+        return false;
+    m_ended = true;
+    m_then = {};
+    m_closing = false;
+    return true;
+}
+
 void LongWork::endAll(const QWidget* main)
 {
     std::vector<EndingWork> ending;
     for (LongWork* w : g_works) {
-        if (!inMain(w->m_window, main))
+        if (!w->endsWith(main))
             continue;
-        w->m_ended = true;
-        w->m_then = {};
-        w->m_closing = false;
         if (!(w->m_thread || w->m_here))
             continue;
         const std::shared_ptr<Shared> s = w->m_shared;
@@ -578,11 +585,8 @@ void LongWork::endAll(const QWidget* main)
 void LongWork::stopAll(const QWidget* main)
 {
     for (LongWork* w : g_works) {
-        if (!inMain(w->m_window, main))
+        if (!w->endsWith(main))
             continue;
-        w->m_ended = true;
-        w->m_then = {};
-        w->m_closing = false;
         if (w->m_here && w->m_shared->stop.ask())
             w->m_shared->stop.cancelOnServer();
         w->stopNow();

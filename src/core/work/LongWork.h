@@ -209,6 +209,10 @@ private:
     // has not ended by then (a step of its own on a file) is left to end by
     // itself: it tells nobody, and the program's end waits for it.
     void stopNow();
+    // The program's end or the main window's: a work of the windows in
+    // `main` is marked ended, what was to follow it not done; false for a
+    // work of another main window.
+    bool endsWith(const QWidget* main);
     void hold();
     void release();
     void showStep(const QString& text, qint64 done, qint64 total);
