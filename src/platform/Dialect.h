@@ -23,6 +23,11 @@ public:
     // character and then one pattern rather than working the number out (a
     // register's month of passes in half the time).
     QString numAboveZero(const QString& expr) const;
+    // numCast's value, read faster on PostgreSQL where the text is digits
+    // alone (nearly every pass number): for a statement that reads the
+    // numbers of many rows. An index on the value is found only through
+    // numCast's own text.
+    QString numRead(const QString& expr) const;
     // Type name for CREATE TABLE / ALTER TABLE.
     QString typeName(ColType t, int len = 0) const;
     // The characters a Text column of the declared length holds (a length

@@ -141,8 +141,9 @@ private slots:
     }
 
     // A number written in a text reads as the versions before read it
-    // (numCast), and is above 0 where it was (numAboveZero), whatever the
-    // text: digits alone or before other text, blanks, signs, zeros before
+    // (numCast, and numRead, which reads digits alone faster), and is above
+    // 0 where it was (numAboveZero), whatever the text: digits alone or
+    // before other text, backslashes, blanks, signs, zeros before
     // the digits, more digits than are read or than a whole number holds,
     // digits and blanks of other scripts, none at all; from a whole-number
     // column too. An index on the value takes every text.
@@ -175,6 +176,9 @@ private slots:
             QStringLiteral(" 5"), QStringLiteral("  12"), QStringLiteral("\t5"), QStringLiteral("\n5"),
             QStringLiteral("\r5"), QStringLiteral(" \t\n5x"), QStringLiteral(" -5"), QStringLiteral(" +5/2"),
             QStringLiteral(" 0"), QStringLiteral(" 5 "),
+            // backslashes, which begin escapes in a byte string
+            QStringLiteral("\\"), QStringLiteral("\\5"), QStringLiteral("5\\"), QStringLiteral("12\\3"),
+            QStringLiteral("\\x3132"), QStringLiteral("\\061"), QStringLiteral("1\\\\2"),
             // blanks and digits of other scripts
             QStringLiteral("\u00a05"), QStringLiteral("\u20035"), QStringLiteral("\u30005"), QStringLiteral("\u20285"),
             QStringLiteral("\u00855"), QStringLiteral("\u0663"), QStringLiteral("\u0967\u0968"),
@@ -194,7 +198,7 @@ private slots:
             digits18 + QStringLiteral("901234567890"), QStringLiteral("12345678901234567/8"),
             digits18 + QStringLiteral("/9"), digits18 + QStringLiteral("9/0"),
             QStringLiteral(" ") + digits18 + QStringLiteral("9"), QStringLiteral("+") + digits18 + QStringLiteral("9"),
-            QString(200, QLatin1Char('7'))};
+            QStringLiteral("12345678901234567"), QStringLiteral("0000000000000000000"), QString(200, QLatin1Char('7'))};
         const QVariantList wholes{
             QVariant(), 0, 5, -5, 45, Q_INT64_C(1234567890123456789), Q_INT64_C(-9223372036854775807)};
         for (int i = 0; i < texts.size() || i < wholes.size(); ++i)
@@ -211,11 +215,12 @@ private slots:
                 qPrintable(c.errorText()));
         bool ok = false;
         QSqlQuery q = c.query(
-            QStringLiteral("SELECT Num, Whole, %1, %2, %3, %4, %5, %6, %7, %8 FROM Texts ORDER BY Id")
+            QStringLiteral("SELECT Num, Whole, %1, %2, %3, %4, %5, %6, %7, %8, %9, %2, %10, %6 FROM Texts ORDER BY Id")
                 .arg(d.numCast(QStringLiteral("Num")), qotest::formerNumCast(d, QStringLiteral("Num")),
                      d.numAboveZero(QStringLiteral("Num")), qotest::formerNumAboveZero(d, QStringLiteral("Num")),
                      d.numCast(QStringLiteral("Whole")), qotest::formerNumCast(d, QStringLiteral("Whole")),
-                     d.numAboveZero(QStringLiteral("Whole")), qotest::formerNumAboveZero(d, QStringLiteral("Whole"))),
+                     d.numAboveZero(QStringLiteral("Whole")), qotest::formerNumAboveZero(d, QStringLiteral("Whole")),
+                     d.numRead(QStringLiteral("Num")), d.numRead(QStringLiteral("Whole"))),
             {}, &ok);
         QVERIFY2(ok, qPrintable(c.errorText()));
         // The same value, or Null where it was Null.
@@ -225,7 +230,7 @@ private slots:
         int rows = 0;
         while (q.next()) {
             ++rows;
-            for (int k = 2; k < 10; k += 2)
+            for (int k = 2; k < 14; k += 2)
                 QVERIFY2(same(q.value(k), q.value(k + 1)),
                          qPrintable(QStringLiteral("\"%1\" / %2: %3 where it was %4")
                                         .arg(q.value(0).toString(), q.value(1).toString(), q.value(k).toString(),

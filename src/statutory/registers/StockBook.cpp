@@ -104,13 +104,29 @@ bool buildStockBook(Connection& cn, const StockBook& book, const StockRun& run, 
     // (a period with no listed day, or a book whose days' query reads fewer
     // rows, reads it on its own).
     const bool diffApart = !book.days.rows.isEmpty();
-    const QString dayRows = rows(QStringLiteral("Date BETWEEN ? AND ?"), book.days.rows);
+    const bool readOnce = diffApart && cn.dialect().isPg();
+    QString dayRows, dayPasses = book.days.passes.isEmpty() ? QStringLiteral("1 = 1") : book.days.passes;
+    if (readOnce) {
+        // PostgreSQL would write the number into each place that names it
+        // (it pulls the inner select up): there it is read once a row, of
+        // the rows whose number the day lists (Null for the others), by
+        // numRead. A column of the clock keeps the inner select whole (a
+        // select whose columns are not fixed is not pulled up) while the
+        // rows are still read in parallel. The days' rows are read without
+        // the book's own scope, which they lie within: with both, the
+        // planner expects half the rows and reads them through an index.
+        const QString quarry = run.quarry != 0 ? QStringLiteral(" AND Mcode = ?") : QString();
+        dayRows = QStringLiteral("(SELECT Date, dbc, tqty, LessStock, rpno, CASE WHEN %1 THEN %2 END AS passno, "
+                                 "clock_timestamp() AS readAt FROM royal WHERE Date BETWEEN ? AND ? AND %3%4) r")
+                      .arg(dayPasses, cn.dialect().numRead(QStringLiteral("rpno")), book.days.rows, quarry);
+        dayPasses = QStringLiteral("passno IS NOT NULL");
+    } else {
+        dayRows = rows(QStringLiteral("Date BETWEEN ? AND ?"), book.days.rows);
+    }
     const SqlCond days(
         diffApart ? QStringLiteral("SELECT Date, %1, %2, %3, NULL AS diffton FROM %4%5 GROUP BY Date ORDER BY Date")
                         .arg(sumWhen(book.days.produced), sumWhen(book.days.sold),
-                             passNumberColumns(book.days.passes.isEmpty() ? QStringLiteral("1 = 1") : book.days.passes,
-                                               QStringLiteral("passno")),
-                             dayRows,
+                             passNumberColumns(dayPasses, QStringLiteral("passno")), dayRows,
                              book.days.kept.isEmpty() ? QString() : QStringLiteral(" WHERE ") + book.days.kept)
                   : QStringLiteral("SELECT * FROM (SELECT Date, %1, %2, %3, SUM(%4) OVER () AS diffton, "
                                    "COUNT(CASE WHEN %5 THEN 1 END) AS listed FROM %6 GROUP BY Date) d WHERE listed > 0 "

@@ -25,11 +25,14 @@ struct StockBook {
     QString sold;     // rows whose tons leave under passes
     QString passes;   // rows whose pass numbers are listed and counted
     // The days' query may read fewer rows of the scope: those that meet
-    // `rows` (written on the table's own columns) and `kept` (which may name
-    // `passno`); empty `rows`: all of them, with the conditions above. When
-    // it does, every day it reads is listed, each column's condition is
-    // given as it holds within those rows (empty: every one of them), and
-    // the period's difference ton is read on its own.
+    // `rows` (written on the table's own columns, within the scope) and
+    // `kept` (which may name `passno` on SQLite alone, see `passes`); empty
+    // `rows`: all of them, with the
+    // conditions above. When it does, every day it reads is listed, each
+    // column's condition is given as it holds within those rows (empty:
+    // every one of them; `passes` on the table's own columns, as PostgreSQL
+    // reads the number of those rows alone, Null for the others), and the
+    // period's difference ton is read on its own.
     struct Days {
         QString rows, kept, produced, sold, passes;
     } days = {};
