@@ -426,10 +426,10 @@ void tst_olderC_builders::statementLongTextsFarCodes()
     QVERIFY(olderc::write(party, older::partyTable()) && olderc::write(item, older::itemTable())
             && olderc::write(mine, older::mineTable()));
     for (const auto& [id, day] : {std::pair{40, 5}, {41, 4}, {42, 3}, {43, 6}})
-        QVERIFY(olderc::trip(id, QDate(2024, 5, day), 5000000, "GJ01AB12345", "PALITANA ROAD SIDE", "B", "1", "100",
-                             "100")
-                && y.exec(QStringLiteral("UPDATE Carting SET icode = 4000000, mcode = 3000000, chlno = ? WHERE id = ?"),
-                          {QStringLiteral("SLIP-0000%1").arg(id), id}));
+        QVERIFY(
+            olderc::trip(id, QDate(2024, 5, day), 5000000, "GJ01AB12345", "PALITANA ROAD SIDE", "B", "1", "100", "100")
+            && y.exec(QStringLiteral("UPDATE Carting SET icode = 4000000, mcode = 3000000, chlno = ? WHERE id = ?"),
+                      {QStringLiteral("SLIP-0000%1").arg(id), id}));
     QVERIFY(y.exec(QStringLiteral("UPDATE Carting SET icode = NULL WHERE id = 41"))
             && y.exec(QStringLiteral("UPDATE Carting SET mcode = NULL WHERE id = 42"))
             && y.exec(QStringLiteral("UPDATE Carting SET trno = NULL WHERE id = 43")));

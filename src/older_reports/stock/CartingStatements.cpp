@@ -151,8 +151,8 @@ struct Trip {
     qint64 qty, rate, amount; // Decimal raws
     qint32 day;               // Julian day
     qint32 truck, place, material, quarry;
-    char ratePer;   // 'B' brass, 'T' ton, 0 anything else
-    bool slipHere;  // the slip in `slip.here`, not in the block
+    char ratePer;  // 'B' brass, 'T' ton, 0 anything else
+    bool slipHere; // the slip in `slip.here`, not in the block
     quint16 slipLength;
     union {
         char here[kSlipHere]; // Latin-1
