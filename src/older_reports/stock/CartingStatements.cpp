@@ -64,8 +64,8 @@ QList<qint64> once(const QList<qint64>& codes)
     return out;
 }
 
-// Places found by a master's code: a vector by code for the codes a
-// master gives out (from 1 up, a few thousand), a hash past those.
+// Places found by a master's code: a vector by code below a million (a
+// master numbers its entries from 1 up), a hash past that.
 class ByCode {
 public:
     // The first place put for a code stays.
