@@ -54,6 +54,8 @@ private slots:
     void statementOrderMadeHere();
     void partyWiseStatement_data() { QO_ENGINE_DATA(); }
     void partyWiseStatement();
+    void statementLongTextsFarCodes_data() { QO_ENGINE_DATA(); }
+    void statementLongTextsFarCodes();
 };
 
 // The statement's book column counts pass 100 in book 2; the form's line in book 1.
@@ -399,6 +401,68 @@ void tst_olderC_builders::partyWiseStatement()
     };
     QCOMPARE(texts(t), expected);
     QCOMPARE(t.at(5).kind, RowKind::Total);
+}
+
+// Masters whose codes run into the millions name their trips as the small
+// ones do; the party-wise statement cuts the truck to 8 characters, the
+// place to 10, the material to 15 and the slip to 6, the statement by truck
+// shows them whole; a trip without a material is left out, one without a
+// quarry listed without it. A trip without a truck comes under an empty
+// one, first, also when a trip without a quarry was read before it.
+void tst_olderC_builders::statementLongTextsFarCodes()
+{
+    QO_ENGINE_DB(db);
+    QVERIFY(olderc::seedAll());
+    older::Party party;
+    party.pcode = 5000000;
+    party.name = QStringLiteral("FAR PARTY");
+    older::Item item;
+    item.icode = 4000000;
+    item.name = QStringLiteral("CRUSHED SAND 10MM GRADE");
+    older::Mine mine;
+    mine.mcode = 3000000;
+    mine.name = QStringLiteral("FAR QUARRY");
+    Connection& y = CnYear();
+    QVERIFY(olderc::write(party, older::partyTable()) && olderc::write(item, older::itemTable())
+            && olderc::write(mine, older::mineTable()));
+    for (const auto& [id, day] : {std::pair{40, 5}, {41, 4}, {42, 3}, {43, 6}})
+        QVERIFY(
+            olderc::trip(id, QDate(2024, 5, day), 5000000, "GJ01AB12345", "PALITANA ROAD SIDE", "B", "1", "100", "100")
+            && y.exec(QStringLiteral("UPDATE Carting SET icode = 4000000, mcode = 3000000, chlno = ? WHERE id = ?"),
+                      {QStringLiteral("SLIP-0000%1").arg(id), id}));
+    QVERIFY(y.exec(QStringLiteral("UPDATE Carting SET icode = NULL WHERE id = 41"))
+            && y.exec(QStringLiteral("UPDATE Carting SET mcode = NULL WHERE id = 42"))
+            && y.exec(QStringLiteral("UPDATE Carting SET trno = NULL WHERE id = 43")));
+    const auto sums = [](const char* trips, const char* brass, const char* amount) {
+        return QStringList{trips, "Trips", "", "", "", "", brass, "0.000", "", amount};
+    };
+    const QList<QStringList> byTruck{
+        {"", "Party  :", "FAR PARTY", "", "", "", "", "", "", ""},
+        {"", "", "Trunk No : ", "", "", "", "", "", "", ""},
+        {"1", "06-05-2024", "FAR QUARRY", "PALITANA ROAD SIDE", "CRUSHED SAND 10MM GRADE", "SLIP-000043", "1.000", "",
+         "100.00", "100.00"},
+        sums("1", "1.000", "100.00"),
+        {"", "", "Trunk No : GJ01AB12345", "", "", "", "", "", "", ""},
+        {"1", "03-05-2024", "", "PALITANA ROAD SIDE", "CRUSHED SAND 10MM GRADE", "SLIP-000042", "1.000", "", "100.00",
+         "100.00"},
+        {"2", "05-05-2024", "FAR QUARRY", "PALITANA ROAD SIDE", "CRUSHED SAND 10MM GRADE", "SLIP-000040", "1.000", "",
+         "100.00", "100.00"},
+        sums("2", "2.000", "200.00"),
+        sums("3", "3.000", "300.00"),
+    };
+    const QList<QStringList> partyWise{
+        {"", "", "Party  :", "FAR PARTY", "", "", "", "", "", ""},
+        {"1", "03-05-2024", "GJ01AB12", "PALITANA R", "CRUSHED SAND 10", "SLIP-0", "1.000", "", "100.00", "100.00"},
+        {"2", "05-05-2024", "GJ01AB12", "PALITANA R", "CRUSHED SAND 10", "SLIP-0", "1.000", "", "100.00", "100.00"},
+        {"3", "06-05-2024", "", "PALITANA R", "CRUSHED SAND 10", "SLIP-0", "1.000", "", "100.00", "100.00"},
+        sums("3", "3.000", "300.00"),
+    };
+    for (const bool truck : {true, false}) {
+        ReportTable t(10);
+        QString error;
+        QVERIFY2(olderstock::buildCartingStatement(y, {kMay1, kMay31, {5000000}, truck}, t, &error), qPrintable(error));
+        QCOMPARE(texts(t), truck ? byTruck : partyWise);
+    }
 }
 
 QTEST_MAIN(tst_olderC_builders)

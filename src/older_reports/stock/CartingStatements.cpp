@@ -5,10 +5,11 @@
 #include "reports/framework/ReportBuilders.h"
 #include "reports/framework/ReportTable.h"
 
-#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace olderstock {
 
@@ -63,36 +64,161 @@ QList<qint64> once(const QList<qint64>& codes)
     return out;
 }
 
+// Places found by a master's code: a vector by code below a million (a
+// master numbers its entries from 1 up), a hash past that.
+class ByCode {
+public:
+    // The first place put for a code stays.
+    void put(qint64 code, qint32 place)
+    {
+        if (code >= 0 && code < kDirect) {
+            if (size_t(code) >= m_direct.size())
+                m_direct.resize(size_t(code) + 1, -1);
+            if (m_direct[size_t(code)] < 0)
+                m_direct[size_t(code)] = place;
+        } else if (!m_far.contains(code)) {
+            m_far.insert(code, place);
+        }
+    }
+    // -1 when the code has none.
+    qint32 find(qint64 code) const
+    {
+        if (code >= 0 && code < kDirect)
+            return size_t(code) < m_direct.size() ? m_direct[size_t(code)] : -1;
+        return m_far.value(code, -1);
+    }
+
+private:
+    static constexpr qint64 kDirect = 1 << 20;
+    std::vector<qint32> m_direct;
+    QHash<qint64, qint32> m_far;
+};
+
 // Texts kept once each (the trucks, places, materials and quarries a period
-// names again and again), by their place among them.
+// names again and again), by their place among them. A text that is the
+// one looked for just before (a truck's trips one after another) is found
+// without hashing it. No text is kept null: a name the masters lack is the
+// same empty text as a truck without a number, and that one is bound as a
+// text when the trucks are put in order (a null one would sort last on a
+// server, not first).
 class Texts {
 public:
     qint32 of(const QString& text)
     {
-        const auto it = m_at.constFind(text);
-        if (it != m_at.cend())
-            return *it;
-        m_texts << text;
-        return *m_at.insert(text, qint32(m_texts.size() - 1));
+        if (m_lastAt >= 0 && text == m_last)
+            return m_lastAt;
+        auto it = m_at.constFind(text);
+        if (it == m_at.cend()) {
+            m_texts << (text.isNull() ? QStringLiteral("") : text);
+            it = m_at.insert(text, qint32(m_texts.size() - 1));
+        }
+        m_last = text;
+        return m_lastAt = *it;
     }
     const QString& at(qint32 i) const { return m_texts.at(i); }
-    const QStringList& all() const { return m_texts; }
+    qsizetype size() const { return m_texts.size(); }
 
 private:
     QStringList m_texts;
     QHash<QString, qint32> m_at;
+    QString m_last;
+    qint32 m_lastAt = -1;
 };
 
+// The masters' names by code, each among the texts kept, read once: a trip
+// finds its material's and quarry's name by the code alone. A null code, or
+// one the master lacks, names nothing, as a join gives no name; a code the
+// master holds twice is named by the first of its rows read.
+bool readNames(Connection& cn, const QString& sql, Texts& texts, ByCode* names)
+{
+    return cn.forEachRow(sql, {}, [&](const QSqlQuery& q) {
+        const QVariant code = q.value(0);
+        if (!code.isNull() && names->find(code.toLongLong()) < 0)
+            names->put(code.toLongLong(), texts.of(q.value(1).toString()));
+        return true;
+    });
+}
+
 // A trip as it is held until its party's turn: small, its texts by their
-// place among the texts kept (its slip number in one block of characters).
+// place among the texts kept. Its slip number is kept in the trip when it
+// is a few Latin-1 characters (as slip numbers are), else in one block of
+// characters: a party's trips are written in their order, and that block,
+// filled in the order read, would be read all over. Every field is
+// written as the trip is read.
 struct Trip {
-    qint64 id = 0;
-    qint64 qty = 0, rate = 0, amount = 0; // Decimal raws
-    qint32 day = 0;                       // Julian day
-    qint32 truck = 0, place = 0, material = 0, quarry = 0;
-    quint32 slipAt = 0;
-    quint16 slipLength = 0;
-    char ratePer = 0; // 'B' brass, 'T' ton, 0 anything else
+    static constexpr int kSlipHere = 8;
+    qint64 id;
+    qint64 qty, rate, amount; // Decimal raws
+    qint32 day;               // Julian day
+    qint32 truck, place, material, quarry;
+    char ratePer;  // 'B' brass, 'T' ton, 0 anything else
+    bool slipHere; // the slip in `slip.here`, not in the block
+    quint16 slipLength;
+    union {
+        char here[kSlipHere]; // Latin-1
+        quint32 at;           // in the block
+    } slip;
+};
+
+// A party's trips as read, in blocks that stay where they are as more come
+// (a growing vector copies every trip again at each growth, in fresh pages
+// each time), each block twice the one before up to a thousand trips; let
+// go once the party's rows are made.
+class HeldTrips {
+public:
+    Trip& add()
+    {
+        if (m_blocks.empty() || m_blocks.back().used == m_blocks.back().size) {
+            const size_t size = m_blocks.empty() ? 16 : std::min<size_t>(m_blocks.back().size * 2, 1024);
+            m_blocks.push_back({std::make_unique_for_overwrite<Trip[]>(size), size, 0});
+        }
+        Block& b = m_blocks.back();
+        ++m_count;
+        return b.trips[b.used++];
+    }
+    size_t count() const { return m_count; }
+    template <class Each> void forEach(Each each) const
+    {
+        for (const Block& b : m_blocks)
+            for (size_t i = 0; i < b.used; ++i)
+                each(b.trips[i]);
+    }
+    void clear()
+    {
+        std::vector<Block>().swap(m_blocks);
+        m_count = 0;
+    }
+
+private:
+    struct Block {
+        std::unique_ptr<Trip[]> trips;
+        size_t size = 0, used = 0;
+    };
+    std::vector<Block> m_blocks;
+    size_t m_count = 0;
+};
+
+// The trip's day from the driver's date (a server's date, a file's text),
+// a text read once while it repeats: a period's trips come day by day.
+class TripDays {
+public:
+    qint32 of(const QVariant& v)
+    {
+        if (v.typeId() == QMetaType::QString) {
+            const QString& text = *static_cast<const QString*>(v.constData());
+            if (m_known && text == m_text && !text.isNull())
+                return m_day;
+            m_text = text;
+            m_known = true;
+            return m_day = qint32(DateFromDb(v).toJulianDay());
+        }
+        return qint32(DateFromDb(v).toJulianDay());
+    }
+
+private:
+    QString m_text;
+    bool m_known = false;
+    qint32 m_day = 0;
 };
 
 // The Trunk No's order: the texts as the database orders them, each once.
@@ -122,6 +248,15 @@ bool orderOfTrucks(Connection& cn, const CartingStatementRun& run, const QString
                          {DateToDb(run.from), DateToDb(run.to)}, take);
 }
 
+// A party's trip in its order: by the truck's rank (when by truck), the
+// day, then the entry.
+struct TripOrder {
+    quint64 major = 0; // the truck's rank, then the day
+    qint64 id = 0;
+    const Trip* trip = nullptr;
+    bool operator<(const TripOrder& o) const { return major != o.major ? major < o.major : id < o.id; }
+};
+
 } // namespace
 
 bool buildCartingStatement(Connection& cn, const CartingStatementRun& run, ReportTable& out, QString* error)
@@ -143,24 +278,26 @@ bool buildCartingStatement(Connection& cn, const CartingStatementRun& run, Repor
     struct Party {
         qint64 code = 0;
         QString name;
-        std::vector<Trip> trips;
+        HeldTrips trips;
     };
     std::vector<Party> parties;
-    QHash<qint64, size_t> partyAt;
+    ByCode partyAt;
     if (!cn.forEachRow(
             QStringLiteral("SELECT pcode, pname FROM pmast WHERE pcode IN (%1) ORDER BY pname, pcode").arg(marks),
             codes, [&](const QSqlQuery& q) {
                 const qint64 code = q.value(0).toLongLong();
-                if (!partyAt.contains(code)) {
-                    partyAt.insert(code, parties.size());
+                if (partyAt.find(code) < 0) {
+                    partyAt.put(code, qint32(parties.size()));
                     parties.push_back({code, q.value(1).toString(), {}});
                 }
                 return true;
             }))
         return failed();
-    KeyedNames materials, quarries;
-    if (!materials.read(cn, QStringLiteral("SELECT icode, iname FROM imast"))
-        || !quarries.read(cn, QStringLiteral("SELECT mcode, mname FROM mmast")))
+    Texts texts;
+    const qint32 noName = texts.of(QString());
+    ByCode materials, quarries;
+    if (!readNames(cn, QStringLiteral("SELECT icode, iname FROM imast"), texts, &materials)
+        || !readNames(cn, QStringLiteral("SELECT mcode, mname FROM mmast"), texts, &quarries))
         return failed();
 
     // The period's trips of those parties, read as the period's index gives
@@ -176,66 +313,100 @@ bool buildCartingStatement(Connection& cn, const CartingStatementRun& run, Repor
         trips.sql += QStringLiteral(" AND r.pcode IN (%1)").arg(marks);
         trips.values << codes;
     }
-    Texts texts;
+    // The party-wise statement shows the first characters of the texts
+    // only: a slip is kept as far as it shows.
+    const qsizetype slipShown = run.byTruck ? 0xffff : 6;
     QString slips;
-    DateRun dates;
+    TripDays days;
     if (!cn.forEachRow(trips.sql, trips.values, [&](const QSqlQuery& q) {
-            const auto party = partyAt.constFind(q.value(1).toLongLong());
+            const qint32 party = partyAt.find(q.value(1).toLongLong());
             const QVariant material = q.value(2);
             // A trip of a material the masters lack is left out, as a join leaves it.
-            if (party == partyAt.cend() || !materials.has(material))
+            const qint32 materialName = material.isNull() ? -1 : materials.find(material.toLongLong());
+            if (party < 0 || materialName < 0)
                 return true;
-            Trip t;
+            Trip& t = parties[size_t(party)].trips.add();
             t.id = q.value(0).toLongLong();
-            t.material = texts.of(materials.text(material));
-            t.quarry = texts.of(quarries.text(q.value(3)));
-            dates.read(q.value(4));
-            t.day = qint32(dates.date().toJulianDay());
+            t.material = materialName;
+            const QVariant quarry = q.value(3);
+            const qint32 quarryName = quarry.isNull() ? -1 : quarries.find(quarry.toLongLong());
+            t.quarry = quarryName < 0 ? noName : quarryName;
+            t.day = days.of(q.value(4));
             t.truck = texts.of(q.value(5).toString());
             const QString slip = q.value(6).toString();
-            t.slipAt = quint32(slips.size());
-            t.slipLength = quint16(std::min<qsizetype>(slip.size(), 0xffff));
-            slips.append(QStringView(slip).first(t.slipLength));
+            const QStringView kept = QStringView(slip).first(std::min(slip.size(), slipShown));
+            t.slipLength = quint16(kept.size());
+            t.slipHere = kept.size() <= Trip::kSlipHere
+                         && std::all_of(kept.begin(), kept.end(), [](QChar c) { return c.unicode() <= 0xff; });
+            if (t.slipHere) {
+                for (qsizetype i = 0; i < kept.size(); ++i)
+                    t.slip.here[i] = char(kept[i].unicode());
+            } else {
+                t.slip.at = quint32(slips.size());
+                slips.append(kept);
+            }
             t.place = texts.of(q.value(7).toString());
             const QString ratePer = q.value(8).toString();
             t.ratePer = ratePer == QLatin1String("B") ? 'B' : ratePer == QLatin1String("T") ? 'T' : 0;
             t.qty = Decimal::fromVariant(q.value(9)).raw();
             t.rate = Decimal::fromVariant(q.value(10)).raw();
             t.amount = Decimal::fromVariant(q.value(11)).raw();
-            parties[*party].trips.push_back(t);
             return true;
         }))
         return failed();
 
     // Each party's trips by truck (in the database's order of the texts),
     // then date and entry; or by date and entry.
-    QHash<QString, int> truckRank;
-    if (run.byTruck && !parties.empty()) {
+    std::vector<int> rankOf(size_t(texts.size()), 0);
+    if (run.byTruck) {
         QStringList trucks;
-        QSet<qint32> seen;
+        std::vector<bool> seen(size_t(texts.size()), false);
         for (const Party& p : parties)
-            for (const Trip& t : p.trips)
-                if (!seen.contains(t.truck)) {
-                    seen.insert(t.truck);
+            p.trips.forEach([&](const Trip& t) {
+                if (!seen[size_t(t.truck)]) {
+                    seen[size_t(t.truck)] = true;
                     trucks << texts.at(t.truck);
                 }
+            });
+        QHash<QString, int> truckRank;
         if (!trucks.isEmpty() && !orderOfTrucks(cn, run, trucks, &truckRank))
             return failed();
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            rankOf[size_t(i)] = truckRank.value(texts.at(qint32(i)), 0);
     }
-    std::vector<int> rankOf(size_t(texts.all().size()), 0);
-    for (qsizetype i = 0; i < texts.all().size(); ++i)
-        rankOf[size_t(i)] = truckRank.value(texts.at(qint32(i)), 0);
+    // The texts as the party-wise statement cuts them, each cut once.
+    std::vector<QString> truckCut, placeCut, materialCut;
+    if (!run.byTruck) {
+        truckCut.reserve(size_t(texts.size()));
+        placeCut.reserve(size_t(texts.size()));
+        materialCut.reserve(size_t(texts.size()));
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const QString& text = texts.at(qint32(i));
+            truckCut.push_back(text.left(8));
+            placeCut.push_back(text.left(10));
+            materialCut.push_back(text.left(15));
+        }
+    }
+    const auto shown = [&](const std::vector<QString>& cut, qint32 text) -> const QString& {
+        return run.byTruck ? texts.at(text) : cut[size_t(text)];
+    };
 
     const QColor red = colours::red(), blue = colours::blue();
     bool anyParty = false;
+    std::vector<TripOrder> order;
     for (Party& p : parties) {
-        if (p.trips.empty())
+        if (p.trips.count() == 0)
             continue;
-        std::sort(p.trips.begin(), p.trips.end(), [&](const Trip& a, const Trip& b) {
-            if (run.byTruck && a.truck != b.truck)
-                return rankOf[size_t(a.truck)] < rankOf[size_t(b.truck)];
-            return a.day != b.day ? a.day < b.day : a.id < b.id;
+        order.clear();
+        order.reserve(p.trips.count());
+        p.trips.forEach([&](const Trip& t) {
+            // The day's sign flipped: a day before the calendar's start stays before.
+            const quint64 day = quint64(quint32(t.day) ^ 0x80000000u);
+            const quint64 truck = run.byTruck ? quint64(quint32(rankOf[size_t(t.truck)])) : 0;
+            order.push_back({truck << 32 | day, t.id, &t});
         });
+        if (!std::is_sorted(order.begin(), order.end()))
+            std::sort(order.begin(), order.end());
         if (anyParty)
             out.add(RowKind::Eject);
         anyParty = true;
@@ -251,14 +422,14 @@ bool buildCartingStatement(Connection& cn, const CartingStatementRun& run, Repor
                 sumRow(out, truckSums, blue, RowKind::Subtotal);
             anyTruck = false;
         };
-        for (const Trip& t : p.trips) {
-            const QString& trno = texts.at(t.truck);
+        for (const TripOrder& o : order) {
+            const Trip& t = *o.trip;
             if (run.byTruck && (!anyTruck || t.truck != truck)) {
                 closeTruck();
                 anyTruck = true;
                 truck = t.truck;
                 truckSums = {};
-                headingRow(out, blue, 4).cells[TQuarry] = Cell::of(QStringLiteral("Trunk No : ") + trno);
+                headingRow(out, blue, 4).cells[TQuarry] = Cell::of(QStringLiteral("Trunk No : ") + texts.at(t.truck));
             }
             const char ratePer = t.ratePer;
             const Decimal qty = Decimal::fromRaw(t.qty), amount = Decimal::fromRaw(t.amount);
@@ -266,16 +437,14 @@ bool buildCartingStatement(Connection& cn, const CartingStatementRun& run, Repor
             group.add(ratePer, qty, amount);
             if (run.byTruck)
                 partySums.add(ratePer, qty, amount);
-            const auto cut = [&](const QString& text, int length) {
-                return Cell::of(run.byTruck ? text : text.left(length));
-            };
             ReportRow& r = out.detail(t.id);
             r.cells[TNo] = Cell::counter(group.trips); // as "###0" writes a count from 1
             r.cells[TDate] = Cell::date(QDate::fromJulianDay(t.day));
-            r.cells[TQuarry] = run.byTruck ? Cell::of(texts.at(t.quarry)) : Cell::of(trno.left(8));
-            r.cells[TPlace] = cut(texts.at(t.place), 10);
-            r.cells[TMaterial] = cut(texts.at(t.material), 15);
-            r.cells[TSlip] = cut(slips.mid(t.slipAt, t.slipLength), 6);
+            r.cells[TQuarry] = Cell::of(run.byTruck ? texts.at(t.quarry) : truckCut[size_t(t.truck)]);
+            r.cells[TPlace] = Cell::of(shown(placeCut, t.place));
+            r.cells[TMaterial] = Cell::of(shown(materialCut, t.material));
+            r.cells[TSlip] = Cell::of(t.slipHere ? QString::fromLatin1(t.slip.here, t.slipLength)
+                                                 : QString(slips.constData() + t.slip.at, t.slipLength));
             if (t.ratePer == 'B')
                 r.cells[TBrass] = Cell::tons(qty);
             else if (t.ratePer == 'T')
@@ -286,7 +455,7 @@ bool buildCartingStatement(Connection& cn, const CartingStatementRun& run, Repor
         closeTruck();
         // The party's total is ruled and printed; the next party starts a new page.
         sumRow(out, partySums, red, RowKind::Total);
-        std::vector<Trip>().swap(p.trips); // handed back as the rows go to the grid
+        p.trips.clear(); // handed back as the rows go to the grid
     }
     return true;
 }
