@@ -46,16 +46,14 @@ QString Dialect::numRead(const QString& expr) const
     if (!isPg())
         return numCast(expr);
     // A text of 1 to 18 digits alone is read by a plain cast. Its bytes tell
-    // it: every one of them a digit, the text's leading digits trimmed as
-    // bytes (a byte string is trimmed byte by byte; a text trimmed of its
-    // digits is worked through character by character, several times
-    // slower). A backslash, which would begin an escape in the byte string,
-    // is read as another character that is not a digit. The rest through
+    // it: every one of them a digit, the text's own bytes (textsend: no
+    // escape read into them) trimmed of the digits' bytes (a byte string is
+    // trimmed byte by byte; a text trimmed of its digits is worked through
+    // character by character, several times slower). The rest through
     // numCast.
     const QString text = QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
-    return QStringLiteral("(CASE WHEN octet_length(%1) BETWEEN 1 AND 18 AND octet_length(ltrim(CAST(replace(%1, "
-                          "chr(92), '/') AS BYTEA), decode('30313233343536373839', 'hex'))) = 0 THEN CAST(%1 AS "
-                          "BIGINT) ELSE %2 END)")
+    return QStringLiteral("(CASE WHEN octet_length(%1) BETWEEN 1 AND 18 AND octet_length(ltrim(textsend(%1), "
+                          "decode('30313233343536373839', 'hex'))) = 0 THEN CAST(%1 AS BIGINT) ELSE %2 END)")
         .arg(text, numCast(expr));
 }
 
