@@ -135,6 +135,17 @@ public:
     };
     bool forEachRowByNumber(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
                             const std::function<bool(const HeldValues&)>& row);
+    // The same, each group put in order and handed to `row` by a thread of
+    // its own while this thread reads the next (a year's register: the rows
+    // made beside the reading). Only for a `row` that runs nothing on this
+    // connection and touches nothing this thread touches meanwhile (the
+    // rows a report makes, its sums) and needs nothing this thread keeps as
+    // its own (the values a long work's thread is given): it runs on one
+    // thread at a time, and is done with once this returns, so what it made
+    // is read after. A `row` answering false stops the reading; a read that
+    // fails ends once the group handed on before is done.
+    bool forEachRowByNumberBeside(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
+                                  const std::function<bool(const HeldValues&)>& row);
     // A statement prepared once and run many times with bound values (bulk
     // writes inside one transaction).
     QSqlQuery prepare(const QString& sql, bool* ok = nullptr);

@@ -7,7 +7,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <atomic>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -43,30 +48,130 @@ struct HeldGroup {
             numbers.append(number.sliced(n).toUtf8());
         numberEnds.push_back(numbers.size());
     }
+    void clear()
+    {
+        cells.clear();
+        numbers.clear();
+        numberEnds.clear();
+        rows = 0;
+    }
 };
 
-} // namespace
+using RowHandler = std::function<bool(const Connection::HeldValues&)>;
 
-bool Connection::forEachRowByNumber(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
-                                    const std::function<bool(const HeldValues&)>& row)
+// Hands the group's rows to `row` in the numbers' order and empties it
+// (its room kept); false once `row` said stop.
+bool handOn(HeldGroup& group, int columns, const RowHandler& row)
+{
+    const std::vector<qsizetype> order =
+        typednumber::Ordered(group.rows, [&group](qsizetype i) { return group.numberAt(i); });
+    bool going = true;
+    for (size_t i = 0; i < order.size() && going; ++i)
+        going = row(Connection::HeldValues(group.cells.data() + order[i] * columns));
+    group.clear();
+    return going;
+}
+
+// The groups handed on by a thread of their own while the next is read
+// (forEachRowByNumberBeside): one group read, one handed on, the room of
+// each kept for the next. The thread begins with the first group handed
+// over and ends in end(), once the group handed over is done.
+class GroupsBeside {
+public:
+    explicit GroupsBeside(const RowHandler& row) : m_row(row) {}
+    ~GroupsBeside() { end(); }
+    GroupsBeside(const GroupsBeside&) = delete;
+    GroupsBeside& operator=(const GroupsBeside&) = delete;
+
+    // Hands `group` on once the group before it is done; `group` is given
+    // that group's room, empty. False (`group` kept) once `row` said stop.
+    bool hand(HeldGroup& group, int columns)
+    {
+        {
+            std::unique_lock lock(m_lock);
+            m_done.wait(lock, [this] { return !m_handing; });
+            if (m_stopped)
+                return false;
+            std::swap(m_handed, group);
+            m_columns = columns;
+            m_handing = true;
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { run(); });
+        }
+        m_wake.notify_one();
+        return true;
+    }
+    // `row` said stop (the reading stops at its next row).
+    bool stopped() const { return m_stopAsked.load(std::memory_order_relaxed); }
+    // Waits for the group handed over to be done, and ends the thread.
+    void end()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            const std::lock_guard lock(m_lock);
+            m_ending = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+private:
+    void run()
+    {
+        for (;;) {
+            {
+                std::unique_lock lock(m_lock);
+                m_wake.wait(lock, [this] { return m_handing || m_ending; });
+                if (!m_handing)
+                    return;
+            }
+            // The group handed over is this thread's until it says it is done.
+            const bool going = handOn(m_handed, m_columns, m_row);
+            {
+                const std::lock_guard lock(m_lock);
+                m_handing = false;
+                m_stopped = !going;
+            }
+            if (!going)
+                m_stopAsked.store(true, std::memory_order_relaxed);
+            m_done.notify_one();
+        }
+    }
+
+    const RowHandler& m_row;
+    std::mutex m_lock;
+    std::condition_variable m_wake; // the thread waits for a group
+    std::condition_variable m_done; // the reading waits for the group before to be done
+    HeldGroup m_handed;
+    int m_columns = 0;
+    bool m_handing = false; // m_handed is the thread's
+    bool m_stopped = false;
+    bool m_ending = false;
+    std::atomic_bool m_stopAsked{false};
+    std::thread m_thread;
+};
+
+// The read of forEachRowByNumber, its groups handed on here or, `beside`,
+// by a thread of their own.
+bool readByNumber(Connection& cn, const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
+                  const RowHandler& row, bool beside)
 {
     int columns = 0;
     HeldGroup group;
     bool going = true;
-    // The group handed on in the numbers' order.
-    const auto handOn = [&] {
-        const std::vector<qsizetype> order =
-            typednumber::Ordered(group.rows, [&group](qsizetype i) { return group.numberAt(i); });
-        for (size_t i = 0; i < order.size() && going; ++i)
-            going = row(HeldValues(group.cells.data() + order[i] * columns));
-        group.cells.clear();
-        group.numbers.clear();
-        group.numberEnds.clear();
-        group.rows = 0;
-        return going;
+    std::optional<GroupsBeside> apart;
+    const auto handGroup = [&] {
+        if (!beside)
+            return going = handOn(group, columns, row);
+        if (!apart)
+            apart.emplace(row);
+        return going = apart->hand(group, columns);
     };
     std::vector<QVariant> next; // the first row of the next group, while its group is handed on
-    const bool ok = forEachRow(sql, values, [&](const QSqlQuery& q) {
+    const bool ok = cn.forEachRow(sql, values, [&](const QSqlQuery& q) {
+        if (apart && apart->stopped())
+            return going = false;
         if (columns == 0)
             columns = q.record().count();
         const size_t at = group.cells.size();
@@ -78,7 +183,7 @@ bool Connection::forEachRowByNumber(const QString& sql, const QVariantList& valu
             next.assign(std::make_move_iterator(group.cells.begin() + qsizetype(at)),
                         std::make_move_iterator(group.cells.end()));
             group.cells.resize(at);
-            if (!handOn())
+            if (!handGroup())
                 return false;
             std::move(next.begin(), next.end(), std::back_inserter(group.cells));
             next.clear();
@@ -87,7 +192,28 @@ bool Connection::forEachRowByNumber(const QString& sql, const QVariantList& valu
         ++group.rows;
         return true;
     });
-    if (ok && going && group.rows > 0)
-        handOn();
+    // The last group: by the thread when there is one, else here.
+    if (ok && going && group.rows > 0) {
+        if (apart)
+            apart->hand(group, columns);
+        else
+            handOn(group, columns, row);
+    }
+    if (apart)
+        apart->end();
     return ok;
+}
+
+} // namespace
+
+bool Connection::forEachRowByNumber(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
+                                    const std::function<bool(const HeldValues&)>& row)
+{
+    return readByNumber(*this, sql, values, groupColumn, numberColumn, row, false);
+}
+
+bool Connection::forEachRowByNumberBeside(const QString& sql, const QVariantList& values, int groupColumn,
+                                          int numberColumn, const std::function<bool(const HeldValues&)>& row)
+{
+    return readByNumber(*this, sql, values, groupColumn, numberColumn, row, true);
 }
