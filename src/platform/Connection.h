@@ -123,15 +123,28 @@ public:
     // (typednumber::Order); the rows of one number keep the query's order.
     // The query stays as it would be without the numbers' order (the date,
     // then the number as text, served by the indexes it had), and one group
-    // at a time is held. Each held row is handed on as its values, read in
-    // place (a query's value() would copy each of them once more).
+    // at a time is held. Each held row is handed on as its values: a text's
+    // characters are held in one text of the group's and made a text of
+    // their own as they are asked for, so that the texts the reading made
+    // are let go where it made them.
     class HeldValues {
     public:
-        explicit HeldValues(const QVariant* values) : m_values(values) {}
-        const QVariant& value(int i) const { return m_values[i]; }
+        // A value held: itself, or (a text, `from` >= 0) where its
+        // characters lie in the group's texts.
+        struct Held {
+            QVariant value;
+            qsizetype from = -1, length = 0;
+        };
+        HeldValues(const Held* values, const QChar* texts) : m_values(values), m_texts(texts) {}
+        QVariant value(int i) const
+        {
+            const Held& h = m_values[i];
+            return h.from < 0 ? h.value : QVariant(QString(m_texts + h.from, h.length));
+        }
 
     private:
-        const QVariant* m_values;
+        const Held* m_values;
+        const QChar* m_texts;
     };
     bool forEachRowByNumber(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
                             const std::function<bool(const HeldValues&)>& row);
