@@ -100,6 +100,14 @@ void typePeriod(ReportWindow* w, const QString& from, const QString& to)
     QVERIFY(WindowDriver(w).set("txtTDate", to));
 }
 
+// A weighbridge statement of the challans, shown as its menu opens it.
+std::unique_ptr<QWidget> challanStatement(const QString& key)
+{
+    std::unique_ptr<QWidget> made(WindowRegistry::create(key, nullptr));
+    dynamic_cast<contracts::Takes<contracts::ReportBookRequest>*>(made.get())->take({QStringLiteral("RCHL")});
+    return qotest::showActive(made.get()) ? std::move(made) : nullptr;
+}
+
 } // namespace
 
 class tst_report_windows : public QObject {
@@ -599,9 +607,8 @@ private slots:
         }
         QVERIFY(y.CommitTrans());
         Ui::ScriptedUi ui;
-        std::unique_ptr<QWidget> made(WindowRegistry::create(QStringLiteral("rptWeightBridgeStatement"), nullptr));
-        dynamic_cast<contracts::Takes<contracts::ReportBookRequest>*>(made.get())->take({QStringLiteral("RCHL")});
-        QVERIFY(qotest::showActive(made.get()));
+        const std::unique_ptr<QWidget> made = challanStatement(QStringLiteral("rptWeightBridgeStatement"));
+        QVERIFY(made);
         auto* w = static_cast<ReportWindow*>(made.get());
         typePeriod(w, QStringLiteral("01052024"), QStringLiteral("31052024"));
         QVERIFY(WindowDriver(w).press("cmdDetail"));

@@ -60,7 +60,14 @@ public:
     }
 
 private:
-    void tell() { m_p.tell(m_step, std::max(m_percent, 0), m_percent < 0 ? 0 : 100); }
+    // Told from the thread that makes the rows, which may be one beside
+    // the work's own (Connection::forEachRowByNumberBeside): the work's
+    // progress is that thread's while it tells.
+    void tell()
+    {
+        const work::Progress::Here here(&m_p);
+        m_p.tell(m_step, std::max(m_percent, 0), m_percent < 0 ? 0 : 100);
+    }
 
     work::Progress& m_p;
     QString m_step = detailStep();
