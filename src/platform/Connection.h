@@ -123,18 +123,42 @@ public:
     // (typednumber::Order); the rows of one number keep the query's order.
     // The query stays as it would be without the numbers' order (the date,
     // then the number as text, served by the indexes it had), and one group
-    // at a time is held. Each held row is handed on as its values, read in
-    // place (a query's value() would copy each of them once more).
+    // at a time is held. Each held row is handed on as its values: a text's
+    // characters are held in one text of the group's and made a text of
+    // their own as they are asked for, so that the texts the reading made
+    // are let go where it made them.
     class HeldValues {
     public:
-        explicit HeldValues(const QVariant* values) : m_values(values) {}
-        const QVariant& value(int i) const { return m_values[i]; }
+        // A value held: itself, or (a text, `from` >= 0) where its
+        // characters lie in the group's texts.
+        struct Held {
+            QVariant value;
+            qsizetype from = -1, length = 0;
+        };
+        HeldValues(const Held* values, const QChar* texts) : m_values(values), m_texts(texts) {}
+        QVariant value(int i) const
+        {
+            const Held& h = m_values[i];
+            return h.from < 0 ? h.value : QVariant(QString(m_texts + h.from, h.length));
+        }
 
     private:
-        const QVariant* m_values;
+        const Held* m_values;
+        const QChar* m_texts;
     };
     bool forEachRowByNumber(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
                             const std::function<bool(const HeldValues&)>& row);
+    // The same, each group put in order and handed to `row` by a thread of
+    // its own while this thread reads the next (a year's register: the rows
+    // made beside the reading). Only for a `row` that runs nothing on this
+    // connection and touches nothing this thread touches meanwhile (the
+    // rows a report makes, its sums) and needs nothing this thread keeps as
+    // its own (the values a long work's thread is given): it runs on one
+    // thread at a time, and is done with once this returns, so what it made
+    // is read after. A `row` answering false stops the reading; a read that
+    // fails ends once the group handed on before is done.
+    bool forEachRowByNumberBeside(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
+                                  const std::function<bool(const HeldValues&)>& row);
     // A statement prepared once and run many times with bound values (bulk
     // writes inside one transaction).
     QSqlQuery prepare(const QString& sql, bool* ok = nullptr);

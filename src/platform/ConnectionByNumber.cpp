@@ -7,18 +7,58 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <iterator>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace {
 
-// A group's rows: their values one after another, and their numbers in
-// UTF-8 one after another. The room is kept from one group to the next, so
-// that a day's rows are held without a copy made for each row.
+using Held = Connection::HeldValues::Held;
+
+// The text a value holds, when it is a text (not null).
+const QString* textOf(const QVariant& v)
+{
+    return v.metaType().id() == QMetaType::QString && !v.isNull() ? static_cast<const QString*>(v.constData())
+                                                                  : nullptr;
+}
+
+// A group's rows: their values one after another (the texts' characters in
+// one text), and their numbers in UTF-8 one after another. The room is kept
+// from one group to the next, so that a day's rows are held without a copy
+// made for each row.
 struct HeldGroup {
-    std::vector<QVariant> cells;
+    std::vector<Held> cells;
+    QString texts;
     QByteArray numbers;
     std::vector<qsizetype> numberEnds;
     qsizetype rows = 0;
+
+    HeldGroup() { texts.reserve(4096); }
+    // The row's values (taken from it), its number that of the column.
+    void add(std::vector<QVariant>& row, int numberColumn)
+    {
+        addNumber(row[size_t(numberColumn)]);
+        for (QVariant& v : row) {
+            if (const QString* t = textOf(v)) {
+                cells.push_back({QVariant(), texts.size(), t->size()});
+                texts.append(*t);
+            } else {
+                cells.push_back({std::move(v)});
+            }
+        }
+        ++rows;
+    }
+    // Whether `v` is the value of the group's first row in the column.
+    bool sameAs(int column, const QVariant& v) const
+    {
+        const Held& h = cells[size_t(column)];
+        if (h.from < 0)
+            return h.value == v;
+        const QString* t = textOf(v);
+        return t && QStringView(texts).sliced(h.from, h.length) == *t;
+    }
 
     QByteArrayView numberAt(qsizetype i) const
     {
@@ -43,51 +83,177 @@ struct HeldGroup {
             numbers.append(number.sliced(n).toUtf8());
         numberEnds.push_back(numbers.size());
     }
+    // Empty, its room kept.
+    void clear()
+    {
+        cells.clear();
+        texts.resize(0);
+        numbers.resize(0);
+        numberEnds.clear();
+        rows = 0;
+    }
 };
+
+using RowHandler = std::function<bool(const Connection::HeldValues&)>;
+
+// Hands the group's rows to `row` in the numbers' order; false once `row`
+// said stop.
+bool handOn(const HeldGroup& group, int columns, const RowHandler& row)
+{
+    const std::vector<qsizetype> order =
+        typednumber::Ordered(group.rows, [&group](qsizetype i) { return group.numberAt(i); });
+    bool going = true;
+    for (size_t i = 0; i < order.size() && going; ++i)
+        going = row(Connection::HeldValues(group.cells.data() + order[i] * columns, group.texts.constData()));
+    return going;
+}
+
+// The groups handed on by a thread of their own while the next is read
+// (forEachRowByNumberBeside): one group read, one handed on, the room of
+// each kept for the next. What the reading made is let go on its own
+// thread: the driver's texts as soon as their characters are in the
+// group's text, the group's other values as the reading takes the group's
+// room back; the texts a row handler asks for are made (and let go) on the
+// handler's thread. The heap then serves the reading's next rows from what
+// it freed itself, not from what another thread hands back to it (which
+// cost the reading thread more than its reading). The thread begins with
+// the first group handed over and ends in end(), once the group handed
+// over is done.
+class GroupsBeside {
+public:
+    explicit GroupsBeside(const RowHandler& row) : m_row(row) {}
+    ~GroupsBeside() { end(); }
+    GroupsBeside(const GroupsBeside&) = delete;
+    GroupsBeside& operator=(const GroupsBeside&) = delete;
+
+    // Hands `group` on once the group before it is done; `group` is given
+    // that group's room, empty. False (`group` kept) once `row` said stop.
+    bool hand(HeldGroup& group, int columns)
+    {
+        {
+            std::unique_lock lock(m_lock);
+            m_done.wait(lock, [this] { return !m_handing; });
+            if (m_stopped)
+                return false;
+            std::swap(m_handed, group);
+            m_columns = columns;
+            m_handing = true;
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { run(); });
+        }
+        m_wake.notify_one();
+        group.clear();
+        return true;
+    }
+    // `row` said stop (the reading stops at its next row).
+    bool stopped() const { return m_stopAsked.load(std::memory_order_relaxed); }
+    // Waits for the group handed over to be done, and ends the thread.
+    void end()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            const std::lock_guard lock(m_lock);
+            m_ending = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+private:
+    void run()
+    {
+        for (;;) {
+            {
+                std::unique_lock lock(m_lock);
+                m_wake.wait(lock, [this] { return m_handing || m_ending; });
+                if (!m_handing)
+                    return;
+            }
+            // The group handed over is this thread's until it says it is done.
+            const bool going = handOn(m_handed, m_columns, m_row);
+            {
+                const std::lock_guard lock(m_lock);
+                m_handing = false;
+                m_stopped = !going;
+            }
+            if (!going)
+                m_stopAsked.store(true, std::memory_order_relaxed);
+            m_done.notify_one();
+        }
+    }
+
+    const RowHandler& m_row;
+    std::mutex m_lock;
+    std::condition_variable m_wake; // the thread waits for a group
+    std::condition_variable m_done; // the reading waits for the group before to be done
+    HeldGroup m_handed;
+    int m_columns = 0;
+    bool m_handing = false; // m_handed is the thread's
+    bool m_stopped = false;
+    bool m_ending = false;
+    std::atomic_bool m_stopAsked{false};
+    std::thread m_thread;
+};
+
+// The read of forEachRowByNumber, its groups handed on here or, `beside`,
+// by a thread of their own.
+bool readByNumber(Connection& cn, const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
+                  const RowHandler& row, bool beside)
+{
+    int columns = 0;
+    HeldGroup group;
+    bool going = true;
+    std::optional<GroupsBeside> apart;
+    const auto handGroup = [&] {
+        if (!beside) {
+            going = handOn(group, columns, row);
+            group.clear();
+            return going;
+        }
+        if (!apart)
+            apart.emplace(row);
+        return going = apart->hand(group, columns);
+    };
+    std::vector<QVariant> read; // the row read, its room kept
+    const bool ok = cn.forEachRow(sql, values, [&](const QSqlQuery& q) {
+        if (apart && apart->stopped())
+            return going = false;
+        if (columns == 0) {
+            columns = q.record().count();
+            read.resize(size_t(columns));
+        }
+        for (int i = 0; i < columns; ++i)
+            read[size_t(i)] = q.value(i);
+        // A row of another group: the rows before it are handed on, and it
+        // begins the next group.
+        if (group.rows > 0 && !group.sameAs(groupColumn, read[size_t(groupColumn)]) && !handGroup())
+            return false;
+        group.add(read, numberColumn);
+        return true;
+    });
+    // The last group: by the thread when there is one, else here.
+    if (ok && going && group.rows > 0) {
+        if (apart)
+            apart->hand(group, columns);
+        else
+            handOn(group, columns, row);
+    }
+    if (apart)
+        apart->end();
+    return ok;
+}
 
 } // namespace
 
 bool Connection::forEachRowByNumber(const QString& sql, const QVariantList& values, int groupColumn, int numberColumn,
                                     const std::function<bool(const HeldValues&)>& row)
 {
-    int columns = 0;
-    HeldGroup group;
-    bool going = true;
-    // The group handed on in the numbers' order.
-    const auto handOn = [&] {
-        const std::vector<qsizetype> order =
-            typednumber::Ordered(group.rows, [&group](qsizetype i) { return group.numberAt(i); });
-        for (size_t i = 0; i < order.size() && going; ++i)
-            going = row(HeldValues(group.cells.data() + order[i] * columns));
-        group.cells.clear();
-        group.numbers.clear();
-        group.numberEnds.clear();
-        group.rows = 0;
-        return going;
-    };
-    std::vector<QVariant> next; // the first row of the next group, while its group is handed on
-    const bool ok = forEachRow(sql, values, [&](const QSqlQuery& q) {
-        if (columns == 0)
-            columns = q.record().count();
-        const size_t at = group.cells.size();
-        for (int i = 0; i < columns; ++i)
-            group.cells.push_back(q.value(i));
-        // A row of another group: the rows before it are handed on, and it
-        // begins the next group.
-        if (group.rows > 0 && !(group.cells[at + size_t(groupColumn)] == group.cells[size_t(groupColumn)])) {
-            next.assign(std::make_move_iterator(group.cells.begin() + qsizetype(at)),
-                        std::make_move_iterator(group.cells.end()));
-            group.cells.resize(at);
-            if (!handOn())
-                return false;
-            std::move(next.begin(), next.end(), std::back_inserter(group.cells));
-            next.clear();
-        }
-        group.addNumber(group.cells[group.cells.size() - size_t(columns) + size_t(numberColumn)]);
-        ++group.rows;
-        return true;
-    });
-    if (ok && going && group.rows > 0)
-        handOn();
-    return ok;
+    return readByNumber(*this, sql, values, groupColumn, numberColumn, row, false);
+}
+
+bool Connection::forEachRowByNumberBeside(const QString& sql, const QVariantList& values, int groupColumn,
+                                          int numberColumn, const std::function<bool(const HeldValues&)>& row)
+{
+    return readByNumber(*this, sql, values, groupColumn, numberColumn, row, true);
 }

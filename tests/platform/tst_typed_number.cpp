@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <set>
+#include <thread>
 
 using namespace typednumber;
 
@@ -368,6 +370,62 @@ private slots:
             return read.size() < 7;
         }));
         QCOMPARE(read, (QStringList{"99", "99", "101", "1000", "C99999", "C100000", "9"}));
+    }
+
+    // Read beside (each day handed on by a thread of its own while the next
+    // is read): the rows, their order and where a handler's stop leaves them
+    // as read in place, the handler on one thread other than the reader's;
+    // a read that fails mid-way ends as the read in place does, with the days
+    // before it handed on, and nothing waits.
+    void numbersOrderBesideTheReading_data() { QO_ENGINE_DATA(); }
+    void numbersOrderBesideTheReading()
+    {
+        QO_ENGINE_DB(db);
+        Connection& cn = db.main();
+        QVERIFY(cn.exec(QStringLiteral("CREATE TABLE qo_beside (Id INTEGER, Day INTEGER, Num VARCHAR(40))")));
+        constexpr int kDays = 12, kPerDay = 40;
+        QVERIFY(cn.BeginTrans());
+        for (int id = 1; id <= kDays * kPerDay; ++id) {
+            const int day = (id - 1) / kPerDay + 1;
+            const QString num = kInOrder[(id * 7) % kInOrder.size()]; // repeats within a day
+            QVERIFY(cn.exec(QStringLiteral("INSERT INTO qo_beside (Id, Day, Num) VALUES (?, ?, ?)"), {id, day, num}));
+        }
+        QVERIFY(cn.CommitTrans());
+        // Row 100 (the third day) fails on both engines; without an order the
+        // rows come as they were written, a day after another.
+        const QString failing = QStringLiteral("SELECT Id, Day, Num, CASE WHEN Id = 100 THEN abs(Id - Id - "
+                                               "9223372036854775807 - 1) ELSE 0 END FROM qo_beside");
+        const QString sql = QStringLiteral("SELECT Id, Day, Num FROM qo_beside ORDER BY Day, Num, Id DESC");
+        struct Read {
+            bool ok = false;
+            QStringList rows;
+            std::set<std::thread::id> threads;
+        };
+        const auto read = [&cn](const QString& sql, bool beside, int stopAt) {
+            Read r;
+            const auto row = [&r, stopAt](const Connection::HeldValues& q) {
+                r.rows << q.value(1).toString() + QLatin1Char(':') + q.value(2).toString() + QLatin1Char('#')
+                              + q.value(0).toString();
+                r.threads.insert(std::this_thread::get_id());
+                return r.rows.size() != stopAt;
+            };
+            r.ok = beside ? cn.forEachRowByNumberBeside(sql, {}, 1, 2, row) : cn.forEachRowByNumber(sql, {}, 1, 2, row);
+            return r;
+        };
+        for (const int stopAt : {-1, 1, kPerDay, kPerDay + 1, 5 * kPerDay + 17}) {
+            const Read here = read(sql, false, stopAt), beside = read(sql, true, stopAt);
+            QVERIFY(here.ok && beside.ok);
+            QCOMPARE(beside.rows, here.rows);
+            QCOMPARE(here.rows.size(), stopAt < 0 ? kDays * kPerDay : stopAt);
+            QCOMPARE(beside.threads.size(), size_t(1));
+            QVERIFY(!beside.threads.count(std::this_thread::get_id()));
+        }
+        const Read here = read(failing, false, -1), beside = read(failing, true, -1);
+        QVERIFY(!here.ok);
+        QVERIFY(!beside.ok);
+        QCOMPARE(beside.rows, here.rows);
+        // The server's driver takes a result whole: its error comes before any row.
+        QCOMPARE(here.rows.size(), db.engine() == qotest::Engine::SQLite ? 2 * kPerDay : 0);
     }
 
     void formsAndWriting()

@@ -6,11 +6,14 @@
 #include "core/routines/Dates.h"
 #include "core/routines/Numbers.h"
 #include "platform/grid/GridModel.h"
+#include "reports/framework/RenderThread.h"
 #include "reports/framework/ReportBuilders.h"
 #include "reports/framework/ReportRender.h"
 #include "tst_reports_fixture.h"
 
 #include <QTest>
+
+#include <atomic>
 
 using namespace reports;
 
@@ -184,6 +187,60 @@ private slots:
         }
         QCOMPARE(shape(streamed), rendered(whole));
         QCOMPARE(streamed.rowData(2), qint64(1));
+    }
+
+    // Rows put into the grid by a thread of their own while the next are
+    // made: the grid, its styles and keys as the whole table rendered at
+    // once gives them, and the longest texts as the grid finds them. Once
+    // the run is stopped nothing handed over goes in any more: the grid
+    // holds the first rows only, and finish() returns with the thread ended.
+    void rowsPutBesideTheBuilder()
+    {
+        QList<Sale> sales;
+        for (int i = 0; i < 3000; ++i)
+            sales.append({QStringLiteral("%1-05").arg(1 + i / 290, 2, 10, QLatin1Char('0')),
+                          QStringLiteral("PARTY %1").arg(i % 37), i % 50, i + 1});
+        ReportTable whole(Cols);
+        dayList(whole, sales);
+        const auto at = modelOf(whole);
+        std::atomic_bool stop{false};
+        for (const bool stopping : {false, true}) {
+            GridModel beside;
+            beside.setCols(Cols);
+            qint64 madeWhenStopped = -1;
+            QList<QStringList> longest;
+            {
+                RenderThread out(beside, [&stop] { return stop.load(); });
+                ReportTable t(Cols);
+                out.follow(t, [&](const ReportTable& made) {
+                    if (stopping && made.made() > 1000 && !stop) {
+                        stop = true;
+                        madeWhenStopped = made.made();
+                    }
+                });
+                dayList(t, sales);
+                t.flush();
+                out.finish();
+                longest = out.longestTexts();
+            }
+            const QStringList shown = shape(beside), wholeShown = shape(*at);
+            if (stopping) {
+                QVERIFY(madeWhenStopped > 0);
+                QVERIFY(shown.size() <= madeWhenStopped);
+                QCOMPARE(shown, wholeShown.mid(0, shown.size()));
+                continue;
+            }
+            QCOMPARE(shown, wholeShown);
+            QCOMPARE(longest, beside.longestTexts(0, Cols - 1, 5, true));
+            for (int r = beside.fixedRows(); r < beside.rows(); ++r) {
+                QCOMPARE(beside.hasRowData(r), at->hasRowData(r));
+                QCOMPARE(beside.rowData(r), at->rowData(r));
+                for (int c = 0; c < Cols; ++c) {
+                    QCOMPARE(beside.foreColor(r, c), at->foreColor(r, c));
+                    QCOMPARE(beside.bold(r, c), at->bold(r, c));
+                }
+            }
+        }
     }
 
     // A wide table (a column per truck) hands its rows over a few at a

@@ -39,6 +39,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -97,6 +98,14 @@ void typePeriod(ReportWindow* w, const QString& from, const QString& to)
 {
     QVERIFY(WindowDriver(w).set("txtFDate", from));
     QVERIFY(WindowDriver(w).set("txtTDate", to));
+}
+
+// A weighbridge statement of the challans, shown as its menu opens it.
+std::unique_ptr<QWidget> challanStatement(const QString& key)
+{
+    std::unique_ptr<QWidget> made(WindowRegistry::create(key, nullptr));
+    dynamic_cast<contracts::Takes<contracts::ReportBookRequest>*>(made.get())->take({QStringLiteral("RCHL")});
+    return qotest::showActive(made.get()) ? std::move(made) : nullptr;
 }
 
 } // namespace
@@ -575,6 +584,60 @@ private slots:
         QVERIFY(WindowDriver(w.get()).press("cmdDetail"));
         QVERIFY(shown(*w->grid()).join(QString()).contains(QStringLiteral("00130")));
         QCOMPARE(head->text(), QStringLiteral("D.C. Challan Register form 01-04-2024 to 31-03-2025"));
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+    }
+
+    // A long period's statement cancelled while its rows are being made
+    // (held as it tells its first rows, the reading, the rows made and the
+    // grid filled each on a thread of their own): the window answers and
+    // comes back as it was, the grid still showing May; let run, the same
+    // Detail shows every row, each day's in the numbers' order.
+    void cancelWhileTheRowsAreMade_data() { QO_ENGINE_DATA(); }
+    void cancelWhileTheRowsAreMade()
+    {
+        QO_ENGINE_DB(db);
+        QVERIFY(qotest::seedReports());
+        Connection& y = CnYear();
+        constexpr int kJune = 3000;
+        QVERIFY(y.BeginTrans());
+        for (int i = 0; i < kJune; ++i) {
+            const qotest::Weighing june{
+                1000 + i, QDate(2024, 6, 1 + i / 300), QString::number(9000 - i), 11 + i % 2, 21, 10.0, 10.0, 0.0};
+            QVERIFY(qotest::insertWeighing(y, june));
+        }
+        QVERIFY(y.CommitTrans());
+        Ui::ScriptedUi ui;
+        const std::unique_ptr<QWidget> made = challanStatement(QStringLiteral("rptWeightBridgeStatement"));
+        QVERIFY(made);
+        auto* w = static_cast<ReportWindow*>(made.get());
+        typePeriod(w, QStringLiteral("01052024"), QStringLiteral("31052024"));
+        QVERIFY(WindowDriver(w).press("cmdDetail"));
+        const QStringList may = shown(*w->grid());
+        QVERIFY(may.join(QString()).contains(QStringLiteral("00125")));
+
+        auto* exit = child<QPushButton>(w, "cmdExit");
+        typePeriod(w, QStringLiteral("01042024"), QStringLiteral("31032025"));
+        {
+            const qotest::HoldWork hold(
+                [](const QString& s, qint64) { return s.startsWith(reports::detailStep() + QLatin1Char(':')); },
+                [&] { QVERIFY(WindowDriver::click(exit)); });
+            QVERIFY(WindowDriver(w).press("cmdDetail"));
+            QVERIFY(hold.acted());
+        }
+        QCOMPARE(shown(*w->grid()), may);
+        QCOMPARE(exit->text(), QStringLiteral("E&xit"));
+        QVERIFY(child<QPushButton>(w, "cmdDetail")->isEnabled());
+        QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
+
+        QVERIFY(WindowDriver(w).press("cmdDetail"));
+        const QStringList year = shown(*w->grid());
+        // May's seven weighings and June's, and the trip row.
+        QCOMPARE(year.size(), w->grid()->gridModel()->fixedRows() + 7 + kJune + 1);
+        QVERIFY(year.last().contains(QStringLiteral("3007 Trip")));
+        // The first day of June by its serials: the passes 9000 down to 8701.
+        const int firstJune = int(year.indexOf(QRegularExpression(QStringLiteral(".*\\|9000\\|.*"))));
+        QVERIFY(firstJune > 0);
+        QVERIFY(year[firstJune + 299].contains(QStringLiteral("|8701|")));
         QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.messages().join('\n')));
     }
 

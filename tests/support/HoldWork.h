@@ -83,11 +83,12 @@ private:
 };
 
 // Several works, each on a thread of its own, held at the first point
-// `at` answers true for on that thread (numbered from 0 in the order they
-// get there) until the test lets each go: works of two windows made to end
-// in the order the test chooses, the windows driven meanwhile. Works on
-// the window's thread are not held. A work still held when this goes is
-// let go.
+// `at` answers true for in that work (numbered from 0 in the order they
+// get there; a thread of the work's own that tells its progress is the
+// work) until the test lets each go: works of two windows made to end in
+// the order the test chooses, the windows driven meanwhile. Works on the
+// window's thread are not held. A work still held when this goes is let
+// go.
 class HeldWorks {
 public:
     explicit HeldWorks(std::function<bool(const QString& step, qint64 done)> at) : m_at(std::move(at))
@@ -96,11 +97,14 @@ public:
             if (QThread::currentThread() == QCoreApplication::instance()->thread())
                 return;
             std::shared_ptr<QSemaphore> gate;
+            const void* work = work::Progress::current();
+            if (!work)
+                work = QThread::currentThread();
             {
                 const QMutexLocker lock(&m_lock);
-                if (m_seen.contains(QThread::currentThread()) || !m_at(step, done))
+                if (m_seen.contains(work) || !m_at(step, done))
                     return;
-                m_seen.insert(QThread::currentThread());
+                m_seen.insert(work);
                 gate = std::make_shared<QSemaphore>();
                 m_gates.push_back(gate);
             }
@@ -146,7 +150,7 @@ private:
 
     std::function<bool(const QString&, qint64)> m_at;
     QMutex m_lock;
-    QSet<QThread*> m_seen;
+    QSet<const void*> m_seen; // the works held, by their progress
     std::vector<std::shared_ptr<QSemaphore>> m_gates;
 };
 

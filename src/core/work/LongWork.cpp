@@ -69,16 +69,7 @@ thread_local Progress* t_current = nullptr;
 void takeOver(const Shared& s) { (void)s.threadDone.load(std::memory_order_acquire); }
 
 // The progress of the work running on this thread while it runs.
-class CurrentProgress {
-public:
-    explicit CurrentProgress(Progress* p) : m_before(t_current) { t_current = p; }
-    ~CurrentProgress() { t_current = m_before; }
-    CurrentProgress(const CurrentProgress&) = delete;
-    CurrentProgress& operator=(const CurrentProgress&) = delete;
-
-private:
-    Progress* m_before;
-};
+using CurrentProgress = Progress::Here;
 
 // How often a work on the window's thread lets the window handle its events.
 constexpr int kEventsEveryMs = 40;
@@ -256,6 +247,10 @@ WorkStop& Progress::stop() const { return m_shared->stop; }
 void Progress::commitsInParts() { m_shared->stop.commitInParts(); }
 
 Progress* Progress::current() { return t_current; }
+
+Progress::Here::Here(Progress* p) : m_before(t_current) { t_current = p; }
+
+Progress::Here::~Here() { t_current = m_before; }
 
 // ---- LongWork ---------------------------------------------------------------
 

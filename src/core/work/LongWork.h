@@ -100,6 +100,20 @@ public:
     // layers a work goes through without being handed it (a page sink
     // telling each page it opens): null outside a work.
     static Progress* current();
+    // While it lives, current() answers `p` on this thread: a thread of the
+    // work's own besides the work's thread (one making its rows beside the
+    // reading) telling the work's progress is the work as the observer of
+    // its steps sees it.
+    class Here {
+    public:
+        explicit Here(Progress* p);
+        ~Here();
+        Here(const Here&) = delete;
+        Here& operator=(const Here&) = delete;
+
+    private:
+        Progress* m_before;
+    };
 
 private:
     std::shared_ptr<Shared> m_shared;

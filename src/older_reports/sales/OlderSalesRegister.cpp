@@ -102,13 +102,14 @@ SqlCond notesQuery(const SalesRegisterFilter& f)
 }
 
 // Each document handed on as it is read, a day's in the numbers' order: a
-// year of bills is not held.
+// year of bills is not held. `each` runs beside the reading, on a thread of
+// its own (Connection::forEachRowByNumberBeside): it uses no connection.
 bool readBills(Connection& cn, const SqlCond& q, int slotCount, const std::function<void(const Bill& b)>& each)
 {
     // One bill's room kept from row to row.
     Bill b;
     b.taxSlots.resize(size_t(slotCount));
-    return cn.forEachRowByNumber(q.sql, q.values, 2, 1, [&](const Connection::HeldValues& r) {
+    return cn.forEachRowByNumberBeside(q.sql, q.values, 2, 1, [&](const Connection::HeldValues& r) {
         b.id = r.value(0).toLongLong();
         b.invno = r.value(1).toString();
         b.date = DateFromDb(r.value(2));

@@ -73,7 +73,7 @@ bool buildCartingSales(Connection& cn, const CartingSalesFilter& f, ReportTable&
         t.cells[BAmount] = Cell::money(monthSum);
     };
     // A day's bills in the numbers' order.
-    const bool ok = cn.forEachRowByNumber(sql, where.values, 2, 1, [&](const Connection::HeldValues& q) {
+    const bool ok = cn.forEachRowByNumberBeside(sql, where.values, 2, 1, [&](const Connection::HeldValues& q) {
         const QVariant party = q.value(3);
         if (!parties.has(party))
             return true;

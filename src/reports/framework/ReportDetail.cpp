@@ -1,6 +1,6 @@
 #include "ReportDetail.h"
 
-#include "ReportRender.h"
+#include "RenderThread.h"
 
 #include "core/LoginState.h"
 #include "platform/Connection.h"
@@ -60,7 +60,14 @@ public:
     }
 
 private:
-    void tell() { m_p.tell(m_step, std::max(m_percent, 0), m_percent < 0 ? 0 : 100); }
+    // Told from the thread that makes the rows, which may be one beside
+    // the work's own (Connection::forEachRowByNumberBeside): the work's
+    // progress is that thread's while it tells.
+    void tell()
+    {
+        const work::Progress::Here here(&m_p);
+        m_p.tell(m_step, std::max(m_percent, 0), m_percent < 0 ? 0 : 100);
+    }
 
     work::Progress& m_p;
     QString m_step = detailStep();
@@ -90,14 +97,13 @@ bool readDetail(work::LongWork& work, const Builder& build, const ReportRun& ask
         run.progress = [&told](int percent) { told.percent(percent); };
         {
             const ValuesPlanned planned(&cn);
-            GridRenderer renderer(*rows);
-            read->table.stream([&](const ReportTable& t) {
-                if (!p.cancelled()) // the rows of a run cancelled go nowhere
-                    renderer.put(t);
-                told.rows(t.made());
-            });
+            // The rows go into the grid on a thread of their own while the
+            // builder makes the next; the rows of a run cancelled go nowhere.
+            RenderThread renderer(*rows, [&p] { return p.cancelled(); });
+            renderer.follow(read->table, [&told](const ReportTable& t) { told.rows(t.made()); });
             read->ok = build(run, read->table, &read->error);
             read->table.flush();
+            renderer.finish();
             if (!p.cancelled())
                 read->longest = renderer.longestTexts();
         }

@@ -55,11 +55,15 @@ GridRenderer::GridRenderer(GridModel& model) : m_model(model) { m_model.beginApp
 
 GridRenderer::~GridRenderer() { m_model.endAppend(); }
 
-void GridRenderer::put(const ReportTable& table)
+void GridRenderer::put(const ReportTable& table) { put(table.madeColumns(), table.rows(), table.columnBoxes()); }
+
+void GridRenderer::put(const RowBatch& batch) { put(batch.madeColumns, batch.rows, batch.boxes); }
+
+void GridRenderer::put(const QList<Column>& cols, std::span<const ReportRow> rows,
+                       const QList<ReportTable::ColumnBox>& boxes)
 {
-    if (!m_columnsSet && !table.madeColumns().isEmpty()) {
+    if (!m_columnsSet && !cols.isEmpty()) {
         m_columnsSet = true;
-        const QList<Column>& cols = table.madeColumns();
         m_model.clearData();
         m_styled.clear();
         m_longest = LongestRows();
@@ -69,9 +73,9 @@ void GridRenderer::put(const ReportTable& table)
             m_model.setAlignment(c, columnAlignment(cols[c].align));
         }
     }
-    for (const ReportRow& r : table.rows())
+    for (const ReportRow& r : rows)
         row(r);
-    for (const ReportTable::ColumnBox& b : table.columnBoxes())
+    for (const ReportTable::ColumnBox& b : boxes)
         m_model.boxColumns(b.first, b.last, b.colour);
 }
 

@@ -30,6 +30,8 @@ public:
     // Appends the rows the table holds; columns the table made from its data
     // replace the model's columns (before its first rows).
     void put(const ReportTable& table);
+    // The same of rows taken from a table (ReportTable::take).
+    void put(const RowBatch& batch);
     // Hands every row of `table` here from now on, as it is made.
     void follow(ReportTable& table);
     // The longest texts of each column of the rows put in, found as they
@@ -38,6 +40,8 @@ public:
     QList<QStringList> longestTexts() const;
 
 private:
+    void put(const QList<Column>& madeColumns, std::span<const ReportRow> rows,
+             const QList<ReportTable::ColumnBox>& boxes);
     void row(const ReportRow& r);
     // Sets the row's colours, bold, rule and marker on grid row g.
     void style(const ReportRow& r, int g);

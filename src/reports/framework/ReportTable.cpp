@@ -149,6 +149,16 @@ void ReportTable::flush()
     m_used = 0;
 }
 
+RowBatch ReportTable::take(std::vector<ReportRow> room)
+{
+    RowBatch b{std::exchange(m_rows, std::move(room)), m_madeColumns, m_boxes};
+    b.rows.resize(m_used); // rows kept beyond them from an earlier, longer batch go
+    m_rows.reserve(m_batch);
+    m_streamed += qint64(m_used);
+    m_used = 0;
+    return b;
+}
+
 void ReportTable::keepShown()
 {
     for (const std::function<void()>& keep : std::exchange(m_whenShown, {}))

@@ -14,8 +14,10 @@
 //   t.total(ColParty, "Grand Total", red);    // kind Total: ruled when printed
 //
 // A long report streams: the caller hands the table a consumer (stream) and
-// the rows go to it in batches, so a year's weighings are never held twice.
-// A reference that add() returns is good until the next add().
+// the rows go to it in batches, so a year's weighings are never held twice;
+// a consumer that keeps a batch past its call (a grid filled on another
+// thread) takes the rows away whole (take). A reference that add() returns
+// is good until the next add().
 #include "core/routines/Decimal.h"
 #include "reports/framework/ReportColumns.h"
 
@@ -121,10 +123,12 @@ struct ReportRow {
     QStringList texts() const;
 };
 
+struct RowBatch;
+
 class ReportTable {
 public:
     // Takes the rows the table holds (rows()) when they are handed over.
-    using Consumer = std::function<void(const ReportTable& table)>;
+    using Consumer = std::function<void(ReportTable& table)>;
 
     explicit ReportTable(int columns = 0) : m_columns(columns) {}
 
@@ -168,6 +172,10 @@ public:
     // keeps only those not yet handed over. flush() hands them over.
     void stream(Consumer consumer, int batch = 256);
     void flush();
+    // For a consumer: the rows held taken away whole, with the columns and
+    // boxes the table has made so far. `room`, the rows of a batch taken
+    // before (its storage), holds the rows to come in their place.
+    RowBatch take(std::vector<ReportRow> room);
 
     // What the run leaves its window besides the rows (the figures a later
     // button or an edit reads): a builder runs on a thread of its own, so
@@ -194,6 +202,13 @@ private:
     size_t m_batch = 0;
     qint64 m_streamed = 0;
     std::vector<std::function<void()>> m_whenShown;
+};
+
+// Rows a consumer took from a table (ReportTable::take).
+struct RowBatch {
+    std::vector<ReportRow> rows;
+    QList<Column> madeColumns;
+    QList<ReportTable::ColumnBox> boxes;
 };
 
 } // namespace reports

@@ -213,7 +213,7 @@ bool dataRows(Connection& cn, const RegisterBook& book, const ReportRun& run, Re
     DateRun dates;
     // A year's weighings: streamed, a day at a time in the numbers' order of
     // its passes, never held whole besides the rows made.
-    const bool read = cn.forEachRowByNumber(sql, where.values, 2, 6, [&](const Connection::HeldValues& q) {
+    const bool read = cn.forEachRowByNumberBeside(sql, where.values, 2, 6, [&](const Connection::HeldValues& q) {
         dates.read(q.value(2));
         run.progressAt(dates.date());
         ReportRow& r = list.row(dates.text());

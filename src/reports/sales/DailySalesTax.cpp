@@ -80,7 +80,7 @@ bool readDailySales(Connection& cn, const DailySalesFilter& f, const std::functi
         row(r);
     };
     // A day's bills in the numbers' order, the lines of a bill together.
-    const bool ok = cn.forEachRowByNumber(sql, where.values, 6, 5, [&](const Connection::HeldValues& q) {
+    const bool ok = cn.forEachRowByNumberBeside(sql, where.values, 6, 5, [&](const Connection::HeldValues& q) {
         if (!any || !sameRow(q)) {
             flush();
             any = true;

@@ -43,7 +43,8 @@ struct DailySaleRow {
 };
 
 // Hands each row, in date and invoice order, to `row`; false on a failing
-// query (the error in `error`).
+// query (the error in `error`). `row` runs beside the reading, on a thread
+// of its own (Connection::forEachRowByNumberBeside): it uses no connection.
 bool readDailySales(Connection& cn, const DailySalesFilter& f, const std::function<void(const DailySaleRow&)>& row,
                     QString* error);
 

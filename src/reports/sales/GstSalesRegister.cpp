@@ -42,7 +42,7 @@ bool readGstRegister(Connection& cn, const GstRegisterFilter& f, const std::func
                        "FROM Sale c LEFT JOIN PartyMaster p ON p.Id = c.Pmid WHERE ")
         + where.sql + QStringLiteral(" ORDER BY c.Date, c.InvoiceNo, c.Id");
     // A day's bills in the numbers' order.
-    const bool ok = cn.forEachRowByNumber(sql, where.values, 15, 14, [&](const Connection::HeldValues& q) {
+    const bool ok = cn.forEachRowByNumberBeside(sql, where.values, 15, 14, [&](const Connection::HeldValues& q) {
         GstRegisterRow r;
         r.tons = Decimal::fromVariant(q.value(0));
         r.basic = Decimal::fromVariant(q.value(1));

@@ -35,6 +35,9 @@ struct GstRegisterTotals {
     bool shown() const { return !(basic + royalty + taxable + cgst + sgst + igst).isZero(); }
 };
 
+// Hands each bill, by day in the numbers' order, to `row`; false on a failing
+// query (the error in `error`). `row` runs beside the reading, on a thread
+// of its own (Connection::forEachRowByNumberBeside): it uses no connection.
 bool readGstRegister(Connection& cn, const GstRegisterFilter& f, const std::function<void(const GstRegisterRow&)>& row,
                      QString* error);
 

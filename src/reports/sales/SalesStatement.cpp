@@ -20,7 +20,7 @@ bool readStatement(Connection& cn, const SalesScope& s, const std::function<void
                                        "r.WAmount, r.Imid FROM RoyaltyPass r LEFT JOIN ItemMaster i ON i.Id = r.Imid WHERE ")
                         + where.sql + QStringLiteral(" ORDER BY r.Date, r.PassNo, r.Id");
     // A day's challans in the numbers' order of their passes.
-    const bool ok = cn.forEachRowByNumber(sql, where.values, 3, 7, [&](const Connection::HeldValues& q) {
+    const bool ok = cn.forEachRowByNumberBeside(sql, where.values, 3, 7, [&](const Connection::HeldValues& q) {
         StatementRow r;
         r.dbc = textOf(q.value(0)).trimmed();
         r.id = q.value(1).toLongLong();

@@ -23,6 +23,10 @@ struct StatementRow {
     QVariant passTon, diffTon, rate, amount, diffRate, diffAmount; // Null: the cell stays empty
 };
 
+// Hands each challan, by day in the numbers' order of its pass, to `row`;
+// false on a failing query (the error in `error`). `row` runs beside the
+// reading, on a thread of its own (Connection::forEachRowByNumberBeside): it
+// uses no connection.
 bool readStatement(Connection& cn, const SalesScope& s, const std::function<void(const StatementRow&)>& row,
                    QString* error);
 

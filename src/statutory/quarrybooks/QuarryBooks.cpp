@@ -93,22 +93,23 @@ ReportDescription formG2Description(bool supervisorMode)
         // month of a busy quarry is thousands of rows.
         const QString material = QStringLiteral("Black Trap");
         // A day's rows in the numbers' order of their first passes.
-        const bool ok = cn.forEachRowByNumber(sql, {mine, DateToDb(r.from), DateToDb(r.to)}, 1, 2, [&](const Connection::HeldValues& q) {
-            const Decimal inward = Decimal::fromVariant(q.value(6));
-            const Cell cells[] = {Cell::counter(++n),
-                                  Cell::date(DateFromDb(q.value(1))),
-                                  Cell::of(q.value(2).toString()),
-                                  Cell::of(q.value(3).toString()),
-                                  Cell::of(material),
-                                  Cell::tons(Decimal::fromVariant(q.value(4))),
-                                  Cell::of(q.value(5).isNull() ? QString() : q.value(5).toString()),
-                                  Cell::tons(inward)};
-            ReportRow& row = out.detail(q.value(0).toLongLong());
-            for (int c = 0; c < int(std::size(cells)) && c < cols; ++c)
-                row.cells[size_t(c)] = cells[c];
-            total += inward;
-            return true;
-        });
+        const bool ok = cn.forEachRowByNumberBeside(
+            sql, {mine, DateToDb(r.from), DateToDb(r.to)}, 1, 2, [&](const Connection::HeldValues& q) {
+                const Decimal inward = Decimal::fromVariant(q.value(6));
+                const Cell cells[] = {Cell::counter(++n),
+                                      Cell::date(DateFromDb(q.value(1))),
+                                      Cell::of(q.value(2).toString()),
+                                      Cell::of(q.value(3).toString()),
+                                      Cell::of(material),
+                                      Cell::tons(Decimal::fromVariant(q.value(4))),
+                                      Cell::of(q.value(5).isNull() ? QString() : q.value(5).toString()),
+                                      Cell::tons(inward)};
+                ReportRow& row = out.detail(q.value(0).toLongLong());
+                for (int c = 0; c < int(std::size(cells)) && c < cols; ++c)
+                    row.cells[size_t(c)] = cells[c];
+                total += inward;
+                return true;
+            });
         if (!ok) {
             if (error)
                 *error = cn.errorText();
@@ -215,7 +216,7 @@ ReportDescription avakDescription()
         const int columns = std::min(out.columns(), 9);
         const Cell material = Cell::of(QStringLiteral("Blacktrap"));
         DateRun day;
-        const bool ok = cn.forEachRowByNumber(sql, c.values, 1, 2, [&](const Connection::HeldValues& q) {
+        const bool ok = cn.forEachRowByNumberBeside(sql, c.values, 1, 2, [&](const Connection::HeldValues& q) {
             const Decimal t = Decimal::fromVariant(q.value(5));
             const QString pass = q.value(2).toString();
             day.read(q.value(1));

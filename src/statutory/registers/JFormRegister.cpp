@@ -54,7 +54,7 @@ bool buildJForm(JFormBook book, const ReportRun& run, ReportTable& out, QString*
     bool any = false;
     DateRun dates([](const QDate& d) { return d.toString(QStringLiteral("dd-MMM-yyyy")); });
     // A day's passes in the numbers' order.
-    const bool read = cn.forEachRowByNumber(sql, values, 1, 4, [&](const Connection::HeldValues& q) {
+    const bool read = cn.forEachRowByNumberBeside(sql, values, 1, 4, [&](const Connection::HeldValues& q) {
         const Decimal tons = Decimal::fromVariant(q.value(6));
         ReportRow& r = out.detail(q.value(0).toLongLong());
         dates.read(q.value(1));
